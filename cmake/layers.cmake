@@ -1,0 +1,18 @@
+# Makes the static library of one folder of src/, on top of the layer declared before it.
+# The arguments are the outside libraries that the folder calls. A program's main.cpp is left out.
+function(folgrin_layer name)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_precompile_headers(${name} REUSE_FROM standard_headers)
+        set(scope PUBLIC)
+    else()
+        add_library(${name} INTERFACE)
+        set(scope INTERFACE)
+    endif()
+    target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} ${scope} ${FOLGRIN_TOP_LAYER} ${ARGN})
+    set(FOLGRIN_LAYERS ${FOLGRIN_LAYERS} ${name} PARENT_SCOPE)
+    set(FOLGRIN_TOP_LAYER ${name} PARENT_SCOPE)
+endfunction()

@@ -21,7 +21,7 @@ protected:
 using Loudness = SoundFades;
 
 TEST_F(Loudness, TenTimesTheGainIs3320Louder) {
-    const std::pair<double, int> cases[] = {{2, 0},       {1, 0},      {0.8, -321},  {0.5, -999},  {0.1, -3320},
+    const std::pair<double, int> cases[] = {{2, 0},         {1, 0},      {0.8, -321},  {0.5, -999},  {0.1, -3320},
                                             {1e-9, -10000}, {0, -10000}, {-1, -10000}, {NAN, -10000}};
     for (const auto& [gain, attenuation] : cases) {
         EXPECT_EQ(GainToAttenuation(gain), attenuation) << gain;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "foundation/files/find_result.h"
+#include "platform/os/byte_io.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+// The mounted .pak archives, seen as one tree below the program folder. docs/files.md has the format.
+
+/// Mounts the archives that match a pattern, in the order of their names, and starts indexing them on another thread.
+/// A damaged archive is logged and left out. False when none matched or one was left out.
+bool MountPakFiles(std::u16string_view pattern);
+/// Forgets all archives. A read that is under way ends normally.
+void UnmountPakFiles();
+
+/// Whether indexing has ended. A lookup made before that waits for it.
+[[nodiscard]] bool PakReady();
+
+/// A file or folder in the archives. With wildcards in the last component, the first match by name.
+[[nodiscard]] std::optional<FileFindResult> PakFind(std::u16string_view path);
+/// An entry's bytes, or the first limit of them when limit is not 0. A damaged entry is logged.
+[[nodiscard]] std::optional<os::bytes_t> ReadPakEntry(std::u16string_view path, std::size_t limit = 0);

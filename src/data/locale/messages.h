@@ -10,7 +10,8 @@
 // Any thread may ask. The views stay valid for the whole run. A text that serves as a format is content: pass it only
 // to the type-checked formatter.
 
-enum class message_group_t { system, saveload, pad_dinput, pad_xinput };
+/// "app" holds the texts of the battle options.
+enum class message_group_t { system, saveload, pad_dinput, pad_xinput, app };
 
 /// Nothing when neither the file nor the built-in table has the number.
 [[nodiscard]] std::optional<std::u16string_view> message_text_or_builtin(message_group_t group, std::int32_t number);

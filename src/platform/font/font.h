@@ -61,7 +61,7 @@ class font_t {
 public:
     static constexpr std::int32_t max_em_size = 2048;
 
-    /// The size of the request's height, whatever its sign, is the em size. Its width and angles are not used.
+    /// The size of the request's height, whatever its sign, is the em size. Its width, angles and lines are not used.
     /// The language, a tag such as "ja-JP", picks regional glyph forms. Null when no font can be loaded.
     [[nodiscard]] static std::shared_ptr<font_t> open(const log_font_t& request, std::string_view language = {});
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/os/byte_io.h"
+#include "platform/os/registry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The stored settings: named values in sections ("main", "voice", "custom"; empty for the product key itself).
+// Names ignore case. Every write is on disk when it returns. Nothing here logs or throws.
+
+/// Whether the value exists.
+[[nodiscard]] bool RegistryValue(std::u16string_view section, std::u16string_view name);
+
+/// Copies the value's bytes, whatever its type, and returns how many. A value that is missing, or larger than the
+/// buffer, gives nothing and leaves the buffer as it was.
+std::optional<std::size_t> RegistryRead(std::u16string_view section, std::u16string_view name,
+                                        std::span<std::uint8_t> buffer);
+/// A value of any size.
+[[nodiscard]] std::optional<os::bytes_t> RegistryRead(std::u16string_view section, std::u16string_view name);
+/// A value of exactly four bytes.
+[[nodiscard]] std::optional<std::int32_t> RegistryReadDword(std::u16string_view section, std::u16string_view name);
+/// Wide text, up to its first NUL.
+[[nodiscard]] std::optional<std::u16string> RegistryReadText(std::u16string_view section, std::u16string_view name);
+
+bool RegistryWrite(std::u16string_view section, std::u16string_view name, os::registry_type_t type,
+                   os::byte_view_t data);
+/// Writes as many bytes of the number as the type holds: 4, 8, or none for a type of no fixed size.
+bool RegistryWriteTyped(std::u16string_view section, std::u16string_view name, os::registry_type_t type,
+                        std::uint64_t number);
+bool RegistryWriteDword(std::int32_t value, std::u16string_view section, std::u16string_view name);
+/// Writes a REG_SZ, with its NUL.
+bool RegistryWriteText(std::u16string_view section, std::u16string_view name, std::u16string_view text);
+
+enum class registry_write_t { skipped = -1, failed = 0, written = 1 };
+
+/// A setting at its default never creates a value, but a stored one is always brought up to date.
+registry_write_t RegistryWriteDwordUnlessDefault(std::u16string_view section, std::u16string_view name,
+                                                 std::int32_t value, std::int32_t default_value);
+
+/// Whether the value is gone afterwards.
+bool RegistryDelete(std::u16string_view section, std::u16string_view name);
+
+inline constexpr int custom_key_count = 12;
+
+/// A key code of the custom key table, or 0 for no key. The table is kept once it could be read.
+[[nodiscard]] std::int32_t GetCustomKey(int index);
+/// Makes the next GetCustomKey() read the table again.
+void ForgetCustomKeys();

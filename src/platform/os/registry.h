@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/os/byte_io.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace os {
+
+enum registry_type_t : std::uint32_t {
+    REG_NONE = 0,
+    REG_SZ = 1,
+    REG_EXPAND_SZ = 2,
+    REG_BINARY = 3,
+    REG_DWORD = 4,
+    REG_DWORD_BIG_ENDIAN = 5,
+    REG_MULTI_SZ = 7,
+    REG_QWORD = 11,
+};
+
+struct registry_value_t {
+    registry_type_t type = REG_NONE;
+    bytes_t data;
+
+    bool operator==(const registry_value_t&) const = default;
+};
+
+/// One product's typed values, in a text file under the user's configuration folder (docs/settings-file.md).
+///
+/// Section and value names ignore case. Every operation goes to the file, and a change replaces it atomically, so
+/// threads and processes may share it.
+class registry_t {
+public:
+    registry_t(std::u16string_view maker, std::u16string_view product);
+
+    [[nodiscard]] std::optional<registry_value_t> read(std::u16string_view section, std::u16string_view name) const;
+    [[nodiscard]] bool write(std::u16string_view section, std::u16string_view name, const registry_value_t& value);
+    /// Whether the value is gone afterwards.
+    [[nodiscard]] bool erase(std::u16string_view section, std::u16string_view name);
+
+private:
+    std::u16string folder_;
+};
+
+} // namespace os
+
+using enum os::registry_type_t;

@@ -1,0 +1,125 @@
+#include "platform/os/unicode.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/uloc.h>
+#include <unicode/utext.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+
+namespace os {
+namespace {
+
+std::optional<std::vector<int>> find_grapheme_ends(UText& text, UErrorCode status) {
+    // Opening an iterator costs far more than walking a line of text, so each thread keeps one.
+    thread_local icu::LocalUBreakIteratorPointer iterator;
+    if (iterator.isNull()) {
+        iterator.adoptInstead(ubrk_open(UBRK_CHARACTER, uloc_getDefault(), nullptr, 0, &status));
+    }
+    if (U_SUCCESS(status)) {
+        ubrk_setUText(iterator.getAlias(), &text, &status);
+    }
+    std::optional<std::vector<int>> ends;
+    if (U_SUCCESS(status)) {
+        ends.emplace();
+        ubrk_first(iterator.getAlias());
+        for (int end = ubrk_next(iterator.getAlias()); end != UBRK_DONE; end = ubrk_next(iterator.getAlias())) {
+            ends->push_back(end);
+        }
+    }
+    utext_close(&text);
+    return ends;
+}
+
+std::u16string map_code_points(std::u16string_view text, char32_t (*map)(char32_t)) {
+    std::u16string mapped;
+    mapped.reserve(text.size());
+    for (std::size_t position = 0; position < text.size();) {
+        append_code_point(mapped, map(next_code_point(text, position)));
+    }
+    return mapped;
+}
+
+} // namespace
+
+char32_t next_code_point(std::u16string_view text, std::size_t& position) {
+    const char16_t unit = text[position++];
+    if (U16_IS_LEAD(unit) && position < text.size() && U16_IS_TRAIL(text[position])) {
+        return U16_GET_SUPPLEMENTARY(unit, text[position++]);
+    }
+    return unit;
+}
+
+void append_code_point(std::u16string& text, char32_t code_point) {
+    if (code_point <= 0xffff) {
+        text += static_cast<char16_t>(code_point);
+    } else {
+        text += {U16_LEAD(code_point), U16_TRAIL(code_point)};
+    }
+}
+
+std::optional<std::vector<int>> grapheme_ends(std::u16string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UText source = UTEXT_INITIALIZER;
+    utext_openUChars(&source, text.data(), std::ssize(text), &status);
+    return find_grapheme_ends(source, status);
+}
+
+std::optional<std::vector<int>> grapheme_ends_utf8(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UText source = UTEXT_INITIALIZER;
+    utext_openUTF8(&source, text.data(), std::ssize(text), &status);
+    return find_grapheme_ends(source, status);
+}
+
+bool is_in_class(char32_t code_point, char_class_t char_class) {
+    const auto c = static_cast<UChar32>(code_point);
+    switch (char_class) {
+    case char_class_t::lower: return u_islower(c);
+    case char_class_t::upper: return u_isupper(c);
+    case char_class_t::title: return u_istitle(c);
+    case char_class_t::digit: return u_isdigit(c);
+    case char_class_t::alpha: return u_isalpha(c);
+    case char_class_t::alnum: return u_isalnum(c);
+    case char_class_t::xdigit: return u_isxdigit(c);
+    case char_class_t::punct: return u_ispunct(c);
+    case char_class_t::graph: return u_isgraph(c);
+    case char_class_t::blank: return u_isblank(c);
+    case char_class_t::space: return u_isspace(c);
+    case char_class_t::cntrl: return u_iscntrl(c);
+    case char_class_t::print: return u_isprint(c);
+    }
+    return false;
+}
+
+char32_t to_upper(char32_t code_point) {
+    return static_cast<char32_t>(u_toupper(static_cast<UChar32>(code_point)));
+}
+
+char32_t to_lower(char32_t code_point) {
+    return static_cast<char32_t>(u_tolower(static_cast<UChar32>(code_point)));
+}
+
+std::u16string to_upper(std::u16string_view text) {
+    return map_code_points(text, to_upper);
+}
+
+std::u16string to_lower(std::u16string_view text) {
+    return map_code_points(text, to_lower);
+}
+
+int compare_ignoring_case(std::u16string_view a, std::u16string_view b) {
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (const int difference = a[i] == b[i] ? 0 : u_tolower(a[i]) - u_tolower(b[i])) {
+            return difference;
+        }
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && compare_ignoring_case(a, b) == 0;
+}
+
+} // namespace os

@@ -153,7 +153,7 @@ void gl_surface_t::present() {
     SDL_GL_SwapWindow(window_);
 }
 
-context_keeper_t::context_keeper_t() : window_(nullptr), context_(nullptr) {
+context_keeper_t::context_keeper_t() {
     if (video_started()) {
         window_ = SDL_GL_GetCurrentWindow();
         context_ = SDL_GL_GetCurrentContext();
@@ -161,7 +161,7 @@ context_keeper_t::context_keeper_t() : window_(nullptr), context_(nullptr) {
 }
 
 context_keeper_t::~context_keeper_t() {
-    if (context_) {
+    if (video_started()) {
         SDL_GL_MakeCurrent(window_, context_);
     }
 }

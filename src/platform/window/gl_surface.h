@@ -89,8 +89,8 @@ public:
     ~context_keeper_t();
 
 private:
-    SDL_Window* window_;
-    void* context_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
 };
 
 } // namespace window

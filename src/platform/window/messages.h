@@ -67,8 +67,6 @@ inline constexpr std::uint32_t WA_INACTIVE = 0;
 inline constexpr std::uint32_t WA_ACTIVE = 1;
 inline constexpr std::uint32_t WA_CLICKACTIVE = 2;
 inline constexpr std::uint32_t SC_CLOSE = 0xF060;
-/// Alt alone or Alt with a letter asks for the menu bar; lparam is the letter or 0.
-inline constexpr std::uint32_t SC_KEYMENU = 0xF100;
 
 inline constexpr std::uint32_t MK_LBUTTON = 0x01;
 inline constexpr std::uint32_t MK_RBUTTON = 0x02;
@@ -95,6 +93,8 @@ struct message_t {
     std::uint32_t id = WM_NULL;
     wparam_t wparam = 0;
     lparam_t lparam = 0;
+    /// For input: the MK_ flags of what was held when it happened.
+    std::uint32_t held = 0;
 
     friend constexpr bool operator==(const message_t&, const message_t&) = default;
 };

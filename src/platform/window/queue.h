@@ -26,6 +26,7 @@ void destroy(handle_t window);
 lresult_t send(handle_t window, std::uint32_t id, wparam_t wparam = 0, lparam_t lparam = 0);
 /// False when there is no such window.
 bool post(handle_t window, std::uint32_t id, wparam_t wparam = 0, lparam_t lparam = 0);
+bool post(const message_t& message);
 /// Has the main thread run `task` in turn with the posted messages. This is how a worker thread reaches a window or
 /// a dialog, and how a request carries data that it owns.
 void post_task(std::function<void()> task);

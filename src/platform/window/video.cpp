@@ -16,6 +16,7 @@ void set_hints() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
 }
 
@@ -31,6 +32,8 @@ bool start_video() {
     }
     // Without this reference the library would be unloaded with the last window. Making a window reports a failure.
     SDL_GL_LoadLibrary(nullptr);
+    // The input method would swallow the game's keys, so it stays closed until someone wants text.
+    SDL_StopTextInput();
     started = true;
     return true;
 }

@@ -29,6 +29,14 @@ template <fld_record Record>
     return records;
 }
 
+/// An operation for tables that are sorted by key but must also know their file order.
+template <class Record>
+void recorde_order(std::span<Record> records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].order = static_cast<std::int32_t>(i);
+    }
+}
+
 /// A read-only table of the data folder, loaded by the first thread that uses it. A table that cannot be loaded is
 /// empty. Records with equal keys keep their file order, and stay where they are until the table is reset.
 template <fld_record Record>

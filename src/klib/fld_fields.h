@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 /// How a record of an FLD table describes its file layout, once, for the reader and the writer alike:
@@ -23,6 +24,9 @@
 ///
 /// A field is a number, an enumeration, a text with the capacity of its field in characters, another such record, or
 /// a std::array of numbers or records. Bytes that no field covers are skipped by the reader and written as zeros.
+///
+/// Where the same bytes mean different things for different kinds of record, each meaning is an overlay:
+/// `field.overlay(offset, self.part, applies)`. The reader fills every overlay; the writer stores the one that applies.
 namespace velmora {
 
 template <class T>
@@ -60,6 +64,12 @@ struct fld_flags_t {
         std::uint8_t& byte = bytes[index_of(flag)];
         byte = static_cast<std::uint8_t>(on ? byte | mask_of(flag) : byte & ~mask_of(flag));
     }
+    constexpr fld_flags_t& operator|=(const fld_flags_t& other) {
+        for (std::size_t i = 0; i < Count; ++i) {
+            bytes[i] |= other.bytes[i];
+        }
+        return *this;
+    }
     friend constexpr bool operator==(const fld_flags_t&, const fld_flags_t&) = default;
 
     static constexpr std::size_t fld_size = Count;
@@ -69,6 +79,22 @@ private:
     static constexpr std::size_t index_of(Flag flag) { return static_cast<unsigned>(flag) / 8 - First; }
     static constexpr unsigned mask_of(Flag flag) { return 1u << static_cast<unsigned>(flag) % 8; }
 };
+
+/// Two numbers of one type, for a record's ranges.
+template <os::scalar_field T>
+struct fld_range_t {
+    T low{};
+    T high{};
+
+    static constexpr std::size_t fld_size = 2 * sizeof(T);
+    static void fld_fields(auto& self, auto&& field) {
+        field(0, self.low);
+        field(sizeof(T), self.high);
+    }
+};
+
+/// What a real field holds when it is not given.
+inline constexpr float fld_unset = std::numeric_limits<float>::quiet_NaN();
 
 /// Fills fields from the bytes of one record.
 class fld_field_reader_t {
@@ -90,6 +116,11 @@ public:
         for (std::size_t i = 0; i < N; ++i) {
             (*this)(offset + i * fld_size_of<T>, values[i]);
         }
+    }
+
+    template <class T>
+    void overlay(std::size_t offset, T& part, bool /*applies*/) const {
+        (*this)(offset, part);
     }
 
     // The last character of a text field is its NUL, whatever the file has there.

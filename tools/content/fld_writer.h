@@ -34,6 +34,13 @@ public:
         }
     }
 
+    template <class T>
+    void overlay(std::size_t offset, const T& part, bool applies) const {
+        if (applies) {
+            (*this)(offset, part);
+        }
+    }
+
     template <class Char>
     void operator()(std::size_t offset, const std::basic_string<Char>& text, std::size_t capacity) const {
         check_text_fits(text.size(), capacity);

@@ -1,0 +1,143 @@
+#include "data/config.h"
+
+#include "foundation/system/log_stream.h"
+#include "klib/kdl_file.h"
+#include "klib/load_once.h"
+#include "platform/math/convert.h"
+
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using cells_t = std::vector<config_cell_t>;
+
+constexpr kdl_load_spec_t config_file{.name = u"btConfig"};
+
+constinit load_once_t once;
+constinit cells_t cells;
+
+template <class T>
+T convert(const config_cell_t& cell) {
+    const auto to_target = []<class Stored>(Stored value) -> T {
+        if constexpr (std::is_same_v<Stored, std::monostate>) {
+            throw config::monostate_exception();
+        } else if constexpr (std::is_floating_point_v<Stored> && std::is_integral_v<T>) {
+            return static_cast<T>(std::is_signed_v<T> ? math::to_int(value) : math::to_int64(value));
+        } else {
+            return static_cast<T>(value);
+        }
+    };
+    return std::visit(to_target, cell);
+}
+
+template <class T>
+T convert_or(const config_cell_t& cell, T fallback) {
+    try {
+        return convert<T>(cell);
+    } catch (const config::monostate_exception& error) {
+        log_error(error.what());
+        return fallback;
+    }
+}
+
+template <class T>
+T read_or(std::int32_t id, T fallback) {
+    const config_cell_t* cell = config_cell(id);
+    return cell ? convert_or(*cell, fallback) : fallback;
+}
+
+std::string cell_text(const config_cell_t& cell) {
+    const auto to_text = []<class Stored>(Stored value) -> std::string {
+        if constexpr (std::is_same_v<Stored, std::monostate>) {
+            return "(empty)";
+        } else if constexpr (std::is_floating_point_v<Stored>) {
+            return os::format("%g", value);
+        } else {
+            return std::to_string(value);
+        }
+    };
+    return std::visit(to_text, cell);
+}
+
+config_cell_t make_cell(const kdl_value_t& value, std::size_t id) {
+    switch (value.type()) {
+    case kdl_type_t::unsigned_int: return value.to_uint();
+    case kdl_type_t::signed_int: return value.to_int();
+    case kdl_type_t::real:
+        return value.to_float() == value.to_double() ? config_cell_t(value.to_float()) : value.to_double();
+    case kdl_type_t::bool_false:
+    case kdl_type_t::bool_true: return value.to_bool();
+    default: log_error(os::format(u"unknown config type. %u:%s", id, value.dump())); return {};
+    }
+}
+
+cells_t read_cells() {
+    const kdl_document_t document = load_kdl_document(config_file);
+    if (!document.root().is_array()) {
+        kdl_report_load_error(config_file, std::runtime_error("not array"));
+    }
+    cells_t read;
+    read.reserve(document.root().elements().size());
+    for (const kdl_value_t& value : document.root().elements()) {
+        read.push_back(make_cell(value, read.size()));
+    }
+    return read;
+}
+
+void check_sentinels() {
+    for (std::size_t checker = 0; checker < std::size(config_sentinel_ids); ++checker) {
+        const std::int32_t id = config_sentinel_ids[checker];
+        if (id >= std::ssize(cells)) {
+            log_error(os::format("mismatch config id. #%d checker%u", id, checker));
+        } else if (convert_or<std::uint32_t>(cells[id], 0) != config_sentinel) {
+            log_error(os::format("mismatch config id. #%d checker%u is %s", id, checker, cell_text(cells[id])));
+        }
+    }
+}
+
+} // namespace
+
+const config_cell_t* config_cell(std::int32_t id) {
+    once.ensure([] {
+        cells = read_cells();
+        check_sentinels();
+    });
+    return id >= 0 && id < std::ssize(cells) ? &cells[id] : nullptr;
+}
+
+std::int32_t config_int(const config_cell_t& cell, std::int32_t fallback) {
+    return convert_or(cell, fallback);
+}
+
+float config_float(const config_cell_t& cell, float fallback) {
+    return convert_or(cell, fallback);
+}
+
+double config_double(const config_cell_t& cell, double fallback) {
+    return convert_or(cell, fallback);
+}
+
+std::uint32_t config_uint(const config_cell_t& cell) {
+    return convert<std::uint32_t>(cell);
+}
+
+std::int32_t config_int_or(std::int32_t id, std::int32_t fallback) {
+    return read_or(id, fallback);
+}
+
+float config_float_or(std::int32_t id, float fallback) {
+    return read_or(id, fallback);
+}
+
+double config_double_or(std::int32_t id, double fallback) {
+    return read_or(id, fallback);
+}
+
+void reset_bt_config() {
+    once.reset([] { cells.clear(); });
+}
+
+} // namespace velmora

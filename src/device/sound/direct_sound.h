@@ -28,7 +28,7 @@ enum class sound_output_t {
 /// Paths are full ones, as CreateFileName builds them.
 class DirectSound {
 public:
-    /// Replaces any earlier device. Needs the main window, whose timers end and fade sounds.
+    /// Replaces any earlier device. Sounds are released and faded by timers of the message queue.
     /// When no sound card opens, this logs the fact, returns S_FALSE and runs silent.
     static HRESULT Initialize(sound_output_t output = sound_output_t::device);
     /// Silences every sound for good, whoever holds it. Destroy the music window first.
@@ -79,6 +79,12 @@ private:
     std::unique_ptr<audio::output_t> output_;
     std::vector<SoundDriverInfo> drivers_;
     std::vector<std::weak_ptr<DSSound>> sounds_;
-    std::uint32_t next_index_ = 0;
     std::int32_t ceiling_ = 0;
 };
+
+/// The device's ceiling or, while there is no device, the one last set then. A new device starts at 0.
+[[nodiscard]] std::int32_t SoundCeiling();
+void set_sound_ceiling(std::int32_t ceiling);
+
+/// The oldest live sound of exactly this name, if any.
+[[nodiscard]] std::shared_ptr<DSSound> find_scene_sound(std::u16string_view name);

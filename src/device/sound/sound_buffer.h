@@ -2,6 +2,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/os/result.h"
+#include "platform/window/scoped_timer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,12 +33,11 @@ enum class sound_channel_t { none, effect, voice };
 ///
 /// Volumes are attenuations (settings/loudness.h), and what is heard never exceeds the device's ceiling.
 /// A sound that outlives the device is harmless: it reports DSERR_UNINITIALIZED, or nothing.
-/// Sounds belong to the main thread; others may only ask for status and position, and write samples.
+/// Sounds belong to the main thread; others may only ask for status, position and duration, and write samples.
 class DSSound : public std::enable_shared_from_this<DSSound> {
 public:
     DSSound(const DSSound&) = delete;
     DSSound& operator=(const DSSound&) = delete;
-    ~DSSound();
 
     /// Goes on from where the sound stopped, or from its start when it played to the end.
     HRESULT Play(std::uint32_t flags = 0);
@@ -50,7 +50,7 @@ public:
     HRESULT SetVolume(std::int32_t attenuation);
     /// The volume last asked for.
     [[nodiscard]] std::int32_t GetVolume() const { return volume_; }
-    /// Moves the volume to a target in a hundred steps, replacing a fade under way. False when it cannot start.
+    /// Moves the volume to a target in a hundred steps, replacing a fade under way. False without a device.
     bool FadeVolume(std::int32_t target, std::uint32_t milliseconds);
     /// -10000 (left only) to 10000. Needs DSBCAPS_CTRLPAN.
     HRESULT SetPan(std::int32_t pan);
@@ -86,27 +86,27 @@ private:
         std::int32_t target = 0;
     };
 
-    DSSound(std::unique_ptr<audio::buffer_t> buffer, std::uint32_t index, std::uint32_t flags, std::int32_t ceiling);
+    DSSound(std::unique_ptr<audio::buffer_t> buffer, std::uint32_t flags, std::int32_t ceiling);
 
     void set_ceiling(std::int32_t ceiling);
     void apply_volume();
     /// Silences the sound for good, as the device goes.
     void detach();
 
-    HRESULT play_holding_self(std::string_view operation);
+    HRESULT play_holding_self(const char* operation);
     void OnPlayAndReleaseTimer();
     void OnFadeTimer();
-    void kill_timers();
 
     /// Keeps other threads out while the main thread takes the buffer away.
     mutable std::mutex buffer_mutex_;
     std::unique_ptr<audio::buffer_t> buffer_;
-    std::uint32_t index_;
     std::uint32_t flags_;
     std::u16string name_;
     std::int32_t volume_ = 0;
     std::int32_t ceiling_;
     fade_t fade_;
+    window::scoped_timer_t fade_timer_;
+    window::scoped_timer_t release_timer_;
     /// The reference that a self-releasing play holds.
     std::shared_ptr<DSSound> self_;
 };

@@ -59,7 +59,7 @@ TEST_F(Mixer, RefusesWhatItCannotPlay) {
 
 TEST_F(Mixer, VolumeAndPanAreHundredthsOfADecibel) {
     const auto buffer = playing(sound_of({20000}), true);
-    const int cases[][4] = {{-2000, 0, 2000, 2000},  {-600, 0, 10024, 10024}, {0, 2000, 2000, 20000},
+    const int cases[][4] = {{-2000, 0, 2000, 2000},    {-600, 0, 10024, 10024}, {0, 2000, 2000, 20000},
                             {-2000, -2000, 2000, 200}, {500, 20000, 0, 20000},  {-10000, 0, 0, 0}};
     for (const auto& [volume, pan, left, right] : cases) {
         buffer->set_volume(volume);

@@ -1,5 +1,6 @@
 #include "foundation/system/log.h"
 
+#include "foundation/system/log_file.h"
 #include "platform/os/debug_output.h"
 
 #include <atomic>
@@ -34,6 +35,7 @@ void WriteLogLine(std::u16string_view text, bool line_end) {
         whole += u"\r\n";
     }
     os::debug_output(whole);
+    log_file::append(whole);
 }
 
 void WriteLog(os::code_page_t code_page, std::string_view text, bool line_end) {

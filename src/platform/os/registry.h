@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace os {
 
@@ -27,13 +28,14 @@ struct registry_value_t {
     bool operator==(const registry_value_t&) const = default;
 };
 
-/// One product's typed values, in a text file under the user's configuration folder (docs/settings-file.md).
+/// One product's typed values, in a text file (docs/settings-file.md).
 ///
 /// Section and value names ignore case. Every operation goes to the file, and a change replaces it atomically, so
 /// threads and processes may share it.
 class registry_t {
 public:
-    registry_t(std::u16string_view maker, std::u16string_view product);
+    /// The folder, which ends with a backslash, is made by the first write.
+    explicit registry_t(std::u16string folder) : folder_(std::move(folder)) {}
 
     [[nodiscard]] std::optional<registry_value_t> read(std::u16string_view section, std::u16string_view name) const;
     [[nodiscard]] bool write(std::u16string_view section, std::u16string_view name, const registry_value_t& value);
@@ -41,6 +43,9 @@ public:
     [[nodiscard]] bool erase(std::u16string_view section, std::u16string_view name);
 
 private:
+    /// Without a value, it erases.
+    bool change(std::u16string_view section, std::u16string_view name, const registry_value_t* value);
+
     std::u16string folder_;
 };
 

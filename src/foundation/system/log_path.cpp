@@ -1,0 +1,15 @@
+#include "foundation/files/file_kinds.h"
+#include "foundation/system/log.h"
+#include "foundation/system/log_file.h"
+#include "foundation/system/product.h"
+
+std::u16string LogFilePath() {
+    if (log_file::path().empty()) {
+        log_file::set_path(CreateWriteFileName(WRITE_KIND::plain, os::format(u"%s.log", product_id)));
+    }
+    return log_file::path();
+}
+
+void DetachLogFile() {
+    log_file::set_path({});
+}

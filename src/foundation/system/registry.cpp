@@ -1,0 +1,103 @@
+#include "foundation/system/registry.h"
+
+#include "foundation/system/product.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using custom_keys_t = std::array<std::int32_t, custom_key_count>;
+
+std::optional<custom_keys_t> custom_keys;
+
+os::registry_t product_key() {
+    return os::registry_t(product_config_folder());
+}
+
+std::optional<custom_keys_t> read_custom_keys() {
+    std::array<std::uint8_t, sizeof(custom_keys_t)> bytes{};
+    if (!RegistryRead(u"custom", u"KeyCustom", bytes)) {
+        return std::nullopt;
+    }
+    custom_keys_t keys;
+    os::byte_reader_t reader(bytes);
+    std::ranges::generate(keys, [&] { return reader.i32(); });
+    return keys;
+}
+
+} // namespace
+
+bool RegistryValue(std::u16string_view section, std::u16string_view name) {
+    return RegistryRead(section, name).has_value();
+}
+
+std::optional<os::bytes_t> RegistryRead(std::u16string_view section, std::u16string_view name) {
+    std::optional<os::registry_value_t> value = product_key().read(section, name);
+    return value ? std::optional(std::move(value->data)) : std::nullopt;
+}
+
+std::optional<std::size_t> RegistryRead(std::u16string_view section, std::u16string_view name,
+                                        std::span<std::uint8_t> buffer) {
+    const std::optional<os::bytes_t> data = RegistryRead(section, name);
+    if (!data || data->size() > buffer.size()) {
+        return std::nullopt;
+    }
+    std::ranges::copy(*data, buffer.begin());
+    return data->size();
+}
+
+std::optional<std::int32_t> RegistryReadDword(std::u16string_view section, std::u16string_view name) {
+    const std::optional<os::bytes_t> data = RegistryRead(section, name);
+    return data && data->size() == sizeof(std::int32_t) ? std::optional(os::byte_reader_t(*data).i32()) : std::nullopt;
+}
+
+std::optional<std::u16string> RegistryReadText(std::u16string_view section, std::u16string_view name) {
+    const std::optional<os::bytes_t> data = RegistryRead(section, name);
+    if (!data) {
+        return std::nullopt;
+    }
+    return os::byte_reader_t(*data).fixed_wide_text(data->size() / sizeof(char16_t));
+}
+
+bool RegistryWrite(std::u16string_view section, std::u16string_view name, os::registry_type_t type,
+                   os::byte_view_t data) {
+    return product_key().write(section, name, {type, {data.begin(), data.end()}});
+}
+
+bool RegistryWriteTyped(std::u16string_view section, std::u16string_view name, os::registry_type_t type,
+                        std::uint64_t number) {
+    const std::size_t size = type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN ? 4 : type == REG_QWORD ? 8 : 0;
+    return RegistryWrite(section, name, type, os::byte_writer_t().u64(number).view().first(size));
+}
+
+bool RegistryWriteDword(std::int32_t value, std::u16string_view section, std::u16string_view name) {
+    return RegistryWriteTyped(section, name, REG_DWORD, static_cast<std::uint32_t>(value));
+}
+
+bool RegistryWriteText(std::u16string_view section, std::u16string_view name, std::u16string_view text) {
+    return RegistryWrite(section, name, REG_SZ, os::byte_writer_t().wide_text(text).u16(0).view());
+}
+
+registry_write_t RegistryWriteDwordUnlessDefault(std::u16string_view section, std::u16string_view name,
+                                                 std::int32_t value, std::int32_t default_value) {
+    if (value == default_value && !RegistryValue(section, name)) {
+        return registry_write_t::skipped;
+    }
+    return RegistryWriteDword(value, section, name) ? registry_write_t::written : registry_write_t::failed;
+}
+
+bool RegistryDelete(std::u16string_view section, std::u16string_view name) {
+    return product_key().erase(section, name);
+}
+
+std::int32_t GetCustomKey(int index) {
+    if (!custom_keys) {
+        custom_keys = read_custom_keys();
+    }
+    return custom_keys && index >= 0 && index < custom_key_count ? (*custom_keys)[index] : 0;
+}
+
+void ForgetCustomKeys() {
+    custom_keys.reset();
+}

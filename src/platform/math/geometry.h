@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/convert.h"
+#include "platform/math/vector.h"
 
 #include <cstdint>
 
@@ -58,6 +59,28 @@ struct rect_t {
     }
 
     friend constexpr bool operator==(const rect_t&, const rect_t&) = default;
+};
+
+/// A rectangle whose edges may lie between pixels.
+struct rectf_t {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+
+    [[nodiscard]] static constexpr rectf_t from(const rect_t& rect) {
+        return {static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(rect.right),
+                static_cast<float>(rect.bottom)};
+    }
+
+    [[nodiscard]] constexpr float width() const { return right - left; }
+    [[nodiscard]] constexpr float height() const { return bottom - top; }
+    [[nodiscard]] constexpr vec2_t center() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    [[nodiscard]] constexpr rectf_t moved(vec2_t by) const {
+        return {left + by.x, top + by.y, right + by.x, bottom + by.y};
+    }
+
+    friend constexpr bool operator==(const rectf_t&, const rectf_t&) = default;
 };
 
 } // namespace math

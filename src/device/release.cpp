@@ -1,0 +1,16 @@
+// The order in which the device layer shuts down. It lies above the layer's folders because it knows them all.
+
+#include "device/d3d/app.h"
+#include "device/d3d/effect.h"
+#include "device/d3d/image_cache.h"
+#include "device/d3d/texture.h"
+
+void D3DApp::Release() {
+    if (!instance()) {
+        return;
+    }
+    forget_effects();
+    forget_texture_paths();
+    D3D_ClearImageCache();
+    holder() = nullptr;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ enum class BASE_FOLDER {
 /// Where the game's content lies.
 [[nodiscard]] std::u16string ProgramFolder();
 [[nodiscard]] std::u16string GetBaseFolder(BASE_FOLDER base);
+
+/// What follows the program folder in a path; a relative path as it is. Nothing for a path that lies elsewhere.
+[[nodiscard]] std::optional<std::u16string_view> below_program_folder(std::u16string_view path);
 
 /// Names the two folders below the user's documents, and looks all folders up afresh.
 void InitFileKinds(std::u16string_view game_sub_folder, std::u16string_view import_sub_folder = {});

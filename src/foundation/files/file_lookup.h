@@ -29,5 +29,5 @@
 [[nodiscard]] std::optional<os::bytes_t> LoadFileData(std::u16string_view path, std::size_t limit = 0);
 
 /// For a path that names no language: the best copy that exists, with the language folder tried at the top of the
-/// program folder and beside the file. Nothing when the path is to be used as it is.
+/// program folder and beside the file. Nothing when there is none, or the path names a language or lies elsewhere.
 [[nodiscard]] std::optional<std::u16string> ResolveLocalizedPath(std::u16string_view path);

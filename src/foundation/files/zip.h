@@ -34,6 +34,9 @@ private:
 
 [[nodiscard]] const char* ZlibCodeName(int code);
 
+/// Unpacks a whole stream. The code is Z_STREAM_END only when the stream ends just as the output is full.
+[[nodiscard]] int inflate_exactly(os::byte_view_t packed, std::span<std::uint8_t> output);
+
 /// Whether a stream of this size can unpack to that size at all. Ask before a size from a file is allocated.
 [[nodiscard]] constexpr bool can_inflate_to(std::uint64_t packed_size, std::uint64_t unpacked_size) {
     constexpr std::uint64_t best_ratio = 1032;

@@ -53,9 +53,8 @@ public:
 private:
     void start_indexing(std::launch policy) {
         language_ = current_language();
-        index_ = std::async(policy, [archives = archives_, language = language_] {
-            return pak_index_t(archives, language);
-        });
+        index_ = std::async(policy,
+                            [archives = archives_, language = language_] { return pak_index_t(archives, language); });
     }
 
     std::mutex mutex_;

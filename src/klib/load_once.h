@@ -22,6 +22,9 @@ public:
         }
     }
 
+    /// Whether ensure() would return at once.
+    [[nodiscard]] bool done() const { return !pending_.load(std::memory_order_acquire); }
+
     /// Runs release, if there was a load, and makes the next ensure() load again.
     template <class Release>
     void reset(Release&& release) {

@@ -244,8 +244,8 @@ constexpr numbered_text_t saveload_texts[] = {
     {6, u"(empty)"},
     // The title, script and label that a save from the import folder is given.
     {47, u"Imported save"},
-    {48, u"@SCRIPT@"},
-    {49, u"@LABEL@"},
+    {48, u"start"},
+    {49, u"top"},
 };
 
 constexpr numbered_text_t pad_dinput_texts[] = {

@@ -60,3 +60,6 @@ enum class font_set_id_t : std::int32_t {
 
 /// The faces whose characters all advance by a whole or a half cell.
 [[nodiscard]] const std::vector<std::u16string>& monostep_face_list();
+
+/// One step of reset_localization().
+void reset_font_sets();

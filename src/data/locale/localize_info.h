@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,18 @@ struct LocalizeInfoEx : LocalizeInfo {
 /// Reads the lang_*.json files of the program folder and chooses a language. It never fails: see errors.
 [[nodiscard]] LocalizeInfoEx load_localize_info();
 
+/// The player's choice of a language.
+[[nodiscard]] std::optional<std::uint16_t> stored_language();
+bool store_language(std::uint16_t langid);
+
 } // namespace INTERNATIONAL
 
 /// The current language, loaded on the first call from any thread. A new choice takes effect at the next start.
 [[nodiscard]] const INTERNATIONAL::LocalizeInfoEx& GetLocalizeInfo();
+
+/// Gives the current language's folder to the file layer, and its code page to narrow text. Start-up does this first.
+void apply_localization();
+
+/// Forgets the language, its messages and its font sets, so that the game can start afresh in this process.
+/// Nothing may still refer to any of them.
+void reset_localization();

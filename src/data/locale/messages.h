@@ -5,7 +5,8 @@
 #include <string_view>
 
 // The fixed texts of the interface. They come from "local.json" in the current language's data folder, else from
-// the built-in tables, which also answer while the archives are still being indexed.
+// the built-in tables, which also answer while the archives are still being indexed. The file is read once, on the
+// first request outside that time: so ask for nothing before the archives are mounted.
 //
 // Any thread may ask. The views stay valid for the whole run. A text that serves as a format is content: pass it only
 // to the type-checked formatter.
@@ -30,3 +31,6 @@ enum class message_group_t { system, saveload, pad_dinput, pad_xinput, app };
 
 /// The built-in name of a key that the system names badly: Pause and the numeric keypad.
 [[nodiscard]] std::optional<std::u16string_view> fixed_name_text(std::int32_t key);
+
+/// One step of reset_localization().
+void reset_messages();

@@ -164,9 +164,9 @@ TEST_F(Settings, NetworkConsentIsAskedOnce) {
 
 TEST(WindowColor, ConvertsBothWays) {
     const std::pair<std::uint32_t, hsv_t> colors[] = {
-        {0x99FF0000, {0, 255, 255, 0x99}}, {0x8000FF00, {120, 255, 255, 0x80}}, {0x007F7F7F, {0, 0, 127, 0}},
-        {0xFFFFAA00, {40, 255, 255, 255}}, {0xFFAAFF00, {80, 255, 255, 255}},   {0xFF00FFAA, {160, 255, 255, 255}},
-        {0xFF00AAFF, {200, 255, 255, 255}}, {0xFFAA00FF, {280, 255, 255, 255}}, {0xFFFF66CC, {320, 153, 255, 255}}};
+        {0x99FF0000, {0, 255, 255, 0x99}},  {0x8000FF00, {120, 255, 255, 0x80}}, {0x007F7F7F, {0, 0, 127, 0}},
+        {0xFFFFAA00, {40, 255, 255, 255}},  {0xFFAAFF00, {80, 255, 255, 255}},   {0xFF00FFAA, {160, 255, 255, 255}},
+        {0xFF00AAFF, {200, 255, 255, 255}}, {0xFFAA00FF, {280, 255, 255, 255}},  {0xFFFF66CC, {320, 153, 255, 255}}};
     for (const auto& [argb, hsv] : colors) {
         EXPECT_EQ(ArgbToHsv(argb), hsv) << std::hex << argb;
         EXPECT_EQ(HsvToArgb(hsv), argb);

@@ -249,7 +249,9 @@ constexpr numbered_text_t saveload_texts[] = {
 };
 
 constexpr numbered_text_t pad_dinput_texts[] = {
-    {0, u"1"}, {1, u"2"}, {2, u"3"}, {3, u"4"}, {4, u"5"}, {5, u"6"}, {6, u"7"}, {7, u"8"}, {8, u"9"}, {9, u"10"}, {10, u"11"}, {11, u"12"}, {12, u"13"}, {13, u"14"}, {14, u"15"}, {15, u"16"}, {16, u"17"}, {17, u"18"}, {18, u"19"}, {19, u"20"},
+    {0, u"1"},   {1, u"2"},   {2, u"3"},   {3, u"4"},   {4, u"5"},   {5, u"6"},   {6, u"7"},
+    {7, u"8"},   {8, u"9"},   {9, u"10"},  {10, u"11"}, {11, u"12"}, {12, u"13"}, {13, u"14"},
+    {14, u"15"}, {15, u"16"}, {16, u"17"}, {17, u"18"}, {18, u"19"}, {19, u"20"},
 };
 
 constexpr numbered_text_t pad_xinput_texts[] = {
@@ -294,10 +296,11 @@ static_assert(ascends(system_texts) && ascends(saveload_texts) && ascends(pad_di
               ascends(pad_xinput_texts) && ascends(app_texts));
 
 constexpr numbered_text_t fixed_key_names[] = {
-    {0x13, u"Pause"},
-    {0x60, u"NumPad0"}, {0x61, u"NumPad1"}, {0x62, u"NumPad2"}, {0x63, u"NumPad3"}, {0x64, u"NumPad4"}, {0x65, u"NumPad5"}, {0x66, u"NumPad6"}, {0x67, u"NumPad7"}, {0x68, u"NumPad8"}, {0x69, u"NumPad9"},
-    {0x6A, u"NumPadMultiply"}, {0x6B, u"NumPadAdd"}, {0x6D, u"NumPadSubtract"}, {0x6E, u"NumPadDecimal"},
-    {0x6F, u"NumPadDivide"}, {0xC3, u"NumPadEnter"},
+    {0x13, u"Pause"},       {0x60, u"NumPad0"},        {0x61, u"NumPad1"},       {0x62, u"NumPad2"},
+    {0x63, u"NumPad3"},     {0x64, u"NumPad4"},        {0x65, u"NumPad5"},       {0x66, u"NumPad6"},
+    {0x67, u"NumPad7"},     {0x68, u"NumPad8"},        {0x69, u"NumPad9"},       {0x6A, u"NumPadMultiply"},
+    {0x6B, u"NumPadAdd"},   {0x6D, u"NumPadSubtract"}, {0x6E, u"NumPadDecimal"}, {0x6F, u"NumPadDivide"},
+    {0xC3, u"NumPadEnter"},
 };
 
 static_assert(ascends(fixed_key_names));

@@ -1,6 +1,6 @@
 #include "data/locale/json.h"
 
-#include "foundation/system/error_names.h"
+#include "platform/os/error_text.h"
 #include "platform/os/file.h"
 
 #include <cstdint>
@@ -49,6 +49,11 @@ std::string failure_text(os::file_status_t status) {
 }
 
 } // namespace
+
+std::string SystemErrorText(HRESULT result) {
+    const std::string text = os::system_error_text(result);
+    return !text.empty() ? text : FAILED(result) ? "Error" : "Success";
+}
 
 or_error_t<picojson::value> parse_json(std::string_view text) {
     picojson::value root;

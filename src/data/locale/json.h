@@ -4,6 +4,8 @@
 #define PICOJSON_USE_INT64
 #include <picojson.h>
 
+#include "platform/os/result.h"
+
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,6 +15,9 @@ namespace INTERNATIONAL {
 /// What was read, or the reason why not, which is never empty.
 template <class T>
 using or_error_t = std::variant<T, std::string>;
+
+/// The system's English sentence for a result, else "Error" or "Success".
+[[nodiscard]] std::string SystemErrorText(HRESULT result);
 
 /// Parses UTF-8 text, nested at most 100 deep.
 [[nodiscard]] or_error_t<picojson::value> parse_json(std::string_view text);

@@ -52,8 +52,8 @@ void take(std::array<bool, 2>& flags, const picojson::value& value) {
 }
 
 void take(font_list_t& fonts, const picojson::value& value) {
-    for (const picojson::value& entry : value.is<picojson::array>() ? value.get<picojson::array>()
-                                                                    : picojson::array{value}) {
+    for (const picojson::value& entry :
+         value.is<picojson::array>() ? value.get<picojson::array>() : picojson::array{value}) {
         const picojson::value& face = entry.is<picojson::object>() ? member_of(entry, "face") : entry;
         if (face.is<std::string>()) {
             fonts.push_back({face.get<std::string>()});

@@ -40,7 +40,7 @@ constexpr const char* japanese = R"({"langid": 1041.0, "caption": "日本語", "
 
 TEST(LocalizeInfo, WithoutFilesIsBuiltInEnglish) {
     const LocalizeInfoEx info = load_localize_info();
-    EXPECT_THAT(info.errors, ElementsAre(StartsWith("lang_*.json:The system cannot find the file")));
+    EXPECT_THAT(info.errors, ElementsAre("lang_*.json:The file cannot be found."));
     EXPECT_THAT(info.warnings, IsEmpty());
     EXPECT_EQ(info.folder, u"lang_en-US");
     EXPECT_THAT(info.console, ElementsAre(FontEntry{"Consolas", 400}));
@@ -79,7 +79,8 @@ TEST(LocalizeInfo, ReadsFontLists) {
 }
 
 TEST(LocalizeInfo, ListsInstalledLanguagesByCaption) {
-    install("lang_a.json", "\xEF\xBB\xBF" R"({
+    install("lang_a.json", "\xEF\xBB\xBF"
+                           R"({
         "1": {"langid": 1041, "caption": "日本語", "tag": "ja-JP"},
         "2": {"langid": 1033, "caption": "English", "tag": "en-US"},
         "3": {"langid": 1031, "caption": "No content", "tag": "de-DE"},

@@ -1,5 +1,6 @@
 #include "data/locale/messages.h"
 
+#include "content/archive_writer.h"
 #include "data/locale/key_aliases.h"
 #include "data/support/language.h"
 #include "foundation/files/archives.h"
@@ -31,7 +32,8 @@ protected:
 };
 
 TEST_F(Messages, EveryKindOfValueBecomesText) {
-    install(R"({"saveload": ["文", "", -5, 9007199254740993, 2.5, 1234567.5, true, ["a", "b"], [[1, 2]], {"k": 1}, []]})");
+    install(
+        R"({"saveload": ["文", "", -5, 9007199254740993, 2.5, 1234567.5, true, ["a", "b"], [[1, 2]], {"k": 1}, []]})");
     std::vector<std::u16string_view> texts;
     for (int number = 0; const auto text = message_text_or_builtin(saveload, number); ++number) {
         texts.push_back(*text);
@@ -73,6 +75,18 @@ TEST_F(Messages, AnUnusableFileIsReportedOnceAndNotRetried) {
     }
 }
 
+TEST_F(Messages, ARequestDuringIndexingDoesNotSettleTheText) {
+    const os::byte_view_t json = os::as_bytes(R"({"pad_dinput": ["packed"]})");
+    test::write_file(test::game_folder() / "game_ja-JP.pak",
+                     content::write_archive({{u"lang_ja-JP/data/local.json", {json.begin(), json.end()}}}));
+    ASSERT_TRUE(MountPakFiles(CreateFileName(FILE_KIND::plain, u"*.pak")));
+    while (!PakReady()) {
+        EXPECT_THAT(message_text_or_empty(pad_dinput, 0), AnyOf(u"1", u"packed"));
+    }
+    EXPECT_EQ(message_text_or_empty(pad_dinput, 0), u"packed");
+    UnmountPakFiles();
+}
+
 TEST_F(Messages, KeysAreNamedByAliasOrNumber) {
     install(R"({"keyboard": {" VK_RETURN\t": "enter", "13": "late", "-5": "a", "007": ["b", "c"], "+5": "d",
         "vk_tab": "e", "2147483648": "f", " ": "g", "VK_PAUSE": null}})");
@@ -90,10 +104,11 @@ TEST_F(Messages, KeysAreNamedByAliasOrNumber) {
 
 // A name that is left out of a run, or added to it, would shift the last one.
 TEST(KeyAliases, LongRunsEndOnTheRightCode) {
-    const std::pair<const char*, int> keys[] = {
-        {"VK_MODECHANGE", VK_MODECHANGE}, {"VK_DELETE", VK_DELETE}, {"VK_DIVIDE", VK_DIVIDE},
-        {"VK_F24", VK_F24},               {"VK_OEM_3", VK_OEM_3},   {"VK_OEM_BACKTAB", 0xF5},
-        {"VK_OEM_CLEAR", VK_OEM_CLEAR},   {"VK_RMENU", VK_RMENU},   {"VK_DOWNARROW", VK_DOWN}};
+    const std::pair<const char*, int> keys[] = {{"VK_MODECHANGE", VK_MODECHANGE}, {"VK_DELETE", VK_DELETE},
+                                                {"VK_DIVIDE", VK_DIVIDE},         {"VK_F24", VK_F24},
+                                                {"VK_OEM_3", VK_OEM_3},           {"VK_OEM_BACKTAB", 0xF5},
+                                                {"VK_OEM_CLEAR", VK_OEM_CLEAR},   {"VK_RMENU", VK_RMENU},
+                                                {"VK_DOWNARROW", VK_DOWN}};
     for (const auto& [name, code] : keys) {
         EXPECT_EQ(parse_key_id(name), code) << name;
     }

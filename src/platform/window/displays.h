@@ -21,6 +21,11 @@ struct display_mode_t {
 /// The monitor that holds most of the rectangle, else the closest.
 [[nodiscard]] int nearest_monitor(const math::rect_t& rect);
 
+inline constexpr int usual_dpi = 96;
+
+/// Dots to the inch, across and down; usual_dpi when the monitor does not tell.
+[[nodiscard]] math::extent_t monitor_dpi(int monitor);
+
 [[nodiscard]] display_mode_t desktop_mode(int monitor);
 /// Each mode once, ascending by width, height and rate.
 [[nodiscard]] std::vector<display_mode_t> display_modes(int monitor);

@@ -62,7 +62,8 @@ int nearest_monitor(const math::rect_t& rect) {
 math::extent_t monitor_dpi(int monitor) {
     float across = 0;
     float down = 0;
-    if (!has_desktop() || SDL_GetDisplayDPI(existing(monitor), nullptr, &across, &down) != 0 || across < 1 || down < 1) {
+    if (!has_desktop() || SDL_GetDisplayDPI(existing(monitor), nullptr, &across, &down) != 0 || across < 1 ||
+        down < 1) {
         return {usual_dpi, usual_dpi};
     }
     return {math::to_int(across + 0.5f), math::to_int(down + 0.5f)};

@@ -36,7 +36,10 @@ TEST(Conversions, AFieldNeedsRoomForTheNul) {
 }
 
 TEST(Conversions, RefuseATextLongerThanTheLargestInt) {
-    EXPECT_THAT([] { return u8_to_wide({u8"", 0x80000000}); },
-                testing::ThrowsMessage<std::length_error>(testing::StrEq(
-                    "string_cast_t<wchar_t,char8_t>::work_t<R> length limit is std::numeric_limits<int>::max().")));
+    EXPECT_THAT(
+        [] {
+            return u8_to_wide({u8"", 0x80000000});
+        },
+        testing::ThrowsMessage<std::length_error>(testing::StrEq(
+            "string_cast_t<wchar_t,char8_t>::work_t<R> length limit is std::numeric_limits<int>::max().")));
 }

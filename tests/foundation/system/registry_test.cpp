@@ -31,8 +31,7 @@ TEST(Registry, KeepsTypedValuesInAReadableFile) {
     ASSERT_TRUE(RegistryWrite(u"main", u"Font", REG_BINARY, os::bytes_t{0, 0xab}));
     ASSERT_TRUE(RegistryWriteTyped({}, u"Empty", REG_BINARY, 5));
     ASSERT_TRUE(RegistryWriteDword(-3, u"MAIN", u"volume"));
-    EXPECT_EQ(settings_text(),
-              "Empty=hex(3):\n[main]\nvolume=dword:-3\nFont=hex(3):00ab\n[voice]\n名前=text:あ b\n");
+    EXPECT_EQ(settings_text(), "Empty=hex(3):\n[main]\nvolume=dword:-3\nFont=hex(3):00ab\n[voice]\n名前=text:あ b\n");
 
     EXPECT_EQ(RegistryReadDword(u"Main", u"VOLUME"), -3);
     EXPECT_EQ(RegistryReadText(u"voice", u"名前"), u"あ b");

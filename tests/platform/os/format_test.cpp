@@ -27,9 +27,9 @@ void expect_as_the_c_library(std::initializer_list<const char*> formats, std::in
 } // namespace
 
 TEST(Format, AgreesWithTheCLibrary) {
-    expect_as_the_c_library({"%d%%", "%+03d", "% d", "%-6d|", "%-06d|", "%08.3d", "%.0d", "%u", "%06x", "%#08X", "%#o",
-                             "%hd", "%hhu"},
-                            {0, 7, -7, 70000, INT_MAX, INT_MIN});
+    expect_as_the_c_library(
+        {"%d%%", "%+03d", "% d", "%-6d|", "%-06d|", "%08.3d", "%.0d", "%u", "%06x", "%#08X", "%#o", "%hd", "%hhu"},
+        {0, 7, -7, 70000, INT_MAX, INT_MIN});
     expect_as_the_c_library({"%lld", "%02llu", "%llx"}, {0LL, LLONG_MAX, LLONG_MIN});
     expect_as_the_c_library({"%f", "%.02f", "%+09.1f", "%.0f", "%e", "%G", "%-12g|"},
                             {0.0, -0.0, 2.5, -1234.5678, 1e-7, 1.7e308, HUGE_VAL});

@@ -1,5 +1,5 @@
-#include "content/archive_writer.h"
 #include "foundation/files/archives.h"
+#include "content/archive_writer.h"
 #include "foundation/files/file_kinds.h"
 #include "foundation/files/file_lookup.h"
 #include "platform/os/file.h"

@@ -29,10 +29,10 @@ bool http_client::http_post_form(std::string_view url, const http_form& form) {
         return refuse(net::failure_t::bad_request);
     }
     posted_url_ = *address;
-    return send({*address,
-                 {"Accept:*/*", "Accept-Language: ja-JP", "Connection: Keep-Alive",
-                  "Content-Type: " + encoded->content_type},
-                 std::move(encoded->body)});
+    return send(
+        {*address,
+         {"Accept:*/*", "Accept-Language: ja-JP", "Connection: Keep-Alive", "Content-Type: " + encoded->content_type},
+         std::move(encoded->body)});
 }
 
 std::optional<std::string> http_client::http_read(std::size_t limit) {

@@ -27,9 +27,9 @@ std::string url_decode(std::string_view text) {
     std::string decoded;
     while (!text.empty()) {
         std::uint8_t byte = 0;
-        const bool escape = text.size() >= escape_length && text.front() == '%' &&
-                            std::from_chars(text.data() + 1, text.data() + escape_length, byte, 16).ptr ==
-                                text.data() + escape_length;
+        const bool escape =
+            text.size() >= escape_length && text.front() == '%' &&
+            std::from_chars(text.data() + 1, text.data() + escape_length, byte, 16).ptr == text.data() + escape_length;
         decoded += escape ? static_cast<char>(byte) : text.front();
         text.remove_prefix(escape ? escape_length : 1);
     }

@@ -18,7 +18,10 @@ using httplib::Response;
 
 TEST(UrlEncoding, EscapesAndRestores) {
     // The last two bytes are one character of code page 932.
-    EXPECT_EQ(url_encode("a b/~\"%\x7f\xb1" "A\x83" "A"), "a%20b%2F~%22%25\x7f%B1A%83%41");
+    EXPECT_EQ(url_encode("a b/~\"%\x7f\xb1"
+                         "A\x83"
+                         "A"),
+              "a%20b%2F~%22%25\x7f%B1A%83%41");
     EXPECT_EQ(url_decode("a+%41%e9%4g%-1%4"), "a+A\xe9%4g%-1%4");
 }
 

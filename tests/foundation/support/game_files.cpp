@@ -5,6 +5,8 @@
 #include "foundation/files/file_kinds.h"
 #include "foundation/files/file_lookup.h"
 #include "foundation/files/language_folder.h"
+#include "foundation/system/product.h"
+#include "platform/os/format.h"
 #include "support/sandbox.h"
 
 #include <algorithm>
@@ -16,7 +18,7 @@ namespace {
 void reset_file_layer() {
     UnmountPakFiles();
     SetLanguageFolder(default_language_folder);
-    InitFileKinds(u"HarbelinWorks\\folgrin_3");
+    InitFileKinds(os::format(u"%s\\%s", maker_folder_name, product_id));
 }
 
 } // namespace

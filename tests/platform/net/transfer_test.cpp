@@ -17,7 +17,8 @@ using security_t = test::loopback_server_t::security_t;
 
 void add_routes(httplib::Server& server) {
     server.Get("/", [](const Request&, Response& reply) { reply.set_content("hello", "text/plain"); });
-    server.Get("/go", [](const Request& request, Response& reply) { reply.set_redirect(request.get_param_value("to")); });
+    server.Get("/go",
+               [](const Request& request, Response& reply) { reply.set_redirect(request.get_param_value("to")); });
     server.Get("/loop", [](const Request&, Response& reply) { reply.set_redirect("/loop"); });
 }
 
@@ -67,8 +68,8 @@ TEST(Transfer, FollowsRedirectsButKeepsToItsSchemes) {
     EXPECT_EQ(fetch(plain.url("/go?to=" + secure.url())), "hello");
     EXPECT_EQ(fetch(plain.url("/loop")), failed(failure_t::too_many_redirects));
     EXPECT_EQ(fetch(plain.url(), {.https_only = true}), failed(failure_t::scheme_refused));
-    for (const std::string& url :
-         {secure.url("/go?to=" + plain.url()), plain.url("/go?to=file:///etc/passwd"), std::string("file:///etc/passwd")}) {
+    for (const std::string& url : {secure.url("/go?to=" + plain.url()), plain.url("/go?to=file:///etc/passwd"),
+                                   std::string("file:///etc/passwd")}) {
         EXPECT_EQ(fetch(url), failed(failure_t::scheme_refused)) << url;
     }
     EXPECT_EQ(fetch(plain.url("/ HTTP/1.1\r\nX: y")), failed(failure_t::bad_address));
@@ -87,7 +88,8 @@ TEST(Transfer, ASilentServerTimesOutOrIsCancelled) {
         });
     });
     EXPECT_EQ(fetch(server.url(), {.timeout = 50ms}), failed(failure_t::timed_out));
-    EXPECT_EQ(fetch(server.url("/?cancel=1"), {.timeout = 1h, .cancel = stop.get_token()}), failed(failure_t::cancelled));
+    EXPECT_EQ(fetch(server.url("/?cancel=1"), {.timeout = 1h, .cancel = stop.get_token()}),
+              failed(failure_t::cancelled));
     finished.set_value();
 }
 

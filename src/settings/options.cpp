@@ -25,12 +25,21 @@ struct binding_t {
     void (*set)(std::int32_t);
 };
 
+template <auto Member, auto... Rest>
+constexpr auto& member_at(auto& record) {
+    if constexpr (sizeof...(Rest) == 0) {
+        return record.*Member;
+    } else {
+        return member_at<Rest...>(record.*Member);
+    }
+}
+
 /// An option that lies in a record, at the end of a path of members.
 template <auto Record, auto... Path>
 constexpr binding_t field(option_t option, std::u16string_view name) {
     constexpr std::remove_reference_t<decltype(Record())> initial{};
-    return {option, name, (initial.*....*Path), []() -> std::int32_t { return (Record().*....*Path); },
-            [](std::int32_t value) { (Record().*....*Path) = value; }};
+    return {option, name, member_at<Path...>(initial), []() -> std::int32_t { return member_at<Path...>(Record()); },
+            [](std::int32_t value) { member_at<Path...>(Record()) = value; }};
 }
 
 /// A size that no screen can have is ignored, as everything that is drawn is divided by the scale.

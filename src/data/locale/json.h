@@ -1,6 +1,6 @@
 #pragma once
 
-// The switch changes the layout of the library's values, so the library is included from here and nowhere else.
+// The switch changes the layout of the library's values, so every file that includes it must set it.
 #define PICOJSON_USE_INT64
 #include <picojson.h>
 

@@ -159,3 +159,7 @@ std::u16string CreateWriteFileName(WRITE_KIND kind, std::u16string_view folder, 
 std::u16string TransCode(std::string_view name) {
     return os::to_wide(name, CP_ACP);
 }
+
+std::u16string CreateFileNameA(FILE_KIND kind, std::string_view name) {
+    return CreateFileName(kind, os::to_wide(name));
+}

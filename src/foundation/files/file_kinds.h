@@ -60,6 +60,5 @@ enum class WRITE_KIND : std::int32_t {
 /// The wide form of a file name in the ANSI code page.
 [[nodiscard]] std::u16string TransCode(std::string_view name);
 
-[[nodiscard]] inline std::u16string CreateFileNameA(FILE_KIND kind, std::string_view name) {
-    return CreateFileName(kind, TransCode(name));
-}
+/// For a name in the thread code page.
+[[nodiscard]] std::u16string CreateFileNameA(FILE_KIND kind, std::string_view name);

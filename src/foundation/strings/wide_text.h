@@ -16,6 +16,11 @@
                                                  os::format_args_t args);
 
 template <class... Args>
+[[nodiscard]] std::u16string format_wide_64(std::u16string_view format, const Args&... args) {
+    return format_wide_bounded(64, format, os::make_format_args(args...));
+}
+
+template <class... Args>
 [[nodiscard]] std::u16string format_wide_256(std::u16string_view format, const Args&... args) {
     return format_wide_bounded(256, format, os::make_format_args(args...));
 }
@@ -23,6 +28,11 @@ template <class... Args>
 template <class... Args>
 [[nodiscard]] std::u16string format_wide_1024(std::u16string_view format, const Args&... args) {
     return format_wide_bounded(1024, format, os::make_format_args(args...));
+}
+
+template <class... Args>
+[[nodiscard]] std::u16string format_wide_4096(std::u16string_view format, const Args&... args) {
+    return format_wide_bounded(4096, format, os::make_format_args(args...));
 }
 
 template <class... Args>

@@ -1,5 +1,7 @@
 #include "data/support/data_folder.h"
+#include "data/support/language.h"
 #include "data/text/id_text.h"
+#include "data/text/key_text.h"
 #include "data/text/message.h"
 #include "data/text/text_table.h"
 #include "foundation/support/log_capture.h"
@@ -138,6 +140,15 @@ TEST_F(Texts, IdsWithoutATextShowAsNumbers) {
                                                                              {42, "0x0000002a"}}) {
         EXPECT_EQ(os::to_utf8(equip_code_text(code)), text);
     }
+}
+
+TEST(KeyText, LosesItsSpacesInALanguageWithoutThem) {
+    {
+        const test::language_scope_t language(R"({"worddivider": false})");
+        EXPECT_EQ(format_text_line(u"Page Up\u3000"), u"PageUp");
+    }
+    const test::language_scope_t language(R"({"worddivider": true})");
+    EXPECT_EQ(format_text_line(u"Page Up"), u"Page Up");
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#include "device/support/device_fixture.h"
+
+#include "platform/graphics/picture.h"
+#include "platform/window/gl_surface.h"
+#include "settings/screen.h"
+#include "settings/settings.h"
+#include "support/sandbox.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace test {
+
+device_fixture_t::device_fixture_t(math::extent_t screen) {
+    settings::set_screen_size(screen);
+    const gfx::present_parameters_t parameters{.back_buffer_size = screen, .depth_stencil_format = D3DFMT_D24S8};
+    if (FAILED(D3DApp::CreateDirect3D().SetDevice(window::gl_surface_t::create(screen), parameters, D3DDEVTYPE_HAL))) {
+        throw std::runtime_error("no drawing device: " + window::gl_surface_t::last_error() + "\n" + log.take());
+    }
+    clear();
+    log.take();
+}
+
+device_fixture_t::~device_fixture_t() {
+    D3DApp::Release();
+    settings::reset_screen();
+    settings::reset_records();
+}
+
+void device_fixture_t::clear(gfx::color_t color) {
+    device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, color);
+}
+
+gfx::color_t device_fixture_t::pixel(int x, int y) {
+    return device().back_buffer().read(math::rect_t::at({x, y}, {1, 1})).at(0, 0);
+}
+
+void device_fixture_t::write_picture(std::string_view path, const gfx::image_t& image) const {
+    files.write(path, gfx::encode_image(image, gfx::picture_kind_t::png));
+}
+
+void device_fixture_t::keep_screenshot(std::string_view name) {
+    if (const char* folder = std::getenv("FOLGRIN_TEST_SHOTS")) {
+        write_file(std::filesystem::path(folder) / (std::string(name) + ".png"),
+                   gfx::encode_image(screenshot(), gfx::picture_kind_t::png));
+    }
+}
+
+} // namespace test

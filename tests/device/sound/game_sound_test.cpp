@@ -143,13 +143,15 @@ protected:
     static voiceinf_t category(int number, std::int16_t priority) {
         return {.key = voice_key(0, 0, number), .priority = priority};
     }
+
+    test::data_folder_t data;
 };
 
 TEST_F(Voices, ALinePlaysAtItsOwnVolumeAndTheVoiceLevel) {
     voiceinf_t spoken = line({1, 0, 1}, u"ms001");
     spoken.volume_percent = 50;
     spoken.flags.set(voice_flag_t::speaker);
-    test::put_table(voice_table, {spoken, line({2, 0, 1}, u"*se001"), line({3, 0, 0}, u"ms001")});
+    data.put_table(voice_table, {spoken, line({2, 0, 1}, u"*se001"), line({3, 0, 0}, u"ms001")});
     set_speaker_volume_hook([](std::u16string_view, bool remember) { return remember ? 100 : 0; });
     settings::sound_levels().voice = 8000;
 
@@ -164,9 +166,9 @@ TEST_F(Voices, ALinePlaysAtItsOwnVolumeAndTheVoiceLevel) {
 }
 
 TEST_F(Voices, TheLowestPriorityThatCanPlayIsChosenAndEqualsTakeTurns) {
-    test::put_table(voice_table, {category(1, 5), category(2, 2), category(3, 1), category(200, 9),
-                                  line({1, 0, 1}, u"ms001"), line({1, 0, 2}, u"ms001"), line({2, 7, 2}, u"ms001"),
-                                  line({1, 0, 3}, u"missing"), line({1, 0, 200}, u"ms001")});
+    data.put_table(voice_table, {category(1, 5), category(2, 2), category(3, 1), category(200, 9),
+                                 line({1, 0, 1}, u"ms001"), line({1, 0, 2}, u"ms001"), line({2, 7, 2}, u"ms001"),
+                                 line({1, 0, 3}, u"missing"), line({1, 0, 200}, u"ms001")});
     const voice_t candidates[] = {{1, 0, 1}, {1, 0, 2}, {2, 7, 2}, {1, 0, 3}, {9, 9, 9}};
     int second_of_equals = 0;
     for (int i = 0; i < 200; ++i) {

@@ -11,7 +11,7 @@
 
 namespace gfx {
 
-class renderer_t;
+struct buffer_graveyard_t;
 
 /// Geometry that is drawn more than once. It needs no device: it lives in main memory, and is copied to the graphics
 /// card when it is first drawn after a change. Any thread may edit a buffer that is not being drawn.
@@ -38,11 +38,12 @@ protected:
     ~buffer_t();
 
 private:
-    friend class renderer_t;
+    friend class geometry_store_t;
 
     os::bytes_t bytes_;
     bool changed_ = true;
-    std::weak_ptr<renderer_t> renderer_;
+    /// Of the device that holds the copy.
+    std::shared_ptr<buffer_graveyard_t> graveyard_;
     unsigned name_ = 0;
 };
 

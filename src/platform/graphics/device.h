@@ -38,7 +38,7 @@ struct picture_options_t {
     D3DFORMAT format = D3DFMT_UNKNOWN;
     std::uint32_t usage = 0;
     D3DPOOL pool = D3DPOOL_DEFAULT;
-    /// Those that the file lacks are made from the level above.
+    /// They come from the file when it has them all, and are computed otherwise.
     int levels = 1;
     /// Asks for a cube texture, which only a cube picture can give.
     bool cube = false;
@@ -148,13 +148,19 @@ private:
     friend class effect_t;
 
     explicit device_t(std::shared_ptr<renderer_t> renderer);
+    /// With undefined pixels.
+    created_t<std::shared_ptr<texture_t>> allocate(texture_desc_t desc);
+    [[nodiscard]] bool owns(const surface_t& surface, std::uint32_t usage = 0) const;
     HRESULT submit(const draw_call_t& call);
+    /// The depth buffer that goes with the render target: the one that is set, or the spare.
+    const surface_t& fitting_depth_stencil();
 
     std::shared_ptr<renderer_t> renderer_;
     present_parameters_t parameters_;
     surface_t back_buffer_;
     surface_t render_target_;
     surface_t depth_stencil_;
+    surface_t spare_depth_stencil_;
 };
 
 } // namespace gfx

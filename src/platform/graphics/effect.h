@@ -11,7 +11,6 @@
 namespace gfx {
 
 struct effect_definition_t;
-struct effect_technique_t;
 
 /// A built-in set of shader techniques with named parameters. While a pass runs, its shaders take the place of the
 /// device's lighting or texture stages; every other state still holds. effect_definition.h says how to add one.

@@ -12,6 +12,12 @@ namespace gfx {
 /// The longest side of a picture or texture.
 inline constexpr int max_image_side = 16384;
 
+/// The size of a mip level: halved for each level, but never below 1.
+[[nodiscard]] constexpr math::extent_t level_size(math::extent_t size, int level) {
+    const auto halved = [level](int side) { return level < 31 && side >> level > 1 ? side >> level : 1; };
+    return {halved(size.width), halved(size.height)};
+}
+
 /// Pixels in main memory, row by row from the top.
 class image_t {
 public:

@@ -12,6 +12,7 @@
 namespace gfx {
 
 class renderer_t;
+class texture_store_t;
 class texture_t;
 
 /// Asks for every mip level, down to 1 x 1.
@@ -57,6 +58,9 @@ public:
     friend bool operator==(const surface_t&, const surface_t&) = default;
 
 private:
+    /// Null when the pixels cannot be reached.
+    [[nodiscard]] texture_store_t* store() const;
+
     std::shared_ptr<texture_t> texture_;
     int level_ = 0;
     int face_ = 0;
@@ -76,7 +80,7 @@ public:
     [[nodiscard]] surface_t surface(int level = 0, int face = 0) { return surface_t(shared_from_this(), level, face); }
 
 private:
-    friend class renderer_t;
+    friend class texture_store_t;
     friend class surface_t;
 
     texture_t(std::weak_ptr<renderer_t> renderer, const texture_desc_t& desc, unsigned name);

@@ -1,0 +1,11 @@
+#include "platform/graphics/effect_definition.h"
+
+namespace gfx {
+
+std::span<const effect_definition_t> built_in_effects() {
+    // One entry for each file of this folder.
+    static const std::vector<effect_definition_t> effects{};
+    return effects;
+}
+
+} // namespace gfx

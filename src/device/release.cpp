@@ -4,11 +4,13 @@
 #include "device/d3d/effect.h"
 #include "device/d3d/image_cache.h"
 #include "device/d3d/texture.h"
+#include "device/model/object.h"
 
 void D3DApp::Release() {
     if (!instance()) {
         return;
     }
+    D3DObject_Shutdown();
     forget_effects();
     forget_texture_paths();
     D3D_ClearImageCache();

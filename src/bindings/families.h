@@ -1,0 +1,25 @@
+#pragma once
+
+#include "script/api.h"
+
+/// The script API, a file for each family. A family is declared here and listed in script_api.cpp.
+namespace bindings {
+
+// Basics
+void bind_constants(script::api_t& api);
+void bind_variables(script::api_t& api);
+
+// Story scenes
+
+// System and front end
+
+// Effects and 3D scenes
+
+// Game state
+
+// Dungeon floors and battles
+
+// Bound after "_global" has run
+void bind_dungeon_records(script::api_t& api);
+
+} // namespace bindings

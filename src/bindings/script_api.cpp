@@ -1,0 +1,48 @@
+#include "bindings/script_api.h"
+
+#include "bindings/families.h"
+#include "script/hooks.h"
+
+#include <span>
+
+namespace bindings {
+namespace {
+
+constexpr script::family_t families[] = {
+    // Basics
+    bind_constants, bind_variables,
+
+    // Story scenes
+
+    // System and front end
+
+    // Effects and 3D scenes
+
+    // Game state
+
+    // Dungeon floors and battles
+};
+
+/// These come after "_global" has run, and so replace what it defined under their names.
+constexpr script::family_t late_families[] = {
+    bind_dungeon_records,
+};
+
+void bind_all(lua_State* state, std::span<const script::family_t> list) {
+    script::api_t api(state);
+    for (const script::family_t bind_family : list) {
+        bind_family(api);
+    }
+}
+
+} // namespace
+} // namespace bindings
+
+void OpenScriptApi(lua_State* state) {
+    bindings::bind_all(state, bindings::families);
+}
+
+void connect_script_api() {
+    script_hooks().open_api = OpenScriptApi;
+    script_hooks().bind_late_globals = [](lua_State* state) { bindings::bind_all(state, bindings::late_families); };
+}

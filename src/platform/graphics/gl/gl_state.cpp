@@ -27,9 +27,6 @@ constexpr GLenum stencil_operations[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_IN
                                          GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
 constexpr GLenum address_modes[] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER};
 
-/// Every depth buffer has 24 bits.
-constexpr float depth_steps = 1 << 24;
-
 /// Values come from content files, so one outside the table gets the fallback.
 template <std::size_t size>
 GLenum translate(const GLenum (&table)[size], std::uint32_t value, GLenum fallback) {
@@ -64,8 +61,8 @@ void apply_blend(const blend_state_t& blend) {
 void apply_depth(const depth_state_t& depth) {
     enable(GL_DEPTH_TEST, depth.test);
     glDepthFunc(translate(comparisons, depth.function, GL_LEQUAL));
-    enable(GL_POLYGON_OFFSET_FILL, depth.bias != 0 || depth.slope_bias != 0);
-    glPolygonOffset(depth.slope_bias, depth.bias * depth_steps);
+    enable(GL_POLYGON_OFFSET_FILL, depth.slope_bias != 0);
+    glPolygonOffset(depth.slope_bias, 0);
 }
 
 void apply_stencil(const stencil_state_t& stencil) {

@@ -183,16 +183,13 @@ blend_state_t resolve_blend(const device_state_t& state) {
 
 raster_state_t resolve_raster(const device_state_t& state, const surface_t& depth, const shader_key_t& key) {
     const auto value = [&](D3DRENDERSTATETYPE name) { return state.render_state(name); };
-    const auto bias = [&](D3DRENDERSTATETYPE name) {
-        return std::isnormal(state.render_state_float(name)) ? state.render_state_float(name) : 0;
-    };
     raster_state_t raster{.blend = resolve_blend(state),
                           .masks = {.color = value(D3DRS_COLORWRITEENABLE)},
                           .cull = value(D3DRS_CULLMODE),
                           .viewport = state.viewport(),
                           .clip_plane = key.clip_plane};
     if (depth && value(D3DRS_ZENABLE)) {
-        raster.depth = {true, value(D3DRS_ZFUNC), bias(D3DRS_DEPTHBIAS), bias(D3DRS_SLOPESCALEDEPTHBIAS)};
+        raster.depth = {true, value(D3DRS_ZFUNC), bias_of(state, D3DRS_SLOPESCALEDEPTHBIAS)};
         raster.masks.depth = value(D3DRS_ZWRITEENABLE) != 0;
     }
     if (has_stencil(depth.format()) && value(D3DRS_STENCILENABLE)) {
@@ -216,6 +213,10 @@ raster_state_t resolve_raster(const device_state_t& state, const surface_t& dept
 }
 
 } // namespace
+
+float bias_of(const device_state_t& state, D3DRENDERSTATETYPE name) {
+    return std::isnormal(state.render_state_float(name)) ? state.render_state_float(name) : 0;
+}
 
 pipeline_t resolve_pipeline(const device_state_t& state, targets_t targets, const running_pass_t& pass) {
     pipeline_t pipeline{.targets = std::move(targets), .layout = resolve_layout(state)};

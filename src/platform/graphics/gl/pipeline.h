@@ -93,8 +93,9 @@ struct shader_constants_t {
     std::array<math::matrix_t, stage_count> texture_transforms;
     /// From pixels to clip space: scale in x and y, offset in z and w.
     math::vec4_t screen;
-    /// The least and greatest depth of a pre-transformed vertex.
-    math::vec4_t depth_limits;
+    /// The least and greatest depth of a pre-transformed vertex, and the bias. OpenGL's own bias counts in steps whose
+    /// size differs from driver to driver.
+    math::vec4_t depth;
     /// In model space.
     math::vec4_t clip_plane;
     std::array<math::vec4_t, stage_count> texel_nudges;
@@ -132,7 +133,6 @@ struct blend_state_t {
 struct depth_state_t {
     bool test = false;
     std::uint32_t function = D3DCMP_ALWAYS;
-    float bias = 0;
     float slope_bias = 0;
 
     friend bool operator==(const depth_state_t&, const depth_state_t&) = default;
@@ -233,6 +233,9 @@ struct pipeline_t {
 
 /// The uniforms that a program with this key reads.
 [[nodiscard]] shader_constants_t resolve_constants(const device_state_t& state, const pipeline_t& pipeline);
+
+/// A bias state's value. Content gives it small whole numbers, which as floats are next to nothing.
+[[nodiscard]] float bias_of(const device_state_t& state, D3DRENDERSTATETYPE name);
 
 [[nodiscard]] constexpr bool is_texture(parameter_type_t type) {
     return type == parameter_type_t::texture || type == parameter_type_t::cube_texture;

@@ -29,9 +29,10 @@ void set_placement(const device_state_t& state, const pipeline_t& pipeline, shad
     const float scale_y = 2.0f / std::max(viewport.height, 1);
     out.screen = {scale_x, scale_y, (0.5f - viewport.x) * scale_x - 1, (0.5f - viewport.y) * scale_y - 1};
 
+    // The depth of a pre-transformed vertex only clips while it is tested.
+    out.depth = pipeline.raster.depth.test ? math::vec4_t{-largest, largest, bias_of(state, D3DRS_DEPTHBIAS)}
+                                           : math::vec4_t{0, 1};
     if (pipeline.shader.pretransformed) {
-        // Depth only clips while it is tested.
-        out.depth_limits = pipeline.raster.depth.test ? math::vec4_t{-largest, largest} : math::vec4_t{0, 1};
         return;
     }
     const math::matrix_t& world = state.transform(D3DTS_WORLD);

@@ -16,7 +16,7 @@ constexpr uniform_t uniforms[] = {
     UNIFORM(normal_to_view, true),
     UNIFORM(texture_transforms, true),
     UNIFORM(screen, false),
-    UNIFORM(depth_limits, false),
+    UNIFORM(depth, false),
     UNIFORM(clip_plane, false),
     UNIFORM(texel_nudges, false),
     UNIFORM(fog, false),
@@ -69,11 +69,13 @@ invariant gl_Position;
 
 // Takes a position in the game's clip space: y up, depth from 0 to w. Targets keep their top row first.
 void place_vertex(vec4 clip) {
-    gl_Position = vec4(vec2(clip.x, -clip.y) + u_screen.xy * (0.5 * clip.w), 2.0 * clip.z - clip.w, clip.w);
+    float depth = clip.z + u_depth.z * clip.w;
+    gl_Position = vec4(vec2(clip.x, -clip.y) + u_screen.xy * (0.5 * clip.w), 2.0 * depth - clip.w, clip.w);
 }
 
 void place_pretransformed_vertex() {
-    float depth = clamp(a_position.z, u_depth_limits.x, u_depth_limits.y);
+    float depth = clamp(a_position.z, u_depth.x, u_depth.y);
+    depth = clamp(depth + u_depth.z, min(depth, 0.0), max(depth, 1.0));
     float w = a_position.w > 0.0 ? 1.0 / a_position.w : 1.0;
     gl_Position = vec4(a_position.xy * u_screen.xy + u_screen.zw, 2.0 * depth - 1.0, 1.0) * w;
 }

@@ -4,13 +4,14 @@
 #include "device/d3d/effect.h"
 #include "device/d3d/image_cache.h"
 #include "device/d3d/texture.h"
-#include "device/model/object.h"
+#include "device/model/model.h"
 
 void D3DApp::Release() {
     if (!instance()) {
         return;
     }
     D3DObject_Shutdown();
+    set_model_clock(0);
     forget_effects();
     forget_texture_paths();
     D3D_ClearImageCache();

@@ -88,7 +88,7 @@ private:
 template <class T, class... Arguments>
 std::shared_ptr<T> make(Arguments&&... arguments) {
     static_assert(
-        !requires(T* object) { detail::shares_the_standard_way(object); },
+        !requires(T * object) { detail::shares_the_standard_way(object); },
         "std::enable_shared_from_this needs std::make_shared");
     const auto block = std::make_shared<detail::block_t<T>>();
     const detail::construction_t construction(block, block->memory);

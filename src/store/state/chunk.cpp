@@ -1,0 +1,89 @@
+#include "store/state/chunk.h"
+
+#include "data/dungeon_selectors.h"
+#include "store/forms/dung2_form.h"
+#include "store/state/reset.h"
+#include "store/state/store.h"
+
+namespace velmora::data {
+namespace {
+
+void write_selectors(kdl_writer_t array) {
+    const dungeon_selectors_t& selectors = dungeon_selectors();
+    array.put_bool(selectors.level > 0).put_int(selectors.value).put_int(selectors.level);
+    array.put_int(selectors.mode).put_bool(selectors.flag);
+}
+
+void read_selectors(const kdl_value_t& array) {
+    // Old saves have only the first element, which says whether the dungeon is a maze.
+    const std::int32_t level = array[2].to_int(array[0].to_bool() ? 1 : 0);
+    set_dungeon_mode(array[3].to_int(), level, array[1].to_int(), array[4].to_bool());
+}
+
+void write_battle(kdl_writer_t& root) {
+    if (!store_hooks().write_battle_state) {
+        return;
+    }
+    if (kdl_writer_t battle = kdl_writer_begin_object(); store_hooks().write_battle_state(battle)) {
+        root.key(key::battle).put_binary(battle.finish());
+    }
+}
+
+void install(const kdl_value_t& root) {
+    store_t& state = store();
+    if (root[key::inf].is_array()) {
+        read_selectors(root[key::inf]);
+    }
+    state.for_each_table([&](std::string_view name, auto& table) { table.set_blob(root[name].to_binary()); });
+    if (const os::byte_view_t blob = root[key::status].to_binary(); !blob.empty()) {
+        state.status_record().set_blob(blob);
+    }
+    if (const os::byte_view_t blob = root[key::dungeon].to_binary(); !blob.empty()) {
+        state.dungeon_record().set_blob(blob);
+    }
+    if (root[key::dung2].is_array()) {
+        state.dung2 = read_dung2_record(root[key::dung2]);
+    }
+    state.result.set_blob(root[key::result].to_binary());
+    const os::byte_view_t battle = root[key::battle].to_binary();
+    state.battle.assign(battle.begin(), battle.end());
+}
+
+} // namespace
+
+void write_store_state(os::bytes_t& out) {
+    store_t& state = store();
+    kdl_writer_t root = kdl_writer_begin_object();
+    const auto write_table = [&](std::string_view name, auto& table) { root.key(name).put_binary(table.blob()); };
+
+    write_selectors(root.key(key::inf).begin_array());
+    state.for_each_table(write_table);
+    if (state.status) {
+        write_table(key::status, *state.status);
+    }
+    if (state.dungeon) {
+        write_table(key::dungeon, *state.dungeon);
+    }
+    if (state.dung2) {
+        write_dung2_record(root.key(key::dung2).begin_array(), *state.dung2);
+    }
+    write_table(key::result, state.result);
+    write_battle(root);
+    root.finish_append(out);
+}
+
+bool is_store_state(os::byte_view_t chunk) {
+    return kdl_deserialize(chunk).is_object();
+}
+
+bool load_script_data_state(os::byte_view_t chunk) {
+    const kdl_value_t root = kdl_deserialize(chunk);
+    if (!root.is_object()) {
+        return false;
+    }
+    reset_game_state();
+    install(root);
+    return true;
+}
+
+} // namespace velmora::data

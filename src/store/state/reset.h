@@ -1,0 +1,31 @@
+#pragma once
+
+#include "klib/kdl_writer.h"
+
+#include <functional>
+
+namespace velmora::data {
+
+/// What the store needs of the scenes above it. Any of them may be unset.
+struct store_hooks_t {
+    /// Before a reset: lets go of the camp and the battle.
+    std::function<void()> release_scenes;
+    /// After the tables are reset: empties what others have cached of the game state or of the rule tables.
+    std::function<void()> clear_caches;
+    /// Writes the members of the battle in progress. False when there is none.
+    std::function<bool(kdl_writer_t& root)> write_battle_state;
+};
+
+[[nodiscard]] store_hooks_t& store_hooks();
+
+/// Gives every table the content of a new game, and clears the item cursor. The battle's result and the status and
+/// dungeon records stay.
+void reset_store_tables();
+
+/// For a new game, and the start of every load. The rule tables and btText load again afterwards.
+void reset_game_state();
+
+/// Back to the state at the start of the program, without a call to any hook or script. The hooks stay set.
+void clear_store();
+
+} // namespace velmora::data

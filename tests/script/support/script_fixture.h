@@ -21,7 +21,8 @@ public:
     scripts_t& operator=(const scripts_t&) = delete;
 
     /// Runs an expression, or else statements. Gives the results as tracebacks write values, joined by ", ":
-    /// `1, "a", {2,3}, nil`. An error gives "error: " and its message, without the position.
+    /// `1, "a", {2,3}, nil`; numbers have six digits, so use tostring() for longer ones. An error gives "error: " and
+    /// its message, without the position.
     std::string eval(std::string_view code) const;
 
     /// Writes the script file of this name.

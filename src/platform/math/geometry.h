@@ -80,6 +80,10 @@ struct rectf_t {
         return {left + by.x, top + by.y, right + by.x, bottom + by.y};
     }
 
+    [[nodiscard]] constexpr bool contains(vec2_t point) const {
+        return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
+    }
+
     friend constexpr bool operator==(const rectf_t&, const rectf_t&) = default;
 };
 

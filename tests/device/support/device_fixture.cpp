@@ -1,12 +1,10 @@
 #include "device/support/device_fixture.h"
 
 #include "platform/graphics/picture.h"
-#include "platform/window/gl_surface.h"
+#include "platform/support/graphics_fixture.h"
 #include "settings/screen.h"
 #include "settings/settings.h"
-#include "support/sandbox.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 namespace test {
@@ -14,8 +12,8 @@ namespace test {
 device_fixture_t::device_fixture_t(math::extent_t screen) {
     settings::set_screen_size(screen);
     const gfx::present_parameters_t parameters{.back_buffer_size = screen, .depth_stencil_format = D3DFMT_D24S8};
-    if (FAILED(D3DApp::CreateDirect3D().SetDevice(window::gl_surface_t::create(screen), parameters, D3DDEVTYPE_HAL))) {
-        throw std::runtime_error("no drawing device: " + window::gl_surface_t::last_error() + "\n" + log.take());
+    if (FAILED(D3DApp::CreateDirect3D().SetDevice(headless_window(screen), parameters, D3DDEVTYPE_HAL))) {
+        throw std::runtime_error("no drawing device: " + log.take());
     }
     clear();
     log.take();
@@ -40,10 +38,7 @@ void device_fixture_t::write_picture(std::string_view path, const gfx::image_t& 
 }
 
 void device_fixture_t::keep_screenshot(std::string_view name) {
-    if (const char* folder = std::getenv("FOLGRIN_TEST_SHOTS")) {
-        write_file(std::filesystem::path(folder) / (std::string(name) + ".png"),
-                   gfx::encode_image(screenshot(), gfx::picture_kind_t::png));
-    }
+    save_shot(screenshot(), name);
 }
 
 } // namespace test

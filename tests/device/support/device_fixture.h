@@ -25,7 +25,7 @@ protected:
 
     /// Puts a PNG file into the game folder.
     void write_picture(std::string_view path, const gfx::image_t& image) const;
-    /// Keeps the back buffer as NAME.png in $FOLGRIN_TEST_SHOTS, if that is set, for a person to look at.
+    /// Keeps the back buffer as NAME.png in $FOLGRIN_SHOTS, if that is set, for a person to look at.
     static void keep_screenshot(std::string_view name);
 
     log_capture_t log;

@@ -17,17 +17,6 @@ float texel_step(int source, int image, int texture) {
     return texture != 0 ? reduction / static_cast<float>(texture) : 0;
 }
 
-math::rectf_t texture_coordinates(const D3DTexture* texture, const std::optional<math::rectf_t>& source) {
-    if (!texture || !source) {
-        return {0, 0, 1, 1};
-    }
-    const float u =
-        texel_step(texture->source_size().width, texture->image_size().width, texture->texture_size().width);
-    const float v =
-        texel_step(texture->source_size().height, texture->image_size().height, texture->texture_size().height);
-    return {source->left * u, source->top * v, source->right * u, source->bottom * v};
-}
-
 void rotate_about(std::span<gfx::textured_screen_vertex_t> corners, math::vec2_t centre, float angle) {
     const math::vec3_t pivot{centre.x, centre.y, 0};
     const math::matrix_t turn =
@@ -41,10 +30,17 @@ void rotate_about(std::span<gfx::textured_screen_vertex_t> corners, math::vec2_t
 
 } // namespace
 
+math::rectf_t D3DTexture::coordinates_of(const math::rectf_t& source) const {
+    const math::extent_t size = texture_size();
+    const float u = texel_step(source_size_.width, image_size_.width, size.width);
+    const float v = texel_step(source_size_.height, image_size_.height, size.height);
+    return {source.left * u, source.top * v, source.right * u, source.bottom * v};
+}
+
 HRESULT D3DTexture::Draw(const D3DTexture* texture, const math::rectf_t& destination,
                          const std::optional<math::rectf_t>& source, gfx::color_t color, float angle) {
     const math::rectf_t at = destination.moved(to_pixel_edges);
-    const math::rectf_t uv = texture_coordinates(texture, source);
+    const math::rectf_t uv = texture && source ? texture->coordinates_of(*source) : math::rectf_t{0, 0, 1, 1};
     const float z = settings::depth_2d();
     gfx::textured_screen_vertex_t corners[] = {
         {at.left, at.top, z, 1, color, uv.left, uv.top},

@@ -57,6 +57,8 @@ public:
     [[nodiscard]] math::extent_t image_size() const { return image_size_; }
     /// Of the picture in the file, which is larger when it was loaded reduced.
     [[nodiscard]] math::extent_t source_size() const { return source_size_; }
+    /// The texture coordinates of an area given in pixels of the picture file.
+    [[nodiscard]] math::rectf_t coordinates_of(const math::rectf_t& source) const;
 
     /// Writes a picture, unscaled, into an area of level 0 or into all of it. What it does not cover of the area
     /// becomes transparent black.

@@ -11,6 +11,12 @@ public:
     /// Never given out twice, so it can be asked about after its object has gone.
     using ticket_t = std::uint64_t;
 
+    /// The process's list. It is never destroyed, as an object with static storage may end after it would be.
+    [[nodiscard]] static live_list_t& instance() {
+        static live_list_t& list = *new live_list_t;
+        return list;
+    }
+
     [[nodiscard]] ticket_t add(T& object) {
         objects_.emplace_hint(objects_.end(), ++last_, &object);
         return last_;

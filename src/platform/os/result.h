@@ -38,6 +38,7 @@ inline constexpr HRESULT E_ACCESSDENIED = os::make_result(0x80070005);
 inline constexpr HRESULT E_OUTOFMEMORY = os::make_result(0x8007000e);
 inline constexpr HRESULT E_INVALIDARG = os::make_result(0x80070057);
 
+inline constexpr HRESULT D3DERR_WRONGTEXTUREFORMAT = os::make_result(0x88760818);
 inline constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = os::make_result(0x8876017c);
 inline constexpr HRESULT D3DERR_DRIVERINTERNALERROR = os::make_result(0x88760827);
 inline constexpr HRESULT D3DERR_NOTFOUND = os::make_result(0x88760866);

@@ -5,12 +5,16 @@
 #include "device/d3d/image_cache.h"
 #include "device/d3d/texture.h"
 #include "device/model/model.h"
+#include "device/sprite/sprite_sheet.h"
+#include "device/text/font.h"
 
 void D3DApp::Release() {
     if (!instance()) {
         return;
     }
+    D3DFont::ReleaseAll();
     D3DObject_Shutdown();
+    forget_sprite_sheets();
     set_model_clock(0);
     forget_effects();
     forget_texture_paths();

@@ -72,6 +72,7 @@ struct sprite_properties_t {
     bool paused = false;
 
     // A callback may start patterns and destroy any sprite, its own too. False ends the advance that called it.
+    // It is called through a copy, so whatever it changes must lie outside it.
 
     std::function<bool(ISprite& sprite, double seconds)> on_advance;
     /// At the end of the pattern, looping or not, with the time that is left over.
@@ -157,9 +158,8 @@ private:
         double list_duration = 0;
         double list_time = 0;
         double step_time = 0;
-        /// The move of each cell, and how many cells have yet to make it.
+        /// The move that each cell makes.
         math::vec3_t step{};
-        std::uint32_t moves_left = 0;
     };
 
     [[nodiscard]] static bool is_alive(std::uint64_t ticket);

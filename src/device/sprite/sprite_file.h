@@ -74,7 +74,9 @@ struct sprite_file_t {
     friend bool operator==(const sprite_file_t&, const sprite_file_t&) = default;
 };
 
-[[nodiscard]] bool is_sprite_version(sprite_family_t family, int version);
+[[nodiscard]] constexpr bool is_sprite_version(sprite_family_t family, int version) {
+    return (version >= 3 && version <= 5) || version == (family == sprite_family_t::spa ? 2 : 0);
+}
 
 /// Nothing for a damaged file. Every piece of the result names one of its textures.
 [[nodiscard]] std::optional<sprite_file_t> read_sprite_file(os::byte_view_t bytes);

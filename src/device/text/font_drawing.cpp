@@ -68,7 +68,8 @@ public:
         if (closing == '>') {
             transform_ = read_angle_tag(content, glyphs_.description().font.height);
         } else if (closing == ']') {
-            style_.current_color = has(text_flags::ignore_colors) ? style_.color : read_color_tag(content, style_.color);
+            style_.current_color =
+                has(text_flags::ignore_colors) ? style_.color : read_color_tag(content, style_.color);
         } else if (const D3DFont_UserIcon* icons = usable_icons(style_.user_icons.get())) {
             if (!has(text_flags::hide_icons)) {
                 draw_icon(*icons, read_icon_tag(content));

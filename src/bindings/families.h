@@ -12,6 +12,7 @@ void bind_variables(script::api_t& api);
 // Story scenes
 
 // System and front end
+void bind_user_icons(script::api_t& api);
 
 // Effects and 3D scenes
 

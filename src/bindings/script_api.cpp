@@ -15,6 +15,7 @@ constexpr script::family_t families[] = {
     // Story scenes
 
     // System and front end
+    bind_user_icons,
 
     // Effects and 3D scenes
 

@@ -54,6 +54,7 @@ TEST_F(BasicBindings, ConstantsAndLateGlobalsAreThere) {
     expect_results({
         {"TAG_Camera, EFFRSL_DEBUG, tostring(QuietNaN), undefined", R"(-20, 99, "nan", nil)"},
         {"QuietNaN = 1 return QuietNaN", "1"},
+        {"USERICONINF['.get'].div_y()", "error: invalid 'self' in accessing variable 'div_y'"},
         {"_BTL_GetReminiscenceNumbers(1), BTL_GetZakoLevel(1, 2)", "{}, 0, 0"},
     });
 }

@@ -1,5 +1,6 @@
 #include "core/draw/param.h"
 
+#include "device/d3d/quality.h"
 #include "foundation/util/numeric.h"
 #include "settings/screen.h"
 
@@ -22,7 +23,7 @@ bool only_moves(const math::matrix_t& matrix) {
 } // namespace
 
 std::int32_t root_filter() {
-    return settings::screen().scale == 1 ? point_filter : linear_filter;
+    return static_cast<std::int32_t>(graphic::ui_texture_filter());
 }
 
 math::matrix_t screen_matrix() {

@@ -44,8 +44,8 @@ private:
 class implement_t final : public inputter::node_t {
 public:
     explicit implement_t(draw::container_t& drawers)
-        : inputter::node_t(std::numeric_limits<std::int32_t>::min() + 1), text_(std::make_shared<text_draw_t>(drawers)),
-          elements_{{'t', text_}} {}
+        : inputter::node_t(std::numeric_limits<std::int32_t>::min() + 1),
+          text_(std::make_shared<text_draw_t>(drawers)), elements_{{'t', text_}} {}
 
     [[nodiscard]] text_draw_t& text() const { return *text_; }
 

@@ -20,7 +20,8 @@ public:
 
     /// From core_t::resume(): the part enters the core's containers.
     virtual void resume_3d(core_t& core) = 0;
-    /// Draws the frame on a cleared target. It calls `prepare` once its camera is set, then `draw_layer` for each layer.
+    /// Draws the frame on a cleared target. It calls `prepare` once its camera is set, then `draw_layer` for each
+    /// layer.
     virtual void draw_3d(const prepare_fn& prepare, const layer_fn& draw_layer) = 0;
 };
 

@@ -22,7 +22,9 @@ constexpr double instant = std::numeric_limits<double>::min();
 
 class SceneAdvance : public test::scene_fixture_t {
 protected:
-    SceneAdvance() { core.hold(core.enter(test::on_advance([this](const auto& state) { states.push_back(state); }))); }
+    SceneAdvance() {
+        core.hold(core.enter(test::on_advance([this](const auto& state) { states.push_back(state); })));
+    }
 
     test::state_t next_state(double seconds = 0.1) {
         update(seconds);

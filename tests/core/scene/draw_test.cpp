@@ -163,10 +163,14 @@ TEST_F(DebugOverlay, ObeysTypedCommandsOnlyWhileTheKeyIsHeld) {
         int sound; ///< 1 for the first file, -1 for the second.
         const char* left;
     } steps[] = {
-        {true, "tvisible", false, 0, "tvisible"}, {false, "debugdraw", false, 0, "tvisibledebugdraw"},
-        {true, "", true, 1, ""},                  {true, "xvisible", true, 0, ""},
-        {true, "Tvisible", false, -1, ""},        {true, "tvisible", true, 1, ""},
-        {false, "", true, 0, ""},                 {true, "debugdraw", false, -1, ""},
+        {true, "tvisible", false, 0, "tvisible"},
+        {false, "debugdraw", false, 0, "tvisibledebugdraw"},
+        {true, "", true, 1, ""},
+        {true, "xvisible", true, 0, ""},
+        {true, "Tvisible", false, -1, ""},
+        {true, "tvisible", true, 1, ""},
+        {false, "", true, 0, ""},
+        {true, "debugdraw", false, -1, ""},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(&step - steps);

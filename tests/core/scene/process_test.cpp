@@ -90,7 +90,8 @@ TEST_F(SceneProcess, ASteppingSceneTakesTurnsWithTheScriptsBelowIt) {
     EXPECT_TRUE(battles.scene()->draw(*battles.body())) << "it is not over before it has started";
 
     std::vector<double> steps;
-    const auto clock = battles.scene()->enter(test::on_advance([&](const auto& state) { steps.push_back(state.step); }));
+    const auto clock =
+        battles.scene()->enter(test::on_advance([&](const auto& state) { steps.push_back(state.step); }));
     battles.body()->set_visible(true);
     for (int round = 1; round <= 2; ++round) {
         auto floor = battles.scene()->keep_alive().insert(std::make_shared<int>());
@@ -128,8 +129,13 @@ protected:
     }
 
     core::call_request_t request(std::u16string script, std::string label, char name) {
-        return {std::move(script), std::move(label), [=, this] { calls += {'<', name, ' '}; },
-                [=, this] { calls += {name, '>', ' '}; }};
+        return {std::move(script), std::move(label),
+                [=, this] {
+                    calls += {'<', name, ' '};
+                },
+                [=, this] {
+                    calls += {name, '>', ' '};
+                }};
     }
 
     static void enter_script(std::u16string_view name) { ASSERT_TRUE(JumpScriptLabel(script_path(name), "talk")); }

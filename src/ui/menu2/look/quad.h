@@ -15,6 +15,9 @@ namespace menu2 {
 /// start lands one pixel further in.
 [[nodiscard]] math::rectf_t snap_to_pixels(math::vec2_t start, math::vec2_t extent);
 
+/// The rectangle between two opposite corners, whichever way round they lie.
+[[nodiscard]] math::rectf_t bounds_of(math::vec2_t a, math::vec2_t b);
+
 struct quad_t {
     /// Clockwise; unless it is turned, from the top left.
     std::array<math::vec2_t, 4> corners{};

@@ -31,8 +31,8 @@ public:
     /// Replaces what there is. The result is the request's id; 0 for no text, or when balloons are switched off.
     std::uint32_t request(std::u16string text, math::vec2_t anchor, balloon_style_t style);
     void release();
-    /// Counts the delay down. True when it has just run out.
-    bool advance(double seconds);
+    /// Counts the delay down, and makes the balloon when it has run out.
+    void advance(double seconds);
     void draw();
 
     /// Of the request that waits or whose balloon shows; else 0.

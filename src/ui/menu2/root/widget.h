@@ -65,7 +65,7 @@ public:
     /// and it still gets the next frame's events.
     void DrawByOwner();
 
-    // What the root calls. It holds a reference to the widget meanwhile, if the widget still has an owner.
+    // What the root calls. It holds a reference to the widget meanwhile, so an owner may let go of it.
 
     /// Whether the pointer was placed.
     virtual bool PlacePointer(bool /*at_once*/, bool /*force*/) { return false; }
@@ -81,6 +81,16 @@ protected:
 
 private:
     friend class CWidgets;
+
+    [[nodiscard]] bool is_dying() const;
+
+    /// Runs one of the root's calls with the widget kept alive, or not at all once its destruction has begun.
+    template <class Call>
+    void while_alive(Call call) {
+        if (const auto keep = weak_from_this().lock(); keep || !is_dying()) {
+            call();
+        }
+    }
 
     serial_t serial_;
     bool visible_ = true;

@@ -140,6 +140,11 @@ bool HasScriptLabel(std::optional<std::u16string_view> path, std::string_view la
     return host && host->HasScriptLabel(path, std::string(label));
 }
 
+bool CanStartScriptLabel(std::u16string_view path, std::string_view label) {
+    const auto host = script_host();
+    return host && host->CanStartScriptLabel(std::u16string(path), std::string(label));
+}
+
 bool JumpScriptLabel(std::u16string_view path, std::string_view label, std::string_view context) {
     const auto host = script_host();
     return host && host->JumpScriptLabel(std::u16string(path), std::string(label), context);

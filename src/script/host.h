@@ -54,6 +54,10 @@ void collect_script_garbage();
 /// Whether a script has the label; without a path, the script of the top frame. False while no label runs.
 [[nodiscard]] bool HasScriptLabel(std::optional<std::u16string_view> path, std::string_view label);
 
+/// Whether a label could start: its script loads, has a jump function, and does not deny having the label. It needs no
+/// running label, and a failure does not halt those that run.
+[[nodiscard]] bool CanStartScriptLabel(std::u16string_view path, std::string_view label);
+
 /// The context of a label that is run as a call.
 inline constexpr std::string_view call_script_context = ": CallScript:";
 

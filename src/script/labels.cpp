@@ -3,6 +3,7 @@
 #include "foundation/files/file_lookup.h"
 #include "foundation/system/log.h"
 #include "script/host.h"
+#include "script/lua/stack.h"
 #include "script/lua_script.h"
 
 #include <ranges>
@@ -74,6 +75,23 @@ bool CLuaScript::HasScriptLabel(std::optional<std::u16string_view> path, std::st
     }
     const auto results = CallScriptFunction(protocol_function(frame, "exist"), {std::move(label)}, 1);
     return results && results->front().boolean();
+}
+
+bool CLuaScript::CanStartScriptLabel(std::u16string path, std::string label) {
+    const SScriptFrame frame(path, label);
+    const auto defines = [&](std::string_view role) {
+        const velmora::lua::stack_top_guard_t guard(state());
+        velmora::lua::push_global(state(), protocol_function(frame, role));
+        return !lua_isnil(state(), -1);
+    };
+    const auto denies_label = [&] {
+        const auto results = CallScriptFunction(protocol_function(frame, "exist"), {std::move(label)}, 1);
+        return results && !results->front().boolean();
+    };
+    const int errors = error_count_;
+    const bool can_start = LoadScript(path) && defines("jump") && !(defines("exist") && denies_label());
+    error_count_ = errors;
+    return can_start;
 }
 
 bool CLuaScript::JumpScriptLabel(std::u16string path, std::string label, std::string_view context) {

@@ -54,6 +54,7 @@ public:
 
     // Paths and labels come by value, as they often are those of a frame that is about to go.
     bool HasScriptLabel(std::optional<std::u16string_view> path, std::string label);
+    bool CanStartScriptLabel(std::u16string path, std::string label);
     bool JumpScriptLabel(std::u16string path, std::string label, std::string_view context);
     bool ExecScript(std::u16string path, std::string label);
     bool JumpScript(std::string label);

@@ -26,6 +26,7 @@ struct menu_item_t {
     menu_t submenu;
     bool enabled = true;
     bool checked = false;
+    bool bold = false;
 
     [[nodiscard]] bool is_separator() const { return id == 0 && text.empty(); }
     [[nodiscard]] bool opens_submenu() const { return id == 0 && !text.empty(); }

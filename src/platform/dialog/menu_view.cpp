@@ -60,6 +60,9 @@ void draw_caption(canvas_t& canvas, const menu_item_t& item, const box_t& box) {
     const typeface_t face = canvas.typefaces().face(item.text);
     const ImU32 colour = item.enabled ? theme::text : theme::faded_text;
     draw_text(list, face, box, colour, os::to_utf8(caption.text));
+    if (item.bold) {
+        draw_text(list, face, box.columns(box.min.x + 1, box.max.x + 1), colour, os::to_utf8(caption.text));
+    }
     draw_text(list, face, box, theme::faded_text, os::to_utf8(caption.shortcut), align_t::right);
     if (caption.marked != caption.text.npos) {
         const float top = std::floor(box.centre().y) + px(canvas, 7);

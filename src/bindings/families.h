@@ -17,6 +17,7 @@ void bind_user_icons(script::api_t& api);
 // Effects and 3D scenes
 
 // Game state
+void bind_saves(script::api_t& api);
 
 // Dungeon floors and battles
 

@@ -20,6 +20,7 @@ constexpr script::family_t families[] = {
     // Effects and 3D scenes
 
     // Game state
+    bind_saves,
 
     // Dungeon floors and battles
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/os/file_time.h"
+#include "store/save/save_image.h"
+#include "store/save/slots.h"
+
+#include <optional>
+
+/// What is in each slot, so that menus need not open the files. The folder is scanned on first use.
+namespace velmora::data {
+
+struct slot_entry_t {
+    save_header_t header;
+    os::file_time_t time; ///< Of the last write.
+    bool exists = false;
+
+    friend bool operator==(const slot_entry_t&, const slot_entry_t&) = default;
+};
+
+/// A blank entry for a slot that holds no game.
+[[nodiscard]] const slot_entry_t& slot_entry(slot_t slot);
+/// For those who have just changed the slot's file.
+void set_slot_entry(slot_t slot, slot_entry_t entry);
+
+void refresh_slot_table(bool force);
+/// Makes the next use scan again.
+void forget_slot_table();
+
+/// Looks at the file itself, which may be an earlier title's. Blank, without a message, when it is no save.
+[[nodiscard]] slot_entry_t read_slot_entry(slot_t slot, WRITE_KIND kind = WRITE_KIND::save,
+                                           os::code_page_t code_page = CP_THREAD_ACP);
+
+/// The slot from first up to but not including end that was written last; the first one among equals.
+[[nodiscard]] std::optional<slot_t> newest_slot(slot_t first, slot_t end);
+
+} // namespace velmora::data

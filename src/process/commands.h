@@ -17,7 +17,6 @@ inline constexpr std::uint32_t WM_ACTIVATION = WM_USER + 18;
 /// lparam is the screen mode that the game has gone back to.
 inline constexpr std::uint32_t WM_SCREEN_MODE_FAILED = WM_USER + 19;
 inline constexpr std::uint32_t WM_REACQUIRE_INPUT = WM_USER + 20;
-inline constexpr std::uint32_t WM_CLOSE_IME = WM_USER + 21;
 // These two are for the top process.
 inline constexpr std::uint32_t WM_SETTINGS_CHANGED = WM_USER + 22;
 inline constexpr std::uint32_t WM_WINDOW_CREATED = WM_USER + 26;

@@ -28,6 +28,10 @@ bool key_is_down(std::uint8_t key) {
     return main_state_t::get() && main_state_t::get()->feed().is_down(key);
 }
 
+bool scroll_lock_is_on() {
+    return (SDL_GetModState() & KMOD_SCROLL) != 0;
+}
+
 std::uint32_t held_flags() {
     return main_state_t::get() ? main_state_t::get()->feed().held_flags() : 0;
 }
@@ -38,6 +42,10 @@ math::point_t pointer_position() {
 
 bool pointer_in_window() {
     return main_state_t::get() && main_state_t::get()->pointer_inside();
+}
+
+bool pointer_at_top_edge() {
+    return main_state_t::get() && main_state_t::get()->feed().pointer_in_window().y <= 0;
 }
 
 void move_pointer(math::point_t position) {

@@ -12,12 +12,16 @@ namespace window {
 
 /// Whether a key or mouse button is held right now. VK_SHIFT, VK_CONTROL and VK_MENU stand for either side.
 [[nodiscard]] bool key_is_down(std::uint8_t key);
+/// Whether the keyboard's Scroll Lock light is on.
+[[nodiscard]] bool scroll_lock_is_on();
 /// The MK_ flags of what is held right now.
 [[nodiscard]] std::uint32_t held_flags();
 
 /// It lies outside the picture over the menu bar, over the black borders and beyond the window.
 [[nodiscard]] math::point_t pointer_position();
 [[nodiscard]] bool pointer_in_window();
+/// Whether it touches the top edge of the window, wherever the picture lies.
+[[nodiscard]] bool pointer_at_top_edge();
 /// The position always takes effect, and holds until the mouse moves. The desktop's pointer follows if it is allowed
 /// to.
 void move_pointer(math::point_t position);

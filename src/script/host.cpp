@@ -1,5 +1,6 @@
 #include "script/host.h"
 
+#include "device/d3d/app.h"
 #include "foundation/files/file_kinds.h"
 #include "process/process.h"
 #include "script/hooks.h"
@@ -31,6 +32,8 @@ public:
         RunScript();
         return true;
     }
+
+    void draw() override { D3D_Device().clear(D3DCLEAR_TARGET, 0xff000000); }
 };
 
 void start_script_process() {

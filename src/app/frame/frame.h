@@ -1,0 +1,22 @@
+#pragma once
+
+/// The only code that draws the screen.
+namespace D3DApplication {
+
+enum class frame_kind_t {
+    /// Shows the game as it is: no time passes, and input is not polled.
+    redraw,
+    advance,
+};
+
+/// One frame: time, input, animation, the update pass, drawing, and the picture into the window.
+///
+/// A dialog that a scene opens in its update may call this again, to show a change. That frame only draws.
+void Present(frame_kind_t kind);
+/// One frame, and a second one when a scene has asked for that.
+void Redraw(frame_kind_t kind = frame_kind_t::redraw);
+
+/// Forgets the time of the last frame, the frame rate and the overlay.
+void reset_frame();
+
+} // namespace D3DApplication

@@ -1,0 +1,61 @@
+#include "app/main_loop.h"
+
+#include "app/frame/frame.h"
+#include "device/input/di_application.h"
+#include "platform/window/accelerators.h"
+#include "platform/window/key_codes.h"
+#include "platform/window/queue.h"
+#include "process/commands.h"
+#include "process/run_state.h"
+
+namespace app {
+namespace {
+
+constexpr window::accelerator_t accelerators[] = {
+    {VK_F1, command::disguise},
+    {VK_F3, command::skip_mode},
+    {VK_F4, command::auto_mode},
+    {VK_F5, command::back_log},
+    {VK_F6, command::system_menu},
+    {VK_F7, command::system_information_page},
+    {VK_F8, command::volume_page},
+    {VK_F9, command::message_page},
+    {VK_F10, command::graphics_page},
+    {VK_F11, command::voice_page},
+    {VK_F12, command::screenshot},
+    {.key = VK_F12, .command = command::post_screenshot, .control = true},
+    {.key = VK_F4, .command = command::exit, .alt = true},
+    {.key = VK_RETURN, .command = command::switch_screen_mode, .alt = true},
+    {.key = 'I', .command = command::frame_overlay, .shift = true},
+};
+
+bool input_arrived() {
+    return DIApplication::get() && DIApplication::get()->take_input_arrived();
+}
+
+} // namespace
+
+bool handle_next_message() {
+    const std::optional<window::message_t> message = window::get_message();
+    if (message && !window::translate_accelerator(accelerators, *message)) {
+        window::dispatch(*message);
+    }
+    return message.has_value();
+}
+
+void run_main_loop() {
+    for (;;) {
+        if (run_state().paused || window::has_message()) {
+            if (!handle_next_message()) {
+                return;
+            }
+            // Each change gets a frame of its own, or a quick tap would never be seen as a press.
+            if (!input_arrived()) {
+                continue;
+            }
+        }
+        D3DApplication::Redraw(D3DApplication::frame_kind_t::advance);
+    }
+}
+
+} // namespace app

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace app {
+
+/// Sleeps until there is a message, and handles it. False when the main loop is to end.
+bool handle_next_message();
+
+/// Runs frames whenever no message waits, until the main window is gone. While the game is paused it sleeps, and
+/// runs a frame only after a key or mouse button has changed.
+void run_main_loop();
+
+} // namespace app

@@ -1,0 +1,95 @@
+#include "app/shut_down.h"
+
+#include "app/frame/frame.h"
+#include "app/hooks.h"
+#include "app/start_script.h"
+#include "app/window/main_window.h"
+#include "core/scene/cursor_service.h"
+#include "data/game_data.h"
+#include "data/locale/localize_info.h"
+#include "device/d3d/app.h"
+#include "device/input/di_application.h"
+#include "device/sound/direct_sound.h"
+#include "device/sound/game_sound.h"
+#include "device/sound/music.h"
+#include "device/sound/voices.h"
+#include "foundation/files/archives.h"
+#include "foundation/system/log.h"
+#include "foundation/system/registry.h"
+#include "platform/dialog/appearance.h"
+#include "platform/window/queue.h"
+#include "process/cursor/auto_move.h"
+#include "process/cursor/cursor.h"
+#include "process/cursor/cursor_table.h"
+#include "process/disguise.h"
+#include "process/display/display_modes.h"
+#include "process/display/screen_mode.h"
+#include "process/run_state.h"
+#include "process/system_menus.h"
+#include "process/typed_text.h"
+#include "script/host.h"
+#include "settings/sound_fades.h"
+#include "settings/start_up.h"
+
+namespace app {
+namespace {
+
+void stop_game() {
+    set_running_disguise(nullptr);
+    hooks().front_end.shut_down();
+    stop_script_layer();
+    run_state().quitting = true;
+    hooks().scenario.shut_down();
+    hooks().widgets.shut_down();
+    hooks().frame_menus.shut_down();
+    hooks().store.shut_down();
+}
+
+void stop_devices() {
+    ReleaseCursors();
+    D3DApplication::reset_frame();
+    DIApplication::Release();
+    D3DApp::Release();
+    MusicWindow::Destroy();
+    velmora::sound::clear_buffers();
+    DirectSound::Release();
+    DestroyMainWindow();
+    window::reset_queue();
+}
+
+void forget_run() {
+    reset_scripts();
+    set_open_menu_count(0);
+    typed_text().clear();
+    cursor_table().clear();
+    velmora::core::reset_cursor_service();
+    reset_cursor_auto_move();
+    reset_screen_mode();
+    reset_display_settings();
+    reset_run_state();
+    velmora::sound::reset_voices();
+    ResetSoundFades();
+    velmora::reset_game_data();
+    settings::reset();
+    ForgetCustomKeys();
+    dialog::appearance() = {};
+}
+
+void close_files() {
+    UnmountPakFiles();
+    reset_localization();
+    DetachLogFile();
+    set_debug_output_flag(true);
+}
+
+} // namespace
+
+void shut_down() {
+    stop_game();
+    stop_devices();
+    forget_run();
+    close_files();
+    hooks() = {};
+}
+
+} // namespace app

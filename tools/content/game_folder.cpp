@@ -67,6 +67,9 @@ void write_game_folder(std::u16string_view folder, std::vector<archive_file_t> f
     };
     std::map<std::u16string, std::vector<archive_file_t>> archives;
     for (archive_file_t& file : files) {
+        if (os::same_name(os::extension_of(file.path), u".lua")) {
+            file.path = os::with_extension(file.path, u".scb");
+        }
         if (stays_loose(file.path)) {
             write(file.path, file.bytes);
         } else {

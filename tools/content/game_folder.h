@@ -13,6 +13,7 @@ namespace content {
 
 /// Lays files out as the game expects them. The language descriptions lang_*.json stay loose, each top-level folder
 /// lang_TAG goes into game_TAG.pak, whose presence offers that language, and all else goes into game.pak.
+/// A script NAME.lua becomes NAME.scb, the name that the game loads it by.
 void write_game_folder(std::u16string_view folder, std::vector<archive_file_t> files);
 
 } // namespace content

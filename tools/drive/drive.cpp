@@ -1,0 +1,133 @@
+#include "drive/drive.h"
+
+#include "app/frame/frame.h"
+#include "app/main_loop.h"
+#include "data/random/xorshift.h"
+#include "data/random/draws.h"
+#include "device/d3d/app.h"
+#include "device/sound/voices.h"
+#include "foundation/system/seed_source.h"
+#include "platform/graphics/picture.h"
+#include "platform/os/file.h"
+#include "platform/os/path.h"
+#include "platform/window/input.h"
+#include "platform/window/key_codes.h"
+#include "platform/window/keyboard.h"
+#include "platform/window/main_window.h"
+#include "platform/window/queue.h"
+#include "process/commands.h"
+#include "script/host.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t fixed_seed = 1;
+/// A message may post itself again until a key is let go.
+constexpr int most_messages_in_a_row = 1000;
+
+void fix_seeds() {
+    reset_seed_source(fixed_seed);
+    velmora::global_xorshift128().seed();
+    velmora::sound::reset_voices();
+    // Lua's math.random draws from the C library.
+    std::srand(fixed_seed);
+}
+
+std::uint8_t key_of(std::string_view name) {
+    const std::uint8_t key = window::key_named(name);
+    if (key == 0) {
+        throw std::runtime_error("there is no key \"" + std::string(name) + '"');
+    }
+    return key;
+}
+
+} // namespace
+
+drive_t::drive_t(dialog::responder_scope_t::responder_t responder)
+    : responder_(responder ? std::move(responder) : [this](dialog::user_t& user) { answer(user); }) {
+    fix_seeds();
+    running_ = application_.emplace(sound_output_t::silent).start();
+    handle_messages();
+}
+
+drive_t::~drive_t() {
+    if (running_) {
+        window::send(window::main_window(), WM_CLOSE_NOW);
+        application_->mark_clean_end();
+    }
+    application_.reset();
+    reset_seed_source();
+}
+
+void drive_t::answer(dialog::user_t& user) const {
+    if (!user.click(running_ ? IDYES : IDNO)) {
+        user.accept();
+    }
+}
+
+void drive_t::handle_messages() {
+    for (int count = 0; running_ && count < most_messages_in_a_row && window::has_message(); ++count) {
+        running_ = app::handle_next_message();
+        if (!running_) {
+            application_->mark_clean_end();
+        }
+    }
+}
+
+void drive_t::frames(int count) {
+    handle_messages();
+    for (; running_ && count > 0; --count) {
+        clock_.advance(frame_seconds);
+        D3DApplication::Redraw(D3DApplication::frame_kind_t::advance);
+        handle_messages();
+    }
+}
+
+void drive_t::key(std::string_view name) {
+    hold(name);
+    frames();
+    release(name);
+    frames();
+}
+
+void drive_t::hold(std::string_view name) {
+    window::inject_key(key_of(name), true);
+}
+
+void drive_t::release(std::string_view name) {
+    window::inject_key(key_of(name), false);
+}
+
+void drive_t::click(math::point_t position) {
+    window::inject_pointer(position);
+    frames();
+    for (const bool down : {true, false}) {
+        window::inject_button(VK_LBUTTON, down);
+        frames();
+    }
+}
+
+void drive_t::lua(std::string_view code) {
+    if (!RunScriptBuffer(os::as_bytes(code), "=drive")) {
+        throw std::runtime_error("the Lua code failed: " + std::string(code));
+    }
+}
+
+gfx::image_t drive_t::screen() const {
+    if (!D3D_HasDevice()) {
+        throw std::runtime_error("the game has no picture");
+    }
+    return D3D_Device().back_buffer().read();
+}
+
+void drive_t::shot(std::string_view path) const {
+    const std::u16string file = os::from_native_path(std::filesystem::absolute(path).string());
+    if (!os::write_file_atomically(file, gfx::encode_image(screen(), gfx::picture_kind_t::png))) {
+        throw std::runtime_error("cannot write " + std::string(path));
+    }
+}

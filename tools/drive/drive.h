@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/application.h"
+#include "platform/dialog/user.h"
+#include "platform/graphics/image.h"
+#include "platform/math/geometry.h"
+#include "platform/os/clock.h"
+
+#include <optional>
+#include <string_view>
+
+/// The whole game on $FOLGRIN_GAME_DIR, with its real start-up, frames and shut-down, stepped by hand.
+///
+/// Its clock is manual, its seed is fixed and it has no sound card, so the same steps give the same pixels and saves.
+/// One runs at a time; the next finds the settings and saves of the last, like a player's next start.
+/// An operation throws std::runtime_error when it cannot be carried out.
+class drive_t {
+public:
+    static constexpr double frame_seconds = 1.0 / 60;
+
+    /// Starts the game. Without a responder, start-up's questions are answered with No and later ones with Yes, and
+    /// every other dialog is accepted as it opens.
+    explicit drive_t(dialog::responder_scope_t::responder_t responder = {});
+    drive_t(const drive_t&) = delete;
+    drive_t& operator=(const drive_t&) = delete;
+    /// Closes the main window, unless the game has, and shuts down.
+    ~drive_t();
+
+    /// False when start-up ended the run, and once the game has quit. Frames and input then do nothing.
+    [[nodiscard]] bool running() const { return running_; }
+
+    /// Each handles the waiting messages and runs one frame.
+    void frames(int count = 1);
+    /// Presses a key for one frame, and runs another after letting go. Keys have SDL's names: "Return", "F5".
+    void key(std::string_view name);
+    /// These two run no frame. They are for keys that stay down, as in a chord.
+    void hold(std::string_view name);
+    void release(std::string_view name);
+    /// Moves the pointer in one frame, and then works the left button like a key.
+    void click(math::point_t position);
+    /// Runs Lua text among the game's globals.
+    void lua(std::string_view code);
+
+    /// The picture of the last frame.
+    [[nodiscard]] gfx::image_t screen() const;
+    /// Writes it as a PNG file, at a path of this system.
+    void shot(std::string_view path) const;
+
+    /// The clock, for a test that needs a frame of another length.
+    [[nodiscard]] os::manual_clock_t& clock() { return clock_; }
+    /// Handles the waiting messages without a frame.
+    void handle_messages();
+
+private:
+    void answer(dialog::user_t& user) const;
+
+    os::manual_clock_t clock_;
+    dialog::responder_scope_t responder_;
+    std::optional<app::application_t> application_;
+    bool running_ = false;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string_view>
+
+class drive_t;
+
+/// Obeys one line: "frames N", "key NAME", "click X Y", "lua CODE" or "shot FILE". A blank line, or one that begins
+/// with "#", does nothing. Throws std::runtime_error for any other.
+void run_step(drive_t& drive, std::string_view line);

@@ -18,8 +18,8 @@ namespace {
 void log_product() {
     const product_version_t version = ProductVersion();
     const char letter = version.revision == 0 ? ' ' : static_cast<char>('a' - 1 + version.revision);
-    DebugPrintW(u"Product:         %s%s%s Ver.%d.%02d%c%s", ProductName(), u"", u"", version.major, version.minor, letter,
-                u"");
+    DebugPrintW(u"Product:         %s%s%s Ver.%d.%02d%c%s", ProductName(), u"", u"", version.major, version.minor,
+                letter, u"");
 }
 
 int minutes_ahead_of_utc(const os::local_time_t& local, os::wall_time_t time) {

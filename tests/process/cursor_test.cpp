@@ -47,7 +47,8 @@ protected:
     Cursor() {
         gfx::image_t sheet({3 * side, 4 * side});
         for (int cell = 0; cell < 12; ++cell) {
-            sheet.fill(math::rect_t::at({cell % 3 * side, cell / 3 * side}, {side, side}), cell_color(cell % 3, cell / 3));
+            sheet.fill(math::rect_t::at({cell % 3 * side, cell / 3 * side}, {side, side}),
+                       cell_color(cell % 3, cell / 3));
         }
         write_picture("bmp/hand.png", sheet);
         settings::input().hardware_cursor = false;

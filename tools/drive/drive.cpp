@@ -2,8 +2,8 @@
 
 #include "app/frame/frame.h"
 #include "app/main_loop.h"
-#include "data/random/xorshift.h"
 #include "data/random/draws.h"
+#include "data/random/xorshift.h"
 #include "device/d3d/app.h"
 #include "device/sound/voices.h"
 #include "foundation/system/seed_source.h"

@@ -183,7 +183,8 @@ void on_command(const window::message_t& message) {
 }
 
 bool may_post_screenshot() {
-    return settings::network().connect && !settings::account_data().empty() && hooks().scenario.status().posting_allowed;
+    return settings::network().connect && !settings::account_data().empty() &&
+           hooks().scenario.status().posting_allowed;
 }
 
 } // namespace app

@@ -80,7 +80,8 @@ void on_mouse_move(const message_t& message) {
     on_pointer_over_picture();
     // By the window's edge, not the picture's, which lies lower on a monitor of another shape.
     const bool at_top = !is_framed() && window::pointer_at_top_edge();
-    const bool menu_allowed = !running_disguise() || settings::shell().full_screen_disguise_type == black_screen_disguise;
+    const bool menu_allowed =
+        !running_disguise() || settings::shell().full_screen_disguise_type == black_screen_disguise;
     if (at_top && menu_allowed && (message.wparam & (MK_LBUTTON | MK_RBUTTON)) == 0) {
         post_command(command::open_popup_menu);
     }

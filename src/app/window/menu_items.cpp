@@ -60,8 +60,7 @@ items_t player_slots(command::id_t first_command) {
 items_t load_slots() {
     items_t items = player_slots(command::load_slot);
     items.push_back(separator);
-    items.push_back(
-        submenu(caption_t{u"&Auto", u"オート(&A)"}, slot_group(command::load_slot, first_automatic_slot)));
+    items.push_back(submenu(caption_t{u"&Auto", u"オート(&A)"}, slot_group(command::load_slot, first_automatic_slot)));
     items.push_back(item(command::load_slot + interrupt_slot, {u"&Interrupt save", u"中断データ(&I)"}));
     return items;
 }

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Starts the real program on a desktop of its own, works it with real keys, and closes it.
+# usage: real_window.sh PROGRAM GAME_FOLDER
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+children=()
+
+finish() {
+    status=$?
+    [ $status -eq 0 ] || cat "$work/output" >&2
+    kill "${children[@]}" 2>/dev/null || true
+    wait
+    rm -rf "$work"
+    exit $status
+}
+trap finish EXIT
+
+fail() {
+    echo "FAILED: $1" >>"$work/output"
+    exit 1
+}
+
+# await WHAT COMMAND...
+await() {
+    for _ in $(seq ${N:-600}); do
+        "${@:2}" >/dev/null 2>&1 && return
+        sleep 0.1
+    done
+    fail "$1"
+}
+
+unset WAYLAND_DISPLAY LANGUAGE LC_ALL LC_MESSAGES "${!XDG_@}"
+export HOME=$work TMPDIR=$work LANG=C.UTF-8 FOLGRIN_GAME_DIR=$2 DBUS_SESSION_BUS_ADDRESS=disabled:
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 MESA_SHADER_CACHE_DISABLE=true
+written=$work/Documents/HarbelinWorks/folgrin_3
+touch "$work/output"
+
+logged() { grep -q -- "$1" "$work/output"; }
+setting_is() { grep -qx "$1=dword:$2" -r "$work/.config/HarbelinWorks"; }
+screenshots_are() { [ "$(find "$written/ss" -name "*.$2" | wc -l)" -eq "$1" ]; }
+focus_is() { [ "$(xdotool getactivewindow)" = "$1" ]; }
+focus_is_named() { [ "$(xdotool getactivewindow getwindowname)" = "$1" ]; }
+width_is() { xdotool getwindowgeometry --shell "$window" | grep -qx "WIDTH=$1"; }
+game_has_ended() { ! kill -0 "$game"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+is_idle() {
+    local before
+    before=$(cpu_ticks)
+    sleep 1
+    [ "$(cpu_ticks)" -le $((before + 1)) ]
+}
+
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+children+=($!)
+await "the X server starts" test -s "$work/display"
+export DISPLAY=:$(cat "$work/display")
+openbox --config-file "$(dirname "$0")/openbox.xml" --startup "touch $work/managed" 2>/dev/null &
+children+=($!)
+await "the window manager starts" test -e "$work/managed"
+
+"$program" >"$work/output" 2>&1 &
+game=$!
+children+=($game)
+await "start-up reaches the input devices" logged '^Keyboard:'
+await "the main window gets the focus" xdotool getactivewindow
+window=$(xdotool getactivewindow)
+await "the window has the game's width" width_is 1280
+
+xdotool key F12
+await "F12 saves a screenshot" screenshots_are 1 png
+
+xdotool key alt+v
+await "an open menu stops the game" is_idle
+xdotool key i j
+await "the menu sets the image format" setting_is CaptureFormat 1
+
+xdotool key alt+Return
+await "Alt+Enter fills the screen" width_is 1600
+await "the full screen has the focus" focus_is "$window"
+xdotool key F12
+await "keys work in full screen" screenshots_are 1 jpg
+xdotool key alt+Return
+await "Alt+Enter brings the window back" width_is 1280
+
+timeout 60 "$program" 2>&1 | grep -q 'running already' || fail "a second start is refused"
+
+xdotool key Pause
+await "the paused game uses no processor time" is_idle
+xdotool key Pause
+
+xdotool key alt+F4
+await "Alt+F4 asks" focus_is_named Question
+xdotool key Return
+await "the game ends" game_has_ended
+wait "$game" || fail "the exit status is 0"
+setting_is SafetyQuit 0 || fail "the end is marked as clean"
+! logged 'error:\|ERROR' || fail "the log has no error"

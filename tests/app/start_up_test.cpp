@@ -1,0 +1,153 @@
+#include "app/application.h"
+#include "app/hooks.h"
+#include "app/support/game_fixture.h"
+#include "drive/steps.h"
+#include "foundation/system/registry.h"
+#include "platform/os/code_page.h"
+#include "platform/window/main_window.h"
+#include "process/process.h"
+#include "script/host.h"
+#include "support/sandbox.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace testing;
+using app::start_answer_t;
+using StartUp = test::game_fixture_t;
+
+std::optional<std::int32_t> safety_quit() {
+    return RegistryReadDword(u"main", u"SafetyQuit");
+}
+
+std::string text_of_log(const std::filesystem::path& folder) {
+    const os::bytes_t bytes = test::read_file(folder / "folgrin_3.log");
+    return os::to_utf8(os::byte_reader_t(bytes).fixed_wide_text(bytes.size() / 2));
+}
+
+/// Starts with dialogs that note their turn, and of which one ends the run.
+std::string dialogs_shown(std::string_view cancelled = {}) {
+    std::string shown;
+    const auto answer = [&](std::string_view name) {
+        return [&shown, name, cancelled] {
+            (shown += name) += ' ';
+            return name == cancelled ? start_answer_t::end_run : start_answer_t::go_on;
+        };
+    };
+    const os::manual_clock_t clock;
+    app::application_t application(sound_output_t::silent);
+    app::dialog_hooks_t& dialogs = app::hooks().dialogs;
+    dialogs.crash_recovery = answer("recovery");
+    dialogs.choose_language = [] { return start_answer_t::go_on; };
+    dialogs.ask_network_consent = [&] { return answer("consent")() == start_answer_t::go_on; };
+    dialogs.check_for_update = answer("update");
+    dialogs.launcher = answer("launcher");
+    const bool started = application.start();
+    return shown + (started ? "window" : "end");
+}
+
+TEST_F(StartUp, RunsTheSampleGameWithoutAnErrorAndEndsCleanly) {
+    start().frames(10);
+    EXPECT_FALSE(script_call_stack().empty());
+    EXPECT_EQ(safety_quit(), 1);
+    game.reset();
+    EXPECT_EQ(safety_quit(), 0);
+    EXPECT_EQ(TopProcess(), nullptr);
+
+    const std::string text = text_of_log(write_folder());
+    EXPECT_THAT(text, ContainsRegex("Product:         .* Ver.1.00 \r\nTime:            2024-01-0.T..:..:00[+-]..:..\r\n"
+                                    ".*Locale           .*\\[DirectSound\\].*\\[Direct3D\\].*\\[Input\\]"));
+    EXPECT_THAT(text, Not(ContainsRegex("error|not found")));
+}
+
+TEST_F(StartUp, AsksInOrderAndStopsWhereThePlayerCancels) {
+    EXPECT_EQ(dialogs_shown("launcher"), "consent update launcher end");
+    EXPECT_EQ(safety_quit(), std::nullopt);
+    EXPECT_EQ(dialogs_shown("update"), "update end");
+    // This run never marks a clean end.
+    EXPECT_EQ(dialogs_shown(), "update launcher window");
+
+    const std::string crash_log = text_of_log(write_folder());
+    EXPECT_EQ(dialogs_shown("recovery"), "recovery end");
+    EXPECT_EQ(text_of_log(write_folder()), crash_log);
+}
+
+TEST_F(StartUp, LeavesARunningInstanceAlone) {
+    const instance_lock_t first_instance;
+    RegistryWriteDword(1, u"main", u"SafetyQuit");
+    test::write_file(write_folder() / "folgrin_3.log", std::string_view("o\0k\0", 4));
+    EXPECT_EQ(dialogs_shown(), "end");
+    EXPECT_EQ(text_of_log(write_folder()), "ok");
+    EXPECT_EQ(safety_quit(), 1);
+}
+
+TEST_F(StartUp, SaysWhatIsWrongWithTheStartScriptAndStillCloses) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", "script is not found"},
+        {"function (", "expected"},
+        {"script('start')", "has no label \"top\""},
+        {"script('start').top = function() error('out of tea') end", "out of tea"},
+    };
+    for (const auto& [script, complaint] : cases) {
+        write_script("start", script);
+        start().frames(2);
+        EXPECT_THAT(log.take(), HasSubstr(complaint));
+        run_command(command::exit);
+        EXPECT_FALSE(game->running());
+        EXPECT_EQ(safety_quit(), 0);
+    }
+}
+
+TEST_F(StartUp, GivesTheSamePicturesAndDrawsForTheSameSteps) {
+    const auto play = [&] {
+        start();
+        for (const char* line : {"lua print('lot', math.random(1000000))", "frames 70", "", "click 40 50"}) {
+            run_step(*game, line);
+        }
+        run_command(command::frame_overlay);
+        game->frames();
+        const std::string text = log.take();
+        return std::pair(game->screen(), text.substr(text.find("lot\t"), 10));
+    };
+    const auto first = play();
+    EXPECT_TRUE(play() == first);
+
+    for (const char* line : {"frames", "frames -1", "key Nothing", "click 1", "lua error()", "dance"}) {
+        EXPECT_THROW(run_step(*game, line), std::runtime_error) << line;
+    }
+}
+
+TEST_F(StartUp, RunsLabelsAsFunctionsThatCallJumpAndReturn) {
+    write_script("start", R"(
+        local labels = script("start")
+        function labels.top()
+            trace = "top"
+            call("side-story")
+            trace = trace .. " back"
+            yield()
+            jump("last")
+        end
+        function labels.last() trace = trace .. " last" exec("side-story", "closing") end
+        function labels.restart() trace = tostring(trace) .. " restart" yield() end)");
+    write_script("side-story", R"(
+        local labels = script("side-story")
+        function labels.top()
+            depth = (depth or 0) + 1
+            local own = depth
+            if own < 3 then call("side-story") end
+            trace = trace .. " side" .. own
+        end
+        function labels.closing() trace = trace .. " closing" end)");
+    start().frames();
+    game->lua("assert(trace == 'top side3 side2 side1 back', trace)");
+    game->frames();
+    game->lua("assert(trace:find('back last closing$'), trace)");
+    EXPECT_TRUE(script_call_stack().empty());
+
+    run_command(command::restart);
+    game->frames();
+    game->lua("assert(trace == 'nil restart', trace)");
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "drive/drive.h"
+#include "foundation/support/log_capture.h"
+#include "process/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace test {
+
+/// The whole game, on the sample game's files and the test's own settings and saves.
+class game_fixture_t : public testing::Test {
+protected:
+    game_fixture_t();
+
+    /// Ends the run before, if any. `game` is the new one.
+    drive_t& start(dialog::responder_scope_t::responder_t responder = {});
+    /// Puts a script in place of the sample's, or beside them.
+    static void write_script(std::string_view name, std::string_view text);
+    /// Posts a command to the main window, and lets that handle it.
+    void run_command(command::id_t id, std::uint16_t high_word = 0);
+
+    /// Where the game writes its saves, log and screenshots.
+    [[nodiscard]] static std::filesystem::path write_folder();
+
+    log_capture_t log;
+    std::optional<drive_t> game;
+};
+
+} // namespace test

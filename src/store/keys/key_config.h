@@ -25,8 +25,8 @@ inline constexpr std::int32_t modifier = 6;
 inline constexpr std::int32_t menu = 7;
 inline constexpr std::int32_t mode_previous = 8;
 inline constexpr std::int32_t mode_next = 9;
-inline constexpr std::int32_t palette_previous = 10;
-inline constexpr std::int32_t palette_next = 11;
+inline constexpr std::int32_t log_back = 10;
+inline constexpr std::int32_t log_forward = 11;
 inline constexpr std::int32_t first_skill = 12;
 inline constexpr std::int32_t switch_player = 15;
 /// Eight ids stand for the keys of the two direction sets.

@@ -40,14 +40,16 @@ constexpr default_binding_t default_bindings[] = {
 constexpr std::pair<std::uint8_t, std::uint8_t> unbindable_keys[] = {
     {VK_LBUTTON, VK_RBUTTON},
     {VK_MBUTTON, VK_XBUTTON2},
-    {VK_MENU, VK_ESCAPE}, // With Pause, Caps Lock and the input method's keys.
+    {VK_MENU, VK_ESCAPE}, // With Pause, Caps Lock and the input
+                          // method's keys.
     {VK_ACCEPT, VK_MODECHANGE},
     {VK_SNAPSHOT, VK_SNAPSHOT},
     {VK_LWIN, VK_APPS},
     {VK_SLEEP, VK_SLEEP},
     {VK_F1, VK_F1 + 14},
     {VK_NUMLOCK, VK_SCROLL},
-    {VK_LMENU, 0xb7}, // With the browser, volume, media and launch keys.
+    {VK_LMENU, 0xb7}, // With the browser, volume, media and
+                      // launch keys.
 };
 
 bool is_unbindable(std::uint8_t key) {

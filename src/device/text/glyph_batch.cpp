@@ -64,6 +64,7 @@ bool glyph_batch_t::clip(math::rectf_t& destination, math::rectf_t& source) cons
 
 void glyph_batch_t::DrawGlyphQuads(const glyph_t& glyph, math::vec2_t pen, gfx::color_t color,
                                    const std::optional<glyph_transform_t>& transform) {
+    pen.x -= static_cast<float>(glyph.overhang) * scale_.x;
     math::rectf_t source = math::rectf_t::from(glyph.source);
     math::rectf_t at = math::rectf_t{0, 0, source.width() * scale_.x, source.height() * scale_.y}.moved(
         transform ? pen + transform->shift : pen);

@@ -22,6 +22,8 @@ constexpr std::int32_t smallest_atlas = 128;
 constexpr std::int32_t largest_atlas = 4096;
 /// Keeps a filtered glyph from picking up the edge of its neighbour in the cache.
 constexpr std::int32_t cell_gap = 1;
+/// A cell has this room on either side for ink that reaches over its neighbours, as the hook of a "j" does.
+constexpr std::int32_t overhangs_per_em = 12;
 /// A width that is a whole number may be measured a hair below it.
 constexpr float measuring_error = 1.0f / 256;
 
@@ -129,9 +131,10 @@ HRESULT D3DFont::SSharedObject::build_cache(font::font_t& face) {
         return D3DERR_INVALIDCALL;
     }
     const font::log_font_t& font = description_.font;
-    const std::int32_t overhang = font.italic ? math::to_int(0.25f * face.measure_string(u"  ").width) : 0;
-    cell_size_ = {full_advance_ + overhang, std::max(line_height_, 1)};
-    columns_ = cache_size_ / cell_size_.width;
+    const std::int32_t slant = font.italic ? math::to_int(0.25f * face.measure_string(u"  ").width) : 0;
+    overhang_ = full_advance_ / overhangs_per_em + 1;
+    cell_size_ = {full_advance_ + slant + 2 * overhang_, std::max(line_height_, 1)};
+    columns_ = cache_size_ / (full_advance_ + slant);
     const std::int32_t rows = cache_size_ / cell_size_.height;
     if (columns_ == 0 || rows == 0) {
         return S_OK;
@@ -183,6 +186,7 @@ glyph_t D3DFont::SSharedObject::in_cell(std::u16string_view grapheme, std::size_
     glyph_t glyph = proportional() ? glyph_t{cells_.advance(cell)} : stepped(grapheme);
     glyph.texture = cache_.texture();
     glyph.source = cell_rect(cell);
+    glyph.overhang = overhang_;
     return glyph;
 }
 
@@ -215,7 +219,8 @@ float D3DFont::SSharedObject::measured_advance(font::font_t& face, std::u16strin
     if (os::is_in_class(first, os::char_class_t::space)) {
         advance = std::floor(width + measuring_error);
     } else if (length == grapheme.size()) {
-        advance = std::floor(width + 2 * draw_offset() + measuring_error);
+        // The face's widths have no slack, so rounding down would make small letters touch.
+        advance = std::floor(width + 2 * draw_offset() + 0.5f + measuring_error);
     }
     return std::min(advance, static_cast<float>(full_advance_));
 }
@@ -227,7 +232,7 @@ gfx::created_t<glyph_t> D3DFont::SSharedObject::RasterizeGlyph(std::u16string_vi
         return {face ? S_OK : E_FAIL, blank};
     }
     font::bitmap_t ink(cell_size_);
-    face->draw(ink, grapheme, draw_offset(), 0, look_.smoothing);
+    face->draw(ink, grapheme, draw_offset() + static_cast<float>(overhang_), 0, look_.smoothing);
     const std::size_t cell = cells_.choose();
     if (const HRESULT result = cache_.write(ink, cell_rect(cell).origin()); FAILED(result)) {
         return {result, blank};

@@ -17,6 +17,8 @@ struct glyph_t {
     /// Null when there is nothing to draw.
     const D3DTexture* texture = nullptr;
     math::rect_t source{};
+    /// How far left of the pen the source starts.
+    std::int32_t overhang = 0;
 };
 
 /// The glyphs and metrics that all fonts of one look share.
@@ -81,7 +83,9 @@ private:
     std::array<math::rect_t, ascii_count> ascii_{};
     glyph_page_t atlas_;
 
+    /// With the overhang on either side.
     math::extent_t cell_size_;
+    std::int32_t overhang_ = 0;
     std::int32_t columns_ = 0;
     glyph_cells_t cells_;
     glyph_page_t cache_;

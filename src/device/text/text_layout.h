@@ -64,7 +64,7 @@ public:
     math::point_t anchor;
     math::rect_t rect;
     std::int32_t line_height = 0;
-    /// Even an empty one takes a line.
+    /// Even an empty one takes a line. Whoever sets it or the icon makes room in `rect`.
     std::optional<std::u16string> title;
     /// Its lines end in LF.
     std::u16string body;

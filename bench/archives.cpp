@@ -2,8 +2,7 @@
 #include "content/archive_writer.h"
 #include "foundation/files/file_kinds.h"
 #include "foundation/files/file_lookup.h"
-#include "platform/os/file.h"
-#include "platform/os/folders.h"
+#include "mounted_archive.h"
 #include "platform/os/format.h"
 
 #include <benchmark/benchmark.h>
@@ -15,22 +14,7 @@
 
 namespace {
 
-/// Mounts the files as the only archive while it lives.
-class mounted_archive_t {
-public:
-    explicit mounted_archive_t(const std::vector<content::archive_file_t>& files) {
-        os::file_t file;
-        const bool mounted = file.open_temporary(os::temp_folder()) && file.write(content::write_archive(files)) &&
-                             MountPakFiles(file.path()) && PakFind(files.front().path);
-        os::remove_file(file.path());
-        if (!mounted) {
-            throw std::runtime_error("cannot make an archive in the temporary folder");
-        }
-    }
-    mounted_archive_t(const mounted_archive_t&) = delete;
-    mounted_archive_t& operator=(const mounted_archive_t&) = delete;
-    ~mounted_archive_t() { UnmountPakFiles(); }
-};
+using bench::mounted_archive_t;
 
 /// 256 KiB that compress about as well as a text model does.
 os::bytes_t sample_bytes() {

@@ -11,7 +11,8 @@ using enum sprite_family_t;
 
 /// The sound "ok" is in slot 7, and no other can be loaded.
 pattern_compiler_t compiler_for(sprite_family_t family) {
-    return {family, [](std::string_view name) { return name == "ok" ? std::optional<std::uint16_t>(7) : std::nullopt; }};
+    return {family,
+            [](std::string_view name) { return name == "ok" ? std::optional<std::uint16_t>(7) : std::nullopt; }};
 }
 
 std::string spelt_out(const SpritePattern& pattern) {

@@ -33,19 +33,18 @@ protected:
         }
         write_picture("sprite/quarters.png", picture);
         const rect_t all{0, 16, 16, 32};
-        files.write("sprite/a.spr",
-                    content::write_sprite_sheet({.textures = {{"quarters.png", 1}, {"quarters.png", 2}},
-                                                 .pieces = {{0, with_glow, all, {0, -16}},
-                                                            {1, with_glow, all, {8, -16}},
-                                                            {0, standing, all, {0, -16}},
-                                                            {0, turned, all, {0, -16}},
-                                                            {0, half_sunk, all, {-8, -8}},
-                                                            {0, sunk, all, {-8, 8}},
-                                                            {0, doubled, all, {-8, -8}}},
-                                                 .transforms = {{turned, 0, {0, 0, math::pi / 2}},
-                                                                {standing, 1, {0, 0, 1}},
-                                                                {99, 0, {0, 0, 1}},
-                                                                {doubled, 0, {}, {2, 2, 1}}}}));
+        files.write("sprite/a.spr", content::write_sprite_sheet({.textures = {{"quarters.png", 1}, {"quarters.png", 2}},
+                                                                 .pieces = {{0, with_glow, all, {0, -16}},
+                                                                            {1, with_glow, all, {8, -16}},
+                                                                            {0, standing, all, {0, -16}},
+                                                                            {0, turned, all, {0, -16}},
+                                                                            {0, half_sunk, all, {-8, -8}},
+                                                                            {0, sunk, all, {-8, 8}},
+                                                                            {0, doubled, all, {-8, -8}}},
+                                                                 .transforms = {{turned, 0, {0, 0, math::pi / 2}},
+                                                                                {standing, 1, {0, 0, 1}},
+                                                                                {99, 0, {0, 0, 1}},
+                                                                                {doubled, 0, {}, {2, 2, 1}}}}));
         sprite = ISprite::Create(u"a");
     }
 

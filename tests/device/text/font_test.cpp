@@ -81,8 +81,12 @@ TEST_F(Font, PutsItsDescriptionInOrder) {
     EXPECT_EQ(font->style.flags, 0x100U);
     EXPECT_EQ(make(crisp(mono_face, description_t::detect_pitch))->description().flags, 0U);
 
-    for (const auto& [height, flags, size] : {std::tuple{20, 0U, 256}, {60, 0U, 768}, {200, 0U, 2048},
-                                             {37, measured, 512}, {38, measured, 1024}, {150, measured, 2048}}) {
+    for (const auto& [height, flags, size] : {std::tuple{20, 0U, 256},
+                                              {60, 0U, 768},
+                                              {200, 0U, 2048},
+                                              {37, measured, 512},
+                                              {38, measured, 1024},
+                                              {150, measured, 2048}}) {
         EXPECT_EQ(make({{.height = height}, flags})->shared_object()->cache_size(), size) << height;
     }
 }
@@ -171,7 +175,8 @@ TEST_F(Font, OffsetsAndAngleTagsMoveGlyphs) {
     const font_ptr font = make(crisp(mono_face, text_flags::angle_tags));
     const rect_t bar = box_of(drawn(*font, u"|", {30, 20}));
     const math::vec2_t offsets[] = {{-3, 0}, {0, 2}};
-    EXPECT_EQ(box_of(drawn(*font, u"|", {30, 20}, offsets)), (rect_t{bar.left - 3, bar.top, bar.right, bar.bottom + 2}));
+    EXPECT_EQ(box_of(drawn(*font, u"|", {30, 20}, offsets)),
+              (rect_t{bar.left - 3, bar.top, bar.right, bar.bottom + 2}));
     EXPECT_EQ(box_of(drawn(*font, u"<0:-10,20>|", {30, 20})), bar.moved({-2, 4}));
     EXPECT_EQ(box_of(drawn(*font, u"<90><>|", {30, 20})), bar);
     EXPECT_NEAR(box_of(drawn(*font, u"<90>|", {30, 20})).width(), bar.height(), 1);
@@ -267,8 +272,8 @@ TEST_F(FontPage, TheLanguagesFontsStayWithinTheirLines) {
         const std::u16string_view text = japanese ? u"第３階層で「炎の剣」を見つけた。HP 120/340 Wig"
                                                   : u"Quick jumpy foxes WAVE at 12 illegal dwarfs; (Yes!)";
         for (const std::int32_t height : {12, 25, 37}) {
-            for (description_t description : {font_set_proportional()[0], font_set_proportional()[1],
-                                              font_set_locale()[0], font_set_locale()[2]}) {
+            for (description_t description :
+                 {font_set_proportional()[0], font_set_proportional()[1], font_set_locale()[0], font_set_locale()[2]}) {
                 description.font.height = height;
                 const font_ptr font = make(description);
                 const std::int32_t line = height * 6 / 5 - 1;

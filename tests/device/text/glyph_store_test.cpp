@@ -21,7 +21,7 @@ TEST(GlyphLook, SmallLightFontsGetGamma) {
 TEST(GlyphLook, CoverageBecomesAlpha) {
     // Coverage 64 is level 16 of 64. With gamma 60 that is 0.25^0.6 = 0.435: level 27 of 64, or 6 of 16.
     const std::tuple<int, int, int, int> cases[] = {
-        {3, 8, 60, 0},     {4, 8, 0, 7},       {64, 8, 0, 67}, {64, 8, 60, 111}, {255, 8, 60, 255},
+        {3, 8, 60, 0},      {4, 8, 0, 7},        {64, 8, 0, 67}, {64, 8, 60, 111}, {255, 8, 60, 255},
         {64, 4, 0, 4 * 17}, {64, 4, 60, 6 * 17}, {127, 1, 0, 0}, {128, 1, 0, 255},
     };
     for (const auto& [coverage, bits, gamma, alpha] : cases) {

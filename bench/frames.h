@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/graphics/image.h"
+#include "platform/graphics/vertex_format.h"
+#include "platform/window/gl_surface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+// What the drawing benchmarks share. Each times one 1280 x 720 frame of blended, textured quads, from the clear until
+// it is finished.
+namespace bench {
+
+using vertex_t = gfx::textured_screen_vertex_t;
+using quad_t = std::array<vertex_t, 4>;
+
+inline constexpr math::extent_t screen{1280, 720};
+inline constexpr gfx::color_t tint = 0xc0ffffff;
+
+[[nodiscard]] gfx::image_t gradient(math::extent_t size);
+[[nodiscard]] quad_t corners(math::point_t place, math::extent_t size, float shift,
+                             const math::rectf_t& uv = {0, 0, 1, 1});
+
+/// Null, with the benchmark skipped, when there is no OpenGL.
+[[nodiscard]] std::shared_ptr<window::gl_surface_t> open_window(benchmark::State& state);
+
+/// The first frame compiles the shaders, and does not count.
+template <class Frame>
+void measure(benchmark::State& state, Frame frame) {
+    frame();
+    for (auto _ : state) {
+        frame();
+    }
+}
+
+/// The least that OpenGL needs for the same pixels: one buffer, one draw for each layer's texture, no depth buffer.
+void measure_bare(benchmark::State& state, const gfx::image_t& picture, int layers, std::size_t quad_count,
+                  const std::function<quad_t(std::size_t index)>& make_quad);
+
+/// A software renderer works on threads of its own, so the whole process's time counts.
+void as_frames(benchmark::internal::Benchmark* benchmark);
+
+} // namespace bench

@@ -8,10 +8,12 @@ namespace bindings {
 // Basics
 void bind_constants(script::api_t& api);
 void bind_variables(script::api_t& api);
+void bind_random(script::api_t& api);
 
 // Story scenes
 
 // System and front end
+void bind_system(script::api_t& api);
 void bind_user_icons(script::api_t& api);
 
 // Effects and 3D scenes

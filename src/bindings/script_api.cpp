@@ -10,12 +10,12 @@ namespace {
 
 constexpr script::family_t families[] = {
     // Basics
-    bind_constants, bind_variables,
+    bind_constants, bind_variables, bind_random,
 
     // Story scenes
 
     // System and front end
-    bind_user_icons,
+    bind_system, bind_user_icons,
 
     // Effects and 3D scenes
 

@@ -23,7 +23,7 @@ fail() {
 
 # await WHAT COMMAND...
 await() {
-    for _ in $(seq ${N:-600}); do
+    for _ in $(seq 600); do
         "${@:2}" >/dev/null 2>&1 && return
         sleep 0.1
     done
@@ -42,7 +42,8 @@ screenshots_are() { [ "$(find "$written/ss" -name "*.$2" | wc -l)" -eq "$1" ]; }
 focus_is() { [ "$(xdotool getactivewindow)" = "$1" ]; }
 focus_is_named() { [ "$(xdotool getactivewindow getwindowname)" = "$1" ]; }
 width_is() { xdotool getwindowgeometry --shell "$window" | grep -qx "WIDTH=$1"; }
-game_has_ended() { ! kill -0 "$game"; }
+# A dialog ignores a key that comes together with its focus, so this one may need pressing again.
+ends_after_enter() { xdotool key Return && ! kill -0 "$game"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
 is_idle() {
     local before
@@ -55,7 +56,7 @@ Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/display"
 children+=($!)
 await "the X server starts" test -s "$work/display"
 export DISPLAY=:$(cat "$work/display")
-openbox --config-file "$(dirname "$0")/openbox.xml" --startup "touch $work/managed" 2>/dev/null &
+openbox --config-file "$(dirname "$0")/openbox.xml" --startup "touch $work/managed" >/dev/null 2>&1 &
 children+=($!)
 await "the window manager starts" test -e "$work/managed"
 
@@ -91,8 +92,7 @@ xdotool key Pause
 
 xdotool key alt+F4
 await "Alt+F4 asks" focus_is_named Question
-xdotool key Return
-await "the game ends" game_has_ended
+await "Enter answers Yes, and the game ends" ends_after_enter
 wait "$game" || fail "the exit status is 0"
 setting_is SafetyQuit 0 || fail "the end is marked as clean"
 ! logged 'error:\|ERROR' || fail "the log has no error"

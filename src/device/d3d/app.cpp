@@ -78,9 +78,14 @@ HRESULT D3DApp::SetDevice(std::shared_ptr<window::gl_surface_t> window,
     device_ = std::move(created.object);
 
     log_driver();
+    D3D_SetBaseStates();
     D3D_SetViewport({0, 0, parameters_.back_buffer_size.width, parameters_.back_buffer_size.height});
     LogDisplayMode();
     return S_OK;
+}
+
+void D3D_SetBaseStates() {
+    D3D_Device().set_texture_stage_state(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
 }
 
 void D3DApp::log_driver() const {

@@ -60,6 +60,9 @@ class D3DTexture;
 /// Draws into the texture from now on, or with null into the back buffer. The viewport becomes the whole target.
 HRESULT D3D_SetRenderTarget(const D3DTexture* texture);
 
+/// What the game wants otherwise than a new or reset device has it: vertex alpha fades textured drawing.
+void D3D_SetBaseStates();
+
 // These set the device and keep the value. They need a device.
 void D3D_SetTransform(D3DTRANSFORMSTATETYPE state, const math::matrix_t& matrix);
 void D3D_SetViewport(const math::viewport_t& viewport);

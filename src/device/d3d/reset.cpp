@@ -47,6 +47,7 @@ HRESULT Reset(const std::optional<gfx::present_parameters_t>& parameters) {
     const HRESULT result =
         log_operation_error(operation, device.reset(parameters.value_or(device.present_parameters())));
     if (SUCCEEDED(result)) {
+        D3D_SetBaseStates();
         D3D_App().kept.viewport = device.viewport();
         D3D_App().LogDisplayMode();
     }

@@ -1,7 +1,7 @@
 #include "foundation/util/points.h"
 #include "platform/window/pads.h"
 #include "settings/settings.h"
-#include "ui/menu2/probe.h"
+#include "ui/support/probe_widget.h"
 #include "ui/support/ui_fixture.h"
 
 #include <gmock/gmock.h>

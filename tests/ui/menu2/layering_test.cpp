@@ -5,7 +5,7 @@
 #include "ui/menu2/look/cursor.h"
 #include "ui/menu2/look/frame.h"
 #include "ui/menu2/look/scroll_bar.h"
-#include "ui/menu2/probe.h"
+#include "ui/support/probe_widget.h"
 #include "ui/menu2/text/menu_text.h"
 #include "ui/menu2/text/shared_font.h"
 #include "ui/support/ui_fixture.h"

@@ -71,17 +71,18 @@ gfx::image_t frame(int number) {
 }
 
 gfx::image_t balloon() {
-    constexpr gfx::color_t fill = 0xff303030;
-    const auto shade = [](double depth) -> gfx::color_t { return depth > 2 ? fill : shown_if(depth > 0, 0xffffffff); };
+    constexpr gfx::color_t fill = 0xfffff8e0;
+    const auto shade = [](double depth) -> gfx::color_t { return depth > 2 ? fill : shown_if(depth > 0, 0xff303030); };
     const auto beyond_middle = [](double offset) { return std::max(std::abs(offset) - cell / 2, 0.0); };
     const auto body = [&](double x, double y) { return shade(14 - std::hypot(beyond_middle(x), beyond_middle(y))); };
-    const auto tail = [&](int toward) {
-        return paint({cell, cell}, [&](double x, double y) { return shade((8 - y * toward) / 2 - std::abs(x)); });
+    // Its upper cell lies over the body's lower edge, and only opens the line there.
+    const auto tail = [&](double x, double y) -> gfx::color_t {
+        const double depth = (cell - y) / 2.5 - std::abs(x);
+        return y < -4 ? 0 : y < -2 ? shown_if(depth > 0, fill) : shade(depth);
     };
     gfx::image_t sheet({4 * cell, 4 * cell});
     sheet.paste(paint({3 * cell, 3 * cell}, body), {0, 0});
-    sheet.paste(tail(-1), {3 * cell, 0});
-    sheet.paste(tail(1), {3 * cell, cell});
+    sheet.paste(paint({cell, 2 * cell}, tail), {3 * cell, 0});
     return sheet;
 }
 

@@ -17,7 +17,7 @@ inline constexpr gfx::color_t arrow_color = 0xffffe040;
 
 /// "frame0" to "frame5". The first four are 16 x 16, the scroll picture is 32 x 32 and the side arrows are 32 x 16.
 [[nodiscard]] gfx::image_t frame(int number);
-/// 64 x 64, dark with a white line.
+/// 64 x 64, light with a dark line.
 [[nodiscard]] gfx::image_t balloon();
 /// Coloured stripes under a fine chequer, on which a blur is easy to see.
 [[nodiscard]] gfx::image_t scenery(math::extent_t size);

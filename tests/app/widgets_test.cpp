@@ -17,7 +17,7 @@ TEST_F(Widgets, TheRunningGameLayersThemOverTheSceneAndGivesThemInput) {
     const auto open = [](gfx::color_t color) {
         auto widget = std::make_shared<test::probe_t>();
         widget->on_draw = [color](bool) {
-            const quad_t quad = quad_t::covering({200, 200, 300, 300});
+            const screen_quad_t quad = screen_quad_t::covering({200, 200, 300, 300});
             draw_quads(nullptr, {&quad, 1}, {.alpha = 0.5f}, color);
         };
         CWidgets::Instance().BringToFront(*widget);

@@ -5,9 +5,9 @@
 #include "ui/menu2/look/cursor.h"
 #include "ui/menu2/look/frame.h"
 #include "ui/menu2/look/scroll_bar.h"
-#include "ui/support/probe_widget.h"
 #include "ui/menu2/text/menu_text.h"
 #include "ui/menu2/text/shared_font.h"
+#include "ui/support/probe_widget.h"
 #include "ui/support/ui_fixture.h"
 
 namespace menu2 {
@@ -23,7 +23,7 @@ protected:
     test::probe_ptr band(float left, gfx::color_t color) {
         auto probe = std::make_shared<test::probe_t>();
         probe->on_draw = [=](bool) {
-            const quad_t quad = quad_t::covering(snap_to_pixels({left, 0}, {24, 16}));
+            const screen_quad_t quad = screen_quad_t::covering(snap_to_pixels({left, 0}, {24, 16}));
             draw_quads(nullptr, {&quad, 1}, {.alpha = 0.5f}, color);
         };
         root.BringToFront(*probe);

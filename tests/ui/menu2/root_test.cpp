@@ -1,8 +1,8 @@
 #include "device/text/text_layout.h"
 #include "process/cursor/cursor.h"
 #include "settings/settings.h"
-#include "ui/support/probe_widget.h"
 #include "ui/menu2/root/advancable.h"
+#include "ui/support/probe_widget.h"
 #include "ui/support/ui_fixture.h"
 
 #include <gmock/gmock.h>

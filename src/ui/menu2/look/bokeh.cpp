@@ -49,7 +49,7 @@ void draw_taps(const D3DTexture& capture, const math::rectf_t& uv, const math::r
     states.render(D3DRS_ALPHATESTENABLE, false).fvf();
     const saved_texture_t texture;
 
-    const quad_t quad = quad_t::covering(math::rectf_t::from(source).moved({-0.5f, -0.5f}), uv);
+    const screen_quad_t quad = screen_quad_t::covering(math::rectf_t::from(source).moved({-0.5f, -0.5f}), uv);
     for (const tap_t& tap : taps) {
         const int tap_alpha = std::clamp(math::to_int(gfx::alpha_of(tap.color) * alpha), 0, 255);
         draw_quads(&capture, {&quad, 1}, {.position = tap.offset * static_cast<float>(settings::screen().scale)},

@@ -31,7 +31,7 @@ void CStandardCursorAppearance::Draw(const draw_param_t& param) {
     }
     velmora::graphic::saved_states_t states;
     states.render(D3DRS_DESTBLEND, destination_blend);
-    const quad_t quad = quad_t::covering(bar_);
+    const screen_quad_t quad = screen_quad_t::covering(bar_);
     draw_quads(nullptr, {&quad, 1}, param, color_);
 }
 

@@ -60,18 +60,18 @@ void CStandardFrameAppearance::Prepare() {
     corners_.quads = corner_quads(inner);
 }
 
-std::vector<quad_t> CStandardFrameAppearance::background_quads(math::vec2_t inner) const {
+std::vector<screen_quad_t> CStandardFrameAppearance::background_quads(math::vec2_t inner) const {
     const math::rectf_t beyond = overhang();
     const math::vec2_t extent{inner.x + beyond.left + beyond.right, inner.y + beyond.top + beyond.bottom};
     if (!background_.texture || extent.x <= 0 || extent.y <= 0) {
         return {};
     }
     const math::vec2_t tile = picture_size(*background_.texture) * scale();
-    return {quad_t::covering(snap_to_pixels({-beyond.left, -beyond.top}, extent),
-                             {0, 0, extent.x / tile.x, extent.y / tile.y})};
+    return {screen_quad_t::covering(snap_to_pixels({-beyond.left, -beyond.top}, extent),
+                                    {0, 0, extent.x / tile.x, extent.y / tile.y})};
 }
 
-std::vector<quad_t> CStandardFrameAppearance::side_quads(math::vec2_t inner) const {
+std::vector<screen_quad_t> CStandardFrameAppearance::side_quads(math::vec2_t inner) const {
     if (!sides_.texture || inner.y <= 0) {
         return {};
     }
@@ -81,11 +81,11 @@ std::vector<quad_t> CStandardFrameAppearance::side_quads(math::vec2_t inner) con
     const math::vec2_t extent{texels * scale(), inner.y - 1};
     const float u = texels / picture.x;
     const float v = inner.y / picture.y;
-    return {quad_t::covering(snap_to_pixels({-extent.x, 1}, extent), {0, 0, u, v}),
-            quad_t::covering(snap_to_pixels({inner.x, 1}, extent), {1 - u, 0, 1, v})};
+    return {screen_quad_t::covering(snap_to_pixels({-extent.x, 1}, extent), {0, 0, u, v}),
+            screen_quad_t::covering(snap_to_pixels({inner.x, 1}, extent), {1 - u, 0, 1, v})};
 }
 
-std::vector<quad_t> CStandardFrameAppearance::end_quads(math::vec2_t inner) const {
+std::vector<screen_quad_t> CStandardFrameAppearance::end_quads(math::vec2_t inner) const {
     if (!ends_.texture || inner.x <= 0) {
         return {};
     }
@@ -95,11 +95,11 @@ std::vector<quad_t> CStandardFrameAppearance::end_quads(math::vec2_t inner) cons
     const math::vec2_t extent{inner.x - 1, texels * scale()};
     const float u = inner.x / picture.x;
     const float v = texels / picture.y;
-    return {quad_t::covering(snap_to_pixels({1, -extent.y}, extent), {0, 0, u, v}),
-            quad_t::covering(snap_to_pixels({1, inner.y}, extent), {0, 1 - v, u, 1})};
+    return {screen_quad_t::covering(snap_to_pixels({1, -extent.y}, extent), {0, 0, u, v}),
+            screen_quad_t::covering(snap_to_pixels({1, inner.y}, extent), {0, 1 - v, u, 1})};
 }
 
-std::vector<quad_t> CStandardFrameAppearance::corner_quads(math::vec2_t inner) const {
+std::vector<screen_quad_t> CStandardFrameAppearance::corner_quads(math::vec2_t inner) const {
     if (!corners_.texture) {
         return {};
     }
@@ -108,17 +108,17 @@ std::vector<quad_t> CStandardFrameAppearance::corner_quads(math::vec2_t inner) c
     const math::vec2_t extent = texels * scale();
     const float u = texels.x / picture.x;
     const float v = texels.y / picture.y;
-    return {quad_t::covering(snap_to_pixels(-extent, extent), {0, 0, u, v}),
-            quad_t::covering(snap_to_pixels({inner.x, -extent.y}, extent), {1 - u, 0, 1, v}),
-            quad_t::covering(snap_to_pixels({-extent.x, inner.y}, extent), {0, 1 - v, u, 1}),
-            quad_t::covering(snap_to_pixels(inner, extent), {1 - u, 1 - v, 1, 1})};
+    return {screen_quad_t::covering(snap_to_pixels(-extent, extent), {0, 0, u, v}),
+            screen_quad_t::covering(snap_to_pixels({inner.x, -extent.y}, extent), {1 - u, 0, 1, v}),
+            screen_quad_t::covering(snap_to_pixels({-extent.x, inner.y}, extent), {0, 1 - v, u, 1}),
+            screen_quad_t::covering(snap_to_pixels(inner, extent), {1 - u, 1 - v, 1, 1})};
 }
 
 math::rect_t CStandardFrameAppearance::backdrop_area(const draw_param_t& param) const {
     if (background_.quads.empty()) {
         return {};
     }
-    const quad_t& quad = background_.quads.front();
+    const screen_quad_t& quad = background_.quads.front();
     const math::rectf_t bounds = bounds_of(param.transform(quad.corners[0]), param.transform(quad.corners[2]));
     return {math::to_int(std::floor(bounds.left)), math::to_int(std::floor(bounds.top)),
             math::to_int(std::ceil(bounds.right)), math::to_int(std::ceil(bounds.bottom))};

@@ -72,7 +72,7 @@ protected:
 private:
     struct piece_t {
         texture_ptr texture;
-        std::vector<quad_t> quads{};
+        std::vector<screen_quad_t> quads{};
 
         void draw(const draw_param_t& param) const;
     };
@@ -81,10 +81,10 @@ private:
     [[nodiscard]] math::vec2_t border(const texture_ptr& for_x, const texture_ptr& for_y) const;
     /// How far the background reaches beyond each side.
     [[nodiscard]] math::rectf_t overhang() const;
-    [[nodiscard]] std::vector<quad_t> background_quads(math::vec2_t inner) const;
-    [[nodiscard]] std::vector<quad_t> side_quads(math::vec2_t inner) const;
-    [[nodiscard]] std::vector<quad_t> end_quads(math::vec2_t inner) const;
-    [[nodiscard]] std::vector<quad_t> corner_quads(math::vec2_t inner) const;
+    [[nodiscard]] std::vector<screen_quad_t> background_quads(math::vec2_t inner) const;
+    [[nodiscard]] std::vector<screen_quad_t> side_quads(math::vec2_t inner) const;
+    [[nodiscard]] std::vector<screen_quad_t> end_quads(math::vec2_t inner) const;
+    [[nodiscard]] std::vector<screen_quad_t> corner_quads(math::vec2_t inner) const;
     [[nodiscard]] math::rect_t backdrop_area(const draw_param_t& param) const;
 
     frame_layout_t layout_;

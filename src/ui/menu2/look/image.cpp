@@ -38,7 +38,7 @@ math::rectf_t CImageAppearance::GetRect(const draw_param_t& param) const {
 void CImageAppearance::Prepare() {
     if (texture_) {
         const math::vec2_t step = uv_per_pixel(*texture_);
-        quad_ = quad_t::covering(
+        quad_ = screen_quad_t::covering(
             snap_to_pixels(position_, {source_.width(), source_.height()}),
             {source_.left * step.x, source_.top * step.y, source_.right * step.x, source_.bottom * step.y});
     }

@@ -28,7 +28,7 @@ private:
     texture_ptr texture_;
     math::rectf_t source_;
     math::vec2_t position_;
-    quad_t quad_;
+    screen_quad_t quad_;
 };
 
 } // namespace menu2

@@ -18,7 +18,7 @@ math::rectf_t bounds_of(math::vec2_t a, math::vec2_t b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-quad_t quad_t::covering(const math::rectf_t& area, const math::rectf_t& uv) {
+screen_quad_t screen_quad_t::covering(const math::rectf_t& area, const math::rectf_t& uv) {
     return {{{{area.left, area.top}, {area.right, area.top}, {area.right, area.bottom}, {area.left, area.bottom}}}, uv};
 }
 
@@ -26,7 +26,7 @@ gfx::color_t faded(gfx::color_t color, float opacity) {
     return opacity >= 1 ? color : gfx::with_alpha(color, gfx::channel_to_byte(gfx::alpha_of(color) / 255.0f * opacity));
 }
 
-void draw_quads(const D3DTexture* texture, std::span<const quad_t> quads, const draw_param_t& param,
+void draw_quads(const D3DTexture* texture, std::span<const screen_quad_t> quads, const draw_param_t& param,
                 gfx::color_t color) {
     if (quads.empty() || !(param.alpha > 0)) {
         return;
@@ -35,8 +35,8 @@ void draw_quads(const D3DTexture* texture, std::span<const quad_t> quads, const 
     D3D_SetTexture(0, texture);
     device.set_fvf(gfx::textured_screen_vertex_t::fvf);
     const gfx::color_t shown = faded(color, param.alpha);
-    for (const quad_t& quad : quads) {
-        const quad_t texels = quad_t::covering(quad.uv);
+    for (const screen_quad_t& quad : quads) {
+        const screen_quad_t texels = screen_quad_t::covering(quad.uv);
         std::array<gfx::textured_screen_vertex_t, 4> fan;
         for (std::size_t corner = 0; corner < fan.size(); ++corner) {
             const math::vec2_t at = param.transform(quad.corners[corner]);

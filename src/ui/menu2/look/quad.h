@@ -18,19 +18,19 @@ namespace menu2 {
 /// The rectangle between two opposite corners, whichever way round they lie.
 [[nodiscard]] math::rectf_t bounds_of(math::vec2_t a, math::vec2_t b);
 
-struct quad_t {
+struct screen_quad_t {
     /// Clockwise; unless it is turned, from the top left.
     std::array<math::vec2_t, 4> corners{};
     math::rectf_t uv{};
 
-    [[nodiscard]] static quad_t covering(const math::rectf_t& area, const math::rectf_t& uv = {});
+    [[nodiscard]] static screen_quad_t covering(const math::rectf_t& area, const math::rectf_t& uv = {});
 };
 
 /// The colour with its alpha scaled by an opacity from 0 to 1.
 [[nodiscard]] gfx::color_t faded(gfx::color_t color, float opacity);
 
 /// Draws them in one colour, placed and faded by the parameters. Null is no texture.
-void draw_quads(const D3DTexture* texture, std::span<const quad_t> quads, const draw_param_t& param,
+void draw_quads(const D3DTexture* texture, std::span<const screen_quad_t> quads, const draw_param_t& param,
                 gfx::color_t color = 0xffffffff);
 
 } // namespace menu2

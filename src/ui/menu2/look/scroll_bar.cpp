@@ -60,7 +60,7 @@ void CStandardScrollBarAppearance::Prepare() {
     const math::vec2_t picture = picture_size(*texture_);
     const auto add = [&](float top, float length, const math::rectf_t& uv) {
         const math::vec2_t start = offset_ + math::vec2_t{-std::trunc(picture.x / 4), top};
-        quad_t quad = quad_t::covering(snap_to_pixels(start, {picture.x / 2, length}), uv);
+        screen_quad_t quad = screen_quad_t::covering(snap_to_pixels(start, {picture.x / 2, length}), uv);
         std::ranges::transform(quad.corners, quad.corners.begin(), [this](math::vec2_t at) { return turned(at); });
         quads_.push_back(quad);
     };

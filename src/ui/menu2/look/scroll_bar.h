@@ -76,7 +76,7 @@ private:
     math::vec2_t offset_;
     math::rectf_t margins_;
     texture_ptr texture_;
-    std::vector<quad_t> quads_;
+    std::vector<screen_quad_t> quads_;
 };
 
 } // namespace menu2

@@ -17,6 +17,9 @@ namespace window {
 /// The MK_ flags of what is held right now.
 [[nodiscard]] std::uint32_t held_flags();
 
+/// How far the pointer may move on either axis before a press becomes a drag.
+inline constexpr std::int32_t drag_distance = 4;
+
 /// It lies outside the picture over the menu bar, over the black borders and beyond the window.
 [[nodiscard]] math::point_t pointer_position();
 [[nodiscard]] bool pointer_in_window();

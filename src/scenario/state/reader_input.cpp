@@ -7,6 +7,7 @@
 #include "foundation/system/registry.h"
 #include "platform/window/input.h"
 #include "platform/window/main_window.h"
+#include "settings/screen.h"
 #include "settings/settings.h"
 
 #include <bit>
@@ -71,6 +72,11 @@ bool right_button_pressed() {
 
 std::optional<math::point_t> active_pointer() {
     return window::is_active() ? std::optional(window::pointer_position()) : std::nullopt;
+}
+
+std::optional<math::point_t> pointer_in_picture() {
+    const std::optional<math::point_t> pointer = active_pointer();
+    return pointer && math::rect_t::at({}, settings::screen().size).contains(*pointer) ? pointer : std::nullopt;
 }
 
 bool wheel_t::stepped_down() const {

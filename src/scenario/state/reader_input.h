@@ -30,6 +30,8 @@ enum class custom_key_t { next_page = 1, confirm = 4, cancel = 5, skip = 6 };
 [[nodiscard]] bool right_button_pressed();
 /// Nothing while the main window is not the active one.
 [[nodiscard]] std::optional<math::point_t> active_pointer();
+/// The same, and nothing while the pointer is outside the game's picture.
+[[nodiscard]] std::optional<math::point_t> pointer_in_picture();
 
 /// Sums the wheel's movement until it comes to a step.
 class wheel_t {

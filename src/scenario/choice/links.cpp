@@ -62,7 +62,7 @@ const link_t* find_link(std::u16string_view name) {
 }
 
 bool takes_input() {
-    return choice && !back_log_open() && !toplevel_menu_open();
+    return choice && !msgwin_state().IsOpen() && !toplevel_menu_open();
 }
 
 math::point_t to_point(math::vec2_t position) {

@@ -69,7 +69,7 @@ bool reader_is_busy() {
 }
 
 bool scene_is_covered() {
-    return selection_open() || menu2::CWidgets::Instance().Front() || toplevel_menu_open() || back_log_open();
+    return selection_open() || menu2::CWidgets::Instance().Front() || toplevel_menu_open() || msgwin_state().IsOpen();
 }
 
 } // namespace

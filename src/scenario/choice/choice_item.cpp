@@ -2,6 +2,7 @@
 
 #include "platform/os/format.h"
 #include "platform/window/key_codes.h"
+#include "scenario/choice/menu_look.h"
 
 namespace scenario {
 namespace {

@@ -9,9 +9,6 @@
 
 namespace scenario {
 
-/// Of rows that cannot be chosen, and of a notice's headings.
-inline constexpr gfx::color_t heading_color = 0xFF0090FF;
-
 struct choice_item_t {
     CMenu::SItem row;
     bool is_default = false;

@@ -8,6 +8,9 @@ namespace scenario {
 void toggle_skip();
 void toggle_auto();
 
+/// The page waits for the reader again.
+void end_auto_mode();
+void end_skip_mode();
 /// Ends skip mode for a choice or a curtain, unless the player wants it to go on through those.
 void interrupt_skip_mode();
 

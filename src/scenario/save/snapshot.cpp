@@ -33,7 +33,8 @@ public:
             return;
         }
         gfx::device_t& device = D3D_Device();
-        const math::rect_t view = settings::screen().view.intersected(math::rect_t::at({}, device.back_buffer().size()));
+        const math::rect_t view =
+            settings::screen().view.intersected(math::rect_t::at({}, device.back_buffer().size()));
         if (SUCCEEDED(device.stretch_rect(device.back_buffer(), view, target->surface(), math::rect_t::at({}, size)))) {
             texture_ = target;
             small_ = small;

@@ -6,6 +6,11 @@
 
 namespace scenario {
 
+void progress_t::restart(bool counts_from_label) {
+    *this = {};
+    counts_from_label_ = counts_from_label;
+}
+
 void progress_t::count_page() {
     if (point_.page < std::numeric_limits<std::int32_t>::max()) {
         ++point_.page;
@@ -13,8 +18,8 @@ void progress_t::count_page() {
 }
 
 void progress_t::rewind(std::vector<choice_t> choices) {
-    point_ = {0, std::move(choices)};
-    replay_index_ = 0;
+    *this = {};
+    point_.choices = std::move(choices);
 }
 
 std::optional<choice_t> progress_t::replay_choice() {

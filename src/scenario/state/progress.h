@@ -18,6 +18,11 @@ public:
     [[nodiscard]] const velmora::data::save_point_t& point() const { return point_; }
     [[nodiscard]] std::int32_t page() const { return point_.page; }
 
+    /// Whether the pages count from the label that a save resumes at. They do not when the save point named another.
+    [[nodiscard]] bool counts_from_label() const { return counts_from_label_; }
+
+    /// At a save point.
+    void restart(bool counts_from_label);
     void count_page();
     void set_page(std::int32_t page) { point_.page = page; }
     void record_choice(choice_t choice) { point_.choices.push_back(choice); }
@@ -33,6 +38,7 @@ public:
 private:
     velmora::data::save_point_t point_;
     std::size_t replay_index_ = 0;
+    bool counts_from_label_ = true;
 };
 
 /// What the music commands of a fast-forward come to.

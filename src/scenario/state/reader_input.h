@@ -55,6 +55,10 @@ struct input_guard_t {
     double link_guard_timer = 0;
     /// Another scene has been on top, and its keys are not let go yet.
     bool blocked = false;
+    /// The stick has turned a page, and is not back in the middle yet.
+    bool stick_down = false;
+    /// The stick has completed a page's text, and turns the page in the next frame.
+    bool advance_held = false;
 };
 
 [[nodiscard]] wheel_t& wheel();

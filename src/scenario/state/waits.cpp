@@ -1,5 +1,7 @@
 #include "scenario/state/waits.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace scenario {
@@ -12,6 +14,11 @@ std::shared_ptr<const void>& current_hold() {
 }
 
 } // namespace
+
+std::uint32_t to_milliseconds(double seconds) {
+    constexpr double longest = std::numeric_limits<std::int32_t>::max();
+    return seconds > 0 ? static_cast<std::uint32_t>(std::min(seconds * 1000, longest)) : 0;
+}
 
 void page_wait_t::begin() {
     pending_ = page_shown_ = true;
@@ -35,14 +42,14 @@ void page_wait_t::forget_page() {
     auto_countdown_ = 0;
 }
 
-void strict_wait_t::start(double deadline, bool watched) {
+void strict_wait_t::start(double deadline, bool skippable) {
     deadline_ = deadline > 0 ? deadline : 0;
-    state_ = !watched ? state_t::unwatched : running() ? state_t::watched : state_t::skipped;
+    state_ = !skippable ? state_t::fixed : running() ? state_t::skippable : state_t::skipped;
 }
 
 void strict_wait_t::skip() {
     deadline_ = 0;
-    if (state_ == state_t::watched) {
+    if (state_ == state_t::skippable) {
         state_ = state_t::skipped;
     }
 }

@@ -6,6 +6,9 @@
 // What holds the script back between two of its steps.
 namespace scenario {
 
+/// Truncated, and kept between 0 and some weeks.
+[[nodiscard]] std::uint32_t to_milliseconds(double seconds);
+
 /// The wait for the reader at the end of a page, and the countdown that ends a wait by itself.
 class page_wait_t {
 public:
@@ -37,25 +40,26 @@ private:
     double hold_time_ = 0;
 };
 
-/// A wait until a time on the clock, which a script can ask about afterwards.
+/// A wait until a time on the clock. Of one that the reader may skip, a script can ask afterwards whether they did.
 class strict_wait_t {
 public:
-    /// A deadline of 0 is no wait; if it is watched, it counts as skipped.
-    void start(double deadline, bool watched);
+    /// A deadline of 0 is no wait; if it is skippable, it counts as skipped.
+    void start(double deadline, bool skippable);
     /// Ends the wait early.
     void skip();
     /// False while the deadline lies ahead. Reaching it ends the wait.
     bool pass(double now);
 
     [[nodiscard]] bool running() const { return deadline_ != 0; }
+    [[nodiscard]] bool skippable() const { return state_ == state_t::skippable; }
     [[nodiscard]] bool was_skipped() const { return state_ == state_t::skipped; }
-    void forget_outcome() { state_ = state_t::unwatched; }
+    void forget_outcome() { state_ = state_t::fixed; }
 
 private:
-    enum class state_t { unwatched, watched, skipped };
+    enum class state_t { fixed, skippable, skipped };
 
     double deadline_ = 0;
-    state_t state_ = state_t::unwatched;
+    state_t state_ = state_t::fixed;
 };
 
 /// The black bars that close over a letterboxed screen.
@@ -87,7 +91,7 @@ private:
 
 /// Drops the countdown and skips the strict wait, as a voice that starts does.
 void cancel_timed_waits();
-/// For a new scene. A strict wait that was watched counts as skipped.
+/// For a new scene. A strict wait that was skippable counts as skipped.
 void reset_waits();
 
 } // namespace scenario

@@ -3,6 +3,8 @@
 #include "app/hooks.h"
 #include "bindings/script_api.h"
 #include "ui/menu2/root/widgets.h"
+#include "foundation/files/file_kinds.h"
+#include "ui/frame_menu/menu.h"
 
 namespace app {
 namespace {
@@ -17,6 +19,15 @@ void connect_widgets(widget_hooks_t& widgets) {
     widgets.shut_down = [] { CWidgets::Instance().Reset(); };
 }
 
+void connect_frame_menus(frame_menu_hooks_t& menus) {
+    menus.start = [] { CMenu::SetDefaultFrame(CreateFileName(FILE_KIND::image, u"frame.png")); };
+    menus.shut_down = CMenu::ReleaseAll;
+    menus.message = [](const window::message_t& message) { CMenu::OnWindowMessage(message.id); };
+    menus.update = CMenu::UpdateAll;
+    menus.draw = CMenu::DrawAll;
+    menus.waiting_for_input = [] { return !CMenu::IsAllPassive(); };
+}
+
 } // namespace
 
 hooks_t& hooks() {
@@ -28,6 +39,7 @@ void connect_subsystems() {
     hooks() = {};
     connect_script_api();
     connect_widgets(hooks().widgets);
+    connect_frame_menus(hooks().frame_menus);
 }
 
 } // namespace app

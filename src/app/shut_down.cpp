@@ -30,6 +30,8 @@
 #include "script/host.h"
 #include "settings/sound_fades.h"
 #include "settings/start_up.h"
+#include "store/keys/key_config.h"
+#include "ui/widget/frame_box.h"
 
 namespace app {
 namespace {
@@ -63,6 +65,8 @@ void forget_run() {
     typed_text().clear();
     cursor_table().clear();
     velmora::core::reset_cursor_service();
+    velmora::data::KEYCFG::reset_instance();
+    velmora::widget::menu_backdrop_enabled() = false;
     reset_cursor_auto_move();
     reset_screen_mode();
     reset_display_settings();

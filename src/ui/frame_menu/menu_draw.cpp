@@ -58,16 +58,24 @@ void draw_cursor_bar(const rect_t& bar) {
                       gfx::with_alpha(cursor_bar_color, static_cast<std::uint32_t>(math::to_int(brightness * 255))));
 }
 
-/// The font made narrower and lower as far as it takes for a text to fit the room.
-font::description_t shrunk(font::description_t description, extent_t text, extent_t room) {
-    const auto fit = [](std::int32_t size, std::int32_t needed, std::int32_t available) {
-        return std::max(1, available < needed ? math::to_int(static_cast<double>(size) * available / needed) : size);
+std::int32_t drawn_width(const D3DFont& font, std::u16string_view text) {
+    return math::to_int(static_cast<float>(font.GetTextExtent(text).width) * font.style.scale.x);
+}
+
+/// The font made narrower and lower as far as it takes for a text of this size to fit the room.
+font_ptr shrunk_font(font::description_t description, std::u16string_view text, extent_t size, extent_t room) {
+    const auto fit = [](std::int32_t length, std::int32_t needed, std::int32_t available) {
+        return std::max(1, available < needed ? math::to_int(static_cast<double>(length) * available / needed) : length);
     };
-    font::log_font_t& font = description.font;
-    const std::int32_t height = std::abs(font.height);
-    font.width = fit(font.width != 0 ? font.width : height / 2, text.width, room.width);
-    font.height = fit(height, text.height, room.height);
-    return description;
+    const std::int32_t height = std::abs(description.font.height);
+    description.font.width = fit(description.font.width != 0 ? description.font.width : height / 2, size.width, room.width);
+    description.font.height = fit(height, size.height, room.height);
+    font_ptr font = D3DFont::CreateFromDesc(description).object;
+    // A proportional face takes no notice of the width.
+    if (const std::int32_t width = font ? drawn_width(*font, text) : 0; width > room.width && room.width > 0) {
+        font->style.scale.x = static_cast<float>(room.width) / static_cast<float>(width);
+    }
+    return font;
 }
 
 } // namespace
@@ -271,13 +279,13 @@ private:
         if (menu_.shrink_rows && !row.shrunk_font) {
             const extent_t text = menu_.font_->GetTextExtent(item.text);
             if (visible.width() < text.width || visible.height() < text.height) {
-                row.shrunk_font = D3DFont::CreateFromDesc(shrunk(menu_.font_description_, text, visible.size())).object;
+                row.shrunk_font = shrunk_font(menu_.font_description_, item.text, text, visible.size());
             }
         }
         D3DFont& font = row.shrunk_font ? *row.shrunk_font : *menu_.font_;
         std::int32_t x = visible.left;
         if ((item.flags & (SItem::centred | SItem::right_aligned)) != 0) {
-            const std::int32_t spare = visible.width() - font.GetTextExtent(item.text).width;
+            const std::int32_t spare = visible.width() - drawn_width(font, item.text);
             x += (item.flags & SItem::centred) != 0 ? spare / 2 : spare;
         }
         font.style.color = item.color;

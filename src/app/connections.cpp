@@ -2,9 +2,9 @@
 
 #include "app/hooks.h"
 #include "bindings/script_api.h"
-#include "ui/menu2/root/widgets.h"
 #include "foundation/files/file_kinds.h"
 #include "ui/frame_menu/menu.h"
+#include "ui/menu2/root/widgets.h"
 
 namespace app {
 namespace {

@@ -65,10 +65,12 @@ std::int32_t drawn_width(const D3DFont& font, std::u16string_view text) {
 /// The font made narrower and lower as far as it takes for a text of this size to fit the room.
 font_ptr shrunk_font(font::description_t description, std::u16string_view text, extent_t size, extent_t room) {
     const auto fit = [](std::int32_t length, std::int32_t needed, std::int32_t available) {
-        return std::max(1, available < needed ? math::to_int(static_cast<double>(length) * available / needed) : length);
+        return std::max(1,
+                        available < needed ? math::to_int(static_cast<double>(length) * available / needed) : length);
     };
     const std::int32_t height = std::abs(description.font.height);
-    description.font.width = fit(description.font.width != 0 ? description.font.width : height / 2, size.width, room.width);
+    description.font.width =
+        fit(description.font.width != 0 ? description.font.width : height / 2, size.width, room.width);
     description.font.height = fit(height, size.height, room.height);
     font_ptr font = D3DFont::CreateFromDesc(description).object;
     // A proportional face takes no notice of the width.

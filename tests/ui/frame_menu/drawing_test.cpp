@@ -238,6 +238,7 @@ TEST_P(FrameMenuScreen, TheBackdropBlursTheSceneBehindAMenu) {
     EXPECT_TRUE(menu->has(CMenu::backdrop_live));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FrameMenuScreen, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}));
+INSTANTIATE_TEST_SUITE_P(Sizes, FrameMenuScreen,
+                         testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}));
 
 } // namespace

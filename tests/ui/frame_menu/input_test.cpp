@@ -106,8 +106,8 @@ TEST_F(FrameMenuInput, AHeldKeyRepeatsButNotOneHeldSinceBeforeTheMenuOpened) {
 
     const auto [delay, interval] = rig.input().repeat();
     window::inject_key(VK_DOWN, true);
-    const std::pair<double, int> steps[] = {
-        {0, 1}, {delay - 0.001, 1}, {0.002, 2}, {interval - 0.002, 2}, {0.002, 3}, {10 * interval, 4}};
+    const std::pair<double, int> steps[] = {{0, 1},     {delay - 0.001, 1}, {0.002, 2}, {interval - 0.002, 2},
+                                            {0.002, 3}, {10 * interval, 4}};
     for (const auto& [seconds, row] : steps) {
         frame(seconds);
         EXPECT_EQ(menu->current(), row);
@@ -208,7 +208,9 @@ TEST_F(FrameMenuInput, ActivityIsHandedOverAndFallsBackToTheNewestMenuWithAChoic
     oldest->Activate();
     EXPECT_THAT(take(), ElementsAre(Pair(handing_over, 0), Pair(cursor_changed, -1), Pair(activated, 0),
                                     Pair(cursor_changed, 0)));
-    answer = [&](CMenu&, const CMenu::event_t& event) { return event.successor == older.get() || event.code == activated; };
+    answer = [&](CMenu&, const CMenu::event_t& event) {
+        return event.successor == older.get() || event.code == activated;
+    };
     older->Activate();
     EXPECT_THAT(take(), ElementsAre(Pair(handing_over, 0), Pair(activated, 1)));
 

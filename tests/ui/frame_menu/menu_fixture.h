@@ -56,7 +56,8 @@ protected:
     /// An active menu of rows 30 high, with its content at (100, 100), 200 wide and showing at most five rows.
     std::shared_ptr<CMenu> open(int rows, std::uint32_t flags = 0, int row_height = 30) {
         const auto menu = CMenu::Create();
-        menu->Open(0, row_height, [this](CMenu& from, const CMenu::event_t& event) { return hear(from, event); }, flags);
+        menu->Open(
+            0, row_height, [this](CMenu& from, const CMenu::event_t& event) { return hear(from, event); }, flags);
         for (int row = 0; row < rows; ++row) {
             menu->AddTextItem({.text = u"Row " + std::u16string(1, static_cast<char16_t>(u'A' + row % 26))});
         }

@@ -20,9 +20,16 @@ using Boxes = test::widget_fixture_t;
 
 TEST_F(Boxes, SettersChainAndCountOnlyRealChanges) {
     solid_gauge_t gauge({0, 0, 10, 10}, directional_t::right, red);
-    const auto counts = [&] { return std::array{gauge.geometry_count(), gauge.content_count(), gauge.appearance_count()}; };
+    const auto counts = [&] {
+        return std::array{gauge.geometry_count(), gauge.content_count(), gauge.appearance_count()};
+    };
     for (int round = 0; round < 2; ++round) {
-        gauge.set_rect({0, 0, 10, 20}).set_color(green).set_alpha(0.5).set_value(3).set_range(0, 4).set_dir(gauge.dir());
+        gauge.set_rect({0, 0, 10, 20})
+            .set_color(green)
+            .set_alpha(0.5)
+            .set_value(3)
+            .set_range(0, 4)
+            .set_dir(gauge.dir());
         EXPECT_EQ(counts(), (std::array{1u, 2u, 2u}));
     }
 }
@@ -48,9 +55,12 @@ TEST_F(Boxes, GaugesFillTowardTheirEdge) {
         double value, maximum;
         rect_t filled;
     } cases[] = {
-        {directional_t::right, 12, 20, {100, 100, 108, 110}}, {directional_t::left, 12, 20, {132, 100, 140, 110}},
-        {directional_t::top, 12, 20, {100, 108, 140, 110}},   {directional_t::bottom, 12, 20, {100, 100, 140, 102}},
-        {directional_t::right, 99, 20, {100, 100, 140, 110}}, {directional_t::right, 0, 10, {100, 100, 140, 110}},
+        {directional_t::right, 12, 20, {100, 100, 108, 110}},
+        {directional_t::left, 12, 20, {132, 100, 140, 110}},
+        {directional_t::top, 12, 20, {100, 108, 140, 110}},
+        {directional_t::bottom, 12, 20, {100, 100, 140, 102}},
+        {directional_t::right, 99, 20, {100, 100, 140, 110}},
+        {directional_t::right, 0, 10, {100, 100, 140, 110}},
         {directional_t::left, 9, 20, {}},
     };
     solid_gauge_t solid({100, 100, 140, 110}, directional_t::top, white);

@@ -105,12 +105,9 @@ TEST(Outline, ItsOffsetsAndAlphaGoByModeAndSize) {
         int alpha;
         float first_y;
     } cases[] = {
-        {outline_mode_t::shadow, 24, 5, 114, -0.75f},
-        {outline_mode_t::thin, 12, 8, 135, -2},
-        {outline_mode_t::thin, 22, 8, 135, -1.5f},
-        {outline_mode_t::thin, 48, 8, 90, -0.76f},
-        {outline_mode_t::thick, 24, 16, 95, -1},
-        {outline_mode_t::thick, 48, 8 + 10 + 12 + 13, 38, -1.2756f},
+        {outline_mode_t::shadow, 24, 5, 114, -0.75f}, {outline_mode_t::thin, 12, 8, 135, -2},
+        {outline_mode_t::thin, 22, 8, 135, -1.5f},    {outline_mode_t::thin, 48, 8, 90, -0.76f},
+        {outline_mode_t::thick, 24, 16, 95, -1},      {outline_mode_t::thick, 48, 8 + 10 + 12 + 13, 38, -1.2756f},
     };
     for (const auto& [mode, height, count, alpha, first_y] : cases) {
         const outline_t outline(mode, height);

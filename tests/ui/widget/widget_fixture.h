@@ -33,7 +33,12 @@ protected:
         using velmora::fld_unset;
         std::vector<velmora::imageinf_t> images{
             {.id = bar, .file_name = "bar"},
-            {.id = centred_bar, .offset_x = fld_unset, .offset_y = fld_unset, .right = 40, .bottom = 10, .file_name = "bar"},
+            {.id = centred_bar,
+             .offset_x = fld_unset,
+             .offset_y = fld_unset,
+             .right = 40,
+             .bottom = 10,
+             .file_name = "bar"},
             {.id = green_half, .left = 20, .right = 40, .file_name = "bar"},
             {.id = sprite_bar, .file_name = "..\\Sprite\\other.png"},
             {.id = no_width, .right = 0, .file_name = "bar"},
@@ -79,11 +84,10 @@ protected:
 private:
     /// Three by five blocks each: the ten digits and a plus sign.
     static gfx::image_t digits() {
-        constexpr std::string_view rows[] = {"### ##  ### ### # # ### ### ### ### ###     ",
-                                             "# #  #    #   # # # #   #     # # # # #  #  ",
-                                             "# #  #  ### ### ### ### ###   # ### ### ### ",
-                                             "# #  #  #     #   #   # # #   # # #   #  #  ",
-                                             "### ### ### ###   # ### ###   # ### ###     "};
+        constexpr std::string_view rows[] = {
+            "### ##  ### ### # # ### ### ### ### ###     ", "# #  #    #   # # # #   #     # # # # #  #  ",
+            "# #  #  ### ### ### ### ###   # ### ### ### ", "# #  #  #     #   #   # # #   # # #   #  #  ",
+            "### ### ### ###   # ### ###   # ### ###     "};
         gfx::image_t image({136, 17}, 0x00ffffff);
         for (int y = 0; y < 5; ++y) {
             for (int x = 0; x < 44; ++x) {

@@ -32,6 +32,7 @@
 #include "settings/start_up.h"
 #include "store/keys/key_config.h"
 #include "ui/widget/frame_box.h"
+#include "ui/widget/menu/lines.h"
 
 namespace app {
 namespace {
@@ -67,6 +68,7 @@ void forget_run() {
     velmora::core::reset_cursor_service();
     velmora::data::KEYCFG::reset_instance();
     velmora::widget::menu_backdrop_enabled() = false;
+    velmora::widget::menu::default_menu_item_colour() = 0;
     reset_cursor_auto_move();
     reset_screen_mode();
     reset_display_settings();

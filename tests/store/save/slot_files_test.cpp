@@ -1,0 +1,170 @@
+#include "platform/os/file.h"
+#include "platform/support/file_faults.h"
+#include "store/save/hooks.h"
+#include "store/save/slot_files.h"
+#include "store/save/slot_list.h"
+#include "store/save/slot_menu.h"
+#include "store/save/thumbnail.h"
+#include "store/support/save_fixture.h"
+#include "support/sandbox.h"
+
+#include <gmock/gmock.h>
+
+namespace velmora::data {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Key;
+
+class SlotFiles : public test::save_fixture_t {
+protected:
+    SlotFiles() {
+        save_hooks().write_snapshot = [](slot_t slot) {
+            write_thumbnail_file(thumbnail_path(slot), {slot, false, current_save_header().title}, gfx::image_t({2, 2}));
+        };
+    }
+
+    /// Slot 0 holds the game "A" and slot 1 the game "B".
+    void fill_slots() const {
+        std::filesystem::remove_all(save_folder());
+        forget_slot_table();
+        save(0, 'A', u"A");
+        save(1, 'B', u"B");
+    }
+
+    /// For slots 0 to 2, the game in the file, in the slot list and in the thumbnail; "-" for none.
+    static std::string contents() {
+        std::string text;
+        for (slot_t slot = 0; slot < 3; ++slot) {
+            const std::optional<thumbnail_t> thumbnail = read_thumbnail_file(thumbnail_path(slot));
+            text += static_cast<char>(money_in(slot_path(slot)).value_or('-'));
+            text += slot_entry(slot).exists ? os::to_utf8(slot_entry(slot).header.title) : "-";
+            text += !thumbnail ? "-" : thumbnail->record.slot == slot ? os::to_utf8(thumbnail->record.title) : "?";
+            text += slot < 2 ? " " : "";
+        }
+        return text;
+    }
+
+    /// The games in all files of the folder, backups too.
+    static std::string games_on_disk() {
+        std::string games;
+        const std::u16string folder = slot_path(0).substr(0, slot_path(0).rfind(u'\\') + 1);
+        for (const char16_t* const pattern : {u"*.dat", u"*.body.bak"}) {
+            for (const os::file_info_t& file : os::find_files(folder + pattern)) {
+                games += static_cast<char>(money_in(folder + file.name).value_or('-'));
+            }
+        }
+        return games;
+    }
+};
+
+constexpr std::string_view untouched = "AAA BBB ---";
+
+const struct {
+    std::function<bool()> run;
+    std::string_view outcome;
+} operations[] = {
+    {[] { return copy_slot(1, 0); }, "AAA AAA ---"},  {[] { return copy_slot(2, 0); }, "AAA BBB AAA"},
+    {[] { return swap_slots(0, 1); }, "BBB AAA ---"}, {[] { return swap_slots(0, 2); }, "--- BBB AAA"},
+    {[] { return swap_slots(2, 1); }, "AAA --- BBB"},
+};
+
+TEST_F(SlotFiles, CopyAndSwapHappenWhollyOrNotAtAll) {
+    for (const auto& operation : operations) {
+        bool done = false;
+        const int faults =
+            test::fail_each_file_operation([&] { fill_slots(); }, [&] { done = operation.run(); },
+                                           [&] { EXPECT_EQ(contents(), done ? operation.outcome : untouched); });
+        EXPECT_GT(faults, 20);
+        EXPECT_TRUE(done);
+        EXPECT_THAT(save_files(), testing::Each(Key(testing::StartsWith("save00"))));
+    }
+}
+
+TEST_F(SlotFiles, ADiskThatFailsForGoodLeavesEveryGameOnIt) {
+    for (const auto& operation : operations) {
+        bool done = false;
+        const auto check = [&] {
+            // Nor may the next operation tidy the backups away.
+            save(5, 'C');
+            EXPECT_TRUE(swap_slots(5, 6) && copy_slot(5, 6));
+            EXPECT_THAT(games_on_disk(), Contains('A'));
+            EXPECT_TRUE(done || games_on_disk().find('B') != std::string::npos);
+        };
+        test::fail_each_file_operation([&] { fill_slots(); }, [&] { done = operation.run(); }, check,
+                                       test::fault_span_t::for_good);
+    }
+}
+
+TEST_F(SlotFiles, BackupsStayWhenTheWayBackFails) {
+    fill_slots();
+    int replaced = 0;
+    {
+        const test::file_faults_t faults([&](os::file_operation_t operation, std::u16string_view path) {
+            const bool fails = operation == os::file_operation_t::replace && path.ends_with(u".dat") && ++replaced > 1;
+            return fails ? os::file_error_t::disk_full : os::file_error_t::none;
+        });
+        EXPECT_FALSE(swap_slots(0, 1));
+    }
+    EXPECT_THAT(log.take(), testing::HasSubstr("save112.a.body.bak"));
+    EXPECT_EQ(games_on_disk(), "AABA");
+    EXPECT_EQ(slot_entry(1).header.title, u"A");
+}
+
+TEST_F(SlotFiles, DeletingNeedsOnlyTheSaveToGo) {
+    std::vector<std::string> outcomes;
+    bool done = false;
+    test::fail_each_file_operation([&] { fill_slots(); }, [&] { done = delete_slot(1); },
+                                   [&] { outcomes.push_back(contents() + (done ? " done" : "")); });
+    EXPECT_THAT(outcomes, ElementsAre(untouched, "AAA --B --- done", "AAA --- --- done"));
+}
+
+TEST_F(SlotFiles, OnlySoundSourcesGoToUserSlots) {
+    fill_slots();
+    save(105, 'C', u"C");
+    save(interrupt_slot, 'D', u"D");
+    EXPECT_FALSE(copy_slot(100, 0) || copy_slot(0, interrupt_slot) || copy_slot(0, 2) || copy_slot(0, -1));
+    EXPECT_FALSE(swap_slots(0, 105) || swap_slots(2, 3) || delete_slot(105));
+    EXPECT_TRUE(copy_slot(1, 1) && swap_slots(1, 1));
+
+    std::filesystem::copy_file(save_folder() / "save001.bmp", save_folder() / "save106.bmp");
+    EXPECT_FALSE(copy_slot(1, 105));
+    EXPECT_EQ(contents(), untouched);
+
+    delete_thumbnail(105);
+    EXPECT_TRUE(copy_slot(1, 105));
+    EXPECT_EQ(contents(), "AAA CC- ---");
+
+    delete_file(slot_path(105));
+    EXPECT_FALSE(copy_slot(0, 105));
+    EXPECT_EQ(contents(), "AAA CC- ---");
+}
+
+TEST_F(SlotFiles, TheMenuShowsWhatIsOnTheDisk) {
+    for (const auto& [slot, time] : {std::pair(3, 100), {7, 300}, {8, 200}, {104, 50}}) {
+        save(slot, 1, u"Salt & pepper");
+        os::set_write_time(slot_path(slot), os::file_time_t::from_unix(1'000'000'000 + time));
+    }
+    ASSERT_TRUE(write_save_file(slot_path(0), {}));
+    test::write_file(save_folder() / "save002.dat", "no save");
+    restart_program();
+    log.take();
+
+    dialog::menu_t menu;
+    for (const int id : {40200, 40201, 40203, 40207, 40304, 40400, 40407}) {
+        menu.items.push_back({.id = id});
+    }
+    save_slot_menu(menu);
+    std::string states;
+    for (const dialog::menu_item_t& item : menu.items) {
+        states += item.bold ? 'B' : item.enabled ? '+' : '-';
+    }
+    EXPECT_EQ(states, "--+BB+B");
+    EXPECT_EQ(menu.find(40400)->text, u"(empty)");
+    EXPECT_THAT(os::to_utf8(menu.find(40207)->text), testing::ContainsRegex("2001 .*:.*:40.* Salt && pepper$"));
+    EXPECT_EQ(log.take(), "");
+}
+
+} // namespace
+} // namespace velmora::data

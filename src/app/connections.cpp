@@ -3,11 +3,19 @@
 #include "app/hooks.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
+#include "store/life_cycle.h"
+#include "store/save/slot_menu.h"
 #include "ui/frame_menu/menu.h"
 #include "ui/menu2/root/widgets.h"
 
 namespace app {
 namespace {
+
+void connect_store(store_hooks_t& store) {
+    store.prepare_saves = velmora::data::start_store;
+    store.shut_down = velmora::data::shut_down_store;
+    store.fill_slot_menus = velmora::data::save_slot_menu;
+}
 
 void connect_widgets(widget_hooks_t& widgets) {
     using menu2::CWidgets;
@@ -38,6 +46,7 @@ hooks_t& hooks() {
 void connect_subsystems() {
     hooks() = {};
     connect_script_api();
+    connect_store(hooks().store);
     connect_widgets(hooks().widgets);
     connect_frame_menus(hooks().frame_menus);
 }

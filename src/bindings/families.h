@@ -27,5 +27,6 @@ void bind_saves(script::api_t& api);
 
 // Bound after "_global" has run
 void bind_dungeon_records(script::api_t& api);
+void bind_import_report(script::api_t& api);
 
 } // namespace bindings

@@ -1,5 +1,6 @@
 #include "bindings/families.h"
 #include "process/commands.h"
+#include "store/import/apply.h"
 #include "store/import/import_source.h"
 #include "store/save/global_data.h"
 #include "store/save/load_game.h"
@@ -56,8 +57,12 @@ void bind_saves(script::api_t& api) {
     api.bind("_ResetImportData", clear_import_requests);
     api.bind("_IsAvailableImport", import_available);
     api.bind("BTL_ResetCannotImportItems", [] { edit_notimport_table().clear(); });
-    // _ApplyImportData has salvaged already. Scripts still call this after it.
+    // Scripts may call this, but _ApplyImportData salvages each save as it loads it.
     api.bind("BTL_SalvageImported", [] {});
+}
+
+void bind_import_report(script::api_t& api) {
+    api.bind("BTL_GetCannotImportItems", [](lua_State* state) { return script::push(state, cannot_import_items()); });
 }
 
 } // namespace bindings

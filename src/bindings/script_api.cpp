@@ -28,6 +28,7 @@ constexpr script::family_t families[] = {
 /// These come after "_global" has run, and so replace what it defined under their names.
 constexpr script::family_t late_families[] = {
     bind_dungeon_records,
+    bind_import_report,
 };
 
 void bind_all(lua_State* state, std::span<const script::family_t> list) {

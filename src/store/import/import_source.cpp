@@ -119,9 +119,7 @@ bool apply_import_data() {
 
 bool test_import_slot(slot_t slot) {
     const bool usable = inspect(slot) && stored_battle_document().empty();
-    if (save_hooks().reinitialize_scripts) {
-        save_hooks().reinitialize_scripts();
-    }
+    save_hooks().reinitialize_scripts();
     return usable;
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 /// Saves of earlier titles, which lie beside this game's folder. Scripts queue the saves to take from, have them loaded
-/// and salvaged one after the other, start their own game anew, and then apply the salvage (salvage.h).
+/// and salvaged one after the other, start their own game anew, and then apply the salvage (apply.h).
 namespace velmora::data {
 
 struct import_source_t {

@@ -1,34 +1,33 @@
 #pragma once
 
+#include "foundation/util/hook.h"
 #include "store/save/save_image.h"
 #include "store/save/slots.h"
-
-#include <functional>
 
 namespace velmora::data {
 
 /// What saving and loading need of the story scene, in the order of their use. Any of them may be unset.
 struct save_hooks_t {
     /// How far the player has read since the save image was prepared.
-    std::function<save_point_t()> save_point;
+    hook_t<save_point_t()> save_point;
     /// A user or interrupt save was written: give it its picture, with write_thumbnail().
-    std::function<void(slot_t)> write_snapshot;
+    hook_t<void(slot_t)> write_snapshot;
     /// An automatic save was written. It has no picture until the scene gives it one.
-    std::function<void(slot_t)> auto_saved;
+    hook_t<void(slot_t)> auto_saved;
 
     /// A save has passed every check: end the running game. This may close the script host.
-    std::function<void()> prepare_load;
+    hook_t<void()> prepare_load;
     /// In its place when a save is only inspected: restart the scene, without a reset of the store.
-    std::function<void()> prepare_inspection;
+    hook_t<void()> prepare_inspection;
     /// The script variables are restored: allow loading, saving and returning to the title, forbid posting screenshots,
     /// and mark the scene as loaded.
-    std::function<void()> loaded;
+    hook_t<void()> loaded;
     /// The script host exists, and the saved label is about to start.
-    std::function<void()> before_resume;
+    hook_t<void()> before_resume;
     /// The label has started and "load_init" has run: play on to the page.
-    std::function<void(const save_point_t&)> replay;
+    hook_t<void(const save_point_t&)> replay;
     /// test_import_slot() has left another game's variables behind: give the scripts their first values again.
-    std::function<void()> reinitialize_scripts;
+    hook_t<void()> reinitialize_scripts;
 };
 
 [[nodiscard]] save_hooks_t& save_hooks();

@@ -22,12 +22,6 @@ constexpr std::int32_t imported_script_message = 48;
 constexpr std::int32_t imported_label_message = 49;
 constexpr std::int32_t full_sound_level = 10000;
 
-void call(const auto& hook, const auto&... arguments) {
-    if (hook) {
-        hook(arguments...);
-    }
-}
-
 void play_load_sound() {
     DirectSound::PlayWave(CreateFileName(FILE_KIND::sound, u"se001"), sound::faded_sound_level() - full_sound_level);
 }
@@ -106,14 +100,14 @@ private:
         if (resumes_) {
             save_session().image_for(slot_) = {image_, std::nullopt};
         }
-        call(resumes_ ? save_hooks().prepare_load : save_hooks().prepare_inspection);
+        (resumes_ ? save_hooks().prepare_load : save_hooks().prepare_inspection)();
         if (!image_.chunks.empty()) {
             ScriptVarTable() = std::move(variables_);
             if (resumes_) {
                 play_load_sound();
                 StopMusic();
             }
-            call(save_hooks().loaded);
+            save_hooks().loaded();
             load_script_data_state(store_chunk_);
         }
         merge_global_game_data();
@@ -121,13 +115,13 @@ private:
 
     bool resume() {
         ReloadScript();
-        call(save_hooks().before_resume);
+        save_hooks().before_resume();
         if (!ExecScript(script_, image_.header.label)) {
             return report_label();
         }
         CallScriptFunction("load_init");
         if (point_) {
-            call(save_hooks().replay, *point_);
+            save_hooks().replay(*point_);
         }
         if (!imported_) {
             if (slot_ == interrupt_slot) {

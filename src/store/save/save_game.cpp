@@ -65,11 +65,8 @@ void report_write_failure(slot_t slot) {
 }
 
 void renew_thumbnail(slot_t slot) {
-    const save_hooks_t& hooks = save_hooks();
     delete_thumbnail(slot);
-    if (const auto& hook = is_auto_slot(slot) ? hooks.auto_saved : hooks.write_snapshot) {
-        hook(slot);
-    }
+    (is_auto_slot(slot) ? save_hooks().auto_saved : save_hooks().write_snapshot)(slot);
 }
 
 os::file_time_t time_now() {
@@ -79,7 +76,7 @@ os::file_time_t time_now() {
 
 save_result_t write_slot(slot_t slot) {
     save_image_t& image = save_session().image_for(slot).image;
-    image.tail = encode_save_point(save_hooks().save_point ? save_hooks().save_point() : save_point_t{});
+    image.tail = encode_save_point(save_hooks().save_point());
     const std::u16string path = slot_path(slot);
     if (!can_resume(image, "SaveGameData") || !write_save_file(path, image)) {
         report_write_failure(slot);

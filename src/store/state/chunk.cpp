@@ -21,9 +21,6 @@ void read_selectors(const kdl_value_t& array) {
 }
 
 void write_battle(kdl_writer_t& root) {
-    if (!store_hooks().write_battle_state) {
-        return;
-    }
     if (kdl_writer_t battle = kdl_writer_begin_object(); store_hooks().write_battle_state(battle)) {
         root.key(key::battle).put_binary(battle.finish());
     }

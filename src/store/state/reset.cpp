@@ -37,18 +37,14 @@ void reset_store_tables() {
 }
 
 void reset_game_state() {
-    if (store_hooks().release_scenes) {
-        store_hooks().release_scenes();
-    }
+    store_hooks().release_scenes();
     store().battle.clear();
     reset_result_record();
     discard_dungeon_records();
     discard_status_record();
     forget_seed_pair();
     reset_store_tables();
-    if (store_hooks().clear_caches) {
-        store_hooks().clear_caches();
-    }
+    store_hooks().clear_caches();
     invalidate_storage_settings();
     reset_rule_data();
 }

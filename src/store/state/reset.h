@@ -1,19 +1,18 @@
 #pragma once
 
+#include "foundation/util/hook.h"
 #include "klib/kdl_writer.h"
-
-#include <functional>
 
 namespace velmora::data {
 
 /// What the store needs of the scenes above it. Any of them may be unset.
 struct store_hooks_t {
     /// Before a reset: lets go of the camp and the battle.
-    std::function<void()> release_scenes;
+    hook_t<void()> release_scenes;
     /// After the tables are reset: empties what others have cached of the game state or of the rule tables.
-    std::function<void()> clear_caches;
+    hook_t<void()> clear_caches;
     /// Writes the members of the battle in progress. False when there is none.
-    std::function<bool(kdl_writer_t& root)> write_battle_state;
+    hook_t<bool(kdl_writer_t& root)> write_battle_state;
 };
 
 [[nodiscard]] store_hooks_t& store_hooks();

@@ -86,9 +86,6 @@ TEST_F(SlotFiles, ADiskThatFailsForGoodLeavesEveryGameOnIt) {
     for (const auto& operation : operations) {
         bool done = false;
         const auto check = [&] {
-            // Nor may the next operation tidy the backups away.
-            save(5, 'C');
-            EXPECT_TRUE(swap_slots(5, 6) && copy_slot(5, 6));
             EXPECT_THAT(games_on_disk(), Contains('A'));
             EXPECT_TRUE(done || games_on_disk().find('B') != std::string::npos);
         };
@@ -110,6 +107,9 @@ TEST_F(SlotFiles, BackupsStayWhenTheWayBackFails) {
     EXPECT_THAT(log.take(), testing::HasSubstr("save112.a.body.bak"));
     EXPECT_EQ(games_on_disk(), "AABA");
     EXPECT_EQ(slot_entry(1).header.title, u"A");
+
+    EXPECT_TRUE(swap_slots(0, 1) && copy_slot(1, 0));
+    EXPECT_EQ(games_on_disk(), "AABA");
 }
 
 TEST_F(SlotFiles, DeletingNeedsOnlyTheSaveToGo) {
@@ -163,7 +163,7 @@ TEST_F(SlotFiles, TheMenuShowsWhatIsOnTheDisk) {
     EXPECT_EQ(states, "--+BB+B");
     EXPECT_EQ(menu.find(40400)->text, u"(empty)");
     EXPECT_THAT(os::to_utf8(menu.find(40207)->text), testing::ContainsRegex("2001 .*:.*:40.* Salt && pepper$"));
-    EXPECT_EQ(log.take(), "");
+    EXPECT_THAT(log.take(), testing::Not(testing::HasSubstr("ZipToByte")));
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+#include "app/hooks.h"
+#include "app/support/idle_game.h"
+#include "store/save/save_game.h"
+#include "store/save/slot_list.h"
+#include "store/state/script_values.h"
+
+#include <gmock/gmock.h>
+
+#include <utility>
+#include <vector>
+
+namespace velmora::data {
+namespace {
+
+class GameSaves : public test::idle_game_t {};
+
+TEST_F(GameSaves, AConsumedInterruptSaveIsBackAtTheNextStart) {
+    probe->Release();
+    set_ivalue(ivalue::money, 500);
+    ASSERT_EQ(build_save_image({.title = u"", .save = true, .kind = image_kind_t::interrupt}), save_result_t::ok);
+
+    for (int run = 0; run < 2; ++run) {
+        start().frames();
+        EXPECT_EQ(ivalue_at(ivalue::money), 0);
+        game->lua("_LoadGameData(110)");
+        game->frames();
+        EXPECT_EQ(ivalue_at(ivalue::money), 500);
+        EXPECT_FALSE(slot_entry(interrupt_slot).exists);
+    }
+}
+
+TEST_F(GameSaves, ScriptsHandSlotCommandsToTheFrontEnd) {
+    std::vector<std::pair<int, int>> commands;
+    app::hooks().front_end.save_load_command = [&](command::id_t id, int mode, int) { commands.emplace_back(id, mode); };
+    game->lua("_SaveGameFile(105, -3) _LoadGameFile(2, 0) _LoadGameFile(-1, 8)");
+    game->handle_messages();
+    EXPECT_THAT(commands, testing::ElementsAre(std::pair(40505, -1), std::pair(40202, 0), std::pair(40309, 1)));
+}
+
+} // namespace
+} // namespace velmora::data

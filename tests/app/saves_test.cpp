@@ -1,5 +1,5 @@
 #include "app/hooks.h"
-#include "app/support/idle_game.h"
+#include "app/support/game_fixture.h"
 #include "store/save/save_game.h"
 #include "store/save/slot_list.h"
 #include "store/state/script_values.h"
@@ -12,10 +12,16 @@
 namespace velmora::data {
 namespace {
 
-class GameSaves : public test::idle_game_t {};
+class GameSaves : public test::game_fixture_t {
+protected:
+    GameSaves() {
+        write_script("start", "function load_init() end "
+                              "local labels = script('start') function labels.top() while true do yield() end end");
+        start().frames();
+    }
+};
 
 TEST_F(GameSaves, AConsumedInterruptSaveIsBackAtTheNextStart) {
-    probe->Release();
     set_ivalue(ivalue::money, 500);
     ASSERT_EQ(build_save_image({.title = u"", .save = true, .kind = image_kind_t::interrupt}), save_result_t::ok);
 
@@ -31,7 +37,9 @@ TEST_F(GameSaves, AConsumedInterruptSaveIsBackAtTheNextStart) {
 
 TEST_F(GameSaves, ScriptsHandSlotCommandsToTheFrontEnd) {
     std::vector<std::pair<int, int>> commands;
-    app::hooks().front_end.save_load_command = [&](command::id_t id, int mode, int) { commands.emplace_back(id, mode); };
+    app::hooks().front_end.save_load_command = [&](command::id_t id, int mode, int) {
+        commands.emplace_back(id, mode);
+    };
     game->lua("_SaveGameFile(105, -3) _LoadGameFile(2, 0) _LoadGameFile(-1, 8)");
     game->handle_messages();
     EXPECT_THAT(commands, testing::ElementsAre(std::pair(40505, -1), std::pair(40202, 0), std::pair(40309, 1)));

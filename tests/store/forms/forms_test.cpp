@@ -130,16 +130,17 @@ TEST_F(StoreForms, TheSecondDungeonRecordSkipsEntriesThatSayNothing) {
         document("[9, [2, 5, 7, 0, 3, 9, -1], true, 2, 30, 4, [4, -1, 6], 8, [[0, 1], [3, 20, 5], [3, 21]],"
                  " [[1], 2, [12, 40, 5], 7, [], 3, [12, 40, 5], 1, [6, 7, 8, 9]]]")
             .root());
-    const dung2_record_t expected{.remembered_tp = 9,
-                                  .party_mark = {.cell = 30, .direction = 4, .set = true, .count = 2},
-                                  .valet_marks = {{3, {21, 5}}},
-                                  .valet_mark_count = 8,
-                                  .kotodama_events = {{5, 7}},
-                                  .youkon_events = {4, 6},
-                                  .reservations = {{kind_t::plain, {kind_t::plain, 6, 7, 8}},
-                                                   {kind_t::floor_objects, {kind_t::floor_objects, 12, 40, 5}},
-                                                   {kind_t::floor_objects, {kind_t::floor_objects}},
-                                                   {kind_t::absent_owner, {kind_t::absent_owner, 12, 40, 5, {-1, -1}}}}};
+    const dung2_record_t expected{
+        .remembered_tp = 9,
+        .party_mark = {.cell = 30, .direction = 4, .set = true, .count = 2},
+        .valet_marks = {{3, {21, 5}}},
+        .valet_mark_count = 8,
+        .kotodama_events = {{5, 7}},
+        .youkon_events = {4, 6},
+        .reservations = {{kind_t::plain, {kind_t::plain, 6, 7, 8}},
+                         {kind_t::floor_objects, {kind_t::floor_objects, 12, 40, 5}},
+                         {kind_t::floor_objects, {kind_t::floor_objects}},
+                         {kind_t::absent_owner, {kind_t::absent_owner, 12, 40, 5, {-1, -1}}}}};
     EXPECT_EQ(record, expected);
 
     kdl_writer_t root = kdl_writer_begin_array();
@@ -161,10 +162,9 @@ TEST_F(StoreForms, AFreshDungeonRecordHasItsDrawsInTheirPositions) {
                                        18, 19, 24, 25, 28, 31, 33, 34, 35, 38, 43, 46, 47, 51, 53}) {
         EXPECT_EQ(at(position).to_uint(), Xorshift::xorshift_seed_step(seed)) << position;
     }
-    const std::map<std::size_t, std::int64_t> numbers{{1, 0},          {20, 0}, {21, 0},          {22, 0}, {23, 0},
-                                                      {26, INT32_MIN}, {36, 0}, {27, INT32_MIN},  {39, 0}, {40, 0},
-                                                      {42, 0},         {48, 0}, {45, 0xbeefbeef}, {49, 0}, {50, 0},
-                                                      {52, 4}};
+    const std::map<std::size_t, std::int64_t> numbers{
+        {1, 0},  {20, 0}, {21, 0}, {22, 0}, {23, 0},          {26, INT32_MIN}, {36, 0}, {27, INT32_MIN},
+        {39, 0}, {40, 0}, {42, 0}, {48, 0}, {45, 0xbeefbeef}, {49, 0},         {50, 0}, {52, 4}};
     for (const auto& [position, number] : numbers) {
         EXPECT_EQ(at(position).to_int64(-1), number) << position;
     }

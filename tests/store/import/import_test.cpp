@@ -74,8 +74,12 @@ protected:
 
 TEST(SeriesTitle, IsReadFromTheFolderName) {
     const std::pair<std::u16string_view, series_title_t> cases[] = {
-        {u"folgrin_3", {2, 3}}, {u"  _tosnavel_1trial", {1, 1}}, {u"durmiva_65538", {32, 2}},
-        {u"Folgrin_3", {}},     {u"__folgrin_3", {}},            {u"folgrin_-3", {}},
+        {u"folgrin_3", {2, 3}},
+        {u"  _tosnavel_1trial", {1, 1}},
+        {u"durmiva_65538", {32, 2}},
+        {u"Folgrin_3", {}},
+        {u"__folgrin_3", {}},
+        {u"folgrin_-3", {}},
         {u"", {}},
     };
     for (const auto& [title, expected] : cases) {

@@ -21,7 +21,8 @@ class SlotFiles : public test::save_fixture_t {
 protected:
     SlotFiles() {
         save_hooks().write_snapshot = [](slot_t slot) {
-            write_thumbnail_file(thumbnail_path(slot), {slot, false, current_save_header().title}, gfx::image_t({2, 2}));
+            write_thumbnail_file(thumbnail_path(slot), {slot, false, current_save_header().title},
+                                 gfx::image_t({2, 2}));
         };
     }
 

@@ -18,7 +18,8 @@ namespace test {
 using namespace velmora::data;
 
 save_fixture_t::save_fixture_t(std::vector<script::family_t> families) : scripts(files, std::move(families)) {
-    scripts.write_labels("story", "function label.top() coroutine.yield() end function label.inn() coroutine.yield() end");
+    scripts.write_labels("story",
+                         "function label.top() coroutine.yield() end function label.inn() coroutine.yield() end");
     save_hooks() = {};
     restart_program();
     log.take();
@@ -57,7 +58,8 @@ std::optional<std::int32_t> save_fixture_t::money_in(std::u16string_view path) {
         return std::nullopt;
     }
     script::variable_table_t variables;
-    const os::byte_view_t chunk = std::span(image->chunks).subspan(ReadNamedValueBlock(variables, image->chunks).value());
+    const os::byte_view_t chunk =
+        std::span(image->chunks).subspan(ReadNamedValueBlock(variables, image->chunks).value());
     return velmora::kdl_deserialize(velmora::kdl_deserialize(chunk)["ivalue"].to_binary())[ivalue::money].to_int();
 }
 

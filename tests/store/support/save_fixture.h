@@ -15,7 +15,8 @@
 
 namespace test {
 
-/// A new game that runs the label "top" of the script "story", which also has "inn". No slot is used and no hook is set.
+/// A new game that runs the label "top" of the script "story", which also has "inn". No slot is used and no hook is
+/// set.
 class save_fixture_t : public testing::Test {
 protected:
     using slot_t = velmora::data::slot_t;

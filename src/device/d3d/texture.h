@@ -67,6 +67,7 @@ public:
     /// Reads a picture now, for LoadPrepared to write later. Prepared pictures are numbered from 0.
     HRESULT PrepareImage(std::u16string_view path, math::point_t at);
     [[nodiscard]] std::size_t prepared_count() const { return prepared_.size(); }
+    [[nodiscard]] math::point_t prepared_position(std::size_t index) const { return prepared_.at(index).at; }
     HRESULT LoadPrepared(std::size_t index);
     HRESULT Fill(std::optional<math::rect_t> area, gfx::color_t color);
 

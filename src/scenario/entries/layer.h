@@ -12,6 +12,8 @@ namespace scenario {
 /// A picture, a colour or a capture on a quad.
 class CLayer final : public D3DPlane, public scene_picture_t {
 public:
+    CLayer();
+
     // A new layer is given its contents by one of these.
 
     /// The size is in logical pixels.
@@ -20,7 +22,7 @@ public:
     HRESULT load(std::u16string_view path, math::vec2_t repeat, float zoom);
     /// The two share one texture.
     HRESULT copy(const CLayer& source);
-    HRESULT capture(const gfx::surface_t& source, float scale);
+    HRESULT capture(const gfx::surface_t& source, float zoom);
 
     /// Takes the source once more into the texture of a capture.
     HRESULT recapture(const gfx::surface_t& source);

@@ -44,7 +44,9 @@ math::vec2_t used_part(const D3DTexture& texture) {
 /// Takes whole textures off one coordinate of all vertices, so that long scrolling does not lose precision.
 void unwind(std::span<plane_vertex_t> vertices, float plane_vertex_t::*coordinate) {
     const auto [lowest, highest] = std::ranges::minmax(vertices, {}, coordinate);
-    const float nearest = lowest.*coordinate > 1 ? lowest.*coordinate : highest.*coordinate < -1 ? highest.*coordinate : 0;
+    const float nearest = lowest.*coordinate > 1     ? lowest.*coordinate
+                          : highest.*coordinate < -1 ? highest.*coordinate
+                                                     : 0;
     for (plane_vertex_t& vertex : vertices) {
         vertex.*coordinate -= std::trunc(nearest);
     }
@@ -79,8 +81,9 @@ HRESULT CLayer::load(std::u16string_view path, math::vec2_t repeat, float zoom) 
     const math::vec2_t used = used_part(*texture());
     set_pivot(whole(size / 2));
     move_to(screen_origin() + pivot());
-    return CreateVB(D3DPT_TRIANGLESTRIP, plane_vertex_t::fvf_one_set,
-                    standard_quad({size.x * repeat.x, size.y * repeat.y}, {0, 0, used.x * repeat.x, used.y * repeat.y}));
+    return CreateVB(
+        D3DPT_TRIANGLESTRIP, plane_vertex_t::fvf_one_set,
+        standard_quad({size.x * repeat.x, size.y * repeat.y}, {0, 0, used.x * repeat.x, used.y * repeat.y}));
 }
 
 HRESULT CLayer::copy(const CLayer& source) {
@@ -236,7 +239,8 @@ void CLayer::draw(bool apply_blend) {
 void CLayer::draw_screen_copy(bool apply_blend) {
     gfx::device_t& device = D3D_Device();
     const math::rect_t area = covered_area();
-    if (texture() && SUCCEEDED(device.stretch_rect(device.back_buffer(), area, texture()->surface(), {}, D3DTEXF_POINT))) {
+    if (texture() &&
+        SUCCEEDED(device.stretch_rect(device.back_buffer(), area, texture()->surface(), {}, D3DTEXF_POINT))) {
         filter = D3DTEXF_LINEAR;
         Draw(apply_blend);
         return;

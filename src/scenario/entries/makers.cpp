@@ -132,7 +132,8 @@ bool MakeFadeSnapshot(double seconds) {
     RenderScene();
     CLayer* snapshot = capture_layer(snapshot_name, {}, 1, snapshot_priority);
     if (snapshot) {
-        SetEntryCommands(*snapshot, {MakeTweenInt(tween_type_t::alpha, 0, seconds), MakeTween(tween_type_t::end, 0, 0)});
+        SetEntryCommands(*snapshot,
+                         {MakeTweenInt(tween_type_t::alpha, 0, seconds), MakeTween(tween_type_t::end, 0, 0)});
     }
     return snapshot != nullptr;
 }

@@ -30,7 +30,8 @@ texture_ptr as_rule(texture_ptr picture) {
 }
 
 texture_ptr load_mask(std::u16string_view rule, float smoothness) {
-    const texture_ptr picture = D3D_LoadTexture(CreateFileName(FILE_KIND::image, os::format(u"trans\\%s", rule))).object;
+    const texture_ptr picture =
+        D3D_LoadTexture(CreateFileName(FILE_KIND::image, os::format(u"trans\\%s", rule))).object;
     return picture && smoothness >= 0 ? as_rule(picture) : picture;
 }
 

@@ -176,8 +176,8 @@ private:
         program_t records{MakeTween(tween_type_t::move_to, curve_, -fade_, place.position),
                           MakeTween(tween_type_t::scale, 0, -fade_, {place.scale, place.scale})};
         // A fade that is under way is finished on the way.
-        const auto fade = std::ranges::find(picture.program.rbegin(), picture.program.rend(), tween_type_t::alpha,
-                                            &tween_t::type);
+        const auto fade =
+            std::ranges::find(picture.program.rbegin(), picture.program.rend(), tween_type_t::alpha, &tween_t::type);
         if (fade != picture.program.rend()) {
             records.push_back(MakeTweenInt(tween_type_t::alpha, fade->number, -std::min(fade_, usual_fade)));
         }

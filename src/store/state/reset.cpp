@@ -2,6 +2,7 @@
 
 #include "data/config.h"
 #include "data/game_data.h"
+#include "device/sound/game_sound.h"
 #include "store/state/storage_settings.h"
 #include "store/state/store.h"
 
@@ -44,6 +45,7 @@ void reset_game_state() {
     discard_status_record();
     forget_seed_pair();
     reset_store_tables();
+    sound::clear_buffers();
     store_hooks().clear_caches();
     invalidate_storage_settings();
     reset_rule_data();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/tables/master.h"
 #include "data/tables/parameter_words.h"
 #include "klib/fld.h"
 
@@ -22,6 +23,7 @@ struct passiveinf_t {
     std::int32_t source_id = 0; ///< The condition or skill that it depends on, or 0.
     std::int32_t kind = 0;
     parameter_words_t<4> params;
+    ranged_entry_t ability; ///< The first three parameter words, as the kinds that grant a skill by level read them.
     /// An amount and a rate for most kinds; for some, one value for each rank of unit.
     std::array<float, 3> values{};
     fld_flags_t<passive_flag_t, 0x2c, 4> flags;
@@ -38,6 +40,7 @@ struct passiveinf_t {
         field(0x08, self.source_id);
         field(0x0c, self.kind);
         field(0x10, self.params); // 0x10, 0x14, 0x18, 0x1c
+        field.overlay(0x10, self.ability, self.ability.id != 0);
         field(0x20, self.values); // 0x20, 0x24, 0x28
         field(0x2c, self.flags);
     }

@@ -61,6 +61,17 @@ float interpolate_linear(float x, float x0, float x1, float y0, float y1) {
     return y0 == y1 ? y0 : y0 + (y1 - y0) * t;
 }
 
+double lerp_clamped(double x, double x0, double x1, double y0, double y1) {
+    const double t = x1 == x0 ? 1 : (x - x0) / (x1 - x0);
+    const double y = y1 == y0 ? y0 : y0 + (y1 - y0) * t;
+    return std::clamp(y, std::min(y0, y1), std::max(y0, y1));
+}
+
+std::int32_t saturating_add(std::int32_t a, std::int32_t b) {
+    using limits = std::numeric_limits<std::int32_t>;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, limits::min(), limits::max()));
+}
+
 void strided_copy(void* destination, const void* source, std::size_t count, std::size_t destination_stride,
                   std::size_t source_stride, std::size_t element_size) {
     if (destination == source || count == 0) {

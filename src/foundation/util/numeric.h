@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 /// The nearest integer; a tie goes to the even one.
 [[nodiscard]] double round_half_even(double value);
@@ -17,6 +18,12 @@
 
 /// The line through (x0, y0) and (x1, y1) at x, not clamped. When x0 equals x1 the result is y1.
 [[nodiscard]] float interpolate_linear(float x, float x0, float x1, float y0, float y1);
+
+/// The same line, kept between y0 and y1.
+[[nodiscard]] double lerp_clamped(double x, double x0, double x1, double y0, double y1);
+
+/// The sum, or the nearest value that fits.
+[[nodiscard]] std::int32_t saturating_add(std::int32_t a, std::int32_t b);
 
 /// Copies count elements between arrays of different strides. Where the source's elements are shorter, the rest of each
 /// element is zeroed.

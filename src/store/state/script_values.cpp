@@ -62,6 +62,18 @@ void set_ivalue(std::uint32_t index, std::int32_t value) {
     }
 }
 
+std::int32_t save_list_front_by_mode(std::int32_t mode) {
+    constexpr std::int32_t player_mode = 1;
+    constexpr std::int32_t partner_mode = 2;
+    constexpr std::int32_t first_hero = 10;
+    constexpr std::int32_t second_hero = 20;
+    if (mode != partner_mode) {
+        return mode == player_mode ? save_list_front() : 0;
+    }
+    const std::int32_t player = save_list_front();
+    return player == first_hero ? second_hero : player == second_hero ? first_hero : 0;
+}
+
 const std::vector<double>& fvalue_table() {
     return store().fvalue.get();
 }

@@ -35,6 +35,13 @@ inline constexpr std::uint32_t script_value_limit = 1 << 20;
 /// A change of the player or of the granted passive sends the change notice.
 void set_ivalue(std::uint32_t index, std::int32_t value);
 
+/// The kind id of the player's character; 0 while there is none.
+[[nodiscard]] inline std::int32_t save_list_front() {
+    return ivalue_at(ivalue::player_id);
+}
+/// Mode 1 is that too, and mode 2 the character's partner. 0 for any other mode, and without a partner.
+[[nodiscard]] std::int32_t save_list_front_by_mode(std::int32_t mode);
+
 [[nodiscard]] const std::vector<double>& fvalue_table();
 [[nodiscard]] double fvalue_at(std::uint32_t index);
 void set_fvalue(std::uint32_t index, double value);

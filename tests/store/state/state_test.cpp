@@ -37,6 +37,16 @@ os::bytes_t saved_blob(std::string_view name) {
     return {blob.begin(), blob.end()};
 }
 
+TEST_F(GameState, OnlyTheTwoHeroesHaveAPartner) {
+    clear_store();
+    for (const auto& [player, partner] : {std::pair{0, 0}, {10, 20}, {20, 10}, {30, 0}}) {
+        set_ivalue(ivalue::player_id, player);
+        EXPECT_EQ(save_list_front_by_mode(1), player);
+        EXPECT_EQ(save_list_front_by_mode(2), partner);
+        EXPECT_EQ(save_list_front_by_mode(3), 0);
+    }
+}
+
 TEST_F(GameState, ValueTablesGrowAndShrinkAtTheirEnd) {
     clear_store();
     set_ivalue(0, 1);

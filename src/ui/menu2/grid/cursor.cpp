@@ -102,7 +102,7 @@ void grid_cursor_t::draw(const grid_layout_t& layout) {
     const math::rectf_t rect = layout.cell_rect(cell_);
     math::vec2_t position{rect.left, rect.top};
     math::vec2_t size = layout.pitch();
-    if (full_width()) {
+    if (appearance_->full_width) {
         position.x = layout.cell_rect(layout.first_visible()).left;
         size.x = layout.body().right - 1 - position.x;
     }

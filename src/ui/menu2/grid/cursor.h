@@ -36,7 +36,6 @@ public:
 
     [[nodiscard]] const std::shared_ptr<CCursorAppearance>& appearance() const { return appearance_; }
     void set_appearance(std::shared_ptr<CCursorAppearance> appearance);
-    [[nodiscard]] bool full_width() const { return appearance_ && appearance_->full_width; }
     void set_state(draw_state_t state);
     void restart();
     /// Nothing while it is scrolled out of view.

@@ -128,15 +128,15 @@ void aux_button_t::draw(const menu2::grid_layout_t& layout, std::int32_t font_si
         return;
     }
     const auto scale = static_cast<float>(settings::screen().scale);
-    const image_t::quad_t quad = image->placed(traits_->anchor(layout), {scale, scale});
-    if (state_ == button_state_t::normal) {
-        hit_rect_ = quad.area.moved(half_pixel_back);
+    const math::vec2_t anchor = traits_->anchor(layout);
+    if (!is_pressed() && normal_) {
+        hit_rect_ = normal_->placed(anchor, {scale, scale}).area.moved(half_pixel_back);
         if (extra_area_) {
             extra_rect_ = place_area(*extra_area_, layout, scale, font_size);
         }
     }
     const graphic::sampler_filter_guard_t filter(D3DTEXF_LINEAR);
-    image->draw(quad, 0xffffffff, {scale, scale}, false, {});
+    image->draw(image->placed(anchor, {scale, scale}), 0xffffffff, {scale, scale}, false, {});
 }
 
 } // namespace velmora::widget::menu

@@ -77,7 +77,7 @@ private:
     button_state_t state_ = button_state_t::normal;
     std::optional<button_state_t> drawn_state_;
     core::cursor_request_t hover_pointer_;
-    // Taken while it is drawn in its normal state, so that a larger hover picture does not move them.
+    // They follow the normal picture, and stand still during a press.
     std::optional<math::rectf_t> hit_rect_;
     std::optional<math::rectf_t> extra_rect_;
 };

@@ -40,10 +40,10 @@ TEST_F(GridDraw, OffersOnlyTheCellsInViewStripByStrip) {
     frames();
 
     const rect_t body{120, 130, 270, 178}, left{100, 130, 120, 178}, top{120, 100, 270, 130};
-    const decltype(offered) expected{
-        {{1, 5000}, {120, 130}, body}, {{1, 5001}, {120, 154}, body},  {{3, 5000}, {240, 130}, body},
-        {{3, 5001}, {240, 154}, body}, {{-1, 5000}, {100, 130}, left}, {{1, -1}, {120, 100}, top},
-        {{2, -1}, {180, 100}, top},    {{3, -1}, {240, 100}, top}};
+    const decltype(offered) expected{{{1, 5000}, {120, 130}, body},  {{1, 5001}, {120, 154}, body},
+                                     {{3, 5000}, {240, 130}, body},  {{3, 5001}, {240, 154}, body},
+                                     {{-1, 5000}, {100, 130}, left}, {{1, -1}, {120, 100}, top},
+                                     {{2, -1}, {180, 100}, top},     {{3, -1}, {240, 100}, top}};
     EXPECT_EQ(offered, expected);
 }
 

@@ -28,9 +28,8 @@ TEST_F(GridInput, ALongListByKeyboard) {
     // The pointer rests on a line all the while, and must not take the cursor back.
     point_at(line(3));
     const std::pair<std::uint8_t, pair<int, int>> steps[] = {
-        {VK_DOWN, {4, 0}},    {VK_NEXT, {14, 10}},    {VK_RIGHT, {24, 20}}, {VK_UP, {23, 20}},
-        {VK_PRIOR, {13, 10}}, {VK_END, {999, 990}},   {VK_DOWN, {999, 990}}, {VK_LEFT, {989, 980}},
-        {VK_HOME, {0, 0}},    {VK_UP, {0, 0}}};
+        {VK_DOWN, {4, 0}},    {VK_NEXT, {14, 10}},   {VK_RIGHT, {24, 20}},  {VK_UP, {23, 20}}, {VK_PRIOR, {13, 10}},
+        {VK_END, {999, 990}}, {VK_DOWN, {999, 990}}, {VK_LEFT, {989, 980}}, {VK_HOME, {0, 0}}, {VK_UP, {0, 0}}};
     for (const auto& [key, expected] : steps) {
         tap_key(key);
         frames(2);
@@ -49,12 +48,10 @@ TEST_F(GridInput, ALongListByKeyboard) {
 TEST_F(GridInput, ALongListByPad) {
     const auto menu = show_list(1000);
     point_at(line(0));
-    const std::pair<std::uint16_t, pair<int, int>> steps[] = {{XINPUT_GAMEPAD_DPAD_DOWN, {1, 0}},
-                                                              {XINPUT_GAMEPAD_RIGHT_SHOULDER, {11, 10}},
-                                                              {XINPUT_GAMEPAD_DPAD_RIGHT, {21, 20}},
-                                                              {XINPUT_GAMEPAD_LEFT_SHOULDER, {11, 10}},
-                                                              {XINPUT_GAMEPAD_DPAD_UP, {10, 10}},
-                                                              {XINPUT_GAMEPAD_DPAD_UP, {9, 9}}};
+    const std::pair<std::uint16_t, pair<int, int>> steps[] = {
+        {XINPUT_GAMEPAD_DPAD_DOWN, {1, 0}},    {XINPUT_GAMEPAD_RIGHT_SHOULDER, {11, 10}},
+        {XINPUT_GAMEPAD_DPAD_RIGHT, {21, 20}}, {XINPUT_GAMEPAD_LEFT_SHOULDER, {11, 10}},
+        {XINPUT_GAMEPAD_DPAD_UP, {10, 10}},    {XINPUT_GAMEPAD_DPAD_UP, {9, 9}}};
     for (const auto& [button, expected] : steps) {
         tap_pad(button);
         EXPECT_EQ(where(*menu), expected) << button;
@@ -220,7 +217,9 @@ TEST_F(GridInput, OptionsAndItemFlagsShapeDecideAndCancel) {
 TEST_F(GridInput, FiltersSeeTheInputBeforeAndAfterTheRemapping) {
     const auto menu = show_list(50);
     std::vector<Input_ID> seen;
-    menu->InputFunc = [](auto&, const input_t& in) { return in.id == Input_ID::Top ? Input_ID::Right : Input_ID::Keep; };
+    menu->InputFunc = [](auto&, const input_t& in) {
+        return in.id == Input_ID::Top ? Input_ID::Right : Input_ID::Keep;
+    };
     menu->InputAfterFunc = [&](auto&, const input_t& in) {
         seen.push_back(in.id);
         return in.id == Input_ID::PageDown ? Input_ID::ScrollDown : Input_ID::Keep;

@@ -107,8 +107,12 @@ TEST_F(GridLayout, ScrollIsLimitedAndSnapsToWholeItems) {
 TEST_F(GridLayout, ScrollsACellIntoViewWithAMargin) {
     const auto menu = make_list(100);
     // A quarter of the view is 60.
-    for (const auto& [item, margin, scroll] : {std::tuple{9, 0.0F, 0}, {10, 0.0F, 24}, {50, 0.25F, 1044},
-                                               {5, 0.25F, 60}, {99, 0.25F, 2160}, {50, 9.0F, 1092}}) {
+    for (const auto& [item, margin, scroll] : {std::tuple{9, 0.0F, 0},
+                                               {10, 0.0F, 24},
+                                               {50, 0.25F, 1044},
+                                               {5, 0.25F, 60},
+                                               {99, 0.25F, 2160},
+                                               {50, 9.0F, 1092}}) {
         menu->SetScroll({0, item == 5 ? 2160.0F : 0});
         menu->ScrollIntoView({0, item}, margin);
         EXPECT_EQ(menu->GetScroll().y, scroll) << item;

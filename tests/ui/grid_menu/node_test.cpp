@@ -88,9 +88,12 @@ TEST_F(MenuNode, BuildsLinesWithIndentOutlineAndValues) {
     node->add_row_ex(1, u"b`c", 8, 0xff00ff00, 0x200);
     node->add_two_column_row(u"d", u"e", 9);
 
-    const std::tuple<GridT, std::u16string, std::uint32_t> cells[] = {
-        {{0, 0}, u"_Caption_", 0x1001a}, {{0, 1}, u"_a_", 0x10000}, {{0, 2}, u"_b`c", 0x40020200},
-        {{1, 2}, u"", 0x200},            {{0, 3}, u"_d", 0},        {{1, 3}, u"e_", 0x20000}};
+    const std::tuple<GridT, std::u16string, std::uint32_t> cells[] = {{{0, 0}, u"_Caption_", 0x1001a},
+                                                                      {{0, 1}, u"_a_", 0x10000},
+                                                                      {{0, 2}, u"_b`c", 0x40020200},
+                                                                      {{1, 2}, u"", 0x200},
+                                                                      {{0, 3}, u"_d", 0},
+                                                                      {{1, 3}, u"e_", 0x20000}};
     for (const auto& [cell, text, flags] : cells) {
         const auto* item = node->grid().GetItem(cell);
         EXPECT_EQ(std::tuple(item->text(), item->flags(), item->outline_color()), std::tuple(text, flags, 0xff010203));
@@ -320,12 +323,14 @@ TEST_P(MenuNodeScreens, ShowsIconsColumnsAndButtonsAtTheScreensScale) {
         draw_scenery();
         run_scene();
     };
-    const node_ptr goods = make_node({.two_columns = true, .x = 200, .y = 100, .visible_lines = 15, .align = {-1, -1}}, 0);
+    const node_ptr goods =
+        make_node({.two_columns = true, .x = 200, .y = 100, .visible_lines = 15, .align = {-1, -1}}, 0);
     goods->set_icons(u"icons");
     goods->set_indent(u" ");
     goods->add_two_column_item(u"Belongings", u"1/3");
     for (int line = 0; line < 30; ++line) {
-        goods->add_two_column_row(test::numbered(u"{01} Potion of strength", line), test::numbered(u"x", line * 7), line);
+        goods->add_two_column_row(test::numbered(u"{01} Potion of strength", line), test::numbered(u"x", line * 7),
+                                  line);
     }
     goods->open();
     const node_ptr commands = make_node({.x = 420, .y = 300, .width = 220, .align = {-1, -1}}, 0);

@@ -1,0 +1,55 @@
+#include "device/d3d/app.h"
+#include "frames.h"
+#include "mounted_archive.h"
+#include "platform/os/format.h"
+#include "ui/menu2/grid/menu.h"
+#include "ui/menu2/root/widgets.h"
+
+#include <memory>
+
+namespace {
+
+using namespace bench;
+
+/// A list of so many lines, twenty of them in view, which scrolls by one in every frame.
+void run_list(benchmark::State& state) {
+    constexpr int lines_scrolled = 50;
+    const auto lines = static_cast<int>(state.range(0));
+    const auto menu = std::make_shared<menu2::CMenu2>(math::vec2_t{400, 100}, math::vec2_t{480, 480});
+    for (int line = 0; line < lines; ++line) {
+        menu->AppendItem({0, os::format(u"Potion of strength %05d", line)});
+    }
+    menu2::CWidgets& root = menu2::CWidgets::Instance();
+    int frame = 0;
+    measure(state, [&] {
+        if (frame++ % lines_scrolled == 0) {
+            menu->SetCursorAt(0, lines - lines_scrolled - 1);
+        }
+        menu->ExecuteInput({.id = menu2::Input_ID::ScrollDown});
+        root.Update(1.0 / 60);
+        D3D_Device().clear(D3DCLEAR_TARGET, 0xff000000);
+        root.Draw();
+        root.AdvanceFrame();
+        D3D_Device().finish();
+    });
+}
+
+void grid_menu(benchmark::State& state) {
+    const os::bytes_t art = gfx::encode_image(gradient({16, 16}), gfx::picture_kind_t::png);
+    const mounted_archive_t archive({{u"bmp\\frame0.png", art},
+                                     {u"bmp\\frame1.png", art},
+                                     {u"bmp\\frame2.png", art},
+                                     {u"bmp\\frame3.png", art},
+                                     {u"bmp\\frame4.png", art},
+                                     {u"bmp\\frame5.png", art}});
+    const gfx::present_parameters_t parameters{.back_buffer_size = screen};
+    if (SUCCEEDED(D3DApp::CreateDirect3D().SetDevice(open_window(state), parameters, D3DDEVTYPE_HAL))) {
+        run_list(state);
+    }
+    menu2::CWidgets::Instance().Reset();
+    D3DApp::Release();
+}
+
+BENCHMARK(grid_menu)->Arg(100)->Arg(10000)->Apply(as_frames);
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "field/directives/field_extend.h"
+#include "field/directives/material_extend.h"
+#include "field/directives/material_states.h"
+
+#include "foundation/support/game_files.h"
+#include "foundation/support/log_capture.h"
+#include "platform/support/near.h"
+#include "support/damage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace flag = material_flag;
+using test::IsAt;
+using testing::EndsWith;
+
+constexpr std::string_view materials = "// a pond\r@Texture \"still pond.png\"@blend ALPHA @layer 15x\n"
+                                       "@water 0.5,0 @zbias 20 @cull ccw_cw @caster 0 // and no more @clip\r\n"
+                                       "@material roof @trans 2 51 @multi moss//.png +.5 @anime 3 1.5 @trace 1 0 -.5\n"
+                                       "@material ROOF @poket // last line";
+
+constexpr std::string_view field_text = "@title pond 1 2 3 4 5 6 7 8 9 10 11 12 dropped\n"
+                                        "@bg_color 300 0 -1 @bg_image hills 2 3 @bg_form landscape\n"
+                                        "@camera 1 2 3 90 45 50 @camera_axis 300 60 @perspective 30 5 500\n"
+                                        "@light 510 0 51 90 -30 @fog 10 20 1 2 3 @shadowmap @glare 0.5";
+
+class Directives : public testing::Test {
+protected:
+    test::game_files_t files;
+    test::log_capture_t log;
+};
+
+TEST_F(Directives, MaterialsAreFoundByNameAndThenByTexture) {
+    files.write("pond.txt", materials);
+    const CXFileExtend reader = CXFileExtend::for_model(u"pond.x");
+    EXPECT_EQ(log.take(), "");
+    ASSERT_EQ(reader.entries.size(), 3u);
+
+    const SXFileMaterialExtend& pond = reader.entry_for("unlisted", u"map\\Still Pond.PNG");
+    EXPECT_EQ(static_cast<int>(pond.blend), 9);
+    EXPECT_EQ(pond.layer, 15);
+    EXPECT_EQ(pond.flags, flag::plain | flag::water | flag::receiver);
+    EXPECT_EQ(pond.common.water_value1, 0.5f);
+    EXPECT_EQ(pond.common.zbias, 16);
+    EXPECT_EQ(pond.common.cull, material_cull_t::ccw_cw);
+    EXPECT_FALSE(pond.common.zwrite);
+
+    const SXFileMaterialExtend& roof = reader.entry_for("Roof", u"still pond.png");
+    EXPECT_EQ(roof.flags, flag::trans | flag::multi | flag::caster | flag::receiver | flag::trace_pitch);
+    EXPECT_EQ(roof.common.trans_value2, 0.2f);
+    EXPECT_EQ(roof.common.multi_texture, u"moss//.png");
+    EXPECT_EQ(roof.common.multi_value1, 0.5f);
+    EXPECT_EQ(roof.common.multi_value2, 1);
+    EXPECT_EQ(roof.common.anime_textures.size(), 3u);
+
+    EXPECT_EQ(reader.entry_for("other", u"roof").kind, SXFileMaterialExtend::fallback);
+}
+
+TEST_F(Directives, AFieldTextSetsCameraLightAndEffects) {
+    files.write("field.txt", field_text);
+    const auto field = load_field_settings(u"field.txt");
+    ASSERT_TRUE(field) << log.take();
+    EXPECT_EQ(field->bg_color, 0xff2c00ff);
+    EXPECT_EQ(field->bg_form, background_form_t::landscape);
+    EXPECT_NEAR(field->camera.azimuth, math::pi / 2, 1e-6);
+    EXPECT_NEAR(field->camera_max.azimuth, 7.330, 1e-3);
+    EXPECT_FLOAT_EQ(field->perspective.aspect, 16.0f / 9);
+    EXPECT_EQ(field->perspective.near_z, 5);
+    EXPECT_EQ(field->lights[0].specular, (gfx::color_value_t{2, 0, 0.2f, 1}));
+    EXPECT_THAT(field->lights[0].direction, IsAt(0, -0.5, 0.866));
+    EXPECT_EQ(field->fog_color, 0xff010203);
+    EXPECT_EQ(field->shadowmap_value1, 0.7f);
+    EXPECT_EQ(field->glare_value1, 0.5f);
+    EXPECT_EQ(field->glare_value4, 4);
+}
+
+TEST_F(Directives, AnErrorNamesItsLineAndToken) {
+    const std::pair<std::string_view, std::string> wrong_materials[] = {
+        {"@blend add", "line(1): 拡張データの記述が間違ってます。@blend"},
+        {"@texture a\r\n\r@fog", "line(3): 拡張データの記述が間違ってます。@fog"},
+        {"@texture\n", "line(2): 名前の指定がありません。"},
+        {"@texture a @layer 16", "レイヤーの指定が間違ってます。16"},
+        {"@texture a @layer .5", "レイヤーの指定が間違ってます。.5"},
+        {"@texture a @bump\n\n", "line(3): バンプの指定が間違ってます。null"},
+        {"@texture a @anime 2000000000 1", "アニメーションの指定が間違ってます。2000000000"},
+        {"@texture a @anime 2 0", "アニメーションの指定が間違ってます。0"},
+    };
+    for (const auto& [text, message] : wrong_materials) {
+        EXPECT_FALSE(CXFileExtend().ParseBuffer(os::as_bytes(text)));
+        EXPECT_THAT(log.take(), EndsWith(message + "\n"));
+    }
+
+    const std::pair<std::string_view, std::string> wrong_fields[] = {
+        {"@title t 1 2 3 4 5 @fog", "タイトルの指定が間違ってます。@fog"},
+        {"@camera_axis 1e30 0", "カメラ方角範囲の指定が間違ってます。1e30"},
+        {"@camera_zoom 1 -inf", "カメラズーム範囲の指定が間違ってます。-inf"},
+        {"@glare 1 1 1 99999", "グレアの指定が間違ってます。99999"},
+    };
+    for (const auto& [text, message] : wrong_fields) {
+        files.write("field.txt", text);
+        EXPECT_FALSE(load_field_settings(u"field.txt"));
+        EXPECT_EQ(log.take(), "CFieldExtend: error: file(field.txt): line(1): " + message + "\n");
+    }
+}
+
+TEST_F(Directives, SurviveDamage) {
+    test::feed_damaged(os::as_bytes(materials), [](os::byte_view_t bytes) { CXFileExtend().ParseBuffer(bytes); });
+    test::feed_damaged(os::as_bytes(field_text), [](os::byte_view_t bytes) {
+        SFieldExtend field;
+        CFieldExtend(field).ParseBuffer(bytes);
+    });
+}
+
+TEST(ScrollMatrix, KeepsTheFractionOfTheWayTravelled) {
+    EXPECT_THAT(MakeScrollMatrix(false, {1, -1}, false, 2.5).row(2), IsAt(0.5, -0.5, 1));
+    EXPECT_THAT(MakeScrollMatrix(true, {}, false, 0).row(0), IsAt(0.5988, 0.0377, 0));
+}
+
+} // namespace

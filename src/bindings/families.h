@@ -13,6 +13,8 @@ void bind_random(script::api_t& api);
 // Story scenes
 void bind_story_flow(script::api_t& api);
 void bind_story_choices(script::api_t& api);
+void bind_story_text(script::api_t& api);
+void bind_story_sound(script::api_t& api);
 void bind_pictures(script::api_t& api);
 void bind_layered_models(script::api_t& api);
 

@@ -79,6 +79,10 @@ public:
     /// Null icons are font_icons().
     [[nodiscard]] math::extent_t GetTextExtent(std::u16string_view text, std::uint32_t flags, std::int32_t* line_count,
                                                const D3DFont_UserIcon* icons) const;
+    /// How far one grapheme moves the pen, unscaled. A text's extent may be a little more than the sum of these.
+    [[nodiscard]] float advance_of(std::u16string_view grapheme) const;
+    /// The same of an icon.
+    [[nodiscard]] float icon_advance() const;
     /// For text in the thread code page.
     [[nodiscard]] math::extent_t GetTextExtentA(std::string_view text) const;
 

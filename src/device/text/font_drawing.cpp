@@ -181,6 +181,14 @@ math::extent_t D3DFont::GetTextExtent(std::u16string_view text, std::uint32_t fl
     return size;
 }
 
+float D3DFont::advance_of(std::u16string_view grapheme) const {
+    return shared_ ? std::max(shared_->measure(grapheme).advance, 0.0f) : 0;
+}
+
+float D3DFont::icon_advance() const {
+    return shared_ ? static_cast<float>(shared_->full_advance()) : 0;
+}
+
 math::extent_t D3DFont::GetTextExtentA(std::string_view text) const {
     return GetTextExtent(os::to_wide(text));
 }

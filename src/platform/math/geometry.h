@@ -58,6 +58,15 @@ struct rect_t {
         return common.empty() ? rect_t{} : common;
     }
 
+    /// The smallest rectangle around both. An empty one does not count.
+    [[nodiscard]] constexpr rect_t united(const rect_t& other) const {
+        if (empty() || other.empty()) {
+            return other.empty() ? *this : other;
+        }
+        return {left < other.left ? left : other.left, top < other.top ? top : other.top,
+                right > other.right ? right : other.right, bottom > other.bottom ? bottom : other.bottom};
+    }
+
     friend constexpr bool operator==(const rect_t&, const rect_t&) = default;
 };
 

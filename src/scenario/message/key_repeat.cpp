@@ -21,6 +21,14 @@ std::uint32_t KeyRepeat(key_repeater_t& record, double seconds, std::uint32_t ke
     return key;
 }
 
+std::uint32_t last_chosen(std::span<const std::pair<bool, std::uint32_t>> sources) {
+    std::uint32_t chosen = 0;
+    for (const auto& [in_use, key] : sources) {
+        chosen = in_use ? key : chosen;
+    }
+    return chosen;
+}
+
 bool LeftHeld() {
     return key_held(VK_LEFT) || key_held(VK_NUMPAD4);
 }

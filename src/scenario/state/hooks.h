@@ -23,6 +23,7 @@ struct front_end_hooks_t {
     hook_t<void()> open_load_menu;
     hook_t<void()> quick_save;
     hook_t<void()> quick_load;
+    hook_t<bool()> quick_save_exists;
 };
 
 struct battle_hooks_t {

@@ -79,6 +79,10 @@ std::optional<math::point_t> pointer_in_picture() {
     return pointer && math::rect_t::at({}, settings::screen().size).contains(*pointer) ? pointer : std::nullopt;
 }
 
+bool wheel_rolled_down() {
+    return input() && input()->mouse_motion().wheel < -input()->wheel_half_notch();
+}
+
 bool wheel_t::stepped_down() const {
     return input() && input()->wheel_notch() > 0 && input()->wheel_rest() + moved_ < -input()->wheel_half_notch();
 }

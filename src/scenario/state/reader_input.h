@@ -33,6 +33,9 @@ enum class custom_key_t { next_page = 1, confirm = 4, cancel = 5, skip = 6 };
 /// The same, and nothing while the pointer is outside the game's picture.
 [[nodiscard]] std::optional<math::point_t> pointer_in_picture();
 
+/// In this frame, by more than half a notch.
+[[nodiscard]] bool wheel_rolled_down();
+
 /// Sums the wheel's movement until it comes to a step.
 class wheel_t {
 public:

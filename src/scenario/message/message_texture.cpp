@@ -1,0 +1,92 @@
+#include "scenario/message/message_texture.h"
+
+#include "device/d3d/app.h"
+#include "device/d3d/guards.h"
+
+#include <algorithm>
+
+namespace scenario {
+namespace {
+
+using velmora::graphic::sampler_filter_guard_t;
+using velmora::graphic::saved_states_t;
+
+constexpr gfx::color_t blank_color = 0xff000000;
+constexpr gfx::color_t coverage_color = 0xffc0c0c0;
+constexpr float shadow_distance = 2;
+constexpr float fade_drift = 4;
+
+/// With room for slanted and overhanging shapes.
+math::rect_t box_around(const placed_glyph_t& glyph) {
+    const std::int32_t size = glyph.font->height();
+    return math::rect_t::at(glyph.at - math::point_t{size / 2, size / 2}, {3 * size, 2 * size});
+}
+
+gfx::color_t grey(std::uint32_t level) {
+    return gfx::argb(0xff, level, level, level);
+}
+
+} // namespace
+
+std::shared_ptr<message_texture_t> message_texture_t::make(const math::rect_t& area, std::u16string_view name) {
+    if (!D3D_HasDevice() || area.empty()) {
+        return nullptr;
+    }
+    const texture_ptr texture =
+        D3D_CreateTexture({area.width(), 2 * area.height()}, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8).object;
+    if (!texture) {
+        return nullptr;
+    }
+    texture->SetName(name);
+    texture->Fill({}, blank_color);
+    return std::make_shared<message_texture_t>(area, texture);
+}
+
+void message_texture_t::clear() {
+    if (!std::exchange(used_, {}).empty()) {
+        texture_->Fill({}, blank_color);
+    }
+}
+
+void message_texture_t::DrawMessageRun(std::span<const placed_glyph_t> glyphs) {
+    if (glyphs.empty() || FAILED(D3D_SetRenderTarget(texture_.get()))) {
+        return;
+    }
+    const math::rect_t upper_half = math::rect_t::at({}, area_.size());
+    const math::point_t to_lower_half{0, area_.height()};
+    for (const placed_glyph_t& glyph : glyphs) {
+        used_ = used_.united(box_around(glyph).intersected(upper_half));
+    }
+    {
+        const velmora::graphic::scope_2d_t scope;
+        const sampler_filter_guard_t filter(D3DTEXF_POINT);
+        saved_states_t states;
+        states.render(D3DRS_ALPHATESTENABLE, false).render(D3DRS_SCISSORTESTENABLE, true);
+
+        D3D_Device().set_scissor_rect(upper_half);
+        draw_glyph_shapes(glyphs, coverage_color);
+        D3D_Device().set_scissor_rect(upper_half.moved(to_lower_half));
+        draw_glyphs(glyphs, to_lower_half);
+    }
+    D3D_SetRenderTarget(nullptr);
+}
+
+void message_texture_t::draw(const look_t& look) const {
+    if (used_.empty()) {
+        return;
+    }
+    const sampler_filter_guard_t filter(look.fade > 0 ? D3DTEXF_LINEAR : D3DTEXF_POINT);
+    const auto layer = [&](std::int32_t source_top, float shift, gfx::color_t color, D3DBLEND source, D3DBLEND scene) {
+        saved_states_t states;
+        states.render(D3DRS_SRCBLEND, source).render(D3DRS_DESTBLEND, scene);
+        D3DTexture::Draw(texture_.get(), math::rectf_t::from(used_.moved(look.position)).moved({shift, shift}),
+                         math::rectf_t::from(used_.moved({0, source_top})), color);
+    };
+    const auto level = static_cast<std::uint32_t>(math::to_int(255 - 255 * look.fade));
+    const float drift = fade_drift * look.fade;
+    layer(0, shadow_distance - drift, grey(level), D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR);
+    layer(0, drift, grey(level), D3DBLEND_ZERO, D3DBLEND_INVSRCCOLOR);
+    layer(area_.height(), drift, grey(look.dimmed ? level / 2 : level), D3DBLEND_ONE, D3DBLEND_ONE);
+}
+
+} // namespace scenario

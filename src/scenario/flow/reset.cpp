@@ -13,6 +13,7 @@
 #include "scenario/save/read_records.h"
 #include "scenario/save/snapshot.h"
 #include "scenario/sound/scene_sound.h"
+#include "scenario/sound/speakers.h"
 #include "scenario/state/flags.h"
 #include "scenario/state/hooks.h"
 #include "scenario/state/progress.h"
@@ -94,6 +95,7 @@ void shut_down() {
     close_variable_list();
     reset_selection();
     unload_read_records();
+    forget_speaker_voices();
     clear_flags();
     strict_wait() = {};
 }

@@ -68,7 +68,8 @@ void CBackLog::AddVoice(std::u16string_view voice) {
 
 void CBackLog::AddLine(std::u16string_view line) {
     if (!IsOpen()) {
-        current_.lines.push_back(current_.lines.empty() ? std::u16string(line) : line_after(current_.lines.back(), line));
+        current_.lines.push_back(current_.lines.empty() ? std::u16string(line)
+                                                        : line_after(current_.lines.back(), line));
         current_.style = current_slot().pen.style();
     }
 }

@@ -56,10 +56,13 @@ back_log_scroll_bar_t::part_t back_log_scroll_bar_t::part_at(math::point_t point
     }
     const math::rect_t body = thumb();
     const std::int32_t cap = piece_.height / 2;
-    if (!math::rect_t{body.left, track_top(), body.right, track_top() + track_length() + piece_.height}.contains(point)) {
+    if (!math::rect_t{body.left, track_top(), body.right, track_top() + track_length() + piece_.height}.contains(
+            point)) {
         return part_t::none;
     }
-    return point.y < body.top - cap ? part_t::track_above : point.y < body.bottom + cap ? part_t::thumb : part_t::track_below;
+    return point.y < body.top - cap      ? part_t::track_above
+           : point.y < body.bottom + cap ? part_t::thumb
+                                         : part_t::track_below;
 }
 
 back_log_scroll_bar_t::part_t back_log_scroll_bar_t::follow_pointer(std::optional<math::point_t> pointer, bool pressed,
@@ -84,7 +87,8 @@ void back_log_scroll_bar_t::drag_to(math::point_t pointer) {
     const bool near = pointer.x >= body.left - drag_reach && pointer.x < body.right + drag_reach;
     const std::int32_t offset = near ? pointer.y - drag_->anchor_y : 0;
     drag_->thumb_y = std::clamp(drag_->start_y + offset, track_top(), track_top() + track_length());
-    view_.ScrollTo(math::to_int(static_cast<double>(drag_->thumb_y - track_top()) * view_.last_top() / track_length() + 0.5));
+    view_.ScrollTo(
+        math::to_int(static_cast<double>(drag_->thumb_y - track_top()) * view_.last_top() / track_length() + 0.5));
 }
 
 void back_log_scroll_bar_t::draw(gfx::color_t color) const {

@@ -217,8 +217,8 @@ void CBackLogWindow::draw_rows(math::point_t corner, std::uint8_t alpha) const {
 /// It lies over the text, so it adds its colour rather than covers.
 void CBackLogWindow::draw_highlight() const {
     const math::rect_t& screen = settings::screen().view;
-    const math::rect_t row =
-        math::rect_t::at({screen.left, screen.top + view_.selected_row() * row_height()}, {screen.width(), row_height()});
+    const math::rect_t row = math::rect_t::at({screen.left, screen.top + view_.selected_row() * row_height()},
+                                              {screen.width(), row_height()});
     velmora::graphic::saved_states_t states;
     states.render(D3DRS_DESTBLEND, D3DBLEND_ONE);
     D3DTexture::Draw(nullptr, math::rectf_t::from(row), {}, faded(highlight_color, opacity()));
@@ -232,14 +232,16 @@ void CBackLogWindow::draw_voice_marks() const {
             continue;
         }
         const math::rect_t& screen = settings::screen().view;
-        const math::point_t first_line = screen.origin() + row_origin(row) + math::point_t{-size, message_line_height()};
+        const math::point_t first_line =
+            screen.origin() + row_origin(row) + math::point_t{-size, message_line_height()};
         if (voice_icon_) {
             place_sprite(*voice_icon_, first_line);
             draw_sprite(*voice_icon_, opacity());
         } else if (font) {
-            DrawBackLogText(system_message(voice_mark_message),
-                            {.origin = first_line - math::point_t{2 * size, 0}, .font = font, .color = voice_mark_color},
-                            to_alpha(opacity()), screen.bottom);
+            DrawBackLogText(
+                system_message(voice_mark_message),
+                {.origin = first_line - math::point_t{2 * size, 0}, .font = font, .color = voice_mark_color},
+                to_alpha(opacity()), screen.bottom);
         }
     }
 }

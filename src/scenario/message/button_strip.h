@@ -13,8 +13,9 @@ namespace scenario {
 enum class button_t { skip, auto_mode, log, menu, save, quick_save, load, quick_load, next_stop = 9 };
 
 /// Those that have a picture.
-inline constexpr std::array pictured_buttons{button_t::skip, button_t::auto_mode,  button_t::log,  button_t::menu,
-                                             button_t::save, button_t::quick_save, button_t::load, button_t::quick_load};
+inline constexpr std::array pictured_buttons{button_t::skip, button_t::auto_mode, button_t::log,
+                                             button_t::menu, button_t::save,      button_t::quick_save,
+                                             button_t::load, button_t::quick_load};
 
 enum class button_state_t { normal, hovered, pressed, latched };
 

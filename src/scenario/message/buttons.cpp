@@ -263,7 +263,8 @@ void ButtonInput(double seconds, bool& handled, bool& click) {
         !ButtonsReady() || has_links()) {
         // Left lit or pressed, a button would act on a release that comes much later.
         for (const button_t button : pictured_buttons) {
-            button_strip().SetButtonState(button, is_latched(button) ? button_state_t::latched : button_state_t::normal);
+            button_strip().SetButtonState(button,
+                                          is_latched(button) ? button_state_t::latched : button_state_t::normal);
         }
         return;
     }

@@ -133,7 +133,8 @@ void message_frame_t::draw(double opacity) const {
 void message_frame_t::draw_background(gfx::color_t color) const {
     const math::extent_t picture = background_->source_size();
     const math::point_t size = scaled({picture.width, picture.height});
-    const math::point_t centred = layout_.origin + math::point_t{(settings::screen().view.width() - size.x) / 2, -size.y};
+    const math::point_t centred =
+        layout_.origin + math::point_t{(settings::screen().view.width() - size.x) / 2, -size.y};
     const bool placed = layout_.background && layout_.background->x >= 0 && layout_.background->y >= 0;
 
     const velmora::graphic::sampler_filter_guard_t filter(screen_filter());

@@ -179,7 +179,8 @@ laid_out_text_t LayoutMessageText(std::u16string_view message, const text_format
 
 void draw_glyphs(std::span<const placed_glyph_t> glyphs, math::point_t shift, std::uint8_t alpha) {
     for (const placed_glyph_t& glyph : glyphs) {
-        draw_glyph(glyph, glyph.at + shift, gfx::with_alpha(glyph.color, gfx::alpha_of(glyph.color) * alpha / 255u), {});
+        draw_glyph(glyph, glyph.at + shift, gfx::with_alpha(glyph.color, gfx::alpha_of(glyph.color) * alpha / 255u),
+                   {});
     }
 }
 

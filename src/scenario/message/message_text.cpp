@@ -76,7 +76,8 @@ std::u16string StripMessageTags(std::u16string_view message) {
 std::int32_t GetMessageLength(std::u16string_view message, length_unit_t unit) {
     const std::u16string plain = StripMessageTags(message);
     if (unit != length_unit_t::graphemes) {
-        return static_cast<std::int32_t>(unit == length_unit_t::ansi_bytes ? os::to_narrow(plain).size() : plain.size());
+        return static_cast<std::int32_t>(unit == length_unit_t::ansi_bytes ? os::to_narrow(plain).size()
+                                                                           : plain.size());
     }
     std::int32_t count = 0;
     GRAPHEME::EnumGraphemes(plain, [&](const SSEGMENT&) { return ++count > 0; });

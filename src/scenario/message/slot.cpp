@@ -85,7 +85,8 @@ const message_frame_t& message_slot_t::frame() {
 
 bool message_slot_t::set_face(std::u16string_view name, bool at_right) {
     const bool wanted = !name.empty() && !name.starts_with(u'*');
-    face_ = wanted ? D3D_LoadTexture(CreateFileName(FILE_KIND::image, u"face\\" + std::u16string(name))).object : nullptr;
+    face_ =
+        wanted ? D3D_LoadTexture(CreateFileName(FILE_KIND::image, u"face\\" + std::u16string(name))).object : nullptr;
     face_at_right_ = at_right;
     return face_ != nullptr;
 }

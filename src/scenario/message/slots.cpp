@@ -101,7 +101,8 @@ void output_page_line(std::u16string_view queued) {
         slot.write_name(*name);
     }
     const bool read = settings::message().already_color && page_was_read();
-    if (!slot.DrawMessageText(line, read ? read_text_color : slot.pen.color(), IsSkipRequested() || IsAdvanceByWheel())) {
+    if (!slot.DrawMessageText(line, read ? read_text_color : slot.pen.color(),
+                              IsSkipRequested() || IsAdvanceByWheel())) {
         warn_of_overflow(line);
     }
 }
@@ -171,7 +172,9 @@ void flush_page_lines() {
 }
 
 void set_speaker(std::u16string_view name) {
-    draft().speaker = name.starts_with(u'#') ? global_word_named(name) : name.starts_with(u'*') ? u"" : std::u16string(name);
+    draft().speaker = name.starts_with(u'#')   ? global_word_named(name)
+                      : name.starts_with(u'*') ? u""
+                                               : std::u16string(name);
     clear_current_slot_text();
     set_slot_face({});
 }

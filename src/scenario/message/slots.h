@@ -49,7 +49,8 @@ void clear_both_slots();
 
 /// An empty name, or one that starts with '*', leaves it without a face.
 void set_slot_face(std::u16string_view name);
-/// An empty name is the default file, and one that starts with '*' is none. The same names change nothing, unless forced.
+/// An empty name is the default file, and one that starts with '*' is none. The same names change nothing, unless
+/// forced.
 void set_frame(std::u16string_view sheet, std::u16string_view background, bool force);
 
 struct font_choice_t {

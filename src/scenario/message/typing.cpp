@@ -16,7 +16,8 @@
 namespace scenario {
 namespace {
 
-constexpr std::array seconds_by_speed{0.115, 0.095, 0.08, 0.065, 0.05, 0.04, 0.03, 0.02, 0.015, 0.01, 0.005, 0.0025, 0.0};
+constexpr std::array seconds_by_speed{0.115, 0.095, 0.08, 0.065, 0.05,   0.04, 0.03,
+                                      0.02,  0.015, 0.01, 0.005, 0.0025, 0.0};
 constexpr double least_line_ms = 200;
 /// The shortest countdown that still is one.
 constexpr double hurried_page_ms = 1;

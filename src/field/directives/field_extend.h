@@ -77,6 +77,8 @@ struct SFieldExtend {
     gfx::color_t fog_color = 0;
     float fog_start = 0;
     float fog_end = 0;
+    /// Unless it is 0, the camera distance at which the two above hold: the fog then moves with the zoom.
+    float fog_reference = 0;
 
     /// What "@shadow" says.
     float shadow_value1 = 0;
@@ -85,6 +87,9 @@ struct SFieldExtend {
     /// How dark a full shadow is, where 0 means no shadow map; and its depth bias.
     float shadowmap_value1 = 0;
     float shadowmap_value2 = 0;
+
+    /// Dims or brightens the lights, the ambient colour and the background together.
+    float light_scale = 1;
 };
 
 /// Reads a field settings text into a record.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/records/item_record.h"
+#include "store/records/parameters.h"
 
 #include <array>
 
@@ -13,17 +14,17 @@ struct item_contribution_t {
     double factor_sum = 0; ///< From its passives and seals.
     double level_sum = 0;
 
-    std::array<double, 4> parameters{};
+    parameters_t parameters{};
 };
 
 [[nodiscard]] item_contribution_t
-item_stat_contribution(const item_record_t& item, const std::array<double, 4>& current, bool skip_passives = false);
+item_stat_contribution(const item_record_t& item, const parameters_t& current, bool skip_passives = false);
 
 /// Adds all of the contribution to the block.
-void item_add_stats(const item_record_t& item, std::array<double, 4>& block, const std::array<double, 4>& current,
+void item_add_stats(const item_record_t& item, parameters_t& block, const parameters_t& current,
                     bool skip_passives = false);
 
 /// The parts of a consumable's, weapon's or protector's rating: level, factors, its own parameter, and strength.
-[[nodiscard]] std::array<double, 4> item_stats(const item_record_t& item, const std::array<double, 4>& current);
+[[nodiscard]] std::array<double, 4> item_stats(const item_record_t& item, const parameters_t& current);
 
 } // namespace velmora::data

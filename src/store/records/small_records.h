@@ -13,6 +13,26 @@ namespace velmora::data {
 using id_set_t = std::set<std::int32_t>;
 using id_map_t = std::map<std::int32_t, std::int32_t>;
 
+/// Whether the key has a set, and that lacks the element. Neither may be 0.
+[[nodiscard]] inline bool has_not_in_set(const std::map<std::int32_t, id_set_t>& sets, std::int32_t key,
+                                         std::int32_t element) {
+    const auto found = sets.find(key);
+    return key != 0 && element != 0 && found != sets.end() && !found->second.contains(element);
+}
+
+/// The latest of a number of outcomes, each a pair of values.
+struct outcome_record_t {
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    bool set = false;
+    std::int32_t count = 0;
+
+    std::int32_t set_outcome(std::int32_t a, std::int32_t b) {
+        *this = {a, b, true, count + 1};
+        return b;
+    }
+};
+
 struct shortcut_entry_t {
     std::int32_t id = 0;    ///< Of an item or a skill; 0 for an empty slot.
     std::int32_t value = 0; ///< An equipment's level, or the second key of a skill.
@@ -50,6 +70,23 @@ using rdrp_t = std::array<rdrp_part_t, 2>;
 struct keyed_engine_t {
     std::int32_t generation = 0; ///< The caller's own mark of when it last drew.
     Xorshift::xorshift_t<64> engine{0};
+};
+
+/// The random source of new items: an engine for each roll. A new one takes its states from the seed source.
+struct item_engines_t {
+    Xorshift::xorshift_t<64> seal_and_level;
+    Xorshift::xorshift_t<64> extra_seal;
+    Xorshift::xorshift_t<64> curse;
+    Xorshift::xorshift_t<64> identification;
+
+    friend bool operator==(const item_engines_t&, const item_engines_t&) = default;
+};
+
+/// The chance that items get from outside any battle or save.
+struct item_luck_t {
+    item_engines_t engines;
+    Xorshift::xorshift_t<32> seal_seeds;
+    streak_guard_t identification;
 };
 
 } // namespace velmora::data

@@ -34,4 +34,9 @@ std::map<std::int32_t, keyed_engine_t>& keyed_engines() {
     return engines;
 }
 
+item_luck_t& item_luck() {
+    std::optional<item_luck_t>& luck = store().item_luck;
+    return luck ? *luck : luck.emplace();
+}
+
 } // namespace velmora::data

@@ -27,4 +27,7 @@ struct passive_cache_t {
 /// Emptied by a reset of the game, and to be emptied whenever the dungeon seed is drawn anew.
 [[nodiscard]] std::map<std::int32_t, keyed_engine_t>& keyed_engines();
 
+/// Made on first use. It outlasts a reset of the game.
+[[nodiscard]] item_luck_t& item_luck();
+
 } // namespace velmora::data

@@ -2,6 +2,7 @@
 
 #include "foundation/util/hook.h"
 #include "klib/kdl_writer.h"
+#include "store/records/small_records.h"
 
 namespace velmora::data {
 
@@ -13,6 +14,10 @@ struct store_hooks_t {
     hook_t<void()> clear_caches;
     /// Writes the members of the battle in progress. False when there is none.
     hook_t<bool(kdl_writer_t& root)> write_battle_state;
+    /// Whether a battle is on a floor. Only there can a new item be unknown.
+    hook_t<bool()> in_dungeon;
+    /// Those of the battle; null when there is none.
+    hook_t<item_engines_t*()> battle_item_engines;
 };
 
 [[nodiscard]] store_hooks_t& store_hooks();

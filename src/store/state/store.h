@@ -41,6 +41,7 @@ struct store_t {
     std::optional<store_table_t<dungeon_data_t>> dungeon;
     std::optional<dung2_record_t> dung2;
     os::bytes_t battle;
+    std::optional<item_luck_t> item_luck;
 
     /// These make the record when there is none.
     store_table_t<status_data_t>& status_record();

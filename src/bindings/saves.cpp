@@ -56,6 +56,7 @@ void bind_saves(script::api_t& api) {
     api.bind("_ApplyImportData", apply_import_data);
     api.bind("_ResetImportData", clear_import_requests);
     api.bind("_IsAvailableImport", import_available);
+    api.bind("BTL_ApplyImported", apply_imported);
     api.bind("BTL_ResetCannotImportItems", [] { edit_notimport_table().clear(); });
     // Scripts may call this, but _ApplyImportData salvages each save as it loads it.
     api.bind("BTL_SalvageImported", [] {});

@@ -49,6 +49,9 @@ TEST_F(SaveFunctions, DriveAnImport) {
     EXPECT_EQ(scripts.eval("_SetImportSource('folgrin_3', 'Third', 0, 4) return _ApplyImportData()"), "true");
     EXPECT_EQ(salvage().storage_expansions, 0x1000);
 
+    EXPECT_EQ(scripts.eval("BTL_ApplyImported()"), "false");
+    EXPECT_EQ(salvage().storage_expansions, 0);
+
     edit_notimport_table() = {8, 9};
     EXPECT_EQ(scripts.eval("BTL_GetCannotImportItems('any')"), "{8,9}");
     EXPECT_EQ(scripts.eval("BTL_ResetCannotImportItems() return #BTL_GetCannotImportItems()"), "0");

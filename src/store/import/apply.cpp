@@ -1,8 +1,11 @@
 #include "store/import/apply.h"
 
 #include "store/import/salvage.h"
+#include "store/items/item_list.h"
+#include "store/items/storage.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
+#include "store/valets/valets.h"
 
 #include <algorithm>
 #include <limits>
@@ -30,8 +33,7 @@ bool is_of_use(const info::unitinf_t& item) {
 
 /// Known, fresh, and neither cursed nor worn.
 void make_as_new(item_record_t& item) {
-    item.set(item_flag::unidentified, false);
-    item.set(item_flag::identified);
+    set_item_identified(item);
     if (item.is_equipment()) {
         item.set(item_flag::cursed, false);
         item.owner = 0;
@@ -40,7 +42,7 @@ void make_as_new(item_record_t& item) {
     }
 }
 
-bool deliver(item_record_t item, const import_rules_t& rules) {
+bool deliver(item_record_t item) {
     item.info = info::find_unitinf(item.id);
     if (!item.info || !is_of_use(*item.info)) {
         return false;
@@ -50,25 +52,30 @@ bool deliver(item_record_t item, const import_rules_t& rules) {
         return false;
     }
     make_as_new(item);
-    return rules.add_item(edit_item_list(item_container_t::delivery), item);
+    item_list_t& delivery = edit_item_list(item_container_t::delivery);
+    if (item_list_can_add(delivery, item) != item_result::ok) {
+        return false;
+    }
+    item_list_add(delivery, item);
+    return true;
 }
 
 } // namespace
 
-bool apply_imported(const import_rules_t& rules) {
+bool apply_imported() {
     salvage_t taken = std::exchange(salvage(), {});
-    if (const std::optional<std::int32_t> bits = rules.expand_storage(taken.storage_expansions)) {
+    if (const std::optional<std::int32_t> bits = apply_storage_expansion(taken.storage_expansions)) {
         set_ivalue(ivalue::storage_expansions, *bits);
     }
     edit_build_table() = std::move(taken.builds);
     for (auto& [id, valet] : edit_dvalet_table()) {
-        rules.restore_build(valet);
+        restore_valet_build(valet);
     }
     bool delivered = false;
     for (const item_record_t& item : taken.items) {
-        delivered |= deliver(item, rules);
+        delivered |= deliver(item);
     }
-    rules.compact(edit_item_list(item_container_t::delivery));
+    item_list_compact(edit_item_list(item_container_t::delivery));
     return delivered;
 }
 

@@ -5,6 +5,7 @@
 #include "store/import/salvage.h"
 #include "store/save/hooks.h"
 #include "store/state/script_values.h"
+#include "store/state/storage_settings.h"
 #include "store/state/tables.h"
 #include "store/support/save_fixture.h"
 #include "support/sandbox.h"
@@ -39,7 +40,8 @@ protected:
                                                 weapon(bow, 0x21000023, 8)});
         store.data.put_table(info::race_number_table, {{info::race_category(2, 2), 500, 7},
                                                        {info::race_category(2, 2), 510, 8},
-                                                       {info::race_category(1, 1), 500, 9}});
+                                                       {info::race_category(1, 1), 500, 9},
+{info::companion_race_category, 600, 7}});
     }
 
     [[nodiscard]] std::filesystem::path folder_of(std::string_view title) const {
@@ -95,22 +97,21 @@ TEST_F(Import, CarriesItemsAndGrowthIntoANewGame) {
 
     reset_game_state();
     edit_dvalet_table() = {{600, {600}}};
-    std::vector<std::int32_t> restored;
-    const import_rules_t rules{
-        .expand_storage = [](std::int32_t bits) { return bits & ~0xfff; },
-        .restore_build = [&](valet_record_t& valet) { restored.push_back(valet.unit_id); },
-        .add_item = [](item_list_t& list, const item_record_t& item) { return list.records.push_back(item), true; },
-        .compact = [](item_list_t&) {}};
-    EXPECT_TRUE(apply_imported(rules));
+    set_storage_settings({.base_capacity = 20, .capacity_limit = 99, .capacity_step = 5, .valid = true});
+    EXPECT_TRUE(apply_imported());
 
     EXPECT_THAT(item_list(item_container_t::delivery).records,
                 ElementsAre(item_record_t{.id = spear, .info = info::find_unitinf(spear), .flags = 0x11, .level = 4},
                             item_record_t{.id = herb, .info = info::find_unitinf(herb), .flags = 0x10, .stack = 3}));
     EXPECT_THAT(cannot_import_items(), ElementsAre(old_relic, relic));
-    EXPECT_EQ(build_table(), (build_map_t{{3, {.best_exp = 1}}, {7, {900, 40, 2, {0, 1, 2, 3}}}}));
-    EXPECT_THAT(restored, ElementsAre(600));
+    EXPECT_EQ(build_table(), (build_map_t{{3, {.best_exp = 1}}}));
+    EXPECT_EQ(dvalet_table().at(600).youkon, (std::array{0, 1, 2, 3}));
+    EXPECT_EQ(vyriki_table(), (id_map_t{{600, 40}}));
+    EXPECT_EQ(ryriki_table(), (id_map_t{{600, 2}}));
+    EXPECT_EQ(bexp_table(), (id_map_t{{600, 900}}));
+    EXPECT_EQ(item_list(item_container_t::strage).header, 30);
     EXPECT_EQ(ivalue_at(ivalue::storage_expansions), 0x3000);
-    EXPECT_FALSE(apply_imported(rules));
+    EXPECT_FALSE(apply_imported());
 }
 
 TEST_F(Import, TheTitleDecidesWhatTheRestMeans) {

@@ -26,6 +26,9 @@ void bind_user_icons(script::api_t& api);
 
 // Game state
 void bind_saves(script::api_t& api);
+void bind_game_values(script::api_t& api);
+void bind_selected_item(script::api_t& api);
+void bind_item_lists(script::api_t& api);
 
 // Dungeon floors and battles
 

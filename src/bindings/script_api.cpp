@@ -20,7 +20,7 @@ constexpr script::family_t families[] = {
     // Effects and 3D scenes
 
     // Game state
-    bind_saves,
+    bind_saves, bind_game_values, bind_selected_item, bind_item_lists,
 
     // Dungeon floors and battles
 };

@@ -31,7 +31,9 @@ template <class Result>
 void bind_info_reader(script::api_t& api, const char* name, Result (*read)(const info::unitinf_t&)) {
     api.bind(name, [read](std::int32_t id) {
         const item_record_t* const item = selected_item();
-        const info::unitinf_t* const info = id != selected_marker ? info::find_unitinf(id) : item ? item->info : nullptr;
+        const info::unitinf_t* const info = id != selected_marker ? info::find_unitinf(id)
+                                            : item                ? item->info
+                                                                  : nullptr;
         return info ? read(*info) : Result{};
     });
 }

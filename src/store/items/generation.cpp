@@ -34,7 +34,8 @@ bool is_weapon(const item_record_t& item) {
 class seal_rates_t {
 public:
     seal_rates_t(const item_record_t& item, const info::floorinf_t& floor, std::int32_t difficulty)
-        : code_offset_(is_weapon(item) ? 0 : protector_code_offset), floor_level_(floor.level), difficulty_(difficulty) {}
+        : code_offset_(is_weapon(item) ? 0 : protector_code_offset), floor_level_(floor.level),
+          difficulty_(difficulty) {}
 
     [[nodiscard]] double of(std::int32_t kind) const {
         const std::int32_t code = kind == seal::curse ? kind : kind + code_offset_;
@@ -67,7 +68,8 @@ bool roll_seal(item_record_t& item, const weighted_list_t<std::int32_t>& candida
            add_item_append(item, weighted_pick(engine, candidates));
 }
 
-void roll_flags(item_record_t& item, const seal_rates_t& rates, const info::floorinf_t& floor, item_engines_t& engines) {
+void roll_flags(item_record_t& item, const seal_rates_t& rates, const info::floorinf_t& floor,
+                item_engines_t& engines) {
     if (random_bool_p(engines.extra_seal, rates.of(seal::extra))) {
         add_item_append(item, seal::extra);
     }
@@ -91,7 +93,8 @@ void roll_seals(item_record_t& item, const seal_rates_t& rates, const info::floo
 
 void add_promised_seal(item_record_t& item) {
     const auto is_there = [&](std::int32_t kind) { return item_has_seal(item, kind); };
-    if (item.info->has(info::unit_flag_t::generated_with_seal) && std::ranges::none_of(seal::rollable_kinds, is_there)) {
+    if (item.info->has(info::unit_flag_t::generated_with_seal) &&
+        std::ranges::none_of(seal::rollable_kinds, is_there)) {
         add_item_append(item, seal::basic);
     }
 }

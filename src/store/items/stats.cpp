@@ -28,7 +28,8 @@ parameters_t parameter_changes(const info::item_part_t& part, const parameters_t
     std::array<float, 4> sums{};
     for (std::size_t slot = 0; slot < part.parameter_values.size(); ++slot) {
         if (const auto change = part.parameter(slot); change.used) {
-            sums[change.index] += change.is_rate ? static_cast<float>(change.value * current[change.index]) : change.value;
+            sums[change.index] +=
+                change.is_rate ? static_cast<float>(change.value * current[change.index]) : change.value;
         }
     }
     return {sums[0], sums[1], sums[2], sums[3]};

@@ -17,8 +17,8 @@ struct item_contribution_t {
     parameters_t parameters{};
 };
 
-[[nodiscard]] item_contribution_t
-item_stat_contribution(const item_record_t& item, const parameters_t& current, bool skip_passives = false);
+[[nodiscard]] item_contribution_t item_stat_contribution(const item_record_t& item, const parameters_t& current,
+                                                         bool skip_passives = false);
 
 /// Adds all of the contribution to the block.
 void item_add_stats(const item_record_t& item, parameters_t& block, const parameters_t& current,

@@ -74,7 +74,8 @@ std::optional<std::int32_t> apply_storage_expansion(std::int32_t bits) {
     }
     const std::uint32_t kept = static_cast<std::uint32_t>(bits) & expansion_bits;
     const std::int64_t wanted = settings.base_capacity + std::int64_t{settings.capacity_step} * std::popcount(kept);
-    const auto capacity = static_cast<std::uint32_t>(std::clamp<std::int64_t>(wanted, 0, std::max(settings.capacity_limit, 0)));
+    const auto capacity =
+        static_cast<std::uint32_t>(std::clamp<std::int64_t>(wanted, 0, std::max(settings.capacity_limit, 0)));
     item_list_t& storage = edit_item_list(item_container_t::strage);
     if (capacity > static_cast<std::uint32_t>(storage.header)) {
         storage.header = static_cast<std::int32_t>(capacity);

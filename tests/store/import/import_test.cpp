@@ -41,7 +41,7 @@ protected:
         store.data.put_table(info::race_number_table, {{info::race_category(2, 2), 500, 7},
                                                        {info::race_category(2, 2), 510, 8},
                                                        {info::race_category(1, 1), 500, 9},
-{info::companion_race_category, 600, 7}});
+                                                       {info::companion_race_category, 600, 7}});
     }
 
     [[nodiscard]] std::filesystem::path folder_of(std::string_view title) const {

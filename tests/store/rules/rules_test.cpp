@@ -1,6 +1,6 @@
+#include "foundation/support/log_capture.h"
 #include "klib/kdl_writer.h"
 #include "script/variables.h"
-#include "foundation/support/log_capture.h"
 #include "store/rules/chances.h"
 #include "store/rules/difficulty.h"
 #include "store/rules/scaled_count.h"

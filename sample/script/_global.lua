@@ -92,3 +92,11 @@ end
 
 function init()
 end
+
+-- The script variables have been emptied: for a new game if `full`.
+function initialized(full)
+end
+
+-- A game has been loaded, and its label is about to run.
+function load_init()
+end

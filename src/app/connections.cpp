@@ -1,5 +1,6 @@
 // Where the parts of the game are tied to each other.
 
+#include "app/connect_story.h"
 #include "app/hooks.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
@@ -47,6 +48,7 @@ void connect_subsystems() {
     hooks() = {};
     connect_script_api();
     connect_store(hooks().store);
+    connect_story();
     connect_widgets(hooks().widgets);
     connect_frame_menus(hooks().frame_menus);
 }

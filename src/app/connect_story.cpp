@@ -1,0 +1,52 @@
+#include "app/connect_story.h"
+
+#include "app/hooks.h"
+#include "scenario/flow/connect.h"
+#include "scenario/flow/modes.h"
+#include "scenario/flow/reset.h"
+#include "scenario/flow/script_calls.h"
+#include "scenario/flow/state_dump.h"
+#include "scenario/message/buttons.h"
+#include "scenario/save/snapshot.h"
+#include "scenario/sound/voices.h"
+#include "scenario/state/flags.h"
+
+namespace app {
+namespace {
+
+scenario_status_t story_status() {
+    using namespace scenario;
+    return {
+        .load_allowed = has_flag(flag_t::load_enable),
+        .save_allowed = has_flag(flag_t::save_enable),
+        .title_allowed = has_flag(flag_t::restart_enable),
+        .posting_allowed = has_flag(flag_t::ss_upload_enable),
+        .system_menu_key_enabled = !has_flag(flag_t::disable_system_menu),
+        .back_log_allowed = may_open_back_log(),
+        .skip_mode = has_flag(flag_t::skip_request),
+        .skip_allowed = may_toggle_skip(),
+        .auto_mode = has_flag(flag_t::auto_mode),
+        .auto_allowed = may_toggle_auto(),
+    };
+}
+
+} // namespace
+
+void connect_story() {
+    scenario::connect();
+
+    scenario_hooks_t& story = hooks().scenario;
+    story.shut_down = scenario::shut_down;
+    story.reset = scenario::ResetScene;
+    story.run_start_script = scenario::run_start_script;
+    story.restart = scenario::exec_script;
+    story.take_snapshot_if_requested = scenario::take_save_snapshot_if_due;
+    story.stop_all_voices = scenario::stop_all_voices;
+    story.toggle_skip_mode = scenario::toggle_skip;
+    story.toggle_auto_mode = scenario::toggle_auto;
+    story.open_back_log = scenario::OpenLogByKey;
+    story.status = story_status;
+    hooks().store.dump_save_info = scenario::dump_scene_state;
+}
+
+} // namespace app

@@ -104,7 +104,7 @@ struct scenario_hooks_t {
     /// Brings the scene to a known state: before the first script, for a restart, and at shut-down. The processes
     /// that are left afterwards are released.
     hook_t<void()> reset;
-    /// In place of the plain way to run the start script at its label "top", and anew at "restart".
+    /// Run the start script at its label "top", and anew at "restart".
     hook_t<void()> run_start_script;
     hook_t<void()> restart;
 

@@ -120,6 +120,7 @@ void move_focus(math::vec2_t direction) {
 
 void answer(std::int32_t code, std::u16string_view sound) {
     clear_links();
+    SetCursorShape(cursor_shape_none);
     set_named_int(code_variable, code);
     progress().record_choice({0, code});
     play_system_sound(sound);
@@ -231,6 +232,7 @@ void start_links(std::u16string_view cancel_name, std::u16string_view focus_name
     }
     hide_slots(false);
     SetNextPageMark(false);
+    SetCursorShape(cursor_shape_pointer);
     choice.emplace();
     choice->cancellable = choice->cancel_keys_latched = cancellable;
     choice->cancel_name = cancel_name;

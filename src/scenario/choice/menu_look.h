@@ -11,8 +11,6 @@ namespace scenario {
 /// Of rows that cannot be chosen, and of a notice's headings.
 inline constexpr gfx::color_t heading_color = 0xFF0090FF;
 
-[[nodiscard]] std::int32_t menu_font_height();
-
 /// With rows that suit the story's text. False when the menu is gone.
 bool open_story_menu(CMenu& menu, std::optional<std::int32_t> y, CMenu::Callback callback, std::uint32_t flags = 0);
 

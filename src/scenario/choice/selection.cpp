@@ -11,6 +11,7 @@
 #include "scenario/choice/menu_look.h"
 #include "scenario/flow/modes.h"
 #include "scenario/message/back_log.h"
+#include "scenario/message/fonts.h"
 #include "scenario/message/indicator.h"
 #include "scenario/message/message_window.h"
 #include "scenario/message/slots.h"
@@ -182,7 +183,7 @@ std::shared_ptr<CSelectMenu> menu_under_construction() {
         return static_cast<CSelectMenu&>(self).on_event(event);
     });
     font::description_t font = message_font_set()[0];
-    font.font.height = menu_font_height();
+    font.font.height = message_font_size();
     menu->SetFont(font);
     menu->color = state.color;
     SetNextPageMark(false);

@@ -1,6 +1,7 @@
 #include "scenario/flow/pace.h"
 
 #include "foundation/system/elapsed.h"
+#include "process/cursor/cursor.h"
 #include "process/system_menus.h"
 #include "scenario/entries/entry_list.h"
 #include "scenario/flow/modes.h"
@@ -14,6 +15,7 @@
 #include "scenario/sound/voices.h"
 #include "scenario/state/flags.h"
 #include "scenario/state/progress.h"
+#include "scenario/state/reader_input.h"
 #include "scenario/state/waits.h"
 #include "script/host.h"
 #include "settings/screen.h"
@@ -176,6 +178,10 @@ void turn_page() {
     release_page(which_slot_t::current);
     hide_slots(false);
     end_page_wait();
+    // Whoever reads on with the keys has no use for the pointer, until the mouse moves again.
+    if (!left_button_held()) {
+        SetCursorShape(cursor_shape_none);
+    }
 }
 
 void pass_page() {

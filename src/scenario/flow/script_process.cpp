@@ -3,6 +3,8 @@
 #include "device/d3d/app.h"
 #include "foundation/system/log.h"
 #include "platform/dialog/table_window.h"
+#include "platform/window/messages.h"
+#include "process/cursor/cursor.h"
 #include "process/dialog_box_mode.h"
 #include "process/typed_text.h"
 #include "scenario/choice/links.h"
@@ -148,7 +150,13 @@ void CScriptProcess::draw() {
 }
 
 bool CScriptProcess::message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
-    return !in_dialog_box_mode() && scenario::on_link_message(message, wparam, lparam);
+    if (in_dialog_box_mode()) {
+        return false;
+    }
+    if (message == WM_MOUSEMOVE && cursor_shape() == cursor_shape_none) {
+        SetCursorShape(cursor_shape_pointer);
+    }
+    return scenario::on_link_message(message, wparam, lparam);
 }
 
 void CScriptProcess::set_cancel_label(std::string_view label) {

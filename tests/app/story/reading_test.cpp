@@ -3,6 +3,7 @@
 #include "platform/window/pads.h"
 #include "process/system_menus.h"
 #include "scenario/choice/selection.h"
+#include "process/cursor/cursor.h"
 #include "process/process.h"
 #include "scenario/flow/script_calls.h"
 #include "scenario/flow/state_dump.h"
@@ -57,6 +58,14 @@ TEST_F(Reading, EachWayOfAdvancingTurnsOnePage) {
         EXPECT_EQ(at(), page++);
     }
     window::inject_gamepad(0, std::nullopt);
+}
+
+TEST_F(Reading, ThePointerHidesWhileTheKeysTurnThePages) {
+    play(many_pages);
+    game->click({600, 100});
+    EXPECT_EQ(cursor_shape(), cursor_shape_pointer);
+    turn();
+    EXPECT_EQ(cursor_shape(), cursor_shape_none);
 }
 
 TEST_F(Reading, TheFirstAdvanceCompletesTheText) {

@@ -1,35 +1,17 @@
 #pragma once
 
+#include "foundation/util/hook.h"
 #include "platform/dialog/menu.h"
 #include "platform/window/messages.h"
 #include "process/commands.h"
 #include "process/display/screen_mode.h"
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 
 /// The places where start-up, the frame and the main window call the parts of the game that they run.
 /// app/connections.cpp fills them.
 namespace app {
-
-template <class Signature>
-class hook_t;
-
-/// A function that may be called while it is empty. It then does nothing, and answers false or zero.
-template <class Result, class... Arguments>
-class hook_t<Result(Arguments...)> : public std::function<Result(Arguments...)> {
-    using function_t = std::function<Result(Arguments...)>;
-
-public:
-    using function_t::operator=;
-
-    Result operator()(Arguments... arguments) const {
-        return *this ? function_t::operator()(std::forward<Arguments>(arguments)...) : Result();
-    }
-};
 
 enum class start_answer_t { go_on, end_run };
 

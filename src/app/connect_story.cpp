@@ -1,6 +1,7 @@
 #include "app/connect_story.h"
 
 #include "app/hooks.h"
+#include "l2d/manager.h"
 #include "scenario/flow/connect.h"
 #include "scenario/flow/modes.h"
 #include "scenario/flow/reset.h"
@@ -36,7 +37,11 @@ void connect_story() {
     scenario::connect();
 
     scenario_hooks_t& story = hooks().scenario;
-    story.shut_down = scenario::shut_down;
+    story.start_models = L2DManager::StartUp;
+    story.shut_down = [] {
+        scenario::shut_down();
+        L2DManager::ShutDown();
+    };
     story.reset = scenario::ResetScene;
     story.run_start_script = scenario::run_start_script;
     story.restart = scenario::exec_script;

@@ -13,7 +13,7 @@ constexpr script::family_t families[] = {
     bind_constants, bind_variables, bind_random,
 
     // Story scenes
-    bind_story_flow, bind_story_choices,
+    bind_story_flow, bind_story_choices, bind_story_text, bind_story_sound, bind_pictures, bind_layered_models,
 
     // System and front end
     bind_system, bind_user_icons,

@@ -1,9 +1,24 @@
+#include "content/config_writer.h"
 #include "content/game_folder.h"
 #include "platform/os/path.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+
+namespace {
+
+/// Every game reads tuning values as it starts, so one that brings none gets a table of zeros.
+std::vector<content::archive_file_t> with_config(std::vector<content::archive_file_t> files) {
+    const std::u16string path = u"data\\btConfig.dat";
+    if (std::ranges::none_of(files, [&](const auto& file) { return os::same_name(file.path, path); })) {
+        files.push_back({path, content::write_config({})});
+    }
+    return files;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -12,7 +27,7 @@ int main(int argc, char** argv) {
     }
     try {
         content::write_game_folder(os::from_native_path(argv[2]),
-                                   content::read_source_folder(os::from_native_path(argv[1])));
+                                   with_config(content::read_source_folder(os::from_native_path(argv[1]))));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "folgrin_content: %s\n", error.what());
         return EXIT_FAILURE;

@@ -62,7 +62,8 @@ TEST_F(Choices, ACancelAnswersMinusOneAndAScriptHearsOfTheCursor) {
 }
 
 TEST_F(Choices, ALongMenuScrollsAndAPositionHoldsForOneMenu) {
-    play("_SetMenuPos(0.25, 0.5) ask(false, 'a') for n = 1, 40 do _param('Row ' .. n, n, '') end ask(false) ask(false)");
+    play(
+        "_SetMenuPos(0.25, 0.5) ask(false, 'a') for n = 1, 40 do _param('Row ' .. n, n, '') end ask(false) ask(false)");
     EXPECT_NEAR(centre_of_row(0).x, 320, 1);
     turn();
     EXPECT_NEAR(centre_of_row(0).x, 640, 1);

@@ -1,10 +1,10 @@
 #include "app/support/story_fixture.h"
 #include "platform/window/input.h"
 #include "platform/window/pads.h"
-#include "process/system_menus.h"
-#include "scenario/choice/selection.h"
 #include "process/cursor/cursor.h"
 #include "process/process.h"
+#include "process/system_menus.h"
+#include "scenario/choice/selection.h"
 #include "scenario/flow/script_calls.h"
 #include "scenario/flow/state_dump.h"
 #include "scenario/flow/variable_list.h"
@@ -48,7 +48,9 @@ TEST_F(Reading, EachWayOfAdvancingTurnsOnePage) {
     const std::function<void()> ways[] = {
         [&] { game->key("Return"); },
         [&] { game->key("Down"); },
-        [&] { game->click({600, 100}); },
+        [&] {
+            game->click({600, 100});
+        },
         [&] { roll_wheel(-1); },
         [&] { pad({.buttons = XINPUT_GAMEPAD_A}); },
         [&] { pad({.left_y = -32768}); },
@@ -192,7 +194,8 @@ TEST_F(Reading, TimedPagesAndWaitsEndByThemselves) {
 
 TEST_F(Reading, AStrictWaitTellsWhetherItWasSkipped) {
     play("for n, skippable in ipairs{false, true, true} do "
-         "SetVar('at', n) _strict_wait(GetTimer() + 0.5, skippable) yield() _G['skipped' .. n] = _GetSystemFlag(22) end");
+         "SetVar('at', n) _strict_wait(GetTimer() + 0.5, skippable) yield() _G['skipped' .. n] = _GetSystemFlag(22) "
+         "end");
     turn();
     EXPECT_EQ(at(), 1);
     run_for(0.6);
@@ -216,7 +219,8 @@ TEST_F(Reading, SystemFlagsHaveTheirConsequences) {
     play(many_pages);
     settings::message().skip_unseen = true;
     const std::pair<std::string_view, std::string_view> steps[] = {
-        {"_GetSystemFlag(1), _GetSystemFlag(13), _GetSystemFlag(27), _SetSystemFlag(-1, true)", "true false false false"},
+        {"_GetSystemFlag(1), _GetSystemFlag(13), _GetSystemFlag(27), _SetSystemFlag(-1, true)",
+         "true false false false"},
         {"_SetSystemFlag(3, true), _SetSystemFlag(3, true), _SetSystemFlag(8, true), _GetSystemFlag(3)",
          "false true false false"},
         {"_SetSystemFlag(23, true), _GetSystemFlag(23), _GetSystemFlag(14)", "false true false"},

@@ -1,7 +1,8 @@
+#include "app/support/sample_game.h"
 #include "app/support/story_fixture.h"
 #include "device/sound/direct_sound.h"
 #include "device/sound/music.h"
-#include "platform/os/format.h"
+#include "platform/graphics/picture.h"
 #include "platform/support/graphics_fixture.h"
 #include "scenario/choice/selection.h"
 #include "scenario/flow/replay.h"
@@ -18,7 +19,6 @@
 namespace {
 
 using testing::HasSubstr;
-using testing::Not;
 
 constexpr std::string_view forked_road = R"(
     _save("The road", "", false)
@@ -44,6 +44,20 @@ constexpr std::string_view forked_road = R"(
     ask(false, "Rest", "Go on")
     say(4))";
 
+/// What folgrin_drive writes for these steps, on the test's own game, settings and saves.
+std::string run_in_new_process(std::initializer_list<std::string> steps) {
+    std::string input;
+    for (const std::string& step : steps) {
+        input += step + "\n";
+    }
+    test::write_file(test::home_folder() / "steps", input);
+    const std::string command = "'" + test::drive_program().string() + R"(' <"$HOME/steps" >"$HOME/output" 2>&1)";
+    const int status = std::system(command.c_str());
+    const std::string output(os::as_text(test::read_file(test::home_folder() / "output")));
+    EXPECT_EQ(status, 0) << output;
+    return output;
+}
+
 struct Resume : test::story_fixture_t {
     void take_the_right_road() {
         turn();
@@ -52,52 +66,47 @@ struct Resume : test::story_fixture_t {
         run_for(1);
         ASSERT_EQ(at(), 2);
     }
-
-    /// All that the player could tell two runs apart by.
-    std::string experience() {
-        const gfx::image_t picture = game->screen().cropped({0, 40, 1200, 720});
-        const os::bytes_t variables = WriteNamedValueBlock(ScriptVarTable());
-        std::size_t pixels = 0;
-        for (const gfx::color_t color : picture.pixels()) {
-            pixels = pixels * 31 + color;
-        }
-        return os::format("picture %zx music %d at %d rain %d ", pixels, music(), MusicWindow::Get()->GetVolume(),
-                          find_scene_sound(u"weather") != nullptr) +
-               testing::PrintToString(variables);
-    }
 };
 
-TEST_F(Resume, AnotherProcessGoesOnWithThePictureVariablesAndMusicOfTheFirst) {
-    const auto first_run = test::home_folder() / "first run";
-    write_story(forked_road, "function labels.restart() idle() end");
-    EXPECT_EXIT(
-        {
-            start_story();
-            take_the_right_road();
-            turn();
-            game->lua("_SetEnterCursor(false, false, false) _SetSystemFlag(8, true)");
-            run_for(0.5);
-            test::save_shot(game->screen(), "resume_saved");
-            test::write_file(first_run, experience());
-            save(3);
-            std::_Exit(HasFailure());
-        },
-        testing::ExitedWithCode(0), "");
+TEST_F(Resume, ALoadGivesThePictureVariablesAndMusicOfTheFirstRun) {
+    // The bouncing next-page mark follows the clock.
+    const std::string hide_mark = "_SetEnterCursor(false, false, false)";
+    play(forked_road);
+    take_the_right_road();
+    turn();
+    game->lua(hide_mark);
+    game->frames(20);
+    const gfx::image_t picture = game->screen();
+    const script::variable_table_t variables = ScriptVarTable();
+    const std::int32_t volume = MusicWindow::Get()->GetVolume();
+    test::save_shot(picture, "resume_saved");
+    save(3);
 
     start_story();
     load(3);
-    game->lua("_SetEnterCursor(false, false, false) _SetSystemFlag(8, true)");
-    run_for(0.5);
-    test::save_shot(game->screen(), "resume_loaded");
-    EXPECT_EQ(experience(), os::as_text(test::read_file(first_run)));
+    EXPECT_EQ(ScriptVarTable(), variables);
     EXPECT_EQ(eval("GetVar('at'), GetVar('way'), GetVar('gold'), _saved_label()"), "3 1 30 top");
     EXPECT_EQ(music(), 2);
+    EXPECT_EQ(MusicWindow::Get()->GetVolume(), volume);
+    EXPECT_TRUE(find_scene_sound(u"weather"));
     EXPECT_EQ(scenario::msgwin_state().Count(), 1U);
-    EXPECT_THAT(log.take(), Not(HasSubstr("Script Loading Error")));
+    game.reset();
+
+    // Nothing but the files can carry the game into another process.
+    const std::string shot = test::home_folder() / "shot.png";
+    const std::string output = run_in_new_process(
+        {"click 2 2", "lua _LoadGameData(3)", "lua " + hide_mark, "frames 60", "shot " + shot,
+         "lua print(joined('state', GetVar('at'), GetVar('way'), GetVar('gold'), GetVar('MusicNo')))"});
+    EXPECT_THAT(output, HasSubstr("state 3 1 30 2"));
+    const gfx::image_t resumed = gfx::decode_image(test::read_file(shot)).value();
+    test::save_shot(resumed, "resume_loaded");
+    constexpr math::rect_t beside_pointer{80, 0, 1280, 720};
+    EXPECT_TRUE(resumed.cropped(beside_pointer) == picture.cropped(beside_pointer));
 }
 
 TEST_F(Resume, ALoadedGameCanBeSavedAgainAndForgetsChoicesBeyondItsPage) {
-    play("_save('', '', false) say(1) ask(false, 'a', 'b') SetVar('first', GetVar('Result')) ask(false, 'c', 'd') say(2)");
+    play("_save('', '', false) say(1) ask(false, 'a', 'b') SetVar('first', GetVar('Result')) ask(false, 'c', 'd') "
+         "say(2)");
     turn(2);
     ASSERT_TRUE(scenario::selection_open());
     save(0);
@@ -123,7 +132,8 @@ TEST_F(Resume, ASavePointWithALabelResumesThereWhateverThePage) {
 }
 
 TEST_F(Resume, OnlyTheOutermostLabelSetsASavePoint) {
-    play("_save('', '', false) say(1) call('start', 'inner')", "function labels.inner() _save('', '', true) say(2) end");
+    play("_save('', '', false) say(1) call('start', 'inner')",
+         "function labels.inner() _save('', '', true) say(2) end");
     turn();
     EXPECT_THAT(log.take(), HasSubstr("Save: warning. save nest(2) \"start\" [inner]\n"
                                       "                     caller \"start\" [top]\n"));
@@ -204,8 +214,8 @@ TEST_F(Resume, SkippingToTheNextChoiceEndsWhereThereIsNone) {
 
 struct Thumbnails : test::story_fixture_t {
     static velmora::data::thumbnail_t of(int slot) {
-        return velmora::data::read_thumbnail_file(velmora::data::thumbnail_path(slot)).value_or(
-            velmora::data::thumbnail_t{.picture = gfx::image_t({1, 1})});
+        return velmora::data::read_thumbnail_file(velmora::data::thumbnail_path(slot))
+            .value_or(velmora::data::thumbnail_t{.picture = gfx::image_t({1, 1})});
     }
 
     static gfx::color_t top_color(int slot) {

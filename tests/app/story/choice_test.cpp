@@ -2,7 +2,7 @@
 #include "content/sprite_writer.h"
 #include "platform/support/graphics_fixture.h"
 #include "platform/window/input.h"
-#include "scenario/choice/links.h"
+#include "platform/window/pads.h"
 #include "scenario/choice/selection.h"
 #include "scenario/entries/entry_list.h"
 #include "scenario/message/back_log.h"
@@ -71,6 +71,15 @@ TEST_F(Choices, ALongMenuScrollsAndAPositionHoldsForOneMenu) {
     turn();
     EXPECT_THAT(log.take(), HasSubstr("There is nothing to choose from."));
     EXPECT_EQ(at(), -1);
+}
+
+TEST_F(Choices, TheMenuGrowsWithTheScreen) {
+    choose_screen({1920, 1080});
+    play("_text('どちらへ{行/い}きますか？') ask(false, '北の森へ', '南の港へ', 'Stay here')");
+    test::save_shot(game->screen(), "choice_1080");
+    // The font is 1.1 times 37 pixels high, and a row 1.2 times that.
+    EXPECT_EQ(CMenu::Active()->row_height(), 48);
+    EXPECT_NEAR(centre_of_row(1).y, 540, 1);
 }
 
 TEST_F(Choices, ABranchJumpsToTheLabelOfItsIndex) {
@@ -165,6 +174,19 @@ TEST_F(Links, TheArrowKeysGoFromLinkToLink) {
     turn();
     run_for(0.6);
     EXPECT_EQ(at(), 2);
+}
+
+TEST_F(Links, ThePadWorksAsTheKeys) {
+    window::inject_gamepad(0, window::gamepad_t{});
+    play_doors("doors(false) say(GetVar('Code'))");
+    window::inject_pointer({640, 360});
+    for (const window::gamepad_t& state : {window::gamepad_t{.left_x = 32767}, {.buttons = XINPUT_GAMEPAD_A}, {}}) {
+        window::inject_gamepad(0, state);
+        game->frames(2);
+    }
+    run_for(0.6);
+    EXPECT_EQ(at(), 2);
+    window::inject_gamepad(0, std::nullopt);
 }
 
 TEST_F(Links, ACancelNeedsAFreshPressAndMayChooseALink) {

@@ -205,6 +205,19 @@ TEST_F(Reading, AStrictWaitTellsWhetherItWasSkipped) {
     EXPECT_EQ(eval("skipped1, skipped2, skipped3"), "false true false");
 }
 
+TEST_F(Reading, ACurtainHoldsTheScriptOnlyOnALetterboxedScreen) {
+    play("_curtain(true, -1) yield() say(1)");
+    EXPECT_EQ(at(), 1);
+
+    game.reset();
+    choose_screen({1280, 1024});
+    start_story();
+    run_for(0.4);
+    EXPECT_EQ(at(), 0);
+    run_for(0.2);
+    EXPECT_EQ(at(), 1);
+}
+
 TEST_F(Reading, ACancelLabelLetsTheReaderLeaveAPage) {
     play("_SetCancelLabel('out') say(1) say(2)");
     EXPECT_EQ(eval("_GetCancelLabel(), _IsCancelInput()"), "out false");

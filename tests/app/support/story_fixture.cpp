@@ -5,6 +5,7 @@
 #include "device/sound/music.h"
 #include "device/support/sound_fixture.h"
 #include "foundation/files/file_kinds.h"
+#include "foundation/system/registry.h"
 #include "platform/support/graphics_fixture.h"
 #include "platform/window/input.h"
 #include "script/host.h"
@@ -62,6 +63,11 @@ story_fixture_t::story_fixture_t() {
 void story_fixture_t::write_story(std::string_view top, std::string_view more) {
     write_script("start", std::string(story_words) + "function labels.top()\n" + std::string(top) + "\nidle() end\n" +
                               std::string(more));
+}
+
+void story_fixture_t::choose_screen(math::extent_t size) {
+    RegistryWriteDword(size.width, u"main", u"ScreenWidth");
+    RegistryWriteDword(size.height, u"main", u"ScreenHeight");
 }
 
 void story_fixture_t::start_story() {

@@ -20,6 +20,8 @@ protected:
     ///     say(n, [seconds])          shows the page n and waits; "at" is then n
     ///     ask(cancellable, texts...) offers a choice and waits; "at" is then 0
     static void write_story(std::string_view top, std::string_view more = {});
+    /// For the starts that follow.
+    static void choose_screen(math::extent_t size);
     /// Starts the game, and runs its first frame.
     void start_story();
     void play(std::string_view top, std::string_view more = {});

@@ -13,13 +13,6 @@ namespace velmora::data {
 using id_set_t = std::set<std::int32_t>;
 using id_map_t = std::map<std::int32_t, std::int32_t>;
 
-/// Whether the key has a set, and that lacks the element. Neither may be 0.
-[[nodiscard]] inline bool has_not_in_set(const std::map<std::int32_t, id_set_t>& sets, std::int32_t key,
-                                         std::int32_t element) {
-    const auto found = sets.find(key);
-    return key != 0 && element != 0 && found != sets.end() && !found->second.contains(element);
-}
-
 /// The latest of a number of outcomes, each a pair of values.
 struct outcome_record_t {
     std::int32_t first = 0;

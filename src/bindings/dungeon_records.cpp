@@ -22,6 +22,7 @@ void bind_dungeon_records(script::api_t& api) {
     api.bind("BTL_GetZakoLevel", two_zeros);
     api.bind("_BTL_GetDungeonReminiscences", two_zeros);
     api.bind("_BTL_GetReminiscenceNumbers", empty_list);
+    api.bind("BTL_ResetDisableZako", [](lua_State*) { return 0; });
 }
 
 } // namespace bindings

@@ -29,11 +29,14 @@ void bind_saves(script::api_t& api);
 void bind_game_values(script::api_t& api);
 void bind_selected_item(script::api_t& api);
 void bind_item_lists(script::api_t& api);
+void bind_party(script::api_t& api);
+void bind_valets(script::api_t& api);
 
 // Dungeon floors and battles
 
 // Bound after "_global" has run
 void bind_dungeon_records(script::api_t& api);
+void bind_valet_lists(script::api_t& api);
 void bind_import_report(script::api_t& api);
 
 } // namespace bindings

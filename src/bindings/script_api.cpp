@@ -22,6 +22,7 @@ constexpr script::family_t families[] = {
 
     // Game state
     bind_saves, bind_game_values, bind_selected_item, bind_item_lists,
+    bind_party, bind_valets,
 
     // Dungeon floors and battles
 };
@@ -29,6 +30,7 @@ constexpr script::family_t families[] = {
 /// These come after "_global" has run, and so replace what it defined under their names.
 constexpr script::family_t late_families[] = {
     bind_dungeon_records,
+    bind_valet_lists,
     bind_import_report,
 };
 

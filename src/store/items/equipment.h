@@ -12,6 +12,15 @@ namespace velmora::data {
 
 enum class equipment_slot_t { weapon = 0, protector = 1, accessory = 2 };
 
+/// The slot that an item's kind is worn in, as an index.
+[[nodiscard]] inline std::optional<std::size_t> worn_slot(const item_record_t& item) {
+    const info::unit_kind_t kind = item_kind(item);
+    if (!info::is_equipment(kind)) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(kind) - static_cast<std::size_t>(info::unit_kind_t::weapon);
+}
+
 /// Whether the unit can wear such an item at all.
 [[nodiscard]] item_result item_equip_check(const item_record_t& item, std::int32_t unit_id);
 /// The same, and that no curse is in the way. The item may be one of the list's, or lie elsewhere.

@@ -1,6 +1,7 @@
 #include "store/passives/holders.h"
 
 #include "data/tables/passive_kinds.h"
+#include "store/items/item.h"
 #include "store/state/derived.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
@@ -110,16 +111,15 @@ void item_passives(const item_record_t& item, passive_map_t& map, std::int32_t u
 }
 
 void item_seal_passives(const item_record_t& item, passive_map_t& map, std::int32_t unit_id, bool all) {
-    const std::int32_t bit = item.info ? seal_bit(item.info->kind) : 0;
+    const std::int32_t bit = seal_bit(item_kind(item));
     if (bit == 0 || !item.is_equipment() || !(all || item.owner == unit_id)) {
         return;
     }
     if (item.has(item_flag::extra_seal)) {
         collect_passive_effects(extra_seal_passive | bit, map);
     }
-    const std::span slots(item.appends.data(), item.info->has(unit_flag_t::two_seal_slots) ? 2 : 1);
     for (std::int32_t kind = 1; const std::int32_t id : seal_passives) {
-        if (const auto count = std::ranges::count(slots, kind++); count > 0) {
+        if (const auto count = std::ranges::count(item_seal_slots(item), kind++); count > 0) {
             collect_passive_effects(id | bit, map, static_cast<std::uint32_t>(count));
         }
     }

@@ -1,6 +1,8 @@
 #include "store/passives/parameters.h"
 
 #include "data/tables/passive_kinds.h"
+#include "store/items/equipment.h"
+#include "store/items/stats.h"
 #include "store/passives/queries.h"
 
 namespace velmora::data {
@@ -47,6 +49,27 @@ parameters_t player_parameter_bonus(std::int32_t player_id, const parameters_t& 
         add_parameter_passive(bonus, base, *record, count);
     }
     return bonus;
+}
+
+parameters_t passive_value_sum(const parameters_t& base, std::int32_t unit_id, const item_list_t& list,
+                               const item_record_t* candidate, bool replace) {
+    parameters_t sum{};
+    passive_map_t passives;
+    worn_ids_t worn{};
+    for_each_worn_item(list, unit_id, candidate, replace, [&](const item_record_t& item) {
+        item_add_stats(item, sum, base);
+        item_passives(item, passives, 0, true);
+        item_seal_passives(item, passives, 0, true);
+        if (const std::optional<std::size_t> slot = worn_slot(item)) {
+            worn[*slot] = item.id;
+        }
+    });
+    for (const auto& [record, count] : passive_records(info::passive::set_bonus, passives)) {
+        if (signs_match({record->params[0], record->params[1], record->params[2]}, worn)) {
+            sum[parameter::attack] += (record->rate() * base[parameter::attack] + record->amount()) * count;
+        }
+    }
+    return sum;
 }
 
 } // namespace velmora::data

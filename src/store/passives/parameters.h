@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-/// What passive effects of the kind `parameter` make of a unit's numbers. A record that names none of the four does
-/// nothing.
+/// What passive effects and equipment make of a unit's numbers. A record that names none of the four does nothing.
 namespace velmora::data {
 
 /// Adds one record's effect on the base values to `sum`.
@@ -24,5 +23,10 @@ void add_parameter_passive(parameters_t& sum, const parameters_t& base, const in
 
 /// What a player character's passives add to its base values. For the current one, its conditions count too.
 [[nodiscard]] parameters_t player_parameter_bonus(std::int32_t player_id, const parameters_t& base);
+
+/// What the equipment that a unit wears adds to its base values, with the bonuses of matching sets. The candidate and
+/// `replace` are as for for_each_worn_item().
+[[nodiscard]] parameters_t passive_value_sum(const parameters_t& base, std::int32_t unit_id, const item_list_t& list,
+                                             const item_record_t* candidate = nullptr, bool replace = true);
 
 } // namespace velmora::data

@@ -1,5 +1,6 @@
 #include "data/random/draws.h"
 #include "data/random/streak_guard.h"
+#include "data/random/weighted_pick.h"
 #include "foundation/system/seed_source.h"
 
 #include <gmock/gmock.h>
@@ -137,6 +138,19 @@ TEST(StreakGuard, ForcesByBandAndRun) {
         SCOPED_TRACE(chance);
         EXPECT_EQ(guard.decide(chance), verdict);
         EXPECT_NEAR(chance, remapped, 1e-12);
+    }
+}
+
+TEST(WeightedPick, ABoundaryBelongsToTheEarlierEntry) {
+    const std::vector<weighted_entry_t<int>> entries{{2, 7}, {3, 9}};
+    for (const auto& [point, value] : {std::pair(0.0, 7), {2.0, 7}, {2.5, 9}, {5.5, 9}}) {
+        EXPECT_EQ(weighted_value_at(entries, point), value) << point;
+    }
+
+    xorshift_t<64> engine(0x123456789abcdef);
+    xorshift_t<64> twin = engine;
+    for (int draw = 0; draw < 20; ++draw) {
+        EXPECT_EQ(weighted_pick_sum(engine, entries), uniform_real_53(twin) <= 0.4 ? 7 : 9);
     }
 }
 

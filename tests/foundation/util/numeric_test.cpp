@@ -52,6 +52,13 @@ TEST(Numeric, InterpolatesWithoutClamping) {
     EXPECT_EQ(interpolate_linear(infinity, 0, 10, 4, 4), 4);
 }
 
+TEST(Numeric, AClampedLineStaysBetweenItsEnds) {
+    EXPECT_EQ(lerp_clamped(5, 0, 10, 3, 1), 2);
+    EXPECT_EQ(lerp_clamped(15, 0, 10, 3, 1), 1);
+    EXPECT_EQ(lerp_clamped(-1, 0, 10, 1, 3), 1);
+    EXPECT_EQ(lerp_clamped(5, 0, 0, 1, 3), 3);
+}
+
 TEST(Numeric, StridedCopyPadsShortElementsAndSkipsGaps) {
     const std::array<char, 4> source{1, 2, 3, 4};
     std::array<char, 8> target{9, 9, 9, 9, 9, 9, 9, 9};

@@ -31,8 +31,10 @@ void bind_players(script::api_t& api) {
     api.bind("BTL_GetPlayerLevel", [] { return pc_level_record().level; });
     api.bind("BTL_GetPlayerBestLevel", [] { return pc_level_record().max_level; });
     api.bind("BTL_GetPlayerExp", [] { return pc_level_record().experience; });
-    api.bind("BTL_SetPlayerLevel", [](int32_t level) { return edit_pc_level_record().update(level, player_level_cap()).kind; });
-    api.bind("BTL_SetPlayerExp", [](int32_t exp) { return edit_pc_level_record().set_experience(exp, player_level_cap()).kind; });
+    api.bind("BTL_SetPlayerLevel",
+             [](int32_t level) { return edit_pc_level_record().update(level, player_level_cap()).kind; });
+    api.bind("BTL_SetPlayerExp",
+             [](int32_t exp) { return edit_pc_level_record().set_experience(exp, player_level_cap()).kind; });
 
     api.bind("_BTL_SetShortcut", [](int32_t player_id, int32_t slot, int32_t id, int32_t value) {
         return set_shortcut(player_id, slot, {id, value});
@@ -54,7 +56,8 @@ void bind_resets(script::api_t& api) {
     });
 }
 
-void set_up_party(int32_t level, double hp, int32_t mp, float dp, double, double, int32_t tp, int32_t valet_level, double valet_hp) {
+void set_up_party(int32_t level, double hp, int32_t mp, float dp, double, double, int32_t tp, int32_t valet_level,
+                  double valet_hp) {
     test_status({level, hp, mp, dp, tp}, valet_level, valet_hp);
 }
 

@@ -21,8 +21,7 @@ constexpr script::family_t families[] = {
     // Effects and 3D scenes
 
     // Game state
-    bind_saves, bind_game_values, bind_selected_item, bind_item_lists,
-    bind_party, bind_valets,
+    bind_saves, bind_game_values, bind_selected_item, bind_item_lists, bind_party, bind_valets,
 
     // Dungeon floors and battles
 };

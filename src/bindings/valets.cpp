@@ -111,7 +111,8 @@ bool gathers_youriki(int32_t id) {
 }
 
 bool any_valet_at_cap() {
-    return std::ranges::any_of(dvalet_table(), [](const auto& entry) { return entry.second.level.level >= level_cap(); });
+    return std::ranges::any_of(dvalet_table(),
+                               [](const auto& entry) { return entry.second.level.level >= level_cap(); });
 }
 
 void bind_youriki(script::api_t& api) {

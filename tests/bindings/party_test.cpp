@@ -34,7 +34,8 @@ TEST_F(PartyFunctions, GoRoundThePlayers) {
         {"BTL_NextActivePlayer(), BTL_PrevActivePlayer()", "0, 0"},
         {"BTL_EnterPlayer(0), BTL_EnterPlayer(7), BTL_EnterPlayer(3), BTL_EnterPlayer(9)", "false, true, true, true"},
         {"_BTL_SetActivePlayer(0), _BTL_SetActivePlayer(5), BTL_NextActivePlayer()", "false, true, 3"},
-        {"BTL_PrevActivePlayer(), BTL_PrevActivePlayer(), BTL_NextActivePlayer(), BTL_NextActivePlayer()", "9, 7, 9, 3"},
+        {"BTL_PrevActivePlayer(), BTL_PrevActivePlayer(), BTL_NextActivePlayer(), BTL_NextActivePlayer()",
+         "9, 7, 9, 3"},
         {"BTL_LeavePlayer(3), BTL_IsExistPlayer(3), BTL_PrevActivePlayer()", "true, false, 9"},
         {"BTL_LeavePlayer(7), BTL_NextActivePlayer(), BTL_GetActivePlayer()", "true, 0, 9"},
     });
@@ -85,14 +86,16 @@ TEST_F(PartyFunctions, KeepTheRoster) {
         {"BTL_GetValets(dragon), BTL_GetValets(slime)", "{200}, {}"},
         {"BTL_SetValetActive(slime, true), BTL_IsValetActive(slime)", "false, false"},
         {"BTL_SetValetActive(dragon, true), BTL_IsValetActive(dragon), _BTL_IsValetAlive(dragon)", "true, true, true"},
-        {"BTL_SetValetActive(1230, true), BTL_SetValetActive(1230, false), BTL_IsValetActive(1230)", "true, true, false"},
+        {"BTL_SetValetActive(1230, true), BTL_SetValetActive(1230, false), BTL_IsValetActive(1230)",
+         "true, true, false"},
         {"BTL_GetValetMinLevel(dragon), BTL_GetValetMinLevel(0x02000001), _BTL_GetValetMaxLevel(0)", "5, 0, 10"},
         {"_BTL_IsActiveYouriki(0), _BTL_IsActiveYouriki(slime), _BTL_IsActiveYouriki(summoned)", "true, true, false"},
     });
     EXPECT_THAT(scripts.eval("BTL_GetValets({})"), testing::HasSubstr("number expected"));
 
     set_status_value(dragon, 0.5);
-    EXPECT_EQ(scripts.eval("_BTL_IsValetAlive(dragon), BTL_EraseValet(0), BTL_EraseValet(dragon)"), "false, false, true");
+    EXPECT_EQ(scripts.eval("_BTL_IsValetAlive(dragon), BTL_EraseValet(0), BTL_EraseValet(dragon)"),
+              "false, false, true");
     EXPECT_EQ(scripts.eval("BTL_IsValetExist(dragon), BTL_IsValetActive(dragon)"), "false, false");
     EXPECT_THAT(status_data().entries, IsEmpty());
 }
@@ -116,17 +119,20 @@ TEST_F(PartyFunctions, RaiseACompanion) {
 TEST_F(PartyFunctions, ShareOutYoukon) {
     scripts.eval("BTL_AddValet(slime)");
     expect_results({
-        {"BTL_SetYoukon(40), BTL_AddYoukon(2^31 - 1), BTL_GetYoukonLimit(), BTL_SetYoukon(-3), BTL_GetYoukon()", "40, 959, 999, -999, 0"},
+        {"BTL_SetYoukon(40), BTL_AddYoukon(2^31 - 1), BTL_GetYoukonLimit(), BTL_SetYoukon(-3), BTL_GetYoukon()",
+         "40, 959, 999, -999, 0"},
         {"BTL_SetValetYoukon(slime, 1, 20), BTL_AddValetYoukon(slime, 2, 20)", "20, 20"},
         {"_BTL_GetValetYoukonLimit(slime, 1), _BTL_GetValetYoukonLimit(slime, 4)", "30, 50"},
         {"BTL_ComputeSetYoukonCost(slime, 1, 99), BTL_ComputeSetYoukonCost(slime, 1, 5)", "30, 0"},
         {"BTL_ComputeAddYoukonCost(slime, 2, 4), BTL_ComputeAddYoukonCost(dragon, 2, 4)", "12, 0"},
-        {"BTL_SetValetYoukon(slime, 3, 30), BTL_AddValetYoukon(slime, 1, -25), _BTL_GetValetYoukon(slime, 4)", "10, -20, 30"},
+        {"BTL_SetValetYoukon(slime, 3, 30), BTL_AddValetYoukon(slime, 1, -25), _BTL_GetValetYoukon(slime, 4)",
+         "10, -20, 30"},
     });
     for (const char* index : {"0", "5", "-1", "1e9"}) {
         scripts.eval(std::string("i = ") + index);
         expect_results({
-            {"BTL_SetValetYoukon(slime, i, 5), BTL_AddValetYoukon(slime, i, 5), _BTL_GetValetYoukon(slime, i)", "0, 0, 0"},
+            {"BTL_SetValetYoukon(slime, i, 5), BTL_AddValetYoukon(slime, i, 5), _BTL_GetValetYoukon(slime, i)",
+             "0, 0, 0"},
             {"_BTL_GetValetYoukonLimit(slime, i), BTL_ComputeAddYoukonCost(slime, i, 5)", "0, 0"},
         });
     }
@@ -139,7 +145,8 @@ TEST_F(PartyFunctions, SetYourikiAndQuoteRanks) {
     expect_results({
         {"BTL_GetValetYourikiLimit(), BTL_SetValetYouriki(0, 5), BTL_SetValetYouriki(dragon, 99)", "30, 0, 30"},
         {"BTL_AddValetYouriki(dragon, -10), BTL_GetValetYouriki(dragon)", "-10, 20"},
-        {"BTL_GetValetYourikiRankLimit(slime), BTL_GetValetYourikiRankLimit(dragon), BTL_GetValetYourikiRankLimit(20)", "3, 2, 0"},
+        {"BTL_GetValetYourikiRankLimit(slime), BTL_GetValetYourikiRankLimit(dragon), BTL_GetValetYourikiRankLimit(20)",
+         "3, 2, 0"},
         {"BTL_GetValetYourikiRankSkill(slime, 2) == 0x10000102, BTL_GetValetYourikiRankSkill(slime, 3)", "true, 0"},
         {"BTL_TryAddValetYourikiRank(dragon)", "1, 1, 10, 100"},
         {"BTL_TrySetValetYourikiRank(dragon, 9)", "-1, 2, 20, 300"},
@@ -157,7 +164,8 @@ TEST_F(PartyFunctions, SetShortcuts) {
     expect_results({
         {"_BTL_SetShortcut(0, 0, 0x10000001, 7), _BTL_SetShortcut(10, 0, 0, 3)", "true, true"},
         {"_BTL_SetShortcut(10, 9, 0x02000001, 7), _BTL_SetShortcut(20, 9, slime, 7)", "true, true"},
-        {"_BTL_SetShortcut(5, 1, 1, 0), _BTL_SetShortcut(0, 10, 1, 0), _BTL_SetShortcut(0, -1, 1, 0)", "false, false, false"},
+        {"_BTL_SetShortcut(5, 1, 1, 0), _BTL_SetShortcut(0, 10, 1, 0), _BTL_SetShortcut(0, -1, 1, 0)",
+         "false, false, false"},
         {"_BTL_SetShortcut(0, 1, 0x02000002, 0), _BTL_SetShortcut(0, 1, 0x13000001, 0)", "false, false"},
     });
     shortcut_rows_t expected{};
@@ -173,7 +181,8 @@ TEST_F(PartyFunctions, StartAnExpeditionAtLevelOneOrAtTheBest) {
     expect_results({
         {"_BTL_ResetStatus(true), BTL_GetPlayerLevel(), BTL_GetValetExp(dragon), BTL_GetValets()", "true, 1, 0, {200}"},
         {"BTL_IsValetActive(dragon), BTL_SetValetExp(dragon, 20), BTL_GetPlayerBestLevel()", "false, 0, 4"},
-        {"_BTL_ResetStatus(false), BTL_GetPlayerExp(), BTL_GetPlayerLevel(), BTL_GetValetLevel(dragon)", "true, 350, 4, 5"},
+        {"_BTL_ResetStatus(false), BTL_GetPlayerExp(), BTL_GetPlayerLevel(), BTL_GetValetLevel(dragon)",
+         "true, 350, 4, 5"},
     });
     EXPECT_FALSE(has_status_record());
 }
@@ -187,12 +196,14 @@ TEST_F(PartyFunctions, CleanTheBagAndDrawANewDungeon) {
     };
     using enum identification_t;
     edit_exist_table() = {hero};
-    edit_item_list(item_container_t::items).records = {piece(hero, unidentified, true), piece(partner, undecided, false)};
+    edit_item_list(item_container_t::items).records = {piece(hero, unidentified, true),
+                                                       piece(partner, undecided, false)};
     edit_dungeon_data().item_kinds[sword].revealed = true;
     const std::int32_t counter = store_change_counter();
 
     EXPECT_EQ(scripts.eval("BTL_ResetItem()"), "true");
-    EXPECT_THAT(item_list(item_container_t::items).records, ElementsAre(piece(hero, identified, false), piece(0, identified, false)));
+    EXPECT_THAT(item_list(item_container_t::items).records,
+                ElementsAre(piece(hero, identified, false), piece(0, identified, false)));
     EXPECT_THAT(dungeon_data().item_kinds, IsEmpty());
     EXPECT_NE(store_change_counter(), counter);
 
@@ -205,7 +216,9 @@ TEST_F(PartyFunctions, CleanTheBagAndDrawANewDungeon) {
 
 TEST_F(PartyFunctions, SetUpAStateForTesting) {
     store.data.put_table(info::passive_table, {effect(slime, 1, 0, 8), effect(partner, 1, 0, 9)});
-    const auto gauges = [] { return std::tuple(status_data().hp, status_data().mp, status_data().dp, status_data().tp); };
+    const auto gauges = [] {
+        return std::tuple(status_data().hp, status_data().mp, status_data().dp, status_data().tp);
+    };
 
     scripts.eval("BTL_AddValet(slime) _BTL_TestStatus(3, 0.5, 4, 1.5, 0, 0, 6, 2, 0.25)");
     EXPECT_EQ(gauges(), std::tuple(62.5, 4, 1.5f, 6));

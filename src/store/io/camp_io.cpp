@@ -34,7 +34,8 @@ bool works_on_items(const data::item_record_t* item) {
         return false;
     }
     const info::skillinf_t* const skill = info::skillinf_lookup(item->id);
-    return skill && (skill->kind == sealing_effect || (skill->kind == refining_effect && sub_kind == smithing_sub_kind));
+    return skill &&
+           (skill->kind == sealing_effect || (skill->kind == refining_effect && sub_kind == smithing_sub_kind));
 }
 
 template <class Value>

@@ -205,7 +205,8 @@ public:
     [[nodiscard]] virtual bool item_usable_here(const item_t& item) const = 0;
     [[nodiscard]] virtual bool floor_object_present(const info::unitinf_t& object) const = 0;
     /// As use_item().
-    virtual result_id use_floor_skill(const item_t& item, input_t& input, const item_t* before, const item_t* target) = 0;
+    virtual result_id use_floor_skill(const item_t& item, input_t& input, const item_t* before,
+                                      const item_t* target) = 0;
     /// Throws it.
     virtual result_id floor_object_action(const item_t& item, input_t& input, throw_mode_t mode) = 0;
     /// As use_item_level().

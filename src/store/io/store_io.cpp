@@ -32,12 +32,14 @@ bool allows(item_result check, bool despite_curse) {
 }
 
 std::u16string worn_name(const item_record_t& worn, const equip_offer_t& offer) {
-    const bool marked = offer.item && offer.marker != 0 && offer.compare && offer.item->is_equipment() && offer.item->id == worn.id;
+    const bool marked =
+        offer.item && offer.marker != 0 && offer.compare && offer.item->is_equipment() && offer.item->id == worn.id;
     item_text_options_t options = item_text::short_label;
     options.level = !marked;
     std::u16string name = item_view_text(worn, options);
     if (marked) {
-        name += os::format(u" [%02x%02x%02x]%+d[]", offer.marker >> 16 & 0xff, offer.marker >> 8 & 0xff, offer.marker & 0xff, offer.item->level);
+        name += os::format(u" [%02x%02x%02x]%+d[]", offer.marker >> 16 & 0xff, offer.marker >> 8 & 0xff,
+                           offer.marker & 0xff, offer.item->level);
     }
     return name;
 }
@@ -59,13 +61,15 @@ camp::equip_preview_t io_t::equip_preview(std::int32_t unit_id, const equip_offe
     const parameters_t base = unit_parameters(unit_id);
     const parameters_t passive = unit_passive_parameters(unit_id, base);
     const auto values_with = [&](const item_record_t* candidate, bool replace) {
-        return truncate_values(add_values(add_values(base, passive_value_sum(base, unit_id, items, candidate, replace)), passive));
+        return truncate_values(
+            add_values(add_values(base, passive_value_sum(base, unit_id, items, candidate, replace)), passive));
     };
 
     camp::equip_preview_t preview;
     preview.values = values_with(nullptr, true);
     if (offer.item) {
-        std::ranges::transform(values_with(offer.item, offer.compare), preview.values, preview.changes.begin(), math::wrapping_sub);
+        std::ranges::transform(values_with(offer.item, offer.compare), preview.values, preview.changes.begin(),
+                               math::wrapping_sub);
     }
     for_each_worn_item(items, unit_id, nullptr, true, [&](const item_record_t& worn) {
         if (const std::optional<std::size_t> slot = worn_slot(worn)) {
@@ -167,7 +171,8 @@ std::optional<equip_result_t> io_t::equip_by_request(camp::item_slot_t slot) {
     if (!item || !item->is_equipment()) {
         return std::nullopt;
     }
-    return equip_item(edit_item_list(carried), slot.index, slot.unit_id, in_battle(), [&] { return has_passive_107(slot.unit_id); });
+    return equip_item(edit_item_list(carried), slot.index, slot.unit_id, in_battle(),
+                      [&] { return has_passive_107(slot.unit_id); });
 }
 
 bool io_t::unequip_by_request(camp::item_slot_t slot) {

@@ -11,7 +11,8 @@ namespace velmora::data {
 class io_t : public camp::io_t {
 public:
     [[nodiscard]] camp::level_summary_t level_summary() const override;
-    [[nodiscard]] camp::equip_preview_t equip_preview(std::int32_t unit_id, const camp::equip_offer_t& offer) const override;
+    [[nodiscard]] camp::equip_preview_t equip_preview(std::int32_t unit_id,
+                                                      const camp::equip_offer_t& offer) const override;
     [[nodiscard]] camp::equip_preview_t player_equip_preview(const camp::equip_offer_t& offer) const override;
 
     [[nodiscard]] bool can_take_item(const item_t& item) const override;

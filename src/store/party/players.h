@@ -45,7 +45,7 @@ std::int32_t previous_active_player();
 
 /// The party's MP, within its limit.
 [[nodiscard]] std::int32_t status_mp_clamped();
-/// For a script that is about to raise the limit by the same amount, or has done so.
+/// Adds to the MP within its limit, even beyond that limit. Nothing before there is a status record.
 void gain_mp(std::int32_t amount);
 
 } // namespace velmora::data

@@ -43,10 +43,13 @@ protected:
         const auto supply = [](std::int32_t id, std::int32_t sub_kind) {
             return goods(id, unit_kind_t::material, {.stack_limit = 9, .sub_kind = sub_kind});
         };
-        put_world(store.data, {goods(sword, unit_kind_t::weapon, {.stack_limit = 1, .level_base = 5}),
-                               goods(mail, unit_kind_t::protector, {.level_base = 8}), supply(herb, 0),
-                               supply(map_scroll, 2), supply(seal_stone, 3), supply(whetstone, 4), supply(field_whetstone, 3)});
-        store.data.put_table(info::skill_table, {{.id = seal_stone, .kind = 15}, {.id = whetstone, .kind = 14}, {.id = field_whetstone, .kind = 14}});
+        put_world(store.data,
+                  {goods(sword, unit_kind_t::weapon, {.stack_limit = 1, .level_base = 5}),
+                   goods(mail, unit_kind_t::protector, {.level_base = 8}), supply(herb, 0), supply(map_scroll, 2),
+                   supply(seal_stone, 3), supply(whetstone, 4), supply(field_whetstone, 3)});
+        store.data.put_table(
+            info::skill_table,
+            {{.id = seal_stone, .kind = 15}, {.id = whetstone, .kind = 14}, {.id = field_whetstone, .kind = 14}});
         set_ivalue(ivalue::player_id, hero);
     }
 
@@ -81,8 +84,9 @@ TEST_F(CampIo, GaugesAreFullAtTheStoredValue) {
 }
 
 TEST_F(CampIo, SumsUpTheLevel) {
-    const std::pair<info::level_record_t, level_summary_t> cases[] = {
-        {{3, 5, 230}, {hero, 3, 5, 230, 70}}, {{10, 10, 5000}, {hero, 10, 10, 5000, 1}}, {{11, 11, 1000}, {hero, 11, 11, 0, 0}}};
+    const std::pair<info::level_record_t, level_summary_t> cases[] = {{{3, 5, 230}, {hero, 3, 5, 230, 70}},
+                                                                      {{10, 10, 5000}, {hero, 10, 10, 5000, 1}},
+                                                                      {{11, 11, 1000}, {hero, 11, 11, 0, 0}}};
     for (const auto& [level, summary] : cases) {
         edit_pc_level_record() = level;
         EXPECT_EQ(io.level_summary(), summary);
@@ -122,7 +126,8 @@ TEST_F(CampIo, ListsSharedSkillsByTheBestLevelOnceThereIsAPartner) {
     };
     store.data.put_table(info::passive_table,
                          {ability(145, {1, 4, 9}, hero), ability(145, {2, 1, 4}, hero), ability(145, {3, 5, 9}, hero),
-                          ability(145, {4, 1, 9}, 0x7fff), ability(146, {5, 1, 9}, hero, partner), ability(146, {6, 1, 9}, hero, 0x7fff)});
+                          ability(145, {4, 1, 9}, 0x7fff), ability(146, {5, 1, 9}, hero, partner),
+                          ability(146, {6, 1, 9}, hero, 0x7fff)});
     const auto listed = [](const ability_list_t& list) {
         std::vector<std::tuple<std::int32_t, std::int32_t, bool>> rows;
         for (const info::entry_ref_t& ref : list) {
@@ -169,7 +174,7 @@ TEST_F(CampIo, TakesRemovesAndMovesItemsWithinTheRules) {
 
 TEST_F(CampIo, RefinesUpToTheCapAndNeverDown) {
     const std::tuple<std::int32_t, std::int32_t, bool, counted> cases[] = {
-        {3, 2, true, {result_close, 2}},   {8, INT32_MAX, true, {result_close, 2}}, {10, 1, false, {result_close, 0}},
+        {3, 2, true, {result_close, 2}},  {8, INT32_MAX, true, {result_close, 2}}, {10, 1, false, {result_close, 0}},
         {3, -1, true, {result_close, 0}}, {-10, -1, false, {result_close, 0}},     {3, 0, true, {result_refused, 0}},
     };
     for (const auto& [level, change, possible, result] : cases) {
@@ -195,8 +200,11 @@ TEST_F(CampIo, EquipsWithoutACurseTakingHold) {
 
 TEST_F(CampIo, UsesUpOnlyWhatWorksOnAnotherItem) {
     const item_record_t target = piece(sword);
-    const std::tuple<std::int32_t, bool, bool> cases[] = {
-        {herb, false, false}, {map_scroll, true, false}, {seal_stone, true, true}, {whetstone, true, true}, {field_whetstone, false, false}};
+    const std::tuple<std::int32_t, bool, bool> cases[] = {{herb, false, false},
+                                                          {map_scroll, true, false},
+                                                          {seal_stone, true, true},
+                                                          {whetstone, true, true},
+                                                          {field_whetstone, false, false}};
     for (const auto& [id, usable, used] : cases) {
         carry({stack(id, 2)});
         EXPECT_EQ(io.usable(0), usable ? usability_t::now : usability_t::none) << id;

@@ -159,7 +159,8 @@ TEST_F(Passives, QueriesReadTheMapThenConditionsThenTheFloor) {
     }));
     EXPECT_THAT(offered, ElementsAre(3, 3, 3, 2, 1));
     EXPECT_TRUE(passive_any(mark, map, &timed, &floor, [](const passiveinf_t& record) { return record.id == 1; }));
-    EXPECT_EQ(passive_query(mark, map, &timed, &floor), (passive_counts_t{{&records[0], 1}, {&records[1], 1}, {&records[2], 3}}));
+    EXPECT_EQ(passive_query(mark, map, &timed, &floor),
+              (passive_counts_t{{&records[0], 1}, {&records[1], 1}, {&records[2], 3}}));
     EXPECT_TRUE(passive_in_either(mark, {}, timed));
 
     // Only the current player's map brings its conditions along, and asking makes no status record.
@@ -224,8 +225,12 @@ protected:
 };
 
 TEST_F(TimedPassives, RunDownAtTheirOwnRates) {
-    timed_passive_map list{timed(1, 5), timed(2, 5), timed(0x24000004, 5), bare(timed(3, 5)),
-                           timed(4, 5, {condition_flag_t::fixed_duration}), timed(5, 5, {condition_flag_t::can_be_held})};
+    timed_passive_map list{timed(1, 5),
+                           timed(2, 5),
+                           timed(0x24000004, 5),
+                           bare(timed(3, 5)),
+                           timed(4, 5, {condition_flag_t::fixed_duration}),
+                           timed(5, 5, {condition_flag_t::can_be_held})};
     const passiveinf_t recovery = effect(9, info::passive::recovery_speed, 2, 1.5);
 
     EXPECT_EQ(advance_timed_passives(list, {{{&recovery, 2}}, true, true}), timed_change_t{});
@@ -236,7 +241,8 @@ TEST_F(TimedPassives, RunDownAtTheirOwnRates) {
 
 TEST_F(TimedPassives, EndJustBelowZeroAndTellWhatThereWas) {
     const condition_flags_t reported{condition_flag_t::can_be_held};
-    timed_passive_map list{timed(7, 0.5, reported), timed(7, 0.5, reported), timed(3, 1), timed(2, 0.8), {0, {5}, nullptr, 9}};
+    timed_passive_map list{
+        timed(7, 0.5, reported), timed(7, 0.5, reported), timed(3, 1), timed(2, 0.8), {0, {5}, nullptr, 9}};
     condition_ids_t ended{8};
 
     EXPECT_EQ(advance_timed_passives(list, {}, &ended), (timed_change_t{true, {2, 3, 5, 7}}));

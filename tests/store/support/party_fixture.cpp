@@ -12,17 +12,23 @@ unitinf_t race(std::int32_t id, std::int8_t initial_level = 1, std::initializer_
     unitinf_t unit;
     unit.id = id;
     unit.kind = unit_kind_t::unit;
-    unit.unit = {.equipment_mask = id == hero ? 1u : 2u, .initial_level = initial_level, .growth_id = 1, .growth_base = {100, 10, 20, 30}};
+    unit.unit = {.equipment_mask = id == hero ? 1u : 2u,
+                 .initial_level = initial_level,
+                 .growth_id = 1,
+                 .growth_base = {100, 10, 20, 30}};
     unit.flags = flags;
     return unit;
 }
 
 } // namespace
 
-void put_world(data_folder_t& data, std::vector<unitinf_t> units, std::map<std::int32_t, velmora::config_cell_t> cells) {
-    units.insert(units.end(), {race(hero), race(partner), race(slime), race(dragon, 5), race(summoned, 1, {unit_flag_t::temporary})});
+void put_world(data_folder_t& data, std::vector<unitinf_t> units,
+               std::map<std::int32_t, velmora::config_cell_t> cells) {
+    units.insert(units.end(), {race(hero), race(partner), race(slime), race(dragon, 5),
+                               race(summoned, 1, {unit_flag_t::temporary})});
     const ranged_entry_t roar_at_rank_2{roar, ranged_entry_t::open, 2};
-    std::vector<masterinf_t> masters{{slime, {{{bite, 3, 99}, roar_at_rank_2}}}, {dragon, {roar_at_rank_2}}, {hero, {{{bite, 3, 99}}}}};
+    std::vector<masterinf_t> masters{
+        {slime, {{{bite, 3, 99}, roar_at_rank_2}}}, {dragon, {roar_at_rank_2}}, {hero, {{{bite, 3, 99}}}}};
     for (const std::int32_t id : spoofers) {
         units.push_back(race(id, 1, {unit_flag_t::spoofer}));
         masters.push_back({id, {roar_at_rank_2}});

@@ -36,6 +36,6 @@ void put_world(data_folder_t& data, std::vector<velmora::info::unitinf_t> more_u
                std::map<std::int32_t, velmora::config_cell_t> other_cells = {});
 
 [[nodiscard]] velmora::info::passiveinf_t effect(std::int32_t id, std::int32_t kind, std::int32_t parameter = 0,
-                                                  float amount = 0, float rate = 0);
+                                                 float amount = 0, float rate = 0);
 
 } // namespace test::party

@@ -116,7 +116,8 @@ TEST_F(Valets, ALoneSpooferIsJoinedBySiblingsThatShareItsProgress) {
     for (const std::int32_t id : spoofers) {
         ASSERT_TRUE(has_valet(id));
         EXPECT_EQ(level_of(id), (level_record_t{3, 3, 250}));
-        EXPECT_EQ(std::tuple(best_exp(id), valet_param(id, 2), vyriki_value(id), ryriki_value(id)), std::tuple(600, 7, 15, 1));
+        EXPECT_EQ(std::tuple(best_exp(id), valet_param(id, 2), vyriki_value(id), ryriki_value(id)),
+                  std::tuple(600, 7, 15, 1));
     }
     EXPECT_EQ(level_of(slime), level_record_t{});
 }
@@ -144,7 +145,8 @@ TEST_F(Valets, WhatIsBoughtForOneSpooferIsBoughtForAll) {
 TEST_F(Valets, ARankTakesYourikiAndMoney) {
     // Money, youriki, step, and the rank and money afterwards.
     const std::array<std::int32_t, 5> cases[] = {
-        {199, 30, 1, 1, 199}, {200, 19, 1, 1, 200}, {200, 20, 1, 2, 0}, {900, 30, 5, 2, 700}, {900, 30, 0, 1, 900}, {900, 30, -1, 1, 900},
+        {199, 30, 1, 1, 199}, {200, 19, 1, 1, 200}, {200, 20, 1, 2, 0},
+        {900, 30, 5, 2, 700}, {900, 30, 0, 1, 900}, {900, 30, -1, 1, 900},
     };
     for (const auto& [purse, youriki, step, rank, rest] : cases) {
         set_ivalue(ivalue::money, purse);

@@ -1,5 +1,6 @@
 #include "content/config_writer.h"
 #include "content/game_folder.h"
+#include "content/sources/sources.h"
 #include "platform/os/path.h"
 
 #include <algorithm>
@@ -26,8 +27,8 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     try {
-        content::write_game_folder(os::from_native_path(argv[2]),
-                                   with_config(content::read_source_folder(os::from_native_path(argv[1]))));
+        const auto sources = content::read_source_folder(os::from_native_path(argv[1]));
+        content::write_game_folder(os::from_native_path(argv[2]), with_config(content::build_sources(sources)));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "folgrin_content: %s\n", error.what());
         return EXIT_FAILURE;

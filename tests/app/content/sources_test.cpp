@@ -1,0 +1,92 @@
+#include "content/sources/sources.h"
+
+#include "content/sources/tune.h"
+#include "device/sprite/sprite_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Key;
+using testing::ThrowsMessage;
+
+std::map<std::string, os::bytes_t> build(const std::map<std::u16string, std::string>& texts) {
+    std::vector<content::archive_file_t> sources;
+    for (const auto& [path, text] : texts) {
+        sources.push_back({path, {text.begin(), text.end()}, {}});
+    }
+    std::map<std::string, os::bytes_t> files;
+    for (const content::archive_file_t& file : content::build_sources(sources)) {
+        files[os::to_utf8(file.path)] = file.bytes;
+    }
+    return files;
+}
+
+TEST(Sources, LaysRecordsOutOnceForEachLanguage) {
+    auto files = build({{u"data\\a.records.json", R"({"size": 10,
+        "columns": {"pair": [0, "i16"], "name": ["0x06", "wide", 2]},
+        "rows": [{"pair": [1, -2], "name": {"en-US": "A", "ja-JP": "あ"}}]})"}});
+
+    EXPECT_THAT(files, ElementsAre(Key("lang_en-US\\data\\a.dat"), Key("lang_ja-JP\\data\\a.dat")));
+    EXPECT_THAT(files["lang_en-US\\data\\a.dat"], ElementsAre(1, 0, 0xfe, 0xff, 0, 0, 'A', 0, 0, 0));
+    EXPECT_THAT(files["lang_ja-JP\\data\\a.dat"], ElementsAre(1, 0, 0xfe, 0xff, 0, 0, 0x42, 0x30, 0, 0));
+}
+
+TEST(Sources, GivesATableItsHeader) {
+    auto files = build({{u"t.table.json", R"({"size": 1, "columns": {"n": [0, "u8"]}, "rows": [{"n": 7}, {}]})"}});
+
+    EXPECT_THAT(files["t.dat"], ElementsAre('F', 'L', 'D', '1', 18, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 7, 0));
+}
+
+TEST(Sources, NumbersTheCellsOfASheet) {
+    auto files = build({{u"s.sprite.json", R"({"texture": "s.png", "patterns": {"BLINK": "s90 p0-1"},
+        "cells": [{"source": [0, 0, 8, 8]}, {"source": [8, 0, 4, 6], "at": [-2, 3], "pattern": "OPEN"}]})"}});
+
+    const sprite_file_t sheet = read_sprite_file(files["s.spr"]).value();
+    EXPECT_EQ(sheet.pieces.at(1), (sprite_file_t::piece_t{.cell = 1, .source = {8, 0, 12, 6}, .offset = {-2, 3}}));
+    EXPECT_THAT(sheet.patterns,
+                ElementsAre(sprite_file_t::pattern_t{"OPEN", "p1"}, sprite_file_t::pattern_t{"BLINK", "s90 p0-1"}));
+}
+
+TEST(Sources, PlaysATuneAtItsPitchAndTempo) {
+    const audio::pcm_t sound = content::play_tune("tempo 120 loop voice flute 0.3 A3:4 | ; 220 Hz for two seconds");
+
+    std::vector<std::int16_t> samples(sound.samples.size() / 2);
+    std::memcpy(samples.data(), sound.samples.data(), sound.samples.size());
+    ASSERT_EQ(samples.size(), 2 * 22050);
+    int rises = 0;
+    for (std::size_t i = 22050; i < samples.size(); ++i) {
+        rises += samples[i - 1] < 0 && samples[i] >= 0;
+    }
+    EXPECT_NEAR(rises, 220, 1);
+}
+
+TEST(Sources, NamesTheSourceAndItsFault) {
+    const std::string columns = R"({"size": 2, "columns": {"n": [1, "u8"], "t": [0, "text", 2]}, "rows": )";
+    const std::tuple<std::u16string, std::string, std::string> faults[] = {
+        {u"a.tune", "bar 3\nC4 D4 |", "a.tune: line 2: a bar has the wrong length"},
+        {u"a.tune", "H4", "\"H4\" is no note"},
+        {u"a.tune", "tempo 0", "no positive number"},
+        {u"a.tune", "; silence", "is empty"},
+        {u"a.svg", "<?part gone?>", "no part \"gone\""},
+        {u"a.svg", "<?part loop?>", "contains itself"},
+        {u"a.records.json", columns + R"([{"n": 256}]})", "fits its column"},
+        {u"a.records.json", columns + R"([{"n": [1, 2]}]})", "within the record"},
+        {u"a.records.json", columns + R"([{"t": "ab"}]})", "shorter than 2"},
+        {u"a.records.json", columns + R"([{"m": 1}]})", "type of \"m\""},
+        {u"a.title.json", R"({"items": [{"lable": "x"}]})", "no member \"lable\""},
+        {u"a.staff.json", R"([{"name": {"en-US": "a"}}, {"name": {"ja-JP": "b"}}])", "a value for en-US"},
+    };
+    for (const auto& [path, text, message] : faults) {
+        const auto attempt = [&] { build({{path, text}, {u"parts\\loop.svg", "<?part loop?>"}}); };
+        EXPECT_THAT(attempt, ThrowsMessage<std::runtime_error>(HasSubstr(message)));
+    }
+}
+
+} // namespace

@@ -47,7 +47,7 @@ std::string dialogs_shown(std::string_view cancelled = {}) {
     return shown + (started ? "window" : "end");
 }
 
-TEST_F(StartUp, RunsTheSampleGameWithoutAnErrorAndEndsCleanly) {
+TEST_F(StartUp, RunsWithoutAnErrorAndEndsCleanly) {
     start().frames(10);
     EXPECT_FALSE(script_call_stack().empty());
     EXPECT_EQ(safety_quit(), 1);

@@ -9,7 +9,7 @@
 namespace test {
 
 game_fixture_t::game_fixture_t() {
-    install_sample_game();
+    install_bare_game();
 }
 
 drive_t& game_fixture_t::start(dialog::responder_scope_t::responder_t responder) {

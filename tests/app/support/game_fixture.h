@@ -12,14 +12,14 @@
 
 namespace test {
 
-/// The whole game, on the sample game's files and the test's own settings and saves.
+/// The whole game, on the bare game's files (sample_game.h) and the test's own settings and saves.
 class game_fixture_t : public testing::Test {
 protected:
     game_fixture_t();
 
     /// Ends the run before, if any. `game` is the new one.
     drive_t& start(dialog::responder_scope_t::responder_t responder = {});
-    /// Puts a script in place of the sample's, or beside them.
+    /// Puts a script in place of the game's, or beside them.
     static void write_script(std::string_view name, std::string_view text);
     /// Posts a command to the main window, and lets that handle it.
     void run_command(command::id_t id, std::uint16_t high_word = 0);

@@ -5,9 +5,21 @@
 #include <filesystem>
 
 namespace test {
+namespace {
+
+void install(const char* folder) {
+    using enum std::filesystem::copy_options;
+    std::filesystem::copy(folder, game_folder(), recursive | overwrite_existing);
+}
+
+} // namespace
+
+void install_bare_game() {
+    install(BARE_FOLDER);
+}
 
 void install_sample_game() {
-    std::filesystem::copy(SAMPLE_FOLDER, game_folder(), std::filesystem::copy_options::recursive);
+    install(SAMPLE_FOLDER);
 }
 
 std::filesystem::path drive_program() {

@@ -50,7 +50,8 @@ os::bytes_t render_svg(std::string_view document) {
     const auto surface =
         owned(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, math::to_int(box.width), math::to_int(box.height)),
               cairo_surface_destroy);
-    if (!rsvg_handle_render_document(svg.get(), owned(cairo_create(surface.get()), cairo_destroy).get(), &box, &error)) {
+    if (!rsvg_handle_render_document(svg.get(), owned(cairo_create(surface.get()), cairo_destroy).get(), &box,
+                                     &error)) {
         fail(error);
     }
     return png_of(surface.get());

@@ -1,5 +1,6 @@
 // Where the parts of the game are tied to each other.
 
+#include "app/connect_front_end.h"
 #include "app/connect_story.h"
 #include "app/hooks.h"
 #include "bindings/script_api.h"
@@ -51,6 +52,7 @@ void connect_subsystems() {
     connect_story();
     connect_widgets(hooks().widgets);
     connect_frame_menus(hooks().frame_menus);
+    connect_front_end();
 }
 
 } // namespace app

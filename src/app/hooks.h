@@ -100,6 +100,10 @@ struct scenario_hooks_t {
 };
 
 struct front_end_hooks_t {
+    /// First in every frame.
+    hook_t<void()> update;
+    /// Over everything but the cursor, and in no save's thumbnail.
+    hook_t<void()> draw_notice;
     /// `mode` is +1, -1 or 0; `slot` is -1 for the quick save, else 0.
     hook_t<void(command::id_t id, int mode, int slot)> save_load_command;
     hook_t<void()> return_to_title;

@@ -21,6 +21,8 @@ void bind_layered_models(script::api_t& api);
 // System and front end
 void bind_system(script::api_t& api);
 void bind_user_icons(script::api_t& api);
+void bind_front_end(script::api_t& api);
+void bind_title(script::api_t& api);
 
 // Effects and 3D scenes
 

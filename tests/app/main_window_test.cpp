@@ -159,13 +159,13 @@ TEST_F(MainWindow, OffersItsMenusAtTheTopOfTheFullScreen) {
 }
 
 TEST_F(MainWindow, ClosesOnlyWhenThePlayerAgrees) {
-    for (const int answer : {IDNO, IDYES}) {
-        const dialog::responder_scope_t responder([&](dialog::user_t& user) { user.click(answer); });
+    for (const bool agrees : {false, true}) {
         post_to_main_window(WM_SYSCOMMAND, SC_CLOSE);
         probe->consumed_message = WM_DESTROY;
-        game->frames();
-        EXPECT_EQ(game->running(), answer == IDNO);
-        EXPECT_EQ(stored(u"SafetyQuit"), answer == IDNO);
+        game->frames(2);
+        game->key(agrees ? "Return" : "Escape");
+        EXPECT_EQ(game->running(), !agrees);
+        EXPECT_EQ(stored(u"SafetyQuit"), !agrees);
     }
 }
 

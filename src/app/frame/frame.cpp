@@ -102,6 +102,7 @@ void poll_input(frame_kind_t kind, double seconds) {
 }
 
 void update(double seconds) {
+    hooks().front_end.update();
     ISprite::AdvanceAll(seconds);
     D3DPlane::AnimateAll(seconds);
     hooks().frame_menus.update(seconds);
@@ -174,6 +175,7 @@ void draw(double seconds) {
     draw_scene();
     draw_over_scene();
     hooks().scenario.take_snapshot_if_requested();
+    hooks().front_end.draw_notice();
     run_state().single_step = false;
     app::DrawFrameOverlay(frame_rate.per_second());
     frame_rate.count_frame(frame_clock.now());

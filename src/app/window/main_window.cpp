@@ -8,7 +8,7 @@
 #include "data/locale/product_name.h"
 #include "device/input/di_application.h"
 #include "foundation/system/log.h"
-#include "frontend/quit_flow.h"
+#include "frontend/menus/quit_flow.h"
 #include "platform/dialog/appearance.h"
 #include "platform/os/clock.h"
 #include "platform/window/cursor.h"

@@ -88,6 +88,8 @@ public:
     bool at_pointer = false;
     /// For Esc and the close box. Without it they press the button IDCANCEL, or else end the dialog with that id.
     task_t on_cancel;
+    /// Sees every key press first. True takes it.
+    std::function<bool(std::uint8_t key)> on_key;
 
 private:
     void run_in_window();

@@ -215,9 +215,10 @@ private:
         const std::uint16_t modifiers = event.key.keysym.mod;
         const std::uint8_t key = window::key_of_sdl_scancode(event.key.keysym.scancode);
         if (event.type == SDL_KEYDOWN) {
-            // An Enter or Esc that is still held from the window before must not answer this one too.
+            // An Enter, Esc or F1 that is still held from the window before must not answer this one too.
             const bool held_over = event.key.repeat || (focus_time_ && event.key.timestamp - *focus_time_ <= 1);
-            const bool answers = key == VK_RETURN || key == VK_NUMPADENTER || key == VK_ESCAPE || key == VK_SPACE;
+            const bool answers =
+                key == VK_RETURN || key == VK_NUMPADENTER || key == VK_ESCAPE || key == VK_SPACE || key == VK_F1;
             if (composing_ || (held_over && answers) || view_.take_key(key, modifiers & KMOD_ALT) ||
                 user_t(dialog_).press(key, modifiers & KMOD_SHIFT)) {
                 return;

@@ -182,6 +182,9 @@ void user_t::move_focus(int step) {
 }
 
 bool user_t::press(std::uint8_t key, bool shift) {
+    if (dialog_.on_key && dialog_.on_key(key)) {
+        return true;
+    }
     const control_t* const focused = dialog_.find_anywhere(dialog_.focused());
     const bool enter = key == VK_RETURN || key == VK_NUMPADENTER;
     if (key == VK_TAB) {

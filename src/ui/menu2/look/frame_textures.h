@@ -19,7 +19,8 @@ enum class frame_texture_t {
     side_arrows,
 };
 
-/// Shared while anybody holds it, and loaded again after that. Null when it cannot be loaded.
+/// Shared while anybody holds it, and loaded again after that. Null when it cannot be loaded, which is
+/// no error for one that the game does not have.
 [[nodiscard]] texture_ptr frame_texture(frame_texture_t which);
 
 /// Of the picture in the texture's file.

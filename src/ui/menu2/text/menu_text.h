@@ -74,7 +74,7 @@ private:
     text_fit_t fit_;
 };
 
-/// Draws in the font's style, which it leaves as it is. Without a cache, and with text_mode::top as the only
+/// Draws in the font's style, which it leaves as it is. Without a cache, or with text_mode::top as the only
 /// placement, the text is not measured and starts at the cell's corner.
 void DrawMenuText(D3DFont& font, const text_cell_t& cell, std::u16string_view text, const text_look_t& look,
                   text_cache_t* cache = nullptr);

@@ -1,0 +1,81 @@
+#include "device/d3d/app.h"
+#include "foundation/system/log.h"
+#include "frames.h"
+#include "mounted_archive.h"
+#include "scenario/entries/commands.h"
+#include "scenario/entries/entry_list.h"
+#include "scenario/entries/stage.h"
+#include "scenario/flow/pace.h"
+#include "scenario/flow/reset.h"
+#include "scenario/message/message_window.h"
+#include "scenario/message/slots.h"
+#include "scenario/message/typing.h"
+
+#include <string>
+
+// A frame of a story: the four full-screen layers of "layers/bare", which is its twin, and a full message window.
+namespace {
+
+using namespace bench;
+using namespace scenario;
+
+constexpr double frame_time = 1.0 / 60;
+
+void show_layers() {
+    for (const std::u16string_view name : {u"a", u"b", u"c", u"d"}) {
+        make_layer(u"layer", name, 0, -1, {-1, -1});
+        queue_effect({.type = static_cast<std::int32_t>(tween_type_t::alpha), .x = gfx::alpha_of(tint) / 255.0});
+        queue_effect({});
+    }
+}
+
+void show_full_page() {
+    constexpr int rows = 3, columns = 28;
+    prepare_message_window();
+    set_speaker(u"語り手");
+    for (int row = 0; row < rows; ++row) {
+        std::u16string line;
+        for (int column = 0; column < columns; ++column) {
+            line += static_cast<char16_t>(u'一' + row * columns + column);
+        }
+        queue_page_line(line);
+    }
+    end_page(0, 0, false);
+    complete_typing();
+    advance_slot_fade(1);
+}
+
+void story_frame() {
+    prepare_message_window();
+    fire_text_events(frame_time);
+    UpdateScene(frame_time);
+    D3D_SetRenderTarget(nullptr);
+    RenderScene();
+    draw_message_window();
+    D3D_Device().finish();
+}
+
+void story_ours(benchmark::State& state) {
+    const auto png = [](math::extent_t size) { return gfx::encode_image(gradient(size), gfx::picture_kind_t::png); };
+    const mounted_archive_t archive(
+        {{u"bmp\\visual\\layer.png", png(screen)}, {u"bmp\\MsgBack.png", png({1280, 200})}});
+    const gfx::present_parameters_t parameters{.back_buffer_size = screen, .depth_stencil_format = D3DFMT_D24S8};
+    const quiet_debug_scope_t quiet;
+    if (SUCCEEDED(D3DApp::CreateDirect3D().SetDevice(open_window(state), parameters, D3DDEVTYPE_HAL))) {
+        show_layers();
+        show_full_page();
+        if (scene_entries().size() == 4 && current_slot_shown()) {
+            measure(state, story_frame);
+        } else {
+            state.SkipWithError("the scene is incomplete");
+        }
+        reset_entries();
+        reset_message_window();
+        shut_down();
+    }
+    D3DApp::Release();
+}
+
+BENCHMARK(story_ours)->Name("layers/story")->Apply(as_frames);
+
+} // namespace

@@ -126,7 +126,8 @@ bool CModel::IsVisible() const {
     };
     // The margin grows as the camera looks up or down.
     const float reach = radius * (1 + std::abs(app.view_data.forward.y) / 2);
-    const math::vec3_t margin = on_screen(reach, -reach, front);
+    // A reflection is projected upside down, and its margin must not shrink for that.
+    const math::vec3_t margin = on_screen(reach, -std::copysign(reach, app.kept.projection.m[1][1]), front);
     const math::vec3_t spot = on_screen(center.x, center.y, center.z);
     const math::extent_t screen = device.back_buffer().size();
     return -margin.x < spot.x && spot.x < static_cast<float>(screen.width) + margin.x && -margin.y < spot.y &&

@@ -125,12 +125,19 @@ struct SFieldMaterialExtend : _SMaterialExtend, SCommonMaterialExtend {
     material_blend_t blend;
     /// The loaded cube map.
     std::shared_ptr<D3DTexture> texture;
+    /// The normal map, while it is in use. The material's second texture is left to a second layer.
+    std::shared_ptr<D3DTexture> normal_texture;
 
     // For a material that fades: the box around it, its own diffuse alpha, and how much of that shows now.
     math::box_t trans_box;
     float trans_alpha = 1;
     float trans_fade = 1;
 };
+
+/// For a record that a field map has prepared.
+[[nodiscard]] inline SFieldMaterialExtend& field_extension(const ModelMaterial& record) {
+    return static_cast<SFieldMaterialExtend&>(*record.extension);
+}
 
 /// Reads the text that says how the materials of an X file are drawn.
 class CXFileExtend final : public CTextLoader {

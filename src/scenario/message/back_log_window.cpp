@@ -44,6 +44,13 @@ gfx::color_t faded(gfx::color_t color, double opacity) {
     return gfx::with_alpha(color, static_cast<std::uint32_t>(math::to_int(gfx::alpha_of(color) * opacity)));
 }
 
+/// A pointer that is hidden stays so.
+void show_pointer_over_voice(bool over_voice) {
+    if (cursor_shape() != cursor_shape_none) {
+        SetCursorShape(over_voice ? cursor_shape_hover : cursor_shape_pointer);
+    }
+}
+
 font_ptr row_font(const text_style_t& style) {
     const font_ptr& standard = current_slot().pen.default_font();
     if (SameStyle(style, default_text_style())) {
@@ -113,7 +120,7 @@ CBackLogWindow::CBackLogWindow(const std::deque<CBackLogEntry>& log, bool to_old
 void CBackLogWindow::close() {
     open_ = false;
     fade_left_ = fade_seconds_ = window_fade_seconds();
-    SetCursorShape(cursor_shape_pointer);
+    show_pointer_over_voice(false);
     if (slot_was_shown_) {
         show_slots();
     }
@@ -162,7 +169,7 @@ void CBackLogWindow::serve_rows(std::optional<math::point_t> pointer, bool& hand
     if (row && (clicked || moved) && view_.select(*row)) {
         play_system_sound(cursor_sound);
     }
-    SetCursorShape(row && entry_in(*row)->has_audible_voice() ? cursor_shape_hover : cursor_shape_pointer);
+    show_pointer_over_voice(row && entry_in(*row)->has_audible_voice());
 
     const CBackLogEntry* const entry = entry_in(view_.selected_row());
     if (entry && !handled && (clicked || confirm_key_pressed() || pad_triggered(0) || pad_triggered(3))) {

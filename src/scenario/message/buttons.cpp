@@ -2,6 +2,7 @@
 
 #include "platform/window/input.h"
 #include "process/cursor/auto_move.h"
+#include "process/cursor/cursor.h"
 #include "process/system_menus.h"
 #include "scenario/choice/links.h"
 #include "scenario/flow/modes.h"
@@ -141,9 +142,14 @@ bool move_between_buttons(std::optional<button_t> from, std::int32_t step) {
 bool take_key(std::uint32_t key) {
     const std::optional<button_t> button = button_under_pointer();
     if (key == VK_LEFT || key == VK_RIGHT) {
-        return move_between_buttons(button, key == VK_LEFT ? -1 : 1);
+        const bool moved = move_between_buttons(button, key == VK_LEFT ? -1 : 1);
+        if (moved) {
+            SetCursorShape(cursor_shape_pointer);
+        }
+        return moved;
     }
-    if (!button || key == 0) {
+    // A pointer that is hidden while the keys turn pages does not mean the button that it happens to be on.
+    if (!button || key == 0 || (key == VK_RETURN && cursor_shape() == cursor_shape_none)) {
         return false;
     }
     // An action may load a game, after which there are no buttons to ask.

@@ -79,7 +79,8 @@ TEST_F(StorySound, LoopsReplacesFadesAndStopsSoundsByName) {
     EXPECT_EQ(after("_playsound('rain', '', 100, -1) _playsound('rain', 'a', 90, -1) _playsound('rain', 'b', 80, 2)"),
               ":0 a~-1000 b:-2000 ");
     EXPECT_EQ(after("_playsound('rain', 'b', 70, 0) _playsound('rain', 'b', 500, 1)"), ":0 a~-1000 b~0 ");
-    EXPECT_EQ(after("_fadesound('b', 50, 0) _fadesound('', 0, 0) _stopsound('a') _stopsound('none')", 110), ":0 b~-5000 ");
+    EXPECT_EQ(after("_fadesound('b', 50, 0) _fadesound('', 0, 0) _stopsound('a') _stopsound('none')", 110),
+              ":0 b~-5000 ");
 
     settings::sound_levels().sound = 0;
     EXPECT_EQ(after("_playsound('rain', 'b', 100, 0)"), ":0 b~-5000 ");
@@ -122,8 +123,9 @@ TEST_F(StorySound, GivesEachVoiceItsSpeakersVolume) {
 
 TEST_F(StorySound, PlaysTimesAndStopsVoices) {
     page_wait().set_countdown(9000);
-    EXPECT_EQ(scripts.eval("_getvoicetime('*'), _getvoicetime('Ms001'), _playvoice('Ms001', false), _playvoice('no', nil)"),
-              "0, 2, true, false");
+    EXPECT_EQ(
+        scripts.eval("_getvoicetime('*'), _getvoicetime('Ms001'), _playvoice('Ms001', false), _playvoice('no', nil)"),
+        "0, 2, true, false");
     EXPECT_EQ(page_wait().countdown_ms(), 0);
     clock.advance(0.5);
     EXPECT_NEAR(std::stod(scripts.eval("_getvoicetime(nil)")), 1.5, 0.01);

@@ -42,7 +42,8 @@ TEST_F(StoryText, MeasuresTextAndFonts) {
 
 TEST_F(StoryText, BuildsPagesAndRecords) {
     set_named_int("Code", 42);
-    EXPECT_EQ(scripts.eval("_name('#1st') _face('mia') _RecordLog('a\\nb', 'Sign', 'v', 'f') return _text('is #1')"), "true");
+    EXPECT_EQ(scripts.eval("_name('#1st') _face('mia') _RecordLog('a\\nb', 'Sign', 'v', 'f') return _text('is #1')"),
+              "true");
     end_page(0, 0, false);
     frames();
     scripts.eval("_name('*nobody') _text('x')");
@@ -59,7 +60,8 @@ TEST_F(StoryText, BuildsPagesAndRecords) {
 
 TEST_F(StoryText, SurvivesWildSettingsAndForgetsThemForANewScene) {
     scripts.eval("_SetTextDrawPoint(-20000, 5)");
-    EXPECT_EQ(std::pair(text_options().draw_x, text_options().draw_y), std::pair(std::optional<int>(), std::optional(5)));
+    EXPECT_EQ(std::pair(text_options().draw_x, text_options().draw_y),
+              std::pair(std::optional<int>(), std::optional(5)));
 
     scripts.eval("_SetTextDrawPoint(2e9, 2e9) _SetTextColumn(2^31 - 1) _SetTextDrawTime(1/0) "
                  "_SetEnterCursor(true, true, false) _font(0.01, 1e9, true, true, true, ('x'):rep(99), -1, 999, 0) "

@@ -41,7 +41,8 @@ TEST(BackLogLines, AreCondensedToThreeAroundTheLongest) {
 
 class BackLog : public test::message_fixture_t {
 protected:
-    explicit BackLog(math::extent_t screen = {1280, 720}, bool japanese = false) : message_fixture_t(screen, japanese) {}
+    explicit BackLog(math::extent_t screen = {1280, 720}, bool japanese = false)
+        : message_fixture_t(screen, japanese) {}
 
     void read_pages(int count) {
         for (int page = 1; page < count; ++page) {
@@ -98,8 +99,8 @@ TEST_F(BackLog, MovesByTheKeysAndClosesPastTheNewestPage) {
     open_with(VK_UP);
     EXPECT_FALSE(current_slot_shown());
     const std::pair<std::uint8_t, std::pair<int, int>> steps[] = {
-        {VK_UP, {6, 2}},   {VK_PRIOR, {3, 2}}, {VK_HOME, {0, 0}}, {VK_UP, {0, 0}},   {VK_NEXT, {3, 0}},
-        {VK_UP, {2, 0}},   {VK_NEXT, {5, 0}},  {VK_NEXT, {6, 0}}, {VK_DOWN, {6, 1}}, {VK_END, {6, 3}},
+        {VK_UP, {6, 2}}, {VK_PRIOR, {3, 2}}, {VK_HOME, {0, 0}}, {VK_UP, {0, 0}},   {VK_NEXT, {3, 0}},
+        {VK_UP, {2, 0}}, {VK_NEXT, {5, 0}},  {VK_NEXT, {6, 0}}, {VK_DOWN, {6, 1}}, {VK_END, {6, 3}},
     };
     for (const auto& [key, expected] : steps) {
         tap_key(key);
@@ -233,10 +234,12 @@ protected:
 TEST_P(Sights, APageWithRubyShowsInTheWindowAndInTheBackLog) {
     const bool japanese = GetParam().japanese;
     const std::u16string_view line =
-        japanese ? u"「{迷宮/めいきゅう}の{最深部/さいしんぶ}には、[ffff40]{伝説/でんせつ}の{剣/つるぎ}[]が眠っているという話だ。"
-                   u"でも、1200段も降りなければならない」"
-                 : u"They say that the {Sunblade/a sword} sleeps at the very bottom of the [ffff40]labyrinth[], but it's "
-                   u"1200 steps down (and we don't have a map).";
+        japanese
+            ? u"「{迷宮/めいきゅう}の{最深部/さいしんぶ}には、[ffff40]{伝説/でんせつ}の{剣/"
+              u"つるぎ}[]が眠っているという話だ。"
+              u"でも、1200段も降りなければならない」"
+            : u"They say that the {Sunblade/a sword} sleeps at the very bottom of the [ffff40]labyrinth[], but it's "
+              u"1200 steps down (and we don't have a map).";
     put_voice("Ms001", 1);
     for (int page = 0; page < 6; ++page) {
         store.Record(line, page % 2 ? u"Mia" : u"", page % 2 ? u"Ms001" : u"");
@@ -259,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(, Sights,
                          testing::Values(sight_t{{1280, 720}, false}, sight_t{{1280, 720}, true},
                                          sight_t{{1920, 1080}, false}, sight_t{{1920, 1080}, true}),
                          [](const auto& sight) {
-                             return (sight.param.japanese ? "Japanese" : "English") + std::to_string(sight.param.screen.height);
+                             return (sight.param.japanese ? "Japanese" : "English") +
+                                    std::to_string(sight.param.screen.height);
                          });
 
 } // namespace

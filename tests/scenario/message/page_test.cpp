@@ -81,7 +81,8 @@ TEST_F(Page, WarnsOnceOfALineThatDoesNotFitAndKeepsItOutOfTheRest) {
     EXPECT_EQ(log.take(), "");
 
     say(u"", {u"\n\n\n■\n■"});
-    EXPECT_EQ(log.take(), "\nscript:_text: warning. \n\n\n■\n■\n name  : Mia\n msg   : 一\n         二\n         三\n\n");
+    EXPECT_EQ(log.take(),
+              "\nscript:_text: warning. \n\n\n■\n■\n name  : Mia\n msg   : 一\n         二\n         三\n\n");
     EXPECT_THAT(pixel(275, 716), IsColor(0xffffffff));
     EXPECT_THAT(pixel(275, 560), IsColor(0xff000050));
 }
@@ -217,8 +218,8 @@ TEST_F(Page, RepeatsAHeldKeyAfterTheDelay) {
     const auto [delay, interval] = input.input().repeat();
     key_repeater_t repeater;
     const std::tuple<double, std::uint32_t, std::uint32_t> steps[] = {
-        {0, 1, 1}, {delay / 2, 1, 0}, {delay / 2, 1, 1}, {interval / 2, 1, 0}, {interval / 2, 1, 1},
-        {0, 2, 2}, {interval, 2, 0},  {0, 0, 0},         {0, 2, 2}};
+        {0, 1, 1},        {delay / 2, 1, 0}, {delay / 2, 1, 1}, {interval / 2, 1, 0}, {interval / 2, 1, 1}, {0, 2, 2},
+        {interval, 2, 0}, {0, 0, 0},         {0, 2, 2}};
     for (const auto& [seconds, key, fired] : steps) {
         EXPECT_EQ(KeyRepeat(repeater, seconds, key), fired);
     }

@@ -60,8 +60,9 @@ void write_window(const game_files_t& files, const frame_t& frame) {
 
 void write_indicator(const game_files_t& files) {
     sheet_t sheet;
-    const std::pair<const char*, int> patterns[] = {{"STANDARD", 0},   {"AUTO", 1},     {"SKIP", 2},    {"AUTO_BEGIN", 3},
-                                                    {"SKIP_BEGIN", 3}, {"AUTO_END", 3}, {"SKIP_END", 3}};
+    const std::pair<const char*, int> patterns[] = {{"STANDARD", 0},   {"AUTO", 1},       {"SKIP", 2},
+                                                    {"AUTO_BEGIN", 3}, {"SKIP_BEGIN", 3}, {"AUTO_END", 3},
+                                                    {"SKIP_END", 3}};
     for (const auto& [pattern, state] : patterns) {
         sheet.add(pattern, state, {-8, -8, 8, 8});
     }

@@ -9,8 +9,8 @@
 
 namespace test {
 
-/// The story's process over coloured stripes, without a script, with the window of message_art.h and a sound device that
-/// goes by the clock. Text appears at once until a test chooses a speed.
+/// The story's process over coloured stripes, without a script, with the window of message_art.h and a sound device
+/// that goes by the clock. Text appears at once until a test chooses a speed.
 ///
 /// At 1280 x 720 the text is 27 pixels high, its three lines start at (262, 584), and they are 39 pixels apart.
 class message_fixture_t : public ui_fixture_t {

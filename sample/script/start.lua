@@ -3,13 +3,10 @@
 local labels = script("start")
 
 function labels.top()
-    print("Welcome to the sample game.")
     jump("restart")
 end
 
--- The program comes here when it starts the scripts anew.
+-- The program comes here when it starts the scripts anew, as for "Return to the title".
 function labels.restart()
-    while true do
-        yield()
-    end
+    exec("title")
 end

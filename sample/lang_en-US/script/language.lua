@@ -1,0 +1,4 @@
+-- Picks this language out of a pair of texts.
+function tr(english, japanese)
+    return english
+end

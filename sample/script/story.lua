@@ -1,0 +1,160 @@
+-- The Lantern Road. Each label is a chapter, and the variables "through_wood" and "shared_bun" keep the two choices.
+
+_include("stage")
+
+local labels = script("story")
+local mira = character("mira", "Mira", "ミラ")
+local pip = character("pip", "Pip", "ピップ")
+
+function labels.top()
+    chapter("Harvest Eve", "収穫祭の前の夜")
+    play_music(music.harvest_eve)
+    show("village")
+    tell("On the eve of the harvest festival, every lantern in Alder Bay was lit. Every lantern but one.",
+         "{収穫祭/しゅうかくさい}の前の夜。ハンノキの入り江では、村じゅうの灯りがともっていました。――ただひとつをのぞいて。")
+    mira.enter(left, worried)
+    mira.say(worried, "The beacon on the hill has gone out! And the boats are still on the lake...",
+             "丘の{灯台/とうだい}が消えてる！　まだ湖に舟が出ているのに……。")
+    tell("Mira had been the lamplighter's apprentice for exactly nine days. The lamplighter was in bed with a cold.",
+         "ミラが灯り番の見習いになって、今日でちょうど九日目。親方はかぜをひいて寝こんでいます。")
+    play_sound("chime")
+    pip.enter(right, glad)
+    pip.say(glad, "Good evening! Is that a chestnut bun I smell in your pocket?",
+            "こんばんは！　そのポケット、{栗/くり}パンのにおいがするね？")
+    mira.say(calm, "A talking fox. A talking, floating fox.", "キツネがしゃべった。しかも、浮いてる。")
+    pip.say(calm, "A lantern fox, if you please. I'm Pip. I know every path to the top of that hill.",
+            "ともしびギツネと呼んでほしいな。ぼくはピップ。あの丘へ行く道なら、ぜんぶ知ってるよ。")
+    mira.say(glad, "Then show me, Pip! I'll carry the flame up in my lantern.",
+             "じゃあ案内して、ピップ！　火はこのちょうちんで運ぶから。")
+    pip.say(calm, "The wood is dark, and the river is wet. Which do you mind less?",
+            "森は暗いし、川はぬれるよ。どっちがまし？")
+    local way = choose {
+        {"Go through the beech wood", "ブナの森をぬける"},
+        {"Cross the stepping stones", "川の飛び石をわたる"},
+    }
+    SetVar("through_wood", way == 1 and 1 or 0)
+    jump(way == 1 and "wood" or "river")
+end
+
+function labels.wood()
+    chapter("The Beech Wood", "ブナの森")
+    play_music(music.harvest_eve)
+    show("wood", "sweep")
+    tell("Under the beeches it was not dark at all. Small green lights drifted between the trunks.",
+         "ブナの森は、ちっとも暗くありませんでした。小さな緑の光が、木々のあいだをただよっています。")
+    mira.enter(left, calm)
+    pip.enter(right, calm)
+    mira.say(calm, "Fireflies? So late in the year?", "ホタル？　もう秋なのに？")
+    pip.say(worried, "They overslept and missed the summer. Now they're cold, poor things.",
+            "寝ぼうして、夏に間に合わなかったんだ。かわいそうに、こごえてるよ。")
+    mira.say(glad, "Come and warm yourselves at my lantern, then. There's room for everyone.",
+             "それなら、わたしのちょうちんであたたまって。みんな、おいで。")
+    tell("They came by tens, and then by hundreds. Mira stood very still until the last one was warm.",
+         "十ぴき、百ぴきと集まってきます。最後の一ぴきがあたたまるまで、ミラはじっと立っていました。")
+    pip.say(calm, "Fireflies never forget a kindness. They forget everything else, but not that.",
+            "ホタルは親切を忘れないよ。ほかのことは、ぜんぶ忘れるけどね。")
+    jump("hill")
+end
+
+function labels.river()
+    chapter("The Stepping Stones", "川の飛び石")
+    play_music(music.harvest_eve)
+    show("river", "sweep")
+    tell("The moon had reached the river first, and lay in pieces on the water.",
+         "川には月がひと足先に着いていて、{水面/みなも}できらきらと揺れていました。")
+    mira.enter(left, calm)
+    pip.enter(right, calm)
+    mira.say(calm, "Four... five... six stones. That wasn't so ba-", "四つ……五つ……六つ。なあんだ、かんた――")
+    tell("Splash.", "ぽちゃん。")
+    pip.say(glad, "You kept the lantern dry! Only the lantern, but still.",
+            "ちょうちんは無事だよ！　ちょうちんだけは、ね。")
+    mira.say(worried, "There's something sharp in my boot. Oh! It's a piece of flint.",
+             "長ぐつに何か入ってる。あれ？　これ、{火打/ひう}ち石だ。")
+    pip.say(calm, "Keep it. The river doesn't give presents to just anyone.",
+            "持っていきなよ。川がおくりものをくれるなんて、めったにないんだから。")
+    jump("hill")
+end
+
+local function offer_the_bun()
+    tell("Something growled in the dark. It was Pip's stomach.",
+         "暗やみで、何かがうなりました。ピップのおなかです。")
+    pip.say(worried, "Don't mind me. I only go a little dim when I'm hungry.",
+            "気にしないで。おなかがすくと、ちょっと光が弱くなるだけだから。")
+    local shares = choose {
+        {"Share the chestnut bun", "栗パンを半分こする"},
+        {"Save it until the work is done", "仕事が終わるまでとっておく"},
+    } == 1
+    SetVar("shared_bun", shares and 1 or 0)
+    if shares then
+        pip.say(glad, "The bigger half! Look, I'm glowing right to the tip of my tail.",
+                "大きいほうをくれるの！　見て、しっぽの先までぽかぽかだ。")
+        tell("By the light of one happy fox, they climbed all ninety steps of the tower.",
+             "ごきげんなキツネの光をたよりに、ふたりは九十段の階段をのぼりました。")
+    else
+        mira.say(calm, "Boats first, buns after. Hold on to my scarf.",
+                 "舟が先、パンはあと。マフラーにつかまってて。")
+        tell("They felt their way up all ninety steps of the tower, counting aloud.",
+             "ふたりは声に出して数えながら、九十段の階段を手さぐりでのぼりました。")
+    end
+end
+
+function labels.hill()
+    chapter("The Dark Beacon", "消えた灯台")
+    play_music(music.night)
+    show("hill", "sweep")
+    tell("It was night when they reached the top. Far out on the lake, someone was ringing a boat's bell.",
+         "丘の上に着くころには、すっかり夜でした。湖の遠くで、舟の{鐘/かね}が鳴っています。")
+    mira.enter(left, calm)
+    pip.enter(right, calm)
+    offer_the_bun()
+    tell("At the very last step, the wind leaned in through the window and blew Mira's lantern out.",
+         "最後の一段で、窓から風が吹きこんで、ちょうちんの火を消してしまいました。")
+    mira.say(worried, "No! All this way, and nothing to light it with...", "そんな！　ここまで来たのに、火がないなんて……。")
+    if GetVar("through_wood") == 1 then
+        pip.say(glad, "Mira, look behind you. I told you they never forget.",
+                "ミラ、うしろを見て。言ったでしょ、ホタルは忘れないって。")
+    else
+        pip.say(calm, "Nothing? What was it that you found in your boot?", "ほんとに？　長ぐつに入ってたのは、何だっけ？")
+        mira.say(glad, "The flint!", "火打ち石！")
+    end
+    jump("homecoming")
+end
+
+function labels.homecoming()
+    chapter("Homecoming", "おかえりなさい")
+    play_music(music.lantern_road)
+    play_sound("kindle")
+    if GetVar("through_wood") == 1 then
+        show("fireflies", "bloom", 2)
+        tell("A thousand fireflies poured into the lamp, and the beacon shone as green as spring.",
+             "千びきのホタルがランプに流れこみ、灯台は春のような緑色にかがやきました。")
+    else
+        show("beacon", "bloom", 2)
+        tell("One spark, two sparks, three. The wick caught, and a golden road rolled out across the water.",
+             "カチ、カチ、カチッ。{芯/しん}に火がつき、金色の道が湖の上にのびていきました。")
+    end
+    tell("One by one, the boats turned for home.", "舟は一そう、また一そうと、村へ帰ってきます。")
+    show("festival", nil, 1.5)
+    mira.enter(left, glad)
+    pip.enter(right, calm)
+    mira.say(glad, "Everyone's back, and just in time for the dancing. Thank you, Pip.",
+             "みんな帰ってきた。おどりにも間に合ったね。ありがとう、ピップ。")
+    if GetVar("shared_bun") == 1 then
+        pip.say(glad, "Whoever shares a bun with a lantern fox has him for good. Where do I sleep?",
+                "ともしびギツネとパンを分けた人は、ずっと友だちなんだ。で、ぼくの寝床はどこ？")
+        tell("And that is why Alder Bay has two lamplighters' apprentices, and one of them has a tail.",
+             "こうして入り江の灯り番見習いは、ふたりになりました。ひとりには、しっぽがあります。")
+    else
+        mira.say(calm, "Here, the whole bun. You've earned it.", "はい、栗パン。まるごとどうぞ。")
+        pip.say(glad, "Worth the wait! I'll be back next harvest. Bring two.",
+                "待ったかいがあった！　来年の収穫祭にまた来るよ。次はふたつ持ってきてね。")
+        tell("And every autumn since, there have been two buns on the steps of the beacon.",
+             "それからというもの、秋になると灯台の階段には、栗パンがふたつ置かれるのです。")
+    end
+    show("", nil, 1.5)
+    if _BeginStaffroll("staff", true) then
+        yield()
+    end
+    _FromStartScript()
+    yield()
+end

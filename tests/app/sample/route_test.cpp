@@ -1,0 +1,163 @@
+// Plays the sample game from end to end with keys and clicks. FOLGRIN_SHOTS keeps a picture of each stop.
+
+#include "app/support/game_fixture.h"
+#include "app/support/sample_game.h"
+#include "data/locale/localize_info.h"
+#include "platform/os/code_page.h"
+#include "platform/support/graphics_fixture.h"
+#include "process/process.h"
+#include "scenario/choice/selection.h"
+#include "scenario/message/back_log.h"
+#include "scenario/message/typing.h"
+#include "scenario/state/waits.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace test {
+namespace {
+
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr math::point_t gallery_button{210, 522};
+constexpr math::point_t wood_picture{640, 250};
+constexpr math::point_t river_picture{1000, 250};
+
+class SampleGame : public game_fixture_t {
+protected:
+    SampleGame() { install_sample_game(); }
+
+    void TearDown() override {
+        game.reset();
+        EXPECT_THAT(log.take(), Not(ContainsRegex("[Ee]rror|ERROR|[Ww]arning|not found")));
+    }
+
+    /// Each is the longest frame that the game allows.
+    void long_frames(int count) {
+        for (; count > 0; --count) {
+            game->clock().advance(1.0 / 15 - drive_t::frame_seconds);
+            game->frames();
+        }
+    }
+
+    void press(std::initializer_list<std::string_view> keys) {
+        for (const std::string_view key : keys) {
+            game->key(key);
+            long_frames(3);
+        }
+    }
+
+    void click(math::point_t position) {
+        game->click(position);
+        long_frames(8);
+    }
+
+    /// Turns the pages until the goal is there. Throws when it does not come.
+    void read_until(const std::function<bool()>& goal) {
+        for (int step = 0; !goal(); ++step) {
+            if (step == 1000) {
+                throw std::runtime_error("stuck in " + scene() + " at \"" + page() + "\"\n" + log.take());
+            }
+            if (scenario::page_wait().pending()) {
+                game->key("Return");
+            }
+            long_frames(1);
+        }
+        long_frames(4);
+    }
+
+    void read_to(std::string_view words, std::string_view shot_name) {
+        read_until([&] { return page().find(words) != std::string::npos && !scenario::text_is_typing(); });
+        shot(shot_name);
+    }
+
+    void choose(std::initializer_list<std::string_view> keys) {
+        read_until(scenario::selection_open);
+        shot("choice");
+        press(keys);
+    }
+
+    void reach(std::string_view name) {
+        read_until([&] { return scene() == name; });
+    }
+
+    void shot(std::string_view name) {
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        save_shot(game->screen(), "sample_" + test + "_" + std::string(name));
+    }
+
+    static std::string scene() { return TopProcess() ? TopProcess()->name() : ""; }
+
+    static std::string page() {
+        const auto& pages = scenario::msgwin_state().entries();
+        return pages.empty() || pages.back().lines.empty() ? "" : os::to_utf8(pages.back().lines.front());
+    }
+};
+
+TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
+    start();
+    reach("Title");
+    shot("title");
+    press({"Return"});
+    choose({"Return"});
+    read_to("They overslept", "wood");
+    choose({"Return"});
+    read_to("The bigger half", "saved");
+    const gfx::color_t fox = game->screen().at(1024, 280);
+
+    press({"F6", "Return", "Return"});
+    shot("save_screen");
+    press({"Escape", "Up", "Up", "Return", "Return"});
+    ASSERT_FALSE(game->running());
+
+    start();
+    reach("Title");
+    press({"Down", "Return"});
+    shot("load_screen");
+    press({"Return"});
+    long_frames(15);
+    shot("continued");
+    ASSERT_THAT(page(), HasSubstr("The bigger half"));
+    EXPECT_THAT(game->screen().at(1024, 280), IsColor(fox));
+
+    // Both choices have come through the save.
+    read_to("A thousand fireflies", "ending");
+    read_to("has him for good", "festival");
+    reach("Staffroll");
+    long_frames(120);
+    shot("staff_roll");
+    reach("Title");
+
+    click(gallery_button);
+    shot("gallery");
+    click(river_picture);
+    EXPECT_EQ(scene(), "Title") << "a place that was not visited is locked";
+    click(wood_picture);
+    EXPECT_THAT(page(), HasSubstr("The beech wood"));
+    reach("Title");
+    shot("gallery_again");
+}
+
+TEST_F(SampleGame, TakesTheOtherWayInJapanese) {
+    INTERNATIONAL::store_language(0x411);
+    start();
+    reach("Title");
+    shot("title");
+    press({"Return"});
+    read_to("まだ湖に舟が", "village");
+    choose({"Down", "Return"});
+    read_to("ちょうちんは無事", "river");
+    press({"PageUp"});
+    shot("back_log");
+    press({"Escape"});
+    choose({"Down", "Return"});
+    read_to("金色の道", "ending");
+    read_to("栗パンがふたつ", "festival");
+    reach("Staffroll");
+}
+
+} // namespace
+} // namespace test

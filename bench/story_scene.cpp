@@ -10,6 +10,7 @@
 #include "scenario/message/message_window.h"
 #include "scenario/message/slots.h"
 #include "scenario/message/typing.h"
+#include "settings/message_window.h"
 
 #include <string>
 
@@ -31,6 +32,7 @@ void show_layers() {
 
 void show_full_page() {
     constexpr int rows = 3, columns = 28;
+    settings::load_message_font();
     prepare_message_window();
     set_speaker(u"語り手");
     for (int row = 0; row < rows; ++row) {
@@ -64,13 +66,13 @@ void story_ours(benchmark::State& state) {
     if (SUCCEEDED(D3DApp::CreateDirect3D().SetDevice(open_window(state), parameters, D3DDEVTYPE_HAL))) {
         show_layers();
         show_full_page();
-        if (scene_entries().size() == 4 && current_slot_shown()) {
+        if (scene_entries().size() == 4 && current_slot_shown() && text_is_typing()) {
             measure(state, story_frame);
         } else {
             state.SkipWithError("the scene is incomplete");
         }
         reset_entries();
-        reset_message_window();
+        scenario::reset_message_window();
         shut_down();
     }
     D3DApp::Release();

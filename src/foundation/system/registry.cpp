@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace {
 
 using custom_keys_t = std::array<std::int32_t, custom_key_count>;
 
 std::optional<custom_keys_t> custom_keys;
+/// Story scenes ask for keys several times a frame, and most players store none. Only a write can change that.
+std::atomic<bool> custom_keys_sought = false;
 
 os::registry_t product_key() {
     return os::registry_t(product_config_folder());
@@ -62,7 +65,9 @@ std::optional<std::u16string> RegistryReadText(std::u16string_view section, std:
 
 bool RegistryWrite(std::u16string_view section, std::u16string_view name, os::registry_type_t type,
                    os::byte_view_t data) {
-    return product_key().write(section, name, {type, {data.begin(), data.end()}});
+    const bool written = product_key().write(section, name, {type, {data.begin(), data.end()}});
+    custom_keys_sought = false;
+    return written;
 }
 
 bool RegistryWriteTyped(std::u16string_view section, std::u16string_view name, os::registry_type_t type,
@@ -92,7 +97,7 @@ bool RegistryDelete(std::u16string_view section, std::u16string_view name) {
 }
 
 std::int32_t GetCustomKey(int index) {
-    if (!custom_keys) {
+    if (!custom_keys && !custom_keys_sought.exchange(true)) {
         custom_keys = read_custom_keys();
     }
     return custom_keys && index >= 0 && index < custom_key_count ? (*custom_keys)[index] : 0;
@@ -100,4 +105,5 @@ std::int32_t GetCustomKey(int index) {
 
 void ForgetCustomKeys() {
     custom_keys.reset();
+    custom_keys_sought = false;
 }

@@ -125,6 +125,17 @@ TEST(Registry, CustomKeysAreKeptOnceTheyCouldBeRead) {
     ForgetCustomKeys();
 }
 
+TEST(Registry, AMissingCustomKeyTableIsNotSoughtOnEveryCall) {
+    ForgetCustomKeys();
+    EXPECT_EQ(GetCustomKey(0), 0);
+    const test::file_faults_t watch([](os::file_operation_t, std::u16string_view) {
+        ADD_FAILURE() << "the settings file was opened again";
+        return os::file_error_t::none;
+    });
+    EXPECT_EQ(GetCustomKey(1), 0);
+    ForgetCustomKeys();
+}
+
 TEST(InstanceLock, OnlyTheFirstHolderRuns) {
     {
         const instance_lock_t first;

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -64,16 +65,16 @@ TEST_F(Saving, AnyFailingOperationIsReportedAndLeavesTheOldFile) {
         file.write(os::as_bytes("w"));
         return true;
     };
-    bool succeeded = false;
-    const int faults =
-        test::fail_each_file_operation([&] { write_old(); }, [&] { succeeded = SaveFile(path, careless_writer, true); },
-                                       [&] {
-                                           EXPECT_EQ(log.take().empty(), succeeded);
-                                           EXPECT_EQ(saved(), succeeded ? "new" : "old");
-                                           EXPECT_EQ(file_count(), 1);
-                                       });
-    EXPECT_EQ(faults, 6) << "open, two writes, flush, close, replace";
-    EXPECT_TRUE(succeeded);
+    std::vector<bool> succeeded;
+    test::fail_each_file_operation([&] { write_old(); },
+                                   [&] { succeeded.push_back(SaveFile(path, careless_writer, true)); },
+                                   [&] {
+                                       EXPECT_EQ(log.take().empty(), succeeded.back());
+                                       EXPECT_EQ(saved(), succeeded.back() ? "new" : "old");
+                                       EXPECT_EQ(file_count(), 1);
+                                   });
+    EXPECT_THAT(succeeded, testing::ElementsAre(false, false, false, false, false, false, true))
+        << "open, two writes, flush, close, replace, and then no fault";
 }
 
 TEST_F(Saving, RunningOutOfRoomLeavesTheOldFile) {

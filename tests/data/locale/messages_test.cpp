@@ -35,8 +35,8 @@ TEST_F(Messages, EveryKindOfValueBecomesText) {
     install(
         R"({"saveload": ["文", "", -5, 9007199254740993, 2.5, 1234567.5, true, ["a", "b"], [[1, 2]], {"k": 1}, []]})");
     std::vector<std::u16string_view> texts;
-    for (int number = 0; const auto text = message_text_or_builtin(saveload, number); ++number) {
-        texts.push_back(*text);
+    for (int number = 0; number <= 10; ++number) {
+        texts.push_back(message_text_or_builtin(saveload, number).value());
     }
     EXPECT_THAT(texts, ElementsAre(u"文", u"", u"-5", u"9007199254740993", u"2.5", u"1.23457e+06", u"true", u"a",
                                    u"[1,2]", uR"({"k":1})", u""));

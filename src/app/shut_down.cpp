@@ -75,7 +75,7 @@ void forget_run() {
     reset_run_state();
     velmora::sound::reset_voices();
     ResetSoundFades();
-    velmora::reset_game_data();
+    velmora::unload_game_data();
     settings::reset();
     ForgetCustomKeys();
     dialog::appearance() = {};

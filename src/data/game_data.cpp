@@ -41,7 +41,7 @@ void reset_rule_data() {
     set_dungeon_mode(dungeon_mode::normal, 0, 0, false);
 }
 
-void reset_game_data() {
+void unload_game_data() {
     reset_rule_data();
     reset_tables(info::race_number_table, Interface::actor_table, Interface::singly_table, Interface::effect_table,
                  stratum::field_table, stratum::room_table, sound::voice_table, image_table, char_code_table);

@@ -9,6 +9,6 @@ namespace velmora {
 void reset_rule_data();
 
 /// For a program that starts the game again, perhaps on another folder: everything.
-void reset_game_data();
+void unload_game_data();
 
 } // namespace velmora

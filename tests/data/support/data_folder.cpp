@@ -8,16 +8,16 @@
 namespace test {
 
 data_folder_t::data_folder_t() {
-    velmora::reset_game_data();
+    velmora::unload_game_data();
 }
 
 data_folder_t::~data_folder_t() {
-    velmora::reset_game_data();
+    velmora::unload_game_data();
 }
 
 void data_folder_t::put_file(std::u16string_view name, os::byte_view_t bytes) {
     write_file(game_folder() / "data" / (os::to_utf8(name) + ".dat"), bytes);
-    velmora::reset_game_data();
+    velmora::unload_game_data();
 }
 
 void data_folder_t::put_document(std::u16string_view name, std::string_view json) {

@@ -84,7 +84,9 @@ await "keys work in full screen" screenshots_are 1 jpg
 xdotool key alt+Return
 await "Alt+Enter brings the window back" width_is 1280
 
-timeout 60 "$program" 2>&1 | grep -q 'running already' || fail "a second start is refused"
+# Read whole, as a reader that stops at the first match would end the program by a broken pipe.
+second_start=$(timeout 60 "$program" 2>&1) || fail "a second start ends in time, by itself"
+grep -q 'running already' <<<"$second_start" || fail "a second start is refused"
 
 xdotool key Pause
 await "the paused game uses no processor time" is_idle

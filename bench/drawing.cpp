@@ -1,6 +1,7 @@
 #include "frames.h"
 #include "platform/graphics/device.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,17 +46,26 @@ void ours(benchmark::State& state, scene_t (*make_scene)()) {
     device->set_render_state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     device->set_texture_stage_state(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
 
+    bool refused = false;
+    std::uint64_t frames = 0;
+    const std::uint64_t draws_before = device->submitted_draws();
     measure(state, [&] {
         device->clear(D3DCLEAR_TARGET, 0xff000000);
         for (const auto& texture : textures) {
             for (const math::point_t place : scene.places) {
                 device->set_texture(0, texture);
                 device->set_fvf(vertex_t::fvf);
-                device->draw(D3DPT_TRIANGLESTRIP, corners(place, scene.picture.size(), -0.5f));
+                refused |= FAILED(device->draw(D3DPT_TRIANGLESTRIP, corners(place, scene.picture.size(), -0.5f)));
             }
         }
         device->finish();
+        ++frames;
     });
+    // A refused draw costs nothing, and would make the figure meaningless.
+    if (refused) {
+        state.SkipWithError("the device refused a draw");
+    }
+    state.counters["draws"] = static_cast<double>(device->submitted_draws() - draws_before) / frames;
 }
 
 void bare(benchmark::State& state, scene_t (*make_scene)()) {

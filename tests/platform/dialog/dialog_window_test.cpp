@@ -2,6 +2,7 @@
 
 #include "platform/dialog/appearance.h"
 #include "platform/os/clock.h"
+#include "platform/support/graphics_fixture.h"
 #include "platform/window/gl_surface.h"
 #include "platform/window/queue.h"
 
@@ -128,6 +129,39 @@ TEST_F(DialogWindow, ATooltipWaitsForItsDelayAndCanBeSwitchedOff) {
     appearance().tooltip_delay = [] { return std::nullopt; };
     settle();
     EXPECT_TRUE(pixels() == plain);
+}
+
+TEST_F(DialogWindow, DrawsJapaneseTextInItsControlsAndTooltip) {
+    box.add(kind_t::group, no_id, {2, 2, 96, 54}, u"冒険の記録");
+    box.add(kind_t::label, 10, {6, 12, 88, 8}, u"名前を入れてください。").tooltip = u"あとで変えられます";
+    box.add(kind_t::edit, 11, {6, 22, 88, 12}, u"勇者ガルド");
+    box.add(kind_t::check_box, 12, {6, 38, 88, 10}, u"声を出す").checked = true;
+    box.add(kind_t::button, IDOK, {6, 80, 40, 14}, u"決定");
+    box.add(kind_t::button, IDCANCEL, {54, 80, 40, 14}, u"取消");
+    shown = dialog_window_t::open(box);
+    settle();
+    const gfx::image_t plain = test::window_pixels(shown->surface());
+
+    move(20, 28);
+    settle();
+    settle(501ms);
+    const gfx::image_t hovered = test::window_pixels(shown->surface());
+    test::save_shot(hovered, "dialog_japanese");
+
+    // Glyphs are shaded at their edges, so the label's line holds many shades, where an empty one holds one.
+    const auto shades = [&](math::rect_t area) {
+        std::vector<gfx::color_t> seen;
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                seen.push_back(plain.at(x, y));
+            }
+        }
+        std::ranges::sort(seen);
+        return std::ranges::distance(seen.begin(), std::ranges::unique(seen).begin());
+    };
+    EXPECT_GT(shades({12, 24, 188, 40}), 8);
+    EXPECT_GT(shades({12, 162, 92, 188}), 8);
+    EXPECT_FALSE(hovered == plain) << "the tooltip shows";
 }
 
 } // namespace

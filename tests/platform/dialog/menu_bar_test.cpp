@@ -1,5 +1,6 @@
 #include "platform/dialog/menu_bar.h"
 
+#include "platform/support/graphics_fixture.h"
 #include "platform/window/gl_surface.h"
 #include "platform/window/input.h"
 #include "platform/window/main_window.h"
@@ -85,6 +86,27 @@ TEST_F(MenuBar, KeysWalkTheMenus) {
         press(keys);
         EXPECT_THAT(take(), ElementsAre(WM_ENTERMENULOOP, WM_EXITMENULOOP, command));
     }
+}
+
+TEST_F(MenuBar, AnOpenMenuIsDrawnOverThePicture) {
+    const gfx::image_t closed = test::window_pixels(*window::main_surface());
+    gfx::image_t open;
+    window::inject_key(VK_LMENU, true);
+    press({'F'});
+    window::inject_key(VK_LMENU, false);
+    press({'L'});
+    window::post_task([&] {
+        open = test::window_pixels(*window::main_surface());
+        press({VK_ESCAPE, VK_ESCAPE});
+    });
+    EXPECT_THAT(take(), ElementsAre(WM_ENTERMENULOOP, WM_EXITMENULOOP));
+    test::save_shot(open, "menu_bar_open");
+
+    // The bar's own strip stays where it was, and the menu covers the top of the picture below it.
+    ASSERT_EQ(open.size(), closed.size());
+    EXPECT_EQ(open.cropped({200, 0, 400, 24}), closed.cropped({200, 0, 400, 24}));
+    EXPECT_NE(open.cropped({0, 30, 100, 60}), closed.cropped({0, 30, 100, 60}));
+    EXPECT_EQ(open.cropped({250, 150, 400, 300}), closed.cropped({250, 150, 400, 300}));
 }
 
 TEST_F(MenuBar, APopUpWorksWithoutTheBarAndEndsWithItsWindow) {

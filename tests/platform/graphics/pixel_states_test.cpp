@@ -197,6 +197,21 @@ TEST_F(PixelStates, StencilMarksWhereLaterDrawsShow) {
     set({{D3DRS_STENCILMASK, 3}});
     draw_quad(everywhere, blue);
     EXPECT_EQ(device.back_buffer().read({{0, 0, 4, 1}}), image_t({4, 1}, {blue, blue, blue, black}));
+    // Marking by a depth test that always fails, where the alpha test lets a pixel through.
+    set({{D3DRS_STENCILMASK, 0xffffffff},
+         {D3DRS_STENCILFUNC, D3DCMP_ALWAYS},
+         {D3DRS_STENCILZFAIL, D3DSTENCILOP_REPLACE},
+         {D3DRS_STENCILREF, 9},
+         {D3DRS_ZFUNC, D3DCMP_NEVER},
+         {D3DRS_ZWRITEENABLE, false},
+         {D3DRS_ALPHATESTENABLE, true},
+         {D3DRS_ALPHAFUNC, D3DCMP_GREATER}});
+    draw_quad({0, 1, 2, 2}, red);
+    draw_quad({2, 1, 4, 2}, gfx::with_alpha(red, 0));
+    EXPECT_EQ(device.back_buffer().read({{0, 1, 4, 2}}), image_t({4, 1}, black)) << "nothing is drawn";
+    set({{D3DRS_ZFUNC, D3DCMP_ALWAYS}, {D3DRS_STENCILFUNC, D3DCMP_EQUAL}, {D3DRS_ALPHATESTENABLE, false}});
+    draw_quad(everywhere, green);
+    EXPECT_EQ(device.back_buffer().read({{0, 1, 4, 2}}), image_t({4, 1}, {green, green, black, black}));
 }
 
 TEST_F(PixelStates, TargetLargerThanTheDepthBufferIsDrawnAndTestedEverywhere) {

@@ -3,6 +3,9 @@
 #include "platform/graphics/picture.h"
 #include "support/sandbox.h"
 
+#include <epoxy/gl.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +98,24 @@ void save_shot(const gfx::image_t& image, std::string_view name) {
     if (const char* const folder = std::getenv("FOLGRIN_SHOTS")) {
         save_png(image, std::filesystem::path(folder) / (std::string(name) + ".png"));
     }
+}
+
+gfx::image_t window_pixels(window::gl_surface_t& surface) {
+    const window::context_keeper_t keeper;
+    surface.make_current();
+    surface.compose();
+    const math::extent_t size = surface.size();
+    gfx::image_t upside_down(size);
+    GLint bound = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, size.width, size.height, GL_BGRA, GL_UNSIGNED_BYTE, upside_down.pixels().data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(bound));
+    gfx::image_t image(size);
+    for (int y = 0; y < size.height; ++y) {
+        std::ranges::copy(upside_down.row(size.height - 1 - y), image.row(y).begin());
+    }
+    return image;
 }
 
 graphics_test_t::graphics_test_t(math::extent_t size, D3DFORMAT format)

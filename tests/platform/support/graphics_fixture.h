@@ -33,6 +33,8 @@ namespace test {
 void save_png(const gfx::image_t& image, const std::filesystem::path& path);
 /// Saves NAME.png for a person to look at, when $FOLGRIN_SHOTS names a folder for it.
 void save_shot(const gfx::image_t& image, std::string_view name);
+/// What the window shows, menu bar and dialogs included, with its top row first.
+[[nodiscard]] gfx::image_t window_pixels(window::gl_surface_t& surface);
 
 /// A test with a device of its own: a black back buffer, and depth with stencil.
 class graphics_test_t : public testing::Test {

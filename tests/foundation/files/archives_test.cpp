@@ -104,6 +104,8 @@ TEST_F(Archives, ABadOneIsLoggedAndSkipped) {
         {sketch_t{.nesting = 1000}.bytes(), "nested too deeply"},
         {sketch_t{.name = "x"}.bytes(), "The directory is cut short."},
         {sketch_t{.name = "..\\x\0"sv}.bytes(), "bad name"},
+        {sketch_t{.name = "\x82\xa0\\..\0"sv}.bytes(), "bad name"},
+        {sketch_t{.name = "\xb1\\x\0"sv}.bytes(), "bad name"},
         {sketch_t{.offset = ~0ull}.bytes(), "does not fit"},
         {sketch_t{.size = 0x100000005}.bytes(), "does not fit"}};
     for (const auto& [bytes, complaint] : cases) {

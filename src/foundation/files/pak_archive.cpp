@@ -2,6 +2,7 @@
 
 #include "foundation/files/zip.h"
 #include "foundation/system/log.h"
+#include "platform/os/code_page.h"
 #include "platform/os/format.h"
 
 #include <zlib.h>
@@ -61,7 +62,7 @@ bool is_one_component(std::string_view name, bool utf8) {
         if (c == '/' || (c == '\\' && !after_lead_byte)) {
             return false;
         }
-        after_lead_byte = !utf8 && static_cast<std::uint8_t>(c) > 0x80;
+        after_lead_byte = !after_lead_byte && !utf8 && os::is_lead_byte(c);
     }
     return !name.empty() && name.size() <= max_name_length && name != "." && name != "..";
 }

@@ -94,7 +94,7 @@ std::u16string LoadTextFile(std::u16string_view path, std::uint32_t default_code
     }
     try {
         return decode_text(os::as_text(*bytes), default_code_page, first_line_pattern);
-    } catch (const std::runtime_error& error) {
+    } catch (const std::exception& error) {
         DebugPrintW(u"%s \"%s\"", error.what(), path);
     } catch (...) {
         DebugPrintW(u"%s \"%s\"", u"Could not load text file.", path);

@@ -72,6 +72,25 @@ TEST_F(Archives, ReadsTheDocumentedLayoutWithNamesInTheCodePage) {
     EXPECT_TRUE(PakReady());
 }
 
+TEST_F(Archives, TheWriterGivesTheSameBytesForTheSameFilesAndRefusesClashes) {
+    const std::vector<content::archive_file_t> members = {packed_text(u"b\\表", "1", 4), packed_text(u"a", "2", 5),
+                                                          packed_text(u"b/c", "3", 6)};
+    const os::bytes_t archive = content::write_archive(members, os::shift_jis);
+    EXPECT_EQ(content::write_archive({members[2], members[0], members[1]}, os::shift_jis), archive);
+
+    files.write("a.pak", archive);
+    ASSERT_TRUE(files.mount());
+    EXPECT_EQ(loaded_text(u"B\\表") + loaded_text(u"a") + loaded_text(u"b\\C"), "123");
+    EXPECT_EQ(PakFind(u"b\\c")->write_time.ticks, 6u);
+
+    for (const std::u16string_view clash : {u"A", u"b", u"b\\c\\d"}) {
+        EXPECT_THROW(std::ignore =
+                         content::write_archive({members[0], members[1], members[2], {std::u16string(clash)}}),
+                     std::invalid_argument)
+            << os::to_utf8(clash);
+    }
+}
+
 TEST_F(Archives, ABadOneIsLoggedAndSkipped) {
     files.pack("c.pak", {packed_text(u"later", "mounted")});
     const std::pair<os::bytes_t, const char*> cases[] = {
@@ -85,6 +104,8 @@ TEST_F(Archives, ABadOneIsLoggedAndSkipped) {
         {sketch_t{.nesting = 1000}.bytes(), "nested too deeply"},
         {sketch_t{.name = "x"}.bytes(), "The directory is cut short."},
         {sketch_t{.name = "..\\x\0"sv}.bytes(), "bad name"},
+        {sketch_t{.name = "\x82\xa0\\..\0"sv}.bytes(), "bad name"},
+        {sketch_t{.name = "\xb1\\x\0"sv}.bytes(), "bad name"},
         {sketch_t{.offset = ~0ull}.bytes(), "does not fit"},
         {sketch_t{.size = 0x100000005}.bytes(), "does not fit"}};
     for (const auto& [bytes, complaint] : cases) {

@@ -92,7 +92,8 @@ void set_window_color(const hsv_t& color) {
 }
 
 void load_window_color() {
-    if (const auto stored = RegistryRead(main_section, hsv_name); stored && stored->size() == stored_hsv_size) {
+    if (const auto stored = RegistryRead(main_section, hsv_name, stored_hsv_size);
+        stored && stored->size() == stored_hsv_size) {
         os::byte_reader_t in(*stored);
         set_window_color({in.i32(), in.i32(), in.i32(), in.i32()});
     } else if (const auto stored_argb = RegistryReadDword(main_section, argb_name)) {
@@ -123,7 +124,7 @@ const font::description_t& message_font() {
 }
 
 void load_message_font() {
-    const std::optional<os::bytes_t> stored = RegistryRead(main_section, font_name);
+    const std::optional<os::bytes_t> stored = RegistryRead(main_section, font_name, font::log_font_t::stored_size);
     take_font(stored ? font::decode_log_font(*stored) : std::nullopt);
 }
 

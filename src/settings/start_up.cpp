@@ -80,8 +80,8 @@ void correct_volumes() {
 }
 
 void load_account() {
-    std::optional<os::bytes_t> stored = RegistryRead(main_section, u"UserAccount");
-    account_data() = stored && stored->size() <= max_account_size ? std::move(*stored) : os::bytes_t();
+    std::optional<os::bytes_t> stored = RegistryRead(main_section, u"UserAccount", max_account_size);
+    account_data() = stored ? std::move(*stored) : os::bytes_t();
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 #include "settings/screen.h"
 #include "settings/speakers.h"
 #include "settings/start_up.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 namespace settings {
@@ -67,6 +69,50 @@ TEST_F(Settings, EachOptionHasAFieldAndAValueOfItsOwn) {
         EXPECT_TRUE(load(option));
         EXPECT_NE(get(option), default_of(option));
     }
+}
+
+TEST_F(Settings, WhatIsStoredIsBackAfterARestart) {
+    const test::language_scope_t language("{}");
+    const auto start_up = [] {
+        reset();
+        (void)check_last_run();
+        load_main_options(gibibyte);
+        load_network_options([] { return false; });
+        load_message_font();
+        load_speaker_volumes();
+    };
+    start_up();
+    message().text_speed = 3;
+    volume().music.volume = 70;
+    store(TextSpeed);
+    store(MusicVolume);
+    set_window_color({200, 100, 50, 40});
+    store_window_color();
+    store_message_font({.weight = 700, .face_name = u"Chosen"});
+    speaker_volume(2).percent = 20;
+    store_speaker_volume(2);
+    store_pad_state(true);
+    store_pad_identity(3);
+
+    // Without its file the game starts as it did the first time, and with the file back everything returns.
+    const std::filesystem::path file = test::home_folder() / ".config/HarbelinWorks/folgrin_3/settings.txt";
+    const std::filesystem::path aside = test::home_folder() / "settings.txt";
+    std::filesystem::rename(file, aside);
+    start_up();
+    EXPECT_EQ(message().text_speed, 8);
+    EXPECT_EQ(window_color().argb, 0x99FFFFFFU);
+    EXPECT_EQ(read_pad_choice().kind, pad_choice_t::kind_t::automatic);
+
+    std::filesystem::rename(aside, file);
+    start_up();
+    EXPECT_EQ(message().text_speed, 3);
+    EXPECT_EQ(volume().music.volume, 70);
+    EXPECT_EQ(window_color().hsv, (hsv_t{200, 100, 50, 40}));
+    EXPECT_EQ(message_font().font.face_name, u"Chosen");
+    EXPECT_EQ(message_font().font.weight, 700);
+    EXPECT_EQ(speaker_volume(2).percent, 20);
+    EXPECT_FALSE(speaker_volume(2).unstored);
+    EXPECT_EQ(read_pad_choice(), (pad_choice_t{pad_choice_t::kind_t::xinput, 3}));
 }
 
 TEST_F(Settings, CorrectsVolumesAndDerivesLevels) {

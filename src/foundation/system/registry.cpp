@@ -32,18 +32,22 @@ std::optional<custom_keys_t> read_custom_keys() {
 } // namespace
 
 bool RegistryValue(std::u16string_view section, std::u16string_view name) {
-    return RegistryRead(section, name).has_value();
+    return product_key().read(section, name).has_value();
 }
 
-std::optional<os::bytes_t> RegistryRead(std::u16string_view section, std::u16string_view name) {
+std::optional<os::bytes_t> RegistryRead(std::u16string_view section, std::u16string_view name,
+                                        std::size_t largest_size) {
     std::optional<os::registry_value_t> value = product_key().read(section, name);
-    return value ? std::optional(std::move(value->data)) : std::nullopt;
+    if (!value || value->data.size() > largest_size) {
+        return std::nullopt;
+    }
+    return std::move(value->data);
 }
 
 std::optional<std::size_t> RegistryRead(std::u16string_view section, std::u16string_view name,
                                         std::span<std::uint8_t> buffer) {
-    const std::optional<os::bytes_t> data = RegistryRead(section, name);
-    if (!data || data->size() > buffer.size()) {
+    const std::optional<os::bytes_t> data = RegistryRead(section, name, buffer.size());
+    if (!data) {
         return std::nullopt;
     }
     std::ranges::copy(*data, buffer.begin());
@@ -51,12 +55,13 @@ std::optional<std::size_t> RegistryRead(std::u16string_view section, std::u16str
 }
 
 std::optional<std::int32_t> RegistryReadDword(std::u16string_view section, std::u16string_view name) {
-    const std::optional<os::bytes_t> data = RegistryRead(section, name);
+    const std::optional<os::bytes_t> data = RegistryRead(section, name, sizeof(std::int32_t));
     return data && data->size() == sizeof(std::int32_t) ? std::optional(os::byte_reader_t(*data).i32()) : std::nullopt;
 }
 
 std::optional<std::u16string> RegistryReadText(std::u16string_view section, std::u16string_view name) {
-    const std::optional<os::bytes_t> data = RegistryRead(section, name);
+    // With room for the NUL.
+    const std::optional<os::bytes_t> data = RegistryRead(section, name, (longest_registry_text + 1) * sizeof(char16_t));
     if (!data) {
         return std::nullopt;
     }

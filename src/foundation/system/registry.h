@@ -16,15 +16,21 @@
 /// Whether the value exists.
 [[nodiscard]] bool RegistryValue(std::u16string_view section, std::u16string_view name);
 
+// Every read names the largest value that it takes: the file is anyone's to edit.
+
 /// Copies the value's bytes, whatever its type, and returns how many. A value that is missing, or larger than the
 /// buffer, gives nothing and leaves the buffer as it was.
 std::optional<std::size_t> RegistryRead(std::u16string_view section, std::u16string_view name,
                                         std::span<std::uint8_t> buffer);
-/// A value of any size.
-[[nodiscard]] std::optional<os::bytes_t> RegistryRead(std::u16string_view section, std::u16string_view name);
+/// The value's bytes, when there are no more than the given number of them.
+[[nodiscard]] std::optional<os::bytes_t> RegistryRead(std::u16string_view section, std::u16string_view name,
+                                                      std::size_t largest_size);
 /// A value of exactly four bytes.
 [[nodiscard]] std::optional<std::int32_t> RegistryReadDword(std::u16string_view section, std::u16string_view name);
-/// Wide text, up to its first NUL.
+
+inline constexpr std::size_t longest_registry_text = 32767;
+
+/// Wide text, up to its first NUL. A value of more than longest_registry_text characters gives nothing.
 [[nodiscard]] std::optional<std::u16string> RegistryReadText(std::u16string_view section, std::u16string_view name);
 
 bool RegistryWrite(std::u16string_view section, std::u16string_view name, os::registry_type_t type,

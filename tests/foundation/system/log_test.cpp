@@ -97,3 +97,10 @@ TEST_F(Log, TheStreamWritesAtItsFlush) {
     log_warning(u"100% odd");
     EXPECT_THAT(log.take(), testing::EndsWith(os::format("log_test.cpp(%d): warning: 100%% odd\n", __LINE__ - 1)));
 }
+
+TEST_F(Log, AFormatFromAFileCannotReadWhatIsNotThere) {
+    // Message texts of the game's files reach the prints as formats.
+    DebugPrint("%s%s%n %d", 5);
+    DebugPrintW(u"%d%S", u"名");
+    EXPECT_EQ(log.take(), "5%s%n %d\n名%S\n");
+}

@@ -47,7 +47,7 @@ TEST(Registry, AnyNameAndTextSurvive) {
 
     const os::bytes_t unterminated{'a', 0, 'b'};
     ASSERT_TRUE(RegistryWrite(u"main", u"Raw", REG_SZ, unterminated));
-    EXPECT_EQ(RegistryRead(u"main", u"Raw"), unterminated);
+    EXPECT_EQ(RegistryRead(u"main", u"Raw", 3), unterminated);
 }
 
 TEST(Registry, NeverReadsPastTheBuffer) {
@@ -58,6 +58,16 @@ TEST(Registry, NeverReadsPastTheBuffer) {
     EXPECT_THAT(buffer, ElementsAre(9, 9, 9, 9));
     EXPECT_EQ(RegistryRead(u"main", u"Record", buffer), 3u);
     EXPECT_THAT(buffer, ElementsAre(1, 2, 3, 9));
+
+    EXPECT_EQ(RegistryRead(u"main", u"Record", 0), std::nullopt);
+    EXPECT_EQ(RegistryRead(u"main", u"Record", 2), std::nullopt);
+    EXPECT_EQ(RegistryRead(u"main", u"Record", 3), (os::bytes_t{1, 2, 3}));
+
+    ASSERT_TRUE(RegistryWriteText(u"main", u"Long", std::u16string(longest_registry_text, u'x')));
+    EXPECT_EQ(RegistryReadText(u"main", u"Long")->size(), longest_registry_text);
+    ASSERT_TRUE(RegistryWriteText(u"main", u"Long", std::u16string(longest_registry_text + 1, u'x')));
+    EXPECT_EQ(RegistryReadText(u"main", u"Long"), std::nullopt);
+    EXPECT_TRUE(RegistryValue(u"main", u"Long"));
 }
 
 TEST(Registry, ADefaultIsWrittenOnlyOverAStoredValue) {

@@ -75,6 +75,7 @@ TEST_F(Plane, DrawsItsPictureTheSameAfterADeviceReset) {
 
     ASSERT_EQ(D3DApplication::Reset(), S_OK);
     EXPECT_TRUE(drawn_overlays() == before);
+    keep_screenshot("planes-after-reset");
 }
 
 TEST_F(Plane, CallbacksMayMakeAndDestroyPlanes) {

@@ -30,6 +30,14 @@ void log_surface(std::string_view format, const gfx::surface_t& surface) {
     }
 }
 
+/// Vertex shaders from 1.2 on, on hardware that transforms and lights, run on the card.
+const char* vertex_processing(const gfx::capabilities_t& capabilities) {
+    constexpr std::uint32_t hardware_vertex_shader = 0xfffe0102;
+    const bool hardware = (capabilities.device_caps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) != 0 &&
+                          capabilities.vertex_shader_version >= hardware_vertex_shader;
+    return hardware ? "Hardware vp" : "Software vp";
+}
+
 void log_shader_version(std::string_view format, std::uint32_t version) {
     DebugPrint(format, version >> 8 & 0xff, version & 0xff);
 }
@@ -95,7 +103,7 @@ void D3DApp::log_driver() const {
     DebugPrint("Driver File Name: %s", identifier.driver);
     DebugPrint("Driver Version: %d.%02d.%02d.%04d", version[0], version[1], version[2], version[3]);
     DebugPrint("Device Type: %s", device_type_name(device_type_));
-    DebugPrint("Behavior: %s", "Hardware vp");
+    DebugPrint("Behavior: %s", vertex_processing(capabilities()));
     log_shader_version("Pixel Shader: %d.%d", capabilities().pixel_shader_version);
     log_shader_version("Vertex Shader: %d.%d", capabilities().vertex_shader_version);
     DebugPrint("Backend: OpenGL");

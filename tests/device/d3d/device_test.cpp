@@ -5,6 +5,7 @@
 #include "device/d3d/reset.h"
 #include "device/d3d/texture.h"
 #include "device/support/device_fixture.h"
+#include "settings/screen.h"
 #include "settings/settings.h"
 
 #include <gmock/gmock.h>
@@ -132,6 +133,68 @@ TEST_F(Device, AnEffectFileWithAnUnknownNameFailsToLoad) {
     EXPECT_TRUE(FAILED(D3D_LoadEffect(u"unheard_of.fx").result));
     EXPECT_THAT(log.take(), HasSubstr("\"unheard_of.fx\""));
     EXPECT_EQ(D3D_FindEffect(u"unheard_of.fx"), nullptr);
+}
+
+TEST_F(Device, OneEffectAtATimeIsCurrent) {
+    files.write("shader/transition.fx", "technique t {}");
+    files.write("shader/ShadowMap.fx", "technique t {}");
+    const auto first = D3D_LoadEffect(u"shader\\transition.fx").object;
+    auto second = D3D_LoadEffect(u"shader\\ShadowMap.fx").object;
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(D3D_FindEffect(u"SHADER\\TRANSITION.FX"), first);
+
+    first->Begin();
+    EXPECT_EQ(log.take(), "");
+    second->Begin();
+    EXPECT_EQ(log.take(), ": transition.fx\n") << "the first one was not ended";
+    EXPECT_EQ(D3DEffect::current(), second.get());
+    first->End();
+    EXPECT_EQ(D3DEffect::current(), second.get());
+
+    second = nullptr;
+    EXPECT_EQ(log.take(), ": ShadowMap.fx\n");
+    EXPECT_EQ(D3DEffect::current(), nullptr);
+}
+
+TEST_F(Device, TextureFiltersFollowTheSettings) {
+    const struct {
+        int min;
+        int mag;
+        std::uint32_t min_filter;
+        std::uint32_t mag_filter;
+        std::uint32_t anisotropy;
+    } cases[] = {
+        {3, 1, D3DTEXF_ANISOTROPIC, D3DTEXF_LINEAR, 4},
+        {0, 4, D3DTEXF_POINT, D3DTEXF_ANISOTROPIC, 8},
+        {1, 1, D3DTEXF_LINEAR, D3DTEXF_LINEAR, 1},
+        {0, 0, D3DTEXF_POINT, D3DTEXF_POINT, 1},
+    };
+    for (const auto& [min, mag, min_filter, mag_filter, anisotropy] : cases) {
+        SetTextureFilters(0, min, mag);
+        EXPECT_EQ(device().sampler_state(0, D3DSAMP_MINFILTER), min_filter) << min << " " << mag;
+        EXPECT_EQ(device().sampler_state(0, D3DSAMP_MAGFILTER), mag_filter) << min << " " << mag;
+        EXPECT_EQ(device().sampler_state(0, D3DSAMP_MAXANISOTROPY), anisotropy) << min << " " << mag;
+    }
+    EXPECT_EQ(device().sampler_state(1, D3DSAMP_MINFILTER), D3DTEXF_POINT) << "stage 1 was left alone";
+    SetTextureFilters(1, 2, 2);
+    EXPECT_EQ(device().sampler_state(1, D3DSAMP_MAXANISOTROPY), 2u);
+}
+
+TEST_F(Device, ScreensThatAreNotScaledDrawTheirPicturesSharp) {
+    settings::set_screen_size({1280, 720});
+    EXPECT_EQ(ui_texture_filter(), D3DTEXF_POINT);
+    settings::set_screen_size({1920, 1080});
+    EXPECT_EQ(ui_texture_filter(), D3DTEXF_LINEAR) << "a change of display mode is followed";
+}
+
+TEST_F(Device, ShadersNeedTheSettingAndNoStageSetUpThatForbidsThem) {
+    EXPECT_TRUE(VertexShaderAvailable() && PixelShaderAvailable());
+    {
+        const shaders_forbidden_t fixed_function;
+        EXPECT_FALSE(VertexShaderAvailable() || PixelShaderAvailable());
+    }
+    settings::graphics().shader_enable = false;
+    EXPECT_FALSE(VertexShaderAvailable() || PixelShaderAvailable());
 }
 
 } // namespace

@@ -62,7 +62,10 @@ TEST_F(Plane, DrawsItsPictureTheSameAfterADeviceReset) {
     const auto plain = D3DPlane::Create(u"pair.png").object;
     const auto mirrored = D3DPlane::Create(u"pair.png", true, {}, true).object;
     const auto not_listed = D3DPlane::Create(u"pair.png").object;
+    const auto right_half = D3DPlane::CreateFromTexture(plain->texture(), math::rect_t{1, 0, 2, 1});
     plain->set_position({10, 5});
+    right_half->set_position({20, 5});
+    right_half->overlay = true;
     mirrored->set_position({10, 6});
     plain->overlay = mirrored->overlay = true;
     plain->filter = D3DTEXF_POINT;
@@ -71,10 +74,12 @@ TEST_F(Plane, DrawsItsPictureTheSameAfterADeviceReset) {
     const gfx::image_t before = drawn_overlays();
     EXPECT_THAT(before.row(5).subspan(9, 4), ElementsAre(black, red, blue, black));
     EXPECT_THAT(before.row(6).subspan(9, 4), ElementsAre(black, blue, red, black));
+    EXPECT_THAT(before.row(5).subspan(19, 3), ElementsAre(black, blue, black));
     EXPECT_EQ(before.at(0, 0), black);
 
     ASSERT_EQ(D3DApplication::Reset(), S_OK);
     EXPECT_TRUE(drawn_overlays() == before);
+    keep_screenshot("planes-after-reset");
 }
 
 TEST_F(Plane, CallbacksMayMakeAndDestroyPlanes) {

@@ -103,8 +103,8 @@ TEST(SpriteFile, RefusesWhatPointsOutsideIt) {
 }
 
 TEST(SpriteFile, SurvivesDamage) {
-    for (const int version : {0, 3, 5}) {
-        test::feed_damaged(write_sprite_sheet(sample(spx, version)), [](os::byte_view_t bytes) {
+    for (const auto& [family, version] : versions) {
+        test::feed_damaged(write_sprite_sheet(sample(family, version)), [](os::byte_view_t bytes) {
             const sprite_file_t file = read_sprite_file(bytes).value_or(sprite_file_t{});
             pattern_compiler_t compiler(file.family, [](std::string_view) { return 0; });
             for (const auto& [name, script] : file.patterns) {

@@ -78,11 +78,33 @@ TEST(SpriteFile, RefusesWhatPointsOutsideIt) {
         std::ranges::copy(bytes, file.begin() + position);
         EXPECT_FALSE(read_sprite_file(file)) << what;
     }
+
+    // The tables of the newest version are found through offsets, and a count may lie in the table itself.
+    const os::bytes_t newest = write_sprite_sheet(sample(spx, 5));
+    os::byte_reader_t header(newest);
+    header.seek(28);
+    const std::uint32_t transforms = header.u32();
+    const std::tuple<const char*, std::size_t, std::uint32_t> section_faults[] = {
+        {"texture table", 16, 0x7fff0000},
+        {"point-list table", 20, 0x7fff0000},
+        {"piece table", 24, 0x7fff0000},
+        {"transform table", 28, 0x7fff0000},
+        {"pattern table", 32, 0x7fff0000},
+        {"pieces past the end", 24, static_cast<std::uint32_t>(newest.size() - 8)},
+        {"transform count", transforms, 0x10000000},
+    };
+    for (const auto& [what, position, value] : section_faults) {
+        os::bytes_t file = newest;
+        os::byte_writer_t patched;
+        patched.u32(value);
+        std::ranges::copy(patched.view(), file.begin() + static_cast<std::ptrdiff_t>(position));
+        EXPECT_FALSE(read_sprite_file(file)) << what;
+    }
 }
 
 TEST(SpriteFile, SurvivesDamage) {
-    for (const int version : {0, 3, 5}) {
-        test::feed_damaged(write_sprite_sheet(sample(spx, version)), [](os::byte_view_t bytes) {
+    for (const auto& [family, version] : versions) {
+        test::feed_damaged(write_sprite_sheet(sample(family, version)), [](os::byte_view_t bytes) {
             const sprite_file_t file = read_sprite_file(bytes).value_or(sprite_file_t{});
             pattern_compiler_t compiler(file.family, [](std::string_view) { return 0; });
             for (const auto& [name, script] : file.patterns) {

@@ -52,6 +52,9 @@ TEST(Object, RefusesFilesThatPromiseMoreThanTheyHold) {
         {"template Few { <46787183-A277-4CCB-B4FB-FA4ECA5676F6> STRING s; DWORD m; DWORD n; } Few { \"A\"; 0; -1; }" +
              x_square(),
          D3DXFERR_BADVALUE, "fewer events"},
+        {"template Tiny { <DC475F64-B932-4F21-95D2-9254B8D0157D> WORD w; }" +
+             x_square(x_material("", "1;1;1"), "Tiny { 2; }"),
+         E_FAIL, "the material names have no count"},
         {x_square(x_material("", "1;1;1"), bone), E_FAIL, "a bone has no frame"},
         {"Frame {", D3DXFERR_PARSEERROR, "line 6"},
     };

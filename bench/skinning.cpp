@@ -53,6 +53,7 @@ void skin_crowd(benchmark::State& state, bool on_workers) {
         }
     }
     state.SetItemsProcessed(state.iterations() * mesh_count * vertex_count);
+    state.counters["workers"] = running_skinning_workers();
     stop_skinning_workers();
 }
 

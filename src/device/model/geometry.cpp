@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -76,8 +77,20 @@ math::box_t ComputeMeshBounds(const xfile::mesh_t& mesh, const math::matrix_t& m
 }
 
 std::vector<std::uint32_t> SubsetVertexIndices(const D3DMesh& container, std::uint32_t attribute) {
-    const std::span<const std::uint32_t> indices = container.mesh().subset_indices(attribute);
-    std::vector<std::uint32_t> vertices(indices.begin(), indices.end());
+    // The list goes to code that reads the vertices it names, and a mesh built in code may have a range that runs
+    // past its faces or an index that names no vertex: both are left out.
+    const xfile::mesh_t& mesh = container.mesh();
+    std::vector<std::uint32_t> vertices;
+    for (const xfile::attribute_range_t& range : mesh.ranges) {
+        if (range.attribute != attribute) {
+            continue;
+        }
+        const std::size_t first = std::min(std::size_t{3} * range.first_face, mesh.indices.size());
+        const std::size_t last = std::min(first + std::size_t{3} * range.face_count, mesh.indices.size());
+        std::copy_if(mesh.indices.begin() + static_cast<std::ptrdiff_t>(first),
+                     mesh.indices.begin() + static_cast<std::ptrdiff_t>(last), std::back_inserter(vertices),
+                     [&mesh](std::uint32_t index) { return index < mesh.vertices.size(); });
+    }
     std::ranges::sort(vertices);
     vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
     return vertices;

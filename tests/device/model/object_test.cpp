@@ -52,6 +52,9 @@ TEST(Object, RefusesFilesThatPromiseMoreThanTheyHold) {
         {"template Few { <46787183-A277-4CCB-B4FB-FA4ECA5676F6> STRING s; DWORD m; DWORD n; } Few { \"A\"; 0; -1; }" +
              x_square(),
          D3DXFERR_BADVALUE, "fewer events"},
+        {"template Tiny { <DC475F64-B932-4F21-95D2-9254B8D0157D> WORD w; }" +
+             x_square(x_material("", "1;1;1"), "Tiny { 2; }"),
+         E_FAIL, "the material names have no count"},
         {x_square(x_material("", "1;1;1"), bone), E_FAIL, "a bone has no frame"},
         {"Frame {", D3DXFERR_PARSEERROR, "line 6"},
     };
@@ -141,7 +144,7 @@ TEST(Mesh, AlphaGivesColoursToAMeshWithoutAndOutlastsSkinning) {
     EXPECT_FALSE(D3D_ReadVertexVectors(container.mesh(), D3DDECLUSAGE_TANGENT));
 }
 
-TEST(Geometry, SubsetsReachBeyondSixteenBitIndices) {
+TEST(Geometry, SubsetsReachBeyondSixteenBitIndicesButNotPastTheMesh) {
     xfile::mesh_data_t data;
     data.mesh.vertices.resize(70000);
     data.mesh.vertices[69999].position = {1, -2, 3};
@@ -154,6 +157,14 @@ TEST(Geometry, SubsetsReachBeyondSixteenBitIndices) {
     EXPECT_EQ(ComputeSubsetBounds(container, vertices), (math::box_t{{0, -2, 0}, {1, 0, 3}}));
     EXPECT_THAT(SubsetVertexIndices(container, 1), testing::IsEmpty());
     EXPECT_TRUE(ComputeSubsetBounds(container, std::array{70000u}).empty());
+
+    xfile::mesh_data_t damaged;
+    damaged.mesh.vertices.resize(3);
+    damaged.mesh.indices = {0, 1, 2, 2, 1, 70000};
+    damaged.mesh.ranges = {{0, 0, 1}, {1, 1, 5}, {2, 9, 1}};
+    const D3DMesh broken(std::move(damaged), u"");
+    EXPECT_THAT(SubsetVertexIndices(broken, 1), ElementsAre(1, 2)) << "no index past the vertices or the faces";
+    EXPECT_THAT(SubsetVertexIndices(broken, 2), testing::IsEmpty());
 }
 
 TEST(Geometry, TriangleHoldsItsEdgesSeenFromAbove) {

@@ -16,14 +16,18 @@ std::string SoundDriverInfo::version_text() const {
                       version_low & 0xffff);
 }
 
-SoundDriverInfo ReportSoundDriver(const audio::driver_info_t& driver) {
+SoundDriverInfo ReportSoundDriver(const audio::driver_info_t& driver, std::string_view hardware_id) {
     const auto [major, minor, build, revision] = driver.version;
-    SoundDriverInfo info{driver.device_name, driver.driver_name, join_halves(major, minor),
-                         join_halves(build, revision)};
+    const std::string& module = driver.driver_name;
+    SoundDriverInfo info{driver.device_name, module.empty() ? std::string(hardware_id) : module,
+                         join_halves(major, minor), join_halves(build, revision)};
     DebugPrint("Sound Driver Name: %s", info.name);
-    if (!info.driver_file.empty()) {
-        DebugPrint("Driver File Name: %s", info.driver_file);
+    if (!module.empty()) {
+        DebugPrint("Driver File Name: %s", module);
     }
-    DebugPrint("Driver Version: %s", info.version_text());
+    if (!hardware_id.empty()) {
+        DebugPrint("Hardware ID: %s", hardware_id);
+    }
+    DebugPrint("Driver Version: %d.%02d.%02d.%04d", major, minor, build, revision);
     return info;
 }

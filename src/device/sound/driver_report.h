@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct SoundDriverInfo {
     std::string name;
+    /// The driver's module or, when it has none, the card's hardware ID.
     std::string driver_file;
     /// Major and minor, in the upper and lower half.
     std::uint32_t version_high = 0;
@@ -17,5 +19,6 @@ struct SoundDriverInfo {
     [[nodiscard]] std::string version_text() const;
 };
 
-/// Writes the driver's lines to the log, and returns its record.
-SoundDriverInfo ReportSoundDriver(const audio::driver_info_t& driver);
+/// Writes the driver's lines to the log, and returns its record. The hardware ID is empty when the sound system
+/// does not tell it, and then it is not logged.
+SoundDriverInfo ReportSoundDriver(const audio::driver_info_t& driver, std::string_view hardware_id = {});

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace velmora::sound {
@@ -52,6 +53,8 @@ private:
 };
 
 buffer_cache_t cache;
+/// Held across a decode, so that two threads that ask for one name decode it once.
+std::mutex cache_mutex;
 speaker_volume_hook_t speaker_volume;
 
 std::optional<audio::pcm_t> decode_quietly(kind_t kind, std::u16string_view name) {
@@ -143,6 +146,7 @@ std::shared_ptr<buffer_t> get_buffer(kind_t kind, std::u16string_view name, bool
         return nullptr;
     }
     std::u16string key = os::to_upper(name);
+    const std::lock_guard held(cache_mutex);
     if (auto cached = cache.find(key)) {
         return cached;
     }
@@ -156,6 +160,7 @@ std::shared_ptr<buffer_t> get_buffer(kind_t kind, std::u16string_view name, bool
 }
 
 void clear_buffers() {
+    const std::lock_guard held(cache_mutex);
     cache.clear();
 }
 

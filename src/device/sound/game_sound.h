@@ -12,7 +12,7 @@
 #include <vector>
 
 /// Sound effects and voice files, played by name under the player's volume settings and the fades.
-/// Everything here belongs to the main thread.
+/// Playing belongs to the main thread; the cache of decoded files may be used from any thread.
 ///
 /// A volume is a gain: 1 is normal, and up to 2 is louder. A pan goes from -1 (left) to 1 (right).
 /// Whatever cannot be heard or found is not played and gives an empty result, without a message.

@@ -184,6 +184,35 @@ TEST_F(SoundDevice, ReportsTheCardThatItOpens) {
                                           "Driver Version: 2\\.[0-9]{2}\\.[0-9]{2}\\.0000\n"));
 }
 
+TEST(SoundDriverReport, NamesTheModuleOrElseTheHardware) {
+    struct case_t {
+        audio::driver_info_t driver;
+        const char* hardware_id;
+        const char* file;
+        const char* version;
+        const char* lines;
+    };
+    const case_t cases[] = {
+        {{"Speakers", "pulseaudio", {2, 30, 5, 0}},
+         "",
+         "pulseaudio",
+         "2.30.05.0000",
+         "Sound Driver Name: Speakers\nDriver File Name: pulseaudio\nDriver Version: 2.30.05.0000\n"},
+        {{"Speakers", "", {}},
+         "usb:0d8c:0014",
+         "usb:0d8c:0014",
+         "0.00.00.0000",
+         "Sound Driver Name: Speakers\nHardware ID: usb:0d8c:0014\nDriver Version: 0.00.00.0000\n"},
+    };
+    test::log_capture_t log;
+    for (const auto& [driver, hardware_id, file, version, lines] : cases) {
+        const SoundDriverInfo info = ReportSoundDriver(driver, hardware_id);
+        EXPECT_EQ(info.driver_file, file);
+        EXPECT_EQ(info.version_text(), version);
+        EXPECT_EQ(log.take(), lines);
+    }
+}
+
 TEST_F(SoundDevice, WithoutACardSoundsStillEndInTime) {
     setenv("SDL_AUDIODRIVER", "none-such", 1);
     ASSERT_EQ(DirectSound::Initialize(), S_FALSE);

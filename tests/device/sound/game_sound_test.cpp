@@ -13,7 +13,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -111,6 +113,27 @@ TEST_F(GameSounds, TheCacheKeepsThe128NamesLastUsed) {
     EXPECT_EQ(get(2), next_oldest);
     EXPECT_NE(get(1), oldest);
     EXPECT_TRUE(oldest->play(1, 0, 10000));
+}
+
+TEST_F(GameSounds, TwoThreadsThatAskForANameShareOneDecode) {
+    constexpr int names = 20;
+    for (int number = 0; number < names; ++number) {
+        put_wave("sound/t" + std::to_string(number) + ".wav", steady_sound(1, 1));
+    }
+    std::array<std::array<std::shared_ptr<buffer_t>, names>, 2> got;
+    {
+        std::array<std::jthread, 2> threads;
+        for (std::size_t t = 0; t < threads.size(); ++t) {
+            threads[t] = std::jthread([&, t] {
+                for (int number = 0; number < names; ++number) {
+                    const std::string name = "t" + std::to_string(number);
+                    got[t][number] = get_buffer(kind_t::sound, std::u16string(name.begin(), name.end()), false);
+                }
+            });
+        }
+    }
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_THAT(got[0], Each(testing::NotNull()));
 }
 
 TEST_F(GameSounds, AVolumeScopeLowersBothLevelsWhileItLasts) {

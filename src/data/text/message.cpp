@@ -2,7 +2,7 @@
 
 #include "data/game_id.h"
 #include "data/text/text_table.h"
-#include "platform/os/format.h"
+#include "foundation/strings/wide_text.h"
 
 #include <algorithm>
 #include <array>
@@ -64,8 +64,8 @@ bt_message_t& append_coloured_text(bt_message_t& message, placeholder_t kind, st
         kind = placeholder_t::item2;
     }
     if (const auto tag = static_cast<std::size_t>(kind); tag < placeholder_tags.size()) {
-        const std::u16string_view colour_end = colour.empty() ? std::u16string_view() : text_colour::end;
-        const std::u16string replacement = std::u16string(colour).append(text).append(colour_end);
+        const std::u16string replacement =
+            colour.empty() ? std::u16string(text) : format_wide_4096(u"%s%s[]", colour, text);
         message.text = replace_all(message.text, placeholder_tags[tag], replacement);
     }
     return message;
@@ -98,7 +98,7 @@ bt_message_t& put_name_by_text_id(bt_message_t& message, std::int32_t id) {
 }
 
 bt_message_t& put_number_text(bt_message_t& message, std::int32_t number) {
-    return append_coloured_text(message, placeholder_t::num, os::format(u"%d", number));
+    return append_coloured_text(message, placeholder_t::num, format_wide_64(u"%d", number));
 }
 
 bt_message_t& append_text_kind7(bt_message_t& message, std::u16string_view text) {

@@ -1,3 +1,4 @@
+#include "content/kdl_json.h"
 #include "data/support/data_folder.h"
 #include "data/support/language.h"
 #include "data/text/id_text.h"
@@ -6,11 +7,13 @@
 #include "data/text/text_table.h"
 #include "foundation/support/log_capture.h"
 #include "platform/os/code_page.h"
+#include "support/damage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <future>
+#include <tuple>
 
 namespace velmora {
 namespace {
@@ -27,7 +30,8 @@ protected:
 };
 
 TEST_F(Texts, FindsTextsAndListEntries) {
-    put(R"({"3": {"7": ["a", null, "c", 4], "8": ["only"], "9": [], "1": "old", "01": "new"}, "x": {"1": "zero"}})");
+    put(R"({"3": {"7": ["a", null, "c", 4], "8": ["only"], "9": [], "1": "old", "01": "new", "2": [null, "b"]},
+            "x": {"1": "zero"}})");
     EXPECT_EQ(bt_text(3, 7), u"a");
     EXPECT_EQ(bt_text_find_indexed(3, 7, 1)->wide(), u"");
     EXPECT_EQ(bt_text(3, 7, 2), u"c");
@@ -35,6 +39,9 @@ TEST_F(Texts, FindsTextsAndListEntries) {
     EXPECT_EQ(bt_text(3, 8), u"only");
     EXPECT_EQ(bt_text(3, 1), u"new");
     EXPECT_EQ(bt_text(0, 1), u"zero");
+    // A list that starts with a gap still gives its id a text, which says so.
+    EXPECT_EQ(bt_text(3, 2), u"null");
+    EXPECT_EQ(bt_text_find_indexed(3, 2, 1)->wide(), u"b");
     EXPECT_FALSE(bt_text_find_indexed(3, 7, 4) || bt_text_find_indexed(3, 8, 1) || bt_text_find(3, 9) ||
                  bt_text_find(4, 7));
     EXPECT_EQ(log.take(), "");
@@ -76,6 +83,16 @@ TEST_F(Texts, ThreadsThatRaceForTheFirstLookupAllFindTheText) {
     for (auto& lookup : lookups) {
         EXPECT_NE(lookup.get(), nullptr);
     }
+}
+
+TEST_F(Texts, SurviveDamagedFiles) {
+    const os::bytes_t valid = content::kdl_from_json(R"({"1": {"7": ["a", null, "c"], "8": "b"}, "2": {"1": "<wx>"}})");
+    test::feed_damaged(valid, [this](os::byte_view_t bytes) {
+        data.put_file(u"btText", bytes);
+        std::ignore = bt_text_find_indexed(1, 7, 2);
+        std::ignore = bt_text_expand(1);
+        std::ignore = log.take();
+    });
 }
 
 TEST_F(Texts, ExpandsMarkupAndLeavesPlaceholders) {

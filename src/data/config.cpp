@@ -37,10 +37,12 @@ template <class T>
 T convert_or(const config_cell_t& cell, T fallback) {
     try {
         return convert<T>(cell);
-    } catch (const config::monostate_exception& error) {
+    } catch (const std::exception& error) {
         log_error(error.what());
-        return fallback;
+    } catch (...) {
+        log_error("exception.");
     }
+    return fallback;
 }
 
 template <class T>
@@ -74,17 +76,35 @@ config_cell_t make_cell(const kdl_value_t& value, std::size_t id) {
     }
 }
 
-cells_t read_cells() {
+cells_t read_cells_or_throw() {
     const kdl_document_t document = load_kdl_document(config_file);
     if (!document.root().is_array()) {
-        kdl_report_load_error(config_file, std::runtime_error("not array"));
+        throw std::runtime_error("not array");
     }
     cells_t read;
     read.reserve(document.root().elements().size());
     for (const kdl_value_t& value : document.root().elements()) {
-        read.push_back(make_cell(value, read.size()));
+        try {
+            read.push_back(make_cell(value, read.size()));
+        } catch (const std::exception& error) {
+            kdl_fail_at(read.size(), error);
+        } catch (...) {
+            kdl_fail_at(read.size(), std::runtime_error("unknown."));
+        }
     }
     return read;
+}
+
+/// A file that cannot be read whole leaves no cell at all, so that no value is taken from the wrong place.
+cells_t read_cells() {
+    try {
+        return read_cells_or_throw();
+    } catch (const std::exception& error) {
+        kdl_report_load_error(config_file, error);
+    } catch (...) {
+        kdl_report_load_error(config_file, std::runtime_error("unknown."));
+    }
+    return {};
 }
 
 void check_sentinels() {

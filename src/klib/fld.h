@@ -2,12 +2,14 @@
 
 #include "klib/fld_fields.h"
 #include "klib/fld_file.h"
+#include "klib/fld_index.h"
 #include "klib/load_once.h"
 
 #include <algorithm>
 #include <span>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace velmora {
@@ -17,6 +19,20 @@ template <class Record>
 concept fld_ordered = requires(const Record& record) {
     record.fld_key();
 };
+
+namespace fld_detail {
+
+template <class Record>
+struct key_of_t {
+    using type = std::monostate;
+};
+
+template <fld_ordered Record>
+struct key_of_t<Record> {
+    using type = decltype(std::declval<const Record&>().fld_key());
+};
+
+} // namespace fld_detail
 
 /// The records that lie one after another in these bytes.
 template <fld_record Record>
@@ -57,7 +73,11 @@ public:
 
     /// Drops the records, so that the next use reads the file again. No other thread may be using them.
     void fld_reset() {
-        once_.reset([this] { records_ = std::vector<Record>(); });
+        once_.reset([this] {
+            index_ = fld_index_t<key_t>();
+            keys_ = std::vector<key_t>();
+            records_ = std::vector<Record>();
+        });
     }
 
     [[nodiscard]] std::span<const Record> records() {
@@ -68,22 +88,31 @@ public:
     /// All records with this key.
     template <class Key>
     [[nodiscard]] std::span<const Record> equal_range(const Key& key) {
-        return std::ranges::equal_range(records(), key_of(key), {}, &Record::fld_key);
+        const std::span<const Record> all = records();
+        const std::size_t first = index_.find(key_of(key));
+        if (first == fld_index_t<key_t>::npos) {
+            return {};
+        }
+        const auto last =
+            std::upper_bound(keys_.begin() + static_cast<std::ptrdiff_t>(first), keys_.end(), key_of(key));
+        return all.subspan(first, static_cast<std::size_t>(last - keys_.begin()) - first);
     }
 
     /// The first record with this key, or null.
     template <class Key>
     [[nodiscard]] const Record* find(const Key& key) {
         const std::span<const Record> all = records();
-        const auto found = std::ranges::lower_bound(all, key_of(key), {}, &Record::fld_key);
-        return found != all.end() && found->fld_key() == key_of(key) ? &*found : nullptr;
+        const std::size_t found = index_.find(key_of(key));
+        return found != fld_index_t<key_t>::npos ? &all[found] : nullptr;
     }
 
 private:
+    using key_t = typename fld_detail::key_of_t<Record>::type;
+
     /// Ids are written as signed or as unsigned numbers; the table decides how they compare.
     template <class Key>
-    static auto key_of(const Key& key) {
-        return static_cast<decltype(std::declval<const Record&>().fld_key())>(key);
+    static key_t key_of(const Key& key) {
+        return static_cast<key_t>(key);
     }
 
     void fld_load() {
@@ -91,16 +120,28 @@ private:
         if (operation_ && !loaded.empty()) {
             operation_(loaded);
         }
+        // Text keys point into the records, whose storage moves along with them.
+        std::vector<key_t> keys;
+        fld_index_t<key_t> index;
         if constexpr (fld_ordered<Record>) {
             std::ranges::stable_sort(loaded, {}, &Record::fld_key);
+            keys.reserve(loaded.size());
+            for (const Record& record : loaded) {
+                keys.push_back(record.fld_key());
+            }
+            index = fld_index_t<key_t>(keys);
         }
         records_ = std::move(loaded);
+        keys_ = std::move(keys);
+        index_ = std::move(index);
     }
 
     std::u16string_view name_;
     operation_t operation_;
     load_once_t once_;
     std::vector<Record> records_;
+    std::vector<key_t> keys_;  ///< Those of the records, in the same order.
+    fld_index_t<key_t> index_; ///< Over keys_.
 };
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "klib/kdl_reader.h"
 
+#include "foundation/system/log_stream.h"
 #include "klib/kdl_container.h"
 #include "klib/kdl_scalar.h"
 
@@ -69,6 +70,7 @@ private:
             return false;
         }
         if (open_.size() == kdl_max_depth) {
+            log_error(os::format(u"containers nested deeper than %u.", kdl_max_depth));
             root_ = {};
             return false;
         }

@@ -218,7 +218,7 @@ template kdl_read_t<double> kdl_value_t::read() const;
 
 kdl_read_t<std::uint32_t> kdl_value_t::read_raw_uint() const {
     if (type() != kdl_type_t::string && type() != kdl_type_t::binary) {
-        return is_number() ? read<std::uint32_t>() : kdl_read_t<std::uint32_t>();
+        return read<std::uint32_t>();
     }
     const std::optional<std::uint64_t> length = number_of(bytes_);
     return {static_cast<std::uint32_t>(length.value_or(0)), length.has_value()};

@@ -3,6 +3,7 @@
 #include "platform/math/convert.h"
 #include "platform/os/code_page.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -39,10 +40,14 @@ kdl_width_t unsigned_width(std::uint64_t number) {
     return smallest_width<std::uint8_t, std::uint16_t, std::uint32_t>(number);
 }
 
-void append(os::bytes_t& bytes, os::byte_view_t more) {
-    if (bytes.size() + more.size() > largest_document) {
+void check_room(const os::bytes_t& bytes, std::size_t more) {
+    if (more > largest_document - std::min(bytes.size(), largest_document)) {
         throw std::length_error("a kdl document is too long");
     }
+}
+
+void append(os::bytes_t& bytes, os::byte_view_t more) {
+    check_room(bytes, more.size());
     bytes.insert(bytes.end(), more.begin(), more.end());
 }
 
@@ -116,6 +121,7 @@ kdl_writer_t kdl_writer_t::begin_object() {
 
 void kdl_writer_t::close() {
     if (std::exchange(open_, false)) {
+        // A writer closes itself when it is destroyed, so this must not throw: one byte past the limit is harmless.
         state_->bytes.push_back(close_bit);
         state_->pending_close = true;
     }
@@ -125,6 +131,7 @@ kdl_writer_t& kdl_writer_t::put_tag(kdl_type_t type, kdl_width_t width) {
     if (std::exchange(state_->pending_close, false)) {
         state_->bytes.back() |= make_tag(type, width);
     } else {
+        check_room(state_->bytes, 1);
         state_->bytes.push_back(make_tag(type, width));
     }
     return *this;
@@ -132,6 +139,7 @@ kdl_writer_t& kdl_writer_t::put_tag(kdl_type_t type, kdl_width_t width) {
 
 kdl_writer_t& kdl_writer_t::put_raw(kdl_type_t type, kdl_width_t width, std::uint64_t number) {
     put_tag(type, width);
+    check_room(state_->bytes, byte_count(width));
     for (std::size_t i = 0; i < byte_count(width); ++i, number >>= 8) {
         state_->bytes.push_back(static_cast<std::uint8_t>(number));
     }

@@ -106,6 +106,29 @@ TEST(FldTable, SortsBySignedKeyAndKeepsFileOrderAmongEquals) {
     }
 }
 
+TEST(FldTable, FindsTheFirstOfEachKeyInTablesOfAnySize) {
+    for (const int size : {0, 1, 2, 15, 16, 17, 33, 250, 1000}) {
+        // Keys -2, -2, 0, 2, 2, 4, ... with gaps at the odd numbers, in reverse order in the file.
+        std::vector<row_t> rows;
+        for (int i = 0; i < size; ++i) {
+            rows.push_back({i / 3 * 4 - 2 + (i % 3 == 2 ? 2 : 0), i, ""});
+        }
+        std::ranges::reverse(rows);
+        put_rows(content::write_fld(rows));
+        fld_t<row_t> table(u"rows", recorde_order<row_t>);
+        const std::span<const row_t> sorted = table.records();
+        for (int key = -4; key <= size * 2; ++key) {
+            const auto first = std::ranges::find(sorted, key, &row_t::id);
+            const auto count = std::ranges::count(sorted, key, &row_t::id);
+            EXPECT_EQ(table.find(key), first == sorted.end() ? nullptr : &*first) << size << ' ' << key;
+            EXPECT_EQ(table.equal_range(key).size(), static_cast<std::size_t>(count)) << size << ' ' << key;
+            if (count != 0) {
+                EXPECT_EQ(table.equal_range(key).data(), &*first);
+            }
+        }
+    }
+}
+
 TEST(FldTable, EndsATextThatFillsItsField) {
     put_rows(os::byte_writer_t().text("FLD0").u32(18).zeros(6).text("abcd").take());
     EXPECT_THAT(names_of(fld_t<row_t>(u"rows").records()), ElementsAre("abc"));

@@ -125,10 +125,13 @@ TEST(KdlReader, FindsMembersOfALargeObjectByLowerCasedKey) {
 }
 
 TEST(KdlReader, RefusesUnboundedNesting) {
+    test::log_capture_t log;
     const bytes_t deepest(kdl_max_depth, 0x08);
     const bytes_t too_deep(1'000'000, 0x08);
     EXPECT_TRUE(kdl_deserialize(deepest).is_array());
+    EXPECT_EQ(log.take(), "");
     EXPECT_TRUE(kdl_deserialize(too_deep).empty());
+    EXPECT_THAT(log.take(), HasSubstr("): error: containers nested deeper than 100.\n"));
 }
 
 TEST(KdlReader, StopsAfterTheRoot) {

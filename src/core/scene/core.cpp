@@ -95,6 +95,7 @@ void core_t::run_settings_hooks() {
             (*hook)(*this);
         }
     }
+    std::erase_if(settings_hooks_, [](const auto& entry) { return entry.expired(); });
 }
 
 } // namespace velmora::core

@@ -162,6 +162,19 @@ TEST_F(SceneAdvance, CutsFramesIntoSubStepsWhileBoosted) {
     EXPECT_THAT(steps_of(0.06), ElementsAre(0.06));
 }
 
+TEST_F(SceneAdvance, CutsAShortFrameOnlyWhenVsyncMakesItLast) {
+    gfx::present_parameters_t parameters = device().present_parameters();
+    parameters.presentation_interval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    ASSERT_TRUE(SUCCEEDED(device().reset(parameters)));
+    process::immediate::process_t<core::core_t> camp("Camp");
+    camp.start([] { return pre_shared::make<core::core_t>(); });
+    std::vector<double> steps;
+    camp.scene()->hold(camp.scene()->enter(test::on_advance([&](const auto& state) { steps.push_back(state.step); })));
+    camp.scene()->boost_advance(1);
+    update(1.0 / 200);
+    EXPECT_THAT(steps, ElementsAre(DoubleEq(1.0 / 200)));
+}
+
 TEST_F(SceneAdvance, GrantsExtraStepsWithANewPollForEach) {
     std::string presses;
     const auto node = core.enter(test::on_input([&](test::state_t&) {

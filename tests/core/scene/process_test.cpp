@@ -190,6 +190,28 @@ TEST_F(ScriptCalls, PlayOneAfterTheOtherWhileTheSceneWaits) {
     EXPECT_FALSE(battles.running());
 }
 
+TEST_F(ScriptCalls, TheSceneIgnoresInputForAWhileOnceTheLastCallHasEnded) {
+    make_battle();
+    battles.body()->set_visible(true);
+    const auto floor = battles.scene()->keep_alive().insert(std::make_shared<int>());
+    std::string fresh;
+    const auto node =
+        battles.scene()->enter(test::on_advance([&](const auto& state) { fresh += state.fresh_input ? 'y' : '-'; }));
+    battles.run();
+    frame(0.1);
+    battles.scene()->queue_call(request(u"other", "talk", 'a'));
+    frame(0.1);
+    EXPECT_TRUE(battles.scene()->calls_in_progress());
+    play_script();
+    fresh.clear();
+    for (int count = 0; count < 5; ++count) {
+        frame(0.1);
+    }
+    EXPECT_EQ(calls, "<a modes a> ");
+    EXPECT_FALSE(battles.scene()->calls_in_progress());
+    EXPECT_EQ(fresh, "y---y") << "the press that ended the story must not act here too";
+}
+
 TEST_F(ScriptCalls, ACallEndsTheFrameAndItsAfterFunctionRunsEvenIfTheSceneEnds) {
     make_battle();
     battles.run();

@@ -123,6 +123,12 @@ TEST_F(GridLayout, ScrollsACellIntoViewWithAMargin) {
         menu->ScrollIntoView({0, item}, margin);
         EXPECT_EQ(menu->GetScroll().y, scroll) << item;
     }
+
+    // A view lower than a line leaves no room for a margin: the line's bottom comes to the view's.
+    menu->SetSize({200, 10});
+    menu->SetScroll({0, 0});
+    menu->ScrollIntoView({0, 50}, 0.25F);
+    EXPECT_EQ(menu->GetScroll().y, 51 * 24 - 10);
 }
 
 TEST_F(GridLayout, PlacesBarsAndArrowsByTheFrameDefinition) {

@@ -194,6 +194,33 @@ TEST_F(GridInput, NeitherAHeldKeyNorASpinningWheelGoesRound) {
     EXPECT_EQ(menu->GetCursor().column, 0);
 }
 
+TEST_F(GridInput, WithLongCancelEscapeCancelsAtItsReleaseOrOnceHeldLongEnough) {
+    const auto menu = show_list(5);
+    menu->SetLongCancel(true);
+    EXPECT_TRUE(menu->UsesLongCancel());
+    menu->ActivateFunc = [&](auto&, bool decided, auto&&...) {
+        reports.emplace_back(decided ? "decide" : "cancel");
+        CLongCancel::Consume();
+    };
+    frames();
+    // What came while the key was held, and then what came at its release.
+    const auto hold_escape = [&](int frame_count) {
+        window::inject_key(VK_ESCAPE, true);
+        frames(frame_count);
+        const std::vector<std::string> held = take_reports();
+        window::inject_key(VK_ESCAPE, false);
+        frames(2);
+        return std::pair{held, take_reports()};
+    };
+    const std::vector<std::string> none, cancel{"cancel"};
+    EXPECT_EQ(hold_escape(10), std::pair(none, cancel));
+    EXPECT_EQ(hold_escape(40), std::pair(cancel, none));
+
+    menu->SetLongCancel(false);
+    EXPECT_FALSE(menu->UsesLongCancel());
+    EXPECT_EQ(hold_escape(3), std::pair(cancel, none));
+}
+
 TEST_F(GridInput, OptionsAndItemFlagsShapeDecideAndCancel) {
     const auto menu = show_list(2);
     const auto repeat_decide = [&] {

@@ -21,6 +21,12 @@ TEST(GridItem, DimsItsColourAndCountsRealChanges) {
     EXPECT_EQ(item.revision(), 4);
     EXPECT_EQ(item.color(draw_state_t::behind), 0xff40ff80);
     EXPECT_EQ(CMenu2Item(item).revision(), 1);
+
+    // A row title is moved into place.
+    CMenu2Item title;
+    title = std::move(item);
+    EXPECT_EQ(title.revision(), 2);
+    EXPECT_EQ(item.revision(), 5); // NOLINT(bugprone-use-after-move)
 }
 
 TEST_F(GridLayout, AnswersRowsAndItemsThatAreNotThere) {
@@ -117,6 +123,12 @@ TEST_F(GridLayout, ScrollsACellIntoViewWithAMargin) {
         menu->ScrollIntoView({0, item}, margin);
         EXPECT_EQ(menu->GetScroll().y, scroll) << item;
     }
+
+    // A view lower than a line leaves no room for a margin: the line's bottom comes to the view's.
+    menu->SetSize({200, 10});
+    menu->SetScroll({0, 0});
+    menu->ScrollIntoView({0, 50}, 0.25F);
+    EXPECT_EQ(menu->GetScroll().y, 51 * 24 - 10);
 }
 
 TEST_F(GridLayout, PlacesBarsAndArrowsByTheFrameDefinition) {
@@ -148,6 +160,22 @@ TEST_F(GridLayout, PlacesBarsAndArrowsByTheFrameDefinition) {
     menu->chrome().bar(axis_t::vertical).offset = {0, 10};
     menu->LayoutChrome();
     EXPECT_EQ(bar.place.position, (vec2_t{91, 117}));
+}
+
+TEST_F(GridLayout, CellsOfNoHeightTakeAPixelAndTooFineOnesAreNeverHit) {
+    const auto menu = make_list(300);
+    menu->SetFontSize(0);
+    EXPECT_EQ(menu->GetPitch(), (vec2_t{200, 1}));
+    EXPECT_EQ(menu->GetPageSize(), (GridT{1, 240}));
+    EXPECT_EQ(menu->HitTest({150, 105}).cell, (GridT{0, 5}));
+    menu->ExecuteInput({.id = Input_ID::PageDown});
+    EXPECT_EQ(menu->GetCursor(), (GridT{0, 240}));
+    EXPECT_EQ(menu->GetScroll(), (vec2_t{0, 60}));
+
+    menu->SetPitch({1e-30F, 1e-30F});
+    EXPECT_EQ(menu->GetScroll(), (vec2_t{0, 0}));
+    EXPECT_EQ(menu->HitTest({150, 105}).part, part_t::nothing);
+    EXPECT_EQ(menu->HitTest({100, 100}).cell, (GridT{0, 0}));
 }
 
 TEST_F(GridLayout, AnEmptyOrShapelessMenuTakesEveryInput) {

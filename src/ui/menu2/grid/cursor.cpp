@@ -9,14 +9,15 @@
 namespace menu2 {
 namespace {
 
-/// An empty menu still has the cell (0, 0).
-GridT last_cell(const grid_rows_t& rows) {
-    return {rows.row_count() - 1, std::max(rows.column_count(), 1) - 1};
+/// Of a grid with so many rows and items. An empty menu still has the cell (0, 0).
+GridT last_cell(GridT counts) {
+    return {std::max(counts.row, 1) - 1, std::max(counts.column, 1) - 1};
 }
 
 /// The cells in line with one cell.
 struct line_t {
     const grid_rows_t& rows;
+    GridT last;
     GridT through;
     axis_t axis;
 
@@ -32,22 +33,22 @@ struct line_t {
     }
 
     /// The index at which a walk in this direction ends.
-    [[nodiscard]] std::int64_t end(int step) const { return step > 0 ? along(last_cell(rows), axis) : 0; }
+    [[nodiscard]] std::int64_t end(int step) const { return step > 0 ? along(last, axis) : 0; }
 };
 
 } // namespace
 
-bool grid_cursor_t::may_rest_on(GridT cell, const grid_rows_t& rows) {
-    const GridT last = last_cell(rows);
+bool grid_cursor_t::may_rest_on(GridT cell, const grid_rows_t& rows, GridT counts) {
+    const GridT last = last_cell(counts);
     return cell.row >= 0 && cell.row <= last.row && cell.column >= 0 && cell.column <= last.column &&
            !rows.has_flag(cell, item_flags::skip);
 }
 
-std::optional<GridT> grid_cursor_t::settle(GridT target, const grid_rows_t& rows) const {
-    const GridT last = last_cell(rows);
+std::optional<GridT> grid_cursor_t::settle(GridT target, const grid_rows_t& rows, GridT counts) const {
+    const GridT last = last_cell(counts);
     const GridT inside{std::clamp(target.row, 0, last.row), std::clamp(target.column, 0, last.column)};
     const bool sideways = target.column == cell_.column && target.row != cell_.row;
-    const line_t line{rows, inside, sideways ? axis_t::horizontal : axis_t::vertical};
+    const line_t line{rows, last, inside, sideways ? axis_t::horizontal : axis_t::vertical};
     const int step = along(target, line.axis) < along(cell_, line.axis) ? -1 : 1;
     const std::int32_t start = along(inside, line.axis);
     const auto onward = line.first_free(start, line.end(step), step);
@@ -55,8 +56,8 @@ std::optional<GridT> grid_cursor_t::settle(GridT target, const grid_rows_t& rows
 }
 
 std::optional<grid_cursor_t::step_t> grid_cursor_t::search(axis_t axis, std::int32_t delta, bool wrap,
-                                                           const grid_rows_t& rows) const {
-    const line_t line{rows, cell_, axis};
+                                                           const grid_rows_t& rows, GridT counts) const {
+    const line_t line{rows, last_cell(counts), cell_, axis};
     const int step = delta < 0 ? -1 : 1;
     const std::int64_t here = along(cell_, axis);
     const std::int64_t aim = wrap ? here + delta : std::clamp(here + delta, line.end(-1), line.end(1));

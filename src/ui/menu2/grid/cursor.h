@@ -25,13 +25,15 @@ public:
     [[nodiscard]] GridT cell() const { return cell_; }
     [[nodiscard]] GridT previous() const { return previous_; }
 
-    [[nodiscard]] static bool may_rest_on(GridT cell, const grid_rows_t& rows);
+    // `counts` are the grid's numbers of rows and items, as the layout last found them.
+
+    [[nodiscard]] static bool may_rest_on(GridT cell, const grid_rows_t& rows, GridT counts);
     /// The target brought into the grid, or else the next cell to rest on: onward from the cursor first, then back.
-    [[nodiscard]] std::optional<GridT> settle(GridT target, const grid_rows_t& rows) const;
+    [[nodiscard]] std::optional<GridT> settle(GridT target, const grid_rows_t& rows, GridT counts) const;
     /// Where a move by `delta` cells ends: there or beyond if it can, else short of it, or, with `wrap`, coming from
     /// the other end. Without `wrap`, a cursor at the very end finds its own cell.
-    [[nodiscard]] std::optional<step_t> search(axis_t axis, std::int32_t delta, bool wrap,
-                                               const grid_rows_t& rows) const;
+    [[nodiscard]] std::optional<step_t> search(axis_t axis, std::int32_t delta, bool wrap, const grid_rows_t& rows,
+                                               GridT counts) const;
     void move_to(GridT cell);
 
     [[nodiscard]] const std::shared_ptr<CCursorAppearance>& appearance() const { return appearance_; }

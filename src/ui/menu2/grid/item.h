@@ -106,6 +106,12 @@ private:
             bump();
             return *this;
         }
+        /// The item moved from has changed too.
+        revision_t& operator=(revision_t&& from) noexcept {
+            bump();
+            from.bump();
+            return *this;
+        }
         void bump() { value = value + 1 == 0 ? 1 : value + 1; }
 
         std::uint32_t value = 1;

@@ -59,7 +59,7 @@ float centred(std::int32_t room, float length) {
 } // namespace
 
 float line_height(const D3DFont* font) {
-    return font ? std::trunc(static_cast<float>(font->height()) * 1.2F + 0.5F) : 24;
+    return font ? std::trunc(static_cast<float>(std::abs(font->height())) * 1.2F + 0.5F) : 24;
 }
 
 bool has_automatic(const grid_shape_t& shape) {
@@ -197,7 +197,9 @@ std::optional<GridT> grid_layout_t::cell_at(vec2_t point) const {
     const GridT first = first_visible();
     const vec2_t offset = point - top_left(cell_rect(first));
     const GridT cell{first.row + math::to_int(offset.x / pitch().x), first.column + math::to_int(offset.y / pitch().y)};
-    return cell.row < counts().row && cell.column < counts().column ? std::optional{cell} : std::nullopt;
+    // A pitch too fine to count in gives a negative index.
+    const bool inside = cell.row >= 0 && cell.row < counts().row && cell.column >= 0 && cell.column < counts().column;
+    return inside ? std::optional{cell} : std::nullopt;
 }
 
 math::point_t grid_layout_t::pointer_place(GridT cell) const {

@@ -17,7 +17,7 @@ GridT CMenu2::GetCursor() {
 bool CMenu2::SetCursor(GridT target, bool scroll) {
     const auto self = keep_alive();
     LayoutPage();
-    const std::optional<GridT> cell = cursor_.settle(target, rows_);
+    const std::optional<GridT> cell = cursor_.settle(target, rows_, layout_.counts());
     if (!cell || *cell == cursor_.cell()) {
         return false;
     }
@@ -32,7 +32,8 @@ bool CMenu2::SetCursor(GridT target, bool scroll) {
 }
 
 CMenu2::move_result_t CMenu2::TryMoveTo(GridT cell, move_t how, scroll_to_t scroll_to) {
-    if (!grid_cursor_t::may_rest_on(cell, rows_)) {
+    LayoutRows();
+    if (!grid_cursor_t::may_rest_on(cell, rows_, layout_.counts())) {
         return {};
     }
     const auto self = keep_alive();
@@ -64,7 +65,7 @@ bool CMenu2::move(axis_t axis, std::int32_t delta, move_t how) {
     }
     const bool vertical = axis == axis_t::vertical;
     const bool wrap = how.wrap && options.wrap_items && (vertical || options.wrap_rows);
-    if (const auto step = cursor_.search(axis, delta, wrap, rows_)) {
+    if (const auto step = cursor_.search(axis, delta, wrap, rows_, layout_.counts())) {
         // Going round shows the captions at the other end too.
         const scroll_to_t other_end = delta < 0 ? scroll_to_t::end : scroll_to_t::top;
         return TryMoveTo(step->cell, how, step->wrapped && vertical ? other_end : scroll_to_t::cursor).changed;

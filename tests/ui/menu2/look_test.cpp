@@ -51,6 +51,16 @@ protected:
     }
 };
 
+TEST(MenuFade, ScalesOnlyTheAlphaAndRoundsIt) {
+    const std::tuple<gfx::color_t, float, gfx::color_t> fades[] = {
+        {0xffffffff, 0, 0x00ffffff}, {0xffffffff, -1, 0x00ffffff},   {0xffffffff, 1, 0xffffffff},
+        {0xffffffff, 2, 0xffffffff}, {0xffffffff, 0.5f, 0x80ffffff}, {0xa01020ff, 0.5f, 0x501020ff},
+    };
+    for (const auto& [color, opacity, expected] : fades) {
+        EXPECT_EQ(faded(color, opacity), expected) << std::hex << color << " at " << opacity;
+    }
+}
+
 TEST_F(MenuLook, TheFramesPiecesCoverTheBorderOnceWithoutGaps) {
     // Half-transparent pieces show where two overlap.
     remove_picture(0);

@@ -55,6 +55,24 @@ TEST_F(MenuLayers, WithoutAStencilBufferTheGroupsBlendFromBackToFront) {
     EXPECT_THAT(pixel(20, 8), IsColor(0xff408000));
 }
 
+TEST_F(MenuLayers, AShallowStencilBufferKeepsTheFrontGroupApartAndLetsTheLowerOnesShareALevel) {
+    // Red, green and blue from the back; at 20 red and green overlap, at 36 green and blue.
+    const std::pair<D3DFORMAT, gfx::color_t> red_under_green[] = {
+        {D3DFMT_D24S8, 0xff008000},
+        {D3DFMT_D24X4S4, 0xff008000},
+        {D3DFMT_D15S1, 0xff408000},
+    };
+    for (const auto& [format, seen] : red_under_green) {
+        gfx::present_parameters_t parameters = device().present_parameters();
+        parameters.depth_stencil_format = format;
+        ASSERT_EQ(D3DApplication::Reset(parameters), S_OK);
+        const auto red = band(0, 0xffff0000), green = band(16, 0xff00ff00), blue = band(32, 0xff0000ff);
+        frames();
+        EXPECT_THAT(pixel(20, 8), IsColor(seen)) << format;
+        EXPECT_THAT(pixel(36, 8), IsColor(0xff000080)) << format;
+    }
+}
+
 TEST_F(MenuLayers, AWidgetIsDrawnOnceAFrameAndMayCloseMeanwhile) {
     const auto owned = band(0, 0xffff0000), other = band(32, 0xff00ff00);
     auto closing = band(0, 0xff0000ff);

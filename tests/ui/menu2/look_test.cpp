@@ -51,6 +51,16 @@ protected:
     }
 };
 
+TEST(MenuFade, ScalesOnlyTheAlphaAndRoundsIt) {
+    const std::tuple<gfx::color_t, float, gfx::color_t> fades[] = {
+        {0xffffffff, 0, 0x00ffffff}, {0xffffffff, -1, 0x00ffffff},   {0xffffffff, 1, 0xffffffff},
+        {0xffffffff, 2, 0xffffffff}, {0xffffffff, 0.5f, 0x80ffffff}, {0xa01020ff, 0.5f, 0x501020ff},
+    };
+    for (const auto& [color, opacity, expected] : fades) {
+        EXPECT_EQ(faded(color, opacity), expected) << std::hex << color << " at " << opacity;
+    }
+}
+
 TEST_F(MenuLook, TheFramesPiecesCoverTheBorderOnceWithoutGaps) {
     // Half-transparent pieces show where two overlap.
     remove_picture(0);
@@ -170,6 +180,21 @@ TEST_F(MenuLook, TheThumbFollowsItsModelDownOrToTheRight) {
 
     bar.SetModel({.minimum = 5, .maximum = 5, .position = 5});
     EXPECT_EQ(bar.GetRect(part_t::thumb, at), (rectf_t{46, 26, 54, 34})) << "an empty range";
+
+    // The thumb stays on its track of 100 whatever the model says; its ends reach 4 beyond it.
+    bar.SetOrientation(orientation_t::vertical);
+    const std::pair<scroll_model_t, rectf_t> unruly_models[] = {
+        {{.minimum = 10, .maximum = 0, .position = 5, .visible_fraction = 0.2f}, {46, 26, 54, 54}},
+        {{.maximum = 1000, .position = 2000, .visible_fraction = 0.2f}, {46, 106, 54, 134}},
+        {{.maximum = 1000, .position = -50, .visible_fraction = 0.2f}, {46, 26, 54, 54}},
+        {{.maximum = 1000, .position = 500, .visible_fraction = 1.5f}, {46, 26, 54, 134}},
+        {{.minimum = INT32_MIN, .maximum = INT32_MAX, .position = 0, .visible_fraction = 0.2f}, {46, 66, 54, 94}},
+    };
+    for (const auto& [model, thumb] : unruly_models) {
+        bar.SetModel(model);
+        EXPECT_EQ(bar.GetRect(part_t::thumb, at), thumb)
+            << model.minimum << ".." << model.maximum << " at " << model.position << ", " << model.visible_fraction;
+    }
 }
 
 TEST_F(MenuLook, TheBackdropBlursAndDarkensOnlyItsArea) {

@@ -37,8 +37,8 @@ math::rect_t with_margin(const math::rect_t& area) {
     return {area.left - margin, area.top - margin, area.right + margin, area.bottom + margin};
 }
 
-/// Draws the capture back over the pixels that it came from.
-void draw_taps(const D3DTexture& capture, const math::rectf_t& uv, const math::rect_t& source, float alpha) {
+/// Draws the capture back over the pixels that it came from. False when the device refused it.
+bool draw_taps(const D3DTexture& capture, const math::rectf_t& uv, const math::rect_t& source, float alpha) {
     velmora::graphic::saved_states_t states;
     states.sampler(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR).sampler(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
     states.sampler(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP).sampler(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
@@ -50,11 +50,15 @@ void draw_taps(const D3DTexture& capture, const math::rectf_t& uv, const math::r
     const saved_texture_t texture;
 
     const screen_quad_t quad = screen_quad_t::covering(math::rectf_t::from(source).moved({-0.5f, -0.5f}), uv);
+    bool drawn = true;
     for (const tap_t& tap : taps) {
         const int tap_alpha = std::clamp(math::to_int(gfx::alpha_of(tap.color) * alpha), 0, 255);
-        draw_quads(&capture, {&quad, 1}, {.position = tap.offset * static_cast<float>(settings::screen().scale)},
-                   gfx::with_alpha(tap.color, static_cast<std::uint32_t>(tap_alpha)));
+        drawn =
+            draw_quads(&capture, {&quad, 1}, {.position = tap.offset * static_cast<float>(settings::screen().scale)},
+                       gfx::with_alpha(tap.color, static_cast<std::uint32_t>(tap_alpha))) &&
+            drawn;
     }
+    return drawn;
 }
 
 } // namespace
@@ -121,8 +125,7 @@ bool bokeh_t::Draw(const math::rect_t& area, float alpha) {
     }
     const ClipScope clip(shown);
     const auto share = [side](int texels) { return static_cast<float>(texels) / static_cast<float>(side); };
-    draw_taps(*capture, {0, 0, share(copy.right), share(copy.bottom)}, source, alpha);
-    return true;
+    return draw_taps(*capture, {0, 0, share(copy.right), share(copy.bottom)}, source, alpha);
 }
 
 bool draw_bokeh(bokeh_ptr& holder, const math::rect_t& area, float alpha) {

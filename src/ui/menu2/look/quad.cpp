@@ -26,15 +26,16 @@ gfx::color_t faded(gfx::color_t color, float opacity) {
     return opacity >= 1 ? color : gfx::with_alpha(color, gfx::channel_to_byte(gfx::alpha_of(color) / 255.0f * opacity));
 }
 
-void draw_quads(const D3DTexture* texture, std::span<const screen_quad_t> quads, const draw_param_t& param,
+bool draw_quads(const D3DTexture* texture, std::span<const screen_quad_t> quads, const draw_param_t& param,
                 gfx::color_t color) {
     if (quads.empty() || !(param.alpha > 0)) {
-        return;
+        return true;
     }
     gfx::device_t& device = D3D_Device();
     D3D_SetTexture(0, texture);
     device.set_fvf(gfx::textured_screen_vertex_t::fvf);
     const gfx::color_t shown = faded(color, param.alpha);
+    bool drawn = true;
     for (const screen_quad_t& quad : quads) {
         const screen_quad_t texels = screen_quad_t::covering(quad.uv);
         std::array<gfx::textured_screen_vertex_t, 4> fan;
@@ -42,8 +43,9 @@ void draw_quads(const D3DTexture* texture, std::span<const screen_quad_t> quads,
             const math::vec2_t at = param.transform(quad.corners[corner]);
             fan[corner] = {at.x, at.y, 0, 1, shown, texels.corners[corner].x, texels.corners[corner].y};
         }
-        device.draw(D3DPT_TRIANGLEFAN, fan);
+        drawn = SUCCEEDED(device.draw(D3DPT_TRIANGLEFAN, fan)) && drawn;
     }
+    return drawn;
 }
 
 } // namespace menu2

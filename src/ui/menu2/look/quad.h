@@ -29,8 +29,9 @@ struct screen_quad_t {
 /// The colour with its alpha scaled by an opacity from 0 to 1.
 [[nodiscard]] gfx::color_t faded(gfx::color_t color, float opacity);
 
-/// Draws them in one colour, placed and faded by the parameters. Null is no texture.
-void draw_quads(const D3DTexture* texture, std::span<const screen_quad_t> quads, const draw_param_t& param,
+/// Draws them in one colour, placed and faded by the parameters. Null is no texture. False when the device refused a
+/// draw.
+bool draw_quads(const D3DTexture* texture, std::span<const screen_quad_t> quads, const draw_param_t& param,
                 gfx::color_t color = 0xffffffff);
 
 } // namespace menu2

@@ -23,10 +23,22 @@ math::rectf_t middle_uv(float picture_height, float length) {
 
 } // namespace
 
+float CScrollBarAppearance::thumb_length() const {
+    // A thumb never outgrows its track, whatever its owner says.
+    const float share = model_.visible_fraction;
+    return track_length_ * (share > 0 ? std::min(share, 1.0f) : 0.0f);
+}
+
 float CScrollBarAppearance::thumb_start() const {
-    const auto from_minimum = [this](std::int64_t value) { return static_cast<float>(value - model_.minimum); };
-    const float range = from_minimum(model_.maximum);
-    return range == 0 ? 0 : from_minimum(model_.position) * (track_length_ - thumb_length()) / range;
+    // Owners may hand over a model whose maximum lies below its minimum, or a position beyond either end: the thumb
+    // then stays at the nearer end of the track instead of running off it.
+    const std::int64_t range = std::int64_t{model_.maximum} - model_.minimum;
+    if (range <= 0) {
+        return 0;
+    }
+    const std::int64_t offset = std::clamp(std::int64_t{model_.position} - model_.minimum, std::int64_t{0}, range);
+    const float room = std::max(track_length_ - thumb_length(), 0.0f);
+    return static_cast<float>(offset) * room / static_cast<float>(range);
 }
 
 CStandardScrollBarAppearance::CStandardScrollBarAppearance(orientation_t orientation, float track_length,

@@ -45,8 +45,9 @@ protected:
     CScrollBarAppearance(orientation_t orientation, float track_length)
         : orientation_(orientation), track_length_(track_length) {}
 
-    [[nodiscard]] float thumb_length() const { return track_length_ * model_.visible_fraction; }
-    /// 0 when the model has no range.
+    /// At most the track's length.
+    [[nodiscard]] float thumb_length() const;
+    /// 0 when the model has no range; a position beyond the range counts as its nearer end.
     [[nodiscard]] float thumb_start() const;
 
 private:

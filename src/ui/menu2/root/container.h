@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/menu2/root/lock.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -40,6 +42,7 @@ protected:
 
     /// False for null, and for an object that is there already.
     bool insert(Pointer object) {
+        const menu2_guard_t guard(menu2_lock());
         if (!object || contains(object)) {
             return false;
         }
@@ -49,6 +52,7 @@ protected:
     }
 
     void remove(Pointer object) {
+        const menu2_guard_t guard(menu2_lock());
         if (const auto entry = find(object); entry != entries_.end()) {
             entries_.erase(entry);
             ++changes_;
@@ -57,6 +61,7 @@ protected:
 
     /// The next sort then leaves it first among its equals.
     void move_to_front(Pointer object) {
+        const menu2_guard_t guard(menu2_lock());
         if (const auto entry = find(object); entry != entries_.end()) {
             const entry_t moved = *entry;
             entries_.erase(entry);
@@ -71,6 +76,7 @@ protected:
     }
 
     void Sort() {
+        const menu2_guard_t guard(menu2_lock());
         if (!std::ranges::is_sorted(entries_, Before{}, &entry_t::object)) {
             std::ranges::stable_sort(entries_, Before{}, &entry_t::object);
             ++changes_;
@@ -88,6 +94,7 @@ protected:
     /// Visits every object once, also those that a visit adds. Any change starts the walk again from its first entry.
     template <class Visitor>
     void for_each(direction_t direction, Visitor visit) {
+        const menu2_guard_t guard(menu2_lock());
         std::vector<std::uint64_t> visited;
         while (!walk(direction, visit, visited)) {
             std::ranges::sort(visited);

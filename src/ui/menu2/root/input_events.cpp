@@ -116,7 +116,8 @@ void input_events_t::add_wheel(const input_sample_t::wheel_t& wheel, queue_t& ev
     if (wheel_ < -wheel.threshold) {
         wheel_ = wheel.rest;
         events.add_click(Input_ID::WheelDown);
-    } else if (wheel_ > wheel.threshold) {
+    }
+    if (wheel_ > wheel.threshold) {
         wheel_ = -wheel.rest;
         events.add_click(Input_ID::WheelUp);
     }

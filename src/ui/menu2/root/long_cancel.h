@@ -17,7 +17,7 @@ public:
     [[nodiscard]] static std::shared_ptr<CLongCancel> current();
 
     /// Whether the press in progress can no longer become a long one.
-    [[nodiscard]] bool used_up() const { return state_ == state_t::held && deadline_ == never; }
+    [[nodiscard]] bool used_up() const;
     /// One frame. True while the press has lasted long enough.
     bool step(bool held, double now);
 

@@ -14,6 +14,7 @@ CWidgets& CWidgets::Instance() {
 }
 
 void CWidgets::Reset() {
+    const menu2_guard_t guard(menu2_lock());
     balloon_.release();
     draw_floor_ = 0;
     input_ = {};
@@ -24,6 +25,7 @@ void CWidgets::Reset() {
 }
 
 void CWidgets::add(CWidget& widget) {
+    const menu2_guard_t guard(menu2_lock());
     const CWidget* front = Front();
     widget.group_ = group_counter_ = front ? front->group_ : 1;
     insert(&widget);
@@ -31,6 +33,7 @@ void CWidgets::add(CWidget& widget) {
 }
 
 void CWidgets::drop(CWidget& widget) {
+    const menu2_guard_t guard(menu2_lock());
     remove(&widget);
     if (active_ == &widget) {
         active_ = nullptr;
@@ -39,11 +42,13 @@ void CWidgets::drop(CWidget& widget) {
 }
 
 CWidget* CWidgets::Front() {
+    const menu2_guard_t guard(menu2_lock());
     sort_when_needed();
     return empty() ? nullptr : entries().front().object;
 }
 
 void CWidgets::Refresh() {
+    const menu2_guard_t guard(menu2_lock());
     sort_when_needed();
     OnOrderChanged();
 }
@@ -81,6 +86,7 @@ bool CWidgets::notify_one() {
 }
 
 bool CWidgets::IsFirstOfGroup(const CWidget& widget) {
+    const menu2_guard_t guard(menu2_lock());
     sort_when_needed();
     const auto entry = find(&widget);
     return entry != entries().end() &&
@@ -88,6 +94,7 @@ bool CWidgets::IsFirstOfGroup(const CWidget& widget) {
 }
 
 bool CWidgets::Raise(CWidget& widget) {
+    const menu2_guard_t guard(menu2_lock());
     ReleaseBalloon();
     if (!contains(&widget) || entries().front().object == &widget) {
         return true;
@@ -100,6 +107,7 @@ bool CWidgets::Raise(CWidget& widget) {
 }
 
 void CWidgets::PromoteFirstEnabled() {
+    const menu2_guard_t guard(menu2_lock());
     const auto first = std::ranges::find_if(entries(), &CWidget::IsEnabled, &entry_t::object);
     if (first != entries().end() && first != entries().begin()) {
         Raise(*first->object);
@@ -107,6 +115,7 @@ void CWidgets::PromoteFirstEnabled() {
 }
 
 void CWidgets::Activate(CWidget& widget) {
+    const menu2_guard_t guard(menu2_lock());
     const std::uint32_t group = widget.group_;
     ++group_counter_;
     for (const entry_t& entry : entries()) {
@@ -119,12 +128,14 @@ void CWidgets::Activate(CWidget& widget) {
 }
 
 void CWidgets::BringToFront(CWidget& widget) {
+    const menu2_guard_t guard(menu2_lock());
     widget.group_ = ++group_counter_;
     ReleaseBalloon();
     mark_reordered();
 }
 
 CWidget* CWidgets::focus_neighbour(CWidget* widget, bool forward) {
+    const menu2_guard_t guard(menu2_lock());
     CWidget* const from = widget ? widget : Front();
     if (!from) {
         return nullptr;
@@ -146,12 +157,14 @@ CWidget* CWidgets::focus_neighbour(CWidget* widget, bool forward) {
 }
 
 std::uint32_t CWidgets::ShowBalloon(std::u16string text, math::vec2_t anchor, balloon_style_t style) {
+    const menu2_guard_t guard(menu2_lock());
     sort_when_needed();
     balloon_changes_ = changes();
     return balloon_.request(std::move(text), anchor, style);
 }
 
 void CWidgets::ReleaseBalloon(std::uint32_t id) {
+    const menu2_guard_t guard(menu2_lock());
     if (id == balloon_.id()) {
         balloon_.release();
     }

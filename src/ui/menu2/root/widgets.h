@@ -64,7 +64,10 @@ public:
 
     /// Shows the text after the player's delay. The result is an id for ReleaseBalloon; 0 when nothing will show.
     std::uint32_t ShowBalloon(std::u16string text, math::vec2_t anchor, balloon_style_t style = {});
-    void ReleaseBalloon() { balloon_.release(); }
+    void ReleaseBalloon() {
+        const menu2_guard_t guard(menu2_lock());
+        balloon_.release();
+    }
     /// Only if it is still the one with this id.
     void ReleaseBalloon(std::uint32_t id);
     [[nodiscard]] const CBalloon* shown_balloon() const { return balloon_.shown(); }

@@ -57,6 +57,7 @@ void CWidgets::for_each_drawable(Visitor visit) {
 }
 
 void CWidgets::Draw() {
+    const menu2_guard_t guard(menu2_lock());
     if (!empty()) {
         const DrawStateScope states;
         const int stencil_maximum = largest_stencil_value();

@@ -9,6 +9,7 @@
 namespace menu2 {
 
 void CWidgets::Update(double seconds) {
+    const menu2_guard_t guard(menu2_lock());
     if (empty()) {
         ResetInput();
     } else if (const DIApplication* devices = DIApplication::get()) {
@@ -21,6 +22,7 @@ void CWidgets::Update(double seconds) {
 }
 
 void CWidgets::ResetInput() {
+    const menu2_guard_t guard(menu2_lock());
     if (!std::exchange(input_active_, false)) {
         return;
     }

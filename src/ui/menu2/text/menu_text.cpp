@@ -50,7 +50,7 @@ void draw_outline(D3DFont& font, math::point_t at, std::u16string_view text, fon
     style.flags |= text_flags::ignore_colors | text_flags::grey_icons;
     auto offsets = outline_offsets;
     for (math::vec2_t& offset : offsets) {
-        offset *= static_cast<float>(font.height()) / outline_font_height;
+        offset *= std::max(static_cast<float>(font.height()) / outline_font_height, 0.0f);
     }
     font.Draw(at.x, at.y, text, style, offsets);
 }

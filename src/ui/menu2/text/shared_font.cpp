@@ -1,5 +1,7 @@
 #include "ui/menu2/text/shared_font.h"
 
+#include <mutex>
+
 namespace menu2 {
 
 font::description_t font_description(const font_request_t& request) {
@@ -11,6 +13,8 @@ font::description_t font_description(const font_request_t& request) {
 }
 
 font_ptr get_shared_font(const font_request_t& request) {
+    static std::mutex creating;
+    const std::scoped_lock guard(creating);
     return D3DFont::CreateFromDesc(font_description(request), request.glyph_page_size).object;
 }
 

@@ -205,7 +205,7 @@ TEST_F(Labels, ALoadFromInsideAScriptEndsTheTickAndThenTheOldState) {
         start("witness = newproxy(true) getmetatable(witness).__gc = function() print('closed') end "
               "function label.top() load_game() print(('alive'):rep(2)) " +
               ending + " end");
-        RunScript();
+        TopProcess()->update(0); // the label's own process, which the load ends while it runs
         EXPECT_THAT(log.take(), AllOf(StartsWith("alivealive\n"), testing::EndsWith("closed\n")));
         EXPECT_EQ(stack(), "saved[resume]");
         EXPECT_EQ(get_named_int("Loaded"), 1);

@@ -45,8 +45,11 @@ const char* string_argument(lua_State* state, int index) {
 }
 
 bool boolean_argument(lua_State* state, int index) {
-    require(state, index, tolua_isboolean);
-    return lua_toboolean(state, index) != 0;
+    switch (lua_type(state, index)) {
+    case LUA_TNIL: return false;
+    case LUA_TBOOLEAN: return lua_toboolean(state, index) != 0;
+    default: require(state, index, tolua_isboolean); return false;
+    }
 }
 
 void* record_argument(lua_State* state, int index, const char* name) {

@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 using testing::AllOf;
@@ -75,6 +78,37 @@ TEST_F(Labels, JumpCallExecAndReturnRunWithinOneTick) {
     for (const auto& [answers, printed, frames] : ticks) {
         SCOPED_TRACE(answers);
         scripts.eval("answers = {" + std::string(answers) + "}");
+        EXPECT_TRUE(RunScript());
+        EXPECT_EQ(log.take(), printed);
+        EXPECT_EQ(stack(), frames);
+    }
+}
+
+TEST_F(Labels, TheSampleGamesLabelsWaitJumpCallExecAndReturn) {
+    std::ostringstream sample_global;
+    sample_global << std::ifstream(SAMPLE_GLOBAL_SCRIPT).rdbuf();
+    ASSERT_THAT(sample_global.str(), HasSubstr("function script(name)"));
+    scripts.write("_global", sample_global.str());
+    scripts.write("story", R"(local labels = script("story")
+        function labels.top() print("top") yield() call("side/sub-way", "sub") print("top again") jump("next") end
+        function labels.next() print("next") yield() exec("other") end)");
+    scripts.write("side/sub-way", R"(local labels = script("sub-way")
+        function labels.sub() print("sub") yield() print("sub ends") end)");
+    scripts.write("other", R"(local labels = script("other") function labels.top() print("other") end)");
+    CloseScriptHost();
+    ReloadScript();
+    ASSERT_TRUE(ExecScript(script_path(u"story"), "top"));
+
+    // A call goes on behind itself once the called label has returned, where a jump or an exec starts afresh.
+    const std::string_view ticks[][2] = {
+        {"top\n", "story[top]"},
+        {"sub\n", "story[top] sub-way[sub]"},
+        {"sub ends\ntop again\nnext\n", "story[next]"},
+        {"other\n", ""},
+        {"", ""},
+    };
+    for (const auto& [printed, frames] : ticks) {
+        SCOPED_TRACE(frames);
         EXPECT_TRUE(RunScript());
         EXPECT_EQ(log.take(), printed);
         EXPECT_EQ(stack(), frames);
@@ -171,7 +205,7 @@ TEST_F(Labels, ALoadFromInsideAScriptEndsTheTickAndThenTheOldState) {
         start("witness = newproxy(true) getmetatable(witness).__gc = function() print('closed') end "
               "function label.top() load_game() print(('alive'):rep(2)) " +
               ending + " end");
-        RunScript();
+        TopProcess()->update(0); // the label's own process, which the load ends while it runs
         EXPECT_THAT(log.take(), AllOf(StartsWith("alivealive\n"), testing::EndsWith("closed\n")));
         EXPECT_EQ(stack(), "saved[resume]");
         EXPECT_EQ(get_named_int("Loaded"), 1);

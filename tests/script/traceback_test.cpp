@@ -1,6 +1,7 @@
 #include "script/host.h"
 #include "script/support/script_test_base.h"
 #include "script/value_text.h"
+#include "script/variables.h"
 
 #include <gmock/gmock.h>
 
@@ -12,7 +13,13 @@ using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::SizeIs;
 
+void bind_set_var(script::api_t& api) {
+    api.bind("SetVar", set_named_int);
+}
+
 struct Traceback : test::script_test_t {
+    Traceback() : script_test_t({bind_set_var}) {}
+
     /// What the log gets when the script's function "f" is called.
     std::string failure_of(std::string_view source) {
         EXPECT_TRUE(RunScriptBuffer(os::as_bytes(source), "story"));
@@ -37,6 +44,18 @@ TEST_F(Traceback, ListsEachLevelWithItsVariables) {
               "\"[string \"story\"]\"(4): shared=\"é\" count=1.23457e+06 list={1,2, \"x\"=3} i=1\n"
               "\"[C]\": gsub()\n"
               "\"[string \"story\"]\"(9): nothing=nil on=true--\n\n");
+}
+
+TEST_F(Traceback, KeepsTheWordsOfAWrongArgument) {
+    EXPECT_EQ(failure_of("function f()\n"
+                         "    local name, on = 'Result', true\n"
+                         "    SetVar(name, on)\n"
+                         "end"),
+              "LuaScript : calling function<f> : SCRIPT RUNTIME ERROR : [string \"story\"]:3: "
+              "error in function 'SetVar'.\n     argument #2 is 'boolean'; 'number' expected.\n\n"
+              "-- Lua call stack\n"
+              "\"[string \"story\"]\"(3): name=\"Result\" on=true--\n\n");
+    EXPECT_FALSE(ScriptVarTable().has("Result"));
 }
 
 TEST_F(Traceback, AnErrorValueThatIsNoTextIsUnknown) {

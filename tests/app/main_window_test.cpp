@@ -19,6 +19,7 @@
 #include "process/run_state.h"
 #include "process/system_menus.h"
 #include "process/typed_text.h"
+#include "settings/devices.h"
 #include "settings/settings.h"
 #include "support/sandbox.h"
 
@@ -96,6 +97,15 @@ TEST_F(MainWindow, WhilePausedRunsAFrameOnlyForInput) {
     app::run_main_loop();
     EXPECT_THAT(probe->times, ElementsAre(0, 0));
     EXPECT_TRUE(run_state().window_destroyed);
+}
+
+TEST_F(MainWindow, KeepsThePlaceOfAWindowClosedWhileMinimised) {
+    window::move_window({70, 80});
+    window::minimise();
+    post_to_main_window(WM_CLOSE_NOW);
+    game->handle_messages();
+    EXPECT_FALSE(game->running());
+    EXPECT_EQ(settings::read_window_rect({}).origin(), (math::point_t{70, 80}));
 }
 
 TEST_F(MainWindow, SwitchesToFullScreenAndBack) {

@@ -250,8 +250,8 @@ TEST_F(MainWindow, EnablesItsMenuItemsByWhatIsGoingOn) {
     hooks().scenario.status = [&] { return status; };
     hooks().front_end.message_box_open = [&] { return question; };
     hooks().store.quick_save_exists = [] { return false; };
-    EXPECT_TRUE(enabled(command::quick_save) && enabled(command::skip_mode));
-    EXPECT_FALSE(enabled(command::quick_load) || enabled(command::post_screenshot) || enabled(command::maker_site));
+    EXPECT_TRUE(enabled(command::quick_save) && enabled(command::skip_mode) && enabled(command::post_screenshot));
+    EXPECT_FALSE(enabled(command::quick_load) || enabled(command::maker_site));
 
     RegistryWriteText(u"links", u"MakerSite", u"https://example.org/");
     hooks().frame_menus.waiting_for_input = [] { return true; };
@@ -261,7 +261,8 @@ TEST_F(MainWindow, EnablesItsMenuItemsByWhatIsGoingOn) {
     EXPECT_FALSE(current_menu().items[0].submenu.items[0].enabled);
 
     question = true;
-    EXPECT_FALSE(enabled(command::exit) || enabled(command::settings) || enabled(command::return_to_title));
+    EXPECT_FALSE(enabled(command::exit) || enabled(command::settings) || enabled(command::return_to_title) ||
+                 enabled(command::post_screenshot));
 }
 
 TEST_F(MainWindow, KeepsTheLastTypedCharacters) {

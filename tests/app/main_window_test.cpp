@@ -7,6 +7,7 @@
 #include "foundation/system/registry.h"
 #include "platform/dialog/message_box.h"
 #include "platform/graphics/picture.h"
+#include "platform/window/displays.h"
 #include "platform/window/gl_surface.h"
 #include "platform/window/input.h"
 #include "platform/window/key_codes.h"
@@ -106,6 +107,22 @@ TEST_F(MainWindow, KeepsThePlaceOfAWindowClosedWhileMinimised) {
     game->handle_messages();
     EXPECT_FALSE(game->running());
     EXPECT_EQ(settings::read_window_rect({}).origin(), (math::point_t{70, 80}));
+}
+
+TEST_F(MainWindow, BringsAStoredPlaceOffTheMonitorBackOntoIt) {
+    const math::rect_t monitor = window::monitor_rect(0);
+    // Closing, a game stores where its window is.
+    game.reset();
+    settings::store_window_rect(math::rect_t::at({monitor.right + 500, monitor.top - 300}, {100, 100}));
+    start();
+    EXPECT_EQ(window::window_rect().right, monitor.right);
+    EXPECT_EQ(window::window_rect().top, monitor.top);
+
+    game.reset();
+    settings::store_window_rect(math::rect_t::at({monitor.left - 900, monitor.bottom + 40}, {100, 100}));
+    start();
+    EXPECT_EQ(window::window_rect().left, monitor.left);
+    EXPECT_EQ(window::window_rect().bottom, monitor.bottom);
 }
 
 TEST_F(MainWindow, SwitchesToFullScreenAndBack) {

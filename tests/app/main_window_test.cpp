@@ -196,6 +196,15 @@ TEST_F(MainWindow, ClosesOnlyWhenThePlayerAgrees) {
     }
 }
 
+TEST_F(MainWindow, LetsTheTopProcessKeepAMessageFromTheWindow) {
+    probe->consumed_message = WM_KEYDOWN;
+    game->key("Pause");
+    EXPECT_FALSE(run_state().paused);
+    probe->consumed_message = 0;
+    game->key("Pause");
+    EXPECT_TRUE(run_state().paused);
+}
+
 TEST_F(MainWindow, ShowsRequestedBoxesAndWaits) {
     const double before = os::clock_seconds();
     window::send(window::main_window(), WM_WAIT, 200, 1);

@@ -83,6 +83,17 @@ TEST_F(Frame, RepeatsTheUpdateWithoutTimeForANewNameOnTop) {
     EXPECT_EQ(probe->draws + other->draws, 0);
 }
 
+TEST_F(Frame, CountsANewTopFromBeforeTheUpdatePass) {
+    std::shared_ptr<probe_process_t> menu_scene;
+    app::hooks().frame_menus.update = [&](double) {
+        if (!menu_scene) {
+            menu_scene = StartProcess<probe_process_t>("Opened by a menu");
+        }
+    };
+    game->frames();
+    EXPECT_THAT(menu_scene->times, ElementsAre(Seconds(1.0 / 60), 0));
+}
+
 TEST_F(Frame, LetsTheSystemMenuDecideWhetherTheSceneRuns) {
     const auto menu = StartProcess<probe_process_t>("SystemMenu");
     menu->set_active(false);

@@ -7,6 +7,7 @@
 #include "foundation/system/registry.h"
 #include "platform/dialog/message_box.h"
 #include "platform/graphics/picture.h"
+#include "platform/window/displays.h"
 #include "platform/window/gl_surface.h"
 #include "platform/window/input.h"
 #include "platform/window/key_codes.h"
@@ -19,6 +20,7 @@
 #include "process/run_state.h"
 #include "process/system_menus.h"
 #include "process/typed_text.h"
+#include "settings/devices.h"
 #include "settings/settings.h"
 #include "support/sandbox.h"
 
@@ -98,6 +100,31 @@ TEST_F(MainWindow, WhilePausedRunsAFrameOnlyForInput) {
     EXPECT_TRUE(run_state().window_destroyed);
 }
 
+TEST_F(MainWindow, KeepsThePlaceOfAWindowClosedWhileMinimised) {
+    window::move_window({70, 80});
+    window::minimise();
+    post_to_main_window(WM_CLOSE_NOW);
+    game->handle_messages();
+    EXPECT_FALSE(game->running());
+    EXPECT_EQ(settings::read_window_rect({}).origin(), (math::point_t{70, 80}));
+}
+
+TEST_F(MainWindow, BringsAStoredPlaceOffTheMonitorBackOntoIt) {
+    const math::rect_t monitor = window::monitor_rect(0);
+    // Closing, a game stores where its window is.
+    game.reset();
+    settings::store_window_rect(math::rect_t::at({monitor.right + 500, monitor.top - 300}, {100, 100}));
+    start();
+    EXPECT_EQ(window::window_rect().right, monitor.right);
+    EXPECT_EQ(window::window_rect().top, monitor.top);
+
+    game.reset();
+    settings::store_window_rect(math::rect_t::at({monitor.left - 900, monitor.bottom + 40}, {100, 100}));
+    start();
+    EXPECT_EQ(window::window_rect().left, monitor.left);
+    EXPECT_EQ(window::window_rect().bottom, monitor.bottom);
+}
+
 TEST_F(MainWindow, SwitchesToFullScreenAndBack) {
     const auto alt_enter = [&] {
         game->hold("Left Alt");
@@ -167,6 +194,15 @@ TEST_F(MainWindow, ClosesOnlyWhenThePlayerAgrees) {
         EXPECT_EQ(game->running(), !agrees);
         EXPECT_EQ(stored(u"SafetyQuit"), !agrees);
     }
+}
+
+TEST_F(MainWindow, LetsTheTopProcessKeepAMessageFromTheWindow) {
+    probe->consumed_message = WM_KEYDOWN;
+    game->key("Pause");
+    EXPECT_FALSE(run_state().paused);
+    probe->consumed_message = 0;
+    game->key("Pause");
+    EXPECT_TRUE(run_state().paused);
 }
 
 TEST_F(MainWindow, ShowsRequestedBoxesAndWaits) {
@@ -240,8 +276,8 @@ TEST_F(MainWindow, EnablesItsMenuItemsByWhatIsGoingOn) {
     hooks().scenario.status = [&] { return status; };
     hooks().front_end.message_box_open = [&] { return question; };
     hooks().store.quick_save_exists = [] { return false; };
-    EXPECT_TRUE(enabled(command::quick_save) && enabled(command::skip_mode));
-    EXPECT_FALSE(enabled(command::quick_load) || enabled(command::post_screenshot) || enabled(command::maker_site));
+    EXPECT_TRUE(enabled(command::quick_save) && enabled(command::skip_mode) && enabled(command::post_screenshot));
+    EXPECT_FALSE(enabled(command::quick_load) || enabled(command::maker_site));
 
     RegistryWriteText(u"links", u"MakerSite", u"https://example.org/");
     hooks().frame_menus.waiting_for_input = [] { return true; };
@@ -251,7 +287,8 @@ TEST_F(MainWindow, EnablesItsMenuItemsByWhatIsGoingOn) {
     EXPECT_FALSE(current_menu().items[0].submenu.items[0].enabled);
 
     question = true;
-    EXPECT_FALSE(enabled(command::exit) || enabled(command::settings) || enabled(command::return_to_title));
+    EXPECT_FALSE(enabled(command::exit) || enabled(command::settings) || enabled(command::return_to_title) ||
+                 enabled(command::post_screenshot));
 }
 
 TEST_F(MainWindow, KeepsTheLastTypedCharacters) {

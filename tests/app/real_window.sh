@@ -42,7 +42,8 @@ screenshots_are() { [ "$(find "$written/ss" -name "*.$2" | wc -l)" -eq "$1" ]; }
 focus_is() { [ "$(xdotool getactivewindow)" = "$1" ]; }
 focus_is_named() { [ "$(xdotool getactivewindow getwindowname)" = "$1" ]; }
 width_is() { xdotool getwindowgeometry --shell "$window" | grep -qx "WIDTH=$1"; }
-# A menu ignores a key that comes before it shows, so this one may need pressing again.
+# A menu or a box ignores a key that comes before it shows, so these may need pressing again.
+starts_after_escape() { xdotool key Escape && sleep 0.2 && logged '^Keyboard:'; }
 ends_after_enter() { xdotool key Return && ! kill -0 "$game"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
 is_idle() {
@@ -63,7 +64,8 @@ await "the window manager starts" test -e "$work/managed"
 "$program" >"$work/output" 2>&1 &
 game=$!
 children+=($game)
-await "start-up reaches the input devices" logged '^Keyboard:'
+await "the first start asks whether the game may connect" focus_is_named Question
+await "Esc answers No, and start-up reaches the input devices" starts_after_escape
 await "the main window gets the focus" xdotool getactivewindow
 window=$(xdotool getactivewindow)
 await "the window has the game's width" width_is 1280
@@ -96,4 +98,5 @@ xdotool key alt+F4
 await "Alt+F4 asks, Enter answers Yes, and the game ends" ends_after_enter
 wait "$game" || fail "the exit status is 0"
 setting_is SafetyQuit 0 || fail "the end is marked as clean"
+setting_is ConnectNetwork 0 || fail "the answer No is kept"
 ! logged 'error:\|ERROR' || fail "the log has no error"

@@ -3,6 +3,8 @@
 #include "app/support/game_fixture.h"
 #include "drive/steps.h"
 #include "foundation/system/registry.h"
+#include "platform/dialog/message_box.h"
+#include "platform/dialog/user.h"
 #include "platform/os/code_page.h"
 #include "platform/window/main_window.h"
 #include "process/process.h"
@@ -71,6 +73,30 @@ TEST_F(StartUp, AsksInOrderAndStopsWhereThePlayerCancels) {
     const std::string crash_log = text_of_log(write_folder());
     EXPECT_EQ(dialogs_shown("recovery"), "recovery end");
     EXPECT_EQ(text_of_log(write_folder()), crash_log);
+}
+
+TEST_F(StartUp, AsksOnceWhetherItMayConnect) {
+    for (const int answer : {IDNO, IDYES}) {
+        std::vector<std::string> asked;
+        const auto answer_questions = [&](dialog::user_t& user) {
+            if (user.dialog().id == dialog::message_box_id) {
+                asked.push_back(os::to_utf8(user.dialog().title + u": " + user[dialog::message_text_id].text));
+                user.click(answer);
+            } else {
+                user.accept();
+            }
+        };
+        RegistryDelete(u"main", u"ConnectNetwork");
+        RegistryDelete(u"main", u"AutoUpdate");
+        start(answer_questions);
+        ASSERT_THAT(asked, ElementsAre(StartsWith("Question: May the game connect to the internet")));
+        EXPECT_EQ(RegistryReadDword(u"main", u"ConnectNetwork"), answer == IDYES);
+        EXPECT_EQ(RegistryReadDword(u"main", u"AutoUpdate"), answer == IDYES);
+
+        asked.clear();
+        start(answer_questions);
+        EXPECT_THAT(asked, IsEmpty());
+    }
 }
 
 TEST_F(StartUp, LeavesARunningInstanceAlone) {

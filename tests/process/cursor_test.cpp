@@ -23,8 +23,9 @@ using window::cursor_t;
 constexpr gfx::color_t black = 0xff000000;
 constexpr int side = 4;
 
-/// Every shape has its hot spot at (1, 2).
-os::bytes_t record(std::u16string_view image, std::int32_t frames = 0, std::uint32_t period_ms = 0) {
+/// Every shape has its hot spot at (1, 2) unless told otherwise.
+os::bytes_t record(std::u16string_view image, std::int32_t frames = 0, std::uint32_t period_ms = 0,
+                   math::extent_t cell = {side, side}, math::point_t hot_spot = {1, 2}) {
     os::byte_writer_t writer;
     const auto pairs = [&](std::int32_t first, std::int32_t second, int count) {
         for (; count > 0; --count) {
@@ -32,8 +33,8 @@ os::bytes_t record(std::u16string_view image, std::int32_t frames = 0, std::uint
         }
     };
     writer.fixed_wide_text(std::u16string(32, u'n'), 32).fixed_wide_text(image, 16);
-    pairs(side, side, 1);
-    pairs(1, 2, 16);
+    pairs(cell.width, cell.height, 1);
+    pairs(hot_spot.x, hot_spot.y, 16);
     pairs(frames, static_cast<std::int32_t>(period_ms), 16);
     return writer.take();
 }
@@ -140,7 +141,7 @@ TEST_F(Cursor, StaysUsableWhateverTheTableHolds) {
     EXPECT_EQ(drawn_after(0), cell_color(1, 0));
     EXPECT_EQ(shown_for(9), cursor_t::arrow);
 
-    install({record(u"gone"), record(u"..\\..\\secret")}, 1);
+    install({record(u"gone"), record(u"gone too")}, 1);
     for (int frame = 0; frame < 3; ++frame) {
         UpdateCursor(0);
     }
@@ -156,6 +157,27 @@ TEST_F(Cursor, StaysUsableWhateverTheTableHolds) {
         UpdateCursor(0.35);
         DrawSoftwareCursor();
     });
+}
+
+TEST_F(Cursor, ShowsTheArrowForASetThatCannotBeShown) {
+    const os::bytes_t damaged[] = {
+        record(u"..\\..\\secret"),
+        record(u"\\etc\\hand"),
+        record(u""),
+        record(u"hand", 0, 0, {0, side}),
+        record(u"hand", 0, 0, {side, -4}),
+        record(u"hand", 0, 0, {100000, side}),
+    };
+    for (const os::bytes_t& set : damaged) {
+        install({record(u"hand"), set}, 1);
+        EXPECT_THAT(log.take(), HasSubstr("cursor set 1 is not used"));
+        EXPECT_EQ(shown_for(cursor_shape_hover), cursor_t::arrow);
+        EXPECT_EQ(settings::input().cursor_image, 1);
+    }
+
+    install({record(u"hand", 0, 0, {side, side}, {INT32_MIN, INT32_MAX})}, 0);
+    EXPECT_EQ(cursor_table()[0].shapes[5].hot_spot, (math::point_t{0, side - 1}));
+    EXPECT_THAT(log.take(), Not(HasSubstr("not used")));
 }
 
 TEST_F(Cursor, GlidesToItsTarget) {

@@ -29,6 +29,7 @@
 #include "script/host.h"
 
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace D3DApplication {
@@ -101,14 +102,14 @@ void poll_input(frame_kind_t kind, double seconds) {
     }
 }
 
-void update(double seconds) {
+void update(double seconds, std::string top_before) {
     hooks().front_end.update();
     ISprite::AdvanceAll(seconds);
     D3DPlane::AnimateAll(seconds);
     hooks().frame_menus.update(seconds);
     hooks().widgets.update(seconds);
     text_layout_begin_frame();
-    app::update_processes(seconds);
+    app::update_processes(seconds, std::move(top_before));
 }
 
 void forget_what_was_drawn() {
@@ -187,6 +188,7 @@ void draw(double seconds) {
 
 void Present(frame_kind_t kind) {
     const frame_scope_t scope;
+    std::string top_before = app::top_process_name();
     if (running_disguise()) {
         run_state().paused = true;
     }
@@ -202,7 +204,7 @@ void Present(frame_kind_t kind) {
         forget_what_was_drawn();
     } else {
         poll_input(kind, seconds);
-        update(seconds);
+        update(seconds, std::move(top_before));
         if (std::exchange(frame_requests().skip_draw, false)) {
             return;
         }

@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::string_view system_menu_name = "SystemMenu";
 
-std::string top_name() {
-    const auto top = TopProcess();
-    return top ? top->name() : std::string();
-}
-
 void update_if_active(const std::shared_ptr<CProcess>& process, double seconds) {
     if (process && process->active()) {
         process->update(seconds);
@@ -36,14 +31,22 @@ void update_once(double seconds) {
 
 } // namespace
 
-void update_processes(double seconds) {
-    std::string before;
-    std::string after = top_name();
-    do {
+std::string top_process_name() {
+    const auto top = TopProcess();
+    return top ? top->name() : std::string();
+}
+
+void update_processes(double seconds, std::string top_before) {
+    std::string top_after;
+    while (true) {
         ++frame_counters().updates;
         update_once(std::exchange(seconds, 0));
-        before = std::exchange(after, top_name());
-    } while (after != before);
+        top_after = top_process_name();
+        if (top_after == top_before) {
+            return;
+        }
+        top_before = std::move(top_after);
+    }
 }
 
 } // namespace app

@@ -135,6 +135,10 @@ void bring_into_view() {
 void close_now(window::handle_t main) {
     state.closing = true;
     run_state().quitting = true;
+    // A minimised window has no place of its own; the next start is to find it where the player left it.
+    if (window_rect_may_be_saved() && is_framed()) {
+        bring_into_view();
+    }
     SaveWindowRect();
     window::hide();
     window::destroy(main);

@@ -79,7 +79,8 @@ void enable_by_state(menu_t& menu, const scenario_status_t& scenario) {
         {command::return_to_title, no_question && scenario.title_allowed},
         {command::exit, no_question && !front_end.quit_forbidden()},
         {command::switch_screen_mode, no_question || is_framed()},
-        {command::post_screenshot, no_question && may_post_screenshot()},
+        // Without an account it still saves the picture.
+        {command::post_screenshot, no_question || may_post_screenshot()},
         {command::settings, no_question},
         {command::skip_mode, scenario.skip_mode || (scenario.skip_allowed && no_choice)},
         {command::auto_mode, scenario.auto_mode || (scenario.auto_allowed && no_choice)},

@@ -122,6 +122,10 @@ void allow_saving_window_rect() {
     rect_may_be_saved = true;
 }
 
+bool window_rect_may_be_saved() {
+    return rect_may_be_saved;
+}
+
 void reset_screen_mode() {
     rect_may_be_saved = false;
     screen_mode_request().reset();

@@ -27,5 +27,6 @@ bool ToggleDisplayMode();
 /// Stores the place of the window while it is framed and on view, once start-up has allowed that.
 void SaveWindowRect();
 void allow_saving_window_rect();
+[[nodiscard]] bool window_rect_may_be_saved();
 
 void reset_screen_mode();

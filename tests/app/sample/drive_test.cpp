@@ -1,0 +1,71 @@
+// The test driver as a program of its own, as scripts and people run it.
+
+#include "app/support/game_fixture.h"
+#include "app/support/sample_game.h"
+#include "platform/os/code_page.h"
+#include "support/sandbox.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr std::string_view settings_file = ".config/HarbelinWorks/folgrin_3/settings.txt";
+
+class Drive : public game_fixture_t {
+protected:
+    Drive() { install_sample_game(); }
+
+    /// Runs the steps on a home folder of its own, as a player's first start. Answers what it wrote to standard error.
+    static std::string run(const std::string& home, const std::string& steps, bool succeeds = true) {
+        const std::filesystem::path folder = home_folder() / home;
+        std::filesystem::create_directories(folder);
+        write_file(folder / "steps", steps);
+        const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() + "' '" +
+                                    drive_program().string() + "' <steps >/dev/null 2>errors";
+        const int status = std::system(command.c_str());
+        const std::string output(os::as_text(read_file(folder / "errors")));
+        EXPECT_EQ(status == 0, succeeds) << output;
+        return output;
+    }
+};
+
+TEST_F(Drive, GivesTheSamePixelsInEveryRun) {
+    const std::string steps = "lua math.random(1000000)\nframes 90\nkey Return\nframes 45\nclick 640 400\n"
+                              "frames 30\nshot picture.png\n";
+    const std::string first = run("first", steps);
+    run("second", steps);
+    const os::bytes_t picture = read_file(home_folder() / "first" / "picture.png");
+    EXPECT_GT(picture.size(), 1000U) << first;
+    EXPECT_TRUE(picture == read_file(home_folder() / "second" / "picture.png"));
+}
+
+TEST_F(Drive, SaysWhatIsWrongWithTheStartScriptAndStillEndsCleanly) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"function (", "start.scb\"]:1: '<name>' expected near '('"},
+        {"", "error: LoadScript: script is not found."},
+    };
+    for (const auto& [script, complaint] : cases) {
+        write_script("start", script);
+        const std::string home(script.empty() ? "missing" : "broken");
+        EXPECT_THAT(run(home, "frames 3\n"), HasSubstr(complaint));
+        EXPECT_THAT(std::string(os::as_text(read_file(home_folder() / home / settings_file))),
+                    HasSubstr("SafetyQuit=dword:0"));
+    }
+}
+
+TEST_F(Drive, NamesTheLineThatItCannotRun) {
+    const std::string output = run("wrong", "frames 2\ndance\nframes 2\n", false);
+    EXPECT_THAT(output, HasSubstr("folgrin_drive: line 2: there is no step \"dance\""));
+}
+
+} // namespace
+} // namespace test

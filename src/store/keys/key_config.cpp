@@ -87,7 +87,7 @@ std::uint8_t normalize_key(std::uint8_t key) {
 KEYCFG KEYCFG::make_default() {
     KEYCFG defaults;
     for (const auto& [action, key, button] : default_bindings) {
-        defaults.set_key(action, key);
+        defaults.set_key(action, normalize_key(key));
         defaults.set_pad(action, button);
     }
     defaults.directions[0] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
@@ -159,10 +159,11 @@ void KEYCFG::relink() {
     }
 }
 
-void KEYCFG::refresh_states(bool input_active) {
+void KEYCFG::refresh_states(bool input_active, bool input_taken) {
     const sources_t sources(input_active);
-    for (overlapable_t& each : bindings_) {
-        each.update_states(sources);
+    const sources_t shortcut_sources(input_active, input_active && !input_taken);
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        bindings_[i].update_states(is_shortcut(actions[i]) ? shortcut_sources : sources);
     }
 }
 

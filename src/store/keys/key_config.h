@@ -58,6 +58,8 @@ public:
     /// With nothing bound.
     KEYCFG() = default;
     [[nodiscard]] static KEYCFG make_default();
+    /// Takes over the other's bindings and direction sets.
+    void assign(const KEYCFG& other) { *this = other; }
 
     /// The one in force, loaded on first use.
     [[nodiscard]] static KEYCFG& instance();
@@ -88,8 +90,9 @@ public:
 
     /// Finds the keys and buttons that the two groups have in common.
     void relink();
-    /// overlapable_t::update_states() for every binding.
-    void refresh_states(bool input_active);
+    /// overlapable_t::update_states() for every binding. While something else has taken the input, the shortcut keys
+    /// may be typed into it, and only their keyboard side is looked at.
+    void refresh_states(bool input_active, bool input_taken = false);
 
     /// Whether the key may be given to the action.
     [[nodiscard]] key_check_t check_key(std::int32_t target, std::uint8_t key) const;

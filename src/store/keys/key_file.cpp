@@ -7,6 +7,7 @@
 #include "klib/kdl_writer.h"
 #include "store/keys/key_config.h"
 
+#include <exception>
 #include <map>
 #include <optional>
 #include <utility>
@@ -56,12 +57,16 @@ std::optional<std::map<std::int32_t, std::uint32_t>> read_words(const kdl_value_
 } // namespace
 
 bool KEYCFG::load() {
-    const std::u16string path = key_file_path();
-    const std::optional<os::bytes_t> file = ResolveFilePath(path) ? LoadFile(path) : std::nullopt;
-    if (file && decode(*file)) {
-        return true;
+    try {
+        const std::u16string path = key_file_path();
+        const std::optional<os::bytes_t> file = ResolveFilePath(path) ? LoadFile(path) : std::nullopt;
+        if (file && decode(*file)) {
+            return true;
+        }
+    } catch (const std::exception&) {
+        // Such as a file too large to hold: the keys are the player's to set again.
     }
-    *this = make_default();
+    assign(make_default());
     return false;
 }
 

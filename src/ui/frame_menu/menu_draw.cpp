@@ -113,7 +113,12 @@ public:
 private:
     [[nodiscard]] std::int32_t scaled(std::int32_t length) const { return math::to_int(length * scale_); }
     [[nodiscard]] extent_t scaled(extent_t size) const { return {scaled(size.width), scaled(size.height)}; }
-    [[nodiscard]] point_t scaled(point_t offset) const { return {scaled(offset.x), scaled(offset.y)}; }
+    /// Offsets may be negative, and go down to the pixel that they reach into.
+    [[nodiscard]] std::int32_t floored(std::int32_t offset) const { return math::to_int(std::floor(offset * scale_)); }
+    [[nodiscard]] point_t floored(point_t offset) const { return {floored(offset.x), floored(offset.y)}; }
+    [[nodiscard]] std::int32_t rounded(std::int32_t offset) const {
+        return math::to_int(std::floor(offset * scale_ + 0.5));
+    }
 
     void draw_piece(frame_images_t::part_t part, const rect_t& destination, const rect_t& source) const {
         if (const D3DTexture* texture = menu_.images_[part]) {
@@ -127,8 +132,8 @@ private:
         }
         const rect_t& inset = mainframe_data().inset;
         const extent_t unscaled = menu_.frame_rect_.size();
-        const rect_t area{outer_.left + scaled(inset.left), outer_.top + scaled(inset.top),
-                          outer_.right - scaled(inset.right), outer_.bottom - scaled(inset.bottom)};
+        const rect_t area{outer_.left + floored(inset.left), outer_.top + floored(inset.top),
+                          outer_.right - floored(inset.right), outer_.bottom - floored(inset.bottom)};
         if (menu_.has(blurred_backdrop)) {
             menu2::draw_bokeh(menu_.backdrop_, area, gfx::color_value_t::from(menu_.color).a);
             menu_.flags |= backdrop_live;
@@ -200,12 +205,14 @@ private:
         const extent_t cell = quadrant();
         const extent_t piece = scaled(cell);
         const bool cramped = view < all / menu_.row_pitch() + piece.height;
-        const std::int32_t height = cramped ? std::min(piece.height, view * view / all) : piece.height;
+        const std::int32_t height =
+            cramped ? static_cast<std::int32_t>(std::min<std::int64_t>(piece.height, std::int64_t{view} * view / all))
+                    : piece.height;
         const point_t offset = mainframe_data().thumb_offset;
         const double travel = static_cast<double>(view - height) * menu_.scroll_ / (all - view);
-        const rect_t body = rect_t::at({content_.right + math::to_int(offset.x * scale_ + 0.5),
-                                        content_.top + math::to_int(offset.y * scale_ + 0.5) + math::to_int(travel)},
-                                       {piece.width, height});
+        const rect_t body =
+            rect_t::at({content_.right + rounded(offset.x), content_.top + rounded(offset.y) + math::to_int(travel)},
+                       {piece.width, height});
         if (!body.empty()) {
             draw_piece(frame_images_t::scroll_pieces, body, {cell.width, 1, 2 * cell.width, cell.height - 1});
         }
@@ -231,12 +238,12 @@ private:
         };
         if (menu_.scroll_ + content_.height() < menu_.rows_size_.height && menu_.current_ < menu_.item_count() - 1) {
             menu_.pieces_.down_arrow =
-                draw_arrow(content_.bottom, scaled(mainframe_data().down_arrow_offset) + menu_.down_arrow_offset, 0);
+                draw_arrow(content_.bottom, floored(mainframe_data().down_arrow_offset) + menu_.down_arrow_offset, 0);
         }
         if (menu_.scroll_ > 0 && menu_.current_ > 0) {
             menu_.pieces_.up_arrow =
                 draw_arrow(content_.top - piece.height,
-                           scaled(mainframe_data().up_arrow_offset) + menu_.up_arrow_offset, cell.width);
+                           floored(mainframe_data().up_arrow_offset) + menu_.up_arrow_offset, cell.width);
         }
     }
 

@@ -209,8 +209,9 @@ private:
             return true;
         }
         const std::int32_t sign = menu_.wheel_ > 0 ? -1 : 1;
-        const auto steps =
-            static_cast<std::int32_t>(sign * (turned + input_.wheel_half_notch()) / input_.wheel_notch());
+        // Past the threshold there is a step, however large the notch.
+        const std::int64_t notches = (turned + input_.wheel_half_notch()) / std::max(1, input_.wheel_notch());
+        const auto steps = static_cast<std::int32_t>(sign * std::max<std::int64_t>(notches, 1));
         if (!handled(code_t::wheel, steps)) {
             scroll_by_rows(steps);
             menu_.flags |= pointer_jumps_once;
@@ -303,7 +304,7 @@ private:
         }
         const std::int32_t old = menu_.current_;
         menu_.MoveCursor(rows);
-        if (menu_.current_ == old) {
+        if (menu_.alive_ && menu_.current_ == old) {
             scroll_by_rows(rows);
         }
     }

@@ -229,6 +229,21 @@ TEST_F(KeyBinding, ASharedKeyThatWasClaimedWhileDownDoesNotFire) {
     }
 }
 
+TEST_F(KeyBinding, ARefreshLooksAtTheShortcutsPadButtonsOnlyWhileNothingHasTakenTheInput) {
+    keys.set_pad(key_action::menu, -1);
+    keys.set_pad(100, 2);
+    keys.relink();
+    for (const bool taken : {false, true}) {
+        // The trigger takes the pad out of the first group, but not out of the shortcuts.
+        pad({.buttons = XINPUT_GAMEPAD_X, .left_trigger = 255});
+        keys.refresh_states(true, taken);
+        pad({.buttons = XINPUT_GAMEPAD_X});
+        EXPECT_EQ(state(key_action::attack), nothing);
+        pad({});
+        EXPECT_EQ(state(key_action::attack), taken ? on_release : nothing) << taken;
+    }
+}
+
 TEST_F(KeyBinding, AHeldTriggerTakesThePadOut) {
     pad({.buttons = XINPUT_GAMEPAD_A, .left_trigger = 255});
     EXPECT_EQ(state(key_action::act), nothing);

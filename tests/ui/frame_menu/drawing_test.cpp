@@ -81,6 +81,15 @@ TEST_F(FrameMenuDrawing, TheDefinitionFileSetsThicknessInsetsAndOffsets) {
     frame();
     EXPECT_EQ(bounds_of(down_arrow), rect_t{});
     EXPECT_TRUE(menu->scroll_pieces().down_arrow.empty());
+    menu->Destroy();
+
+    // At one and a half times the size, pieces are 24 pixels, the thumb moves -3 and the up arrow -5.
+    define_frame({0, 0, 0, 0, 0, 0, -2, 0, 0, -3});
+    const auto larger = open(20, CMenu::no_edges, 45);
+    larger->MoveCursor(7);
+    frame();
+    EXPECT_EQ(larger->scroll_pieces().up_arrow, (rect_t{188, 71, 212, 95}));
+    EXPECT_EQ(larger->scroll_pieces().thumb.left, 297);
 }
 
 TEST_F(FrameMenuDrawing, ABadDefinitionFileDoesNoHarm) {

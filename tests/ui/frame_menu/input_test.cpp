@@ -147,6 +147,20 @@ TEST_F(FrameMenuInput, TheCursorPassesOverUnselectableRows) {
     }
 }
 
+TEST_F(FrameMenuInput, ACursorThatCannotGoFurtherScrollsTheViewToTheEnd) {
+    const auto menu = open(20);
+    for (const int row : {17, 18, 19}) {
+        menu->GetItem(row).flags = CMenu::SItem::unselectable;
+    }
+    menu->MoveCursor(16);
+    frame();
+    EXPECT_THAT(place(menu), Pair(16, 12));
+    for (const int first_in_view : {13, 14, 15, 15}) {
+        tap(VK_DOWN);
+        EXPECT_THAT(place(menu), Pair(16, first_in_view));
+    }
+}
+
 TEST_F(FrameMenuInput, APageWiseCursorStepsJustOutOfView) {
     const auto menu = open(20, CMenu::page_wise);
     frame();

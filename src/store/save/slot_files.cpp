@@ -20,6 +20,9 @@ bool says_missing(os::file_status_t status) {
 
 /// Makes the target what the source is, which may be missing. So an absent file has a backup too.
 bool mirror_file(std::u16string_view target, std::u16string_view source) {
+    if (target.empty() || source.empty()) {
+        return false;
+    }
     const os::file_status_t status = os::copy_file(source, target);
     return status || (says_missing(status) && !os::file_exists(source) && delete_file(target));
 }

@@ -8,6 +8,7 @@
 #include "store/state/tables.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <random>
 #include <string>
@@ -59,16 +60,21 @@ void change_everything() {
     set_ivalue(ivalue::money, ivalue_at(ivalue::money) + 1);
 }
 
+/// What the long game's save holds, unpacked.
+os::bytes_t save_content() {
+    save_image_t image{.chunks = WriteNamedValueBlock(ScriptVarTable())};
+    write_store_state(image.chunks);
+    return encode_save_image(image);
+}
+
 /// From the running game to the bytes of a file and back, with every table changed before and used after. The budget
 /// is one frame, 16.7 ms.
-void save_round_trip(benchmark::State& state) {
+void save_round_trip_ours(benchmark::State& state) {
     // There is no game folder, so each load would log the missing tables.
     const quiet_debug_scope_t quiet;
     play_for_long();
     for (auto _ : state) {
-        save_image_t image{.chunks = WriteNamedValueBlock(ScriptVarTable())};
-        write_store_state(image.chunks);
-        const os::bytes_t file = ByteToZip(default_zip_level, encode_save_image(image)).value();
+        const os::bytes_t file = ByteToZip(default_zip_level, save_content()).value();
 
         const save_image_t loaded = decode_save_image(ZipToByte(file).value()).value();
         const std::size_t variables_size = ReadNamedValueBlock(ScriptVarTable(), loaded.chunks).value();
@@ -79,6 +85,37 @@ void save_round_trip(benchmark::State& state) {
     clear_store();
     reset_script_variables();
 }
-BENCHMARK(save_round_trip)->Unit(benchmark::kMillisecond);
+BENCHMARK(save_round_trip_ours)->Name("save_round_trip/ours")->Unit(benchmark::kMillisecond);
+
+/// Only the packing and unpacking of the same bytes, straight through zlib.
+void save_round_trip_bare(benchmark::State& state) {
+    const quiet_debug_scope_t quiet;
+    play_for_long();
+    os::bytes_t content = save_content();
+    clear_store();
+    reset_script_variables();
+    for (auto _ : state) {
+        os::bytes_t packed(deflateBound(nullptr, static_cast<uLong>(content.size())));
+        z_stream deflating{.next_in = content.data(),
+                           .avail_in = static_cast<uInt>(content.size()),
+                           .next_out = packed.data(),
+                           .avail_out = static_cast<uInt>(packed.size())};
+        deflateInit2(&deflating, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        deflate(&deflating, Z_FINISH);
+        packed.resize(deflating.total_out);
+        deflateEnd(&deflating);
+
+        os::bytes_t unpacked(content.size());
+        z_stream inflating{.next_in = packed.data(),
+                           .avail_in = static_cast<uInt>(packed.size()),
+                           .next_out = unpacked.data(),
+                           .avail_out = static_cast<uInt>(unpacked.size())};
+        inflateInit2(&inflating, -MAX_WBITS);
+        benchmark::DoNotOptimize(inflate(&inflating, Z_FINISH));
+        inflateEnd(&inflating);
+        state.counters["file_bytes"] = static_cast<double>(packed.size());
+    }
+}
+BENCHMARK(save_round_trip_bare)->Name("save_round_trip/bare")->Unit(benchmark::kMillisecond);
 
 } // namespace

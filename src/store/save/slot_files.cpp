@@ -20,6 +20,9 @@ bool says_missing(os::file_status_t status) {
 
 /// Makes the target what the source is, which may be missing. So an absent file has a backup too.
 bool mirror_file(std::u16string_view target, std::u16string_view source) {
+    if (target.empty() || source.empty()) {
+        return false;
+    }
     const os::file_status_t status = os::copy_file(source, target);
     return status || (says_missing(status) && !os::file_exists(source) && delete_file(target));
 }
@@ -37,15 +40,21 @@ public:
         return work_files_.emplace_back(stem_ + std::u16string(extension));
     }
 
+    enum class source_t {
+        may_be_missing, ///< Then the target goes.
+        required,       ///< A game that has vanished since the slot list saw it must not cost the target its own.
+    };
+
     /// Backs the target up. The source is not read before commit().
-    [[nodiscard]] bool plan(std::u16string target, std::u16string source, std::u16string backup) {
-        const step_t& step = steps_.emplace_back(step_t{std::move(target), std::move(source), std::move(backup)});
+    [[nodiscard]] bool plan(std::u16string target, std::u16string source, std::u16string backup,
+                            source_t kind = source_t::may_be_missing) {
+        const step_t& step = steps_.emplace_back(step_t{std::move(target), std::move(source), std::move(backup), kind});
         return mirror_file(step.backup, step.target);
     }
 
     [[nodiscard]] bool commit() {
         for (std::size_t done = 0; done < steps_.size(); ++done) {
-            if (!mirror_file(steps_[done].target, steps_[done].source)) {
+            if (!carry_out(steps_[done])) {
                 roll_back(done);
                 return false;
             }
@@ -58,7 +67,15 @@ private:
         std::u16string target;
         std::u16string source;
         std::u16string backup;
+        source_t kind;
     };
+
+    static bool carry_out(const step_t& step) {
+        if (step.kind == source_t::required) {
+            return static_cast<bool>(os::copy_file(step.source, step.target));
+        }
+        return mirror_file(step.target, step.source);
+    }
 
     /// Backups that a crash or a failing disk has left may be all there is of a save, so their names are not reused.
     static std::u16string free_stem() {
@@ -126,7 +143,8 @@ bool copy_slot(slot_t target, slot_t source) {
     const std::u16string thumbnail = files.work_file(u".snap.wrk");
     // The thumbnail goes first: until the very last step, the target's game is untouched.
     if (!files.plan(thumbnail_path(target), thumbnail, files.work_file(u".snap.bak")) ||
-        !files.plan(slot_path(target), slot_path(source), files.work_file(u".body.bak")) ||
+        !files.plan(slot_path(target), slot_path(source), files.work_file(u".body.bak"),
+                    transaction_t::source_t::required) ||
         !stage_thumbnail(thumbnail, target, source) || !files.commit()) {
         return false;
     }

@@ -11,6 +11,8 @@ namespace {
 
 std::optional<seed_pair_t> seed_pair;
 
+constexpr std::uint32_t spare_capacity = 10;
+
 template <class T>
 T value_at(store_table_t<std::vector<T>>& table, std::uint32_t index) {
     const std::vector<T>& values = table.get();
@@ -29,6 +31,10 @@ bool set_value(std::string_view name, store_table_t<std::vector<T>>& table, std:
     }
     std::vector<T>& values = table.edit();
     if (index >= values.size()) {
+        // Scripts fill a run of indexes one after the other.
+        if (index >= values.capacity()) {
+            values.reserve(index + spare_capacity);
+        }
         values.resize(index + 1);
     }
     values[index] = std::move(value);

@@ -77,6 +77,8 @@ struct rich_state_t {
     item_list_t storage{{{.id = 7, .flags = 0x20231, .owner = 10, .level = -3, .appends = {5, 9}},
                          {.id = 9, .flags = 0x08, .stack = 99, .rot = 0.25f}},
                         60};
+    item_list_t bag{{{.id = 3, .flags = item_flag::identified, .stack = 4}}, 15};
+    item_list_t delivery{{{.id = 5, .flags = item_flag::equipment, .level = 2}}, item_list_t::unlimited};
     shortcut_rows_t shortcuts{{{{{0x02000001, -2}}}, {{{-5, 3}}}}};
     rdrp_t rdrp{{{Xorshift::xorshift_t<64>(0xfedcba9876543210), {true, 4}}, {Xorshift::xorshift_t<64>(9), {}}}};
     status_data_t status{.hp = 0.1, .mp = 3, .entries = {{100, {12.5, {{0, {50, 1}, nullptr, 2}}, 6}}}};
@@ -101,6 +103,8 @@ struct rich_state_t {
         edit_pc_level_record() = {12, 14, 900};
         edit_dvalet_table() = valets;
         edit_item_list(item_container_t::strage) = storage;
+        edit_item_list(item_container_t::items) = bag;
+        edit_item_list(item_container_t::delivery) = delivery;
         edit_shortcut_table() = shortcuts;
         edit_rdrp_table() = rdrp;
         edit_status_data() = status;
@@ -127,6 +131,8 @@ struct rich_state_t {
         EXPECT_EQ(edit_pc_level_record(), (info::level_record_t{12, 14, 900}));
         EXPECT_EQ(edit_dvalet_table(), valets);
         EXPECT_EQ(edit_item_list(item_container_t::strage), storage);
+        EXPECT_EQ(edit_item_list(item_container_t::items), bag);
+        EXPECT_EQ(edit_item_list(item_container_t::delivery), delivery);
         EXPECT_EQ(edit_shortcut_table(), shortcuts);
         EXPECT_EQ(edit_rdrp_table(), rdrp);
         EXPECT_EQ(edit_status_data(), status);

@@ -142,6 +142,21 @@ TEST_F(SlotFiles, OnlySoundSourcesGoToUserSlots) {
     EXPECT_EQ(contents(), "AAA CC- ---");
 }
 
+TEST_F(SlotFiles, ASourceThatVanishesDuringACopyCostsTheTargetNothing) {
+    fill_slots();
+    {
+        const test::file_faults_t vanishing([&](os::file_operation_t operation, std::u16string_view path) {
+            if (operation == os::file_operation_t::open_to_read && path.ends_with(u"save001.dat")) {
+                std::filesystem::remove(save_folder() / "save001.dat");
+            }
+            return os::file_error_t::none;
+        });
+        EXPECT_FALSE(copy_slot(1, 0));
+    }
+    EXPECT_EQ(contents(), "-AA BBB ---");
+    EXPECT_THAT(save_files(), testing::Each(Key(testing::StartsWith("save00"))));
+}
+
 TEST_F(SlotFiles, TheMenuShowsWhatIsOnTheDisk) {
     for (const auto& [slot, time] : {std::pair(3, 100), {7, 300}, {8, 200}, {104, 50}}) {
         save(slot, 1, u"Salt & pepper");

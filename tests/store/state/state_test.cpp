@@ -2,6 +2,7 @@
 #include "data/dungeon_selectors.h"
 #include "klib/kdl_reader.h"
 #include "script/host.h"
+#include "store/records/reserve.h"
 #include "store/state/backuped_resource.h"
 #include "store/state/chunk.h"
 #include "store/state/derived.h"
@@ -49,6 +50,12 @@ TEST_F(GameState, OnlyTheTwoHeroesHaveAPartner) {
 
 TEST_F(GameState, ValueTablesGrowAndShrinkAtTheirEnd) {
     clear_store();
+    set_ivalue(5, 7);
+    EXPECT_THAT(ivalue_table(), ElementsAre(0, 0, 0, 0, 0, 7));
+    EXPECT_GE(ivalue_table().capacity(), 15);
+    set_ivalue(5, 0);
+    EXPECT_THAT(ivalue_table(), IsEmpty());
+
     set_ivalue(0, 1);
     set_ivalue(3, 4);
     set_ivalue(9, 0);
@@ -70,6 +77,16 @@ TEST_F(GameState, AnAbsurdIndexIsRefused) {
     set_svalue(0x80000000, "text");
     EXPECT_THAT(log.take(), HasSubstr("store:ivalue: error. index(-1) is out of range."));
     EXPECT_EQ(test::store_chunk(), before);
+}
+
+TEST(Reservation, FollowsItsOwnerToANewNumber) {
+    const std::map<std::int32_t, std::int32_t> new_ids{{12, 30}};
+    reserve_t moved{reserve_t::kind_t::floor_objects, 12, 40, reserve_t::timer_for_turns(2), {7, 0}};
+    reserve_t stays{reserve_t::kind_t::plain, 13, 40, 1, {}};
+    moved.remap_owner(new_ids);
+    stays.remap_owner(new_ids);
+    EXPECT_EQ(moved, (reserve_t{reserve_t::kind_t::floor_objects, 30, 40, 5, {7, 0}}));
+    EXPECT_EQ(stays.owner_id, 13);
 }
 
 TEST_F(GameState, TheChangeNoticeDropsWhatWasDerived) {

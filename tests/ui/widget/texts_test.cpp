@@ -26,6 +26,8 @@ TEST_F(Texts, AnImageTextIsAlignedByItsGlyphs) {
     for (const auto& [align, area] : cases) {
         EXPECT_EQ(covered_by(text.set_align(align)), area);
     }
+    EXPECT_EQ(covered_by(text.set_align(align_t::start)), (rect_t{100, 85, 133, 100})) << "on the baseline";
+    text.set_align({align_t::end, align_t::text_bottom});
     EXPECT_EQ(covered_by(text.set_scale(2)), (rect_t{34, 70, 100, 100}));
     covered_by(text.set_color(red));
     EXPECT_EQ(pixel(36, 72), red);

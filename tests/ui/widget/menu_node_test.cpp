@@ -2,6 +2,7 @@
 #include "data/support/data_folder.h"
 #include "data/tables/image.h"
 #include "device/d3d/guards.h"
+#include "device/text/text_layout.h"
 #include "platform/window/input.h"
 #include "platform/window/pads.h"
 #include "settings/settings.h"
@@ -129,6 +130,17 @@ TEST_F(MenuNodeInput, AHeldTriggerKeepsThePadsPageAndChoiceButtonsFromTheList) {
     tap_pad(XINPUT_GAMEPAD_B);
     EXPECT_EQ(where(node->grid()), std::pair(11, 10));
     EXPECT_THAT(reports, ElementsAre("decide 11", "cancel"));
+}
+
+TEST_F(MenuNodeInput, ALineShowsItsBalloonWhileThePointerRestsOnIt) {
+    node->grid().GetItemAt(0, 1)->SetBalloonText(u"Help");
+    point_at(line(1));
+    frames(35);
+    ASSERT_NE(menu2::CWidgets::Instance().shown_balloon(), nullptr);
+    EXPECT_EQ(menu2::CWidgets::Instance().shown_balloon()->body, u"Help");
+    point_at(line(2));
+    EXPECT_EQ(menu2::CWidgets::Instance().shown_balloon(), nullptr);
+    EXPECT_EQ(where(node->grid()), std::pair(2, 0));
 }
 
 TEST_F(MenuNodeInput, AnArrowDraggedOffStopsAndResumesAfterTheFirstDelay) {

@@ -111,6 +111,7 @@ TEST_F(Boxes, AnImageBoxShowsItsRecordsPieceOfThePicture) {
         {green_half, {100, 100, 120, 110}, green},
         {sprite_bar, {100, 100, 140, 110}, blue},
         {999, {}, black},
+        {missing_picture, {}, black},
     };
     for (const auto& [id, area, first_pixel] : cases) {
         image_box_t box(id, {100, 100});

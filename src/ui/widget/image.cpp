@@ -70,7 +70,8 @@ image_t::quad_t image_t::placed(math::vec2_t position, math::vec2_t scale) const
 
 void image_t::draw(const quad_t& quad, gfx::color_t color, math::vec2_t scale, bool round,
                    const draw::draw_param_t& param) const {
-    if (gfx::alpha_of(color) == 0) {
+    // Without its picture it would show as a blank block.
+    if (gfx::alpha_of(color) == 0 || !texture_ || !texture_->prepare()) {
         return;
     }
     std::optional<graphic::sampler_filter_guard_t> filter;

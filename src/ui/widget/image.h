@@ -33,7 +33,7 @@ public:
     explicit image_t(const imageinf_t* record);
 
     [[nodiscard]] quad_t placed(math::vec2_t position, math::vec2_t scale) const;
-    /// It is filtered unless the scale is 1.
+    /// It is filtered unless the scale is 1. Nothing is drawn while its picture cannot be loaded.
     void draw(const quad_t& quad, gfx::color_t color, math::vec2_t scale, bool round,
               const draw::draw_param_t& param) const;
 

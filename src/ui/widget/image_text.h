@@ -28,6 +28,10 @@ public:
 
     explicit image_text_t(std::int32_t font_id, math::vec2_t position = {}, double alpha = 1, float scale = 1);
 
+    using writable_align_t::set_align;
+    /// Standing on its baseline.
+    image_text_t& set_align(std::int32_t horizontal) { return set_align({horizontal, align_t::baseline}); }
+
     image_text_t& set_number(std::uint32_t value);
     image_text_t& set_leading_glyph(std::int32_t glyph = prefix_glyph);
     image_text_t& set_trailing_glyph(std::int32_t glyph);

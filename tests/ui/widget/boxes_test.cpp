@@ -88,6 +88,11 @@ TEST_F(Boxes, AGradationFadesInABandAlongItsEdge) {
         EXPECT_THAT(pixel(middle.x, middle.y), IsColor(0xff800080, 8));
         EXPECT_EQ(pixel(100 - middle.x, 100 - middle.y), red);
     }
+    const std::uint64_t draws = device().submitted_draws();
+    EXPECT_EQ(covered_by(box.set_alpha(0)), rect_t{});
+    gradation_box_t clear({0, 0, 100, 100}, directional_t::top, 0x00ff0000, 0x000000ff);
+    EXPECT_EQ(covered_by(clear), rect_t{});
+    EXPECT_EQ(device().submitted_draws(), draws);
     for (const float band : {gradation_box_t::whole_box, 500.0f}) {
         gradation_box_t whole({0, 0, 100, 100}, directional_t::right, 0x00ffffff, white, 1, band);
         covered_by(whole);
@@ -106,6 +111,7 @@ TEST_F(Boxes, AnImageBoxShowsItsRecordsPieceOfThePicture) {
         {green_half, {100, 100, 120, 110}, green},
         {sprite_bar, {100, 100, 140, 110}, blue},
         {999, {}, black},
+        {missing_picture, {}, black},
     };
     for (const auto& [id, area, first_pixel] : cases) {
         image_box_t box(id, {100, 100});

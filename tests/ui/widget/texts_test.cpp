@@ -1,4 +1,5 @@
 #include "device/text/font.h"
+#include "platform/support/graphics_fixture.h"
 #include "ui/widget/font_text.h"
 #include "ui/widget/image_text.h"
 #include "widget_fixture.h"
@@ -26,9 +27,22 @@ TEST_F(Texts, AnImageTextIsAlignedByItsGlyphs) {
     for (const auto& [align, area] : cases) {
         EXPECT_EQ(covered_by(text.set_align(align)), area);
     }
+    EXPECT_EQ(covered_by(text.set_align(align_t::start)), (rect_t{100, 85, 133, 100})) << "on the baseline";
+    text.set_align({align_t::end, align_t::text_bottom});
     EXPECT_EQ(covered_by(text.set_scale(2)), (rect_t{34, 70, 100, 100}));
     covered_by(text.set_color(red));
     EXPECT_EQ(pixel(36, 72), red);
+}
+
+TEST_F(Texts, AnImageTextIsFilteredUnlessItSnapsToWholePixels) {
+    image_text_t text(digit_font, {100.5f, 100});
+    text.set_number(8).set_align({align_t::start, align_t::start});
+    // It starts 0.15 past the pixel, so that pixel takes in some of what lies before the 8.
+    covered_by(text);
+    EXPECT_THAT(pixel(100, 101), test::IsColor(0xffd9d9d9, 8));
+    covered_by(text.set_round(true));
+    EXPECT_EQ(pixel(99, 101), black);
+    EXPECT_EQ(pixel(100, 101), white);
 }
 
 TEST_F(Texts, AnImageTextIsAsWideAsItsAdvancesAndKerning) {

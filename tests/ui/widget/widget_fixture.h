@@ -19,7 +19,16 @@ protected:
     static constexpr gfx::color_t red = 0xffff0000, green = 0xff00ff00, blue = 0xff0000ff;
 
     /// 40 x 10, red on the left and green on the right: from its corner, centred, and only its green half.
-    enum image_id_t : std::int32_t { bar = 1, centred_bar, green_half, sprite_bar, no_width, first_glyph = 100 };
+    enum image_id_t : std::int32_t {
+        bar = 1,
+        centred_bar,
+        green_half,
+        sprite_bar,
+        no_width,
+        /// 40 x 10 of a picture that is not there.
+        missing_picture,
+        first_glyph = 100
+    };
     /// Glyphs 0 to 10 are 9 x 15, stand on the baseline and advance by 12. A 1 is 2 closer to a 7 before it.
     static constexpr std::int32_t digit_font = 1;
 
@@ -42,6 +51,7 @@ protected:
             {.id = green_half, .left = 20, .right = 40, .file_name = "bar"},
             {.id = sprite_bar, .file_name = "..\\Sprite\\other.png"},
             {.id = no_width, .right = 0, .file_name = "bar"},
+            {.id = missing_picture, .right = 40, .bottom = 10, .file_name = "missing"},
         };
         std::vector<velmora::charcodeinf_t> font(2, {.font_id = digit_font});
         for (std::int32_t i = 0; i <= 10; ++i) {

@@ -7,7 +7,9 @@
 #include "settings/screen.h"
 #include "ui/menu2/grid/layout.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace velmora::widget::menu {
 namespace {
@@ -15,10 +17,29 @@ namespace {
 /// Hit rectangles lie where the vertices do.
 constexpr math::vec2_t half_pixel_back{-0.5F, -0.5F};
 
-std::shared_ptr<const image_t> image_or(std::int32_t id, std::shared_ptr<const image_t> fallback) {
-    const imageinf_t* record = id != 0 ? find_imageinf(id) : nullptr;
-    return record ? std::make_shared<const image_t>(record) : std::move(fallback);
-}
+/// Finds a button's pictures in turn. One named again shares its picture; one that is 0 or unknown takes the picture
+/// found last, or none.
+class image_finder_t {
+public:
+    std::shared_ptr<const image_t> operator()(std::int32_t id) {
+        const imageinf_t* record = id != 0 ? find_imageinf(id) : nullptr;
+        if (!record) {
+            return last_;
+        }
+        const auto known = std::ranges::find(found_, id, &found_t::first);
+        last_ = known != found_.end() ? known->second : std::make_shared<const image_t>(record);
+        if (known == found_.end()) {
+            found_.emplace_back(id, last_);
+        }
+        return last_;
+    }
+
+private:
+    using found_t = std::pair<std::int32_t, std::shared_ptr<const image_t>>;
+
+    std::vector<found_t> found_;
+    std::shared_ptr<const image_t> last_;
+};
 
 math::rectf_t place_area(const aux_button_t::hit_area_t& area, const menu2::grid_layout_t& layout, float scale,
                          std::int32_t font_size) {
@@ -47,8 +68,12 @@ void release_capture(const inputter::state_t& state, const inputter::node_t& nod
 
 aux_button_t::aux_button_t(std::unique_ptr<traits_t> traits, const images_t& images,
                            const std::optional<hit_area_t>& extra_area, any::CAny value)
-    : traits_(std::move(traits)), value_(std::move(value)), normal_(image_or(images.normal, nullptr)),
-      hover_(image_or(images.hover, normal_)), pressed_(image_or(images.pressed, hover_)), extra_area_(extra_area) {}
+    : traits_(std::move(traits)), value_(std::move(value)), extra_area_(extra_area) {
+    image_finder_t find;
+    normal_ = find(images.normal);
+    hover_ = find(images.hover);
+    pressed_ = find(images.pressed);
+}
 
 void aux_button_t::resume(const inputter::state_t* state, const std::shared_ptr<inputter::node_t>& node) {
     if (state) {

@@ -31,6 +31,19 @@ math::vec2_t position_of(const menu_setup_t& setup) {
             setup.y.value_or(settings::logical_screen.height / 2)};
 }
 
+/// The two columns are one list, so what would go sideways pages it instead.
+Input_ID as_page_input(Input_ID id) {
+    switch (id) {
+    case Input_ID::Left:
+    case Input_ID::PageLeft: return Input_ID::PageUp;
+    case Input_ID::Right:
+    case Input_ID::PageRight: return Input_ID::PageDown;
+    case Input_ID::LeftEnd: return Input_ID::Top;
+    case Input_ID::RightEnd: return Input_ID::Bottom;
+    default: return Input_ID::Keep;
+    }
+}
+
 void move_cursor_to_last_row(CMenu2& grid, GridT cursor) {
     if (cursor.row != grid.GetRowCount() - 1) {
         grid.SetCursorAt(grid.GetRowCount() - 1, cursor.column);
@@ -81,7 +94,7 @@ void menu_t::set_up_two_columns() {
     grid().GetCursorAppearance()->full_width = true;
     grid().RestartCursor();
     grid().InputFunc = [](CMenu2&, const menu2::input_t& input) {
-        return input.from_drag ? Input_ID::Keep : menu2::as_list_input(input.id);
+        return input.from_drag ? Input_ID::Keep : as_page_input(input.id);
     };
     grid().CursorFunc = move_cursor_to_last_row;
 }

@@ -126,6 +126,16 @@ TEST_F(Passives, AUnitHasWhatItsSkillsFormAndYoukonGive) {
     }
 }
 
+TEST_F(Passives, YoukonPointsBeyondTheirByteDoNotReachTheNextAllotment) {
+    // Point 1 of the second allotment, which 257 points of the first would name if they were not bounded.
+    put({effect(0x2c0101ff, mark, 1), effect(0x2c010201, mark, 2)});
+    add_valet(slime);
+    edit_dvalet_table().at(slime).youkon = {0, 300, 0, 0}; // As a damaged save may hold.
+
+    passive_map_ptr holder;
+    EXPECT_EQ(marks(valet_holder_map(holder, *find_unitinf(slime), {}, false)), (passive_sums_t{{1, 1}}));
+}
+
 TEST_F(Passives, APlayersMapIsKeptUntilTheStoreChanges) {
     put({effect(0x2c000001, mark, 1), effect(hero, mark, 2), effect(77, mark, 3), effect(sword, mark, 4),
          effect(sword, info::passive::attack_bonus)});

@@ -1,5 +1,6 @@
 #include "data/tables/passive_kinds.h"
 #include "store/items/item.h"
+#include "store/passives/abilities.h"
 #include "store/passives/parameters.h"
 #include "store/passives/timed.h"
 #include "store/state/derived.h"
@@ -124,6 +125,46 @@ TEST_F(Passives, AUnitHasWhatItsSkillsFormAndYoukonGive) {
         EXPECT_EQ(marks(valet_holder_map(grown, unit, master_entries_for_level(slime, 3, 0), false)),
                   (passive_sums_t{{1, 1}, {2, 1}, {5, 1}, {6, 1}}));
     }
+}
+
+TEST_F(Passives, YoukonPointsBeyondTheirByteDoNotReachTheNextAllotment) {
+    // Point 1 of the second allotment, which 257 points of the first would name if they were not bounded.
+    put({effect(0x2c0101ff, mark, 1), effect(0x2c010201, mark, 2)});
+    add_valet(slime);
+    edit_dvalet_table().at(slime).youkon = {0, 300, 0, 0}; // As a damaged save may hold.
+
+    passive_map_ptr holder;
+    EXPECT_EQ(marks(valet_holder_map(holder, *find_unitinf(slime), {}, false)), (passive_sums_t{{1, 1}}));
+}
+
+TEST_F(Passives, PartnersShareTheSkillsOfTheirLevelOnceThereAreTwo) {
+    const auto shared = [](std::int32_t skill, std::int16_t from, std::int16_t to, std::int32_t race) {
+        passiveinf_t record = effect(0x2c000001, info::passive::shared_ability);
+        record.ability = {skill, from, to};
+        record.params[3] = race;
+        return record;
+    };
+    constexpr std::int32_t dash = 0x10000103;
+    put({shared(bite, 1, 5, hero), shared(roar, 3, 10, partner), shared(roar, 1, 3, hero),
+         shared(dash, 1, 99, ranged_entry_t::open), shared(0, 1, 99, hero), effect(0x2c000001, mark, bite)});
+
+    ability_map_t map;
+    edit_exist_table() = {hero};
+    apply_level_abilities(map, 3);
+    EXPECT_THAT(map, IsEmpty()) << "one player character has no one to share with";
+
+    edit_exist_table() = {hero, partner};
+    apply_level_abilities(map, 3);
+    EXPECT_THAT(map, ElementsAre(testing::Key(bite), testing::Key(roar)));
+    EXPECT_FALSE(has_not_in_set(map, bite, hero));
+    EXPECT_TRUE(has_not_in_set(map, bite, partner));
+    EXPECT_TRUE(has_not_in_set(map, roar, hero)) << "the hero's own roar ended at level 3";
+    EXPECT_FALSE(has_not_in_set(map, roar, 0));
+    EXPECT_FALSE(has_not_in_set(map, dash, hero));
+
+    map.clear();
+    apply_level_abilities(map, 5);
+    EXPECT_THAT(map, ElementsAre(testing::Key(roar)));
 }
 
 TEST_F(Passives, APlayersMapIsKeptUntilTheStoreChanges) {

@@ -142,6 +142,28 @@ TEST_F(Valets, WhatIsBoughtForOneSpooferIsBoughtForAll) {
     EXPECT_EQ(std::tuple(best_exp(slime), ryriki_value(slime), money()), std::tuple(0, 0, 0));
 }
 
+TEST_F(Valets, AYoukonIndexOutsideTheAllotmentsChangesNothing) {
+    add_valet(slime);
+    set_valet_youkon(slime, 1, 20);
+    set_valet_youkon(slime, 3, 5);
+    set_ivalue(ivalue::youkon, 999);
+    const valet_record_t before = *find_valet(slime);
+
+    for (const std::int32_t index : {0, 5, -1, 4, 2'147'483'647, -2'147'483'647 - 1}) {
+        EXPECT_EQ(set_valet_youkon(slime, index, 9), 0) << index;
+        EXPECT_EQ(add_valet_youkon(slime, index, 9), 0) << index;
+        EXPECT_EQ(valet_youkon_add_cost(slime, index, 9), 0) << index;
+        EXPECT_EQ(*find_valet(slime), before) << index;
+    }
+    // The total has an index of its own, which only reads.
+    EXPECT_EQ(valet_param(slime, 4), 25);
+    EXPECT_EQ(valet_youkon_limit(slime, 4), 50);
+    for (const std::int32_t index : {0, 5, -1}) {
+        EXPECT_EQ(std::pair(valet_param(slime, index), valet_youkon_limit(slime, index)), std::pair(0, 0)) << index;
+    }
+    EXPECT_EQ(ivalue_at(ivalue::youkon), 999);
+}
+
 TEST_F(Valets, ARankTakesYourikiAndMoney) {
     // Money, youriki, step, and the rank and money afterwards.
     const std::array<std::int32_t, 5> cases[] = {

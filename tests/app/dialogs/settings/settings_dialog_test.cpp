@@ -1,0 +1,116 @@
+#include "app/dialogs/settings/settings_dialog.h"
+#include "app/support/game_fixture.h"
+#include "data/locale/localize_info.h"
+#include "platform/dialog/dialog_window.h"
+#include "platform/dialog/user.h"
+#include "platform/support/graphics_fixture.h"
+#include "platform/window/queue.h"
+#include "settings/loudness.h"
+#include "settings/settings.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace testing;
+
+constexpr int volume_tab = 0;
+constexpr int message_tab = 1;
+constexpr int voice_tab = 2;
+constexpr int graphics_tab = 3;
+constexpr int information_tab = 4;
+
+/// Leaves a picture of the dialog as it is now, when FOLGRIN_SHOTS names a folder.
+void shoot(dialog::user_t& user, const std::string& name) {
+    const auto shown = dialog::dialog_window_t::open(user.dialog());
+    ASSERT_NE(shown, nullptr);
+    window::dispatch_pending();
+    shown->update();
+    save_shot(window_pixels(shown->surface()), name);
+}
+
+class SettingsDialog : public game_fixture_t {
+protected:
+    /// Starts the game; the settings dialog is answered by `settings`, every other dialog as the drive does.
+    void start_with(std::function<void(dialog::user_t&)> settings) {
+        start([this, settings = std::move(settings)](dialog::user_t& user) {
+            if (user.dialog().id == app::settings_dialog_id && settings) {
+                opened_on.push_back(user[app::settings_tabs].selection);
+                settings(user);
+            } else if (!user.click(game && game->running() ? IDYES : IDNO)) {
+                user.accept();
+            }
+        });
+    }
+
+    std::vector<int> opened_on;
+};
+
+TEST_F(SettingsDialog, OpensOnTheChosenPageOrTheFirst) {
+    start_with([](dialog::user_t& user) { user.click(app::settings_close); });
+    run_command(command::settings_at_once);
+    run_command(command::graphics_page);
+    run_command(command::voice_page);
+    game->lua("_OpenConfig()");
+    game->frames();
+    EXPECT_THAT(opened_on, ElementsAre(volume_tab, graphics_tab, voice_tab, volume_tab));
+}
+
+TEST_F(SettingsDialog, AChangeOnEveryPageTakesEffectAndOutlivesARestart) {
+    start_with([](dialog::user_t& user) {
+        user.type(1237, u"50");
+        user.select(app::settings_tabs, message_tab);
+        user.slide(1253, 3);
+        user.click(1262);
+        user.select(app::settings_tabs, voice_tab);
+        user.click(1309);
+        user.select(app::settings_tabs, graphics_tab);
+        user.slide(1208, 3);
+        user.click(app::settings_close);
+    });
+    run_command(command::settings_at_once);
+    EXPECT_EQ(settings::sound_levels().music, 5000) << "half the music at full master volume";
+    EXPECT_EQ(settings::message().text_speed, 3);
+    EXPECT_FALSE(settings::message().use_ruby);
+    EXPECT_TRUE(settings::message().voice_skip);
+    EXPECT_EQ(settings::shell().balloon_time, 1500);
+
+    start();
+    EXPECT_EQ(settings::volume().music.volume, 50);
+    EXPECT_EQ(settings::sound_levels().music, 5000);
+    EXPECT_EQ(settings::message().text_speed, 3);
+    EXPECT_FALSE(settings::message().use_ruby);
+    EXPECT_TRUE(settings::message().voice_skip);
+    EXPECT_EQ(settings::shell().balloon_time, 1500);
+}
+
+class SettingsLooks : public SettingsDialog {
+protected:
+    void shoot_all(const std::string& language) {
+        start_with([&](dialog::user_t& user) {
+            const char* names[] = {"volume", "message", "voice", "graphics", "information"};
+            for (int tab = volume_tab; tab <= information_tab; ++tab) {
+                user.select(app::settings_tabs, tab);
+                shoot(user, language + "_settings_" + names[tab]);
+            }
+            user.click(app::settings_close);
+        });
+        run_command(command::settings_at_once);
+        EXPECT_THAT(opened_on, SizeIs(1));
+    }
+};
+
+TEST_F(SettingsLooks, EveryPageInEnglish) {
+    shoot_all("english");
+}
+
+TEST_F(SettingsLooks, EveryPageInJapanese) {
+    INTERNATIONAL::store_language(0x411);
+    shoot_all("japanese");
+}
+
+} // namespace
+} // namespace test

@@ -1,3 +1,5 @@
+#include "app/dialogs/language_dialog.h"
+#include "app/dialogs/settings/device_page.h"
 #include "app/dialogs/settings/settings_dialog.h"
 #include "app/support/game_fixture.h"
 #include "data/locale/localize_info.h"
@@ -100,6 +102,21 @@ protected:
         });
         run_command(command::settings_at_once);
         EXPECT_THAT(opened_on, SizeIs(1));
+
+        // The launcher's page, and the language dialog that it opens.
+        dialog::dialog_t launcher(1, u"launcher", {369, 240});
+        launcher.add(dialog::kind_t::tabs, 1270, {1, 1, 367, 230}).items = {{u"Information"}, {u"Settings"}};
+        launcher[1270].selection = 1;
+        app::OpenDevicePage(launcher.open_page({2, 15}), [] {});
+        const dialog::responder_scope_t answers([&](dialog::user_t& user) {
+            if (user.dialog().id == app::language_dialog_id) {
+                shoot(user, language + "_language");
+                return;
+            }
+            shoot(user, language + "_device_page");
+            user.click(1439);
+        });
+        launcher.run();
     }
 };
 

@@ -2,7 +2,9 @@
 #include "app/dialogs/settings/graphics_page.h"
 #include "app/dialogs/settings/message_page.h"
 #include "app/dialogs/settings/pad_selection.h"
+#include "app/dialogs/settings/sample_player.h"
 #include "app/dialogs/settings/settings_dialog.h"
+#include "device/support/sound_fixture.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/user.h"
 #include "platform/os/code_page.h"
@@ -169,6 +171,57 @@ TEST_F(SettingsPage, UncheckingASpeakerStoresItMutedAtOnce) {
     EXPECT_TRUE(settings::speaker_volume(2).gender_off);
     EXPECT_FALSE(RegistryValue(settings::voice_section, settings::speakers[2].value_name))
         << "only stored speakers are written";
+}
+
+TEST_F(SettingsPage, DraggingTheEffectSliderLoopsASampleAndTakesEveryEffectAlong) {
+    const test::sound_device_t sound;
+    test::put_wave("sound/se076.wav", test::steady_sound(1000));
+    std::shared_ptr<DSSound> playing;
+    ASSERT_EQ(DirectSound::CreateBuffer(playing, DSBCAPS_CTRLVOLUME, test::steady_sound(1000)), S_OK);
+    playing->channel = sound_channel_t::effect;
+    playing->volume_percent = 100;
+    playing->Play(DSBPLAY_LOOPING);
+
+    dialog::user_t user = open(command::volume_page);
+    user.drag(1240, 50);
+    const std::shared_ptr<DSSound> sample = app::sound_effect_player().sample();
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->GetStatus(), DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+    // Half the gain is log10(0.5) x 3320 hundredths of a decibel, cut toward full volume.
+    EXPECT_EQ(sample->GetVolume(), -999);
+    EXPECT_EQ(playing->GetVolume(), -999);
+
+    user.release(1240);
+    EXPECT_FALSE(app::sound_effect_player().playing());
+    EXPECT_EQ(app::sound_effect_player().sample(), nullptr);
+    frame.close_page();
+}
+
+TEST_F(SettingsPage, ASpeakersVolumeIsChosenInItsOwnWindow) {
+    dialog::user_t user = open(command::voice_page);
+    const dialog::responder_scope_t answers([](dialog::user_t& popup) {
+        popup.type(1245, u"150");
+        EXPECT_EQ(popup[1245].text, u"100");
+        EXPECT_EQ(popup[1244].value, 100);
+        popup.slide(1244, 40);
+        EXPECT_EQ(popup[1245].text, u"40");
+        popup.click(IDOK);
+    });
+    user.click(1101);
+    EXPECT_EQ(user[1101].text, u"40 %");
+    EXPECT_EQ(RegistryReadDword(settings::voice_section, settings::speakers[1].value_name), 40);
+}
+
+TEST_F(SettingsPage, TheVoiceResetWritesNoSpeakerThatWasNotStored) {
+    const dialog::responder_scope_t yes([](dialog::user_t& box) { box.click(IDYES); });
+    dialog::user_t user = open(command::voice_page);
+    user.click(settings::speakers[1].control_id);
+    user.click(1309);
+    user.click(1310);
+    EXPECT_EQ(RegistryReadDword(settings::voice_section, settings::speakers[1].value_name), 100);
+    EXPECT_FALSE(RegistryValue(settings::voice_section, settings::speakers[2].value_name));
+    EXPECT_TRUE(user[1101].enabled);
+    EXPECT_FALSE(user[1309].checked);
 }
 
 /// The launcher's device page in a frame of its own.

@@ -3,6 +3,7 @@
 #include "app/dialogs/settings/settings_dialog.h"
 #include "app/support/game_fixture.h"
 #include "data/locale/localize_info.h"
+#include "foundation/system/registry.h"
 #include "platform/dialog/dialog_window.h"
 #include "platform/dialog/user.h"
 #include "platform/support/graphics_fixture.h"
@@ -87,6 +88,47 @@ TEST_F(SettingsDialog, AChangeOnEveryPageTakesEffectAndOutlivesARestart) {
     EXPECT_FALSE(settings::message().use_ruby);
     EXPECT_TRUE(settings::message().voice_skip);
     EXPECT_EQ(settings::shell().balloon_time, 1500);
+}
+
+TEST_F(SettingsDialog, TheLanguageIsStoredAtStartEvenUnchangedButNotFromTheLauncher) {
+    start();
+    ASSERT_THAT(GetLocalizeInfo().languages, SizeIs(Ge(2u)));
+    const std::uint16_t current = GetLocalizeInfo().langid;
+    const dialog::responder_scope_t accept([](dialog::user_t& user) { user.click(IDOK); });
+    RegistryDelete(u"main", u"Language");
+    EXPECT_EQ(app::ShowLanguageDialog(false), app::language_choice_t::stored);
+    EXPECT_EQ(INTERNATIONAL::stored_language(), current) << "the current language is offered first";
+    EXPECT_EQ(app::ShowLanguageDialog(false), app::language_choice_t::unchanged);
+    EXPECT_EQ(app::ShowLanguageDialog(true), app::language_choice_t::stored);
+
+    const dialog::responder_scope_t cancel([](dialog::user_t& user) { user.cancel(); });
+    EXPECT_EQ(app::ShowLanguageDialog(true), app::language_choice_t::unchanged);
+}
+
+TEST_F(SettingsDialog, TheLauncherRestartsTheGameInANewLanguage) {
+    start();
+    int restarts = 0;
+    int closes = 0;
+    app::restart_program_hook() = [&] {
+        ++restarts;
+        return true;
+    };
+    INTERNATIONAL::store_language(GetLocalizeInfo().langid);
+    dialog::dialog_t launcher(1, u"launcher", {369, 240});
+    app::OpenDevicePage(launcher.open_page({2, 15}), [&] { ++closes; });
+    const auto other = std::ranges::find_if(GetLocalizeInfo().languages,
+                                            [](const auto& entry) { return entry.langid != GetLocalizeInfo().langid; });
+    ASSERT_NE(other, GetLocalizeInfo().languages.end());
+    const auto index = static_cast<int>(other - GetLocalizeInfo().languages.begin());
+    const dialog::responder_scope_t choose([&](dialog::user_t& user) {
+        user.select(1439, index);
+        user.click(IDOK);
+    });
+    dialog::user_t(launcher).click(1439);
+    EXPECT_EQ(INTERNATIONAL::stored_language(), other->langid);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(closes, 1);
+    app::restart_program_hook() = {};
 }
 
 class SettingsLooks : public SettingsDialog {

@@ -212,6 +212,29 @@ TEST_F(SettingsPage, ASpeakersVolumeIsChosenInItsOwnWindow) {
     EXPECT_EQ(RegistryReadDword(settings::voice_section, settings::speakers[1].value_name), 40);
 }
 
+TEST_F(SettingsPage, TheVolumeWindowPlaysTheSpeakerWhileTheThumbIsHeld) {
+    const test::sound_device_t sound;
+    test::put_wave("voice/Ms00039.wav", test::steady_sound(1000));
+    dialog::user_t user = open(command::voice_page);
+    std::vector<std::size_t> heard;
+    const dialog::responder_scope_t answers([&](dialog::user_t& popup) {
+        popup.drag(1244, 50);
+        heard.push_back(DirectSound::GetBufferList().size());
+        for (const auto& playing : DirectSound::GetBufferList()) {
+            EXPECT_EQ(playing->GetVolume(), -999) << "half the voice level";
+            EXPECT_EQ(playing->GetStatus(), DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+        }
+        popup.release(1244);
+        heard.push_back(DirectSound::GetBufferList().size());
+        popup.cancel();
+    });
+    user.click(1101);
+    user.click(1100);
+    // The first heroine has a sample; the other men have none until one of them has spoken.
+    EXPECT_THAT(heard, ElementsAre(1, 0, 0, 0));
+    EXPECT_EQ(user[1100].text, u"100 %") << "cancelled";
+}
+
 TEST_F(SettingsPage, TheVoiceResetWritesNoSpeakerThatWasNotStored) {
     const dialog::responder_scope_t yes([](dialog::user_t& box) { box.click(IDYES); });
     dialog::user_t user = open(command::voice_page);

@@ -2,13 +2,17 @@
 #include "app/dialogs/settings/device_page.h"
 #include "app/dialogs/settings/settings_dialog.h"
 #include "app/support/game_fixture.h"
+#include "data/locale/font_sets.h"
 #include "data/locale/localize_info.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/dialog_window.h"
+#include "platform/dialog/font_chooser.h"
 #include "platform/dialog/user.h"
+#include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "platform/window/queue.h"
 #include "settings/loudness.h"
+#include "settings/message_window.h"
 #include "settings/settings.h"
 
 #include <gmock/gmock.h>
@@ -25,6 +29,7 @@ constexpr int message_tab = 1;
 constexpr int voice_tab = 2;
 constexpr int graphics_tab = 3;
 constexpr int information_tab = 4;
+constexpr int voice_popup_id = 176;
 
 /// Leaves a picture of the dialog as it is now, when FOLGRIN_SHOTS names a folder.
 void shoot(dialog::user_t& user, const std::string& name) {
@@ -40,6 +45,9 @@ protected:
     /// Starts the game; the settings dialog is answered by `settings`, every other dialog as the drive does.
     void start_with(std::function<void(dialog::user_t&)> settings) {
         start([this, settings = std::move(settings)](dialog::user_t& user) {
+            if (other && other(user)) {
+                return;
+            }
             if (user.dialog().id == app::settings_dialog_id && settings) {
                 opened_on.push_back(user[app::settings_tabs].selection);
                 settings(user);
@@ -50,6 +58,8 @@ protected:
     }
 
     std::vector<int> opened_on;
+    /// Sees the other dialogs first, and takes those for which it answers true.
+    std::function<bool(dialog::user_t&)> other;
 };
 
 TEST_F(SettingsDialog, OpensOnTheChosenPageOrTheFirst) {
@@ -88,6 +98,39 @@ TEST_F(SettingsDialog, AChangeOnEveryPageTakesEffectAndOutlivesARestart) {
     EXPECT_FALSE(settings::message().use_ruby);
     EXPECT_TRUE(settings::message().voice_skip);
     EXPECT_EQ(settings::shell().balloon_time, 1500);
+}
+
+TEST_F(SettingsDialog, TheFontChooserOffersNoSlantedStylesAndStoresTheChoice) {
+    std::u16string chosen;
+    other = [&](dialog::user_t& user) {
+        if (user.dialog().id != dialog::font_chooser_id) {
+            return false;
+        }
+        const dialog::control_t& families = user[dialog::font_family_list_id];
+        EXPECT_THAT(families.items, Not(IsEmpty()));
+        for (int index = 0; index < std::ssize(families.items); ++index) {
+            user.select(dialog::font_family_list_id, index);
+            for (const dialog::item_t& style : user[dialog::font_style_list_id].items) {
+                EXPECT_THAT(os::to_utf8(style.text), Not(AnyOf(HasSubstr("Italic"), HasSubstr("Oblique"))));
+            }
+        }
+        user.select(dialog::font_family_list_id, 0);
+        chosen = user[dialog::font_family_list_id].selected()->text;
+        user.click(IDOK);
+        return true;
+    };
+    std::u16string shown;
+    start_with([&](dialog::user_t& user) {
+        user.select(app::settings_tabs, message_tab);
+        user.click(1339);
+        shown = user[1340].text;
+        user.click(app::settings_close);
+    });
+    run_command(command::settings_at_once);
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(shown, chosen);
+    EXPECT_EQ(settings::message_font().font.face_name, chosen);
+    EXPECT_TRUE(RegistryValue(u"main", u"MessageFont") || chosen == message_font_set().front().font.face_name);
 }
 
 TEST_F(SettingsDialog, TheLanguageIsStoredAtStartEvenUnchangedButNotFromTheLauncher) {
@@ -139,9 +182,23 @@ protected:
             for (int tab = volume_tab; tab <= information_tab; ++tab) {
                 user.select(app::settings_tabs, tab);
                 shoot(user, language + "_settings_" + names[tab]);
+                if (tab == message_tab) {
+                    user.click(1339);
+                } else if (tab == voice_tab) {
+                    user.click(1101);
+                }
             }
             user.click(app::settings_close);
         });
+        other = [&](dialog::user_t& user) {
+            const int id = user.dialog().id;
+            if (id == dialog::font_chooser_id || id == voice_popup_id) {
+                shoot(user, language + (id == voice_popup_id ? "_voice_volume" : "_font_chooser"));
+                user.cancel();
+                return true;
+            }
+            return false;
+        };
         run_command(command::settings_at_once);
         EXPECT_THAT(opened_on, SizeIs(1));
 

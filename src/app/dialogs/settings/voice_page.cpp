@@ -4,6 +4,7 @@
 #include "data/locale/caption.h"
 #include "data/locale/messages.h"
 #include "device/sound/direct_sound.h"
+#include "device/sound/game_sound.h"
 #include "foundation/files/file_kinds.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/appearance.h"
@@ -98,6 +99,8 @@ void refresh_row(dialog::panel_t& page, std::size_t row) {
 
 void store_row(std::size_t row) {
     settings::store_speaker_volume(row);
+    // Decoded voices carry their speaker's old volume.
+    velmora::sound::clear_buffers();
 }
 
 void play_preview(std::shared_ptr<DSSound>& preview, std::size_t row) {
@@ -181,6 +184,7 @@ void open_voice_page(dialog::panel_t& page) {
         page[voice_skip_box].checked = false;
         settings::erase(settings::option_t::VoiceSkip);
         settings::restore_default_speaker_volumes();
+        velmora::sound::clear_buffers();
         page[male_box].checked = page[female_box].checked = true;
         for (std::size_t row = 0; row < settings::speakers.size(); ++row) {
             scenario::SetSpeakerVoice(settings::speakers[row].control_id, max_percent, true);
@@ -230,6 +234,7 @@ void open_voice_page(dialog::panel_t& page) {
             const bool female = page[female_box].checked;
             settings::store_gender_enabled(settings::gender_t::male, male);
             settings::store_gender_enabled(settings::gender_t::female, female);
+            velmora::sound::clear_buffers();
             for (std::size_t row = 0; row < settings::speakers.size(); ++row) {
                 refresh_row(page, row);
             }

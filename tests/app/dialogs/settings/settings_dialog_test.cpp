@@ -2,6 +2,7 @@
 #include "app/dialogs/settings/device_page.h"
 #include "app/dialogs/settings/settings_dialog.h"
 #include "app/support/game_fixture.h"
+#include "app/support/probe_process.h"
 #include "data/locale/font_sets.h"
 #include "data/locale/localize_info.h"
 #include "foundation/system/registry.h"
@@ -70,6 +71,19 @@ TEST_F(SettingsDialog, OpensOnTheChosenPageOrTheFirst) {
     game->lua("_OpenConfig()");
     game->frames();
     EXPECT_THAT(opened_on, ElementsAre(volume_tab, graphics_tab, voice_tab, volume_tab));
+}
+
+TEST_F(SettingsDialog, TheTopSceneHearsOnceThatSettingsMayHaveChanged) {
+    start_with([](dialog::user_t& user) {
+        user.select(app::settings_tabs, message_tab);
+        user.select(app::settings_tabs, graphics_tab);
+        user.click(app::settings_close);
+    });
+    const auto probe = StartProcess<probe_process_t>();
+    run_command(command::settings_at_once);
+    game->frames();
+    EXPECT_EQ(std::ranges::count(probe->messages, WM_SETTINGS_CHANGED), 1);
+    ReleaseTopProcess();
 }
 
 TEST_F(SettingsDialog, AChangeOnEveryPageTakesEffectAndOutlivesARestart) {

@@ -93,6 +93,10 @@ struct rows_t {
 
     /// In the order in which they are offered messages and reset.
     [[nodiscard]] std::array<volume_t*, 5> all() { return {&master, &music, &sound, &voice, &back}; }
+    /// Those under the master.
+    [[nodiscard]] std::array<volume_t*, 4> channels() { return {&music, &sound, &voice, &back}; }
+    /// The order in which the page takes its controls over.
+    [[nodiscard]] std::array<volume_t*, 5> attach_order() { return {&back, &voice, &sound, &music, &master}; }
 };
 
 rows_t& rows() {
@@ -107,14 +111,12 @@ bool master_muted() {
 long master_changed(notify_t what) {
     switch (what) {
     case notify_t::volume_changed:
-        for (volume_t* const row : {static_cast<volume_t*>(&rows().music), static_cast<volume_t*>(&rows().sound),
-                                    static_cast<volume_t*>(&rows().voice), static_cast<volume_t*>(&rows().back)}) {
+        for (volume_t* const row : rows().channels()) {
             row->notify(notify_t::volume_changed);
         }
         return 0;
     case notify_t::mute_changed:
-        for (volume_t* const row : {static_cast<volume_t*>(&rows().music), static_cast<volume_t*>(&rows().sound),
-                                    static_cast<volume_t*>(&rows().voice), static_cast<volume_t*>(&rows().back)}) {
+        for (volume_t* const row : rows().channels()) {
             row->refresh_mute();
         }
         return 0;
@@ -227,9 +229,7 @@ void open_volume_page(dialog::panel_t& page) {
     const bool audible = DirectSound::Get() != nullptr;
     page[voice_layout.ids.slider].enabled = audible;
     page[back_layout.ids.slider].enabled = audible;
-    for (volume_t* const row :
-         {static_cast<volume_t*>(&rows().back), static_cast<volume_t*>(&rows().voice),
-          static_cast<volume_t*>(&rows().sound), static_cast<volume_t*>(&rows().music), &rows().master}) {
+    for (volume_t* const row : rows().attach_order()) {
         row->attach(page);
     }
     if (!audible) {

@@ -184,9 +184,12 @@ void message_page_t::open() {
     number.digits_only = true;
     number.set_number(colour_.alpha);
     number.on_change = [this] {
-        const std::optional<int> typed = page_[opacity_edit].number();
-        set_alpha(typed.value_or(colour_.alpha));
+        if (const std::optional<int> typed = page_[opacity_edit].number()) {
+            set_alpha(*typed);
+        }
     };
+    // An edit that the player emptied shows the opacity again.
+    number.on_leave = [this] { set_alpha(colour_.alpha); };
 
     show_options(page_, option_boxes);
 

@@ -8,6 +8,7 @@
 #include "foundation/system/registry.h"
 #include "platform/dialog/user.h"
 #include "platform/os/code_page.h"
+#include "platform/window/key_codes.h"
 #include "settings/message_window.h"
 #include "settings/options.h"
 #include "settings/settings.h"
@@ -142,6 +143,23 @@ TEST_F(SettingsPage, AVolumeIsKeptWithinAHundredAndMutingTheMasterDisablesTheRes
     EXPECT_EQ(settings::sound_levels().music, 0);
     user.click(1231);
     EXPECT_TRUE(user[1236].enabled);
+}
+
+TEST_F(SettingsPage, KeysWorkThePagesAsTheMouseDoes) {
+    dialog::user_t user = open(command::volume_page);
+    frame.focus(1236);
+    user.press(VK_RIGHT);
+    EXPECT_EQ(settings::volume().music.volume, 36);
+    EXPECT_EQ(user[1237].text, u"36");
+    frame.focus(1235);
+    user.press(VK_SPACE);
+    EXPECT_TRUE(settings::volume().music.mute);
+
+    open(command::message_page);
+    frame.focus(1260);
+    user.press(VK_LEFT);
+    EXPECT_EQ(settings::message().auto_unit, 80);
+    EXPECT_EQ(user[1259].text, u"Speed: Slow");
 }
 
 TEST_F(SettingsPage, TheVolumeResetStoresNothingUntilThePageCloses) {

@@ -2,6 +2,8 @@
 
 #include "app/connect_front_end.h"
 #include "app/connect_story.h"
+#include "app/dialogs/language_dialog.h"
+#include "app/dialogs/settings/settings_dialog.h"
 #include "app/hooks.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
@@ -38,6 +40,14 @@ void connect_frame_menus(frame_menu_hooks_t& menus) {
     menus.waiting_for_input = [] { return !CMenu::IsAllPassive(); };
 }
 
+void connect_settings_dialogs(dialog_hooks_t& dialogs) {
+    dialogs.choose_language = [] {
+        return ShowLanguageDialog(true) == language_choice_t::unchanged ? start_answer_t::end_run
+                                                                        : start_answer_t::go_on;
+    };
+    dialogs.settings = OpenSettingsDialog;
+}
+
 } // namespace
 
 hooks_t& hooks() {
@@ -53,6 +63,7 @@ void connect_subsystems() {
     connect_widgets(hooks().widgets);
     connect_frame_menus(hooks().frame_menus);
     connect_front_end();
+    connect_settings_dialogs(hooks().dialogs);
 }
 
 } // namespace app

@@ -25,7 +25,7 @@ struct dialog_hooks_t {
     hook_t<start_answer_t()> check_for_update;
     hook_t<start_answer_t()> launcher;
 
-    /// Takes a page's command, or any other for the page shown last.
+    /// Takes a page's command, or any other for the first page.
     hook_t<void(command::id_t page)> settings;
     hook_t<void()> support_mail;
 

@@ -62,7 +62,8 @@ language_choice_t ShowLanguageDialog(bool first_run) {
     if (box.run() != IDOK) {
         return language_choice_t::unchanged;
     }
-    return StoreLanguage(static_cast<std::uint16_t>(box[language_list].selected()->data), first_run);
+    const dialog::item_t* const chosen = box[language_list].selected();
+    return chosen ? StoreLanguage(static_cast<std::uint16_t>(chosen->data), first_run) : language_choice_t::failed;
 }
 
 } // namespace app

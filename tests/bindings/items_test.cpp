@@ -65,9 +65,19 @@ TEST_F(ItemFunctions, KeepValuesAndTellNames) {
     });
     EXPECT_THAT(svalue_table(), ElementsAre(string_t("\x8c\x95")));
 
-    scripts.eval("DAT_SetSigned(-1, 1) DAT_SetReal(-1, 1) DAT_SetString(-1, 'x')");
+    log.take();
+    // Past 32 bits an index would wrap round onto element 3, 2 or 0.
+    for (const std::string_view index : {"-1", "2^20", "2^32 + 3", "2^32 + 2", "-2^32", "2^40", "0/0"}) {
+        const std::string code = std::string("i = ").append(index);
+        EXPECT_EQ(scripts.eval(code +
+                               " DAT_SetSigned(i, 1) DAT_SetUnsigned(i, 1) DAT_SetReal(i, 1) DAT_SetString(i, 'x')"
+                               " return DAT_GetSigned(i), DAT_GetUnsigned(i), DAT_GetReal(i), DAT_GetString(i)"),
+                  R"(0, 0, 0, "")")
+            << index;
+        EXPECT_THAT(log.take(), HasSubstr("error. index(")) << index;
+    }
     EXPECT_EQ(ivalue_table().size() + fvalue_table().size() + svalue_table().size(), 31 + 3 + 1);
-    EXPECT_NE(log.take(), "");
+    EXPECT_THAT(svalue_table(), ElementsAre(string_t("\x8c\x95")));
 }
 
 TEST_F(ItemFunctions, AnswerWithoutASelection) {

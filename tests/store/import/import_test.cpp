@@ -155,6 +155,13 @@ TEST_F(Import, LooksOnlyInTheTitlesOwnFolder) {
         set_import_source({title, u"First"}, -1, 0);
         EXPECT_EQ(import_available_text(), u"No saves of First.") << os::to_utf8(title);
     }
+
+    // What was looked for once stays as it was found until the next start.
+    test::write_file(folder_of("folgrin_1") / "save002.dat", "x");
+    set_import_source({u"folgrin_1"}, -1, 0);
+    EXPECT_FALSE(import_available());
+    reset_import();
+    EXPECT_EQ(find_newest_save(u"folgrin_1"), u"HarbelinWorks\\folgrin_1");
 }
 
 TEST_F(Import, ASaveFromABattleIsNotOffered) {

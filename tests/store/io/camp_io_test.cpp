@@ -117,6 +117,16 @@ TEST_F(CampIo, PreviewsAPieceAgainstWhatIsWorn) {
     EXPECT_EQ(io.entry_name(sword, nullptr), u"Cuts.");
 }
 
+TEST_F(CampIo, PassivesOnAParameterThatDoesNotExistArePassedOver) {
+    store.data.put_table(info::passive_table,
+                         {effect(hero, info::passive::parameter, 4, 7), effect(hero, info::passive::parameter, -1, 7),
+                          effect(hero, info::passive::parameter, INT32_MIN, 7),
+                          effect(hero, info::passive::parameter, 3, 2, 0.5)});
+    const parameters_t base{100, 10, 20, 30};
+    EXPECT_THAT(io.player_passive_parameters(base), ElementsAre(0, 0, 0, 30 * 0.5 + 2));
+    EXPECT_THAT(io.unit_passive_parameters(partner, base), ElementsAre(0, 0, 0, 0));
+}
+
 TEST_F(CampIo, ListsSharedSkillsByTheBestLevelOnceThereIsAPartner) {
     const auto ability = [](std::int32_t kind, info::ranged_entry_t entry, std::int32_t race, float second_race = 0) {
         info::passiveinf_t record = effect(info::passive_set::party, kind, 0, second_race);

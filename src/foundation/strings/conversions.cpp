@@ -270,28 +270,27 @@ work_text_t<char> codepage_to_codepage_work(os::code_page_t from, os::code_page_
         text.size(), [&](std::span<char> field) { return TRANS_CODE::MultiByteToMultiByte(from, to, text, field); });
 }
 
-const char16_t* cp_to_wide_work(os::code_page_t code_page, const char* text) {
-    const std::string_view bytes = c_text(text);
+work_text_t<char16_t> cp_to_wide_work(os::code_page_t code_page, std::string_view text) {
     return work_into<char16_t>(
-               bytes.size(),
-               [&](std::span<char16_t> field) { return TRANS_CODE::MultiByteToWide(code_page, bytes, field); })
-        .text;
+        text.size(), [&](std::span<char16_t> field) { return TRANS_CODE::MultiByteToWide(code_page, text, field); });
 }
 
 const char16_t* utf8_to_wide_work(const char* text) {
-    return cp_to_wide_work(CP_UTF8, text);
+    return cp_to_wide_work(CP_UTF8, c_text(text)).text;
 }
 
 const char16_t* acp_string_to_wide_work(const std::string& text) {
-    return work_into<char16_t>(
-               text.size(),
-               [&](std::span<char16_t> field) { return TRANS_CODE::MultiByteToWide(CP_THREAD_ACP, text, field); })
-        .text;
+    return cp_to_wide_work(CP_THREAD_ACP, text).text;
 }
 
 std::size_t narrow_to_wide_work(os::code_page_t code_page, std::span<char16_t, file_name_capacity> output,
                                 const char* text) {
-    return TRANS_CODE::MultiByteToWide(code_page, c_text(text), output).count;
+    return narrow_to_wide_work(code_page, output, c_text(text));
+}
+
+std::size_t narrow_to_wide_work(os::code_page_t code_page, std::span<char16_t, file_name_capacity> output,
+                                std::string_view text) {
+    return TRANS_CODE::MultiByteToWide(code_page, text, output).count;
 }
 
 std::string convert_code_page(os::code_page_t from, os::code_page_t to, std::string_view text) {

@@ -127,19 +127,21 @@ struct work_text_t {
 [[nodiscard]] work_text_t<char> wide_to_codepage_work(os::code_page_t code_page, std::u16string_view text);
 [[nodiscard]] work_text_t<char8_t> wide_to_utf8_work(std::u16string_view text);
 [[nodiscard]] work_text_t<char16_t> wide_copy_work(std::u16string_view text);
+[[nodiscard]] work_text_t<char16_t> cp_to_wide_work(os::code_page_t code_page, std::string_view text);
 [[nodiscard]] work_text_t<char> codepage_to_codepage_work(os::code_page_t from, os::code_page_t to,
                                                           std::string_view text);
 
 // From NUL-terminated text, where a null pointer is the empty text, into a work buffer. The empty text on failure.
 [[nodiscard]] const char16_t* utf8_to_wide_work(const char* text);
 [[nodiscard]] const char16_t* acp_string_to_wide_work(const std::string& text);
-[[nodiscard]] const char16_t* cp_to_wide_work(os::code_page_t code_page, const char* text);
 
 /// Room enough for any file name, in the thread's own buffer that narrow names are converted into.
 inline constexpr std::size_t file_name_capacity = 514;
 /// Converts into a file-name buffer, giving the count; a name that does not fit leaves the buffer empty.
 std::size_t narrow_to_wide_work(os::code_page_t code_page, std::span<char16_t, file_name_capacity> output,
                                 const char* text);
+std::size_t narrow_to_wide_work(os::code_page_t code_page, std::span<char16_t, file_name_capacity> output,
+                                std::string_view text);
 
 /// Within one code page the bytes are copied unchecked.
 [[nodiscard]] std::string convert_code_page(os::code_page_t from, os::code_page_t to, std::string_view text);

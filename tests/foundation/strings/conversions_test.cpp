@@ -148,12 +148,12 @@ TEST(Conversions, WorkBufferTextIsTheEmptyTextAfterAFailure) {
     EXPECT_EQ(codepage_to_codepage_work(932, CP_UTF8, sjis).view(), "aあ");
     EXPECT_EQ(std::u16string_view(utf8_to_wide_work("aあ")), u"aあ");
     EXPECT_EQ(std::u16string_view(acp_string_to_wide_work(std::string(sjis))), u"aあ");
-    EXPECT_EQ(std::u16string_view(cp_to_wide_work(932, sjis.data())), u"aあ");
+    EXPECT_EQ(cp_to_wide_work(932, sjis).view(), u"aあ");
 
     const work_text_t<char> failed = wide_to_codepage_work(12345, u"a");
     EXPECT_STREQ(failed.text, "");
     EXPECT_EQ(failed.status, E_INVALIDARG);
-    EXPECT_EQ(std::u16string_view(cp_to_wide_work(12345, "a")), u"");
+    EXPECT_STREQ(reinterpret_cast<const char*>(cp_to_wide_work(12345, "a").text), "");
     EXPECT_EQ(std::u16string_view(utf8_to_wide_work(nullptr)), u"");
 }
 

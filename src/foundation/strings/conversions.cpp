@@ -19,24 +19,42 @@ constexpr std::size_t estimate_for(std::size_t length) {
 }
 
 template <class Char>
-TRANS_CODE::result_t fill_field(const std::optional<std::basic_string<Char>>& text, std::span<Char> field) {
-    if (field.empty()) {
-        return text ? TRANS_CODE::result_t{text->size()} : TRANS_CODE::result_t{0, E_INVALIDARG};
-    }
-    if (!text || text->size() >= field.size()) {
-        field.front() = Char();
-        return {0, text ? insufficient_buffer : E_INVALIDARG};
-    }
-    *std::ranges::copy(*text, field.begin()).out = Char();
-    return {text->size()};
-}
-
-template <class Char>
 TRANS_CODE::result_t refuse(HRESULT status, std::span<Char> field) {
     if (!field.empty()) {
         field.front() = Char();
     }
     return {0, status};
+}
+
+/// The result for a field that a conversion of the whole length has written into, when it fitted.
+template <class Char>
+TRANS_CODE::result_t answer_field(std::optional<std::size_t> length, std::span<Char> field) {
+    if (!length) {
+        return refuse(E_INVALIDARG, field);
+    }
+    if (field.empty()) {
+        return {*length};
+    }
+    if (*length >= field.size()) {
+        return refuse(insufficient_buffer, field);
+    }
+    field[*length] = Char();
+    return {*length};
+}
+
+/// A copy, when the text fits with its NUL.
+template <class Char>
+TRANS_CODE::result_t copy_field(std::basic_string_view<Char> text, std::span<Char> field) {
+    if (text.size() < field.size()) {
+        std::ranges::copy(text, field.begin());
+    }
+    return answer_field(text.size(), field);
+}
+
+/// An empty text needs no converter.
+template <class Char>
+TRANS_CODE::result_t empty_text(std::span<Char> field) {
+    return refuse(S_OK, field);
 }
 
 /// The wide text between the two steps of a conversion from one code page to another. It only grows.
@@ -168,7 +186,10 @@ result_t MultiByteToWide(os::code_page_t code_page, std::string_view text, std::
     if (text.size() > largest_length) {
         return refuse(E_INVALIDARG, field);
     }
-    return fill_field(os::decode(code_page, text), field);
+    if (text.empty()) {
+        return empty_text(field);
+    }
+    return answer_field(os::decode_into(code_page, text, field), field);
 }
 
 result_t Utf8ToWide(std::string_view text, std::span<char16_t> field) {
@@ -179,7 +200,10 @@ result_t WideToMultiByte(os::code_page_t code_page, std::u16string_view text, st
     if (text.size() > largest_length) {
         return refuse(E_INVALIDARG, field);
     }
-    return fill_field(os::encode(code_page, text), field);
+    if (text.empty()) {
+        return empty_text(field);
+    }
+    return answer_field(os::encode_into(code_page, text, field), field);
 }
 
 result_t MultiByteToMultiByte(os::code_page_t from, os::code_page_t to, std::string_view text, std::span<char> field) {
@@ -187,7 +211,7 @@ result_t MultiByteToMultiByte(os::code_page_t from, os::code_page_t to, std::str
         return refuse(E_INVALIDARG, field);
     }
     if (ResolveCodePage(from) == ResolveCodePage(to)) {
-        return fill_field(std::optional<std::string>(text), field);
+        return copy_field(text, field);
     }
     std::u16string& scratch = scratch_for(text.size());
     const result_t wide = MultiByteToWide(from, text, scratch);
@@ -219,9 +243,7 @@ result_t wide_to_utf8_writer(std::u16string_view text, Writer<char8_t>& writer) 
 }
 
 result_t wide_copy_writer(std::u16string_view text, Writer<char16_t>& writer, sizing_t sizing) {
-    return write_into(writer, text.size(), sizing, [&](std::span<char16_t> field) {
-        return fill_field(std::optional<std::u16string>(text), field);
-    });
+    return write_into(writer, text.size(), sizing, [&](std::span<char16_t> field) { return copy_field(text, field); });
 }
 
 result_t codepage_to_codepage_writer(os::code_page_t from, os::code_page_t to, std::string_view text,
@@ -261,8 +283,7 @@ work_text_t<char8_t> wide_to_utf8_work(std::u16string_view text) {
 }
 
 work_text_t<char16_t> wide_copy_work(std::u16string_view text) {
-    return work_into<char16_t>(
-        text.size(), [&](std::span<char16_t> field) { return fill_field(std::optional<std::u16string>(text), field); });
+    return work_into<char16_t>(text.size(), [&](std::span<char16_t> field) { return copy_field(text, field); });
 }
 
 work_text_t<char> codepage_to_codepage_work(os::code_page_t from, os::code_page_t to, std::string_view text) {

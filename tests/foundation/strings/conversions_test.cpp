@@ -62,6 +62,9 @@ public:
         if (fail) {
             throw std::bad_alloc();
         }
+        if (no_room) {
+            return {nullptr, length};
+        }
         text.assign(length, Char('#'));
         return {text.data(), length};
     }
@@ -75,6 +78,7 @@ public:
     std::vector<std::size_t> asked;
     int discards = 0;
     bool fail = false;
+    bool no_room = false;
 };
 
 } // namespace
@@ -135,6 +139,11 @@ TEST(Conversions, WritersAreDiscardedWhenAConversionFails) {
     out_of_memory.fail = true;
     EXPECT_EQ(TRANS_CODE::utf8_writer_convert("abc", out_of_memory), (result_t{0, E_OUTOFMEMORY}));
     EXPECT_EQ(out_of_memory.discards, 1);
+
+    recording_writer_t<char16_t> no_room;
+    no_room.no_room = true;
+    EXPECT_EQ(TRANS_CODE::utf8_writer_convert("abc", no_room), (result_t{0, E_INVALIDARG}));
+    EXPECT_EQ(no_room.discards, 1);
 }
 
 TEST(Conversions, WorkBufferTextIsTheEmptyTextAfterAFailure) {

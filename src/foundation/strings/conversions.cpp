@@ -156,25 +156,29 @@ constexpr std::string_view type_name = std::is_same_v<Char, char>      ? "char"
 template <class Char>
 constexpr os::code_page_t code_page_of = std::is_same_v<Char, char8_t> ? CP_UTF8 : CP_THREAD_ACP;
 
-/// One of the six conversions between the kinds of text, into a standard string.
+/// One of the six conversions between the kinds of text, sized exactly.
+template <class To, class From>
+void cast_into(std::basic_string_view<From> text, TRANS_CODE::Writer<To>& writer) {
+    using TRANS_CODE::sizing_t;
+    if constexpr (std::is_same_v<From, char16_t> && std::is_same_v<To, char8_t>) {
+        TRANS_CODE::Writer8 bytes(writer);
+        (void)TRANS_CODE::wide_writer_convert(CP_UTF8, text, bytes, sizing_t::exact);
+    } else if constexpr (std::is_same_v<From, char16_t>) {
+        (void)TRANS_CODE::wide_writer_convert(CP_THREAD_ACP, text, writer, sizing_t::exact);
+    } else if constexpr (std::is_same_v<To, char16_t>) {
+        (void)TRANS_CODE::codepage_writer_convert(code_page_of<From>, as_bytes(text), writer, sizing_t::exact);
+    } else if constexpr (std::is_same_v<To, char8_t>) {
+        (void)TRANS_CODE::codepage_to_utf8_writer(CP_THREAD_ACP, as_bytes(text), writer);
+    } else {
+        (void)TRANS_CODE::codepage_to_codepage_writer(CP_UTF8, CP_THREAD_ACP, as_bytes(text), writer);
+    }
+}
+
 template <class To, class From>
 std::basic_string<To> cast_text(std::basic_string_view<From> text) {
     std::basic_string<To> cast;
     TRANS_CODE::StringWriter<To> to_string(cast);
-    if constexpr (std::is_same_v<From, char16_t>) {
-        if constexpr (std::is_same_v<To, char8_t>) {
-            (void)TRANS_CODE::wide_to_utf8_writer(text, to_string);
-        } else {
-            (void)TRANS_CODE::wide_writer_convert(CP_THREAD_ACP, text, to_string, TRANS_CODE::sizing_t::exact);
-        }
-    } else if constexpr (std::is_same_v<To, char16_t>) {
-        (void)TRANS_CODE::codepage_writer_convert(code_page_of<From>, as_bytes(text), to_string,
-                                                  TRANS_CODE::sizing_t::exact);
-    } else if constexpr (std::is_same_v<To, char8_t>) {
-        (void)TRANS_CODE::codepage_to_utf8_writer(CP_THREAD_ACP, as_bytes(text), to_string);
-    } else {
-        (void)TRANS_CODE::codepage_to_codepage_writer(CP_UTF8, CP_THREAD_ACP, as_bytes(text), to_string);
-    }
+    cast_into(text, to_string);
     return cast;
 }
 
@@ -345,7 +349,10 @@ velmora::basic_string_t<To> string_cast_t<To, From>::operator()(std::basic_strin
             os::format("string_cast_t<%s,%s>::work_t<R> length limit is std::numeric_limits<int>::max().",
                        type_name<To>, type_name<From>));
     }
-    return cast_text<To>(text);
+    velmora::basic_string_t<To> cast;
+    velmora::string_detail::TStringWriter<To> to_string(cast);
+    cast_into(text, to_string);
+    return cast;
 }
 
 template struct string_cast_t<char16_t, char>;

@@ -114,6 +114,24 @@ private:
     std::unique_ptr<char16_t[]>& text_;
 };
 
+namespace velmora::string_detail {
+
+/// Writes into a counted string, which holds a block of its own until the text is committed.
+template <class Char>
+class TStringWriter final : public TRANS_CODE::Writer<Char> {
+public:
+    explicit TStringWriter(basic_string_t<Char>& text) : text_(text) {}
+
+    text_buffer_t<Char> GetBuffer(std::size_t length) override { return {text_.make_room(length), length}; }
+    void Commit(std::size_t length) override { text_.set_length(length); }
+    void Discard() override { text_.clear(); }
+
+private:
+    basic_string_t<Char>& text_;
+};
+
+} // namespace velmora::string_detail
+
 /// Text converted into a work buffer (see work_buffers.h). After a failure it is the empty text and the count is 0.
 template <class Char>
 struct work_text_t {

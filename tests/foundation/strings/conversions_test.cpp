@@ -114,6 +114,15 @@ TEST(Conversions, WritersGetWhatTheConversionProduced) {
     EXPECT_EQ(TRANS_CODE::codepage_to_utf8_writer(932, sjis, to_utf8), (result_t{4, S_OK}));
     EXPECT_EQ(utf8, u8"aあ");
 
+    velmora::wstring_t counted = u"old";
+    const velmora::wstring_t kept = counted;
+    velmora::string_detail::TStringWriter<char16_t> to_counted(counted);
+    EXPECT_EQ(TRANS_CODE::codepage_writer_convert(932, sjis, to_counted), (result_t{2, S_OK}));
+    EXPECT_EQ(counted.view(), u"aあ");
+    EXPECT_EQ(kept.view(), u"old") << "a shared text is never changed";
+    EXPECT_EQ(TRANS_CODE::codepage_writer_convert(12345, sjis, to_counted), (result_t{0, E_INVALIDARG}));
+    EXPECT_TRUE(counted.empty());
+
     std::unique_ptr<char16_t[]> array;
     UniquePtrWriter to_array(array);
     EXPECT_EQ(TRANS_CODE::codepage_writer_convert(932, sjis, to_array), (result_t{2, S_OK}));

@@ -132,7 +132,12 @@ work_text_t<Char> work_into(std::size_t length, Convert convert) {
     } else {
         buffer = GetWorkNarrowBuffer(estimate_for(length));
     }
-    const TRANS_CODE::result_t result = convert(std::span<Char>(buffer.data, buffer.capacity));
+    TRANS_CODE::result_t result;
+    try {
+        result = convert(std::span<Char>(buffer.data, buffer.capacity));
+    } catch (const std::exception& exception) {
+        result = {0, HResultFromException(exception)};
+    }
     if (FAILED(result.status)) {
         return {empty, 0, result.status};
     }

@@ -81,6 +81,11 @@ std::int32_t icu_length(std::size_t length) {
     return static_cast<std::int32_t>(length);
 }
 
+/// Room beyond what ICU can count is of no use to it.
+std::int32_t icu_capacity(std::size_t capacity) {
+    return static_cast<std::int32_t>(std::min<std::size_t>(capacity, std::numeric_limits<std::int32_t>::max()));
+}
+
 template <class Char>
 bool is_ascii(std::basic_string_view<Char> text) {
     return std::ranges::all_of(text, [](Char c) { return static_cast<std::make_unsigned_t<Char>>(c) < 0x80; });
@@ -235,7 +240,7 @@ std::optional<std::size_t> decode_into(code_page_t code_page, std::string_view t
     UErrorCode status = U_ZERO_ERROR;
     std::int32_t length = 0;
     if (code_page == CP_UTF8) {
-        u_strFromUTF8WithSub(field.data(), icu_length(field.size()), &length, text.data(), icu_length(text.size()),
+        u_strFromUTF8WithSub(field.data(), icu_capacity(field.size()), &length, text.data(), icu_length(text.size()),
                              replacement_character, nullptr, &status);
         return icu_answer(length, status);
     }
@@ -243,7 +248,7 @@ std::optional<std::size_t> decode_into(code_page_t code_page, std::string_view t
     if (!converter) {
         return std::nullopt;
     }
-    length = ucnv_toUChars(converter.get(), field.data(), icu_length(field.size()), text.data(),
+    length = ucnv_toUChars(converter.get(), field.data(), icu_capacity(field.size()), text.data(),
                            icu_length(text.size()), &status);
     const std::optional<std::size_t> answer = icu_answer(length, status);
     if (answer && fitted(*answer, field) && is_shift_jis(code_page)) {
@@ -265,7 +270,7 @@ std::optional<std::size_t> encode_into(code_page_t code_page, std::u16string_vie
     UErrorCode status = U_ZERO_ERROR;
     std::int32_t length = 0;
     if (code_page == CP_UTF8) {
-        u_strToUTF8WithSub(field.data(), icu_length(field.size()), &length, text.data(), icu_length(text.size()),
+        u_strToUTF8WithSub(field.data(), icu_capacity(field.size()), &length, text.data(), icu_length(text.size()),
                            replacement_character, nullptr, &status);
         return icu_answer(length, status);
     }
@@ -273,7 +278,7 @@ std::optional<std::size_t> encode_into(code_page_t code_page, std::u16string_vie
     if (!converter) {
         return std::nullopt;
     }
-    length = ucnv_fromUChars(converter.get(), field.data(), icu_length(field.size()), text.data(),
+    length = ucnv_fromUChars(converter.get(), field.data(), icu_capacity(field.size()), text.data(),
                              icu_length(text.size()), &status);
     const std::optional<std::size_t> answer = icu_answer(length, status);
     if (answer && fitted(*answer, field) && is_shift_jis(code_page)) {

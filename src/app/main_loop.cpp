@@ -2,6 +2,7 @@
 
 #include "app/frame/frame.h"
 #include "device/input/di_application.h"
+#include "foundation/strings/work_buffers.h"
 #include "platform/window/accelerators.h"
 #include "platform/window/key_codes.h"
 #include "platform/window/queue.h"
@@ -36,6 +37,7 @@ bool input_arrived() {
 } // namespace
 
 bool handle_next_message() {
+    SetWorkBufferPhase(work_phase_t::messages);
     const std::optional<window::message_t> message = window::get_message();
     if (message && !window::translate_accelerator(accelerators, *message)) {
         window::dispatch(*message);
@@ -47,15 +49,26 @@ void run_main_loop() {
     for (;;) {
         if (run_state().paused || window::has_message()) {
             if (!handle_next_message()) {
-                return;
+                break;
             }
             // Each change gets a frame of its own, or a quick tap would never be seen as a press.
             if (!input_arrived()) {
                 continue;
             }
         }
-        D3DApplication::Redraw(D3DApplication::frame_kind_t::advance);
+        run_frame();
     }
+    refresh_work_buffers();
+}
+
+void run_frame() {
+    refresh_work_buffers();
+    D3DApplication::Redraw(D3DApplication::frame_kind_t::advance);
+}
+
+void refresh_work_buffers() {
+    SetWorkBufferPhase(work_phase_t::frame);
+    RefreshWorkStringBuffer();
 }
 
 } // namespace app

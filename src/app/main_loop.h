@@ -9,4 +9,9 @@ bool handle_next_message();
 /// runs a frame only after a key or mouse button has changed.
 void run_main_loop();
 
+/// One frame, with the text work buffers of two frames ago taken back first.
+void run_frame();
+/// Takes back the text work buffers that are old enough, as before a frame.
+void refresh_work_buffers();
+
 } // namespace app

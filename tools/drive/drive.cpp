@@ -83,7 +83,7 @@ void drive_t::frames(int count) {
     handle_messages();
     for (; running_ && count > 0; --count) {
         clock_.advance(frame_seconds);
-        D3DApplication::Redraw(D3DApplication::frame_kind_t::advance);
+        app::run_frame();
         handle_messages();
     }
 }

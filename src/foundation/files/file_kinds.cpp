@@ -3,6 +3,7 @@
 #include "foundation/files/base_folders.h"
 #include "foundation/files/file_lookup.h"
 #include "foundation/files/language_folder.h"
+#include "foundation/strings/conversions.h"
 #include "foundation/system/error_names.h"
 #include "foundation/system/log.h"
 #include "platform/os/code_page.h"
@@ -11,6 +12,7 @@
 #include "platform/os/result.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -161,5 +163,7 @@ std::u16string TransCode(std::string_view name) {
 }
 
 std::u16string CreateFileNameA(FILE_KIND kind, std::string_view name) {
-    return CreateFileName(kind, os::to_wide(name));
+    thread_local std::array<char16_t, file_name_capacity> wide_name;
+    narrow_to_wide_work(CP_THREAD_ACP, wide_name, name);
+    return CreateFileName(kind, wide_name.data());
 }

@@ -16,6 +16,11 @@
 
 namespace velmora {
 
+namespace string_detail {
+template <class Char>
+class TStringWriter;
+} // namespace string_detail
+
 /// An immutable text that is cheap to copy: copies share one counted block, and the empty string has none.
 /// Copies may be made and dropped on several threads at once. It converts to and from views and standard strings.
 template <class Char>
@@ -79,6 +84,32 @@ public:
     [[nodiscard]] basic_string_t operator+(view_t text) const { return {view(), text}; }
 
 private:
+    template <class>
+    friend class string_detail::TStringWriter;
+
+    /// Replaces the text by an empty block with room for so many characters, for a writer to fill.
+    Char* make_room(std::size_t length) {
+        basic_string_t room;
+        room.rep_ = allocate_string_rep(std::max<std::size_t>(length, 1));
+        room.rep_->characters()[0] = Char();
+        room.rep_->characters()[room.rep_->length] = Char();
+        *this = std::move(room);
+        return rep_->characters();
+    }
+
+    /// Ends a text that a writer filled, before anyone else holds it. It is no longer than the room.
+    void set_length(std::size_t length) {
+        if (!rep_) {
+            return;
+        }
+        rep_->length = static_cast<std::uint32_t>(std::min<std::size_t>(length, rep_->length));
+        if (rep_->length == 0) {
+            clear();
+        } else {
+            rep_->characters()[rep_->length] = Char();
+        }
+    }
+
     /// The head of a block; the characters follow it.
     struct rep_t {
         std::atomic<std::int32_t> references;

@@ -1,5 +1,6 @@
 #include "foundation/system/log.h"
 
+#include "foundation/strings/conversions.h"
 #include "foundation/system/log_file.h"
 #include "platform/os/debug_output.h"
 
@@ -39,9 +40,10 @@ void WriteLogLine(std::u16string_view text, bool line_end) {
 }
 
 void WriteLog(os::code_page_t code_page, std::string_view text, bool line_end) {
-    std::u16string wide = os::to_wide(text, code_page);
+    // The wide copy is needed only until it is written.
+    std::u16string_view wide = cp_to_wide_work(code_page, text).view();
     if (wide.size() > max_line_length) {
-        wide.clear();
+        wide = {};
     }
     if (!wide.empty() || line_end) {
         WriteLogLine(wide, line_end);

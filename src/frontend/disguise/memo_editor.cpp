@@ -4,6 +4,7 @@
 #include "foundation/files/file_lookup.h"
 #include "foundation/files/save_file.h"
 #include "foundation/files/text_file.h"
+#include "foundation/strings/work_buffers.h"
 #include "frontend/texts.h"
 #include "platform/dialog/dialog.h"
 #include "platform/os/code_page.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr std::u16string_view memo_name = u"memo.txt";
 constexpr math::extent_t editor_size{480, 300};
 constexpr std::chrono::seconds save_period{5};
+/// No frames run while the editor is open, so it takes back the text work buffers itself.
+constexpr std::chrono::milliseconds work_buffer_period{100};
 
 } // namespace
 
@@ -58,6 +61,7 @@ bool run_memo_editor() {
         return key == VK_F1 || key == VK_ESCAPE;
     };
     editor.every(save_period, save);
+    editor.every(work_buffer_period, [] { RefreshWorkStringBuffer(); });
     editor.on_close = save;
     editor.run();
     return true;

@@ -43,6 +43,7 @@ focus_is() { [ "$(xdotool getactivewindow)" = "$1" ]; }
 focus_is_named() { [ "$(xdotool getactivewindow getwindowname)" = "$1" ]; }
 width_is() { xdotool getwindowgeometry --shell "$window" | grep -qx "WIDTH=$1"; }
 # A menu or a box ignores a key that comes before it shows, so these may need pressing again.
+asks_after_enter() { xdotool key Return && sleep 0.2 && focus_is_named Question; }
 starts_after_escape() { xdotool key Escape && sleep 0.2 && logged '^Keyboard:'; }
 ends_after_enter() { xdotool key Return && ! kill -0 "$game"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
@@ -64,7 +65,8 @@ await "the window manager starts" test -e "$work/managed"
 "$program" >"$work/output" 2>&1 &
 game=$!
 children+=($game)
-await "the first start asks whether the game may connect" focus_is_named Question
+await "the first start asks for the language" xdotool getactivewindow
+await "Enter takes the language, and the game asks whether it may connect" asks_after_enter
 await "Esc answers No, and start-up reaches the input devices" starts_after_escape
 await "the main window gets the focus" xdotool getactivewindow
 window=$(xdotool getactivewindow)

@@ -198,8 +198,7 @@ result_t MultiByteToWide(os::code_page_t code_page, std::string_view text, std::
     if (text.empty()) {
         return empty_text(field);
     }
-    const std::optional<std::u16string> wide = os::decode(code_page, text);
-    return wide ? copy_field(std::u16string_view(*wide), field) : refuse(E_INVALIDARG, field);
+    return answer_field(os::decode_into(code_page, text, field), field);
 }
 
 result_t Utf8ToWide(std::string_view text, std::span<char16_t> field) {
@@ -213,8 +212,7 @@ result_t WideToMultiByte(os::code_page_t code_page, std::u16string_view text, st
     if (text.empty()) {
         return empty_text(field);
     }
-    const std::optional<std::string> narrow = os::encode(code_page, text);
-    return narrow ? copy_field(std::string_view(*narrow), field) : refuse(E_INVALIDARG, field);
+    return answer_field(os::encode_into(code_page, text, field), field);
 }
 
 result_t MultiByteToMultiByte(os::code_page_t from, os::code_page_t to, std::string_view text, std::span<char> field) {

@@ -81,6 +81,11 @@ std::int32_t icu_length(std::size_t length) {
     return static_cast<std::int32_t>(length);
 }
 
+/// Room beyond what ICU can count is of no use to it.
+std::int32_t icu_capacity(std::size_t capacity) {
+    return static_cast<std::int32_t>(std::min<std::size_t>(capacity, std::numeric_limits<std::int32_t>::max()));
+}
+
 template <class Char>
 bool is_ascii(std::basic_string_view<Char> text) {
     return std::ranges::all_of(text, [](Char c) { return static_cast<std::make_unsigned_t<Char>>(c) < 0x80; });
@@ -95,7 +100,7 @@ bool extends_ascii(code_page_t code_page) {
 /// ICU's Shift-JIS table rotates the control characters 1A, 1C and 7F, in IBM's manner. This turns them back,
 /// in either direction; none of the three is ever the second byte of a character.
 template <class Char>
-void rotate_controls(std::basic_string<Char>& text, Char first, Char second, Char third) {
+void rotate_controls(std::span<Char> text, Char first, Char second, Char third) {
     for (Char& c : text) {
         c = c == first ? second : c == second ? third : c == third ? first : c;
     }
@@ -115,6 +120,30 @@ std::string encode_symbols(std::u16string_view text) {
         narrow += unit < ' ' || (unit & 0xff00) == symbol_block ? static_cast<char>(unit) : '?';
     }
     return narrow;
+}
+
+/// The length of a text that is made unit by unit, written into the field when it fits with a NUL.
+template <class Char, class Source, class Make>
+std::size_t make_into(std::basic_string_view<Source> text, std::span<Char> field, Make make) {
+    if (text.size() < field.size()) {
+        std::ranges::transform(text, field.begin(), make);
+        field[text.size()] = Char();
+    }
+    return text.size();
+}
+
+/// ICU's answer for a field: the whole length, whether or not it fitted.
+std::optional<std::size_t> icu_answer(std::int32_t length, UErrorCode status) {
+    if (status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status)) {
+        return static_cast<std::size_t>(length);
+    }
+    return std::nullopt;
+}
+
+/// Whether a length that ICU gave was written whole.
+template <class Char>
+bool fitted(std::size_t length, std::span<Char> field) {
+    return length < field.size();
 }
 
 } // namespace
@@ -195,6 +224,67 @@ std::optional<std::string> encode(code_page_t code_page, std::u16string_view tex
         rotate_controls<char>(narrow, 0x1a, 0x1c, 0x7f);
     }
     return narrow;
+}
+
+std::optional<std::size_t> decode_into(code_page_t code_page, std::string_view text, std::span<char16_t> field) {
+    code_page = resolve_code_page(code_page);
+    if (code_page == CP_SYMBOL) {
+        return make_into(text, field, [](char byte) {
+            const auto value = static_cast<unsigned char>(byte);
+            return static_cast<char16_t>(value < ' ' ? value : symbol_block + value);
+        });
+    }
+    if (code_page != CP_UTF8 && extends_ascii(code_page) && is_ascii(text)) {
+        return make_into(text, field, [](char byte) { return static_cast<char16_t>(byte); });
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t length = 0;
+    if (code_page == CP_UTF8) {
+        u_strFromUTF8WithSub(field.data(), icu_capacity(field.size()), &length, text.data(), icu_length(text.size()),
+                             replacement_character, nullptr, &status);
+        return icu_answer(length, status);
+    }
+    const converter_t converter = open_converter(code_page);
+    if (!converter) {
+        return std::nullopt;
+    }
+    length = ucnv_toUChars(converter.get(), field.data(), icu_capacity(field.size()), text.data(),
+                           icu_length(text.size()), &status);
+    const std::optional<std::size_t> answer = icu_answer(length, status);
+    if (answer && fitted(*answer, field) && is_shift_jis(code_page)) {
+        rotate_controls<char16_t>(field.first(*answer), 0x1c, 0x1a, 0x7f);
+    }
+    return answer;
+}
+
+std::optional<std::size_t> encode_into(code_page_t code_page, std::u16string_view text, std::span<char> field) {
+    code_page = resolve_code_page(code_page);
+    if (code_page == CP_SYMBOL) {
+        return make_into(text, field, [](char16_t unit) {
+            return unit < ' ' || (unit & 0xff00) == symbol_block ? static_cast<char>(unit) : '?';
+        });
+    }
+    if ((code_page == CP_UTF8 || extends_ascii(code_page)) && is_ascii(text)) {
+        return make_into(text, field, [](char16_t unit) { return static_cast<char>(unit); });
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t length = 0;
+    if (code_page == CP_UTF8) {
+        u_strToUTF8WithSub(field.data(), icu_capacity(field.size()), &length, text.data(), icu_length(text.size()),
+                           replacement_character, nullptr, &status);
+        return icu_answer(length, status);
+    }
+    const converter_t converter = open_converter(code_page);
+    if (!converter) {
+        return std::nullopt;
+    }
+    length = ucnv_fromUChars(converter.get(), field.data(), icu_capacity(field.size()), text.data(),
+                             icu_length(text.size()), &status);
+    const std::optional<std::size_t> answer = icu_answer(length, status);
+    if (answer && fitted(*answer, field) && is_shift_jis(code_page)) {
+        rotate_controls<char>(field.first(*answer), 0x1a, 0x1c, 0x7f);
+    }
+    return answer;
 }
 
 std::u16string to_wide(std::string_view text, code_page_t code_page) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,13 @@ void set_thread_code_page(code_page_t code_page);
 // These two give nothing only for a code page that is not known.
 [[nodiscard]] std::optional<std::u16string> decode(code_page_t code_page, std::string_view text);
 [[nodiscard]] std::optional<std::string> encode(code_page_t code_page, std::u16string_view text);
+
+/// As decode() and encode(), into a caller's field and without allocating: the length of the whole text, which is
+/// in the field when it is shorter than that. An empty field asks only for the length.
+[[nodiscard]] std::optional<std::size_t> decode_into(code_page_t code_page, std::string_view text,
+                                                     std::span<char16_t> field);
+[[nodiscard]] std::optional<std::size_t> encode_into(code_page_t code_page, std::u16string_view text,
+                                                     std::span<char> field);
 
 /// As decode() and encode(), with the empty text for a code page that is not known.
 [[nodiscard]] std::u16string to_wide(std::string_view text, code_page_t code_page = CP_THREAD_ACP);

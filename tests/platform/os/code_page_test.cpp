@@ -27,6 +27,16 @@ TEST(CodePage, ConvertsBothWays) {
     for (const auto& [code_page, narrow, wide] : cases) {
         EXPECT_EQ(os::decode(code_page, narrow), wide) << code_page;
         EXPECT_EQ(os::encode(code_page, wide), narrow) << code_page;
+
+        // Into a field, first only counting.
+        std::u16string wide_field(wide.size() + 1, u'#');
+        EXPECT_EQ(os::decode_into(code_page, narrow, {}), wide.size()) << code_page;
+        EXPECT_EQ(os::decode_into(code_page, narrow, wide_field), wide.size()) << code_page;
+        EXPECT_EQ(wide_field, std::u16string(wide) + u'\0') << code_page;
+        std::string narrow_field(narrow.size() + 1, '#');
+        EXPECT_EQ(os::encode_into(code_page, wide, {}), narrow.size()) << code_page;
+        EXPECT_EQ(os::encode_into(code_page, wide, narrow_field), narrow.size()) << code_page;
+        EXPECT_EQ(narrow_field, std::string(narrow) + '\0') << code_page;
     }
 }
 
@@ -38,6 +48,8 @@ TEST(CodePage, ReplacesWhatCannotBeConverted) {
     EXPECT_EQ(os::to_utf8(u"\xd800"), "\xef\xbf\xbd");
     EXPECT_EQ(os::decode(12345, "a"), std::nullopt);
     EXPECT_EQ(os::encode(12345, u"a"), std::nullopt);
+    EXPECT_EQ(os::decode_into(12345, "a", {}), std::nullopt);
+    EXPECT_EQ(os::encode_into(12345, u"a", {}), std::nullopt);
 }
 
 TEST(CodePage, NarrowTextFollowsTheLanguageOnEveryThread) {

@@ -75,7 +75,7 @@ void CBackLog::AddLine(std::u16string_view line) {
 }
 
 void CBackLog::Commit() {
-    CBackLogEntry page = std::exchange(current_, {});
+    CBackLogEntry page = std::exchange(current_, {.style = current_slot().pen.style()});
     if (!IsOpen() && !has_flag(flag_t::disable_record) && !is_blank(page)) {
         log_.push_back(std::move(page));
     }

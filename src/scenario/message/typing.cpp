@@ -60,14 +60,18 @@ void fire(IsDue is_due) {
     std::erase_if(events, is_due);
 }
 
-void add_reading_time(std::int32_t characters) {
+/// Each character adds to the time, and each line leaves at least a moment after it has begun to appear. Text that
+/// is typed gets that moment as soon as its line starts; text that shows at once, after it has been drawn.
+void add_reading_time(std::int32_t characters, bool typed) {
     const settings::message_t& options = settings::message();
     if (options.auto_no_voice_to_skip && !voice_was_played()) {
         times.auto_ms = hurried_page_ms;
         return;
     }
     const double by_length = static_cast<double>(GetLocalizeInfo().density) * options.auto_unit * characters / 100;
-    times.auto_ms += std::max({by_length, least_line_ms, static_cast<double>(options.auto_interval)});
+    const double line_start_ms = times.typing * 1000;
+    const double least = line_start_ms + std::max(least_line_ms, static_cast<double>(options.auto_interval));
+    times.auto_ms = typed ? std::max(times.auto_ms, least) + by_length : std::max(times.auto_ms + by_length, least);
 }
 
 } // namespace
@@ -88,8 +92,8 @@ void begin_typing(const message_texture_t& texture) {
 }
 
 void type_line(const std::shared_ptr<message_texture_t>& texture, laid_out_text_t line, bool instant) {
-    add_reading_time(line.characters);
     const double step = instant ? 0 : character_time();
+    add_reading_time(line.characters, step > 0);
     // Of a fast-forward's pages only the last is ever seen, so they wait for the frame even then.
     if (step == 0 && !fast_forwarding()) {
         texture->DrawMessageRun(line.glyphs);

@@ -66,14 +66,19 @@ TEST_F(Page, TypesAtThePlayersSpeedUntilAKeyCompletesIt) {
 
 TEST_F(Page, GivesAutoModeTimeByItsLengthUnlessItIsUnvoicedAndToBeSkipped) {
     say(u"", {std::u16string(30, u'あ'), u"あ"});
-    EXPECT_EQ(page_auto_time_ms(), 1000 + 30 * 60 + 1000);
+    EXPECT_EQ(page_auto_time_ms(), 1000 + 30 * 60 + 60);
+    // Typed at 115 ms a character, the second line starts 230 ms in, and has a second of its own from there.
+    settings::message().text_speed = 0;
+    say(u"", {u"ああ", u"あ"});
+    EXPECT_EQ(page_auto_time_ms(), 230 + 1000 + 60);
+    settings::message().text_speed = 12;
 
     settings::message().auto_no_voice_to_skip = true;
     say(u"", {u"あ"});
     EXPECT_EQ(page_auto_time_ms(), 1);
     PlayVoice(u"*silent");
     say(u"", {u"あ"});
-    EXPECT_EQ(page_auto_time_ms(), 2000);
+    EXPECT_EQ(page_auto_time_ms(), 1060);
 }
 
 TEST_F(Page, WarnsOnceOfALineThatDoesNotFitAndKeepsItOutOfTheRest) {

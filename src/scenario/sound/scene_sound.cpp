@@ -29,6 +29,16 @@ struct looping_sound_t {
 std::vector<looping_sound_t> looping_sounds;
 bool restart_music = false;
 
+/// Voices and back voices go by the names of their files, so only the scene's own sounds answer to a name.
+std::shared_ptr<DSSound> find_named_sound(std::u16string_view name) {
+    for (const std::shared_ptr<DSSound>& sound : DirectSound::GetBufferList()) {
+        if (!name.empty() && sound->channel == sound_channel_t::effect && sound->GetName() == name) {
+            return sound;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void play_music(std::int32_t number, std::uint32_t mode, std::int32_t volume) {
@@ -101,7 +111,7 @@ void play_sound(std::u16string_view file, std::u16string_view name, std::int32_t
 void stop_sound(std::u16string_view name) {
     if (name.empty()) {
         looping_sounds.clear();
-    } else if (const std::shared_ptr<DSSound> sound = find_scene_sound(name)) {
+    } else if (const std::shared_ptr<DSSound> sound = find_named_sound(name)) {
         sound->Stop();
         // A one-shot sound lingers until its timer releases it, and must not be found in place of its successor.
         sound->SetName({});
@@ -110,7 +120,7 @@ void stop_sound(std::u16string_view name) {
 }
 
 void fade_sound(std::u16string_view name, std::int32_t volume, double seconds) {
-    if (const std::shared_ptr<DSSound> sound = name.empty() ? nullptr : find_scene_sound(name)) {
+    if (const std::shared_ptr<DSSound> sound = find_named_sound(name)) {
         fade_sound_to(*sound, volume, velmora::sound::faded_sound_level(), seconds);
     }
 }

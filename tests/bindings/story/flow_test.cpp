@@ -1,12 +1,29 @@
 #include "bindings/families.h"
+#include "process/process.h"
 #include "scenario/support/stage_fixture.h"
 #include "script/support/script_fixture.h"
 
 #include <gmock/gmock.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace scenario;
+
+/// Notes the time of each update.
+class timed_process_t : public CProcess {
+public:
+    explicit timed_process_t(std::string name) : CProcess(std::move(name)) {}
+    bool update(double seconds) override {
+        times.push_back(seconds);
+        return true;
+    }
+
+    std::vector<double> times;
+};
 
 class StoryFlow : public test::stage_fixture_t {
 protected:
@@ -30,6 +47,24 @@ TEST_F(StoryFlow, SkipMovesThePicturesOnAtOnce) {
     run("_skip(5)");
     EXPECT_FLOAT_EQ(pose_of(u"car").position.x, 640);
     EXPECT_EQ(scripts.eval(R"(_wait("car", 0, false))"), "1");
+}
+
+TEST_F(StoryFlow, SkipMovesTheSceneBehindTheStoryAndItsMenu) {
+    const auto camp = StartProcess<timed_process_t>("Camp");
+    const auto idle = StartProcess<timed_process_t>("Idle");
+    const auto story = StartProcess<timed_process_t>("Script");
+    const auto menu = StartProcess<timed_process_t>("SystemMenu");
+    run("_skip(0.5)");
+    EXPECT_THAT(idle->times, testing::ElementsAre(0.5));
+
+    idle->set_active(false);
+    run("_skip(0.25)");
+    EXPECT_THAT(idle->times, testing::ElementsAre(0.5));
+    idle->Release();
+    run("_skip(0.75)");
+    EXPECT_THAT(camp->times, testing::ElementsAre(0.75));
+    EXPECT_THAT(story->times, testing::IsEmpty());
+    EXPECT_THAT(menu->times, testing::IsEmpty());
 }
 
 TEST_F(StoryFlow, AMovieLeavesTheEmptySceneThatWouldFollowIt) {

@@ -61,6 +61,7 @@ void bind_waits(script::api_t& api) {
     api.bind("InterruptSkip", [] { fast_forward().interrupt(); });
 
     api.bind("_playmovie", play_movie);
+    // Since no movie ever plays, a wait for one is over at once and there is none to stop.
     api.bind("_waitmovie", [] { return false; });
     api.bind("_stopmovie", [] {});
 }

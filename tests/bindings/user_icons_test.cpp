@@ -2,6 +2,8 @@
 #include "device/support/device_fixture.h"
 #include "script/support/script_fixture.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 struct UserIconBindings : test::device_fixture_t {
@@ -22,6 +24,19 @@ TEST_F(UserIconBindings, TheGridIsTakenEvenWhenThePictureIsMissing) {
     for (const auto& [code, results] : steps) {
         EXPECT_EQ(scripts.eval(code), results) << code;
     }
+}
+
+TEST_F(UserIconBindings, ACopyOfTheGridTakesOnlyNumbers) {
+    const std::pair<std::string_view, std::string_view> steps[] = {
+        {"local i = _GetUserIconInfo() i.div_x = 7.9 return i.div_x, _GetUserIconInfo().div_x", "7, 16"},
+        {"local i = _GetUserIconInfo() i.size = -2.5 return i.size", "-2"},
+    };
+    for (const auto& [code, results] : steps) {
+        EXPECT_EQ(scripts.eval(code), results) << code;
+    }
+    EXPECT_THAT(scripts.eval("_GetUserIconInfo().div_y = 'wide'"),
+                testing::AllOf(testing::HasSubstr("invalid type in variable assignment."),
+                               testing::HasSubstr("value is 'string'; 'number' expected.")));
 }
 
 } // namespace

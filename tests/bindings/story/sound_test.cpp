@@ -73,6 +73,12 @@ TEST_F(StorySound, StartsAPieceOnceAndFadesIt) {
     EXPECT_TRUE(music().IsRunning());
     after("_playmusic(0, 1, 100)");
     EXPECT_FALSE(music().IsRunning());
+
+    after("_playmusic(1, 1, 100)", 6);
+    ASSERT_TRUE(music().IsRunning());
+    after("_stopmusic()");
+    EXPECT_EQ(get_named_int("MusicNo"), 0);
+    EXPECT_FALSE(music().IsRunning());
 }
 
 TEST_F(StorySound, LoopsReplacesFadesAndStopsSoundsByName) {

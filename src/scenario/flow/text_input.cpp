@@ -14,25 +14,17 @@ namespace scenario {
 namespace {
 
 constexpr int text_input_dialog_id = 1356;
-constexpr int prompt_label = 1357;
-constexpr int text_edit = 1298;
 constexpr int cancel_message = 129;
 constexpr int ok_message = 130;
 
 std::shared_ptr<INPUTTEXTINFO> pending;
 
 void ask(INPUTTEXTINFO& request) {
-    using enum dialog::kind_t;
-    dialog::dialog_t box(text_input_dialog_id, ProductName(), {220, 64});
-    box.add(label, prompt_label, {6, 6, 208, 10}, request.prompt);
-    box.add(edit, text_edit, {6, 20, 208, 12}, request.text).max_length = request.max_length;
-    box.add(button, IDOK, {40, 40, 66, 16}, system_message(ok_message)).is_default = true;
-    box.add(button, IDCANCEL, {114, 40, 66, 16}, system_message(cancel_message));
-    box.focus(text_edit);
+    const std::unique_ptr<dialog::dialog_t> box = make_text_input_dialog(request);
     request.done = false;
     request.state = INPUTTEXTINFO::shown;
-    if (box.run() == IDOK) {
-        request.text = box[text_edit].text;
+    if (box->run() == IDOK) {
+        request.text = (*box)[text_input_edit].text;
         request.done = true;
     }
 }
@@ -58,6 +50,17 @@ void show_text_input() {
         const dialog_box_scope_t dialog_box_mode;
         ask(*request);
     }
+}
+
+std::unique_ptr<dialog::dialog_t> make_text_input_dialog(const INPUTTEXTINFO& request) {
+    using enum dialog::kind_t;
+    auto box = std::make_unique<dialog::dialog_t>(text_input_dialog_id, ProductName(), math::extent_t{220, 64});
+    box->add(label, text_input_prompt, {6, 6, 208, 10}, request.prompt);
+    box->add(edit, text_input_edit, {6, 20, 208, 12}, request.text).max_length = request.max_length;
+    box->add(button, IDOK, {40, 40, 66, 16}, system_message(ok_message)).is_default = true;
+    box->add(button, IDCANCEL, {114, 40, 66, 16}, system_message(cancel_message));
+    box->focus(text_input_edit);
+    return box;
 }
 
 } // namespace scenario

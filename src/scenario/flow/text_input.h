@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace dialog {
+class dialog_t;
+}
+
 // A line of text that a script asks the player to type. The dialog opens from the message loop, not from within the
 // script's call, and the script collects the answer on a later step.
 namespace scenario {
@@ -32,5 +36,10 @@ void request_text_input(std::u16string prompt, std::u16string text);
 [[nodiscard]] std::shared_ptr<INPUTTEXTINFO> take_text_input();
 /// Shows the dialog for the pending request, and waits for the player's answer.
 void show_text_input();
+
+inline constexpr int text_input_prompt = 1357;
+inline constexpr int text_input_edit = 1298;
+/// With the prompt, the default text and the buttons OK and Cancel.
+[[nodiscard]] std::unique_ptr<dialog::dialog_t> make_text_input_dialog(const INPUTTEXTINFO& request);
 
 } // namespace scenario

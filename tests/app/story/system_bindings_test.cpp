@@ -39,7 +39,7 @@ TEST_F(SystemBindings, AScriptAsksForALineOfTextAndGetsItOnce) {
     play("while not asked do yield() end "
          "_input_text('Your name?', 'Ren') yield() first = {_inputed_text()} again = _inputed_text() "
          "_input_text('Sure?', 'yes') yield() second = {_inputed_text()} "
-         "_input_text('Never shown', '') taken = {_inputed_text()}");
+         "_input_text(nil, nil) taken = {_inputed_text()}");
     std::vector<std::u16string> prompts;
     const dialog::responder_scope_t player([&](dialog::user_t& user) {
         prompts.push_back(user[1357].text);

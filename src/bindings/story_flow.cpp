@@ -114,7 +114,13 @@ void bind_story_flow(script::api_t& api) {
 
     api.bind("_GetSystemFlag", get_system_flag);
     api.bind("_SetSystemFlag", set_system_flag);
-    api.bind("_ResetSystemFlag", reset_system_flag);
+    api.bind("_ResetSystemFlag", [](lua_State* state) {
+        // Without a number, the first flag.
+        reset_system_flag(
+            lua_isnoneornil(state, 1) ? 0 : script::from_number<std::int32_t>(script::number_argument(state, 1)));
+        lua_settop(state, 0);
+        return 0;
+    });
     api.bind("_IsEffectSkip", [] { return skipping() || !has_flag(flag_t::adv_effect_enable); });
 
     api.bind("_is_exist", exists);

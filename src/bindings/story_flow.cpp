@@ -9,6 +9,7 @@
 #include "scenario/flow/script_calls.h"
 #include "scenario/flow/script_process.h"
 #include "scenario/flow/system_flags.h"
+#include "scenario/flow/text_input.h"
 #include "scenario/message/slots.h"
 #include "scenario/save/save_points.h"
 #include "scenario/save/snapshot.h"
@@ -91,16 +92,36 @@ void bind_cancel_label(script::api_t& api) {
     });
 }
 
+void bind_text_input(script::api_t& api) {
+    api.bind("_input_text", [](std::u16string prompt, std::u16string text) {
+        request_text_input(std::move(prompt), std::move(text));
+    });
+    api.bind("_inputed_text", [](lua_State* state) {
+        lua_settop(state, 0);
+        if (const std::shared_ptr<INPUTTEXTINFO> answer = take_text_input()) {
+            return script::push(state, std::pair(answer->done ? 1 : 0, os::to_utf8(answer->text)));
+        }
+        return script::push(state, -2);
+    });
+}
+
 } // namespace
 
 void bind_story_flow(script::api_t& api) {
     bind_waits(api);
     bind_save_points(api);
     bind_cancel_label(api);
+    bind_text_input(api);
 
     api.bind("_GetSystemFlag", get_system_flag);
     api.bind("_SetSystemFlag", set_system_flag);
-    api.bind("_ResetSystemFlag", reset_system_flag);
+    api.bind("_ResetSystemFlag", [](lua_State* state) {
+        // Without a number, the first flag.
+        reset_system_flag(
+            lua_isnoneornil(state, 1) ? 0 : script::from_number<std::int32_t>(script::number_argument(state, 1)));
+        lua_settop(state, 0);
+        return 0;
+    });
     api.bind("_IsEffectSkip", [] { return skipping() || !has_flag(flag_t::adv_effect_enable); });
 
     api.bind("_is_exist", exists);

@@ -52,7 +52,7 @@ void set_save_point(std::u16string_view title, std::string_view label, bool auto
     }
     progress().restart(label.empty());
     if (has_flag(flag_t::save_enable)) {
-        title.remove_prefix(title.starts_with(u'*') ? 1 : 0);
+        // A title that starts with "*" stands for the previous one, which the image keeps.
         build_save_image({.title = title, .label = label, .save = auto_save});
     }
 }

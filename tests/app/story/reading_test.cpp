@@ -245,6 +245,8 @@ TEST_F(Reading, SystemFlagsHaveTheirConsequences) {
          "false false false false"},
         {"_SetSystemFlag(0, false), _ResetSystemFlag(0), _GetSystemFlag(0)", "true nil true"},
         {"_ResetSystemFlag(1), _GetSystemFlag(1), _ResetSystemFlag(9), _GetSystemFlag(9)", "nil false nil true"},
+        {"_SetSystemFlag(0, false), _ResetSystemFlag(), _GetSystemFlag(0), _ResetSystemFlag(27), _GetSystemFlag(27)",
+         "true nil true nil false"},
     };
     for (const auto& [expressions, values] : steps) {
         EXPECT_EQ(eval(expressions), values) << expressions;

@@ -9,6 +9,7 @@
 #include "scenario/message/back_log.h"
 #include "scenario/state/progress.h"
 #include "script/variables.h"
+#include "store/save/slot_list.h"
 #include "store/save/thumbnail.h"
 #include "support/sandbox.h"
 
@@ -129,6 +130,21 @@ TEST_F(Resume, ASavePointWithALabelResumesThereWhateverThePage) {
     load(0);
     game->frames();
     EXPECT_EQ(at(), 7);
+}
+
+TEST_F(Resume, ASavePointTitledWithAStarKeepsThePreviousTitle) {
+    const std::string long_title(80, 'x');
+    play("_save('The inn', '', false) say(1) _save('*Inn', '', false) say(2) _save('" + long_title +
+         "', '', false) say(3)");
+    const auto saved_title = [this] {
+        save(0);
+        return velmora::data::read_slot_entry(0).header.title;
+    };
+    EXPECT_EQ(saved_title(), u"The inn");
+    turn();
+    EXPECT_EQ(saved_title(), u"The inn");
+    turn();
+    EXPECT_EQ(saved_title(), std::u16string(63, u'x'));
 }
 
 TEST_F(Resume, OnlyTheOutermostLabelSetsASavePoint) {

@@ -1,5 +1,6 @@
 #include "app/support/story_fixture.h"
 #include "foundation/system/registry.h"
+#include "platform/dialog/user.h"
 
 #include <gmock/gmock.h>
 
@@ -32,6 +33,29 @@ TEST_F(SystemBindings, InitVarEmptiesTheVariablesAndTellsTheScript) {
     EXPECT_EQ(eval("_InitVar(false), HasVar('gold'), told"), "nil false false");
     game->lua("_InitVar(true)");
     EXPECT_EQ(eval("told"), "true");
+}
+
+TEST_F(SystemBindings, AScriptAsksForALineOfTextAndGetsItOnce) {
+    play("while not asked do yield() end "
+         "_input_text('Your name?', 'Ren') yield() first = {_inputed_text()} again = _inputed_text() "
+         "_input_text('Sure?', 'yes') yield() second = {_inputed_text()} "
+         "_input_text(nil, nil) taken = {_inputed_text()}");
+    std::vector<std::u16string> prompts;
+    const dialog::responder_scope_t player([&](dialog::user_t& user) {
+        prompts.push_back(user[1357].text);
+        if (prompts.size() == 1) {
+            EXPECT_EQ(user[1298].text, u"Ren");
+            user.type(1298, u"葵");
+            user.accept();
+        } else {
+            user.type(1298, u"ignored");
+            user.cancel();
+        }
+    });
+    game->lua("asked = true");
+    game->frames(4);
+    EXPECT_EQ(eval("first[1], first[2], again, second[1], second[2], taken[1], taken[2]"), "1 葵 -2 0 yes 0 ");
+    EXPECT_THAT(prompts, testing::ElementsAre(u"Your name?", u"Sure?"));
 }
 
 } // namespace

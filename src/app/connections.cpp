@@ -2,6 +2,7 @@
 
 #include "app/connect_front_end.h"
 #include "app/connect_story.h"
+#include "app/dialogs/dialog_connections.h"
 #include "app/hooks.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
@@ -53,6 +54,7 @@ void connect_subsystems() {
     connect_widgets(hooks().widgets);
     connect_frame_menus(hooks().frame_menus);
     connect_front_end();
+    connect_dialogs(hooks().dialogs);
 }
 
 } // namespace app

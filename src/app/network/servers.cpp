@@ -11,7 +11,7 @@
 namespace app::network {
 namespace {
 
-constexpr std::u16string_view section = u"main";
+constexpr std::u16string_view section = u"links";
 
 std::u16string setting(std::u16string_view name) {
     return RegistryReadText(section, name).value_or(std::u16string());
@@ -33,19 +33,8 @@ bool starts_with_ignoring_case(std::u16string_view text, std::u16string_view pre
 } // namespace
 
 std::string server_address(server_t server) {
-    constexpr std::array<std::u16string_view, 3> names{u"InfoSiteAddress", u"UpdateServerAddress",
-                                                       u"SupportMailAddress"};
+    constexpr std::array<std::u16string_view, 3> names{u"InfoSite", u"UpdateServer", u"SupportMail"};
     return wide_to_utf8(setting(names.at(static_cast<std::size_t>(server))));
-}
-
-std::u16string web_page_address(int which) {
-    constexpr std::array known{1, 2, 3, 5, 6, 7, 8, 9};
-    for (const int page : known) {
-        if (page == which) {
-            return setting(os::format(u"WebPageAddress%d", which));
-        }
-    }
-    return {};
 }
 
 bool open_web_page(std::u16string_view url) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-/// The maker's servers and pages. Each address is a setting of section "main", empty until someone sets it; an empty
+/// The maker's servers. Each address is a setting of section "links", empty until someone sets it; an empty
 /// one means that nothing connects there.
 namespace app::network {
 
@@ -14,10 +14,6 @@ enum class server_t {
 
 /// UTF-8.
 [[nodiscard]] std::string server_address(server_t server);
-
-/// The fixed pages that scripts may open: 1 the maker's home page, 2 and 3 this game's pages, 5 and 6 the catalogue
-/// at a packaged-software store, 7 and 8 the download stores, 9 the online shop. Empty for others, and when unset.
-[[nodiscard]] std::u16string web_page_address(int which);
 
 /// Only http and https addresses reach the browser; they are handed over without a shell.
 bool open_web_page(std::u16string_view url);

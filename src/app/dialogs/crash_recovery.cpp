@@ -9,6 +9,7 @@
 #include "foundation/net/url_encoding.h"
 #include "foundation/strings/conversions.h"
 #include "foundation/system/log.h"
+#include "platform/os/file.h"
 #include "platform/os/format.h"
 #include "platform/os/launch.h"
 #include "platform/window/clipboard.h"
@@ -41,9 +42,9 @@ constexpr layout_row_t layout[] = {
     {button, quit_button, {208, 160, 84, 16}, {u"Quit", u"終了する"}},
 };
 
-/// A text file of the game as UTF-16, as the shipped texts are.
-std::u16string wide_file(std::u16string_view name) {
-    const std::optional<os::bytes_t> bytes = LoadFile(FindDataFile(CreateFileName(FILE_KIND::doc, name)));
+/// The log and the shipped texts are UTF-16. Either may be missing.
+std::u16string wide_text_of(const std::u16string& path) {
+    const std::optional<os::bytes_t> bytes = os::file_exists(path) ? LoadFile(path) : std::nullopt;
     std::u16string text;
     if (bytes) {
         for (std::size_t at = 0; at + 1 < bytes->size(); at += 2) {
@@ -56,9 +57,8 @@ std::u16string wide_file(std::u16string_view name) {
     return text;
 }
 
-std::u16string log_text() {
-    const std::optional<os::bytes_t> bytes = LoadFile(LogFilePath());
-    return bytes ? utf8_to_wide(std::string(bytes->begin(), bytes->end())) : std::u16string();
+std::u16string wide_file(std::u16string_view name) {
+    return wide_text_of(FindDataFile(CreateFileName(FILE_KIND::doc, name)));
 }
 
 void open_manual() {
@@ -87,7 +87,7 @@ start_answer_t ShowCrashRecovery() {
 }
 
 void SendSupportMail() {
-    window::set_clipboard_text(log_text() + wide_file(u"support.txt"));
+    window::set_clipboard_text(wide_text_of(LogFilePath()) + wide_file(u"support.txt"));
     const std::string address = network::server_address(network::server_t::support_mail);
     if (address.empty()) {
         return;

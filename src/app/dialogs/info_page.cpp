@@ -134,7 +134,8 @@ bool is_block(std::string_view name) {
 }
 
 std::string read_local_page(std::u16string_view path) {
-    const std::optional<os::bytes_t> bytes = LoadFile(path);
+    // A game need not ship the page.
+    const std::optional<os::bytes_t> bytes = os::file_exists(path) ? LoadFile(path) : std::nullopt;
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 

@@ -36,7 +36,8 @@ bool failed(GError* error) {
     if (error == nullptr) {
         return false;
     }
-    DebugPrint("The keyring cannot be used (%s): the password is kept for this run only.\r\n", error->message);
+    DebugPrintUtf8("The keyring cannot be used (%s): the password is kept for this run only.\r\n",
+                   std::u8string_view(reinterpret_cast<const char8_t*>(error->message)));
     g_error_free(error);
     return true;
 }

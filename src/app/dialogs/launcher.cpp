@@ -2,6 +2,7 @@
 
 #include "app/dialogs/controls.h"
 #include "app/dialogs/info_page.h"
+#include "app/dialogs/network_group.h"
 #include "app/network/account.h"
 #include "app/window/links.h"
 #include "data/locale/messages.h"
@@ -41,13 +42,13 @@ constexpr auto login_wait = 5000ms;
 constexpr dialog::place_t tabs_place{6, 6, 367, 240};
 constexpr math::point_t page_origin{10, 22};
 constexpr math::extent_t page_size{359, 220};
+constexpr math::point_t network_group_origin{0, 54};
 
 constexpr caption_t quit_caption{u"Quit", u"終了"};
 constexpr caption_t manual_caption{u"Display the manual", u"マニュアルを表示する"};
 constexpr caption_t key_config_caption{u"Key Customize", u"キー設定"};
-constexpr caption_t settings_explained{
-    u"The screen, sound, message and game pad settings, and the network options, are in the settings window.",
-    u"画面、サウンド、メッセージ、ゲームパッドの設定とネットワークの設定は、設定ウィンドウにあります。"};
+constexpr caption_t settings_explained{u"The screen, sound, message and game pad settings are in the settings window.",
+                                       u"画面、サウンド、メッセージ、ゲームパッドの設定は、設定ウィンドウにあります。"};
 constexpr caption_t settings_caption{u"Open the settings...", u"設定を開く..."};
 
 enum tab_t { notices_tab, settings_tab };
@@ -102,6 +103,7 @@ private:
         page.add(button, settings_button, {0, 28, 100, 16}, settings_caption.text()).on_click = [] {
             hooks().dialogs.settings(command::settings);
         };
+        add_network_group(page, network_group_origin, [this] { box_.end(IDCANCEL); });
     }
 
     bool player_starts_anyway(int message, int caption) {
@@ -143,11 +145,7 @@ start_answer_t ShowLauncher() {
 }
 
 void prepare_account() {
-    static bool restored = false;
-    if (!restored) {
-        restored = true;
-        network::restore_account();
-    }
+    network::restore_account();
 }
 
 } // namespace app

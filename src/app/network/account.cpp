@@ -22,6 +22,7 @@ constexpr std::u16string_view account_value = u"UserAccount";
 constexpr std::string_view user_key = "username=";
 constexpr std::string_view password_key = "password=";
 constexpr int account_zip_level = 6;
+constexpr std::size_t max_stored_account = 33792;
 constexpr int signed_in_code = 100;
 constexpr std::size_t most_login_parameters = 128;
 
@@ -219,13 +220,14 @@ void clear_account() {
 }
 
 void restore_account() {
-    account_t account = current_account();
-    if (account.user.empty() && account.password.empty()) {
+    const std::optional<os::bytes_t> stored = RegistryRead(section, account_value, max_stored_account);
+    if (const account_t old = unpack(stored.value_or(os::bytes_t())); !old.password.empty()) {
+        // An older run kept the password in the registry.
+        store_account(old);
         return;
     }
-    if (!account.password.empty()) {
-        // An older run kept the password in the registry.
-        store_account(account);
+    account_t account = current_account();
+    if (account.user.empty() || !account.password.empty()) {
         return;
     }
     if (std::optional<std::string> password = find_password(account.user)) {

@@ -1,6 +1,9 @@
 #include "app/dialogs/info_page.h"
 #include "app/dialogs/launcher.h"
+#include "app/dialogs/network_group.h"
 #include "app/dialogs/post_screenshot.h"
+#include "app/network/update.h"
+#include "data/locale/localize_info.h"
 
 #include "app/dialogs/dialog_fixture.h"
 #include "app/network/account.h"
@@ -41,6 +44,14 @@ protected:
                 routes.Get("/site/login.html", [](const httplib::Request& request, httplib::Response& reply) {
                     reply.set_content(request.has_param("account") ? "100 Welcome\nnickname=Ann\n" : "300 No",
                                       "text/plain");
+                });
+                routes.Get("/update/list.php", [this](const httplib::Request&, httplib::Response& reply) {
+                    reply.set_content("101\nname=Folgrin\nmajor=1\nminor=1\nfile=" + server->url("/files/a.bin") +
+                                          "\nexec=a.bin\n",
+                                      "text/plain");
+                });
+                routes.Get("/files/a.bin", [](const httplib::Request&, httplib::Response& reply) {
+                    reply.set_content(std::string(1000, 'a'), "application/octet-stream");
                 });
                 routes.Get("/site/ss_regulation.php", [this](const httplib::Request&, httplib::Response& reply) {
                     reply.set_content(rules, "text/plain");
@@ -169,6 +180,7 @@ TEST_F(Launcher, PostsAScreenshotWithTheCommentAndShowsTheAnswer) {
         post_answer = post.answer;
         boxes.clear();
         const dialog::responder_scope_t answering(responder());
+        shot_prefix = post.answer == cases.front().answer ? "post" : "";
         app::PostScreenshot(path);
         EXPECT_EQ(posted, "My party|1|shot.png|PNG bytes");
         ASSERT_THAT(boxes, SizeIs(3)) << post.answer;
@@ -191,6 +203,78 @@ TEST_F(Launcher, PostingStopsWhenTheSiteRefusesOrIsAway) {
     EXPECT_THAT(boxes, ElementsAre("The server could not be reached.", "The server could not be reached.",
                                    "You are not signed in."));
     EXPECT_THAT(targets, ElementsAre("/site/ss_regulation.php"));
+}
+
+TEST_F(Launcher, TheSettingsTabKeepsTheNetworkOptionsAndTestsTheAccount) {
+    RegistryWriteDword(1, u"main", u"ConnectNetwork");
+    RegistryWriteDword(0, u"main", u"AutoUpdate");
+    answers[dialog::message_box_id] = [](dialog::user_t& user) {
+        if (!user.click(IDYES)) {
+            user.accept();
+        }
+    };
+    answers[app::launcher_dialog_id] = [this](dialog::user_t& user) {
+        user.select(app::launcher_tabs, 1);
+        shoot(user, "launcher_settings");
+        EXPECT_TRUE(user[app::user_edit].enabled);
+        user.type(app::user_edit, u"bob&co");
+        user.type(app::password_edit, u"pa=ss");
+        user.move_focus(1);
+        EXPECT_EQ(app::network::current_account().password, "pa=ss");
+        user.click(app::login_test_button);
+        user.wait_until([&] { return user[app::login_test_button].enabled; });
+        EXPECT_TRUE(app::network::login_confirmed());
+
+        user.click(app::connect_box);
+        EXPECT_FALSE(user[app::user_edit].enabled);
+        EXPECT_FALSE(user[app::login_test_button].enabled);
+        EXPECT_FALSE(settings::network().connect);
+        user.click(app::connect_box);
+        user.click(app::clear_account_button);
+        EXPECT_EQ(user[app::user_edit].text, u"");
+        user.cancel();
+    };
+    EXPECT_FALSE(start(responder()).running());
+    EXPECT_THAT(boxes, Contains("Welcome"));
+    EXPECT_THAT(boxes, Contains("Remove the stored user name and password?"));
+    EXPECT_EQ(RegistryReadDword(u"main", u"ConnectNetwork"), 1);
+    EXPECT_FALSE(RegistryValue(u"main", u"UserAccount"));
+    EXPECT_THAT(targets, Contains("/site/login.html"));
+}
+
+/// With $FOLGRIN_SHOTS set, it leaves pictures of the launcher's pages, the posting and the download.
+TEST_F(Launcher, LooksRightInBothLanguages) {
+    for (const std::string language : {"english", "japanese"}) {
+        game.reset();
+        if (language == "japanese") {
+            INTERNATIONAL::store_language(0x411);
+        }
+        RegistryWriteDword(1, u"main", u"ConnectNetwork");
+        RegistryDelete(u"links", u"UpdateServer");
+        answers[app::launcher_dialog_id] = [&](dialog::user_t& user) {
+            shoot(user, language + "_launcher_notices");
+            user.select(app::launcher_tabs, 1);
+            shoot(user, language + "_launcher_settings");
+            user.accept();
+        };
+        ASSERT_TRUE(start(responder()).running());
+        store_account();
+        RegistryWriteText(u"links", u"UpdateServer", utf8_to_wide(server->url("/update/list.php")));
+        answers[app::post_screenshot_dialog_id] = [&](dialog::user_t& user) {
+            user.type(1305, u"勇者の一行");
+            shoot(user, language + "_post");
+        };
+        answers[174] = [language](dialog::user_t& user) {
+            shoot(user, language + "_download");
+            user.cancel();
+        };
+        answers[dialog::message_box_id] = [](dialog::user_t& user) { user.click(IDYES) || user.click(IDOK); };
+        const dialog::responder_scope_t answering(responder());
+        app::PostScreenshot(u"shot.png");
+        EXPECT_FALSE(app::network::RunUpdateCheck()) << "cancelled";
+        answers.erase(dialog::message_box_id);
+        EXPECT_THAT(GetLocalizeInfo().tag, language == "japanese" ? u"ja-JP" : u"en-US");
+    }
 }
 
 TEST(InfoPage, ReadsTheTextAndLinksOfAPage) {

@@ -35,6 +35,9 @@ TEST_F(Account, KeepsThePasswordOutOfTheRegistry) {
     EXPECT_EQ(current_account().password, "");
     restore_account();
     EXPECT_EQ(current_account().password, "p@ss word");
+    apply_login_answer({.code = 100, .reached = true});
+    restore_account();
+    EXPECT_TRUE(login_confirmed()) << "restoring twice changes nothing";
 
     clear_account();
     EXPECT_EQ(stored_text(), "(none)");
@@ -43,7 +46,7 @@ TEST_F(Account, KeepsThePasswordOutOfTheRegistry) {
 
 TEST_F(Account, MovesAPasswordThatAnOlderRunStored) {
     const std::string old_text = make_account_text({"ann", "old"}) + '\0';
-    settings::account_data() = ByteToZip(6, os::as_bytes(old_text)).value();
+    RegistryWrite(u"main", u"UserAccount", REG_BINARY, ByteToZip(6, os::as_bytes(old_text)).value());
     restore_account();
     EXPECT_EQ(stored_text(), "username=ann&password=");
     EXPECT_EQ(current_account().password, "old");

@@ -62,6 +62,9 @@ protected:
                 routes.Get("/files/setup.sh", [this](const httplib::Request&, httplib::Response& reply) {
                     reply.set_content(program, "application/octet-stream");
                 });
+                routes.Get("/files/away.sh", [](const httplib::Request&, httplib::Response& reply) {
+                    reply.set_redirect("http://127.0.0.1:9/setup.sh");
+                });
                 routes.Get("/files/empty", [](const httplib::Request&, httplib::Response& reply) {
                     reply.set_content("", "application/octet-stream");
                 });
@@ -131,7 +134,9 @@ TEST_F(Update, NothingRunsAfterAFaultyDownload) {
     const std::vector<case_t> cases = {
         {"file=$SERVER/files/cut.sh", "cut.sh", "This file could not be downloaded"},
         {"file=$SERVER/files/missing.sh", "missing.sh", "This file could not be downloaded"},
+        {"file=$SERVER/files/away.sh", "away.sh", "This file could not be downloaded"},
         {"file=$SERVER/files/..", "..", "This file could not be written"},
+        {"file=$SERVER/files/empty", "setup.sh", "could not be started"},
         {"file=$SERVER/files/setup.sh", "setup.sh/..", "could not be started"},
         {"file=$SERVER/files/setup.sh", "other.sh", "could not be started"},
     };

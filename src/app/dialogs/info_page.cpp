@@ -8,6 +8,7 @@
 #include "foundation/net/http_client.h"
 #include "foundation/net/url_encoding.h"
 #include "foundation/strings/conversions.h"
+#include "foundation/system/log.h"
 #include "platform/net/transfer.h"
 #include "platform/os/file.h"
 #include "platform/os/path.h"
@@ -140,9 +141,15 @@ std::string read_local_page(std::u16string_view path) {
 }
 
 std::string read_site_page(const std::string& address) {
-    // The query may carry the account.
+    // The query may carry the account, so the address is never logged.
     http_client client({.https_only = true});
     if (!client.http_open_url(address) || client.status_code() != 200) {
+        if (debug_output_flag()) {
+            DebugPrint("[Infomation Navigate error]\r\n");
+            DebugPrint("Status code: %ld\r\n",
+                       client.status_code() != 0 ? client.status_code() : static_cast<int>(client.failure()));
+            DebugWriteLine();
+        }
         return {};
     }
     return network::read_at_most(client, 1 << 20).value_or(std::string());

@@ -14,6 +14,7 @@ folgrin_package(codecs vorbisfile libmpg123)
 folgrin_package(lua lua5.1-c++)
 folgrin_package(zlib zlib)
 folgrin_package(curl libcurl)
+folgrin_package(secret libsecret-1)
 
 find_library(TOLUA_LIBRARY tolua++5.1 REQUIRED)
 find_package(benchmark REQUIRED)

@@ -2,6 +2,7 @@
 
 #include "app/connect_front_end.h"
 #include "app/connect_story.h"
+#include "app/dialogs/dialog_connections.h"
 #include "app/dialogs/language_dialog.h"
 #include "app/dialogs/settings/settings_dialog.h"
 #include "app/hooks.h"
@@ -63,6 +64,7 @@ void connect_subsystems() {
     connect_widgets(hooks().widgets);
     connect_frame_menus(hooks().frame_menus);
     connect_front_end();
+    connect_dialogs(hooks().dialogs);
     connect_settings_dialogs(hooks().dialogs);
 }
 

@@ -34,6 +34,8 @@ struct dialog_hooks_t {
     hook_t<void(std::u16string_view path)> post_screenshot;
     /// Takes the mode that the game has gone back to. True when the player wants to quit.
     hook_t<bool(screen_mode_t mode)> screen_mode_failed;
+    /// The request that a script made last, if it has not been shown; it enters dialog-box mode itself.
+    hook_t<void()> text_input;
 };
 
 struct store_hooks_t {

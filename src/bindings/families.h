@@ -23,6 +23,7 @@ void bind_system(script::api_t& api);
 void bind_user_icons(script::api_t& api);
 void bind_front_end(script::api_t& api);
 void bind_title(script::api_t& api);
+void bind_online(script::api_t& api);
 
 // Effects and 3D scenes
 

@@ -16,7 +16,7 @@ constexpr script::family_t families[] = {
     bind_story_flow, bind_story_choices, bind_story_text, bind_story_sound, bind_pictures, bind_layered_models,
 
     // System and front end
-    bind_system, bind_user_icons, bind_front_end, bind_title,
+    bind_system, bind_user_icons, bind_front_end, bind_title, bind_online,
 
     // Effects and 3D scenes
 

@@ -1,5 +1,6 @@
 #include "app/window/main_window.h"
 
+#include "app/dialogs/text_input.h"
 #include "app/frame/frame.h"
 #include "app/hooks.h"
 #include "app/window/activation.h"
@@ -229,6 +230,7 @@ void handle_after_scenes(const message_t& message) {
     case WM_EXITMENULOOP: on_menu_loop(false); break;
     case WM_WAIT: wait(std::chrono::milliseconds(message.wparam), message.lparam != 0); break;
     case WM_SCREEN_MODE_FAILED: report_screen_mode_failure(message); break;
+    case WM_TEXT_INPUT: hooks().dialogs.text_input(); break;
     default: window::default_procedure(message);
     }
 }

@@ -1,0 +1,110 @@
+#include "app/dialogs/shell_dialogs.h"
+#include "app/dialogs/text_input.h"
+
+#include "app/dialogs/dialog_fixture.h"
+#include "data/locale/localize_info.h"
+#include "foundation/system/registry.h"
+#include "settings/settings.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace testing;
+using app::start_answer_t;
+using ShellDialogs = test::dialog_fixture_t;
+
+constexpr int start_button = 1430;
+constexpr int quit_button = 1431;
+
+std::optional<std::int32_t> safety_quit() {
+    return RegistryReadDword(u"main", u"SafetyQuit");
+}
+
+TEST_F(ShellDialogs, CrashRecoveryGoesOnOrLeavesTheMarkForNextTime) {
+    RegistryWriteDword(1, u"main", u"SafetyQuit");
+    answers[app::crash_recovery_dialog_id] = [](dialog::user_t& user) { user.click(quit_button); };
+    EXPECT_FALSE(start(responder()).running());
+    EXPECT_EQ(safety_quit(), 1);
+
+    answers[app::crash_recovery_dialog_id] = [](dialog::user_t& user) { user.cancel(); };
+    EXPECT_FALSE(start(responder()).running());
+    EXPECT_EQ(safety_quit(), 1);
+
+    answers[app::crash_recovery_dialog_id] = [](dialog::user_t& user) { user.click(start_button); };
+    EXPECT_TRUE(start(responder()).running());
+}
+
+TEST_F(ShellDialogs, TheDisplayModeFailureNamesWhatFailed) {
+    start();
+    const auto visible_texts = [](dialog::user_t& user) {
+        std::string seen;
+        for (const int id : {1311, 1272, 1391, 1312}) {
+            seen += user[id].visible ? '1' : '0';
+        }
+        return seen;
+    };
+    std::string seen;
+    const dialog::responder_scope_t resume([&](dialog::user_t& user) {
+        seen += visible_texts(user) + " ";
+        user.click(1434);
+    });
+    EXPECT_FALSE(app::ShowScreenModeFailure(screen_mode_t::full_screen));
+    EXPECT_FALSE(app::ShowScreenModeFailure(screen_mode_t::windowed));
+    EXPECT_EQ(seen, "1010 0111 ");
+    const dialog::responder_scope_t quit([](dialog::user_t& user) { user.click(1435); });
+    EXPECT_TRUE(app::ShowScreenModeFailure(screen_mode_t::windowed));
+}
+
+TEST_F(ShellDialogs, ATextRequestIsShownOnceAndOnlyTheLatest) {
+    start();
+    std::vector<std::u16string> prompts;
+    const dialog::responder_scope_t typing([&](dialog::user_t& user) {
+        prompts.push_back(user[1440].text);
+        user.type(1441, u"勇者");
+        user.accept();
+    });
+    const auto first = app::RequestTextInput(u"First", u"a");
+    const auto second = app::RequestTextInput(u"Your name?", u"b");
+    game->handle_messages();
+    EXPECT_EQ(first->state, app::INPUTTEXTINFO::superseded);
+    EXPECT_EQ(second->state, app::INPUTTEXTINFO::closed);
+    EXPECT_TRUE(second->accepted);
+    EXPECT_EQ(second->text, u"勇者");
+    EXPECT_THAT(prompts, ElementsAre(u"Your name?"));
+
+    const dialog::responder_scope_t cancelling([](dialog::user_t& user) {
+        user.type(1441, u"changed");
+        user.cancel();
+    });
+    const auto third = app::RequestTextInput(u"Again?", u"kept");
+    game->handle_messages();
+    EXPECT_EQ(third->state, app::INPUTTEXTINFO::closed);
+    EXPECT_FALSE(third->accepted);
+    EXPECT_EQ(third->text, u"kept");
+}
+
+/// With $FOLGRIN_SHOTS set, it leaves a picture of each dialog, in both languages.
+TEST_F(ShellDialogs, LookTheSameInBothLanguages) {
+    for (const std::string language : {"english", "japanese"}) {
+        if (language == "japanese") {
+            INTERNATIONAL::store_language(0x411);
+        }
+        game.reset();
+        RegistryDelete(u"main", u"ConnectNetwork");
+        RegistryWriteDword(1, u"main", u"SafetyQuit");
+        shot_prefix = language;
+        ASSERT_TRUE(start(responder()).running());
+        app::ShowVersion();
+        for (const screen_mode_t mode : {screen_mode_t::windowed, screen_mode_t::full_screen}) {
+            std::ignore = app::ShowScreenModeFailure(mode);
+        }
+        app::RequestTextInput(u"Name / 名前", u"Ann");
+        game->handle_messages();
+        EXPECT_THAT(GetLocalizeInfo().tag, language == "japanese" ? u"ja-JP" : u"en-US");
+    }
+    // Crash recovery, network consent, launcher, version, two failed mode switches and text input.
+    EXPECT_EQ(shots, 14);
+}
+
+} // namespace

@@ -25,6 +25,7 @@ void bind_front_end(script::api_t& api);
 void bind_title(script::api_t& api);
 
 // Effects and 3D scenes
+void bind_effect_scene(script::api_t& api);
 
 // Game state
 void bind_saves(script::api_t& api);

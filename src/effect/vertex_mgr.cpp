@@ -158,6 +158,7 @@ bool CVertexMgr::Draw() {
     D3D_SetTransform(D3DTS_WORLD, math::matrix_t{});
     auto& arrays = shared();
     arrays.fill = 0;
+    draw_calls_ = 0;
     std::size_t first = 0;
     while (first < billboards_.size() &&
            (!billboards_[first] || (billboards_[first]->drawMask & CEffect::DrawMask) == 0)) {
@@ -207,4 +208,5 @@ void CVertexMgr::flush() {
         D3DPT_TRIANGLELIST, primitives, std::span<const std::uint16_t>(arrays.indices.data(), primitives * 3),
         {reinterpret_cast<const std::uint8_t*>(arrays.vertices.data()), arrays.fill * key_.stride}, key_.stride);
     arrays.fill = 0;
+    ++draw_calls_;
 }

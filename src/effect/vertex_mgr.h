@@ -34,6 +34,9 @@ public:
     [[nodiscard]] std::size_t BillboardCount() const { return billboards_.size() - free_slots_.size(); }
     [[nodiscard]] const std::vector<CBillboard*>& Billboards() const { return billboards_; }
 
+    /// The draw calls of the last Draw.
+    [[nodiscard]] std::size_t LastDrawCalls() const { return draw_calls_; }
+
     /// Index lists for quads of four vertices each: 4i, 4i+1, 4i+2, 4i+2, 4i+1, 4i+3.
     static void FillQuadIndices(std::uint16_t* indices, std::size_t quads);
 
@@ -53,4 +56,5 @@ private:
     std::vector<std::int32_t> free_slots_;
     std::vector<CBillboard*> billboards_;
     key_t key_;
+    std::size_t draw_calls_ = 0;
 };

@@ -20,8 +20,9 @@ constexpr auto fmt_p8 = static_cast<D3DFORMAT>(41);
 
 constexpr std::size_t header_bytes = 2048;
 
+/// A leading separator or a drive's colon; here a leading slash is the system's own absolute path.
 bool is_full_path(std::u16string_view name) {
-    return (!name.empty() && name[0] == u'\\') || (name.size() >= 2 && name[1] == u':');
+    return (!name.empty() && (name[0] == u'\\' || name[0] == u'/')) || (name.size() >= 2 && name[1] == u':');
 }
 
 template <class... Formats>

@@ -26,10 +26,14 @@ CLight::CLight() : CEffect(group_of_lights, 1, 1, 0, newest_free_slot) {
 
 CLight::~CLight() {
     light_list().remove(this);
-    if (index != -1 && D3D_HasDevice()) {
-        D3D_Device().enable_light(static_cast<unsigned>(index), false);
+    ReleaseLightSlot(*this);
+}
+
+void ReleaseLightSlot(CLight& light) {
+    if (light.index != -1 && D3D_HasDevice()) {
+        D3D_Device().enable_light(static_cast<unsigned>(light.index), false);
     }
-    index = -1;
+    light.index = -1;
 }
 
 const std::list<CLight*>& CLight::List() {

@@ -45,6 +45,9 @@ public:
     double fadeOut;
 };
 
+/// Switches the device light that the light holds off, and lets go of it.
+void ReleaseLightSlot(CLight& light);
+
 /// A light at the position in that colour, fading in, holding and fading out. Returns its controller.
 CAutoLight* SpawnAutoLight(math::vec3_t position, const gfx::color_value_t& color, float range, double fade_in,
                            double hold, double fade_out);

@@ -375,8 +375,12 @@ bool LoadEffectMesh(CEffectMesh& holder, std::u16string_view name, FILE_KIND kin
 
 void SetEffectModelAnimation(CEffectMesh& holder, std::string_view animation) {
     if (holder.model && holder.model->model() && holder.model->model()->object()) {
-        (void)holder.model->model()->object()->SetAnimation(animation);
+        SetEffectModelAnimation(*holder.model->model()->object(), animation);
     }
+}
+
+void SetEffectModelAnimation(D3DObject& object, std::string_view animation) {
+    (void)object.SetAnimation(animation);
 }
 
 void CEffectMesh::SetAlpha(float alpha) {

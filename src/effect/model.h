@@ -177,3 +177,4 @@ private:
 bool LoadEffectMesh(CEffectMesh& holder, std::u16string_view name, FILE_KIND kind, bool skip_cache);
 /// Forwards to the model's object.
 void SetEffectModelAnimation(CEffectMesh& holder, std::string_view animation);
+void SetEffectModelAnimation(D3DObject& object, std::string_view animation);

@@ -51,3 +51,7 @@ math::vec3_t PerpendicularUnit(math::vec3_t n, math::vec3_t v) {
     }
     return normalize(w);
 }
+
+math::vec3_t DirectionFromAngles(float a, float b) {
+    return {std::cos(a) * std::cos(b), std::sin(a), std::cos(a) * std::sin(b)};
+}

@@ -16,3 +16,5 @@ struct arc_t {
 [[nodiscard]] math::matrix_t BuildAxisFrame(math::vec3_t a, math::vec3_t b, math::vec3_t c, math::vec3_t d);
 /// The part of v across the axis n, of length 1; y and then z stand in when v runs along n.
 [[nodiscard]] math::vec3_t PerpendicularUnit(math::vec3_t n, math::vec3_t v);
+/// The unit vector at an elevation a and an azimuth b, in radians: (cos a cos b, sin a, cos a sin b).
+[[nodiscard]] math::vec3_t DirectionFromAngles(float a, float b);

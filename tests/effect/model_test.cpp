@@ -1,6 +1,11 @@
+#include "device/model/mesh.h"
+#include "device/model/model.h"
+#include "device/model/object.h"
+#include "device/support/x_models.h"
 #include "effect/model.h"
 #include "effect/support/effect_fixtures.h"
 #include "effect/vertex_mgr.h"
+#include "field/map/field_map.h"
 
 #include <gmock/gmock.h>
 
@@ -110,6 +115,55 @@ TEST_F(EffectModels, ShatteringMakesATriangleAFace) {
     ASSERT_TRUE(model.Shatter(u"shard", 3, nullptr, nullptr, 1, 1));
     ASSERT_NE(CVertexMgr::Find(3), nullptr);
     EXPECT_EQ(CVertexMgr::Find(3)->BillboardCount(), 32u);
+}
+
+} // namespace
+} // namespace test
+
+namespace test {
+namespace {
+
+class EffectMeshes : public effect_view_fixture_t {
+protected:
+    static std::vector<D3DMesh*> meshes(const CEffectMesh& holder) {
+        std::vector<D3DMesh*> out;
+        (void)holder.model->model()->object()->ForEachMesh([&](D3DFrame&, D3DMesh& mesh) {
+            out.push_back(&mesh);
+            return true;
+        });
+        return out;
+    }
+};
+
+TEST_F(EffectMeshes, LoadOnceAndShare) {
+    write_model("square.x", x_square());
+    CEffectMesh first;
+    CEffectMesh second;
+    CEffectMesh own;
+    ASSERT_TRUE(LoadEffectMesh(first, u"square", FILE_KIND::mesh, false));
+    ASSERT_TRUE(LoadEffectMesh(second, u"square", FILE_KIND::mesh, false));
+    ASSERT_TRUE(LoadEffectMesh(own, u"square", FILE_KIND::mesh, true));
+    EXPECT_EQ(first.model, second.model);
+    EXPECT_NE(first.model, own.model);
+    EXPECT_FLOAT_EQ(first.box.min.y, -1);
+    EXPECT_FLOAT_EQ(first.box.max.y, 1);
+    EXPECT_FALSE(LoadEffectMesh(first, u"missing", FILE_KIND::mesh, false));
+    EXPECT_EQ(first.model, nullptr);
+}
+
+TEST_F(EffectMeshes, FadeEvenlyOrFromBottomToTop) {
+    write_model("square.x", x_square());
+    CEffectMesh holder;
+    ASSERT_TRUE(LoadEffectMesh(holder, u"square", FILE_KIND::mesh, false));
+    holder.SetAlpha(0.5f);
+    ASSERT_EQ(meshes(holder).size(), 1u);
+    D3DMesh& mesh = *meshes(holder).front();
+    EXPECT_EQ(mesh.alpha(), 127);
+    holder.SetAlphaGradient(0, 1);
+    const auto& vertices = mesh.edit_source().vertices;
+    for (const auto& vertex : vertices) {
+        EXPECT_EQ(vertex.color >> 24, vertex.position.y > 0 ? 255u : 0u) << vertex.position.y;
+    }
 }
 
 } // namespace

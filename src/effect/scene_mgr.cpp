@@ -73,69 +73,29 @@ private:
     view_state_t kept_;
 };
 
-/// Where a particle of the kind starts and how it moves: all of them are white-textured quads of group 5.
-std::unique_ptr<CBillboard> make_particle(const SceneInfo& info, math::vec3_t look_at) {
-    const math::vec4_t& area = info.area;
-    const float x = (2 * r() - 1) * area.x;
-    const float z = (2 * r() - 1) * area.z;
-    const math::vec3_t top{look_at.x + x, look_at.y + area.y, look_at.z + z};
-    const float bottom = look_at.y + area.w;
-    const float height = area.y - area.w;
-    const float k = (0.8f + 0.2f * r()) * info.speed;
-    const float size = info.size;
-    std::unique_ptr<CBillboard> particle;
-    switch (info.mode) {
-    case 0: {
-        const float s = (0.1f + 0.1f * r()) * size;
-        particle = std::make_unique<CBillboard>(
-            ParticleParam::Init(top, {s, s}, rgb(102 + random_bits() % 102, 255, 255, 255)), scene_group,
-            std::fabs(height / k) * 0.25);
-        const float speed = (pi / 3 * r() + pi / 6) * k / info.speed;
-        const float swing = size * size / (8 * s);
-        particle->animPos.set(TrackSpiral, EaseLinear, {top.x, bottom - (s + 1), top.z}, {speed, swing, 2 * pi * r()});
-        break;
-    }
-    case 1: {
-        const float s = (0.3f + 0.3f * r()) * size;
-        const math::vec3_t start{look_at.x + x, bottom + r() * height, look_at.z + z};
-        particle = std::make_unique<CBillboard>(
-            ParticleParam::Init(start, {s, s}, rgb(160 + random_bits() % 95, 255, 255, 255)), scene_group,
-            (2 + 2 * r()) / k);
-        const math::vec3_t velocity = RandomDirection() * (info.speed * (0.7f + 0.6f * r()));
-        const math::vec3_t acceleration = RandomDirection() * (info.speed * (1.0f + 0.6f * r()));
-        particle->animPos.set(TrackBallistic, EaseLinear, velocity, acceleration);
-        particle->animAlpha.set(TrackFade, EaseLinear, 0.3f, 0.7f);
-        break;
-    }
-    case 2: {
-        const float s = (0.2f + 0.2f * r()) * size;
-        const float e = (1.3f + 0.4f * r()) * s;
-        const math::vec3_t start{top.x, bottom - (e + 1), top.z};
-        particle = std::make_unique<CBillboard>(
-            ParticleParam::Init(start, {s, e}, rgb(128 + random_bits() % 127, 200, 100, 40)), scene_group,
-            std::fabs(height / k) * 0.1);
-        const float speed = (pi / 3 * r() + pi / 6) * k / info.speed;
-        const float swing = size * size / (6 * s);
-        particle->animPos.set(TrackSpiral, EaseLinear, top, {speed, swing, 2 * pi * r()});
-        break;
-    }
-    case 3:
-    case 4: {
-        const float s = (0.025f + 0.025f * r()) * size;
-        const float l = (40 + 40 * r()) * s;
-        const std::uint32_t alpha = 102 + random_bits() % 102;
-        const std::uint32_t color = info.mode == 3 ? rgb(alpha, 100, 100, 200) : rgb(alpha, 100, 200, 50);
-        particle = std::make_unique<CBillboard>(ParticleParam::Init(top, {s, l}, color), scene_group,
-                                                std::fabs(height / k) * 0.01);
-        particle->animPos.set(TrackLerp<math::vec3_t>, EaseLinear, {top.x, bottom - (l + 1), top.z});
-        break;
-    }
-    default: break;
-    }
-    return particle;
-}
-
 } // namespace
+
+namespace scene_detail {
+
+/// What every particle of one emission shares.
+struct emission_t {
+    explicit emission_t(const SceneInfo& scene, math::vec3_t look_at)
+        : info(scene), at(look_at), x((2 * r() - 1) * scene.area.x),
+          z((2 * r() - 1) * scene.area.z), top{look_at.x + x, look_at.y + scene.area.y, look_at.z + z},
+          bottom(look_at.y + scene.area.w), height(scene.area.y - scene.area.w), k((0.8f + 0.2f * r()) * scene.speed) {}
+
+    const SceneInfo& info;
+    math::vec3_t at;
+    float x;
+    float z;
+    math::vec3_t top;
+    float bottom;
+    float height;
+    /// The speed factor.
+    float k;
+};
+
+} // namespace scene_detail
 
 SceneInfo& GetSceneInfo() {
     static SceneInfo info;
@@ -250,11 +210,70 @@ std::size_t CSceneMgr::LiveParticles() const {
     }));
 }
 
+std::unique_ptr<CBillboard> CSceneMgr::SpawnFlutter(const emission_t& e) {
+    const float size = e.info.size;
+    const float s = (0.1f + 0.1f * r()) * size;
+    auto particle =
+        std::make_unique<CBillboard>(ParticleParam::Init(e.top, {s, s}, rgb(102 + random_bits() % 102, 255, 255, 255)),
+                                     scene_group, std::fabs(e.height / e.k) * 0.25);
+    const float speed = (pi / 3 * r() + pi / 6) * e.k / e.info.speed;
+    const float swing = size * size / (8 * s);
+    particle->animPos.set(TrackSpiral, EaseLinear, {e.top.x, e.bottom - (s + 1), e.top.z},
+                          {speed, swing, 2 * pi * r()});
+    return particle;
+}
+
+std::unique_ptr<CBillboard> CSceneMgr::SpawnDrift(const emission_t& e) {
+    const float s = (0.3f + 0.3f * r()) * e.info.size;
+    const math::vec3_t start{e.at.x + e.x, e.bottom + r() * e.height, e.at.z + e.z};
+    auto particle =
+        std::make_unique<CBillboard>(ParticleParam::Init(start, {s, s}, rgb(160 + random_bits() % 95, 255, 255, 255)),
+                                     scene_group, (2 + 2 * r()) / e.k);
+    const math::vec3_t velocity = RandomDirection() * (e.info.speed * (0.7f + 0.6f * r()));
+    const math::vec3_t acceleration = RandomDirection() * (e.info.speed * (1.0f + 0.6f * r()));
+    particle->animPos.set(TrackBallistic, EaseLinear, velocity, acceleration);
+    particle->animAlpha.set(TrackFade, EaseLinear, 0.3f, 0.7f);
+    return particle;
+}
+
+std::unique_ptr<CBillboard> CSceneMgr::SpawnEmber(const emission_t& e) {
+    const float size = e.info.size;
+    const float s = (0.2f + 0.2f * r()) * size;
+    const float tall = (1.3f + 0.4f * r()) * s;
+    const math::vec3_t start{e.top.x, e.bottom - (tall + 1), e.top.z};
+    auto particle = std::make_unique<CBillboard>(
+        ParticleParam::Init(start, {s, tall}, rgb(128 + random_bits() % 127, 200, 100, 40)), scene_group,
+        std::fabs(e.height / e.k) * 0.1);
+    const float speed = (pi / 3 * r() + pi / 6) * e.k / e.info.speed;
+    const float swing = size * size / (6 * s);
+    particle->animPos.set(TrackSpiral, EaseLinear, e.top, {speed, swing, 2 * pi * r()});
+    return particle;
+}
+
+std::unique_ptr<CBillboard> CSceneMgr::SpawnStreak(const emission_t& e) {
+    const float s = (0.025f + 0.025f * r()) * e.info.size;
+    const float l = (40 + 40 * r()) * s;
+    const std::uint32_t alpha = 102 + random_bits() % 102;
+    const std::uint32_t color = e.info.mode == 3 ? rgb(alpha, 100, 100, 200) : rgb(alpha, 100, 200, 50);
+    auto particle = std::make_unique<CBillboard>(ParticleParam::Init(e.top, {s, l}, color), scene_group,
+                                                 std::fabs(e.height / e.k) * 0.01);
+    particle->animPos.set(TrackLerp<math::vec3_t>, EaseLinear, {e.top.x, e.bottom - (l + 1), e.top.z});
+    return particle;
+}
+
 void CSceneMgr::Spawn() {
     const math::vec3_t look_at = D3D_HasDevice() ? D3D_App().kept.look_at : math::vec3_t{};
-    auto particle = make_particle(GetSceneInfo(), look_at);
-    if (!particle) {
+    const auto& info = GetSceneInfo();
+    if (info.mode < 0 || info.mode > 4) {
         return;
+    }
+    const emission_t emission(info, look_at);
+    std::unique_ptr<CBillboard> particle;
+    switch (info.mode) {
+    case 0: particle = SpawnFlutter(emission); break;
+    case 1: particle = SpawnDrift(emission); break;
+    case 2: particle = SpawnEmber(emission); break;
+    default: particle = SpawnStreak(emission); break;
     }
     particle->flags |= CBillboard::registered;
     const auto reusable = std::find_if(particles.begin(), particles.end(),

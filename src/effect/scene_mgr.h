@@ -12,6 +12,9 @@
 
 class CBillboard;
 class D3DTexture;
+namespace scene_detail {
+struct emission_t;
+}
 
 /// The ambient particle scene that story scripts set.
 struct SceneInfo {
@@ -78,7 +81,14 @@ public:
     std::vector<std::unique_ptr<CBillboard>> particles;
 
 private:
+    using emission_t = scene_detail::emission_t;
+
     CSceneMgr();
+    /// The particle kinds: flakes that flutter down, motes that drift, embers that spiral up, streaks that fall.
+    static std::unique_ptr<CBillboard> SpawnFlutter(const emission_t& emission);
+    static std::unique_ptr<CBillboard> SpawnDrift(const emission_t& emission);
+    static std::unique_ptr<CBillboard> SpawnEmber(const emission_t& emission);
+    static std::unique_ptr<CBillboard> SpawnStreak(const emission_t& emission);
     /// The interval between particles of the present kind; 0 makes none.
     [[nodiscard]] double interval() const;
 };

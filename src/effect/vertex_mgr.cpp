@@ -185,19 +185,19 @@ bool CVertexMgr::Draw() {
         const key_t key = key_of(*billboard);
         if (key != key_ || arrays.fill == max_vertices) {
             if (arrays.fill != 0) {
-                flush();
+                Flush();
             }
             key_ = key;
         }
         arrays.fill += billboard->BuildVertices(arrays.vertices.data() + arrays.fill * key_.stride);
     }
     if (arrays.fill != 0) {
-        flush();
+        Flush();
     }
     return true;
 }
 
-void CVertexMgr::flush() {
+void CVertexMgr::Flush() {
     auto& arrays = shared();
     auto& device = D3D_Device();
     device.set_fvf(key_.fvf);

@@ -43,7 +43,7 @@ public:
 private:
     explicit CVertexMgr(std::int32_t group);
     void remove(std::size_t slot);
-    void flush();
+    void Flush();
 
     struct key_t {
         std::uint32_t fvf = 0;

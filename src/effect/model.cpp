@@ -36,52 +36,124 @@ std::uint32_t with_alpha(std::uint32_t color, std::int32_t alpha) {
 
 } // namespace
 
+// Buffers
+
+bool CBasicVertexBuffer::Create(std::size_t count_) {
+    buffer = std::make_shared<gfx::vertex_buffer_t>(count_ * stride);
+    count = count_;
+    return true;
+}
+
+bool CBasicIndexBuffer::Create(std::size_t count_) {
+    const std::vector<std::uint16_t> zeros(count_);
+    buffer = std::make_shared<gfx::index_buffer_t>(std::span<const std::uint16_t>(zeros));
+    count = count_;
+    return true;
+}
+
+bool CMeshBuffers::Resize(std::size_t vertex_count, std::size_t index_count) {
+    if (vertex_count != vertices.count) {
+        if (vertex_count == 0) {
+            vertices = {};
+        } else {
+            const auto old = vertices.buffer;
+            if (!vertices.Create(vertex_count)) {
+                return false;
+            }
+            if (old) {
+                const auto from = old->bytes();
+                auto to = vertices.buffer->edit();
+                std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
+            }
+        }
+    }
+    if (index_count != indices.count) {
+        if (index_count == 0) {
+            indices = {};
+        } else {
+            const auto old = indices.buffer;
+            if (!indices.Create(index_count)) {
+                return false;
+            }
+            if (old) {
+                const auto from = old->bytes();
+                auto to = indices.buffer->edit();
+                std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
+            }
+        }
+    }
+    return true;
+}
+
+bool CMeshBuffers::Draw() {
+    if (!vertices.buffer || !indices.buffer || !D3D_HasDevice()) {
+        return false;
+    }
+    auto& device = D3D_Device();
+    const velmora::graphic::stream_source_guard_t streams;
+    device.set_indices(indices.buffer);
+    device.set_stream_source({vertices.buffer, 0, vertices.stride});
+    device.set_fvf(vertices.fvf);
+    return SUCCEEDED(
+        device.draw_indexed_primitive(static_cast<D3DPRIMITIVETYPE>(primitiveType), 0, 0, indices.count / 3));
+}
+
 // Procedural meshes
 
 C3DModel::C3DModel() = default;
 C3DModel::~C3DModel() = default;
 
 std::span<effect_mesh_vertex_t> C3DModel::edit_vertices() {
-    return vertices_ ? vertices_->edit<effect_mesh_vertex_t>() : std::span<effect_mesh_vertex_t>{};
+    return IsBuilt() ? buffers_->vertices.buffer->edit<effect_mesh_vertex_t>() : std::span<effect_mesh_vertex_t>{};
+}
+
+std::span<std::uint16_t> C3DModel::edit_indices() {
+    return buffers_ && buffers_->indices.buffer ? buffers_->indices.buffer->edit<std::uint16_t>()
+                                                : std::span<std::uint16_t>{};
 }
 
 std::span<const effect_mesh_vertex_t> C3DModel::Vertices() const {
-    if (!vertices_) {
+    if (!IsBuilt()) {
         return {};
     }
-    const auto bytes = vertices_->bytes();
+    const auto bytes = buffers_->vertices.buffer->bytes();
     return {reinterpret_cast<const effect_mesh_vertex_t*>(bytes.data()), bytes.size() / sizeof(effect_mesh_vertex_t)};
 }
 
 std::span<const std::uint16_t> C3DModel::Indices() const {
-    if (!indices_) {
+    if (!buffers_ || !buffers_->indices.buffer) {
         return {};
     }
-    const auto bytes = indices_->bytes();
+    const auto bytes = buffers_->indices.buffer->bytes();
     return {reinterpret_cast<const std::uint16_t*>(bytes.data()), bytes.size() / sizeof(std::uint16_t)};
 }
 
 bool C3DModel::Create(std::uint32_t segments_, std::uint32_t rings_) {
     const std::uint64_t vertex_count = (std::uint64_t{segments_} + 1) * (std::uint64_t{rings_} + 1);
+    // Past 16-bit indices, or without a row or a column, there is no grid to make.
     if (segments_ == 0 || rings_ == 0 || vertex_count > max_vertices) {
         return false;
     }
     segments = segments_;
     rings = rings_;
-    std::vector<std::uint16_t> indices;
-    indices.reserve(std::size_t{6} * segments * rings);
+    buffers_ = std::make_unique<CMeshBuffers>();
+    if (!buffers_->Resize(static_cast<std::size_t>(vertex_count), std::size_t{6} * segments * rings)) {
+        buffers_.reset();
+        return false;
+    }
+    auto indices = edit_indices();
+    std::size_t at = 0;
     for (std::uint32_t r = 0; r < rings; ++r) {
         for (std::uint32_t s = 0; s < segments; ++s) {
             const auto a = static_cast<std::uint16_t>(s + (segments + 1) * r);
             const auto b = static_cast<std::uint16_t>(s + (segments + 1) * (r + 1));
-            indices.insert(indices.end(), {a, static_cast<std::uint16_t>(a + 1), b, static_cast<std::uint16_t>(a + 1),
-                                           static_cast<std::uint16_t>(b + 1), b});
+            for (const std::uint16_t index :
+                 {a, static_cast<std::uint16_t>(a + 1), b, static_cast<std::uint16_t>(a + 1),
+                  static_cast<std::uint16_t>(b + 1), b}) {
+                indices[at++] = index;
+            }
         }
     }
-    vertex_count_ = static_cast<std::size_t>(vertex_count);
-    index_count_ = indices.size();
-    vertices_ = std::make_shared<gfx::vertex_buffer_t>(vertex_count_ * sizeof(effect_mesh_vertex_t));
-    indices_ = std::make_shared<gfx::index_buffer_t>(std::span<const std::uint16_t>(indices));
     return true;
 }
 
@@ -169,17 +241,12 @@ void C3DModel::SetAlpha(std::int32_t alpha) {
 }
 
 bool C3DModel::Draw() {
-    if (!vertices_ || !indices_ || !D3D_HasDevice()) {
+    if (!buffers_) {
         return false;
     }
-    auto& device = D3D_Device();
-    const velmora::graphic::stream_source_guard_t streams;
     // The mesh has no normals: light would leave it black.
     RenderStateSaver lighting(D3DRS_LIGHTING, 0);
-    device.set_indices(indices_);
-    device.set_stream_source({vertices_, 0, sizeof(effect_mesh_vertex_t)});
-    device.set_fvf(effect_mesh_vertex_t::fvf);
-    return SUCCEEDED(device.draw_indexed_primitive(D3DPT_TRIANGLELIST, 0, 0, index_count_ / 3));
+    return buffers_->Draw();
 }
 
 bool C3DModel::Shatter(std::u16string_view texture, std::int32_t group, const math::matrix_t* world,

@@ -4,12 +4,14 @@
 #include "effect/effect.h"
 #include "effect/tracks.h"
 #include "foundation/files/file_kinds.h"
+#include "platform/graphics/states.h"
 #include "platform/math/bounds.h"
 #include "platform/math/matrix.h"
 #include "platform/math/plane.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 class CFieldMap;
@@ -30,6 +32,37 @@ struct effect_mesh_vertex_t {
     float v = 0;
 };
 static_assert(sizeof(effect_mesh_vertex_t) == 24);
+
+/// Vertices for the device, of one format, in main memory until they are drawn.
+struct CBasicVertexBuffer {
+    /// A new buffer of that many vertices, the old one let go; false when none could be made.
+    bool Create(std::size_t count);
+
+    std::shared_ptr<gfx::vertex_buffer_t> buffer;
+    std::size_t count = 0;
+    std::uint32_t fvf = effect_mesh_vertex_t::fvf;
+    std::uint32_t stride = sizeof(effect_mesh_vertex_t);
+};
+
+/// 16-bit indices for the device.
+struct CBasicIndexBuffer {
+    bool Create(std::size_t count);
+
+    std::shared_ptr<gfx::index_buffer_t> buffer;
+    std::size_t count = 0;
+};
+
+/// The buffers of one procedural mesh, drawn as a list of triangles.
+struct CMeshBuffers {
+    /// New sizes, keeping what fits of the old contents; a count of 0 lets the buffer go.
+    bool Resize(std::size_t vertex_count, std::size_t index_count);
+    /// False on the first failure.
+    bool Draw();
+
+    std::int32_t primitiveType = D3DPT_TRIANGLELIST;
+    CBasicVertexBuffer vertices;
+    CBasicIndexBuffer indices;
+};
 
 /// A grid of rings by segments in one vertex and one 16-bit index buffer: a cylinder, cone or band of a sphere.
 /// Vertex (ring r, segment s) is at r (segments + 1) + s; the last column repeats the first with u = 1.
@@ -68,9 +101,9 @@ public:
     bool Shatter(std::u16string_view texture, std::int32_t group, const math::matrix_t* world,
                  const math::matrix_t* texture_matrix, float speed, double lifetime);
 
-    [[nodiscard]] bool IsBuilt() const { return vertices_ != nullptr; }
-    [[nodiscard]] std::size_t VertexCount() const { return vertex_count_; }
-    [[nodiscard]] std::size_t IndexCount() const { return index_count_; }
+    [[nodiscard]] bool IsBuilt() const { return buffers_ && buffers_->vertices.buffer; }
+    [[nodiscard]] std::size_t VertexCount() const { return buffers_ ? buffers_->vertices.count : 0; }
+    [[nodiscard]] std::size_t IndexCount() const { return buffers_ ? buffers_->indices.count : 0; }
     [[nodiscard]] std::span<const effect_mesh_vertex_t> Vertices() const;
     [[nodiscard]] std::span<const std::uint16_t> Indices() const;
 
@@ -82,10 +115,9 @@ public:
 private:
     [[nodiscard]] std::span<effect_mesh_vertex_t> edit_vertices();
 
-    std::shared_ptr<gfx::vertex_buffer_t> vertices_;
-    std::shared_ptr<gfx::index_buffer_t> indices_;
-    std::size_t vertex_count_ = 0;
-    std::size_t index_count_ = 0;
+    [[nodiscard]] std::span<std::uint16_t> edit_indices();
+
+    std::unique_ptr<CMeshBuffers> buffers_;
 };
 
 /// What a CEffectModel starts from.

@@ -1,6 +1,9 @@
 #include "app/connect_story.h"
 
 #include "app/hooks.h"
+#include "effect/effect.h"
+#include "effect/lights.h"
+#include "effect/view.h"
 #include "l2d/manager.h"
 #include "scenario/flow/connect.h"
 #include "scenario/flow/modes.h"
@@ -11,6 +14,7 @@
 #include "scenario/save/snapshot.h"
 #include "scenario/sound/voices.h"
 #include "scenario/state/flags.h"
+#include "scenario/state/hooks.h"
 
 namespace app {
 namespace {
@@ -31,6 +35,23 @@ scenario_status_t story_status() {
     };
 }
 
+/// Story scenes show the ambient particle scene: only effects of its mask advance there.
+void connect_story_effects() {
+    constexpr std::uint32_t story_mask = 0x80000000;
+    constexpr std::int32_t story_group = 5;
+    auto& effects = scenario::hooks().effects;
+    effects.update = [](double seconds) {
+        CEffectView::Capture();
+        efEffect::CLight::ApplyAll();
+        const std::uint32_t saved = CEffect::UpdateMask;
+        CEffect::UpdateMask = story_mask;
+        CEffect::UpdateAll(seconds);
+        CEffect::UpdateMask = saved;
+    };
+    effects.draw = [] { CEffect::DrawGroup(story_group, story_mask); };
+    effects.clear = CEffect::ClearAll;
+}
+
 } // namespace
 
 void connect_story() {
@@ -40,8 +61,10 @@ void connect_story() {
     story.start_models = L2DManager::StartUp;
     story.shut_down = [] {
         scenario::shut_down();
+        CEffect::ClearAll();
         L2DManager::ShutDown();
     };
+    connect_story_effects();
     story.reset = scenario::ResetScene;
     story.run_start_script = scenario::run_start_script;
     story.restart = scenario::exec_script;

@@ -76,6 +76,26 @@ TEST_F(Directives, AFieldTextSetsCameraLightAndEffects) {
     EXPECT_EQ(field->glare_value4, 4);
 }
 
+TEST_F(Directives, NumbersAreReadFromTheirLeadingPart) {
+    const std::pair<std::string_view, float> reals[] = {
+        {"2.5kg", 2.5f}, {"+3", 3},        {"-.5", -0.5f}, {".25.5", 0.25f},
+        {"1e-50", 0},    {"-0x1.8p1", -3}, {"0x10", 16},   {"0xg", 0},
+    };
+    for (const auto& [number, value] : reals) {
+        CXFileExtend reader;
+        const std::string text = "@texture a @normalmap n.png " + std::string(number);
+        ASSERT_TRUE(reader.ParseBuffer(os::as_bytes(text))) << text << log.take();
+        EXPECT_EQ(reader.entries.at(0).common.normal_value, value) << text;
+    }
+    const std::pair<std::string_view, std::int32_t> integers[] = {{"12abc", 12}, {"-.5", 0}, {"+-5", 0}, {"+7", 7}};
+    for (const auto& [number, value] : integers) {
+        CXFileExtend reader;
+        const std::string text = "@texture a @bump n.png " + std::string(number);
+        ASSERT_TRUE(reader.ParseBuffer(os::as_bytes(text))) << text << log.take();
+        EXPECT_EQ(reader.entries.at(0).common.bump_value, value) << text;
+    }
+}
+
 TEST_F(Directives, AnErrorNamesItsLineAndToken) {
     const std::pair<std::string_view, std::string> wrong_materials[] = {
         {"@blend add", "line(1): 拡張データの記述が間違ってます。@blend"},

@@ -35,8 +35,9 @@ bool is_consistent(const xfile::mesh_data_t& data) {
     const xfile::mesh_t& mesh = data.mesh;
     const auto names_vertex = [&](std::uint32_t index) { return index < mesh.vertices.size(); };
     const auto fits = [&](const xfile::attribute_range_t& range) {
-        return range.attribute < data.materials.size() &&
-               std::uint64_t{range.first_face} + range.face_count <= mesh.face_count();
+        return range.attribute == no_material ||
+               (range.attribute < data.materials.size() &&
+                std::uint64_t{range.first_face} + range.face_count <= mesh.face_count());
     };
     return std::ranges::all_of(mesh.indices, names_vertex) && std::ranges::all_of(mesh.ranges, fits);
 }

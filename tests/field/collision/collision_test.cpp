@@ -117,6 +117,13 @@ TEST_F(Collision, FacesOfARangeWithoutMaterialTakeTheFirst) {
     EXPECT_THAT(body.position, IsAt(5, 0, 15));
 }
 
+TEST_F(Collision, NothingMovesOnceTheCurrentCollisionIsGone) {
+    SCollisionBody body = body_at({5, 0, 5});
+    room.reset();
+    MoveBy(nullptr, body, {3, 0, 0});
+    EXPECT_THAT(body.position, IsAt(5, 0, 5));
+}
+
 TEST_F(Collision, ABodyWithoutAFaceSnapsToTheFloorUnderItOrStays) {
     SCollisionBody body{.position = {2, 9, 8}, .radius = 1};
     EXPECT_NE(room->Move(body, {}), no_face);

@@ -182,6 +182,11 @@ TEST_F(Directives, SurviveDamage) {
     });
 }
 
+TEST(SiblingPath, TakesTheFolderOfOneAndTheNameOfTheOther) {
+    EXPECT_EQ(MakeSiblingPath(u"C:\\map\\stone\\wall.png", u"sky\\cube.dds"), u"C:\\map\\stone\\cube.dds");
+    EXPECT_EQ(MakeSiblingPath(u"wall.png", u"sky\\cube.dds"), u"cube.dds");
+}
+
 TEST(ScrollMatrix, KeepsTheFractionOfTheWayTravelled) {
     EXPECT_THAT(MakeScrollMatrix(false, {1, -1}, false, 2.5).row(2), IsAt(0.5, -0.5, 1));
     EXPECT_THAT(MakeScrollMatrix(true, {}, false, 0).row(0), IsAt(0.5988, 0.0377, 0));

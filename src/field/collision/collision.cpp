@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace collision;
 
@@ -24,7 +25,16 @@ constexpr float inner_corner_cos = 0.001f;
 /// Keeps a body from sticking in an inner corner.
 constexpr float corner_nudge = 0.17f;
 
-std::weak_ptr<CCollision> current_collision;
+/// Every live collision, oldest first, and the one that moves use when none is named.
+struct collision_registry_t {
+    std::vector<const CCollision*> live;
+    const CCollision* current = nullptr;
+};
+
+collision_registry_t& registry() {
+    static collision_registry_t collisions;
+    return collisions;
+}
 
 HRESULT report(const char* operation, std::string_view text, HRESULT result = E_FAIL) {
     DebugPrint("Collision: %s: %s", operation, text);
@@ -89,6 +99,18 @@ math::vec3_t turn_around(const SOutlinePoint& corner, float radius, math::vec3_t
 }
 
 } // namespace
+
+CCollision::CCollision() {
+    registry().live.push_back(this);
+}
+
+CCollision::~CCollision() {
+    collision_registry_t& collisions = registry();
+    std::erase(collisions.live, this);
+    if (collisions.current == this) {
+        collisions.current = collisions.live.empty() ? nullptr : collisions.live.back();
+    }
+}
 
 HRESULT CCollision::SetCollisionFromMesh(xfile::mesh_data_t data) {
     data_ = {};
@@ -195,13 +217,12 @@ gfx::created_t<std::shared_ptr<CCollision>> Collision_Load(std::u16string_view p
         return {report("Collision_Load: ", HResultName(result), result)};
     }
     loaded->name = path;
-    current_collision = loaded;
+    registry().current = loaded.get();
     return {result, std::move(loaded)};
 }
 
 void MoveBy(const CCollision* collision, SCollisionBody& body, math::vec3_t move) {
-    const auto current = current_collision.lock();
-    collision = collision ? collision : current.get();
+    collision = collision ? collision : registry().current;
     const float length = math::length(move);
     if (!collision || !std::isfinite(length)) {
         return;

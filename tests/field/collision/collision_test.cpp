@@ -117,11 +117,17 @@ TEST_F(Collision, FacesOfARangeWithoutMaterialTakeTheFirst) {
     EXPECT_THAT(body.position, IsAt(5, 0, 15));
 }
 
-TEST_F(Collision, NothingMovesOnceTheCurrentCollisionIsGone) {
+TEST_F(Collision, MovesGoToTheNewestCollisionLeftOrNowhere) {
+    auto newer = Collision_Load(u"room.x").object;
+    ASSERT_NE(newer, nullptr);
     SCollisionBody body = body_at({5, 0, 5});
-    room.reset();
+    newer.reset();
     MoveBy(nullptr, body, {3, 0, 0});
-    EXPECT_THAT(body.position, IsAt(5, 0, 5));
+    EXPECT_THAT(body.position, IsAt(8, 0, 5));
+
+    room.reset();
+    MoveBy(nullptr, body, {-3, 0, 0});
+    EXPECT_THAT(body.position, IsAt(8, 0, 5));
 }
 
 TEST_F(Collision, ABodyWithoutAFaceSnapsToTheFloorUnderItOrStays) {

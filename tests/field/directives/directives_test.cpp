@@ -164,6 +164,7 @@ TEST_F(Directives, AnErrorNamesItsLineAndToken) {
         {"@camera_axis 1e30 0", "カメラ方角範囲の指定が間違ってます。1e30"},
         {"@camera_zoom 1 -inf", "カメラズーム範囲の指定が間違ってます。-inf"},
         {"@glare 1 1 1 99999", "グレアの指定が間違ってます。99999"},
+        {"@glare 1 1 1 16 17", "グレアの指定が間違ってます。17"},
         {"@ambient 1 2 3 @blend add", "拡張データの記述が間違ってます。@blend"},
         {"@bg_form flat flat", "拡張データの記述が間違ってます。flat"},
     };

@@ -32,8 +32,9 @@ struct collision_registry_t {
 };
 
 collision_registry_t& registry() {
-    static collision_registry_t collisions;
-    return collisions;
+    // Never destroyed: a collision held by another global may go after this file's globals at exit.
+    static auto* const collisions = new collision_registry_t;
+    return *collisions;
 }
 
 HRESULT report(const char* operation, std::string_view text, HRESULT result = E_FAIL) {

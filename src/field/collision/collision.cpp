@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace collision;
 
@@ -24,7 +25,17 @@ constexpr float inner_corner_cos = 0.001f;
 /// Keeps a body from sticking in an inner corner.
 constexpr float corner_nudge = 0.17f;
 
-std::weak_ptr<CCollision> current_collision;
+/// Every live collision, oldest first, and the one that moves use when none is named.
+struct collision_registry_t {
+    std::vector<const CCollision*> live;
+    const CCollision* current = nullptr;
+};
+
+collision_registry_t& registry() {
+    // Never destroyed: a collision held by another global may go after this file's globals at exit.
+    static auto* const collisions = new collision_registry_t;
+    return *collisions;
+}
 
 HRESULT report(const char* operation, std::string_view text, HRESULT result = E_FAIL) {
     DebugPrint("Collision: %s: %s", operation, text);
@@ -35,8 +46,9 @@ bool is_consistent(const xfile::mesh_data_t& data) {
     const xfile::mesh_t& mesh = data.mesh;
     const auto names_vertex = [&](std::uint32_t index) { return index < mesh.vertices.size(); };
     const auto fits = [&](const xfile::attribute_range_t& range) {
-        return range.attribute < data.materials.size() &&
-               std::uint64_t{range.first_face} + range.face_count <= mesh.face_count();
+        return range.attribute == no_material ||
+               (range.attribute < data.materials.size() &&
+                std::uint64_t{range.first_face} + range.face_count <= mesh.face_count());
     };
     return std::ranges::all_of(mesh.indices, names_vertex) && std::ranges::all_of(mesh.ranges, fits);
 }
@@ -88,6 +100,18 @@ math::vec3_t turn_around(const SOutlinePoint& corner, float radius, math::vec3_t
 }
 
 } // namespace
+
+CCollision::CCollision() {
+    registry().live.push_back(this);
+}
+
+CCollision::~CCollision() {
+    collision_registry_t& collisions = registry();
+    std::erase(collisions.live, this);
+    if (collisions.current == this) {
+        collisions.current = collisions.live.empty() ? nullptr : collisions.live.back();
+    }
+}
 
 HRESULT CCollision::SetCollisionFromMesh(xfile::mesh_data_t data) {
     data_ = {};
@@ -194,13 +218,12 @@ gfx::created_t<std::shared_ptr<CCollision>> Collision_Load(std::u16string_view p
         return {report("Collision_Load: ", HResultName(result), result)};
     }
     loaded->name = path;
-    current_collision = loaded;
+    registry().current = loaded.get();
     return {result, std::move(loaded)};
 }
 
 void MoveBy(const CCollision* collision, SCollisionBody& body, math::vec3_t move) {
-    const auto current = current_collision.lock();
-    collision = collision ? collision : current.get();
+    collision = collision ? collision : registry().current;
     const float length = math::length(move);
     if (!collision || !std::isfinite(length)) {
         return;

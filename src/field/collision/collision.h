@@ -28,6 +28,12 @@ struct SCollisionBody {
 /// their outer corners. An airborne body falls through faces whose material is pure red.
 class CCollision {
 public:
+    CCollision();
+    CCollision(const CCollision&) = delete;
+    CCollision& operator=(const CCollision&) = delete;
+    /// When it is the current collision, the newest of those left becomes the current one.
+    ~CCollision();
+
     /// A failure is logged, and leaves nothing to walk on.
     HRESULT SetCollisionFromMesh(xfile::mesh_data_t data);
 
@@ -47,7 +53,8 @@ private:
     walk_mesh_t mesh_;
 };
 
-/// Loads an X file. It is the current collision from then on, for as long as it lives. A failure is logged.
+/// Loads an X file. It is the current collision from then on, until another is loaded or it goes. A failure is
+/// logged.
 [[nodiscard]] gfx::created_t<std::shared_ptr<CCollision>> Collision_Load(std::u16string_view path);
 
 /// A move of any length, in steps. Null takes the current collision; without one nothing moves.

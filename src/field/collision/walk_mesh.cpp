@@ -77,6 +77,9 @@ void walk_mesh_t::CreateFaceInfo(const xfile::mesh_t& mesh) {
         }
     }
     for (const xfile::attribute_range_t& range : mesh.ranges) {
+        if (range.attribute == no_material) {
+            continue;
+        }
         for (walk_face_t& face : std::span(faces_).subspan(range.first_face, range.face_count)) {
             face.material = range.attribute;
         }

@@ -10,6 +10,8 @@
 #include <vector>
 
 inline constexpr int no_face = -1;
+/// Marks an attribute range that belongs to no material: its faces keep the first.
+inline constexpr std::uint32_t no_material = 0xffffffff;
 
 /// One edge of the outline, which is a wall, with the corner at which it starts. The outline runs clockwise seen
 /// from above. Directions and normals are horizontal and of length 1.

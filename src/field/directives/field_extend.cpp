@@ -8,7 +8,8 @@
 namespace {
 
 constexpr float full_turn = 2 * math::pi;
-constexpr std::int32_t max_glare_copies = 64;
+/// Of each of the two glare counts. Every copy is a pass over the whole screen.
+constexpr std::int32_t max_glare_copies = 16;
 /// In degrees. Beyond it single precision no longer tells the turns apart well.
 constexpr float max_angle = 360000;
 

@@ -4,6 +4,7 @@
 #include "foundation/system/log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -29,16 +30,45 @@ bool IsNumberStart(std::string_view token) {
     return IsIntegerStart(token) || token.starts_with('.');
 }
 
-/// The number that the token begins with; 0 when it begins with none, and nothing when it is out of range.
-template <class Number>
-std::optional<Number> leading_number(std::string_view token) {
-    if (token.starts_with('+') && !token.starts_with("+-")) {
-        token.remove_prefix(1);
-    }
-    Number value = 0;
+std::string_view without_plus(std::string_view token) {
+    return token.starts_with('+') && !token.starts_with("+-") ? token.substr(1) : token;
+}
+
+/// The integer that the token begins with; 0 when it begins with none, and nothing when it is out of range.
+std::optional<std::int32_t> leading_integer(std::string_view token) {
+    token = without_plus(token);
+    std::int32_t value = 0;
     const bool fits =
         std::from_chars(token.data(), token.data() + token.size(), value).ec != std::errc::result_out_of_range;
     return fits ? std::optional(value) : std::nullopt;
+}
+
+/// The real number that the token begins with, decimal or with "0x" hexadecimal; 0 when it begins with none, and
+/// nothing when it is beyond a double.
+std::optional<double> leading_real(std::string_view token) {
+    token = without_plus(token);
+    const bool negative = token.starts_with('-');
+    std::string_view digits = token;
+    auto format = std::chars_format::general;
+    if (const std::string_view rest = token.substr(negative ? 1 : 0);
+        rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X') &&
+        (std::isxdigit(static_cast<unsigned char>(rest[2])) != 0 || rest[2] == '.')) {
+        digits = rest.substr(2);
+        format = std::chars_format::hex;
+    }
+    const auto read = [&](auto& value) {
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value, format);
+        return result.ec != std::errc::result_out_of_range;
+    };
+    const auto sign = [&](double value) { return format == std::chars_format::hex && negative ? -value : value; };
+    if (double value = 0; read(value)) {
+        return sign(value);
+    }
+    // A number too near 0 for a double reads as 0 (or nearly), not as an error.
+    if (long double wide = 0; read(wide) && std::abs(wide) <= std::numeric_limits<double>::max()) {
+        return sign(static_cast<double>(wide));
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -113,8 +143,7 @@ std::u16string CTextLoader::name() {
 std::int32_t CTextLoader::integer(std::int32_t lowest, std::int32_t highest) {
     const std::string_view token = required_token();
     using limits = std::numeric_limits<std::int32_t>;
-    const std::int32_t value =
-        leading_number<std::int32_t>(token).value_or(token.starts_with('-') ? limits::min() : limits::max());
+    const std::int32_t value = leading_integer(token).value_or(token.starts_with('-') ? limits::min() : limits::max());
     if (!IsIntegerStart(token) || value < lowest || value > highest) {
         throw bad_token_t{};
     }
@@ -123,7 +152,7 @@ std::int32_t CTextLoader::integer(std::int32_t lowest, std::int32_t highest) {
 
 float CTextLoader::real() {
     const std::string_view token = required_token();
-    const auto value = leading_number<double>(token);
+    const auto value = leading_real(token);
     if (!IsNumberStart(token) || !value || !(std::abs(*value) <= std::numeric_limits<float>::max())) {
         throw bad_token_t{};
     }

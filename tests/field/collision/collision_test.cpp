@@ -102,6 +102,34 @@ TEST_F(Collision, AnAirborneBodyLandsExceptOnRed) {
     }
 }
 
+TEST_F(Collision, FacesOfARangeWithoutMaterialTakeTheFirst) {
+    xfile::mesh_data_t data = room->data();
+    data.mesh.ranges[1].attribute = no_material;
+    data.mesh.ranges[1].face_count = 1000;
+    CCollision white_room;
+    ASSERT_EQ(white_room.SetCollisionFromMesh(data), S_OK);
+    SCollisionBody body{.radius = 1, .height = 2};
+    ASSERT_NE(white_room.Place(body, {5, 0, 15}), no_face);
+    body.airborne = true;
+    white_room.Move(body, {0, 0.5f, 0});
+    white_room.Move(body, {0, -0.75f, 0});
+    EXPECT_FALSE(body.airborne) << "the red square is white now";
+    EXPECT_THAT(body.position, IsAt(5, 0, 15));
+}
+
+TEST_F(Collision, MovesGoToTheNewestCollisionLeftOrNowhere) {
+    auto newer = Collision_Load(u"room.x").object;
+    ASSERT_NE(newer, nullptr);
+    SCollisionBody body = body_at({5, 0, 5});
+    newer.reset();
+    MoveBy(nullptr, body, {3, 0, 0});
+    EXPECT_THAT(body.position, IsAt(8, 0, 5));
+
+    room.reset();
+    MoveBy(nullptr, body, {-3, 0, 0});
+    EXPECT_THAT(body.position, IsAt(8, 0, 5));
+}
+
 TEST_F(Collision, ABodyWithoutAFaceSnapsToTheFloorUnderItOrStays) {
     SCollisionBody body{.position = {2, 9, 8}, .radius = 1};
     EXPECT_NE(room->Move(body, {}), no_face);

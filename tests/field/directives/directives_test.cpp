@@ -26,6 +26,26 @@ constexpr std::string_view field_text = "@title pond 1 2 3 4 5 6 7 8 9 10 11 12 
                                         "@camera 1 2 3 90 45 50 @camera_axis 300 60 @perspective 30 5 500\n"
                                         "@light 510 0 51 90 -30 @fog 10 20 1 2 3 @shadowmap @glare 0.5";
 
+/// Collects the tokens of a text, reading each one a second time after pushing it back.
+class token_list_t final : public CTextLoader {
+public:
+    token_list_t() : CTextLoader("token_list_t") {}
+
+    std::vector<std::string> tokens;
+    int parses = 0;
+
+private:
+    bool Parse() override {
+        ++parses;
+        while (const token_t token = NextToken()) {
+            PushBack();
+            EXPECT_EQ(NextToken().value_or("(none)"), *token);
+            tokens.emplace_back(*token);
+        }
+        return true;
+    }
+};
+
 class Directives : public testing::Test {
 protected:
     test::game_files_t files;
@@ -76,6 +96,53 @@ TEST_F(Directives, AFieldTextSetsCameraLightAndEffects) {
     EXPECT_EQ(field->glare_value4, 4);
 }
 
+TEST_F(Directives, TextsAreCutAtDelimitersAndQuotesAndLoseTheirComments) {
+    const std::pair<std::string_view, std::vector<std::string>> texts[] = {
+        {"@a 1,2\t3,,4", {"@a", "1", "2", "3", "4"}},
+        {"\"x, y\"z \"\"", {"x, y", "z", ""}},
+        {"a // b c\rd//e\r\nf // last", {"a", "d//e", "f"}},
+        // A comment ends with the line that it starts in, even inside quotes.
+        {"\"// quoted\n\"q \"unclosed, text", {"q ", "unclosed", "text"}},
+        {"a \"unclosed, text", {"a", "unclosed, text"}},
+        {" ,\r\n// only a comment", {}},
+    };
+    for (const auto& [text, tokens] : texts) {
+        token_list_t reader;
+        EXPECT_TRUE(reader.ParseBuffer(os::as_bytes(text)));
+        EXPECT_EQ(reader.tokens, tokens) << text;
+    }
+
+    files.write("empty.txt", "");
+    token_list_t empty;
+    EXPECT_FALSE(empty.Load(u"empty.txt"));
+    EXPECT_EQ(empty.parses, 0);
+
+    SFieldExtend field;
+    EXPECT_TRUE(CFieldExtend(field).ParseBuffer(os::as_bytes(std::string_view("// nothing\n"))));
+    EXPECT_TRUE(CXFileExtend().ParseBuffer(os::as_bytes(std::string_view("\t// nothing"))));
+    EXPECT_EQ(log.take(), "");
+}
+
+TEST_F(Directives, NumbersAreReadFromTheirLeadingPart) {
+    const std::pair<std::string_view, float> reals[] = {
+        {"2.5kg", 2.5f}, {"+3", 3},        {"-.5", -0.5f}, {".25.5", 0.25f},
+        {"1e-50", 0},    {"-0x1.8p1", -3}, {"0x10", 16},   {"0xg", 0},
+    };
+    for (const auto& [number, value] : reals) {
+        CXFileExtend reader;
+        const std::string text = "@texture a @normalmap n.png " + std::string(number);
+        ASSERT_TRUE(reader.ParseBuffer(os::as_bytes(text))) << text << log.take();
+        EXPECT_EQ(reader.entries.at(0).common.normal_value, value) << text;
+    }
+    const std::pair<std::string_view, std::int32_t> integers[] = {{"12abc", 12}, {"-.5", 0}, {"+-5", 0}, {"+7", 7}};
+    for (const auto& [number, value] : integers) {
+        CXFileExtend reader;
+        const std::string text = "@texture a @bump n.png " + std::string(number);
+        ASSERT_TRUE(reader.ParseBuffer(os::as_bytes(text))) << text << log.take();
+        EXPECT_EQ(reader.entries.at(0).common.bump_value, value) << text;
+    }
+}
+
 TEST_F(Directives, AnErrorNamesItsLineAndToken) {
     const std::pair<std::string_view, std::string> wrong_materials[] = {
         {"@blend add", "line(1): 拡張データの記述が間違ってます。@blend"},
@@ -97,6 +164,9 @@ TEST_F(Directives, AnErrorNamesItsLineAndToken) {
         {"@camera_axis 1e30 0", "カメラ方角範囲の指定が間違ってます。1e30"},
         {"@camera_zoom 1 -inf", "カメラズーム範囲の指定が間違ってます。-inf"},
         {"@glare 1 1 1 99999", "グレアの指定が間違ってます。99999"},
+        {"@glare 1 1 1 16 17", "グレアの指定が間違ってます。17"},
+        {"@ambient 1 2 3 @blend add", "拡張データの記述が間違ってます。@blend"},
+        {"@bg_form flat flat", "拡張データの記述が間違ってます。flat"},
     };
     for (const auto& [text, message] : wrong_fields) {
         files.write("field.txt", text);
@@ -111,6 +181,11 @@ TEST_F(Directives, SurviveDamage) {
         SFieldExtend field;
         CFieldExtend(field).ParseBuffer(bytes);
     });
+}
+
+TEST(SiblingPath, TakesTheFolderOfOneAndTheNameOfTheOther) {
+    EXPECT_EQ(MakeSiblingPath(u"C:\\map\\stone\\wall.png", u"sky\\cube.dds"), u"C:\\map\\stone\\cube.dds");
+    EXPECT_EQ(MakeSiblingPath(u"wall.png", u"sky\\cube.dds"), u"cube.dds");
 }
 
 TEST(ScrollMatrix, KeepsTheFractionOfTheWayTravelled) {

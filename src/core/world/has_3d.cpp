@@ -469,11 +469,12 @@ void has_3d_t::implement_t::draw(const prepare_fn& prepare, const layer_fn& draw
 
     if (field) {
         layer = draw_layer;
-        field_state().draw_hook = [this](int phase, std::uint32_t pass, CFieldMap*) {
-            return pass != field_pass::main || render_mode(phase);
-        };
+        field_draw_hook_t kept =
+            std::exchange(field_state().draw_hook, [this](int phase, std::uint32_t pass, CFieldMap*) {
+                return pass != field_pass::main || render_mode(phase);
+            });
         CFieldMap::Draw(nullptr, scene.active, {}, field.get());
-        field_state().draw_hook = nullptr;
+        field_state().draw_hook = std::move(kept);
         layer = nullptr;
     } else {
         layer = draw_layer;

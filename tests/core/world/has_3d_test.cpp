@@ -6,6 +6,7 @@
 #include "device/support/x_models.h"
 #include "field/directives/material_extend.h"
 #include "field/map/field_map.h"
+#include "platform/support/graphics_fixture.h"
 #include "platform/support/near.h"
 
 #include <string>
@@ -167,6 +168,29 @@ TEST_F(World, RunsTheEffectsFilteredUnderAScript) {
     world().set_override(owner);
     scenes.body()->update(frame_seconds);
     EXPECT_THAT(filters, ElementsAre(std::nullopt, INT_MAX, 2));
+}
+
+TEST_F(World, LaysRoundShadowsOnTheFieldOncePerFrame) {
+    ASSERT_TRUE(load_floor());
+    world().set_camera({}, 0, 0, 10);
+    frame();
+    draw();
+    const gfx::color_t lit = pixel(640, 360);
+    ASSERT_NE(lit, 0xff000000u);
+
+    const auto shadow = std::make_shared<core::ROUND_SHADOW::shadow_t>(nullptr);
+    world().add_shadow(shadow);
+    constexpr gfx::color_t half_black = 0x80000000;
+    ASSERT_TRUE(shadow->add_quad({{{{-1, 1, -0.5f}, half_black},
+                                   {{1, 1, -0.5f}, half_black},
+                                   {{-1, -1, -0.5f}, half_black},
+                                   {{1, -1, -0.5f}, half_black}}}));
+    draw();
+    const gfx::color_t halved = 0xff000000 | ((lit >> 1) & 0x7f7f7f);
+    EXPECT_THAT(pixel(640, 360), test::IsColor(halved, 2));
+    EXPECT_EQ(shadow->vertex_count(), 0u) << "a batch is laid anew each frame";
+    draw();
+    EXPECT_EQ(pixel(640, 360), lit);
 }
 
 class NarrowWorld : public World {

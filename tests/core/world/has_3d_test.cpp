@@ -81,6 +81,7 @@ TEST_F(World, DrawsItsPassesAndTheTwoLayersInTheirOrder) {
 
     // A field without multiplying materials still gives the multiplying pass its place.
     ASSERT_TRUE(load_floor());
+    EXPECT_EQ(world().scene().active.perspective.fov_y, SFieldExtend{}.perspective.fov_y) << "16:9 is wide enough";
     calls.clear();
     groups.clear();
     draw();
@@ -186,6 +187,7 @@ TEST_F(World, LaysRoundShadowsOnTheFieldOncePerFrame) {
                                    {{-1, -1, -0.5f}, half_black},
                                    {{1, -1, -0.5f}, half_black}}}));
     draw();
+    keep_screenshot("world_with_round_shadow");
     const gfx::color_t halved = 0xff000000 | ((lit >> 1) & 0x7f7f7f);
     EXPECT_THAT(pixel(640, 360), test::IsColor(halved, 2));
     EXPECT_EQ(shadow->vertex_count(), 0u) << "a batch is laid anew each frame";

@@ -1,6 +1,7 @@
 #include "app/connect_story.h"
 
 #include "app/hooks.h"
+#include "core/world/has_3d.h"
 #include "effect/effect.h"
 #include "effect/lights.h"
 #include "effect/view.h"
@@ -52,6 +53,22 @@ void connect_story_effects() {
     effects.clear = CEffect::ClearAll;
 }
 
+/// A scene's 3D world moves and draws every effect, or those that its filter lets through.
+void connect_world_effects() {
+    auto& passes = velmora::core::effect_passes();
+    passes.update = [](double seconds, std::optional<std::int32_t> filter) {
+        const std::uint32_t saved = CEffect::UpdateMask;
+        if (filter) {
+            CEffect::UpdateMask = static_cast<std::uint32_t>(*filter);
+        }
+        CEffect::UpdateAll(seconds);
+        CEffect::UpdateMask = saved;
+    };
+    passes.draw_group = [](int group) { CEffect::DrawGroup(group, 0xffffffff); };
+    passes.capture_view = CEffectView::Capture;
+    passes.apply_lights = efEffect::CLight::ApplyAll;
+}
+
 } // namespace
 
 void connect_story() {
@@ -65,6 +82,7 @@ void connect_story() {
         L2DManager::ShutDown();
     };
     connect_story_effects();
+    connect_world_effects();
     story.reset = scenario::ResetScene;
     story.run_start_script = scenario::run_start_script;
     story.restart = scenario::exec_script;

@@ -305,7 +305,7 @@ void has_3d_t::implement_t::capture_view() {
 
 void has_3d_t::implement_t::update_effects(double seconds) {
     if (!override_owner.expired()) {
-        return call(effect_passes().update, override_filter);
+        return call(effect_passes().update, seconds, override_filter);
     }
     if (field) {
         CFieldMap::UpdateAll(field.get(), seconds);
@@ -313,9 +313,9 @@ void has_3d_t::implement_t::update_effects(double seconds) {
     const std::shared_ptr<CProcess> owner = core ? core->owner() : nullptr;
     const std::shared_ptr<CProcess> top = TopProcess();
     if (owner && top && top != owner && top->name() == "Script") {
-        return call(effect_passes().update, script_filter);
+        return call(effect_passes().update, seconds, script_filter);
     }
-    call(effect_passes().update, std::nullopt);
+    call(effect_passes().update, seconds, std::nullopt);
 }
 
 std::optional<std::u16string> has_3d_t::implement_t::line(std::uint32_t index) {

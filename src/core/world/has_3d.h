@@ -27,7 +27,7 @@ namespace velmora::core {
 /// What the 3D part of a scene needs of the effect engine. Each one that is not set does nothing.
 struct effect_passes_t {
     /// Moves every effect on by a frame; with a filter value, only those that it lets through.
-    std::function<void(std::optional<std::int32_t> filter)> update;
+    std::function<void(double seconds, std::optional<std::int32_t> filter)> update;
     /// Draws the effects of one group with that group's states.
     std::function<void(int group)> draw_group;
     /// Takes the view, fog and viewport from the device for the effects.

@@ -161,7 +161,7 @@ TEST_F(World, FollowsItsTargetAndAnswersItsCameraText) {
 
 TEST_F(World, RunsTheEffectsFilteredUnderAScript) {
     std::vector<std::optional<std::int32_t>> filters;
-    core::effect_passes().update = [&](std::optional<std::int32_t> filter) { filters.push_back(filter); };
+    core::effect_passes().update = [&](double, std::optional<std::int32_t> filter) { filters.push_back(filter); };
     frame();
     StartProcess<test::plain_process_t>("Script");
     scenes.body()->update(frame_seconds);

@@ -222,7 +222,7 @@ std::optional<std::uint8_t> gallery_t::all_bits(std::size_t entry, std::string_v
         return std::nullopt;
     }
     if (parts.size() > most_parts) {
-        DebugPrintUtf8("Title: %s error: item(\"%s\") %d", operation, text, 0);
+        DebugPrintUtf8("Title: %s error: item(\"%s\") %d", operation, text, parts.size());
         return std::nullopt;
     }
     std::uint8_t bits = 0;

@@ -50,6 +50,11 @@ TEST_F(StaffRoll, OneThatDoesNotLoadLeavesNoProcess) {
               "false false false");
     EXPECT_THAT(log.take(), testing::HasSubstr("staffroll begin error(new CStaffRoll)"));
     EXPECT_EQ(stack(), "Script");
+
+    run_lua(R"(_BeginStaffroll("staff", true))");
+    press({"Escape"});
+    run_for(1.1);
+    EXPECT_EQ(stack(), "Script Staffroll") << "a roll that was never shown does not count as seen";
 }
 
 } // namespace

@@ -144,7 +144,9 @@ TEST_F(Title, FlagsCountEveryPartButTheStarredOnes) {
         {R"(_SetMemory("CAFÉ"), _SetMemory("i"), GetSave99Flag(0), GetSave99Flag(1))", "nil nil 0 1"},
         {R"(LoadTitleNameData("names"), LoadTitleFlagData(999), GetSave99Flag(1))", "true true 2"},
     });
-    EXPECT_THAT(log.take(), HasSubstr(R"(Title: SetMeFlag error: item("a+b+c+d+e+f+g+h+i") fname("i"))"));
+    const std::string logged = log.take();
+    EXPECT_THAT(logged, HasSubstr(R"(Title: SetFullCompFlag error: item("a+b+c+d+e+f+g+h+i") 9)"));
+    EXPECT_THAT(logged, HasSubstr(R"(Title: SetMeFlag error: item("a+b+c+d+e+f+g+h+i") fname("i"))"));
 }
 
 TEST_F(Title, BadDataFilesAreReported) {

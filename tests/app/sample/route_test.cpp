@@ -3,6 +3,7 @@
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "data/locale/localize_info.h"
+#include "foundation/system/registry.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "process/process.h"
@@ -32,7 +33,8 @@ protected:
 
     void TearDown() override {
         game.reset();
-        EXPECT_THAT(log.take(), Not(ContainsRegex("[Ee]rror|ERROR|[Ww]arning|not found")));
+        // A file that the game lacks or cannot read is logged, and the route must meet none.
+        EXPECT_THAT(log.take(), Not(ContainsRegex("[Ee]rror|ERROR|[Ww]arning|not found|[Cc]ould not|[Mm]issing")));
     }
 
     /// Each is the longest frame that the game allows.
@@ -108,7 +110,9 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     read_to("The bigger half", "saved");
     const gfx::color_t fox = game->screen().at(1024, 280);
 
-    press({"F6", "Return", "Return"});
+    press({"F6"});
+    shot("system_menu");
+    press({"Return", "Return"});
     shot("save_screen");
     press({"Escape", "Up", "Up", "Return", "Return"});
     ASSERT_FALSE(game->running());
@@ -141,8 +145,10 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     shot("gallery_again");
 }
 
-TEST_F(SampleGame, TakesTheOtherWayInJapanese) {
+TEST_F(SampleGame, TakesTheOtherWayInJapaneseOnALargeScreen) {
     INTERNATIONAL::store_language(0x411);
+    RegistryWriteDword(1920, u"main", u"ScreenWidth");
+    RegistryWriteDword(1080, u"main", u"ScreenHeight");
     start();
     reach("Title");
     shot("title");
@@ -157,6 +163,8 @@ TEST_F(SampleGame, TakesTheOtherWayInJapanese) {
     read_to("金色の道", "ending");
     read_to("栗パンがふたつ", "festival");
     reach("Staffroll");
+    long_frames(150);
+    shot("staff_roll");
 }
 
 } // namespace

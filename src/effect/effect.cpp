@@ -73,6 +73,7 @@ void CEffect::Register(std::int32_t mode) {
 
 void CEffect::count_in(CEffect* effect, std::int32_t slot) {
     effect->index = slot;
+    effect->counted_group_ = effect->group;
     ++table().group_counts[static_cast<std::size_t>(effect->group)];
 }
 
@@ -86,7 +87,7 @@ void CEffect::Unregister() {
         t.slots[index] = nullptr;
         t.free_slots.push_back(index);
     }
-    --t.group_counts[static_cast<std::size_t>(group)];
+    --t.group_counts[static_cast<std::size_t>(counted_group_)];
 }
 
 std::int32_t CEffect::AddToTable(CEffect* effect) {
@@ -285,7 +286,7 @@ void CEffect::FreeTable() {
     for (CEffect* effect : t.slots) {
         if (effect) {
             effect->flags &= ~registered;
-            --t.group_counts[static_cast<std::size_t>(effect->group)];
+            --t.group_counts[static_cast<std::size_t>(effect->counted_group_)];
         }
     }
     t.slots.clear();

@@ -104,6 +104,19 @@ TEST_F(EffectTable, AnUnknownModeOrGroupChangesNothing) {
     }
 }
 
+TEST_F(EffectTable, AnEffectLeavesTheCountOfTheGroupItEnteredIn) {
+    auto* moved = new probe_t(std::make_shared<probe_record_t>(), 4);
+    moved->group = 100;
+    delete moved;
+    EXPECT_EQ(CEffect::GroupCount(4), 0);
+    auto* kept = new probe_t(std::make_shared<probe_record_t>(), 4);
+    kept->group = 7;
+    CEffect::FreeTable();
+    EXPECT_EQ(CEffect::GroupCount(4), 0);
+    EXPECT_EQ(CEffect::GroupCount(7), 0);
+    delete kept;
+}
+
 TEST_F(EffectTable, AnEffectOwnedElsewhereOnlyLeavesTheTable) {
     auto record = std::make_shared<probe_record_t>();
     auto owned = std::make_unique<probe_t>(record);

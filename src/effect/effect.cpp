@@ -260,16 +260,21 @@ bool CEffect::DrawGroup(std::int32_t group, std::uint32_t draw_mask) {
 }
 
 void CEffect::ClearAll() {
-    // Effects may delete others from their destructors: take one slot at a time, re-reading the table.
-    for (std::size_t slot = 0; slot < table().slots.size(); ++slot) {
-        CEffect* effect = table().slots[slot];
-        if (!effect) {
-            continue;
-        }
-        if ((effect->flags & owned_elsewhere) != 0) {
-            effect->Unregister();
-        } else {
-            delete effect;
+    // Effects may delete or make others from their destructors: take one slot at a time, re-reading the table, and
+    // go round again while a new effect took a slot that was already passed.
+    for (bool any = true; any;) {
+        any = false;
+        for (std::size_t slot = 0; slot < table().slots.size(); ++slot) {
+            CEffect* effect = table().slots[slot];
+            if (!effect) {
+                continue;
+            }
+            any = true;
+            if ((effect->flags & owned_elsewhere) != 0) {
+                effect->Unregister();
+            } else {
+                delete effect;
+            }
         }
     }
     FreeTable();

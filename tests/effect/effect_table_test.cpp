@@ -153,6 +153,26 @@ TEST_F(EffectTable, ClearingSparesWhatOthersOwnAndHandlesSeeTheRestGo) {
     EXPECT_FALSE(kept);
 }
 
+TEST_F(EffectTable, ClearingAlsoEndsWhatDestructorsMakeInFreedSlots) {
+    // The last fade of a scene, made as the effect that darkened it goes.
+    class leaves_a_fade_t : public probe_t {
+    public:
+        leaves_a_fade_t(std::shared_ptr<probe_record_t> record, std::shared_ptr<probe_record_t> fade)
+            : probe_t(std::move(record)), fade_(std::move(fade)) {}
+        ~leaves_a_fade_t() override { new probe_t(fade_); }
+
+    private:
+        std::shared_ptr<probe_record_t> fade_;
+    };
+    auto owned = std::make_unique<probe_t>(std::make_shared<probe_record_t>());
+    owned->flags |= CEffect::owned_elsewhere;
+    auto fade = std::make_shared<probe_record_t>();
+    new leaves_a_fade_t(std::make_shared<probe_record_t>(), fade);
+    CEffect::ClearAll();
+    EXPECT_TRUE(fade->deleted);
+    EXPECT_EQ(CEffect::GroupCount(16), 0);
+}
+
 TEST_F(EffectTable, AnEffectEndsWhenItsUpdateSaysSo) {
     auto record = std::make_shared<probe_record_t>();
     const auto handle = (new probe_t(record))->Handle();

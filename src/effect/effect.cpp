@@ -73,6 +73,7 @@ void CEffect::Register(std::int32_t mode) {
 
 void CEffect::count_in(CEffect* effect, std::int32_t slot) {
     effect->index = slot;
+    effect->counted_group_ = effect->group;
     ++table().group_counts[static_cast<std::size_t>(effect->group)];
 }
 
@@ -86,7 +87,7 @@ void CEffect::Unregister() {
         t.slots[index] = nullptr;
         t.free_slots.push_back(index);
     }
-    --t.group_counts[static_cast<std::size_t>(group)];
+    --t.group_counts[static_cast<std::size_t>(counted_group_)];
 }
 
 std::int32_t CEffect::AddToTable(CEffect* effect) {
@@ -259,16 +260,21 @@ bool CEffect::DrawGroup(std::int32_t group, std::uint32_t draw_mask) {
 }
 
 void CEffect::ClearAll() {
-    // Effects may delete others from their destructors: take one slot at a time, re-reading the table.
-    for (std::size_t slot = 0; slot < table().slots.size(); ++slot) {
-        CEffect* effect = table().slots[slot];
-        if (!effect) {
-            continue;
-        }
-        if ((effect->flags & owned_elsewhere) != 0) {
-            effect->Unregister();
-        } else {
-            delete effect;
+    // Effects may delete or make others from their destructors: take one slot at a time, re-reading the table, and
+    // go round again while a new effect took a slot that was already passed.
+    for (bool any = true; any;) {
+        any = false;
+        for (std::size_t slot = 0; slot < table().slots.size(); ++slot) {
+            CEffect* effect = table().slots[slot];
+            if (!effect) {
+                continue;
+            }
+            any = true;
+            if ((effect->flags & owned_elsewhere) != 0) {
+                effect->Unregister();
+            } else {
+                delete effect;
+            }
         }
     }
     FreeTable();
@@ -285,7 +291,7 @@ void CEffect::FreeTable() {
     for (CEffect* effect : t.slots) {
         if (effect) {
             effect->flags &= ~registered;
-            --t.group_counts[static_cast<std::size_t>(effect->group)];
+            --t.group_counts[static_cast<std::size_t>(effect->counted_group_)];
         }
     }
     t.slots.clear();

@@ -126,6 +126,8 @@ private:
     static void count_in(CEffect* effect, std::int32_t slot);
 
     std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
+    /// The group the table counted the effect in, whatever `group` says by the time it leaves.
+    std::int32_t counted_group_ = -1;
 };
 
 /// Whether a group number is one that the table counts.

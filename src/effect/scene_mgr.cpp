@@ -1,5 +1,6 @@
 #include "effect/scene_mgr.h"
 
+#include "data/random/draws.h"
 #include "device/d3d/app.h"
 #include "device/d3d/texture.h"
 #include "effect/billboard.h"
@@ -36,8 +37,9 @@ float r() {
     return static_cast<float>(RandomUnit());
 }
 
+/// One whole 32-bit step of the effect random engine.
 std::uint32_t random_bits() {
-    return static_cast<std::uint32_t>(RandomInt());
+    return velmora::xorshift128_next();
 }
 
 std::uint32_t rgb(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {

@@ -19,6 +19,8 @@ constexpr auto fmt_a8p8 = static_cast<D3DFORMAT>(40);
 constexpr auto fmt_p8 = static_cast<D3DFORMAT>(41);
 
 constexpr std::size_t header_bytes = 2048;
+// 2 to this power still fits an int; no image is larger, so more would change nothing.
+constexpr std::int32_t max_reduction = 30;
 
 /// A leading separator or a drive's colon; here a leading slash is the system's own absolute path.
 bool is_full_path(std::u16string_view name) {
@@ -35,7 +37,7 @@ class reduction_scope_t {
 public:
     reduction_scope_t()
         : scope_({.mip_levels = texture_load_settings().mip_levels,
-                  .divisor = std::max(1, static_cast<int>(std::pow(2.0, EffectTextureReduction())))}) {}
+                  .divisor = 1 << std::clamp(EffectTextureReduction(), 0, max_reduction)}) {}
 
 private:
     texture_load_scope_t scope_;

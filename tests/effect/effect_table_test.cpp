@@ -104,6 +104,19 @@ TEST_F(EffectTable, AnUnknownModeOrGroupChangesNothing) {
     }
 }
 
+TEST_F(EffectTable, AnEffectLeavesTheCountOfTheGroupItEnteredIn) {
+    auto* moved = new probe_t(std::make_shared<probe_record_t>(), 4);
+    moved->group = 100;
+    delete moved;
+    EXPECT_EQ(CEffect::GroupCount(4), 0);
+    auto* kept = new probe_t(std::make_shared<probe_record_t>(), 4);
+    kept->group = 7;
+    CEffect::FreeTable();
+    EXPECT_EQ(CEffect::GroupCount(4), 0);
+    EXPECT_EQ(CEffect::GroupCount(7), 0);
+    delete kept;
+}
+
 TEST_F(EffectTable, AnEffectOwnedElsewhereOnlyLeavesTheTable) {
     auto record = std::make_shared<probe_record_t>();
     auto owned = std::make_unique<probe_t>(record);
@@ -138,6 +151,26 @@ TEST_F(EffectTable, ClearingSparesWhatOthersOwnAndHandlesSeeTheRestGo) {
     EXPECT_EQ(CEffect::VolumePercent, 100);
     owned.reset();
     EXPECT_FALSE(kept);
+}
+
+TEST_F(EffectTable, ClearingAlsoEndsWhatDestructorsMakeInFreedSlots) {
+    // The last fade of a scene, made as the effect that darkened it goes.
+    class leaves_a_fade_t : public probe_t {
+    public:
+        leaves_a_fade_t(std::shared_ptr<probe_record_t> record, std::shared_ptr<probe_record_t> fade)
+            : probe_t(std::move(record)), fade_(std::move(fade)) {}
+        ~leaves_a_fade_t() override { new probe_t(fade_); }
+
+    private:
+        std::shared_ptr<probe_record_t> fade_;
+    };
+    auto owned = std::make_unique<probe_t>(std::make_shared<probe_record_t>());
+    owned->flags |= CEffect::owned_elsewhere;
+    auto fade = std::make_shared<probe_record_t>();
+    new leaves_a_fade_t(std::make_shared<probe_record_t>(), fade);
+    CEffect::ClearAll();
+    EXPECT_TRUE(fade->deleted);
+    EXPECT_EQ(CEffect::GroupCount(16), 0);
 }
 
 TEST_F(EffectTable, AnEffectEndsWhenItsUpdateSaysSo) {

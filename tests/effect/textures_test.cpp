@@ -43,6 +43,20 @@ TEST_F(EffectTextures, LoadSmallerAtAReductionLevel) {
     EXPECT_EQ(texture->source_size(), (math::extent_t{256, 256}));
 }
 
+TEST_F(EffectTextures, AReductionLevelOutOfRangeStillLoads) {
+    write_picture("bmp/effect/small.png", gfx::image_t({8, 8}, 0xffffffff));
+    const struct {
+        std::int32_t level;
+        math::extent_t size;
+    } cases[] = {{-3, {8, 8}}, {40, {1, 1}}};
+    for (const auto& [level, size] : cases) {
+        EffectTextureReduction() = level;
+        std::shared_ptr<D3DTexture> texture;
+        ASSERT_TRUE(LoadEffectTexture(texture, "small")) << level;
+        EXPECT_EQ(texture->image_size(), size) << level;
+    }
+}
+
 TEST_F(EffectTextures, AFullPathSkipsTheEffectFolder) {
     write_picture("bmp/elsewhere.png", gfx::image_t({4, 4}, 0xffffffff));
     std::shared_ptr<D3DTexture> texture;

@@ -53,6 +53,20 @@ TEST_F(SettingsPage, TheGraphicsPageKeepsTheOptionsThatItHasNoBoxFor) {
     EXPECT_EQ(stored(u"BtlSkipEnable"), std::nullopt) << "a default that was not stored stays so";
 }
 
+TEST_F(SettingsPage, WithLittleMemoryImageCachingOffIsTheDefault) {
+    settings::load_main_options(std::uint64_t{1} << 29);
+    ASSERT_FALSE(settings::graphics().image_cache);
+    open(command::graphics_page);
+    frame.close_page();
+    EXPECT_FALSE(RegistryValue(settings::main_section, u"EnableImageCache"));
+
+    dialog::user_t user = open(command::graphics_page);
+    EXPECT_FALSE(user[1352].checked);
+    user.click(1352);
+    frame.close_page();
+    EXPECT_EQ(stored(u"EnableImageCache"), 1);
+}
+
 TEST_F(SettingsPage, TheBalloonLabelShowsSecondsAndTenths) {
     dialog::user_t user = open(command::graphics_page);
     user.slide(1208, 3);
@@ -99,6 +113,30 @@ TEST_F(SettingsPage, TheMessagePageStoresOnlyWhatDiffersFromTheDefaults) {
     EXPECT_EQ(stored(u"MsgAutoInterval"), 300);
     EXPECT_EQ(stored(u"TextSpeed"), std::nullopt);
     EXPECT_FALSE(RegistryValue(settings::main_section, u"WndColorHSV")) << "the default colour makes no value";
+}
+
+TEST_F(SettingsPage, AfterAResetTheMessagePageStoresNothing) {
+    for (const auto& [name, value] : {std::pair{u"TextSpeed", 3}, {u"MsgUseRuby", 0}, {u"MsgAutoUnit", 10}}) {
+        RegistryWriteDword(value, settings::main_section, name);
+    }
+    RegistryWriteDword(0x40FFFFFF, settings::main_section, u"WndColor");
+    RegistryWriteDword(1, settings::main_section, u"MessageFont");
+    settings::load_main_options(std::uint64_t{1} << 32);
+    ASSERT_EQ(settings::message().text_speed, 3);
+    const dialog::responder_scope_t yes([](dialog::user_t& box) { box.click(IDYES); });
+    dialog::user_t user = open(command::message_page);
+    user.click(1265);
+    EXPECT_EQ(user[1251].text, u"153");
+    EXPECT_EQ(user[1253].value, 8);
+    EXPECT_TRUE(user[1262].checked);
+    EXPECT_EQ(user[1260].value, 2);
+    frame.close_page();
+    for (const std::u16string_view name : {u"TextSpeed", u"MsgUseRuby", u"MsgAutoUnit", u"MsgAutoInterval", u"WndColor",
+                                           u"WndColorHSV", u"MessageFont"}) {
+        EXPECT_FALSE(RegistryValue(settings::main_section, name)) << os::to_utf8(name);
+    }
+    EXPECT_EQ(settings::window_color().argb, 0x99FFFFFFu);
+    EXPECT_EQ(settings::message().auto_interval, 1000);
 }
 
 TEST_F(SettingsPage, SwitchingTabsStoresTheMessagePageFirst) {

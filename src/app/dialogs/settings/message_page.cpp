@@ -62,8 +62,8 @@ constexpr dialog::place_t slider_place{12, 24, 118, 14};
 
 constexpr layout_row_t layout[] = {
     {group, 1412, {4, 2, 170, 62}, {u"Message window", u"メッセージウィンドウ"}},
-    {label, dialog::no_id, {12, 11, 150, 8}, {u"Opacity", u"不透明度"}},
-    {picture, opacity_strip, {slider_place.x, slider_place.y - 4, slider_place.width, 4}},
+    {label, dialog::no_id, {12, 10, 150, 8}, {u"Opacity", u"不透明度"}},
+    {picture, opacity_strip, {slider_place.x, slider_place.y - 2, slider_place.width, 3}},
     {slider, opacity_slider, slider_place},
     {edit, opacity_edit, {134, 25, 32, 12}},
     {check_box, auto_hide_box, {12, 46, 158, 10}, {u"Hide its buttons while unused", u"ボタンを自動的に隠す"}},

@@ -67,6 +67,34 @@ TEST_F(SettingsPage, WithLittleMemoryImageCachingOffIsTheDefault) {
     EXPECT_EQ(stored(u"EnableImageCache"), 1);
 }
 
+TEST_F(SettingsPage, TheGraphicsResetForgetsTheStoredOptionsButKeepsTheFiltersInUse) {
+    for (const auto& [name, value] : {std::pair{u"TextureFilterMin", 0},
+                                      {u"BalloonTime", 1500},
+                                      {u"BtlTextVisible", 0},
+                                      {u"ShadowEnable", 0},
+                                      {u"WindowDisguiseType", 0}}) {
+        RegistryWriteDword(value, settings::main_section, name);
+    }
+    settings::load_main_options(std::uint64_t{1} << 32);
+    const dialog::responder_scope_t yes([](dialog::user_t& box) { box.click(IDYES); });
+    dialog::user_t user = open(command::graphics_page);
+    ASSERT_EQ(user[1214].selected()->data, 0);
+    user.click(1216);
+    EXPECT_EQ(user[1214].selected()->data, 1);
+    EXPECT_EQ(user[1208].value, 1);
+    EXPECT_TRUE(user[1337].checked);
+    EXPECT_EQ(user[1209].selection, 2);
+    EXPECT_EQ(stored(u"TextureFilterMin"), 1) << "a stored filter is overwritten";
+    EXPECT_FALSE(RegistryValue(settings::main_section, u"TextureFilterMag")) << "an unstored one stays so";
+    EXPECT_EQ(settings::graphics().texture_filter_min, 0) << "the filter in use stays until it is next chosen";
+    for (const std::u16string_view name : {u"BalloonTime", u"BtlTextVisible", u"ShadowEnable", u"WindowDisguiseType"}) {
+        EXPECT_FALSE(RegistryValue(settings::main_section, name)) << os::to_utf8(name);
+    }
+    frame.close_page();
+    EXPECT_FALSE(RegistryValue(settings::main_section, u"BalloonTime"));
+    EXPECT_EQ(settings::battle().text_visible, true);
+}
+
 TEST_F(SettingsPage, TheBalloonLabelShowsSecondsAndTenths) {
     dialog::user_t user = open(command::graphics_page);
     user.slide(1208, 3);
@@ -123,8 +151,12 @@ TEST_F(SettingsPage, AfterAResetTheMessagePageStoresNothing) {
     RegistryWriteDword(1, settings::main_section, u"MessageFont");
     settings::load_main_options(std::uint64_t{1} << 32);
     ASSERT_EQ(settings::message().text_speed, 3);
-    const dialog::responder_scope_t yes([](dialog::user_t& box) { box.click(IDYES); });
+    int answer = IDNO;
+    const dialog::responder_scope_t asked([&answer](dialog::user_t& box) { box.click(answer); });
     dialog::user_t user = open(command::message_page);
+    user.click(1265);
+    EXPECT_EQ(user[1253].value, 3) << "only yes resets";
+    answer = IDYES;
     user.click(1265);
     EXPECT_EQ(user[1251].text, u"153");
     EXPECT_EQ(user[1253].value, 8);

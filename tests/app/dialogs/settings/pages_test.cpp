@@ -213,6 +213,8 @@ TEST_F(SettingsPage, AVolumeIsKeptWithinAHundredAndMutingTheMasterDisablesTheRes
     EXPECT_EQ(settings::sound_levels().music, 0);
     user.click(1231);
     EXPECT_TRUE(user[1236].enabled);
+    EXPECT_FALSE(user[1244].enabled) << "without a sound device the voice slider has nothing to play";
+    EXPECT_TRUE(user[1245].enabled);
 }
 
 TEST_F(SettingsPage, KeysWorkThePagesAsTheMouseDoes) {

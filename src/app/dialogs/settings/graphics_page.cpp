@@ -10,6 +10,7 @@
 #include "foundation/system/registry.h"
 #include "platform/os/format.h"
 #include "process/cursor/cursor_table.h"
+#include "process/display/screen_mode.h"
 #include "settings/options.h"
 #include "settings/settings.h"
 
@@ -169,9 +170,16 @@ void show_labels(dialog::panel_t& page) {
     page[cursor_speed_label].enabled = page[cursor_speed_slider].enabled = input.cursor_auto_move;
 }
 
+/// A full screen always pauses while another program is in front, so the choice is the framed window's only.
+bool pause_choice_available() {
+    return is_framed();
+}
+
 void show_values(dialog::panel_t& page) {
     show_options(page, option_boxes);
-    page[pause_inactive_box].checked = settings::shell().pause_inactive;
+    const bool choice = pause_choice_available();
+    page[pause_inactive_box].checked = !choice || settings::shell().pause_inactive;
+    page[pause_inactive_box].enabled = choice;
     page[cursor_image_list].selection = settings::input().cursor_image;
     page[window_disguise_list].selection = settings::shell().window_disguise_type;
     page[full_screen_disguise_list].selection = settings::shell().full_screen_disguise_type;
@@ -235,11 +243,13 @@ void close(dialog::panel_t& page) {
     take_options(page, battle_boxes);
     settings::store_battle_settings();
     take_options(page, option_boxes);
-    settings::shell().pause_inactive = page[pause_inactive_box].checked;
     for (const settings::option_t option : stored_options) {
         settings::store_unless_default(option);
     }
-    settings::store_unless_default(PauseInactive);
+    if (pause_choice_available()) {
+        settings::shell().pause_inactive = page[pause_inactive_box].checked;
+        settings::store_unless_default(PauseInactive);
+    }
     if (!settings::graphics().image_cache) {
         D3D_ClearImageCache();
     }

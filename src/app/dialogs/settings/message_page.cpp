@@ -11,6 +11,7 @@
 #include "platform/os/format.h"
 #include "platform/window/main_window.h"
 #include "platform/window/queue.h"
+#include "scenario/message/slots.h"
 #include "settings/message_window.h"
 #include "settings/options.h"
 #include "settings/settings.h"
@@ -61,8 +62,8 @@ constexpr dialog::place_t slider_place{12, 24, 118, 14};
 
 constexpr layout_row_t layout[] = {
     {group, 1412, {4, 2, 170, 62}, {u"Message window", u"メッセージウィンドウ"}},
-    {label, dialog::no_id, {12, 13, 150, 8}, {u"Opacity", u"不透明度"}},
-    {picture, opacity_strip, {slider_place.x, slider_place.y - 4, slider_place.width, 4}},
+    {label, dialog::no_id, {12, 10, 150, 8}, {u"Opacity", u"不透明度"}},
+    {picture, opacity_strip, {slider_place.x, slider_place.y - 2, slider_place.width, 3}},
     {slider, opacity_slider, slider_place},
     {edit, opacity_edit, {134, 25, 32, 12}},
     {check_box, auto_hide_box, {12, 46, 158, 10}, {u"Hide its buttons while unused", u"ボタンを自動的に隠す"}},
@@ -144,6 +145,12 @@ bool offers_style(std::u16string_view name) {
 
 void show_window_change() {
     window::invalidate(window::main_window());
+}
+
+/// The message window's font follows the stored choice: the next text it writes takes the new face.
+void apply_message_font() {
+    scenario::RebuildSlotFont();
+    show_window_change();
 }
 
 class message_page_t {
@@ -261,8 +268,8 @@ void message_page_t::change_font() {
     initial.height = chooser_height;
     if (const std::optional<font::log_font_t> chosen = dialog::choose_font(initial, offers_style)) {
         settings::store_message_font(*chosen);
+        apply_message_font();
         show_font();
-        show_window_change();
     }
 }
 
@@ -280,8 +287,8 @@ void message_page_t::reset() {
     show_auto_speed();
 
     settings::restore_default_message_font();
+    apply_message_font();
     show_font();
-    show_window_change();
 }
 
 void message_page_t::close() {

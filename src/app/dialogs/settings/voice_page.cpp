@@ -47,6 +47,19 @@ constexpr dialog::place_t speaker_places[] = {
     {20, 30, 150, 14}, {188, 30, 150, 14}, {188, 48, 150, 14}, {188, 66, 150, 14}};
 static_assert(std::size(speaker_places) == settings::speakers.size());
 
+/// What the page calls each speaker, in the order of the speaker table.
+constexpr caption_t speaker_names[] = {
+    {u"Other men", u"その他（男性）"},
+    {u"First heroine", u"ヒロイン1"},
+    {u"Second heroine", u"ヒロイン2"},
+    {u"Other women", u"その他（女性）"},
+};
+static_assert(std::size(speaker_names) == settings::speakers.size());
+
+std::u16string_view speaker_name(std::size_t row) {
+    return speaker_names[row].text();
+}
+
 constexpr layout_row_t layout[] = {
     {group, dialog::no_id, {4, 2, 343, 88}, {u"Voices of the characters", u"キャラクターの音声"}},
     {check_box, male_box, {12, 15, 160, 10}, {u"Male voices", u"男性の音声"}},
@@ -89,7 +102,7 @@ void refresh_row(dialog::panel_t& page, std::size_t row) {
     }
     const stored_voice_t voice = stored_voice(row);
     const bool group_on = gender_on(page, row);
-    box->text = settings::speakers[row].display_name;
+    box->text = speaker_name(row);
     box->enabled = group_on;
     box->checked = !voice.muted;
     dialog::control_t& button = page[volume_button(row)];
@@ -202,12 +215,12 @@ void open_voice_page(dialog::panel_t& page) {
     for (std::size_t row = 0; row < settings::speakers.size(); ++row) {
         const settings::speaker_t& speaker = settings::speakers[row];
         dialog::place_t place = speaker_places[row];
-        dialog::control_t& box = page.add(check_box, speaker.control_id, place, speaker.display_name);
-        box.tooltip = os::format(system_message(speaker_tooltip), speaker.display_name);
+        dialog::control_t& box = page.add(check_box, speaker.control_id, place, speaker_name(row));
+        box.tooltip = os::format(system_message(speaker_tooltip), speaker_name(row));
         dialog::control_t& button =
             page.add(dialog::kind_t::button, volume_button(row),
                      {place.x + place.width - volume_button_width, place.y, volume_button_width, place.height});
-        button.tooltip = os::format(system_message(volume_tooltip), speaker.display_name);
+        button.tooltip = os::format(system_message(volume_tooltip), speaker_name(row));
         page[speaker.control_id].place.width -= volume_button_width + volume_button_gap;
         page[speaker.control_id].on_click = [&page, row] {
             settings::speaker_volume_t& volume = settings::speaker_volume(row);

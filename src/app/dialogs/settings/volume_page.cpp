@@ -226,16 +226,10 @@ void open_volume_page(dialog::panel_t& page) {
     lay_out(page);
     add_reset_button(page, reset_button, {247, 188, 100, 15}, [&page] { reset(page); });
     set_tooltips(page, tooltips);
-    const bool audible = DirectSound::Get() != nullptr;
-    page[voice_layout.ids.slider].enabled = audible;
-    page[back_layout.ids.slider].enabled = audible;
+    rows().voice.slider_needs_sound();
+    rows().back.slider_needs_sound();
     for (volume_t* const row : rows().attach_order()) {
         row->attach(page);
-    }
-    if (!audible) {
-        // Muting and unmuting must not bring back sliders that have no sound to move.
-        page[voice_layout.ids.slider].enabled = false;
-        page[back_layout.ids.slider].enabled = false;
     }
     dialog::control_t& power = page[voice_power_box];
     power.checked = settings::volume().voice_power;

@@ -1,5 +1,7 @@
 #include "app/dialogs/settings/volume_rows.h"
 
+#include "device/sound/direct_sound.h"
+
 #include <algorithm>
 
 namespace app {
@@ -75,6 +77,9 @@ void volume_t::refresh_mute() {
             if (dialog::control_t* const control = page_->find(id)) {
                 control->enabled = enabled;
             }
+        }
+        if (slider_needs_sound_ && !DirectSound::Get()) {
+            (*page_)[ids_.slider].enabled = false;
         }
     }
     apply_sample_volume();

@@ -45,6 +45,8 @@ public:
     void sync();
     void refresh_mute();
     long notify(notify_t what) const { return notify_(what); }
+    /// The slider of a row whose changes are heard only through its sample stays off without a sound device.
+    void slider_needs_sound() { slider_needs_sound_ = true; }
 
     virtual void play_sample() {}
     virtual void stop_sample() {}
@@ -57,6 +59,7 @@ private:
     settings::channel_t& channel_;
     notifier_t notify_;
     dialog::panel_t* page_ = nullptr;
+    bool slider_needs_sound_ = false;
 };
 
 /// A row whose slider plays a sample of its channel.

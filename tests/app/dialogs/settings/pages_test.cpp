@@ -53,6 +53,48 @@ TEST_F(SettingsPage, TheGraphicsPageKeepsTheOptionsThatItHasNoBoxFor) {
     EXPECT_EQ(stored(u"BtlSkipEnable"), std::nullopt) << "a default that was not stored stays so";
 }
 
+TEST_F(SettingsPage, WithLittleMemoryImageCachingOffIsTheDefault) {
+    settings::load_main_options(std::uint64_t{1} << 29);
+    ASSERT_FALSE(settings::graphics().image_cache);
+    open(command::graphics_page);
+    frame.close_page();
+    EXPECT_FALSE(RegistryValue(settings::main_section, u"EnableImageCache"));
+
+    dialog::user_t user = open(command::graphics_page);
+    EXPECT_FALSE(user[1352].checked);
+    user.click(1352);
+    frame.close_page();
+    EXPECT_EQ(stored(u"EnableImageCache"), 1);
+}
+
+TEST_F(SettingsPage, TheGraphicsResetForgetsTheStoredOptionsButKeepsTheFiltersInUse) {
+    for (const auto& [name, value] : {std::pair{u"TextureFilterMin", 0},
+                                      {u"BalloonTime", 1500},
+                                      {u"BtlTextVisible", 0},
+                                      {u"ShadowEnable", 0},
+                                      {u"WindowDisguiseType", 0}}) {
+        RegistryWriteDword(value, settings::main_section, name);
+    }
+    settings::load_main_options(std::uint64_t{1} << 32);
+    const dialog::responder_scope_t yes([](dialog::user_t& box) { box.click(IDYES); });
+    dialog::user_t user = open(command::graphics_page);
+    ASSERT_EQ(user[1214].selected()->data, 0);
+    user.click(1216);
+    EXPECT_EQ(user[1214].selected()->data, 1);
+    EXPECT_EQ(user[1208].value, 1);
+    EXPECT_TRUE(user[1337].checked);
+    EXPECT_EQ(user[1209].selection, 2);
+    EXPECT_EQ(stored(u"TextureFilterMin"), 1) << "a stored filter is overwritten";
+    EXPECT_FALSE(RegistryValue(settings::main_section, u"TextureFilterMag")) << "an unstored one stays so";
+    EXPECT_EQ(settings::graphics().texture_filter_min, 0) << "the filter in use stays until it is next chosen";
+    for (const std::u16string_view name : {u"BalloonTime", u"BtlTextVisible", u"ShadowEnable", u"WindowDisguiseType"}) {
+        EXPECT_FALSE(RegistryValue(settings::main_section, name)) << os::to_utf8(name);
+    }
+    frame.close_page();
+    EXPECT_FALSE(RegistryValue(settings::main_section, u"BalloonTime"));
+    EXPECT_EQ(settings::battle().text_visible, true);
+}
+
 TEST_F(SettingsPage, TheBalloonLabelShowsSecondsAndTenths) {
     dialog::user_t user = open(command::graphics_page);
     user.slide(1208, 3);
@@ -101,6 +143,34 @@ TEST_F(SettingsPage, TheMessagePageStoresOnlyWhatDiffersFromTheDefaults) {
     EXPECT_FALSE(RegistryValue(settings::main_section, u"WndColorHSV")) << "the default colour makes no value";
 }
 
+TEST_F(SettingsPage, AfterAResetTheMessagePageStoresNothing) {
+    for (const auto& [name, value] : {std::pair{u"TextSpeed", 3}, {u"MsgUseRuby", 0}, {u"MsgAutoUnit", 10}}) {
+        RegistryWriteDword(value, settings::main_section, name);
+    }
+    RegistryWriteDword(0x40FFFFFF, settings::main_section, u"WndColor");
+    RegistryWriteDword(1, settings::main_section, u"MessageFont");
+    settings::load_main_options(std::uint64_t{1} << 32);
+    ASSERT_EQ(settings::message().text_speed, 3);
+    int answer = IDNO;
+    const dialog::responder_scope_t asked([&answer](dialog::user_t& box) { box.click(answer); });
+    dialog::user_t user = open(command::message_page);
+    user.click(1265);
+    EXPECT_EQ(user[1253].value, 3) << "only yes resets";
+    answer = IDYES;
+    user.click(1265);
+    EXPECT_EQ(user[1251].text, u"153");
+    EXPECT_EQ(user[1253].value, 8);
+    EXPECT_TRUE(user[1262].checked);
+    EXPECT_EQ(user[1260].value, 2);
+    frame.close_page();
+    for (const std::u16string_view name : {u"TextSpeed", u"MsgUseRuby", u"MsgAutoUnit", u"MsgAutoInterval", u"WndColor",
+                                           u"WndColorHSV", u"MessageFont"}) {
+        EXPECT_FALSE(RegistryValue(settings::main_section, name)) << os::to_utf8(name);
+    }
+    EXPECT_EQ(settings::window_color().argb, 0x99FFFFFFu);
+    EXPECT_EQ(settings::message().auto_interval, 1000);
+}
+
 TEST_F(SettingsPage, SwitchingTabsStoresTheMessagePageFirst) {
     dialog::dialog_t& shown = frame;
     dialog::user_t user = open(command::message_page);
@@ -143,6 +213,8 @@ TEST_F(SettingsPage, AVolumeIsKeptWithinAHundredAndMutingTheMasterDisablesTheRes
     EXPECT_EQ(settings::sound_levels().music, 0);
     user.click(1231);
     EXPECT_TRUE(user[1236].enabled);
+    EXPECT_FALSE(user[1244].enabled) << "without a sound device the voice slider has nothing to play";
+    EXPECT_TRUE(user[1245].enabled);
 }
 
 TEST_F(SettingsPage, KeysWorkThePagesAsTheMouseDoes) {

@@ -11,6 +11,7 @@
 #include "platform/dialog/user.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
+#include "platform/window/main_window.h"
 #include "platform/window/queue.h"
 #include "settings/loudness.h"
 #include "settings/message_window.h"
@@ -112,6 +113,34 @@ TEST_F(SettingsDialog, AChangeOnEveryPageTakesEffectAndOutlivesARestart) {
     EXPECT_FALSE(settings::message().use_ruby);
     EXPECT_TRUE(settings::message().voice_skip);
     EXPECT_EQ(settings::shell().balloon_time, 1500);
+}
+
+TEST_F(SettingsDialog, OnlyAFramedWindowLetsThePlayerChooseToPauseInTheBackground) {
+    struct seen_t {
+        bool checked;
+        bool enabled;
+    };
+    std::vector<seen_t> seen;
+    start_with([&](dialog::user_t& user) {
+        user.select(app::settings_tabs, graphics_tab);
+        seen.push_back({user[1212].checked, user[1212].enabled});
+        user.click(1212);
+        user.click(app::settings_close);
+    });
+    window::set_full_screen(0);
+    run_command(command::settings_at_once);
+    EXPECT_FALSE(settings::shell().pause_inactive) << "a full screen pauses anyway, and the choice is kept";
+    EXPECT_FALSE(RegistryValue(u"main", u"PauseInactive"));
+
+    window::set_windowed({640, 480});
+    run_command(command::settings_at_once);
+    EXPECT_TRUE(settings::shell().pause_inactive);
+    EXPECT_EQ(RegistryReadDword(u"main", u"PauseInactive"), 1);
+    ASSERT_THAT(seen, SizeIs(2));
+    EXPECT_TRUE(seen[0].checked);
+    EXPECT_FALSE(seen[0].enabled);
+    EXPECT_FALSE(seen[1].checked);
+    EXPECT_TRUE(seen[1].enabled);
 }
 
 TEST_F(SettingsDialog, TheFontChooserOffersNoSlantedStylesAndStoresTheChoice) {

@@ -35,9 +35,16 @@ public:
 
 private:
     void HandleControls(double step);
+    /// Drags and the wheel on the field camera; true when it changed.
+    bool MouseCameraControl(double step);
     [[nodiscard]] bool on_top() const;
 
     math::point_t press_point_{-1, -1};
+    bool right_held_ = false;
+    bool idle_ = false;
+    bool drag_active_ = false;
+    math::point_t drag_last_;
+    float zoom_pending_ = 0;
     bool interactive_ = true;
     bool wait_release_ = false;
     std::shared_ptr<CCollision> collision_;

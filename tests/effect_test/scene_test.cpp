@@ -1,10 +1,14 @@
 #include "device/support/device_fixture.h"
+#include "device/support/input_rig.h"
 #include "device/support/x_models.h"
 #include "effect_test/camera_object.h"
 #include "effect_test/effect_test_scene.h"
 #include "effect_test/field_object.h"
 #include "effect_test/scene_object.h"
 #include "field/directives/field_extend.h"
+#include "platform/window/input.h"
+#include "platform/window/key_codes.h"
+#include "script/variables.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -148,6 +152,65 @@ TEST_F(EffectTestScene, AModelPlaysItsMotionsByName) {
     EXPECT_EQ(brannet::CreateObject(brannet::model_kind, u"nobody"), nullptr);
     EXPECT_EQ(brannet::CreateObject(brannet::plain_kind, u"walker"), nullptr);
     EXPECT_EQ(brannet::object_list().size(), 1u);
+}
+
+class EffectTestControls : public EffectTestScene {
+protected:
+    void SetUp() override {
+        EffectTestScene::SetUp();
+        process = StartProcess<brannet::CEffTestProc>();
+        ASSERT_TRUE(process->game()->LoadScene(u"road", u"walker"));
+        walker = process->game()->character();
+    }
+    void TearDown() override {
+        walker.reset();
+        process->Release();
+        EffectTestScene::TearDown();
+    }
+    /// One frame with these keys held.
+    void frame(std::initializer_list<std::uint8_t> keys, double seconds = 1.0 / 60) {
+        for (const std::uint8_t key : keys) {
+            window::inject_key(key, true);
+        }
+        ASSERT_EQ(rig.poll(seconds), S_OK);
+        process->update(seconds);
+        for (const std::uint8_t key : keys) {
+            window::inject_key(key, false);
+        }
+        ASSERT_EQ(rig.poll(0), S_OK);
+    }
+
+    test::input_rig_t rig;
+    std::shared_ptr<brannet::CEffTestProc> process;
+    std::shared_ptr<brannet::CObject> walker;
+};
+
+TEST_F(EffectTestControls, ArrowsWalkAndShiftArrowsTurnTheCamera) {
+    const math::vec3_t start = walker->GetPosition();
+    frame({VK_UP});
+    // 24 units a second for a sixtieth of a second, on the ground.
+    const math::vec3_t walked = walker->GetPosition() - start;
+    EXPECT_NEAR(length(walked), 0.4f, 1e-3f);
+    EXPECT_FLOAT_EQ(walked.y, 0);
+
+    const float azimuth = brannet::scene_field_settings().camera.azimuth;
+    const math::vec3_t before = walker->GetPosition();
+    frame({VK_LSHIFT, VK_LEFT});
+    EXPECT_NEAR(brannet::scene_field_settings().camera.azimuth - azimuth, 1.5707964f / 60, 1e-5f);
+    EXPECT_EQ(walker->GetPosition(), before);
+}
+
+TEST_F(EffectTestControls, EscapeEndsTheScene) {
+    set_named_int("Result", 0);
+    frame({VK_ESCAPE});
+    EXPECT_EQ(get_named_int("Result"), 1);
+}
+
+TEST_F(EffectTestControls, AMotionThatDoesNotLoopHoldsTheCharacterStill) {
+    // Shift+1 asks for ATTACK01, which the walker lacks: nothing is played and nothing is held.
+    frame({VK_LSHIFT, '1'});
+    EXPECT_EQ(process->game()->motion_lock(), 0);
+    EXPECT_THAT(log.take(), testing::Not(HasSubstr("Animation :")));
 }
 
 } // namespace

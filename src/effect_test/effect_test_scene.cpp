@@ -6,9 +6,11 @@
 #include "effect_test/field_object.h"
 #include "field/directives/field_extend.h"
 #include "foundation/files/file_kinds.h"
+#include "foundation/files/file_lookup.h"
 #include "foundation/system/log.h"
 #include "platform/math/matrix.h"
 #include "platform/math/quaternion.h"
+#include "process/cursor/cursor.h"
 
 #include <algorithm>
 
@@ -49,17 +51,18 @@ bool CEffTest::LoadScene(std::u16string_view field_name, std::u16string_view cha
         collision_->Place(body_, {});
     }
 
-    std::shared_ptr<CObject> character = CreateObject(model_kind, character_name);
+    const bool sprite = ResolveFilePath(CreateFileName(FILE_KIND::sprite, character_name));
+    std::shared_ptr<CObject> character = CreateObject(sprite ? sprite_kind : model_kind, character_name);
     character_ = character;
     if (character) {
         character->id = -10;
-        character->info().dir_mode = 0;
-        character->info().body_radius = 1.0f;
+        character->info().dir_mode = sprite ? 4 : 0;
+        character->info().body_radius = sprite ? 2.0f : 1.0f;
         character->info().body_height = 8.0f;
         character->SetPosition(collision_ ? body_.position : math::vec3_t{});
         character->SetScale({1, 1, 1});
         character->SetDirection8(4);
-        character->PlayMotion("STAND", true, 0);
+        character->PlayMotion(sprite ? "STAND_%d" : "STAND", true, 0);
     }
 
     std::shared_ptr<CCameraObj> camera = CreateCameraObject(scene_field_settings());
@@ -145,6 +148,45 @@ CEffTestProc::CEffTestProc() : CProcess(std::string(process_name)), game_(std::m
     RaiseProcess(FindProcess(process_name).get());
 }
 
+void CEffTestProc::draw_backdrop() {
+    std::shared_ptr<CProcess> backdrop;
+    std::shared_ptr<CProcess> script;
+    std::shared_ptr<CProcess> further;
+    for (const std::shared_ptr<CProcess>& process : AllProcesses()) {
+        if (!process || !process->visible() || process.get() == this || process->IsNamed("SystemMenu")) {
+            continue;
+        }
+        if (backdrop) {
+            further = process;
+            break;
+        }
+        if (!process->IsNamed("Script")) {
+            backdrop = process;
+        } else if (!script) {
+            script = process;
+        }
+    }
+    // This one must not be drawn again from inside the others.
+    set_visible(false);
+    if (further) {
+        further->draw();
+    }
+    if (backdrop) {
+        backdrop->draw();
+    } else if (script) {
+        script->draw();
+    }
+    set_visible(true);
+}
+
+bool CEffTestProc::message(std::uint32_t message, std::uintptr_t /*wparam*/, std::intptr_t /*lparam*/) {
+    constexpr std::uint32_t mouse_move = 0x200;
+    if (game_ && message == mouse_move && IsTopProcess(process_name) && cursor_shape() == cursor_shape_none) {
+        SetCursorShape(cursor_shape_pointer);
+    }
+    return false;
+}
+
 bool CEffTestProc::update(double seconds) {
     if (game_) {
         game_->Update(seconds);
@@ -153,6 +195,9 @@ bool CEffTestProc::update(double seconds) {
 }
 
 void CEffTestProc::draw() {
+    if (IsTopProcess(process_name)) {
+        draw_backdrop();
+    }
     if (game_) {
         game_->Draw();
     }

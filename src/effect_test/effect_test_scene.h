@@ -66,11 +66,14 @@ public:
 
     CEffTestProc();
     bool update(double seconds) override;
+    /// Over what lies below it, when it is on top.
     void draw() override;
+    bool message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override;
     [[nodiscard]] const std::shared_ptr<CEffTest>& game() const { return game_; }
 
 private:
     void on_release() override { game_.reset(); }
+    void draw_backdrop();
 
     std::shared_ptr<CEffTest> game_;
 };

@@ -1,5 +1,7 @@
 #include "effect_test/scene_object.h"
 
+#include "effect_test/sprite_object.h"
+
 #include "device/d3d/texture.h"
 #include "device/model/model.h"
 #include "field/directives/material_extend.h"
@@ -146,7 +148,9 @@ std::vector<std::shared_ptr<CObject>>& object_list() {
 
 std::shared_ptr<CObject> CreateObject(std::int32_t kind, std::u16string_view path) {
     std::shared_ptr<CObject> object;
-    if (kind == model_kind) {
+    if (kind == sprite_kind) {
+        object = std::make_shared<CSpriteObj>();
+    } else if (kind == model_kind) {
         object = std::make_shared<CModelObj>();
     }
     if (!object || !object->Load(path)) {

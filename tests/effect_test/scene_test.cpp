@@ -5,6 +5,7 @@
 #include "effect_test/effect_test_scene.h"
 #include "effect_test/field_object.h"
 #include "effect_test/scene_object.h"
+#include "effect_test/sprite_object.h"
 #include "field/directives/field_extend.h"
 #include "platform/window/input.h"
 #include "platform/window/key_codes.h"
@@ -49,6 +50,32 @@ TEST(SceneObject, AnglesWrapIntoOneTurn) {
     EXPECT_FLOAT_EQ(brannet::WrapAngle(-90, 360), 270);
     EXPECT_FLOAT_EQ(brannet::WrapAngle(725, 360), 5);
     EXPECT_EQ(brannet::PackColor({1, 0.5f, 0, 2}), 0xffff8000u);
+}
+
+TEST(SpriteObject, FacingPicksAFrameAndAMirror) {
+    struct case_t {
+        int mode;
+        float degrees;
+        brannet::direction_frame_t expected;
+    };
+    // Facing away from the camera is 180 degrees; the left half of the turn is mirrored.
+    for (const auto& [mode, degrees, expected] :
+         {case_t{8, 180, {0, false}}, case_t{8, 45, {3, true}}, case_t{8, 1, {4, false}}, case_t{8, 270, {2, false}},
+          case_t{-8, 90, {6, false}}, case_t{4, 91, {1, true}}, case_t{4, 300, {3, false}}, case_t{-4, 10, {5, false}},
+          case_t{-2, 200, {7, false}}, case_t{2, 100, {1, true}}, case_t{0, 100, {0, false}}}) {
+        const brannet::direction_frame_t frame = brannet::DirectionFrame(mode, degrees);
+        EXPECT_EQ(frame.frame, expected.frame) << mode << " " << degrees;
+        EXPECT_EQ(frame.mirror, expected.mirror) << mode << " " << degrees;
+    }
+}
+
+TEST(SpriteObject, FacingSnapsToTheSideItCameFrom) {
+    // Within the window 25 to 65 a sprite coming from 44 stays at 44, one coming from 46 stays at 46.
+    EXPECT_EQ(brannet::SnapFacing(47, 44), 44);
+    EXPECT_EQ(brannet::SnapFacing(44, 46), 46);
+    EXPECT_EQ(brannet::SnapFacing(90, 0), 91);
+    EXPECT_EQ(brannet::SnapFacing(350, 200), 359);
+    EXPECT_EQ(brannet::SnapFacing(22, 0), std::nullopt);
 }
 
 TEST(CameraObject, EyeAndOrbitAgree) {

@@ -44,6 +44,15 @@ void update_effects(double seconds) {
     CEffect::UpdateAll(seconds);
 }
 
+/// The next pass captures the view afresh.
+void clear_view_request() {
+    CEffectView& view = CEffectView::Get();
+    if (view.captured) {
+        view.captured = false;
+        view.second_flag = false;
+    }
+}
+
 void draw_objects(int subpass) {
     for (const auto& object : object_list()) {
         object->DrawPass(subpass, 1);
@@ -118,6 +127,7 @@ void CFieldObj::Update(double seconds) {
     }
     CFieldMap::UpdateAll(nullptr, seconds);
     update_effects(seconds);
+    clear_view_request();
 }
 
 void CFieldObj::Draw(std::optional<math::rect_t> area, const D3DTexture* target) {
@@ -155,6 +165,7 @@ void CFieldObj::Draw(std::optional<math::rect_t> area, const D3DTexture* target)
         };
         CFieldMap::Draw(target, settings, area);
         field_state().draw_hook = nullptr;
+        clear_view_request();
     } else {
         D3D_SetRenderTarget(nullptr);
         D3D_SetViewport(viewport);

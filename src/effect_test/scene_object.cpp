@@ -3,6 +3,7 @@
 #include "effect_test/sprite_object.h"
 
 #include "device/d3d/texture.h"
+#include "device/model/mesh.h"
 #include "device/model/model.h"
 #include "field/directives/material_extend.h"
 #include "field/map/field_map.h"
@@ -138,7 +139,25 @@ void CModelObj::Update(double seconds) {
     const math::matrix_t affine = math::matrix_t::translation(-pivot_) * math::matrix_t::rotation(turn) *
                                   math::matrix_t::translation(pivot_ + place);
     model.SetMatrix(math::matrix_t::scaling(scale_ * info_.scale_factor) * affine);
+    apply_color();
     model.Update(GetSpeed() * std::max(seconds, 0.0));
+}
+
+void CModelObj::apply_color() {
+    const std::uint32_t color = PackColor(color_);
+    if (color == applied_color_) {
+        return;
+    }
+    applied_color_ = color;
+    map_->model()->object()->ForEachMesh([color](D3DFrame&, D3DMesh& mesh) {
+        if (!mesh.mesh().declaration.has(xfile::element_t::color)) {
+            mesh.AddVertexElement(D3DDECLUSAGE_COLOR);
+        }
+        for (xfile::vertex_t& vertex : mesh.edit_source().vertices) {
+            vertex.color = color;
+        }
+        return true;
+    });
 }
 
 std::vector<std::shared_ptr<CObject>>& object_list() {

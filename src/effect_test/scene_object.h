@@ -122,7 +122,11 @@ public:
     [[nodiscard]] CFieldMap* map() const { return map_.get(); }
 
 private:
+    /// Writes the colour into every vertex when it changes. Untouched meshes keep their own colours.
+    void apply_color();
+
     std::shared_ptr<CFieldMap> map_;
+    std::uint32_t applied_color_ = 0xffffffff;
     std::string animation_;
     std::string motion_;
 };

@@ -1,6 +1,9 @@
 #include "device/support/device_fixture.h"
 #include "device/support/input_rig.h"
+#include "device/model/mesh.h"
+#include "device/model/model.h"
 #include "device/support/x_models.h"
+#include "field/map/field_map.h"
 #include "effect_test/camera_object.h"
 #include "effect_test/effect_test_scene.h"
 #include "effect_test/field_object.h"
@@ -175,6 +178,17 @@ TEST_F(EffectTestScene, AModelPlaysItsMotionsByName) {
     EXPECT_FALSE(walker->HasMotion("Fly"));
     EXPECT_DOUBLE_EQ(walker->GetMotionLength("Rise"), 1.0);
     EXPECT_EQ(walker->GetMotionLength("Fly"), 0);
+
+    // A colour reaches every vertex of the model.
+    walker->SetColor({1, 0, 0, 0.5f});
+    walker->Update(0);
+    const auto& model = dynamic_cast<brannet::CModelObj&>(*walker);
+    model.map()->model()->object()->ForEachMesh([](D3DFrame&, D3DMesh& mesh) {
+        for (const xfile::vertex_t& vertex : mesh.edit_source().vertices) {
+            EXPECT_EQ(vertex.color, 0x80ff0000u);
+        }
+        return true;
+    });
 
     EXPECT_EQ(brannet::CreateObject(brannet::model_kind, u"nobody"), nullptr);
     EXPECT_EQ(brannet::CreateObject(brannet::plain_kind, u"walker"), nullptr);

@@ -1,15 +1,15 @@
-#include "device/support/device_fixture.h"
-#include "device/support/input_rig.h"
 #include "device/model/mesh.h"
 #include "device/model/model.h"
+#include "device/support/device_fixture.h"
+#include "device/support/input_rig.h"
 #include "device/support/x_models.h"
-#include "field/map/field_map.h"
 #include "effect_test/camera_object.h"
 #include "effect_test/effect_test_scene.h"
 #include "effect_test/field_object.h"
 #include "effect_test/scene_object.h"
 #include "effect_test/sprite_object.h"
 #include "field/directives/field_extend.h"
+#include "field/map/field_map.h"
 #include "platform/window/input.h"
 #include "platform/window/key_codes.h"
 #include "script/variables.h"
@@ -252,6 +252,38 @@ TEST_F(EffectTestControls, AMotionThatDoesNotLoopHoldsTheCharacterStill) {
     frame({VK_LSHIFT, '1'});
     EXPECT_EQ(process->game()->motion_lock(), 0);
     EXPECT_THAT(log.take(), testing::Not(HasSubstr("Animation :")));
+}
+
+TEST_F(EffectTestScene, TheWalkMeshHoldsTheCharacterUnlessCIsHeld) {
+    // Ten units square around the origin, facing up.
+    test::write_model("yardwayB.x", R"(Frame Walk { Mesh Walk { 4; -5;0;5;, 5;0;5;, 5;0;-5;, -5;0;-5;; 1; 4;0,1,2,3;;
+        MeshNormals { 1; 0;1;0;; 1; 4;0,0,0,0;; } MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } } })");
+    test::write_model("yard.x", "Frame Root {" + test::x_square() + "}");
+    files.write("mesh/yard.txt", "// none");
+    test::input_rig_t rig;
+    const auto process = StartProcess<brannet::CEffTestProc>();
+    ASSERT_TRUE(process->game()->LoadScene(u"yard", u"walker"));
+    const std::shared_ptr<brannet::CObject> walker = process->game()->character();
+    const auto walk = [&](std::initializer_list<std::uint8_t> keys, int frames) {
+        for (const std::uint8_t key : keys) {
+            window::inject_key(key, true);
+        }
+        for (int frame = 0; frame < frames; ++frame) {
+            ASSERT_EQ(rig.poll(1.0 / 60), S_OK);
+            process->update(1.0 / 60);
+        }
+        for (const std::uint8_t key : keys) {
+            window::inject_key(key, false);
+        }
+        ASSERT_EQ(rig.poll(0), S_OK);
+    };
+    // 60 frames of 0.4 units would reach z = 24; the wall at z = 5 stops the body's edge.
+    walk({VK_UP}, 60);
+    EXPECT_LE(walker->GetPosition().z, 5.0f);
+    EXPECT_GT(walker->GetPosition().z, 4.0f);
+    walk({VK_UP, 'C'}, 10);
+    EXPECT_GT(walker->GetPosition().z, 7.0f);
+    process->Release();
 }
 
 } // namespace

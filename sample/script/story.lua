@@ -10,6 +10,8 @@ function labels.top()
     chapter("Harvest Eve", "収穫祭の前の夜")
     play_music(music.harvest_eve)
     show("village")
+    _SceneSetInfo(0, 0.6, 3, 2, "leaf")
+    _SceneExec(true)
     tell("On the eve of the harvest festival, every lantern in Alder Bay was lit. Every lantern but one.",
          "{収穫祭/しゅうかくさい}の前の夜。ハンノキの入り江では、村じゅうの灯りがともっていました。――ただひとつをのぞいて。")
     mira.enter(left, worried)

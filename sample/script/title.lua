@@ -8,6 +8,9 @@ local gallery_slot = 999
 local function lay_out(layout)
     BeginAddTitleItem()
     _AddTitleItem(layout, -1, "")
+    if layout == "title_main" then
+        _AddTitleItem("title_field", -1, "")
+    end
     EndAddTitleItem()
 end
 
@@ -28,6 +31,11 @@ end
 function labels.start()
     CaptureTitle()
     ExitTitle()
+end
+
+function labels.lantern_road()
+    ExitTitle()
+    exec("effect_test")
 end
 
 function labels.continue()

@@ -27,6 +27,7 @@ void bind_online(script::api_t& api);
 
 // Effects and 3D scenes
 void bind_effect_scene(script::api_t& api);
+void bind_effect_test(script::api_t& api);
 
 // Game state
 void bind_saves(script::api_t& api);

@@ -19,7 +19,7 @@ constexpr script::family_t families[] = {
     bind_system, bind_user_icons, bind_front_end, bind_title, bind_online,
 
     // Effects and 3D scenes
-    bind_effect_scene,
+    bind_effect_scene, bind_effect_test,
 
     // Game state
     bind_saves, bind_game_values, bind_selected_item, bind_item_lists, bind_party, bind_valets,

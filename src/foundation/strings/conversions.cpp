@@ -262,14 +262,20 @@ result_t codepage_to_codepage_writer(os::code_page_t from, os::code_page_t to, s
         return write_into(writer, text.size(), room_t::beyond_length(copy_extra),
                           [&](std::span<char> field) { return MultiByteToMultiByte(from, to, text, field); });
     }
-    std::u16string& scratch = scratch_for(text.size());
-    StringWriter<char16_t> to_scratch(scratch);
-    const result_t wide = codepage_writer_convert(from, text, to_scratch, sizing_t::exact);
-    if (FAILED(wide.status)) {
-        writer.Discard();
-        return wide;
+    result_t wide;
+    try {
+        std::u16string& scratch = scratch_for(text.size());
+        StringWriter<char16_t> to_scratch(scratch);
+        wide = codepage_writer_convert(from, text, to_scratch, sizing_t::exact);
+        if (SUCCEEDED(wide.status)) {
+            return wide_writer_convert(to, scratch, writer, sizing_t::exact);
+        }
+    } catch (const std::exception& exception) {
+        // The scratch text could not grow.
+        wide = {0, HResultFromException(exception)};
     }
-    return wide_writer_convert(to, scratch, writer, sizing_t::exact);
+    writer.Discard();
+    return wide;
 }
 
 result_t codepage_to_utf8_writer(os::code_page_t from, std::string_view text, Writer<char8_t>& writer) {

@@ -344,13 +344,13 @@ std::u16string acp_to_wide(std::string_view text) {
     return cast_text<char16_t, char>(text);
 }
 
+// Converted in a work buffer, which needs no counting pass, then copied once.
 std::string wide_to_utf8(std::u16string_view text) {
-    const std::u8string utf8 = cast_text<char8_t, char16_t>(text);
-    return {utf8.begin(), utf8.end()};
+    return std::string(wide_to_codepage_work(CP_UTF8, text).view());
 }
 
 std::string wide_to_acp(std::u16string_view text) {
-    return cast_text<char, char16_t>(text);
+    return std::string(wide_to_codepage_work(CP_THREAD_ACP, text).view());
 }
 
 template <class To, class From>

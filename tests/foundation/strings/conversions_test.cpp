@@ -13,6 +13,10 @@ TEST(Conversions, GoBetweenAllThreeKindsOfText) {
     EXPECT_EQ(u8_to_narrow(u8"aあ"), narrow);
     EXPECT_EQ(wstring_to_u8(u"aあ"), u8"aあ");
     EXPECT_EQ((string_cast_t<char, char16_t>()(u"aあ")), narrow);
+    EXPECT_EQ(wide_to_acp(u"aあ"), narrow);
+    EXPECT_EQ(wide_to_utf8(u"aあ"), "aあ");
+    const std::u16string long_text(100'000, u'あ');
+    EXPECT_EQ(wide_to_utf8(long_text).size(), 300'000u) << "beyond any one block of the fallback";
 
     os::set_thread_code_page(1252);
     EXPECT_EQ(u8_to_narrow(u8"é"), "\xe9");

@@ -217,31 +217,36 @@ TEST(WorkBuffers, ReuseTheirBlocksOnceFramesRepeat) {
 }
 
 TEST(WorkBuffers, HandOutBlocksToOtherThreadsWhileFramesGoOn) {
-    work_buffer_pool_t pool;
-    std::atomic<bool> done = false;
-    std::vector<std::thread> workers;
-    for (int worker = 0; worker < 4; ++worker) {
-        workers.emplace_back([&, worker] {
-            for (std::uint32_t i = 0; i < 2000; ++i) {
-                const text_buffer_t<std::byte> block = pool.take((i * 37 + worker) % 700);
-                std::memset(block.data, worker, block.capacity);
+    // The source is called under the pool's lock only.
+    recording_source_t source;
+    {
+        work_buffer_pool_t pool(&source);
+        std::atomic<bool> done = false;
+        // Frames run as fast as they can here, so the workers cannot rely on keeping what they take.
+        std::thread frames([&] {
+            while (!done) {
+                pool.refresh();
             }
         });
-    }
-    std::thread frames([&] {
-        while (!done) {
+        std::vector<std::thread> workers;
+        for (std::uint32_t worker = 0; worker < 4; ++worker) {
+            workers.emplace_back([&, worker] {
+                for (std::uint32_t i = 0; i < 2000; ++i) {
+                    EXPECT_GE(pool.take((i * 37 + worker) % 700).capacity, (i * 37 + worker) % 700);
+                }
+            });
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+        done = true;
+        frames.join();
+        // All come back, and trimming brings the free list down to its limit.
+        refresh(pool, 3);
+        for (int i = 0; i < 100'000 && pool.free_sizes().size() > 64; ++i) {
             pool.refresh();
         }
-    });
-    for (std::thread& worker : workers) {
-        worker.join();
+        EXPECT_LE(pool.free_sizes().size(), 64u);
     }
-    done = true;
-    frames.join();
-    // Every block is accounted for: all come back, and trimming brings the free list down to its limit.
-    refresh(pool, 3);
-    for (int i = 0; i < 100'000 && pool.free_sizes().size() > 64; ++i) {
-        pool.refresh();
-    }
-    EXPECT_LE(pool.free_sizes().size(), 64u);
+    EXPECT_EQ(source.released.size(), source.allocated.size()) << "every block freed once";
 }

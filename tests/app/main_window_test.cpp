@@ -4,6 +4,7 @@
 #include "app/window/window_menu.h"
 #include "device/d3d/app.h"
 #include "device/input/di_application.h"
+#include "foundation/strings/work_buffers.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/message_box.h"
 #include "platform/graphics/picture.h"
@@ -98,6 +99,17 @@ TEST_F(MainWindow, WhilePausedRunsAFrameOnlyForInput) {
     app::run_main_loop();
     EXPECT_THAT(probe->times, ElementsAre(0, 0));
     EXPECT_TRUE(run_state().window_destroyed);
+}
+
+TEST_F(MainWindow, HandlesMessagesAndFramesWithWorkBuffersOfTheirOwn) {
+    std::vector<work_phase_t> phases;
+    window::post_task([&] { phases.push_back(WorkBufferPhase()); });
+    while (phases.empty()) {
+        ASSERT_TRUE(app::handle_next_message());
+    }
+    EXPECT_THAT(phases, ElementsAre(work_phase_t::messages));
+    app::run_frame();
+    EXPECT_EQ(WorkBufferPhase(), work_phase_t::frame) << "set before the frame's refresh";
 }
 
 TEST_F(MainWindow, KeepsThePlaceOfAWindowClosedWhileMinimised) {

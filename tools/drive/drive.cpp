@@ -60,6 +60,8 @@ drive_t::~drive_t() {
         window::send(window::main_window(), WM_CLOSE_NOW);
         application_->mark_clean_end();
     }
+    // The main loop's last step, as in the game.
+    app::refresh_work_buffers();
     application_.reset();
     reset_seed_source();
 }

@@ -158,8 +158,11 @@ std::u16string CreateWriteFileName(WRITE_KIND kind, std::u16string_view folder, 
     return build_write_path(kind, os::make_format_args(folder, name));
 }
 
-std::u16string TransCode(std::string_view name) {
-    return os::to_wide(name, CP_ACP);
+std::unique_ptr<char16_t[]> TransCode(std::string_view name) {
+    std::unique_ptr<char16_t[]> wide;
+    UniquePtrWriter to_array(wide);
+    (void)TRANS_CODE::codepage_writer_convert(CP_ACP, name, to_array);
+    return wide;
 }
 
 std::u16string CreateFileNameA(FILE_KIND kind, std::string_view name) {

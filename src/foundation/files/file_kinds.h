@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -57,8 +58,8 @@ enum class WRITE_KIND : std::int32_t {
 [[nodiscard]] std::u16string CreateWriteFileName(WRITE_KIND kind, std::int32_t number);
 [[nodiscard]] std::u16string CreateWriteFileName(WRITE_KIND kind, std::u16string_view folder, std::u16string_view name);
 
-/// The wide form of a file name in the ANSI code page.
-[[nodiscard]] std::u16string TransCode(std::string_view name);
+/// The wide form of a file name in the ANSI code page, in an array of its own; null when it cannot be converted.
+[[nodiscard]] std::unique_ptr<char16_t[]> TransCode(std::string_view name);
 
 /// For a name in the thread code page.
 [[nodiscard]] std::u16string CreateFileNameA(FILE_KIND kind, std::string_view name);

@@ -8,6 +8,7 @@
 #include "platform/os/file.h"
 #include "platform/os/path.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -102,7 +103,8 @@ bool ResolveFilePath(std::u16string_view path, FileFindResult* result) {
 }
 
 bool ResolveFilePathA(std::string_view path, FileFindResult* result) {
-    return ResolveFilePath(TransCode(path), result);
+    const std::unique_ptr<char16_t[]> wide = TransCode(path);
+    return wide && ResolveFilePath(wide.get(), result);
 }
 
 std::optional<os::bytes_t> LoadFileData(std::u16string_view path, std::size_t limit) {

@@ -262,14 +262,20 @@ result_t codepage_to_codepage_writer(os::code_page_t from, os::code_page_t to, s
         return write_into(writer, text.size(), room_t::beyond_length(copy_extra),
                           [&](std::span<char> field) { return MultiByteToMultiByte(from, to, text, field); });
     }
-    std::u16string& scratch = scratch_for(text.size());
-    StringWriter<char16_t> to_scratch(scratch);
-    const result_t wide = codepage_writer_convert(from, text, to_scratch, sizing_t::exact);
-    if (FAILED(wide.status)) {
-        writer.Discard();
-        return wide;
+    result_t wide;
+    try {
+        std::u16string& scratch = scratch_for(text.size());
+        StringWriter<char16_t> to_scratch(scratch);
+        wide = codepage_writer_convert(from, text, to_scratch, sizing_t::exact);
+        if (SUCCEEDED(wide.status)) {
+            return wide_writer_convert(to, scratch, writer, sizing_t::exact);
+        }
+    } catch (const std::exception& exception) {
+        // The scratch text could not grow.
+        wide = {0, HResultFromException(exception)};
     }
-    return wide_writer_convert(to, scratch, writer, sizing_t::exact);
+    writer.Discard();
+    return wide;
 }
 
 result_t codepage_to_utf8_writer(os::code_page_t from, std::string_view text, Writer<char8_t>& writer) {
@@ -338,13 +344,13 @@ std::u16string acp_to_wide(std::string_view text) {
     return cast_text<char16_t, char>(text);
 }
 
+// Converted in a work buffer, which needs no counting pass, then copied once.
 std::string wide_to_utf8(std::u16string_view text) {
-    const std::u8string utf8 = cast_text<char8_t, char16_t>(text);
-    return {utf8.begin(), utf8.end()};
+    return std::string(wide_to_codepage_work(CP_UTF8, text).view());
 }
 
 std::string wide_to_acp(std::u16string_view text) {
-    return cast_text<char, char16_t>(text);
+    return std::string(wide_to_codepage_work(CP_THREAD_ACP, text).view());
 }
 
 template <class To, class From>

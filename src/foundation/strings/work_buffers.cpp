@@ -227,3 +227,8 @@ void SetWorkBufferPhase(work_phase_t phase) {
         pool->set_phase(phase);
     }
 }
+
+work_phase_t WorkBufferPhase() {
+    const work_buffer_pool_t* pool = process_pool();
+    return pool ? pool->phase() : work_phase_t::frame;
+}

@@ -33,6 +33,7 @@ void RefreshWorkStringBuffer();
 /// does not take back what a message handler still holds.
 enum class work_phase_t : std::int32_t { messages = 0, frame = 1 };
 void SetWorkBufferPhase(work_phase_t phase);
+[[nodiscard]] work_phase_t WorkBufferPhase();
 
 /// Where the pool's blocks come from. allocate() may throw std::bad_alloc or give null.
 class work_block_source_t {
@@ -64,6 +65,7 @@ public:
     [[nodiscard]] text_buffer_t<std::byte> take(std::uint32_t size) noexcept;
     void refresh();
     void set_phase(work_phase_t phase) { phase_ = phase; }
+    [[nodiscard]] work_phase_t phase() const { return phase_; }
 
     /// The sizes of the blocks on the free list, smallest first.
     [[nodiscard]] std::vector<std::uint32_t> free_sizes() const;

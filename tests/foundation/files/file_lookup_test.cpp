@@ -105,7 +105,7 @@ TEST_F(FileLookup, LocalizesAPathAtTheTopOrBesideTheFile) {
     for (const char* better :
          {"doc\\lang_en-US\\a", "lang_en-US\\doc\\a", "doc\\a", "doc\\lang_ja-JP\\a", "lang_ja-JP\\doc\\a"}) {
         files.write(better, "");
-        EXPECT_EQ(ResolveLocalizedPath(ProgramFolder() + u"doc\\a"), ProgramFolder() + TransCode(better));
+        EXPECT_EQ(ResolveLocalizedPath(ProgramFolder() + u"doc\\a"), ProgramFolder() + TransCode(better).get());
     }
     EXPECT_EQ(ResolveLocalizedPath(u"doc\\LANG_EN-us\\a"), std::nullopt);
 }

@@ -13,6 +13,10 @@ TEST(Conversions, GoBetweenAllThreeKindsOfText) {
     EXPECT_EQ(u8_to_narrow(u8"aあ"), narrow);
     EXPECT_EQ(wstring_to_u8(u"aあ"), u8"aあ");
     EXPECT_EQ((string_cast_t<char, char16_t>()(u"aあ")), narrow);
+    EXPECT_EQ(wide_to_acp(u"aあ"), narrow);
+    EXPECT_EQ(wide_to_utf8(u"aあ"), "aあ");
+    const std::u16string long_text(100'000, u'あ');
+    EXPECT_EQ(wide_to_utf8(long_text).size(), 300'000u) << "beyond any one block of the fallback";
 
     os::set_thread_code_page(1252);
     EXPECT_EQ(u8_to_narrow(u8"é"), "\xe9");
@@ -102,6 +106,7 @@ TEST(Conversions, WritersGetWhatTheConversionProduced) {
     EXPECT_EQ(narrow.text, sjis);
     EXPECT_EQ(TRANS_CODE::codepage_to_codepage_writer(932, 1252, "caf\x82\xa0", narrow), (result_t{4, S_OK}));
     EXPECT_EQ(narrow.text, "caf?") << "1252 has no あ";
+    EXPECT_EQ(narrow.asked.back(), 4u + 2) << "counted through the wide text first";
     EXPECT_EQ(TRANS_CODE::codepage_to_codepage_writer(1252, 932, "caf\xe9", narrow), (result_t{4, S_OK}));
     EXPECT_EQ(TRANS_CODE::codepage_to_codepage_writer(932, 932, "\xff\x82", narrow), (result_t{2, S_OK}));
     EXPECT_EQ(narrow.text, "\xff\x82");
@@ -135,6 +140,12 @@ TEST(Conversions, WritersAreDiscardedWhenAConversionFails) {
     recording_writer_t<char16_t> unknown_code_page;
     EXPECT_EQ(TRANS_CODE::codepage_writer_convert(12345, "a", unknown_code_page), (result_t{0, E_INVALIDARG}));
     EXPECT_EQ(unknown_code_page.discards, 1);
+    recording_writer_t<char> unknown_between;
+    for (const auto& [from, to] : {std::pair(12345u, 932u), std::pair(932u, 12345u)}) {
+        EXPECT_EQ(TRANS_CODE::codepage_to_codepage_writer(from, to, "a", unknown_between), (result_t{0, E_INVALIDARG}));
+    }
+    EXPECT_EQ(unknown_between.discards, 2);
+    EXPECT_THAT(unknown_between.text, IsEmpty());
 
     recording_writer_t<char> too_long;
     const char byte = 'a';

@@ -1,3 +1,4 @@
+#include "app/network/account.h"
 #include "app/support/story_fixture.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/user.h"
@@ -33,6 +34,15 @@ TEST_F(SystemBindings, InitVarEmptiesTheVariablesAndTellsTheScript) {
     EXPECT_EQ(eval("_InitVar(false), HasVar('gold'), told"), "nil false false");
     game->lua("_InitVar(true)");
     EXPECT_EQ(eval("told"), "true");
+}
+
+TEST_F(SystemBindings, AScriptReadsTheSignInParametersByName) {
+    play("say(1)");
+    app::network::apply_login_answer(
+        {.code = 100, .parameters = {{"Nickname", "Ann"}, {"item", "a"}, {"x", "b"}, {"ITEM", "c"}}, .reached = true});
+    EXPECT_EQ(eval("_GetLoginParam('NICKNAME'), _GetLoginParam('item'), _GetLoginParam(nil), _GetLoginParam(nil)"),
+              "Ann a c nil");
+    EXPECT_EQ(eval("_GetLoginParam('none'), _GetLoginParam('x')"), "nil b");
 }
 
 TEST_F(SystemBindings, AScriptAsksForALineOfTextAndGetsItOnce) {

@@ -10,6 +10,7 @@
 #include "foundation/files/archives.h"
 #include "platform/dialog/message_box.h"
 #include "platform/os/launch.h"
+#include "process/dialog_keep_alive.h"
 #include "process/display/display_modes.h"
 #include "settings/settings.h"
 #include "settings/start_up.h"
@@ -76,7 +77,10 @@ public:
         box_.focus(launcher_tabs);
     }
 
-    start_answer_t run() { return box_.run() == IDOK ? start_answer_t::go_on : start_answer_t::end_run; }
+    start_answer_t run() {
+        const dialog_keep_alive_scope_t keep_alive(box_);
+        return box_.run() == IDOK ? start_answer_t::go_on : start_answer_t::end_run;
+    }
 
 private:
     bool enable_start_when_ready() {

@@ -3,6 +3,7 @@
 #include "app/dialogs/dialog_fixture.h"
 #include "data/locale/localize_info.h"
 #include "foundation/system/registry.h"
+#include "process/dialog_keep_alive.h"
 #include "process/text_input.h"
 #include "settings/settings.h"
 
@@ -54,6 +55,21 @@ TEST_F(ShellDialogs, TheDisplayModeFailureNamesWhatFailed) {
     EXPECT_EQ(seen, "1010 0111 ");
     const dialog::responder_scope_t quit([](dialog::user_t& user) { user.click(1435); });
     EXPECT_TRUE(app::ShowScreenModeFailure(screen_mode_t::windowed));
+}
+
+TEST_F(ShellDialogs, KeepTheWorkBuffersFreshWhileOpen) {
+    start();
+    std::vector<std::size_t> registered;
+    const dialog::responder_scope_t closing([&](dialog::user_t& user) {
+        registered.push_back(dialog_keep_alive_table().size());
+        user.cancel();
+    });
+    app::ShowVersion();
+    std::ignore = app::ShowScreenModeFailure(screen_mode_t::windowed);
+    RegistryWriteDword(1, u"main", u"SafetyQuit");
+    std::ignore = app::ShowCrashRecovery();
+    EXPECT_THAT(registered, ElementsAre(1, 1, 1));
+    EXPECT_EQ(dialog_keep_alive_table().size(), 0U);
 }
 
 TEST_F(ShellDialogs, ATextRequestIsShownOnceAndOnlyTheLatest) {

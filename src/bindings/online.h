@@ -20,6 +20,9 @@ struct online_hooks_t {
     hook_t<std::u16string(int which)> web_page;
     /// Opens a web address in the player's browser; anything but http and https is refused.
     hook_t<bool(std::u16string_view url)> open_web_page;
+    /// The value of the next sign-in parameter of that name, compared without regard to case; with no name, the next
+    /// one under the name of the call before. Nothing when there is none.
+    hook_t<std::optional<std::string>(std::optional<std::string_view> name)> login_param;
 };
 
 [[nodiscard]] online_hooks_t& online_hooks();

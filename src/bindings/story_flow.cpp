@@ -1,7 +1,11 @@
 #include "bindings/families.h"
 #include "device/d3d/texture.h"
+#include "device/input/di_application.h"
 #include "foundation/files/file_kinds.h"
 #include "foundation/files/file_lookup.h"
+#include "platform/window/main_window.h"
+#include "platform/window/queue.h"
+#include "process/text_input.h"
 #include "scenario/entries/entry_list.h"
 #include "scenario/flow/pace.h"
 #include "scenario/flow/replay.h"
@@ -9,7 +13,6 @@
 #include "scenario/flow/script_calls.h"
 #include "scenario/flow/script_process.h"
 #include "scenario/flow/system_flags.h"
-#include "scenario/flow/text_input.h"
 #include "scenario/message/slots.h"
 #include "scenario/save/save_points.h"
 #include "scenario/save/snapshot.h"
@@ -94,12 +97,15 @@ void bind_cancel_label(script::api_t& api) {
 
 void bind_text_input(script::api_t& api) {
     api.bind("_input_text", [](std::u16string prompt, std::u16string text) {
-        request_text_input(std::move(prompt), std::move(text));
+        // The keys that led up to the request are not meant for the dialog.
+        window::discard_messages(window::main_window(), WM_KEYFIRST, WM_KEYLAST);
+        DIApplication::ClearState(true);
+        RequestTextInput(std::move(prompt), std::move(text));
     });
     api.bind("_inputed_text", [](lua_State* state) {
         lua_settop(state, 0);
-        if (const std::shared_ptr<INPUTTEXTINFO> answer = take_text_input()) {
-            return script::push(state, std::pair(answer->done ? 1 : 0, os::to_utf8(answer->text)));
+        if (const std::shared_ptr<INPUTTEXTINFO> answer = TakeTextInput()) {
+            return script::push(state, std::pair(answer->accepted ? 1 : 0, os::to_utf8(answer->text)));
         }
         return script::push(state, -2);
     });

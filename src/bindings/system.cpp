@@ -1,4 +1,5 @@
 #include "bindings/families.h"
+#include "bindings/online.h"
 #include "foundation/system/elapsed.h"
 #include "foundation/system/log.h"
 #include "foundation/system/product.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace bindings {
@@ -46,6 +49,7 @@ void bind_system(script::api_t& api) {
     api.bind("_ChangeScreen", [] { ToggleDisplayMode(); });
 
     api.bind("_GetVersion", version_number);
+    api.bind("_GetLoginParam", [](std::optional<std::string_view> name) { return online_hooks().login_param(name); });
     api.bind("GetTimer", [] { return ElapsedSeconds(); });
     api.bind("_DispDebugMsg", [](std::string_view text) { DebugPrintUtf8("%s", text); });
 

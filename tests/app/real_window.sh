@@ -44,7 +44,15 @@ focus_is_named() { [ "$(xdotool getactivewindow getwindowname)" = "$1" ]; }
 width_is() { xdotool getwindowgeometry --shell "$window" | grep -qx "WIDTH=$1"; }
 # A menu or a box ignores a key that comes before it shows, so these may need pressing again.
 asks_after_enter() { xdotool key Return && sleep 0.2 && focus_is_named Question; }
-starts_after_escape() { xdotool key Escape && sleep 0.2 && logged '^Keyboard:'; }
+answered_no() { ! focus_is_named Question; }
+launcher_shows() { ! focus_is "$language_window" && focus_is_named "$product"; }
+# The start button stays disabled while the game data is read, so Enter may need pressing again; only ever on the
+# launcher, as the game itself has a meaning for it.
+starts_after_enter() {
+    if focus_is "$launcher"; then xdotool key Return; fi
+    sleep 0.2
+    logged '^Keyboard:'
+}
 ends_after_enter() { xdotool key Return && ! kill -0 "$game"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
 is_idle() {
@@ -66,8 +74,14 @@ await "the window manager starts" test -e "$work/managed"
 game=$!
 children+=($game)
 await "the first start asks for the language" xdotool getactivewindow
+language_window=$(xdotool getactivewindow)
+product=$(xdotool getwindowname "$language_window")
 await "Enter takes the language, and the game asks whether it may connect" asks_after_enter
-await "Esc answers No, and start-up reaches the input devices" starts_after_escape
+xdotool key Escape
+await "Esc answers No" answered_no
+await "the launcher shows" launcher_shows
+launcher=$(xdotool getactivewindow)
+await "Enter on the launcher starts the game, and start-up reaches the input devices" starts_after_enter
 await "the main window gets the focus" xdotool getactivewindow
 window=$(xdotool getactivewindow)
 await "the window has the game's width" width_is 1280

@@ -13,6 +13,7 @@
 #include "platform/os/format.h"
 #include "platform/os/launch.h"
 #include "platform/window/clipboard.h"
+#include "process/dialog_keep_alive.h"
 #include "settings/options.h"
 #include "settings/settings.h"
 
@@ -83,6 +84,7 @@ start_answer_t ShowCrashRecovery() {
     box[manual_link].on_click = open_manual;
     box[mail_button].on_click = SendSupportMail;
     box.on_cancel = [&] { box.end(quit_button); };
+    const dialog_keep_alive_scope_t keep_alive(box);
     return box.run() == start_button ? start_answer_t::go_on : start_answer_t::end_run;
 }
 

@@ -1,8 +1,12 @@
 #include "app/dialogs/dialog_connections.h"
 
 #include "app/dialogs/launcher.h"
+#include "app/dialogs/network_group.h"
 #include "app/dialogs/post_screenshot.h"
+#include "app/dialogs/settings/device_page.h"
+#include "app/dialogs/settings/settings_dialog.h"
 #include "app/dialogs/shell_dialogs.h"
+#include "app/dialogs/system_info_page.h"
 #include "app/dialogs/text_input.h"
 #include "app/network/account.h"
 #include "app/network/info_site.h"
@@ -44,6 +48,7 @@ void connect_online(bindings::online_hooks_t& online) {
         return page == web_pages.end() ? std::u16string() : link_target(page->second);
     };
     online.open_web_page = network::open_web_page;
+    online.login_param = network::GetLoginParam;
 }
 
 } // namespace
@@ -63,6 +68,8 @@ void connect_dialogs(dialog_hooks_t& dialogs) {
     };
     dialogs.screen_mode_failed = ShowScreenModeFailure;
     dialogs.text_input = ShowTextInputRequest;
+    device_page_account_hooks() = {.attach = ConnectAccountControls, .refresh = RefreshAccountControls};
+    system_information_page() = [](dialog::panel_t& page) { add_system_info_page(page, {8, 8}); };
     bindings::online_hooks() = {};
     connect_online(bindings::online_hooks());
 }

@@ -2,7 +2,7 @@
 
 #include "app/dialogs/controls.h"
 #include "app/dialogs/info_page.h"
-#include "app/dialogs/network_group.h"
+#include "app/dialogs/settings/device_page.h"
 #include "app/network/account.h"
 #include "app/window/links.h"
 #include "data/locale/messages.h"
@@ -10,6 +10,7 @@
 #include "foundation/files/archives.h"
 #include "platform/dialog/message_box.h"
 #include "platform/os/launch.h"
+#include "process/dialog_keep_alive.h"
 #include "process/display/display_modes.h"
 #include "settings/settings.h"
 #include "settings/start_up.h"
@@ -33,8 +34,6 @@ constexpr int warning_caption = 236;
 
 constexpr int manual_link = 41028;
 constexpr int key_config_button = 1271;
-constexpr int settings_text = 1272;
-constexpr int settings_button = 1273;
 constexpr auto ready_poll = 100ms;
 constexpr auto running_login_wait = 1000ms;
 constexpr auto login_wait = 5000ms;
@@ -42,14 +41,12 @@ constexpr auto login_wait = 5000ms;
 constexpr dialog::place_t tabs_place{6, 6, 367, 240};
 constexpr math::point_t page_origin{10, 22};
 constexpr math::extent_t page_size{359, 220};
-constexpr math::point_t network_group_origin{0, 54};
+// The device page is wider than the information page; it fills the tab area from edge to edge.
+constexpr math::point_t device_page_origin{tabs_place.x + tabs_place.width - device_page_size.width, 22};
 
 constexpr caption_t quit_caption{u"Quit", u"終了"};
 constexpr caption_t manual_caption{u"Display the manual", u"マニュアルを表示する"};
 constexpr caption_t key_config_caption{u"Key Customize", u"キー設定"};
-constexpr caption_t settings_explained{u"The screen, sound, message and game pad settings are in the settings window.",
-                                       u"画面、サウンド、メッセージ、ゲームパッドの設定は、設定ウィンドウにあります。"};
-constexpr caption_t settings_caption{u"Open the settings...", u"設定を開く..."};
 
 enum tab_t { notices_tab, settings_tab };
 
@@ -80,7 +77,10 @@ public:
         box_.focus(launcher_tabs);
     }
 
-    start_answer_t run() { return box_.run() == IDOK ? start_answer_t::go_on : start_answer_t::end_run; }
+    start_answer_t run() {
+        const dialog_keep_alive_scope_t keep_alive(box_);
+        return box_.run() == IDOK ? start_answer_t::go_on : start_answer_t::end_run;
+    }
 
 private:
     bool enable_start_when_ready() {
@@ -94,16 +94,12 @@ private:
 
     void open_tab(int tab) {
         box_[launcher_tabs].selection = tab;
-        dialog::panel_t& page = box_.open_page(page_origin);
+        dialog::panel_t& page = box_.open_page(tab == notices_tab ? page_origin : device_page_origin);
         if (tab == notices_tab) {
             fill_info_page(page, {}, page_size);
             return;
         }
-        page.add(label, settings_text, {0, 4, page_size.width, 20}, settings_explained.text());
-        page.add(button, settings_button, {0, 28, 100, 16}, settings_caption.text()).on_click = [] {
-            hooks().dialogs.settings(command::settings);
-        };
-        add_network_group(page, network_group_origin, [this] { box_.end(IDCANCEL); });
+        OpenDevicePage(page, [this] { box_.end(IDCANCEL); });
     }
 
     bool player_starts_anyway(int message, int caption) {

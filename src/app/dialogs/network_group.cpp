@@ -29,18 +29,9 @@ constexpr int information_caption = 238;
 constexpr int signed_in_code = 100;
 constexpr std::int32_t option_default = 1;
 
-constexpr caption_t group_caption{u"Network", u"ネットワーク"};
-constexpr caption_t connect_caption{u"Connect to the internet", u"インターネットに接続する"};
-constexpr caption_t update_caption{u"Check for updates at start", u"起動時に更新を確認する"};
-constexpr caption_t user_caption{u"User name", u"ユーザー名"};
-constexpr caption_t password_caption{u"Password", u"パスワード"};
-constexpr caption_t clear_caption{u"Clear the account", u"アカウントを消去"};
 constexpr caption_t run_only_notice{
     u"There is no keyring on this computer, so the password is kept only until the game ends.",
     u"このコンピューターにはキーリングがないため、パスワードはゲームを終了するまでしか保持されません。"};
-
-constexpr tooltip_t tooltips[] = {{connect_box, 160},   {auto_update_box, 161},      {user_edit, 162},
-                                  {password_edit, 163}, {clear_account_button, 165}, {login_test_button, 164}};
 
 constexpr int account_controls[] = {auto_update_box, user_label,           password_label,   user_edit,
                                     password_edit,   clear_account_button, login_test_button};
@@ -87,17 +78,13 @@ void test_login(dialog::panel_t& page) {
 
 } // namespace
 
-void add_network_group(dialog::panel_t& page, math::point_t origin, std::function<void()> end_dialog) {
-    const auto at = [&](int x, int y, int width, int height) {
-        return dialog::place_t{origin.x + x, origin.y + y, width, height};
-    };
-    page.add(group, dialog::no_id, at(0, 0, 359, 70), group_caption.text());
-    page.add(check_box, connect_box, at(8, 12, 170, 10), connect_caption.text()).on_click = [&page] {
+void ConnectAccountControls(dialog::panel_t& page, std::function<void()> end_dialog) {
+    page[connect_box].on_click = [&page] {
         settings::network().connect = page[connect_box].checked;
         store_switch(u"ConnectNetwork", settings::network().connect);
         RefreshAccountControls(page);
     };
-    page.add(check_box, auto_update_box, at(180, 12, 170, 10), update_caption.text()).on_click = [&page, end_dialog] {
+    page[auto_update_box].on_click = [&page, end_dialog = std::move(end_dialog)] {
         settings::network().auto_update = page[auto_update_box].checked;
         store_switch(u"AutoUpdate", settings::network().auto_update);
         RefreshAccountControls(page);
@@ -105,20 +92,13 @@ void add_network_group(dialog::panel_t& page, math::point_t origin, std::functio
             end_dialog();
         }
     };
-    page.add(label, user_label, at(8, 32, 70, 10), user_caption.text());
-    auto& user = page.add(edit, user_edit, at(80, 30, 150, 12));
-    page.add(label, password_label, at(8, 50, 70, 10), password_caption.text());
-    auto& password = page.add(edit, password_edit, at(80, 48, 150, 12));
-    password.password = true;
-    for (dialog::control_t* field : {&user, &password}) {
-        field->max_length = static_cast<int>(network::max_account_field);
-        field->on_leave = [&page] { store_account_of(page); };
+    for (const int id : {user_edit, password_edit}) {
+        page[id].max_length = static_cast<int>(network::max_account_field);
+        page[id].on_leave = [&page] { store_account_of(page); };
     }
-    page.add(button, clear_account_button, at(240, 29, 110, 14), clear_caption.text()).on_click = [&page] {
-        clear_account_of(page);
-    };
-    page.add(button, login_test_button, at(240, 47, 110, 14)).on_click = [&page] { test_login(page); };
-    set_tooltips(page, tooltips);
+    page[password_edit].password = true;
+    page[clear_account_button].on_click = [&page] { clear_account_of(page); };
+    page[login_test_button].on_click = [&page] { test_login(page); };
     RefreshAccountControls(page);
 }
 

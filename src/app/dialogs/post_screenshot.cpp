@@ -7,6 +7,7 @@
 #include "foundation/strings/conversions.h"
 #include "platform/dialog/message_box.h"
 #include "platform/os/format.h"
+#include "process/dialog_keep_alive.h"
 
 #include <charconv>
 
@@ -117,6 +118,7 @@ void PostScreenshot(std::u16string_view path) {
         box.end(post_command);
     };
     box[post_button].on_click = post;
+    const dialog_keep_alive_scope_t keep_alive(box);
     if (box.run() == post_command) {
         report_post(answer);
     }

@@ -1,6 +1,7 @@
 #include "app/dialogs/controls.h"
 #include "app/dialogs/shell_dialogs.h"
 #include "data/locale/product_name.h"
+#include "process/dialog_keep_alive.h"
 
 namespace app {
 namespace {
@@ -49,6 +50,7 @@ bool ShowScreenModeFailure(screen_mode_t restored) {
     box[resume_button].is_default = true;
     box[resume_button].on_click = [&] { box.end(IDOK); };
     box[quit_button].on_click = [&] { box.end(IDNO); };
+    const dialog_keep_alive_scope_t keep_alive(box);
     return box.run() == IDNO;
 }
 

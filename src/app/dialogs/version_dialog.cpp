@@ -5,6 +5,7 @@
 #include "data/locale/product_name.h"
 #include "foundation/strings/conversions.h"
 #include "platform/os/format.h"
+#include "process/dialog_keep_alive.h"
 
 namespace app {
 namespace {
@@ -30,6 +31,7 @@ void ShowVersion() {
     }
     box.add(label, version_text, {40, 8, 172, 36}, text);
     box.add(button, IDOK, {82, 50, 56, 14}, ok_caption.text()).is_default = true;
+    const dialog_keep_alive_scope_t keep_alive(box);
     box.run();
 }
 

@@ -1,6 +1,5 @@
 #include "app/window/main_window.h"
 
-#include "app/dialogs/text_input.h"
 #include "app/frame/frame.h"
 #include "app/hooks.h"
 #include "app/window/activation.h"
@@ -26,6 +25,7 @@
 #include "process/display/screen_mode.h"
 #include "process/process.h"
 #include "process/run_state.h"
+#include "process/text_input.h"
 #include "process/typed_text.h"
 #include "settings/screen.h"
 #include "settings/settings.h"

@@ -15,7 +15,6 @@
 #include "scenario/flow/reader_turn.h"
 #include "scenario/flow/reset.h"
 #include "scenario/flow/script_calls.h"
-#include "scenario/flow/text_input.h"
 #include "scenario/flow/variable_list.h"
 #include "scenario/message/message_window.h"
 #include "scenario/message/typing.h"
@@ -153,10 +152,6 @@ void CScriptProcess::draw() {
 bool CScriptProcess::message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
     if (in_dialog_box_mode()) {
         return false;
-    }
-    if (message == scenario::WM_TEXT_INPUT) {
-        scenario::show_text_input();
-        return true;
     }
     if (message == WM_MOUSEMOVE && cursor_shape() == cursor_shape_none) {
         SetCursorShape(cursor_shape_pointer);

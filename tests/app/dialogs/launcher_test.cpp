@@ -229,7 +229,13 @@ TEST_F(Launcher, TheSettingsTabKeepsTheNetworkOptionsAndTestsTheAccount) {
         EXPECT_FALSE(user[app::user_edit].enabled);
         EXPECT_FALSE(user[app::login_test_button].enabled);
         EXPECT_FALSE(settings::network().connect);
-        user.click(app::connect_box);
+        // The device page's reset switches the network back on, with the account controls.
+        constexpr int reset_button = 1295;
+        user.click(reset_button);
+        EXPECT_TRUE(user[app::connect_box].checked);
+        EXPECT_TRUE(user[app::auto_update_box].checked);
+        EXPECT_TRUE(user[app::user_edit].enabled);
+        EXPECT_EQ(user[app::user_edit].text, u"bob&co");
         user.click(app::clear_account_button);
         EXPECT_EQ(user[app::user_edit].text, u"");
         user.cancel();
@@ -238,6 +244,7 @@ TEST_F(Launcher, TheSettingsTabKeepsTheNetworkOptionsAndTestsTheAccount) {
     EXPECT_THAT(boxes, Contains("Welcome"));
     EXPECT_THAT(boxes, Contains("Remove the stored user name and password?"));
     EXPECT_EQ(RegistryReadDword(u"main", u"ConnectNetwork"), 1);
+    EXPECT_EQ(RegistryReadDword(u"main", u"AutoUpdate"), 1);
     EXPECT_FALSE(RegistryValue(u"main", u"UserAccount"));
     EXPECT_THAT(targets, Contains("/site/login.html"));
 }

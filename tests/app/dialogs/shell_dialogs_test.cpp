@@ -1,9 +1,10 @@
 #include "app/dialogs/shell_dialogs.h"
-#include "app/dialogs/text_input.h"
 
 #include "app/dialogs/dialog_fixture.h"
 #include "data/locale/localize_info.h"
 #include "foundation/system/registry.h"
+#include "process/dialog_keep_alive.h"
+#include "process/text_input.h"
 #include "settings/settings.h"
 
 #include <gmock/gmock.h>
@@ -56,30 +57,45 @@ TEST_F(ShellDialogs, TheDisplayModeFailureNamesWhatFailed) {
     EXPECT_TRUE(app::ShowScreenModeFailure(screen_mode_t::windowed));
 }
 
+TEST_F(ShellDialogs, KeepTheWorkBuffersFreshWhileOpen) {
+    start();
+    std::vector<std::size_t> registered;
+    const dialog::responder_scope_t closing([&](dialog::user_t& user) {
+        registered.push_back(dialog_keep_alive_table().size());
+        user.cancel();
+    });
+    app::ShowVersion();
+    std::ignore = app::ShowScreenModeFailure(screen_mode_t::windowed);
+    RegistryWriteDword(1, u"main", u"SafetyQuit");
+    std::ignore = app::ShowCrashRecovery();
+    EXPECT_THAT(registered, ElementsAre(1, 1, 1));
+    EXPECT_EQ(dialog_keep_alive_table().size(), 0U);
+}
+
 TEST_F(ShellDialogs, ATextRequestIsShownOnceAndOnlyTheLatest) {
     start();
     std::vector<std::u16string> prompts;
     const dialog::responder_scope_t typing([&](dialog::user_t& user) {
-        prompts.push_back(user[1440].text);
-        user.type(1441, u"勇者");
+        prompts.push_back(user[1357].text);
+        user.type(1298, u"勇者");
         user.accept();
     });
-    const auto first = app::RequestTextInput(u"First", u"a");
-    const auto second = app::RequestTextInput(u"Your name?", u"b");
+    const auto first = RequestTextInput(u"First", u"a");
+    const auto second = RequestTextInput(u"Your name?", u"b");
     game->handle_messages();
-    EXPECT_EQ(first->state, app::INPUTTEXTINFO::superseded);
-    EXPECT_EQ(second->state, app::INPUTTEXTINFO::closed);
+    EXPECT_EQ(first->state, INPUTTEXTINFO::superseded);
+    EXPECT_EQ(second->state, INPUTTEXTINFO::closed);
     EXPECT_TRUE(second->accepted);
     EXPECT_EQ(second->text, u"勇者");
     EXPECT_THAT(prompts, ElementsAre(u"Your name?"));
 
     const dialog::responder_scope_t cancelling([](dialog::user_t& user) {
-        user.type(1441, u"changed");
+        user.type(1298, u"changed");
         user.cancel();
     });
-    const auto third = app::RequestTextInput(u"Again?", u"kept");
+    const auto third = RequestTextInput(u"Again?", u"kept");
     game->handle_messages();
-    EXPECT_EQ(third->state, app::INPUTTEXTINFO::closed);
+    EXPECT_EQ(third->state, INPUTTEXTINFO::closed);
     EXPECT_FALSE(third->accepted);
     EXPECT_EQ(third->text, u"kept");
 }
@@ -99,12 +115,13 @@ TEST_F(ShellDialogs, LookTheSameInBothLanguages) {
         for (const screen_mode_t mode : {screen_mode_t::windowed, screen_mode_t::full_screen}) {
             std::ignore = app::ShowScreenModeFailure(mode);
         }
-        app::RequestTextInput(u"Name / 名前", u"Ann");
+        RequestTextInput(u"Name / 名前", u"Ann");
         game->handle_messages();
         EXPECT_THAT(GetLocalizeInfo().tag, language == "japanese" ? u"ja-JP" : u"en-US");
     }
-    // Crash recovery, network consent, launcher, version, two failed mode switches and text input.
-    EXPECT_EQ(shots, 14);
+    // In each language crash recovery, network consent, launcher, version, two failed mode switches and text input;
+    // the language choice only at the very first start, before a language is stored.
+    EXPECT_EQ(shots, 2 * 7 + 1);
 }
 
 } // namespace

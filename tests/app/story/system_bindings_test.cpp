@@ -1,6 +1,10 @@
+#include "app/network/account.h"
 #include "app/support/story_fixture.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/user.h"
+#include "platform/window/main_window.h"
+#include "platform/window/queue.h"
+#include "process/typed_text.h"
 
 #include <gmock/gmock.h>
 
@@ -33,6 +37,27 @@ TEST_F(SystemBindings, InitVarEmptiesTheVariablesAndTellsTheScript) {
     EXPECT_EQ(eval("_InitVar(false), HasVar('gold'), told"), "nil false false");
     game->lua("_InitVar(true)");
     EXPECT_EQ(eval("told"), "true");
+}
+
+TEST_F(SystemBindings, ATextRequestDropsTheKeysThatCameBeforeIt) {
+    play("say(1)");
+    const dialog::responder_scope_t player([](dialog::user_t& user) { user.cancel(); });
+    typed_text().clear();
+    window::post(window::main_window(), WM_CHAR, 'x');
+    game->lua("_input_text('Your name?', 'Ren')");
+    window::post(window::main_window(), WM_CHAR, 'y');
+    game->frames(2);
+    EXPECT_EQ(typed_text().text(), "y");
+    EXPECT_EQ(eval("_inputed_text()"), "0 Ren");
+}
+
+TEST_F(SystemBindings, AScriptReadsTheSignInParametersByName) {
+    play("say(1)");
+    app::network::apply_login_answer(
+        {.code = 100, .parameters = {{"Nickname", "Ann"}, {"item", "a"}, {"x", "b"}, {"ITEM", "c"}}, .reached = true});
+    EXPECT_EQ(eval("_GetLoginParam('NICKNAME'), _GetLoginParam('item'), _GetLoginParam(nil), _GetLoginParam(nil)"),
+              "Ann a c nil");
+    EXPECT_EQ(eval("_GetLoginParam('none'), _GetLoginParam('x')"), "nil b");
 }
 
 TEST_F(SystemBindings, AScriptAsksForALineOfTextAndGetsItOnce) {

@@ -13,7 +13,7 @@ namespace {
 using namespace scenario;
 
 TEST(TextInput, OffersThePromptAndTheDefaultWithinTheLimit) {
-    const INPUTTEXTINFO request{.prompt = u"あなたの名前は？ What is your name?", .text = u"Ren", .max_length = 8};
+    const INPUTTEXTINFO request{.prompt = u"あなたの名前は？ What is your name?", .text = u"Ren", .maximum_length = 8};
     const auto box = make_text_input_dialog(request);
     dialog::user_t user(*box);
     EXPECT_EQ(user[text_input_prompt].text, request.prompt);

@@ -293,9 +293,9 @@ void hide_meaningless_options(dialog::panel_t& page) {
     }
 }
 
-void attach_account(dialog::panel_t& page) {
+void attach_account(dialog::panel_t& page, std::function<void()> end_dialog) {
     if (device_page_account_hooks().attach) {
-        device_page_account_hooks().attach(page);
+        device_page_account_hooks().attach(page, std::move(end_dialog));
         return;
     }
     for (const int id : {connect_box, update_box, user_name_edit, password_edit, clear_account_button, test_button}) {
@@ -345,11 +345,11 @@ void OpenDevicePage(dialog::panel_t& page, std::function<void()> close_launcher)
             highest_quality(page, static_cast<std::int32_t>(item->data));
         }
     };
-    page[language_button].on_click = [close_launcher = std::move(close_launcher)] { change_language(close_launcher); };
+    page[language_button].on_click = [close_launcher] { change_language(close_launcher); };
 
     refresh_display(page);
     InitPadControls(page);
-    attach_account(page);
+    attach_account(page, std::move(close_launcher));
     page.on_close = [&page] { page[pad_device_list].enabled = false; };
 }
 

@@ -19,7 +19,8 @@ void OpenDevicePage(dialog::panel_t& page, std::function<void()> close_launcher)
 /// The network and account controls of the page (the connection switches, name, password and the two buttons)
 /// belong to their owner, who connects these. Until then they stay disabled.
 struct device_page_account_hooks_t {
-    hook_t<void(dialog::panel_t& page)> attach;
+    /// Takes the call that ends the dialog holding the page, for after an update was started.
+    hook_t<void(dialog::panel_t& page, std::function<void()> end_dialog)> attach;
     /// After the page's reset has stored the default network options.
     hook_t<void(dialog::panel_t& page)> refresh;
 };

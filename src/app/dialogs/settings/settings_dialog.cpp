@@ -4,6 +4,7 @@
 #include "data/locale/caption.h"
 #include "data/locale/messages.h"
 #include "process/dialog_box_mode.h"
+#include "process/dialog_keep_alive.h"
 
 #include <algorithm>
 #include <array>
@@ -89,6 +90,7 @@ void OpenSettingsDialog(command::id_t page) {
         close.is_default = true;
         close.on_click = [&frame] { frame.end(0); };
         show_selected_page(frame);
+        const dialog_keep_alive_scope_t keep_alive(frame);
         frame.run();
     }
     post_to_main_window(WM_SETTINGS_CHANGED);

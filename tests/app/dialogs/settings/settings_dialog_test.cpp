@@ -1,6 +1,7 @@
 #include "app/dialogs/language_dialog.h"
 #include "app/dialogs/settings/device_page.h"
 #include "app/dialogs/settings/settings_dialog.h"
+#include "app/dialogs/system_info_page.h"
 #include "app/support/game_fixture.h"
 #include "app/support/probe_process.h"
 #include "data/locale/font_sets.h"
@@ -72,6 +73,19 @@ TEST_F(SettingsDialog, OpensOnTheChosenPageOrTheFirst) {
     game->lua("_OpenConfig()");
     game->frames();
     EXPECT_THAT(opened_on, ElementsAre(volume_tab, graphics_tab, voice_tab, volume_tab));
+}
+
+TEST_F(SettingsDialog, TheSystemInformationTabDescribesTheComputer) {
+    std::u16string memory;
+    start_with([&](dialog::user_t& user) {
+        constexpr int memory_field = 1219;
+        memory = user[memory_field].text;
+        EXPECT_TRUE(user[app::system_info_copy_button].visible);
+        user.click(app::settings_close);
+    });
+    run_command(command::system_information_page);
+    EXPECT_THAT(opened_on, ElementsAre(information_tab));
+    EXPECT_FALSE(memory.empty());
 }
 
 TEST_F(SettingsDialog, TheTopSceneHearsOnceThatSettingsMayHaveChanged) {

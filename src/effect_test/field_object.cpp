@@ -62,6 +62,24 @@ void draw_objects(int subpass) {
 /// Effects of the scene draw whatever their mask.
 constexpr std::uint32_t any_mask = 0xffffffff;
 
+/// What is drawn over the finished field: blended by alpha, unlit, without fog or depth.
+void set_overlay_states(gfx::device_t& device) {
+    constexpr std::pair<D3DRENDERSTATETYPE, std::uint32_t> overlay_states[] = {
+        {D3DRS_ALPHATESTENABLE, 0},
+        {D3DRS_ALPHABLENDENABLE, 1},
+        {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+        {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
+        {D3DRS_FOGENABLE, 0},
+        {D3DRS_LIGHTING, 0},
+        {D3DRS_SPECULARENABLE, 0},
+        {D3DRS_ZENABLE, 0},
+        {D3DRS_ZWRITEENABLE, 0},
+    };
+    for (const auto& [state, value] : overlay_states) {
+        device.set_render_state(state, value);
+    }
+}
+
 } // namespace
 
 SFieldExtend& scene_field_settings() {
@@ -172,15 +190,7 @@ void CFieldObj::Draw(std::optional<math::rect_t> area, const D3DTexture* target)
         device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f);
     }
 
-    device.set_render_state(D3DRS_ALPHATESTENABLE, 0);
-    device.set_render_state(D3DRS_ALPHABLENDENABLE, 1);
-    device.set_render_state(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device.set_render_state(D3DRS_FOGENABLE, 0);
-    device.set_render_state(D3DRS_LIGHTING, 0);
-    device.set_render_state(D3DRS_SPECULARENABLE, 0);
-    device.set_render_state(D3DRS_ZENABLE, 0);
-    device.set_render_state(D3DRS_ZWRITEENABLE, 0);
+    set_overlay_states(device);
     D3D_SetViewport(viewport);
 }
 
@@ -240,15 +250,7 @@ bool CFieldObj::OnDrawPass(int phase, std::uint32_t pass, CFieldMap* map) {
         CEffect::DrawGroup(6, any_mask);
         break;
     case field_phase::finished:
-        device.set_render_state(D3DRS_ALPHATESTENABLE, 0);
-        device.set_render_state(D3DRS_ALPHABLENDENABLE, 1);
-        device.set_render_state(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        device.set_render_state(D3DRS_FOGENABLE, 0);
-        device.set_render_state(D3DRS_LIGHTING, 0);
-        device.set_render_state(D3DRS_SPECULARENABLE, 0);
-        device.set_render_state(D3DRS_ZENABLE, 0);
-        device.set_render_state(D3DRS_ZWRITEENABLE, 0);
+        set_overlay_states(device);
         CEffect::DrawGroup(8, any_mask);
         break;
     default: break;

@@ -68,7 +68,9 @@ void report_post(const std::optional<std::string>& answer) {
     std::from_chars(line.data(), line.data() + space, code);
     const std::u16string text = from_site(line.substr(std::min(space + 1, line.size())));
     if (code == posted_code) {
-        show(text, information_caption, icon_t::information);
+        if (!text.empty()) {
+            show(text, information_caption, icon_t::information);
+        }
     } else if (code > posted_code) {
         show(text, error_caption, icon_t::error);
     } else {

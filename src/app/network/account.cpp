@@ -143,6 +143,14 @@ void take_on_main(const std::shared_ptr<worker_state_t>& worker) {
     }
 }
 
+/// The launcher's sign-in has no page to hand its answer to; when it came after the launcher stopped waiting, the
+/// next reader on the main thread takes it.
+void take_late_answer() {
+    if (const std::shared_ptr<worker_state_t> worker = current_worker(); worker && !worker->on_answer) {
+        take_on_main(worker);
+    }
+}
+
 login_answer_t ask_login_page(const std::optional<std::string>& address) {
     std::optional<std::string> answer = address ? fetch_info_page(*address) : std::nullopt;
     if (!answer) {
@@ -281,10 +289,12 @@ void apply_login_answer(const login_answer_t& answer) {
 }
 
 bool login_confirmed() {
+    take_late_answer();
     return login_state().confirmed;
 }
 
 std::optional<std::string> GetLoginParam(std::optional<std::string_view> key) {
+    take_late_answer();
     login_state_t& state = login_state();
     if (key) {
         state.search_key = std::string(*key);

@@ -90,8 +90,13 @@ fs::path native(std::u16string_view path) {
     return fs::path(os::to_native_path(path));
 }
 
+/// A file address as the log and the player may see it: the server may have put anything into its query.
+std::string without_query(std::string_view address) {
+    return std::string(address.substr(0, std::min(address.find_first_of("?#"), address.size())));
+}
+
 void log_connect_failure(net::failure_t failure, std::string_view address) {
-    DebugPrint("Connect failed(%d) : %s\r\n", static_cast<int>(failure), address);
+    DebugPrint("Connect failed(%d) : %s\r\n", static_cast<int>(failure), without_query(address));
 }
 
 /// What the worker hands over: a message to show, and the dialog's end.
@@ -181,7 +186,7 @@ private:
             client.http_handle_close();
             if (!size) {
                 log_connect_failure(client.failure(), address);
-                return failed(download_failed_message, utf8_to_wide(address));
+                return failed(download_failed_message, utf8_to_wide(without_query(address)));
             }
             items.push_back({address, name, *size});
             total += *size;
@@ -211,7 +216,7 @@ private:
         }
         if (!client.http_open_url(item.address) || client.status_code() != 200 ||
             client.content_length() != item.size) {
-            return failed(download_failed_message, utf8_to_wide(item.address));
+            return failed(download_failed_message, utf8_to_wide(without_query(item.address)));
         }
         std::vector<std::uint8_t> buffer(64 * 1024);
         std::uint64_t received = 0;
@@ -225,7 +230,7 @@ private:
             const auto now = std::chrono::steady_clock::now();
             const std::optional<std::size_t> count = client.http_read_once(buffer);
             if (!count || (*count == 0 && received != item.size) || received + count.value_or(0) > item.size) {
-                return failed(download_failed_message, utf8_to_wide(item.address));
+                return failed(download_failed_message, utf8_to_wide(without_query(item.address)));
             }
             if (now - last_text >= text_interval || *count == 0) {
                 show(os::format(message(progress_message), utf8_to_wide(item.name),

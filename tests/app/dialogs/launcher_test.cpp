@@ -160,6 +160,7 @@ TEST_F(Launcher, PostsAScreenshotWithTheCommentAndShowsTheAnswer) {
         {"100 Thanks for posting", "Thanks for posting"},
         {"300 Too many posts today\r\n", "Too many posts today"},
         {"50", "The server could not be reached."},
+        {"100", ""},
     };
     answers[dialog::message_box_id] = [](dialog::user_t& user) {
         if (!user.click(IDYES)) {
@@ -183,10 +184,12 @@ TEST_F(Launcher, PostsAScreenshotWithTheCommentAndShowsTheAnswer) {
         shot_prefix = post.answer == cases.front().answer ? "post" : "";
         app::PostScreenshot(path);
         EXPECT_EQ(posted, "My party|1|shot.png|PNG bytes");
-        ASSERT_THAT(boxes, SizeIs(3)) << post.answer;
+        ASSERT_THAT(boxes, SizeIs(post.shown.empty() ? 2 : 3)) << "a plain success shows nothing: " << post.answer;
         EXPECT_EQ(boxes[0], "Please enter a comment.");
         EXPECT_EQ(boxes[1], "My party\r\nThe post will be marked as secret.\r\nPost the screenshot with this comment?");
-        EXPECT_EQ(boxes[2], post.shown);
+        if (!post.shown.empty()) {
+            EXPECT_EQ(boxes[2], post.shown);
+        }
     }
 }
 

@@ -136,6 +136,16 @@ TEST_F(Account, TheLoginThreadHandsItsAnswerToTheMainThread) {
     login_test_t::start({}, {});
     EXPECT_TRUE(login_test_t::wait(5000ms));
     EXPECT_TRUE(login_confirmed());
+
+    // An answer that comes after the launcher gave up waiting still signs the player in.
+    store_account({"ann", "late"});
+    login_test_t::start({}, {});
+    login_test_t::wait(0ms);
+    for (int tries = 0; tries < 500 && login_test_t::running(); ++tries) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(login_confirmed());
+    EXPECT_EQ(GetLoginParam("nickname"), "Ann");
 }
 
 } // namespace

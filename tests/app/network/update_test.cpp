@@ -134,6 +134,7 @@ TEST_F(Update, NothingRunsAfterAFaultyDownload) {
     const std::vector<case_t> cases = {
         {"file=$SERVER/files/cut.sh", "cut.sh", "This file could not be downloaded"},
         {"file=$SERVER/files/missing.sh", "missing.sh", "This file could not be downloaded"},
+        {"file=$SERVER/files/missing.sh?token=secret", "missing.sh", "This file could not be downloaded"},
         {"file=$SERVER/files/away.sh", "away.sh", "This file could not be downloaded"},
         {"file=$SERVER/files/..", "..", "This file could not be written"},
         {"file=$SERVER/files/empty", "setup.sh", "could not be started"},
@@ -147,6 +148,7 @@ TEST_F(Update, NothingRunsAfterAFaultyDownload) {
         EXPECT_FALSE(started) << faulty.files;
         ASSERT_THAT(boxes, SizeIs(2)) << faulty.files;
         EXPECT_THAT(boxes[1], HasSubstr(faulty.message)) << faulty.files;
+        EXPECT_THAT(boxes[1], Not(HasSubstr("secret"))) << "a query is neither shown nor logged";
         EXPECT_FALSE(program_ran()) << faulty.files;
     }
 }

@@ -12,6 +12,8 @@
 #include "field/map/field_map.h"
 #include "platform/window/input.h"
 #include "platform/window/key_codes.h"
+#include "platform/window/pads.h"
+#include "process/process.h"
 #include "script/variables.h"
 
 #include <gmock/gmock.h>
@@ -245,6 +247,31 @@ TEST_F(EffectTestControls, EscapeEndsTheScene) {
     set_named_int("Result", 0);
     frame({VK_ESCAPE});
     EXPECT_EQ(get_named_int("Result"), 1);
+}
+
+TEST_F(EffectTestControls, BackOnTopItWaitsUntilTheStickIsReleased) {
+    struct script_t : CProcess {
+        script_t() : CProcess("Script") {}
+    };
+    const auto script = StartProcess<script_t>();
+    RaiseProcess(process.get());
+    // Ending the scene hands the top to the script; the stick pushed meanwhile is still held when it comes back.
+    frame({VK_ESCAPE});
+    ASSERT_TRUE(IsTopProcess("Script"));
+    RaiseProcess(process.get());
+    const auto stick_frame = [&](std::int16_t x) {
+        window::inject_gamepad(0, window::gamepad_t{.left_x = x});
+        ASSERT_EQ(rig.poll(1.0 / 60), S_OK);
+        process->update(1.0 / 60);
+    };
+    const math::vec3_t start = walker->GetPosition();
+    stick_frame(32767);
+    EXPECT_EQ(walker->GetPosition(), start);
+    stick_frame(0);
+    stick_frame(32767);
+    EXPECT_NE(walker->GetPosition(), start);
+    window::inject_gamepad(0, std::nullopt);
+    script->Release();
 }
 
 TEST_F(EffectTestControls, AMotionThatDoesNotLoopHoldsTheCharacterStill) {

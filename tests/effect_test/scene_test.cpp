@@ -104,6 +104,12 @@ TEST(CameraObject, EyeAndOrbitAgree) {
     EXPECT_NEAR(above.x, 0, 1e-4);
     EXPECT_NEAR(above.y, 10, 1e-4);
     EXPECT_NEAR(above.z, 0, 1e-4);
+
+    // An eye on the target keeps the angles instead of turning them into NaN.
+    const math::vec3_t angles = camera.GetRotation();
+    camera.SetEye(camera.GetTarget());
+    EXPECT_FLOAT_EQ(camera.GetDistance(), 0);
+    EXPECT_EQ(camera.GetRotation(), angles);
 }
 
 TEST(CameraObject, UpdateBringsTheFieldCameraAlongByItsLags) {

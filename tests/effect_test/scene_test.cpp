@@ -255,6 +255,29 @@ TEST_F(EffectTestControls, EscapeEndsTheScene) {
     EXPECT_EQ(get_named_int("Result"), 1);
 }
 
+TEST_F(EffectTestControls, ARightClickEndsTheSceneAndARightDragOrbitsInstead) {
+    const auto right_drag = [&](math::point_t from, math::point_t to) {
+        window::inject_pointer(from);
+        window::inject_button(VK_RBUTTON, true);
+        ASSERT_EQ(rig.poll(1.0 / 60), S_OK);
+        process->update(1.0 / 60);
+        window::inject_pointer(to);
+        ASSERT_EQ(rig.poll(1.0 / 60), S_OK);
+        process->update(1.0 / 60);
+        window::inject_button(VK_RBUTTON, false);
+        ASSERT_EQ(rig.poll(1.0 / 60), S_OK);
+        process->update(1.0 / 60);
+    };
+    set_named_int("Result", 0);
+    const float azimuth = brannet::scene_field_settings().camera.azimuth;
+    right_drag({30, 30}, {33, 30});
+    EXPECT_EQ(get_named_int("Result"), 0);
+    EXPECT_NEAR(brannet::scene_field_settings().camera.azimuth - azimuth, 3 * pi / 180 * 0.25f, 1e-5f);
+    // Two pixels off on both axes still counts as a click.
+    right_drag({30, 30}, {32, 28});
+    EXPECT_EQ(get_named_int("Result"), 1);
+}
+
 TEST_F(EffectTestControls, BackOnTopItWaitsUntilTheStickIsReleased) {
     struct script_t : CProcess {
         script_t() : CProcess("Script") {}

@@ -249,6 +249,20 @@ TEST_F(EffectTestControls, ArrowsWalkAndShiftArrowsTurnTheCamera) {
     EXPECT_EQ(walker->GetPosition(), before);
 }
 
+TEST_F(EffectTestControls, AStepIsAtMostATwelfthOfASecondAndCtrlRunsFourTimesAsFast) {
+    struct case_t {
+        std::initializer_list<std::uint8_t> keys;
+        double frame;
+        double step;
+    };
+    for (const case_t& test : {case_t{{VK_UP}, 0.5, 1.0 / 12}, case_t{{VK_UP, VK_LCONTROL}, 0.5, 1.0 / 12},
+                               case_t{{VK_UP, VK_RCONTROL}, 1.0 / 60, 1.0 / 15}}) {
+        const math::vec3_t start = walker->GetPosition();
+        frame(test.keys, test.frame);
+        EXPECT_NEAR(length(walker->GetPosition() - start), 24 * test.step, 1e-3) << test.frame;
+    }
+}
+
 TEST_F(EffectTestControls, EscapeEndsTheScene) {
     set_named_int("Result", 0);
     frame({VK_ESCAPE});

@@ -17,6 +17,8 @@
 #include "scenario/state/flags.h"
 #include "scenario/state/hooks.h"
 
+#include <utility>
+
 namespace app {
 namespace {
 
@@ -58,15 +60,26 @@ void connect_world_effects() {
     auto& passes = velmora::core::effect_passes();
     passes.update = [](double seconds, std::optional<std::int32_t> filter) {
         const std::uint32_t saved = CEffect::UpdateMask;
+        const bool saved_stage = CEffect::StageFlag;
         if (filter) {
             CEffect::UpdateMask = static_cast<std::uint32_t>(*filter);
+            CEffect::StageFlag = true;
         }
         CEffect::UpdateAll(seconds);
         CEffect::UpdateMask = saved;
+        CEffect::StageFlag = saved_stage;
     };
     passes.draw_group = [](int group) { CEffect::DrawGroup(group, 0xffffffff); };
     passes.capture_view = CEffectView::Capture;
     passes.apply_lights = efEffect::CLight::ApplyAll;
+    passes.clear_pending_request = [] {
+        CEffectView& view = CEffectView::Get();
+        if (view.captured) {
+            view.captured = false;
+            view.second_flag = false;
+        }
+    };
+    passes.set_filtered = [](bool on) { return std::exchange(CEffect::StageFlag, on); };
 }
 
 } // namespace

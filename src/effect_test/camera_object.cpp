@@ -38,6 +38,10 @@ void CCameraObj::SetEye(math::vec3_t eye) {
     const math::vec3_t d = GetTarget() - eye;
     const float distance = length(d);
     SetDistance(distance);
+    // On the target itself there is no direction to take: the angles stay as they were.
+    if (!(distance > 0)) {
+        return;
+    }
     SetRotation(std::atan2(d.x, d.z), std::asin(-d.y / distance), 0);
 }
 

@@ -18,6 +18,7 @@
 #include "settings/screen.h"
 #include "settings/sound_fades.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -119,26 +120,38 @@ bool key_camera_control(const DIApplication& input, double step, bool rotate, bo
 
 bool mouse_idle(const DIApplication& input);
 
+/// Nothing held on any device: no mouse button or wheel, none of the walking and menu keys, the pad stick at rest.
 bool input_idle(const DIApplication& input) {
-    static constexpr std::array<std::uint8_t, 14> keys{VK_UP,     VK_DOWN, VK_LEFT,  VK_RIGHT, VK_RETURN,
-                                                       VK_ESCAPE, VK_BACK, VK_SPACE, VK_TAB,   VK_NEXT,
-                                                       VK_PRIOR,  VK_HOME, VK_END,   0xC3};
-    for (const std::uint8_t key : keys) {
-        if (held(input, key)) {
-            return false;
+    if (!mouse_idle(input)) {
+        return false;
+    }
+    if (input.has_keyboard()) {
+        static constexpr std::array<std::uint8_t, 14> keys{VK_UP,     VK_DOWN, VK_LEFT,  VK_RIGHT, VK_RETURN,
+                                                           VK_ESCAPE, VK_BACK, VK_SPACE, VK_TAB,   VK_NEXT,
+                                                           VK_PRIOR,  VK_HOME, VK_END,   0xC3};
+        for (const std::uint8_t key : keys) {
+            if (held(input, key)) {
+                return false;
+            }
+        }
+        for (std::uint8_t key = VK_NUMPAD1; key <= VK_NUMPAD9; ++key) {
+            if (held(input, key)) {
+                return false;
+            }
         }
     }
-    for (std::uint8_t key = VK_NUMPAD1; key <= VK_NUMPAD9; ++key) {
-        if (held(input, key)) {
+    if (const pad_t& pad = input.pad(); pad.present()) {
+        if (std::abs(pad.now().x) >= stick_dead_zone || std::abs(pad.now().y) >= stick_dead_zone) {
             return false;
         }
-    }
-    for (std::size_t button = 0; button < 8; ++button) {
-        if (input.mouse_buttons().down(button)) {
-            return false;
+        const int count = std::min(pad.button_count(), 128);
+        for (int button = 0; button < count; ++button) {
+            if (pad.buttons().down(static_cast<std::size_t>(button))) {
+                return false;
+            }
         }
     }
-    return input.mouse_motion().wheel == 0;
+    return true;
 }
 
 bool mouse_idle(const DIApplication& input) {

@@ -11,6 +11,7 @@
 #include "platform/math/matrix.h"
 #include "platform/math/quaternion.h"
 #include "process/cursor/cursor.h"
+#include "settings/screen.h"
 
 #include <algorithm>
 
@@ -140,7 +141,7 @@ void CEffTest::Draw() {
     D3D_SetRenderTarget(nullptr);
     D3D_Device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xff000000, 1.0f, 0);
     if (const std::shared_ptr<CFieldObj> field = field_.lock()) {
-        field->Draw(std::nullopt, nullptr);
+        field->Draw(settings::screen().view, nullptr);
     }
 }
 

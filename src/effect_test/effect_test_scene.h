@@ -48,7 +48,7 @@ private:
     bool interactive_ = true;
     bool wait_release_ = false;
     std::shared_ptr<CCollision> collision_;
-    SCollisionBody body_;
+    SCollisionBody body_{.radius = 2.0f, .height = 4.0f};
     bool body_stale_ = false;
     std::weak_ptr<CFieldObj> field_;
     std::weak_ptr<CObject> character_;

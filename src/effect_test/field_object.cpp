@@ -112,7 +112,8 @@ std::shared_ptr<CFieldMap> CFieldObj::load_map(std::u16string_view path, const m
     load.divisor = 1 << shift;
     const texture_load_scope_t scope(load);
     const std::u16string full = completed(path);
-    if (!map->Load(full, extension ? CXFileExtend::for_model(full) : CXFileExtend(), transform, false)) {
+    if (!map->Load(full, extension ? CXFileExtend::for_model(full) : CXFileExtend(), transform, false) ||
+        !map->model()) {
         return nullptr;
     }
     return map;
@@ -124,8 +125,8 @@ bool CFieldObj::Load(std::u16string_view path) {
     if (!map) {
         return false;
     }
-    if (D3DObject& object = *map->model()->object(); object.has_animation()) {
-        object.SetAnimation(0, 0);
+    if (D3DObject* object = map->model()->object().get(); object && object->has_animation()) {
+        object->SetAnimation(0, 0);
     }
     maps_.push_back(std::move(map));
     return true;

@@ -84,7 +84,7 @@ bool CModelObj::Load(std::u16string_view path) {
     std::shared_ptr<CFieldMap> map = CFieldMap::Create();
     const auto scope = reduced_pictures(settings::option_t::FieldReduce);
     const std::u16string full = is_relative(path) ? CreateFileName(FILE_KIND::mesh, path) : std::u16string(path);
-    if (!map->Load(full, CXFileExtend::for_model(full), {}, true)) {
+    if (!map->Load(full, CXFileExtend::for_model(full), {}, true) || !map->model() || !map->model()->object()) {
         return false;
     }
     map_ = std::move(map);

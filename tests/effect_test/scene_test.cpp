@@ -12,6 +12,8 @@
 #include "field/map/field_map.h"
 #include "platform/window/input.h"
 #include "platform/window/key_codes.h"
+#include "platform/window/pads.h"
+#include "process/process.h"
 #include "script/variables.h"
 
 #include <gmock/gmock.h>
@@ -102,6 +104,12 @@ TEST(CameraObject, EyeAndOrbitAgree) {
     EXPECT_NEAR(above.x, 0, 1e-4);
     EXPECT_NEAR(above.y, 10, 1e-4);
     EXPECT_NEAR(above.z, 0, 1e-4);
+
+    // An eye on the target keeps the angles instead of turning them into NaN.
+    const math::vec3_t angles = camera.GetRotation();
+    camera.SetEye(camera.GetTarget());
+    EXPECT_FLOAT_EQ(camera.GetDistance(), 0);
+    EXPECT_EQ(camera.GetRotation(), angles);
 }
 
 TEST(CameraObject, UpdateBringsTheFieldCameraAlongByItsLags) {
@@ -241,10 +249,72 @@ TEST_F(EffectTestControls, ArrowsWalkAndShiftArrowsTurnTheCamera) {
     EXPECT_EQ(walker->GetPosition(), before);
 }
 
+TEST_F(EffectTestControls, AStepIsAtMostATwelfthOfASecondAndCtrlRunsFourTimesAsFast) {
+    struct case_t {
+        std::initializer_list<std::uint8_t> keys;
+        double frame;
+        double step;
+    };
+    for (const case_t& test : {case_t{{VK_UP}, 0.5, 1.0 / 12}, case_t{{VK_UP, VK_LCONTROL}, 0.5, 1.0 / 12},
+                               case_t{{VK_UP, VK_RCONTROL}, 1.0 / 60, 1.0 / 15}}) {
+        const math::vec3_t start = walker->GetPosition();
+        frame(test.keys, test.frame);
+        EXPECT_NEAR(length(walker->GetPosition() - start), 24 * test.step, 1e-3) << test.frame;
+    }
+}
+
 TEST_F(EffectTestControls, EscapeEndsTheScene) {
     set_named_int("Result", 0);
     frame({VK_ESCAPE});
     EXPECT_EQ(get_named_int("Result"), 1);
+}
+
+TEST_F(EffectTestControls, ARightClickEndsTheSceneAndARightDragOrbitsInstead) {
+    const auto right_drag = [&](math::point_t from, math::point_t to) {
+        window::inject_pointer(from);
+        window::inject_button(VK_RBUTTON, true);
+        ASSERT_EQ(rig.poll(1.0 / 60), S_OK);
+        process->update(1.0 / 60);
+        window::inject_pointer(to);
+        ASSERT_EQ(rig.poll(1.0 / 60), S_OK);
+        process->update(1.0 / 60);
+        window::inject_button(VK_RBUTTON, false);
+        ASSERT_EQ(rig.poll(1.0 / 60), S_OK);
+        process->update(1.0 / 60);
+    };
+    set_named_int("Result", 0);
+    const float azimuth = brannet::scene_field_settings().camera.azimuth;
+    right_drag({30, 30}, {33, 30});
+    EXPECT_EQ(get_named_int("Result"), 0);
+    EXPECT_NEAR(brannet::scene_field_settings().camera.azimuth - azimuth, 3 * pi / 180 * 0.25f, 1e-5f);
+    // Two pixels off on both axes still counts as a click.
+    right_drag({30, 30}, {32, 28});
+    EXPECT_EQ(get_named_int("Result"), 1);
+}
+
+TEST_F(EffectTestControls, BackOnTopItWaitsUntilTheStickIsReleased) {
+    struct script_t : CProcess {
+        script_t() : CProcess("Script") {}
+    };
+    const auto script = StartProcess<script_t>();
+    RaiseProcess(process.get());
+    // Ending the scene hands the top to the script; the stick pushed meanwhile is still held when it comes back.
+    frame({VK_ESCAPE});
+    ASSERT_TRUE(IsTopProcess("Script"));
+    RaiseProcess(process.get());
+    const auto stick_frame = [&](std::int16_t x) {
+        window::inject_gamepad(0, window::gamepad_t{.left_x = x});
+        ASSERT_EQ(rig.poll(1.0 / 60), S_OK);
+        process->update(1.0 / 60);
+    };
+    const math::vec3_t start = walker->GetPosition();
+    stick_frame(32767);
+    EXPECT_EQ(walker->GetPosition(), start);
+    stick_frame(0);
+    stick_frame(32767);
+    EXPECT_NE(walker->GetPosition(), start);
+    window::inject_gamepad(0, std::nullopt);
+    script->Release();
 }
 
 TEST_F(EffectTestControls, AMotionThatDoesNotLoopHoldsTheCharacterStill) {

@@ -364,6 +364,18 @@ void has_3d_t::implement_t::draw_shadows() {
 
 bool has_3d_t::implement_t::render_mode(int mode) {
     const graphic::world_transform_guard_t world;
+    // Effects that the world's passes start belong to the world.
+    const auto& filtered = effect_passes().set_filtered;
+    const bool was_filtered = filtered ? filtered(true) : false;
+    struct restore_t {
+        const std::function<bool(bool)>& filtered;
+        bool was;
+        ~restore_t() {
+            if (filtered) {
+                filtered(was);
+            }
+        }
+    } const restore{filtered, was_filtered};
     switch (mode) {
     case 1:
     case 5:

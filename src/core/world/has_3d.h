@@ -36,6 +36,8 @@ struct effect_passes_t {
     std::function<void()> apply_lights;
     /// Drops the request that the engine leaves for the scene, once the scene has advanced.
     std::function<void()> clear_pending_request;
+    /// Marks the effects made from now on as the world's own; gives the mark as it was.
+    std::function<bool(bool on)> set_filtered;
 };
 
 [[nodiscard]] effect_passes_t& effect_passes();

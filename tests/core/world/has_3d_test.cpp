@@ -10,6 +10,7 @@
 #include "platform/support/near.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +89,24 @@ TEST_F(World, DrawsItsPassesAndTheTwoLayersInTheirOrder) {
     EXPECT_THAT(calls, ElementsAre("prepare", "1", "behind", "2", "3", "4", "5", "6", "7", "front"));
     EXPECT_THAT(groups, ElementsAre(0, 6, 2, 5, 8));
     EXPECT_EQ(log.take(), "");
+}
+
+TEST_F(World, MarksTheEffectsOfItsPassesAsItsOwnWhileTheyDraw) {
+    std::vector<bool> marks;
+    bool mark = false;
+    core::effect_passes().set_filtered = [&](bool on) {
+        marks.push_back(on);
+        return std::exchange(mark, on);
+    };
+    core::effect_passes().draw_group = [&](int) { EXPECT_TRUE(mark); };
+    EXPECT_TRUE(world().render_mode(9, false));
+    EXPECT_THAT(marks, ElementsAre(true, false));
+    EXPECT_FALSE(mark);
+
+    // A flagged call does nothing at all.
+    marks.clear();
+    EXPECT_TRUE(world().render_mode(9, true));
+    EXPECT_TRUE(marks.empty());
 }
 
 TEST_F(World, RunsQueuedFunctionsOnceAfterTheDrawNewestFirst) {

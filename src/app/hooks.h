@@ -20,7 +20,7 @@ struct dialog_hooks_t {
     // Before the main window exists, in this order.
     hook_t<start_answer_t()> crash_recovery;
     hook_t<start_answer_t()> choose_language;
-    /// True when the game may connect. Empty, the player is asked by a message box.
+    /// True when the game may connect. Empty, it may not.
     hook_t<bool()> ask_network_consent;
     hook_t<start_answer_t()> check_for_update;
     hook_t<start_answer_t()> launcher;

@@ -41,8 +41,6 @@ namespace {
 using enum settings::option_t;
 
 constexpr int no_device_message = 47;
-constexpr int network_consent_question = 112;
-constexpr int question_caption = 237;
 
 bool goes_on(start_answer_t answer) {
     return answer == start_answer_t::go_on;
@@ -86,14 +84,10 @@ bool settle_language() {
     return languages.size() < 2 || INTERNATIONAL::stored_language() || goes_on(hooks().dialogs.choose_language());
 }
 
-bool ask_network_consent() {
-    return dialog::message_box(system_message(network_consent_question), system_message(question_caption),
-                               dialog::icon_t::information, dialog::buttons_t::yes_no) == IDYES;
-}
-
 bool settle_network() {
-    const std::function<bool()>& replaced = hooks().dialogs.ask_network_consent;
-    settings::load_network_options(replaced ? replaced : std::function<bool()>(ask_network_consent));
+    // Without a way to ask, the game does not connect.
+    const std::function<bool()>& ask = hooks().dialogs.ask_network_consent;
+    settings::load_network_options(ask ? ask : std::function<bool()>([] { return false; }));
     const settings::network_t& network = settings::network();
     return !network.connect || !network.auto_update || goes_on(hooks().dialogs.check_for_update());
 }

@@ -12,23 +12,20 @@ namespace {
 using dialog::buttons_t;
 using dialog::icon_t;
 
-constexpr int error_caption = 235;
-constexpr int warning_caption = 236;
-constexpr int question_caption = 237;
-
 } // namespace
 
 void show_error(std::u16string_view text) {
-    dialog::message_box(text, system_message(error_caption), icon_t::error);
+    dialog::message_box(text, system_message(message_caption::error), icon_t::error);
 }
 
 bool ask_question(std::u16string_view text) {
-    return dialog::message_box(text, system_message(question_caption), icon_t::question, buttons_t::yes_no) == IDYES;
+    return dialog::message_box(text, system_message(message_caption::question), icon_t::question, buttons_t::yes_no) ==
+           IDYES;
 }
 
 bool confirm_with_warning(std::u16string_view text) {
-    return dialog::message_box(text, system_message(warning_caption), icon_t::warning, buttons_t::yes_no_default_no) ==
-           IDYES;
+    return dialog::message_box(text, system_message(message_caption::warning), icon_t::warning,
+                               buttons_t::yes_no_default_no) == IDYES;
 }
 
 void post_message_box(message_box_request_t request) {

@@ -7,6 +7,14 @@
 
 // The desktop's message boxes, with the game's captions. Over the running game, enter dialog-box mode first.
 
+/// The system messages that caption the game's boxes.
+namespace message_caption {
+inline constexpr int error = 235;
+inline constexpr int warning = 236;
+inline constexpr int question = 237;
+inline constexpr int information = 238;
+} // namespace message_caption
+
 void show_error(std::u16string_view text);
 /// Yes or No.
 [[nodiscard]] bool ask_question(std::u16string_view text);

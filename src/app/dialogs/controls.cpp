@@ -3,6 +3,7 @@
 #include "data/locale/font_sets.h"
 #include "data/locale/messages.h"
 #include "platform/dialog/message_box.h"
+#include "process/message_box.h"
 
 #include <utility>
 
@@ -11,12 +12,11 @@ namespace {
 
 constexpr int reset_question = 146;
 constexpr int reset_tooltip = 198;
-constexpr int question_caption = 237;
 
 constexpr caption_t reset_caption{u"Reset this page", u"このページを初期設定に戻す"};
 
 bool player_confirms_reset() {
-    return dialog::message_box(system_message(reset_question), system_message(question_caption),
+    return dialog::message_box(system_message(reset_question), system_message(message_caption::question),
                                dialog::icon_t::question, dialog::buttons_t::yes_no_default_no) == IDYES;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/os/launch.h"
 #include "process/dialog_keep_alive.h"
 #include "process/display/display_modes.h"
+#include "process/message_box.h"
 #include "settings/settings.h"
 #include "settings/start_up.h"
 
@@ -29,8 +30,6 @@ constexpr int loading_message = 88;
 constexpr int start_message = 89;
 constexpr int login_failed_message = 171;
 constexpr int no_resolution_message = 197;
-constexpr int error_caption = 235;
-constexpr int warning_caption = 236;
 
 constexpr int manual_link = 41028;
 constexpr int key_config_button = 1271;
@@ -112,7 +111,7 @@ private:
             if (box_[launcher_tabs].selection != settings_tab) {
                 open_tab(settings_tab);
             }
-            if (!player_starts_anyway(no_resolution_message, warning_caption)) {
+            if (!player_starts_anyway(no_resolution_message, message_caption::warning)) {
                 return;
             }
         }
@@ -123,7 +122,7 @@ private:
         if (settings::network().connect && !settings::account_data().empty()) {
             network::login_test_t::start({}, {});
             network::login_test_t::wait(login_wait);
-            if (!network::login_confirmed() && !player_starts_anyway(login_failed_message, error_caption)) {
+            if (!network::login_confirmed() && !player_starts_anyway(login_failed_message, message_caption::error)) {
                 return;
             }
         }

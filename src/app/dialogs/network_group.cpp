@@ -7,6 +7,7 @@
 #include "foundation/strings/conversions.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/message_box.h"
+#include "process/message_box.h"
 #include "settings/settings.h"
 
 namespace app {
@@ -23,9 +24,6 @@ constexpr int unreachable_message = 167;
 constexpr int signed_in_caption = 168;
 constexpr int connecting_message = 169;
 constexpr int test_message = 170;
-constexpr int error_caption = 235;
-constexpr int question_caption = 237;
-constexpr int information_caption = 238;
 constexpr int signed_in_code = 100;
 constexpr std::int32_t option_default = 1;
 
@@ -45,13 +43,14 @@ void store_account_of(dialog::panel_t& page) {
     if (!network::store_account({field(user_edit), field(password_edit)})) {
         static bool told = false;
         if (!std::exchange(told, true)) {
-            dialog::message_box(run_only_notice.text(), system_message(information_caption), icon_t::information);
+            dialog::message_box(run_only_notice.text(), system_message(message_caption::information),
+                                icon_t::information);
         }
     }
 }
 
 void clear_account_of(dialog::panel_t& page) {
-    if (dialog::message_box(system_message(clear_question), system_message(question_caption), icon_t::question,
+    if (dialog::message_box(system_message(clear_question), system_message(message_caption::question), icon_t::question,
                             dialog::buttons_t::yes_no_default_no) != IDYES) {
         return;
     }
@@ -64,11 +63,11 @@ void test_login(dialog::panel_t& page) {
     page[login_test_button].enabled = false;
     network::login_test_t::start(page.poster(), [&page](const network::login_answer_t& answer) {
         if (!answer.reached) {
-            dialog::message_box(system_message(unreachable_message), system_message(error_caption));
+            dialog::message_box(system_message(unreachable_message), system_message(message_caption::error));
         } else {
             const std::u16string text = utf8_to_wide(convert_code_page(932, 65001, answer.message));
-            dialog::message_box(text,
-                                system_message(answer.code == signed_in_code ? signed_in_caption : error_caption));
+            dialog::message_box(
+                text, system_message(answer.code == signed_in_code ? signed_in_caption : message_caption::error));
         }
         page[login_test_button].enabled = true;
         RefreshAccountControls(page);

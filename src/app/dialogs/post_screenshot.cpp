@@ -8,6 +8,7 @@
 #include "platform/dialog/message_box.h"
 #include "platform/os/format.h"
 #include "process/dialog_keep_alive.h"
+#include "process/message_box.h"
 
 #include <charconv>
 
@@ -31,9 +32,6 @@ constexpr int empty_comment_message = 176;
 constexpr int confirm_message = 177;
 constexpr int public_message = 178;
 constexpr int secret_message = 179;
-constexpr int error_caption = 235;
-constexpr int question_caption = 237;
-constexpr int information_caption = 238;
 
 constexpr layout_row_t layout[] = {
     {text_view, rules_text, {8, 8, 264, 96}},
@@ -59,7 +57,7 @@ void show(std::u16string_view text, int caption, icon_t icon = icon_t::none) {
 /// The first line: a status code up to the first space, then the site's message.
 void report_post(const std::optional<std::string>& answer) {
     if (!answer || answer->empty()) {
-        show(u"Error", error_caption, icon_t::error);
+        show(u"Error", message_caption::error, icon_t::error);
         return;
     }
     const std::string_view line = std::string_view(*answer).substr(0, answer->find_first_of("\r\n"));
@@ -69,12 +67,12 @@ void report_post(const std::optional<std::string>& answer) {
     const std::u16string text = from_site(line.substr(std::min(space + 1, line.size())));
     if (code == posted_code) {
         if (!text.empty()) {
-            show(text, information_caption, icon_t::information);
+            show(text, message_caption::information, icon_t::information);
         }
     } else if (code > posted_code) {
-        show(text, error_caption, icon_t::error);
+        show(text, message_caption::error, icon_t::error);
     } else {
-        show(message(unreachable_message), error_caption, icon_t::error);
+        show(message(unreachable_message), message_caption::error, icon_t::error);
     }
 }
 
@@ -83,11 +81,11 @@ void report_post(const std::optional<std::string>& answer) {
 void PostScreenshot(std::u16string_view path) {
     const std::optional<std::string> rules = network::InfoSiteGet(network::regulation_path);
     if (!rules) {
-        show(message(unreachable_message), error_caption, icon_t::error);
+        show(message(unreachable_message), message_caption::error, icon_t::error);
         return;
     }
     if (!rules->starts_with("*")) {
-        show(from_site(*rules), error_caption, icon_t::error);
+        show(from_site(*rules), message_caption::error, icon_t::error);
         return;
     }
     dialog::dialog_t box(post_screenshot_dialog_id, ProductName(), {280, 182});
@@ -100,13 +98,13 @@ void PostScreenshot(std::u16string_view path) {
     const auto post = [&] {
         const std::u16string comment = box[comment_edit].text;
         if (comment.empty()) {
-            show(message(empty_comment_message), information_caption, icon_t::information);
+            show(message(empty_comment_message), message_caption::information, icon_t::information);
             return;
         }
         const bool secret = box[secret_box].checked;
         const std::u16string question = os::format(
             u"%s\r\n%s\r\n%s", comment, message(secret ? secret_message : public_message), message(confirm_message));
-        if (dialog::message_box(question, system_message(question_caption), icon_t::question,
+        if (dialog::message_box(question, system_message(message_caption::question), icon_t::question,
                                 dialog::buttons_t::yes_no_default_no) != IDYES) {
             return;
         }

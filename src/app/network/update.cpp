@@ -15,6 +15,7 @@
 #include "platform/os/format.h"
 #include "platform/os/launch.h"
 #include "platform/os/path.h"
+#include "process/message_box.h"
 
 #include <atomic>
 #include <charconv>
@@ -39,9 +40,6 @@ constexpr int ask_abort_message = 153;
 constexpr int download_failed_message = 154;
 constexpr int write_failed_message = 155;
 constexpr int progress_message = 156;
-constexpr int error_caption = 235;
-constexpr int question_caption = 237;
-constexpr int information_caption = 238;
 
 constexpr int progress_dialog_id = 174;
 constexpr int progress_text = 1301;
@@ -152,7 +150,7 @@ private:
     void finish(const worker_end_t& end) {
         if (!end.error.empty()) {
             DebugPrintW(u"%s\r\n", end.error);
-            dialog::message_box(end.error, system_message(error_caption), icon_t::error);
+            dialog::message_box(end.error, system_message(message_caption::error), icon_t::error);
         }
         box_->end(end.result);
     }
@@ -273,9 +271,10 @@ int run_download(std::u16string_view title, const std::vector<std::string>& file
     box.add(dialog::kind_t::button, IDCANCEL, {82, 44, 56, 14}, cancel_caption.text());
     auto worker = std::make_unique<download_worker_t>(box, files);
     box[IDCANCEL].on_click = [&] {
-        if (dialog::message_box(message(ask_abort_message), system_message(question_caption), icon_t::question,
+        if (dialog::message_box(message(ask_abort_message), system_message(message_caption::question), icon_t::question,
                                 dialog::buttons_t::yes_no_default_no) == IDYES) {
-            dialog::message_box(message(switch_off_message), system_message(information_caption), icon_t::information);
+            dialog::message_box(message(switch_off_message), system_message(message_caption::information),
+                                icon_t::information);
             worker->cancel();
         }
     };
@@ -302,7 +301,7 @@ bool start_update_program(const update_list_t& list, const std::vector<std::stri
         }
     }
     dialog::message_box(os::format(start_failed.text(), downloaded ? path : utf8_to_wide(exec)),
-                        system_message(error_caption), icon_t::error);
+                        system_message(message_caption::error), icon_t::error);
     return false;
 }
 
@@ -424,8 +423,10 @@ bool RunUpdateCheck() {
     const char16_t letter = version_letter(version_number(value(update_key_t::revision)));
     const std::u16string name = acp_to_wide(value(update_key_t::name).value_or(""));
     if (dialog::message_box(os::format(message(ask_update_message), name, major, minor, letter),
-                            system_message(question_caption), icon_t::question, dialog::buttons_t::yes_no) != IDYES) {
-        dialog::message_box(message(switch_off_message), system_message(information_caption), icon_t::information);
+                            system_message(message_caption::question), icon_t::question,
+                            dialog::buttons_t::yes_no) != IDYES) {
+        dialog::message_box(message(switch_off_message), system_message(message_caption::information),
+                            icon_t::information);
         return false;
     }
     std::vector<std::string> complete;

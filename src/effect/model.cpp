@@ -34,6 +34,28 @@ std::uint32_t with_alpha(std::uint32_t color, std::int32_t alpha) {
     return (color & 0x00ffffff) | static_cast<std::uint32_t>(std::clamp(alpha, 0, 255)) << 24;
 }
 
+/// A new size for a buffer, keeping what fits of its old contents. False when the new buffer cannot be made.
+template <typename Buffer>
+bool resize_keeping_contents(Buffer& buffer, std::size_t count) {
+    if (count == buffer.count) {
+        return true;
+    }
+    if (count == 0) {
+        buffer = {};
+        return true;
+    }
+    const auto old = buffer.buffer;
+    if (!buffer.Create(count)) {
+        return false;
+    }
+    if (old) {
+        const auto from = old->bytes();
+        auto to = buffer.buffer->edit();
+        std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
+    }
+    return true;
+}
+
 } // namespace
 
 // Buffers
@@ -52,37 +74,7 @@ bool CBasicIndexBuffer::Create(std::size_t count_) {
 }
 
 bool CMeshBuffers::Resize(std::size_t vertex_count, std::size_t index_count) {
-    if (vertex_count != vertices.count) {
-        if (vertex_count == 0) {
-            vertices = {};
-        } else {
-            const auto old = vertices.buffer;
-            if (!vertices.Create(vertex_count)) {
-                return false;
-            }
-            if (old) {
-                const auto from = old->bytes();
-                auto to = vertices.buffer->edit();
-                std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
-            }
-        }
-    }
-    if (index_count != indices.count) {
-        if (index_count == 0) {
-            indices = {};
-        } else {
-            const auto old = indices.buffer;
-            if (!indices.Create(index_count)) {
-                return false;
-            }
-            if (old) {
-                const auto from = old->bytes();
-                auto to = indices.buffer->edit();
-                std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
-            }
-        }
-    }
-    return true;
+    return resize_keeping_contents(vertices, vertex_count) && resize_keeping_contents(indices, index_count);
 }
 
 bool CMeshBuffers::Draw() {

@@ -15,7 +15,6 @@ enum class gender_t { male, female };
 struct speaker_t {
     std::u16string_view prefix; ///< Of the speaker's voice files.
     std::u16string_view value_name;
-    std::u16string_view display_name;
     std::u16string_view preview_sample; ///< "*" for none.
     std::int32_t control_id;            ///< The check box on the voice page.
     gender_t gender;
@@ -24,10 +23,10 @@ struct speaker_t {
 inline constexpr std::u16string_view default_voice_sample = u"Ms00039";
 
 inline constexpr std::array speakers{
-    speaker_t{u"Me", u"MENS", u"その他（男性）", u"*", 1191, gender_t::male},
-    speaker_t{u"Ms", u"HEROINE1", u"First heroine", default_voice_sample, 1031, gender_t::female},
-    speaker_t{u"Mo", u"HEROINE2", u"Second heroine", default_voice_sample, 1033, gender_t::female},
-    speaker_t{u"La", u"LADIES", u"その他（女性）", u"*", 1192, gender_t::female},
+    speaker_t{u"Me", u"MENS", u"*", 1191, gender_t::male},
+    speaker_t{u"Ms", u"HEROINE1", default_voice_sample, 1031, gender_t::female},
+    speaker_t{u"Mo", u"HEROINE2", default_voice_sample, 1033, gender_t::female},
+    speaker_t{u"La", u"LADIES", u"*", 1192, gender_t::female},
 };
 
 /// The row after the table, for a voice that has none of its prefixes. It counts as male, and has no stored value.

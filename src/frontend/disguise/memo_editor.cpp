@@ -4,12 +4,12 @@
 #include "foundation/files/file_lookup.h"
 #include "foundation/files/save_file.h"
 #include "foundation/files/text_file.h"
-#include "foundation/strings/work_buffers.h"
 #include "frontend/texts.h"
 #include "platform/dialog/dialog.h"
 #include "platform/os/code_page.h"
 #include "platform/os/format.h"
 #include "platform/window/key_codes.h"
+#include "process/dialog_keep_alive.h"
 #include "process/message_box.h"
 
 #include <chrono>
@@ -20,8 +20,6 @@ namespace {
 constexpr std::u16string_view memo_name = u"memo.txt";
 constexpr math::extent_t editor_size{480, 300};
 constexpr std::chrono::seconds save_period{5};
-/// No frames run while the editor is open, so it takes back the text work buffers itself.
-constexpr std::chrono::milliseconds work_buffer_period{100};
 
 } // namespace
 
@@ -61,8 +59,9 @@ bool run_memo_editor() {
         return key == VK_F1 || key == VK_ESCAPE;
     };
     editor.every(save_period, save);
-    editor.every(work_buffer_period, [] { RefreshWorkStringBuffer(); });
     editor.on_close = save;
+    // No frames run while the editor is open, so its timer takes back the text work buffers.
+    const dialog_keep_alive_scope_t keep_alive(editor);
     editor.run();
     return true;
 }

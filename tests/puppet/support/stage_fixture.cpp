@@ -4,8 +4,11 @@
 #include "content/sprite_writer.h"
 #include "core/node/pre_shared.h"
 #include "device/support/x_models.h"
+#include "field/directives/field_extend.h"
 #include "field/directives/material_extend.h"
 #include "field/map/field_map.h"
+#include "foundation/files/file_kinds.h"
+#include "platform/os/path.h"
 #include "puppet/catalogue.h"
 
 namespace test {
@@ -34,7 +37,7 @@ const char* const puppet_stage_t::catalogue_json = R"({
     }
 })";
 
-puppet_stage_t::puppet_stage_t() : scene_fixture_t({320, 180}) {
+puppet_stage_t::puppet_stage_t(math::extent_t screen) : scene_fixture_t(screen) {
     files.write("data/btPuppet.dat", content::kdl_from_json(catalogue_json));
     puppet::reset_catalogue();
     (void)write_model("walker.x", x_puppet());
@@ -68,6 +71,18 @@ bool puppet_stage_t::load_floor() {
         const std::u16string path =
             write_model("floor.x", "Frame Floor { FrameTransformMatrix { 4,0,0,0, 0,0,4,0, 0,-4,0,0, 0,0,0,1;; } " +
                                        x_square(x_material("", "0.6;0.55;0.5")) + "}");
+        return loading.field.Load(path, CXFileExtend::for_model(path)) != nullptr;
+    });
+}
+
+bool puppet_stage_t::load_field(std::u16string_view name) {
+    return world().load_field([name](const core::has_3d_t::loading_t& loading) {
+        const std::u16string path = CreateFileName(FILE_KIND::mesh, name);
+        const std::u16string environment =
+            os::with_extension(CreateFileName(FILE_KIND::mesh, std::u16string(name) + u"_env"), u".txt");
+        if (const auto settings = load_field_settings(environment)) {
+            loading.scene.loaded = *settings;
+        }
         return loading.field.Load(path, CXFileExtend::for_model(path)) != nullptr;
     });
 }

@@ -438,6 +438,8 @@ void implement_t::step_player(double seconds) {
 }
 
 void implement_t::advance(double seconds) {
+    // A callback or a node may let go of the body on the way.
+    const std::shared_ptr<implement_t> kept = shared_from_this();
     double rest = std::max(seconds, 0.0);
     do {
         const double step = std::min(rest, longest_sub_step);
@@ -595,7 +597,7 @@ std::shared_ptr<face_parts_t> implement_t::setup_parts(std::u16string_view folde
                 continue;
             }
             const std::u16string path = os::combine_path(base, face.texture);
-            if (LocateFile(CreateFileName(FILE_KIND::mesh, path))) {
+            if (ResolveFilePath(CreateFileName(FILE_KIND::mesh, path))) {
                 return path;
             }
         }

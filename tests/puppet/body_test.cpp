@@ -16,6 +16,7 @@ namespace {
 
 using namespace velmora;
 using puppet::timing_t;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -338,6 +339,107 @@ TEST_F(PuppetBody, DrawsBodiesAndTheirShadowsOnTheField) {
     draw();
     EXPECT_FALSE(std::ranges::equal(shadow_only.pixels(), screenshot().pixels())) << "the shadow is drawn";
     EXPECT_EQ(log.take(), "");
+}
+
+} // namespace
+
+namespace {
+
+/// An effect body that notes what the body asks of it.
+struct noted_effect_t : puppet::effect_body_i {
+    void place(const puppet::placement_t& placement) override { position = placement.position; }
+    void apply_look(const puppet::look_t& look) override { opacity = look.opacity; }
+    void show(bool on) override { shown = on; }
+    void step(double seconds) override { stepped += seconds; }
+    [[nodiscard]] std::shared_ptr<const void> resource() const override { return resource_; }
+
+    math::vec3_t position;
+    double opacity = 1;
+    bool shown = false;
+    double stepped = 0;
+    std::shared_ptr<int> resource_ = std::make_shared<int>(0);
+};
+
+TEST_F(PuppetBody, EffectBodiesComeThroughTheHook) {
+    const auto without = std::make_shared<puppet::puppet_t>(layer(), 42, 1, u"", 2, 0.5f, 0.25f, false);
+    EXPECT_EQ(without->implementation().kind(), 'E');
+    EXPECT_TRUE(without->implementation().resources().empty()) << "nothing shows it until the hook is set";
+
+    std::shared_ptr<noted_effect_t> noted;
+    puppet::effect_body_request_t asked;
+    puppet::effect_body_hook() = [&](const puppet::effect_body_request_t& request) {
+        asked = request;
+        return noted = std::make_shared<noted_effect_t>();
+    };
+    const auto puppet = std::make_shared<puppet::puppet_t>(layer(), 42, 1, u"", 2, 0.5f, 0.25f, false);
+    puppet::effect_body_hook() = nullptr;
+    EXPECT_EQ(asked.number, 42);
+    EXPECT_EQ(asked.listed, 1);
+    EXPECT_FLOAT_EQ(asked.scale, 2);
+    EXPECT_FLOAT_EQ(asked.b, 0.25f);
+    puppet::implement_t& body = puppet->implementation();
+    body.position = {1, 0, 2};
+    const auto half = body.add_factor(0.5);
+    body.advance(0.1);
+    EXPECT_EQ(noted->position, (math::vec3_t{1, 0, 2}));
+    EXPECT_DOUBLE_EQ(noted->opacity, 0.5);
+    EXPECT_TRUE(noted->shown);
+    EXPECT_NEAR(noted->stepped, 0.1, 1e-12);
+    EXPECT_THAT(body.resources(), ElementsAre(noted->resource_));
+}
+
+TEST_F(PuppetBody, CarriesAccessoriesAndFindsItsFaces) {
+    const auto puppet = make('M', u"walker");
+    puppet::implement_t& body = puppet->implementation();
+    EXPECT_TRUE(body.attach_accessory("hat"));
+    EXPECT_TRUE(body.attach_accessory("HAT")) << "once is enough";
+    EXPECT_FALSE(body.attach_accessory("LOST"));
+    EXPECT_FALSE(body.attach_accessory("CROWN"));
+    EXPECT_THAT(body.accessories(), ElementsAre("hat"));
+    EXPECT_EQ(body.resources().size(), 2u) << "the body's model and the hat's";
+    EXPECT_THAT(log.take(), AllOf(HasSubstr("\"nowhere\" cannot be loaded"), HasSubstr("no accessory \"CROWN\"")));
+
+    // Face 2 has no picture of its own and falls back to face 0; face 3 has neither.
+    write_picture("mesh/walker/face0.png", gfx::image_t({4, 4}, 0xffffffff));
+    const auto fallbacks = std::make_shared<const puppet::face_fallbacks_t>(
+        puppet::face_fallbacks_t{{2, {0}}, {4, {3}}});
+    const auto parts = body.setup_parts(u"nothing", u"walker", body.entry(), body.holder()->model(), fallbacks);
+    ASSERT_EQ(parts->parts.size(), 2u);
+    EXPECT_EQ(parts->parts.at(0).texture, u"walker\\face0.png");
+    EXPECT_EQ(parts->parts.at(2).texture, u"walker\\face0.png");
+    EXPECT_TRUE(body.setup_parts(u"walker", {}, nullptr, body.holder()->model(), fallbacks)->parts.empty());
+}
+
+TEST_F(PuppetBody, CallsItsRenderCallbackAroundItsDrawing) {
+    ASSERT_TRUE(load_floor());
+    world().set_camera({0, 1, 0}, 0, 0.3f, 30);
+    const auto puppet = make('M', u"walker");
+    std::vector<bool> calls;
+    puppet->implementation().set_render_callback([&](bool before) {
+        calls.push_back(before);
+        return false;
+    });
+    frame();
+    draw();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_TRUE(calls.front());
+    EXPECT_FALSE(calls.back());
+    calls.clear();
+    puppet->implementation().set_render_callback(nullptr);
+    draw();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(PuppetBody, KeepsTheUsersOfItsModel) {
+    const auto puppet = make('M', u"walker");
+    auto user = make('S', u"UNIT\\CH001");
+    puppet->implementation().register_user(user);
+    const auto& model = dynamic_cast<const puppet::model_holder_t&>(*puppet->implementation().holder());
+    EXPECT_EQ(model.user_count(), 1u);
+    user.reset();
+    EXPECT_EQ(model.user_count(), 0u);
+    // A sprite's holder has no users.
+    puppet::register_user(*make('S', u"UNIT\\CH001")->implementation().holder(), puppet);
 }
 
 } // namespace

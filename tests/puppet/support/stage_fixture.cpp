@@ -26,6 +26,9 @@ const char* const puppet_stage_t::catalogue_json = R"({
     "walker": {
         "kind": "M", "scale": 1, "shadow": {"size": 2, "texture": ""},
         "locators": [{"frame": "Head", "offset": [0, 1, 0]}, {"offset": [0, 2, 0]}],
+        "accessories": {"HAT": {"file": "bare", "locator": 1}, "LOST": {"file": "nowhere"}},
+        "faces": {"0": {"material": "face", "texture": "face0.png"}, "2": {"material": "face", "texture": "face2.png"},
+                  "3": {"material": "face", "texture": "face3.png"}},
         "animations": {
             "Slide": {"keys": {"0": "begin", "0.4": "hit", "1": "end"}, "timing": [0, 0.3, 0.4, 0.8, 1]},
             "Rise": {"keys": {"0": "begin", "1": "end"}, "timing": [0, 0.5, 0.5, 1, 1]}

@@ -11,6 +11,7 @@
 #include "platform/os/code_page.h"
 #include "platform/os/format.h"
 #include "platform/os/path.h"
+#include "puppet/implement.h"
 #include "puppet/load_accelerator.h"
 
 #include <algorithm>
@@ -109,7 +110,17 @@ bool model_holder_t::start(std::string_view name, bool loop) {
         return false;
     }
     object.play_once = !loop;
-    object.event_hook = [](D3DObject&, std::string_view, const animation_event_t*) {};
+    object.event_hook = [this](D3DObject&, std::string_view set, const animation_event_t* event) {
+        if (!event || event->kind == animation_event_t::sound_kind) {
+            return;
+        }
+        // A user may let go of the last body of this model.
+        for (const std::weak_ptr<puppet_t>& weak : std::vector(users_)) {
+            if (const std::shared_ptr<puppet_t> user = weak.lock(); user && user->implementation().model_event_hook) {
+                user->implementation().model_event_hook(set, *event);
+            }
+        }
+    };
     object.SetAnimation(name, animation_.empty() ? 0.0 : 0.1);
     animation_ = name;
     return true;
@@ -215,7 +226,7 @@ bool model_holder_t::set_material_texture(std::string_view material, std::u16str
     return found;
 }
 
-void model_holder_t::register_user(std::weak_ptr<void> user) {
+void model_holder_t::register_user(std::weak_ptr<puppet_t> user) {
     std::erase_if(users_, [](const auto& entry) { return entry.expired(); });
     users_.push_back(std::move(user));
 }

@@ -20,6 +20,7 @@ class ISprite;
 namespace velmora::puppet {
 
 class load_accelerator_storage_t;
+class puppet_t;
 
 /// Where and how a body stands, as its holder shows it.
 struct placement_t {
@@ -104,8 +105,9 @@ public:
     bool set_material_texture(std::string_view material, std::u16string_view texture);
     [[nodiscard]] const std::u16string& path() const { return path_; }
 
-    /// Bodies that want to hear of the model's animation events. Dead ones are dropped as the list grows.
-    void register_user(std::weak_ptr<void> user);
+    /// Bodies that hear of the model's animation events other than sounds, through their model_event_hook. Dead ones
+    /// are dropped as the list grows.
+    void register_user(std::weak_ptr<puppet_t> user);
     [[nodiscard]] std::size_t user_count() const;
 
 private:
@@ -117,7 +119,7 @@ private:
     std::u16string path_;
     std::shared_ptr<CFieldMap> map_;
     std::vector<material_colors_t> own_colors_;
-    std::vector<std::weak_ptr<void>> users_;
+    std::vector<std::weak_ptr<puppet_t>> users_;
     std::string animation_;
     float height_ = 1;
 };

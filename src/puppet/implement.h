@@ -2,6 +2,7 @@
 
 #include "core/node/advancer.h"
 #include "core/world/has_3d.h"
+#include "device/model/animation_events.h"
 #include "puppet/catalogue.h"
 #include "puppet/holder.h"
 #include "puppet/look.h"
@@ -207,6 +208,8 @@ public:
     bool show_face(face_id face);
     /// The model's list of bodies that want its events; sprite bodies ignore it.
     void register_user(std::weak_ptr<puppet_t> user);
+    /// Hears the animation events of the models whose user the body is, but for their sounds.
+    std::function<void(std::string_view set, const animation_event_t& event)> model_event_hook;
     /// What it keeps loaded: models, sheets, effects.
     [[nodiscard]] std::vector<std::shared_ptr<const void>> resources() const;
     [[nodiscard]] holder_t* holder() const { return holder_.get(); }

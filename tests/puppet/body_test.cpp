@@ -2,6 +2,7 @@
 
 #include "device/model/model.h"
 #include "device/sprite/sprite.h"
+#include "device/support/x_models.h"
 #include "puppet/load_accelerator.h"
 #include "puppet/support/stage_fixture.h"
 
@@ -401,8 +402,8 @@ TEST_F(PuppetBody, CarriesAccessoriesAndFindsItsFaces) {
 
     // Face 2 has no picture of its own and falls back to face 0; face 3 has neither.
     write_picture("mesh/walker/face0.png", gfx::image_t({4, 4}, 0xffffffff));
-    const auto fallbacks = std::make_shared<const puppet::face_fallbacks_t>(
-        puppet::face_fallbacks_t{{2, {0}}, {4, {3}}});
+    const auto fallbacks =
+        std::make_shared<const puppet::face_fallbacks_t>(puppet::face_fallbacks_t{{2, {0}}, {4, {3}}});
     const auto parts = body.setup_parts(u"nothing", u"walker", body.entry(), body.holder()->model(), fallbacks);
     ASSERT_EQ(parts->parts.size(), 2u);
     EXPECT_EQ(parts->parts.at(0).texture, u"walker\\face0.png");
@@ -430,12 +431,20 @@ TEST_F(PuppetBody, CallsItsRenderCallbackAroundItsDrawing) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(PuppetBody, KeepsTheUsersOfItsModel) {
-    const auto puppet = make('M', u"walker");
+TEST_F(PuppetBody, TellsTheUsersOfItsModelItsEvents) {
+    (void)test::write_model("eventful.x", test::x_puppet() + R"(Events { "Slide"; 0; 2; 15, 7, 99, 20, 0, 1; })");
+    const auto puppet = make('M', u"eventful");
     auto user = make('S', u"UNIT\\CH001");
+    std::vector<std::pair<std::string, std::uint32_t>> heard;
+    user->implementation().model_event_hook = [&](std::string_view set, const animation_event_t& event) {
+        heard.emplace_back(set, event.parameter);
+    };
     puppet->implementation().register_user(user);
     const auto& model = dynamic_cast<const puppet::model_holder_t&>(*puppet->implementation().holder());
     EXPECT_EQ(model.user_count(), 1u);
+    puppet->implementation().play("Slide");
+    puppet->implementation().advance(0.6);
+    EXPECT_THAT(heard, ElementsAre(std::pair{std::string("Slide"), 99u})) << "the sound at tick 20 is not told";
     user.reset();
     EXPECT_EQ(model.user_count(), 0u);
     // A sprite's holder has no users.

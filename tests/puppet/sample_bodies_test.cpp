@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,9 @@ constexpr const char* sources[] = {"data/btPuppet.kdl.json",
                                    "mesh/party/mira.x",
                                    "mesh/enemy/rat.x",
                                    "mesh/enemy/crab.x",
+                                   "mesh/party/mira.svg",
+                                   "mesh/enemy/rat.svg",
+                                   "mesh/enemy/crab.svg",
                                    "sprite/UNIT/CH101.sprite.json",
                                    "sprite/UNIT/CH101.svg",
                                    "bmp/shadow.svg",
@@ -97,6 +101,30 @@ TEST_F(SampleBodies, StandInTheCellarWithTheirShadows) {
     draw();
     keep_screenshot("sample_bodies");
     EXPECT_EQ(log.take(), "");
+}
+
+TEST_F(SampleBodies, ModelsShowTheirLooks) {
+    ASSERT_TRUE(load_field(u"lantern_road"));
+    world().set_camera({0, 2, 0}, 0, 0.3f, 12);
+    frame();
+    draw();
+    const gfx::image_t road = screenshot();
+    const auto mira = make('M', u"PARTY\\MIRA");
+    puppet::implement_t& body = mira->implementation();
+    frame();
+    draw();
+    const gfx::image_t plain = screenshot();
+    EXPECT_FALSE(std::ranges::equal(plain.pixels(), road.pixels()));
+
+    const auto red = body.add_color({1, 0.3f, 0.3f, 1});
+    frame();
+    draw();
+    keep_screenshot("sample_mira_tinted");
+    EXPECT_FALSE(std::ranges::equal(screenshot().pixels(), plain.pixels())) << "tinted";
+    const auto gone = body.add_factor(0);
+    frame();
+    draw();
+    EXPECT_TRUE(std::ranges::equal(screenshot().pixels(), road.pixels())) << "not drawn at opacity 0";
 }
 
 } // namespace

@@ -73,7 +73,7 @@ def mira():
         "DEAD": {"Chest": [(0, (0, 0, 0)), (12, (0, -0.6, 0.4)), (36, (0, -2.4, 1.6))],
                  "Hips": [(0, (0, 0, 0)), (36, (0, -0.7, 0.3))]},
     }
-    coat = material("coat", (0.2, 0.32, 0.55), power=8, specular=(0.2, 0.2, 0.25))
+    coat = material("coat", (1, 1, 1), texture="mira.png", power=8, specular=(0.2, 0.2, 0.25))
     return body(tree, [skinned("Mira", parts, coat)], animations, "Hips")
 
 
@@ -93,7 +93,7 @@ def rat():
         "DEAD": {"Body": [(0, (0, 0, 0)), (10, (0, 0.4, 0.3)), (30, (0, -0.45, 0.6))],
                  "Head": [(0, (0, 0, 0)), (30, (0, -0.3, 0.2))]},
     }
-    fur = material("fur", (0.42, 0.36, 0.32))
+    fur = material("fur", (1, 1, 1), texture="rat.png")
     return body(tree, [skinned("Rat", parts, fur)], animations, "Body")
 
 
@@ -115,7 +115,7 @@ def crab():
         "DEAD": {"Shell": [(0, (0, 0, 0)), (15, (0, 0.5, 0)), (40, (0, -0.5, 0))],
                  "Claws": [(0, (0, 0, 0)), (40, (0, -0.6, 0.4))]},
     }
-    shell = material("shell", (0.75, 0.3, 0.2), power=12, specular=(0.3, 0.25, 0.2))
+    shell = material("shell", (1, 1, 1), texture="crab.png", power=12, specular=(0.3, 0.25, 0.2))
     return body(tree, [skinned("Crab", parts, shell)], animations, "Shell")
 
 

@@ -440,9 +440,11 @@ void implement_t::step_player(double seconds) {
 void implement_t::advance(double seconds) {
     // A callback or a node may let go of the body on the way.
     const std::shared_ptr<implement_t> kept = shared_from_this();
-    double rest = std::max(seconds, 0.0);
+    double rest = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+    std::size_t steps = 0;
     do {
-        const double step = std::min(rest, longest_sub_step);
+        // Time beyond the last sub-step that is allowed goes in that one.
+        const double step = ++steps == most_sub_steps ? rest : std::min(rest, longest_sub_step);
         rest -= step;
         if (!still_) {
             evaluate();

@@ -217,6 +217,8 @@ public:
 
     static constexpr std::int32_t state_priority = 5;
     static constexpr double longest_sub_step = 1.0 / 60;
+    /// Ten seconds of sub-steps; a longer advance takes the rest in the last.
+    static constexpr std::size_t most_sub_steps = 600;
 
 private:
     class node_t;

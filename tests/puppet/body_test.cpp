@@ -133,6 +133,30 @@ TEST_F(PuppetBody, TheMostUrgentRequestShowsUntilItsHandleDies) {
     EXPECT_EQ(body.current_player()->request.lock(), fallback);
 }
 
+TEST_F(PuppetBody, CopiesAnotherBodysRequestAndStateMotions) {
+    const auto carrier = make('S', u"UNIT\\CH001");
+    const auto bogey = make('S', u"UNIT\\CH001");
+    const auto hug = carrier->implementation().push_pose_request("STAND", 5, true, false, 5, false);
+    const auto copied = bogey->implementation().clone_pose_request(*carrier->current_pose_request().lock());
+    EXPECT_EQ(copied->name, "STAND");
+    EXPECT_EQ(copied->key, 5u);
+    EXPECT_EQ(copied->priority, 5);
+    EXPECT_EQ(bogey->current_pose_request().lock(), copied);
+
+    // A run loops while its handle lives, and a kept play is left alone by it.
+    puppet::implement_t& body = bogey->implementation();
+    EXPECT_TRUE(body.play("STAND", 3, true).started);
+    auto run = body.start_state_motion("RUN", 111, 0);
+    EXPECT_EQ(body.current_player()->name, "STAND");
+    EXPECT_EQ(body.current_keep(), 1);
+    body.advance(0.25);
+    EXPECT_EQ(body.current_player()->request.lock(), run);
+    EXPECT_TRUE(body.current_player()->loop);
+    run.reset();
+    body.advance(0);
+    EXPECT_EQ(body.current_player()->request.lock(), copied);
+}
+
 TEST_F(PuppetBody, ARequestHearsTheTimeKeysOfItsAnimation) {
     const auto puppet = make('M', u"walker");
     std::vector<std::string> heard;
@@ -261,6 +285,15 @@ TEST_F(PuppetBody, StepsItsNodesInsideEachSubStep) {
     puppet->implementation().advance(0.04);
     ASSERT_EQ(counter->steps.size(), 3u) << "at most a sixtieth of a second each";
     EXPECT_DOUBLE_EQ(counter->steps[0] + counter->steps[1] + counter->steps[2], 0.04);
+    // Time that is no time, or too much to step through, is bounded.
+    counter->steps.clear();
+    puppet->implementation().advance(std::nan(""));
+    puppet->implementation().advance(-1);
+    EXPECT_THAT(counter->steps, ElementsAre(0.0, 0.0));
+    counter->steps.clear();
+    puppet->implementation().advance(1e9);
+    ASSERT_EQ(counter->steps.size(), puppet::implement_t::most_sub_steps);
+    EXPECT_GT(counter->steps.back(), 1e8);
     counter.reset();
     puppet->implementation().advance(0.04);
 }

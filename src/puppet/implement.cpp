@@ -414,8 +414,12 @@ void implement_t::step_player(double seconds) {
             request->callback(key->second);
         }
     };
-    if (seconds == 0 && from == 0) {
-        fire(0, 0, true);
+    if (seconds == 0) {
+        // A player hears its keys at 0 once, when it starts.
+        if (!player.started) {
+            player.started = true;
+            fire(0, 0, true);
+        }
         return;
     }
     if (player.length <= 0) {

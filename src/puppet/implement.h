@@ -76,6 +76,8 @@ struct player_t {
     double time = 0;
     double length = 0;
     bool done = false;
+    /// Its keys at 0 have been told.
+    bool started = false;
     /// The serial of the request that was winning when a one-off play started.
     std::uint64_t winner_serial = 0;
 };

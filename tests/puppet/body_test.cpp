@@ -162,6 +162,7 @@ TEST_F(PuppetBody, ARequestHearsTheTimeKeysOfItsAnimation) {
     std::vector<std::string> heard;
     const auto slide = puppet->implementation().push_pose_request(
         "Slide", [&](std::string_view key) { heard.emplace_back(key); }, 9, false, false, 3, false);
+    puppet->implementation().advance(0);
     puppet->implementation().advance(0.5);
     EXPECT_THAT(heard, ElementsAre("begin", "hit"));
     puppet->implementation().advance(0.6);

@@ -14,9 +14,9 @@ class pose_request_t;
 /// Actors, the HUD and act orders keep it by shared pointer; the body itself is reached through implementation().
 class puppet_t {
 public:
-    /// A model ('M') or sprite body of a catalogue name or a file. `shared_look` lets the body share the materials of
-    /// others of its file; `parked` keeps it out of the scene's steps and passes, for holding its files ready.
-    puppet_t(layer_t& layer, char kind, std::u16string_view name, float scale, bool shared_look, bool parked);
+    /// A model ('M') or sprite body of a catalogue name or a file. `lit` lets the scene's lights shade a sprite;
+    /// `parked` keeps the body out of the scene's steps and passes, for holding its files ready.
+    puppet_t(layer_t& layer, char kind, std::u16string_view name, float scale, bool lit, bool parked);
     /// An effect body, made through the effect body hook.
     puppet_t(layer_t& layer, int number, std::uint8_t listed, std::u16string_view name, float scale, float a, float b,
              bool parked);

@@ -26,7 +26,8 @@ class core_t;
 
 namespace velmora::puppet {
 
-/// Where bodies live: the core that steps them and the 3D world that draws them.
+/// Where bodies live: the core that steps them and the 3D world that draws them. It outlives the bodies made on it,
+/// as the stage outlives its actors.
 class layer_t {
 public:
     layer_t(core::core_t& core, core::has_3d_t& world) : core(core), world(world) {}

@@ -26,6 +26,8 @@ public:
     ~puppet_t();
 
     [[nodiscard]] implement_t& implementation() const { return *implement_; }
+    /// For those that keep the body going after the handle, as a fader that outlives its caller does.
+    [[nodiscard]] const std::shared_ptr<implement_t>& shared_implementation() const { return implement_; }
 
     /// The request whose animation the body shows: that of the running player, else the pending one.
     [[nodiscard]] std::weak_ptr<const pose_request_t> current_pose_request() const;

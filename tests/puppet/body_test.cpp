@@ -321,7 +321,10 @@ TEST_F(PuppetBody, ALocaterOutlivesItsBody) {
     puppet->implementation().advance(0);
     const auto locater = puppet->implementation().make_locater(0);
     EXPECT_EQ(locater->position(), (math::vec3_t{1, 2, 3})) << "a body without locators answers its feet";
+    std::shared_ptr<puppet::implement_t> kept = puppet->shared_implementation();
     puppet.reset();
+    EXPECT_EQ(locater->position(), (math::vec3_t{1, 2, 3})) << "kept by another holder";
+    kept.reset();
     EXPECT_TRUE(std::isnan(locater->position().x));
 }
 

@@ -11,6 +11,7 @@
 #include "scenario/message/back_log.h"
 #include "scenario/message/typing.h"
 #include "scenario/state/waits.h"
+#include "store/save/slot_list.h"
 
 #include <gmock/gmock.h>
 
@@ -26,6 +27,7 @@ using testing::Not;
 constexpr math::point_t gallery_button{210, 522};
 constexpr math::point_t wood_picture{640, 250};
 constexpr math::point_t river_picture{1000, 250};
+constexpr math::point_t walk_button{1070, 646};
 
 class SampleGame : public game_fixture_t {
 protected:
@@ -143,6 +145,28 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     EXPECT_THAT(page(), HasSubstr("The beech wood"));
     reach("Title");
     shot("gallery_again");
+}
+
+TEST_F(SampleGame, SavesAStoryBegunAfterTheEveningWalk) {
+    start();
+    for (int walk = 0; walk < 2; ++walk) {
+        reach("Title");
+        click(walk_button);
+        reach("EffTest");
+        game->hold("Up");
+        long_frames(20);
+        game->release("Up");
+        shot("walk");
+        press({"Escape"});
+    }
+    reach("Title");
+    press({"Return"});
+    choose({"Return"});
+    read_to("They overslept", "wood");
+    press({"F6"});
+    press({"Return", "Return"});
+    shot("saved");
+    EXPECT_THAT(os::to_utf8(velmora::data::slot_entry(0).header.title), HasSubstr("Beech"));
 }
 
 TEST_F(SampleGame, TakesTheOtherWayInJapaneseOnALargeScreen) {

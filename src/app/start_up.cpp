@@ -2,6 +2,7 @@
 
 #include "app/hooks.h"
 #include "app/log_header.h"
+#include "app/main_loop.h"
 #include "app/start_script.h"
 #include "app/window/icon.h"
 #include "app/window/main_window.h"
@@ -150,6 +151,7 @@ void start_input() {
     if (FAILED(DIApplication::Initialize())) {
         return;
     }
+    DIApplication::taken_by_window = taken_by_shortcut;
     DIApplication::SetMouseDevice();
     DIApplication::SetKeyboardDevice();
     settings::load(PadEnable);

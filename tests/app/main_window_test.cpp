@@ -138,6 +138,11 @@ TEST_F(MainWindow, BringsAStoredPlaceOffTheMonitorBackOntoIt) {
 }
 
 TEST_F(MainWindow, SwitchesToFullScreenAndBack) {
+    int enter_presses = 0;
+    probe->paint = [&] {
+        const auto& keys = DIApplication::get()->keys();
+        enter_presses += keys.pressed(VK_RETURN) + keys.pressed(VK_NUMPADENTER);
+    };
     const auto alt_enter = [&] {
         game->hold("Left Alt");
         game->key("Return");
@@ -160,6 +165,10 @@ TEST_F(MainWindow, SwitchesToFullScreenAndBack) {
     alt_enter();
     EXPECT_TRUE(is_framed() && D3D_App().present_parameters().windowed);
     EXPECT_GT(window::main_surface()->reserved_height(), 0);
+    game->frames(2);
+    EXPECT_EQ(enter_presses, 0) << "the key that switches the screen turns no page";
+    game->key("Return");
+    EXPECT_EQ(enter_presses, 1);
 }
 
 TEST_F(MainWindow, GoesBackAndReportsWhenASwitchHasFailed) {

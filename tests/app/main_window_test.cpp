@@ -297,6 +297,7 @@ TEST_F(MainWindow, EnablesItsMenuItemsByWhatIsGoingOn) {
     hooks().scenario.status = [&] { return status; };
     hooks().front_end.message_box_open = [&] { return question; };
     hooks().store.quick_save_exists = [] { return false; };
+    hooks().front_end.nothing_to_save = [] { return false; };
     EXPECT_TRUE(enabled(command::quick_save) && enabled(command::skip_mode) && enabled(command::post_screenshot));
     EXPECT_FALSE(enabled(command::quick_load) || enabled(command::maker_site));
 

@@ -77,12 +77,32 @@ void load_settings() {
     settings::derive_sound_levels();
 }
 
+/// The player has chosen another language than the one that the game began in, before anything showed its texts or
+/// read its files: the game goes on in the chosen one.
+void switch_to_chosen_language() {
+    if (INTERNATIONAL::stored_language() == GetLocalizeInfo().langid) {
+        return;
+    }
+    UnmountPakFiles();
+    reset_localization();
+    open_files();
+    set_up_dialogs();
+    DebugPrintW(u"Locale           %s", GetLocalizeInfo().tag);
+}
+
 bool settle_language() {
     const auto& languages = GetLocalizeInfo().languages;
     if (languages.size() == 1 && languages.front().langid != 0) {
         INTERNATIONAL::store_language(languages.front().langid);
     }
-    return languages.size() < 2 || INTERNATIONAL::stored_language() || goes_on(hooks().dialogs.choose_language());
+    if (languages.size() < 2 || INTERNATIONAL::stored_language()) {
+        return true;
+    }
+    if (!goes_on(hooks().dialogs.choose_language())) {
+        return false;
+    }
+    switch_to_chosen_language();
+    return true;
 }
 
 bool settle_network() {

@@ -1,5 +1,6 @@
 // Plays the sample game from end to end with keys and clicks. FOLGRIN_SHOTS keeps a picture of each stop.
 
+#include "app/dialogs/language_dialog.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "data/locale/localize_info.h"
@@ -15,7 +16,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -167,6 +171,32 @@ TEST_F(SampleGame, SavesAStoryBegunAfterTheEveningWalk) {
     press({"Return", "Return"});
     shot("saved");
     EXPECT_THAT(os::to_utf8(velmora::data::slot_entry(0).header.title), HasSubstr("Beech"));
+}
+
+TEST_F(SampleGame, PlaysAtOnceInTheLanguageChosenAtTheFirstStart) {
+    constexpr int language_list = 1439;
+    std::vector<std::string> titles;
+    start([&](dialog::user_t& user) {
+        titles.push_back(os::to_utf8(user.dialog().title));
+        if (user.dialog().id == app::language_dialog_id) {
+            const auto& items = user[language_list].items;
+            const auto japanese = std::ranges::find(items, 0x411, &dialog::item_t::data);
+            ASSERT_NE(japanese, items.end());
+            user.select(language_list, static_cast<int>(japanese - items.begin()));
+        }
+        if (!user.click(IDNO)) {
+            user.accept();
+        }
+    });
+    reach("Title");
+    ASSERT_GE(titles.size(), 2U);
+    const auto japanese_text = [](std::string_view text) {
+        return std::ranges::any_of(text, [](char unit) { return static_cast<unsigned char>(unit) >= 0x80; });
+    };
+    EXPECT_PRED1(japanese_text, titles[1]) << "the network question";
+    shot("title");
+    press({"Return"});
+    read_to("まだ湖に舟が", "village");
 }
 
 TEST_F(SampleGame, TakesTheOtherWayInJapaneseOnALargeScreen) {

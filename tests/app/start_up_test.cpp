@@ -109,9 +109,12 @@ TEST_F(StartUp, LeavesARunningInstanceAlone) {
     const instance_lock_t first_instance;
     RegistryWriteDword(1, u"main", u"SafetyQuit");
     test::write_file(write_folder() / "folgrin_3.log", std::string_view("o\0k\0", 4));
+    log.take();
     EXPECT_EQ(dialogs_shown(), "end");
     EXPECT_EQ(text_of_log(write_folder()), "ok");
     EXPECT_EQ(safety_quit(), 1);
+    EXPECT_THAT(log.take(), AllOf(HasSubstr("folgrin_3 is running already."), Not(ContainsRegex("error|not found"))))
+        << "it loads nothing";
 }
 
 TEST_F(StartUp, SaysWhatIsWrongWithTheStartScriptAndStillCloses) {

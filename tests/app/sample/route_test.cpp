@@ -4,6 +4,7 @@
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "data/locale/localize_info.h"
+#include "effect/scene_mgr.h"
 #include "foundation/system/registry.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
@@ -132,6 +133,7 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     shot("continued");
     ASSERT_THAT(page(), HasSubstr("The bigger half"));
     EXPECT_THAT(game->screen().at(1024, 280), IsColor(fox));
+    EXPECT_TRUE(CSceneMgr::Get() && CSceneMgr::Get()->visible) << "the leaves fall as they did";
 
     // Both choices have come through the save.
     read_to("A thousand fireflies", "ending");

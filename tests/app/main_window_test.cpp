@@ -1,12 +1,15 @@
+#include "app/dialogs/settings/settings_dialog.h"
 #include "app/hooks.h"
 #include "app/main_loop.h"
 #include "app/support/idle_game.h"
 #include "app/window/window_menu.h"
+#include "data/locale/localize_info.h"
 #include "device/d3d/app.h"
 #include "device/input/di_application.h"
 #include "foundation/strings/work_buffers.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/message_box.h"
+#include "platform/dialog/user.h"
 #include "platform/graphics/picture.h"
 #include "platform/window/displays.h"
 #include "platform/window/gl_surface.h"
@@ -311,6 +314,23 @@ TEST_F(MainWindow, EnablesItsMenuItemsByWhatIsGoingOn) {
     question = true;
     EXPECT_FALSE(enabled(command::exit) || enabled(command::settings) || enabled(command::return_to_title) ||
                  enabled(command::post_screenshot));
+}
+
+TEST_F(MainWindow, NamesSkippingInTheMenuBarAsTheSettingsDo) {
+    for (const bool japanese : {false, true}) {
+        if (japanese) {
+            INTERNATIONAL::store_language(0x411);
+            start();
+        }
+        dialog::dialog_t frame{app::settings_dialog_id, u"settings", {369, 263}};
+        app::CreateSettingsPage(frame, command::message_page);
+        dialog::menu_t menu = current_menu();
+        std::u16string name = menu.find(command::skip_mode)->text;
+        name.resize(name.find_first_of(u"(\t"));
+        std::erase(name, u'&');
+        EXPECT_EQ(name, dialog::user_t(frame)[1419].text) << GetLocalizeInfo().langid;
+        frame.close_page();
+    }
 }
 
 TEST_F(MainWindow, KeepsTheLastTypedCharacters) {

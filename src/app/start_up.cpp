@@ -2,9 +2,11 @@
 
 #include "app/hooks.h"
 #include "app/log_header.h"
+#include "app/main_loop.h"
 #include "app/start_script.h"
 #include "app/window/icon.h"
 #include "app/window/main_window.h"
+#include "data/locale/caption.h"
 #include "data/locale/localize_info.h"
 #include "data/locale/messages.h"
 #include "device/d3d/app.h"
@@ -13,11 +15,14 @@
 #include "foundation/files/archives.h"
 #include "foundation/files/base_folders.h"
 #include "foundation/files/file_kinds.h"
+#include "foundation/files/file_lookup.h"
 #include "foundation/system/log.h"
 #include "foundation/system/product.h"
 #include "foundation/system/system_report.h"
 #include "platform/dialog/appearance.h"
 #include "platform/dialog/message_box.h"
+#include "platform/os/code_page.h"
+#include "platform/os/path.h"
 #include "platform/window/main_window.h"
 #include "process/cursor/cursor.h"
 #include "process/cursor/cursor_table.h"
@@ -25,6 +30,7 @@
 #include "process/display/screen_mode.h"
 #include "process/message_box.h"
 #include "process/run_state.h"
+#include "script/host.h"
 #include "settings/devices.h"
 #include "settings/message_window.h"
 #include "settings/options.h"
@@ -46,11 +52,48 @@ bool goes_on(start_answer_t answer) {
     return answer == start_answer_t::go_on;
 }
 
+constexpr caption_t damaged_archive_text{
+    u"The game cannot start: its file \"%s\" is damaged.\n\n%S",
+    u"ゲームのファイル「%s」が壊れているため、ゲームを始められません。\n\n%S",
+};
+constexpr caption_t no_game_text{
+    u"The game cannot start: the folder \"%s\" holds no game. Its first script \"%s\" is missing.",
+    u"フォルダー「%s」にゲームがないため、ゲームを始められません。最初のスクリプト「%s」がありません。",
+};
+
+constexpr std::u16string_view start_script_name = u"start";
+
+/// The archives that the last mount left out.
+std::vector<pak_failure_t> damaged_archives;
+
 // The archives come before crash recovery, whose texts may lie in them.
 void open_files() {
+    KeepLogUntilNamed();
     apply_localization();
     InitFileKinds(os::format(u"%s\\%s", maker_folder_name, product_id));
-    MountPakFiles(CreateFileName(FILE_KIND::plain, u"*.pak"));
+    damaged_archives.clear();
+    MountPakFiles(CreateFileName(FILE_KIND::plain, u"*.pak"), &damaged_archives);
+}
+
+std::u16string shown_path(std::u16string_view path) {
+    return os::from_utf8(os::to_native_path(path));
+}
+
+/// Tells the player, and the log, when the game's own files cannot carry a game.
+bool game_folder_is_sound() {
+    std::u16string complaint;
+    if (!damaged_archives.empty()) {
+        const pak_failure_t& first = damaged_archives.front();
+        complaint = os::format(damaged_archive_text.text(), shown_path(first.path), first.reason);
+    } else if (const std::u16string start = script_path(start_script_name); !ResolveFilePath(start)) {
+        complaint = os::format(no_game_text.text(), shown_path(ProgramFolder()), shown_path(FindDataFile(start)));
+    }
+    if (complaint.empty()) {
+        return true;
+    }
+    DebugPrintW(u"error: %s", complaint);
+    show_error(complaint);
+    return false;
 }
 
 void set_up_dialogs() {
@@ -76,12 +119,32 @@ void load_settings() {
     settings::derive_sound_levels();
 }
 
+/// The player has chosen another language than the one that the game began in, before anything showed its texts or
+/// read its files: the game goes on in the chosen one.
+void switch_to_chosen_language() {
+    if (INTERNATIONAL::stored_language() == GetLocalizeInfo().langid) {
+        return;
+    }
+    UnmountPakFiles();
+    reset_localization();
+    open_files();
+    set_up_dialogs();
+    DebugPrintW(u"Locale           %s", GetLocalizeInfo().tag);
+}
+
 bool settle_language() {
     const auto& languages = GetLocalizeInfo().languages;
     if (languages.size() == 1 && languages.front().langid != 0) {
         INTERNATIONAL::store_language(languages.front().langid);
     }
-    return languages.size() < 2 || INTERNATIONAL::stored_language() || goes_on(hooks().dialogs.choose_language());
+    if (languages.size() < 2 || INTERNATIONAL::stored_language()) {
+        return true;
+    }
+    if (!goes_on(hooks().dialogs.choose_language())) {
+        return false;
+    }
+    switch_to_chosen_language();
+    return true;
 }
 
 bool settle_network() {
@@ -150,6 +213,7 @@ void start_input() {
     if (FAILED(DIApplication::Initialize())) {
         return;
     }
+    DIApplication::taken_by_window = taken_by_shortcut;
     DIApplication::SetMouseDevice();
     DIApplication::SetKeyboardDevice();
     settings::load(PadEnable);
@@ -182,6 +246,9 @@ bool start_up(sound_output_t sound) {
     }
     create_log_file();
     write_log_header();
+    if (!game_folder_is_sound()) {
+        return false;
+    }
     D3DApp::CreateDirect3D();
     load_settings();
     if (!settle_language()) {

@@ -13,6 +13,12 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 using namespace testing;
@@ -103,9 +109,12 @@ TEST_F(StartUp, LeavesARunningInstanceAlone) {
     const instance_lock_t first_instance;
     RegistryWriteDword(1, u"main", u"SafetyQuit");
     test::write_file(write_folder() / "folgrin_3.log", std::string_view("o\0k\0", 4));
+    log.take();
     EXPECT_EQ(dialogs_shown(), "end");
     EXPECT_EQ(text_of_log(write_folder()), "ok");
     EXPECT_EQ(safety_quit(), 1);
+    EXPECT_THAT(log.take(), AllOf(HasSubstr("folgrin_3 is running already."), Not(ContainsRegex("error|not found"))))
+        << "it loads nothing";
 }
 
 TEST_F(StartUp, SaysWhatIsWrongWithTheStartScriptAndStillCloses) {
@@ -122,6 +131,35 @@ TEST_F(StartUp, SaysWhatIsWrongWithTheStartScriptAndStillCloses) {
         run_command(command::exit);
         EXPECT_FALSE(game->running());
         EXPECT_EQ(safety_quit(), 0);
+    }
+}
+
+TEST_F(StartUp, TellsThePlayerWhatIsWrongWithTheGameFolderAndEnds) {
+    const std::filesystem::path archive = test::game_folder() / "game.pak";
+    const auto cut_archive = [&] { std::filesystem::resize_file(archive, std::filesystem::file_size(archive) / 2); };
+    const auto empty_folder = [&] { std::filesystem::remove(archive); };
+    const std::tuple<std::function<void()>, std::string, std::string_view> cases[] = {
+        {cut_archive, "its file \"" + archive.string() + "\" is damaged.\n\nAn entry does not fit the file.",
+         "OpenPakFile: error. An entry does not fit the file."},
+        {empty_folder,
+         "holds no game. Its first script \"" + (test::game_folder() / "script/start.scb").string() + "\" is missing.",
+         "Locale"},
+    };
+    for (const auto& [damage, complaint, early_line] : cases) {
+        damage();
+        std::vector<std::string> boxes;
+        start([&](dialog::user_t& user) {
+            if (user.dialog().id == dialog::message_box_id) {
+                boxes.push_back(os::to_utf8(user[dialog::message_text_id].text));
+            }
+            user.accept();
+        });
+        EXPECT_FALSE(game->running());
+        ASSERT_EQ(boxes.size(), 1U);
+        EXPECT_THAT(boxes[0], HasSubstr(complaint));
+        EXPECT_THAT(text_of_log(write_folder()), HasSubstr(complaint)) << "the log has it too";
+        EXPECT_THAT(text_of_log(write_folder()), HasSubstr(early_line)) << "said before the log was made";
+        EXPECT_NE(safety_quit(), 1);
     }
 }
 

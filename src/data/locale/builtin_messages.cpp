@@ -33,13 +33,13 @@ constexpr numbered_text_t system_texts[] = {
 
     {20, u"Speed: %s"},
     {28, u"How opaque the message window is, from 0 (clear) to 255 (solid)."},
-    {29, u"Keeps fast-forwarding for as long as possible."},
+    {29, u"Keeps skipping for as long as possible."},
     {30, u"Switches between the summary and the whole log."},
     {31, u"Copies the system information to the clipboard, ready to paste into a mail to support."},
     {32, u"Stops the voice when you go on to the next message."},
     {33, u"How soon auto mode goes on to the next message."},
     {34, u"Shows readings above words that have them."},
-    {35, u"Also fast-forwards through messages that you have not read yet."},
+    {35, u"Also skips messages that you have not read yet."},
     {36, u"In auto mode, skips lines that have no voice."},
 
     // Speeds of auto mode.

@@ -1,0 +1,49 @@
+#include "effect/engine/recipes.h"
+
+#include "effect/classes/standing_emitters.h"
+#include "effect/lightning.h"
+#include "effect/sound.h"
+
+#include <algorithm>
+#include <array>
+
+namespace efEffect::recipes {
+namespace {
+
+// A crackling ball of blue lightning.
+held_effect_t thunder_ball(const EffectParam& param) {
+    SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
+    PlaySoundEffect("ef153", 100, 0);
+    PlaySoundEffect("ef098", 100, 0);
+    return {};
+}
+
+struct entry_t {
+    std::int32_t number;
+    recipe_fn recipe;
+};
+
+// By number. A number that is not here waits for its classes.
+constexpr std::array recipes{
+    entry_t{36, thunder_ball},
+    entry_t{106, default_smoke},
+};
+
+static_assert(std::ranges::is_sorted(recipes, {}, &entry_t::number));
+
+} // namespace
+
+held_effect_t default_smoke(const EffectParam& param) {
+    std::unique_ptr<CSmokeTest> smoke = SpawnSmokeTest(param.position, param.scale.x);
+    smoke->run_time = default_smoke_seconds;
+    // The table owns it from here, and deletes it when it has puffed.
+    smoke.release()->Register(CEffect::newest_free_slot);
+    return {};
+}
+
+recipe_fn find_recipe(std::int32_t number) {
+    const auto* found = std::ranges::lower_bound(recipes, number, {}, &entry_t::number);
+    return found != recipes.end() && found->number == number ? found->recipe : nullptr;
+}
+
+} // namespace efEffect::recipes

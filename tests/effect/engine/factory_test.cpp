@@ -1,0 +1,229 @@
+#include "effect/classes/standing_emitters.h"
+#include "effect/engine/factory.h"
+#include "effect/engine/recipe_kit.h"
+#include "effect/engine/recipes.h"
+#include "effect/engine/variant_colours.h"
+#include "effect/lightning.h"
+#include "effect/support/effect_recorder.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+
+namespace test {
+namespace {
+
+using efEffect::CSmokeTest;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class EffectFactory : public effect_recorder_t {};
+
+EffectParam param_of(std::int32_t number) {
+    EffectParam param;
+    param.number = number;
+    param.position = {1, 0, 2};
+    param.target = {6, 0, 2};
+    param.scale = {1, 1, 1};
+    param.set_first(1.0f);
+    return param;
+}
+
+TEST_F(EffectFactory, NumbersWithoutARecipeGiveOneGreySmokeThatEnds) {
+    for (const std::int32_t number : {0, -1, 732, std::numeric_limits<std::int32_t>::min(), 106, 108, 109}) {
+        SCOPED_TRACE(number);
+        EXPECT_FALSE(CreateEffectAt(number, {1, 0, 2}));
+        const std::vector<CSmokeTest*> smoke = effects_of<CSmokeTest>();
+        ASSERT_EQ(smoke.size(), 1u);
+        EXPECT_EQ(smoke[0]->colour(), 0x80808080u);
+        EXPECT_EQ(smoke[0]->position(), (math::vec3_t{1, 0, 2}));
+        EXPECT_EQ(smoke[0]->size(), 1.0f);
+        // A puff every 0.06 s of three billboards: 0.1 s passes one mark, 0.2 s two more.
+        frame(0);
+        EXPECT_EQ(frame(0.1).billboards[2], 3u);
+        EXPECT_EQ(frame(0.1).billboards[2], 9u);
+        EXPECT_TRUE(run_to_end(10));
+        EXPECT_THAT(effects_of<CSmokeTest>(), IsEmpty());
+    }
+}
+
+TEST_F(EffectFactory, HeldNumbersAreTheListedEightyNine) {
+    int held = 0;
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        held += is_held_effect(number) ? 1 : 0;
+    }
+    EXPECT_EQ(held, 89);
+    for (const std::int32_t number : {96, 105, 107, 142, 145, 332, 469, 480, 673, 711, 714, 721}) {
+        EXPECT_TRUE(is_held_effect(number)) << number;
+    }
+    for (const std::int32_t number : {0, 95, 106, 108, 109, 128, 139, 140, 148, 154, 244, 732}) {
+        EXPECT_FALSE(is_held_effect(number)) << number;
+    }
+}
+
+TEST_F(EffectFactory, SharedRecipesPointAtTheirModel) {
+    struct case_t {
+        std::int32_t number;
+        std::int32_t model;
+    };
+    for (const auto& [number, model] :
+         {case_t{161, 12}, case_t{33, 32}, case_t{109, 106}, case_t{0, 106}, case_t{732, 106}, case_t{147, 146},
+          case_t{270, 248}, case_t{487, 481}, case_t{12, 12}, case_t{244, 244}, case_t{1, 1}}) {
+        EXPECT_EQ(shared_recipe(number), model) << number;
+    }
+}
+
+TEST_F(EffectFactory, AThunderBallCracklesAndEnds) {
+    EffectParam param = param_of(36);
+    param.scale = {2, 2, 2};
+    EXPECT_FALSE(CreateEffect(param));
+    const std::vector<CThunderBall*> balls = effects_of<CThunderBall>();
+    ASSERT_EQ(balls.size(), 1u);
+    EXPECT_THAT(take_sounds(), ElementsAre("ef153", "ef098"));
+    EXPECT_TRUE(run_to_end(5));
+}
+
+TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
+    const std::vector<std::int32_t> waiting = waiting_effect_numbers();
+    EXPECT_FALSE(std::ranges::binary_search(waiting, 36));
+    EXPECT_FALSE(std::ranges::binary_search(waiting, 108));
+    EXPECT_TRUE(std::ranges::binary_search(waiting, 1));
+    // A waiting number makes nothing at all, not a stand-in.
+    EXPECT_FALSE(CreateEffectAt(1, {}));
+    EXPECT_EQ(live_effects(), 0u);
+    std::cout << waiting.size() << " of 731 effect numbers wait for their classes:\n";
+    for (const std::int32_t number : waiting) {
+        std::cout << "  " << number << ": " << effect_recipe_builders(number) << '\n';
+    }
+}
+
+TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        SCOPED_TRACE(number);
+        {
+            held_effect_t held = CreateEffect(param_of(number));
+            if (held && held.is_owned()) {
+                held.enter_table();
+            }
+            EXPECT_TRUE(run_to_end(60)) << "effect number " << number << " never ends";
+        }
+        CEffect::ClearAll();
+        EXPECT_EQ(live_effects(), 0u);
+    }
+}
+
+// Only held numbers hand anything back; held objects are handles that know when their effect is gone.
+
+class probe_effect_t : public CEffect {
+public:
+    probe_effect_t(bool* deleted, std::int32_t mode) : CEffect(16, 1, 1, 0, mode), deleted_(deleted) {}
+    ~probe_effect_t() override { *deleted_ = true; }
+    bool Update(double) override { return keep; }
+    bool keep = true;
+
+private:
+    bool* deleted_;
+};
+
+TEST_F(EffectFactory, AnOwnedHeldEffectIsDeletedWithItsHandle) {
+    bool deleted = false;
+    {
+        held_effect_t held = held_effect_t::owned(std::make_unique<probe_effect_t>(&deleted, CEffect::no_registration));
+        EXPECT_TRUE(held.is_owned());
+        EXPECT_FALSE(held.ended());
+        EXPECT_NE(held.get(), nullptr);
+    }
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(EffectFactory, AnOwnedHeldEffectInTheTableEndsButStaysTheHandles) {
+    bool deleted = false;
+    held_effect_t held = held_effect_t::owned(std::make_unique<probe_effect_t>(&deleted, CEffect::no_registration));
+    auto* probe = static_cast<probe_effect_t*>(held.get());
+    held.enter_table();
+    EXPECT_TRUE(probe->IsRegistered());
+    frame(0);
+    probe->keep = false;
+    frame(0.1);
+    EXPECT_TRUE(held.ended());
+    EXPECT_EQ(held.get(), nullptr);
+    EXPECT_FALSE(deleted);
+    held = {};
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(EffectFactory, HeldEffectsKnowTheyEndedAfterClearAll) {
+    bool owned_deleted = false;
+    bool watched_deleted = false;
+    held_effect_t owned =
+        held_effect_t::owned(std::make_unique<probe_effect_t>(&owned_deleted, CEffect::no_registration));
+    owned.enter_table();
+    held_effect_t watched = held_effect_t::watched(new probe_effect_t(&watched_deleted, CEffect::newest_free_slot));
+    EXPECT_FALSE(watched.is_owned());
+    CEffect::ClearAll();
+    EXPECT_TRUE(owned.ended());
+    EXPECT_FALSE(owned_deleted);
+    EXPECT_TRUE(watched.ended());
+    EXPECT_TRUE(watched_deleted);
+    EXPECT_EQ(watched.get(), nullptr);
+}
+
+TEST_F(EffectFactory, AWatchedEffectRunsOnWhenItsHandleIsDroppedAndEndsOnRequest) {
+    bool deleted = false;
+    auto* probe = new probe_effect_t(&deleted, CEffect::newest_free_slot);
+    { held_effect_t dropped = held_effect_t::watched(probe); }
+    EXPECT_FALSE(deleted);
+    held_effect_t held = held_effect_t::watched(probe);
+    held.end();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(held.get(), nullptr);
+    EXPECT_EQ(live_effects(), 0u);
+}
+
+TEST(EffectRecipes, RepeatCountsAreBoundedAndNaNSafe) {
+    using efEffect::recipes::max_repeats;
+    using efEffect::recipes::repeat_count;
+    struct case_t {
+        double value;
+        std::int32_t count;
+    };
+    for (const auto& [value, count] :
+         {case_t{3.7, 3}, case_t{1, 1}, case_t{0.99, 0}, case_t{0, 0}, case_t{-4, 0},
+          case_t{std::numeric_limits<double>::quiet_NaN(), 0}, case_t{std::numeric_limits<double>::infinity(), 256},
+          case_t{1e30, 256}, case_t{255.5, 255}}) {
+        EXPECT_EQ(repeat_count(value), count) << value;
+    }
+    EXPECT_EQ(max_repeats, 256);
+}
+
+TEST(EffectRecipes, ColoursByVariantFallBackToTheDefault) {
+    using efEffect::recipes::colour_pair_t;
+    using efEffect::recipes::variant_colours;
+    EXPECT_EQ(variant_colours(6, 0).a, 0x64FFFFFFu);
+    EXPECT_EQ(variant_colours(6, 7).a, 0x64FFFFFFu);
+    EXPECT_EQ(variant_colours(6, 3).a, 0x5064FA14u);
+    EXPECT_EQ(variant_colours(673, 2), (colour_pair_t{0xC832C832, 0x78145014}));
+    EXPECT_EQ(variant_colours(673, 2), variant_colours(673, 3));
+    EXPECT_EQ(variant_colours(673, 7), (colour_pair_t{0xC86464C8, 0x783232C8}));
+    EXPECT_EQ(variant_colours(331, -5), (colour_pair_t{0x646464C8, 0x786464C8}));
+    EXPECT_EQ(variant_colours(461, 7), (colour_pair_t{0xC8C86432, 0xF0C83232}));
+    EXPECT_EQ(variant_colours(511, 7).a, 0xC86464C8u);
+    EXPECT_EQ(variant_colours(606, 8).a, 0x64787878u);
+}
+
+TEST_F(EffectFactory, StageBuildsClearTheFlagAfterwards) {
+    bool deleted = false;
+    CEffect::StageFlag = true;
+    probe_effect_t* inside = nullptr;
+    efEffect::recipes::build_on_stage([&] { inside = new probe_effect_t(&deleted, CEffect::newest_free_slot); });
+    EXPECT_FALSE(CEffect::StageFlag);
+    EXPECT_EQ(inside->updateMask, 2u);
+    bool after_deleted = false;
+    auto* after = new probe_effect_t(&after_deleted, CEffect::newest_free_slot);
+    EXPECT_EQ(after->updateMask, 1u);
+}
+
+} // namespace
+} // namespace test

@@ -8,6 +8,7 @@
 #include "app/hooks.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
+#include "puppet/effect_body.h"
 #include "store/life_cycle.h"
 #include "store/save/slot_menu.h"
 #include "ui/frame_menu/menu.h"
@@ -66,6 +67,7 @@ void connect_subsystems() {
     connect_front_end();
     connect_dialogs(hooks().dialogs);
     connect_settings_dialogs(hooks().dialogs);
+    velmora::puppet::effect_body_hook() = velmora::puppet::make_effect_body;
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "effect/engine/recipes.h"
 
+#include "effect/classes/particles.h"
 #include "effect/classes/standing_emitters.h"
 #include "effect/lightning.h"
 #include "effect/sound.h"
@@ -18,6 +19,16 @@ held_effect_t thunder_ball(const EffectParam& param) {
     return {};
 }
 
+// Eight shock-wave rings on top of each other.
+held_effect_t shock_rings(const EffectParam& param) {
+    for (int i = 0; i < 8; ++i) {
+        SpawnMeshRing(param.position, 0x3C6464C8, param.scale.x * 3, 0x4664FA14, 1, 0.7);
+    }
+    PlaySoundEffect("ef70z2", 100, 0);
+    PlaySoundEffect("ef933", 100, 0);
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -27,6 +38,7 @@ struct entry_t {
 constexpr std::array recipes{
     entry_t{36, thunder_ball},
     entry_t{106, default_smoke},
+    entry_t{320, shock_rings},
 };
 
 static_assert(std::ranges::is_sorted(recipes, {}, &entry_t::number));

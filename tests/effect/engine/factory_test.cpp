@@ -4,6 +4,7 @@
 #include "effect/engine/recipes.h"
 #include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
+#include "effect/model.h"
 #include "effect/support/effect_recorder.h"
 
 #include <gmock/gmock.h>
@@ -83,6 +84,23 @@ TEST_F(EffectFactory, AThunderBallCracklesAndEnds) {
     ASSERT_EQ(balls.size(), 1u);
     EXPECT_THAT(take_sounds(), ElementsAre("ef153", "ef098"));
     EXPECT_TRUE(run_to_end(5));
+}
+
+TEST_F(EffectFactory, EightShockRingsWidenToThreeTimesTheScale) {
+    EffectParam param = param_of(320);
+    param.scale = {2, 2, 2};
+    EXPECT_FALSE(CreateEffect(param));
+    const std::vector<CEffectModel*> rings = effects_of<CEffectModel>();
+    ASSERT_EQ(rings.size(), 8u);
+    EXPECT_EQ(rings[0]->colorA, 0x3C6464C8u);
+    EXPECT_EQ(rings[0]->colorB, 0x4664FA14u);
+    EXPECT_EQ(rings[0]->lifetime, 0.7);
+    EXPECT_THAT(take_sounds(), ElementsAre("ef70z2", "ef933"));
+    frame(0);
+    frame(0.35);
+    // Three times the scale at the end, by a square root: 6 x sqrt(1/2) at half the life.
+    EXPECT_NEAR(rings[0]->scale.x, 4.243f, 1e-3f);
+    EXPECT_TRUE(run_to_end(2));
 }
 
 TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {

@@ -1,7 +1,10 @@
 #include "effect/engine/recipes.h"
 
+#include "effect/billboard.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/rays.h"
 #include "effect/classes/standing_emitters.h"
+#include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
 #include "effect/sound.h"
 
@@ -10,6 +13,25 @@
 
 namespace efEffect::recipes {
 namespace {
+
+// Two waves, 0.1 s apart, of two rings coloured by the variant, a wide white ring and a burst of rays.
+held_effect_t ring_waves(const EffectParam& param) {
+    const std::uint32_t ring_colour = variant_colours(6, param.variant).a;
+    for (int j = 0; j < 2; ++j) {
+        const double wave = -0.1 * j;
+        for (int i = 0; i < 2; ++i) {
+            if (CBillboard* ring = SpawnBillboard(u"circle_11", 0.4, param.position, 40.0f, ring_colour, 5)) {
+                ring->age = -0.08 * i + wave;
+            }
+        }
+        if (CBillboard* wide = SpawnBillboard(u"circle_04", 0.4, param.position, 80.0f, 0x64FFFFFF, 5)) {
+            wide->age = wave;
+        }
+        auto* rays = new CConcentrate(param.position, 0x786464C8, 5, 0.15, 0.005, 40.0f, 0.2f);
+        rays->elapsed = wave;
+    }
+    return {};
+}
 
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
@@ -36,6 +58,7 @@ struct entry_t {
 
 // By number. A number that is not here waits for its classes.
 constexpr std::array recipes{
+    entry_t{6, ring_waves},
     entry_t{36, thunder_ball},
     entry_t{106, default_smoke},
     entry_t{320, shock_rings},

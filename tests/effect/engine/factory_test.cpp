@@ -1,3 +1,5 @@
+#include "effect/billboard.h"
+#include "effect/classes/rays.h"
 #include "effect/classes/standing_emitters.h"
 #include "effect/engine/factory.h"
 #include "effect/engine/recipe_kit.h"
@@ -6,6 +8,7 @@
 #include "effect/lightning.h"
 #include "effect/model.h"
 #include "effect/support/effect_recorder.h"
+#include "effect/vertex_mgr.h"
 
 #include <gmock/gmock.h>
 
@@ -84,6 +87,31 @@ TEST_F(EffectFactory, AThunderBallCracklesAndEnds) {
     ASSERT_EQ(balls.size(), 1u);
     EXPECT_THAT(take_sounds(), ElementsAre("ef153", "ef098"));
     EXPECT_TRUE(run_to_end(5));
+}
+
+TEST_F(EffectFactory, TwoWavesOfRingsTakeTheirColourFromTheVariant) {
+    struct case_t {
+        std::int32_t variant;
+        std::uint32_t colour;
+    };
+    for (const auto& [variant, colour] : {case_t{0, 0x64FFFFFF}, case_t{7, 0x64FFFFFF}, case_t{3, 0x5064FA14}}) {
+        EffectParam param = param_of(6);
+        param.variant = variant;
+        EXPECT_FALSE(CreateEffect(param));
+        EXPECT_EQ(effects_of<efEffect::CConcentrate>().size(), 2u);
+        const CVertexMgr* rings = CVertexMgr::Find(5);
+        ASSERT_NE(rings, nullptr);
+        std::vector<double> ages;
+        for (const CBillboard* ring : rings->Billboards()) {
+            ASSERT_NE(ring, nullptr);
+            ages.push_back(ring->age);
+            EXPECT_EQ(ring->initial.color, ring->lifetime == 0.4 && ages.size() % 3 != 0 ? colour : 0x64FFFFFFu);
+        }
+        // Wave 0: rings at 0 and -0.08 s, the wide ring at 0; wave 1 all 0.1 s later.
+        EXPECT_THAT(ages, testing::ElementsAre(0.0, testing::DoubleNear(-0.08, 1e-12), 0.0, -0.1,
+                                               testing::DoubleNear(-0.18, 1e-12), -0.1));
+        EXPECT_TRUE(run_to_end(5));
+    }
 }
 
 TEST_F(EffectFactory, EightShockRingsWidenToThreeTimesTheScale) {

@@ -3,6 +3,7 @@
 #include "effect/billboard.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/rays.h"
+#include "effect/classes/smoke.h"
 #include "effect/classes/standing_emitters.h"
 #include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
@@ -33,6 +34,12 @@ held_effect_t ring_waves(const EffectParam& param) {
     return {};
 }
 
+// A puff of pale dust and a smaller one beside it.
+held_effect_t dust_puff(const EffectParam& param) {
+    SpawnDustPuff(param.position, 0xA0F0F0F0, param.scale.x, nullptr, 0);
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -58,10 +65,8 @@ struct entry_t {
 
 // By number. A number that is not here waits for its classes.
 constexpr std::array recipes{
-    entry_t{6, ring_waves},
-    entry_t{36, thunder_ball},
-    entry_t{106, default_smoke},
-    entry_t{320, shock_rings},
+    entry_t{6, ring_waves},  entry_t{36, thunder_ball}, entry_t{106, default_smoke},
+    entry_t{139, dust_puff}, entry_t{320, shock_rings},
 };
 
 static_assert(std::ranges::is_sorted(recipes, {}, &entry_t::number));

@@ -131,6 +131,19 @@ TEST_F(EffectFactory, EightShockRingsWidenToThreeTimesTheScale) {
     EXPECT_TRUE(run_to_end(2));
 }
 
+TEST_F(EffectFactory, APaleDustPuffIsTwoPuffsAtTheScale) {
+    EffectParam param = param_of(139);
+    param.scale = {4, 4, 4};
+    EXPECT_FALSE(CreateEffect(param));
+    const CVertexMgr* puffs = CVertexMgr::Find(2);
+    ASSERT_NE(puffs, nullptr);
+    ASSERT_EQ(puffs->BillboardCount(), 2u);
+    EXPECT_EQ(puffs->Billboards()[0]->initial.color, 0xA0F0F0F0u);
+    // A quarter of the scale above the position.
+    EXPECT_EQ(puffs->Billboards()[0]->initial.pos, (math::vec3_t{1, 1, 2}));
+    EXPECT_TRUE(run_to_end(3));
+}
+
 TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     const std::vector<std::int32_t> waiting = waiting_effect_numbers();
     EXPECT_FALSE(std::ranges::binary_search(waiting, 36));

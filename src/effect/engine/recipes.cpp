@@ -1,6 +1,7 @@
 #include "effect/engine/recipes.h"
 
 #include "effect/billboard.h"
+#include "effect/classes/explosion.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
@@ -14,6 +15,45 @@
 
 namespace efEffect::recipes {
 namespace {
+
+// A ball of flames that grows to the scale in half a second.
+held_effect_t flame_ball(const EffectParam& param) {
+    const float scale = param.scale.x;
+    new CExplode(param.position, scale, true, 0x8CC85032, 1, false, 0.5, std::max(1.3f, scale * 0.3f), 0);
+    return {};
+}
+
+// The standard explosion in three sizes and three colours, the larger ones louder.
+struct explosion_row_t {
+    std::int32_t number;
+    float size;
+    std::uint32_t colour;
+    bool rumble;
+    bool boom;
+};
+
+constexpr std::array explosion_rows{
+    explosion_row_t{481, 4.0f, 0xC8C85032, false, false}, explosion_row_t{482, 8.0f, 0xC8C85032, true, false},
+    explosion_row_t{483, 13.0f, 0xC8C85032, true, true},  explosion_row_t{484, 4.0f, 0xC8643296, false, false},
+    explosion_row_t{485, 8.0f, 0xC8643296, true, false},  explosion_row_t{486, 13.0f, 0xC8643296, true, true},
+    explosion_row_t{490, 3.5f, 0xC8969632, false, false}, explosion_row_t{491, 6.0f, 0xC8969632, true, false},
+};
+
+held_effect_t explosion(const EffectParam& param) {
+    const auto* row =
+        std::ranges::find(explosion_rows, param.number == 487 ? 481 : param.number, &explosion_row_t::number);
+    if (row == explosion_rows.end()) {
+        return {};
+    }
+    SpawnExplosion(param.position, row->colour, row->size);
+    if (row->rumble) {
+        PlaySoundEffect("ef073", 100, 0);
+    }
+    if (row->boom) {
+        PlaySoundEffect("ef803", 100, 0);
+    }
+    return {};
+}
 
 // Two waves, 0.1 s apart, of two rings coloured by the variant, a wide white ring and a burst of rays.
 held_effect_t ring_waves(const EffectParam& param) {
@@ -64,10 +104,24 @@ struct entry_t {
 };
 
 // By number. A number that is not here waits for its classes.
+// clang-format off
 constexpr std::array recipes{
-    entry_t{6, ring_waves},  entry_t{36, thunder_ball}, entry_t{106, default_smoke},
-    entry_t{139, dust_puff}, entry_t{320, shock_rings},
+    entry_t{1, flame_ball},
+    entry_t{6, ring_waves},
+    entry_t{36, thunder_ball},
+    entry_t{106, default_smoke},
+    entry_t{139, dust_puff},
+    entry_t{320, shock_rings},
+    entry_t{481, explosion},
+    entry_t{482, explosion},
+    entry_t{483, explosion},
+    entry_t{484, explosion},
+    entry_t{485, explosion},
+    entry_t{486, explosion},
+    entry_t{490, explosion},
+    entry_t{491, explosion},
 };
+// clang-format on
 
 static_assert(std::ranges::is_sorted(recipes, {}, &entry_t::number));
 

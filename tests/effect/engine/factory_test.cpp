@@ -1,4 +1,5 @@
 #include "effect/billboard.h"
+#include "effect/classes/explosion.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/standing_emitters.h"
 #include "effect/engine/factory.h"
@@ -7,6 +8,7 @@
 #include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
 #include "effect/model.h"
+#include "effect/sound.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
 
@@ -144,13 +146,56 @@ TEST_F(EffectFactory, APaleDustPuffIsTwoPuffsAtTheScale) {
     EXPECT_TRUE(run_to_end(3));
 }
 
+TEST_F(EffectFactory, ExplosionsComeInThreeSizesAndColours) {
+    struct case_t {
+        std::int32_t number;
+        std::uint32_t colour;
+        std::vector<std::string> sounds;
+    };
+    const std::vector<case_t> cases{
+        {481, 0xC8C85032, {"ef060", "ef061"}},
+        {487, 0xC8C85032, {"ef060", "ef061"}},
+        {483, 0xC8C85032, {"ef060", "ef061", "ef073", "ef803"}},
+        {485, 0xC8643296, {"ef060", "ef061", "ef073"}},
+        {490, 0xC8969632, {"ef060", "ef061"}},
+    };
+    for (const auto& [number, colour, sounds] : cases) {
+        EXPECT_FALSE(CreateEffectAt(number, {}));
+        EXPECT_EQ(effects_of<efEffect::CExplode>().size(), 1u) << number;
+        EXPECT_EQ(take_sounds(), sounds) << number;
+        frame(0);
+        frame(0.15);
+        const CVertexMgr* flames = CVertexMgr::Find(5);
+        ASSERT_NE(flames, nullptr) << number;
+        EXPECT_EQ(flames->Billboards()[0]->initial.color & 0x00ffffffu, colour & 0x00ffffffu) << number;
+        EXPECT_TRUE(run_to_end(5));
+        ClearSoundHoldOffs();
+    }
+}
+
+TEST_F(EffectFactory, NumberOneIsABallOfFlames) {
+    EffectParam param = param_of(1);
+    param.scale = {10, 10, 10};
+    EXPECT_FALSE(CreateEffect(param));
+    ASSERT_EQ(effects_of<efEffect::CExplode>().size(), 1u);
+    frame(0);
+    // Spherical: four flames every 0.05 s, the flames 0.7 to 1.4 times max(1.3, 3).
+    EXPECT_EQ(frame(0.06).billboards[5], 4u);
+    for (const CBillboard* flame : CVertexMgr::Find(5)->Billboards()) {
+        EXPECT_GE(flame->animSize.a.x, 2.1f - 1e-4f);
+        EXPECT_LE(flame->animSize.a.x, 4.2f + 1e-4f);
+        EXPECT_EQ(flame->initial.color & 0x00ffffffu, 0x00C85032u);
+    }
+    EXPECT_TRUE(run_to_end(3));
+}
+
 TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     const std::vector<std::int32_t> waiting = waiting_effect_numbers();
     EXPECT_FALSE(std::ranges::binary_search(waiting, 36));
     EXPECT_FALSE(std::ranges::binary_search(waiting, 108));
-    EXPECT_TRUE(std::ranges::binary_search(waiting, 1));
+    EXPECT_TRUE(std::ranges::binary_search(waiting, 2));
     // A waiting number makes nothing at all, not a stand-in.
-    EXPECT_FALSE(CreateEffectAt(1, {}));
+    EXPECT_FALSE(CreateEffectAt(2, {}));
     EXPECT_EQ(live_effects(), 0u);
     std::cout << waiting.size() << " of 731 effect numbers wait for their classes:\n";
     for (const std::int32_t number : waiting) {

@@ -2,6 +2,7 @@
 
 #include "effect/billboard.h"
 #include "effect/classes/explosion.h"
+#include "effect/classes/magic_circle.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
@@ -80,6 +81,24 @@ held_effect_t dust_puff(const EffectParam& param) {
     return {};
 }
 
+// A skill aura of at least three units, in the colour of the variant (511) or blue (512).
+held_effect_t skill_aura(const EffectParam& param) {
+    const bool blue = param.number == 512;
+    PlaySoundEffect(blue ? "ef107" : "ef802", 100, 0);
+    const std::uint32_t colour = blue ? 0x006464C8 : variant_colours(511, param.variant).a;
+    const float radius = std::max(3.0f, param.scale.x);
+    new CSkill(param.position, colour, 1.2, radius, radius * 4);
+    return {};
+}
+
+// Two magic circles turning against each other for a second.
+held_effect_t magic_circles(const EffectParam& param) {
+    PlaySoundEffect("ef805", 100, 0);
+    new CMagicSquare(param.position, 0x286464C8, -1.0f, 1.0, param.scale.x * 1.3f);
+    new CMagicSquare(param.position, 0x506464C8, 1.0f, 1.0, param.scale.x);
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -120,6 +139,9 @@ constexpr std::array recipes{
     entry_t{486, explosion},
     entry_t{490, explosion},
     entry_t{491, explosion},
+    entry_t{511, skill_aura},
+    entry_t{512, skill_aura},
+    entry_t{513, magic_circles},
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "effect/billboard.h"
 #include "effect/classes/explosion.h"
+#include "effect/classes/magic_circle.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/standing_emitters.h"
 #include "effect/engine/factory.h"
@@ -186,6 +187,36 @@ TEST_F(EffectFactory, NumberOneIsABallOfFlames) {
         EXPECT_LE(flame->animSize.a.x, 4.2f + 1e-4f);
         EXPECT_EQ(flame->initial.color & 0x00ffffffu, 0x00C85032u);
     }
+    EXPECT_TRUE(run_to_end(3));
+}
+
+TEST_F(EffectFactory, SkillAurasAndMagicCirclesStartWithTheirSound) {
+    struct case_t {
+        std::int32_t number;
+        std::int32_t variant;
+        const char* sound;
+        std::uint32_t streak_colour;
+    };
+    for (const auto& [number, variant, sound, streak_colour] :
+         {case_t{511, 3, "ef802", 0x7864FA14}, case_t{511, 9, "ef802", 0x78FFFFFF},
+          case_t{512, 3, "ef107", 0x786464C8}}) {
+        EffectParam param = param_of(number);
+        param.variant = variant;
+        param.scale = {2, 2, 2};
+        EXPECT_FALSE(CreateEffect(param));
+        EXPECT_THAT(take_sounds(), ElementsAre(sound));
+        ASSERT_EQ(effects_of<efEffect::CSkill>().size(), 1u);
+        frame(0);
+        frame(0.05);
+        const CVertexMgr* streaks = CVertexMgr::Find(5);
+        ASSERT_NE(streaks, nullptr);
+        EXPECT_EQ(streaks->Billboards()[0]->initial.color, streak_colour) << number << " " << variant;
+        EXPECT_TRUE(run_to_end(3));
+        ClearSoundHoldOffs();
+    }
+    EXPECT_FALSE(CreateEffectAt(513, {}));
+    EXPECT_THAT(take_sounds(), ElementsAre("ef805"));
+    EXPECT_EQ(effects_of<efEffect::CMagicSquare>().size(), 2u);
     EXPECT_TRUE(run_to_end(3));
 }
 

@@ -2,6 +2,7 @@
 
 #include "effect/billboard.h"
 #include "effect/classes/explosion.h"
+#include "effect/classes/hit_sparks.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/rays.h"
@@ -99,6 +100,52 @@ held_effect_t magic_circles(const EffectParam& param) {
     return {};
 }
 
+// Hits: sprays, sparks and rings.
+held_effect_t drift_and_ring(const EffectParam& param) {
+    SpawnBallDrift(param.position, 0xC8C86432, param.scale.x * 1.5f);
+    SpawnHitRings(param.position, 0xF0C85032, param.scale.x, 1, 1.4f, 0);
+    return {};
+}
+
+held_effect_t ring_hit(const EffectParam& param) {
+    SpawnRingHit(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t ring_hit_small(const EffectParam& param) {
+    SpawnRingHitSmall(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t sparks_and_ring(const EffectParam& param) {
+    SpawnHitSparks(param.position, 0xC8C86432, 0.15f, param.scale.x * 1.4f, 0.6, 0);
+    SpawnHitRings(param.position, 0xF0C85032, param.scale.x, 1, 1.0f, 0);
+    return {};
+}
+
+// The sparks take the time scale of the same sparks in the spark-and-glow hit.
+held_effect_t sparks_rings_and_spark_ring(const EffectParam& param) {
+    SpawnHitSparks(param.position, 0xC8C86432, 0.1f, param.scale.x, 1.0, 0);
+    SpawnHitRings(param.position, 0xF0C85032, param.scale.x, 2, 1.0f, 0);
+    SpawnSparkRing(param.position, 0xF0C85032, param.scale.x * 1.2f, 12, 1.0f, 0.8, 0);
+    return {};
+}
+
+held_effect_t ball_spray(const EffectParam& param) {
+    SpawnBallSpray(param.position, 0xC8C86432, param.scale.x, 0);
+    return {};
+}
+
+held_effect_t element_hit(const EffectParam& param) {
+    SpawnElementHit(param);
+    return {};
+}
+
+held_effect_t triple_cross_flash(const EffectParam& param) {
+    SpawnTripleCrossFlash(param.position, param.scale.x);
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -127,9 +174,16 @@ struct entry_t {
 constexpr std::array recipes{
     entry_t{1, flame_ball},
     entry_t{6, ring_waves},
+    entry_t{11, drift_and_ring},
+    entry_t{12, ring_hit},
     entry_t{36, thunder_ball},
     entry_t{106, default_smoke},
     entry_t{139, dust_puff},
+    entry_t{160, ring_hit_small},
+    entry_t{164, sparks_and_ring},
+    entry_t{165, sparks_rings_and_spark_ring},
+    entry_t{172, ball_spray},
+    entry_t{290, element_hit},
     entry_t{320, shock_rings},
     entry_t{481, explosion},
     entry_t{482, explosion},
@@ -142,6 +196,7 @@ constexpr std::array recipes{
     entry_t{511, skill_aura},
     entry_t{512, skill_aura},
     entry_t{513, magic_circles},
+    entry_t{591, triple_cross_flash},
 };
 // clang-format on
 

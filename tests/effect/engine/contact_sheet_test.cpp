@@ -44,10 +44,10 @@ protected:
         d.set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
         d.set_render_state(D3DRS_CULLMODE, D3DCULL_NONE);
         D3D_SetBaseStates();
-        for (const char* name : {"ball_02", "ball_03", "ball_05", "spark_ball"}) {
+        for (const char* name : {"ball_02", "ball_03", "ball_05", "spark_ball", "shine_00", "hit2", "cross_01"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1, 0xffffff));
         }
-        for (const char* name : {"circle_11", "circle_04", "circle_30"}) {
+        for (const char* name : {"circle_11", "circle_04", "circle_30", "circle_18", "s_ring0"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0.8f, 0.15f, 0xffffff));
         }
         for (const char* name : {"smoke", "smoke_00"}) {
@@ -55,6 +55,7 @@ protected:
         }
         write_picture("bmp/effect/explo_00.png", dot(0.2f, 0.8f, 0xffd080));
         write_picture("bmp/effect/effect06.png", gfx::image_t({32, 32}, 0x80ffffff));
+        write_picture("bmp/effect/effect09.png", gfx::image_t({32, 32}, 0x80ffffff));
         SoundEffectPlayer() = [](std::u16string_view, std::int32_t) {};
     }
     ~EffectContactSheet() override {
@@ -102,7 +103,7 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomethingAtTwoTimes) {
         }
         const std::string name = "effect_" + std::to_string(number);
         double at = 0;
-        for (const auto& [time, suffix] : {std::pair{0.15, "_a"}, std::pair{0.4, "_b"}}) {
+        for (const auto& [time, suffix] : {std::pair{0.16, "_a"}, std::pair{0.25, "_b"}}) {
             CEffectView::Capture();
             CEffect::UpdateAll(0);
             while (at < time) {

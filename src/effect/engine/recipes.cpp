@@ -2,14 +2,17 @@
 
 #include "effect/billboard.h"
 #include "effect/classes/explosion.h"
+#include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
 #include "effect/classes/standing_emitters.h"
+#include "effect/engine/recipe_kit.h"
 #include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
+#include "effect/random.h"
 #include "effect/sound.h"
 
 #include <algorithm>
@@ -146,6 +149,48 @@ held_effect_t triple_cross_flash(const EffectParam& param) {
     return {};
 }
 
+// Green element flashes at 90 degrees, one at the position and the rest of `param1` of them scattered round it
+// 0.05 s apart, each with its sound. The count is bounded: a damaged row cannot fill a frame.
+held_effect_t scattered_flashes(const EffectParam& param) {
+    EffectParam copy = param;
+    copy.set_first(90.0f);
+    copy.set_second(3.0f);
+    SpawnElementFlash(copy, 0);
+    PlaySoundEffect("sb024", 100, 0);
+    const float scale = param.scale.x;
+    const std::int32_t count = repeat_count(param.first());
+    for (std::int32_t i = 1; i < count; ++i) {
+        const double delay = 0.05 * i;
+        const auto x = static_cast<float>(RandomBetween(-scale, scale));
+        const auto y = static_cast<float>(RandomBetween(-scale / 2, scale / 2));
+        copy.position = {param.position.x + x, param.position.y + y, param.position.z};
+        SpawnElementFlash(copy, delay);
+        PlaySoundEffect("sb024", 100, delay);
+    }
+    return {};
+}
+
+held_effect_t hit_combo2(const EffectParam& param) {
+    SpawnHitCombo2(param.position, param.scale.x, param.first(), 0);
+    return {};
+}
+
+held_effect_t pink_flash_and_burst(const EffectParam& param) {
+    SpawnFlashHit(param.position, 0x78DC4669, param.scale.x, param.first(), 0xC8DC4669, 2.0f, false, 0);
+    SpawnBallBurst(param.position, 0x8CC86496, 0.3f, param.scale.x * 1.1f, 6, 0.6, 0);
+    return {};
+}
+
+held_effect_t hit_combo(const EffectParam& param) {
+    SpawnHitCombo(param.position, param.scale.x, param.first());
+    return {};
+}
+
+held_effect_t element_flash(const EffectParam& param) {
+    SpawnElementFlashSound(param);
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -179,11 +224,16 @@ constexpr std::array recipes{
     entry_t{36, thunder_ball},
     entry_t{106, default_smoke},
     entry_t{139, dust_puff},
+    entry_t{154, scattered_flashes},
     entry_t{160, ring_hit_small},
     entry_t{164, sparks_and_ring},
     entry_t{165, sparks_rings_and_spark_ring},
+    entry_t{167, hit_combo2},
+    entry_t{168, pink_flash_and_burst},
+    entry_t{171, hit_combo},
     entry_t{172, ball_spray},
     entry_t{290, element_hit},
+    entry_t{291, element_flash},
     entry_t{320, shock_rings},
     entry_t{481, explosion},
     entry_t{482, explosion},

@@ -9,6 +9,7 @@
 #include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
 #include "effect/classes/standing_emitters.h"
+#include "effect/classes/tornado.h"
 #include "effect/engine/recipe_kit.h"
 #include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
@@ -191,6 +192,12 @@ held_effect_t element_flash(const EffectParam& param) {
     return {};
 }
 
+// A standing whirlwind; it keeps its own size whatever the scale.
+held_effect_t whirlwind(const EffectParam& param) {
+    new CTornado(param.position, 10.8f, 36.0f);
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -222,6 +229,7 @@ constexpr std::array recipes{
     entry_t{11, drift_and_ring},
     entry_t{12, ring_hit},
     entry_t{36, thunder_ball},
+    entry_t{59, whirlwind},
     entry_t{106, default_smoke},
     entry_t{139, dust_puff},
     entry_t{154, scattered_flashes},

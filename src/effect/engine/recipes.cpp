@@ -6,6 +6,7 @@
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/puffs.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
 #include "effect/classes/standing_emitters.h"
@@ -15,6 +16,7 @@
 #include "effect/lightning.h"
 #include "effect/random.h"
 #include "effect/sound.h"
+#include "platform/math/convert.h"
 
 #include <algorithm>
 #include <array>
@@ -198,6 +200,33 @@ held_effect_t whirlwind(const EffectParam& param) {
     return {};
 }
 
+// Rings of ten puffs round the position, as wide as the scale, the puffs as large as the first value.
+held_effect_t ball_puffs(const EffectParam& param) {
+    SpawnBallPuffs(param.position, param.scale.x, param.first());
+    return {};
+}
+
+held_effect_t dust_ring(const EffectParam& param) {
+    SpawnDust(param.position, param.scale.x, param.first());
+    return {};
+}
+
+held_effect_t ball_puffs2(const EffectParam& param) {
+    SpawnBallPuffs2(param.position, param.scale.x, param.first());
+    return {};
+}
+
+// The colour index is the second value, truncated; the ring's table takes entry 0 out of range.
+held_effect_t ball_puffs3(const EffectParam& param) {
+    SpawnBallPuffs3(param.position, math::to_int(param.second()), param.scale.x, param.first());
+    return {};
+}
+
+held_effect_t ball_puffs4(const EffectParam& param) {
+    SpawnBallPuffs4(param.position, param.variant, param.scale.x, param.first());
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -254,7 +283,12 @@ constexpr std::array recipes{
     entry_t{511, skill_aura},
     entry_t{512, skill_aura},
     entry_t{513, magic_circles},
+    entry_t{570, ball_puffs},
+    entry_t{571, dust_ring},
+    entry_t{572, ball_puffs2},
+    entry_t{574, ball_puffs3},
     entry_t{591, triple_cross_flash},
+    entry_t{701, ball_puffs4},
 };
 // clang-format on
 

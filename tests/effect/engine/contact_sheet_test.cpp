@@ -98,6 +98,9 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
         param.number = number;
         param.scale = {8, 8, 8};
         param.set_first(1.0f);
+        // An element kind or colour index of 1: index 0 of some tables is clear.
+        param.set_second(1.0f);
+        param.variant = 1;
         held_effect_t held = CreateEffect(param);
         if (held && held.is_owned()) {
             held.enter_table();

@@ -5,6 +5,7 @@
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/magic_circle.h"
+#include "effect/classes/moving_tornado.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/puffs.h"
 #include "effect/classes/rays.h"
@@ -227,6 +228,12 @@ held_effect_t ball_puffs4(const EffectParam& param) {
     return {};
 }
 
+// A whirlwind that stands for three seconds.
+held_effect_t moving_whirlwind(const EffectParam& param) {
+    new CMoveTornado(param.position, 5.0, param.start_time, 0, 2.25f * param.scale.x);
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -272,6 +279,7 @@ constexpr std::array recipes{
     entry_t{290, element_hit},
     entry_t{291, element_flash},
     entry_t{320, shock_rings},
+    entry_t{341, moving_whirlwind},
     entry_t{481, explosion},
     entry_t{482, explosion},
     entry_t{483, explosion},

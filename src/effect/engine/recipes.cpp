@@ -12,6 +12,7 @@
 #include "effect/classes/smoke.h"
 #include "effect/classes/standing_emitters.h"
 #include "effect/classes/tornado.h"
+#include "effect/classes/wind_burst.h"
 #include "effect/engine/recipe_kit.h"
 #include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
@@ -234,6 +235,17 @@ held_effect_t moving_whirlwind(const EffectParam& param) {
     return {};
 }
 
+// A gust that gathers and bursts; the second with its swirls.
+held_effect_t wind_gust(const EffectParam& param) {
+    SpawnWindSonic(param);
+    return {};
+}
+
+held_effect_t wind_gust_swirl(const EffectParam& param) {
+    SpawnWindSonicSwirl(param);
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -265,6 +277,8 @@ constexpr std::array recipes{
     entry_t{11, drift_and_ring},
     entry_t{12, ring_hit},
     entry_t{36, thunder_ball},
+    entry_t{57, wind_gust},
+    entry_t{58, wind_gust_swirl},
     entry_t{59, whirlwind},
     entry_t{106, default_smoke},
     entry_t{139, dust_puff},

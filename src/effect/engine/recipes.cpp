@@ -2,6 +2,7 @@
 
 #include "effect/billboard.h"
 #include "effect/classes/explosion.h"
+#include "effect/classes/fire_projectiles.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/magic_circle.h"
@@ -246,6 +247,26 @@ held_effect_t wind_gust_swirl(const EffectParam& param) {
     return {};
 }
 
+// Held balls of fire, handed to the caller outside the table. The direction's x is the heading, its height the
+// first value.
+held_effect_t fire_ball(const EffectParam& param) {
+    constexpr std::array<std::uint32_t, 4> colours{0xC8C85032, 0xC86464C8, 0xC8969632, 0xC8643296};
+    const std::uint32_t colour = colours[static_cast<std::size_t>(std::clamp(param.number - 110, 0, 3))];
+    return held_effect_t::owned(std::make_unique<CFireBall>(param.position, colour, param.first(), param.start_time,
+                                                            param.rotation.x, param.scale.x));
+}
+
+held_effect_t rotate_fire_ball(const EffectParam& param) {
+    return held_effect_t::owned(
+        std::make_unique<CRotateFireBall>(param.position, param.first(), param.start_time, param.scale.x));
+}
+
+held_effect_t fire_breath(const EffectParam& param) {
+    const std::uint32_t colour = param.number == 119 ? 0xC8969632 : 0xC8643296;
+    return held_effect_t::owned(std::make_unique<CFireBreath2>(param.position, colour, param.first(), param.start_time,
+                                                               param.rotation.x, param.scale.x));
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -281,6 +302,13 @@ constexpr std::array recipes{
     entry_t{58, wind_gust_swirl},
     entry_t{59, whirlwind},
     entry_t{106, default_smoke},
+    entry_t{110, fire_ball},
+    entry_t{111, fire_ball},
+    entry_t{112, fire_ball},
+    entry_t{113, fire_ball},
+    entry_t{118, rotate_fire_ball},
+    entry_t{119, fire_breath},
+    entry_t{120, fire_breath},
     entry_t{139, dust_puff},
     entry_t{154, scattered_flashes},
     entry_t{160, ring_hit_small},

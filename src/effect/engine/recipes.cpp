@@ -2,6 +2,7 @@
 
 #include "effect/billboard.h"
 #include "effect/classes/explosion.h"
+#include "effect/classes/fire_breath.h"
 #include "effect/classes/fire_projectiles.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
@@ -267,6 +268,22 @@ held_effect_t fire_breath(const EffectParam& param) {
                                                                param.rotation.x, param.scale.x));
 }
 
+// Fire breath along the path from the position to the target: one breath every 0.2 s of the first value, which is
+// the duration, each running the path at 100 units a second. The count is bounded.
+held_effect_t breath_path(const EffectParam& param) {
+    constexpr std::array<std::uint32_t, 4> colours{0xC8C85032, 0xC86464C8, 0xC8969632, 0xC832C832};
+    const std::uint32_t colour = colours[static_cast<std::size_t>(std::clamp(param.number - 216, 0, 3))];
+    const double flight_time = static_cast<double>(length(param.target - param.position)) / 100;
+    const std::int32_t count = breath_count(param.first());
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto* breath = new CFireBreath(param.position, param.target, flight_time, param.scale.x, colour, true);
+        breath->elapsed = -0.2 * i;
+    }
+    PlaySoundEffect("ef064", 100, 0);
+    PlaySoundEffect("ef063", 100, 0);
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -318,6 +335,10 @@ constexpr std::array recipes{
     entry_t{168, pink_flash_and_burst},
     entry_t{171, hit_combo},
     entry_t{172, ball_spray},
+    entry_t{216, breath_path},
+    entry_t{217, breath_path},
+    entry_t{218, breath_path},
+    entry_t{219, breath_path},
     entry_t{290, element_hit},
     entry_t{291, element_flash},
     entry_t{320, shock_rings},

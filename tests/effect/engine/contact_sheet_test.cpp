@@ -97,6 +97,7 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
         EffectParam param;
         param.number = number;
         param.scale = {8, 8, 8};
+        param.target = {20, 0, 0};
         param.set_first(1.0f);
         // An element kind or colour index of 1: index 0 of some tables is clear.
         param.set_second(1.0f);

@@ -1,6 +1,7 @@
 #include "effect/engine/recipes.h"
 
 #include "effect/billboard.h"
+#include "effect/classes/black_hole.h"
 #include "effect/classes/explosion.h"
 #include "effect/classes/fire_breath.h"
 #include "effect/classes/fire_projectiles.h"
@@ -284,6 +285,25 @@ held_effect_t breath_path(const EffectParam& param) {
     return {};
 }
 
+// A ball of lightning in swelling rings for the first value in seconds; the table owns it and the caller watches it.
+held_effect_t black_hole(const EffectParam& param) {
+    for (const char* sound : {"ef146b", "ef153", "ef931", "ef940", "ef077b"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return held_effect_t::watched(new CBlackHole(param.position, param.start_time, param.scale.x, param.first()));
+}
+
+// Shells of sparks in the colour of the variant.
+held_effect_t spark_sphere(const EffectParam& param) {
+    SpawnSparkSphere(param.position, param.variant, param.scale.x);
+    return {};
+}
+
+held_effect_t spark_halo(const EffectParam& param) {
+    SpawnSparkHalo(param.position, param.variant, param.scale.x);
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -319,6 +339,7 @@ constexpr std::array recipes{
     entry_t{58, wind_gust_swirl},
     entry_t{59, whirlwind},
     entry_t{106, default_smoke},
+    entry_t{107, black_hole},
     entry_t{110, fire_ball},
     entry_t{111, fire_ball},
     entry_t{112, fire_ball},
@@ -326,6 +347,7 @@ constexpr std::array recipes{
     entry_t{118, rotate_fire_ball},
     entry_t{119, fire_breath},
     entry_t{120, fire_breath},
+    entry_t{128, spark_sphere},
     entry_t{139, dust_puff},
     entry_t{154, scattered_flashes},
     entry_t{160, ring_hit_small},
@@ -359,6 +381,7 @@ constexpr std::array recipes{
     entry_t{572, ball_puffs2},
     entry_t{574, ball_puffs3},
     entry_t{591, triple_cross_flash},
+    entry_t{690, spark_halo},
     entry_t{701, ball_puffs4},
 };
 // clang-format on

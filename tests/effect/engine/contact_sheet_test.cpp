@@ -48,7 +48,8 @@ protected:
              {"ball_02", "ball_03", "ball_05", "spark_ball", "shine_00", "hit1", "hit2", "cross_01", "blood_00"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1, 0xffffff));
         }
-        for (const char* name : {"circle_11", "circle_04", "circle_30", "circle_18", "s_ring0", "wind_00", "wind_03"}) {
+        for (const char* name : {"circle_11", "circle_04", "circle_30", "circle_18", "s_ring0", "wind_00", "wind_03",
+                                 "circle_19", "circle_02"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0.8f, 0.15f, 0xffffff));
         }
         for (const char* name : {"smoke", "smoke_00"}) {

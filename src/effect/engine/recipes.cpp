@@ -2,6 +2,7 @@
 
 #include "effect/billboard.h"
 #include "effect/classes/black_hole.h"
+#include "effect/classes/enchant.h"
 #include "effect/classes/explosion.h"
 #include "effect/classes/fire_breath.h"
 #include "effect/classes/fire_projectiles.h"
@@ -304,6 +305,20 @@ held_effect_t spark_halo(const EffectParam& param) {
     return {};
 }
 
+// Star flashes: white, or one of five colours.
+held_effect_t star_flash(const EffectParam& param) {
+    constexpr std::array<std::uint32_t, 5> colours{0xC8FF4646, 0xC8DCDC28, 0xC8648CFF, 0xC8A028FF, 0xC8C8C8C8};
+    const std::uint32_t colour =
+        param.number == 177 ? 0xC8FFFFFF : colours[static_cast<std::size_t>(std::clamp(param.number - 560, 0, 4))];
+    SpawnEnchantFlash(param.position, colour, param.scale.x);
+    return {};
+}
+
+held_effect_t enchant_burst(const EffectParam& param) {
+    SpawnEnchantBurst(param.position, param.variant);
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -357,6 +372,7 @@ constexpr std::array recipes{
     entry_t{168, pink_flash_and_burst},
     entry_t{171, hit_combo},
     entry_t{172, ball_spray},
+    entry_t{177, star_flash},
     entry_t{216, breath_path},
     entry_t{217, breath_path},
     entry_t{218, breath_path},
@@ -365,6 +381,7 @@ constexpr std::array recipes{
     entry_t{291, element_flash},
     entry_t{320, shock_rings},
     entry_t{341, moving_whirlwind},
+    entry_t{407, enchant_burst},
     entry_t{481, explosion},
     entry_t{482, explosion},
     entry_t{483, explosion},
@@ -376,6 +393,11 @@ constexpr std::array recipes{
     entry_t{511, skill_aura},
     entry_t{512, skill_aura},
     entry_t{513, magic_circles},
+    entry_t{560, star_flash},
+    entry_t{561, star_flash},
+    entry_t{562, star_flash},
+    entry_t{563, star_flash},
+    entry_t{564, star_flash},
     entry_t{570, ball_puffs},
     entry_t{571, dust_ring},
     entry_t{572, ball_puffs2},

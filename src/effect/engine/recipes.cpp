@@ -2,6 +2,7 @@
 
 #include "effect/billboard.h"
 #include "effect/classes/black_hole.h"
+#include "effect/classes/blizzard.h"
 #include "effect/classes/enchant.h"
 #include "effect/classes/explosion.h"
 #include "effect/classes/fire_breath.h"
@@ -319,6 +320,36 @@ held_effect_t enchant_burst(const EffectParam& param) {
     return {};
 }
 
+// A snowstorm for the first value in seconds, handed to the caller outside the table with its clock: the row asks
+// for the form that is not registered.
+held_effect_t blizzard(const EffectParam& param) {
+    PlaySoundEffect("ef077b", 100, 0);
+    PlaySoundEffect("ef117c", 100, 0);
+    PlaySoundEffect("ef121", 100, 0);
+    return held_effect_t::owned(std::make_unique<CBlizzard>(param.position, false, false, param.first(),
+                                                            param.start_time, param.scale.x, param.scale.x));
+}
+
+held_effect_t blizzard_pair(const EffectParam& param) {
+    SpawnBlizzard(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t blizzard_large(const EffectParam& param) {
+    SpawnBlizzardLarge(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t blizzard_no_ring(const EffectParam& param) {
+    SpawnBlizzardNoRing(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t snow_vortex(const EffectParam& param) {
+    SpawnSnowVortex(param.position, param.scale.x);
+    return {};
+}
+
 // A crackling ball of blue lightning.
 held_effect_t thunder_ball(const EffectParam& param) {
     SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
@@ -353,6 +384,7 @@ constexpr std::array recipes{
     entry_t{57, wind_gust},
     entry_t{58, wind_gust_swirl},
     entry_t{59, whirlwind},
+    entry_t{100, blizzard},
     entry_t{106, default_smoke},
     entry_t{107, black_hole},
     entry_t{110, fire_ball},
@@ -403,7 +435,11 @@ constexpr std::array recipes{
     entry_t{572, ball_puffs2},
     entry_t{574, ball_puffs3},
     entry_t{591, triple_cross_flash},
+    entry_t{680, snow_vortex},
+    entry_t{683, blizzard_pair},
+    entry_t{684, blizzard_large},
     entry_t{690, spark_halo},
+    entry_t{700, blizzard_no_ring},
     entry_t{701, ball_puffs4},
 };
 // clang-format on

@@ -17,6 +17,7 @@
 namespace velmora::data {
 namespace {
 
+using testing::AllOf;
 using testing::AnyOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -91,6 +92,24 @@ TEST_F(SaveGame, ABattleInProgressIsSavedAndHandedBack) {
     EXPECT_THAT(stored_battle_document(), ElementsAre(0x09, 0x17, 1, 'a', 0x14, 1, 0x80));
     load(0);
     EXPECT_THAT(stored_battle_document(), IsEmpty());
+}
+
+TEST_F(SaveGame, ADamagedSaveIsNamedInTheLogAndNotSavedOverUnasked) {
+    save(0, 500);
+    save(1, 600);
+    save(2, 700);
+    std::filesystem::resize_file(save_folder() / "save001.dat",
+                                 std::filesystem::file_size(save_folder() / "save001.dat") / 2);
+    ASSERT_TRUE(write_save_file(slot_path(2), {}));
+    restart_program();
+    log.take();
+
+    EXPECT_TRUE(slot_entry(0).damaged && !slot_entry(0).exists);
+    EXPECT_THAT(log.take(), AllOf(HasSubstr("save001.dat\" cannot be loaded. Its packed data are cut short"),
+                                  testing::Not(HasSubstr("save003.dat"))));
+    EXPECT_FALSE(slot_entry(2).taken());
+    EXPECT_EQ(SaveGameData(save_command_id(0), false), save_result_t::exists);
+    EXPECT_EQ(load(0), load_result_t::unreadable);
 }
 
 TEST_F(SaveGame, RefusesWhatWouldCostASave) {

@@ -7,6 +7,7 @@
 #include "store/save/hooks.h"
 #include "store/save/slot_files.h"
 #include "store/save/slot_list.h"
+#include "store/save/thumbnail.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/save_fixture.h"
@@ -191,6 +192,20 @@ TEST_F(SaveGame, AFailingDiskNeverCostsTheOldSave) {
             EXPECT_GT(test::fail_each_file_operation(prepare, act, check, span), 4);
         }
     }
+}
+
+TEST_F(SaveGame, ASaveStoppedOnTheWayShowsNoPictureOfAnotherGame) {
+    save_hooks().write_snapshot = [](slot_t slot) {
+        write_thumbnail_file(thumbnail_path(slot), {slot, false, current_save_header().title}, gfx::image_t({2, 2}));
+    };
+    const auto prepare = [&] { save(0, 1, u"Old"); };
+    const auto check = [&] {
+        restart_program();
+        const std::optional<thumbnail_t> picture = read_thumbnail_file(thumbnail_path(0));
+        EXPECT_TRUE(!picture || picture->record.title == slot_entry(0).header.title);
+    };
+    test::fail_each_file_operation(
+        prepare, [&] { save(0, 2, u"New"); }, check, test::fault_span_t::for_good);
 }
 
 TEST_F(SaveGame, AFailedAutomaticSaveIsReportedAndDoesNotTakeItsTurn) {

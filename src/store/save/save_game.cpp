@@ -137,7 +137,7 @@ slot_t current_auto_slot() {
 
 void reset_saves() {
     save_session() = {};
-    forget_slot_table();
+    reset_slot_table();
 }
 
 } // namespace velmora::data

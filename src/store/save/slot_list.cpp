@@ -5,6 +5,7 @@
 #include "foundation/system/log.h"
 #include "platform/os/file.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace {
 
 /// Empty until it is scanned.
 std::vector<slot_entry_t> entries;
+/// Each damaged file is reported once in a run, unless it changes.
+std::set<std::pair<std::u16string, os::file_time_t>> reported;
 
 struct examined_t {
     slot_entry_t entry;
@@ -60,7 +63,7 @@ void refresh_slot_table(bool force) {
         entries.resize(slot_count);
         for (slot_t slot = 0; slot < slot_count; ++slot) {
             const examined_t examined = examine(slot, WRITE_KIND::save, CP_THREAD_ACP);
-            if (examined.entry.damaged) {
+            if (examined.entry.damaged && reported.emplace(slot_path(slot), examined.entry.time).second) {
                 DebugPrintW(u"saveload: warning. The save file \"%s\" cannot be loaded. %s", slot_path(slot),
                             examined.problem);
             }
@@ -71,6 +74,11 @@ void refresh_slot_table(bool force) {
 
 void forget_slot_table() {
     entries.clear();
+}
+
+void reset_slot_table() {
+    forget_slot_table();
+    reported.clear();
 }
 
 slot_entry_t read_slot_entry(slot_t slot, WRITE_KIND kind, os::code_page_t code_page) {

@@ -31,6 +31,8 @@ void set_slot_entry(slot_t slot, slot_entry_t entry);
 void refresh_slot_table(bool force);
 /// Makes the next use scan again.
 void forget_slot_table();
+/// As at the start of the program: the next scan also reports damaged files that a scan has reported already.
+void reset_slot_table();
 
 /// Looks at the file itself, which may be an earlier title's. Blank, without a message, when there is none or its
 /// header marks no save, and damaged when it is no save.

@@ -138,7 +138,7 @@ bool stage_thumbnail(std::u16string_view staged, slot_t new_slot, slot_t old_slo
 
 /// Whether the slot list promises a file that is gone. The list is then mended.
 bool has_vanished(slot_t slot) {
-    if (!slot_entry(slot).exists || os::file_exists(slot_path(slot))) {
+    if (!slot_entry(slot).taken() || os::file_exists(slot_path(slot))) {
         return false;
     }
     set_slot_entry(slot, {});
@@ -186,7 +186,7 @@ slot_change_t copy_slot(slot_t target, slot_t source) {
 
 slot_change_t swap_slots(slot_t x, slot_t y) {
     if (!is_user_slot(x) || !is_user_slot(y) || has_vanished(x) || has_vanished(y) ||
-        !(slot_entry(x).exists || slot_entry(y).exists)) {
+        !(slot_entry(x).taken() || slot_entry(y).taken())) {
         return slot_change_t::not_done;
     }
     if (x == y) {

@@ -17,7 +17,7 @@ enum class slot_change_t {
 
 /// From a user or automatic slot that holds a game, to a user slot.
 [[nodiscard]] slot_change_t copy_slot(slot_t target, slot_t source);
-/// Two user slots, of which one may be empty.
+/// Two user slots, of which one may be empty. A damaged file moves as a save does.
 [[nodiscard]] slot_change_t swap_slots(slot_t x, slot_t y);
 /// A user slot.
 [[nodiscard]] bool delete_slot(slot_t slot);

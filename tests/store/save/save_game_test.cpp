@@ -111,6 +111,10 @@ TEST_F(SaveGame, ADamagedSaveIsNamedInTheLogAndNotSavedOverUnasked) {
     EXPECT_FALSE(slot_entry(2).taken());
     EXPECT_EQ(SaveGameData(save_command_id(0), false), save_result_t::exists);
     EXPECT_EQ(load(0), load_result_t::unreadable);
+
+    EXPECT_EQ(swap_slots(0, 5), slot_change_t::done);
+    EXPECT_TRUE(slot_entry(5).damaged);
+    EXPECT_FALSE(slot_entry(0).taken());
 }
 
 TEST_F(SaveGame, RefusesWhatWouldCostASave) {

@@ -22,8 +22,9 @@ void keep_log_of_crashed_run() {
 }
 
 void remove_left_temporaries() {
-    for (const std::u16string& folder : {CreateWriteFileName(WRITE_KIND::plain, u""), product_config_folder()}) {
-        if (!folder.empty()) {
+    for (const std::u16string& folder : {CreateWriteFileName(WRITE_KIND::plain, u""),
+                                         CreateWriteFileName(WRITE_KIND::plain, u"ss"), product_config_folder()}) {
+        if (!folder.empty() && os::folder_exists(folder)) {
             os::remove_left_temporaries(folder);
         }
     }

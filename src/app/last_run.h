@@ -7,7 +7,8 @@ namespace app {
 /// it before the new log is begun.
 void keep_log_of_crashed_run();
 
-/// Temporary files that writes stopped on the way have left in the game's documents folder and the settings folder.
+/// Temporary files that writes stopped on the way have left in the game's documents folder, its screenshots and the
+/// settings folder.
 /// The save folder is the store's to tidy.
 void remove_left_temporaries();
 

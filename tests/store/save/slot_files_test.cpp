@@ -224,7 +224,7 @@ TEST_F(SlotFiles, TheMenuShowsWhatIsOnTheDisk) {
     log.take();
 
     dialog::menu_t menu;
-    for (const int id : {40200, 40201, 40203, 40207, 40304, 40400, 40407}) {
+    for (const int id : {40200, 40201, 40203, 40207, 40304, 40400, 40401, 40407}) {
         menu.items.push_back({.id = id});
     }
     save_slot_menu(menu);
@@ -232,10 +232,12 @@ TEST_F(SlotFiles, TheMenuShowsWhatIsOnTheDisk) {
     for (const dialog::menu_item_t& item : menu.items) {
         states += item.bold ? 'B' : item.enabled ? '+' : '-';
     }
-    EXPECT_EQ(states, "--+BB+B");
+    EXPECT_EQ(states, "--+BB++B");
     EXPECT_EQ(menu.find(40400)->text, u"(empty)");
+    EXPECT_EQ(menu.find(40401)->text, u"(damaged)");
     EXPECT_THAT(os::to_utf8(menu.find(40207)->text), testing::ContainsRegex("2001 .*:.*:40.* Salt && pepper$"));
-    EXPECT_THAT(log.take(), testing::Not(testing::HasSubstr("ZipToByte")));
+    EXPECT_THAT(log.take(), testing::AllOf(testing::Not(testing::HasSubstr("ZipToByte")),
+                                           testing::HasSubstr("save002.dat\" cannot be loaded")));
 }
 
 } // namespace

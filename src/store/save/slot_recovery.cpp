@@ -35,6 +35,25 @@ bool belongs_to(std::u16string_view name, std::u16string_view stem) {
     return name.size() > stem.size() && os::same_name(name.substr(0, stem.size()), stem) && name[stem.size()] == u'.';
 }
 
+bool is_slot_file(std::u16string_view path, slot_t first, slot_t end) {
+    for (slot_t slot = first; slot < end; ++slot) {
+        if (os::same_name(path, slot_path(slot)) || os::same_name(path, thumbnail_path(slot))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A journal changes only the player's slots, from their own files and its work files.
+bool keeps_to_its_files(const std::vector<slot_step_t>& steps, std::u16string_view stem) {
+    const auto own_or_slot = [stem](std::u16string_view path) {
+        return belongs_to(os::file_name(path), stem) || is_slot_file(path, 0, last_auto_slot + 1);
+    };
+    return std::ranges::all_of(steps, [&](const slot_step_t& step) {
+        return is_slot_file(step.target, 0, user_slot_count) && own_or_slot(step.source) && own_or_slot(step.backup);
+    });
+}
+
 enum class step_state_t { done, to_do, changed_since, unknown };
 
 step_state_t state_of(const slot_step_t& step) {
@@ -96,7 +115,7 @@ std::set<std::u16string> replay_journals(std::u16string_view folder) {
         const std::optional<os::bytes_t> bytes = os::read_file(path);
         const std::optional<std::vector<slot_step_t>> steps =
             bytes ? decode_slot_journal(*bytes, folder) : std::nullopt;
-        if (!steps) {
+        if (!steps || !keeps_to_its_files(*steps, stem)) {
             // Its games are taken in below, as those of any work file without a journal.
             DebugPrintW(u"saveload: warning. \"%s\" is damaged.", path);
             delete_file(path);
@@ -184,8 +203,9 @@ void recover_save_folder() {
         return;
     }
     const std::set<std::u16string> unsettled = replay_journals(folder);
-    remove_stray_work_files(folder, unsettled);
+    // Before a game is taken in: its free slot may have the picture of a deleted one.
     remove_lone_thumbnails();
+    remove_stray_work_files(folder, unsettled);
     os::remove_left_temporaries(folder);
     forget_slot_table();
 }

@@ -1,4 +1,5 @@
 #include "platform/os/file.h"
+#include "platform/os/path.h"
 #include "platform/support/file_faults.h"
 #include "store/save/hooks.h"
 #include "store/save/slot_files.h"
@@ -137,6 +138,11 @@ TEST_F(SlotFiles, TheNextStartTakesInAGameThatOnlyAWorkFileHolds) {
     std::filesystem::copy_file(folder / "save001.dat", folder / "save112-2.b.body.bak");
     std::filesystem::copy_file(folder / "save001.bmp", folder / "save009.bmp");
     test::write_file(folder / "save112-2.plan.wrk", "PLAN");
+    const std::u16string work = os::with_extension(slot_path(work_slot), u"") + u"-3";
+    std::filesystem::copy_file(folder / "save001.dat", folder / "save112-3.a.body.bak");
+    test::write_file(
+        folder / "save112-3.plan.wrk",
+        encode_slot_journal({{slot_path(global_data_slot), work + u".a.body.bak", work + u".b.body.bak"}}));
     test::write_file(folder / "fol1234ABCD.tmp", "half a save");
     test::write_file(folder / "save112.note.txt", "not ours");
 
@@ -144,7 +150,8 @@ TEST_F(SlotFiles, TheNextStartTakesInAGameThatOnlyAWorkFileHolds) {
     recover_save_folder();
     EXPECT_EQ(contents(), "AAA BBB CC-");
     EXPECT_THAT(log.take(), testing::AllOf(testing::HasSubstr("It is now in No. 3."),
-                                           testing::HasSubstr("save112-2.plan.wrk\" is damaged")));
+                                           testing::HasSubstr("save112-2.plan.wrk\" is damaged"),
+                                           testing::HasSubstr("save112-3.plan.wrk\" is damaged")));
     EXPECT_THAT(save_files(), ElementsAre(Key("save001.bmp"), Key("save001.dat"), Key("save002.bmp"),
                                           Key("save002.dat"), Key("save003.dat"), Key("save112.note.txt")));
 }

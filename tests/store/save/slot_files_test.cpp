@@ -1,6 +1,7 @@
 #include "platform/os/file.h"
 #include "platform/os/path.h"
 #include "platform/support/file_faults.h"
+#include "store/life_cycle.h"
 #include "store/save/hooks.h"
 #include "store/save/slot_files.h"
 #include "store/save/slot_journal.h"
@@ -98,8 +99,8 @@ TEST_F(SlotFiles, AfterAStopOrAFailedMoveAtAnyStepTheNextStartLeavesEveryGameInA
         for (const auto& operation : operations) {
             slot_change_t change{};
             const auto start_again = [&] {
-                restart_program();
-                recover_save_folder();
+                reset_saves();
+                start_store();
                 EXPECT_THAT(contents(), testing::AnyOf(untouched, operation.outcome));
                 EXPECT_THAT(save_files(), testing::Each(Key(testing::StartsWith("save00"))));
             };

@@ -54,7 +54,7 @@ public:
             return slot_change_t::not_done;
         }
         for (std::size_t done = 0; done < steps_.size(); ++done) {
-            if (!carry_out(steps_[done])) {
+            if (!take_step(steps_[done])) {
                 return roll_back(done);
             }
         }
@@ -62,13 +62,6 @@ public:
     }
 
 private:
-    static bool carry_out(const slot_step_t& step) {
-        if (step.source_required) {
-            return static_cast<bool>(os::copy_file(step.source, step.target));
-        }
-        return mirror_file(step.target, step.source);
-    }
-
     /// Backups that a failing disk has left may be all there is of a save, so their names are not reused.
     static std::u16string free_stem() {
         const std::u16string first = os::with_extension(slot_path(work_slot), u"");
@@ -96,7 +89,7 @@ private:
         std::ignore = write_journal(way_back);
         bool restored = true;
         for (const slot_step_t& step : way_back) {
-            if (!carry_out(step)) {
+            if (!take_step(step)) {
                 DebugPrintW(u"saveload: error. \"%s\" could not be put back from \"%s\".", step.target, step.source);
                 restored = false;
             }

@@ -106,6 +106,11 @@ bool mirror_file(std::u16string_view target, std::u16string_view source) {
     return status || (says_missing(status) && !os::file_exists(source) && delete_file(target));
 }
 
+bool take_step(const slot_step_t& step) {
+    return step.source_required ? static_cast<bool>(os::copy_file(step.source, step.target))
+                                : mirror_file(step.target, step.source);
+}
+
 std::optional<bool> same_content(std::u16string_view a, std::u16string_view b) {
     const auto first = content_of(a);
     const auto second = content_of(b);

@@ -42,6 +42,8 @@ inline constexpr std::u16string_view journal_extension = u".plan.wrk";
 
 /// Makes the target what the source is, which may be missing. So an absent file has a backup too.
 [[nodiscard]] bool mirror_file(std::u16string_view target, std::u16string_view source);
+/// Makes the step's target what its source is.
+[[nodiscard]] bool take_step(const slot_step_t& step);
 /// Whether two files hold the same bytes; two missing files do too. Nothing when one cannot be read.
 [[nodiscard]] std::optional<bool> same_content(std::u16string_view a, std::u16string_view b);
 

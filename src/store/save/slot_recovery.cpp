@@ -65,11 +65,6 @@ step_state_t state_of(const slot_step_t& step) {
     return *done ? step_state_t::done : *before ? step_state_t::to_do : step_state_t::changed_since;
 }
 
-bool carry_out(const slot_step_t& step) {
-    return step.source_required ? static_cast<bool>(os::copy_file(step.source, step.target))
-                                : mirror_file(step.target, step.source);
-}
-
 /// Takes the steps that are still to do. True when nothing is left.
 bool settle(const std::vector<slot_step_t>& steps) {
     const bool over = std::ranges::any_of(steps, [](const slot_step_t& step) {
@@ -87,7 +82,7 @@ bool settle(const std::vector<slot_step_t>& steps) {
     bool settled = true;
     for (std::size_t step = 0; step < steps.size(); ++step) {
         // A file that a later save has replaced is left alone: that save is newer than the change.
-        if (states[step] == step_state_t::to_do && !carry_out(steps[step])) {
+        if (states[step] == step_state_t::to_do && !take_step(steps[step])) {
             DebugPrintW(u"saveload: error. \"%s\" could not be made from \"%s\".", steps[step].target,
                         steps[step].source);
             settled = false;

@@ -4,6 +4,8 @@
 #include "store/records/item_record.h"
 
 #include <deque>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -130,6 +132,8 @@ public:
 
 protected:
     explicit npc_unit_t(unit_params_t&& params);
+    /// The kinds call it once their part is built: a unit that holds passive 91 registers when it first acts.
+    void init_stealth();
 
     double last_stealth_alpha_ = 0;
     std::int32_t registration_ = 1;
@@ -197,14 +201,13 @@ public:
     struct record_t {
         info::level_record_t level;
         std::int32_t reward_level = 1;
-        double hp;
+        double hp = std::numeric_limits<double>::max();
         data::timed_passive_map conditions;
         std::deque<data::item_record_t> carried;
         std::optional<std::int32_t> carried_amount;
         gameid::RACE_ID transformed_race = 0;
     };
 
-    explicit enemy_unit_t(unit_params_t&& params);
     ~enemy_unit_t() override;
 
     void save(kdl_writer_t& writer) const override;
@@ -242,8 +245,22 @@ public:
     [[nodiscard]] const record_t& record_view() const;
     /// The record for changing; the saved block is no longer valid.
     [[nodiscard]] record_t& record_for_update();
-    /// Takes the block of a saved enemy; the record is decoded from it on first use.
-    void restore_block(std::vector<std::uint8_t> block);
+    /// A new enemy at a level, full of hit points; or a restored one, whose record comes from its saved block.
+    enemy_unit_t(unit_params_t&& params, bool new_unit, std::int32_t level, std::vector<std::uint8_t> block);
+
+    // What it carries.
+    void carry_item(const data::item_record_t& item);
+    bool any_carried(const std::function<bool(const data::item_record_t&)>& test) const;
+    bool any_carried_for_update(const std::function<bool(data::item_record_t&)>& test);
+    data::item_record_t take_carried(const std::function<bool(const data::item_record_t&)>& test);
+    void drop_carried();
+    [[nodiscard]] std::int32_t carried_amount(const info::skillinf_t* definition) const;
+    std::int32_t add_carried_amount(std::int32_t n);
+    std::int32_t take_carried_amount(const info::skillinf_t* definition, std::int32_t n);
+    std::int32_t take_all_carried_amount();
+
+    /// The saved block of the record, encoded again when the record changed.
+    [[nodiscard]] const std::vector<std::uint8_t>& saved_block() const;
 
 private:
     mutable record_t record_;

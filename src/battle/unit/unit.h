@@ -117,7 +117,10 @@ struct passive_record_t {
 };
 using passive_records_t = std::vector<passive_record_t>;
 
-struct advance_conditions_result_t;
+/// What a unit's conditions did in one turn; the turn code's result derives from it.
+struct advance_conditions_result_t {
+    virtual ~advance_conditions_result_t() = default;
+};
 
 /// Where the unit's own seeds come from; the enemy kind stirs them by the clock.
 class has_seeds_t {

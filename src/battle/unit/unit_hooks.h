@@ -1,0 +1,61 @@
+#pragma once
+
+#include "battle/unit/unit.h"
+
+#include <vector>
+
+#include <functional>
+#include <memory>
+
+namespace velmora {
+class kdl_value_t;
+}
+namespace velmora::Interface {
+class interface_t;
+}
+namespace velmora::battle::act {
+class order_t;
+}
+
+namespace velmora::battle::unit {
+
+class npc_unit_t;
+class enemy_unit_t;
+
+/// What the units ask of the turn code, the controllers and the battle scene. The battle connects them when it is
+/// built; until then a unit answers as though there were none: no conditions advance, no remembered target, no
+/// floor-wide passives, no controller saved, no unit to relink.
+struct unit_hooks_t {
+    std::function<std::unique_ptr<advance_conditions_result_t>(unit_t&)> advance_conditions;
+    /// The controller's remembered target, reset first unless `keep` (the unit holds passive 28).
+    std::function<gameid::UNIT_ID(unit_t&, bool keep)> controller_target;
+    /// The passives that the current floor gives to every unit.
+    std::function<data::append_conditions_t(system_t*)> append_set;
+    /// A unit of the battle by its id; the battle may be null in a test.
+    std::function<std::shared_ptr<unit_t>(system_t*, gameid::UNIT_ID)> find_unit;
+    /// The battle's presentation facade.
+    std::function<Interface::interface_t*(system_t&)> facade;
+    std::function<void(const logic::pc_t&, kdl_writer_t&)> save_pc;
+    std::function<void(const logic::ai_t&, kdl_writer_t&)> save_ai;
+    /// An npc's list of targets and its held state, which its controller keeps.
+    std::function<std::vector<gameid::UNIT_ID>(const npc_unit_t&)> npc_controller_targets;
+    std::function<bool(const npc_unit_t&)> npc_is_held;
+    /// Shows or refreshes a stealthy npc by its controller's mode.
+    std::function<void(npc_unit_t&, std::int32_t mode, bool hide, std::vector<std::shared_ptr<act::order_t>>&, void*)>
+        npc_presence;
+    std::function<std::int32_t(enemy_unit_t&, bool forced)> enemy_controller_mode;
+    /// A new enemy may carry an item, drawn on the battle's engine.
+    std::function<void(enemy_unit_t&)> roll_carried_item;
+    /// The scaled count of a take line's rule for a level.
+    std::function<std::int32_t(const info::skillinf_t&, std::int32_t level)> default_carried_amount;
+    /// The controllers of a restored unit from its "pc" and "ai".
+    std::function<void(unit_params_t&, const kdl_value_t& object)> make_controllers;
+    /// The player and companion makers, for restored units of those kinds.
+    std::function<std::shared_ptr<unit_t>(unit_params_t&&)> make_player;
+    std::function<std::shared_ptr<npc_unit_t>(unit_params_t&&, std::int32_t order, bool devil, std::int32_t value)>
+        make_valet;
+};
+
+[[nodiscard]] unit_hooks_t& unit_hooks();
+
+} // namespace velmora::battle::unit

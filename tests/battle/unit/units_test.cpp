@@ -1,0 +1,348 @@
+#include "battle/unit/orderings.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/unit.h"
+#include "klib/kdl_reader.h"
+#include "klib/kdl_writer.h"
+#include "store/support/store_fixture.h"
+#include "support/damage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace velmora::battle::unit {
+namespace {
+
+using info::unit_kind_t;
+
+enum : std::int32_t { slime = 0x100, golem, big_slime, herb = 0x06000001, pit = 0x03000001, stairs = 0x05000001 };
+
+class Units : public testing::Test {
+protected:
+    Units() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = slime, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {30, 5, 5, 5}}},
+             {.id = golem,
+              .kind = unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {200, 5, 5, 5}},
+              .flags = {info::unit_flag_t::inanimate}},
+             {.id = big_slime, .kind = unit_kind_t::unit, .size = 2, .unit = {.growth_base = {80, 5, 5, 5}}},
+             {.id = herb, .kind = unit_kind_t::consumable},
+             {.id = pit, .kind = unit_kind_t::trap},
+             {.id = stairs, .kind = unit_kind_t::fixture}});
+        unit_hooks() = {};
+    }
+    ~Units() override { unit_hooks() = {}; }
+
+    std::shared_ptr<enemy_unit_t> enemy(std::int32_t race, math::point_t at, std::int32_t level = 1) {
+        unit_params_t params =
+            unit_params_t::make(nullptr, serial, info::find_unitinf(race), at, 2, 0x100, {1, 2, 3, 4}, nullptr);
+        return make_enemy_unit(std::move(params), true, level);
+    }
+
+    test::fresh_store_t store;
+    std::int32_t serial = 1;
+};
+
+TEST_F(Units, AnEnemyIsMadeFullAtItsLevel) {
+    const auto unit = enemy(slime, {3, 4}, 5);
+    EXPECT_EQ(unit->id(), 0x20000001);
+    EXPECT_EQ(unit->level(), 5);
+    EXPECT_EQ(unit->rect, (cell_rect_t{3, 4, 4, 5}));
+    EXPECT_DOUBLE_EQ(unit->hp(), 30);
+    EXPECT_DOUBLE_EQ(unit->max_hp(), 30);
+    EXPECT_DOUBLE_EQ(unit->effective_hp(), 30);
+    EXPECT_EQ(enemy(big_slime, {0, 0})->rect, (cell_rect_t{0, 0, 2, 2}));
+}
+
+TEST_F(Units, HitPointsBelowOneCountAsNone) {
+    const auto unit = enemy(slime, {0, 0});
+    unit->set_hp(1.0, false);
+    EXPECT_DOUBLE_EQ(unit->hp_capped(0.5), 0.5);
+    EXPECT_DOUBLE_EQ(unit->effective_hp(), 1.0);
+    unit->set_hp(0.5, false);
+    EXPECT_DOUBLE_EQ(unit->hp_capped(10), 0);
+    EXPECT_DOUBLE_EQ(unit->effective_hp(), 0);
+    EXPECT_TRUE(unit->in_pinch());
+}
+
+TEST_F(Units, AFullRequestHealsOnlyUpToTheMaximumAndNeverDamages) {
+    const auto unit = enemy(slime, {0, 0});
+    EXPECT_FALSE(unit->set_hp(100000, false, 50));
+    EXPECT_DOUBLE_EQ(unit->hp(), 50);
+    unit->set_hp(30, false, 50);
+    EXPECT_FALSE(unit->set_hp(80, true, 50));
+    EXPECT_DOUBLE_EQ(unit->hp(), 50);
+    EXPECT_TRUE(unit->set_hp(80, false, 50));
+    EXPECT_DOUBLE_EQ(unit->max_hp(), 80);
+    // An enemy with a maximum of 200000 that takes damage down to 150000 keeps 150000.
+    unit->set_hp(200000, false, 200000);
+    EXPECT_FALSE(unit->set_hp(150000, false, 200000));
+    EXPECT_DOUBLE_EQ(unit->hp(), 150000);
+}
+
+TEST_F(Units, AnEnemysPinchGrowsWithItsLevel) {
+    // Thresholds 0.1 at level 1 and 0.4 at level 100; at level 50, 0.1 + 49 / 99 * 0.3.
+    const double at_50 = 0.1 + 49.0 / 99 * 0.3;
+    const auto unit = enemy(slime, {0, 0}, 50);
+    unit->set_hp(30 * at_50, false);
+    EXPECT_TRUE(unit->in_pinch());
+    unit->set_hp(30 * at_50 + 0.5, false);
+    EXPECT_FALSE(unit->in_pinch());
+    const auto first = enemy(slime, {0, 0}, 1);
+    first->set_hp(3, false);
+    EXPECT_TRUE(first->in_pinch());
+    first->set_hp(3.5, false);
+    EXPECT_FALSE(first->in_pinch());
+}
+
+TEST_F(Units, LevelChangesMoveTheRewardLevel) {
+    const auto unit = enemy(slime, {0, 0}, 5);
+    EXPECT_EQ(unit->set_level(5).kind, info::level_result_t::kind_t::unchanged);
+    EXPECT_EQ(unit->record_view().reward_level, 5);
+    EXPECT_EQ(unit->set_level(8).kind, info::level_result_t::kind_t::new_max);
+    EXPECT_EQ(unit->record_view().reward_level, 8);
+    unit->set_level(6);
+    EXPECT_EQ(unit->record_view().reward_level, 6);
+    EXPECT_EQ(unit->max_level(), 8);
+}
+
+TEST_F(Units, SplitWholeKeepsTheSignAndSurvivesAZeroCell) {
+    struct case_t {
+        std::int32_t accumulator, whole, rest;
+    };
+    for (const auto& cells : {std::map<std::int32_t, config_cell_t>{}, {{115, std::int32_t{0}}}}) {
+        store.data.put_config(cells);
+        for (const auto [accumulator, whole, rest] :
+             {case_t{25000, 2, 5000}, {-25000, -2, -5000}, {9999, 0, 9999}, {-9999, 0, -9999}, {10000, 1, 0}}) {
+            std::int32_t value = accumulator;
+            EXPECT_EQ(split_whole(value), whole) << accumulator;
+            EXPECT_EQ(value, rest) << accumulator;
+        }
+    }
+}
+
+TEST_F(Units, SeedsComeFromTheSourceOrTheDefault) {
+    std::int32_t counter = 0;
+    const unit_params_t zero =
+        unit_params_t::make(nullptr, counter, info::find_unitinf(slime), {0, 0}, 0, 0, {0, 0, 0, 0}, nullptr);
+    EXPECT_EQ(zero.seeds[0], 0xCBBF7A44u);
+    EXPECT_EQ(zero.seeds[1], 0x0139408Du);
+    // Id 0x20000007: q = 0x20000007 / 7 = 0x4924925, so the high word is s[q mod 4 = 1] rotated by q mod 32 = 5, and
+    // the low word s[id mod 4 = 3] rotated by id mod 31 = (2^29 mod 31 = 16) + 7 = 23.
+    counter = 7;
+    const unit_params_t seeded =
+        unit_params_t::make(nullptr, counter, info::find_unitinf(slime), {0, 0}, 0, 0, {1, 2, 3, 4}, nullptr);
+    EXPECT_EQ(seeded.id, 0x20000007);
+    EXPECT_EQ(seeded.seeds[1], 2u << 5);
+    EXPECT_EQ(seeded.seeds[0], 4u << 23);
+    EXPECT_EQ(counter, 8);
+}
+
+TEST_F(Units, AHoldFollowsTheHolderAndIsRelinkedAfterARestore) {
+    const auto holder = enemy(slime, {2, 2});
+    const auto held = enemy(slime, {3, 2});
+    const auto hug = unit_t::begin_hold(*holder, *held);
+    EXPECT_EQ(hug->dir, 2);
+    EXPECT_EQ(holder->hold_state(), -1);
+    EXPECT_EQ(held->hold_state(), 1);
+    EXPECT_EQ(hug->held_position(), (math::point_t{3, 2}));
+    hug->holder_now = {2, 5};
+    EXPECT_EQ(hug->held_position(), (math::point_t{3, 5}));
+    EXPECT_EQ(hug->held_area(), (cell_rect_t{3, 5, 4, 6}));
+    const unit_t::release_t released = holder->release_hold();
+    EXPECT_TRUE(released.released);
+    EXPECT_EQ(released.position, (math::point_t{3, 5}));
+    EXPECT_EQ(held->hold_state(), 0);
+    EXPECT_FALSE(holder->release_hold().released);
+}
+
+TEST_F(Units, APlaceIsFoundOnTheNearestRingInAFixedOrder) {
+    const auto unit = enemy(slime, {5, 5});
+    const auto free_only = [](std::set<std::pair<int, int>> taken) {
+        return [taken](const unit_t&, math::point_t cell) { return !taken.contains({cell.x, cell.y}); };
+    };
+    EXPECT_EQ(unit->find_place_near({5, 5}, free_only({})).position, (math::point_t{5, 5}));
+    // Wanted (5, 5) is taken: the aim is the centre (5.5, 5.5) itself, and of the first ring the cells (5, 4), (4, 5),
+    // (6, 5) and (5, 6) are nearest to it, equally; the first in row order wins.
+    const unit_t::place_t first = unit->find_place_near({5, 5}, free_only({{5, 5}}));
+    EXPECT_TRUE(first.found);
+    EXPECT_EQ(first.position, (math::point_t{5, 4}));
+    const unit_t::place_t none = unit->find_place_near({5, 5}, [](const unit_t&, math::point_t) { return false; });
+    EXPECT_FALSE(none.found);
+    EXPECT_EQ(none.position, (math::point_t{5, 5}));
+}
+
+TEST_F(Units, AnEnemyCarriesItemsFrontFirstAndAnAmount) {
+    const auto unit = enemy(slime, {0, 0});
+    data::item_record_t first{.id = herb, .stack = 3};
+    data::item_record_t second{.id = herb, .flags = data::item_flag::equipment, .owner = 9};
+    unit->carry_item(first);
+    unit->carry_item(second);
+    const data::item_record_t taken = unit->take_carried([](const data::item_record_t&) { return true; });
+    EXPECT_EQ(taken.owner, 0);
+    EXPECT_TRUE(taken.is_equipment());
+    EXPECT_EQ(unit->take_carried([](const auto&) { return true; }).stack, 3);
+    EXPECT_EQ(unit->take_carried([](const auto&) { return true; }).id, 0);
+    EXPECT_EQ(unit->add_carried_amount(-5), 0);
+    EXPECT_EQ(unit->add_carried_amount(40), 40);
+    EXPECT_EQ(unit->add_carried_amount(std::numeric_limits<std::int32_t>::max()),
+              std::numeric_limits<std::int32_t>::max() - 40);
+    EXPECT_EQ(unit->add_carried_amount(1), 0);
+    EXPECT_EQ(unit->take_all_carried_amount(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(unit->carried_amount(nullptr), 0);
+}
+
+/// Every kind of object that can be built yet, saved into one document.
+os::bytes_t save_all(const std::vector<std::shared_ptr<object_t>>& objects) {
+    kdl_writer_t root = kdl_writer_begin_array();
+    for (const auto& object : objects) {
+        save_object(*object, root);
+    }
+    return root.finish();
+}
+
+std::vector<std::shared_ptr<object_t>> restore_all(const kdl_value_t& root, std::int32_t& serial) {
+    std::vector<std::shared_ptr<object_t>> objects;
+    object_map_t by_old_id;
+    for (const kdl_value_t& saved : root.elements()) {
+        const info::unitinf_t* race = info::find_unitinf(saved_race(saved, 0));
+        if (!race) {
+            continue;
+        }
+        const restore_context_t context{nullptr, &serial, &saved};
+        std::shared_ptr<object_t> object;
+        if (race->kind == unit_kind_t::unit) {
+            object = restore_unit(context, race);
+        } else {
+            object = restore_floor_object(context, race);
+        }
+        if (object) {
+            by_old_id[saved_unit(saved, 0)] = object;
+            objects.push_back(object);
+        }
+    }
+    unit_hooks().find_unit = [&](system_t*, gameid::UNIT_ID id) -> std::shared_ptr<unit_t> {
+        for (const auto& object : objects) {
+            if (object->id() == id) {
+                return std::dynamic_pointer_cast<unit_t>(object);
+            }
+        }
+        return nullptr;
+    };
+    for (const auto& object : objects) {
+        object->relink(by_old_id);
+    }
+    unit_hooks().find_unit = nullptr;
+    return objects;
+}
+
+TEST_F(Units, AFloorOfObjectsSavesRestoresAndSavesTheSameBytes) {
+    const auto hurt = enemy(slime, {1, 2}, 7);
+    hurt->set_hp(12.5, false);
+    hurt->carry_item({.id = herb, .stack = 2});
+    hurt->carry_item({.id = herb, .stack = 1});
+    hurt->add_carried_amount(300);
+    const auto boss = enemy(big_slime, {-1, -1}, 30);
+    boss->type |= type_bit::boss;
+    boss->general = -12345;
+    const auto statue = enemy(golem, {4, 4});
+    unit_t::begin_hold(*hurt, *statue);
+    const auto item = make_litem(nullptr, unit_id_for_serial(serial++), info::find_unitinf(herb), {6, 1},
+                                 {.id = herb, .stack = 2, .rot = 0.25f});
+    const auto trap = make_ltrap(nullptr, unit_id_for_serial(serial++), info::find_unitinf(pit), {7, 7}, true, 3, 2);
+    const auto fixture = make_lower(nullptr, unit_id_for_serial(serial++), info::find_unitinf(stairs), {8, 8});
+    const os::bytes_t first = save_all({hurt, boss, statue, item, trap, fixture});
+
+    std::int32_t later = 100;
+    const kdl_value_t root = kdl_deserialize(first);
+    const auto restored = restore_all(root, later);
+    ASSERT_EQ(restored.size(), 6u);
+    const auto again = std::dynamic_pointer_cast<enemy_unit_t>(restored[0]);
+    ASSERT_TRUE(again);
+    EXPECT_DOUBLE_EQ(again->hp(), 12.5);
+    EXPECT_EQ(again->level(), 7);
+    EXPECT_EQ(again->hold_state(), -1);
+    EXPECT_EQ(std::dynamic_pointer_cast<unit_t>(restored[2])->hold_state(), 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<unit_t>(restored[1])->general, -12345);
+    EXPECT_EQ(again->carried_amount(nullptr), 300);
+
+    // New ids, so the document differs only there: saving the restored objects with their old ids again gives the
+    // same bytes.
+    std::int32_t same = 1;
+    const kdl_value_t root_again = kdl_deserialize(first);
+    const os::bytes_t second = save_all(restore_all(root_again, same));
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(second[i], first[i]) << "at " << i;
+    }
+}
+
+TEST_F(Units, RestoredValuesThatNoFloorCanHoldTakeTheirDefaults) {
+    kdl_writer_t root = kdl_writer_begin_object();
+    root.key("unit").put_int(0x20000005);
+    root.key("race").put_int(slime);
+    root.key("x").put_int(std::numeric_limits<std::int32_t>::min());
+    root.key("z").put_int(3);
+    root.key("dir").put_int(9);
+    root.key("seeds").put_uint(0);
+    root.key("type").put_uint(0x100);
+    root.key("hug2").begin_array().put_int(1).put_int(2).put_int(12);
+    const os::bytes_t bytes = root.finish();
+    const kdl_value_t saved = kdl_deserialize(bytes);
+    std::int32_t counter = 1;
+    const unit_params_t params = unit_params_from_save(nullptr, counter, info::find_unitinf(slime), saved, 0x100);
+    EXPECT_EQ(params.position, (math::point_t{0, 0}));
+    EXPECT_EQ(params.dir, 4);
+    EXPECT_EQ(params.seeds[0], 0u);
+    EXPECT_EQ(params.seeds[1], 0x0139408Du);
+    ASSERT_TRUE(params.hold);
+    EXPECT_EQ(params.hold->held.id, 1);
+    EXPECT_EQ(params.hold->holder.id, 2);
+    EXPECT_EQ(params.hold->dir, -1);
+    EXPECT_EQ(params.hold->holder_now, (math::point_t{-2, -2}));
+}
+
+TEST_F(Units, ASavedEnemyBlockOfAnyShapeRestoresSafely) {
+    const auto unit = enemy(slime, {1, 1}, 12);
+    unit->carry_item({.id = herb, .stack = 1});
+    unit->carry_item({.id = herb, .stack = 2});
+    unit->add_carried_amount(5);
+    const std::vector<std::uint8_t> block = unit->saved_block();
+    test::feed_damaged(block, [&](os::byte_view_t bytes) {
+        unit_params_t params =
+            unit_params_t::make(nullptr, serial, info::find_unitinf(slime), {0, 0}, 0, 0x100, {1, 2, 3, 4}, nullptr);
+        const auto restored =
+            make_enemy_unit(std::move(params), false, 1, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        EXPECT_GE(restored->level(), 1);
+        EXPECT_LE(restored->level(), 32767);
+        EXPECT_GE(restored->max_level(), restored->level());
+        (void)restored->saved_block();
+    });
+}
+
+TEST_F(Units, AnOldBlockWithOneCarriedIdRestoresIt) {
+    kdl_writer_t array = kdl_writer_begin_array();
+    array.begin_array().close();
+    array.begin_array().close();
+    array.begin_array().close();
+    array.put_int(4).put_int(6).put_double(20).put_int(herb);
+    const os::bytes_t block = array.finish();
+    unit_params_t params =
+        unit_params_t::make(nullptr, serial, info::find_unitinf(slime), {0, 0}, 0, 0x100, {1, 2, 3, 4}, nullptr);
+    const auto restored = make_enemy_unit(std::move(params), false, 1, block);
+    EXPECT_EQ(restored->level(), 4);
+    EXPECT_EQ(restored->max_level(), 6);
+    EXPECT_EQ(restored->record_view().reward_level, 4);
+    EXPECT_EQ(restored->record_view().level.experience, info::exp_for_level(4));
+    ASSERT_EQ(restored->record_view().carried.size(), 1u);
+    EXPECT_EQ(restored->record_view().carried.front().stack, 1);
+}
+
+} // namespace
+} // namespace velmora::battle::unit

@@ -143,7 +143,7 @@ protected:
 /// A companion on the floor. Its hit points and conditions live in its status entry in the store.
 class valet_unit_t final : public npc_unit_t, public has_unit_chain_t {
 public:
-    valet_unit_t(unit_params_t&& params, std::int32_t valet_serial, bool devil);
+    valet_unit_t(unit_params_t&& params, order_key_t key, std::int32_t serial);
     ~valet_unit_t() override;
 
     void save(kdl_writer_t& writer) const override;
@@ -179,6 +179,8 @@ public:
 
     /// The first field of its race record: the key of its store entries.
     [[nodiscard]] std::int32_t store_id() const;
+    /// Latches the down state, drops the transformation and leaves the active party when down.
+    void release_state();
 
     /// The skill whose effect called it onto the floor; 0 none.
     std::int32_t valet_serial = 0;

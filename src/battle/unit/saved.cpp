@@ -32,6 +32,20 @@ std::shared_ptr<enemy_unit_t> make_enemy_unit(unit_params_t&& params, bool new_u
     return std::make_shared<enemy_unit_t>(std::move(params), new_unit, level, std::move(block));
 }
 
+std::shared_ptr<player_unit_t> make_player_unit(unit_params_t&& params) {
+    return std::make_shared<player_unit_t>(std::move(params));
+}
+
+std::shared_ptr<valet_unit_t> make_valet_unit(unit_params_t&& params, order_key_t key, std::int32_t serial) {
+    return std::make_shared<valet_unit_t>(std::move(params), key, serial);
+}
+
+std::shared_ptr<bogey_unit_t> make_bogey_unit(system_t* main, std::int32_t& serial, const info::unitinf_t* race,
+                                              const std::array<std::uint32_t, 4>& seed_source) {
+    return std::make_shared<bogey_unit_t>(
+        unit_params_t::make(main, serial, race, {0, 0}, 0, type_bit::bogey, seed_source, nullptr));
+}
+
 std::shared_ptr<lower_t> make_lower(system_t* main, gameid::UNIT_ID id, const info::unitinf_t* race,
                                     math::point_t cell) {
     struct plain_lower_t final : lower_t {
@@ -108,9 +122,8 @@ std::shared_ptr<unit_t> restore_unit(const restore_context_t& context, const inf
     const kdl_value_t& object = *context.object;
     const auto type = object["type"].read<std::uint32_t>().value_or(0);
     unit_params_t params = unit_params_from_save(context.main, *context.serial, race, object, type);
-    const unit_hooks_t& hooks = unit_hooks();
     if ((type & type_bit::player) != 0) {
-        return hooks.make_player ? hooks.make_player(std::move(params)) : nullptr;
+        return make_player_unit(std::move(params));
     }
     std::shared_ptr<npc_unit_t> npc;
     if ((type & 0xffu) == 0) {
@@ -126,7 +139,7 @@ std::shared_ptr<unit_t> restore_unit(const restore_context_t& context, const inf
         const std::int32_t order = listed ? valet[0].to_int(-2) : -2;
         const bool devil = listed && valet[1].is_bool() && valet[1].to_bool();
         const std::int32_t value = listed ? valet[2].to_int(0) : 0;
-        npc = hooks.make_valet ? hooks.make_valet(std::move(params), order, devil, value) : nullptr;
+        npc = make_valet_unit(std::move(params), {static_cast<std::uint32_t>(order), devil}, value);
     }
     if (npc) {
         npc->register_stealth();

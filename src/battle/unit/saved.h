@@ -17,6 +17,13 @@ namespace velmora::battle::unit {
 
 [[nodiscard]] std::shared_ptr<enemy_unit_t> make_enemy_unit(unit_params_t&& params, bool new_unit, std::int32_t level,
                                                             std::vector<std::uint8_t> block = {});
+[[nodiscard]] std::shared_ptr<player_unit_t> make_player_unit(unit_params_t&& params);
+[[nodiscard]] std::shared_ptr<valet_unit_t> make_valet_unit(unit_params_t&& params, order_key_t key,
+                                                            std::int32_t serial);
+/// The pursuer: at (0, 0), facing 0, with type 16.
+[[nodiscard]] std::shared_ptr<bogey_unit_t> make_bogey_unit(system_t* main, std::int32_t& serial,
+                                                            const info::unitinf_t* race,
+                                                            const std::array<std::uint32_t, 4>& seed_source);
 [[nodiscard]] std::shared_ptr<lower_t> make_lower(system_t* main, gameid::UNIT_ID id, const info::unitinf_t* race,
                                                   math::point_t cell);
 [[nodiscard]] std::shared_ptr<ltrap_t> make_ltrap(system_t* main, gameid::UNIT_ID id, const info::unitinf_t* race,

@@ -21,6 +21,8 @@ namespace velmora::battle::unit {
 
 class npc_unit_t;
 class enemy_unit_t;
+class valet_unit_t;
+struct unit_chain_t;
 
 /// What the units ask of the turn code, the controllers and the battle scene. The battle connects them when it is
 /// built; until then a unit answers as though there were none: no conditions advance, no remembered target, no
@@ -33,6 +35,7 @@ struct unit_hooks_t {
     std::function<data::append_conditions_t(system_t*)> append_set;
     /// A unit of the battle by its id; the battle may be null in a test.
     std::function<std::shared_ptr<unit_t>(system_t*, gameid::UNIT_ID)> find_unit;
+    std::function<std::shared_ptr<unit_t>(system_t*)> find_player;
     /// The battle's presentation facade.
     std::function<Interface::interface_t*(system_t&)> facade;
     std::function<void(const logic::pc_t&, kdl_writer_t&)> save_pc;
@@ -44,16 +47,28 @@ struct unit_hooks_t {
     std::function<void(npc_unit_t&, std::int32_t mode, bool hide, std::vector<std::shared_ptr<act::order_t>>&, void*)>
         npc_presence;
     std::function<std::int32_t(enemy_unit_t&, bool forced)> enemy_controller_mode;
+    std::function<std::int32_t(valet_unit_t&, bool forced)> valet_controller_mode;
+    std::function<double(valet_unit_t&)> valet_stealth_alpha;
     /// A new enemy may carry an item, drawn on the battle's engine.
     std::function<void(enemy_unit_t&)> roll_carried_item;
     /// The scaled count of a take line's rule for a level.
     std::function<std::int32_t(const info::skillinf_t&, std::int32_t level)> default_carried_amount;
     /// The controllers of a restored unit from its "pc" and "ai".
     std::function<void(unit_params_t&, const kdl_value_t& object)> make_controllers;
-    /// The player and companion makers, for restored units of those kinds.
-    std::function<std::shared_ptr<unit_t>(unit_params_t&&)> make_player;
-    std::function<std::shared_ptr<npc_unit_t>(unit_params_t&&, std::int32_t order, bool devil, std::int32_t value)>
-        make_valet;
+    /// The controller that a new unit makes at once: the player's.
+    std::function<void(unit_t&)> make_controller;
+    /// The party chain, which the battle's companion order keeps.
+    std::function<std::shared_ptr<unit_t>(const unit_t&, bool living_player, bool living_companions, bool substitute)>
+        previous_member;
+    std::function<std::shared_ptr<unit_t>(const unit_t&, bool living_only)> next_member;
+    std::function<unit_chain_t(const unit_t&)> chain;
+    /// What the player's worn equipment adds to a base block.
+    std::function<stat_block_t(const stat_block_t& base, gameid::RACE_ID race)> equipment_stats;
+    /// The current floor's default number of turns, and whether its rules make the player immune to 0x2400001e.
+    std::function<std::int32_t(system_t*)> floor_turn_allowance;
+    std::function<bool(system_t*)> floor_rule_immunity;
+    /// Counts a change of the party, for the deviltry view.
+    std::function<void()> party_changed;
 };
 
 [[nodiscard]] unit_hooks_t& unit_hooks();

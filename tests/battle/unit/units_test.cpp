@@ -4,12 +4,14 @@
 #include "data/tables/unit.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "support/damage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -18,7 +20,16 @@ namespace {
 
 using info::unit_kind_t;
 
-enum : std::int32_t { slime = 0x100, golem, big_slime, herb = 0x06000001, pit = 0x03000001, stairs = 0x05000001 };
+enum : std::int32_t {
+    slime = 0x100,
+    golem,
+    big_slime,
+    hero,
+    fox,
+    herb = 0x06000001,
+    pit = 0x03000001,
+    stairs = 0x05000001
+};
 
 class Units : public testing::Test {
 protected:
@@ -32,9 +43,11 @@ protected:
               .unit = {.growth_base = {200, 5, 5, 5}},
               .flags = {info::unit_flag_t::inanimate}},
              {.id = big_slime, .kind = unit_kind_t::unit, .size = 2, .unit = {.growth_base = {80, 5, 5, 5}}},
-             {.id = herb, .kind = unit_kind_t::consumable},
+             {.id = hero, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+             {.id = fox, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
              {.id = pit, .kind = unit_kind_t::trap},
-             {.id = stairs, .kind = unit_kind_t::fixture}});
+             {.id = stairs, .kind = unit_kind_t::fixture},
+             {.id = herb, .kind = unit_kind_t::consumable}});
         unit_hooks() = {};
     }
     ~Units() override { unit_hooks() = {}; }
@@ -257,12 +270,22 @@ TEST_F(Units, AFloorOfObjectsSavesRestoresAndSavesTheSameBytes) {
                                  {.id = herb, .stack = 2, .rot = 0.25f});
     const auto trap = make_ltrap(nullptr, unit_id_for_serial(serial++), info::find_unitinf(pit), {7, 7}, true, 3, 2);
     const auto fixture = make_lower(nullptr, unit_id_for_serial(serial++), info::find_unitinf(stairs), {8, 8});
-    const os::bytes_t first = save_all({hurt, boss, statue, item, trap, fixture});
+    const auto player = make_player_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 9}, 6, 1, {5, 6, 7, 8}, nullptr));
+    const auto companion = make_valet_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {3, 9}, 6, 2, {5, 6, 7, 8}, nullptr), {1, true},
+        77);
+    const os::bytes_t first = save_all({hurt, boss, statue, item, trap, fixture, player, companion});
 
     std::int32_t later = 100;
     const kdl_value_t root = kdl_deserialize(first);
     const auto restored = restore_all(root, later);
-    ASSERT_EQ(restored.size(), 6u);
+    ASSERT_EQ(restored.size(), 8u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<player_unit_t>(restored[6]));
+    const auto fox_again = std::dynamic_pointer_cast<valet_unit_t>(restored[7]);
+    ASSERT_TRUE(fox_again);
+    EXPECT_EQ(fox_again->order_key, (order_key_t{1, true}));
+    EXPECT_EQ(fox_again->valet_serial, 77);
     const auto again = std::dynamic_pointer_cast<enemy_unit_t>(restored[0]);
     ASSERT_TRUE(again);
     EXPECT_DOUBLE_EQ(again->hp(), 12.5);
@@ -342,6 +365,70 @@ TEST_F(Units, AnOldBlockWithOneCarriedIdRestoresIt) {
     EXPECT_EQ(restored->record_view().level.experience, info::exp_for_level(4));
     ASSERT_EQ(restored->record_view().carried.size(), 1u);
     EXPECT_EQ(restored->record_view().carried.front().stack, 1);
+}
+
+TEST_F(Units, ExperienceSumsSaturate) {
+    const auto player = make_player_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {0, 0}, 0, 1, {1, 2, 3, 4}, nullptr));
+    player->add_experience(std::numeric_limits<std::int32_t>::max() - 5);
+    player->add_experience(100);
+    EXPECT_EQ(data::pc_level_record().experience, std::numeric_limits<std::int32_t>::max());
+    player->add_experience(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(data::pc_level_record().experience, 0);
+}
+
+TEST_F(Units, ACompanionDownAtZeroStaysDownAndNotFull) {
+    const auto companion = make_valet_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {0, 0}, 0, 2, {1, 2, 3, 4}, nullptr), {0, false},
+        0);
+    companion->set_hp(0, false);
+    EXPECT_EQ(data::status_data().entries.at(fox).hp, DBL_MIN);
+    EXPECT_DOUBLE_EQ(companion->hp(), DBL_MIN);
+    EXPECT_DOUBLE_EQ(companion->effective_hp(), 0);
+    EXPECT_TRUE(companion->in_pinch());
+}
+
+TEST_F(Units, CompanionOrderPutsThePlayerFirstAndCalledCompanionsLast) {
+    const auto player = make_player_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {0, 0}, 0, 1, {1, 2, 3, 4}, nullptr));
+    const auto second = make_valet_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {0, 0}, 0, 2, {1, 2, 3, 4}, nullptr), {2, false},
+        0);
+    const auto called = make_valet_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {0, 0}, 0, 2, {0, 2, 3, 4}, nullptr), {0, true},
+        0);
+    const auto foe = enemy(slime, {0, 0});
+    const auto other_foe = enemy(golem, {0, 0});
+    std::vector<unit_t*> units{other_foe.get(), called.get(), foe.get(), second.get(), player.get()};
+    std::sort(units.begin(), units.end(),
+              [](const unit_t* a, const unit_t* b) { return companion_order_less(*a, *b); });
+    // The tie flag decides first, so a called companion goes even after the units of no party.
+    EXPECT_THAT(units, testing::ElementsAre(player.get(), second.get(), foe.get(), other_foe.get(), called.get()));
+}
+
+TEST_F(Units, FloorItemsOrderByTheirWordsWithUnsetRotLast) {
+    const auto item = [&](data::item_record_t record) {
+        return make_litem(nullptr, unit_id_for_serial(serial++), info::find_unitinf(herb), {0, 0}, record);
+    };
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto unset = item({.id = herb, .stack = 1, .rot = nan});
+    const auto quarter = item({.id = herb, .stack = 1, .rot = 0.25f});
+    const auto half = item({.id = herb, .stack = 1, .rot = 0.5f});
+    const auto fewer = item({.id = herb, .stack = 0, .rot = nan});
+    const auto flagged = item({.id = herb, .flags = 0x80000000u, .stack = 0});
+    const auto trap = make_ltrap(nullptr, unit_id_for_serial(serial++), info::find_unitinf(pit), {0, 0}, false, 0, 0);
+    std::vector<lower_t*> objects{flagged.get(), unset.get(), half.get(), fewer.get(), quarter.get()};
+    std::sort(objects.begin(), objects.end(),
+              [](const lower_t* a, const lower_t* b) { return floor_object_less(*a, *b); });
+    EXPECT_THAT(objects, testing::ElementsAre(fewer.get(), quarter.get(), half.get(), unset.get(), flagged.get()));
+    EXPECT_FALSE(floor_object_less(*unset, *unset));
+    EXPECT_TRUE(floor_object_less(*trap, *unset));
+}
+
+TEST_F(Units, CellsOrderByDistanceWithoutWrapping) {
+    EXPECT_TRUE(cell_distance_less({5, 5}, {5, 6}, {7, 5}));
+    EXPECT_FALSE(cell_distance_less({5, 5}, {4, 4}, {6, 6}));
+    EXPECT_TRUE(cell_distance_less({0, 0}, {40000, 0}, {std::numeric_limits<std::int32_t>::min(), 0}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/config.h"
@@ -117,8 +118,7 @@ void valet_unit_t::save(kdl_writer_t& writer) const {
 
 void valet_unit_t::attach_to_actor() {
     release_state();
-    conditions_for_update().clear();
-    clear_caches();
+    clear_conditions(*this);
     unit_t::attach_to_actor();
 }
 

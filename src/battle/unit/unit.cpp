@@ -145,6 +145,7 @@ struct unit_t::passive_cache_t {
         passive_records_t list;
         bool built = false;
     };
+    void drop_records() { records = {}; }
 
     bool has_stats = false;
     std::uint32_t stats_type = 0;
@@ -157,8 +158,9 @@ struct unit_t::passive_cache_t {
 
     std::array<records_t, 2> records;
     std::int32_t nesting = 0;
-    info::ranged_entry_t redirected;
-    info::passiveinf_t granted;
+    /// Held by the unit, since the lists point at them.
+    std::array<info::ranged_entry_t, 2> redirected{};
+    std::unique_ptr<info::ranged_entry_t> granted;
 
     std::shared_ptr<const data::append_conditions_t> append_set;
 };
@@ -393,7 +395,7 @@ void unit_t::immunities(std::vector<gameid::CONDITION_ID>& out) const {
 
 void unit_t::clear_caches() {
     passive_cache_t& cache = *passive_cache_;
-    cache.records = {};
+    cache.drop_records();
     cache.has_entry = false;
     cache.entry = {};
     cache.append_set.reset();
@@ -548,6 +550,102 @@ std::array<float, 2> unit_t::passives_119() const {
         return false;
     });
     return largest;
+}
+
+namespace {
+
+constexpr gameid::SKILL_ID plain_attack_skill = 0x10000001;
+constexpr std::array<gameid::SKILL_ID, 4> rank_passives{0x100801b4, 0x100801b5, 0x100801b6, 0x100801b7};
+
+bool is_attack_skill(std::int32_t id) {
+    if (id == plain_attack_skill) {
+        return true;
+    }
+    const info::skillinf_t* skill = info::skillinf_lookup(id);
+    return skill && skill->has(info::skill_flag_t::normal_attack);
+}
+
+/// Each remover of an entry's id takes the entry that it names out of the list; the walk begins again after each.
+void apply_removers(passive_records_t& list) {
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (const info::entry_ref_t& entry : list) {
+            for (const info::removerinf_t& remover : info::remover_table.equal_range(entry.entry->id)) {
+                const auto victim = std::find_if(list.begin(), list.end(), [&](const info::entry_ref_t& other) {
+                    return other.entry->id == remover.removed_id;
+                });
+                if (victim != list.end()) {
+                    list.erase(victim);
+                    removed = true;
+                    break;
+                }
+            }
+            if (removed) {
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+const passive_records_t& unit_t::passive_records() const {
+    passive_cache_t& cache = *passive_cache_;
+    struct nesting_t {
+        std::int32_t& depth;
+        explicit nesting_t(std::int32_t& d) : depth(d) { ++depth; }
+        ~nesting_t() { --depth; }
+    };
+    const bool outer = cache.nesting == 0;
+    const nesting_t nested(cache.nesting);
+    // Asking for passive 94 makes the holder, which asks for this list again: that build uses the second cache.
+    const bool key = outer ? has_passive(attack_skill_passive) : false;
+    passive_cache_t::records_t& slot = cache.records[outer ? 0 : 1];
+    if (slot.built && slot.key == key) {
+        return slot.list;
+    }
+    slot = {};
+    slot.key = key;
+    passive_records_t list =
+        record() ? info::master_entries_for_level(record()->id, max_level_for_attack(), passive_level_value())
+                 : passive_records_t{};
+    std::erase_if(list, [](const info::entry_ref_t& entry) { return entry.entry == nullptr; });
+    if (key && outer) {
+        const auto first = std::find_if(
+            list.begin(), list.end(), [](const info::entry_ref_t& entry) { return is_attack_skill(entry.entry->id); });
+        if (first != list.end()) {
+            info::ranged_entry_t& held = cache.redirected[0];
+            held = *first->entry;
+            held.id = attack_entry().skill_id;
+            first->entry = &held;
+        }
+    }
+    apply_removers(list);
+    if ((type & type_bit::boss) != 0) {
+        const std::int32_t rank = unit_hooks().stage_rank ? unit_hooks().stage_rank(main()) : 1;
+        if (rank >= 2 && rank <= 5) {
+            cache.granted = std::make_unique<info::ranged_entry_t>(
+                info::ranged_entry_t{rank_passives[static_cast<std::size_t>(rank - 2)], 0, 32767, 100.0f});
+            list.push_back({cache.granted.get(), 0, true});
+        }
+    }
+    if ((type & type_bit::bogey) != 0) {
+        const gameid::SKILL_ID attack = outer ? attack_entry().skill_id : 0;
+        const auto own = std::find_if(list.begin(), list.end(), [&](const info::entry_ref_t& entry) {
+            return attack != 0 && entry.entry->id == attack;
+        });
+        if (own != list.end()) {
+            list = {*own};
+        } else {
+            std::erase_if(list, [](const info::entry_ref_t& entry) {
+                const info::skillinf_t* skill = info::skillinf_lookup(entry.entry->id);
+                return !(skill && skill->has(info::skill_flag_t::normal_attack));
+            });
+        }
+    }
+    slot.list = std::move(list);
+    slot.built = true;
+    return slot.list;
 }
 
 // Busy token, positions and holds.

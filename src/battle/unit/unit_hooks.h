@@ -67,6 +67,8 @@ struct unit_hooks_t {
     /// The current floor's default number of turns, and whether its rules make the player immune to 0x2400001e.
     std::function<std::int32_t(system_t*)> floor_turn_allowance;
     std::function<bool(system_t*)> floor_rule_immunity;
+    /// The stage rank that the scenario gives the battle, at least 1.
+    std::function<std::int32_t(system_t*)> stage_rank;
     /// Counts a change of the party, for the deviltry view.
     std::function<void()> party_changed;
 };

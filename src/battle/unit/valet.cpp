@@ -238,9 +238,7 @@ bool valet_unit_t::change_race(const info::unitinf_t* race, bool kind_flag, bool
 
 const data::passive_map_t& valet_unit_t::passive_holder() const {
     if (!holder_cache_) {
-        const std::vector<info::entry_ref_t> sources =
-            record() ? info::master_entries_for_level(record()->id, max_level_for_attack(), passive_level_value())
-                     : std::vector<info::entry_ref_t>{};
+        const passive_records_t sources = passive_records();
         const bool extra =
             (type & (type_bit::enemy_transformed | type_bit::player_transformed | type_bit::companion_transformed)) !=
             0;

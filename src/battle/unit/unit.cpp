@@ -266,7 +266,10 @@ void unit_t::stats(stat_block_t& out) const {
         out[i] = base[i] + bonus[i];
     }
     add_equipment_stats(out, base);
-    out[0] = std::max(out[0], 1.0);
+    // At least one hit point; a damaged table's NaN counts as none.
+    if (!(out[0] >= 1.0)) {
+        out[0] = 1.0;
+    }
 }
 
 void unit_t::passive_stat_bonus(stat_block_t& out, const stat_block_t& base) const {

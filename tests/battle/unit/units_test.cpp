@@ -1,18 +1,25 @@
 #include "battle/unit/orderings.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
+#include "content/fld_writer.h"
 #include "data/tables/unit.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "support/damage.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 namespace velmora::battle::unit {
@@ -253,6 +260,119 @@ std::vector<std::shared_ptr<object_t>> restore_all(const kdl_value_t& root, std:
     }
     unit_hooks().find_unit = nullptr;
     return objects;
+}
+
+class Floors : public Units {
+protected:
+    /// A floor with a unit of every kind and every kind of floor object, saved.
+    os::bytes_t saved_floor() {
+        const auto hurt = enemy(slime, {1, 2}, 7);
+        hurt->set_hp(12.5, false);
+        hurt->carry_item({.id = herb, .stack = 2});
+        hurt->add_carried_amount(300);
+        const auto boss = enemy(big_slime, {-1, -1}, 30);
+        boss->type |= type_bit::boss;
+        const auto statue = enemy(golem, {4, 4});
+        unit_t::begin_hold(*hurt, *statue);
+        const auto item = make_litem(nullptr, unit_id_for_serial(serial++), info::find_unitinf(herb), {6, 1},
+                                     {.id = herb, .stack = 2, .rot = 0.25f});
+        const auto trap =
+            make_ltrap(nullptr, unit_id_for_serial(serial++), info::find_unitinf(pit), {7, 7}, true, 3, 2);
+        const auto player = make_player_unit(
+            unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 9}, 6, 1, {5, 6, 7, 8}, nullptr));
+        const auto companion = make_valet_unit(
+            unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {3, 9}, 6, 2, {5, 6, 7, 8}, nullptr),
+            {1, true}, 77);
+        return save_all({hurt, boss, statue, item, trap, player, companion});
+    }
+};
+
+/// The saved form of the restored objects, and the next hundred draws of each unit's own engine.
+os::bytes_t restore_and_save_again(os::byte_view_t saved) {
+    std::int32_t counter = 1;
+    const kdl_value_t root = kdl_deserialize(saved);
+    const auto objects = restore_all(root, counter);
+    os::bytes_t out = save_all(objects);
+    for (const auto& object : objects) {
+        if (const auto unit = std::dynamic_pointer_cast<unit_t>(object)) {
+            auto engine = unit->seeds;
+            for (int i = 0; i < 100; ++i) {
+                const std::uint32_t draw = engine.next();
+                for (int shift = 0; shift < 32; shift += 8) {
+                    out.push_back(static_cast<std::uint8_t>(draw >> shift));
+                }
+            }
+        }
+    }
+    return out;
+}
+
+constexpr const char* child_file = "FOLGRIN_UNITS_SAVED";
+
+TEST_F(Floors, RestoreInThisProcess) {
+    const char* path = std::getenv(child_file);
+    if (!path) {
+        GTEST_SKIP() << "run by the test of a new process";
+    }
+    const os::bytes_t saved = test::read_file(path);
+    test::write_file(std::string(path) + ".again", restore_and_save_again(saved));
+}
+
+TEST_F(Floors, ANewProcessRestoresTheSameBytesAndDraws) {
+    const os::bytes_t saved = saved_floor();
+    const std::filesystem::path file = test::home_folder() / "units.kdl";
+    test::write_file(file, saved);
+    const std::string variable = std::string(child_file) + "=" + file.string();
+    std::vector<std::string> arguments{"/proc/self/exe", "--gtest_filter=Floors.RestoreInThisProcess"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        environment.push_back(*entry);
+    }
+    std::string owned = variable;
+    environment.push_back(owned.data());
+    environment.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environment.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const os::bytes_t there = test::read_file(file.string() + ".again");
+    EXPECT_EQ(there, restore_and_save_again(saved));
+    // The saved part equals what was saved before: the new process gave the objects the same ids.
+    ASSERT_GE(there.size(), saved.size());
+    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), there.begin()));
+}
+
+TEST_F(Floors, DamagedSavedObjectsRestoreWithoutHarm) {
+    const os::bytes_t valid = saved_floor();
+    test::feed_damaged(valid, [&](os::byte_view_t bytes) {
+        std::int32_t counter = 1;
+        const kdl_value_t root = kdl_deserialize(bytes);
+        (void)save_all(restore_all(root, counter));
+    });
+}
+
+TEST_F(Units, DamagedUnitTablesLoadWithoutHarm) {
+    const os::bytes_t valid = content::write_fld(std::vector<info::unitinf_t>{
+        {.id = slime, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {30, 5, 5, 5}}},
+        {.id = herb, .kind = unit_kind_t::consumable}});
+    test::feed_damaged(
+        valid,
+        [&](os::byte_view_t bytes) {
+            store.data.put_file(u"btUnit", bytes);
+            if (const info::unitinf_t* race = info::find_unitinf(slime)) {
+                std::int32_t counter = 1;
+                const auto unit = make_enemy_unit(
+                    unit_params_t::make(nullptr, counter, race, {0, 0}, 0, 0x100, {1, 2, 3, 4}, nullptr), true, 1);
+                EXPECT_GE(unit->max_hp(), 1.0);
+            }
+        },
+        100);
 }
 
 TEST_F(Units, AFloorOfObjectsSavesRestoresAndSavesTheSameBytes) {

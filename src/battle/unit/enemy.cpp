@@ -12,6 +12,7 @@
 #include "store/forms/item_form.h"
 #include "store/forms/status_form.h"
 #include "store/passives/holders.h"
+#include "store/rules/scaled_count.h"
 
 #include <algorithm>
 #include <cmath>
@@ -448,8 +449,8 @@ std::int32_t enemy_unit_t::carried_amount(const info::skillinf_t* definition) co
     if (record.carried_amount) {
         return std::max(*record.carried_amount, 0);
     }
-    if (definition && definition->kind == take_kind && unit_hooks().default_carried_amount) {
-        return unit_hooks().default_carried_amount(*definition, level());
+    if (definition && definition->kind == take_kind) {
+        return data::scaled_count(definition->params, level());
     }
     return 0;
 }
@@ -470,8 +471,7 @@ std::int32_t enemy_unit_t::take_carried_amount(const info::skillinf_t* definitio
     if (!definition || definition->kind != take_kind) {
         return 0;
     }
-    const std::int32_t d =
-        unit_hooks().default_carried_amount ? unit_hooks().default_carried_amount(*definition, level()) : 0;
+    const std::int32_t d = data::scaled_count(definition->params, level());
     const record_t& view = record_view();
     const std::int32_t current = view.carried_amount ? std::max(*view.carried_amount, 0) : d;
     const std::int32_t m = std::min(std::max(n, 0), d);

@@ -117,8 +117,9 @@ bool cell_distance_less(math::point_t centre, math::point_t a, math::point_t b) 
 }
 
 bool race_priority_less(const lower_t& a, const lower_t& b) {
-    const std::int32_t x = a.record() ? a.record()->appearance_id : 0;
-    const std::int32_t y = b.record() ? b.record()->appearance_id : 0;
+    // The record's fourth field, its kind.
+    const auto x = static_cast<std::int32_t>(a.record() ? a.record()->kind : info::unit_kind_t::none);
+    const auto y = static_cast<std::int32_t>(b.record() ? b.record()->kind : info::unit_kind_t::none);
     return x > y;
 }
 

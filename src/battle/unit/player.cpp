@@ -325,6 +325,40 @@ unit_chain_t player_unit_t::chain() const {
     return hook ? hook(*this) : unit_chain_t{};
 }
 
+void player_set_mp(std::int32_t value) {
+    data::edit_status_data().mp = value;
+}
+
+void player_set_tp(std::int32_t value) {
+    data::edit_status_data().tp = value;
+}
+
+void player_set_deviltry(float value) {
+    data::edit_status_data().dp = value;
+}
+
+std::int32_t player_mp() {
+    return data::status_data().mp;
+}
+
+std::int32_t player_tp() {
+    return data::status_data().tp;
+}
+
+float player_deviltry() {
+    return data::status_data().dp;
+}
+
+std::int32_t player_mp_capped() {
+    const std::int32_t mp = player_mp();
+    return mp < 0 ? 0 : std::min(mp, player_max_mp());
+}
+
+std::int32_t player_tp_capped() {
+    const std::int32_t tp = player_tp();
+    return tp < 0 ? 0 : std::min(tp, player_tp_cap());
+}
+
 std::int32_t player_max_mp() {
     const std::vector<std::int32_t>& values = data::ivalue_table();
     return values.size() > max_mp_value ? values[max_mp_value] : 0;

@@ -51,8 +51,6 @@ struct unit_hooks_t {
     std::function<double(valet_unit_t&)> valet_stealth_alpha;
     /// A new enemy may carry an item, drawn on the battle's engine.
     std::function<void(enemy_unit_t&)> roll_carried_item;
-    /// The scaled count of a take line's rule for a level.
-    std::function<std::int32_t(const info::skillinf_t&, std::int32_t level)> default_carried_amount;
     /// The controllers of a restored unit from its "pc" and "ai".
     std::function<void(unit_params_t&, const kdl_value_t& object)> make_controllers;
     /// The controller that a new unit makes at once: the player's.

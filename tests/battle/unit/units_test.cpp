@@ -2,6 +2,8 @@
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "content/fld_writer.h"
+#include "data/tables/companion.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
@@ -216,6 +218,39 @@ TEST_F(Units, AnEnemyCarriesItemsFrontFirstAndAnAmount) {
     EXPECT_EQ(unit->add_carried_amount(1), 0);
     EXPECT_EQ(unit->take_all_carried_amount(), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(unit->carried_amount(nullptr), 0);
+}
+
+TEST_F(Units, ACaptureGetsLikelierWithEachAttemptAndWithLessHealth) {
+    const auto unit = enemy(slime, {0, 0});
+    const info::captureinf_t capture{.id = slime,
+                                     .companion_id = 0x777,
+                                     .certain_attempt = 5,
+                                     .first_chance = 0.1f,
+                                     .last_chance = 0.5f,
+                                     .full_hp_factor = 0.5f,
+                                     .pinch_factor = 1.0f};
+    // Attempt 3 of 5 lies halfway: base 0.3. At the pinch ratio 0.2 the factor is 1, at full health 0.5, and at 0.6
+    // halfway between, 0.75.
+    EXPECT_NEAR(unit->capture_chance(capture, 3, 20, 100), 0.3, 1e-6);
+    EXPECT_NEAR(unit->capture_chance(capture, 3, 100, 100), 0.15, 1e-6);
+    EXPECT_NEAR(unit->capture_chance(capture, 3, 60, 100), 0.225, 1e-6);
+    EXPECT_NEAR(unit->capture_chance(capture, 1, 0, 0), 0.1, 1e-6);
+    EXPECT_NEAR(unit->capture_chance(capture, 9, 0, 100), 0.5, 1e-6);
+}
+
+TEST_F(Units, ATakeLineTakesAtMostItsOwnAmountFromWhatAnEnemyCarries) {
+    const auto unit = enemy(slime, {0, 0});
+    info::skillinf_t take{.kind = 62};
+    take.params.words = {0, 50, 0, 0, 0};
+    EXPECT_EQ(unit->carried_amount(&take), 50);
+    EXPECT_EQ(unit->carried_amount(nullptr), 0);
+    unit->add_carried_amount(70);
+    EXPECT_EQ(unit->take_carried_amount(&take, 80), 50);
+    EXPECT_EQ(unit->carried_amount(&take), 20);
+    EXPECT_EQ(unit->take_carried_amount(&take, 80), 20);
+    EXPECT_EQ(unit->take_carried_amount(&take, 80), 0);
+    info::skillinf_t other{.kind = 61};
+    EXPECT_EQ(unit->take_carried_amount(&other, 10), 0);
 }
 
 /// Every kind of object that can be built yet, saved into one document.

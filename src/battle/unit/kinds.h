@@ -3,6 +3,7 @@
 #include "battle/unit/unit.h"
 #include "store/records/item_record.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -109,6 +110,35 @@ void player_set_deviltry(float value);
 [[nodiscard]] std::int32_t player_mp_capped();
 [[nodiscard]] std::int32_t player_tp_capped();
 
+class npc_unit_t;
+
+/// What the races of one group resist: for each race of the group, the values of its kind 3 and kind 5 passive rows
+/// by which of the row's three rates is at least 1. Shared by the npc units of the group.
+class complete_resist_passives_t {
+public:
+    struct result_t {
+        std::array<std::set<std::int32_t>, 3> kind3;
+        std::array<std::set<std::int32_t>, 3> kind5;
+    };
+
+    explicit complete_resist_passives_t(std::int32_t group) : group(group) {}
+
+    /// Null for a race of another group or without such rows. Worked out on first use.
+    [[nodiscard]] const result_t* entry(gameid::RACE_ID race);
+
+    const std::int32_t group;
+
+private:
+    struct slot_t {
+        std::unique_ptr<result_t> result;
+        bool computed = false;
+    };
+    std::array<slot_t, 20> entries_{};
+};
+
+/// The table of the unit's race group; null for races outside 110 to 199 and 310 to 399.
+[[nodiscard]] std::shared_ptr<complete_resist_passives_t> complete_resist_passives(npc_unit_t& unit);
+
 /// A non-player unit. It owns an ai controller.
 class npc_unit_t : public unit_t {
 public:
@@ -129,6 +159,8 @@ public:
 
     bool refresh_request = false;
     std::shared_ptr<std::int32_t> alpha_cell;
+    std::shared_ptr<complete_resist_passives_t> resist_table;
+    std::int32_t resist_group = -1;
 
 protected:
     explicit npc_unit_t(unit_params_t&& params);

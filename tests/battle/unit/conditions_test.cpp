@@ -101,3 +101,43 @@ TEST_F(Conditions, CopyingOntoTheSameTableChangesNothing) {
 
 } // namespace
 } // namespace velmora::battle::unit
+
+namespace velmora::battle::unit {
+namespace {
+
+TEST(ResistTables, ARaceGroupSharesOneTableAndEachRaceItsRows) {
+    test::fresh_store_t store;
+    info::passiveinf_t fire{.id = 113, .kind = 3};
+    fire.params.words[0] = 0x24000001;
+    fire.values = {1.0f, 0.5f, 2.0f};
+    info::passiveinf_t weak{.id = 113, .kind = 5};
+    weak.params.words[0] = 0x24000002;
+    weak.values = {0.0f, 1.0f, 0.0f};
+    store.data.put_table(info::passive_table, {fire, weak});
+    store.data.put_table(info::unit_table, {{.id = 113, .kind = info::unit_kind_t::unit, .size = 1},
+                                            {.id = 118, .kind = info::unit_kind_t::unit, .size = 1},
+                                            {.id = 200, .kind = info::unit_kind_t::unit, .size = 1}});
+    std::int32_t serial = 1;
+    const auto make = [&](std::int32_t race) {
+        return make_enemy_unit(
+            unit_params_t::make(nullptr, serial, info::find_unitinf(race), {0, 0}, 0, 0x100, {1, 2, 3, 4}, nullptr),
+            true, 1);
+    };
+    const auto first = make(113);
+    const auto second = make(118);
+    const auto table = complete_resist_passives(*first);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table, complete_resist_passives(*second));
+    EXPECT_FALSE(complete_resist_passives(*make(200)));
+    const complete_resist_passives_t::result_t* entry = table->entry(113);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->kind3[0], (std::set<std::int32_t>{0x24000001}));
+    EXPECT_TRUE(entry->kind3[1].empty());
+    EXPECT_EQ(entry->kind3[2], (std::set<std::int32_t>{0x24000001}));
+    EXPECT_EQ(entry->kind5[1], (std::set<std::int32_t>{0x24000002}));
+    EXPECT_EQ(table->entry(118), nullptr);
+    EXPECT_EQ(table->entry(125), nullptr);
+}
+
+} // namespace
+} // namespace velmora::battle::unit

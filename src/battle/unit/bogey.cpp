@@ -21,9 +21,8 @@ struct bogey_unit_t::equipment_cache_t {
     stat_block_t result{};
 };
 
-bogey_unit_t::bogey_unit_t(unit_params_t&& params) : npc_unit_t(std::move(params)) {
-    init_stealth();
-}
+// The pursuer never hides: its npc part stays as constructed.
+bogey_unit_t::bogey_unit_t(unit_params_t&& params) : npc_unit_t(std::move(params)) {}
 
 bogey_unit_t::~bogey_unit_t() = default;
 

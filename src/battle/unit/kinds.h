@@ -88,6 +88,8 @@ public:
 
     /// Sets the level directly, for the debug commands.
     void force_level(std::int32_t level);
+    /// The OR of the values of the player's passive 16 entries, kept in the store until its next change.
+    [[nodiscard]] std::int32_t status_flags() const;
 
     /// Ids that skill resolution records while the player acts.
     std::set<std::int32_t> used_ids;
@@ -168,7 +170,8 @@ protected:
     void init_stealth();
 
     double last_stealth_alpha_ = 0;
-    std::int32_t registration_ = 1;
+    /// -1 a stealthy unit not yet registered, 1 registered or not stealthy, 0 as constructed.
+    std::int32_t registration_ = 0;
     bool stealth_ = false;
 };
 

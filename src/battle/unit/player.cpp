@@ -29,6 +29,7 @@ constexpr std::int32_t turn_allowance_passive = 65;
 constexpr gameid::ITEM_ID no_attack_item = 0x22ffffff;
 constexpr gameid::ITEM_ID player_attack_extra = 0x220000f0;
 constexpr std::size_t max_mp_value = 14;
+constexpr std::int32_t status_flag_passive = 16;
 
 bool holds(const data::timed_passive_map& conditions, gameid::CONDITION_ID id) {
     return std::any_of(conditions.begin(), conditions.end(),
@@ -118,7 +119,22 @@ player_unit_t::player_unit_t(unit_params_t&& params) : unit_t(std::move(params))
 player_unit_t::~player_unit_t() = default;
 
 void player_unit_t::attach_to_actor() {
+    if (unit_hooks().player_attach_to_actor) {
+        unit_hooks().player_attach_to_actor(*this);
+    }
     unit_t::attach_to_actor();
+}
+
+std::int32_t player_unit_t::status_flags() const {
+    if (const std::int32_t cached = data::status_data().pending.status_mask; cached != -1) {
+        return cached;
+    }
+    std::int32_t mask = 0;
+    for (const auto& [record, count] : passive_value(status_flag_passive)) {
+        mask |= record->params[0];
+    }
+    data::edit_status_data().pending.status_mask = mask;
+    return mask;
 }
 
 std::vector<speech_entry_t> player_unit_t::speech(std::int32_t kind, std::int32_t arg) const {

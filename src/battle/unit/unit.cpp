@@ -8,6 +8,7 @@
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "klib/kdl_writer.h"
+#include "store/passives/timed.h"
 #include "store/valets/growth.h"
 #include "store/valets/valets.h"
 
@@ -48,17 +49,19 @@ double pinch_ratio() {
     return config_double_or(pinch_ratio_cell, default_pinch_ratio);
 }
 
-/// The direction 0 to 7 of an offset, y growing downwards: up is 0, then clockwise. Halves go to the even one.
-std::int32_t direction_of(double dx, double dy) {
-    if (dx * dx + dy * dy <= 0.01) {
+/// The direction 0 to 7 of an offset, y growing downwards: up is 0, then clockwise. Worked in single precision, and
+/// halves go to the even one.
+std::int32_t direction_of(float dx, float dy) {
+    if (dx * dx + dy * dy <= 0.01f) {
         return 0;
     }
-    double angle = std::atan2(dy, dx) + M_PI / 2;
-    angle = std::fmod(angle, 2 * M_PI);
+    constexpr float pi = 3.14159265358979f;
+    float angle = std::atan2(dy, dx) + pi / 2;
+    angle = std::fmod(angle, 2 * pi);
     if (angle < 0) {
-        angle += 2 * M_PI;
+        angle += 2 * pi;
     }
-    const double eighths = std::nearbyint(8 * angle / (2 * M_PI));
+    const float eighths = std::nearbyint(8 * angle / (2 * pi));
     return static_cast<std::int32_t>(eighths) % 8;
 }
 
@@ -496,6 +499,10 @@ std::vector<gameid::CONDITION_ID> unit_t::condition_ids() const {
     return ids;
 }
 
+std::vector<gameid::CONDITION_ID> unit_t::condition_values() const {
+    return data::timed_passive_ids(conditions());
+}
+
 std::uint32_t unit_t::condition_flags(const std::vector<gameid::CONDITION_ID>& ids) {
     std::uint32_t flags = 0;
     for (const gameid::CONDITION_ID id : ids) {
@@ -696,7 +703,7 @@ std::shared_ptr<hug_t> unit_t::begin_hold(unit_t& holder, unit_t& held) {
     hug->held_at = {held_area.left, held_area.top};
     const math::vec2_t from = rect_center(holder.rect);
     const math::vec2_t to = rect_center(held_area);
-    hug->dir = direction_of(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
+    hug->dir = direction_of(to.x - from.x, to.y - from.y);
     holder.holding_ = hug;
     held.held_by_ = hug;
     return hug;

@@ -273,6 +273,8 @@ public:
     [[nodiscard]] data::passive_counts_t attack_passives() const;
     [[nodiscard]] bool has_condition(gameid::CONDITION_ID id) const;
     [[nodiscard]] std::vector<gameid::CONDITION_ID> condition_ids() const;
+    /// The ids of the unit's conditions, sorted and each once.
+    [[nodiscard]] std::vector<gameid::CONDITION_ID> condition_values() const;
     [[nodiscard]] static std::uint32_t condition_flags(const std::vector<gameid::CONDITION_ID>& ids);
     [[nodiscard]] const attack_entry_t& attack_entry() const;
     [[nodiscard]] const passive_records_t& passive_records() const;

@@ -53,6 +53,8 @@ struct unit_hooks_t {
     std::function<void(enemy_unit_t&)> roll_carried_item;
     /// The controllers of a restored unit from its "pc" and "ai".
     std::function<void(unit_params_t&, const kdl_value_t& object)> make_controllers;
+    /// Hands the player controller's presentation to the player's actor.
+    std::function<void(unit_t&)> player_attach_to_actor;
     /// The controller that a new unit makes at once: the player's.
     std::function<void(unit_t&)> make_controller;
     /// The party chain, which the battle's companion order keeps.

@@ -184,6 +184,44 @@ TEST_F(Units, AHoldFollowsTheHolderAndIsRelinkedAfterARestore) {
     EXPECT_FALSE(holder->release_hold().released);
 }
 
+TEST_F(Units, AHoldFacesFromTheHoldersCentreToTheHeldUnits) {
+    struct case_t {
+        math::point_t held;
+        std::int32_t dir;
+    };
+    for (const auto [at, dir] : {case_t{{2, 1}, 0},
+                                 {{3, 1}, 1},
+                                 {{3, 2}, 2},
+                                 {{3, 3}, 3},
+                                 {{2, 3}, 4},
+                                 {{1, 3}, 5},
+                                 {{1, 2}, 6},
+                                 {{1, 1}, 7},
+                                 {{2, 2}, 0},
+                                 {{4, 3}, 3},
+                                 {{5, 3}, 2}}) {
+        const auto holder = enemy(slime, {2, 2});
+        const auto held = enemy(slime, at);
+        EXPECT_EQ(unit_t::begin_hold(*holder, *held)->dir, dir) << at.x << "," << at.y;
+    }
+}
+
+TEST_F(Units, ACompanionJoiningTheStageShedsItsConditionsAndLatchesItsDownState) {
+    const auto companion = make_valet_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {0, 0}, 0, 2, {1, 2, 3, 4}, nullptr), {0, false},
+        0);
+    static const info::passiveinf_t row{.id = 0x24000101, .kind = 40};
+    companion->conditions_for_update().push_back({row.kind, {row.id, 0, &row}, nullptr, 3.0});
+    companion->set_hp(0.5, false);
+    companion->attach_to_actor();
+    EXPECT_TRUE(companion->conditions().empty());
+    EXPECT_TRUE(companion->down_latch);
+    EXPECT_DOUBLE_EQ(companion->hp(), 0);
+    // Down, it leaves the active party and will be full when it next joins.
+    EXPECT_FALSE(data::avalet_table().contains(fox));
+    EXPECT_EQ(data::status_data().entries.at(fox).hp, data::full_hp);
+}
+
 TEST_F(Units, APlaceIsFoundOnTheNearestRingInAFixedOrder) {
     const auto unit = enemy(slime, {5, 5});
     const auto free_only = [](std::set<std::pair<int, int>> taken) {

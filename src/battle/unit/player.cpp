@@ -3,6 +3,7 @@
 #include "battle/unit/unit_hooks.h"
 #include "data/config.h"
 #include "data/tables/difficulty.h"
+#include "data/tables/master.h"
 #include "data/tables/unit.h"
 #include "foundation/util/numeric.h"
 #include "store/items/equipment.h"
@@ -373,6 +374,27 @@ std::int32_t player_mp_capped() {
 std::int32_t player_tp_capped() {
     const std::int32_t tp = player_tp();
     return tp < 0 ? 0 : std::min(tp, player_tp_cap());
+}
+
+std::int32_t player_mp_payable(std::int32_t n) {
+    return std::min(n, std::max(0, player_mp()));
+}
+
+std::int32_t player_tp_payable(std::int32_t n) {
+    return std::min(n, std::max(0, player_tp()));
+}
+
+float player_deviltry_payable(float x) {
+    return std::min(x, std::max(0.0f, player_deviltry()));
+}
+
+float player_max_deviltry() {
+    static const float top = static_cast<float>(info::build_deviltry_view(99).top);
+    return top;
+}
+
+gauge_maxima_t player_gauge_maxima(const player_unit_t& player) {
+    return {player.max_hp(), player_max_mp(), player_tp_cap(), player_max_deviltry()};
 }
 
 std::int32_t player_max_mp() {

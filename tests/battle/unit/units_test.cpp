@@ -570,6 +570,17 @@ TEST_F(Units, ExperienceSumsSaturate) {
     EXPECT_EQ(data::pc_level_record().experience, 0);
 }
 
+TEST_F(Units, ThePlayerPaysAtMostWhatItHas) {
+    player_set_mp(5);
+    EXPECT_EQ(player_mp_payable(8), 5);
+    EXPECT_EQ(player_mp_payable(3), 3);
+    player_set_tp(-2);
+    EXPECT_EQ(player_tp_payable(3), 0);
+    EXPECT_EQ(player_tp_capped(), 0);
+    player_set_deviltry(1.5f);
+    EXPECT_FLOAT_EQ(player_deviltry_payable(4.0f), 1.5f);
+}
+
 TEST_F(Units, ACompanionDownAtZeroStaysDownAndNotFull) {
     const auto companion = make_valet_unit(
         unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {0, 0}, 0, 2, {1, 2, 3, 4}, nullptr), {0, false},

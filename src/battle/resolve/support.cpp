@@ -1,6 +1,7 @@
 #include "battle/resolve/support.h"
 
 #include "battle/logic/use_request.h"
+#include "battle/resolve/costs.h"
 #include "battle/resolve/hooks.h"
 #include "battle/resolve/reaction.h"
 #include "battle/system/main.h"
@@ -18,15 +19,6 @@ namespace {
 constexpr gameid::CONDITION_ID unseen_condition = 0x24000019;
 constexpr std::int32_t crowd_reach = 3;
 constexpr std::int32_t crowd_count = 3;
-
-/// Distance between the nearest cells of two rectangles.
-std::int64_t rect_gap(const math::rect_t& a, const math::rect_t& b) {
-    const std::int64_t dx = std::max<std::int64_t>(
-        {0, std::int64_t{a.left} - (std::int64_t{b.right} - 1), std::int64_t{b.left} - (std::int64_t{a.right} - 1)});
-    const std::int64_t dy = std::max<std::int64_t>(
-        {0, std::int64_t{a.top} - (std::int64_t{b.bottom} - 1), std::int64_t{b.top} - (std::int64_t{a.bottom} - 1)});
-    return std::max(dx, dy);
-}
 
 std::uint32_t player_byte(const unit::unit_t& unit) {
     return unit.type & 0xffu;

@@ -1,0 +1,281 @@
+#include "battle/logic/controller.h"
+#include "battle/resolve/factory.h"
+#include "battle/resolve/use.h"
+#include "battle/system/main.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "data/text/message.h"
+#include "data/text/text_table.h"
+
+#include <algorithm>
+
+namespace velmora::battle::logic::detail {
+
+namespace {
+
+constexpr std::int32_t line_named = 121;
+constexpr std::int32_t line_attack = 122;
+constexpr std::int32_t line_technique = 123;
+constexpr std::int32_t line_item = 124;
+constexpr std::int32_t line_spell = 125;
+constexpr std::int32_t line_unnamed = 161;
+constexpr std::int32_t line_all_units_side = 180;
+constexpr std::int32_t line_all_units_none = 181;
+constexpr std::int32_t line_second_actor = 266;
+constexpr std::int32_t second_actor_class = 0x14;
+constexpr std::int32_t random_cell = 0x220000F6;
+constexpr std::int32_t random_unit_cell = 0x220000F7;
+constexpr std::int32_t object_centre = 0x220000FD;
+
+std::u16string side_colour(const unit::unit_t& unit) {
+    return std::u16string(side_a(unit) != 0 ? text_colour::hero : text_colour::unit);
+}
+
+bt_message_t& put_actor(use_t& use, bt_message_t& line) {
+    if (use.request->actor_name != 0) {
+        return coloured_text_by_id(line, use.request->actor_name);
+    }
+    return append_coloured_text(line, placeholder_t::unit, unit_name(*use.user), side_colour(*use.user));
+}
+
+bt_message_t& put_user(use_t& use, bt_message_t& line) {
+    return append_coloured_text(line, placeholder_t::unit, unit_name(*use.user), side_colour(*use.user));
+}
+
+void add(use_t& use, bt_message_t line) {
+    use.log(0, std::move(line.text));
+}
+
+/// A real target is a unit that is not fixed in place.
+bool real(const unit::unit_t& unit) {
+    return !(unit.record() && unit.record()->has(info::unit_flag_t::inanimate));
+}
+
+math::vec2_t centre(const math::rect_t& rect) {
+    return {rect.left + (rect.right - 1 - rect.left) * 0.5f, rect.top + (rect.bottom - 1 - rect.top) * 0.5f};
+}
+
+bool overlaps(const math::rect_t& a, const math::rect_t& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+/// The 8-way direction from one point to another, clockwise from up; -1 for the same point.
+std::int32_t direction_between(math::vec2_t from, math::vec2_t to) {
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    if (dx == 0 && dy == 0) {
+        return -1;
+    }
+    const auto sx = (dx > 0) - (dx < 0);
+    const auto sy = (dy > 0) - (dy < 0);
+    constexpr std::int32_t by_sign[3][3] = {{7, 6, 5}, {0, -1, 4}, {1, 2, 3}};
+    return by_sign[sx + 1][sy + 1];
+}
+
+float squared_distance(math::vec2_t a, math::vec2_t b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+} // namespace
+
+// The use line that announces the use.
+void write_use_line(use_t& use) {
+    const auto& request = *use.request;
+    const auto& used = *use.used;
+    if ((use.options->control & 0x1u) == 0 || request.message_id == -1) {
+        return;
+    }
+    if (request.message_id != 0) {
+        bt_message_t line{bt_text_expand(request.message_id)};
+        put_actor(use, line);
+        if (!used.has(info::skill_flag_t::announced_as_spell) && used.has(info::skill_flag_t::announced_as_item)) {
+            text_of(line, used.id);
+        } else {
+            append_text_ff80ff(line, used.id);
+        }
+        add(use, std::move(line));
+        return;
+    }
+    if (request.skill->kind == header_kind) {
+        use.line_item = request.held_item;
+        use.item_line_id = request.skill->params[1];
+        return;
+    }
+    if (request.named_line == 1) {
+        bt_message_t line{bt_text_expand(line_named)};
+        add(use, std::move(put_actor(use, line)));
+        return;
+    }
+    if (used.has(info::skill_flag_t::normal_attack)) {
+        bt_message_t line{bt_text_expand(line_attack)};
+        add(use, std::move(put_actor(use, line)));
+        return;
+    }
+    if (!bt_text_find(text_group::names, used.id)) {
+        return;
+    }
+    if (used.has(info::skill_flag_t::unnamed_use_line)) {
+        use.pending_line_161 = true;
+        return;
+    }
+    auto named = [&](std::int32_t id) {
+        bt_message_t line{bt_text_expand(id)};
+        put_user(use, line);
+        append_text_ff80ff(line, used.id);
+        add(use, std::move(line));
+    };
+    if (((used.id >> 24) & 0xff) == second_actor_class && request.actor_name != 0) {
+        bt_message_t line{bt_text_expand(line_second_actor)};
+        put_user(use, line);
+        append_coloured_text(line, placeholder_t::str, bt_text(text_group::names, request.actor_name),
+                             text_colour::unit);
+        append_text_ff80ff(line, used.id);
+        add(use, std::move(line));
+    } else if (used.has(info::skill_flag_t::announced_as_spell)) {
+        named(line_spell);
+    } else if (used.has(info::skill_flag_t::involves_all_units)) {
+        named(side_a(*use.user) != 0 ? line_all_units_side : line_all_units_none);
+    } else if (used.has(info::skill_flag_t::announced_as_technique)) {
+        named(line_technique);
+    } else if (used.has(info::skill_flag_t::announced_as_item)) {
+        bt_message_t line{bt_text_expand(line_item)};
+        put_user(use, line);
+        text_of(line, used.id);
+        add(use, std::move(line));
+    }
+}
+
+// The area, the focus and the ordered targets.
+void collect_targets(use_t& use) {
+    auto& user = *use.user;
+    const auto& request = *use.request;
+    const auto& used = *use.used;
+    const bool is_header = request.skill->kind == header_kind;
+    area_request_t area;
+    area.skill = request.skill;
+    area.user = &user;
+    area.direction = user.dir;
+    area.selector = request.override_skill ? request.override_skill->selector_id : request.skill->selector_id;
+    area.equipped_range = request.skill->has(info::skill_flag_t::normal_attack) && (side_a(user) & 0x1u) != 0;
+    if (area.selector == random_cell || area.selector == random_unit_cell || area.selector == object_centre ||
+        use.options->warp_state) {
+        use.forced = true;
+    }
+    area.line_check = used.has(info::skill_flag_t::line_check);
+    area.always_hit = use.forced;
+    area.indiscriminate = use.turn_flags[0] != 0;
+
+    std::vector<area_entry_t> entries;
+    if (use.options->preset_targets) {
+        entries.push_back({user.rect, {}, *use.options->preset_targets});
+        use.order->use.preset = true;
+    } else {
+        entries = use_hooks().collect_area(area);
+    }
+
+    auto& focus = use.order->use;
+    if (is_header) {
+        for (auto& entry : entries) {
+            if (std::none_of(entry.units.begin(), entry.units.end(),
+                             [&](const auto& unit) { return overlaps(unit->rect, entry.anchor); })) {
+                entry.units.clear();
+            }
+        }
+    }
+    const auto user_centre = centre(user.rect);
+    const area_entry_t* chosen = nullptr;
+    if (entries.empty()) {
+        focus.focus = user.rect;
+    } else if (entries.size() == 1 && entries.front().units.empty()) {
+        chosen = &entries.front();
+    } else {
+        if (use.aimed && use.aimed->hp() >= 1.0) {
+            std::vector<const area_entry_t*> candidates;
+            for (const auto& entry : entries) {
+                if (!entry.units.empty() && overlaps(entry.anchor, use.aimed->rect)) {
+                    candidates.push_back(&entry);
+                }
+            }
+            if (candidates.empty()) {
+                const auto wanted = direction_between(user_centre, centre(use.aimed->rect));
+                for (const auto& entry : entries) {
+                    if (!entry.units.empty() && direction_between(user_centre, centre(entry.anchor)) == wanted) {
+                        candidates.push_back(&entry);
+                    }
+                }
+            }
+            for (const auto* candidate : candidates) {
+                if (!chosen || candidate->units.size() > chosen->units.size()) {
+                    chosen = candidate;
+                }
+            }
+        }
+        if (!chosen) {
+            std::vector<const area_entry_t*> kept;
+            for (const auto& entry : entries) {
+                kept.push_back(&entry);
+            }
+            if (use.valet || side_b(user) != 0) {
+                auto has_real = [](const area_entry_t* entry) {
+                    return std::any_of(entry->units.begin(), entry->units.end(),
+                                       [](const auto& unit) { return real(*unit); });
+                };
+                if (std::any_of(kept.begin(), kept.end(), has_real)) {
+                    std::erase_if(kept, [&](const area_entry_t* entry) { return !has_real(entry); });
+                }
+            }
+            for (const auto* entry : kept) {
+                if (!chosen || squared_distance(centre(entry->anchor), user_centre) <
+                                   squared_distance(centre(chosen->anchor), user_centre)) {
+                    chosen = entry;
+                }
+            }
+        }
+    }
+    if (chosen) {
+        focus.focus = chosen->anchor;
+        focus.focus_cells = chosen->cells;
+        use.target_units = chosen->units;
+    }
+    if (is_header) {
+        const bool user_in_zone = use_hooks().stands_in_zone(user);
+        unit_list_t passing;
+        for (const auto& unit : use.target_units) {
+            const bool keep = overlaps(unit->rect, focus.focus) &&
+                              (user_in_zone ? unit->rect != user.rect : use_hooks().stands_in_zone(*unit));
+            if (keep) {
+                passing.push_back(unit);
+            }
+        }
+        if (!passing.empty()) {
+            use.target_units = std::move(passing);
+        }
+    }
+
+    if (use.pending_line_161 &&
+        std::any_of(use.target_units.begin(), use.target_units.end(), [](const auto& unit) { return real(*unit); })) {
+        bt_message_t line{bt_text_expand(line_unnamed)};
+        add(use, std::move(put_user(use, line)));
+    }
+    use.has_targets = !use.target_units.empty();
+    if (use.user_is_player) {
+        use_hooks().player_had_targets(user, use.has_targets);
+    }
+    if (!use.has_targets && !use.forced) {
+        return;
+    }
+    if (use.run) {
+        use_hooks().take_field_notice(*use.run, *use.order, used.has(info::skill_flag_t::normal_attack));
+    }
+    std::stable_sort(use.target_units.begin(), use.target_units.end(), [&](const auto& a, const auto& b) {
+        return squared_distance(centre(a->rect), user_centre) < squared_distance(centre(b->rect), user_centre);
+    });
+    if (used.has(info::skill_flag_t::farthest_target_first)) {
+        std::reverse(use.target_units.begin(), use.target_units.end());
+    }
+    use.user_out_of_play = use_hooks().is_active_unit(user);
+}
+
+} // namespace velmora::battle::logic::detail

@@ -49,6 +49,38 @@ tp_warning_t tp_warning(std::int32_t before, std::int32_t after) {
     return {};
 }
 
+party_values_t party_values_t::current() const {
+    party_values_t values = *this;
+    values.mp = std::clamp(mp, 0, std::max(0, mp_max));
+    values.tp = std::clamp(tp, 0, std::max(0, tp_max));
+    values.dp = std::clamp(dp, 0.0f, std::max(0.0f, dp_max));
+    return values;
+}
+
+player_charge_t charge_player(const party_values_t& party, const use_costs_t& costs) {
+    const party_values_t now = party.current();
+    const std::int32_t mp_cost = use_cost(costs.mp, now.mp);
+    const std::int32_t tp_cost = use_cost(costs.tp, now.tp);
+    const bool mp = mp_cost > 0 && (costs.floor_flags & 0x2u) == 0;
+    const bool dp = costs.dp > 0 && !costs.no_dp;
+    const bool tp = tp_cost > 0 && (costs.floor_flags & 0x20u) == 0;
+    player_charge_t charge;
+    charge.charged = mp || dp || tp;
+    if (mp) {
+        // Stored as computed: MP may go below 0, and every reader clamps.
+        charge.mp = now.mp - mp_cost;
+        charge.mp_empty = *charge.mp <= 0;
+    }
+    if (dp) {
+        charge.dp = std::clamp(now.dp - static_cast<float>(costs.dp), 0.0f, std::max(0.0f, now.dp_max));
+    }
+    if (tp && !costs.tp_spared) {
+        charge.tp = now.tp - tp_cost;
+        charge.warning = tp_warning(now.tp, *charge.tp);
+    }
+    return charge;
+}
+
 double flight_time(math::point_t cell, float start_x, float start_y, float value_a, std::int32_t span) {
     constexpr float still = 0.01f;
     if (!(value_a > still) || span <= 0) {

@@ -173,34 +173,14 @@ void thrown_item(use_t& use) {
     }
 }
 
-/// The party's TP maximum, and the current values clamped to their maxima.
-struct party_t {
-    std::int32_t mp_max = std::max(0, unit::player_max_mp());
-    std::int32_t tp_max = std::max(0, unit::player_tp_cap());
-    float dp_max = use_hooks().dp_capacity();
-    std::int32_t mp = std::clamp(unit::player_mp(), 0, mp_max);
-    std::int32_t tp = std::clamp(unit::player_tp(), 0, tp_max);
-    float dp = std::clamp(unit::player_deviltry(), 0.0f, std::max(0.0f, dp_max));
-};
+party_values_t party_now() {
+    return party_values_t{unit::player_mp(),     unit::player_tp(),     unit::player_deviltry(),
+                          unit::player_max_mp(), unit::player_tp_cap(), use_hooks().dp_capacity()}
+        .current();
+}
 
 std::shared_ptr<const std::vector<unit::speech_entry_t>> voice_for(const unit::unit_t& unit, std::int32_t event) {
     return std::make_shared<const std::vector<unit::speech_entry_t>>(unit.speech(event, 0));
-}
-
-void charge_tp(const use_t& use, act::show_consumed_t& shown, const party_t& party, std::int32_t cost,
-               bool hunger_support) {
-    const std::int32_t after = party.tp - cost;
-    unit::player_set_tp(after);
-    shown.now.tp = after;
-    shown.maximum.tp = party.tp_max;
-    const auto warning = tp_warning(party.tp, after);
-    if (warning.event == 0) {
-        return;
-    }
-    if (warning.hungry && hunger_support && use.player) {
-        trigger_support_skills_first(*use.player, event_hungry, "consumed hungry");
-    }
-    shown.voice = voice_for(*use.user, warning.event);
 }
 
 bool charges_waived(const use_t& use) {
@@ -237,13 +217,19 @@ void settle_trail_and_items(use_t& use) {
 void settle_costs(use_t& use) {
     const bool waived = charges_waived(use);
     const auto& skill = *use.request->skill;
-    const bool no_tp_passive = use.player && use.player->has_passive(passive_no_tp);
-    if (!waived && use.valet && !no_tp_passive) {
-        const party_t party;
+    const bool tp_spared = use.player && use.player->has_passive(passive_no_tp);
+    if (!waived && use.valet && !tp_spared) {
+        // The party's TP is one: a companion's cost spends the player's.
+        const auto party = party_now();
         const std::int32_t cost = use_cost(skill.tp_cost, party.tp);
         if (cost > 0) {
             auto shown = std::make_unique<act::show_consumed_t>(use.user->id());
-            charge_tp(use, *shown, party, cost, false);
+            shown->now.tp = party.tp - cost;
+            shown->maximum.tp = party.tp_max;
+            unit::player_set_tp(shown->now.tp);
+            if (const auto warning = tp_warning(party.tp, shown->now.tp); warning.event != 0) {
+                shown->voice = voice_for(*use.user, warning.event);
+            }
             use.order->suborders.push_back(std::move(shown));
         }
     }
@@ -251,36 +237,41 @@ void settle_costs(use_t& use) {
     if (waived || !use.user_is_player) {
         return;
     }
-    const party_t party;
-    const std::uint8_t floor_flags = use.run ? use_hooks().floor_flags(*use.run) : 0;
-    const std::int32_t mp_cost = use_cost(skill.mp_cost, party.mp);
-    const std::int32_t dp_cost = skill.dp_cost;
-    const std::int32_t tp_cost = use_cost(skill.tp_cost, party.tp);
-    const bool mp = mp_cost > 0 && (floor_flags & 0x2u) == 0;
-    const bool dp = dp_cost > 0 && !skill.has(info::skill_flag_t::no_dp_cost);
-    const bool tp = tp_cost > 0 && (floor_flags & 0x20u) == 0;
-    if (!mp && !dp && !tp) {
+    const auto party = party_now();
+    const use_costs_t costs{skill.mp_cost,
+                            skill.tp_cost,
+                            skill.dp_cost,
+                            skill.has(info::skill_flag_t::no_dp_cost),
+                            use.run ? use_hooks().floor_flags(*use.run) : std::uint8_t{0},
+                            tp_spared};
+    const auto charge = charge_player(party, costs);
+    if (!charge.charged) {
         return;
     }
     auto shown = std::make_unique<act::show_consumed_t>(use.user->id());
-    if (mp) {
-        // MP may be stored below 0; every reader clamps.
-        const std::int32_t after = party.mp - mp_cost;
-        unit::player_set_mp(after);
-        shown->now.mp = after;
+    if (charge.mp) {
+        unit::player_set_mp(*charge.mp);
+        shown->now.mp = *charge.mp;
         shown->maximum.mp = party.mp_max;
-        if (after <= 0) {
+        if (charge.mp_empty) {
             trigger_support_skills_first(*use.user, event_mp_empty, "consumed mp");
         }
     }
-    if (dp) {
-        const float after = std::clamp(party.dp - static_cast<float>(dp_cost), 0.0f, std::max(0.0f, party.dp_max));
-        unit::player_set_deviltry(after);
-        shown->now.dp = after;
+    if (charge.dp) {
+        unit::player_set_deviltry(*charge.dp);
+        shown->now.dp = *charge.dp;
         shown->maximum.dp = party.dp_max;
     }
-    if (tp && !no_tp_passive) {
-        charge_tp(use, *shown, party, tp_cost, true);
+    if (charge.tp) {
+        unit::player_set_tp(*charge.tp);
+        shown->now.tp = *charge.tp;
+        shown->maximum.tp = party.tp_max;
+        if (charge.warning.hungry) {
+            trigger_support_skills_first(*use.user, event_hungry, "consumed hungry");
+        }
+        if (charge.warning.event != 0) {
+            shown->voice = voice_for(*use.user, charge.warning.event);
+        }
     }
     use.order->suborders.push_back(std::move(shown));
 }

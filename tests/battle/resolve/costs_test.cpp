@@ -73,3 +73,54 @@ TEST(RectGap, MeasuresBetweenTheNearestCellsWithoutOverflow) {
 
 } // namespace
 } // namespace velmora::battle::logic
+
+namespace velmora::battle::logic {
+namespace {
+
+TEST(ChargePlayer, SpendsMpDpAndTpByTheirRules) {
+    // MP 12 of 20, TP 25 of 100, DP 30 of 50 unless a case says otherwise.
+    const party_values_t party{12, 25, 30.0f, 20, 100, 50.0f};
+    struct case_t {
+        const char* what;
+        party_values_t party;
+        use_costs_t costs;
+        std::optional<std::int32_t> mp, tp;
+        std::optional<float> dp;
+        bool mp_empty;
+        tp_warning_t warning;
+    };
+    const case_t cases[] = {
+        {"all that is left", party, {-5, 0, 0}, 0, {}, {}, true, {}},
+        {"at least the magnitude", {3, 25, 30, 20, 100, 50}, {-5, 0, 0}, -2, {}, {}, true, {}},
+        {"stored below 0 reads as 0", {-2, 25, 30, 20, 100, 50}, {4, 0, 0}, -4, {}, {}, true, {}},
+        {"above the maximum reads as it", {40, 25, 30, 20, 100, 50}, {4, 0, 0}, 16, {}, {}, false, {}},
+        {"hunger at 20", party, {0, 10, 0}, {}, 15, {}, false, {tp_warning_t::low, true}},
+        {"low without hunger", party, {0, 20, 0}, {}, 5, {}, false, {tp_warning_t::low, false}},
+        {"DP within its range", party, {0, 0, 40}, {}, {}, 0.0f, false, {}},
+        {"no MP on this floor", party, {4, 3, 0, false, 0x02}, {}, 22, {}, false, {}},
+        {"no TP on this floor", party, {4, 3, 0, false, 0x20}, 8, {}, {}, false, {}},
+        {"TP spared by the passive", party, {4, 3, 0, false, 0, true}, 8, {}, {}, false, {}},
+    };
+    for (const auto& c : cases) {
+        const auto charge = charge_player(c.party, c.costs);
+        EXPECT_TRUE(charge.charged) << c.what;
+        EXPECT_EQ(charge.mp, c.mp) << c.what;
+        EXPECT_EQ(charge.tp, c.tp) << c.what;
+        EXPECT_EQ(charge.dp, c.dp) << c.what;
+        EXPECT_EQ(charge.mp_empty, c.mp_empty) << c.what;
+        EXPECT_EQ(charge.warning, c.warning) << c.what;
+    }
+}
+
+TEST(ChargePlayer, ChargesNothingWithoutACostAboveZero) {
+    const party_values_t party{12, 25, 30.0f, 20, 100, 50.0f};
+    EXPECT_FALSE(charge_player(party, {0, 0, 0}).charged);
+    EXPECT_FALSE(charge_player(party, {0, 0, -3}).charged);
+    EXPECT_FALSE(charge_player(party, {3, 0, 0, false, 0x02}).charged);
+    EXPECT_FALSE(charge_player(party, {0, 0, 10, true}).charged);
+    // A passive that spares TP still leaves the charge of the other two.
+    EXPECT_TRUE(charge_player(party, {0, 5, 0, false, 0, true}).charged);
+}
+
+} // namespace
+} // namespace velmora::battle::logic

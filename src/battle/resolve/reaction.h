@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/game_id.h"
+#include "data/random/xorshift.h"
 
 #include <array>
 #include <cstdint>
@@ -9,8 +10,9 @@
 #include <vector>
 
 namespace velmora::info {
+struct passiveinf_t;
 struct skillinf_t;
-}
+} // namespace velmora::info
 namespace velmora::battle::unit {
 class unit_t;
 }
@@ -57,6 +59,22 @@ struct use_floor_t {
     /// The units that the current use made: summoned, split off or replacing a target.
     std::vector<std::shared_ptr<unit::unit_t>> made_units;
 };
+
+/// Whether a target counters, for the sum of its counter passives: certain at 1 or more, without a draw; otherwise a
+/// draw from the dungeon's reaction word.
+[[nodiscard]] bool counter_roll(double chance);
+
+/// The attacker's kind for the rates of a reaction skill: 0 the player's side, 2 an enemy, 1 any other.
+[[nodiscard]] std::size_t attacker_kind(std::uint32_t type);
+
+/// The reaction-skill entries whose rate for the attacker's kind wins, in entry order, and the private engine that
+/// drew them and goes on to shuffle them. The dungeon's reaction word advances exactly one step for each call.
+struct reaction_candidates_t {
+    std::vector<const info::passiveinf_t*> entries;
+    Xorshift::xorshift_t<32> engine{0};
+};
+[[nodiscard]] reaction_candidates_t roll_reaction_candidates(const std::vector<const info::passiveinf_t*>& entries,
+                                                             std::size_t kind);
 
 /// The floor run's record of the unit's battle; null while the unit is on no floor run.
 [[nodiscard]] use_floor_t* use_floor_of(const unit::unit_t& unit);

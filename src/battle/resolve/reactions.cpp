@@ -43,8 +43,7 @@ bool counterattack(use_t& use, const act::subject_t& subject, unit::unit_t& targ
     if (!use.plain() || !opposed(*use.user, target) || !stood_still(subject) || !target.has_passive(passive_counter)) {
         return false;
     }
-    const double p = unit_passive_sum(target, passive_counter);
-    if (!random_chance(data::dungeon_word(data::dungeon_word_t::reaction), p)) {
+    if (!counter_roll(unit_passive_sum(target, passive_counter))) {
         return false;
     }
     queue(use, {shared(target), use.user, 0, nullptr, reaction_kind::counterattack});
@@ -83,19 +82,10 @@ bool reaction_skill(use_t& use, const act::subject_t& subject, unit_snapshot_t& 
         (side_b(target) & 0x2u) == 0 || !(snapshot.damage_taken > 0) || !target.has_passive(passive_reaction_skill)) {
         return false;
     }
-    // Every such check takes exactly one step of the stored engine, whatever survives.
-    auto& stored = data::dungeon_word(data::dungeon_word_t::reaction);
-    auto seed = stored;
-    (void)stored.next();
-
     const auto& user = *use.user;
-    const std::size_t kind = (side_a(user) & 0x1u) != 0 ? 0 : (side_b(user) & 0x2u) != 0 ? 2 : 1;
-    std::vector<const info::passiveinf_t*> candidates;
-    for (const auto* entry : passive_entries(target, passive_reaction_skill)) {
-        if (random_chance(seed, entry->values[kind])) {
-            candidates.push_back(entry);
-        }
-    }
+    auto rolled = roll_reaction_candidates(passive_entries(target, passive_reaction_skill), attacker_kind(user.type));
+    auto& candidates = rolled.entries;
+    auto& seed = rolled.engine;
     use_hooks().filter_reaction_candidates(target, candidates);
     if (candidates.empty()) {
         return false;

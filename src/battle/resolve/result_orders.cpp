@@ -1,4 +1,5 @@
 #include "battle/act/records.h"
+#include "battle/resolve/appearance.h"
 #include "battle/resolve/use.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr std::int32_t line_summoned = 170;
 constexpr std::int32_t line_split = 163;
 constexpr std::int32_t line_replaced = 113;
-constexpr double full_hp_limit = 99999.0;
 constexpr std::uint8_t hp_rule_flag = 0x40; // bit 6 of the record's byte 0x45
 
 std::int32_t opposite(std::int32_t direction) {
@@ -87,8 +87,7 @@ struct maker_t {
     }
 
     void shake(std::int32_t size) {
-        const double strength = std::clamp(size - 2, 0, 1) * 0.5 + 0.5;
-        use.order->suborders.push_back(std::make_unique<act::shake_so>(strength));
+        use.order->suborders.push_back(std::make_unique<act::shake_so>(arrival_shake(size)));
     }
 };
 
@@ -131,7 +130,7 @@ void summon_beside(use_t& use, act::subject_t& subject, unit_snapshot_t& snapsho
 void split_off_units(use_t& use, act::subject_t& subject, unit_snapshot_t& snapshot) {
     auto& target = *snapshot.unit;
     maker_t maker{use, subject, target};
-    const double hp = std::max(1.0, std::floor((std::max(target.hp(), 1.0) + 1) * 0.5));
+    const double hp = split_hp(target.hp());
     std::int32_t largest = 0;
     {
         const cleared_rect_t cleared(target);
@@ -197,8 +196,7 @@ void replace_by_units(use_t& use, act::subject_t& subject, unit_snapshot_t& snap
             }
             any = true;
             if (replacement.hp_factor < 1.0) {
-                const double h = std::max(1.0, made->max_hp() * replacement.hp_factor);
-                made->set_hp(h < full_hp_limit ? h : made->max_hp(), false);
+                made->set_hp(replacement_hp(made->max_hp(), replacement.hp_factor), false);
             }
             maker.finish(*made);
             if (first_made && record->size > 1) {

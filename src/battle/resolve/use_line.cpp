@@ -1,6 +1,7 @@
 #include "battle/logic/controller.h"
 #include "battle/resolve/factory.h"
 #include "battle/resolve/use.h"
+#include "battle/resolve/use_line.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -15,16 +16,7 @@ namespace velmora::battle::logic::detail {
 
 namespace {
 
-constexpr std::int32_t line_named = 121;
-constexpr std::int32_t line_attack = 122;
-constexpr std::int32_t line_technique = 123;
-constexpr std::int32_t line_item = 124;
-constexpr std::int32_t line_spell = 125;
 constexpr std::int32_t line_unnamed = 161;
-constexpr std::int32_t line_all_units_side = 180;
-constexpr std::int32_t line_all_units_none = 181;
-constexpr std::int32_t line_second_actor = 266;
-constexpr std::int32_t second_actor_class = 0x14;
 constexpr std::int32_t random_cell = 0x220000F6;
 constexpr std::int32_t random_unit_cell = 0x220000F7;
 constexpr std::int32_t object_centre = 0x220000FD;
@@ -84,67 +76,47 @@ float squared_distance(math::vec2_t a, math::vec2_t b) {
 void write_use_line(use_t& use) {
     const auto& request = *use.request;
     const auto& used = *use.used;
-    if ((use.options->control & 0x1u) == 0 || request.message_id == -1) {
+    const use_line_input_t input{(use.options->control & 0x1u) != 0,
+                                 request.message_id,
+                                 request.skill->kind == header_kind,
+                                 request.named_line == 1,
+                                 request.actor_name,
+                                 bt_text_find(text_group::names, used.id) != nullptr,
+                                 side_a(*use.user) != 0};
+    const auto choice = choose_use_line(used, input);
+    auto skill_name = [&](bt_message_t& line) -> bt_message_t& {
+        return choice.name_by_class ? text_of(line, used.id) : append_text_ff80ff(line, used.id);
+    };
+    bt_message_t line{bt_text_expand(choice.text)};
+    switch (choice.form) {
+    case use_line_choice_t::none:
         return;
-    }
-    if (request.message_id != 0) {
-        bt_message_t line{bt_text_expand(request.message_id)};
-        put_actor(use, line);
-        if (!used.has(info::skill_flag_t::announced_as_spell) && used.has(info::skill_flag_t::announced_as_item)) {
-            text_of(line, used.id);
-        } else {
-            append_text_ff80ff(line, used.id);
-        }
-        add(use, std::move(line));
-        return;
-    }
-    if (request.skill->kind == header_kind) {
+    case use_line_choice_t::item_later:
         use.line_item = request.held_item;
         use.item_line_id = request.skill->params[1];
         return;
-    }
-    if (request.named_line == 1) {
-        bt_message_t line{bt_text_expand(line_named)};
-        add(use, std::move(put_actor(use, line)));
-        return;
-    }
-    if (used.has(info::skill_flag_t::normal_attack)) {
-        bt_message_t line{bt_text_expand(line_attack)};
-        add(use, std::move(put_actor(use, line)));
-        return;
-    }
-    if (!bt_text_find(text_group::names, used.id)) {
-        return;
-    }
-    if (used.has(info::skill_flag_t::unnamed_use_line)) {
+    case use_line_choice_t::unnamed_later:
         use.pending_line_161 = true;
         return;
-    }
-    auto named = [&](std::int32_t id) {
-        bt_message_t line{bt_text_expand(id)};
+    case use_line_choice_t::message:
+        put_actor(use, line);
+        skill_name(line);
+        break;
+    case use_line_choice_t::actor_only:
+        put_actor(use, line);
+        break;
+    case use_line_choice_t::user_and_skill:
         put_user(use, line);
-        append_text_ff80ff(line, used.id);
-        add(use, std::move(line));
-    };
-    if (((used.id >> 24) & 0xff) == second_actor_class && request.actor_name != 0) {
-        bt_message_t line{bt_text_expand(line_second_actor)};
+        skill_name(line);
+        break;
+    case use_line_choice_t::second_actor:
         put_user(use, line);
         append_coloured_text(line, placeholder_t::str, bt_text(text_group::names, request.actor_name),
                              text_colour::unit);
-        append_text_ff80ff(line, used.id);
-        add(use, std::move(line));
-    } else if (used.has(info::skill_flag_t::announced_as_spell)) {
-        named(line_spell);
-    } else if (used.has(info::skill_flag_t::involves_all_units)) {
-        named(side_a(*use.user) != 0 ? line_all_units_side : line_all_units_none);
-    } else if (used.has(info::skill_flag_t::announced_as_technique)) {
-        named(line_technique);
-    } else if (used.has(info::skill_flag_t::announced_as_item)) {
-        bt_message_t line{bt_text_expand(line_item)};
-        put_user(use, line);
-        text_of(line, used.id);
-        add(use, std::move(line));
+        skill_name(line);
+        break;
     }
+    add(use, std::move(line));
 }
 
 // The area, the focus and the ordered targets.

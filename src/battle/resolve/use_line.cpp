@@ -1,7 +1,7 @@
+#include "battle/resolve/use_line.h"
 #include "battle/logic/controller.h"
 #include "battle/resolve/factory.h"
 #include "battle/resolve/use.h"
-#include "battle/resolve/use_line.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -53,19 +53,6 @@ bool overlaps(const math::rect_t& a, const math::rect_t& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-/// The 8-way direction from one point to another, clockwise from up; -1 for the same point.
-std::int32_t direction_between(math::vec2_t from, math::vec2_t to) {
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    if (dx == 0 && dy == 0) {
-        return -1;
-    }
-    const auto sx = (dx > 0) - (dx < 0);
-    const auto sy = (dy > 0) - (dy < 0);
-    constexpr std::int32_t by_sign[3][3] = {{7, 6, 5}, {0, -1, 4}, {1, 2, 3}};
-    return by_sign[sx + 1][sy + 1];
-}
-
 float squared_distance(math::vec2_t a, math::vec2_t b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
@@ -89,22 +76,17 @@ void write_use_line(use_t& use) {
     };
     bt_message_t line{bt_text_expand(choice.text)};
     switch (choice.form) {
-    case use_line_choice_t::none:
-        return;
+    case use_line_choice_t::none: return;
     case use_line_choice_t::item_later:
         use.line_item = request.held_item;
         use.item_line_id = request.skill->params[1];
         return;
-    case use_line_choice_t::unnamed_later:
-        use.pending_line_161 = true;
-        return;
+    case use_line_choice_t::unnamed_later: use.pending_line_161 = true; return;
     case use_line_choice_t::message:
         put_actor(use, line);
         skill_name(line);
         break;
-    case use_line_choice_t::actor_only:
-        put_actor(use, line);
-        break;
+    case use_line_choice_t::actor_only: put_actor(use, line); break;
     case use_line_choice_t::user_and_skill:
         put_user(use, line);
         skill_name(line);
@@ -157,54 +139,23 @@ void collect_targets(use_t& use) {
         }
     }
     const auto user_centre = centre(user.rect);
-    const area_entry_t* chosen = nullptr;
-    if (entries.empty()) {
+    std::vector<focus_entry_t> shapes;
+    for (const auto& entry : entries) {
+        focus_entry_t shape{entry.anchor, {}, false};
+        for (const auto& unit : entry.units) {
+            shape.units.push_back(unit->rect);
+            shape.has_real = shape.has_real || real(*unit);
+        }
+        shapes.push_back(std::move(shape));
+    }
+    std::optional<math::rect_t> aimed;
+    if (use.aimed && use.aimed->hp() >= 1.0) {
+        aimed = use.aimed->rect;
+    }
+    const auto picked = choose_focus(shapes, user.rect, aimed, use.valet || side_b(user) != 0);
+    const area_entry_t* chosen = picked ? &entries[*picked] : nullptr;
+    if (!chosen) {
         focus.focus = user.rect;
-    } else if (entries.size() == 1 && entries.front().units.empty()) {
-        chosen = &entries.front();
-    } else {
-        if (use.aimed && use.aimed->hp() >= 1.0) {
-            std::vector<const area_entry_t*> candidates;
-            for (const auto& entry : entries) {
-                if (!entry.units.empty() && overlaps(entry.anchor, use.aimed->rect)) {
-                    candidates.push_back(&entry);
-                }
-            }
-            if (candidates.empty()) {
-                const auto wanted = direction_between(user_centre, centre(use.aimed->rect));
-                for (const auto& entry : entries) {
-                    if (!entry.units.empty() && direction_between(user_centre, centre(entry.anchor)) == wanted) {
-                        candidates.push_back(&entry);
-                    }
-                }
-            }
-            for (const auto* candidate : candidates) {
-                if (!chosen || candidate->units.size() > chosen->units.size()) {
-                    chosen = candidate;
-                }
-            }
-        }
-        if (!chosen) {
-            std::vector<const area_entry_t*> kept;
-            for (const auto& entry : entries) {
-                kept.push_back(&entry);
-            }
-            if (use.valet || side_b(user) != 0) {
-                auto has_real = [](const area_entry_t* entry) {
-                    return std::any_of(entry->units.begin(), entry->units.end(),
-                                       [](const auto& unit) { return real(*unit); });
-                };
-                if (std::any_of(kept.begin(), kept.end(), has_real)) {
-                    std::erase_if(kept, [&](const area_entry_t* entry) { return !has_real(entry); });
-                }
-            }
-            for (const auto* entry : kept) {
-                if (!chosen || squared_distance(centre(entry->anchor), user_centre) <
-                                   squared_distance(centre(chosen->anchor), user_centre)) {
-                    chosen = entry;
-                }
-            }
-        }
     }
     if (chosen) {
         focus.focus = chosen->anchor;

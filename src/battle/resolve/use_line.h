@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/math/geometry.h"
+
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace velmora::info {
 struct skillinf_t;
@@ -47,5 +51,22 @@ struct use_line_input_t {
 };
 
 [[nodiscard]] use_line_choice_t choose_use_line(const info::skillinf_t& used, const use_line_input_t& input);
+
+/// An area entry as the focus rule sees it.
+struct focus_entry_t {
+    math::rect_t anchor;
+    std::vector<math::rect_t> units;
+    /// Some unit of it is not fixed in place.
+    bool has_real = false;
+};
+
+/// The entry where a use lands: the one of an aimed unit that strikes most, else the nearest to the user, keeping to
+/// entries with a real target when `prefer_real` and some entry has one. None without entries.
+[[nodiscard]] std::optional<std::size_t> choose_focus(const std::vector<focus_entry_t>& entries,
+                                                      const math::rect_t& user,
+                                                      const std::optional<math::rect_t>& aimed, bool prefer_real);
+
+/// The 8-way direction from one point to another, clockwise from up; -1 for the same point.
+[[nodiscard]] std::int32_t direction_between(math::vec2_t from, math::vec2_t to);
 
 } // namespace velmora::battle::logic

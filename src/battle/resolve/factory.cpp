@@ -3,6 +3,7 @@
 #include "data/tables/skill.h"
 #include "foundation/system/log_stream.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 
@@ -98,6 +99,8 @@ struct table_t {
     std::array<effect_kind_builder_t, kind_span> builder_of{};
     /// Kinds already reported as missing, so that the log says it once.
     std::bitset<kind_span> reported;
+    /// Those that resolution builds itself, by kind number.
+    std::array<effect_kind_builder_t, kind_span> resolution_of{};
 
     table_t() {
         for (const auto& row : rows) {
@@ -131,6 +134,31 @@ bool set_effect_kind(std::int32_t id, effect_kind_builder_t builder) {
     }
     table().builder_of[static_cast<std::size_t>(id)] = builder;
     return true;
+}
+
+namespace {
+
+constexpr std::array<std::int32_t, 3> resolution_kinds{60, 64, 74};
+
+bool is_resolution_kind(std::int32_t id) {
+    return std::find(resolution_kinds.begin(), resolution_kinds.end(), id) != resolution_kinds.end();
+}
+
+} // namespace
+
+bool set_resolution_kind(std::int32_t id, effect_kind_builder_t builder) {
+    if (!is_resolution_kind(id)) {
+        return false;
+    }
+    table().resolution_of[static_cast<std::size_t>(id)] = builder;
+    return true;
+}
+
+effect_kind_builder_t resolution_kind_builder(const info::skillinf_t& definition) {
+    if (is_resolution_kind(definition.kind)) {
+        return table().resolution_of[static_cast<std::size_t>(definition.kind)];
+    }
+    return effect_kind_builder(definition);
 }
 
 bool effect_kind_built(std::int32_t id) {

@@ -39,6 +39,11 @@ bool set_effect_kind(std::int32_t id, effect_kind_builder_t builder);
 /// The builder of the definition's kind. Null for a number without a class, and for a kind whose class is not
 /// connected yet, which the log reports once.
 [[nodiscard]] effect_kind_builder_t effect_kind_builder(const info::skillinf_t& definition);
+/// The kinds that skill resolution builds itself, from records of its own: 60 `bad_condition_t`, 64
+/// `hug_condition_t`, 74 `auto_capture_t`. No definition reaches them through make_action.
+bool set_resolution_kind(std::int32_t id, effect_kind_builder_t builder);
+/// The builder of a resolution kind, or of a table kind (28 `inflict_t`); null while it is not connected.
+[[nodiscard]] effect_kind_builder_t resolution_kind_builder(const info::skillinf_t& definition);
 /// Whether the kind's class is connected.
 [[nodiscard]] bool effect_kind_built(std::int32_t id);
 

@@ -195,7 +195,7 @@ void take_snapshots(use_t& use) {
 
 std::unique_ptr<action_t> make_direct(use_t& use, std::int32_t kind) {
     const auto& definition = synthetic_definition(kind);
-    if (const auto builder = effect_kind_builder(definition)) {
+    if (const auto builder = resolution_kind_builder(definition)) {
         return builder(*use.order, *use.user_snapshot, use.footer_ids, *use.request, definition, use.header);
     }
     return nullptr;
@@ -215,19 +215,23 @@ void make_effects(use_t& use) {
     }();
     const info::skillinf_t* reorder = nullptr;
     for (const auto* definition : effect_definitions_of(*use.used)) {
-        if (auto effect =
-                make_action(*use.order, *use.user_snapshot, use.footer_ids, *use.request, *definition, use.header)) {
-            use.effects.push_back(std::move(effect));
+        auto effect =
+            make_action(*use.order, *use.user_snapshot, use.footer_ids, *use.request, *definition, use.header);
+        if (!effect) {
+            continue;
         }
-        if (definition->kind == attack_kind) {
-            use.attacks = true;
-            if (!inflict) {
-                const std::uint8_t bits = static_cast<std::uint8_t>(definition->params[0] & 0xff);
-                inflict = (bits & (mode ? 0x2u : 0x1u)) != 0;
-            }
-            if (!reorder && (((definition->params[0] >> 8) & 0x10) != 0)) {
-                reorder = definition;
-            }
+        use.effects.push_back(std::move(effect));
+        if (definition->kind != attack_kind) {
+            continue;
+        }
+        use.attacks = true;
+        if (!inflict) {
+            const auto bits = static_cast<std::uint32_t>(definition->params[0]) & 0xffu;
+            inflict = (bits & (mode ? 0x2u : 0x1u)) != 0;
+        }
+        // Bit 4 of the attack's byte 0x21.
+        if (!reorder && ((static_cast<std::uint32_t>(definition->params[0]) >> 8) & 0x10u) != 0) {
+            reorder = definition;
         }
     }
     if (inflict.value_or(false)) {

@@ -91,5 +91,16 @@ TEST(EffectKinds, AConnectedKindIsBuiltByItsNumber) {
     EXPECT_FALSE(effect_kind_built(91));
 }
 
+TEST(EffectKinds, TheKindsResolutionBuildsItselfHaveNoRowButASlot) {
+    EXPECT_FALSE(set_effect_kind(60, build_nothing));
+    EXPECT_FALSE(set_resolution_kind(59, build_nothing));
+    ASSERT_TRUE(set_resolution_kind(74, build_nothing));
+    EXPECT_EQ(resolution_kind_builder(definition_of(74)), &build_nothing);
+    // A definition of kind 74 in the data still makes nothing.
+    EXPECT_EQ(effect_kind_builder(definition_of(74)), nullptr);
+    set_resolution_kind(74, nullptr);
+    EXPECT_EQ(resolution_kind_builder(definition_of(64)), nullptr);
+}
+
 } // namespace
 } // namespace velmora::battle::logic

@@ -100,8 +100,6 @@ struct use_hooks_t {
     /// Out of play: by the unit's own flag or its kind's test, and no holder keeps it alive.
     hook_t<bool(const unit::unit_t& unit)> is_active_unit;
     hook_t<bool(const unit::unit_t& unit)> stands_in_zone;
-    /// The definition's target mask admits the unit's sides.
-    hook_t<bool(const info::skillinf_t& definition, const unit::unit_t& target)> side_mask_fits;
     /// The first free cell of the search spiral around the origin where the record's unit can stand.
     hook_t<bool(main_t& run, const info::unitinf_t& record, math::point_t origin, std::int32_t direction,
                 math::point_t& found)>
@@ -112,10 +110,6 @@ struct use_hooks_t {
     /// Whether the filter passives of the user (116 or 130) are built, and their values.
     hook_t<std::vector<std::int32_t>(const unit::unit_t& user, std::int32_t passive, std::int32_t mode)>
         passive_entries_of;
-    hook_t<bool(const unit::unit_t& target, const std::vector<std::int32_t>& conditions)> any_condition_missing;
-    hook_t<bool(const unit::unit_t& target, const std::vector<std::int32_t>& conditions)> no_condition_present;
-    /// The direction from the target to the user, or -1.
-    hook_t<std::int32_t(const unit::unit_t& target, const unit::unit_t& user)> turn_toward_user;
     /// Writes the removal kind and registers the defeat; false when the marker was 0.
     hook_t<bool(const defeat_request_t& request)> settle_defeat;
     hook_t<void(act::action_t& order, unit::unit_t* killer, unit::unit_t& target, std::int32_t mark)> on_unit_defeated;
@@ -132,8 +126,6 @@ struct use_hooks_t {
         make_warping;
     /// The unit whose mark the warp went to.
     hook_t<std::shared_ptr<unit::unit_t>(warping_t& warping)> warping_owner;
-    /// The definition turns its target towards the user.
-    hook_t<bool(const info::skillinf_t& definition)> is_hostile;
     /// The first condition of the unit that the skill does not restrict and that has a display list; 0 none.
     hook_t<gameid::CONDITION_ID(const unit::unit_t& unit, const info::skillinf_t& skill)> shown_condition;
     /// Spends one charge of the shield condition; true when that removed it.

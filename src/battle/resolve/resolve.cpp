@@ -4,6 +4,7 @@
 #include "battle/logic/controller.h"
 #include "battle/resolve/factory.h"
 #include "battle/resolve/use.h"
+#include "battle/resolve/use_line.h"
 #include "battle/resolve/use_serial.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
@@ -95,7 +96,7 @@ constexpr std::int32_t line_missed = 191;
 constexpr std::int32_t line_reaction_skill = 264;
 
 bool hostile(const info::skillinf_t& definition) {
-    return use_hooks().is_hostile(definition);
+    return info::condition_entry_is_marked(definition);
 }
 
 std::int32_t first_word(const info::passiveinf_t& entry) {
@@ -291,14 +292,34 @@ std::vector<std::int32_t> filter_of(const unit::unit_t& user, std::int32_t passi
 }
 
 bool applies(const action_t& effect, const unit::unit_t& target) {
-    return use_hooks().side_mask_fits(*effect.definition, target);
+    return info::flags_compatible(effect.definition->targets, static_cast<std::uint16_t>(target.type & 0xffffu));
+}
+
+bool any_condition_missing(const unit::unit_t& unit, const std::vector<std::int32_t>& ids) {
+    return std::any_of(ids.begin(), ids.end(), [&](std::int32_t id) { return !unit.has_condition(id); });
+}
+
+bool no_condition_present(const unit::unit_t& unit, const std::vector<std::int32_t>& ids) {
+    return std::none_of(ids.begin(), ids.end(), [&](std::int32_t id) { return unit.has_condition(id); });
+}
+
+/// The direction in which the target turns to face the user: towards its centre, or, standing on the same cells,
+/// opposite the user's facing.
+std::int32_t facing_toward(const unit::unit_t& target, const unit::unit_t& user) {
+    if (&target == &user) {
+        return -1;
+    }
+    if (target.rect != user.rect) {
+        return direction_between(rect_centre(target.rect), rect_centre(user.rect));
+    }
+    return user.dir >= 0 && user.dir < 8 ? (user.dir + 4) % 8 : -1;
 }
 
 void turn_toward_user(use_t& use, act::subject_t& subject, unit::unit_t& target) {
     if (subject.facing != -1) {
         return;
     }
-    const std::int32_t direction = use_hooks().turn_toward_user(target, *use.user);
+    const std::int32_t direction = facing_toward(target, *use.user);
     if (direction != -1) {
         target.dir = direction;
         subject.facing = direction;
@@ -324,8 +345,8 @@ act::subject_t& decide_hit(use_t& use, unit_snapshot_t& target) {
     if (request.trap_source && request.force == 0) {
         subject.hit_grade = 1;
         marks.excluded = true;
-    } else if (out_of_place || (!use.filter_116.empty() && use_hooks().any_condition_missing(unit, use.filter_116)) ||
-               (!use.filter_130.empty() && use_hooks().no_condition_present(unit, use.filter_130))) {
+    } else if (out_of_place || (!use.filter_116.empty() && any_condition_missing(unit, use.filter_116)) ||
+               (!use.filter_130.empty() && no_condition_present(unit, use.filter_130))) {
         subject.hit_grade = 1;
     } else {
         use.reach = 2;

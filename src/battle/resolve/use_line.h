@@ -66,6 +66,9 @@ struct focus_entry_t {
                                                       const math::rect_t& user,
                                                       const std::optional<math::rect_t>& aimed, bool prefer_real);
 
+/// The centre of the cells of a rectangle: a one-cell rectangle's centre is its cell.
+[[nodiscard]] math::vec2_t rect_centre(const math::rect_t& rect);
+
 /// The 8-way direction from one point to another, clockwise from up; -1 for the same point.
 [[nodiscard]] std::int32_t direction_between(math::vec2_t from, math::vec2_t to);
 

@@ -68,7 +68,7 @@ use_line_choice_t choose_use_line(const info::skillinf_t& used, const use_line_i
 namespace {
 
 math::vec2_t centre(const math::rect_t& rect) {
-    return {rect.left + (rect.right - 1 - rect.left) * 0.5f, rect.top + (rect.bottom - 1 - rect.top) * 0.5f};
+    return rect_centre(rect);
 }
 
 bool overlaps(const math::rect_t& a, const math::rect_t& b) {
@@ -80,6 +80,10 @@ float squared_distance(math::vec2_t a, math::vec2_t b) {
 }
 
 } // namespace
+
+math::vec2_t rect_centre(const math::rect_t& rect) {
+    return {rect.left + (rect.right - 1 - rect.left) * 0.5f, rect.top + (rect.bottom - 1 - rect.top) * 0.5f};
+}
 
 std::int32_t direction_between(math::vec2_t from, math::vec2_t to) {
     // In float, as the floor's own direction rule: the angle from up, clockwise, in eighths, ties to even.

@@ -177,6 +177,25 @@ TEST_F(SupportRoll, TheFirstActionThatTakesASkillEndsTheTrigger) {
     EXPECT_TRUE(offered[0] == heal_skill || offered[0] == guard_skill);
 }
 
+TEST_F(SupportRoll, APickOfFourTakesOneOfItsAlternativesByWeight) {
+    info::skillinf_t pick;
+    pick.id = 0x13000020;
+    pick.kind = 92;
+    // Only the third alternative is set; the empty ones (0 and the lowest int32) are passed over.
+    pick.params = {0, std::numeric_limits<std::int32_t>::min(), guard_skill, 0, 0};
+    pick.ratio = 2.0f;
+    info::skillinf_t guard;
+    guard.id = guard_skill;
+    store.data.put_table(info::skill_table, {guard, pick});
+    auto passive = entry(0x13000020, {100, 100, 100});
+    const auto* picked = support_skill_of(passive);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->id, guard_skill);
+    // An entry that names a missing skill picks nothing.
+    passive.source_id = 0x13000099;
+    EXPECT_EQ(support_skill_of(passive), nullptr);
+}
+
 TEST(SupportRace, TheTwoPartiesAreEachOthersOpponents) {
     EXPECT_EQ(opponent_race(10), 20);
     EXPECT_EQ(opponent_race(20), 10);

@@ -2,6 +2,7 @@
 #include "battle/support/floor_picture.h"
 #include "data/support/data_folder.h"
 #include "data/tables/skill.h"
+#include "foundation/support/log_capture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -105,6 +106,7 @@ TEST(RangeCells, ReachTestsWidenTheOwnersRectangle) {
 }
 
 TEST(RangeCells, ReachRadiusComesFromTheFarthestOffsetOfTheSkills) {
+    test::log_capture_t log;
     test::data_folder_t data;
     info::skillinf_t far{.id = 1, .range_id = 5};
     info::skillinf_t whole{.id = 2, .range_id = 570425589};

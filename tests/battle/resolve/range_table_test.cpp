@@ -1,6 +1,7 @@
 #include "battle/resolve/range_table.h"
 #include "content/kdl_json.h"
 #include "data/support/data_folder.h"
+#include "foundation/support/log_capture.h"
 #include "klib/kdl_reader.h"
 #include "support/damage.h"
 
@@ -183,6 +184,7 @@ TEST(RangeTable, DropsOffsetsThatTurnOutOfRange) {
 }
 
 TEST(RangeTable, LoadsTheGameFoldersDocumentOnce) {
+    test::log_capture_t log;
     test::data_folder_t data;
     reset_range_table();
     EXPECT_EQ(range_offsets({.id = 1}, 1), nullptr);

@@ -66,8 +66,7 @@ void area_hits(benchmark::State& state) {
     open_floor_scene_t scene(static_cast<std::int32_t>(state.range()));
     velmora::info::skillinf_t skill{.id = 0x10000001, .range_id = square_range};
     skill.flags.bytes[0x54 - 0x4c] = 2 << 4;
-    const area_request_t request{
-        .skill = &skill, .user = &scene.units()[0], .selector = area_selector_t::of(cross_shape)};
+    const area_use_t request{.skill = &skill, .user = &scene.units()[0], .selector = area_selector_t::of(cross_shape)};
     std::size_t hits = 0;
     for (auto _ : state) {
         const area_result_t result = collect_area(scene, request);

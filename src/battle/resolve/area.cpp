@@ -60,7 +60,7 @@ std::optional<cell_t> extreme_cell(const cell_list_t& cells, math::vec2_t from, 
 /// One use's area, step by step.
 class area_builder_t {
 public:
-    area_builder_t(battle_scene_t& scene, const area_request_t& request)
+    area_builder_t(battle_scene_t& scene, const area_use_t& request)
         : scene_(scene), request_(request), user_(*request.user),
           floor_(scene.floor()), context_{request.user, request.indiscriminate, request.skill, request.line_check},
           selector_(request.selector) {
@@ -657,7 +657,7 @@ private:
     }
 
     battle_scene_t& scene_;
-    const area_request_t& request_;
+    const area_use_t& request_;
     const body_t& user_;
     const floor_grid_t& floor_;
     area_context_t context_;
@@ -679,7 +679,7 @@ std::int32_t area_selector_t::outside_resolution(std::int32_t id) {
                : id;
 }
 
-area_result_t collect_area(battle_scene_t& scene, const area_request_t& request) {
+area_result_t collect_area(battle_scene_t& scene, const area_use_t& request) {
     if (!request.skill || !request.user) {
         area_result_t empty;
         if (request.user) {

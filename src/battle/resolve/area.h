@@ -80,7 +80,7 @@ struct area_result_t {
 };
 
 /// What a use asks of the area.
-struct area_request_t {
+struct area_use_t {
     const info::skillinf_t* skill = nullptr;
     /// Id 0 builds the query from the skill.
     range_query_t query;
@@ -98,6 +98,6 @@ struct area_request_t {
 };
 
 /// The area and hits of one use. A treatment that lets units out of play be targeted may be held while it runs.
-[[nodiscard]] area_result_t collect_area(battle_scene_t& scene, const area_request_t& request);
+[[nodiscard]] area_result_t collect_area(battle_scene_t& scene, const area_use_t& request);
 
 } // namespace velmora::battle::logic

@@ -1,4 +1,5 @@
 #include "battle/resolve/cells.h"
+#include "battle/resolve/use_counters.h"
 #include "battle/support/floor_picture.h"
 
 #include <gmock/gmock.h>
@@ -67,6 +68,17 @@ TEST(CellLists, SortByRowsAndFindByBinarySearch) {
     EXPECT_TRUE(rects_adjacent({0, 0, 1, 1}, {1, 1, 2, 2}));
     EXPECT_FALSE(rects_adjacent({0, 0, 1, 1}, {2, 0, 3, 1}));
     EXPECT_TRUE(rects_adjacent({0, 0, 2, 2}, {2, 2, 3, 3}));
+}
+
+TEST(UnitCounters, TrendsRestartWhenTheyTurnAndUseFlagsPack) {
+    const std::array<std::array<std::int32_t, 3>, 5> trends{
+        {{5, -2, -2}, {5, 2, 7}, {-3, 4, 4}, {-3, -1, -4}, {2147483640, 100, 2147483647}}};
+    for (auto [counter, amount, expected] : trends) {
+        add_to_trend(counter, amount);
+        EXPECT_EQ(counter, expected);
+    }
+    EXPECT_EQ(pack_use_flags(0xf0, true, false), 0xf3);
+    EXPECT_EQ(pack_use_flags(0x06, false, true), 0x05);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "foundation/system/log.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/appearance.h"
+#include "platform/os/close_signals.h"
 #include "platform/window/queue.h"
 #include "process/cursor/auto_move.h"
 #include "process/cursor/cursor.h"
@@ -84,6 +85,7 @@ void forget_run() {
 }
 
 void close_files() {
+    os::on_close_signals({});
     UnmountPakFiles();
     reset_localization();
     DetachLogFile();

@@ -309,5 +309,56 @@ TEST_F(Areas, ConfusedUsersStrikeEveryCellOfAUnit) {
     EXPECT_EQ(facing.hits[0].anchor, (cell_rect_t{2, 4, 4, 6}));
 }
 
+TEST_F(Areas, SingleSelectorStrikesOnlyTheNearestCell) {
+    scene.add(1, player, {3, 6});
+    scene.add(2, enemy, {3, 5});
+    scene.add(3, enemy, {3, 3});
+    const info::skillinf_t skill = skill_with(ahead_line, 2);
+    const area_result_t single = collect(skill, scene.unit(1), 0, false, area_selector_t::of(area_id::single));
+    ASSERT_THAT(single.hits, SizeIs(1));
+    EXPECT_THAT(ids(single.hits[0]), ElementsAre(2));
+    EXPECT_EQ(single.anchor, (cell_rect_t{3, 5, 4, 6}));
+    EXPECT_THAT(collect(skill, scene.unit(1), 0).hits, SizeIs(2));
+}
+
+TEST_F(Areas, PassiveExtrasWidenEveryHitWhenTheEquipmentMatches) {
+    scene.add(1, player, {3, 6});
+    scene.add(2, enemy, {5, 6});
+    info::skillinf_t skill = skill_with(ahead_line, 2);
+    skill.flags.set(info::skill_flag_t::normal_attack);
+    scene.equipped[1] = {40, 0, 0};
+    // Weapon 50 only, anything but weapon 40, a range without offsets: passed over. Then three cells to the right.
+    scene.passives[{1, 59}] = {{50, 0, 0, row_right}, {-40, 0, 0, row_right}, {0, 0, 0, 555}, {0, 0, 0, row_right}};
+    const area_result_t widened = collect(skill, scene.unit(1), 0, true);
+    // Every area cell, from the top, is a centre of the plain unit shape, one cell ahead, with (4, 6) to (6, 6)
+    // beside the user; the enemy there is struck by each.
+    ASSERT_THAT(widened.hits, SizeIs(5));
+    EXPECT_EQ(widened.hits[0].anchor, (cell_rect_t{3, 1, 4, 2}));
+    EXPECT_THAT(widened.hits[0].cells, ElementsAre(cell_t{3, 0}, cell_t{4, 6}, cell_t{5, 6}, cell_t{6, 6}));
+    EXPECT_THAT(ids(widened.hits[0]), ElementsAre(2));
+    EXPECT_EQ(widened.hits[4].anchor, (cell_rect_t{3, 5, 4, 6}));
+
+    scene.equipped[1] = {40, 0, 1};
+    scene.passives[{1, 59}] = {{0, 0, -1, row_right}};
+    const area_result_t plain = collect(skill, scene.unit(1), 0, true);
+    ASSERT_THAT(plain.hits, SizeIs(1));
+    EXPECT_THAT(plain.hits[0].units, IsEmpty());
+}
+
+TEST_F(Areas, CompanionsAimStraightOnlyPastNoWall) {
+    test::scene_fixture_t walled(
+        test::floor_picture({".......", ".......", ".......", ".......", "...#...", ".......", "......."}));
+    walled.add(1, companion, {3, 6});
+    const info::skillinf_t skill = skill_with(ahead_line, 2);
+    const auto cells = [&] { return collect_area(walled, {.skill = &skill, .user = &walled.unit(1)}).cells; };
+    EXPECT_THAT(cells(), ElementsAre(cell_t{3, 5}));
+    // While a foe of the second kind lives, or for the player, nothing is taken out.
+    walled.foe_alive = true;
+    EXPECT_THAT(cells(), SizeIs(5));
+    walled.foe_alive = false;
+    walled.bodies[0].type = player;
+    EXPECT_THAT(cells(), SizeIs(5));
+}
+
 } // namespace
 } // namespace velmora::battle::logic

@@ -583,6 +583,23 @@ private:
         result_.hits.push_back({cell_rect(centre), std::move(cells), std::move(struck_units)});
     }
 
+    /// The first unit whose partner lives, in list order, with the first unit of only the plain link whose
+    /// rectangle holds its top-left cell.
+    static std::optional<std::pair<const body_t*, const body_t*>> next_pair(const std::vector<const body_t*>& units) {
+        for (const body_t* a : units) {
+            if (a->link_state != 1) {
+                continue;
+            }
+            const auto b = std::ranges::find_if(units, [a](const body_t* other) {
+                return other != a && other->link_state == -1 && other->rect.contains(a->top_left());
+            });
+            if (b != units.end()) {
+                return std::pair{a, *b};
+            }
+        }
+        return std::nullopt;
+    }
+
     void hits_for_units(std::vector<const body_t*> units) {
         if (units.empty()) {
             if (request_.always_hit) {
@@ -599,27 +616,12 @@ private:
             return;
         }
         // A unit whose partner lives, standing inside a unit with only the plain link, is struck with it as one.
-        bool paired = true;
-        while (paired) {
-            paired = false;
-            for (auto a = units.begin(); a != units.end() && !paired; ++a) {
-                if ((*a)->link_state != 1) {
-                    continue;
-                }
-                const auto b = std::ranges::find_if(units, [&](const body_t* other) {
-                    return other != *a && other->link_state == -1 && other->rect.contains((*a)->top_left());
-                });
-                if (b == units.end()) {
-                    continue;
-                }
-                const body_t* first = *a;
-                const body_t* second = *b;
-                result_.hits.push_back(
-                    {second->rect, rect_cells(second->rect), {{first->id, first->unit}, {second->id, second->unit}}});
-                std::erase(units, first);
-                std::erase(units, second);
-                paired = true;
-            }
+        while (const auto pair = next_pair(units)) {
+            const auto [first, second] = *pair;
+            result_.hits.push_back(
+                {second->rect, rect_cells(second->rect), {{first->id, first->unit}, {second->id, second->unit}}});
+            std::erase(units, first);
+            std::erase(units, second);
         }
         for (const body_t* unit : units) {
             result_.hits.push_back({unit->rect, rect_cells(unit->rect), {{unit->id, unit->unit}}});

@@ -25,6 +25,11 @@ std::int32_t value_to_int(const kdl_value_t& value) {
     return value.to_int(0);
 }
 
+std::int32_t member_int(const kdl_value_t& object, std::string_view key, std::int32_t fallback) {
+    const kdl_value_t* value = object.find(key);
+    return value && value->is_scalar() ? value_to_int(*value) : fallback;
+}
+
 /// Pairs of integers. A pair with an element that is no integer is no offset and is dropped, and so is a trailing
 /// odd element.
 cell_list_t read_offset_list(const kdl_value_t& list) {
@@ -218,9 +223,9 @@ range_table_t range_table_t::read(const kdl_value_t& root) {
                 table.entries_.insert_or_assign(key, read_definition(id, volume, size.value));
             } else if (size.value.is_object()) {
                 table.entries_.erase(key);
-                pending.insert_or_assign(key, reference_t{.id = size.value["id"].to_int(0),
-                                                          .volume = size.value["volume"].to_int(1),
-                                                          .option = value_to_int(size.value["option"])});
+                pending.insert_or_assign(key, reference_t{.id = member_int(size.value, "id", 0),
+                                                          .volume = member_int(size.value, "volume", 1),
+                                                          .option = member_int(size.value, "option", 0)});
             }
         }
     }

@@ -126,7 +126,7 @@ TEST(RangeTable, ResolvesReferencesWithTheirOptions) {
         "7": {"1": {"id": 8}},
         "8": {"1": {"id": 7}},
         "9": {"1": {"id": 99}},
-        "10": {"1": {"id": 6, "volume": 3}}
+        "10": {"1": {"id": "6", "volume": 3.7}}
     })");
 
     const rangeinf_t* same = ranges.find(6, 1);

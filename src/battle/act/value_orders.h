@@ -1,0 +1,180 @@
+#pragma once
+
+#include "battle/act/order.h"
+#include "battle/act/participant.h"
+#include "interface/interface.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// Orders that show a change of a unit's numbers or status that the rules have already made. Each carries a copy of
+/// what to show; all but the level change run beside what follows on their chain.
+namespace velmora::battle::act {
+
+/// The number shown for a recorded change of hit points. A loss that empties the gauge, or a forced one, shows at
+/// least the hit points there were; a gain that fills it shows at least the room that was left.
+[[nodiscard]] std::int32_t shown_change(const hp_ex& record);
+
+class change_hp_t final : public toppable_t, public has_target_t {
+public:
+    explicit change_hp_t(gameid::UNIT_ID shown_unit, std::int32_t container = 0) : toppable_t(shown_unit, container) {
+        unit = shown_unit;
+    }
+
+    hp_ex hp;
+    math::rect_t pop_area;
+    /// The unit's hit points are on the player's panel, or on a companion's entry.
+    bool dp_gauge = false;
+    bool pc_gauge = false;
+    bool pop = false;
+    double delay = 0;
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+class pop_hp_t final : public toppable_t, public has_target_t {
+public:
+    explicit pop_hp_t(gameid::UNIT_ID shown_unit, std::int32_t container = 0) : toppable_t(shown_unit, container) {
+        unit = shown_unit;
+    }
+
+    hp_ex hp;
+    math::rect_t pop_area;
+    bool flag = false;
+    double delay = 0;
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+class change_tp_t final : public toppable_t, public has_target_t {
+public:
+    explicit change_tp_t(gameid::UNIT_ID shown_unit, std::int32_t container = 0) : toppable_t(shown_unit, container) {
+        unit = shown_unit;
+    }
+
+    std::int32_t tp = 0;
+    std::int32_t max_tp = 0;
+    bool flag = false;
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+class change_dp_t final : public toppable_t {
+public:
+    explicit change_dp_t(std::int32_t value) : toppable_t(0, 0), dp(value) {}
+
+    std::int32_t dp = 0;
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+/// The companions' turn counter is not shown: the order only keeps its place in the list.
+class change_valet_turn_t final : public toppable_t {
+public:
+    change_valet_turn_t() : toppable_t(0, 0) {}
+
+    std::array<std::int32_t, 4> values{};
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+class change_lv_t final : public toppable_t, public has_target_t {
+public:
+    explicit change_lv_t(gameid::UNIT_ID shown_unit, std::int32_t container = 0) : toppable_t(shown_unit, container) {
+        unit = shown_unit;
+        view_unit = shown_unit;
+    }
+
+    std::int32_t level = 0;
+    double hp = 0;
+    double max_hp = 0;
+    /// How many levels were gained; a pop-up shows above 0.
+    std::int32_t gained = 0;
+    math::rect_t area;
+    std::int32_t footer = 0;
+    bool player = false;
+    bool valet = false;
+    bool with_sound = false;
+    gameid::UNIT_ID view_unit = 0;
+    /// The unit the camera follows afterwards: 0 shows no view, -1 does not go back.
+    gameid::UNIT_ID follow_unit = 0;
+    std::uint64_t serial = 0;
+    std::u16string line;
+    std::shared_ptr<const void> held;
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+class flash_unit_t final : public toppable_t, public has_target_t {
+public:
+    explicit flash_unit_t(gameid::UNIT_ID shown_unit, std::int32_t container = 0) : toppable_t(shown_unit, container) {
+        unit = shown_unit;
+    }
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+class set_passive_t final : public toppable_t, public has_target_t {
+public:
+    set_passive_t(gameid::UNIT_ID shown_unit, std::int32_t kind_of_passive, bool on, bool restart)
+        : toppable_t(shown_unit, 0), passive(kind_of_passive), shown(on), animated(restart) {
+        unit = shown_unit;
+    }
+
+    std::int32_t passive = 0;
+    bool shown = false;
+    bool animated = false;
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+class actor_condition_t final : public toppable_t, public has_target_t {
+public:
+    explicit actor_condition_t(gameid::UNIT_ID shown_unit) : toppable_t(shown_unit, 0) { unit = shown_unit; }
+
+    std::vector<std::int32_t> icons;
+    std::vector<Interface::aura_t> auras;
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+class change_aura_t final : public toppable_t, public has_target_t {
+public:
+    change_aura_t(gameid::UNIT_ID shown_unit, Interface::aura_t shown_aura, bool on)
+        : toppable_t(shown_unit, 0), aura(shown_aura), shown(on) {
+        unit = shown_unit;
+    }
+
+    Interface::aura_t aura;
+    bool shown = false;
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+class pop_item_t final : public toppable_t {
+public:
+    pop_item_t(std::int32_t item_value, math::point_t at, bool burnt)
+        : toppable_t(0, 0), item(item_value), cell(at), flag(burnt) {}
+
+    std::int32_t item = 0;
+    math::point_t cell;
+    bool flag = false;
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+} // namespace velmora::battle::act

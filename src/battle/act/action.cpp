@@ -2,6 +2,7 @@
 
 #include "battle/act/context.h"
 #include "battle/act/motion.h"
+#include "battle/act/records.h"
 #include "core/driver/node.h"
 #include "interface/interface.h"
 
@@ -61,6 +62,9 @@ void action_t::execute(act_context_t& context) {
         const motion_variant_t variant = motion_variant_of(*this);
         measure_motion(*found, facade, *this, variant, timing);
         perform_motion(*found, timelines, facade, *this, variant, timing, false);
+    }
+    if (!recorded_player()) {
+        recorded_player() = play_recorded;
     }
     for (const auto& suborder : suborders) {
         if (suborder) {

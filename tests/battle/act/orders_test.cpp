@@ -1,5 +1,7 @@
+#include "battle/act/action.h"
 #include "battle/act/appearance_orders.h"
 #include "battle/act/context.h"
+#include "battle/act/records.h"
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
 #include "battle/support/act_facade.h"
@@ -186,6 +188,32 @@ TEST(StageOrders, ALateLogLineLeavesTheChainToTheNextOrder) {
     const int footer_at = std::stoi(shown[0].substr(shown[0].find('@') + 1));
     EXPECT_EQ(shown[0], "footer_text 3 next @" + std::to_string(footer_at));
     EXPECT_EQ(shown[1], "push_log 9 late @" + std::to_string(footer_at + 60));
+}
+
+} // namespace
+} // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST(RecordedSuborders, AnActionPlaysWhatResolutionRecordedAtTheirMoments) {
+    test::act_facade_t facade;
+    auto performance = std::make_shared<action_t>(user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
+    performance->user.id = 4;
+    performance->user.shape = 1;
+    performance->serial = 77;
+    performance->suborders.push_back(std::make_unique<log_line_t>(5, u"struck"));
+    performance->suborders.push_back(std::make_unique<show_hp_t>(4, 12, 30, true));
+    performance->suborders.push_back(std::make_unique<erase_actors_t>(std::vector<gameid::UNIT_ID>{8, 9}));
+    auto fading = std::make_unique<erase_actor_t>(6);
+    fading->delay = 0.5;
+    performance->suborders.push_back(std::move(fading));
+    const auto shown = play(facade, {performance});
+    EXPECT_TRUE(recorded_player());
+    // Without a puppet's timing every moment is the step's start, two drives in (the back container's join, then
+    // the step's watch of it).
+    EXPECT_THAT(shown, ElementsAre("push_log 77 struck @2", "update_player_hp 12/30 @2", "footer_hp 4 12/30 1 @2",
+                                   "erase_actor 8 @2", "erase_actor 9 @2", "erase_actor 6 @32"));
 }
 
 } // namespace

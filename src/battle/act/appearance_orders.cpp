@@ -1,6 +1,7 @@
 #include "battle/act/appearance_orders.h"
 
 #include "battle/act/context.h"
+#include "battle/unit/unit.h"
 #include "core/driver/node.h"
 #include "data/tables/unit.h"
 #include "script/variables.h"
@@ -15,6 +16,10 @@ constexpr double extra_death_wait = 0.5;
 constexpr std::int32_t removal_singly = 31;
 constexpr std::int32_t mirror_singly = 46;
 constexpr double mirror_wait = 0.5;
+constexpr std::int32_t entry_mode = 1;
+constexpr float entry_height = 10.0f;
+constexpr double entry_subside_rate = 1.0;
+constexpr std::int32_t entry_singly = 41;
 
 bool hook_result_of(const removal_t& removal) {
     if (removal.reason <= 0) {
@@ -44,6 +49,11 @@ push_point_t after_delay(Interface::interface_t& facade, const push_point_t& in,
 }
 
 } // namespace
+
+hook_t<Interface::node_ptr(Interface::interface_t&, unit::unit_t&)>& unit_actor_pusher() {
+    static hook_t<Interface::node_ptr(Interface::interface_t&, unit::unit_t&)> hook;
+    return hook;
+}
 
 death_waits_t death_waits_of(std::int32_t data_id) {
     const info::unitinf_t* record = info::find_unitinf(data_id);
@@ -137,6 +147,28 @@ push_point_t del_unit_actor_t::body(Interface::interface_t& facade, const push_p
         ->push(facade.wait_time(fade_time))
         ->push(facade.erase_actor(unit))
         ->push(facade.release(std::move(token)));
+    return in;
+}
+
+push_point_t add_unit_actor_t::body(Interface::interface_t& facade, const push_point_t& in) {
+    const auto shown = unit.lock();
+    if (!shown) {
+        return in;
+    }
+    // The actor takes the unit's place as the presentation has it, not where the rules have moved it since.
+    const math::rect_t own_area = shown->rect;
+    const std::int32_t own_direction = shown->dir;
+    shown->rect = math::rect_t::at(cell, {own_area.width(), own_area.height()});
+    shown->dir = direction;
+    push_point_t point = in->push(unit_actor_pusher()(facade, *shown));
+    if (mode == entry_mode) {
+        const math::rect_t area = shown->rect;
+        point = point->push(facade.set_height(shown->id(), entry_height))
+                    ->push(facade.subside(shown->id(), entry_subside_rate))
+                    ->push(facade.rs_volume(entry_singly, {area}, shown->id(), &area));
+    }
+    shown->rect = own_area;
+    shown->dir = own_direction;
     return in;
 }
 

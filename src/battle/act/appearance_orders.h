@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/act/order.h"
+#include "foundation/util/hook.h"
 #include "interface/interface.h"
 
 #include <cstdint>
@@ -9,7 +10,15 @@
 
 /// Orders that make units appear on the stage and leave it. A dying actor is held on screen by a token until its
 /// removal has played, and a removal may first run the story's "kill" or "seize" hook.
+namespace velmora::battle::unit {
+class unit_t;
+}
+
 namespace velmora::battle::act {
+
+/// The floor run's command that adds a unit's actor as the unit stands now. The battle connects it; until then an
+/// actor is added by nothing.
+[[nodiscard]] hook_t<Interface::node_ptr(Interface::interface_t&, unit::unit_t&)>& unit_actor_pusher();
 
 /// Why a unit is removed. 0 or below runs the hook "kill", anything above "seize"; 3 skips the held death motion;
 /// 4 and 5 also play singly entry 31; 1 and 4 report the hook's result as true.
@@ -97,6 +106,21 @@ public:
 
     /// 0 or less removes the actor at once.
     double fade_time = 0;
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+/// Adds a unit's actor at a cell and direction of the presentation's choosing; mode 1 adds it with the entry effect.
+class add_unit_actor_t final : public toppable_t {
+public:
+    add_unit_actor_t(std::weak_ptr<unit::unit_t> shown, gameid::UNIT_ID id, math::point_t at, std::int32_t facing)
+        : toppable_t(id, 0), unit(std::move(shown)), cell(at), direction(facing) {}
+
+    std::weak_ptr<unit::unit_t> unit;
+    math::point_t cell;
+    std::int32_t direction = 0;
+    std::int32_t mode = 0;
 
 private:
     push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;

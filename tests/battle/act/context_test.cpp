@@ -192,6 +192,11 @@ TEST(ActTimeline, ANanOffsetIsTheStart) {
     timeline_t track(facade, facade.busy(0, "origin", 0));
     EXPECT_EQ(track.at(std::numeric_limits<double>::quiet_NaN()), track.at(0));
     EXPECT_NE(track.at(0.25), track.at(0));
+    // Times are exact keys: the double next to 0.275 is a moment of its own.
+    const double before = std::nextafter(0.275, 0.0);
+    EXPECT_EQ(before, 0.27499999999999997);
+    EXPECT_NE(track.at(before), track.at(0.275));
+    EXPECT_EQ(track.at(before), track.at(0.27499999999999997));
 }
 
 TEST(ActTimeline, SuborderSelectorsNameTheTimingRecordsTimes) {

@@ -38,6 +38,9 @@ public:
 
     void execute(act_context_t& context) override;
 
+    /// The corner of the player's area when the order was made; worked out, so that it never points elsewhere.
+    [[nodiscard]] math::point_t origin() const { return player_at_start.area.origin(); }
+
     system_t* system = nullptr;
     player_at_t player_at_start;
     std::uint64_t serial = 0;

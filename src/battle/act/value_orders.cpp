@@ -157,6 +157,30 @@ push_point_t change_aura_t::body(Interface::interface_t& facade, const push_poin
     return in;
 }
 
+push_point_t modify_actor_t::body(Interface::interface_t& facade, const push_point_t& in) {
+    constexpr std::array<std::int32_t, 4> change_singlies{40, 41, 42, 43};
+    constexpr double change_wait = 0.5;
+    constexpr double settle_wait = 0.3;
+    const double shortest = std::numeric_limits<double>::denorm_min();
+    const bool with_effects = !plain && (forced || !facade.is_actor_fading(unit));
+    push_point_t point = in;
+    if (with_effects) {
+        for (const std::int32_t singly : change_singlies) {
+            point = point->push(facade.rs_volume(singly, {area}, unit, &area));
+        }
+        point = point->push(facade.sound("sc112", 1.0f))->push(facade.wait_time(quick ? shortest : change_wait));
+    }
+    if (shape) {
+        point = point->push(facade.modify_actor(unit, *shape));
+    }
+    point = point->push(footer.text.empty() ? facade.footer_hp(unit, footer.value, footer.maximum, footer.mode)
+                                            : facade.footer_text(unit, footer.text));
+    if (with_effects) {
+        point->push(facade.wait_time(quick ? shortest : settle_wait));
+    }
+    return in;
+}
+
 push_point_t pop_item_t::body(Interface::interface_t& facade, const push_point_t& in) {
     in->push(facade.pop_item(item, cell, flag ? 2 : 1));
     return in;

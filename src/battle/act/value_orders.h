@@ -164,6 +164,34 @@ private:
     push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
 };
 
+/// What a footer under an actor shows: the text, or else the value against its maximum.
+struct footer_value_t {
+    std::u16string text;
+    double value = 0;
+    double maximum = 0;
+    std::int32_t mode = 0;
+};
+
+/// An actor takes a new shape, with its effects unless it is fading or the change is plain.
+class modify_actor_t final : public toppable_t, public has_target_t {
+public:
+    modify_actor_t(gameid::UNIT_ID changed, math::rect_t at, std::shared_ptr<const Interface::actor_shape_t> new_shape)
+        : toppable_t(changed, 0), area(at), shape(std::move(new_shape)) {
+        unit = changed;
+    }
+
+    math::rect_t area;
+    bool forced = false;
+    /// Made by the stage, which knows what a shape holds.
+    std::shared_ptr<const Interface::actor_shape_t> shape;
+    bool plain = false;
+    bool quick = false;
+    footer_value_t footer;
+
+private:
+    push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
 class pop_item_t final : public toppable_t {
 public:
     pop_item_t(std::int32_t item_value, math::point_t at, bool burnt)

@@ -98,6 +98,27 @@ TEST(ValueOrders, ALevelChangeOfAnotherUnitShowsItOnlyWhenAViewIsAsked) {
     EXPECT_TRUE(watched.expired());
 }
 
+TEST(ValueOrders, ANewShapeOfAFadingActorComesWithoutItsEffectsUnlessForced) {
+    for (const bool forced : {false, true}) {
+        test::act_facade_t facade;
+        facade.fading.insert(3);
+        auto changed = std::make_shared<modify_actor_t>(3, math::rect_t{1, 2, 2, 3}, nullptr);
+        changed->forced = forced;
+        changed->footer.text = u"new";
+        const auto shown = play(facade, {changed});
+        ASSERT_FALSE(shown.empty());
+        const int start = std::stoi(shown.front().substr(shown.front().find('@') + 1));
+        const auto at = [&](int frame) { return " @" + std::to_string(start + frame); };
+        if (forced) {
+            EXPECT_THAT(shown,
+                        ElementsAre("rs_volume 3 40" + at(0), "rs_volume 3 41" + at(0), "rs_volume 3 42" + at(0),
+                                    "rs_volume 3 43" + at(0), "sound sc112" + at(0), "footer_text 3 new" + at(30)));
+        } else {
+            EXPECT_THAT(shown, ElementsAre("footer_text 3 new" + at(0)));
+        }
+    }
+}
+
 TEST(AppearanceOrders, ARemovalHoldsTheDeathPoseUntilTheUnitHasVanished) {
     test::act_facade_t facade;
     facade.motion_seconds = 1.0;
@@ -208,6 +229,9 @@ TEST(RecordedSuborders, AnActionPlaysWhatResolutionRecordedAtTheirMoments) {
     auto fading = std::make_unique<erase_actor_t>(6);
     fading->delay = 0.5;
     performance->suborders.push_back(std::move(fading));
+    EXPECT_EQ(performance->warp, nullptr);
+    EXPECT_EQ(performance->origin(),
+              (math::point_t{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()}));
     const auto shown = play(facade, {performance});
     EXPECT_TRUE(recorded_player());
     // Without a puppet's timing every moment is the step's start, two drives in (the back container's join, then

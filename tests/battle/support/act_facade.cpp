@@ -217,4 +217,8 @@ double act_facade_t::motion_length(gameid::UNIT_ID /*unit*/, std::int32_t /*inde
     return motion_seconds;
 }
 
+bool act_facade_t::is_actor_fading(gameid::UNIT_ID unit) {
+    return fading.contains(unit);
+}
+
 } // namespace test

@@ -3,6 +3,7 @@
 #include "interface/support/recording_facade.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,15 @@ public:
     node_ptr rs_volume(std::int32_t singly, const velmora::Interface::singly_source_t& source,
                        velmora::gameid::UNIT_ID unit, const velmora::Interface::cell_area_t* area) override;
     double motion_length(velmora::gameid::UNIT_ID unit, std::int32_t index) override;
+    bool is_actor_fading(velmora::gameid::UNIT_ID unit) override;
 
     /// A unit command that starts logs "name unit @frame", others "name @frame".
     std::vector<std::string> shown;
     int frame = 0;
     /// The length that motion_length answers.
     double motion_seconds = 0;
+    /// The units whose actors fade.
+    std::set<velmora::gameid::UNIT_ID> fading;
     /// Labels that adv_request ran, with the script values that its first call set.
     std::vector<std::u16string> labels;
 

@@ -3,6 +3,7 @@
 #include "core/node/state.h"
 #include "interface/command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -12,12 +13,18 @@ using namespace velmora::Interface;
 namespace test {
 namespace {
 
+/// Whole frames, at least none; a wait longer than any test is as good as endless.
+int frames_of(double seconds) {
+    constexpr double endless = 1e9;
+    const double frames = std::ceil(seconds / act_facade_t::frame_seconds - 1e-6);
+    return static_cast<int>(std::clamp(std::isnan(frames) ? 0.0 : frames, 0.0, endless));
+}
+
 /// Lasts a number of frames of the facade's clock from its start, and logs its start.
 class timed_t final : public driver::node_t, public driver::has_on_drive_t, public has_actor_t {
 public:
     timed_t(act_facade_t& facade, std::string text, gameid::UNIT_ID unit, double seconds)
-        : has_actor_t(unit), facade_(&facade), text_(std::move(text)),
-          frames_(static_cast<int>(std::ceil(seconds / act_facade_t::frame_seconds - 1e-6))) {}
+        : has_actor_t(unit), facade_(&facade), text_(std::move(text)), frames_(frames_of(seconds)) {}
 
     bool on_drive() override {
         if (facade_->frame - start_ >= frames_) {

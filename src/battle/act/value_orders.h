@@ -2,6 +2,8 @@
 
 #include "battle/act/order.h"
 #include "battle/act/participant.h"
+#include "battle/act/suborder.h"
+#include "core/driver/node.h"
 #include "interface/interface.h"
 
 #include <array>
@@ -203,6 +205,23 @@ public:
 
 private:
     push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
+};
+
+/// An item burns up where it lay, at the moment its selector names (0, 3 or 6).
+template <std::int32_t N>
+class burn_item_t final : public timing_suborder_t {
+public:
+    burn_item_t(std::int32_t burnt_flag, math::point_t at, std::int32_t item_value)
+        : timing_suborder_t(N), flag(burnt_flag), cell(at), item(item_value) {}
+
+    std::int32_t flag = 0;
+    math::point_t cell;
+    std::int32_t item = 0;
+
+private:
+    void body(Interface::interface_t& facade, const push_point_t& point) override {
+        point->push(facade.pop_item(item, cell, flag != 0 ? 2 : 1));
+    }
 };
 
 } // namespace velmora::battle::act

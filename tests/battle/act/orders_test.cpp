@@ -226,6 +226,7 @@ TEST(RecordedSuborders, AnActionPlaysWhatResolutionRecordedAtTheirMoments) {
     performance->suborders.push_back(std::make_unique<log_line_t>(5, u"struck"));
     performance->suborders.push_back(std::make_unique<show_hp_t>(4, 12, 30, true));
     performance->suborders.push_back(std::make_unique<erase_actors_t>(std::vector<gameid::UNIT_ID>{8, 9}));
+    performance->suborders.push_back(std::make_unique<burn_item_t<3>>(1, math::point_t{2, 2}, 40));
     auto fading = std::make_unique<erase_actor_t>(6);
     fading->delay = 0.5;
     performance->suborders.push_back(std::move(fading));
@@ -238,6 +239,7 @@ TEST(RecordedSuborders, AnActionPlaysWhatResolutionRecordedAtTheirMoments) {
     // the step's watch of it).
     EXPECT_THAT(shown, ElementsAre("push_log 77 struck @2", "update_player_hp 12/30 @2", "footer_hp 4 12/30 1 @2",
                                    "erase_actor 8 @2", "erase_actor 9 @2", "erase_actor 6 @32"));
+    EXPECT_THAT(facade.calls, testing::Contains("pop_item"));
 }
 
 } // namespace

@@ -45,3 +45,25 @@ TEST(ActParticipants, HitPointChangesAddUpInOneSharedRecord) {
 
 } // namespace
 } // namespace velmora::battle::act
+
+#include "battle/act/engine_seed.h"
+
+namespace velmora::battle::act {
+namespace {
+
+TEST(ActSeeds, EnginesTakeTheSourcesWordsInTurnAndNeverZero) {
+    reset_seed_source(7);
+    const seed_record_t first = seed_source();
+    const seed_record_t second = seed_source();
+    reset_seed_source(7);
+    std::uint32_t word = 0;
+    seed_from_source(word);
+    EXPECT_EQ(word, first[0]);
+    seed_from_source(word);
+    EXPECT_EQ(word, second[0]);
+    EXPECT_NE(word, 0u);
+    reset_seed_source();
+}
+
+} // namespace
+} // namespace velmora::battle::act

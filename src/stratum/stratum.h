@@ -80,6 +80,7 @@ public:
 
     /// The field record of the loaded field; zeros until then.
     [[nodiscard]] const fieldinf_t& field() const { return field_; }
+    void set_field(const fieldinf_t& field) { field_ = field; }
 
     /// The grid overlays of this floor.
     [[nodiscard]] overlays_t& overlays();
@@ -88,8 +89,6 @@ public:
     [[nodiscard]] advancer::container_t* advancers() const { return advancers_; }
 
 private:
-    friend class field_loader_t;
-
     /// Whether marking the rectangle seen changes a cell.
     [[nodiscard]] bool would_see(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) const;
 

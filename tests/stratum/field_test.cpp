@@ -2,7 +2,11 @@
 #include "data/support/data_folder.h"
 #include "field/drawing/field_scene.h"
 #include "foundation/util/grid.h"
+#include "data/random/draws.h"
+#include "klib/kdl_reader.h"
 #include "stratum/field_pieces.h"
+#include "stratum/recipe.h"
+#include "support/damage.h"
 #include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
@@ -142,6 +146,48 @@ TEST_F(Pieces, KeepsFieldPathsInsideTheGameFolder) {
     objects.clear();
     EXPECT_FALSE(load_field(plain, settings, objects, seed, 0, u"..\\..\\..\\D\\N"));
     EXPECT_TRUE(objects.empty());
+}
+
+// A battle saved on a floor and loaded in another run: the seed lays out the same floor with the same scenery, and the
+// saved map brings back what the player knew.
+TEST_F(Pieces, ASavedFloorComesBackWithItsSceneryAndKnowledge) {
+    data.put_table(room_table, {{1000, 3, 3, 1, 1, 2, 2, 4, 4, 9, 9, 11, 11, 5, 5, 13, 9}});
+    put_pieces({"05a", "05b", "05c", "14a", "14b"});
+    const floor_recipe_t recipe{recipe_type::generated, 2, "D\\N", 1000, 0, 0};
+    stratum_t& first = floor(layout_mode::random, 1000);
+    first.visit_cell({first.map().roomRects[1].x, first.map().roomRects[1].y}, 2);
+    bool failed = false;
+    const std::vector<placement_t> scenery = placed(first, recipe.ver, failed);
+
+    velmora::kdl_writer_t record = velmora::kdl_writer_begin_object();
+    save_floor(record, recipe, seed, first);
+    const os::bytes_t saved = record.finish();
+    const std::vector<floor_cell_t> cells = first.map().cells;
+    holder.release();
+
+    velmora::global_xorshift128() = velmora::Xorshift::xorshift_t<128>({1, 2, 3, 4}); // another run
+    const velmora::kdl_document_t document(saved);
+    ASSERT_EQ(read_recipe(document.root()["stratum"]), recipe);
+    stratum_holder_t again;
+    ASSERT_TRUE(restore_floor(again, document.root(), nullptr, nullptr));
+    EXPECT_EQ(again.floor()->map().cells, cells);
+    EXPECT_EQ(placed(*again.floor(), recipe.ver, failed), scenery);
+}
+
+TEST_F(Pieces, ReadsDamagedSavedFloorsSafely) {
+    data.put_table(room_table, {{.id = 1000, .plain_width = 3, .plain_height = 2}});
+    velmora::kdl_writer_t record = velmora::kdl_writer_begin_object();
+    stratum_t& plain = floor(layout_mode::row_size, 1000);
+    plain.visit_cell({2, 2}, 1);
+    save_floor(record, {recipe_type::plain, 0, "D\\N", 0, 3, 2}, seed, plain);
+    const os::bytes_t saved = record.finish();
+    test::feed_damaged(saved, [&](os::byte_view_t bytes) {
+        const velmora::kdl_value_t root = velmora::kdl_deserialize(bytes);
+        stratum_holder_t again;
+        if (restore_floor(again, root, nullptr, nullptr)) {
+            EXPECT_EQ(again.floor()->map().cells.size(), static_cast<std::size_t>(again.floor()->cell_count()));
+        }
+    });
 }
 
 TEST_F(Pieces, ShowsAPlainRoomAndAGeneratedFloor) {

@@ -1,4 +1,5 @@
 #include "device/d3d/app.h"
+#include "device/d3d/blend.h"
 #include "device/d3d/guards.h"
 #include "device/d3d/texture.h"
 #include "settings/screen.h"
@@ -213,6 +214,8 @@ void CRogueMap::DrawMap(std::int32_t mode, float cellSize) {
     const float y0 = (static_cast<float>(area.bottom - area.top) - drawHeight) / d + static_cast<float>(area.top);
 
     velmora::graphic::saved_states_t states;
+    states.render(D3DRS_ALPHABLENDENABLE, 1).render(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    states.render(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA).render(D3DRS_ZENABLE, 0);
     if (openMap) {
         states.stage(1, D3DTSS_COLOROP, D3DTOP_MODULATE).stage(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
         states.stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE).stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);

@@ -1,13 +1,13 @@
 #include "content/sources/pieces.h"
+#include "data/random/draws.h"
 #include "data/support/data_folder.h"
 #include "field/drawing/field_scene.h"
 #include "foundation/util/grid.h"
-#include "data/random/draws.h"
 #include "klib/kdl_reader.h"
 #include "stratum/field_pieces.h"
 #include "stratum/recipe.h"
-#include "support/damage.h"
 #include "stratum/stratum.h"
+#include "support/damage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -20,11 +20,11 @@ inline constexpr std::int32_t plain = 2;     ///< One plain room of a saved size
 
 struct floor_recipe_t {
     std::int32_t type = recipe_type::generated;
-    std::int32_t ver = 0;    ///< How the field pieces vary.
-    std::string name;        ///< The field path, in the thread code page.
-    std::uint32_t rank = 0;  ///< The room row id of a generated floor.
-    std::int16_t x = 0;      ///< The width of a plain room, in cells.
-    std::int16_t z = 0;      ///< Its depth.
+    std::int32_t ver = 0;   ///< How the field pieces vary.
+    std::string name;       ///< The field path, in the thread code page.
+    std::uint32_t rank = 0; ///< The room row id of a generated floor.
+    std::int16_t x = 0;     ///< The width of a plain room, in cells.
+    std::int16_t z = 0;     ///< Its depth.
 
     friend bool operator==(const floor_recipe_t&, const floor_recipe_t&) = default;
 };

@@ -27,8 +27,10 @@ std::int32_t raw_draw() {
     return random_between(0, 0x7fffffff);
 }
 
-// Parameters that no layout can satisfy would make these repeat for ever. Layouts that can be made need a handful.
-constexpr int most_split_attempts = 10000;
+// Parameters that no layout can satisfy would make these repeat for ever. The splitting is bounded by the blocks it
+// decides in all: rows that ask for many rooms in few blocks can take thousands of attempts (36 rooms in 10 x 10 blocks
+// took up to 4,700 in a trial), and are still given room to succeed.
+constexpr std::int64_t most_split_decisions = 5'000'000;
 constexpr int most_connect_walks = 100000;
 constexpr int most_room_redraws = 100000;
 
@@ -80,12 +82,34 @@ void CRogueMap::FillCells(std::int32_t x1, std::int32_t y1, std::int32_t x2, std
     }
 }
 
+template <class Visit>
+void CRogueMap::for_each_open_neighbour(std::int32_t index, Visit&& visit) const {
+    const Block& block = blocks[static_cast<std::size_t>(index)];
+    const std::int32_t x = index % blockCols;
+    const std::int32_t y = index / blockCols;
+    // In the order left, right, up, down.
+    if (x > 0 && is_open(block.links[left])) {
+        visit(index - 1);
+    }
+    if (x < blockCols - 1 && is_open(block.links[right])) {
+        visit(index + 1);
+    }
+    if (y > 0 && is_open(block.links[up])) {
+        visit(index - blockCols);
+    }
+    if (y < blockRows - 1 && is_open(block.links[down])) {
+        visit(index + blockCols);
+    }
+}
+
 std::int32_t CRogueMap::CountComponents() {
     for (Block& block : blocks) {
         block.mark = 0;
     }
     std::int32_t label = 1;
     std::vector<std::int32_t> stack;
+    std::size_t unmarked =
+        static_cast<std::size_t>(std::ranges::count_if(blocks, [](const Block& b) { return b.kind != empty; }));
     for (std::size_t start = 0; start < blocks.size(); ++start) {
         if (blocks[start].kind == empty || blocks[start].mark != 0) {
             continue;
@@ -99,17 +123,33 @@ std::int32_t CRogueMap::CountComponents() {
                 continue;
             }
             block.mark = label;
-            for (const std::int32_t side : {left, right, up, down}) {
-                if (const std::int32_t next = neighbour(at, side); next >= 0 && is_open(block.links[side])) {
-                    stack.push_back(next);
-                }
-            }
+            --unmarked;
+            for_each_open_neighbour(at, [&](std::int32_t next) { stack.push_back(next); });
         }
-        if (std::ranges::any_of(blocks, [](const Block& b) { return b.kind != empty && b.mark == 0; })) {
+        if (unmarked > 0) {
             ++label;
         }
     }
     return label;
+}
+
+bool CRogueMap::reachable(std::int32_t from, std::int32_t to) {
+    scratch_.assign(blocks.size(), 0);
+    std::vector<std::int32_t> stack{from};
+    while (!stack.empty()) {
+        const std::int32_t at = stack.back();
+        stack.pop_back();
+        if (at == to) {
+            return true;
+        }
+        std::uint8_t& seen = scratch_[static_cast<std::size_t>(at)];
+        if (seen || blocks[static_cast<std::size_t>(at)].kind == empty) {
+            continue;
+        }
+        seen = 1;
+        for_each_open_neighbour(at, [&](std::int32_t next) { stack.push_back(next); });
+    }
+    return false;
 }
 
 bool CRogueMap::SplitRect(std::int32_t roomCount, std::int32_t roomLimit, std::int32_t cols, std::int32_t rows,
@@ -176,7 +216,7 @@ bool CRogueMap::SplitRect(std::int32_t roomCount, std::int32_t roomLimit, std::i
         if (static_cast<std::int32_t>(rooms.size()) >= roomCount) {
             break;
         }
-        if (attempt + 1 == most_split_attempts) {
+        if (static_cast<std::int64_t>(attempt + 1) * cols * rows >= most_split_decisions) {
             return false;
         }
     }
@@ -324,27 +364,27 @@ void CRogueMap::FixDeadEnds() {
     }
 }
 
-std::int32_t CRogueMap::Distance(std::int32_t from, std::int32_t to) {
-    for (Block& block : blocks) {
-        block.mark = INT_MAX;
-    }
-    // Breadth first: every block gets its least distance, as relaxing in any order would give it.
-    std::deque<std::pair<std::int32_t, std::int32_t>> queue{{from, 0}};
-    while (!queue.empty()) {
-        const auto [at, d] = queue.front();
-        queue.pop_front();
-        Block& block = blocks[static_cast<std::size_t>(at)];
-        if (block.kind == empty || block.mark <= d) {
-            continue;
-        }
-        block.mark = d;
-        for (const std::int32_t side : {left, right, up, down}) {
-            if (const std::int32_t next = neighbour(at, side); next >= 0 && is_open(block.links[side])) {
-                queue.emplace_back(next, d + 1);
+bool CRogueMap::farther_than(std::int32_t from, std::int32_t to, std::int32_t limit) {
+    // Breadth first, so each block is met at its least distance; nothing beyond the limit matters.
+    scratch_.assign(blocks.size(), 0);
+    std::vector<std::int32_t> ring{from};
+    std::vector<std::int32_t> next_ring;
+    for (std::int32_t d = 0; d <= limit && !ring.empty(); ++d) {
+        next_ring.clear();
+        for (const std::int32_t at : ring) {
+            std::uint8_t& seen = scratch_[static_cast<std::size_t>(at)];
+            if (seen || blocks[static_cast<std::size_t>(at)].kind == empty) {
+                continue;
             }
+            if (at == to) {
+                return false;
+            }
+            seen = 1;
+            for_each_open_neighbour(at, [&](std::int32_t next) { next_ring.push_back(next); });
         }
+        std::swap(ring, next_ring);
     }
-    return blocks[static_cast<std::size_t>(to)].mark;
+    return true;
 }
 
 void CRogueMap::open_link(std::int32_t from, std::int32_t side, std::int32_t far_value) {
@@ -365,14 +405,15 @@ bool CRogueMap::SetPass() {
     while (true) {
         std::int32_t chosen = -1;
         std::int32_t first_looked = -1;
-        std::set<std::int32_t> rooms_met;
+        std::vector<bool> rooms_met(rooms.size() + 1);
         for (std::int32_t index = 0; index < static_cast<std::int32_t>(blocks.size()); ++index) {
             const Block& block = blocks[static_cast<std::size_t>(index)];
             bool dead = false;
             if (block.kind == room_block && block.room >= 1) {
-                if (!rooms_met.insert(block.room).second) {
+                if (rooms_met[static_cast<std::size_t>(block.room)]) {
                     continue;
                 }
+                rooms_met[static_cast<std::size_t>(block.room)] = true;
                 const Rect& rect = rooms[static_cast<std::size_t>(block.room - 1)];
                 bool open = false;
                 for (std::int32_t y = rect.y; y < rect.y + rect.h; ++y) {
@@ -431,7 +472,9 @@ bool CRogueMap::SetPass() {
         near.links[j] = closed;
         far.links[opposite(j)] = closed;
         bool reopen = false;
-        if (CountComponents() >= 2) {
+        // The blocks hang together before each decision, so closing a side splits them exactly when its two blocks
+        // no longer reach each other.
+        if (!reachable(s, n)) {
             reopen = true;
         } else if (block_dead_end(near) || block_dead_end(far)) {
             const auto block_count = static_cast<std::int32_t>(2 * blocks.size());
@@ -451,7 +494,7 @@ bool CRogueMap::SetPass() {
                 blocks[static_cast<std::size_t>(next)].kind == empty) {
                 continue;
             }
-            if (Distance(index, next) > most) {
+            if (farther_than(index, next, most)) {
                 open_link(index, side, blocks[static_cast<std::size_t>(index)].kind);
             }
         }

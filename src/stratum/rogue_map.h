@@ -138,7 +138,11 @@ private:
     [[nodiscard]] bool IsDeadEndAt(std::int32_t x, std::int32_t y) const;
     [[nodiscard]] std::vector<std::vector<std::int32_t>> find_paths(std::int32_t x, std::int32_t y, std::int32_t depth,
                                                                     bool toward_dead_end);
-    [[nodiscard]] std::int32_t Distance(std::int32_t from, std::int32_t to);
+    /// Whether the least number of open sides between the blocks is above the limit.
+    [[nodiscard]] bool farther_than(std::int32_t from, std::int32_t to, std::int32_t limit);
+    [[nodiscard]] bool reachable(std::int32_t from, std::int32_t to);
+    template <class Visit>
+    void for_each_open_neighbour(std::int32_t index, Visit&& visit) const;
     [[nodiscard]] std::int32_t neighbour(std::int32_t index, std::int32_t side) const;
     void open_link(std::int32_t from, std::int32_t side, std::int32_t far_value);
 
@@ -147,6 +151,7 @@ private:
     [[nodiscard]] math::rect_t cell_pixels(std::int32_t x, std::int32_t y) const;
     void upload();
 
+    std::vector<std::uint8_t> scratch_; ///< The searches' own marks.
     gfx::image_t radar_picture_;
     gfx::image_t open_picture_;
     bool radar_changed_ = false;

@@ -547,6 +547,23 @@ TEST(Generator, ARoomThatDoesNotFitLeavesAJunctionAndNoPassageFromNowhere) {
     }
 }
 
+// Rows that no draw can satisfy once hung the generator.
+TEST(Generator, GivesUpOnLayoutsThatNoDrawCanFinish) {
+    CRogueMap every_block_a_room;
+    EXPECT_FALSE(every_block_a_room.SplitRect(256, 256, 16, 16, 1, 1, 1, 1));
+
+    // A room of one block column needs 16 cells, but only a column of 20 gives them.
+    int refused = 0;
+    for (std::uint32_t n = 0; n < 6; ++n) {
+        global_xorshift128() = xorshift_t<128>(seed_of(n));
+        CRogueMap map;
+        ASSERT_TRUE(map.SplitRect(1, 1, 1, 1, 1, 1, 1, 1));
+        ASSERT_TRUE(map.SetPass());
+        refused += !map.SetTip(7, 7, 20, 20, 16, 3);
+    }
+    EXPECT_GT(refused, 0);
+}
+
 TEST(Generator, FillClipsToTheGrid) {
     CRogueMap map;
     map.width = 3;

@@ -4,6 +4,7 @@
 #include "data/random/draws.h"
 #include "device/d3d/app.h"
 #include "device/d3d/texture.h"
+#include "device/model/model.h"
 #include "field/directives/field_extend.h"
 #include "field/map/field_map.h"
 #include "field/map/field_view.h"
@@ -152,6 +153,8 @@ void scenery_ours(benchmark::State& state) {
             D3D_Device().finish();
         });
         state.counters["pieces"] = static_cast<double>(objects.size());
+        const layer_table_hold_t releasing;
+        objects.clear();
     }
     D3DApp::Release();
 }

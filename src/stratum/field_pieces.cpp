@@ -1,6 +1,7 @@
 #include "stratum/field_pieces.h"
 
 #include "data/random/draws.h"
+#include "device/model/model.h"
 #include "field/directives/field_extend.h"
 #include "field/directives/material_extend.h"
 #include "field/map/field_map.h"
@@ -294,6 +295,8 @@ bool load_field(stratum_t& floor, SFieldExtend& settings, std::vector<std::share
                      failed);
     ok = ok && !failed;
     std::optional<CXFileExtend> water_text;
+    // The layers' order is worked out once, after the last piece.
+    const layer_table_hold_t loading;
     for (const placement_t& piece : placed) {
         const std::u16string full = mesh_path(piece.name);
         const bool is_water = piece.name.ends_with(u"_water01a");

@@ -3,6 +3,7 @@
 #include "core/draw/param.h"
 #include "core/node/advancer.h"
 #include "data/support/data_folder.h"
+#include "device/model/model.h"
 #include "field/drawing/field_scene.h"
 #include "foundation/util/grid.h"
 #include "stratum/field_pieces.h"
@@ -28,6 +29,11 @@ protected:
     Drawing() : field_scene_t({640, 360}) {
         data.put_table(room_table, {{1000, 3, 3, 1, 1, 2, 2, 4, 4, 9, 9, 11, 11, 5, 5, 13, 9}});
         EXPECT_TRUE(holder.CreateRogueMap(seed, &draws, &advancers, layout_mode::random, 1000));
+    }
+
+    ~Drawing() override {
+        const layer_table_hold_t releasing;
+        objects.clear();
     }
 
     stratum_t& floor() { return *holder.floor(); }

@@ -1,6 +1,7 @@
 #include "content/sources/pieces.h"
 #include "data/random/draws.h"
 #include "data/support/data_folder.h"
+#include "device/model/model.h"
 #include "field/drawing/field_scene.h"
 #include "foundation/util/grid.h"
 #include "klib/kdl_reader.h"
@@ -32,6 +33,13 @@ std::string sample_meshes() {
 class Pieces : public test::field_scene_t {
 protected:
     Pieces() : field_scene_t({640, 360}) {}
+    ~Pieces() override { release(); }
+
+    /// Many pieces go faster when the layers' order is worked out once.
+    void release() {
+        const layer_table_hold_t releasing;
+        objects.clear();
+    }
 
     /// Meshes of one quad each, by name, in the folder D.
     void put_pieces(std::initializer_list<std::string_view> names) {
@@ -136,6 +144,21 @@ TEST_F(Pieces, WithoutPiecesPlacesNothingAndReportsTheSettings) {
     EXPECT_FLOAT_EQ(settings.camera.distance, 90);
 }
 
+TEST_F(Pieces, ReadsDamagedFieldSettingsSafely) {
+    stratum_t& plain = floor(layout_mode::row_size, 5000);
+    const std::string text =
+        "@bg_color 12 14 22\n@camera 0 0 0 0 50 90\n@perspective 25 5 600\n@fog 140 320 12 14 22\n";
+    test::feed_damaged(
+        os::as_bytes(text),
+        [&](os::byte_view_t bytes) {
+            files.write("mesh/map/D/N_env.txt", bytes);
+            SFieldExtend settings;
+            (void)load_field(plain, settings, objects, seed, 0, u"D\\N");
+            EXPECT_TRUE(objects.empty());
+        },
+        60);
+}
+
 TEST_F(Pieces, KeepsFieldPathsInsideTheGameFolder) {
     EXPECT_EQ(split_field_path(u"N"), (std::pair<std::u16string, std::u16string>{u"N", u"N"}));
     put_pieces({"05a", "14a"});
@@ -143,7 +166,7 @@ TEST_F(Pieces, KeepsFieldPathsInsideTheGameFolder) {
     stratum_t& plain = floor(layout_mode::row_size, 5000);
     SFieldExtend settings;
     EXPECT_TRUE(load_field(plain, settings, objects, seed, 0, u"D\\..\\D\\N")) << "a way that stays inside";
-    objects.clear();
+    release();
     EXPECT_FALSE(load_field(plain, settings, objects, seed, 0, u"..\\..\\..\\D\\N"));
     EXPECT_TRUE(objects.empty());
 }
@@ -204,7 +227,7 @@ TEST_F(Pieces, ShowsAPlainRoomAndAGeneratedFloor) {
         EXPECT_NE(seen_at(grid_cell_world(math::point_t{8, 6})), seen_at(grid_cell_world(math::point_t{0, 6})))
             << "floor and wall look different";
     }
-    objects.clear();
+    release();
     holder.release();
     stratum_t& generated = floor(layout_mode::random, 1000);
     EXPECT_TRUE(load_field(generated, field, objects, seed, 1, u"D\\N"));

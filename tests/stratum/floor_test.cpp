@@ -126,6 +126,35 @@ TEST_F(Floor, GeneratorDoesNotDependOnTheRowDraw) {
     EXPECT_EQ(floor.map().cells, fresh.cells);
 }
 
+TEST_F(Floor, ReadsFieldNamesThatFillTheirWholeField) {
+    // Sixteen characters leave no room for an ending NUL.
+    data.put_table(field_table, {{.id = 9, .name = "CELLARS\\LOWEST1"}, {.id = 2, .name = "a"}});
+    EXPECT_EQ(find_fieldinf("cellars\\lowest1").id, 9u);
+    EXPECT_EQ(find_fieldinf("A").id, 2u);
+}
+
+TEST_F(Floor, ReadsDamagedRoomAndFieldTablesSafely) {
+    const os::bytes_t rooms =
+        content::write_fld(std::vector<roominf_t>{{1000, 3, 3, 1, 1, 2, 2, 4, 4, 9, 9, 11, 11, 5, 5, 13, 9},
+                                                  {1, 5, 5, 1, 1, 2, 2, 9, 9, 10, 10, 13, 13, 6, 6, 21, 15}});
+    test::feed_damaged(
+        rooms,
+        [&](os::byte_view_t bytes) {
+            data.put_file(u"btRoom", bytes);
+            stratum_holder_t fresh;
+            if (fresh.CreateRogueMap(seed, nullptr, nullptr, layout_mode::random, 1000)) {
+                EXPECT_EQ(fresh.floor()->map().cells.size(), static_cast<std::size_t>(fresh.floor()->cell_count()));
+            }
+        },
+        60);
+    log.take();
+    const os::bytes_t fields = content::write_fld(std::vector<fieldinf_t>{{.id = 9, .name = "D\\N"}, {.id = 2}});
+    test::feed_damaged(fields, [&](os::byte_view_t bytes) {
+        data.put_file(u"btField", bytes);
+        (void)find_fieldinf("D\\N");
+    });
+}
+
 TEST_F(Floor, RefusesRoomRowsThatDescribeNoFloor) {
     const roominf_t good = default_room_row();
     const std::pair<roominf_t, const char*> bad[] = {

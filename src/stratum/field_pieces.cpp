@@ -324,4 +324,11 @@ bool load_field(stratum_t& floor, SFieldExtend& settings, std::vector<std::share
     return ok;
 }
 
+core::has_3d_t::loader_fn field_loader(stratum_t& floor, const floor_seed_t& seeds, std::int32_t variant_mode,
+                                       std::u16string path) {
+    return [&floor, seeds, variant_mode, path = std::move(path)](const core::has_3d_t::loading_t& loading) {
+        return load_field(floor, loading.scene.loaded, loading.objects, seeds, variant_mode, path);
+    };
+}
+
 } // namespace velmora::stratum

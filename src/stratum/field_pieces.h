@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/world/has_3d.h"
 #include "platform/math/matrix.h"
 #include "stratum/layout.h"
 
@@ -61,5 +62,9 @@ struct piece_files_t {
 /// `objects`. True when the settings were read and every piece loaded.
 bool load_field(stratum_t& floor, SFieldExtend& settings, std::vector<std::shared_ptr<CFieldMap>>& objects,
                 const floor_seed_t& seeds, std::int32_t variant_mode, std::u16string_view path);
+
+/// The same as field work of a scene's 3D world, which takes the settings as the field's.
+[[nodiscard]] core::has_3d_t::loader_fn field_loader(stratum_t& floor, const floor_seed_t& seeds,
+                                                     std::int32_t variant_mode, std::u16string path);
 
 } // namespace velmora::stratum

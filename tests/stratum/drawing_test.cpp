@@ -112,6 +112,9 @@ TEST_F(Drawing, ShowsEachOverlayOnTheFloor) {
     draw_scene();
     keep_screenshot("floor_overlays");
     EXPECT_FALSE(grid->kept().empty());
+    // At half the base resolution: grid lines half a pixel wide, outlines one and a half.
+    EXPECT_FLOAT_EQ(grid->width(), 0.5f);
+    EXPECT_FLOAT_EQ(outlines->width(), 1.5f);
     EXPECT_EQ(facing->rays.size(), 2u) << "one ray from each cell of the right column";
     EXPECT_EQ(diagonals->rays.size(), 4u);
 }

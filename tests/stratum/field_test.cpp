@@ -159,6 +159,16 @@ TEST_F(Pieces, ReadsDamagedFieldSettingsSafely) {
         60);
 }
 
+TEST_F(Pieces, LoadsAsFieldWorkOfASceneWorld) {
+    put_pieces({"05a", "14a"});
+    files.write("mesh/map/D/N_env.txt", "@camera 0 0 0 0 40 90\n");
+    stratum_t& plain = floor(layout_mode::row_size, 5000);
+    velmora::core::has_3d_t world;
+    EXPECT_TRUE(world.load_field(field_loader(plain, seed, 0, u"D\\N")));
+    EXPECT_FLOAT_EQ(world.scene().loaded.camera.distance, 90);
+    const layer_table_hold_t releasing; // for letting the pieces go
+}
+
 TEST_F(Pieces, KeepsFieldPathsInsideTheGameFolder) {
     EXPECT_EQ(split_field_path(u"N"), (std::pair<std::u16string, std::u16string>{u"N", u"N"}));
     put_pieces({"05a", "14a"});

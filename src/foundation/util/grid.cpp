@@ -39,6 +39,12 @@ float grid_axis_to_world(float value, std::uint32_t size, bool flipped) {
     return (t - count * 0.5f) * world_units_per_cell;
 }
 
+float world_to_grid_axis(float world, std::uint32_t size, bool flipped) {
+    const float count = static_cast<float>(size);
+    const float t = world / world_units_per_cell + count * 0.5f;
+    return flipped ? count - 1 - t : t;
+}
+
 math::vec3_t grid_point_to_world(math::vec2_t cell) {
     const floor_grid_size_t& grid = floor_grid_size();
     return {grid_axis_to_world(cell.x, grid.width, false), 0, grid_axis_to_world(cell.y, grid.height, true)};

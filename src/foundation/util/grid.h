@@ -31,6 +31,8 @@ inline constexpr float world_units_per_cell = 5.0f;
 
 /// One coordinate of a cell in world units; NaN stays NaN. A flipped axis counts from its far end.
 [[nodiscard]] float grid_axis_to_world(float value, std::uint32_t size, bool flipped);
+/// The cell coordinate of a world coordinate along one axis: the inverse of grid_axis_to_world.
+[[nodiscard]] float world_to_grid_axis(float world, std::uint32_t size, bool flipped);
 /// At height 0.
 [[nodiscard]] math::vec3_t grid_point_to_world(math::vec2_t cell);
 /// A NaN height is 0.

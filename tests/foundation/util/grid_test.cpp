@@ -36,6 +36,8 @@ TEST_F(Grid, PlacesCellsInTheWorld) {
     EXPECT_EQ(grid_point_to_world_at_height({0, 0}, NAN), (math::vec3_t{-25, 0, 15}));
     EXPECT_TRUE(std::isnan(grid_cell_world(undefined_point).x));
     EXPECT_TRUE(std::isnan(grid_axis_to_world(NAN, 10, true)));
+    EXPECT_EQ(world_to_grid_axis(-25, 10, false), 0);
+    EXPECT_EQ(world_to_grid_axis(-20, 8, true), 7);
 }
 
 } // namespace

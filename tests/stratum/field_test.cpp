@@ -13,12 +13,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
 
 using namespace velmora::stratum;
+using ROGUE::CRogueMap;
 using testing::HasSubstr;
 
 const floor_seed_t seed{5, 6, 7, 8};
@@ -108,6 +111,34 @@ TEST_F(Pieces, ChoosesWallPiecesByTheGroundAround) {
                     u"04 05 05 05 06 "
                     u"07 08 08 08 09 "
                     u"14 14 14 14 14 ");
+}
+
+TEST_F(Pieces, TurnsPassagePiecesToTheirOpenSides) {
+    put_pieces({"05a", "14a", "bg01a", "bg05a"});
+    const std::vector<std::string> rows{"#######", "#11   #", "#11## #", "#11## #", "#######", "#######"};
+    ASSERT_TRUE(holder.build(nullptr, nullptr, [&](CRogueMap& map) {
+        map.width = 7;
+        map.height = 6;
+        for (const std::string& row : rows) {
+            for (const char c : row) {
+                map.cells.push_back(c == '#'   ? floor_cell_t{}
+                                    : c == ' ' ? floor_cell_t{0, cell_kind::passage, -1, 1, 0, {}}
+                                               : floor_cell_t{0, cell_kind::room, 1, 1, 0, {}});
+            }
+        }
+    }));
+    bool failed = false;
+    std::map<std::pair<int, int>, std::u16string> at;
+    for (const placement_t& piece : placed(*holder.floor(), 0, failed)) {
+        if (piece.passage) {
+            at[{static_cast<int>(std::lround(piece.at.x / 5 + 3.5f)),
+                static_cast<int>(std::lround(-piece.at.z / 5 + 2))}] = piece.name.substr(4);
+        }
+    }
+    // Left to right along row 1, from the room's door; then down column 5 to the blind end.
+    EXPECT_EQ(at,
+              (std::map<std::pair<int, int>, std::u16string>{
+                  {{3, 1}, u"bg01b"}, {{4, 1}, u"bg01a"}, {{5, 1}, u"bg03b"}, {{5, 2}, u"bg02a"}, {{5, 3}, u"bg05a"}}));
 }
 
 TEST_F(Pieces, AlternatesVariantsInModeOne) {

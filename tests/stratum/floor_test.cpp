@@ -119,7 +119,9 @@ TEST_F(Floor, GeneratorDoesNotDependOnTheRowDraw) {
     data.put_table(room_table, {{7, 5, 5, 1, 1, 2, 2, 9, 9, 10, 10, 13, 13, 6, 6, 1, 1},
                                 {7, 5, 5, 1, 1, 2, 2, 9, 9, 10, 10, 13, 13, 6, 6, 2, 2},
                                 {7, 5, 5, 1, 1, 2, 2, 9, 9, 10, 10, 13, 13, 6, 6, 3, 3}});
-    stratum_t& floor = build(layout_mode::random, 7);
+    math::extent_t size{5, 5};
+    stratum_t& floor = build(layout_mode::random, 7, &size);
+    EXPECT_EQ(size, (math::extent_t{0, 0})) << "the generator reports no room size";
     CRogueMap fresh;
     global_xorshift128() = xorshift_t<128>(seed);
     ASSERT_TRUE(fresh.SplitRect(9, 9, 5, 5, 1, 1, 2, 2) && fresh.SetPass() && fresh.SetTip(10, 10, 13, 13, 6, 6));

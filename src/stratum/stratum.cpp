@@ -328,11 +328,11 @@ bool stratum_t::restore_map(os::byte_view_t bytes) {
 
 bool stratum_holder_t::build(draw::container_t* draws, advancer::container_t* advancers,
                              const layout_source_t& source) {
-    if (floor_) {
+    if (*slot_) {
         return false;
     }
     try {
-        floor_ = std::make_unique<stratum_t>(draws, advancers, source);
+        *slot_ = std::make_shared<stratum_t>(draws, advancers, source);
         return true;
     } catch (const std::exception& error) {
         DebugPrint("stratum_holder_t::build: %s", error.what());
@@ -343,7 +343,7 @@ bool stratum_holder_t::build(draw::container_t* draws, advancer::container_t* ad
 bool stratum_holder_t::CreateRogueMap(const floor_seed_t& seed, draw::container_t* draws,
                                       advancer::container_t* advancers, std::int32_t mode, std::uint32_t id,
                                       math::extent_t* size) {
-    if (floor_) {
+    if (*slot_) {
         return false;
     }
     layout_choice_t choice = choose_layout(seed, mode, id);

@@ -111,21 +111,28 @@ private:
 /// Writes the map record as a save keeps it under "radar".
 [[nodiscard]] os::bytes_t write_map_record(const ROGUE::CRogueMap& map);
 
-/// Keeps the floor of a battle, if there is one.
+/// Keeps the floor of a battle, if there is one: its own, or in a pointer that the battle keeps.
 class stratum_holder_t {
 public:
+    stratum_holder_t() : slot_(&own_) {}
+    explicit stratum_holder_t(std::shared_ptr<stratum_t>& slot) : slot_(&slot) {}
+    stratum_holder_t(const stratum_holder_t&) = delete;
+    stratum_holder_t& operator=(const stratum_holder_t&) = delete;
+
     /// False, and nothing changes, when a floor exists already. False, and no floor, when the source throws.
     bool build(draw::container_t* draws, advancer::container_t* advancers, const layout_source_t& source);
     /// The floor of a mode (layout_mode) and a room row id. The size of a plain room, without its margins, goes to
     /// `size` before the floor is built; 0, 0 for the generator.
     bool CreateRogueMap(const floor_seed_t& seed, draw::container_t* draws, advancer::container_t* advancers,
                         std::int32_t mode, std::uint32_t id, math::extent_t* size = nullptr);
-    void release() { floor_.reset(); }
+    void release() { slot_->reset(); }
 
-    [[nodiscard]] stratum_t* floor() const { return floor_.get(); }
+    [[nodiscard]] stratum_t* floor() const { return slot_->get(); }
+    [[nodiscard]] const std::shared_ptr<stratum_t>& shared() const { return *slot_; }
 
 private:
-    std::unique_ptr<stratum_t> floor_;
+    std::shared_ptr<stratum_t> own_;
+    std::shared_ptr<stratum_t>* slot_;
 };
 
 } // namespace velmora::stratum

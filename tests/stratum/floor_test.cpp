@@ -74,6 +74,11 @@ TEST_F(Floor, HolderKeepsItsFloorAndRefusesAFailedOne) {
     EXPECT_FALSE(called);
     EXPECT_EQ(holder.floor(), &first);
 
+    std::shared_ptr<stratum_t> battles_floor;
+    stratum_holder_t into(battles_floor);
+    EXPECT_TRUE(into.CreateRogueMap(seed, nullptr, nullptr, layout_mode::row_size, 5000));
+    EXPECT_EQ(battles_floor.get(), into.floor());
+
     stratum_holder_t other;
     EXPECT_FALSE(other.build(nullptr, nullptr, [](CRogueMap&) { throw std::domain_error(layout_error); }));
     EXPECT_EQ(other.floor(), nullptr);

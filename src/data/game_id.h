@@ -34,4 +34,13 @@ inline constexpr std::uint8_t negative_drop = 0x29;
 inline constexpr std::uint8_t positive_drop = 0x2a;
 
 } // namespace id_class
+
+/// The ids by what they name. A unit id is given by the battle and has 0x20000000 set; the others are record ids.
+namespace gameid {
+using UNIT_ID = std::int32_t;
+using RACE_ID = std::int32_t;
+using ITEM_ID = std::int32_t;
+using SKILL_ID = std::int32_t;
+using CONDITION_ID = std::int32_t;
+} // namespace gameid
 } // namespace velmora

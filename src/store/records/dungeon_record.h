@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace velmora::data {
 
@@ -93,6 +94,50 @@ struct dungeon_engines_t {
 
     friend bool operator==(const dungeon_engines_t&, const dungeon_engines_t&) = default;
 };
+
+/// The random words of a dungeon, one for each purpose, in the order in which a fresh record draws their seeds. A
+/// roll names its word, so that one kind of roll never shifts the outcomes of another; docs/save-format.md lists the
+/// purposes and where each is saved.
+enum class dungeon_word_t : std::uint8_t {
+    general,
+    floor_event,
+    heavy_hit,
+    critical,
+    hit,
+    drain,
+    condition_friend,
+    condition_foe,
+    duration,
+    facing,
+    cure_friend,
+    cure_foe,
+    kotodama,
+    youkon,
+    capture,
+    chance_friend,
+    chance_foe,
+    item,
+    loot,
+    warp,
+    summon,
+    wander,
+    stray,
+    reaction,
+    record,
+    placement,
+    guard,
+    roll,
+    sweets,
+    cremation,
+};
+
+inline constexpr std::size_t dungeon_word_count = 30;
+
+/// The word's engine in the record.
+[[nodiscard]] dungeon_engines_t::engine_t& engine_of(dungeon_engines_t& engines, dungeon_word_t word);
+[[nodiscard]] const dungeon_engines_t::engine_t& engine_of(const dungeon_engines_t& engines, dungeon_word_t word);
+/// The word's name, as docs/save-format.md and the debug dump give it.
+[[nodiscard]] std::string_view dungeon_word_name(dungeon_word_t word);
 
 /// What lasts for one expedition. docs/save-format.md has the place of each field in a save.
 struct dungeon_data_t {

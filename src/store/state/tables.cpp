@@ -69,6 +69,7 @@ status_data_t& edit_status_data() { return store().status_record().edit(); }
 
 const dungeon_data_t& dungeon_data() { return store().dungeon_record().get(); }
 dungeon_data_t& edit_dungeon_data() { return store().dungeon_record().edit(); }
+dungeon_engines_t::engine_t& dungeon_word(dungeon_word_t word) { return engine_of(edit_dungeon_data().engines, word); }
 
 const item_list_t& item_list(item_container_t container) { return table_of(container).get(); }
 item_list_t& edit_item_list(item_container_t container) { return table_of(container).edit(); }

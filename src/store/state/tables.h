@@ -90,6 +90,8 @@ bool set_status_value(std::int32_t unit_id, double hp);
 [[nodiscard]] bool has_dungeon_record();
 [[nodiscard]] const dungeon_data_t& dungeon_data();
 [[nodiscard]] dungeon_data_t& edit_dungeon_data();
+/// The engine of a random word, for a draw that advances it: the record counts as changed.
+[[nodiscard]] dungeon_engines_t::engine_t& dungeon_word(dungeon_word_t word);
 
 [[nodiscard]] bool has_dung2_record();
 [[nodiscard]] dung2_record_t& dung2_record();

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "battle/act/order.h"
+#include "battle/act/participant.h"
+#include "battle/act/suborder.h"
+#include "battle/act/use_record.h"
+#include "data/tables/skill.h"
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace velmora::Interface {
+struct warp_t;
+}
+
+namespace velmora::battle::act {
+
+/// Where the player stood when an order was made: its id and area, or 0 and the "no cell" corners without a player.
+struct player_at_t {
+    gameid::UNIT_ID unit = 0;
+    math::rect_t area;
+};
+
+[[nodiscard]] player_at_t player_snapshot(const system_t& system);
+
+/// The presentation of one unit's use of a skill or item, and the performance that plays it. Skill resolution fills
+/// its targets and suborders while it resolves; executing it builds and plays the performance.
+class action_t final : public busiable_t {
+public:
+    action_t(const user_t& source, std::int32_t count, bool flag, std::shared_ptr<const void> shared_object,
+             std::uint8_t mark, const info::skillinf_t& skill, std::int32_t extra);
+    ~action_t() override;
+
+    void execute(act_context_t& context) override;
+
+    system_t* system = nullptr;
+    player_at_t player_at_start;
+    std::uint64_t serial = 0;
+    info::skillinf_t skill;
+    std::int32_t extra = 0;
+    std::uint8_t mark = 0;
+    user_t user;
+    /// A deque, so that a subject stays where it is while more are added.
+    std::deque<subject_t> subjects;
+    std::int32_t count = 0;
+    std::vector<gameid::UNIT_ID> unit_ids;
+    std::shared_ptr<Interface::warp_t> warp;
+    /// The performance motion; 0x23000001 the plain attack.
+    std::int32_t motion = 0;
+    math::rect_t user_area;
+    bool flag = false;
+    suborder_list_t suborders;
+    /// 0 nothing yet, 1 a counted before-hook ran, 2 something took effect, 3 a heavy hit. Only ever raised.
+    std::int32_t use_outcome = 0;
+    /// Read by the order builder for skills with bit 1 of the flag byte at 0x56.
+    bool stage_flag = true;
+    /// What skill resolution recorded beyond the subjects and suborders.
+    use_record_t use;
+};
+
+/// Makes an action order in one allocation.
+[[nodiscard]] std::shared_ptr<action_t> make_act_action(const user_t& source, std::int32_t count, bool flag,
+                                                        std::shared_ptr<const void> shared_object, std::uint8_t mark,
+                                                        const info::skillinf_t& skill, std::int32_t extra);
+
+} // namespace velmora::battle::act

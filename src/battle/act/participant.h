@@ -1,0 +1,193 @@
+#pragma once
+
+#include "data/game_id.h"
+#include "platform/math/geometry.h"
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace velmora::info {
+struct unitinf_t;
+}
+namespace velmora::battle {
+class main_t;
+class system_t;
+} // namespace velmora::battle
+namespace velmora::battle::unit {
+class unit_t;
+}
+namespace velmora::battle::logic {
+class unit_snapshot_t;
+}
+
+/// What the orders know of a unit: copies of its shown state made when the order is built, so that later changes of
+/// the battle unit never reach a presentation that is already queued.
+namespace velmora::battle::act {
+
+namespace detail {
+
+class pre_unit_t {
+public:
+    pre_unit_t() = default;
+    explicit pre_unit_t(const unit::unit_t& unit);
+    virtual ~pre_unit_t() = default;
+
+    gameid::UNIT_ID id = 0;
+    /// The first word of the unit's record, its race.
+    gameid::RACE_ID data_id = 0;
+    const info::unitinf_t* data = nullptr;
+    /// The unit's side bytes and the two after them, as one word.
+    std::uint32_t shape = 0;
+    /// The unit carries condition 0x24000005, which keeps it silent.
+    bool held = false;
+    /// An npc's shown flag; false for every other unit.
+    bool present = false;
+    bool reserved_a = false;
+    bool was_present = false;
+    /// The unit's own out-of-play flag.
+    bool flag = false;
+    bool reserved_b = false;
+    /// True means out of play: present by either test, and no holder keeps it alive.
+    bool active = false;
+    bool reserved_c = false;
+};
+
+} // namespace detail
+
+struct pre_unit_extra_t;
+struct link_record_t;
+struct subject_extra_t;
+
+class pre_unit_t : public detail::pre_unit_t {
+public:
+    pre_unit_t();
+    explicit pre_unit_t(const unit::unit_t& unit);
+    pre_unit_t(pre_unit_t&& other) noexcept;
+    ~pre_unit_t() override;
+
+    /// Where the unit stood when the order was made, and where the orders have moved it since.
+    math::rect_t area;
+    math::rect_t shown_area;
+    std::unique_ptr<pre_unit_extra_t> extra;
+    std::vector<std::int32_t> records;
+    std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> values;
+    std::vector<std::int32_t> more_records;
+    /// The effect part's cache of the unit's aim point.
+    float aim_x = 0;
+    float aim_y = 0;
+    bool aim_valid = false;
+};
+
+/// The hit points that one act shows for a unit, shared by every copy made after it.
+struct hp_ex {
+    double before = 0;
+    double after = 0;
+    double maximum = 0;
+    /// The sum of the recorded changes; negative for a loss.
+    double total = 0;
+    bool force = false;
+    /// The HP-state flag shown in the footer.
+    std::int32_t kind = 0;
+};
+
+class unit_t : public pre_unit_t {
+public:
+    unit_t();
+    explicit unit_t(const unit::unit_t& unit);
+    ~unit_t() override;
+    unit_t(const unit_t& other);
+    unit_t& operator=(const unit_t&) = delete;
+
+    /// 1 when the unit falls in this act.
+    std::int32_t fate = 0;
+    std::int32_t reserved_d = 0;
+    /// The moment of the unit's reaction, from the timing record's ninth time; NaN until set.
+    double react_time = std::numeric_limits<double>::quiet_NaN();
+    std::int32_t reserved_e = 0;
+    std::shared_ptr<hp_ex> hp;
+    double reserved_f = 0;
+    /// The units that this one carries along: where each started and where it ends.
+    std::map<gameid::UNIT_ID, std::pair<math::rect_t, math::rect_t>> moves;
+    /// Does not react to a hit unless it was blown into something.
+    bool quiet = false;
+};
+
+/// Records a change of hit points in the unit's shared record.
+void record_hp_change(unit_t& unit, double change, double before, double after, double maximum, std::int32_t kind);
+
+struct pileup_t;
+
+/// How a target takes the blow.
+class pre_subject_t {
+public:
+    pre_subject_t();
+    pre_subject_t(pre_subject_t&& other) noexcept;
+    virtual ~pre_subject_t();
+
+    /// The direction it turns to when it reacts; -1 none.
+    std::int32_t facing = -1;
+    /// What it was blown into.
+    std::unique_ptr<link_record_t> link;
+    std::shared_ptr<pileup_t> pileups;
+    bool reacted = false;
+};
+
+/// One target of an action.
+class subject_t : public unit_t, public pre_subject_t {
+public:
+    explicit subject_t(const unit::unit_t& unit);
+    subject_t(subject_t&&) noexcept;
+    ~subject_t() override;
+
+    [[nodiscard]] bool is_linked() const { return link != nullptr; }
+
+    std::unique_ptr<subject_extra_t> subject_extra;
+    bool strong = false;
+    bool alone = false;
+    bool reserved_g = false;
+    /// 0 until tested; 2 or more is a hit, 3 or more a strong hit.
+    std::int32_t hit_grade = 0;
+    /// The race of a character that supports the target's shot; 0 none.
+    gameid::RACE_ID supporter = 0;
+    /// That supporter's unit when it stands on the floor; 0 none.
+    gameid::UNIT_ID floor_supporter = 0;
+    bool reserved_h = false;
+};
+
+[[nodiscard]] inline bool is_hit(const subject_t& subject) {
+    return subject.hit_grade > 1;
+}
+[[nodiscard]] inline bool is_strong_hit(const subject_t& subject) {
+    return subject.hit_grade > 2;
+}
+
+/// The acting unit of an action.
+class user_t : public unit_t {
+public:
+    /// `keep_passives` copies the unit's passive display for the presentation.
+    user_t(const unit::unit_t& unit, bool confused, bool keep_passives, std::int32_t used_record);
+
+    main_t* battle = nullptr;
+    std::int32_t direction = 0;
+    /// An npc's hit serial; 0 for other units.
+    std::int32_t npc_hit_serial = 0;
+    bool confused = false;
+    std::map<std::int32_t, std::int32_t> range_modifiers;
+    bool keep_passives = false;
+    std::vector<std::int32_t> passive_ids;
+    struct passive_entry_t {
+        std::int32_t id = 0;
+        std::int32_t a = 0;
+        std::int32_t b = 0;
+    };
+    std::vector<passive_entry_t> passive_entries;
+    std::set<gameid::UNIT_ID> affected;
+    std::shared_ptr<const void> kept;
+};
+
+} // namespace velmora::battle::act

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "data/random/xorshift.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace velmora {
+class kdl_value_t;
+class kdl_writer_t;
+} // namespace velmora
+namespace velmora::battle::unit {
+class unit_t;
+}
+
+/// The controllers: what a unit remembers of what it did and means to do, across turns. The rules, the npc decisions
+/// and the turn processing read and write them; nothing of them is drawn. Cells are x + width * y; -1 is no cell.
+namespace velmora::battle::logic {
+
+using engine64_t = Xorshift::xorshift_t<64>;
+
+/// What every acting unit needs.
+class log_t {
+public:
+    log_t() = default;
+    log_t(const log_t&) = delete;
+    log_t& operator=(const log_t&) = delete;
+    virtual ~log_t() = default;
+
+    /// Clears the per-turn flags; the turn processing calls it on every unit each time the turn count advances.
+    virtual void begin_turn();
+
+    bool moved = false;
+    bool had_turn = false;
+    /// Only while the unit holds passive 28; every reader clears it otherwise.
+    std::int32_t passive28_state = 0;
+    std::int32_t log_reset_at = -1;
+    std::int32_t log_reset_mark = -32768;
+    /// The unit's recent cells, most recent first, without repeats.
+    std::deque<std::int32_t> cells;
+    /// Made on first use from the unit's own engine, advanced 4 steps.
+    std::shared_ptr<engine64_t> rng;
+    /// Restored as -2, 0 or 2.
+    std::int32_t phase = 0;
+};
+
+/// The player's controller.
+class pc_t final : public log_t {
+public:
+    bool incomplete = false;
+    /// The player's turn presentation, handed to the HUD; not saved.
+    std::shared_ptr<void> presentation;
+    /// Only while the unit holds passive 27.
+    bool passive27_flag = false;
+    std::int32_t pending_count = 0;
+    std::set<std::int32_t> pending_ids;
+    /// The player's cell as the npcs know it.
+    std::int32_t last_cell = -1;
+    bool phase_flag = false;
+    std::int32_t phase_a = 0;
+    std::int32_t phase_b = 0;
+    std::int32_t phase_c = 0;
+};
+
+/// A remembered target of the npc decisions; set when `memo_key` is not -1.
+struct target_memo_t {
+    std::int32_t memo_cell = -1;
+    std::int32_t memo_key = -1;
+    std::int32_t memo_turn = -2;
+
+    [[nodiscard]] bool is_set() const { return memo_key != -1; }
+    friend bool operator==(const target_memo_t&, const target_memo_t&) = default;
+};
+
+/// A random pick that an npc makes once and keeps.
+struct unit_pick_t {
+    engine64_t engine{0};
+    std::int32_t unit_id = 0;
+};
+
+/// The side and back steps: an npc that holds their passive steps away from a unit it chose.
+class bs_step_t {
+public:
+    class data_t {
+    public:
+        virtual ~data_t() = default;
+        [[nodiscard]] virtual bool applies(const unit::unit_t& unit, const unit::unit_t& quarry) = 0;
+        [[nodiscard]] virtual std::int32_t decide(const unit::unit_t& unit, const unit::unit_t& candidate) = 0;
+
+        std::int32_t stamp = -1;
+        std::weak_ptr<unit::unit_t> target;
+        double chance = 0;
+        bool decided = false;
+    };
+
+    bs_step_t(std::int32_t passive, std::int32_t stream_number) : stream(stream_number), passive_id(passive) {}
+    bs_step_t(const bs_step_t&) = delete;
+    bs_step_t& operator=(const bs_step_t&) = delete;
+    virtual ~bs_step_t() = default;
+
+    [[nodiscard]] virtual std::unique_ptr<data_t> make_data(const unit::unit_t& unit, std::int32_t passive) = 0;
+
+    bool pending = true;
+    std::unique_ptr<data_t> data;
+    std::int32_t stream;
+    std::int32_t passive_id;
+};
+
+class side_step_t final : public bs_step_t {
+public:
+    side_step_t() : bs_step_t(157, 1) {}
+    [[nodiscard]] std::unique_ptr<data_t> make_data(const unit::unit_t& unit, std::int32_t passive) override;
+};
+
+class back_step_t final : public bs_step_t {
+public:
+    back_step_t() : bs_step_t(158, 0) {}
+    [[nodiscard]] std::unique_ptr<data_t> make_data(const unit::unit_t& unit, std::int32_t passive) override;
+};
+
+/// The controller of an npc: enemies, companions and the other non-player kinds.
+class ai_t final : public log_t {
+public:
+    void begin_turn() override;
+
+    bool incomplete = false;
+    /// Recent cells inside the current room, most recent first.
+    std::deque<std::int32_t> room_cells;
+    std::int32_t wander_target = -1;
+    /// 0 wandering and step order, 1 picks among candidates, 2 and 3 scoring and trap kinds.
+    std::array<engine64_t, 4> engines{engine64_t{0}, engine64_t{0}, engine64_t{0}, engine64_t{0}};
+    std::unique_ptr<engine64_t> extra_engine;
+    bool acted = false;
+    bool passed = false;
+    bool passed_mark = false;
+    bool phase_done = false;
+    bool alarmed = false;
+    bool kind_flag = false;
+    bool condition_mark = false;
+    bool summoned = false;
+    std::int32_t alert = 0;
+    std::int32_t aux_a = 0;
+    std::int32_t room_steps = 0;
+    std::int32_t pursuit = 0;
+    std::int32_t wander_count = 0;
+    std::int32_t stuck_count = 0;
+    std::int32_t hit_value = 0;
+    std::int32_t hit_serial = 0;
+    std::unique_ptr<unit_pick_t> pick;
+    std::int32_t turn_countdown = 0;
+    std::int32_t aux_cell = 0;
+    std::int32_t kind_value = 0;
+    std::uint32_t aux_b = 0;
+    std::int32_t store_count_a = 0;
+    std::int32_t store_count_b = 0;
+    std::uint32_t trap_value = 0;
+    std::uint32_t summon_value = 0;
+    std::uint32_t aux_c = 0;
+    bool shown = false;
+    std::deque<std::int32_t> aux_cells;
+    bool ids_enabled = false;
+    std::set<std::int32_t> ids;
+    std::int32_t hit_flags = 0;
+    std::map<std::int32_t, std::int32_t> id_map;
+    std::array<std::int32_t, 3> scratch{};
+    side_step_t side_step;
+    back_step_t back_step;
+    std::int32_t back_step_turn = 0;
+    target_memo_t memo_a;
+    target_memo_t memo_b;
+    std::int32_t mark_turn = 0;
+};
+
+/// The controller that applies to the unit, made on first use: an npc's ai_t, the player's pc_t, else a bare log_t.
+log_t& controller_of(unit::unit_t& unit);
+pc_t& pc_of(unit::unit_t& unit);
+ai_t& ai_of(unit::unit_t& unit);
+
+/// The three controller slots of a unit being restored from its saved form: log (always empty), ai and pc. A form
+/// that cannot be read leaves a slot empty, and the unit gets a fresh controller on first use.
+struct controllers_t {
+    std::shared_ptr<log_t> log;
+    std::shared_ptr<ai_t> ai;
+    std::shared_ptr<pc_t> pc;
+};
+[[nodiscard]] controllers_t make_controller(const unit::unit_t& unit, const kdl_value_t& ai_form,
+                                            const kdl_value_t& pc_form);
+
+/// Append the saved form as the elements of an open array.
+void save_pc_controller(const pc_t& pc, kdl_writer_t& writer);
+void save_controller(const ai_t& ai, kdl_writer_t& writer);
+
+/// Records a visit: the cell moves to the front, and the list keeps at most `limit` cells.
+void log_visit(std::deque<std::int32_t>& list, std::int32_t cell, std::size_t limit);
+
+[[nodiscard]] unit_pick_t make_unit_pick(const unit::unit_t& unit);
+
+} // namespace velmora::battle::logic

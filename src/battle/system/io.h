@@ -1,0 +1,120 @@
+#pragma once
+
+#include "store/io/io.h"
+
+#include <memory>
+
+namespace velmora::battle {
+
+class main_t;
+
+/// The game-state door during a battle: the camp's screens opened on a floor read and change the game through the
+/// floor run and its units. Made over the floor run for one call.
+class io_t final : public camp::io_t {
+public:
+    using aim_t = camp::aim_t;
+    using equip_offer_t = camp::equip_offer_t;
+    using equip_preview_t = camp::equip_preview_t;
+    template <class T>
+    using gauge_t = camp::gauge_t<T>;
+    using handle_t = camp::handle_t;
+    using item_slot_t = camp::item_slot_t;
+    using level_summary_t = camp::level_summary_t;
+    using throw_mode_t = camp::throw_mode_t;
+    using underfoot_t = camp::underfoot_t;
+    using usability_t = camp::usability_t;
+    using valet_entry_t = camp::valet_entry_t;
+
+    explicit io_t(main_t& run);
+
+    [[nodiscard]] bool in_battle() const override;
+    [[nodiscard]] underfoot_t underfoot() const override;
+    [[nodiscard]] bool floor_list_empty() const override;
+    [[nodiscard]] bool player_has_passive_37() const override;
+    [[nodiscard]] bool selector_flag() const override;
+    [[nodiscard]] bool menu_actions_enabled() const override;
+    [[nodiscard]] std::int32_t floor_value() const override;
+    [[nodiscard]] void* floor_record_value() const override;
+    [[nodiscard]] Interface::interface_t* floor_record() const override;
+    [[nodiscard]] handle_t empty_handle() const override;
+    [[nodiscard]] double scale_factor() const override;
+    [[nodiscard]] gauge_t<double> gauge_first() const override;
+    [[nodiscard]] gauge_t<std::int32_t> gauge_second() const override;
+    [[nodiscard]] gauge_t<std::int32_t> gauge_third() const override;
+    [[nodiscard]] level_summary_t level_summary() const override;
+    [[nodiscard]] data::parameters_t player_parameters() const override;
+    [[nodiscard]] equip_preview_t equip_preview(std::int32_t unit_id, const equip_offer_t& offer) const override;
+    [[nodiscard]] equip_preview_t player_equip_preview(const equip_offer_t& offer) const override;
+    [[nodiscard]] equip_preview_t player_equip_preview_of(const equip_offer_t& offer) const override;
+    [[nodiscard]] equip_preview_t player_equip_now() const override;
+    [[nodiscard]] std::vector<std::int32_t> valets_present() const override;
+    [[nodiscard]] std::int32_t valets_present_count() const override;
+    [[nodiscard]] std::vector<valet_entry_t> valet_entries() const override;
+    [[nodiscard]] bool valet_present(std::int32_t unit_id) const override;
+    bool post_message(std::u16string_view text, const handle_t& owner, bool replace) override;
+    void refresh_player_view() override;
+    [[nodiscard]] data::ability_list_t ability_entries() const override;
+    [[nodiscard]] data::ability_list_t live_ability_entries() const override;
+    [[nodiscard]] data::ability_list_t passive_ability_entries() const override;
+    [[nodiscard]] data::ability_map_t passive_ability_map() const override;
+    [[nodiscard]] handle_t player_area() override;
+    [[nodiscard]] aim_t aim(const skill_t* skill) override;
+    [[nodiscard]] aim_t aim_with(const skill_t* skill, const skill_t* item_skill) override;
+    [[nodiscard]] std::u16string entry_name(std::int32_t id, const skill_t* skill) const override;
+    [[nodiscard]] bool deviltry_ready(const skill_t* skill) const override;
+    result_id use_deviltry(const skill_t* skill, input_t& input) override;
+    [[nodiscard]] std::u16string entry_note(std::int32_t skill_id) const override;
+    [[nodiscard]] bool skill_ready(const skill_t* skill) const override;
+    result_id use_summon(const skill_t* skill, std::int32_t unit_id, input_t& input) override;
+    result_id use_food(const skill_t* skill, std::size_t index, input_t& input) override;
+    result_id use_skill(const skill_t* skill, input_t& input) override;
+    void identify_item(item_t& item) override;
+    [[nodiscard]] bool can_take_item(const item_t& item) const override;
+    result_id take_item(const item_t& item) override;
+    [[nodiscard]] bool item_free(list_t list, std::size_t index) const override;
+    count_result_t remove_item(list_t list, std::size_t index, std::int32_t count) override;
+    [[nodiscard]] bool can_refine(list_t list, std::size_t index, std::int32_t change) const override;
+    count_result_t refine(list_t list, std::size_t index, std::int32_t change) override;
+    [[nodiscard]] bool can_move_item(list_t target, list_t source, std::size_t index) const override;
+    result_id move_item(list_t target, list_t source, std::size_t index, bool whole_stack) override;
+    [[nodiscard]] bool player_present() const override;
+    [[nodiscard]] bool can_summon(std::int32_t unit_id) const override;
+    [[nodiscard]] handle_t treatment_paths() override;
+    [[nodiscard]] bool item_has_target(std::size_t index, throw_mode_t mode) const override;
+    [[nodiscard]] bool item_has_target_now(std::size_t index, throw_mode_t mode) const override;
+    [[nodiscard]] bool usable_in_camp(std::size_t index) const override;
+    [[nodiscard]] usability_t usable(std::size_t index) const override;
+    [[nodiscard]] bool item_placeable(std::size_t index, bool at_friends) const override;
+    [[nodiscard]] bool free_cell_for(std::size_t index) const override;
+    [[nodiscard]] std::pair<bool, bool> equippable_by_pair(std::size_t index, bool despite_curse) const override;
+    [[nodiscard]] bool can_equip(item_slot_t slot, bool despite_curse) const override;
+    [[nodiscard]] bool can_unequip(item_slot_t slot, bool despite_curse) const override;
+    result_id use_item(std::size_t index, input_t& input, const item_t* before, const item_t* target) override;
+    result_id use_item_on(std::size_t index, input_t& input, throw_mode_t mode) override;
+    result_id use_item_level(std::size_t index, std::int32_t value, input_t& input) override;
+    result_id put_down(std::size_t index, bool& failed) override;
+    result_id equip(item_slot_t slot, input_t& input) override;
+    result_id unequip(item_slot_t slot) override;
+    [[nodiscard]] bool skill_usable(const item_t& item) const override;
+    [[nodiscard]] bool can_act(const item_t& item) const override;
+    [[nodiscard]] bool can_pick_up(std::int32_t unit_id, const item_t& item) const override;
+    [[nodiscard]] bool can_pick_up_any(const item_t& item) const override;
+    [[nodiscard]] bool item_swappable(std::size_t index) const override;
+    [[nodiscard]] bool item_usable_here(const item_t& item) const override;
+    [[nodiscard]] bool floor_object_present(const info::unitinf_t& object) const override;
+    result_id use_floor_skill(const item_t& item, input_t& input, const item_t* before, const item_t* target) override;
+    result_id floor_object_action(const item_t& item, input_t& input, throw_mode_t mode) override;
+    result_id use_floor_skill_level(const item_t& item, std::int32_t value, input_t& input) override;
+    result_id pick_up(std::int32_t unit_id, const item_t& item, bool& failed, input_t& input) override;
+    result_id pick_up_silent(const item_t& item, bool& failed) override;
+    result_id swap_with_floor(const item_t& item, bool& failed, std::size_t index) override;
+    result_id floor_object_event(const info::unitinf_t& object) override;
+    void notice(std::u16string_view text) override;
+    void push_presentation(std::u16string_view text) override;
+    result_id apply_setting(input_t& input, bool flag) override;
+
+private:
+    main_t* run_;
+};
+
+} // namespace velmora::battle

@@ -1,0 +1,225 @@
+#pragma once
+
+#include "battle/act/order.h"
+#include "core/scene/script_calls.h"
+#include "core/scene/stepping_core.h"
+#include "core/world/has_3d.h"
+#include "data/game_id.h"
+#include "data/random/xorshift.h"
+#include "platform/math/geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace velmora {
+class kdl_value_t;
+class kdl_writer_t;
+} // namespace velmora
+namespace velmora::info {
+struct difficultyinf_t;
+}
+namespace velmora::Interface {
+class interface_t;
+}
+namespace velmora::stratum {
+class stratum_t;
+struct floor_cell_t;
+} // namespace velmora::stratum
+namespace velmora::battle::unit {
+class object_t;
+class unit_t;
+class lower_t;
+class player_unit_t;
+class valet_unit_t;
+class npc_unit_t;
+class bogey_unit_t;
+struct order_key_t;
+struct order_key_less;
+} // namespace velmora::battle::unit
+
+namespace velmora::battle {
+
+class main_t;
+
+/// The turn counters of a battle. The floor run points at them.
+struct turn_record_t {
+    std::int32_t done_steps = 0;
+    std::int32_t done_rounds = 0;
+    std::int32_t target_steps = 1;
+    std::int32_t turn_number = 0;
+    std::int32_t target_rounds = 1;
+    std::int32_t base_turn = 0;
+    bool turn_flag_1 = true;
+    bool turn_flag_2 = true;
+    /// The automatic actions of the floor run's step are due while clear.
+    bool auto_actions = false;
+    /// x + floor width * y of the player's cell; -1 none.
+    std::int32_t player_cell = -1;
+    std::int32_t win_watch = 0;
+    bool first_turn = true;
+    bool debug_mode = false;
+
+    [[nodiscard]] bool caught_up() const { return done_steps == target_steps && done_rounds == target_rounds; }
+};
+
+/// What is shared by every floor and unit builder of a battle.
+struct stratum_ref_t {
+    std::array<std::uint32_t, 4>* seeds = nullptr;
+    std::shared_ptr<stratum::stratum_t>* floor = nullptr;
+    std::int32_t* floor_serial = nullptr;
+};
+
+/// The battle's flags of the floor state, the alert and the like, saved under several keys.
+struct global_state_t {
+    struct condition_pair_t {
+        gameid::CONDITION_ID id = 0;
+        std::uint32_t flags = 0;
+    };
+    struct alert_t {
+        std::int32_t turns = 0;
+        float level = 0;
+        std::int32_t source = 0;
+    };
+
+    /// Word 0 is the OR of words 1 to 4 and of every condition pair's flags.
+    std::array<std::uint32_t, 5> flag_words{};
+    std::vector<condition_pair_t> condition_pairs;
+    bool state_flag = false;
+    std::optional<alert_t> alert;
+    std::optional<alert_t> anacoustic;
+    std::optional<std::int32_t> loss;
+    std::optional<std::array<float, 2>> dkfh;
+    std::optional<std::int32_t> stop_watch;
+    std::int32_t state_value_1 = 0;
+    std::int32_t state_value_2 = 0;
+
+    void combine_flag_words();
+};
+
+/// The scene of a battle: the core that the process "Battle" runs, with everything the battle keeps for its whole
+/// length: the random engines, the units, the turn counters, the queues of pending work, the floor and the facade.
+class system_t final : public core::stepping::core_t, public core::has_3d_t, public core::has_adv_t {
+public:
+    using unit_map_t = std::map<gameid::UNIT_ID, std::shared_ptr<unit::object_t>>;
+    struct floor_object_entry_t {
+        std::int32_t cell = -1;
+        std::shared_ptr<unit::lower_t> object;
+    };
+
+    /// `new_battle` is false for a battle restored from a save.
+    system_t(bool debug, bool new_battle);
+    ~system_t() override;
+
+    /// The core multiplies frame time by this while skip is held: 5, except 1 while the floor run waits for the
+    /// player and "BtlSkipEnable" is off.
+    [[nodiscard]] double boost_rate() const override;
+    /// The end of the set-up from scripts: the floor starts and the player's cell is entered.
+    void initialized();
+    void set_unit_watch(const std::shared_ptr<unit::npc_unit_t>& npc, bool on);
+    void run_watched_npcs();
+    /// Writes the battle into the save's store chunk.
+    void save(kdl_writer_t& writer) const;
+    /// Puts the saved battle back, in the order of its keys.
+    bool restore(const kdl_value_t& saved);
+    /// Keeps the loaded resources alive across the end of the battle.
+    void backup_resources();
+
+    // Units and floor objects.
+
+    [[nodiscard]] std::shared_ptr<unit::player_unit_t> player() const;
+    [[nodiscard]] gameid::UNIT_ID player_number() const;
+    [[nodiscard]] const unit_map_t& units() const { return units_; }
+    [[nodiscard]] std::shared_ptr<unit::unit_t> find_unit(gameid::UNIT_ID id) const;
+    void add_unit(std::shared_ptr<unit::object_t> unit);
+    void remove_unit(gameid::UNIT_ID id);
+    [[nodiscard]] const std::vector<floor_object_entry_t>& floor_objects() const { return floor_objects_; }
+    void append_floor_object(std::shared_ptr<unit::lower_t> object);
+    void remove_floor_object(gameid::UNIT_ID id);
+    /// Advanced on every change of the floor objects; 0 is skipped.
+    [[nodiscard]] std::uint32_t floor_object_generation() const { return floor_object_generation_; }
+    /// The serial counter from which new units take their ids.
+    [[nodiscard]] std::int32_t& unit_serial() { return unit_serial_; }
+    [[nodiscard]] const std::shared_ptr<unit::bogey_unit_t>& bogey() const { return bogey_; }
+
+    // The companions' acting order.
+
+    void register_valet(const std::shared_ptr<unit::valet_unit_t>& valet);
+    void enlist_valet(const std::shared_ptr<unit::valet_unit_t>& valet);
+    void enlist_valets(std::vector<std::shared_ptr<unit::valet_unit_t>>& valets);
+    void renumber_valets();
+    void for_each_valet(const std::function<void(unit::valet_unit_t&)>& visit) const;
+    [[nodiscard]] std::int32_t count_living() const;
+    [[nodiscard]] std::vector<std::shared_ptr<unit::valet_unit_t>> units_in_order(bool living_only) const;
+    [[nodiscard]] std::shared_ptr<unit::unit_t> previous_member(const unit::unit_t& unit, bool living_player,
+                                                                bool living_companions, bool allow_substitute) const;
+    [[nodiscard]] std::shared_ptr<unit::unit_t> next_member(const unit::unit_t& unit, bool living_only) const;
+
+    // The floor and the presentation.
+
+    [[nodiscard]] Interface::interface_t& facade() const { return *facade_; }
+    [[nodiscard]] const std::shared_ptr<stratum::stratum_t>& floor() const { return floor_; }
+    [[nodiscard]] stratum_ref_t stratum_ref() { return {&seeds, &floor_, &floor_serial_}; }
+    [[nodiscard]] std::shared_ptr<main_t> run() const { return run_.lock(); }
+    [[nodiscard]] turn_record_t& turn() { return turn_; }
+    [[nodiscard]] global_state_t& global_state() { return global_state_; }
+    [[nodiscard]] const info::difficultyinf_t* difficulty() const { return difficulty_; }
+
+    /// The battle's 128-bit state, saved as "seeds".
+    std::array<std::uint32_t, 4> seeds{};
+    Xorshift::xorshift_t<64> locate_rng{0};
+    Xorshift::xorshift_t<64> trap_rng{0};
+    Xorshift::xorshift_t<64> reloc_rng{0};
+    Xorshift::xorshift_t<64> item_rng{0};
+    std::array<Xorshift::xorshift_t<64>, 4> acquire_rngs{Xorshift::xorshift_t<64>{0}, Xorshift::xorshift_t<64>{0},
+                                                         Xorshift::xorshift_t<64>{0}, Xorshift::xorshift_t<64>{0}};
+    Xorshift::xorshift_t<64> bomb_rng{0};
+    std::set<std::int32_t> lyki;
+    std::set<std::int32_t> lyriki;
+    /// Set by the script switches; all start set but the last.
+    bool zako_kotodama_canceller = true;
+    bool boss_grab_canceller = true;
+    bool zako_youkon_canceller = true;
+    bool boss_grab_canceller_2 = true;
+    bool zako_youriki_canceller = true;
+    bool switch_6 = true;
+    bool finish_asap = false;
+    bool player_intro_pending = true;
+    bool levelup_pending = true;
+    std::int32_t warned_turns = 0;
+    std::int32_t next_warning_turns = 0;
+    std::int32_t next_warning_stage = -1;
+
+private:
+    friend std::shared_ptr<main_t> make_main(system_t& system);
+
+    const info::difficultyinf_t* difficulty_ = nullptr;
+    global_state_t global_state_;
+    std::shared_ptr<stratum::stratum_t> floor_;
+    std::int32_t floor_serial_ = 1;
+    std::unique_ptr<Interface::interface_t> facade_;
+    std::int32_t unit_serial_ = 0;
+    std::shared_ptr<unit::bogey_unit_t> bogey_;
+    std::weak_ptr<main_t> run_;
+    unit_map_t units_;
+    std::vector<floor_object_entry_t> floor_objects_;
+    std::uint32_t floor_object_generation_ = 1;
+    turn_record_t turn_;
+    std::shared_ptr<int> setup_token_ = std::make_shared<int>(0);
+    std::shared_ptr<int> present_token_ = std::make_shared<int>(0);
+    /// By unit number: no hash order reaches the order in which they act.
+    std::map<gameid::UNIT_ID, std::weak_ptr<unit::npc_unit_t>> watched_npcs_;
+    struct valet_registry_t;
+    std::unique_ptr<valet_registry_t> valets_;
+};
+
+/// Creates the floor run of the scene and remembers it there.
+[[nodiscard]] std::shared_ptr<main_t> make_main(system_t& system);
+
+} // namespace velmora::battle

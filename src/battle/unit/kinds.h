@@ -1,0 +1,366 @@
+#pragma once
+
+#include "battle/unit/unit.h"
+#include "store/records/item_record.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <set>
+
+namespace velmora::battle::act {
+class order_t;
+}
+
+namespace velmora::battle::unit {
+
+/// A companion's place in the acting order: all without the tie flag by position, then all with it.
+struct order_key_t {
+    std::uint32_t position = 0;
+    bool tie = false;
+
+    friend bool operator==(const order_key_t&, const order_key_t&) = default;
+};
+
+/// Strict weak order of the acting order.
+struct order_key_less {
+    bool operator()(const order_key_t& a, const order_key_t& b) const {
+        return a.tie != b.tie ? !a.tie : a.position < b.position;
+    }
+};
+
+/// The party in walking order: the asking unit's place in it, -1 in an empty chain.
+struct unit_chain_t {
+    std::vector<std::shared_ptr<unit_t>> units;
+    std::int32_t index = -1;
+};
+
+/// The party chain, for the player and the companions.
+class has_unit_chain_t {
+public:
+    virtual ~has_unit_chain_t() = default;
+    [[nodiscard]] virtual std::shared_ptr<unit_t> previous(bool living_player, bool living_companions,
+                                                           bool allow_substitute) const = 0;
+    [[nodiscard]] virtual std::shared_ptr<unit_t> next(bool living_only) const = 0;
+    [[nodiscard]] virtual unit_chain_t chain() const = 0;
+};
+
+/// The player. Hit points, conditions and level live in the store, so they outlast the battle.
+class player_unit_t final : public unit_t, public has_unit_chain_t {
+public:
+    explicit player_unit_t(unit_params_t&& params);
+    ~player_unit_t() override;
+
+    void attach_to_actor() override;
+    [[nodiscard]] std::vector<speech_entry_t> speech(std::int32_t kind, std::int32_t arg) const override;
+    void append_speech(std::vector<speech_entry_t>& list, std::int32_t kind, std::int32_t arg) const override;
+    [[nodiscard]] std::int32_t level() const override;
+    [[nodiscard]] std::int32_t shown_level() const override;
+    [[nodiscard]] std::int32_t max_level() const override;
+    [[nodiscard]] std::int32_t level_cap() const override;
+    info::level_result_t set_level(std::int32_t level) override;
+    info::level_result_t add_experience(std::int32_t amount) override;
+    void fix_experience(bool reset) override;
+    [[nodiscard]] std::int32_t kind() const override;
+    [[nodiscard]] double hp() const override;
+    bool set_hp(double value, bool clamp, double maximum) override;
+    bool set_hp(double value, bool clamp) override;
+    void normal_attack(attack_desc_t& out, std::int32_t& extra) override;
+    [[nodiscard]] bool attack_overridden() const override;
+    [[nodiscard]] turn_allowance_t turn_allowance() override;
+    std::unique_ptr<advance_conditions_result_t> advance_conditions() override;
+    void passive_stat_bonus(stat_block_t& out, const stat_block_t& base) const override;
+    void equipment_stats(stat_block_t& out, const stat_block_t& base) const override;
+    void add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const override;
+    bool change_race(const info::unitinf_t* race, bool kind_flag, bool forced, std::int32_t arg) override;
+    [[nodiscard]] const data::passive_map_t& passive_holder() const override;
+    data::timed_passive_map& conditions_for_update() override;
+    void immunities(std::vector<gameid::CONDITION_ID>& out) const override;
+    [[nodiscard]] const data::timed_passive_map& conditions() const override;
+    void clear_caches() override;
+
+    [[nodiscard]] std::shared_ptr<unit_t> previous(bool living_player, bool living_companions,
+                                                   bool allow_substitute) const override;
+    [[nodiscard]] std::shared_ptr<unit_t> next(bool living_only) const override;
+    [[nodiscard]] unit_chain_t chain() const override;
+
+    /// Sets the level directly, for the debug commands.
+    void force_level(std::int32_t level);
+    /// The OR of the values of the player's passive 16 entries, kept in the store until its next change.
+    [[nodiscard]] std::int32_t status_flags() const;
+
+    /// Ids that skill resolution records while the player acts.
+    std::set<std::int32_t> used_ids;
+
+private:
+    struct equipment_cache_t;
+    mutable std::unique_ptr<equipment_cache_t> equipment_cache_;
+};
+
+/// What the player keeps in the store during a battle.
+void player_set_mp(std::int32_t value);
+void player_set_tp(std::int32_t value);
+void player_set_deviltry(float value);
+[[nodiscard]] std::int32_t player_mp();
+[[nodiscard]] std::int32_t player_tp();
+[[nodiscard]] float player_deviltry();
+[[nodiscard]] std::int32_t player_max_mp();
+/// min(btConfig 4, max(0, btConfig 3 + the dungeon's TP bonus)); both cells default to 1.
+[[nodiscard]] std::int32_t player_tp_cap();
+[[nodiscard]] std::int32_t player_mp_capped();
+[[nodiscard]] std::int32_t player_tp_capped();
+/// What of a cost the player can pay: at most what is there, never less than nothing.
+[[nodiscard]] std::int32_t player_mp_payable(std::int32_t n);
+[[nodiscard]] std::int32_t player_tp_payable(std::int32_t n);
+[[nodiscard]] float player_deviltry_payable(float x);
+/// The highest DP cost of the deviltry skills.
+[[nodiscard]] float player_max_deviltry();
+/// The maxima of the player's four gauges: hit points, MP, TP and DP.
+struct gauge_maxima_t {
+    double hp = 0;
+    std::int32_t mp = 0;
+    std::int32_t tp = 0;
+    float dp = 0;
+};
+[[nodiscard]] gauge_maxima_t player_gauge_maxima(const player_unit_t& player);
+
+class npc_unit_t;
+
+/// What the races of one group resist: for each race of the group, the values of its kind 3 and kind 5 passive rows
+/// by which of the row's three rates is at least 1. Shared by the npc units of the group.
+class complete_resist_passives_t {
+public:
+    struct result_t {
+        std::array<std::set<std::int32_t>, 3> kind3;
+        std::array<std::set<std::int32_t>, 3> kind5;
+    };
+
+    explicit complete_resist_passives_t(std::int32_t group) : group(group) {}
+
+    /// Null for a race of another group or without such rows. Worked out on first use.
+    [[nodiscard]] const result_t* entry(gameid::RACE_ID race);
+
+    const std::int32_t group;
+
+private:
+    struct slot_t {
+        std::unique_ptr<result_t> result;
+        bool computed = false;
+    };
+    std::array<slot_t, 20> entries_{};
+};
+
+/// The table of the unit's race group; null for races outside 110 to 199 and 310 to 399.
+[[nodiscard]] std::shared_ptr<complete_resist_passives_t> complete_resist_passives(npc_unit_t& unit);
+
+/// A non-player unit. It owns an ai controller.
+class npc_unit_t : public unit_t {
+public:
+    ~npc_unit_t() override;
+
+    [[nodiscard]] bool is_on_floor() const override;
+    [[nodiscard]] std::vector<gameid::UNIT_ID> controller_targets() const override;
+    [[nodiscard]] bool is_held() const override;
+
+    /// 0 nothing to do, 1 refresh the unit's alpha, 2 show or hide it.
+    [[nodiscard]] virtual std::int32_t controller_mode(bool forced) = 0;
+    [[nodiscard]] virtual double stealth_alpha() { return 0; }
+
+    void register_stealth();
+    /// Lets the controller show or hide a stealthy unit, adding the orders.
+    void act_by_controller(std::vector<std::shared_ptr<act::order_t>>& orders, bool forced, void* context);
+    void hide_by_controller(std::vector<std::shared_ptr<act::order_t>>& orders, void* context);
+
+    bool refresh_request = false;
+    std::shared_ptr<std::int32_t> alpha_cell;
+    std::shared_ptr<complete_resist_passives_t> resist_table;
+    std::int32_t resist_group = -1;
+
+protected:
+    explicit npc_unit_t(unit_params_t&& params);
+    /// The kinds call it once their part is built: a unit that holds passive 91 registers when it first acts.
+    void init_stealth();
+
+    double last_stealth_alpha_ = 0;
+    /// -1 a stealthy unit not yet registered, 1 registered or not stealthy, 0 as constructed.
+    std::int32_t registration_ = 0;
+    bool stealth_ = false;
+};
+
+/// A companion on the floor. Its hit points and conditions live in its status entry in the store.
+class valet_unit_t final : public npc_unit_t, public has_unit_chain_t {
+public:
+    valet_unit_t(unit_params_t&& params, order_key_t key, std::int32_t serial);
+    ~valet_unit_t() override;
+
+    void save(kdl_writer_t& writer) const override;
+    /// Clears all conditions and latches the down state; runs only when the actor joins the stage.
+    void attach_to_actor() override;
+    [[nodiscard]] std::int32_t level() const override;
+    [[nodiscard]] std::int32_t shown_level() const override;
+    [[nodiscard]] std::int32_t max_level() const override;
+    [[nodiscard]] std::int32_t max_level_for_attack() const override;
+    [[nodiscard]] std::int32_t level_cap() const override;
+    info::level_result_t set_level(std::int32_t level) override;
+    info::level_result_t add_experience(std::int32_t amount) override;
+    void fix_experience(bool reset) override;
+    [[nodiscard]] double hp() const override;
+    bool set_hp(double value, bool clamp, double maximum) override;
+    bool set_hp(double value, bool clamp) override;
+    [[nodiscard]] turn_allowance_t turn_allowance() override;
+    void equipment_stats(stat_block_t& out, const stat_block_t& base) const override;
+    void add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const override;
+    bool change_race(const info::unitinf_t* race, bool kind_flag, bool forced, std::int32_t arg) override;
+    [[nodiscard]] const data::passive_map_t& passive_holder() const override;
+    data::timed_passive_map& conditions_for_update() override;
+    [[nodiscard]] const data::timed_passive_map& conditions() const override;
+    void clear_caches() override;
+    [[nodiscard]] std::int32_t passive_level_value() const override;
+    [[nodiscard]] std::int32_t controller_mode(bool forced) override;
+    [[nodiscard]] double stealth_alpha() override;
+
+    [[nodiscard]] std::shared_ptr<unit_t> previous(bool living_player, bool living_companions,
+                                                   bool allow_substitute) const override;
+    [[nodiscard]] std::shared_ptr<unit_t> next(bool living_only) const override;
+    [[nodiscard]] unit_chain_t chain() const override;
+
+    /// The first field of its race record: the key of its store entries.
+    [[nodiscard]] std::int32_t store_id() const;
+    /// Latches the down state, drops the transformation and leaves the active party when down.
+    void release_state();
+
+    /// The skill whose effect called it onto the floor; 0 none.
+    std::int32_t valet_serial = 0;
+    /// Its place in the battle's companion order. Its tie flag is set for a companion that an effect called onto
+    /// the floor, which comes after the party's own.
+    order_key_t order_key;
+    bool race_flag = false;
+    bool down_check_pending = true;
+    bool down_latch = false;
+    std::weak_ptr<unit_t> follow_target;
+
+private:
+    mutable std::shared_ptr<data::passive_map_t> holder_cache_;
+    std::int32_t turn_allowance_cache_ = 0;
+};
+
+/// An enemy, with its state in one record saved as a kdl block.
+class enemy_unit_t final : public npc_unit_t {
+public:
+    struct record_t {
+        info::level_record_t level;
+        std::int32_t reward_level = 1;
+        double hp = std::numeric_limits<double>::max();
+        data::timed_passive_map conditions;
+        std::deque<data::item_record_t> carried;
+        std::optional<std::int32_t> carried_amount;
+        gameid::RACE_ID transformed_race = 0;
+    };
+
+    ~enemy_unit_t() override;
+
+    void save(kdl_writer_t& writer) const override;
+    [[nodiscard]] bool is_on_floor() const override;
+    void stir() override;
+    [[nodiscard]] std::int32_t level() const override;
+    [[nodiscard]] std::int32_t shown_level() const override;
+    [[nodiscard]] std::int32_t max_level() const override;
+    [[nodiscard]] std::int32_t level_cap() const override { return 32767; }
+    info::level_result_t set_level(std::int32_t level) override;
+    info::level_result_t add_experience(std::int32_t amount) override;
+    void fix_experience(bool reset) override;
+    [[nodiscard]] double hp() const override;
+    [[nodiscard]] double max_hp() const override;
+    [[nodiscard]] double base_max_hp() const override;
+    bool set_hp(double value, bool clamp, double maximum) override;
+    bool set_hp(double value, bool clamp) override;
+    [[nodiscard]] bool in_pinch() const override;
+    [[nodiscard]] turn_allowance_t turn_allowance() override;
+    void equipment_stats(stat_block_t& out, const stat_block_t& base) const override;
+    void add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const override;
+    bool change_race(const info::unitinf_t* race, bool kind_flag, bool forced, std::int32_t arg) override;
+    [[nodiscard]] bool is_inanimate() const override;
+    [[nodiscard]] bool is_inanimate_for_targets() const override;
+    [[nodiscard]] bool is_frozen() const override;
+    [[nodiscard]] bool is_inanimate_now() const override;
+    [[nodiscard]] bool is_hidden() const override;
+    [[nodiscard]] const data::passive_map_t& passive_holder() const override;
+    data::timed_passive_map& conditions_for_update() override;
+    [[nodiscard]] const data::timed_passive_map& conditions() const override;
+    void clear_caches() override;
+    [[nodiscard]] std::int32_t controller_mode(bool forced) override;
+
+    /// The record, built from the defaults and the saved block on first use.
+    [[nodiscard]] const record_t& record_view() const;
+    /// The record for changing; the saved block is no longer valid.
+    [[nodiscard]] record_t& record_for_update();
+    /// A new enemy at a level, full of hit points; or a restored one, whose record comes from its saved block.
+    enemy_unit_t(unit_params_t&& params, bool new_unit, std::int32_t level, std::vector<std::uint8_t> block);
+
+    // What it carries.
+    void carry_item(const data::item_record_t& item);
+    bool any_carried(const std::function<bool(const data::item_record_t&)>& test) const;
+    bool any_carried_for_update(const std::function<bool(data::item_record_t&)>& test);
+    data::item_record_t take_carried(const std::function<bool(const data::item_record_t&)>& test);
+    void drop_carried();
+    [[nodiscard]] std::int32_t carried_amount(const info::skillinf_t* definition) const;
+    std::int32_t add_carried_amount(std::int32_t n);
+    std::int32_t take_carried_amount(const info::skillinf_t* definition, std::int32_t n);
+    std::int32_t take_all_carried_amount();
+
+    /// The saved block of the record, encoded again when the record changed.
+    [[nodiscard]] const std::vector<std::uint8_t>& saved_block() const;
+
+private:
+    mutable record_t record_;
+    mutable bool record_ready_ = false;
+    mutable std::vector<std::uint8_t> saved_block_;
+    mutable bool block_valid_ = false;
+    mutable std::shared_ptr<data::passive_map_t> holder_cache_;
+    std::int32_t turn_allowance_cache_ = 0;
+};
+
+/// The pursuer: it shares the player's level, hit points, passives and conditions.
+class bogey_unit_t final : public npc_unit_t {
+public:
+    explicit bogey_unit_t(unit_params_t&& params);
+    ~bogey_unit_t() override;
+
+    void attach_to_actor() override;
+    [[nodiscard]] std::int32_t level() const override;
+    [[nodiscard]] std::int32_t shown_level() const override;
+    [[nodiscard]] std::int32_t max_level() const override;
+    [[nodiscard]] std::int32_t level_cap() const override;
+    info::level_result_t set_level(std::int32_t level) override;
+    info::level_result_t add_experience(std::int32_t amount) override;
+    void fix_experience(bool reset) override;
+    [[nodiscard]] std::int32_t kind() const override;
+    [[nodiscard]] double hp() const override;
+    bool set_hp(double value, bool clamp, double maximum) override;
+    bool set_hp(double value, bool clamp) override;
+    void normal_attack(attack_desc_t& out, std::int32_t& extra) override;
+    [[nodiscard]] bool attack_overridden() const override;
+    [[nodiscard]] turn_allowance_t turn_allowance() override;
+    std::unique_ptr<advance_conditions_result_t> advance_conditions() override;
+    void passive_stat_bonus(stat_block_t& out, const stat_block_t& base) const override;
+    void equipment_stats(stat_block_t& out, const stat_block_t& base) const override;
+    void add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const override;
+    [[nodiscard]] const data::passive_map_t& passive_holder() const override;
+    data::timed_passive_map& conditions_for_update() override;
+    void immunities(std::vector<gameid::CONDITION_ID>& out) const override;
+    [[nodiscard]] const data::timed_passive_map& conditions() const override;
+    [[nodiscard]] std::int32_t controller_mode(bool /*forced*/) override { return 0; }
+
+    /// The npc phase empties these with the unit's caches.
+    void reset_turn_caches();
+
+private:
+    struct equipment_cache_t;
+    std::int32_t turn_allowance_cache_ = 0;
+    gameid::ITEM_ID attack_item_ = 0;
+    mutable std::unique_ptr<equipment_cache_t> equipment_cache_;
+};
+
+} // namespace velmora::battle::unit

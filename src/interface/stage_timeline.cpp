@@ -1,0 +1,24 @@
+#include "interface/stage_timeline.h"
+
+#include "interface/interface.h"
+
+namespace velmora::Interface {
+
+node_ptr stage_timeline_t::track_t::at(double seconds) {
+    const auto found = marks_.find(seconds);
+    if (found != marks_.end()) {
+        return found->second;
+    }
+    node_ptr mark = origin_->push(facade_->wait_time(seconds));
+    marks_.emplace(seconds, mark);
+    return mark;
+}
+
+void stage_timeline_t::advance(double seconds) {
+    for (track_t* track : {&stage_track_, &actor_track_}) {
+        track->origin_ = track->origin_->push(track->facade_->wait_time(seconds));
+        track->marks_.clear();
+    }
+}
+
+} // namespace velmora::Interface

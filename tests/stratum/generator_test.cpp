@@ -466,6 +466,40 @@ TEST(Generator, LaysOutWhatItsStepsSayForEverySeedAndRow) {
     EXPECT_GE(compared, 40) << "most layouts pass";
 }
 
+// Layouts small enough that every draw is forced, worked out by hand: blocks of 7 cells leave a room of at least 3 only
+// the cells 2 to 4 of its block, and its doors only the middle row.
+TEST(Generator, LaysOutTwoRoomsAndTheirPassageAsWorkedOutByHand) {
+    for (std::uint32_t n = 0; n < 5; ++n) {
+        global_xorshift128() = xorshift_t<128>(seed_of(n));
+        CRogueMap map;
+        ASSERT_TRUE(map.SplitRect(2, 2, 2, 1, 1, 1, 1, 1)) << "retries until both blocks are rooms";
+        ASSERT_TRUE(map.SetPass());
+        // Each room is a dead end: the first one's only side opens toward the second, which marks it forced.
+        EXPECT_EQ(map.blocks[0].links, (std::array<std::int32_t, 4>{9, 9, 3, 9}));
+        EXPECT_EQ(map.blocks[1].links, (std::array<std::int32_t, 4>{10, 9, 9, 9}));
+        ASSERT_TRUE(map.SetTip(7, 7, 7, 7, 3, 3));
+        ASSERT_EQ(map.width, 16);
+        ASSERT_EQ(map.height, 8);
+        EXPECT_EQ(map.roomRects, (std::vector<CRogueMap::Rect>{{2, 2, 3, 3}, {10, 2, 3, 3}}));
+        EXPECT_EQ(map.blocks[0].tips[CRogueMap::right], (math::point_t{5, 3}));
+        EXPECT_EQ(map.blocks[1].tips[CRogueMap::left], (math::point_t{9, 3}));
+        for (std::int32_t y = 0; y < 8; ++y) {
+            for (std::int32_t x = 0; x < 16; ++x) {
+                floor_cell_t expected;
+                if (y >= 2 && y <= 4 && x >= 2 && x <= 4) {
+                    expected = {0, 3, 1, 1, 0, {}};
+                } else if (y >= 2 && y <= 4 && x >= 10 && x <= 12) {
+                    expected = {1, 3, 2, 1, 0, {}};
+                } else if (y == 3 && x >= 5 && x <= 9) {
+                    // From the first room's door to the separator column 7 and on, the second block's half last.
+                    expected = {x <= 7 ? 0 : 1, 2, -1, 1, 0, {}};
+                }
+                EXPECT_EQ(map.cell(x, y), expected) << x << ", " << y;
+            }
+        }
+    }
+}
+
 /// Floors of the default row, with the facts its numbers promise.
 TEST(Generator, DefaultRowGivesRoomsOfAtLeastSixCellsInOneConnectedFloor) {
     for (std::uint32_t n = 0; n < 40; ++n) {

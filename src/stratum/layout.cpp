@@ -86,9 +86,9 @@ std::optional<std::string> room_row_fault(const roominf_t& row) {
         return os::format("room row %u: %d x %d blocks is not between 1 and %d a side", row.id, row.cols, row.rows,
                           most_blocks_a_side);
     }
-    if (outside(row.room_min_cols, 1, row.cols) || outside(row.room_min_rows, 1, row.rows)) {
-        return os::format("room row %u: the least room of %d x %d blocks does not fit %d x %d", row.id,
-                          row.room_min_cols, row.room_min_rows, row.cols, row.rows);
+    if (row.room_min_cols < 1 || row.room_min_rows < 1) {
+        return os::format("room row %u: the least room of %d x %d blocks has no area", row.id, row.room_min_cols,
+                          row.room_min_rows);
     }
     if (row.room_max_cols < 1 || row.room_max_rows < 1) {
         return os::format("room row %u: the largest room of %d x %d blocks has no area", row.id, row.room_max_cols,

@@ -52,7 +52,8 @@ public:
     tracer_t(const ROGUE::CRogueMap& map, std::int32_t room, std::set<route_t, route_order_t>& found)
         : map_(map), room_(room), found_(found) {}
 
-    void trace(grid_no exit) {
+    /// False when the passages had to be traced by shortest ways.
+    bool trace(grid_no exit) {
         const point_t start{exit % map_.width, exit / map_.width};
         std::set<route_t, route_order_t> traced;
         std::swap(traced, found_);
@@ -63,6 +64,7 @@ public:
         } else {
             shortest(start);
         }
+        return complete;
     }
 
 private:
@@ -216,11 +218,12 @@ void route_map_t::build(const ROGUE::CRogueMap& map, const std::vector<std::vect
     map_ = &map;
     routes_.clear();
     graph_.clear();
+    shortened_exits_ = 0;
     std::set<route_t, route_order_t> found;
     for (std::size_t room = 0; room < exits.size(); ++room) {
         tracer_t tracer(map, static_cast<std::int32_t>(room), found);
         for (const grid_no exit : exits[room]) {
-            tracer.trace(exit);
+            shortened_exits_ += tracer.trace(exit) ? 0 : 1;
         }
     }
     routes_.assign(found.begin(), found.end());

@@ -55,6 +55,8 @@ public:
     /// Ordered by roomB and then roomA, as unsigned numbers.
     [[nodiscard]] const std::vector<route_t>& routes() const { return routes_; }
     [[nodiscard]] const route_graph_t& graph() const { return graph_; }
+    /// How many exits had passages of too many loops to walk, and were traced by shortest ways instead.
+    [[nodiscard]] std::int32_t shortened_exits() const { return shortened_exits_; }
 
     /// Keeps the cheaper edge, and a straight edge over a passage of the same cost.
     static void add_route_edge(route_graph_t& graph, grid_no from, grid_no to, std::int32_t cost, std::int32_t route);
@@ -69,6 +71,7 @@ private:
     const ROGUE::CRogueMap* map_ = nullptr;
     std::vector<route_t> routes_;
     route_graph_t graph_;
+    std::int32_t shortened_exits_ = 0;
 };
 
 } // namespace velmora::stratum

@@ -405,6 +405,7 @@ TEST_F(Routes, TracesPassagesBetweenRoomsLoopsAndBlindEnds) {
     EXPECT_GE(between(0, 1), 2) << "both ways out of room 0 reach room 1";
     EXPECT_EQ(between(0, 0), 1) << "the loop back into room 0, once";
     EXPECT_EQ(floor.room_exits(0), (std::vector<grid_no>{at(3, 2), at(2, 3)}));
+    EXPECT_EQ(floor.routes().shortened_exits(), 0);
 
     EXPECT_THAT(floor.route(at(1, 1), at(2, 2), {at(3, 2)}), ElementsAre(at(1, 1), at(2, 2)))
         << "the same room, whatever is avoided";
@@ -444,6 +445,7 @@ TEST_F(Routes, AMazeOfLoopsIsTracedWithinBounds) {
     rows.push_back("#                2#");
     rows.push_back("###################");
     stratum_t& floor = sketch({rows, {{{2, 1}}, {{16, 10}}}});
+    EXPECT_EQ(floor.routes().shortened_exits(), 2);
     const std::vector<grid_no> way = floor.route(at(1, 1), at(17, 10), {});
     ASSERT_FALSE(way.empty());
     EXPECT_EQ(way.back(), at(17, 10));

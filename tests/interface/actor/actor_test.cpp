@@ -1,0 +1,317 @@
+// Stage actors on their bodies: placement, looks, the informer and what it leaves behind, the facade's map of actors.
+
+#include "content/kdl_json.h"
+#include "data/support/data_folder.h"
+#include "foundation/util/grid.h"
+#include "interface/actor/actor.h"
+#include "interface/implement.h"
+#include "puppet/implement.h"
+#include "puppet/support/stage_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+using namespace velmora;
+using namespace velmora::Interface;
+
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float pi = std::numbers::pi_v<float>;
+
+actorinf_t model_record(std::int32_t id) {
+    actorinf_t record;
+    record.id = id;
+    record.kind = body_kind_t::model;
+    record.name = "WALKER";
+    record.shadow_size = 1.5f;
+    record.lift = 0.5f;
+    record.depth = 0.25f;
+    record.default_elevation = 2;
+    record.width = 1;
+    record.height = 3;
+    return record;
+}
+
+actorinf_t sprite_record(std::int32_t id, std::int32_t number) {
+    actorinf_t record;
+    record.id = id;
+    record.kind = body_kind_t::sprite;
+    record.number = number;
+    return record;
+}
+
+class StageActors : public test::puppet_stage_t {
+protected:
+    StageActors() {
+        // The model of the fixture under the name a model record asks for.
+        files.write("data/btPuppet.dat", content::kdl_from_json(R"({
+            "ENEMY\\WALKER": {"kind": "M", "file": "walker", "scale": 1, "shadow": {"size": 2, "texture": ""},
+                "animations": {"Slide": {"keys": {"0": "begin", "1": "end"}, "timing": [0, 0.3, 0.4, 0.8, 1]},
+                               "FREEZE": {"keys": {"0": "begin", "2": "end"}, "timing": [0, 0, 0, 2, 2]}}},
+            "unit\\CH001": {"kind": "S",
+                "animations": {"STAND": {"keys": {"0": "begin", "0.2": "end"}, "timing": [0, 0.05, 0.1, 0.2, 0.2]}}}
+        })"));
+        puppet::reset_catalogue();
+        set_floor_grid_size(12, 10);
+        actorinf_t jittered = model_record(3);
+        jittered.flags = fld_flags_t<actor_flag_t, 0x80, 2>({actor_flag_t::fixed_yaw});
+        actorinf_t wide = model_record(4);
+        wide.width = nan;
+        wide.height = nan;
+        actorinf_t posed = model_record(5);
+        posed.pose = "Slide";
+        data.put_table(actor_table, {model_record(1), sprite_record(2, 1), jittered, wide, posed});
+        actor_hooks().motion_of = [](std::int32_t state) -> std::optional<motion_entry_t> {
+            if (state == freeze_passive) {
+                return motion_entry_t{"FREEZE", 1, false};
+            }
+            return motion_entry_t{"Slide", 3, false};
+        };
+    }
+    ~StageActors() override { actor_hooks() = {}; }
+
+    unit_actor_init_t request(gameid::UNIT_ID unit, std::int32_t record, math::point_t cell = {4, 5}) {
+        unit_actor_init_t init;
+        init.unit = unit;
+        init.record_id = record;
+        init.cell_x = cell.x;
+        init.cell_y = cell.y;
+        return init;
+    }
+
+    test::data_folder_t data;
+    implement_t stage{layer()};
+};
+
+TEST_F(StageActors, StandsOnItsCellFacingItsDirection) {
+    unit_actor_init_t init = request(7, 1, {4, 5});
+    init.size = 3;
+    init.direction = 2;
+    init.unit_scale = 2;
+    init.shadow_strength = 0.6;
+    const std::shared_ptr<actor_t> actor = stage.add_actor(&init);
+    ASSERT_TRUE(actor);
+    EXPECT_EQ(stage.actors_made(), 1);
+    const math::vec3_t cell = grid_cell_world(math::point_t{4, 5});
+    EXPECT_EQ(*actor->position(), cell);
+    EXPECT_EQ(actor->size_offset(), (math::vec3_t{5, 0, -5}));
+    const puppet::implement_t& body = actor->body_implementation();
+    EXPECT_EQ(body.position, (math::vec3_t{cell.x + 5, cell.y, cell.z - 5}));
+    EXPECT_EQ(*actor->draw_position(), body.position);
+    EXPECT_FLOAT_EQ(body.yaw, pi / 2);
+    EXPECT_FLOAT_EQ(actor->start_yaw(), pi / 2);
+    EXPECT_EQ(body.offset, (math::vec3_t{0, 1.0f, 0.25f}));
+    EXPECT_FLOAT_EQ(body.tilt_pivot, 0.01f);
+    EXPECT_FLOAT_EQ(body.elevation(), 2);
+    EXPECT_EQ(body.kind(), 'M');
+    EXPECT_EQ(body.name(), u"ENEMY\\WALKER");
+    EXPECT_EQ(actor->marker().cell, (math::point_t{4, 5}));
+
+    // Without a facing the body keeps its own; a record of flag 0x08 stands at 270 degrees and a jitter of whole
+    // tens of degrees up to 60 either way.
+    init.direction = 8;
+    EXPECT_FLOAT_EQ(stage.add_actor(&init)->body_implementation().yaw, 0);
+    init.direction = -1;
+    init.record_id = 3;
+    for (gameid::UNIT_ID unit = 20; unit < 40; ++unit) {
+        init.unit = unit;
+        const float degrees = stage.add_actor(&init)->body_implementation().yaw * 180 / pi - 270;
+        EXPECT_LE(std::abs(degrees), 60.001f);
+        EXPECT_NEAR(degrees / 10, std::round(degrees / 10), 1e-3);
+    }
+}
+
+TEST_F(StageActors, FadesWithHeightAndMultipliesItsScales) {
+    unit_actor_init_t init = request(7, 1);
+    const std::shared_ptr<actor_t> actor = stage.add_actor(&init);
+    const puppet::implement_t& body = actor->body_implementation();
+    const math::vec3_t at = *actor->position();
+    actor->set_position({at.x, 20, at.z});
+    EXPECT_DOUBLE_EQ(body.opacity(), 0.5);
+    EXPECT_EQ(body.position.y, 20);
+    actor->set_position({at.x, 35, at.z});
+    EXPECT_DOUBLE_EQ(body.opacity(), 0);
+    actor->set_position({at.x, 5, at.z});
+    EXPECT_DOUBLE_EQ(body.opacity(), 1);
+
+    std::shared_ptr<float> twice = actor->add_scale(2);
+    const std::shared_ptr<float> more = actor->add_scale(1.5f);
+    EXPECT_FLOAT_EQ(body.scale_x(), 3);
+    EXPECT_FLOAT_EQ(body.scale_y(), 3);
+    twice.reset();
+    EXPECT_FLOAT_EQ(body.scale_x(), 3) << "a dropped factor counts until the next application";
+    actor->apply_scale();
+    EXPECT_FLOAT_EQ(body.scale_x(), 1.5f);
+}
+
+TEST_F(StageActors, TheInformerMeasuresTheBodyAndTheFirstResiduumStays) {
+    unit_actor_init_t init = request(7, 1);
+    init.unit_scale = 1;
+    std::shared_ptr<actor_t> actor = stage.add_actor(&init);
+    EXPECT_FLOAT_EQ(actor->width(), 5);
+    EXPECT_FLOAT_EQ(actor->height(), 3);
+    EXPECT_EQ(stage.actor_extent(7, 0.5f), (std::pair{5.0f, 3.5f}));
+    EXPECT_EQ(stage.actor_extent(8, 0.5f), (std::pair{0.0f, 0.0f}));
+    actor->transform(1, 2, 1, 0);
+    EXPECT_FLOAT_EQ(actor->scale_ratio(), 2);
+    EXPECT_FLOAT_EQ(actor->width(), 10);
+    const math::vec3_t last{1, 2, 3};
+    actor->set_position(last);
+    const math::vec3_t drawn = *actor->draw_position();
+    actor.reset();
+    stage.erase_actor(7);
+    const action_informer_t* left = stage.informer_of(7);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(*left->position(), last);
+    EXPECT_EQ(*left->draw_position(), drawn);
+    EXPECT_FLOAT_EQ(left->width(), 10);
+    EXPECT_EQ(left->record(), find_actorinf(1));
+    EXPECT_EQ(stage.unit_metrics(7)->width, 10);
+
+    // A second actor of the unit leaves nothing over the first one's answers.
+    stage.add_actor(&init)->set_position({9, 9, 9});
+    stage.erase_actor(7);
+    EXPECT_EQ(*stage.informer_of(7)->position(), last);
+
+    // A record without width or height measures 5 by 1 at any scale.
+    init = request(9, 4);
+    init.unit_scale = 3;
+    const auto wide = stage.add_actor(&init);
+    (void)wide->add_scale(4);
+    EXPECT_EQ(stage.actor_extent(9, 0.5f), (std::pair{5.0f, 1.5f}));
+    EXPECT_FALSE(stage.unit_metrics(10));
+}
+
+TEST_F(StageActors, LookupKeepsTheTwoLatestAnswers) {
+    unit_actor_init_t a = request(1, 1);
+    unit_actor_init_t b = request(2, 2);
+    const auto first = stage.add_actor(&a);
+    const auto second = stage.add_actor(&b);
+    EXPECT_EQ(stage.find_actor(1), first);
+    EXPECT_EQ(stage.find_actor(2), second);
+    EXPECT_EQ(stage.find_actor(1), first);
+    EXPECT_FALSE(stage.find_actor(0));
+    stage.erase_actor(1);
+    EXPECT_FALSE(stage.find_actor(1)) << "an erased actor is not found through the cache";
+    EXPECT_EQ(stage.find_actor(2), second);
+    EXPECT_FALSE(stage.informer_of(0));
+}
+
+TEST_F(StageActors, RefusesRequestsItCannotShowAndReplacesAUnitsActor) {
+    struct other_request_t : actor_init_t {};
+    other_request_t other;
+    other.unit = 1;
+    other.record_id = 1;
+    unit_actor_init_t no_unit = request(0, 1);
+    unit_actor_init_t no_record = request(1, 99);
+    EXPECT_FALSE(stage.add_actor(nullptr));
+    EXPECT_FALSE(stage.add_actor(&no_unit));
+    EXPECT_FALSE(stage.add_actor(&no_record));
+    EXPECT_FALSE(stage.add_actor(&other));
+    EXPECT_EQ(stage.actors_made(), 0);
+    EXPECT_TRUE(stage.actors().empty());
+
+    unit_actor_init_t init = request(1, 1);
+    std::weak_ptr<actor_t> replaced = stage.add_actor(&init);
+    const std::shared_ptr<actor_t> holding = replaced.lock();
+    const auto replacing = stage.add_actor(&init);
+    EXPECT_EQ(stage.find_actor(1), replacing);
+    EXPECT_DOUBLE_EQ(holding->body_implementation().opacity(), 1) << "not faded when replaced";
+
+    // An erased actor that something still holds stays, drawn at alpha 0, until it is let go.
+    std::weak_ptr<actor_t> erased = replacing;
+    stage.erase_actor(1);
+    ASSERT_FALSE(erased.expired());
+    EXPECT_DOUBLE_EQ(erased.lock()->body_implementation().opacity(), 0);
+    EXPECT_TRUE(stage.actors().empty());
+}
+
+TEST_F(StageActors, InvertedColourAndFreezingLastWhileTheirAnchorsLive) {
+    unit_actor_init_t init = request(1, 1);
+    const auto actor = stage.add_actor(&init);
+    const puppet::implement_t& body = actor->body_implementation();
+    auto a = std::make_shared<int>();
+    auto b = std::make_shared<int>();
+    actor->invert_color(a, true);
+    actor->invert_color(b, false);
+    EXPECT_FALSE(actor->is_inverted()) << "the newest entry answers";
+    EXPECT_TRUE(body.looks().inverted());
+    EXPECT_EQ(body.current_pose_request()->name, "FREEZE");
+    a.reset();
+    frame();
+    EXPECT_FALSE(actor->is_inverted());
+    EXPECT_TRUE(body.looks().inverted()) << "the first entry stays while a later one is anchored";
+    EXPECT_FALSE(body.current_pose_request()) << "the freeze was anchored alone";
+    b.reset();
+    frame();
+    EXPECT_FALSE(actor->is_inverted());
+    EXPECT_FALSE(body.looks().inverted());
+    EXPECT_FALSE(body.current_pose_request());
+
+    // A new entry after the holder went makes a new one; a transform gives the live entries to the new body.
+    auto c = std::make_shared<int>();
+    auto d = std::make_shared<int>();
+    actor->invert_color(c, true);
+    actor->invert_color(d, true);
+    c.reset();
+    EXPECT_TRUE(actor->is_inverted());
+    actor->transform(2, 1, 1, 0);
+    const puppet::implement_t& next = actor->body_implementation();
+    EXPECT_EQ(next.kind(), 'S');
+    EXPECT_TRUE(next.looks().inverted());
+    EXPECT_EQ(next.looks().inverts.size(), 1u) << "the entry of a dead anchor is dropped wherever it lies";
+    actor->invert_color(std::weak_ptr<const void>{}, true);
+    EXPECT_EQ(next.looks().inverts.size(), 1u) << "no anchor, no entry";
+}
+
+TEST_F(StageActors, APassivePoseIsKeptOnceAndReplacedOnRestart) {
+    unit_actor_init_t init = request(1, 1);
+    const auto actor = stage.add_actor(&init);
+    const puppet::implement_t& body = actor->body_implementation();
+    actor->set_passive(2, true, false);
+    ASSERT_TRUE(body.current_pose_request());
+    EXPECT_EQ(body.current_pose_request()->name, "Slide");
+    const std::uint64_t first = body.current_pose_request()->serial;
+    actor->set_passive(2, true, false);
+    EXPECT_EQ(body.current_pose_request()->serial, first);
+    actor->set_passive(2, true, true);
+    ASSERT_TRUE(body.current_pose_request());
+    EXPECT_NE(body.current_pose_request()->serial, first);
+    actor->set_passive(2, false, false);
+    EXPECT_FALSE(body.current_pose_request());
+}
+
+TEST_F(StageActors, ATransformToTheSameRecordOnlyChangesTheAlpha) {
+    unit_actor_init_t init = request(1, 1);
+    init.alpha = 0.5f;
+    const auto actor = stage.add_actor(&init);
+    const puppet::implement_t* body = &actor->body_implementation();
+    EXPECT_DOUBLE_EQ(body->opacity(), 0.5);
+    actor->transform(1, 1, 1, 0);
+    EXPECT_EQ(&actor->body_implementation(), body);
+    EXPECT_DOUBLE_EQ(body->opacity(), 1);
+    actor->transform(99, 2, 1, 0);
+    EXPECT_EQ(&actor->body_implementation(), body) << "no record, no transform";
+    EXPECT_EQ(actor->record_id(), 1);
+}
+
+TEST_F(StageActors, AnswersAnimationLengthsAndTimings) {
+    unit_actor_init_t init = request(1, 5);
+    stage.add_actor(&init);
+    EXPECT_DOUBLE_EQ(stage.animation_length(1, "Slide"), 1);
+    EXPECT_DOUBLE_EQ(stage.animation_length(1, "Nothing"), 0);
+    EXPECT_DOUBLE_EQ(stage.animation_length(2, "Slide"), 0);
+    EXPECT_DOUBLE_EQ(stage.motion_length(1, 3), 1);
+    EXPECT_DOUBLE_EQ(stage.animation_timing(1, "Slide").at_end, 0.8);
+    EXPECT_TRUE(stage.animation_timing(2, "Slide").all_zero());
+    EXPECT_DOUBLE_EQ(stage.record_animation_timing(1, "Slide").at_impact, 0.4);
+    EXPECT_TRUE(stage.record_animation_timing(99, "Slide").all_zero());
+    // The record's default pose shows from the start.
+    EXPECT_EQ(stage.find_actor(1)->body_implementation().current_pose_request()->name, "Slide");
+}
+
+} // namespace

@@ -315,3 +315,53 @@ TEST_F(StageActors, AnswersAnimationLengthsAndTimings) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ActorGeometry, TurnsBetweenPolarAndVectorAndFindsTheCellBeside) {
+    const auto near = [](math::vec3_t a, math::vec3_t b) {
+        return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f && std::abs(a.z - b.z) < 1e-5f;
+    };
+    EXPECT_TRUE(near(polar_to_vector({pi / 2, 0, 2}), {2, 0, 0}));
+    EXPECT_TRUE(near(polar_to_vector({0, pi / 2, 2}), {0, -2, 0}));
+    const polar_t zero = vector_to_polar({0, 0, 0});
+    EXPECT_EQ(zero.distance, 0);
+    EXPECT_FLOAT_EQ(zero.pitch, pi / 2);
+    const polar_t diagonal = vector_to_polar({1, 0, 1});
+    EXPECT_FLOAT_EQ(diagonal.yaw, pi / 4);
+    EXPECT_FLOAT_EQ(diagonal.pitch, 0);
+    EXPECT_FLOAT_EQ(diagonal.distance, std::sqrt(2.0f));
+    EXPECT_FLOAT_EQ(vector_to_polar({0, -3, 0}).pitch, pi / 2);
+    EXPECT_FLOAT_EQ(beside_offset(false, 0.5f).yaw, 0.5f + 2.3736477f);
+    EXPECT_FLOAT_EQ(beside_offset(true, 0.5f).yaw, 0.5f + 3.9095376f);
+
+    const std::pair<float, std::int32_t> directions[] = {{pi / 2, 2}, {-pi / 4, 7}, {2 * pi, 0},
+                                                         {0.3f, 0},   {0.5f, 1},    {nan, 8}};
+    for (const auto& [yaw, direction] : directions) {
+        EXPECT_EQ(yaw_to_direction(yaw), direction) << yaw;
+    }
+
+    // On a floor of 12 by 10, one facing up the rows stands 0.75 cells right of it and 0.54 cells down.
+    set_floor_grid_size(12, 10);
+    const math::vec2_t beside = beside_cell({3, 4}, 0);
+    EXPECT_NEAR(beside.x, 3.52099f, 1e-4f);
+    EXPECT_NEAR(beside.y, 4.53950f, 1e-4f);
+    EXPECT_TRUE(std::isnan(beside_cell({INT_MIN, 4}, 0).x));
+    EXPECT_TRUE(std::isnan(beside_cell({3, 4}, 8).x)) << "no facing, no side";
+}
+
+TEST_F(StageActors, IsPlacedOnAPointOrBesideACellWithoutMoving) {
+    unit_actor_init_t init = request(1, 1, {4, 5});
+    init.direction = 2;
+    const auto actor = stage.add_actor(&init);
+    const math::vec3_t logical = *actor->position();
+    const puppet::implement_t& body = actor->body_implementation();
+    actor->place(false, {2.5f, 3});
+    EXPECT_EQ(body.position, (math::vec3_t{-17.5f, 0, 5}));
+    actor->place(true, {4.2f, 4.8f});
+    EXPECT_NEAR(body.position.x, -12.6975f, 1e-3f);
+    EXPECT_NEAR(body.position.z, -7.6050f, 1e-3f);
+    EXPECT_EQ(*actor->position(), logical);
+}
+
+} // namespace

@@ -365,3 +365,31 @@ TEST_F(StageActors, IsPlacedOnAPointOrBesideACellWithoutMoving) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StageActors, MeasuresABattleUnitWithoutActorByItsRecord) {
+    std::map<gameid::UNIT_ID, std::pair<std::int32_t, std::uint32_t>> units{
+        {1, {1, 0}}, {2, {4, 0x0400}}, {3, {1, 0x0008}}, {4, {99, 0}}};
+    stage.hooks.battle_unit = [&](gameid::UNIT_ID unit) -> std::optional<std::pair<std::int32_t, std::uint32_t>> {
+        const auto found = units.find(unit);
+        return found == units.end() ? std::nullopt : std::optional(found->second);
+    };
+    stage.hooks.config_float = [](std::int32_t cell) -> std::optional<float> {
+        return cell == 118 ? std::optional(2.5f) : cell == 117 ? std::optional(1.5f) : std::nullopt;
+    };
+    const auto plain = stage.unit_metrics(1);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->unit_scale, 1);
+    EXPECT_EQ(plain->width, 1) << "the record's own width, not the informer's";
+    EXPECT_EQ(plain->height, 3);
+    const auto special = stage.unit_metrics(2);
+    EXPECT_EQ(special->unit_scale, 2.5f);
+    EXPECT_EQ(special->width, 5);
+    EXPECT_EQ(special->height, 1);
+    EXPECT_EQ(stage.unit_metrics(3)->unit_scale, 1.5f);
+    EXPECT_FALSE(stage.unit_metrics(4)) << "no record";
+    EXPECT_FALSE(stage.unit_metrics(5)) << "no unit";
+}
+
+} // namespace

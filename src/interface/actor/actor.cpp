@@ -68,7 +68,80 @@ void rebind(const std::weak_ptr<Holder>& slot, Make make) {
     }
 }
 
+std::vector<std::weak_ptr<connect_bogey_t>>& bogey_links() {
+    static std::vector<std::weak_ptr<connect_bogey_t>> links;
+    return links;
+}
+
+void pop_expired(std::vector<std::weak_ptr<connect_bogey_t>>& links) {
+    while (!links.empty() && links.back().expired()) {
+        links.pop_back();
+    }
+}
+
+/// Calls the function on every live link, erasing the expired ones on the way.
+template <class Call>
+void each_live(std::vector<std::weak_ptr<connect_bogey_t>>& links, Call call) {
+    std::erase_if(links, [&](const std::weak_ptr<connect_bogey_t>& link) {
+        const std::shared_ptr<connect_bogey_t> live = link.lock();
+        if (live) {
+            call(*live);
+        }
+        return !live;
+    });
+}
+
 } // namespace
+
+bogey_link_t latest_bogey_link() {
+    auto& links = bogey_links();
+    pop_expired(links);
+    if (links.empty()) {
+        return {};
+    }
+    const std::shared_ptr<connect_bogey_t> link = links.back().lock();
+    bogey_link_t answer;
+    if (const auto carried = link->carried.lock()) {
+        answer.carried_record = carried->record_id();
+        answer.carried = carried->unit();
+    }
+    if (const auto carrier = link->carrier.lock()) {
+        answer.carrier = carrier->unit();
+    }
+    return answer;
+}
+
+void actor_t::connect_bogey(actor_t& carried) {
+    auto link = std::make_shared<connect_bogey_t>(weak_from_this(), carried.weak_from_this());
+    carried.bogey_ = link;
+    pop_expired(carried_);
+    carried_.push_back(link);
+    pop_expired(bogey_links());
+    bogey_links().push_back(link);
+}
+
+void actor_t::notify_bogeys(const std::weak_ptr<const void>& object, std::uint32_t flags) {
+    if (object.expired()) {
+        return;
+    }
+    each_live(carried_, [&](connect_bogey_t& link) {
+        if (flags & 1) {
+            link.first_pauses.push_back(object);
+        }
+        if (flags & 2) {
+            link.second_pauses.push_back(object);
+        }
+    });
+}
+
+std::shared_ptr<std::int32_t> actor_t::pause_bogeys() {
+    if (carried_.empty()) {
+        return nullptr;
+    }
+    auto token = std::make_shared<std::int32_t>(0);
+    each_live(carried_, [&](connect_bogey_t& link) { link.first_pauses.push_back(token); });
+    return token;
+}
 
 math::vec3_t polar_to_vector(const polar_t& polar) {
     const float d = polar.distance;

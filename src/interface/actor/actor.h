@@ -170,6 +170,27 @@ struct marker_t {
     std::weak_ptr<actor_t> actor;
 };
 
+/// The link by which one actor, the carrier, carries another. The carried actor owns it; the carrier and the module's
+/// list of links know it weakly. While an object of one of its pause lists lives, it does not carry.
+class connect_bogey_t {
+public:
+    connect_bogey_t(std::weak_ptr<actor_t> carrier, std::weak_ptr<actor_t> carried)
+        : carrier(std::move(carrier)), carried(std::move(carried)) {}
+
+    const std::weak_ptr<actor_t> carrier;
+    const std::weak_ptr<actor_t> carried;
+    std::vector<std::weak_ptr<const void>> first_pauses;
+    std::vector<std::weak_ptr<const void>> second_pauses;
+};
+
+/// Of the newest live link: the carried actor's record id and unit, and the carrier's unit; 0 for a side that is gone.
+struct bogey_link_t {
+    std::int32_t carried_record = 0;
+    gameid::UNIT_ID carried = 0;
+    gameid::UNIT_ID carrier = 0;
+};
+[[nodiscard]] bogey_link_t latest_bogey_link();
+
 class actor_t : public pre_shared::enable_pre_shared_from_this<actor_t>, public action_informer_t {
 public:
     /// Keeps values for as long as their anchors live.
@@ -246,6 +267,17 @@ public:
     /// Shows the unit by another record, at another scale and alpha; kind 0 keeps the marker's base kind.
     void transform(std::int32_t record_id, float scale, float alpha, std::int32_t kind);
 
+    // Carrying.
+
+    /// Makes the link by which this actor carries the other.
+    void connect_bogey(actor_t& carried);
+    /// Adds the object to the first (flag 1) and second (flag 2) pause lists of every live link this actor carries.
+    void notify_bogeys(const std::weak_ptr<const void>& object, std::uint32_t flags);
+    /// Pauses every link this actor carries while the answer lives; nothing when it carries none.
+    [[nodiscard]] std::shared_ptr<std::int32_t> pause_bogeys();
+    /// The link that carries this actor.
+    [[nodiscard]] const std::shared_ptr<connect_bogey_t>& bogey() const { return bogey_; }
+
     // What it belongs to.
 
     [[nodiscard]] const body_ptr& body() const { return body_; }
@@ -308,6 +340,8 @@ private:
     std::weak_ptr<invert_color_t> invert_;
     mutable float body_scale_[2] = {1, 1};
     light_state_t lights_;
+    std::shared_ptr<connect_bogey_t> bogey_;
+    std::vector<std::weak_ptr<connect_bogey_t>> carried_;
     implement_t* facade_ = nullptr;
     gameid::UNIT_ID unit_ = 0;
     std::uint8_t footer_layer_ = 0;

@@ -393,3 +393,47 @@ TEST_F(StageActors, MeasuresABattleUnitWithoutActorByItsRecord) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StageActors, CarriesOtherActorsByLinksThatPauseWhileAskedTo) {
+    unit_actor_init_t a = request(1, 1);
+    unit_actor_init_t b = request(2, 2);
+    unit_actor_init_t c = request(3, 5);
+    const auto carrier = stage.add_actor(&a);
+    std::shared_ptr<actor_t> carried = stage.add_actor(&b);
+    std::shared_ptr<actor_t> second = stage.add_actor(&c);
+    EXPECT_FALSE(carrier->pause_bogeys()) << "it carries nothing";
+    carrier->connect_bogey(*carried);
+    carrier->connect_bogey(*second);
+    ASSERT_TRUE(second->bogey());
+    EXPECT_EQ(second->bogey()->carrier.lock(), carrier);
+    const bogey_link_t latest = latest_bogey_link();
+    EXPECT_EQ(latest.carried_record, 5);
+    EXPECT_EQ(latest.carried, 3);
+    EXPECT_EQ(latest.carrier, 1);
+
+    const auto pause = carrier->pause_bogeys();
+    ASSERT_TRUE(pause);
+    EXPECT_EQ(carried->bogey()->first_pauses.size(), 1u);
+    const auto both = std::make_shared<int>();
+    carrier->notify_bogeys(both, 3);
+    carrier->notify_bogeys(std::weak_ptr<const void>{}, 3);
+    EXPECT_EQ(carried->bogey()->first_pauses.size(), 2u);
+    EXPECT_EQ(carried->bogey()->second_pauses.size(), 1u);
+
+    // The newest link goes with its carried actor; the one before answers; with none left, zeros.
+    stage.erase_actor(3);
+    second.reset();
+    EXPECT_EQ(latest_bogey_link().carried, 2);
+    stage.erase_actor(2);
+    const std::weak_ptr<actor_t> gone = carried;
+    carried.reset();
+    ASSERT_TRUE(gone.expired());
+    const bogey_link_t none = latest_bogey_link();
+    EXPECT_EQ(none.carried, 0);
+    EXPECT_EQ(none.carrier, 0);
+    EXPECT_EQ(none.carried_record, 0);
+}
+
+} // namespace

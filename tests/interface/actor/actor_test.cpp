@@ -437,3 +437,65 @@ TEST_F(StageActors, CarriesOtherActorsByLinksThatPauseWhileAskedTo) {
 }
 
 } // namespace
+
+namespace {
+
+class StageActorsWithAuras : public StageActors {
+protected:
+    StageActorsWithAuras() {
+        actorinf_t aura_record = model_record(6);
+        aura_record.flags = fld_flags_t<actor_flag_t, 0x80, 2>(
+            {actor_flag_t::starts_aura_1, actor_flag_t::starts_aura_4, actor_flag_t::text_footer});
+        data.put_table(actor_table, {model_record(1), aura_record});
+        actor_hooks().apply_aura = [this](actor_t& actor, std::int32_t aura, float a, float b, bool on) {
+            auras.push_back(std::to_string(aura) + " " + std::to_string(a) + " " + std::to_string(b) +
+                            (on ? " on" : " off"));
+            actor.set_aura_slot(aura, on ? std::make_shared<int>() : nullptr);
+        };
+        actor_hooks().forget_marker = [this](gameid::UNIT_ID unit) { forgotten.push_back(unit); };
+        stage.hooks.hud_add_actor = [this](const std::shared_ptr<actor_t>& actor) { hud.push_back(actor->unit()); };
+        stage.hooks.hud_relocate = [this](gameid::UNIT_ID unit, std::int32_t to) { relocated.emplace_back(unit, to); };
+    }
+
+    std::vector<std::string> auras;
+    std::vector<gameid::UNIT_ID> forgotten;
+    std::vector<gameid::UNIT_ID> hud;
+    std::vector<std::pair<gameid::UNIT_ID, std::int32_t>> relocated;
+};
+
+TEST_F(StageActorsWithAuras, StartsTheAurasAndMarkerThatItsRequestAndRecordAsk) {
+    unit_actor_init_t init = request(1, 6);
+    init.kind = 13;
+    init.aura = 7;
+    init.aura_a = 2;
+    init.aura_b = 3;
+    const auto actor = stage.add_actor(&init);
+    EXPECT_EQ(auras,
+              (std::vector<std::string>{"7 2.000000 3.000000 on", "1 2.000000 3.000000 on", "4 2.000000 3.000000 on"}));
+    EXPECT_EQ(actor->marker().kind, 3) << "a text footer's marker";
+    EXPECT_EQ(actor->marker().base_kind, 13);
+    EXPECT_TRUE(actor->marker().remembered);
+    EXPECT_EQ(hud, (std::vector<gameid::UNIT_ID>{1}));
+
+    // A new body gets every aura again, on where one was shown; the marker takes the new kind.
+    auras.clear();
+    actor->transform(1, 1, 1, 2);
+    ASSERT_EQ(auras.size(), actor_t::aura_slots);
+    EXPECT_EQ(auras[1], "1 2.000000 3.000000 on");
+    EXPECT_EQ(auras[2], "2 2.000000 3.000000 off");
+    EXPECT_EQ(auras[7], "7 2.000000 3.000000 on");
+    EXPECT_EQ(actor->marker().kind, 2);
+    EXPECT_TRUE(actor->marker().remembered) << "kinds 1 to 6 keep it";
+    EXPECT_TRUE(forgotten.empty());
+    actor->transform(1, 1, 1, 9);
+    EXPECT_FALSE(actor->marker().remembered);
+    EXPECT_EQ(forgotten, (std::vector<gameid::UNIT_ID>{1}));
+    actor->set_aura_slot(22, std::make_shared<int>());
+    EXPECT_FALSE(actor->aura_slot(22)) << "there are 22 slots";
+
+    stage.erase_actor(1);
+    stage.erase_actor(5);
+    EXPECT_EQ(relocated, (std::vector<std::pair<gameid::UNIT_ID, std::int32_t>>{{1, 0}, {5, 0}}));
+}
+
+} // namespace

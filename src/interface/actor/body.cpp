@@ -59,7 +59,8 @@ std::u16string model_path(const actorinf_t& record) {
     const std::u16string folder = record.parameter_a < 0 ? u"OBJ" : u"ENEMY";
     const std::u16string name = os::to_wide(record.name);
     std::u16string path = folder + u'\\' + name;
-    if (name.starts_with(u"..")) {
+    // A name that climbs anywhere is resolved here, so that no file below another folder is reached.
+    if (name.find(u"..") != std::u16string::npos) {
         // Nothing left keeps the path as it was, which names no file below the folder either.
         if (std::u16string inside = canonical(path); !inside.empty()) {
             path = std::move(inside);

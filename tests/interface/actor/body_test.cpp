@@ -43,6 +43,7 @@ TEST(ModelPath, PicksTheFolderAndStaysInsideTheGameFolder) {
         {"..\\..\\..\\..\\save\\x", 1, u"SAVE\\X"},
         {"..\\.\\obj\\..\\..\\..\\rat", -1, u"RAT"},
         {"..", 1, u"ENEMY\\.."},
+        {"old\\..\\..\\..\\..\\x", 1, u"X"},
     };
     for (const auto& [name, a, path] : cases) {
         EXPECT_EQ(model_path(model_named(name, a)), path) << name;

@@ -4,6 +4,7 @@
 #include "data/support/data_folder.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/actor.h"
+#include "interface/actor/bases.h"
 #include "interface/implement.h"
 #include "puppet/implement.h"
 #include "puppet/support/stage_fixture.h"
@@ -496,6 +497,24 @@ TEST_F(StageActorsWithAuras, StartsTheAurasAndMarkerThatItsRequestAndRecordAsk) 
     stage.erase_actor(1);
     stage.erase_actor(5);
     EXPECT_EQ(relocated, (std::vector<std::pair<gameid::UNIT_ID, std::int32_t>>{{1, 0}, {5, 0}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StageActors, AnAuraTakesItsActorsListedByte) {
+    unit_actor_init_t init = request(1, 1);
+    init.listed = 1;
+    const auto actor = stage.add_actor(&init);
+    actor_aura_t aura(actor, 2, 0.5f, {3, 4});
+    EXPECT_EQ(aura.listed(), 1);
+    EXPECT_EQ(aura.actor().lock(), actor);
+    EXPECT_EQ(aura.size_base(), 2);
+    EXPECT_EQ(aura.height_offset(), 0.5f);
+    aura.set_params({5, 6});
+    EXPECT_EQ(aura.params().b, 6);
+    EXPECT_EQ(actor_aura_t(nullptr, 1, 0, {}).listed(), 0);
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "battle/logic/controller.h"
+#include "data/game_id.h"
+#include "foundation/util/hook.h"
+#include "platform/math/geometry.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace velmora::info {
+struct passiveinf_t;
+}
+
+/// The side and back steps of the npcs that hold their passives: once a turn, with the chance of the passive, an npc
+/// chooses a unit to step away from or around.
+namespace velmora::battle::logic {
+
+/// What the steps ask of the floor and the units. Until they are connected, a unit holds no step passive.
+struct step_hooks_t {
+    /// The unit's entries of a passive from its tables, equipment and the objects on its cell.
+    hook_t<std::vector<const info::passiveinf_t*>(const unit::unit_t& unit, std::int32_t passive)> passive_entries;
+    /// The room of the unit's top-left cell, -1 in a passage.
+    hook_t<std::int32_t(const unit::unit_t& unit)> room_of;
+    hook_t<std::vector<gameid::CONDITION_ID>(const unit::unit_t& unit)> condition_ids;
+    /// The first unit of the floor that is present, alive, in play and not unarmed stands next to the unit.
+    hook_t<bool(const unit::unit_t& unit)> crowded;
+    /// The unit's footprint fits at the cell, free of other units.
+    hook_t<bool(const unit::unit_t& unit, math::point_t cell)> can_place;
+};
+[[nodiscard]] step_hooks_t& step_hooks();
+
+/// Each rectangle grown by one cell on every side meets the other.
+[[nodiscard]] bool rects_adjacent(const math::rect_t& a, const math::rect_t& b);
+/// The direction from the second rectangle's centre to the first's, -1 when the centres coincide.
+[[nodiscard]] std::int32_t direction_away(const math::rect_t& first, const math::rect_t& second);
+
+/// Makes the step's data once, when the unit holds its passive.
+void prepare(bs_step_t& step, const unit::unit_t& unit);
+/// Once a turn: draws whether the step is wanted and, when it is, picks the unit. A chance of 0 or less draws
+/// nothing; a pick that finds no unit puts the stream back as it was before the draw.
+void evaluate_step(bs_step_t::data_t& data, engine64_t& stream, std::int32_t turn, const std::function<bool()>& applies,
+                   const std::function<std::shared_ptr<unit::unit_t>()>& pick);
+/// The chosen unit, forgotten once taken.
+[[nodiscard]] std::shared_ptr<unit::unit_t> take(bs_step_t& step);
+/// A choice survives one more decision.
+void age(bs_step_t& step);
+
+} // namespace velmora::battle::logic

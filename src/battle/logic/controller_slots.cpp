@@ -1,4 +1,5 @@
 #include "battle/logic/controller.h"
+#include "battle/logic/resolver_services.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "data/tables/unit.h"
@@ -90,6 +91,13 @@ void alarm_enemies(const system_t& system) {
             ai_of(*enemy).alarmed = true;
         }
     }
+}
+
+bool npc_allows_change(unit::unit_t& unit, std::int32_t id, std::int32_t delta) {
+    if (delta == 0 || !dynamic_cast<unit::npc_unit_t*>(&unit)) {
+        return true;
+    }
+    return npc_allows_change(ai_of(unit), id, delta);
 }
 
 } // namespace velmora::battle::logic

@@ -1,5 +1,6 @@
 #include "battle/ai/growth.h"
 
+#include "data/random/draws.h"
 #include "data/tables/difficulty.h"
 
 #include <algorithm>
@@ -121,19 +122,7 @@ std::int32_t gold_gain(std::int32_t purse, std::int32_t carried, std::int32_t li
 }
 
 void shuffle_drops(std::vector<drop_candidate_t>& candidates, Xorshift::xorshift_t<32>& engine) {
-    constexpr std::uint64_t draws = std::uint64_t{Xorshift::xorshift_t<32>::max_output} + 1;
-    for (std::size_t i = 1; i < candidates.size(); ++i) {
-        const std::uint64_t places = i + 1;
-        const std::uint64_t limit = draws - draws % places;
-        std::uint64_t draw = 0;
-        do {
-            draw = engine.next();
-        } while (draw >= limit);
-        const std::size_t j = static_cast<std::size_t>(draw % places);
-        if (j != i) {
-            std::swap(candidates[i], candidates[j]);
-        }
-    }
+    random_shuffle(engine, candidates);
 }
 
 const drop_candidate_t* pick_drop(const std::vector<drop_candidate_t>& candidates, std::int32_t kind_factor,

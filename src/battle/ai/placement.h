@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/math/geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+/// The answers that every decision of a turn needs: may a unit act, may it use a skill, where is the next free cell
+/// around a point, and which way a blocked step slides.
+namespace velmora::battle::ai {
+
+/// Why a unit cannot act: 0 nothing, 1 a fixed object, 6 an enemy in stopped time, else by passive 54 and its two
+/// conditions (2 neither, 3 the first only, 4 the second only, 5 both).
+struct stop_facts_t {
+    bool fixed_object = false;
+    bool enemy_in_stopped_time = false;
+    bool holds_54 = false;
+    bool condition_04 = false;
+    bool condition_02 = false;
+};
+[[nodiscard]] std::int32_t stop_reason(const stop_facts_t& facts);
+
+/// The restriction bits of a unit: the or of its passive-25 masks, and whether it holds passive 25 at all.
+struct restrictions_t {
+    bool holds_25 = false;
+    std::uint32_t mask = 0;
+};
+/// Some skill group of 3, 4, 5 and 8 to 11 is left open.
+[[nodiscard]] bool can_act(std::int32_t stop, const restrictions_t& restrictions);
+/// 6 when neither moving (bit 1) nor any skill group is left, else the stop reason or 0.
+[[nodiscard]] std::int32_t action_block_reason(std::int32_t stop, const restrictions_t& restrictions);
+
+/// The index-th offset of the search spiral that starts in direction `direction`: 0 is the centre, 1 to 8 the ring
+/// around it starting with the direction itself, then the rings outwards, each clockwise from the cell straight in
+/// the direction. Direction 8 is direction 0; beyond it there is no cell (INT_MIN, INT_MIN).
+[[nodiscard]] math::point_t spiral_cells(std::int32_t index, std::int32_t direction);
+[[nodiscard]] math::point_t spiral_cell_at(math::point_t centre, std::int32_t index, std::int32_t direction);
+
+/// The player's step assistance: turns the direction by `step` eighths towards the desired angle (radians, 0 up,
+/// clockwise) when it is more than a degree away and the turned step fits; -1 otherwise.
+[[nodiscard]] std::int32_t turn_toward_angle(double desired, std::int32_t direction, std::int32_t step,
+                                             const std::function<bool(std::int32_t)>& fits);
+
+/// What adjust_step_direction asks of the floor.
+struct step_probe_t {
+    /// can_step_dir with a mode.
+    std::function<bool(std::int32_t direction, std::int32_t mode)> can_step;
+    /// Another unit that is no companion stands on the cell one step away.
+    std::function<bool(std::int32_t direction)> stranger_ahead;
+    /// The unit fits one cell away (mode 1).
+    std::function<bool(std::int32_t direction)> fits;
+    /// The corridor answer of the cell one step away, or of the unit's own cell for -1.
+    std::function<std::int32_t(std::int32_t direction)> passable;
+    std::int32_t size = 1;
+};
+/// The direction that a blocked step slides to, or -1.
+[[nodiscard]] std::int32_t adjust_step_direction(std::int32_t direction, double desired, const step_probe_t& probe);
+
+} // namespace velmora::battle::ai

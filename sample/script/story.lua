@@ -6,12 +6,20 @@ local labels = script("story")
 local mira = character("mira", "Mira", "ミラ")
 local pip = character("pip", "Pip", "ピップ")
 
+-- Leaves fall through the whole story. Each chapter begins them when they are not falling yet, since a saved game goes
+-- on from the start of its chapter.
+local function begin(english, japanese)
+    chapter(english, japanese)
+    if not _SceneIsActive() then
+        _SceneSetInfo(0, 0.6, 3, 2, "leaf")
+        _SceneExec(true)
+    end
+end
+
 function labels.top()
-    chapter("Harvest Eve", "収穫祭の前の夜")
+    begin("Harvest Eve", "収穫祭の前の夜")
     play_music(music.harvest_eve)
     show("village")
-    _SceneSetInfo(0, 0.6, 3, 2, "leaf")
-    _SceneExec(true)
     tell("On the eve of the harvest festival, every lantern in Alder Bay was lit. Every lantern but one.",
          "{収穫祭/しゅうかくさい}の前の夜。ハンノキの入り江では、村じゅうの灯りがともっていました。――ただひとつをのぞいて。")
     mira.enter(left, worried)
@@ -39,7 +47,7 @@ function labels.top()
 end
 
 function labels.wood()
-    chapter("The Beech Wood", "ブナの森")
+    begin("The Beech Wood", "ブナの森")
     play_music(music.harvest_eve)
     show("wood", "sweep")
     tell("Under the beeches it was not dark at all. Small green lights drifted between the trunks.",
@@ -59,7 +67,7 @@ function labels.wood()
 end
 
 function labels.river()
-    chapter("The Stepping Stones", "川の飛び石")
+    begin("The Stepping Stones", "川の飛び石")
     play_music(music.harvest_eve)
     show("river", "sweep")
     tell("The moon had reached the river first, and lay in pieces on the water.",
@@ -101,7 +109,7 @@ local function offer_the_bun()
 end
 
 function labels.hill()
-    chapter("The Dark Beacon", "消えた灯台")
+    begin("The Dark Beacon", "消えた灯台")
     play_music(music.night)
     show("hill", "sweep")
     tell("It was night when they reached the top. Far out on the lake, someone was ringing a boat's bell.",
@@ -123,7 +131,7 @@ function labels.hill()
 end
 
 function labels.homecoming()
-    chapter("Homecoming", "おかえりなさい")
+    begin("Homecoming", "おかえりなさい")
     play_music(music.lantern_road)
     play_sound("kindle")
     if GetVar("through_wood") == 1 then

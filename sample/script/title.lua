@@ -24,6 +24,10 @@ function labels.top()
     play_music(music.lantern_road)
     _ExecTitle()
     yield()
+    if evening_walk then
+        evening_walk = false
+        exec("effect_test")
+    end
     _InitVar(true)
     exec("story")
 end
@@ -33,9 +37,11 @@ function labels.start()
     ExitTitle()
 end
 
+-- A button's label runs above the title's own. The walk begins from there once the title has gone, so that the walk
+-- and whatever follows it have nothing left below them, and their save points work.
 function labels.lantern_road()
+    evening_walk = true
     ExitTitle()
-    exec("effect_test")
 end
 
 function labels.continue()

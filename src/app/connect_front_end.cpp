@@ -30,6 +30,7 @@ void connect_window(front_end_hooks_t& front_end) {
     front_end.system_menu_allowed = system_menu_allowed;
     front_end.toggle_system_menu = system_menu_toggle;
     front_end.message_box_open = is_open<messagebox_t>;
+    front_end.nothing_to_save = [] { return !may_save(); };
     front_end.quit_forbidden = quit_forbidden;
     front_end.disguise_may_change = DisguiseMayChange;
     front_end.toggle_disguise = disguise_toggle;
@@ -47,6 +48,7 @@ void connect_scenes(scenario::front_end_hooks_t& front_end) {
     front_end.quick_save = quick_save;
     front_end.quick_load = quick_load;
     front_end.quick_save_exists = quick_save_exists;
+    front_end.nothing_to_save = [] { return !may_save(); };
 }
 
 } // namespace

@@ -113,6 +113,8 @@ struct front_end_hooks_t {
     /// True when the menu has opened.
     hook_t<bool()> toggle_system_menu;
     hook_t<bool()> message_box_open;
+    /// True where no game could be saved: at the title and in its gallery.
+    hook_t<bool()> nothing_to_save;
     hook_t<bool()> quit_forbidden;
     hook_t<bool()> disguise_may_change;
     hook_t<void()> toggle_disguise;

@@ -4,10 +4,13 @@
 #include "device/input/di_application.h"
 #include "foundation/strings/work_buffers.h"
 #include "platform/window/accelerators.h"
+#include "platform/window/input.h"
 #include "platform/window/key_codes.h"
 #include "platform/window/queue.h"
 #include "process/commands.h"
 #include "process/run_state.h"
+
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -59,6 +62,14 @@ void run_main_loop() {
         run_frame();
     }
     refresh_work_buffers();
+}
+
+bool taken_by_shortcut(std::uint32_t key) {
+    // The keypad's Enter comes to the shortcuts as Enter.
+    const std::uint32_t plain = key == VK_NUMPADENTER ? VK_RETURN : key;
+    return window::key_is_down(VK_MENU) && std::ranges::any_of(accelerators, [&](const window::accelerator_t& entry) {
+               return entry.alt && entry.key == plain;
+           });
 }
 
 void run_frame() {

@@ -4,6 +4,7 @@
 #include "app/hooks.h"
 #include "app/start_script.h"
 #include "app/window/main_window.h"
+#include "battle/resolve/range_table.h"
 #include "core/scene/cursor_service.h"
 #include "data/game_data.h"
 #include "data/locale/localize_info.h"
@@ -17,6 +18,7 @@
 #include "foundation/system/log.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/appearance.h"
+#include "platform/os/close_signals.h"
 #include "platform/window/queue.h"
 #include "process/cursor/auto_move.h"
 #include "process/cursor/cursor.h"
@@ -76,12 +78,14 @@ void forget_run() {
     velmora::sound::reset_voices();
     ResetSoundFades();
     velmora::unload_game_data();
+    velmora::battle::logic::reset_range_table();
     settings::reset();
     ForgetCustomKeys();
     dialog::appearance() = {};
 }
 
 void close_files() {
+    os::on_close_signals({});
     UnmountPakFiles();
     reset_localization();
     DetachLogFile();

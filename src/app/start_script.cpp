@@ -4,9 +4,18 @@
 #include "process/process.h"
 #include "script/host.h"
 
+#include <utility>
+
 namespace app {
+namespace {
+
+/// A run that ended before its scripts began has no scene to reset: that would load the scripts only to drop them.
+bool script_layer_started = false;
+
+} // namespace
 
 void start_script_layer() {
+    script_layer_started = true;
     hooks().scenario.reset();
 }
 
@@ -19,7 +28,9 @@ void restart_scripts() {
 }
 
 void stop_script_layer() {
-    hooks().scenario.reset();
+    if (std::exchange(script_layer_started, false)) {
+        hooks().scenario.reset();
+    }
     ReleaseAllProcesses();
     CloseScriptHost();
 }

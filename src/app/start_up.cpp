@@ -1,10 +1,13 @@
 #include "app/start_up.h"
 
 #include "app/hooks.h"
+#include "app/last_run.h"
 #include "app/log_header.h"
+#include "app/main_loop.h"
 #include "app/start_script.h"
 #include "app/window/icon.h"
 #include "app/window/main_window.h"
+#include "data/locale/caption.h"
 #include "data/locale/localize_info.h"
 #include "data/locale/messages.h"
 #include "device/d3d/app.h"
@@ -13,18 +16,25 @@
 #include "foundation/files/archives.h"
 #include "foundation/files/base_folders.h"
 #include "foundation/files/file_kinds.h"
+#include "foundation/files/file_lookup.h"
 #include "foundation/system/log.h"
 #include "foundation/system/product.h"
 #include "foundation/system/system_report.h"
 #include "platform/dialog/appearance.h"
 #include "platform/dialog/message_box.h"
+#include "platform/os/close_signals.h"
+#include "platform/os/code_page.h"
+#include "platform/os/path.h"
 #include "platform/window/main_window.h"
+#include "platform/window/queue.h"
+#include "process/commands.h"
 #include "process/cursor/cursor.h"
 #include "process/cursor/cursor_table.h"
 #include "process/display/display_modes.h"
 #include "process/display/screen_mode.h"
 #include "process/message_box.h"
 #include "process/run_state.h"
+#include "script/host.h"
 #include "settings/devices.h"
 #include "settings/message_window.h"
 #include "settings/options.h"
@@ -46,11 +56,48 @@ bool goes_on(start_answer_t answer) {
     return answer == start_answer_t::go_on;
 }
 
+constexpr caption_t damaged_archive_text{
+    u"The game cannot start: its file \"%s\" is damaged.\n\n%S",
+    u"ゲームのファイル「%s」が壊れているため、ゲームを始められません。\n\n%S",
+};
+constexpr caption_t no_game_text{
+    u"The game cannot start: the folder \"%s\" holds no game. Its first script \"%s\" is missing.",
+    u"フォルダー「%s」にゲームがないため、ゲームを始められません。最初のスクリプト「%s」がありません。",
+};
+
+constexpr std::u16string_view start_script_name = u"start";
+
+/// The archives that the last mount left out.
+std::vector<pak_failure_t> damaged_archives;
+
 // The archives come before crash recovery, whose texts may lie in them.
 void open_files() {
+    KeepLogUntilNamed();
     apply_localization();
     InitFileKinds(os::format(u"%s\\%s", maker_folder_name, product_id));
-    MountPakFiles(CreateFileName(FILE_KIND::plain, u"*.pak"));
+    damaged_archives.clear();
+    MountPakFiles(CreateFileName(FILE_KIND::plain, u"*.pak"), &damaged_archives);
+}
+
+std::u16string shown_path(std::u16string_view path) {
+    return os::from_utf8(os::to_native_path(path));
+}
+
+/// Tells the player, and the log, when the game's own files cannot carry a game.
+bool game_folder_is_sound() {
+    std::u16string complaint;
+    if (!damaged_archives.empty()) {
+        const pak_failure_t& first = damaged_archives.front();
+        complaint = os::format(damaged_archive_text.text(), shown_path(first.path), first.reason);
+    } else if (const std::u16string start = script_path(start_script_name); !ResolveFilePath(start)) {
+        complaint = os::format(no_game_text.text(), shown_path(ProgramFolder()), shown_path(FindDataFile(start)));
+    }
+    if (complaint.empty()) {
+        return true;
+    }
+    DebugPrintW(u"error: %s", complaint);
+    show_error(complaint);
+    return false;
 }
 
 void set_up_dialogs() {
@@ -62,8 +109,16 @@ void set_up_dialogs() {
     };
 }
 
+/// After a run that ended badly, the player decides whether to go on, and its log is kept.
 bool recover_from_crash() {
-    return !settings::check_last_run() || goes_on(hooks().dialogs.crash_recovery());
+    if (!settings::check_last_run()) {
+        return true;
+    }
+    if (!goes_on(hooks().dialogs.crash_recovery())) {
+        return false;
+    }
+    keep_log_of_crashed_run();
+    return true;
 }
 
 void load_settings() {
@@ -76,12 +131,32 @@ void load_settings() {
     settings::derive_sound_levels();
 }
 
+/// The player has chosen another language than the one that the game began in, before anything showed its texts or
+/// read its files: the game goes on in the chosen one.
+void switch_to_chosen_language() {
+    if (INTERNATIONAL::stored_language() == GetLocalizeInfo().langid) {
+        return;
+    }
+    UnmountPakFiles();
+    reset_localization();
+    open_files();
+    set_up_dialogs();
+    DebugPrintW(u"Locale           %s", GetLocalizeInfo().tag);
+}
+
 bool settle_language() {
     const auto& languages = GetLocalizeInfo().languages;
     if (languages.size() == 1 && languages.front().langid != 0) {
         INTERNATIONAL::store_language(languages.front().langid);
     }
-    return languages.size() < 2 || INTERNATIONAL::stored_language() || goes_on(hooks().dialogs.choose_language());
+    if (languages.size() < 2 || INTERNATIONAL::stored_language()) {
+        return true;
+    }
+    if (!goes_on(hooks().dialogs.choose_language())) {
+        return false;
+    }
+    switch_to_chosen_language();
+    return true;
 }
 
 bool settle_network() {
@@ -97,8 +172,14 @@ bool run_launcher() {
     return goes_on(hooks().dialogs.launcher());
 }
 
+// Ctrl+C in the terminal and a logout close the game as its Quit does, without the question.
+void take_signals_as_close_requests() {
+    os::on_close_signals([] { window::post_task([] { post_to_main_window(WM_CLOSE_NOW); }); });
+}
+
 bool open_window() {
     settings::load_message_font();
+    take_signals_as_close_requests();
     settings::safety().quit = true;
     settings::store(SafetyQuit);
     if (!CreateMainWindow()) {
@@ -150,6 +231,7 @@ void start_input() {
     if (FAILED(DIApplication::Initialize())) {
         return;
     }
+    DIApplication::taken_by_window = taken_by_shortcut;
     DIApplication::SetMouseDevice();
     DIApplication::SetKeyboardDevice();
     settings::load(PadEnable);
@@ -165,6 +247,7 @@ void start_game() {
     settings::load(TextureFilterMin);
     settings::load(TextureFilterMag);
     hooks().scenario.start_models();
+    remove_left_temporaries();
     hooks().store.prepare_saves();
     start_script_layer();
     settings::load_speaker_volumes();
@@ -182,6 +265,9 @@ bool start_up(sound_output_t sound) {
     }
     create_log_file();
     write_log_header();
+    if (!game_folder_is_sound()) {
+        return false;
+    }
     D3DApp::CreateDirect3D();
     load_settings();
     if (!settle_language()) {

@@ -1,12 +1,15 @@
+#include "app/dialogs/settings/settings_dialog.h"
 #include "app/hooks.h"
 #include "app/main_loop.h"
 #include "app/support/idle_game.h"
 #include "app/window/window_menu.h"
+#include "data/locale/localize_info.h"
 #include "device/d3d/app.h"
 #include "device/input/di_application.h"
 #include "foundation/strings/work_buffers.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/message_box.h"
+#include "platform/dialog/user.h"
 #include "platform/graphics/picture.h"
 #include "platform/window/displays.h"
 #include "platform/window/gl_surface.h"
@@ -138,6 +141,11 @@ TEST_F(MainWindow, BringsAStoredPlaceOffTheMonitorBackOntoIt) {
 }
 
 TEST_F(MainWindow, SwitchesToFullScreenAndBack) {
+    int enter_presses = 0;
+    probe->paint = [&] {
+        const auto& keys = DIApplication::get()->keys();
+        enter_presses += keys.pressed(VK_RETURN) + keys.pressed(VK_NUMPADENTER);
+    };
     const auto alt_enter = [&] {
         game->hold("Left Alt");
         game->key("Return");
@@ -160,6 +168,10 @@ TEST_F(MainWindow, SwitchesToFullScreenAndBack) {
     alt_enter();
     EXPECT_TRUE(is_framed() && D3D_App().present_parameters().windowed);
     EXPECT_GT(window::main_surface()->reserved_height(), 0);
+    game->frames(2);
+    EXPECT_EQ(enter_presses, 0) << "the key that switches the screen turns no page";
+    game->key("Return");
+    EXPECT_EQ(enter_presses, 1);
 }
 
 TEST_F(MainWindow, GoesBackAndReportsWhenASwitchHasFailed) {
@@ -288,6 +300,7 @@ TEST_F(MainWindow, EnablesItsMenuItemsByWhatIsGoingOn) {
     hooks().scenario.status = [&] { return status; };
     hooks().front_end.message_box_open = [&] { return question; };
     hooks().store.quick_save_exists = [] { return false; };
+    hooks().front_end.nothing_to_save = [] { return false; };
     EXPECT_TRUE(enabled(command::quick_save) && enabled(command::skip_mode) && enabled(command::post_screenshot));
     EXPECT_FALSE(enabled(command::quick_load) || enabled(command::maker_site));
 
@@ -301,6 +314,23 @@ TEST_F(MainWindow, EnablesItsMenuItemsByWhatIsGoingOn) {
     question = true;
     EXPECT_FALSE(enabled(command::exit) || enabled(command::settings) || enabled(command::return_to_title) ||
                  enabled(command::post_screenshot));
+}
+
+TEST_F(MainWindow, NamesSkippingInTheMenuBarAsTheSettingsDo) {
+    for (const bool japanese : {false, true}) {
+        if (japanese) {
+            INTERNATIONAL::store_language(0x411);
+            start();
+        }
+        dialog::dialog_t frame{app::settings_dialog_id, u"settings", {369, 263}};
+        app::CreateSettingsPage(frame, command::message_page);
+        dialog::menu_t menu = current_menu();
+        std::u16string name = menu.find(command::skip_mode)->text;
+        name.resize(name.find_first_of(u"(\t"));
+        std::erase(name, u'&');
+        EXPECT_EQ(name, dialog::user_t(frame)[1419].text) << GetLocalizeInfo().langid;
+        frame.close_page();
+    }
 }
 
 TEST_F(MainWindow, KeepsTheLastTypedCharacters) {

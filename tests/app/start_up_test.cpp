@@ -13,6 +13,15 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 using namespace testing;
@@ -75,6 +84,40 @@ TEST_F(StartUp, AsksInOrderAndStopsWhereThePlayerCancels) {
     EXPECT_EQ(text_of_log(write_folder()), crash_log);
 }
 
+TEST_F(StartUp, KeepsTheLogOfARunThatEndedBadly) {
+    start().frames();
+    game.reset();
+    EXPECT_FALSE(exists(write_folder() / "folgrin_3.crash.log"));
+
+    RegistryWriteDword(1, u"main", u"SafetyQuit");
+    test::write_file(write_folder() / "folgrin_3.log", std::string_view("o\0k\0", 4));
+    start().frames();
+    EXPECT_THAT(text_of_log(write_folder()), HasSubstr("Product:"));
+    EXPECT_EQ(
+        os::to_utf8(os::byte_reader_t(test::read_file(write_folder() / "folgrin_3.crash.log")).fixed_wide_text(2)),
+        "ok");
+}
+
+TEST_F(StartUp, CtrlCAndALogoutCloseTheGameWithoutTheQuitQuestion) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        start().frames();
+        const std::filesystem::path left_behind = write_folder() / "fol1234ABCD.tmp";
+        test::write_file(left_behind, "half a file");
+        std::raise(signal);
+        for (int frame = 0; frame < 100 && game->running(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            game->frames();
+        }
+        // Asked whether to quit, it would still run.
+        EXPECT_FALSE(game->running());
+        EXPECT_EQ(safety_quit(), 0);
+
+        start().frames();
+        EXPECT_FALSE(exists(left_behind));
+        EXPECT_FALSE(exists(write_folder() / "folgrin_3.crash.log"));
+    }
+}
+
 TEST_F(StartUp, AsksOnceWhetherItMayConnect) {
     for (const int answer : {IDNO, IDYES}) {
         std::vector<std::string> asked;
@@ -103,9 +146,12 @@ TEST_F(StartUp, LeavesARunningInstanceAlone) {
     const instance_lock_t first_instance;
     RegistryWriteDword(1, u"main", u"SafetyQuit");
     test::write_file(write_folder() / "folgrin_3.log", std::string_view("o\0k\0", 4));
+    log.take();
     EXPECT_EQ(dialogs_shown(), "end");
     EXPECT_EQ(text_of_log(write_folder()), "ok");
     EXPECT_EQ(safety_quit(), 1);
+    EXPECT_THAT(log.take(), AllOf(HasSubstr("folgrin_3 is running already."), Not(ContainsRegex("error|not found"))))
+        << "it loads nothing";
 }
 
 TEST_F(StartUp, SaysWhatIsWrongWithTheStartScriptAndStillCloses) {
@@ -122,6 +168,35 @@ TEST_F(StartUp, SaysWhatIsWrongWithTheStartScriptAndStillCloses) {
         run_command(command::exit);
         EXPECT_FALSE(game->running());
         EXPECT_EQ(safety_quit(), 0);
+    }
+}
+
+TEST_F(StartUp, TellsThePlayerWhatIsWrongWithTheGameFolderAndEnds) {
+    const std::filesystem::path archive = test::game_folder() / "game.pak";
+    const auto cut_archive = [&] { std::filesystem::resize_file(archive, std::filesystem::file_size(archive) / 2); };
+    const auto empty_folder = [&] { std::filesystem::remove(archive); };
+    const std::tuple<std::function<void()>, std::string, std::string_view> cases[] = {
+        {cut_archive, "its file \"" + archive.string() + "\" is damaged.\n\nAn entry does not fit the file.",
+         "OpenPakFile: error. An entry does not fit the file."},
+        {empty_folder,
+         "holds no game. Its first script \"" + (test::game_folder() / "script/start.scb").string() + "\" is missing.",
+         "Locale"},
+    };
+    for (const auto& [damage, complaint, early_line] : cases) {
+        damage();
+        std::vector<std::string> boxes;
+        start([&](dialog::user_t& user) {
+            if (user.dialog().id == dialog::message_box_id) {
+                boxes.push_back(os::to_utf8(user[dialog::message_text_id].text));
+            }
+            user.accept();
+        });
+        EXPECT_FALSE(game->running());
+        ASSERT_EQ(boxes.size(), 1U);
+        EXPECT_THAT(boxes[0], HasSubstr(complaint));
+        EXPECT_THAT(text_of_log(write_folder()), HasSubstr(complaint)) << "the log has it too";
+        EXPECT_THAT(text_of_log(write_folder()), HasSubstr(early_line)) << "said before the log was made";
+        EXPECT_NE(safety_quit(), 1);
     }
 }
 

@@ -94,7 +94,7 @@ items_t config_menu() {
     return {
         item(command::settings, {u"&Settings...", u"環境設定(&S)..."}),
         separator,
-        item(command::skip_mode, {u"&Fast-forward", u"早送りモード(&F)"}, u"F3"),
+        item(command::skip_mode, {u"S&kip", u"スキップ(&K)"}, u"F3"),
         item(command::auto_mode, {u"&Auto mode", u"オートモード(&A)"}, u"F4"),
         item(command::back_log, {u"&Read back", u"読み返し(&R)"}, u"F5"),
         item(command::system_menu, {u"System &menu", u"システムメニュー(&M)"}, u"F6"),

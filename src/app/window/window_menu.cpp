@@ -67,7 +67,7 @@ void enable_by_state(menu_t& menu, const scenario_status_t& scenario) {
     const bool no_question = !front_end.message_box_open();
     const bool no_menu = no_question && !toplevel_menu_open();
     const bool may_load = no_menu && scenario.load_allowed;
-    const bool may_save = no_menu && scenario.save_allowed;
+    const bool may_save = no_menu && scenario.save_allowed && !front_end.nothing_to_save();
     const bool no_choice = !hooks().frame_menus.waiting_for_input();
 
     std::vector<menu_item_t>& file = menu.items[file_menu].submenu.items;

@@ -1,6 +1,6 @@
 #include "battle/ai/defeat.h"
 
-#include "battle/system/registry.h"
+#include "foundation/util/points.h"
 
 #include <cmath>
 #include <limits>
@@ -25,7 +25,8 @@ std::uint8_t side_bits(std::uint8_t a, std::uint8_t b) {
 cell_facing_t warp_return(const cell_facing_t& stood, const std::optional<math::rect_t>& partner,
                           const std::optional<math::point_t>& link_object) {
     if (partner) {
-        const std::array<float, 2> centre = rect_center(*partner);
+        const math::vec2_t middle = rect_center(*partner);
+        const std::array<float, 2> centre{middle.x, middle.y};
         const float x = stood.x == unset ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(stood.x);
         const float y = stood.y == unset ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(stood.y);
         const double dx = centre[0] - x;

@@ -1,7 +1,6 @@
 #include "battle/ai/defeat_rules.h"
 
 #include "battle/logic/controller.h"
-#include "battle/system/registry.h"
 #include "battle/unit/unit.h"
 #include "data/config.h"
 #include "data/random/draws.h"
@@ -11,6 +10,7 @@
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "foundation/util/points.h"
 #include "store/items/item.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
@@ -240,9 +240,9 @@ void handle_defeat(unit::unit_t* killer, unit::unit_t& defeated, const info::ski
         return;
     }
     if (key_unit(defeated) || defeat_hooks().floor_mode() == 5) {
-        const std::array<float, 2> centre = rect_center(defeated.rect);
-        data::set_ivalue(fall_x_value, static_cast<std::int32_t>(centre[0]) - 2);
-        data::set_ivalue(fall_y_value, static_cast<std::int32_t>(centre[1]) - 2);
+        const math::vec2_t centre = rect_center(defeated.rect);
+        data::set_ivalue(fall_x_value, static_cast<std::int32_t>(centre.x) - 2);
+        data::set_ivalue(fall_y_value, static_cast<std::int32_t>(centre.y) - 2);
         data::set_ivalue(fall_facing_value, defeated.dir);
     }
     if (kind != 6) {

@@ -1,5 +1,6 @@
 #include "battle/ai/use_time.h"
 
+#include "battle/resolve/cells.h"
 #include "data/config.h"
 #include "data/random/draws.h"
 #include "data/random/weighted_pick.h"
@@ -43,18 +44,6 @@ std::int32_t defeat_kind(std::int32_t removal_marker, bool forced, bool record_f
     return special_fall ? 2 : 0;
 }
 
-std::int32_t direction_of(float dx, float dy) {
-    if (std::isnan(dx) || std::isnan(dy) || (dx == 0 && dy == 0)) {
-        return -1;
-    }
-    constexpr float pi = 3.14159265358979f;
-    float angle = std::atan2(dy, dx) + pi / 2;
-    if (angle < 0) {
-        angle += 2 * pi;
-    }
-    return static_cast<std::int32_t>(std::nearbyint(angle * 8 / (2 * pi))) % 8;
-}
-
 std::int32_t turn_toward_user(bool is_user, const math::rect_t& target, const math::rect_t& user,
                               std::int32_t user_facing) {
     if (is_user) {
@@ -65,7 +54,7 @@ std::int32_t turn_toward_user(bool is_user, const math::rect_t& target, const ma
     }
     const std::array<float, 2> from = centre(target);
     const std::array<float, 2> to = centre(user);
-    return direction_of(to[0] - from[0], to[1] - from[1]);
+    return logic::direction_of({to[0] - from[0], to[1] - from[1]});
 }
 
 bool aim_order(math::point_t reference_cell, std::array<float, 2> reference_point, math::point_t a, math::point_t b) {
@@ -117,7 +106,7 @@ std::array<float, 2> aim_point(const math::rect_t& target, math::point_t referen
     return {static_cast<float>(best.x), static_cast<float>(best.y)};
 }
 
-std::deque<std::int32_t> rect_cells(const math::rect_t& rect, std::int32_t width, std::int32_t height) {
+std::deque<std::int32_t> rect_grid_numbers(const math::rect_t& rect, std::int32_t width, std::int32_t height) {
     std::deque<std::int32_t> cells;
     for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
         for (std::int32_t x = rect.left; x < rect.right; ++x) {

@@ -47,8 +47,6 @@ struct defeat_handlers_t {
 void register_defeat(defeat_registry_t& registry, const std::shared_ptr<unit::unit_t>& unit, std::int32_t kind,
                      const defeat_handlers_t& handlers);
 
-/// The direction, 0 to 7 clockwise from up, of an offset; -1 for none or NaN.
-[[nodiscard]] std::int32_t direction_of(float dx, float dy);
 /// Where a struck target turns to face its user: towards the user's centre, or against the user's facing when both
 /// stand on the same area; -1 for the user itself or a facing out of range.
 [[nodiscard]] std::int32_t turn_toward_user(bool is_user, const math::rect_t& target, const math::rect_t& user,
@@ -65,7 +63,8 @@ void register_defeat(defeat_registry_t& registry, const std::shared_ptr<unit::un
                                              std::array<float, 2> area_centre);
 
 /// The grid numbers of the cells of a rectangle, row by row, -1 outside the floor.
-[[nodiscard]] std::deque<std::int32_t> rect_cells(const math::rect_t& rect, std::int32_t width, std::int32_t height);
+[[nodiscard]] std::deque<std::int32_t> rect_grid_numbers(const math::rect_t& rect, std::int32_t width,
+                                                         std::int32_t height);
 
 [[nodiscard]] bool any_condition_missing(std::span<const gameid::CONDITION_ID> wanted,
                                          std::span<const gameid::CONDITION_ID> held);

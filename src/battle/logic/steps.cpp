@@ -67,9 +67,8 @@ public:
         if (dir < 0) {
             return -1;
         }
-        static constexpr std::array<std::array<std::int32_t, 2>, 8> steps{
-            {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
-        const math::point_t cell{unit.rect.left + steps[dir][0], unit.rect.top + steps[dir][1]};
+        const cell_t step = direction_step(dir);
+        const math::point_t cell{unit.rect.left + step.x, unit.rect.top + step.y};
         return step_hooks().can_place(unit, cell) ? 1 : -1;
     }
 
@@ -96,27 +95,11 @@ std::unique_ptr<bs_step_t::data_t> back_step_t::make_data(const unit::unit_t& un
     return data;
 }
 
-bool rects_adjacent(const math::rect_t& a, const math::rect_t& b) {
-    return std::int64_t{a.left} - 1 < b.right && std::int64_t{b.left} < std::int64_t{a.right} + 1 &&
-           std::int64_t{a.top} - 1 < b.bottom && std::int64_t{b.top} < std::int64_t{a.bottom} + 1;
-}
-
 std::int32_t direction_away(const math::rect_t& first, const math::rect_t& second) {
-    const auto dx =
-        static_cast<float>((static_cast<double>(second.left) + second.right - first.left - first.right) / 2);
-    const auto dy =
-        static_cast<float>((static_cast<double>(second.top) + second.bottom - first.top - first.bottom) / 2);
-    if (dx == 0 && dy == 0) {
-        return -1;
-    }
-    // Clockwise from up, y downwards, rounded to the nearest eighth with ties to even.
-    constexpr float pi = 3.14159265358979f;
-    float angle = std::atan2(dy, dx) + pi / 2;
-    if (angle < 0) {
-        angle += 2 * pi;
-    }
-    const auto toward = static_cast<std::int32_t>(std::nearbyint(angle * 8 / (2 * pi))) % 8;
-    return (toward + 4) % 8;
+    const math::vec2_t from = cell_rect_center(first);
+    const math::vec2_t to = cell_rect_center(second);
+    const std::int32_t toward = direction_of({to.x - from.x, to.y - from.y});
+    return toward == no_direction ? no_direction : (toward + 4) % 8;
 }
 
 void prepare(bs_step_t& step, const unit::unit_t& unit) {

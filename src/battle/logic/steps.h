@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/logic/controller.h"
+#include "battle/resolve/cells.h"
 #include "data/game_id.h"
 #include "foundation/util/hook.h"
 #include "platform/math/geometry.h"
@@ -31,8 +32,6 @@ struct step_hooks_t {
 };
 [[nodiscard]] step_hooks_t& step_hooks();
 
-/// Each rectangle grown by one cell on every side meets the other.
-[[nodiscard]] bool rects_adjacent(const math::rect_t& a, const math::rect_t& b);
 /// The direction from the second rectangle's centre to the first's, -1 when the centres coincide.
 [[nodiscard]] std::int32_t direction_away(const math::rect_t& first, const math::rect_t& second);
 

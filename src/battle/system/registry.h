@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/game_id.h"
+#include "foundation/util/points.h"
 #include "platform/math/geometry.h"
+#include "platform/math/vector.h"
 
 #include <array>
 #include <cmath>
@@ -89,23 +91,10 @@ private:
 
 using unit_registry_t = basic_unit_registry_t<unit::unit_t>;
 
-/// The middle cell of an area, with right and bottom outside; NaN for an unset coordinate.
-[[nodiscard]] inline std::array<float, 2> rect_center(const math::rect_t& area) {
-    constexpr std::int32_t unset = std::numeric_limits<std::int32_t>::min();
-    const auto middle = [](std::int32_t low, std::int32_t high) -> float {
-        if (low == unset || high == unset) {
-            return std::numeric_limits<float>::quiet_NaN();
-        }
-        const double last = static_cast<double>(high) - 1;
-        return low == last ? static_cast<float>(low) : static_cast<float>(low + (last - low) / 2);
-    };
-    return {middle(area.left, area.right), middle(area.top, area.bottom)};
-}
-
 /// The centres of the units' areas, in id order.
 template <class Unit>
-[[nodiscard]] std::vector<std::array<float, 2>> collect_unit_centres(basic_unit_registry_t<Unit>& registry) {
-    std::vector<std::array<float, 2>> centres;
+[[nodiscard]] std::vector<math::vec2_t> collect_unit_centres(basic_unit_registry_t<Unit>& registry) {
+    std::vector<math::vec2_t> centres;
     registry.for_each_unit([&centres](Unit& unit) { centres.push_back(rect_center(unit.area())); });
     return centres;
 }

@@ -33,13 +33,13 @@ constexpr numbered_text_t system_texts[] = {
 
     {20, u"Speed: %s"},
     {28, u"How opaque the message window is, from 0 (clear) to 255 (solid)."},
-    {29, u"Keeps fast-forwarding for as long as possible."},
+    {29, u"Keeps skipping for as long as possible."},
     {30, u"Switches between the summary and the whole log."},
     {31, u"Copies the system information to the clipboard, ready to paste into a mail to support."},
     {32, u"Stops the voice when you go on to the next message."},
     {33, u"How soon auto mode goes on to the next message."},
     {34, u"Shows readings above words that have them."},
-    {35, u"Also fast-forwards through messages that you have not read yet."},
+    {35, u"Also skips messages that you have not read yet."},
     {36, u"In auto mode, skips lines that have no voice."},
 
     // Speeds of auto mode.
@@ -296,6 +296,12 @@ constexpr numbered_text_t saveload_texts[] = {
     {50, u"No saves of %s were found."},
     {51, u"%s could not be saved."},
     {52, u"Susp."},
+    {53, u"(damaged)"},
+    {54, u"The save could not be copied, nor the slot put back as it was.\nIt will be put right the next time the game "
+         u"starts."},
+    {55, u"The saves could not be swapped, nor the slots put back as they were.\nThey will be put right the next time "
+         u"the game starts."},
+    {56, u"The save in %s is damaged. Overwrite it?"},
 };
 
 constexpr numbered_text_t pad_dinput_texts[] = {

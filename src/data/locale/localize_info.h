@@ -76,7 +76,8 @@ bool store_language(std::uint16_t langid);
 
 } // namespace INTERNATIONAL
 
-/// The current language, loaded on the first call from any thread. A new choice takes effect at the next start.
+/// The current language, loaded on the first call from any thread. It stays for the run, unless start-up forgets it
+/// for a choice made at the first start (reset_localization).
 [[nodiscard]] const INTERNATIONAL::LocalizeInfoEx& GetLocalizeInfo();
 
 /// Gives the current language's folder to the file layer, and its code page to narrow text. Start-up does this first.

@@ -198,6 +198,9 @@ void DIApplication::SetKey(std::uint32_t key, bool up, window::scan_code_t scan)
         const std::uint8_t sided = window::key_at(scan);
         key = sided != 0 ? sided : key;
     }
+    if (!up && taken_by_window && taken_by_window(key)) {
+        return;
+    }
     if (keyboard_->held[key] == up) {
         keyboard_->held[key] = !up;
         input_arrived_ = true;
@@ -249,7 +252,8 @@ void DIApplication::take_held(bool clear) {
         std::bitset<256> held;
         for (std::uint8_t key = 1; !clear && key <= last_key; ++key) {
             // No release ever comes under these codes, so they would stay down for good.
-            held[key] = !is_mouse_button(key) && !is_unsided_modifier(key) && window::key_is_down(key);
+            held[key] = !is_mouse_button(key) && !is_unsided_modifier(key) && window::key_is_down(key) &&
+                        (keyboard_->held[key] || !taken_by_window || !taken_by_window(key));
         }
         input_arrived_ |= std::exchange(keyboard_->held, held) != held;
     }

@@ -7,6 +7,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,10 @@ public:
     [[nodiscard]] static std::u16string GetKeyNameByVk(std::uint8_t key);
     /// May hold colour tags. Empty for -1.
     [[nodiscard]] static std::u16string GetButtonName(int button, button_names_t names = button_names_t::active_pad);
+
+    /// Whether the main window's shortcuts take this key as it goes down, with the keys held now. Such a key never
+    /// reaches the game, so that Alt+Enter switches the screen and does not also turn the page.
+    static inline std::function<bool(std::uint32_t key)> taken_by_window;
 
     /// The codes that are never keys of the keyboard.
     [[nodiscard]] static bool IsMouseOrPadKey(std::uint32_t key);

@@ -74,8 +74,11 @@ void update_glare(field_resources_t& kept, const SFieldExtend& field) {
     const bool wanted = settings::graphics().glare_enable && field.glare_value4 != 0 && field.glare_value5 != 0;
     update_target(kept.scene_target, wanted, field_feature::glare, D3D_Device().back_buffer().size(), u"SCENE");
     update_target(kept.glare_target, wanted, field_feature::glare, target_size(1, 8), u"GLARE");
-    if (!kept.glare_target) {
+    update_target(kept.glare_sum_target, wanted, field_feature::glare, target_size(1, 8), u"GLARE SUM");
+    if (!kept.glare_target || !kept.glare_sum_target) {
         kept.scene_target = nullptr;
+        kept.glare_target = nullptr;
+        kept.glare_sum_target = nullptr;
     }
 }
 

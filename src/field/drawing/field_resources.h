@@ -15,9 +15,11 @@ struct field_resources_t {
     texture_ptr sky_texture;
     texture_ptr reflect_target;
     texture_ptr under_target;
-    /// With glare, the view is drawn into the first, and the second is a small copy of that.
+    /// With glare, the view is drawn into the first, and the second is a small copy of that. The third, of the
+    /// second's size, adds up its stretched copies.
     texture_ptr scene_target;
     texture_ptr glare_target;
+    texture_ptr glare_sum_target;
     std::unique_ptr<FieldShadowMap> shadow_map;
     std::unique_ptr<FieldShader> field_shader;
     bool field_shader_failed = false;

@@ -79,12 +79,16 @@ const pak_index_t::item_t* find_item(const index_future_t& index, std::u16string
 
 } // namespace
 
-bool MountPakFiles(std::u16string_view pattern) {
+bool MountPakFiles(std::u16string_view pattern, std::vector<pak_failure_t>* left_out) {
     const std::vector<os::file_info_t> files = os::find_files(pattern);
     pak_index_t::archives_t archives;
     for (const os::file_info_t& file : files) {
-        if (auto archive = PakArchive::open(std::u16string(os::folder_of(pattern)) + file.name)) {
+        const std::u16string path = std::u16string(os::folder_of(pattern)) + file.name;
+        std::string why;
+        if (auto archive = PakArchive::open(path, &why)) {
             archives.push_back(std::make_shared<PakArchive>(std::move(*archive)));
+        } else if (left_out) {
+            left_out->push_back({path, std::move(why)});
         }
     }
     if (!archives.empty()) {

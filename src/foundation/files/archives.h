@@ -5,13 +5,22 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The mounted .pak archives, seen as one tree below the program folder. docs/files.md has the format.
 
+/// An archive that could not be mounted.
+struct pak_failure_t {
+    std::u16string path;
+    std::string reason; ///< UTF-8.
+};
+
 /// Mounts the archives that match a pattern, in the order of their names, and starts indexing them on another thread.
-/// A damaged archive is logged and left out. False when none matched or one was left out.
-bool MountPakFiles(std::u16string_view pattern);
+/// A damaged archive is logged and left out, and added to `left_out` when that is given. False when none matched or
+/// one was left out.
+bool MountPakFiles(std::u16string_view pattern, std::vector<pak_failure_t>* left_out = nullptr);
 /// Forgets all archives. A read that is under way ends normally.
 void UnmountPakFiles();
 

@@ -74,7 +74,7 @@ bool fits_data_area(const PakEntry& entry, std::uint64_t data_size) {
 
 } // namespace
 
-std::optional<PakArchive> PakArchive::open(std::u16string_view path) {
+std::optional<PakArchive> PakArchive::open(std::u16string_view path, std::string* why) {
     PakArchive archive;
     try {
         if (!archive.file_.open(path, os::open_mode_t::read)) {
@@ -83,6 +83,9 @@ std::optional<PakArchive> PakArchive::open(std::u16string_view path) {
         archive.load_directory();
     } catch (const std::exception& error) {
         DebugPrintW(u"OpenPakFile: error. %S \"%s\"", error.what(), path);
+        if (why) {
+            *why = error.what();
+        }
         return std::nullopt;
     }
     return archive;

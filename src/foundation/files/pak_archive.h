@@ -39,8 +39,8 @@ public:
         std::string name;
     };
 
-    /// Logs why, when the file is no sound archive.
-    [[nodiscard]] static std::optional<PakArchive> open(std::u16string_view path);
+    /// Logs why, when the file is no sound archive, and tells it in `why` when that is given.
+    [[nodiscard]] static std::optional<PakArchive> open(std::u16string_view path, std::string* why = nullptr);
 
     /// Each folder is followed by all that is in it.
     [[nodiscard]] std::span<const record_t> records() const { return records_; }

@@ -13,6 +13,9 @@
 std::u16string LogFilePath();
 /// Forgets the path: texts reach the debugger output alone, until LogFilePath() is called again.
 void DetachLogFile();
+/// Keeps every text from now until the log file is named and made anew, and begins it with them: so that what a
+/// start-up says before its log exists reaches the log too.
+void KeepLogUntilNamed();
 
 // These two write whatever the debug-output flag says.
 void WriteLogLine(std::u16string_view text, bool line_end = true);

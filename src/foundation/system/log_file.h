@@ -8,7 +8,11 @@ namespace log_file {
 
 /// Empty while there is no file to write to.
 [[nodiscard]] std::u16string path();
+/// An empty path forgets what was kept for the next log.
 void set_path(std::u16string path);
+
+/// From now until a file is named, text is kept, and the new file begins with it.
+void keep_until_named();
 
 /// In UTF-16, after a byte-order mark when the file is empty. A failure is ignored.
 void append(std::u16string_view text);

@@ -13,3 +13,7 @@ std::u16string LogFilePath() {
 void DetachLogFile() {
     log_file::set_path({});
 }
+
+void KeepLogUntilNamed() {
+    log_file::keep_until_named();
+}

@@ -199,7 +199,7 @@ bool ButtonsReady() {
 
 bool ButtonEnabled(button_t button) {
     const front_end_hooks_t& front_end = hooks().front_end;
-    const bool may_save = scene_in_front() && has_flag(flag_t::save_enable);
+    const bool may_save = scene_in_front() && has_flag(flag_t::save_enable) && !front_end.nothing_to_save();
     const bool may_load = scene_in_front() && has_flag(flag_t::load_enable);
     switch (button) {
     case button_t::skip: return may_toggle_skip();

@@ -24,6 +24,8 @@ struct front_end_hooks_t {
     hook_t<void()> quick_save;
     hook_t<void()> quick_load;
     hook_t<bool()> quick_save_exists;
+    /// True where no game could be saved: at the title and in its gallery.
+    hook_t<bool()> nothing_to_save;
 };
 
 struct battle_hooks_t {

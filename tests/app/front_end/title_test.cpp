@@ -1,6 +1,8 @@
 #include "app/front_end/title_fixture.h"
+#include "app/window/window_menu.h"
 #include "frontend/title/title.h"
 #include "platform/support/file_faults.h"
+#include "scenario/message/buttons.h"
 #include "script/host.h"
 #include "support/damage.h"
 
@@ -17,6 +19,15 @@ class Title : public title_fixture_t {
 protected:
     static std::filesystem::path flag_file() { return write_folder() / "save/save999.dat"; }
 
+    /// Whether the window's menu and the message window offer to save.
+    static std::vector<bool> save_offers() {
+        dialog::menu_t menu = app::make_window_menu();
+        app::update_menu_items(menu);
+        using scenario::button_t;
+        return {menu.items[0].submenu.items[1].enabled, menu.find(command::quick_save)->enabled,
+                scenario::ButtonEnabled(button_t::save), scenario::ButtonEnabled(button_t::quick_save)};
+    }
+
     void expect_results(std::initializer_list<std::pair<std::string_view, std::string_view>> cases) {
         for (const auto& [expressions, expected] : cases) {
             EXPECT_EQ(eval(expressions), expected) << expressions;
@@ -32,6 +43,7 @@ TEST_F(Title, StartsAGameAndContinuesItOnceThereIsASave) {
     press({"Down", "Down", "Return"});
     EXPECT_EQ(eval("started_by"), "11");
     EXPECT_EQ(at(), 1) << "the key that chose does not also turn the page";
+    EXPECT_THAT(save_offers(), testing::Each(true)) << "in the story";
     turn();
     save(4);
 
@@ -59,8 +71,10 @@ TEST_F(Title, TheGalleryOpensWhatAStoryHasShownInAnEarlierRun) {
     start_title();
     press({"Up", "Return"});
     EXPECT_THAT(game->screen().at(first_picture.x, first_picture.y), IsColor(water, 60));
+    EXPECT_THAT(save_offers(), testing::Each(false)) << "at the title";
     click(first_picture);
     EXPECT_EQ(at(), 20);
+    EXPECT_THAT(save_offers(), testing::Each(false)) << "in the gallery";
     EXPECT_THAT(game->screen().at(20, 20), IsColor(sky)) << "the title is the label's background";
     press({"Return"});
     EXPECT_EQ(stack(), "Script Title");

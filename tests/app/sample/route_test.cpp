@@ -1,8 +1,10 @@
 // Plays the sample game from end to end with keys and clicks. FOLGRIN_SHOTS keeps a picture of each stop.
 
+#include "app/dialogs/language_dialog.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "data/locale/localize_info.h"
+#include "effect/scene_mgr.h"
 #include "foundation/system/registry.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
@@ -11,10 +13,14 @@
 #include "scenario/message/back_log.h"
 #include "scenario/message/typing.h"
 #include "scenario/state/waits.h"
+#include "store/save/slot_list.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -26,6 +32,7 @@ using testing::Not;
 constexpr math::point_t gallery_button{210, 522};
 constexpr math::point_t wood_picture{640, 250};
 constexpr math::point_t river_picture{1000, 250};
+constexpr math::point_t walk_button{1070, 646};
 
 class SampleGame : public game_fixture_t {
 protected:
@@ -126,6 +133,7 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     shot("continued");
     ASSERT_THAT(page(), HasSubstr("The bigger half"));
     EXPECT_THAT(game->screen().at(1024, 280), IsColor(fox));
+    EXPECT_TRUE(CSceneMgr::Get() && CSceneMgr::Get()->visible) << "the leaves fall as they did";
 
     // Both choices have come through the save.
     read_to("A thousand fireflies", "ending");
@@ -143,6 +151,54 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     EXPECT_THAT(page(), HasSubstr("The beech wood"));
     reach("Title");
     shot("gallery_again");
+}
+
+TEST_F(SampleGame, SavesAStoryBegunAfterTheEveningWalk) {
+    start();
+    for (int walk = 0; walk < 2; ++walk) {
+        reach("Title");
+        click(walk_button);
+        reach("EffTest");
+        game->hold("Up");
+        long_frames(20);
+        game->release("Up");
+        shot("walk");
+        press({"Escape"});
+    }
+    reach("Title");
+    press({"Return"});
+    choose({"Return"});
+    read_to("They overslept", "wood");
+    press({"F6"});
+    press({"Return", "Return"});
+    shot("saved");
+    EXPECT_THAT(os::to_utf8(velmora::data::slot_entry(0).header.title), HasSubstr("Beech"));
+}
+
+TEST_F(SampleGame, PlaysAtOnceInTheLanguageChosenAtTheFirstStart) {
+    constexpr int language_list = 1439;
+    std::vector<std::string> titles;
+    start([&](dialog::user_t& user) {
+        titles.push_back(os::to_utf8(user.dialog().title));
+        if (user.dialog().id == app::language_dialog_id) {
+            const auto& items = user[language_list].items;
+            const auto japanese = std::ranges::find(items, 0x411, &dialog::item_t::data);
+            ASSERT_NE(japanese, items.end());
+            user.select(language_list, static_cast<int>(japanese - items.begin()));
+        }
+        if (!user.click(IDNO)) {
+            user.accept();
+        }
+    });
+    reach("Title");
+    ASSERT_GE(titles.size(), 2U);
+    const auto japanese_text = [](std::string_view text) {
+        return std::ranges::any_of(text, [](char unit) { return static_cast<unsigned char>(unit) >= 0x80; });
+    };
+    EXPECT_PRED1(japanese_text, titles[1]) << "the network question";
+    shot("title");
+    press({"Return"});
+    read_to("まだ湖に舟が", "village");
 }
 
 TEST_F(SampleGame, TakesTheOtherWayInJapaneseOnALargeScreen) {

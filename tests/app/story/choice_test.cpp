@@ -90,6 +90,16 @@ TEST_F(Choices, ABranchJumpsToTheLabelOfItsIndex) {
     EXPECT_THAT(log.take(), HasSubstr("Branch(16): error no. (16)"));
 }
 
+TEST_F(Choices, OnlyF5ReadsBackAtAChoice) {
+    play("say(1) ask(false, 'a', 'b') say(2)");
+    turn();
+    ASSERT_TRUE(scenario::selection_open());
+    game->key("PageUp");
+    EXPECT_FALSE(scenario::msgwin_state().IsOpen());
+    game->key("F5");
+    EXPECT_TRUE(scenario::msgwin_state().IsOpen());
+}
+
 TEST_F(Choices, ANoticeHoldsTheScriptUntilItIsClosed) {
     play("SetVar('Result', 3) _Message('*Found/+#0 keys//{01}Go on', false, 0.3) yield() say(1)");
     const auto notice = CMenu::Active();

@@ -69,7 +69,7 @@ TEST(Aiming, ALargeTargetIsAimedAtItsBestCellForTheSkill) {
 }
 
 TEST(Cells, ARectangleGivesItsGridNumbersRowByRow) {
-    EXPECT_THAT(rect_cells({3, 1, 5, 3}, 4, 3), ElementsAre(7, -1, 11, -1));
+    EXPECT_THAT(rect_grid_numbers({3, 1, 5, 3}, 4, 3), ElementsAre(7, -1, 11, -1));
     EXPECT_TRUE(any_condition_missing(std::vector<gameid::CONDITION_ID>{1, 2}, std::vector<gameid::CONDITION_ID>{1}));
     EXPECT_FALSE(any_condition_missing(std::vector<gameid::CONDITION_ID>{1}, std::vector<gameid::CONDITION_ID>{1, 3}));
     EXPECT_TRUE(no_condition_present(std::vector<gameid::CONDITION_ID>{2, 4}, std::vector<gameid::CONDITION_ID>{1}));

@@ -50,10 +50,7 @@ TEST(Steps, AChanceOfZeroDrawsNothingAndAFruitlessPickPutsTheStreamBack) {
     EXPECT_EQ(stream, after);
 }
 
-TEST(Steps, RectanglesMeetByOneCellAndAwayPointsFromTheOther) {
-    EXPECT_TRUE(rects_adjacent({0, 0, 1, 1}, {1, 1, 2, 2}));
-    EXPECT_TRUE(rects_adjacent({0, 0, 2, 2}, {2, 0, 3, 1}));
-    EXPECT_FALSE(rects_adjacent({0, 0, 1, 1}, {2, 0, 3, 1}));
+TEST(Steps, AwayPointsFromTheOther) {
     struct case_t {
         math::rect_t first, second;
         std::int32_t dir;

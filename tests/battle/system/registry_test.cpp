@@ -95,11 +95,10 @@ TEST(Registry, InstancesAnswerFromTheUnitsBeforeOrAroundTheAskingOne) {
     collect_live_unit_ids(registry, live);
     EXPECT_THAT(live, ElementsAre(1, 3, 4));
 
-    const std::vector<std::array<float, 2>> centres = collect_unit_centres(registry);
+    const std::vector<math::vec2_t> centres = collect_unit_centres(registry);
     ASSERT_EQ(centres.size(), 4u);
-    EXPECT_EQ(centres[0], (std::array<float, 2>{4, 4}));
-    EXPECT_EQ(centres[1], (std::array<float, 2>{4.5f, 4.5f}));
-    EXPECT_TRUE(std::isnan(rect_center({INT_MIN, 0, INT_MIN, 1})[0]));
+    EXPECT_EQ(centres[0], (math::vec2_t{4, 4}));
+    EXPECT_EQ(centres[1], (math::vec2_t{4.5f, 4.5f}));
 
     const auto present = [](const fake_unit_t& unit) { return unit.hp() >= 1; };
     // Grown by 3, the area {7, 4, 8, 5} reaches x = 4 and meets the units there; grown by 2 it does not, and the

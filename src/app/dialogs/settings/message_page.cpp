@@ -78,7 +78,7 @@ constexpr layout_row_t layout[] = {
     {edit, font_face_edit, {12, 84, 104, 12}},
     {button, font_button, {120, 83, 48, 14}, {u"Change...", u"変更..."}},
 
-    {group, 1419, {180, 68, 167, 40}, {u"Fast-forward", u"スキップ"}},
+    {group, 1419, {180, 68, 167, 40}, {u"Skip", u"スキップ"}},
     {check_box, skip_unseen_box, {188, 80, 155, 10}, {u"Also skip unread messages", u"未読の文章もスキップする"}},
     {check_box,
      skip_low_cancel_box,

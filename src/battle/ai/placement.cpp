@@ -12,20 +12,7 @@ namespace {
 constexpr std::uint32_t moving_bit = 1u << 1;
 constexpr std::uint32_t skill_group_bits = 1u << 3 | 1u << 4 | 1u << 5 | 1u << 8 | 1u << 9 | 1u << 10 | 1u << 11;
 
-constexpr std::array<math::point_t, 8> ring_even{
-    {{0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, 1}, {1, -1}, {1, 1}, {-1, -1}}};
-constexpr std::array<math::point_t, 8> ring_odd{{{-1, 1}, {-1, -1}, {1, -1}, {1, 1}, {-1, 0}, {1, 0}, {0, 1}, {0, -1}}};
-
 constexpr double pi = 3.14159265358979323846;
-
-math::point_t turn(math::point_t p, std::int32_t quarters) {
-    switch (quarters) {
-    case 1: return {-p.y, p.x};
-    case 2: return {-p.x, -p.y};
-    case 3: return {p.y, -p.x};
-    default: return p;
-    }
-}
 
 /// Into (-pi, pi].
 double wrap(double angle) {
@@ -66,68 +53,6 @@ std::int32_t action_block_reason(std::int32_t stop, const restrictions_t& restri
         return 0;
     }
     return ((skill_group_bits | moving_bit) & ~restrictions.mask) == 0 ? 6 : 0;
-}
-
-math::point_t spiral_cells(std::int32_t index, std::int32_t direction) {
-    constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min();
-    if (direction > 8 || direction < 0) {
-        return {none, none};
-    }
-    if (index <= 0) {
-        return {0, 0};
-    }
-    const std::int32_t a = direction == 8 ? 0 : direction;
-    const std::int32_t s = (a + 4) % 8;
-    const std::int32_t q = s / 2;
-    const bool odd = s % 2 != 0;
-    if (index <= 8) {
-        return turn((odd ? ring_odd : ring_even)[static_cast<std::size_t>(index - 1)], q);
-    }
-    std::int32_t f = static_cast<std::int32_t>(std::sqrt(static_cast<double>(index)));
-    while (std::int64_t{f} * f > index) {
-        --f;
-    }
-    while (std::int64_t{f + 1} * (f + 1) <= index) {
-        ++f;
-    }
-    if (f % 2 == 0) {
-        --f;
-    }
-    const std::int32_t k = (f + 1) / 2;
-    const std::int32_t j = index - f * f;
-    math::point_t p;
-    if (!odd) {
-        if (j <= k) {
-            p = {-j, k};
-        } else if (j <= 3 * k) {
-            p = {-k, k - (j - k)};
-        } else if (j <= 5 * k) {
-            p = {-k + (j - 3 * k), -k};
-        } else if (j <= 7 * k) {
-            p = {k, -k + (j - 5 * k)};
-        } else {
-            p = {k - (j - 7 * k), k};
-        }
-    } else {
-        if (j <= 2 * k) {
-            p = {-k, k - j};
-        } else if (j <= 4 * k) {
-            p = {-k + (j - 2 * k), -k};
-        } else if (j <= 6 * k) {
-            p = {k, -k + (j - 4 * k)};
-        } else {
-            p = {k - (j - 6 * k), k};
-        }
-    }
-    return turn(p, q);
-}
-
-math::point_t spiral_cell_at(math::point_t centre, std::int32_t index, std::int32_t direction) {
-    const math::point_t offset = spiral_cells(index, direction);
-    if (offset.x == std::numeric_limits<std::int32_t>::min()) {
-        return offset;
-    }
-    return {centre.x + offset.x, centre.y + offset.y};
 }
 
 std::int32_t turn_toward_angle(double desired, std::int32_t direction, std::int32_t step,

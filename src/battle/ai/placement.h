@@ -6,8 +6,8 @@
 #include <functional>
 #include <span>
 
-/// The answers that every decision of a turn needs: may a unit act, may it use a skill, where is the next free cell
-/// around a point, and which way a blocked step slides.
+/// The answers that every decision of a turn needs: may a unit act, may it use a skill, and which way a blocked step
+/// slides.
 namespace velmora::battle::ai {
 
 /// Why a unit cannot act: 0 nothing, 1 a fixed object, 6 an enemy in stopped time, else by passive 54 and its two
@@ -30,12 +30,6 @@ struct restrictions_t {
 [[nodiscard]] bool can_act(std::int32_t stop, const restrictions_t& restrictions);
 /// 6 when neither moving (bit 1) nor any skill group is left, else the stop reason or 0.
 [[nodiscard]] std::int32_t action_block_reason(std::int32_t stop, const restrictions_t& restrictions);
-
-/// The index-th offset of the search spiral that starts in direction `direction`: 0 is the centre, 1 to 8 the ring
-/// around it starting with the direction itself, then the rings outwards, each clockwise from the cell straight in
-/// the direction. Direction 8 is direction 0; beyond it there is no cell (INT_MIN, INT_MIN).
-[[nodiscard]] math::point_t spiral_cells(std::int32_t index, std::int32_t direction);
-[[nodiscard]] math::point_t spiral_cell_at(math::point_t centre, std::int32_t index, std::int32_t direction);
 
 /// The player's step assistance: turns the direction by `step` eighths towards the desired angle (radians, 0 up,
 /// clockwise) when it is more than a degree away and the turned step fits; -1 otherwise.

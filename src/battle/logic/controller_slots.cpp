@@ -1,6 +1,5 @@
 #include "battle/logic/controller.h"
 #include "battle/logic/resolver_services.h"
-#include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "data/tables/unit.h"
 #include "klib/kdl_value.h"
@@ -83,14 +82,6 @@ unit_pick_t make_unit_pick(const unit::unit_t& unit) {
         std::ranges::sort(ids);
     }
     return make_unit_pick(unit.seeds, ranges, ids);
-}
-
-void alarm_enemies(const system_t& system) {
-    for (const auto& [id, object] : system.units()) {
-        if (auto* enemy = dynamic_cast<unit::enemy_unit_t*>(object.get())) {
-            ai_of(*enemy).alarmed = true;
-        }
-    }
 }
 
 bool npc_allows_change(unit::unit_t& unit, std::int32_t id, std::int32_t delta) {

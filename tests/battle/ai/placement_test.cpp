@@ -4,48 +4,9 @@
 
 #include <climits>
 #include <cmath>
-#include <set>
 
 namespace velmora::battle::ai {
 namespace {
-
-TEST(Spiral, StartsInItsDirectionAndCoversEveryRingOnce) {
-    struct case_t {
-        std::int32_t index, direction;
-        math::point_t cell;
-    };
-    for (const auto& [index, direction, cell] : {
-             case_t{0, 3, {0, 0}},
-             case_t{1, 0, {0, -1}},
-             case_t{5, 0, {1, -1}},
-             case_t{9, 0, {0, -2}},
-             case_t{9, 4, {0, 2}},
-             case_t{1, 1, {1, -1}}, // a diagonal starts on its diagonal
-             case_t{9, 1, {2, -2}},
-             case_t{1, 8, {0, -1}}, // 8 is 0
-             case_t{3, 9, {INT_MIN, INT_MIN}},
-         }) {
-        EXPECT_EQ(spiral_cells(index, direction), cell) << index << " towards " << direction;
-    }
-    for (std::int32_t direction = 0; direction < 8; ++direction) {
-        std::set<std::pair<int, int>> seen;
-        for (std::int32_t index = 0; index < 200; ++index) {
-            const math::point_t p = spiral_cells(index, direction);
-            EXPECT_TRUE(seen.insert({p.x, p.y}).second) << index << " towards " << direction;
-            EXPECT_LE(std::max(std::abs(p.x), std::abs(p.y)), 7);
-        }
-        // Rings 0 to 6 are whole: 169 cells.
-        for (int y = -6; y <= 6; ++y) {
-            for (int x = -6; x <= 6; ++x) {
-                EXPECT_TRUE(seen.contains({x, y}));
-            }
-        }
-        // Each ring starts straight in the direction.
-        const math::point_t first = spiral_cells(1, direction);
-        EXPECT_EQ(spiral_cells(25, direction), (math::point_t{first.x * 3, first.y * 3}));
-    }
-    EXPECT_EQ(spiral_cell_at({10, 10}, 9, 4), (math::point_t{10, 12}));
-}
 
 TEST(Restrictions, AStoppedOrFullyRestrictedUnitCannotAct) {
     EXPECT_EQ(stop_reason({true, true, true, true, true}), 1);

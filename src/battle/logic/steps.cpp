@@ -1,12 +1,15 @@
 #include "battle/logic/steps.h"
 
+#include "battle/system/system.h"
 #include "battle/unit/unit.h"
 #include "data/random/draws.h"
 #include "data/tables/passive.h"
+#include "store/state/script_values.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace velmora::battle::logic {
 
@@ -134,6 +137,58 @@ void evaluate_step(bs_step_t::data_t& data, engine64_t& stream, std::int32_t tur
     }
     data.target = picked;
     data.decided = true;
+}
+
+engine64_t step_stream_seed(std::int32_t stream, std::span<const std::int32_t> script_values) {
+    const auto value = [&script_values](std::size_t n) {
+        return static_cast<std::uint32_t>(n < script_values.size() ? script_values[n] : 0);
+    };
+    const std::uint32_t high = ~value(10) ^ value(8) ^ static_cast<std::uint32_t>(stream);
+    const std::uint32_t low = ~value(11) ^ value(9) ^ static_cast<std::uint32_t>(stream);
+    if (high == 0 && low == 0) {
+        return engine64_t::from_words(0xCBBF7A44u, 0x0139408Du);
+    }
+    return engine64_t::from_words(low, high);
+}
+
+std::shared_ptr<unit::unit_t> pick_step_unit(bs_step_t::data_t& data, unit::unit_t& unit, unit::unit_t& quarry) {
+    const std::int32_t first = data.decide(unit, quarry);
+    if (first == 0) {
+        return nullptr;
+    }
+    if (first == 1) {
+        return std::static_pointer_cast<unit::unit_t>(quarry.shared_from_this());
+    }
+    if (!unit.main()) {
+        return nullptr;
+    }
+    std::shared_ptr<unit::unit_t> picked;
+    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
+    unit.main()->registry.any_unit([&](unit::unit_t& candidate) {
+        if (static_cast<std::uint32_t>(candidate.id()) >= best) {
+            return false;
+        }
+        const std::int32_t r = data.decide(unit, candidate);
+        if (r == 0) {
+            return true;
+        }
+        if (r == 1) {
+            picked = std::static_pointer_cast<unit::unit_t>(candidate.shared_from_this());
+            best = static_cast<std::uint32_t>(candidate.id());
+        }
+        return false;
+    });
+    return picked;
+}
+
+void evaluate(bs_step_t::data_t& data, std::int32_t stream, unit::unit_t& unit, unit::unit_t& quarry) {
+    engine64_t* engine = step_hooks().stream(stream, step_stream_seed(stream, data::ivalue_table()));
+    if (!engine) {
+        return;
+    }
+    evaluate_step(
+        data, *engine, step_hooks().turn_counter(), [&] { return data.applies(unit, quarry); },
+        [&] { return pick_step_unit(data, unit, quarry); });
 }
 
 std::shared_ptr<unit::unit_t> take(bs_step_t& step) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace velmora::info {
@@ -29,6 +30,11 @@ struct step_hooks_t {
     hook_t<bool(const unit::unit_t& unit)> crowded;
     /// The unit's footprint fits at the cell, free of other units.
     hook_t<bool(const unit::unit_t& unit, math::point_t cell)> can_place;
+    /// The store's random stream under the key (-1, stream), made from `seed` when it is missing; null while the
+    /// store keeps no streams.
+    hook_t<engine64_t*(std::int32_t stream, engine64_t seed)> stream;
+    /// The floor run's turn counter.
+    hook_t<std::int32_t()> turn_counter;
 };
 [[nodiscard]] step_hooks_t& step_hooks();
 
@@ -41,6 +47,14 @@ void prepare(bs_step_t& step, const unit::unit_t& unit);
 /// nothing; a pick that finds no unit puts the stream back as it was before the draw.
 void evaluate_step(bs_step_t::data_t& data, engine64_t& stream, std::int32_t turn, const std::function<bool()>& applies,
                    const std::function<std::shared_ptr<unit::unit_t>()>& pick);
+/// The first state of a step's stream: from script values 8 to 11, never all zero.
+[[nodiscard]] engine64_t step_stream_seed(std::int32_t stream, std::span<const std::int32_t> script_values);
+/// The unit to step from: the quarry, or the unit of the lowest number among those the data accepts.
+[[nodiscard]] std::shared_ptr<unit::unit_t> pick_step_unit(bs_step_t::data_t& data, unit::unit_t& unit,
+                                                           unit::unit_t& quarry);
+/// The evaluation of the enemy decision, on the step's stream.
+void evaluate(bs_step_t::data_t& data, std::int32_t stream, unit::unit_t& unit, unit::unit_t& quarry);
+
 /// The chosen unit, forgotten once taken.
 [[nodiscard]] std::shared_ptr<unit::unit_t> take(bs_step_t& step);
 /// A choice survives one more decision.

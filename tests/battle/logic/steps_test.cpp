@@ -65,6 +65,16 @@ TEST(Steps, AwayPointsFromTheOther) {
     }
 }
 
+TEST(Steps, StreamsStartFromTheScriptValuesAndNeverFromZero) {
+    const std::vector<std::int32_t> values{0, 0, 0, 0, 0, 0, 0, 0, 5, 6, 7, 8};
+    // High word: not 7, xor 5, xor the stream 1; low word: not 8, xor 6, xor 1.
+    EXPECT_EQ(step_stream_seed(1, values), engine64_t::from_words(~8u ^ 6u ^ 1u, ~7u ^ 5u ^ 1u));
+    // Short tables read as zeros.
+    EXPECT_EQ(step_stream_seed(0, {}), engine64_t::from_words(~0u, ~0u));
+    const std::vector<std::int32_t> zeroing{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1};
+    EXPECT_EQ(step_stream_seed(0, zeroing), engine64_t::from_words(0xCBBF7A44u, 0x0139408Du));
+}
+
 TEST(Steps, TakeForgetsTheChoiceAndAgeKeepsItOneDecision) {
     side_step_t step;
     EXPECT_FALSE(take(step));

@@ -117,5 +117,25 @@ TEST_F(Awards, ConnectedUnitsSaveAndRestoreTheirControllers) {
     EXPECT_EQ(&logic::controller_of(*player), player->pc.get());
 }
 
+TEST_F(Awards, ASnapshotKeepsTheMaximumAndSidesItWasTakenWith) {
+    const auto boss = enemy(3);
+    boss->type |= unit::type_bit::boss;
+    logic::unit_snapshot_t snapshot(boss);
+    EXPECT_DOUBLE_EQ(snapshot.max_hp, 30);
+    EXPECT_EQ(snapshot.opposing, 1);
+    EXPECT_EQ(snapshot.side_code, 2);
+    EXPECT_FALSE(logic::unit_is_down(snapshot));
+    logic::apply_hp_change(snapshot, -10);
+    EXPECT_DOUBLE_EQ(boss->hp(), 20);
+    EXPECT_DOUBLE_EQ(logic::unit_stat(snapshot), 20);
+    // Down, whatever the maximum.
+    boss->set_hp(0, false);
+    EXPECT_TRUE(logic::unit_is_down(snapshot));
+    EXPECT_DOUBLE_EQ(logic::unit_stat(snapshot), 0);
+    EXPECT_FALSE(logic::has_log_mark(snapshot));
+    snapshot.taken_object = true;
+    EXPECT_TRUE(logic::has_log_mark(snapshot));
+}
+
 } // namespace
 } // namespace velmora::battle::ai

@@ -1,5 +1,6 @@
 #include "battle/ai/connect.h"
 #include "battle/ai/growth.h"
+#include "battle/ai/levelup_lines.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/unit/saved.h"
@@ -135,6 +136,20 @@ TEST_F(Awards, ASnapshotKeepsTheMaximumAndSidesItWasTakenWith) {
     EXPECT_FALSE(logic::has_log_mark(snapshot));
     snapshot.taken_object = true;
     EXPECT_TRUE(logic::has_log_mark(snapshot));
+}
+
+TEST_F(Awards, ALevelChangeNamesTheUnitOnce) {
+    store.data.put_document(u"btText", R"json({"2": {"3": ["<unit> rose"], "4": ["<unit> fell"]}})json");
+    using enum info::level_result_t::kind_t;
+    const auto unit = enemy(3);
+    EXPECT_TRUE(levelup_messages(*unit, {}, 3, nullptr).lines.empty());
+    const levelup_lines_t down = levelup_messages(*unit, {fell, 3, 3}, 4, nullptr);
+    ASSERT_EQ(down.lines.size(), 1u);
+    EXPECT_TRUE(down.lines[0]->ends_with(u" fell"));
+    const levelup_lines_t up = levelup_messages(*unit, {new_max, 2, 3}, 2, nullptr);
+    ASSERT_EQ(up.lines.size(), 1u);
+    EXPECT_TRUE(up.lines[0]->ends_with(u" rose"));
+    EXPECT_TRUE(up.learners.empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/level.h"
 #include "data/tables/unit.h"
+#include "foundation/support/log_capture.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
 #include "store/state/tables.h"
@@ -45,6 +46,7 @@ protected:
                                      true, level);
     }
 
+    test::log_capture_t log;
     test::fresh_store_t store;
     std::int32_t serial = 1;
 };

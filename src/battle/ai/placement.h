@@ -6,6 +6,14 @@
 #include <functional>
 #include <span>
 
+namespace velmora::info {
+struct skillinf_t;
+struct unitinf_t;
+} // namespace velmora::info
+namespace velmora::battle::unit {
+class unit_t;
+}
+
 /// The answers that every decision of a turn needs: may a unit act, may it use a skill, and which way a blocked step
 /// slides.
 namespace velmora::battle::ai {
@@ -30,6 +38,26 @@ struct restrictions_t {
 [[nodiscard]] bool can_act(std::int32_t stop, const restrictions_t& restrictions);
 /// 6 when neither moving (bit 1) nor any skill group is left, else the stop reason or 0.
 [[nodiscard]] std::int32_t action_block_reason(std::int32_t stop, const restrictions_t& restrictions);
+
+/// What the unit predicates ask of the floor run and the unit tables. Until they are connected time never stops for
+/// the enemies and no unit-record test of the item groups holds.
+struct predicate_hooks_t {
+    std::function<bool()> time_stopped;
+    /// The first, second or third unit-record test of an item (index 0 to 2).
+    std::function<bool(std::int32_t test, const info::unitinf_t& record)> record_test;
+};
+[[nodiscard]] predicate_hooks_t& predicate_hooks();
+
+[[nodiscard]] std::int32_t stop_reason(const unit::unit_t& unit);
+[[nodiscard]] restrictions_t restrictions_of(const unit::unit_t& unit);
+[[nodiscard]] bool unit_can_act(const unit::unit_t& unit);
+[[nodiscard]] std::int32_t action_block_reason(const unit::unit_t& unit);
+[[nodiscard]] bool unit_can_move(const unit::unit_t& unit);
+/// Whether its restrictions, stance, holds and hit points let the unit use the skill.
+[[nodiscard]] bool unit_can_use(const unit::unit_t& unit, const info::skillinf_t& skill);
+/// The same, and the player's MP (unless the difficulty spends none) and, for a skill that needs it, TP cover the
+/// costs.
+[[nodiscard]] bool unit_can_afford(const unit::unit_t& unit, const info::skillinf_t& skill, bool mp_free);
 
 /// The player's step assistance: turns the direction by `step` eighths towards the desired angle (radians, 0 up,
 /// clockwise) when it is more than a degree away and the turned step fits; -1 otherwise.

@@ -68,6 +68,7 @@ void connect_subsystems() {
     connect_dialogs(hooks().dialogs);
     connect_settings_dialogs(hooks().dialogs);
     velmora::battle::ai::connect_battle_rules();
+    velmora::battle::ai::connect_use_rules();
 }
 
 } // namespace app

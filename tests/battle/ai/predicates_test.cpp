@@ -1,4 +1,5 @@
 #include "battle/ai/placement.h"
+#include "battle/logic/warping.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/skill.h"
@@ -76,6 +77,37 @@ TEST_F(Predicates, ASkillForTheUnhurtWaitsForFullHitPoints) {
     info::skillinf_t stance;
     stance.flags = {info::skill_flag_t::needs_stance};
     EXPECT_FALSE(unit_can_use(*unit, stance));
+}
+
+TEST_F(Predicates, AWarperStandsOnTheMarkAndGoesBackOnce) {
+    const auto warper = enemy(slime);
+    warper->rect = {5, 5, 6, 6};
+    warper->dir = 3;
+    logic::warp_locate_t place;
+    place.warper = {5, 5, 3};
+    place.destination = {9, 2, 6};
+    {
+        logic::warping_t warping(place, nullptr, warper);
+        EXPECT_EQ(warper->rect, (math::rect_t{9, 2, 10, 3}));
+        EXPECT_EQ(warper->dir, 6);
+        EXPECT_FALSE(warping.owner());
+        warper->rect = {1, 1, 2, 2}; // whatever the skill did
+        warping.relocate();
+        EXPECT_EQ(warper->rect, (math::rect_t{5, 5, 6, 6}));
+        EXPECT_EQ(warper->dir, 3);
+        warper->rect = {7, 7, 8, 8};
+        warping.relocate(); // once only
+        EXPECT_EQ(warper->rect, (math::rect_t{7, 7, 8, 8}));
+    }
+    // Held by a partner straight above its place: onto the partner's cell, facing up.
+    const auto partner = enemy(slime);
+    partner->rect = {5, 2, 6, 3};
+    unit::unit_t::begin_hold(*partner, *warper);
+    logic::warping_t linked(place, partner, warper);
+    EXPECT_EQ(linked.owner(), partner);
+    linked.relocate();
+    EXPECT_EQ(warper->rect, (math::rect_t{5, 2, 6, 3}));
+    EXPECT_EQ(warper->dir, 0);
 }
 
 } // namespace

@@ -21,6 +21,9 @@ struct item_record_t;
 namespace velmora::battle::unit {
 class lower_t;
 }
+namespace velmora::battle::act {
+class action_t;
+}
 
 /// A unit whose hit points reach zero leaves the battle here: what its defeat yields, what it leaves in the saved
 /// state, and what it starts.
@@ -87,6 +90,17 @@ struct defeat_hooks_t {
     hook_t<std::vector<unit::unit_t*>()> units;
     hook_t<double()> passive15_factor;
     hook_t<std::int32_t()> token_item;
+
+    // The presentation of a defeat during a use.
+
+    hook_t<void(act::action_t& order, std::int32_t dp)> dp_suborders;
+    hook_t<void(act::action_t& order, const std::shared_ptr<unit::lower_t>& object, math::point_t cell,
+                const std::shared_ptr<int>& counter)>
+        landing_suborders;
+    hook_t<void(act::action_t& order, unit::unit_t& receiver, const std::vector<gameid::CONDITION_ID>& conditions,
+                const std::vector<std::int32_t>& results)>
+        condition_suborders;
+    hook_t<void(act::action_t& order)> darkness_suborders;
 };
 [[nodiscard]] defeat_hooks_t& defeat_hooks();
 

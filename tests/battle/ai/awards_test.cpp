@@ -1,4 +1,5 @@
 #include "battle/ai/connect.h"
+#include "battle/ai/defeat_rules.h"
 #include "battle/ai/growth.h"
 #include "battle/ai/levelup_lines.h"
 #include "battle/logic/controller.h"
@@ -10,6 +11,7 @@
 #include "foundation/support/log_capture.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
+#include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "store/valets/valets.h"
@@ -138,6 +140,35 @@ TEST_F(Awards, ASnapshotKeepsTheMaximumAndSidesItWasTakenWith) {
     EXPECT_FALSE(logic::has_log_mark(snapshot));
     snapshot.taken_object = true;
     EXPECT_TRUE(logic::has_log_mark(snapshot));
+}
+
+TEST_F(Awards, ADefeatInAUseGivesExperienceAndTheGoldItCarried) {
+    const auto player = unit::make_player_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 2}, 0, 1, {5, 6, 7, 8}, nullptr));
+    const auto defeated = enemy(1);
+    defeat_hooks() = {};
+    defeat_hooks().field = [&player] { return award_field_t{player.get(), nullptr}; };
+    defeat_hooks().take_gold = [](unit::unit_t&) { return 120; };
+    int experience = 0;
+    int gold = 0;
+    defeat_callbacks_t callbacks;
+    callbacks.on_exp = [&experience](const unit::unit_t&, const unit::unit_t&, const int& amount) {
+        experience += amount;
+    };
+    callbacks.on_level = [](const unit::unit_t&, const unit::unit_t&, const info::level_result_t&, const int&,
+                            const bool&) {};
+    callbacks.on_gold = [&gold](const unit::unit_t&, const int& amount) { gold += amount; };
+    callbacks.on_race_points = [](const gameid::RACE_ID&, const unit::unit_t&, const int&) {};
+    // Worth 11 at level 1, half of it to the player who killed: 5.
+    on_unit_defeated(player.get(), *defeated, 2, callbacks);
+    EXPECT_EQ(experience, 5);
+    EXPECT_EQ(gold, 120);
+    EXPECT_EQ(data::ivalue_at(3), 120);
+    // A defeat value below 2 gives no experience.
+    on_unit_defeated(player.get(), *defeated, 1, callbacks);
+    EXPECT_EQ(experience, 5);
+    EXPECT_EQ(gold, 240);
+    defeat_hooks() = {};
 }
 
 TEST_F(Awards, ALevelChangeNamesTheUnitOnce) {

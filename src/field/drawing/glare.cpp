@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <tuple>
 #include <vector>
 
 namespace {

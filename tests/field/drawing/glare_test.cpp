@@ -64,19 +64,20 @@ TEST_F(FieldGlare, AddingEveryCopyInOnePassGivesThePictureOfDrawingThemOneByOne)
         {"@glare 0.9 0.4 0.1 8 5", linear}, // more copies than one draw takes, under a sharp overlay
         {"@glare 0.6 0 -0.4 1 3", linear},  // copies that shrink, each leaving the view's edge uncovered
     };
+    int shots = 0;
     for (const auto& [settings, filter] : cases) {
         SCOPED_TRACE(settings);
         SCOPED_TRACE(filter);
         show_tiles(settings, filter);
         ASSERT_TRUE(field_resources().glare_effect);
         const gfx::image_t in_one_pass = screenshot();
+        keep_screenshot(os::format("field_glare_%d", ++shots));
         const math::rect_t screen = math::rect_t::at({}, {1280, 720});
         EXPECT_LE(largest_difference(in_one_pass, glare(screen, false)), 1);
         // A view away from the screen's corner, whose copies reach past it.
         const math::rect_t inset{200, 100, 1000, 600};
         EXPECT_LE(largest_difference(glare(inset, true), glare(inset, false)), 1);
     }
-    keep_screenshot("field_glare");
 }
 
 // Far from the one small tile, every copy shows the background. Dimmed to 217 / 255 of it, plus eight copies at

@@ -1,5 +1,7 @@
 #include "battle/ai/defeat_rules.h"
 
+#include "battle/ai/defeat.h"
+
 #include "battle/logic/controller.h"
 #include "battle/unit/unit.h"
 #include "data/config.h"
@@ -326,6 +328,39 @@ void on_unit_defeated(unit::unit_t* killer, unit::unit_t& defeated, std::int32_t
         award_gold(defeated, defeat_hooks().take_gold(defeated), callbacks.on_gold);
     }
     drop_carried(defeated, callbacks.on_placed);
+}
+
+void record_run_result(const unit::unit_t* killer, unit::unit_t& player, std::int32_t cause,
+                       const info::unitinf_t* killer_record,
+                       const std::function<void(std::shared_ptr<void>)>& on_pending) {
+    defeat_hooks().hand_presentation(player);
+    if (data::result_table().result == data::result_record_t::undecided) {
+        run_killer_t who;
+        if (killer) {
+            who.type = killer->type;
+            who.is_player = killer == &player;
+            who.record_id = killer->record() ? killer->record()->id : 0;
+        } else if (killer_record) {
+            const auto sides = static_cast<std::uint32_t>(killer_record->race_kind);
+            who.record_sides =
+                std::array<std::uint8_t, 2>{static_cast<std::uint8_t>(sides), static_cast<std::uint8_t>(sides >> 8)};
+            who.record_id = killer_record->id;
+            who.record_is_player = player.record() && player.record()->id == killer_record->id;
+        }
+        const run_cause_t result = run_result_cause(who, cause, defeat_hooks().floor_ended());
+        bool key_alive = false;
+        for (const unit::unit_t* unit : defeat_hooks().units()) {
+            key_alive = key_alive || (key_unit(*unit) && unit->hp() >= 1);
+        }
+        data::result_record_t& record = data::edit_result_table();
+        record.result = 3;
+        record.value = result.killer_id;
+        record.flags = result.cause | std::uint32_t{result.result} << 8;
+        record.flag = key_alive;
+    }
+    if (std::shared_ptr<void> pending = defeat_hooks().take_pending_order()) {
+        on_pending(std::move(pending));
+    }
 }
 
 void note_fallen_companion(const unit::unit_t& companion) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace velmora::info {
+struct unitinf_t;
 struct difficultyinf_t;
 struct floorinf_t;
 struct skillinf_t;
@@ -91,6 +92,11 @@ struct defeat_hooks_t {
     hook_t<double()> passive15_factor;
     hook_t<std::int32_t()> token_item;
 
+    /// The floor run's state record holds an end value.
+    hook_t<bool()> floor_ended;
+    /// Takes the floor run's pending order object out of it.
+    hook_t<std::shared_ptr<void>()> take_pending_order;
+
     // The presentation of a defeat during a use.
 
     hook_t<void(act::action_t& order, std::int32_t dp)> dp_suborders;
@@ -117,6 +123,12 @@ void handle_defeat(unit::unit_t* killer, unit::unit_t& defeated, const info::ski
 /// A unit defeated by a use of a skill; `value` 2 and above yields experience.
 void on_unit_defeated(unit::unit_t* killer, unit::unit_t& defeated, std::int32_t value,
                       const defeat_callbacks_t& callbacks);
+
+/// The end of a run by the player's defeat, written once: who or what killed, how, and whether a key unit lives.
+/// The floor run's pending order object goes to `on_pending` in every case.
+void record_run_result(const unit::unit_t* killer, unit::unit_t& player, std::int32_t cause,
+                       const info::unitinf_t* killer_record,
+                       const std::function<void(std::shared_ptr<void>)>& on_pending);
 
 /// Remembers a fallen companion that holds passive 134, so that another takes its place.
 void note_fallen_companion(const unit::unit_t& companion);

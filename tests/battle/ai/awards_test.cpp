@@ -171,6 +171,24 @@ TEST_F(Awards, ADefeatInAUseGivesExperienceAndTheGoldItCarried) {
     defeat_hooks() = {};
 }
 
+TEST_F(Awards, ThePlayersDefeatEndsTheRunOnce) {
+    const auto player = unit::make_player_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 2}, 0, 1, {5, 6, 7, 8}, nullptr));
+    const auto killer = enemy(2);
+    killer->type = 0x0200; // a key unit
+    defeat_hooks() = {};
+    defeat_hooks().units = [&killer] { return std::vector<unit::unit_t*>{killer.get()}; };
+    int pending = 0;
+    const auto on_pending = [&pending](const std::shared_ptr<void>&) { ++pending; };
+    record_run_result(killer.get(), *player, 0, nullptr, on_pending);
+    EXPECT_EQ(data::result_table(), (data::result_record_t{3, slime, 0x10, true}));
+    // Once written it stays, whatever kills the player next.
+    record_run_result(nullptr, *player, 4, nullptr, on_pending);
+    EXPECT_EQ(data::result_table(), (data::result_record_t{3, slime, 0x10, true}));
+    EXPECT_EQ(pending, 0);
+    defeat_hooks() = {};
+}
+
 TEST_F(Awards, ALevelChangeNamesTheUnitOnce) {
     store.data.put_document(u"btText", R"json({"2": {"3": ["<unit> rose"], "4": ["<unit> fell"]}})json");
     using enum info::level_result_t::kind_t;

@@ -45,4 +45,12 @@ std::function<bool(gameid::ITEM_ID)> make_item_set_test(std::set<gameid::ITEM_ID
     return [ids = std::move(ids)](gameid::ITEM_ID id) { return ids.contains(id); };
 }
 
+void emplace_touch_ladar(act::action_t& action, std::vector<std::int32_t> cells) {
+    action.suborders.push_back(std::make_unique<act::touch_ladar_so>(std::move(cells)));
+}
+
+std::unique_ptr<act::show_consumed_t> make_show_consumed(gameid::UNIT_ID id) {
+    return std::make_unique<act::show_consumed_t>(id);
+}
+
 } // namespace velmora::battle::logic

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "battle/act/action.h"
 #include "battle/act/participant.h"
+#include "battle/act/records.h"
 #include "battle/logic/use_request.h"
 #include "battle/unit/unit.h"
 #include "data/game_id.h"
@@ -108,5 +110,10 @@ struct trigger_entry_t {
 [[nodiscard]] bool npc_allows_change(unit::unit_t& unit, std::int32_t id, std::int32_t delta);
 
 [[nodiscard]] std::function<bool(gameid::ITEM_ID)> make_item_set_test(std::set<gameid::ITEM_ID> ids);
+
+/// The cells that an attack passed over, for the floor map, appended to the use's suborders.
+void emplace_touch_ladar(act::action_t& action, std::vector<std::int32_t> cells);
+/// What a use spent, with every value unset until resolution fills it.
+[[nodiscard]] std::unique_ptr<act::show_consumed_t> make_show_consumed(gameid::UNIT_ID id);
 
 } // namespace velmora::battle::logic

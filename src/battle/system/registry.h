@@ -139,6 +139,22 @@ template <class Unit>
     });
 }
 
+/// For each unit other than `first`, calls on_first(first, unit); for each other than `second`, on_second(second,
+/// unit).
+template <class Unit>
+void visit_unit_pairs(basic_unit_registry_t<Unit>& registry, Unit& first, Unit& second,
+                      const std::function<void(Unit&, Unit&)>& on_first,
+                      const std::function<void(Unit&, Unit&)>& on_second) {
+    registry.for_each_unit([&](Unit& unit) {
+        if (&unit != &first) {
+            on_first(first, unit);
+        }
+        if (&unit != &second) {
+            on_second(second, unit);
+        }
+    });
+}
+
 /// One passive-10 record held `count` times: the increment becomes max(floor, increment + step * count), with the
 /// floor and the step the record's first two words. Wide, and saturated to the int range.
 [[nodiscard]] std::int32_t fold_tp_increment(std::int32_t increment, std::int32_t floor, std::int32_t step,

@@ -107,6 +107,22 @@ TEST(Registry, InstancesAnswerFromTheUnitsBeforeOrAroundTheAskingOne) {
     EXPECT_FALSE(any_unit_near_area(registry, {7, 4, 8, 5}, 2, std::function<bool(const fake_unit_t&)>(present)));
 }
 
+TEST(Registry, PairsAreMadeWithEveryOtherUnit) {
+    registry_t registry;
+    auto a = std::make_shared<fake_unit_t>(1, math::rect_t{});
+    auto b = std::make_shared<fake_unit_t>(2, math::rect_t{});
+    auto c = std::make_shared<fake_unit_t>(3, math::rect_t{});
+    for (const auto& unit : {a, b, c}) {
+        registry.add(unit);
+    }
+    std::vector<std::pair<gameid::UNIT_ID, gameid::UNIT_ID>> pairs;
+    const std::function<void(fake_unit_t&, fake_unit_t&)> note = [&pairs](fake_unit_t& x, fake_unit_t& y) {
+        pairs.push_back({x.id(), y.id()});
+    };
+    visit_unit_pairs(registry, *a, *c, note, note);
+    EXPECT_THAT(pairs, ElementsAre(std::pair{3, 1}, std::pair{1, 2}, std::pair{3, 2}, std::pair{1, 3}));
+}
+
 TEST(TurnTp, FoldsEachRecordHeldNTimesAboveItsFloor) {
     struct case_t {
         std::int32_t increment, floor, step, count, result;

@@ -105,12 +105,13 @@ query_msgbox_t::query_msgbox_t(core::core_t& core, std::u16string_view question,
                                std::function<void(bool yes)> on_answer, bool default_yes)
     : menu_(make_msgbox_menu()), default_yes_(default_yes), on_answer_(std::move(on_answer)) {
     menu_->add_item(question, question_colour);
+    yes_line_ = menu_->line_count();
     menu_->add_text_row(yes_label.empty() ? std::u16string_view(bt_text(text_group::general, msgbox_text::yes))
                                           : yes_label,
                         std::int32_t{1});
     menu_->add_text_row(bt_text(text_group::general, msgbox_text::no), {});
     menu_->open();
-    menu_->set_pending_line(default_yes_ ? 0 : 1);
+    menu_->set_pending_line(default_yes_ ? yes_line_ : yes_line_ + 1);
 
     menu_->on_cancel = [this](auto&&...) {
         suicide();
@@ -124,7 +125,7 @@ query_msgbox_t::query_msgbox_t(core::core_t& core, std::u16string_view question,
         return true;
     };
     // Y and N answer at once. Y chooses the yes row itself, so that it never reads the row under the cursor.
-    menu_->grid().AdvanceFunc = [link = std::weak_ptr(menu_)](menu2::CMenu2& grid, double) {
+    menu_->grid().AdvanceFunc = [link = std::weak_ptr(menu_), yes_line = yes_line_](menu2::CMenu2& grid, double) {
         const auto menu = link.lock();
         if (!menu || !grid.IsActive()) {
             return;
@@ -134,7 +135,7 @@ query_msgbox_t::query_msgbox_t(core::core_t& core, std::u16string_view question,
             return;
         }
         if (yes) {
-            menu->inject(menu2::Input_ID::Decide, 0);
+            menu->inject(menu2::Input_ID::Decide, yes_line);
         } else {
             menu->inject(menu2::Input_ID::Cancel);
         }

@@ -56,9 +56,12 @@ public:
     void on_suicide(bool with_core) override;
 
     [[nodiscard]] widget::menu::menu_t& menu() const { return *menu_; }
+    /// The menu's line of the yes row; the no row follows it.
+    [[nodiscard]] std::int32_t yes_line() const { return yes_line_; }
 
 private:
     std::shared_ptr<widget::menu::menu_t> menu_;
+    std::int32_t yes_line_ = 0;
     bool default_yes_;
     bool answer_ = false;
     std::function<void(bool)> on_answer_;

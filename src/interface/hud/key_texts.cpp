@@ -50,7 +50,7 @@ bool customised(std::int32_t device) {
 std::u16string direction_names(bool parenthesize) {
     const KEYCFG& config = KEYCFG::instance();
     if (config.directions[0] == arrow_keys) {
-        return table_text(guide_id::directions);
+        return table_text(guide_id::directions, guide_kind::keyboard);
     }
     std::vector<std::u16string> names;
     bool all_single = true;

@@ -365,6 +365,10 @@ void draw_operation_guides() {
     std::erase_if(guides, [&](const auto& guide) { return !guide || guide->step(now, skip); });
 }
 
+void clear_operation_guides() {
+    guide_list().clear();
+}
+
 const std::deque<std::shared_ptr<manual_draw_t>>& operation_guides() {
     return guide_list();
 }

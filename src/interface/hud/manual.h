@@ -166,6 +166,8 @@ void hide_operation_guides();
 /// One frame of every guide of the global list, in order, dropping those that have faded out. The frame calls it where
 /// it draws its overlays.
 void draw_operation_guides();
+/// Drops every guide at once, for the end of the run.
+void clear_operation_guides();
 /// The global list, oldest first.
 [[nodiscard]] const std::deque<std::shared_ptr<manual_draw_t>>& operation_guides();
 

@@ -2,6 +2,7 @@
 
 #include "core/scene/core.h"
 #include "interface/hud/manual.h"
+#include "platform/os/unicode.h"
 #include "ui/widget/frame_box.h"
 
 #include <algorithm>
@@ -41,6 +42,29 @@ const std::vector<log_record_t>& cockpit_t::sorted_history() {
         std::ranges::stable_sort(history_, {}, &log_record_t::key);
     }
     return history_;
+}
+
+void cockpit_t::write_log(std::u16string& out) {
+    // One unit of the old fixed buffer held its terminator.
+    constexpr std::size_t longest_text = 65535 - 1;
+    for (const log_record_t& record : sorted_history()) {
+        std::u16string_view text = record.text.view();
+        if (text.size() > longest_text) {
+            std::size_t cut = 0;
+            for (const int end : os::grapheme_ends(text).value_or(std::vector<int>{})) {
+                if (static_cast<std::size_t>(end) > longest_text) {
+                    break;
+                }
+                cut = static_cast<std::size_t>(end);
+            }
+            text = text.substr(0, cut);
+        }
+        const std::string key = std::to_string(record.key);
+        out.append(key.begin(), key.end());
+        out += u": ";
+        out += text;
+        out += u"\r\n";
+    }
 }
 
 std::weak_ptr<stable_log_t> cockpit_t::open_log_history(std::function<void()> on_close, std::int32_t start_at_first) {

@@ -48,6 +48,9 @@ public:
     std::weak_ptr<stable_log_t> open_log_history(std::function<void()> on_close, std::int32_t start_at_first);
     /// By key, lines of one key in the order they came.
     [[nodiscard]] const std::vector<log_record_t>& sorted_history();
+    /// The sorted history as text for debugging: "KEY: TEXT" and CR LF a line, each text cut at a grapheme boundary to
+    /// fit 65,535 units.
+    void write_log(std::u16string& out);
     /// Null while no line is shown.
     [[nodiscard]] std::shared_ptr<dynamic_log_t> dynamic_log() const { return dynamic_log_.lock(); }
 

@@ -120,6 +120,19 @@ TEST_F(BattleLogs, TheHistoryIsSortedStablyByKeyAndItsWindowClosesOnce) {
     EXPECT_EQ(heard(), -1) << "se002";
 }
 
+TEST_F(BattleLogs, TheHistoryIsWrittenOutCutAtAGraphemeBoundary) {
+    cockpit().push_log(18446744073709551615ULL, u"last", {});
+    cockpit().push_log(7, u"first", {});
+    // 65,533 letters, then a letter with a combining accent that would end one unit past the limit.
+    cockpit().push_log(8, std::u16string(65533, u'a') + u"e\u0301z", {});
+    std::u16string out;
+    cockpit().write_log(out);
+    const std::u16string expected =
+        u"7: first\r\n8: " + std::u16string(65533, u'a') + u"\r\n18446744073709551615: last\r\n";
+    EXPECT_EQ(out.size(), expected.size());
+    EXPECT_TRUE(out == expected);
+}
+
 TEST_F(BattleLogs, AnEmptyHistoryOpensNoWindow) {
     bool closed = false;
     EXPECT_TRUE(cockpit().open_log_history([&] { closed = true; }, 1).expired());

@@ -4,6 +4,7 @@
 #include "core/node/advancer.h"
 #include "core/node/pre_shared.h"
 #include "core/node/suicider.h"
+#include "platform/graphics/color.h"
 #include "platform/math/vector.h"
 
 #include <cstdint>
@@ -85,6 +86,39 @@ protected:
     has_update_loss_t() = default;
     explicit has_update_loss_t(double start_alpha) : alpha(start_alpha) {}
     ~has_update_loss_t() = default;
+};
+
+/// Where an HP panel puts its widgets: fixed for each kind of panel.
+struct hp_gauge_layout_t {
+    /// Image fonts and the image table's ids.
+    std::int32_t label_font;
+    std::int32_t label_icon;
+    math::vec2_t label_text_position;
+    math::vec2_t label_icon_position;
+    std::int32_t current_font;
+    std::int32_t maximum_font;
+    /// Of both numbers.
+    math::vec2_t number_position;
+    math::vec2_t bar_top_left;
+    math::vec2_t bar_bottom_right;
+    gfx::color_t bar_color;
+    /// Below the low share of the maximum.
+    gfx::color_t bar_low_color;
+};
+
+/// What the player's and the companions' HP panels share: their frame picture and their layout.
+class base_hp_drawer_t : public has_update_loss_t {
+protected:
+    base_hp_drawer_t(std::int32_t frame_image, const hp_gauge_layout_t& layout)
+        : frame_image_(frame_image), layout_(&layout) {}
+    ~base_hp_drawer_t() = default;
+
+    [[nodiscard]] std::int32_t frame_image() const { return frame_image_; }
+    [[nodiscard]] const hp_gauge_layout_t& layout() const { return *layout_; }
+
+private:
+    std::int32_t frame_image_;
+    const hp_gauge_layout_t* layout_;
 };
 
 } // namespace velmora::Interface

@@ -4,6 +4,7 @@
 #include "app/hooks.h"
 #include "app/start_script.h"
 #include "app/window/main_window.h"
+#include "battle/resolve/range_table.h"
 #include "core/scene/cursor_service.h"
 #include "data/game_data.h"
 #include "data/locale/localize_info.h"
@@ -79,6 +80,7 @@ void forget_run() {
     velmora::sound::reset_voices();
     ResetSoundFades();
     velmora::unload_game_data();
+    velmora::battle::logic::reset_range_table();
     settings::reset();
     ForgetCustomKeys();
     dialog::appearance() = {};

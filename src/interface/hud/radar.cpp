@@ -241,6 +241,9 @@ void radar_t::draw(const draw::draw_param_t& /*param*/) {
         return;
     }
     const floor_map_placement_t placement = map->draw(cell_size_, mode_ == full_map);
+    if (placement.cell <= 0) {
+        return;
+    }
     if (const std::uint32_t count = host_->actor_change_count(); seen_change_count_ != count) {
         seen_change_count_ = count;
         rebuild_subject_list();

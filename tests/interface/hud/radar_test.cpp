@@ -1,6 +1,8 @@
+#include "interface/hud/floor_map.h"
 #include "interface/hud/radar.h"
 #include "interface/support/hud_fixture.h"
 #include "settings/screen.h"
+#include "stratum/rogue_map.h"
 
 namespace velmora::Interface {
 namespace {
@@ -146,6 +148,23 @@ TEST_F(Radar, APausedRadarNeitherAdvancesNorDraws) {
     frames();
     EXPECT_EQ(radar().ping_total(), 1U) << "the ping has not aged";
     EXPECT_EQ(radar().ping_count(1), 1) << "the pulse clock has not moved";
+}
+
+TEST_F(Radar, BlipsFollowTheFloorsOwnMap) {
+    ROGUE::CRogueMap floor;
+    floor.width = 4;
+    floor.height = 3;
+    floor.cells.resize(12);
+    ASSERT_TRUE(floor.CreateMapTexture(8, true));
+    rogue_floor_map_t map(floor);
+    EXPECT_EQ(map.placement(false).cell, 0) << "not drawn yet";
+
+    const floor_map_placement_t corner = map.draw(5, false);
+    EXPECT_EQ(corner.cell, 5);
+    EXPECT_EQ(corner.size, (math::vec2_t{20, 15}));
+    EXPECT_EQ(corner.origin, (math::vec2_t{1260, 705}));
+    const floor_map_placement_t middle = map.draw(8, true);
+    EXPECT_EQ(middle.origin, (math::vec2_t{624, 348}));
 }
 
 } // namespace

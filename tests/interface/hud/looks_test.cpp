@@ -1,13 +1,14 @@
 // Pictures of the HUD's first panels over a scene, for a person to look at: with FOLGRIN_SHOTS set they are kept.
 #include "data/locale/localize_info.h"
 #include "interface/hud/cockpit.h"
+#include "interface/hud/floor_map.h"
 #include "interface/hud/manual.h"
 #include "interface/hud/message_boxes.h"
 #include "interface/support/hud_fixture.h"
 #include "platform/support/graphics_fixture.h"
 #include "platform/window/key_codes.h"
 #include "settings/screen.h"
-#include "ui/widget/primitive.h"
+#include "stratum/rogue_map.h"
 
 #include <string>
 
@@ -43,27 +44,27 @@ gfx::image_t radar_atlas() {
     return image;
 }
 
-struct drawn_map_t final : floor_map_i {
-    [[nodiscard]] std::int32_t width() const override { return 40; }
-    [[nodiscard]] std::int32_t height() const override { return 30; }
-    floor_map_placement_t draw(float cell_size, bool full_map) override {
-        const floor_map_placement_t placed = place_floor_map(cell_size, full_map, {40, 30}, settings::screen());
-        draw::draw_param_t param;
-        const math::vec2_t o = placed.origin;
-        widget::fill_rect({o.x, o.y, o.x + placed.size.x, o.y + placed.size.y}, 0x80203040, param);
-        widget::fill_rect(
-            {o.x + 4 * placed.cell, o.y + 5 * placed.cell, o.x + 14 * placed.cell, o.y + 12 * placed.cell}, 0xc0608090,
-            param);
-        widget::fill_rect(
-            {o.x + 14 * placed.cell, o.y + 8 * placed.cell, o.x + 30 * placed.cell, o.y + 9 * placed.cell}, 0xc0608090,
-            param);
-        widget::fill_rect(
-            {o.x + 24 * placed.cell, o.y + 9 * placed.cell, o.x + 34 * placed.cell, o.y + 22 * placed.cell}, 0xc0608090,
-            param);
-        return placed;
-    }
-    void redraw() override {}
-};
+/// Three rooms and two passages of a 40 x 30 floor, all of it seen.
+void lay_out(ROGUE::CRogueMap& floor) {
+    floor.width = 40;
+    floor.height = 30;
+    floor.cells.assign(40 * 30, {});
+    const auto open = [&](math::rect_t area, std::int32_t kind) {
+        for (std::int32_t y = area.top; y < area.bottom; ++y) {
+            for (std::int32_t x = area.left; x < area.right; ++x) {
+                floor.cells[static_cast<std::size_t>(y * 40 + x)] = {
+                    .kind = kind, .room = kind == 3 ? 1 : -1, .ground = 1};
+            }
+        }
+    };
+    open({4, 5, 14, 12}, stratum::cell_kind::room);
+    open({14, 8, 24, 9}, stratum::cell_kind::passage);
+    open({24, 4, 34, 22}, stratum::cell_kind::room);
+    open({8, 12, 9, 24}, stratum::cell_kind::passage);
+    open({3, 24, 13, 28}, stratum::cell_kind::room);
+    floor.CreateMapTexture(8, true);
+    floor.MarkSeen(0, 0, 39, 29);
+}
 
 struct look_t {
     math::extent_t screen;
@@ -81,6 +82,7 @@ protected:
         }
         data.put_document(u"btText", GetParam().japanese ? japanese_texts : english_texts);
         write_picture("bmp/battle/radar.png", radar_atlas());
+        lay_out(floor);
         const auto base_draw = on_draw;
         on_draw = [this, base_draw] {
             draw_scenery();
@@ -92,7 +94,8 @@ protected:
 
     floor_map_i* floor_map() override { return &drawn_map; }
 
-    drawn_map_t drawn_map;
+    ROGUE::CRogueMap floor;
+    rogue_floor_map_t drawn_map{floor};
 };
 
 TEST_P(HudLooks, LogsRadarQuestionAndGuide) {

@@ -398,6 +398,7 @@ void actor_t::set_passive(std::int32_t kind, bool on, bool restart) {
     if (entry.handle) {
         return;
     }
+    motion_end_callbacks.clear();
     const auto& motion_of = actor_hooks().motion_of;
     if (const std::optional<motion_entry_t> motion = motion_of ? motion_of(kind) : std::nullopt) {
         entry.handle = body_->implementation().push_pose_request(motion->name, static_cast<std::uint32_t>(kind), true,

@@ -300,6 +300,8 @@ public:
     void set_aura_slot(std::int32_t aura, std::shared_ptr<void> held);
     /// Time a finished move overran, for the next one.
     double catch_up = 0;
+    /// Of the current one-off motion. Starting a passive pose discards them.
+    std::vector<std::function<void()>> motion_end_callbacks;
 
     static constexpr std::size_t aura_slots = 22;
 

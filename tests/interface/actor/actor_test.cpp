@@ -273,7 +273,11 @@ TEST_F(StageActors, APassivePoseIsKeptOnceAndReplacedOnRestart) {
     unit_actor_init_t init = request(1, 1);
     const auto actor = stage.add_actor(&init);
     const puppet::implement_t& body = actor->body_implementation();
+    bool ended = false;
+    actor->motion_end_callbacks.push_back([&] { ended = true; });
     actor->set_passive(2, true, false);
+    EXPECT_TRUE(actor->motion_end_callbacks.empty()) << "a passive pose discards the motion's end callbacks";
+    EXPECT_FALSE(ended);
     ASSERT_TRUE(body.current_pose_request());
     EXPECT_EQ(body.current_pose_request()->name, "Slide");
     const std::uint64_t first = body.current_pose_request()->serial;

@@ -6,6 +6,7 @@
 #include "foundation/system/log.h"
 #include "frames.h"
 #include "mounted_archive.h"
+#include "platform/graphics/effect.h"
 #include "scenario/entries/commands.h"
 #include "scenario/entries/entry_list.h"
 #include "scenario/entries/stage.h"
@@ -145,8 +146,8 @@ void glare_ours(benchmark::State& state) {
     if (SUCCEEDED(D3DApp::CreateDirect3D().SetDevice(open_window(state), game_parameters, D3DDEVTYPE_HAL))) {
         const texture_ptr scene = D3D_CreateTexture(screen, D3DUSAGE_RENDERTARGET).object;
         const texture_ptr small = D3D_CreateTexture({128, 128}, D3DUSAGE_RENDERTARGET).object;
-        const texture_ptr sum = D3D_CreateTexture({128, 128}, D3DUSAGE_RENDERTARGET).object;
-        if (scene && small && sum && SUCCEEDED(scene->surface().write(gradient(screen)))) {
+        const std::unique_ptr<gfx::effect_t> effect = make_glare_effect();
+        if (scene && small && SUCCEEDED(scene->surface().write(gradient(screen)))) {
             const SFieldExtend field = glaring_field();
             const math::rect_t view = math::rect_t::at({}, screen);
             SetTextureFilters(0, linear_filter, linear_filter);
@@ -154,12 +155,9 @@ void glare_ours(benchmark::State& state) {
                 set_glare_states();
                 D3D_SetRenderTarget(small.get());
                 scene->DrawRect(small->surface().bounds(), view);
-                if (glare_sums_at_small_size()) {
-                    sum_glare(*small, *sum, field, view);
-                }
                 D3D_SetRenderTarget(nullptr);
                 D3D_SetViewport({0, 0, screen.width, screen.height});
-                draw_glare(*scene, *small, glare_sums_at_small_size() ? sum.get() : nullptr, field, view);
+                draw_glare(*scene, *small, field, view, effect.get());
                 D3D_Device().finish();
             });
         } else {

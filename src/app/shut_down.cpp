@@ -17,6 +17,7 @@
 #include "foundation/files/archives.h"
 #include "foundation/system/log.h"
 #include "foundation/system/registry.h"
+#include "interface/hud/manual.h"
 #include "platform/dialog/appearance.h"
 #include "platform/os/close_signals.h"
 #include "platform/window/queue.h"
@@ -46,6 +47,7 @@ void stop_game() {
     run_state().quitting = true;
     hooks().scenario.shut_down();
     hooks().widgets.shut_down();
+    velmora::Interface::clear_operation_guides();
     hooks().frame_menus.shut_down();
     hooks().store.shut_down();
 }

@@ -1,6 +1,7 @@
 #include "field/map/field_map.h"
 
 #include "device/d3d/app.h"
+#include "device/d3d/quality.h"
 #include "field/directives/field_extend.h"
 #include "field/drawing/background.h"
 #include "field/drawing/field_resources.h"
@@ -89,12 +90,9 @@ void CFieldMap::Draw(const D3DTexture* target, const SFieldExtend& settings, std
         set_glare_states();
         D3D_SetRenderTarget(kept.glare_target.get());
         kept.scene_target->DrawRect(kept.glare_target->surface().bounds(), view);
-        const D3DTexture* sum = glare_sums_at_small_size() ? kept.glare_sum_target.get() : nullptr;
-        if (sum) {
-            sum_glare(*kept.glare_target, *sum, settings, view);
-        }
         draw_into(target, view);
-        draw_glare(*kept.scene_target, *kept.glare_target, sum, settings, view);
+        draw_glare(*kept.scene_target, *kept.glare_target, settings, view,
+                   PixelShaderAvailable() ? kept.glare_effect.get() : nullptr);
     }
     call_draw_hook(field_phase::finished, nullptr);
     device.set_render_target(saved_target);

@@ -2,6 +2,7 @@
 
 #include "device/d3d/app.h"
 #include "field/directives/field_extend.h"
+#include "field/drawing/glare.h"
 #include "field/map/field_map.h"
 #include "field/map/field_state.h"
 #include "foundation/files/file_kinds.h"
@@ -74,11 +75,13 @@ void update_glare(field_resources_t& kept, const SFieldExtend& field) {
     const bool wanted = settings::graphics().glare_enable && field.glare_value4 != 0 && field.glare_value5 != 0;
     update_target(kept.scene_target, wanted, field_feature::glare, D3D_Device().back_buffer().size(), u"SCENE");
     update_target(kept.glare_target, wanted, field_feature::glare, target_size(1, 8), u"GLARE");
-    update_target(kept.glare_sum_target, wanted, field_feature::glare, target_size(1, 8), u"GLARE SUM");
-    if (!kept.glare_target || !kept.glare_sum_target) {
+    if (!kept.glare_target) {
         kept.scene_target = nullptr;
-        kept.glare_target = nullptr;
-        kept.glare_sum_target = nullptr;
+    }
+    if (!kept.scene_target) {
+        kept.glare_effect = nullptr;
+    } else if (!kept.glare_effect) {
+        kept.glare_effect = make_glare_effect();
     }
 }
 

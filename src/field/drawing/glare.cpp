@@ -6,20 +6,22 @@
 #include "device/d3d/texture.h"
 #include "field/directives/field_extend.h"
 #include "field/drawing/pass_states.h"
+#include "platform/graphics/buffer.h"
+#include "platform/graphics/effect.h"
+#include "platform/graphics/effect_definition.h"
 #include "settings/screen.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <tuple>
+#include <span>
+#include <vector>
 
 namespace {
 
 using velmora::graphic::saved_states_t;
 
 constexpr gfx::color_t dimmed = 0xffd9d9d9;
-constexpr gfx::color_t none = 0;
-constexpr unsigned sum_stage = 1;
+constexpr unsigned copies_stage = 1;
 constexpr math::vec2_t to_pixel_edges{-0.5f, -0.5f};
 
 /// A corner of a quad on the screen, with its places in two pictures.
@@ -52,58 +54,98 @@ math::rectf_t stretched(const math::rectf_t& view, math::vec2_t reach, int direc
             view.bottom + std::max(dy, 0.0f)};
 }
 
-/// Adds the stretched copies of the small picture, each at the place that `place` gives for its area of the screen.
-void add_copies(const D3DTexture& small, const SFieldExtend& settings, const math::rectf_t& view,
-                const std::function<math::rectf_t(const math::rectf_t&)>& place) {
+/// Where the stretched copies of the small picture lie, in the order in which they are added.
+std::vector<math::rectf_t> copy_areas(const SFieldExtend& settings, const math::rectf_t& view) {
     const int directions = std::max(settings.glare_value4, 1);
     const int steps = settings.glare_value5;
-    const float weight = settings.glare_value1 / (static_cast<float>(steps) * static_cast<float>(directions));
-    const gfx::color_t color = gfx::color_value_t{weight, weight, weight, 1}.packed();
     const math::rectf_t screen = math::rectf_t::from(D3D_Device().back_buffer().bounds());
     const math::vec2_t spread = math::vec2_t{screen.width(), screen.height()} * settings.glare_value3;
-    switch_states(true, {D3DRS_ALPHABLENDENABLE});
-    set_blend_factors(D3DBLEND_ONE, D3DBLEND_ONE);
+    std::vector<math::rectf_t> areas;
     for (int direction = 0; direction < directions; ++direction) {
         for (int step = 1; step <= steps; ++step) {
             const math::vec2_t reach = spread * (static_cast<float>(step) / static_cast<float>(steps));
-            D3DTexture::Draw(&small, place(stretched(view, reach, direction, directions)), {}, color);
+            areas.push_back(stretched(view, reach, direction, directions));
         }
+    }
+    return areas;
+}
+
+/// The colour that each copy is drawn with: the strength shared among them, as a byte.
+gfx::color_t copy_color(const SFieldExtend& settings) {
+    const int directions = std::max(settings.glare_value4, 1);
+    const float weight =
+        settings.glare_value1 / (static_cast<float>(settings.glare_value5) * static_cast<float>(directions));
+    return gfx::color_value_t{weight, weight, weight, 1}.packed();
+}
+
+/// The scene dimmed, and then each copy added to it in turn.
+void draw_copy_by_copy(const D3DTexture& scene, const D3DTexture& small, const SFieldExtend& settings,
+                       const math::rect_t& view, std::span<const math::rectf_t> areas) {
+    scene.DrawRect(view, view, dimmed);
+    switch_states(true, {D3DRS_ALPHABLENDENABLE});
+    set_blend_factors(D3DBLEND_ONE, D3DBLEND_ONE);
+    const gfx::color_t color = copy_color(settings);
+    for (const math::rectf_t& area : areas) {
+        D3DTexture::Draw(&small, area, {}, color);
     }
 }
 
-/// The scene dimmed and the sum added to it, in one pass over the view with blending off.
-void draw_dimmed_with_sum(const D3DTexture& scene, const D3DTexture& sum, const math::rect_t& view) {
+/// The scene dimmed with the copies added, each pixel summed at once by the effect: one pass over the view while the
+/// copies fit into one draw, and an additive pass for each further batch of them.
+void draw_in_one_pass(gfx::effect_t& effect, const D3DTexture& scene, const D3DTexture& small,
+                      const SFieldExtend& settings, const math::rect_t& view, std::span<const math::rectf_t> areas) {
     gfx::device_t& device = D3D_Device();
     saved_states_t states;
+    // The copies are sampled as drawing them from stage 0 would sample them.
     for (const auto state : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MAXANISOTROPY}) {
-        states.sampler(sum_stage, state, device.sampler_state(0, state));
+        states.sampler(copies_stage, state, device.sampler_state(0, state));
     }
-    states.sampler(sum_stage, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP)
-        .sampler(sum_stage, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-    for (const auto& [operation, first, second] : {std::tuple{D3DTSS_COLOROP, D3DTSS_COLORARG1, D3DTSS_COLORARG2},
-                                                   {D3DTSS_ALPHAOP, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2}}) {
-        states.stage(sum_stage, operation, D3DTOP_ADD)
-            .stage(sum_stage, first, D3DTA_TEXTURE)
-            .stage(sum_stage, second, D3DTA_CURRENT);
-    }
-    states.stage(sum_stage, D3DTSS_TEXCOORDINDEX, sum_stage).fvf(two_picture_vertex_t::fvf);
+    states.sampler(copies_stage, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP)
+        .sampler(copies_stage, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP)
+        .stage(copies_stage, D3DTSS_TEXCOORDINDEX, copies_stage)
+        .fvf(two_picture_vertex_t::fvf);
     // The scene lies texel on pixel, where filtering has nothing to blend.
     states.sampler(0, D3DSAMP_MINFILTER, D3DTEXF_POINT).sampler(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-    const std::shared_ptr<gfx::texture_t> saved_texture = device.texture(sum_stage);
+    const std::shared_ptr<gfx::texture_t> saved_texture = device.texture(copies_stage);
+
+    // A pixel centre samples a copy where the quad drawn over its area would: from 0 at the quad's first edge to 1 at
+    // its last.
+    std::vector<math::vec4_t> placings;
+    for (const math::rectf_t& area : areas) {
+        const math::rectf_t at = area.moved(to_pixel_edges);
+        const math::vec2_t scale{1 / at.width(), 1 / at.height()};
+        placings.push_back({scale.x, scale.y, -at.left * scale.x, -at.top * scale.y});
+    }
+    const gfx::color_value_t weight = gfx::color_value_t::from(copy_color(settings));
+    effect.set_vector("Weight", {weight.r, weight.g, weight.b, weight.a});
 
     const math::rectf_t at = math::rectf_t::from(view).moved(to_pixel_edges);
     const math::rectf_t uv = scene.coordinates_of(math::rectf_t::from(view));
     const float z = settings::depth_2d();
     const two_picture_vertex_t corners[] = {
-        {at.left, at.top, z, 1, dimmed, {uv.left, uv.top}, {0, 0}},
-        {at.right, at.top, z, 1, dimmed, {uv.right, uv.top}, {1, 0}},
-        {at.left, at.bottom, z, 1, dimmed, {uv.left, uv.bottom}, {0, 1}},
-        {at.right, at.bottom, z, 1, dimmed, {uv.right, uv.bottom}, {1, 1}},
+        {at.left, at.top, z, 1, dimmed, {uv.left, uv.top}, {}},
+        {at.right, at.top, z, 1, dimmed, {uv.right, uv.top}, {}},
+        {at.left, at.bottom, z, 1, dimmed, {uv.left, uv.bottom}, {}},
+        {at.right, at.bottom, z, 1, dimmed, {uv.right, uv.bottom}, {}},
     };
     D3D_SetTexture(0, &scene);
-    D3D_SetTexture(sum_stage, &sum);
-    log_object_error(scene.name(), device.draw(D3DPT_TRIANGLESTRIP, corners));
-    device.set_texture(sum_stage, saved_texture);
+    D3D_SetTexture(copies_stage, &small);
+    effect.begin();
+    for (std::size_t first = 0; first < placings.size(); first += gfx::stretched_copies_capacity) {
+        const std::span<const math::vec4_t> batch = std::span(placings).subspan(
+            first, std::min<std::size_t>(gfx::stretched_copies_capacity, placings.size() - first));
+        effect.set_value("Copies", gfx::bytes_of(batch));
+        effect.set_bool("WithBase", first == 0);
+        if (first > 0) {
+            switch_states(true, {D3DRS_ALPHABLENDENABLE});
+            set_blend_factors(D3DBLEND_ONE, D3DBLEND_ONE);
+        }
+        effect.begin_pass(batch.size() - 1);
+        log_object_error(scene.name(), device.draw(D3DPT_TRIANGLESTRIP, corners));
+        effect.end_pass();
+    }
+    effect.end();
+    device.set_texture(copies_stage, saved_texture);
 }
 
 } // namespace
@@ -115,33 +157,17 @@ void set_glare_states() {
     set_blend_factors(D3DBLEND_ONE, D3DBLEND_ZERO);
 }
 
-bool glare_sums_at_small_size() {
-    // Stretching the sum blends the copies as stretching each one would; nearest texels would fall elsewhere.
-    return D3D_Device().sampler_state(0, D3DSAMP_MAGFILTER) >= D3DTEXF_LINEAR;
+std::unique_ptr<gfx::effect_t> make_glare_effect() {
+    return std::make_unique<gfx::effect_t>(D3D_Device(), gfx::stretched_copies_effect());
 }
 
-void sum_glare(const D3DTexture& small, const D3DTexture& sum, const SFieldExtend& settings, const math::rect_t& view) {
-    D3D_SetRenderTarget(&sum);
-    D3D_Device().clear(D3DCLEAR_TARGET, none);
-    const math::rectf_t area = math::rectf_t::from(view);
-    const math::extent_t sum_size = sum.image_size();
-    const math::vec2_t scale{static_cast<float>(sum_size.width) / area.width(),
-                             static_cast<float>(sum_size.height) / area.height()};
-    add_copies(small, settings, area, [&](const math::rectf_t& copy) {
-        return math::rectf_t{(copy.left - area.left) * scale.x, (copy.top - area.top) * scale.y,
-                             (copy.right - area.left) * scale.x, (copy.bottom - area.top) * scale.y};
-    });
-    switch_states(false, {D3DRS_ALPHABLENDENABLE});
-    set_blend_factors(D3DBLEND_ONE, D3DBLEND_ZERO);
-}
-
-void draw_glare(const D3DTexture& scene, const D3DTexture& small, const D3DTexture* sum, const SFieldExtend& settings,
-                const math::rect_t& view) {
-    if (sum) {
-        draw_dimmed_with_sum(scene, *sum, view);
+void draw_glare(const D3DTexture& scene, const D3DTexture& small, const SFieldExtend& settings,
+                const math::rect_t& view, gfx::effect_t* in_one_pass) {
+    const std::vector<math::rectf_t> areas = copy_areas(settings, math::rectf_t::from(view));
+    if (in_one_pass && !areas.empty()) {
+        draw_in_one_pass(*in_one_pass, scene, small, settings, view, areas);
     } else {
-        scene.DrawRect(view, view, dimmed);
-        add_copies(small, settings, math::rectf_t::from(view), [](const math::rectf_t& copy) { return copy; });
+        draw_copy_by_copy(scene, small, settings, view, areas);
     }
     switch_states(true, {D3DRS_ALPHABLENDENABLE});
     set_alpha_blend_factors();

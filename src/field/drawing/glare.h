@@ -2,22 +2,24 @@
 
 #include "platform/math/geometry.h"
 
+#include <memory>
+
 class D3DTexture;
 struct SFieldExtend;
+
+namespace gfx {
+class effect_t;
+}
 
 /// Prepares the device for copying pictures as they are.
 void set_glare_states();
 
-/// Whether the stretched copies of the small picture can be added up at its own size and stretched once: the same
-/// picture, to within the rounding of each copy, for a fraction of the work. Not while magnified texels are drawn
-/// without blending, as the copies' texels then fall at other places than the sum's.
-[[nodiscard]] bool glare_sums_at_small_size();
+/// The effect that adds up the glare's copies in one pass.
+[[nodiscard]] std::unique_ptr<gfx::effect_t> make_glare_effect();
 
-/// Adds up the stretched copies of the small picture in the sum, a target of the small picture's size that stands for
-/// the view. The sum is the render target afterwards.
-void sum_glare(const D3DTexture& small, const D3DTexture& sum, const SFieldExtend& settings, const math::rect_t& view);
-
-/// Draws the view's area of the scene slightly darkened, and adds the stretched copies of the small picture: their sum
-/// when there is one, else each copy in turn.
-void draw_glare(const D3DTexture& scene, const D3DTexture& small, const D3DTexture* sum, const SFieldExtend& settings,
-                const math::rect_t& view);
+/// Draws the view's area of the scene slightly darkened and adds the stretched copies of the small picture, then lays
+/// the scene over it as sharply as the settings ask. With the effect, each pixel adds up all of its copies at once and
+/// is written once; without it, the scene and then each copy in turn are drawn over the whole view. Both give the same
+/// picture.
+void draw_glare(const D3DTexture& scene, const D3DTexture& small, const SFieldExtend& settings,
+                const math::rect_t& view, gfx::effect_t* in_one_pass);

@@ -5,6 +5,7 @@
 #include "battle/act/suborder.h"
 #include "battle/act/use_record.h"
 #include "data/tables/skill.h"
+#include "foundation/util/hook.h"
 
 #include <array>
 #include <deque>
@@ -37,6 +38,9 @@ public:
 
     void execute(act_context_t& context) override;
 
+    /// The corner of the player's area when the order was made; worked out, so that it never points elsewhere.
+    [[nodiscard]] math::point_t origin() const { return player_at_start.area.origin(); }
+
     system_t* system = nullptr;
     player_at_t player_at_start;
     std::uint64_t serial = 0;
@@ -60,7 +64,19 @@ public:
     bool stage_flag = true;
     /// What skill resolution recorded beyond the subjects and suborders.
     use_record_t use;
+    /// The object that the warp record keeps, as the maker gave it.
+    std::shared_ptr<const void> shared;
+    /// The performance's two timelines while it plays; null otherwise.
+    Interface::stage_timeline_t* tracks = nullptr;
 };
+
+/// The battle's share of an action's construction, run before the warp record is made: the system, the player's
+/// place (`player_snapshot`), the still stage for a player with the passive that asks for it, and the units of a skill
+/// that involves them all. The battle connects it; until then an action starts without a player.
+[[nodiscard]] hook_t<void(action_t&)>& battle_construction();
+
+/// How long the user walks: half a second for each cell between where it stood and where it is shown; 0 in place.
+[[nodiscard]] double user_move_time(const action_t& performance);
 
 /// Makes an action order in one allocation.
 [[nodiscard]] std::shared_ptr<action_t> make_act_action(const user_t& source, std::int32_t count, bool flag,

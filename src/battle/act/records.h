@@ -26,6 +26,9 @@ public:
 /// Plays a recorded suborder. The act orders set it; while it is empty the records are kept and nothing is shown.
 [[nodiscard]] hook_t<void(const recorded_t&, Interface::interface_t&, action_t&, timing_t&)>& recorded_player();
 
+/// The act orders' player of the records, which the action order sets when it first plays.
+void play_recorded(const recorded_t& record, Interface::interface_t& facade, action_t& performance, timing_t& timing);
+
 /// A line of the battle log. Kind 0 is the plain line; the others are the log's line kinds 1 to 8.
 struct log_line_t final : recorded_t {
     log_line_t(std::int32_t line_kind, std::u16string line) : kind(line_kind), text(std::move(line)) {}

@@ -12,7 +12,7 @@ namespace test {
 
 /// A facade without a stage: every builder records its name and answers a command that finishes at once, so that
 /// the rules and the act orders run headless and a test reads what they asked for.
-class recording_facade_t final : public velmora::Interface::interface_t {
+class recording_facade_t : public velmora::Interface::interface_t {
 public:
     using node_ptr = velmora::Interface::node_ptr;
 

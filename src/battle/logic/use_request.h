@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,6 +75,44 @@ struct level_result_ctx_t {
 
 struct move_record_t;
 
+/// What the attack and the hit reactions note about one unit during a use.
+struct strike_marks_t {
+    /// Evaded by passive 36; `evasive` says that the unit holds it.
+    bool evaded = false;
+    bool evasive = false;
+    /// Another unit took the blow: the covering side's race, the covering unit (0 when it is not on the floor) and
+    /// the support skill's value.
+    bool covered = false;
+    gameid::RACE_ID cover_side = 0;
+    gameid::UNIT_ID cover_unit = 0;
+    double cover_value = 0;
+    /// The support question of the endure rule, asked once a use.
+    bool endure_asked = false;
+    bool endure_flag = false;
+    double endure_amount = std::numeric_limits<double>::quiet_NaN();
+    /// The largest endure amount shown for the unit; NaN while none.
+    double shown_endure = std::numeric_limits<double>::quiet_NaN();
+    /// The last hit-point change was held at one hit point.
+    bool endured = false;
+    bool reflected = false;
+    bool damaged = false;
+    std::vector<std::int32_t> speech_events;
+    /// The done flag of the unit's last damage line.
+    std::shared_ptr<bool> line_done;
+    /// The race the unit turns into at low hit points, and the reaction and hit-count trigger records.
+    const info::unitinf_t* transformation = nullptr;
+    struct reaction_t {
+        std::vector<const info::unitinf_t*> races;
+        double ratio = 0;
+        const void* entry = nullptr;
+    };
+    std::optional<reaction_t> reaction;
+    std::optional<std::vector<const info::unitinf_t*>> triggers;
+    /// The unit whose counter felled this one.
+    std::shared_ptr<unit::unit_t> felled_by;
+    bool passives_changed = false;
+};
+
 /// A unit as one use sees it: the effect kinds read and mark it for the length of the use.
 class unit_snapshot_t {
 public:
@@ -92,6 +131,7 @@ public:
     /// 2 for a key unit, else the opposing flag.
     std::int32_t side_code = 0;
     std::array<double, 4> stats{};
+    strike_marks_t strike;
     bool low_hp = false;
     bool present = false;
 
@@ -111,7 +151,8 @@ public:
     double damage_taken = 0;
     gameid::SKILL_ID chosen_support = 0;
     std::vector<std::u16string> pending_lines;
-    std::unique_ptr<move_record_t> move;
+    /// Shared, so that the snapshot can be destroyed where the record is only declared.
+    std::shared_ptr<move_record_t> move;
 };
 
 /// The avoidance marks or the taken-object mark is set: each gives a log line.

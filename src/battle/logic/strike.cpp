@@ -1,0 +1,232 @@
+#include "battle/logic/strike.h"
+
+#include "battle/act/participant.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "data/tables/passive.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+namespace velmora::battle::logic {
+
+namespace {
+
+constexpr std::int32_t passive_endure = 155;
+constexpr std::int32_t event_endure = 150;
+constexpr std::int32_t effect_line_bit = 0x800000;
+
+std::atomic<std::int32_t>& serial_counter() {
+    static std::atomic<std::int32_t> counter{0};
+    return counter;
+}
+
+} // namespace
+
+strike_hooks_t& strike_hooks() {
+    static strike_hooks_t hooks;
+    return hooks;
+}
+
+strike_hooks_t::npc_counters_t npc_counters(unit::unit_t& unit) {
+    if (!dynamic_cast<unit::npc_unit_t*>(&unit) || !strike_hooks().npc_counters) {
+        return {};
+    }
+    return strike_hooks().npc_counters(unit);
+}
+
+// The effect object and the snapshot.
+
+action_t::action_t(act::action_t& order_, unit_snapshot_t& user_, footer_ids_t& footer_ids_,
+                   level_result_ctx_t& request, const info::skillinf_t& definition_, const info::skillinf_t* header_)
+    : battle(nullptr), order(&order_), user(&user_), use(&request), definition(&definition_), header(header_),
+      footer_ids(&footer_ids_) {
+    std::int32_t next = serial_counter().load() + 1;
+    if (next == 0) {
+        next = 1;
+    }
+    serial_counter().store(next);
+    serial = next;
+}
+
+bool action_t::apply(act::subject_t&, unit_snapshot_t&) {
+    return false;
+}
+
+bool action_t::compute(act::subject_t& subject, unit_snapshot_t& target, const snapshots_t&) {
+    return apply(subject, target);
+}
+
+unit_snapshot_t::unit_snapshot_t(std::shared_ptr<unit::unit_t> unit_) : unit(std::move(unit_)), raw(unit.get()) {
+    if (!raw) {
+        return;
+    }
+    max_hp = raw->max_hp();
+    opposing = (raw->type & 0xff00u) != 0 ? 1 : 0;
+    side_code = (raw->type & unit::type_bit::boss) != 0 ? 2 : opposing;
+    unit::stat_block_t block{};
+    raw->stats(block);
+    std::copy(block.begin(), block.end(), stats.begin());
+}
+
+unit_snapshot_t::unit_snapshot_t(unit_snapshot_t&&) noexcept = default;
+unit_snapshot_t::~unit_snapshot_t() = default;
+
+// Passives.
+
+bool passive_source_t::has(std::int32_t id) const {
+    if (table_) {
+        const auto found = table_->find(id);
+        return found != table_->end() && !found->second.empty();
+    }
+    return unit_ && unit_->has_passive(id);
+}
+
+data::passive_counts_t passive_source_t::records_of(std::int32_t id) const {
+    if (table_) {
+        const auto found = table_->find(id);
+        return found != table_->end() ? found->second : data::passive_counts_t{};
+    }
+    return unit_ ? unit_->passive_value(id) : data::passive_counts_t{};
+}
+
+double rank_value(const info::passiveinf_t& record, std::int32_t rank) {
+    return record.values[static_cast<std::size_t>(std::clamp(rank, 0, 2))];
+}
+
+std::int32_t rank_of(const unit::unit_t& unit) {
+    if ((unit.type & unit::type_bit::boss) != 0) {
+        return 2;
+    }
+    return (unit.type & 0xff00u) != 0 ? 1 : 0;
+}
+
+std::int32_t kin_of(const unit::unit_t& unit) {
+    return unit.record() ? unit.record()->unit.kin_id : 0;
+}
+
+// Stats.
+
+double combatant_stat(const unit_snapshot_t& self, const unit_snapshot_t* other, std::int32_t id, double fallback) {
+    if (id >= 14 && id <= 26) {
+        return other ? combatant_stat(*other, &self, id - 13, fallback) : fallback;
+    }
+    const unit::unit_t* unit = self.raw;
+    switch (id) {
+    case 1:
+    case 2:
+    case 3:
+    case 4: return self.stats[static_cast<std::size_t>(id - 1)];
+    case 5: return unit ? unit->base_max_hp() : fallback;
+    case 6: return self.max_hp;
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 13: return strike_hooks().party_stat ? strike_hooks().party_stat(id) : 0.0;
+    case stat_hp: return unit ? unit->hp_capped(self.max_hp) : 0.0;
+    case 28: return unit ? unit->level() : fallback;
+    default: return fallback;
+    }
+}
+
+double unit_stat_of(const unit_snapshot_t& self, const unit_snapshot_t* other, std::int32_t id) {
+    return combatant_stat(self, other, id, 0.0);
+}
+
+bool set_stat(unit_snapshot_t& snapshot, std::int32_t id, double value) {
+    if (!snapshot.raw) {
+        return false;
+    }
+    if (id == stat_other_hp) {
+        bool endured = false;
+        (void)endure_test(snapshot, value, 1.0, endured);
+        if (snapshot.raw->set_hp(value, false, snapshot.max_hp)) {
+            snapshot.max_hp = snapshot.raw->max_hp();
+        }
+        return true;
+    }
+    const bool party = (snapshot.raw->type & unit::type_bit::player) != 0 ||
+                       (id == 25 && (snapshot.raw->type & unit::type_bit::field_companion) != 0);
+    if (party && id >= 24 && id <= 26) {
+        strike_hooks().set_party_stat(id, static_cast<std::int32_t>(std::trunc(value)));
+    }
+    return false;
+}
+
+void record_stat_change(hp_record_t record, unit_snapshot_t& target, std::int32_t id, double new_value, double delta,
+                        double old_value) {
+    if (id != stat_other_hp || !record.hp) {
+        return;
+    }
+    bool endured = false;
+    (void)endure_into_subject(target, new_value, old_value, endured);
+    auto& change = *record.hp;
+    if (!change) {
+        change = std::make_shared<act::hp_ex>();
+        change->before = std::numeric_limits<double>::quiet_NaN();
+    }
+    if (std::isnan(change->before)) {
+        change->before = old_value;
+    }
+    change->after = new_value;
+    change->maximum = target.max_hp;
+    change->total += delta;
+    if (new_value < 1 && record.down) {
+        *record.down = 1;
+    }
+    target.strike.endured = endured;
+}
+
+bool endure_test(unit_snapshot_t& snapshot, double& new_hp, double old_hp, bool& endured) {
+    if (!(old_hp >= 1 && new_hp < 1) || !snapshot.raw) {
+        return false;
+    }
+    bool holds = snapshot.raw->has_passive(passive_endure);
+    if (!holds) {
+        auto& marks = snapshot.strike;
+        if (!marks.endure_asked) {
+            marks.endure_asked = true;
+            const auto answer = strike_hooks().support(*snapshot.raw, event_endure, 0.0);
+            marks.endure_flag = answer.fired;
+            marks.endure_amount = answer.fired ? answer.amount : std::numeric_limits<double>::quiet_NaN();
+        }
+        holds = marks.endure_flag;
+    }
+    if (holds) {
+        new_hp = 1.0;
+        endured = true;
+    }
+    return holds;
+}
+
+bool endure_into_subject(unit_snapshot_t& snapshot, double& new_hp, double old_hp, bool& endured) {
+    const bool holds = endure_test(snapshot, new_hp, old_hp, endured);
+    auto& marks = snapshot.strike;
+    if (holds && !snapshot.raw->has_passive(passive_endure) && !std::isnan(marks.endure_amount)) {
+        const double shown = std::isnan(marks.shown_endure) ? 0.0 : marks.shown_endure;
+        marks.shown_endure = std::max(shown, marks.endure_amount);
+    }
+    return holds;
+}
+
+std::vector<const info::skillinf_t*> skill_lines(const info::skillinf_t& main_record) {
+    std::vector<const info::skillinf_t*> lines;
+    for (const auto& line : info::skill_table.equal_range(main_record.id | effect_line_bit)) {
+        lines.push_back(&line);
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const info::skillinf_t* a, const info::skillinf_t* b) { return a->order < b->order; });
+    const auto middle = std::stable_partition(lines.begin(), lines.end(), [](const info::skillinf_t* line) {
+        return line->has(info::skill_flag_t::before_main_record);
+    });
+    lines.insert(middle, &main_record);
+    return lines;
+}
+
+} // namespace velmora::battle::logic

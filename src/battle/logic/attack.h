@@ -3,6 +3,7 @@
 #include "battle/logic/strike.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
@@ -129,5 +130,9 @@ struct effect_kind_entry_t {
                                       const info::skillinf_t* header) = nullptr;
 };
 [[nodiscard]] std::vector<effect_kind_entry_t> damage_effect_kinds();
+
+/// Hands every kind built with the attack, the conditions among them, to the table of kinds through its entry
+/// function (the table's `set_effect_kind`).
+void register_damage_kinds(const std::function<bool(std::int32_t id, decltype(effect_kind_entry_t::make) make)>& set);
 
 } // namespace velmora::battle::logic

@@ -1,5 +1,6 @@
 #include "battle/act/participant.h"
 #include "battle/logic/attack.h"
+#include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
 #include "data/random/draws.h"
@@ -119,11 +120,11 @@ void cure_by_hit(const strike_use_t& use, const info::skillinf_t& line, unit_sna
     bool removed = false;
     for (const auto& [condition, rates] : groups) {
         if (unit.has_condition(condition) && try_rates(rates, cure_word(unit))) {
-            removed = strike_hooks().remove_conditions(unit, condition) || removed;
+            removed = unit::remove_conditions_from(unit, condition).changed || removed;
         }
     }
     if (unit.has_condition(ended_by_hit)) {
-        removed = strike_hooks().remove_conditions(unit, ended_by_hit) || removed;
+        removed = unit::remove_conditions_from(unit, ended_by_hit).changed || removed;
     }
     if (removed) {
         receiver.strike.passives_changed = true;
@@ -146,7 +147,7 @@ void break_hold(const strike_use_t& use, unit_snapshot_t& receiver) {
     for (const auto& [record, count] : holder->passive_value(breaks_hold)) {
         rates[rank_value(*record, rank_of(unit))] += count;
     }
-    if (try_rates(rates, cure_word(unit)) && strike_hooks().remove_conditions(*holder, hold)) {
+    if (try_rates(rates, cure_word(unit)) && unit::remove_conditions_from(*holder, hold).changed) {
         strike_hooks().condition_orders(use.order, *holder);
     }
 }

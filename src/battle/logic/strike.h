@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -130,8 +131,16 @@ struct strike_hooks_t {
     /// Pushes a singly or effect suborder: kind 0 effect, 1 singly.
     hook_t<void(act::action_t* order, std::int32_t kind, std::int32_t id, const unit::unit_t& user, double delay)>
         presentation;
-    /// Removes conditions from a unit (the smallest int: those without a row); true when the list changed.
-    hook_t<bool(unit::unit_t& unit, gameid::CONDITION_ID id)> remove_conditions;
+    /// The current floor's kind; 3 is a boss floor.
+    hook_t<std::int32_t()> floor_kind;
+    /// Condition 0x24000014 on the player: its cursed worn items lose one of their counters, with their log lines.
+    hook_t<void(act::action_t* order, unit::unit_t& player)> wear_cursed_items;
+    /// Redraws a unit's condition marks.
+    hook_t<void(act::action_t* order, unit::unit_t& unit)> condition_marks;
+    /// The unit has a living party member after it.
+    hook_t<bool(const unit::unit_t& unit)> has_next_member;
+    /// Visits a snapshot of every unit of the battle, in the order of their ids.
+    hook_t<void(const std::function<void(unit_snapshot_t&)>& visit)> each_unit;
     /// Gives a condition of a counter line to the attacker; true when it landed.
     hook_t<bool(act::action_t* order, unit::unit_t& giver, unit_snapshot_t& receiver, const info::skillinf_t& line)>
         counter_condition;

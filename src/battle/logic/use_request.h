@@ -111,6 +111,12 @@ struct strike_marks_t {
     /// The unit whose counter felled this one.
     std::shared_ptr<unit::unit_t> felled_by;
     bool passives_changed = false;
+    bool conditions_changed = false;
+    /// The unit gave a hold this use.
+    bool hold_given = false;
+    /// The smallest marked condition given to the unit this use (0 none), and how many were given.
+    gameid::CONDITION_ID smallest_marked = 0;
+    std::int32_t marked_count = 0;
 };
 
 /// A unit as one use sees it: the effect kinds read and mark it for the length of the use.

@@ -73,10 +73,6 @@ protected:
         strike_hooks().log_line = [this](act::action_t*, std::u16string text, std::shared_ptr<bool>) {
             lines.push_back(std::move(text));
         };
-        strike_hooks().remove_conditions = [this](unit::unit_t&, gameid::CONDITION_ID id) {
-            removed.push_back(id);
-            return true;
-        };
     }
     ~Damage() override {
         strike_hooks() = {};
@@ -115,7 +111,6 @@ protected:
     info::conditioninf_t origin{.id = 0x24000100};
     std::vector<std::unique_ptr<passiveinf_t>> kept;
     std::vector<std::u16string> lines;
-    std::vector<gameid::CONDITION_ID> removed;
 };
 
 // Attacker stats 2 = 10 and 4 = 20; defender stat 3 = 8 (half of it, 4, is the defence) and 100 hit points, of rank 1
@@ -368,7 +363,7 @@ TEST_F(Damage, AHitEndsTheConditionThatHitsEndEvenForNoDamage) {
     hit_fixture_t f{unit_snapshot_t(make(soldier)), unit_snapshot_t(target)};
     passive_source_t source(f.user.raw);
     (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(0, source));
-    EXPECT_THAT(removed, ElementsAre(0x24000019));
+    EXPECT_FALSE(target->has_condition(0x24000019));
     EXPECT_TRUE(f.target.strike.passives_changed);
 }
 

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "battle/logic/attack.h"
+#include "battle/logic/usefulness.h"
+#include "store/passives/timed.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora::info {
+struct conditioninf_t;
+}
+
+/// The effect kinds that give, copy, show and cure conditions, and what they share: the receive test, the resistance
+/// roll and the adding of a condition with its duration.
+namespace velmora::battle::logic {
+
+/// The words of a condition line from 0x20 on.
+struct condition_line_t {
+    gameid::CONDITION_ID condition = 0;
+    /// By the receiver's rank; the smallest int takes the record's table.
+    std::array<std::int32_t, 3> durations{};
+    /// The row of the record's duration table.
+    std::int32_t power = 0;
+    float near_chance = 0;
+    float far_chance = 0;
+    float extra_duration = 0;
+    std::int32_t announce = 0;
+
+    [[nodiscard]] static condition_line_t of(const info::skillinf_t& line);
+};
+
+/// The up-front landing test of a condition: 1 always lands, 0 the resistance roll decides, -1 it does not land.
+using landing_test_t = std::function<std::int32_t(unit_snapshot_t& target, const info::conditioninf_t& record)>;
+
+/// Whether the unit can receive the condition at all. `user` may be null.
+[[nodiscard]] bool can_receive(const unit_snapshot_t& target, const info::conditioninf_t* record,
+                               const unit_snapshot_t* user);
+/// True when the condition lands.
+[[nodiscard]] bool resist_roll(const landing_test_t& landing, unit_snapshot_t& target,
+                               const info::conditioninf_t& record, const unit_snapshot_t* user, bool forced);
+/// A landing chance p as the tests take it: 1 for 100 or more, else a draw decides between 0 and -1.
+[[nodiscard]] std::int32_t landing_from_chance(double p, const unit::unit_t& target);
+
+/// The receiver's rank for a record: rank 1 counts as 2 for some conditions on boss floors.
+[[nodiscard]] std::int32_t receiving_rank(const unit::unit_t& receiver, const info::conditioninf_t& record);
+
+struct given_condition_t {
+    std::int32_t facing = -1;
+    data::condition_ids_t before;
+    data::condition_ids_t after;
+    bool landed = false;
+    /// The duration that was granted.
+    std::int32_t duration = 0;
+};
+/// Settles the duration and grants the condition's rows to the unit, with the side effects of a landing. A duration
+/// of the smallest int takes the record's table at the power's row.
+given_condition_t give_condition(unit::unit_t& giver, unit::unit_t& receiver, const info::conditioninf_t& record,
+                                 std::int32_t power, std::int32_t duration, std::int32_t bonus);
+
+/// The log line (btText id, 0 none) and speech event (0 none) of a condition change.
+struct condition_message_t {
+    std::int32_t line = 0;
+    std::int32_t speech = 0;
+};
+[[nodiscard]] condition_message_t condition_message(gameid::CONDITION_ID id, bool changed, bool was_present);
+
+/// What a condition kind needs of its use: the use's view and the line.
+struct condition_use_t {
+    strike_use_t use;
+    const info::skillinf_t* line = nullptr;
+    landing_test_t landing;
+};
+
+/// Adds one condition to a unit, logs it and builds its change orders; answers {attempted, landed}.
+std::pair<bool, bool> add_condition_to_unit(const condition_use_t& use, unit_snapshot_t& receiver,
+                                            unit_snapshot_t* giver, const info::conditioninf_t& record,
+                                            std::int32_t power, std::int32_t duration, std::int32_t bonus,
+                                            std::u16string announce = {}, std::u16string landing_line = {});
+/// Gives the records to the receiver; true when one was attempted.
+bool give_condition_list(const condition_use_t& use, unit_snapshot_t& receiver, unit_snapshot_t& giver,
+                         const std::vector<const info::conditioninf_t*>& records, bool reflect_log);
+
+/// The condition-change orders, the message and the speech of a change of the receiver's conditions.
+void condition_change_orders(const condition_use_t& use, unit_snapshot_t& receiver, const info::conditioninf_t& record,
+                             const data::condition_ids_t& before, bool announced);
+
+/// The usefulness of a condition, refresh, copy or attack line for a target.
+[[nodiscard]] usefulness_t condition_usefulness(const info::skillinf_t& line, const unit_snapshot_t& user,
+                                                const unit_snapshot_t& target);
+
+/// A condition kind with the landing test of its line.
+class base_add_condition_t : public action_t {
+public:
+    using action_t::action_t;
+    [[nodiscard]] virtual std::int32_t landing_test(unit_snapshot_t& target, const info::conditioninf_t& record);
+
+    [[nodiscard]] condition_use_t condition_use();
+};
+
+/// Kind 4: gives its line's condition to a target that is hit.
+class condition_t final : public base_add_condition_t, public has_is_hit_t {
+public:
+    using base_add_condition_t::base_add_condition_t;
+    bool apply(act::subject_t& subject, unit_snapshot_t& target) override;
+    [[nodiscard]] bool is_hit(unit_snapshot_t& target) override;
+    [[nodiscard]] std::int32_t landing_test(unit_snapshot_t& target, const info::conditioninf_t& record) override;
+
+    /// The body of apply, for a target's snapshot.
+    bool give(unit_snapshot_t& target, std::int32_t outcome, const condition_use_t& use);
+};
+
+/// Kind 5: cures the line's condition, or every cleansable one.
+class refresh_t final : public action_t, public has_global_after_compute_t {
+public:
+    using action_t::action_t;
+    bool apply(act::subject_t& subject, unit_snapshot_t& target) override;
+    bool after_compute(const snapshots_t& targets, std::int32_t progress) override;
+
+    bool cure(unit_snapshot_t& target, std::int32_t outcome, const condition_use_t& use, bool show);
+};
+
+/// Kind 6: redraws the target's condition marks.
+class balloon_t final : public action_t {
+public:
+    using action_t::action_t;
+    bool apply(act::subject_t& subject, unit_snapshot_t& target) override;
+};
+
+/// Kind 61: copies the user's copyable conditions onto the target.
+class copy_conditions_t final : public action_t {
+public:
+    using action_t::action_t;
+    bool apply(act::subject_t& subject, unit_snapshot_t& target) override;
+};
+
+/// Kind 91: takes effect without doing anything.
+class nothing_t final : public action_t {
+public:
+    using action_t::action_t;
+    bool apply(act::subject_t&, unit_snapshot_t&) override { return true; }
+};
+
+/// The condition kinds built here, by kind number.
+[[nodiscard]] std::vector<effect_kind_entry_t> condition_effect_kinds();
+
+} // namespace velmora::battle::logic

@@ -1,0 +1,171 @@
+#include "battle/logic/condition_kinds.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/condition.h"
+#include "data/tables/passive.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "store/support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace velmora::battle::logic {
+namespace {
+
+constexpr std::int32_t any_id = std::numeric_limits<std::int32_t>::min();
+constexpr gameid::CONDITION_ID slowed = 0x24000008;
+constexpr gameid::CONDITION_ID poisoned = 0x24000001;
+
+enum : std::int32_t { soldier = 0x100, statue };
+
+class ConditionKinds : public testing::Test {
+protected:
+    ConditionKinds() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = soldier, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
+             {.id = statue,
+              .kind = info::unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {100, 1, 1, 1}},
+              .flags = {info::unit_flag_t::inanimate}}});
+        info::conditioninf_t slow{.id = slowed};
+        // Row 0: 3 turns for every rank; row 1: 5 turns.
+        for (auto& range : slow.durations[0]) {
+            range = {3, 3};
+        }
+        for (auto& range : slow.durations[1]) {
+            range = {5, 5};
+        }
+        info::conditioninf_t poison{.id = poisoned};
+        poison.durations[0][1] = {4, 4};
+        store.data.put_table(info::condition_table, {slow, poison});
+        store.data.put_table(info::passive_table, {info::passiveinf_t{.id = slowed, .kind = 40},
+                                                   info::passiveinf_t{.id = poisoned, .kind = 41}});
+        unit::unit_hooks() = {};
+        strike_hooks() = {};
+    }
+    ~ConditionKinds() override { strike_hooks() = {}; }
+
+    std::shared_ptr<unit::enemy_unit_t> make(std::int32_t race, std::uint32_t type = 0x100) {
+        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(race), {0, 0},
+                                                                    0, type, {1, 2, 3, 4}, nullptr),
+                                          true, 1);
+        unit->type = type;
+        return unit;
+    }
+
+    test::fresh_store_t store;
+    std::int32_t serial = 1;
+};
+
+TEST_F(ConditionKinds, ADurationComesFromItsTableRowAndSlowingLastsTwiceOnOthers) {
+    struct case_t {
+        const char* name;
+        std::uint32_t receiver_type;
+        std::int32_t power;
+        std::int32_t duration;
+        std::int32_t bonus;
+        std::int32_t expected;
+    };
+    const std::vector<case_t> cases{
+        {"an enemy takes twice the table's 3", 0x100, 0, any_id, 0, 6},
+        {"the player takes the table's 3", 1, 0, any_id, 0, 3},
+        {"row 1", 1, 1, any_id, 0, 5},
+        // The table has two rows: a power beyond them takes the nearer.
+        {"power beyond the rows", 1, 7, any_id, 0, 5},
+        {"negative power", 1, -2, any_id, 0, 3},
+        {"the line's own duration and a bonus", 1, 0, 2, 3, 5},
+        {"a bonus never takes a duration below 1", 1, 0, 2, -9, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto giver = make(soldier);
+        const auto receiver = make(soldier, c.receiver_type);
+        const auto given =
+            give_condition(*giver, *receiver, *info::find_conditioninf(slowed), c.power, c.duration, c.bonus);
+        EXPECT_TRUE(given.landed);
+        EXPECT_EQ(given.duration, c.expected);
+        EXPECT_TRUE(receiver->has_condition(slowed));
+    }
+}
+
+TEST_F(ConditionKinds, TheResistanceRollAndTheLandingTestDecideTogether) {
+    static const info::passiveinf_t immune = [] {
+        info::passiveinf_t record{.id = 0x24000200, .kind = 3};
+        record.params[0] = poisoned;
+        record.values = {1, 1, 1};
+        return record;
+    }();
+    info::conditioninf_t origin{.id = 0x24000200};
+    struct case_t {
+        const char* name;
+        std::int32_t landing;
+        bool immune;
+        bool forced;
+        bool lands;
+    };
+    const std::vector<case_t> cases{
+        {"no resistance lands", 0, false, false, true},
+        {"a landing test of 1 lands", 1, false, false, true},
+        {"a landing test of -1 does not", -1, false, false, false},
+        {"a resistance of 1 is immunity, even against a landing test of 1", 1, true, false, false},
+        {"forced, the landing test alone decides", 0, true, true, true},
+        {"forced and refused", -1, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto target = make(soldier);
+        if (c.immune) {
+            target->conditions_for_update().push_back({immune.kind, {immune.id, 1, &immune}, &origin, 1.0});
+        }
+        unit_snapshot_t snapshot(target);
+        const landing_test_t landing = [&](unit_snapshot_t&, const info::conditioninf_t&) { return c.landing; };
+        EXPECT_EQ(resist_roll(landing, snapshot, *info::find_conditioninf(poisoned), nullptr, c.forced), c.lands);
+    }
+    // Chances: 100 or more always lands, between 1 and 100 leaves it to the roll, 0 never lands.
+    const auto target = make(soldier);
+    EXPECT_EQ(landing_from_chance(50, *target), 0);
+    EXPECT_EQ(landing_from_chance(0, *target), -1);
+}
+
+TEST_F(ConditionKinds, OnlyALivingAnimateUnitReceivesAndOnlyAChangeHasAMessage) {
+    unit_snapshot_t statue_snapshot(make(statue));
+    unit_snapshot_t soldier_snapshot(make(soldier));
+    const auto* poison = info::find_conditioninf(poisoned);
+    EXPECT_FALSE(can_receive(statue_snapshot, poison, nullptr));
+    EXPECT_TRUE(can_receive(soldier_snapshot, poison, nullptr));
+    EXPECT_FALSE(can_receive(soldier_snapshot, nullptr, nullptr));
+    soldier_snapshot.raw->set_hp(0.5, false);
+    EXPECT_FALSE(can_receive(soldier_snapshot, poison, nullptr));
+
+    EXPECT_EQ(condition_message(poisoned, true, false).line, 26);
+    EXPECT_EQ(condition_message(poisoned, true, false).speech, 18);
+    EXPECT_EQ(condition_message(poisoned, true, true).line, 25);
+    EXPECT_EQ(condition_message(poisoned, false, false).line, 0);
+    EXPECT_EQ(condition_message(0x24000032, true, false).line, 272);
+    EXPECT_EQ(condition_message(0x24000099, true, false).line, 0);
+}
+
+TEST_F(ConditionKinds, ConditionLinesAreUsefulOnlyAgainstAnimateTargetsThatLackThem) {
+    info::skillinf_t line{.id = 0x800300, .kind = 4};
+    line.params[0] = poisoned;
+    unit_snapshot_t user(make(soldier, 1));
+    unit_snapshot_t foe(make(soldier));
+    unit_snapshot_t fixed(make(statue));
+    EXPECT_EQ(condition_usefulness(line, user, foe), usefulness_t::useful);
+    EXPECT_EQ(condition_usefulness(line, user, fixed), usefulness_t::useless);
+    (void)give_condition(*user.raw, *foe.raw, *info::find_conditioninf(poisoned), 0, any_id, 0);
+    EXPECT_EQ(condition_usefulness(line, user, foe), usefulness_t::useless);
+    // A refresh line is useful where the condition is.
+    info::skillinf_t refresh{.id = 0x800301, .kind = 5};
+    refresh.params[0] = poisoned;
+    EXPECT_EQ(condition_usefulness(refresh, user, foe), usefulness_t::useful);
+    EXPECT_EQ(condition_usefulness(refresh, user, fixed), usefulness_t::useless);
+}
+
+} // namespace
+} // namespace velmora::battle::logic

@@ -25,50 +25,13 @@ enum : std::int32_t {
     evades_direct = 36,
     effect_before = 58,
     singly_before = 59,
-    always_reflects = 101,
     avoidance = 105,
-    reflect_chance = 137,
 };
 constexpr std::int32_t event_cover = 154;
 constexpr gameid::RACE_ID first_hero = 10;
 constexpr gameid::RACE_ID second_hero = 20;
 
 } // namespace
-
-std::int32_t reflect_test(const strike_use_t& use, const info::skillinf_t& line,
-                          std::map<gameid::UNIT_ID, std::int32_t>& memo, unit_snapshot_t& target) {
-    const gameid::UNIT_ID id = target.raw->id();
-    if (const auto found = memo.find(id); found != memo.end()) {
-        return found->second;
-    }
-    std::int32_t answer = 0;
-    const bool may = line.has(skill_flag_t::aims_at_foes) &&
-                     !(use.skill && use.skill->has(skill_flag_t::never_reflected)) &&
-                     !(use.user && use.user->raw == target.raw) && !use.header && !use.trap_source;
-    if (may) {
-        if (target.raw->has_passive(always_reflects)) {
-            answer = 1;
-        } else if (target.raw->has_passive(reflect_chance)) {
-            bool physical_line = false;
-            const auto lines = use.skill ? skill_lines(*use.skill) : std::vector<const info::skillinf_t*>{&line};
-            for (const auto* each : lines) {
-                physical_line = physical_line || (each->kind == 2 && each->attack_has(flag::physical) &&
-                                                  !each->attack_has(flag::unanswerable));
-            }
-            if (physical_line) {
-                double p = 0;
-                for (const auto& [record, count] : target.raw->passive_value(reflect_chance)) {
-                    p += count * double{record->values[0]};
-                }
-                if (p >= 1 || (p > 0 && random_chance(data::dungeon_word(data::dungeon_word_t::critical), p))) {
-                    answer = 2;
-                }
-            }
-        }
-    }
-    memo[id] = answer;
-    return answer;
-}
 
 strike_use_t attack_t::strike_use() {
     strike_use_t view;

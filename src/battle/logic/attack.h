@@ -132,7 +132,10 @@ struct effect_kind_entry_t {
 [[nodiscard]] std::vector<effect_kind_entry_t> damage_effect_kinds();
 
 /// Hands every kind built with the attack, the conditions among them, to the table of kinds through its entry
-/// function (the table's `set_effect_kind`).
-void register_damage_kinds(const std::function<bool(std::int32_t id, decltype(effect_kind_entry_t::make) make)>& set);
+/// functions: `set` for the kinds that lines name (`set_effect_kind`), `set_resolution` for those that resolution
+/// makes itself (`set_resolution_kind`).
+void register_damage_kinds(
+    const std::function<bool(std::int32_t id, decltype(effect_kind_entry_t::make) make)>& set,
+    const std::function<bool(std::int32_t id, decltype(effect_kind_entry_t::make) make)>& set_resolution);
 
 } // namespace velmora::battle::logic

@@ -219,20 +219,71 @@ std::unique_ptr<action_t> make_kind(act::action_t& order, unit_snapshot_t& user,
 
 } // namespace
 
-void register_damage_kinds(const std::function<bool(std::int32_t id, decltype(effect_kind_entry_t::make) make)>& set) {
+void register_damage_kinds(const std::function<bool(std::int32_t id, effect_maker_t make)>& set,
+                           const std::function<bool(std::int32_t id, effect_maker_t make)>& set_resolution) {
     for (const auto& kinds : {damage_effect_kinds(), condition_effect_kinds()}) {
         for (const auto& kind : kinds) {
             (void)set(kind.id, kind.make);
         }
     }
+    (void)set_resolution(bad_condition_definition().kind, &make_bad_condition);
+    (void)set_resolution(hug_condition_definition().kind, &make_hug_condition);
+}
+
+// The inflicting kind keeps a working copy of the entry it applies; it starts empty.
+
+std::int32_t inflict_t::landing_test(unit_snapshot_t& target, const info::conditioninf_t&) {
+    return inflict_landing(working, *target.raw);
+}
+
+bool inflict_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
+    return inflict_conditions(condition_use(), target, subject.hit_grade, working);
+}
+
+bool inflict_t::before_compute(const snapshots_t&) {
+    return inflict_on_self(condition_use(), working);
+}
+
+bool greed_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
+    return greed_give(condition_use(), target, subject.hit_grade);
+}
+
+bool bad_condition_t::after_compute(const snapshots_t& targets, std::int32_t) {
+    return react_to_marked(condition_use(), targets);
+}
+
+bool hug_condition_t::after_compute(const snapshots_t&, std::int32_t) {
+    return react_to_hold(condition_use());
+}
+
+std::unique_ptr<action_t> make_inflict(act::action_t& order, unit_snapshot_t& user, footer_ids_t& footer_ids,
+                                       level_result_ctx_t& request, const info::skillinf_t& definition,
+                                       const info::skillinf_t* header) {
+    return std::make_unique<inflict_t>(order, user, footer_ids, request, definition, header);
+}
+
+std::unique_ptr<action_t> make_nothing(act::action_t& order, unit_snapshot_t& user, footer_ids_t& footer_ids,
+                                       level_result_ctx_t& request, const info::skillinf_t& definition,
+                                       const info::skillinf_t* header) {
+    return std::make_unique<nothing_t>(order, user, footer_ids, request, definition, header);
+}
+
+std::unique_ptr<action_t> make_bad_condition(act::action_t& order, unit_snapshot_t& user, footer_ids_t& footer_ids,
+                                             level_result_ctx_t& request, const info::skillinf_t&,
+                                             const info::skillinf_t* header) {
+    return std::make_unique<bad_condition_t>(order, user, footer_ids, request, bad_condition_definition(), header);
+}
+
+std::unique_ptr<action_t> make_hug_condition(act::action_t& order, unit_snapshot_t& user, footer_ids_t& footer_ids,
+                                             level_result_ctx_t& request, const info::skillinf_t&,
+                                             const info::skillinf_t* header) {
+    return std::make_unique<hug_condition_t>(order, user, footer_ids, request, hug_condition_definition(), header);
 }
 
 std::vector<effect_kind_entry_t> condition_effect_kinds() {
-    return {{4, &make_kind<condition_t>},
-            {5, &make_kind<refresh_t>},
-            {6, &make_kind<balloon_t>},
-            {61, &make_kind<copy_conditions_t>},
-            {91, &make_kind<nothing_t>}};
+    return {{4, &make_kind<condition_t>}, {5, &make_kind<refresh_t>}, {6, &make_kind<balloon_t>},
+            {28, &make_inflict},          {47, &make_kind<greed_t>},  {61, &make_kind<copy_conditions_t>},
+            {91, &make_nothing}};
 }
 
 } // namespace velmora::battle::logic

@@ -91,6 +91,28 @@ void condition_change_orders(const condition_use_t& use, unit_snapshot_t& receiv
 [[nodiscard]] usefulness_t condition_usefulness(const info::skillinf_t& line, const unit_snapshot_t& user,
                                                 const unit_snapshot_t& target);
 
+/// The passive entry that an inflicting kind is applying: its condition, bonus and the rates by rank.
+struct inflict_entry_t {
+    gameid::CONDITION_ID condition = 0;
+    std::int32_t duration = 0;
+    std::int32_t power = 0;
+    std::array<double, 3> rates{};
+};
+
+/// The landing test of an inflicted condition: the entry's rate for the target's rank.
+[[nodiscard]] std::int32_t inflict_landing(const inflict_entry_t& entry, const unit::unit_t& target);
+/// A hit gives the conditions of the user's passive 2 (those of the used weapon for an item use).
+bool inflict_conditions(const condition_use_t& use, unit_snapshot_t& target, std::int32_t outcome,
+                        inflict_entry_t& working);
+/// The user gives itself the conditions of its passive 62 when it acts. True.
+bool inflict_on_self(const condition_use_t& use, inflict_entry_t& working);
+/// One of the line's three conditions, drawn, for a user with passive 78.
+bool greed_give(const condition_use_t& use, unit_snapshot_t& target, std::int32_t outcome);
+/// Units that were given marked conditions and hold passive 114 take its conditions, with one log line.
+bool react_to_marked(const condition_use_t& use, const snapshots_t& targets);
+/// A user that gave a hold and holds passive 120 takes its conditions.
+bool react_to_hold(const condition_use_t& use);
+
 /// A condition kind with the landing test of its line.
 class base_add_condition_t : public action_t {
 public:
@@ -136,12 +158,67 @@ public:
     bool apply(act::subject_t& subject, unit_snapshot_t& target) override;
 };
 
+/// Kind 28, and the one that resolution adds for the attack lines that ask for it.
+class inflict_t final : public base_add_condition_t, public has_global_before_compute_t {
+public:
+    using base_add_condition_t::base_add_condition_t;
+    bool apply(act::subject_t& subject, unit_snapshot_t& target) override;
+    [[nodiscard]] std::int32_t landing_test(unit_snapshot_t& target, const info::conditioninf_t& record) override;
+    bool before_compute(const snapshots_t& targets) override;
+
+    inflict_entry_t working;
+};
+
+/// Kind 47.
+class greed_t final : public base_add_condition_t {
+public:
+    using base_add_condition_t::base_add_condition_t;
+    bool apply(act::subject_t& subject, unit_snapshot_t& target) override;
+};
+
+/// Made by resolution when the user or a target holds passive 114.
+class bad_condition_t final : public base_add_condition_t, public has_global_after_compute_t {
+public:
+    using base_add_condition_t::base_add_condition_t;
+    bool after_compute(const snapshots_t& targets, std::int32_t progress) override;
+};
+
+/// Made by resolution when the user holds passive 120.
+class hug_condition_t final : public base_add_condition_t, public has_global_after_compute_t {
+public:
+    using base_add_condition_t::base_add_condition_t;
+    bool after_compute(const snapshots_t& targets, std::int32_t progress) override;
+};
+
 /// Kind 91: takes effect without doing anything.
 class nothing_t final : public action_t {
 public:
     using action_t::action_t;
     bool apply(act::subject_t&, unit_snapshot_t&) override { return true; }
 };
+
+/// The makers that resolution calls itself. The bad-condition and hug-condition makers stand in their built-in
+/// definition, made once and shared by every object they make, for the caller's.
+using effect_maker_t = decltype(effect_kind_entry_t::make);
+[[nodiscard]] std::unique_ptr<action_t> make_inflict(act::action_t& order, unit_snapshot_t& user,
+                                                     footer_ids_t& footer_ids, level_result_ctx_t& request,
+                                                     const info::skillinf_t& definition,
+                                                     const info::skillinf_t* header);
+[[nodiscard]] std::unique_ptr<action_t> make_nothing(act::action_t& order, unit_snapshot_t& user,
+                                                     footer_ids_t& footer_ids, level_result_ctx_t& request,
+                                                     const info::skillinf_t& definition,
+                                                     const info::skillinf_t* header);
+[[nodiscard]] std::unique_ptr<action_t> make_bad_condition(act::action_t& order, unit_snapshot_t& user,
+                                                           footer_ids_t& footer_ids, level_result_ctx_t& request,
+                                                           const info::skillinf_t& definition,
+                                                           const info::skillinf_t* header);
+[[nodiscard]] std::unique_ptr<action_t> make_hug_condition(act::action_t& order, unit_snapshot_t& user,
+                                                           footer_ids_t& footer_ids, level_result_ctx_t& request,
+                                                           const info::skillinf_t& definition,
+                                                           const info::skillinf_t* header);
+/// The built-in definitions: kinds 60 and 64, numbers that no table line makes.
+[[nodiscard]] const info::skillinf_t& bad_condition_definition();
+[[nodiscard]] const info::skillinf_t& hug_condition_definition();
 
 /// The condition kinds built here, by kind number.
 [[nodiscard]] std::vector<effect_kind_entry_t> condition_effect_kinds();

@@ -9,6 +9,7 @@
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "data/text/message.h"
+#include "data/text/text_table.h"
 #include "store/state/tables.h"
 
 #include <algorithm>
@@ -24,7 +25,12 @@ using info::condition_flag_t;
 constexpr std::int32_t any_id = std::numeric_limits<std::int32_t>::min();
 
 enum : std::int32_t {
+    inflicts = 2,
     resistance = 3,
+    self_inflicts = 62,
+    greedy = 78,
+    marked_reaction = 114,
+    hold_reaction = 120,
     ward = 38,
     potency = 100,
 };
@@ -405,6 +411,153 @@ usefulness_t condition_usefulness(const info::skillinf_t& line, const unit_snaps
         return usefulness_t::useful;
     default: return usefulness_t::useful;
     }
+}
+
+std::int32_t inflict_landing(const inflict_entry_t& entry, const unit::unit_t& target) {
+    const double p = entry.rates[static_cast<std::size_t>(rank_of(target))];
+    return p >= 100 ? 1 : landing_from_chance(p, target);
+}
+
+bool inflict_conditions(const condition_use_t& use, unit_snapshot_t& target, std::int32_t outcome,
+                        inflict_entry_t& working) {
+    unit::unit_t& unit = *target.raw;
+    if (outcome < 2 || unit.hp() < 1 || unit.is_inanimate() || use.use.trap_source || !use.use.user) {
+        return false;
+    }
+    const unit::unit_t& giver = *use.use.user->raw;
+    // An item use with a header takes the used weapon's entries, which the item's own passives give.
+    const data::passive_counts_t entries = use.use.header && use.use.item && strike_hooks().item_passives
+                                               ? strike_hooks().item_passives(*use.use.item, inflicts)
+                                               : giver.passive_value(inflicts);
+    std::map<gameid::UNIT_ID, std::int32_t> reflect_memo;
+    bool given = false;
+    condition_use_t view = use;
+    view.landing = [&working](unit_snapshot_t& receiver, const info::conditioninf_t&) {
+        return inflict_landing(working, *receiver.raw);
+    };
+    for (const auto& [entry, count] : entries) {
+        working = {entry->params[0], any_id, 0, {entry->values[0], entry->values[1], entry->values[2]}};
+        const auto* record = info::find_conditioninf(entry->params[0]);
+        if (!can_receive(target, record, use.use.user)) {
+            continue;
+        }
+        const bool reflectable = record->reflected_as[0] != 0 || record->reflected_as[1] != 0;
+        if (reflectable && reflect_test(use.use, *use.line, reflect_memo, target) != 0) {
+            continue;
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (resist_roll(view.landing, target, *record, use.use.user, false)) {
+                (void)add_condition_to_unit(view, target, use.use.user, *record, 0, any_id, entry->params[1]);
+                given = true;
+                break;
+            }
+        }
+    }
+    if (given && use.line->params[0] != 0) {
+        target.strike.passives_changed = true;
+    }
+    return given;
+}
+
+bool inflict_on_self(const condition_use_t& use, inflict_entry_t& working) {
+    unit_snapshot_t* self = use.use.user;
+    if (!self || !self->raw || !self->raw->has_passive(self_inflicts)) {
+        return true;
+    }
+    condition_use_t view = use;
+    view.landing = [&working](unit_snapshot_t& receiver, const info::conditioninf_t&) {
+        return inflict_landing(working, *receiver.raw);
+    };
+    for (const auto& [entry, count] : self->raw->passive_value(self_inflicts)) {
+        working = {entry->params[0], any_id, 0, {entry->values[0], entry->values[1], entry->values[2]}};
+        const auto* record = info::find_conditioninf(entry->params[0]);
+        if (can_receive(*self, record, self) && resist_roll(view.landing, *self, *record, self, false)) {
+            (void)add_condition_to_unit(view, *self, self, *record, 0, any_id, 0);
+            self->strike.passives_changed = true;
+        }
+    }
+    return true;
+}
+
+bool greed_give(const condition_use_t& use, unit_snapshot_t& target, std::int32_t outcome) {
+    unit::unit_t& unit = *target.raw;
+    const unit_snapshot_t* user = use.use.user;
+    if (outcome < 2 || unit.is_inanimate() || use.use.trap_source || !user || !user->raw->has_passive(greedy)) {
+        return false;
+    }
+    std::vector<const info::conditioninf_t*> records;
+    for (std::size_t i = 1; i <= 3; ++i) {
+        if (const auto* record = use.line->params[i] != 0 ? info::find_conditioninf(use.line->params[i]) : nullptr) {
+            records.push_back(record);
+        }
+    }
+    if (records.empty()) {
+        return false;
+    }
+    random_shuffle(data::dungeon_word(data::dungeon_word_t::duration), records);
+    (void)add_condition_to_unit(use, target, use.use.user, *records.front(), 0, use.line->params[0], 0);
+    target.strike.passives_changed = true;
+    return true;
+}
+
+namespace {
+
+/// Gives the conditions of the unit's entries of a passive to the unit itself; the prepared line goes with the first
+/// that lands. True when one landed.
+bool give_own_entries(const condition_use_t& use, unit_snapshot_t& snapshot, std::int32_t passive,
+                      std::u16string line) {
+    bool landed = false;
+    for (const auto& [entry, count] : snapshot.raw->passive_value(passive)) {
+        const auto* record = info::find_conditioninf(entry->params[0]);
+        if (!record) {
+            continue;
+        }
+        const auto [attempted, now] = add_condition_to_unit(use, snapshot, &snapshot, *record, entry->params[1], any_id,
+                                                            0, {}, landed ? std::u16string() : line);
+        landed = landed || now;
+    }
+    if (landed) {
+        snapshot.strike.passives_changed = false;
+        strike_hooks().condition_marks(use.use.order, *snapshot.raw);
+    }
+    return landed;
+}
+
+} // namespace
+
+bool react_to_marked(const condition_use_t& use, const snapshots_t& targets) {
+    std::vector<unit_snapshot_t*> all;
+    all.push_back(use.use.user);
+    all.insert(all.end(), targets.begin(), targets.end());
+    for (unit_snapshot_t* snapshot : all) {
+        if (!snapshot || !snapshot->raw || snapshot->strike.smallest_marked == 0 ||
+            !snapshot->raw->has_passive(marked_reaction)) {
+            continue;
+        }
+        bt_message_t text{bt_text_expand(snapshot->strike.marked_count > 1 ? 218 : 217)};
+        unit::format_unit_name(text, *snapshot->raw);
+        append_coloured_text(text, placeholder_t::str, bt_text_wide(bt_text_find(1, snapshot->strike.smallest_marked)));
+        (void)give_own_entries(use, *snapshot, marked_reaction, std::move(text.text));
+    }
+    return true;
+}
+
+bool react_to_hold(const condition_use_t& use) {
+    unit_snapshot_t* user = use.use.user;
+    if (user && user->raw && user->strike.hold_given && user->raw->has_passive(hold_reaction)) {
+        (void)give_own_entries(use, *user, hold_reaction, {});
+    }
+    return true;
+}
+
+const info::skillinf_t& bad_condition_definition() {
+    static const info::skillinf_t definition{.kind = 60};
+    return definition;
+}
+
+const info::skillinf_t& hug_condition_definition() {
+    static const info::skillinf_t definition{.kind = 64};
+    return definition;
 }
 
 } // namespace velmora::battle::logic

@@ -87,6 +87,48 @@ bool same_side(const unit::unit_t& a, const unit::unit_t& b) {
 
 } // namespace
 
+namespace {
+
+constexpr std::int32_t passive_always_reflects = 101;
+constexpr std::int32_t passive_reflect_chance = 137;
+
+} // namespace
+
+std::int32_t reflect_test(const strike_use_t& use, const info::skillinf_t& line,
+                          std::map<gameid::UNIT_ID, std::int32_t>& memo, unit_snapshot_t& target) {
+    const gameid::UNIT_ID id = target.raw->id();
+    if (const auto found = memo.find(id); found != memo.end()) {
+        return found->second;
+    }
+    std::int32_t answer = 0;
+    const bool may = line.has(skill_flag_t::aims_at_foes) &&
+                     !(use.skill && use.skill->has(skill_flag_t::never_reflected)) &&
+                     !(use.user && use.user->raw == target.raw) && !use.header && !use.trap_source;
+    if (may) {
+        if (target.raw->has_passive(passive_always_reflects)) {
+            answer = 1;
+        } else if (target.raw->has_passive(passive_reflect_chance)) {
+            bool physical_line = false;
+            const auto lines = use.skill ? skill_lines(*use.skill) : std::vector<const info::skillinf_t*>{&line};
+            for (const auto* each : lines) {
+                physical_line = physical_line || (each->kind == 2 && each->attack_has(flag::physical) &&
+                                                  !each->attack_has(flag::unanswerable));
+            }
+            if (physical_line) {
+                double p = 0;
+                for (const auto& [record, count] : target.raw->passive_value(passive_reflect_chance)) {
+                    p += count * double{record->values[0]};
+                }
+                if (p >= 1 || (p > 0 && random_chance(data::dungeon_word(data::dungeon_word_t::critical), p))) {
+                    answer = 2;
+                }
+            }
+        }
+    }
+    memo[id] = answer;
+    return answer;
+}
+
 /// The change a log line shows, from the truncated values of the record.
 std::int32_t displayed_change(const act::hp_ex& record, bool endured) {
     const double old_hp = std::trunc(record.before);

@@ -23,6 +23,9 @@ struct unitinf_t;
 namespace velmora::battle::act {
 struct hp_ex;
 }
+namespace velmora::data {
+struct item_record_t;
+}
 
 /// What every effect kind shares, and the attack: the passive source, stats by id, the endure rule, the damage roll
 /// and its application with the reactions to a hit.
@@ -141,6 +144,8 @@ struct strike_hooks_t {
     hook_t<bool(const unit::unit_t& unit)> has_next_member;
     /// Visits a snapshot of every unit of the battle, in the order of their ids.
     hook_t<void(const std::function<void(unit_snapshot_t&)>& visit)> each_unit;
+    /// The passives of a used item, for the inflicting kind of an item use.
+    hook_t<data::passive_counts_t(const data::item_record_t& item, std::int32_t passive)> item_passives;
     /// Gives a condition of a counter line to the attacker; true when it landed.
     hook_t<bool(act::action_t* order, unit::unit_t& giver, unit_snapshot_t& receiver, const info::skillinf_t& line)>
         counter_condition;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace velmora::battle::logic {
@@ -165,6 +166,92 @@ TEST_F(ConditionKinds, ConditionLinesAreUsefulOnlyAgainstAnimateTargetsThatLackT
     refresh.params[0] = poisoned;
     EXPECT_EQ(condition_usefulness(refresh, user, foe), usefulness_t::useful);
     EXPECT_EQ(condition_usefulness(refresh, user, fixed), usefulness_t::useless);
+}
+
+TEST_F(ConditionKinds, InflictingKindsGiveThePassiveConditionsAndRefuseWhatCannotReceive) {
+    static const info::passiveinf_t inflicts = [] {
+        info::passiveinf_t record{.id = 0x24000300, .kind = 2};
+        record.params[0] = poisoned;
+        record.values = {100, 100, 100};
+        return record;
+    }();
+    static const info::passiveinf_t greedy{.id = 0x24000301, .kind = 78};
+    static const info::passiveinf_t marked_reaction = [] {
+        info::passiveinf_t record{.id = 0x24000302, .kind = 114};
+        record.params[0] = slowed;
+        return record;
+    }();
+    info::conditioninf_t origin{.id = 0x24000300};
+    const auto grant = [&](unit::unit_t& unit, const info::passiveinf_t& record) {
+        unit.conditions_for_update().push_back({record.kind, {record.id, 1, &record}, &origin, 1.0});
+        unit.clear_caches();
+    };
+    std::vector<std::u16string> lines;
+    strike_hooks().log_line = [&](act::action_t*, std::u16string text, std::shared_ptr<bool>) {
+        lines.push_back(std::move(text));
+    };
+    store.data.put_document(u"btText", R"({"1": {"256": "Soldier", "603979784": "Slow"},
+        "2": {"26": "<unit> is poisoned", "44": "<unit> slows down", "217": "<unit> reacts to <str>"}})");
+
+    info::skillinf_t line{.id = 0x800400, .kind = 28};
+    line.params[0] = 1;
+    struct case_t {
+        const char* name;
+        std::int32_t race;
+        std::int32_t outcome;
+        bool trap;
+        bool given;
+    };
+    static const info::unitinf_t trap{.id = 0x03000001};
+    for (const auto& c : std::vector<case_t>{{"a hit", soldier, 2, false, true},
+                                             {"a miss", soldier, 0, false, false},
+                                             {"an inanimate target", statue, 2, false, false},
+                                             {"a trap's use", soldier, 2, true, false}}) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        unit_snapshot_t user(make(soldier, 1));
+        grant(*user.raw, inflicts);
+        unit_snapshot_t target(make(c.race));
+        condition_use_t use{.use = {.trap_source = c.trap ? &trap : nullptr, .user = &user}, .line = &line};
+        inflict_entry_t working;
+        EXPECT_EQ(inflict_conditions(use, target, c.outcome, working), c.given);
+        EXPECT_EQ(target.raw->has_condition(poisoned), c.given);
+        EXPECT_EQ(target.strike.passives_changed, c.given);
+        if (c.given) {
+            EXPECT_EQ(lines, std::vector<std::u16string>{u"[ff8000]Soldier[] is poisoned"});
+        }
+    }
+
+    // The greedy kind draws among the line's conditions that exist; with none it gives nothing.
+    unit_snapshot_t greedy_user(make(soldier, 1));
+    grant(*greedy_user.raw, greedy);
+    info::skillinf_t greed_line{.id = 0x800401, .kind = 47};
+    greed_line.params[0] = 4;
+    greed_line.params[1] = 0x24000777;
+    greed_line.params[2] = slowed;
+    unit_snapshot_t greed_target(make(soldier));
+    condition_use_t greed{.use = {.user = &greedy_user}, .line = &greed_line};
+    EXPECT_TRUE(greed_give(greed, greed_target, 2));
+    EXPECT_TRUE(greed_target.raw->has_condition(slowed));
+    info::skillinf_t empty_line{.id = 0x800402, .kind = 47};
+    EXPECT_FALSE(greed_give({.use = {.user = &greedy_user}, .line = &empty_line}, greed_target, 2));
+
+    // A unit given a marked condition reacts with its passive 114, and logs the reaction once.
+    lines.clear();
+    unit_snapshot_t reacting(make(soldier));
+    grant(*reacting.raw, marked_reaction);
+    reacting.strike.smallest_marked = slowed;
+    reacting.strike.marked_count = 1;
+    unit_snapshot_t calm(make(soldier));
+    EXPECT_TRUE(react_to_marked({.use = {.user = &calm}}, {&reacting}));
+    EXPECT_TRUE(reacting.raw->has_condition(slowed));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), u"[ff8000]Soldier[] reacts to Slow"), 1);
+}
+
+TEST_F(ConditionKinds, ResolutionsOwnKindsShareTheirBuiltInDefinitions) {
+    EXPECT_EQ(&bad_condition_definition(), &bad_condition_definition());
+    EXPECT_EQ(bad_condition_definition().kind, 60);
+    EXPECT_EQ(hug_condition_definition().kind, 64);
 }
 
 } // namespace

@@ -18,18 +18,12 @@ namespace velmora::battle::logic {
 
 namespace {
 
-using info::skill_flag_t;
 namespace flag = info::attack_flag;
 
 enum : std::int32_t {
-    evades_direct = 36,
     effect_before = 58,
     singly_before = 59,
-    avoidance = 105,
 };
-constexpr std::int32_t event_cover = 154;
-constexpr gameid::RACE_ID first_hero = 10;
-constexpr gameid::RACE_ID second_hero = 20;
 
 } // namespace
 
@@ -48,60 +42,7 @@ strike_use_t attack_t::strike_use() {
 }
 
 bool attack_t::misses(unit_snapshot_t& target, const strike_use_t& use) {
-    const auto& line = *definition;
-    auto& marks = target.strike;
-    unit::unit_t& unit = *target.raw;
-    if (unit.hp() < 1) {
-        return true;
-    }
-    if (line.attack_has(flag::certain_kill)) {
-        return false;
-    }
-    if (marks.evaded || target.avoided || marks.covered) {
-        return true;
-    }
-    if (use.trap_source) {
-        return false;
-    }
-    const bool physical = line.attack_has(flag::physical);
-    const bool magical = line.attack_has(flag::magical);
-    if (unit.has_passive(evades_direct)) {
-        marks.evasive = true;
-        if (physical && reflect_test(use, line, memo, target) != 2) {
-            marks.evaded = true;
-            return true;
-        }
-    }
-    const std::int32_t selector = physical && magical ? 2 : (magical ? 1 : 0);
-    if (const auto cover = strike_hooks().support(unit, event_cover, selector); cover.fired) {
-        const gameid::RACE_ID race = unit.record() ? unit.record()->id : 0;
-        if (race == first_hero || race == second_hero) {
-            marks.covered = true;
-            marks.cover_side = race == first_hero ? second_hero : first_hero;
-            const unit::unit_t* bogey = strike_hooks().bogey();
-            marks.cover_unit = bogey && bogey->record() && bogey->record()->id == marks.cover_side ? bogey->id() : 0;
-            marks.cover_value = cover.no_value ? 0 : cover.amount;
-            return true;
-        }
-    }
-    if (unit.has_passive(avoidance)) {
-        double phys = 0;
-        double mag = 0;
-        for (const auto& [record, count] : unit.passive_value(avoidance)) {
-            phys += std::max(0.0, double{record->values[0]});
-            mag += record->values[1];
-        }
-        const double p = physical && magical ? std::max(phys, mag) : (magical ? mag : phys);
-        if (random_chance(data::dungeon_word(data::dungeon_word_t::hit), p)) {
-            target.avoided = true;
-            return true;
-        }
-    }
-    if (line.miss_percent() != 0 &&
-        random_chance(data::dungeon_word(data::dungeon_word_t::hit), line.miss_percent() / 100.0)) {
-        return true;
-    }
-    return false;
+    return hit_roll_misses(*definition, target, use, memo);
 }
 
 bool attack_t::is_hit(unit_snapshot_t& target) {
@@ -143,28 +84,9 @@ bool attack_t::strike(hp_record_t record, std::int32_t& outcome, bool& critical,
     bool skill_result = false;
     bool rolled = false;
     if (line.attack_has(flag::gang_attack)) {
-        for (unit_snapshot_t* ally : targets) {
-            const unit::unit_t* other = ally ? ally->raw : nullptr;
-            if (!other || other == &unit || (other->type & unit::type_bit::field_companion) == 0) {
-                continue;
-            }
-            const auto dx = std::abs(std::int64_t{other->rect.left} - unit.rect.left);
-            const auto dy = std::abs(std::int64_t{other->rect.top} - unit.rect.top);
-            if (std::max(dx, dy) != 1) {
-                continue;
-            }
-            passive_source_t own(other);
-            roll_request_t request{.attacker = ally,
-                                   .source = &own,
-                                   .defender = &target,
-                                   .defender_hp = target_hp,
-                                   .line = &line,
-                                   .header = view.header,
-                                   .item = view.item,
-                                   .trap_source = view.trap_source};
-            const auto rolled_one = roll_damage(request);
-            damage += rolled_one.damage;
-            skill_result = skill_result || rolled_one.skill_result;
+        if (const auto gang = gang_damage(line, target, targets, view, target_hp)) {
+            damage = gang->damage;
+            skill_result = gang->skill_result;
             rolled = true;
         }
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace velmora::data {
@@ -72,6 +73,17 @@ struct strike_use_t {
 /// Reflection: 0 none, 1 by passive 101, 2 by passive 137. The answer is kept per target for the use.
 [[nodiscard]] std::int32_t reflect_test(const strike_use_t& use, const info::skillinf_t& line,
                                         std::map<gameid::UNIT_ID, std::int32_t>& memo, unit_snapshot_t& target);
+
+/// The attack's hit roll: true for a miss. Certain kills hit any living target; passive 36 evades direct physical
+/// lines that it does not reflect by chance; support skills cover, passive 105 avoids, and the line's miss rate
+/// draws last.
+[[nodiscard]] bool hit_roll_misses(const info::skillinf_t& line, unit_snapshot_t& target, const strike_use_t& use,
+                                   std::map<gameid::UNIT_ID, std::int32_t>& memo);
+/// A gang attack: the companions next to the target roll in the user's place, and their damage adds up. None when
+/// no companion stands beside it.
+[[nodiscard]] std::optional<roll_result_t> gang_damage(const info::skillinf_t& line, unit_snapshot_t& target,
+                                                       const snapshots_t& targets, const strike_use_t& view,
+                                                       double target_hp);
 
 /// One hit's damage as the application takes it.
 struct damage_t {

@@ -129,6 +129,108 @@ std::int32_t reflect_test(const strike_use_t& use, const info::skillinf_t& line,
     return answer;
 }
 
+namespace {
+
+enum : std::int32_t {
+    evades_direct = 36,
+    avoidance = 105,
+};
+constexpr std::int32_t event_cover = 154;
+constexpr gameid::RACE_ID first_hero = 10;
+constexpr gameid::RACE_ID second_hero = 20;
+
+} // namespace
+
+bool hit_roll_misses(const info::skillinf_t& line, unit_snapshot_t& target, const strike_use_t& use,
+                     std::map<gameid::UNIT_ID, std::int32_t>& memo) {
+    auto& marks = target.strike;
+    unit::unit_t& unit = *target.raw;
+    if (unit.hp() < 1) {
+        return true;
+    }
+    if (line.attack_has(flag::certain_kill)) {
+        return false;
+    }
+    if (marks.evaded || target.avoided || marks.covered) {
+        return true;
+    }
+    if (use.trap_source) {
+        return false;
+    }
+    const bool physical = line.attack_has(flag::physical);
+    const bool magical = line.attack_has(flag::magical);
+    if (unit.has_passive(evades_direct)) {
+        marks.evasive = true;
+        if (physical && reflect_test(use, line, memo, target) != 2) {
+            marks.evaded = true;
+            return true;
+        }
+    }
+    const std::int32_t selector = physical && magical ? 2 : (magical ? 1 : 0);
+    if (const auto cover = strike_hooks().support(unit, event_cover, selector); cover.fired) {
+        const gameid::RACE_ID race = unit.record() ? unit.record()->id : 0;
+        if (race == first_hero || race == second_hero) {
+            marks.covered = true;
+            marks.cover_side = race == first_hero ? second_hero : first_hero;
+            const unit::unit_t* bogey = strike_hooks().bogey();
+            marks.cover_unit = bogey && bogey->record() && bogey->record()->id == marks.cover_side ? bogey->id() : 0;
+            marks.cover_value = cover.no_value ? 0 : cover.amount;
+            return true;
+        }
+    }
+    if (unit.has_passive(avoidance)) {
+        double phys = 0;
+        double mag = 0;
+        for (const auto& [record, count] : unit.passive_value(avoidance)) {
+            phys += std::max(0.0, double{record->values[0]});
+            mag += record->values[1];
+        }
+        const double p = physical && magical ? std::max(phys, mag) : (magical ? mag : phys);
+        if (random_chance(data::dungeon_word(data::dungeon_word_t::hit), p)) {
+            target.avoided = true;
+            return true;
+        }
+    }
+    if (line.miss_percent() != 0 &&
+        random_chance(data::dungeon_word(data::dungeon_word_t::hit), line.miss_percent() / 100.0)) {
+        return true;
+    }
+    return false;
+}
+
+std::optional<roll_result_t> gang_damage(const info::skillinf_t& line, unit_snapshot_t& target,
+                                         const snapshots_t& targets, const strike_use_t& view, double target_hp) {
+    const unit::unit_t& unit = *target.raw;
+    std::optional<roll_result_t> total;
+    for (unit_snapshot_t* ally : targets) {
+        const unit::unit_t* other = ally ? ally->raw : nullptr;
+        if (!other || other == &unit || (other->type & unit::type_bit::field_companion) == 0) {
+            continue;
+        }
+        const auto dx = std::abs(std::int64_t{other->rect.left} - unit.rect.left);
+        const auto dy = std::abs(std::int64_t{other->rect.top} - unit.rect.top);
+        if (std::max(dx, dy) != 1) {
+            continue;
+        }
+        passive_source_t own(other);
+        roll_request_t request{.attacker = ally,
+                               .source = &own,
+                               .defender = &target,
+                               .defender_hp = target_hp,
+                               .line = &line,
+                               .header = view.header,
+                               .item = view.item,
+                               .trap_source = view.trap_source};
+        const auto rolled = roll_damage(request);
+        if (!total) {
+            total.emplace();
+        }
+        total->damage = std::min(total->damage + rolled.damage, 2147483647.0);
+        total->skill_result = total->skill_result || rolled.skill_result;
+    }
+    return total;
+}
+
 /// The change a log line shows, from the truncated values of the record.
 std::int32_t displayed_change(const act::hp_ex& record, bool endured) {
     const double old_hp = std::trunc(record.before);

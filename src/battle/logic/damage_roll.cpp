@@ -325,7 +325,25 @@ roll_result_t roll_damage(const roll_request_t& request) {
     // 2. Base.
     double damage = 0;
     const bool certain_kill = line.attack_has(flag::certain_kill);
-    if (certain_kill) {
+    if (line.attack_has(flag::item_attack) && request.header && request.item && request.item->info) {
+        // The item's kind chooses the stat: magic for a magical weapon, attack for other weapons and supplies,
+        // defence for a protector.
+        const info::unitinf_t& item = *request.item->info;
+        std::size_t stat = 4;
+        if (item.kind == info::unit_kind_t::weapon) {
+            stat = (item.item.equipment_mask() & info::magical_weapon_bit) != 0 ? 3 : 1;
+        } else if (item.kind == info::unit_kind_t::consumable) {
+            stat = 1;
+        } else if (item.kind == info::unit_kind_t::protector) {
+            stat = 2;
+        }
+        const double v = stat < 4 ? strike_hooks().item_attack_value(*request.item, attacker_snapshot.stats[stat]) : 0;
+        damage = (double{line.bias} + v) * line.scale;
+        result.skill_result = true;
+        const std::int32_t own = strike_hooks().item_element ? strike_hooks().item_element(*request.item) : -1;
+        element = own == info::skillinf_t::users_element ? -1 : own;
+        source.use_item(request.item);
+    } else if (certain_kill) {
         damage = largest_float;
     } else if (line.attack_has(flag::fixed_damage)) {
         damage = line.bias;

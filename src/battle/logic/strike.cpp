@@ -79,6 +79,9 @@ unit_snapshot_t::~unit_snapshot_t() = default;
 // Passives.
 
 bool passive_source_t::has(std::int32_t id) const {
+    if (item_) {
+        return !records_of(id).empty();
+    }
     if (table_) {
         const auto found = table_->find(id);
         return found != table_->end() && !found->second.empty();
@@ -87,6 +90,9 @@ bool passive_source_t::has(std::int32_t id) const {
 }
 
 data::passive_counts_t passive_source_t::records_of(std::int32_t id) const {
+    if (item_) {
+        return strike_hooks().item_passives(*item_, id);
+    }
     if (table_) {
         const auto found = table_->find(id);
         return found != table_->end() ? found->second : data::passive_counts_t{};

@@ -44,11 +44,14 @@ public:
     [[nodiscard]] data::passive_counts_t records_of(std::int32_t id) const;
     /// Stands in another table for the rest of one roll; null gives the unit back.
     void replace_table(std::shared_ptr<const table_t> table) { table_ = std::move(table); }
+    /// Asks the passives of a used item instead, for an item attack; null gives the unit back.
+    void use_item(const data::item_record_t* item) { item_ = item; }
     [[nodiscard]] const unit::unit_t* unit() const { return unit_; }
 
 private:
     const unit::unit_t* unit_;
     std::shared_ptr<const table_t> table_;
+    const data::item_record_t* item_ = nullptr;
 };
 
 /// The record's value for a rank of unit: its float at 0x20 + 4 x rank.
@@ -144,7 +147,11 @@ struct strike_hooks_t {
     hook_t<bool(const unit::unit_t& unit)> has_next_member;
     /// Visits a snapshot of every unit of the battle, in the order of their ids.
     hook_t<void(const std::function<void(unit_snapshot_t&)>& visit)> each_unit;
-    /// The passives of a used item, for the inflicting kind of an item use.
+    /// The attack value of a used item, from the attacker's stat that its kind chooses.
+    hook_t<double(const data::item_record_t& item, double stat)> item_attack_value;
+    /// The element of a used item; -1 none.
+    hook_t<std::int32_t(const data::item_record_t& item)> item_element;
+    /// The passives of a used item, for an item attack and the inflicting kind of an item use.
     hook_t<data::passive_counts_t(const data::item_record_t& item, std::int32_t passive)> item_passives;
     /// Gives a condition of a counter line to the attacker; true when it landed.
     hook_t<bool(act::action_t* order, unit::unit_t& giver, unit_snapshot_t& receiver, const info::skillinf_t& line)>

@@ -7,6 +7,7 @@
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "store/records/item_record.h"
 #include "store/support/store_fixture.h"
 
 #include <gmock/gmock.h>
@@ -422,6 +423,99 @@ TEST_F(Damage, ACounterSkillAnswersHitsThatHurtAndNotItself) {
         (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(damage, source));
         EXPECT_EQ(user->hp(), damage > 0 ? 93 : 100);
     }
+}
+
+TEST_F(Damage, TheHitRollLetsCertainKillsThroughAndEvasionStopPhysicalLines) {
+    static const skillinf_t skill{.id = 0x101, .kind = 1};
+    struct case_t {
+        const char* name;
+        skillinf_t line;
+        std::vector<passiveinf_t> target_passives;
+        double target_hp;
+        bool misses;
+        bool evaded;
+    };
+    skillinf_t sure_miss = attack_line(flag::physical);
+    sure_miss.params[2] = rates(0, 100, 0);
+    const std::vector<case_t> cases{
+        {"a plain line hits", attack_line(flag::physical), {}, 100, false, false},
+        {"a certain kill hits an evasive target",
+         attack_line(flag::certain_kill),
+         {passive(36, {0, 0, 0, 0}, {0, 0, 0})},
+         100,
+         false,
+         false},
+        {"a target below one hit point is missed", attack_line(flag::certain_kill), {}, 0.5, true, false},
+        {"passive 36 evades physical lines",
+         attack_line(flag::physical),
+         {passive(36, {0, 0, 0, 0}, {0, 0, 0})},
+         100,
+         true,
+         true},
+        {"but not magical ones", attack_line(flag::magical), {passive(36, {0, 0, 0, 0}, {0, 0, 0})}, 100, false, false},
+        {"a sure avoidance", attack_line(flag::physical), {passive(105, {0, 0, 0, 0}, {1, 0, 0})}, 100, true, false},
+        {"a miss rate of 100", sure_miss, {}, 100, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto target_unit = make(soldier, {1, 0});
+        give(*target_unit, c.target_passives);
+        target_unit->set_hp(c.target_hp, false);
+        hit_fixture_t f{unit_snapshot_t(make(soldier)), unit_snapshot_t(target_unit)};
+        std::map<gameid::UNIT_ID, std::int32_t> memo;
+        auto use = f.use();
+        use.skill = &skill;
+        EXPECT_EQ(hit_roll_misses(c.line, f.target, use, memo), c.misses);
+        EXPECT_EQ(f.target.strike.evaded, c.evaded);
+    }
+}
+
+TEST_F(Damage, AGangAttackAddsTheRollsOfTheCompanionsBesideTheTarget) {
+    const auto target_unit = make(soldier, {5, 5});
+    const auto beside = make(soldier, {6, 5}, unit::type_bit::field_companion);
+    const auto diagonal = make(soldier, {4, 4}, unit::type_bit::field_companion);
+    const auto far = make(soldier, {8, 5}, unit::type_bit::field_companion);
+    const auto foe = make(soldier, {5, 6});
+    hit_fixture_t f{unit_snapshot_t(make(soldier, {0, 0}, 1)), unit_snapshot_t(target_unit)};
+    unit_snapshot_t a(beside);
+    unit_snapshot_t b(diagonal);
+    unit_snapshot_t c(far);
+    unit_snapshot_t d(foe);
+    // Each rolls fixed damage 7 that ignores defence.
+    const skillinf_t line = attack_line(flag::gang_attack | flag::fixed_damage | flag::ignores_defence, 1, 7);
+    const auto gang = gang_damage(line, f.target, {&f.target, &a, &b, &c, &d}, f.use(), 100);
+    ASSERT_TRUE(gang);
+    EXPECT_EQ(gang->damage, 14);
+    EXPECT_FALSE(gang_damage(line, f.target, {&f.target, &c, &d}, f.use(), 100));
+}
+
+TEST_F(Damage, AnItemAttackTakesTheItemsValueAndPassives) {
+    static const info::unitinf_t sword{.id = 0x07000001, .kind = info::unit_kind_t::weapon};
+    const data::item_record_t item{.id = sword.id, .info = &sword, .flags = data::item_flag::equipment};
+    // The weapon's value from the attacker's attack (10) is 10 + 5; its passive 8 adds 0.5 of the damage.
+    strike_hooks().item_attack_value = [](const data::item_record_t&, double stat) { return stat + 5; };
+    const passiveinf_t sharp = passive(8, {0, 0, 0, 0}, {0, 0.5f, 0});
+    strike_hooks().item_passives = [&](const data::item_record_t&, std::int32_t id) {
+        return id == 8 ? data::passive_counts_t{{&sharp, 1}} : data::passive_counts_t{};
+    };
+    const auto attacker = make(soldier);
+    unit_snapshot_t a(attacker);
+    unit_snapshot_t d(make(soldier, {1, 0}));
+    a.stats = {100, 10, 8, 20};
+    passive_source_t source(attacker.get());
+    static const skillinf_t header{.id = 0x102, .kind = 1};
+    const skillinf_t line = attack_line(flag::item_attack | flag::physical, 2, 1);
+    // (1 + 15) x 2 = 32; a header skips the defence, and the item's multiplier asks only without one: 32.
+    const auto result = roll_damage({.attacker = &a,
+                                     .source = &source,
+                                     .defender = &d,
+                                     .defender_hp = 100,
+                                     .line = &line,
+                                     .header = &header,
+                                     .item = &item});
+    EXPECT_EQ(result.damage, 32);
+    EXPECT_TRUE(result.skill_result);
+    EXPECT_TRUE(source.has(8));
 }
 
 } // namespace

@@ -106,6 +106,9 @@ struct damage_t {
 /// The change of hit points that a log line shows, from the record's truncated values.
 [[nodiscard]] std::int32_t displayed_change(const act::hp_ex& record, bool endured);
 
+/// Logs that a unit reflected the use, once for each unit (by id and cell) in an order.
+void log_reflection(const strike_use_t& use, const unit::unit_t& reflecting);
+
 /// Takes the damage off the receiver, logs it and runs the reactions to the hit. Always true.
 bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const damage_t& hit);
 /// The receiver answers the hit with the counter skills of its passive 46.

@@ -124,6 +124,7 @@ bool condition_t::give(unit_snapshot_t& target, std::int32_t outcome, const cond
         }
         if (back.empty()) {
             target.strike.reflected = true;
+            log_reflection(view.use, *target.raw);
             return false;
         }
         return give_condition_list(view, *user, target, back, false);

@@ -40,6 +40,7 @@ constexpr gameid::CONDITION_ID confusion = 0x24000006;
 constexpr gameid::CONDITION_ID doubled_for_others = 0x24000008;
 constexpr gameid::CONDITION_ID ended_by_hit = 0x24000019;
 constexpr gameid::CONDITION_ID sleep = 0x24000002;
+constexpr gameid::CONDITION_ID alarm = 0x24000012;
 constexpr std::int32_t boss_floor_kind = 3;
 
 data::dungeon_word_t condition_word(const unit::unit_t& target) {
@@ -323,6 +324,7 @@ bool give_condition_list(const condition_use_t& use, unit_snapshot_t& receiver, 
     }
     if (reflect_log) {
         receiver.strike.reflected = true;
+        log_reflection(use.use, *giver.raw);
     }
     bool attempted = false;
     for (const info::conditioninf_t* record : records) {
@@ -346,6 +348,9 @@ bool give_condition_list(const condition_use_t& use, unit_snapshot_t& receiver, 
         }
         attempted =
             add_condition_to_unit(use, receiver, &giver, *record, words.power, duration, bonus).first || attempted;
+        if (record->id == alarm) {
+            strike_hooks().set_alarm(unit, config_int_or(180, 12));
+        }
     }
     return attempted;
 }

@@ -441,6 +441,24 @@ void low_hp_reactions(const strike_use_t& use, const info::skillinf_t& line, con
 
 } // namespace
 
+void log_reflection(const strike_use_t& use, const unit::unit_t& reflecting) {
+    if (!use.reflect_logged) {
+        return;
+    }
+    const auto key = std::pair{reflecting.id(), reflecting.rect.left * 65536 + reflecting.rect.top};
+    if (!use.reflect_logged->insert(key).second) {
+        return;
+    }
+    const std::int32_t skill_id = use.skill ? use.skill->id : 0;
+    const bool named = bt_text_find(1, skill_id) != nullptr;
+    bt_message_t text{bt_text_expand(named ? 198 : 199)};
+    if (named) {
+        append_text_ff80ff(text, skill_id);
+    }
+    unit::format_unit_name(text, reflecting);
+    log(use, std::move(text.text));
+}
+
 bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const damage_t& hit) {
     unit_snapshot_t& snapshot = *hit.receiver;
     unit::unit_t& receiver = *snapshot.raw;
@@ -477,18 +495,8 @@ bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const d
     }
 
     // 5. A reflection is logged once for each reflecting unit in an order.
-    if (hit.reflected && use.reflect_logged) {
-        const auto key = std::pair{source.id(), source.rect.left * 65536 + source.rect.top};
-        if (use.reflect_logged->insert(key).second) {
-            const std::int32_t skill_id = use.skill ? use.skill->id : 0;
-            const bool named = bt_text_find(1, skill_id) != nullptr;
-            bt_message_t text{bt_text_expand(named ? 198 : 199)};
-            if (named) {
-                append_text_ff80ff(text, skill_id);
-            }
-            unit::format_unit_name(text, source);
-            log(use, std::move(text.text));
-        }
+    if (hit.reflected) {
+        log_reflection(use, source);
     }
 
     // 6. The damage line.

@@ -151,6 +151,8 @@ struct strike_hooks_t {
     hook_t<double(const data::item_record_t& item, double stat)> item_attack_value;
     /// The element of a used item; -1 none.
     hook_t<std::int32_t(const data::item_record_t& item)> item_element;
+    /// Condition 0x24000012 sets an npc controller's alarm counter.
+    hook_t<void(unit::unit_t& npc, std::int32_t turns)> set_alarm;
     /// The passives of a used item, for an item attack and the inflicting kind of an item use.
     hook_t<data::passive_counts_t(const data::item_record_t& item, std::int32_t passive)> item_passives;
     /// Gives a condition of a counter line to the attacker; true when it landed.

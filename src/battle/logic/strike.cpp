@@ -1,7 +1,9 @@
 #include "battle/logic/strike.h"
 
 #include "battle/act/participant.h"
+#include "battle/system/lowers.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr std::int32_t passive_endure = 155;
 constexpr std::int32_t event_endure = 150;
 constexpr std::int32_t effect_line_bit = 0x800000;
+constexpr std::int32_t shield_trap_class = 5;
 
 std::atomic<std::int32_t>& serial_counter() {
     static std::atomic<std::int32_t> counter{0};
@@ -219,6 +222,23 @@ bool endure_into_subject(unit_snapshot_t& snapshot, double& new_hp, double old_h
         marks.shown_endure = std::max(shown, marks.endure_amount);
     }
     return holds;
+}
+
+bool on_shield_trap(unit_snapshot_t& snapshot, main_t::lowers_t& lowers) {
+    const unit::unit_t& unit = *snapshot.raw;
+    const std::pair cell{unit.rect.left, unit.rect.top};
+    if (snapshot.strike.shield_cell == cell) {
+        return snapshot.shielded;
+    }
+    snapshot.strike.shield_cell = cell;
+    snapshot.shielded = false;
+    if (unit.size == 1) {
+        snapshot.shielded = lowers.visit_rect(unit.rect, [](unit::lower_t& object) {
+            const auto* record = object.record();
+            return dynamic_cast<unit::ltrap_t*>(&object) && record && record->trap.effect_class == shield_trap_class;
+        });
+    }
+    return snapshot.shielded;
 }
 
 std::vector<const info::skillinf_t*> skill_lines(const info::skillinf_t& main_record) {

@@ -2,6 +2,7 @@
 
 #include "battle/logic/action.h"
 #include "battle/logic/use_request.h"
+#include "battle/system/main.h"
 #include "foundation/util/hook.h"
 #include "store/passives/queries.h"
 
@@ -88,6 +89,10 @@ void record_stat_change(hp_record_t record, unit_snapshot_t& target, std::int32_
 bool endure_test(unit_snapshot_t& snapshot, double& new_hp, double old_hp, bool& endured);
 /// The same, and the largest endure amount of the support skills is kept for the presentation.
 bool endure_into_subject(unit_snapshot_t& snapshot, double& new_hp, double old_hp, bool& endured);
+
+/// The unit stands alone on a cell with a shield trap (a zone trap, effect class 5): nothing of a use reaches it.
+/// The answer is kept in the snapshot for the cell it was asked for.
+[[nodiscard]] bool on_shield_trap(unit_snapshot_t& snapshot, main_t::lowers_t& lowers);
 
 /// The lines of a skill in the order in which they take effect: those marked to come first, the main record, the
 /// rest, each group by file order.

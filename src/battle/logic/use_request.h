@@ -112,6 +112,8 @@ struct strike_marks_t {
     std::shared_ptr<unit::unit_t> felled_by;
     bool passives_changed = false;
     bool conditions_changed = false;
+    /// The cell for which the shield-trap answer in `shielded` was found; none while unasked.
+    std::optional<std::pair<std::int32_t, std::int32_t>> shield_cell;
     /// The unit gave a hold this use.
     bool hold_given = false;
     /// The smallest marked condition given to the unit this use (0 none), and how many were given.

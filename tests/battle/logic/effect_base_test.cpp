@@ -1,6 +1,8 @@
 #include "battle/act/participant.h"
 #include "battle/logic/strike.h"
+#include "battle/system/lowers.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/passive.h"
@@ -102,6 +104,34 @@ TEST_F(EffectBase, StatsAreReadFromEitherSideAndHitPointsEndure) {
     EXPECT_EQ(down, 0);
     EXPECT_TRUE(a.strike.endured);
     EXPECT_EQ(a.strike.shown_endure, 3);
+}
+
+TEST_F(EffectBase, AOneCellUnitOnAShieldTrapIsShieldedUntilItMoves) {
+    store.data.put_table(info::unit_table,
+                         {{.id = soldier, .kind = info::unit_kind_t::unit, .size = 1},
+                          {.id = 0x101, .kind = info::unit_kind_t::unit, .size = 2},
+                          {.id = 0x03000005, .kind = info::unit_kind_t::trap, .trap = {.effect_class = 5}},
+                          {.id = 0x03000001, .kind = info::unit_kind_t::trap, .trap = {.effect_class = 1}}});
+    set_lowers_grid_size(20, 20);
+    main_t::lowers_t lowers;
+    lowers.add(
+        std::make_shared<unit::ltrap_t>(nullptr, 0x20000100, info::find_unitinf(0x03000005), math::point_t{3, 3}));
+    lowers.add(
+        std::make_shared<unit::ltrap_t>(nullptr, 0x20000101, info::find_unitinf(0x03000001), math::point_t{5, 5}));
+    const auto unit = make();
+    unit->rect = {3, 3, 4, 4};
+    unit_snapshot_t snapshot(unit);
+    EXPECT_TRUE(on_shield_trap(snapshot, lowers));
+    unit->rect = {5, 5, 6, 6};
+    EXPECT_FALSE(on_shield_trap(snapshot, lowers));
+    unit->rect = {3, 3, 4, 4};
+    EXPECT_TRUE(on_shield_trap(snapshot, lowers));
+    // A unit of two cells is never shielded.
+    auto big = unit::make_enemy_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(0x101), {3, 3}, 0, 0x100, {1, 2, 3, 4}, nullptr),
+        true, 1);
+    unit_snapshot_t big_snapshot(big);
+    EXPECT_FALSE(on_shield_trap(big_snapshot, lowers));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "battle/logic/condition_kinds.h"
 
 #include "battle/unit/conditions.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
 #include "data/config.h"
 #include "data/random/draws.h"
@@ -41,6 +42,8 @@ constexpr gameid::CONDITION_ID doubled_for_others = 0x24000008;
 constexpr gameid::CONDITION_ID ended_by_hit = 0x24000019;
 constexpr gameid::CONDITION_ID sleep = 0x24000002;
 constexpr gameid::CONDITION_ID alarm = 0x24000012;
+constexpr gameid::CONDITION_ID poisoning = 0x24000001;
+constexpr gameid::CONDITION_ID charmed = 0x24000009;
 constexpr std::int32_t boss_floor_kind = 3;
 
 data::dungeon_word_t condition_word(const unit::unit_t& target) {
@@ -203,11 +206,20 @@ given_condition_t give_condition(unit::unit_t& giver, unit::unit_t& receiver, co
             duration = saturating_add(duration, duration);
         }
     }
+    if (duration > 0 && strike_hooks().shortens_conditions && strike_hooks().shortens_conditions(receiver)) {
+        --duration;
+    }
     given.duration = duration;
     const auto change = unit::apply_condition_rows(receiver, record, duration);
     given.landed = change.changed;
     given.before = change.changed ? change.ids_before : receiver.condition_values();
     given.after = receiver.condition_values();
+    if (given.landed && (receiver.type & unit::type_bit::player) != 0 &&
+        (record.id == poisoning || record.id == hold)) {
+        // Who gave the player a condition that hurts each turn, for the message when it ends the run.
+        const info::unitinf_t* origin = giver.origin_record();
+        data::edit_dungeon_data().givers[record.id == hold ? 1 : 0] = {origin ? origin->id : 0, giver.type};
+    }
     if (given.landed) {
         for (const std::int32_t cancelled : record.cancels) {
             if (cancelled != 0) {
@@ -300,6 +312,17 @@ std::pair<bool, bool> add_condition_to_unit(const condition_use_t& use, unit_sna
             marks.smallest_marked = marks.smallest_marked == 0 ? record.id : std::min(marks.smallest_marked, record.id);
             ++marks.marked_count;
         }
+    }
+    if (given.landed && record.has(condition_flag_t::stopped_by_ward)) {
+        receiver.strike.receiving_flagged = true;
+    }
+    const auto side_class = [](const unit::unit_t& u) {
+        return (u.type & unit::type_bit::player) != 0 ? 0 : (u.type & unit::type_bit::field_companion) != 0 ? 1 : 2;
+    };
+    const bool npc = dynamic_cast<const unit::npc_unit_t*>(&unit) != nullptr;
+    if (npc && given.landed &&
+        (record.id == doubled_for_others || (record.id == charmed && side_class(from) == side_class(unit)))) {
+        strike_hooks().npc_condition(unit, record.id, true);
     }
     log(use.use, std::move(announce));
     if (given.landed) {

@@ -156,6 +156,11 @@ struct strike_hooks_t {
     hook_t<double(const data::item_record_t& item, double stat)> item_attack_value;
     /// The element of a used item; -1 none.
     hook_t<std::int32_t(const data::item_record_t& item)> item_element;
+    /// A companion whose controller shortens the conditions it receives by one turn.
+    hook_t<bool(const unit::unit_t& unit)> shortens_conditions;
+    /// What an npc's controller makes of a condition that landed: 0x24000008 drops its target, 0x24000009 from its
+    /// own side sets its flag.
+    hook_t<void(unit::unit_t& npc, gameid::CONDITION_ID id, bool landed)> npc_condition;
     /// Condition 0x24000012 sets an npc controller's alarm counter.
     hook_t<void(unit::unit_t& npc, std::int32_t turns)> set_alarm;
     /// The passives of a used item, for an item attack and the inflicting kind of an item use.

@@ -112,6 +112,8 @@ struct strike_marks_t {
     std::shared_ptr<unit::unit_t> felled_by;
     bool passives_changed = false;
     bool conditions_changed = false;
+    /// A condition that the ward stops landed on the unit.
+    bool receiving_flagged = false;
     /// The cell for which the shield-trap answer in `shielded` was found; none while unasked.
     std::optional<std::pair<std::int32_t, std::int32_t>> shield_cell;
     /// The unit gave a hold this use.

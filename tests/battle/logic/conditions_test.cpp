@@ -6,6 +6,7 @@
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ protected:
             range = {5, 5};
         }
         info::conditioninf_t poison{.id = poisoned};
+        poison.durations[0][0] = {4, 4};
         poison.durations[0][1] = {4, 4};
         store.data.put_table(info::condition_table, {slow, poison});
         store.data.put_table(info::passive_table, {info::passiveinf_t{.id = slowed, .kind = 40},
@@ -92,6 +94,15 @@ TEST_F(ConditionKinds, ADurationComesFromItsTableRowAndSlowingLastsTwiceOnOthers
         EXPECT_EQ(given.duration, c.expected);
         EXPECT_TRUE(receiver->has_condition(slowed));
     }
+}
+
+TEST_F(ConditionKinds, ThePlayersPoisonerIsRemembered) {
+    const auto giver = make(soldier);
+    const auto player = make(soldier, 1);
+    const auto given = give_condition(*giver, *player, *info::find_conditioninf(poisoned), 0, any_id, 0);
+    EXPECT_TRUE(given.landed);
+    EXPECT_EQ(given.duration, 4);
+    EXPECT_EQ(data::dungeon_data().givers[0], (data::condition_giver_t{soldier, 0x100}));
 }
 
 TEST_F(ConditionKinds, TheResistanceRollAndTheLandingTestDecideTogether) {

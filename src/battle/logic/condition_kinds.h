@@ -2,6 +2,7 @@
 
 #include "battle/logic/attack.h"
 #include "battle/logic/usefulness.h"
+#include "battle/unit/object.h"
 #include "store/passives/timed.h"
 
 #include <cstdint>
@@ -86,6 +87,11 @@ bool give_condition_list(const condition_use_t& use, unit_snapshot_t& receiver, 
 /// The condition-change orders, the message and the speech of a change of the receiver's conditions.
 void condition_change_orders(const condition_use_t& use, unit_snapshot_t& receiver, const info::conditioninf_t& record,
                              const data::condition_ids_t& before, bool announced);
+
+/// After the holder has moved, the unit it holds follows to the cell of the holder's area nearest to the centre of
+/// where the held unit shows; `moved` hears of the held unit's old and new area when it changed.
+void follow_hold(unit::unit_t& holder, const std::function<void(unit::unit_t& held, const unit::cell_rect_t& before,
+                                                                const unit::cell_rect_t& after)>& moved);
 
 /// The usefulness of a condition, refresh, copy or attack line for a target.
 [[nodiscard]] usefulness_t condition_usefulness(const info::skillinf_t& line, const unit_snapshot_t& user,

@@ -378,6 +378,41 @@ bool give_condition_list(const condition_use_t& use, unit_snapshot_t& receiver, 
     return attempted;
 }
 
+void follow_hold(unit::unit_t& holder, const std::function<void(unit::unit_t& held, const unit::cell_rect_t& before,
+                                                                const unit::cell_rect_t& after)>& moved) {
+    const auto& hug = holder.holding();
+    const auto held = hug ? hug->held.lock() : nullptr;
+    if (!held) {
+        return;
+    }
+    hug->holder_now = holder.position();
+    const unit::cell_rect_t shown = held->apparent_area();
+    const float cx = static_cast<float>(shown.left + shown.right) / 2;
+    const float cy = static_cast<float>(shown.top + shown.bottom) / 2;
+    math::point_t best = holder.position();
+    if (!(holder.record() && holder.record()->size == 1)) {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (std::int32_t y = holder.rect.top; y < holder.rect.bottom; ++y) {
+            for (std::int32_t x = holder.rect.left; x < holder.rect.right; ++x) {
+                const float dx = static_cast<float>(x) + 0.5f - cx;
+                const float dy = static_cast<float>(y) + 0.5f - cy;
+                if (const float d = dx * dx + dy * dy; d < nearest) {
+                    nearest = d;
+                    best = {x, y};
+                }
+            }
+        }
+    }
+    if (held->position() == best) {
+        return;
+    }
+    const unit::cell_rect_t before = held->rect;
+    held->rect = {best.x, best.y, best.x + before.width(), best.y + before.height()};
+    if (moved) {
+        moved(*held, before, held->rect);
+    }
+}
+
 usefulness_t condition_usefulness(const info::skillinf_t& line, const unit_snapshot_t& user,
                                   const unit_snapshot_t& target) {
     const unit::unit_t& from = *user.raw;

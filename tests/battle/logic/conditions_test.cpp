@@ -21,7 +21,7 @@ constexpr std::int32_t any_id = std::numeric_limits<std::int32_t>::min();
 constexpr gameid::CONDITION_ID slowed = 0x24000008;
 constexpr gameid::CONDITION_ID poisoned = 0x24000001;
 
-enum : std::int32_t { soldier = 0x100, statue };
+enum : std::int32_t { soldier = 0x100, statue, giant };
 
 class ConditionKinds : public testing::Test {
 protected:
@@ -33,7 +33,8 @@ protected:
               .kind = info::unit_kind_t::unit,
               .size = 1,
               .unit = {.growth_base = {100, 1, 1, 1}},
-              .flags = {info::unit_flag_t::inanimate}}});
+              .flags = {info::unit_flag_t::inanimate}},
+             {.id = giant, .kind = info::unit_kind_t::unit, .size = 2, .unit = {.growth_base = {100, 1, 1, 1}}}});
         info::conditioninf_t slow{.id = slowed};
         // Row 0: 3 turns for every rank; row 1: 5 turns.
         for (auto& range : slow.durations[0]) {
@@ -94,6 +95,35 @@ TEST_F(ConditionKinds, ADurationComesFromItsTableRowAndSlowingLastsTwiceOnOthers
         EXPECT_EQ(given.duration, c.expected);
         EXPECT_TRUE(receiver->has_condition(slowed));
     }
+}
+
+TEST_F(ConditionKinds, AHeldUnitFollowsToTheNearestCellOfItsHolder) {
+    const auto holder = make(giant);
+    holder->rect = {4, 4, 6, 6};
+    const auto held = make(soldier);
+    held->rect = {9, 6, 10, 7};
+    (void)unit::unit_t::begin_hold(*holder, *held);
+    holder->rect = {6, 4, 8, 6};
+    std::vector<unit::cell_rect_t> moves;
+    const auto record = [&](unit::unit_t&, const unit::cell_rect_t& before, const unit::cell_rect_t& after) {
+        moves.push_back(before);
+        moves.push_back(after);
+    };
+    // From the held unit's centre (9.5, 6.5) the nearest of the four cells is (7, 5).
+    follow_hold(*holder, record);
+    EXPECT_EQ(moves, (std::vector<unit::cell_rect_t>{{9, 6, 10, 7}, {7, 5, 8, 6}}));
+    EXPECT_EQ(holder->holding()->holder_now, (math::point_t{6, 4}));
+    moves.clear();
+    follow_hold(*holder, record);
+    EXPECT_TRUE(moves.empty());
+    // A holder of one cell takes the held unit onto its own cell.
+    const auto small = make(soldier);
+    small->rect = {1, 1, 2, 2};
+    const auto caught = make(soldier);
+    caught->rect = {2, 1, 3, 2};
+    (void)unit::unit_t::begin_hold(*small, *caught);
+    follow_hold(*small, record);
+    EXPECT_EQ(caught->rect, (unit::cell_rect_t{1, 1, 2, 2}));
 }
 
 TEST_F(ConditionKinds, ThePlayersPoisonerIsRemembered) {

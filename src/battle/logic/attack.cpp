@@ -38,6 +38,7 @@ strike_use_t attack_t::strike_use() {
     view.item = use->acting_item.get();
     view.trap_source = use->trap_source;
     view.user = user;
+    view.source_name = use->actor_name;
     return view;
 }
 

@@ -68,6 +68,8 @@ struct strike_use_t {
     const info::unitinf_t* trap_source = nullptr;
     /// The user's snapshot.
     unit_snapshot_t* user = nullptr;
+    /// What the use names as its source in announcements (a race, trap, item or skill id); 0 none.
+    std::int32_t source_name = 0;
 };
 
 /// Reflection: 0 none, 1 by passive 101, 2 by passive 137. The answer is kept per target for the use.

@@ -62,6 +62,7 @@ condition_use_t base_add_condition_t::condition_use() {
     view.use.item = use->acting_item.get();
     view.use.trap_source = use->trap_source;
     view.use.user = user;
+    view.use.source_name = use->actor_name;
     view.line = definition;
     view.landing = [this](unit_snapshot_t& target, const info::conditioninf_t& record) {
         return landing_test(target, record);

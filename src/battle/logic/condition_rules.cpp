@@ -83,6 +83,22 @@ std::u16string named_line(std::int32_t id, const unit::unit_t& unit) {
     return std::move(text.text);
 }
 
+/// The line that announces the use by its source: the user's name and the source's.
+std::u16string announcement(const condition_use_t& use, std::int32_t text_id) {
+    const std::int32_t source = use.use.source_name;
+    if (source == 0 || text_id == 0 || !use.use.user || !use.use.user->raw) {
+        return {};
+    }
+    bt_message_t text{bt_text_expand(text_id)};
+    unit::format_unit_name(text, *use.use.user->raw);
+    if ((static_cast<std::uint32_t>(source) >> 24) == 0) {
+        put_unit_name(text, source, text_colour::unit);
+    } else {
+        put_name_by_text_id(text, source);
+    }
+    return std::move(text.text);
+}
+
 } // namespace
 
 condition_line_t condition_line_t::of(const info::skillinf_t& line) {
@@ -369,8 +385,10 @@ bool give_condition_list(const condition_use_t& use, unit_snapshot_t& receiver, 
                 }
             }
         }
-        attempted =
-            add_condition_to_unit(use, receiver, &giver, *record, words.power, duration, bonus).first || attempted;
+        attempted = add_condition_to_unit(use, receiver, &giver, *record, words.power, duration, bonus,
+                                          announcement(use, words.announce))
+                        .first ||
+                    attempted;
         if (record->id == alarm) {
             strike_hooks().set_alarm(unit, config_int_or(180, 12));
         }

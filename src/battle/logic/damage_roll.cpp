@@ -1,5 +1,6 @@
 #include "battle/logic/attack.h"
 
+#include "battle/unit/names.h"
 #include "battle/unit/unit.h"
 #include "data/config.h"
 #include "data/random/draws.h"
@@ -7,6 +8,8 @@
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "data/text/message.h"
+#include "store/items/equipment.h"
 #include "store/state/tables.h"
 
 #include <algorithm>
@@ -141,6 +144,28 @@ double saturated_trunc(double damage) {
         return 0;
     }
     return std::clamp(std::trunc(damage), -2147483648.0, shown_limit);
+}
+
+/// The player's worn weapon whose passive spares the kin adds a line to the defender's pending lines, one for each
+/// such entry.
+void note_sparing_weapon(const unit::unit_t& attacker, unit_snapshot_t& defender, std::int32_t kin) {
+    if ((attacker.type & unit::type_bit::player) == 0 || !strike_hooks().item_passives || !attacker.record()) {
+        return;
+    }
+    const auto& list = data::item_list(data::item_container_t::items);
+    const auto slot = data::find_equipped_item(list, attacker.record()->id, data::equipment_slot_t::weapon);
+    if (!slot) {
+        return;
+    }
+    const data::item_record_t& weapon = list.records[*slot];
+    for (const auto& [record, count] : strike_hooks().item_passives(weapon, no_damage_to_kin)) {
+        if (record->params[0] == kin) {
+            bt_message_t text{bt_text_expand(177)};
+            put_name_by_text_id(text, weapon.id);
+            unit::format_unit_name(text, *defender.raw);
+            defender.pending_lines.push_back(std::move(text.text));
+        }
+    }
 }
 
 } // namespace
@@ -602,13 +627,14 @@ roll_result_t roll_damage(const roll_request_t& request) {
         return result;
     }
 
-    // 24. No damage to a kin.
-    if (damage > 0 && direct && kin_of(defender) != 0) {
+    // 24. No damage to a kin; the player's weapon that spares it says so.
+    if (const std::int32_t kin = kin_of(defender); damage > 0 && direct && kin != 0) {
         for (const auto& [record, count] : source.records_of(no_damage_to_kin)) {
-            if (record->params[0] == kin_of(defender)) {
+            if (record->params[0] == kin) {
                 damage = 0.0;
             }
         }
+        note_sparing_weapon(attacker, defender_snapshot, kin);
     }
     result.damage = std::min(damage, shown_limit);
     return result;

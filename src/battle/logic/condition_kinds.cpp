@@ -11,42 +11,7 @@
 
 namespace velmora::battle::logic {
 
-namespace {
-
-constexpr std::int32_t any_id = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t potency = 100;
-
-bool for_condition(const info::passiveinf_t& entry, const info::conditioninf_t& record, bool any_too) {
-    return entry.params[0] == record.id || (any_too && entry.params[0] == any_id);
-}
-
-bool same_side(const unit::unit_t& a, const unit::unit_t& b) {
-    return ((a.type & 0xffu) == 0) == ((b.type & 0xffu) == 0);
-}
-
-bool within_one_cell(const unit::unit_t& a, const unit::unit_t& b) {
-    const auto gap = [](std::int32_t a0, std::int32_t a1, std::int32_t b0, std::int32_t b1) {
-        return std::max<std::int64_t>(0, std::max<std::int64_t>(a0, b0) - std::min<std::int64_t>(a1, b1));
-    };
-    return gap(a.rect.left, a.rect.right, b.rect.left, b.rect.right) == 0 &&
-           gap(a.rect.top, a.rect.bottom, b.rect.top, b.rect.bottom) == 0;
-}
-
-/// (f - 1) x base for each potency entry of the user with a nonzero factor.
-double potency_gain(const unit_snapshot_t* user, const info::conditioninf_t& record, double base) {
-    double gain = 0;
-    if (!user || !user->raw) {
-        return gain;
-    }
-    for (const auto& [entry, count] : user->raw->passive_value(potency)) {
-        if (for_condition(*entry, record, true) && entry->values[0] != 0) {
-            gain += (double{entry->values[0]} - 1) * base;
-        }
-    }
-    return gain;
-}
-
-} // namespace
+namespace {} // namespace
 
 std::int32_t base_add_condition_t::landing_test(unit_snapshot_t&, const info::conditioninf_t&) {
     return 0;
@@ -71,143 +36,52 @@ condition_use_t base_add_condition_t::condition_use() {
 }
 
 std::int32_t condition_t::landing_test(unit_snapshot_t& target, const info::conditioninf_t& record) {
-    const auto words = condition_line_t::of(*definition);
-    const bool far = user && user->raw && !within_one_cell(*target.raw, *user->raw);
-    double p = 0;
-    if (far && !std::isnan(words.far_chance)) {
-        p = words.far_chance;
-    } else if (!std::isnan(words.near_chance)) {
-        p = words.near_chance;
-    }
-    if (p >= 100) {
-        return 1;
-    }
-    p += potency_gain(user, record, p);
-    return landing_from_chance(p, *target.raw);
+    return line_landing(*definition, target, user, record);
 }
 
 bool condition_t::is_hit(unit_snapshot_t& target) {
-    const auto* record = info::find_conditioninf(definition->params[0]);
-    const auto view = condition_use();
-    const bool reflectable = record && (record->reflected_as[0] != 0 || record->reflected_as[1] != 0);
-    if (reflectable && reflect_test(view.use, *definition, memo, target) != 0) {
-        return can_receive(target, record, user);
-    }
-    if (!can_receive(target, record, user)) {
-        return false;
-    }
-    const gameid::UNIT_ID id = target.raw->id();
-    if (const auto found = hit_memo.find(id); found != hit_memo.end()) {
-        return found->second == 0;
-    }
-    const bool lands = resist_roll(view.landing, target, *record, user, false);
-    hit_memo[id] = lands ? 0 : 1;
-    return lands;
+    return line_condition_hits(condition_use(), memo, hit_memo, target);
 }
 
 bool condition_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
-    return give(target, subject.hit_grade, condition_use());
-}
-
-bool condition_t::give(unit_snapshot_t& target, std::int32_t outcome, const condition_use_t& view) {
-    const auto* record = info::find_conditioninf(definition->params[0]);
-    if (outcome < 2 || !record || target.raw->hp() < 1 || target.raw->is_inanimate()) {
-        return false;
-    }
-    const bool reflectable = record->reflected_as[0] != 0 || record->reflected_as[1] != 0;
-    if (reflectable && reflect_test(view.use, *definition, memo, target) != 0 && user) {
-        std::vector<const info::conditioninf_t*> back;
-        for (const std::int32_t id : record->reflected_as) {
-            const auto* reflected = id == 0 ? nullptr : info::find_conditioninf(id);
-            if (reflected && resist_roll(view.landing, *user, *reflected, &target, true)) {
-                back.push_back(reflected);
-            }
-        }
-        if (back.empty()) {
-            target.strike.reflected = true;
-            log_reflection(view.use, *target.raw);
-            return false;
-        }
-        return give_condition_list(view, *user, target, back, false);
-    }
-    if (!is_hit(target)) {
-        return false;
-    }
-    return give_condition_list(view, target, *user, {record}, false);
-}
-
-bool refresh_t::cure(unit_snapshot_t& target, std::int32_t outcome, const condition_use_t& view, bool show) {
-    (void)outcome;
-    unit::unit_t& unit = *target.raw;
-    const std::int32_t id = definition->params[0];
-    const auto change =
-        id == any_id ? unit::remove_cleansable_conditions(unit) : unit::remove_conditions_from(unit, id);
-    if (change.changed) {
-        target.strike.passives_changed = true;
-        strike_hooks().condition_orders(view.use.order, unit);
-    }
-    if (show) {
-        target.strike.passives_changed = false;
-        strike_hooks().condition_marks(view.use.order, unit);
-    }
-    return change.changed;
+    return give_line_condition(condition_use(), memo, hit_memo, target, subject.hit_grade);
 }
 
 bool refresh_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
-    if (definition->params[1] != 0 || definition->params[2] != 0 || subject.hit_grade < 2 || target.raw->hp() < 1 ||
-        target.raw->is_inanimate()) {
-        return false;
-    }
+    return refresh_target(refresh_use(), target, subject.hit_grade);
+}
+
+condition_use_t refresh_t::refresh_use() {
     condition_use_t view;
     view.use.order = order;
+    view.use.user = user;
+    view.use.trap_source = use->trap_source;
     view.line = definition;
-    (void)cure(target, subject.hit_grade, view, false);
-    return true;
+    return view;
 }
 
 bool refresh_t::after_compute(const snapshots_t&, std::int32_t) {
-    // Curing every unit of the battle waits for the battle's unit list.
     if ((definition->params[1] != 0 || definition->params[2] != 0) && strike_hooks().each_unit) {
-        condition_use_t view;
-        view.use.order = order;
-        view.line = definition;
-        strike_hooks().each_unit([&](unit_snapshot_t& snapshot) {
-            const unit::unit_t& unit = *snapshot.raw;
-            if (unit.hp() < 1 || unit.is_inanimate() || !unit.has_condition(definition->params[0])) {
-                return;
-            }
-            const bool ours = user && user->raw && same_side(*user->raw, unit);
-            const bool both = definition->params[1] != 0 && definition->params[2] != 0;
-            if (!both && !(ours ? definition->params[1] != 0 : definition->params[2] != 0)) {
-                return;
-            }
-            (void)cure(snapshot, 2, view, true);
-        });
+        const auto view = refresh_use();
+        strike_hooks().each_unit([&](unit_snapshot_t& snapshot) { (void)refresh_far(view, snapshot); });
     }
     return true;
 }
 
 bool balloon_t::apply(act::subject_t&, unit_snapshot_t& target) {
-    target.strike.passives_changed = false;
-    strike_hooks().condition_marks(order, *target.raw);
-    if (definition->params[0] != 0) {
-        strike_hooks().condition_marks(order, *target.raw);
-    }
-    return true;
+    condition_use_t view;
+    view.use.order = order;
+    view.line = definition;
+    return show_marks(view, target);
 }
 
 bool copy_conditions_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
-    if (subject.hit_grade < 2 || !user || !user->raw || target.raw == user->raw || target.raw->hp() < 1 ||
-        target.raw->is_inanimate() || use->trap_source) {
-        return false;
-    }
-    const bool same = same_side(*user->raw, *target.raw);
-    const auto change = unit::copy_flagged_conditions(*target.raw, *user->raw, same, !same);
-    if (change.changed) {
-        target.strike.passives_changed = true;
-        strike_hooks().condition_orders(order, *target.raw);
-    }
-    return true;
+    condition_use_t view;
+    view.use.order = order;
+    view.use.user = user;
+    view.use.trap_source = use->trap_source;
+    view.line = definition;
+    return copy_user_conditions(view, target, subject.hit_grade);
 }
 
 namespace {

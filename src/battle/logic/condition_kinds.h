@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,28 @@ bool give_condition_list(const condition_use_t& use, unit_snapshot_t& receiver, 
 void condition_change_orders(const condition_use_t& use, unit_snapshot_t& receiver, const info::conditioninf_t& record,
                              const data::condition_ids_t& before, bool announced);
 
+/// The landing test of a condition line: its near chance, or its far chance for a target that is not beside the user,
+/// raised by the user's potency.
+[[nodiscard]] std::int32_t line_landing(const info::skillinf_t& line, unit_snapshot_t& target,
+                                        const unit_snapshot_t* user, const info::conditioninf_t& record);
+/// The hit test of a condition line, remembered in `hit_memo`; a reflected line only asks whether the target can
+/// receive it.
+[[nodiscard]] bool line_condition_hits(const condition_use_t& use,
+                                       std::map<gameid::UNIT_ID, std::int32_t>& reflect_memo,
+                                       std::map<gameid::UNIT_ID, std::int32_t>& hit_memo, unit_snapshot_t& target);
+/// Kind 4 on one target: the line's condition, or, reflected, its reflect list back onto the user.
+bool give_line_condition(const condition_use_t& use, std::map<gameid::UNIT_ID, std::int32_t>& reflect_memo,
+                         std::map<gameid::UNIT_ID, std::int32_t>& hit_memo, unit_snapshot_t& target,
+                         std::int32_t outcome);
+/// Kind 5 on one target, for a line that names no sides; true when it applied.
+bool refresh_target(const condition_use_t& use, unit_snapshot_t& target, std::int32_t outcome);
+/// Kind 5 on a unit of the floor, for a line that names the sides it cures.
+bool refresh_far(const condition_use_t& use, unit_snapshot_t& unit);
+/// Kind 6.
+bool show_marks(const condition_use_t& use, unit_snapshot_t& target);
+/// Kind 61.
+bool copy_user_conditions(const condition_use_t& use, unit_snapshot_t& target, std::int32_t outcome);
+
 /// After the holder has moved, the unit it holds follows to the cell of the holder's area nearest to the centre of
 /// where the held unit shows; `moved` hears of the held unit's old and new area when it changed.
 void follow_hold(unit::unit_t& holder, const std::function<void(unit::unit_t& held, const unit::cell_rect_t& before,
@@ -135,9 +158,6 @@ public:
     bool apply(act::subject_t& subject, unit_snapshot_t& target) override;
     [[nodiscard]] bool is_hit(unit_snapshot_t& target) override;
     [[nodiscard]] std::int32_t landing_test(unit_snapshot_t& target, const info::conditioninf_t& record) override;
-
-    /// The body of apply, for a target's snapshot.
-    bool give(unit_snapshot_t& target, std::int32_t outcome, const condition_use_t& use);
 };
 
 /// Kind 5: cures the line's condition, or every cleansable one.
@@ -147,7 +167,8 @@ public:
     bool apply(act::subject_t& subject, unit_snapshot_t& target) override;
     bool after_compute(const snapshots_t& targets, std::int32_t progress) override;
 
-    bool cure(unit_snapshot_t& target, std::int32_t outcome, const condition_use_t& use, bool show);
+private:
+    [[nodiscard]] condition_use_t refresh_use();
 };
 
 /// Kind 6: redraws the target's condition marks.

@@ -83,6 +83,28 @@ std::u16string named_line(std::int32_t id, const unit::unit_t& unit) {
     return std::move(text.text);
 }
 
+bool within_one_cell(const unit::unit_t& a, const unit::unit_t& b) {
+    const auto gap = [](std::int32_t a0, std::int32_t a1, std::int32_t b0, std::int32_t b1) {
+        return std::max<std::int64_t>(0, std::max<std::int64_t>(a0, b0) - std::min<std::int64_t>(a1, b1));
+    };
+    return gap(a.rect.left, a.rect.right, b.rect.left, b.rect.right) == 0 &&
+           gap(a.rect.top, a.rect.bottom, b.rect.top, b.rect.bottom) == 0;
+}
+
+/// (f - 1) x base for each potency entry of the user with a nonzero factor.
+double potency_gain(const unit_snapshot_t* user, const info::conditioninf_t& record, double base) {
+    double gain = 0;
+    if (!user || !user->raw) {
+        return gain;
+    }
+    for (const auto& [entry, count] : user->raw->passive_value(potency)) {
+        if (for_condition(*entry, record, true) && entry->values[0] != 0) {
+            gain += (double{entry->values[0]} - 1) * base;
+        }
+    }
+    return gain;
+}
+
 /// The line that announces the use by its source: the user's name and the source's.
 std::u16string announcement(const condition_use_t& use, std::int32_t text_id) {
     const std::int32_t source = use.use.source_name;
@@ -627,6 +649,159 @@ bool react_to_hold(const condition_use_t& use) {
     unit_snapshot_t* user = use.use.user;
     if (user && user->raw && user->strike.hold_given && user->raw->has_passive(hold_reaction)) {
         (void)give_own_entries(use, *user, hold_reaction, {});
+    }
+    return true;
+}
+
+std::int32_t line_landing(const info::skillinf_t& line, unit_snapshot_t& target, const unit_snapshot_t* user,
+                          const info::conditioninf_t& record) {
+    const auto words = condition_line_t::of(line);
+    const bool far = user && user->raw && !within_one_cell(*target.raw, *user->raw);
+    double p = 0;
+    if (far && !std::isnan(words.far_chance)) {
+        p = words.far_chance;
+    } else if (!std::isnan(words.near_chance)) {
+        p = words.near_chance;
+    }
+    if (p >= 100) {
+        return 1;
+    }
+    p += potency_gain(user, record, p);
+    return landing_from_chance(p, *target.raw);
+}
+
+namespace {
+
+bool reflectable(const info::conditioninf_t& record) {
+    return record.reflected_as[0] != 0 || record.reflected_as[1] != 0;
+}
+
+} // namespace
+
+bool line_condition_hits(const condition_use_t& use, std::map<gameid::UNIT_ID, std::int32_t>& reflect_memo,
+                         std::map<gameid::UNIT_ID, std::int32_t>& hit_memo, unit_snapshot_t& target) {
+    const auto* record = info::find_conditioninf(use.line->params[0]);
+    unit_snapshot_t* user = use.use.user;
+    if (record && reflectable(*record) && reflect_test(use.use, *use.line, reflect_memo, target) != 0) {
+        return can_receive(target, record, user);
+    }
+    if (!can_receive(target, record, user)) {
+        return false;
+    }
+    const gameid::UNIT_ID id = target.raw->id();
+    if (const auto found = hit_memo.find(id); found != hit_memo.end()) {
+        return found->second == 0;
+    }
+    const bool lands = resist_roll(use.landing, target, *record, user, false);
+    hit_memo[id] = lands ? 0 : 1;
+    return lands;
+}
+
+bool give_line_condition(const condition_use_t& use, std::map<gameid::UNIT_ID, std::int32_t>& reflect_memo,
+                         std::map<gameid::UNIT_ID, std::int32_t>& hit_memo, unit_snapshot_t& target,
+                         std::int32_t outcome) {
+    const auto* record = info::find_conditioninf(use.line->params[0]);
+    unit_snapshot_t* user = use.use.user;
+    if (outcome < 2 || !record || !user || target.raw->hp() < 1 || target.raw->is_inanimate()) {
+        return false;
+    }
+    if (reflectable(*record) && reflect_test(use.use, *use.line, reflect_memo, target) != 0) {
+        std::vector<const info::conditioninf_t*> back;
+        for (const std::int32_t id : record->reflected_as) {
+            const auto* reflected = id == record->id ? record : id == 0 ? nullptr : info::find_conditioninf(id);
+            if (reflected && resist_roll(use.landing, *user, *reflected, &target, true)) {
+                back.push_back(reflected);
+            }
+        }
+        if (back.empty()) {
+            target.strike.reflected = true;
+            log_reflection(use.use, *target.raw);
+            return false;
+        }
+        return give_condition_list(use, *user, target, back, false);
+    }
+    if (!line_condition_hits(use, reflect_memo, hit_memo, target)) {
+        return false;
+    }
+    return give_condition_list(use, target, *user, {record}, false);
+}
+
+namespace {
+
+bool cure(const condition_use_t& use, unit_snapshot_t& target, bool show) {
+    unit::unit_t& unit = *target.raw;
+    const std::int32_t id = use.line->params[0];
+    const auto change =
+        id == any_id ? unit::remove_cleansable_conditions(unit) : unit::remove_conditions_from(unit, id);
+    if (change.changed) {
+        target.strike.passives_changed = true;
+        strike_hooks().condition_orders(use.use.order, unit);
+    }
+    if (show) {
+        target.strike.passives_changed = false;
+        strike_hooks().condition_marks(use.use.order, unit);
+    }
+    return change.changed;
+}
+
+bool carries_curable(const unit::unit_t& unit, std::int32_t id) {
+    if (id != any_id) {
+        return unit.has_condition(id);
+    }
+    for (const auto& entry : unit.conditions()) {
+        if (entry.passive.record && entry.passive.record->has(info::passive_flag_t::cleansable)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool refresh_target(const condition_use_t& use, unit_snapshot_t& target, std::int32_t outcome) {
+    const auto& line = *use.line;
+    if (line.params[1] != 0 || line.params[2] != 0 || outcome < 2 || target.raw->hp() < 1 ||
+        target.raw->is_inanimate()) {
+        return false;
+    }
+    (void)cure(use, target, false);
+    return true;
+}
+
+bool refresh_far(const condition_use_t& use, unit_snapshot_t& snapshot) {
+    const auto& line = *use.line;
+    const unit::unit_t& unit = *snapshot.raw;
+    if (unit.hp() < 1 || unit.is_inanimate() || !carries_curable(unit, line.params[0])) {
+        return false;
+    }
+    const bool ours = use.use.user && use.use.user->raw && same_side(*use.use.user->raw, unit);
+    const bool both = line.params[1] != 0 && line.params[2] != 0;
+    if (!both && !(ours ? line.params[1] != 0 : line.params[2] != 0)) {
+        return false;
+    }
+    return cure(use, snapshot, true);
+}
+
+bool show_marks(const condition_use_t& use, unit_snapshot_t& target) {
+    target.strike.passives_changed = false;
+    strike_hooks().condition_marks(use.use.order, *target.raw);
+    if (use.line->params[0] != 0) {
+        strike_hooks().condition_marks(use.use.order, *target.raw);
+    }
+    return true;
+}
+
+bool copy_user_conditions(const condition_use_t& use, unit_snapshot_t& target, std::int32_t outcome) {
+    const unit_snapshot_t* user = use.use.user;
+    if (outcome < 2 || !user || !user->raw || target.raw == user->raw || target.raw->hp() < 1 ||
+        target.raw->is_inanimate() || use.use.trap_source) {
+        return false;
+    }
+    const bool same = same_side(*user->raw, *target.raw);
+    const auto change = unit::copy_flagged_conditions(*target.raw, *user->raw, same, !same);
+    if (change.changed) {
+        target.strike.passives_changed = true;
+        strike_hooks().condition_orders(use.use.order, *target.raw);
     }
     return true;
 }

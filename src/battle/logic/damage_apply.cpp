@@ -1,5 +1,6 @@
 #include "battle/act/participant.h"
 #include "battle/logic/attack.h"
+#include "battle/logic/condition_kinds.h"
 #include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
@@ -624,9 +625,18 @@ void counter_skill(const strike_use_t& use, const info::skillinf_t& line, unit_s
             *flag_a = false;
         }
         for (const info::skillinf_t* each : skill_lines(*skill)) {
-            if (each->kind == 4) {
-                given = strike_hooks().counter_condition(use.order, defender, user, *each) || given;
+            if (each->kind != 4) {
+                continue;
             }
+            // A condition line of the counter: the receiver gives its condition to the user as a hit.
+            condition_use_t view{.use = use, .line = each};
+            view.use.user = &receiver;
+            view.landing = [each, &receiver](unit_snapshot_t& target, const info::conditioninf_t& record) {
+                return line_landing(*each, target, &receiver, record);
+            };
+            std::map<gameid::UNIT_ID, std::int32_t> reflect_memo;
+            std::map<gameid::UNIT_ID, std::int32_t> hit_memo;
+            given = give_line_condition(view, reflect_memo, hit_memo, user, 2) || given;
         }
         if (given && flag_a) {
             *flag_a = false;

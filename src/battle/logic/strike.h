@@ -165,9 +165,6 @@ struct strike_hooks_t {
     hook_t<void(unit::unit_t& npc, std::int32_t turns)> set_alarm;
     /// The passives of a used item, for an item attack and the inflicting kind of an item use.
     hook_t<data::passive_counts_t(const data::item_record_t& item, std::int32_t passive)> item_passives;
-    /// Gives a condition of a counter line to the attacker; true when it landed.
-    hook_t<bool(act::action_t* order, unit::unit_t& giver, unit_snapshot_t& receiver, const info::skillinf_t& line)>
-        counter_condition;
 };
 
 [[nodiscard]] strike_hooks_t& strike_hooks();

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <string_view>
 
 namespace velmora::battle::logic {
 namespace {
@@ -20,6 +22,7 @@ namespace {
 constexpr std::int32_t any_id = std::numeric_limits<std::int32_t>::min();
 constexpr gameid::CONDITION_ID slowed = 0x24000008;
 constexpr gameid::CONDITION_ID poisoned = 0x24000001;
+constexpr gameid::CONDITION_ID spreading = 0x24000003;
 
 enum : std::int32_t { soldier = 0x100, statue, giant };
 
@@ -46,9 +49,12 @@ protected:
         info::conditioninf_t poison{.id = poisoned};
         poison.durations[0][0] = {4, 4};
         poison.durations[0][1] = {4, 4};
-        store.data.put_table(info::condition_table, {slow, poison});
+        info::conditioninf_t shared{.id = spreading, .flags = {info::condition_flag_t::copied_to_foes}};
+        shared.durations[0] = {{{2, 2}, {2, 2}, {2, 2}}};
+        store.data.put_table(info::condition_table, {slow, poison, shared});
         store.data.put_table(info::passive_table, {info::passiveinf_t{.id = slowed, .kind = 40},
-                                                   info::passiveinf_t{.id = poisoned, .kind = 41}});
+                                                   info::passiveinf_t{.id = poisoned, .kind = 41},
+                                                   info::passiveinf_t{.id = spreading, .kind = 42}});
         unit::unit_hooks() = {};
         strike_hooks() = {};
     }
@@ -124,6 +130,78 @@ TEST_F(ConditionKinds, AHeldUnitFollowsToTheNearestCellOfItsHolder) {
     (void)unit::unit_t::begin_hold(*small, *caught);
     follow_hold(*small, record);
     EXPECT_EQ(caught->rect, (unit::cell_rect_t{1, 1, 2, 2}));
+}
+
+TEST_F(ConditionKinds, EachConditionKindTakesEffectOnAHitAndRefusesWhatItCannotReach) {
+    static const info::unitinf_t trap{.id = 0x03000001};
+    std::int32_t marks = 0;
+    strike_hooks().condition_marks = [&](act::action_t*, unit::unit_t&) { ++marks; };
+    struct case_t {
+        const char* name;
+        std::int32_t kind;
+        std::int32_t word;
+        std::int32_t race;
+        std::int32_t outcome;
+        bool same_unit;
+        bool trap;
+        bool answer;
+    };
+    const std::vector<case_t> cases{
+        {"condition on a hit", 4, poisoned, soldier, 2, false, false, true},
+        {"condition on a miss", 4, poisoned, soldier, 0, false, false, false},
+        {"condition on an inanimate target", 4, poisoned, statue, 2, false, false, false},
+        {"refresh on a hit", 5, slowed, soldier, 2, false, false, true},
+        {"refresh on a miss", 5, slowed, soldier, 0, false, false, false},
+        {"refresh naming sides waits for the floor", 5, slowed, soldier, 2, false, false, false},
+        {"copy on a hit", 61, 0, soldier, 2, false, false, true},
+        {"copy onto the user itself", 61, 0, soldier, 2, true, false, false},
+        {"copy by a trap", 61, 0, soldier, 2, false, true, false},
+        {"balloon", 6, 0, soldier, 2, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        marks = 0;
+        unit_snapshot_t user(make(soldier, 1));
+        (void)give_condition(*user.raw, *user.raw, *info::find_conditioninf(spreading), 0, any_id, 0);
+        unit_snapshot_t other(make(c.race));
+        unit_snapshot_t& target = c.same_unit ? user : other;
+        if (c.kind == 5) {
+            (void)give_condition(*user.raw, *target.raw, *info::find_conditioninf(slowed), 0, any_id, 0);
+        }
+        info::skillinf_t line{.id = 0x800600, .kind = c.kind, .scale = 100};
+        line.params[0] = c.word;
+        if (std::string_view(c.name) == "refresh naming sides waits for the floor") {
+            line.params[1] = 1;
+        }
+        condition_use_t use{.use = {.trap_source = c.trap ? &trap : nullptr, .user = &user}, .line = &line};
+        use.landing = [&](unit_snapshot_t& t, const info::conditioninf_t& r) {
+            return line_landing(line, t, &user, r);
+        };
+        std::map<gameid::UNIT_ID, std::int32_t> reflect_memo;
+        std::map<gameid::UNIT_ID, std::int32_t> hit_memo;
+        bool answer = false;
+        switch (c.kind) {
+        case 4:
+            answer = give_line_condition(use, reflect_memo, hit_memo, target, c.outcome);
+            EXPECT_EQ(target.raw->has_condition(poisoned), c.answer);
+            break;
+        case 5:
+            answer = refresh_target(use, target, c.outcome);
+            EXPECT_EQ(target.raw->has_condition(slowed), !c.answer);
+            break;
+        case 61:
+            answer = copy_user_conditions(use, target, c.outcome);
+            if (!c.same_unit) {
+                EXPECT_EQ(target.raw->has_condition(spreading), c.answer);
+            }
+            break;
+        case 6:
+            answer = show_marks(use, target);
+            EXPECT_EQ(marks, 1);
+            break;
+        }
+        EXPECT_EQ(answer, c.answer);
+    }
 }
 
 TEST_F(ConditionKinds, ThePlayersPoisonerIsRemembered) {

@@ -407,6 +407,48 @@ TEST_F(Damage, AnHpDrainHealsAtLeastOne) {
     EXPECT_EQ(line_text(1), u"[ff8000]Soldier[] gained 1");
 }
 
+TEST_F(Damage, LowHitPointsAndRepeatedHitsSetOffTheReceiversReactions) {
+    const auto receiver = make(talker, {1, 0});
+    give(*receiver, {passive(81, {talker, 0, 0, 0}, {0.5f, 0, 0}), passive(49, {talker, 0, 0, 0}, {0.4f, 0, 0}),
+                     passive(48, {soldier, 0, 0, 2}, {2, 0, 1})});
+    std::int32_t hits = 3;
+    strike_hooks().npc_counters = [&](unit::unit_t&) { return strike_hooks_t::npc_counters_t{.hits = &hits}; };
+    hit_fixture_t f{unit_snapshot_t(make(soldier, {0, 0}, 1)), unit_snapshot_t(receiver)};
+    passive_source_t source(f.user.raw);
+    // 100 falls to 15: from 100 % to 15 %, still standing.
+    (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(85, source));
+    const auto& marks = f.target.strike;
+    EXPECT_EQ(marks.speech_events, (std::vector<std::int32_t>{12, 15}));
+    EXPECT_EQ(marks.transformation, info::find_unitinf(talker));
+    ASSERT_TRUE(marks.reaction);
+    EXPECT_EQ(marks.reaction->races,
+              (std::vector<const info::unitinf_t*>{info::find_unitinf(talker), info::find_unitinf(talker)}));
+    EXPECT_DOUBLE_EQ(marks.reaction->ratio, 0.15 / double{0.4f});
+    ASSERT_TRUE(marks.triggers);
+    EXPECT_EQ(*marks.triggers, (std::vector<const info::unitinf_t*>{info::find_unitinf(soldier)}));
+    EXPECT_EQ(hits, 0);
+    // Felled by the other side.
+    (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(20, source));
+    EXPECT_EQ(marks.speech_events.back(), 17);
+}
+
+TEST_F(Damage, AHitOnAHeldUnitMayMakeItsHolderLetGo) {
+    const auto holder = make(soldier, {2, 0});
+    const auto held = make(soldier, {1, 0});
+    (void)unit::unit_t::begin_hold(*holder, *held);
+    info::conditioninf_t holding{.id = 0x24000007};
+    static const passiveinf_t hold_row{.id = 0x24000007, .kind = 60};
+    holder->conditions_for_update().push_back({hold_row.kind, {hold_row.id, 1, &hold_row}, &holding, 5.0});
+    give(*holder, {passive(73, {0, 0, 0, 0}, {0, 1, 0})});
+    int orders = 0;
+    strike_hooks().condition_orders = [&](act::action_t*, unit::unit_t& unit) { orders += unit.id() == holder->id(); };
+    hit_fixture_t f{unit_snapshot_t(make(soldier)), unit_snapshot_t(held)};
+    passive_source_t source(f.user.raw);
+    (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(5, source));
+    EXPECT_FALSE(holder->has_condition(0x24000007));
+    EXPECT_EQ(orders, 1);
+}
+
 TEST_F(Damage, ACounterSkillAnswersHitsThatHurtAndNotItself) {
     store.data.put_table(info::skill_table, {{.id = 0x200, .kind = 1}, [] {
                                                  skillinf_t line =

@@ -25,6 +25,7 @@ constexpr script::family_t families[] = {
     bind_saves, bind_game_values, bind_selected_item, bind_item_lists, bind_party, bind_valets,
 
     // Dungeon floors and battles
+    bind_operation_guide,
 };
 
 /// These come after "_global" has run, and so replace what it defined under their names.

@@ -3,9 +3,11 @@
 #include "battle/act/order.h"
 #include "battle/act/participant.h"
 #include "battle/act/suborder.h"
+#include "battle/act/use_record.h"
 #include "data/tables/skill.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -42,7 +44,8 @@ public:
     std::int32_t extra = 0;
     std::uint8_t mark = 0;
     user_t user;
-    std::vector<subject_t> subjects;
+    /// A deque, so that a subject stays where it is while more are added.
+    std::deque<subject_t> subjects;
     std::int32_t count = 0;
     std::vector<gameid::UNIT_ID> unit_ids;
     std::shared_ptr<Interface::warp_t> warp;
@@ -55,6 +58,8 @@ public:
     std::int32_t use_outcome = 0;
     /// Read by the order builder for skills with bit 1 of the flag byte at 0x56.
     bool stage_flag = true;
+    /// What skill resolution recorded beyond the subjects and suborders.
+    use_record_t use;
 };
 
 /// Makes an action order in one allocation.

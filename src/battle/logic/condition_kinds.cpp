@@ -1,6 +1,7 @@
 #include "battle/logic/condition_kinds.h"
 
 #include "battle/act/action.h"
+#include "battle/resolve/factory.h"
 #include "battle/unit/conditions.h"
 #include "data/tables/condition.h"
 #include "data/tables/passive.h"
@@ -104,6 +105,10 @@ void register_damage_kinds(const std::function<bool(std::int32_t id, effect_make
     }
     (void)set_resolution(bad_condition_definition().kind, &make_bad_condition);
     (void)set_resolution(hug_condition_definition().kind, &make_hug_condition);
+}
+
+void connect_damage_kinds() {
+    register_damage_kinds(set_effect_kind, set_resolution_kind);
 }
 
 // The inflicting kind keeps a working copy of the entry it applies; it starts empty.

@@ -326,7 +326,7 @@ void condition_change_orders(const condition_use_t& use, unit_snapshot_t& receiv
             receiver.strike.speech_events.push_back(message.speech);
         }
     }
-    receiver.strike.passives_changed = true;
+    receiver.use.passive_change = true;
     strike_hooks().condition_orders(use.use.order, unit);
 }
 
@@ -557,7 +557,7 @@ bool inflict_conditions(const condition_use_t& use, unit_snapshot_t& target, std
         }
     }
     if (given && use.line->params[0] != 0) {
-        target.strike.passives_changed = true;
+        target.use.passive_change = true;
     }
     return given;
 }
@@ -576,7 +576,7 @@ bool inflict_on_self(const condition_use_t& use, inflict_entry_t& working) {
         const auto* record = info::find_conditioninf(entry->params[0]);
         if (can_receive(*self, record, self) && resist_roll(view.landing, *self, *record, self, false)) {
             (void)add_condition_to_unit(view, *self, self, *record, 0, any_id, 0);
-            self->strike.passives_changed = true;
+            self->use.passive_change = true;
         }
     }
     return true;
@@ -599,7 +599,7 @@ bool greed_give(const condition_use_t& use, unit_snapshot_t& target, std::int32_
     }
     random_shuffle(data::dungeon_word(data::dungeon_word_t::duration), records);
     (void)add_condition_to_unit(use, target, use.use.user, *records.front(), 0, use.line->params[0], 0);
-    target.strike.passives_changed = true;
+    target.use.passive_change = true;
     return true;
 }
 
@@ -620,7 +620,7 @@ bool give_own_entries(const condition_use_t& use, unit_snapshot_t& snapshot, std
         landed = landed || now;
     }
     if (landed) {
-        snapshot.strike.passives_changed = false;
+        snapshot.use.passive_change = false;
         strike_hooks().condition_marks(use.use.order, *snapshot.raw);
     }
     return landed;
@@ -734,11 +734,11 @@ bool cure(const condition_use_t& use, unit_snapshot_t& target, bool show) {
     const auto change =
         id == any_id ? unit::remove_cleansable_conditions(unit) : unit::remove_conditions_from(unit, id);
     if (change.changed) {
-        target.strike.passives_changed = true;
+        target.use.passive_change = true;
         strike_hooks().condition_orders(use.use.order, unit);
     }
     if (show) {
-        target.strike.passives_changed = false;
+        target.use.passive_change = false;
         strike_hooks().condition_marks(use.use.order, unit);
     }
     return change.changed;
@@ -783,7 +783,7 @@ bool refresh_far(const condition_use_t& use, unit_snapshot_t& snapshot) {
 }
 
 bool show_marks(const condition_use_t& use, unit_snapshot_t& target) {
-    target.strike.passives_changed = false;
+    target.use.passive_change = false;
     strike_hooks().condition_marks(use.use.order, *target.raw);
     if (use.line->params[0] != 0) {
         strike_hooks().condition_marks(use.use.order, *target.raw);
@@ -800,7 +800,7 @@ bool copy_user_conditions(const condition_use_t& use, unit_snapshot_t& target, s
     const bool same = same_side(*user->raw, *target.raw);
     const auto change = unit::copy_flagged_conditions(*target.raw, *user->raw, same, !same);
     if (change.changed) {
-        target.strike.passives_changed = true;
+        target.use.passive_change = true;
         strike_hooks().condition_orders(use.use.order, *target.raw);
     }
     return true;

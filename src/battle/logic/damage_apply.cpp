@@ -272,7 +272,7 @@ void cure_by_hit(const strike_use_t& use, const info::skillinf_t& line, unit_sna
         removed = unit::remove_conditions_from(unit, ended_by_hit).changed || removed;
     }
     if (removed) {
-        receiver.strike.passives_changed = true;
+        receiver.use.passive_change = true;
         strike_hooks().condition_orders(use.order, unit);
     }
 }

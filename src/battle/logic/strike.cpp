@@ -64,21 +64,6 @@ bool action_t::compute(act::subject_t& subject, unit_snapshot_t& target, const s
     return apply(subject, target);
 }
 
-unit_snapshot_t::unit_snapshot_t(std::shared_ptr<unit::unit_t> unit_) : unit(std::move(unit_)), raw(unit.get()) {
-    if (!raw) {
-        return;
-    }
-    max_hp = raw->max_hp();
-    opposing = (raw->type & 0xff00u) != 0 ? 1 : 0;
-    side_code = (raw->type & unit::type_bit::boss) != 0 ? 2 : opposing;
-    unit::stat_block_t block{};
-    raw->stats(block);
-    std::copy(block.begin(), block.end(), stats.begin());
-}
-
-unit_snapshot_t::unit_snapshot_t(unit_snapshot_t&&) noexcept = default;
-unit_snapshot_t::~unit_snapshot_t() = default;
-
 // Passives.
 
 bool passive_source_t::has(std::int32_t id) const {

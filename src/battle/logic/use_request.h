@@ -110,7 +110,6 @@ struct strike_marks_t {
     std::optional<std::vector<const info::unitinf_t*>> triggers;
     /// The unit whose counter felled this one.
     std::shared_ptr<unit::unit_t> felled_by;
-    bool passives_changed = false;
     bool conditions_changed = false;
     /// A condition that the ward stops landed on the unit.
     bool receiving_flagged = false;
@@ -121,6 +120,33 @@ struct strike_marks_t {
     /// The smallest marked condition given to the unit this use (0 none), and how many were given.
     gameid::CONDITION_ID smallest_marked = 0;
     std::int32_t marked_count = 0;
+};
+
+/// What the effects of a use leave in a target's snapshot for skill resolution to carry out afterwards.
+struct use_marks_t {
+    /// A reaction that an effect chose: the skill shown, a value and the unit that acts.
+    struct reaction_t {
+        gameid::SKILL_ID skill = 0;
+        std::int32_t value = 0;
+        gameid::UNIT_ID actor = 0;
+    } reaction;
+    /// The target's passive display changed: its passive change orders follow.
+    bool passive_change = false;
+    /// The target stood in a zone when the use looked; unset until then.
+    std::optional<bool> in_zone;
+    /// Keeps a trap use from excluding the target.
+    bool reaction_guard = false;
+    /// The unit that takes the target's place when the target is removed.
+    std::weak_ptr<unit::unit_t> removal_reference;
+    /// The target becomes one unit of this record, splits into these, or is replaced by these.
+    const info::unitinf_t* summon = nullptr;
+    std::vector<const info::unitinf_t*> split;
+    struct replacement_t {
+        std::vector<const info::unitinf_t*> records;
+        double hp_factor = 1.0;
+        std::int32_t sound = 0;
+    };
+    std::optional<replacement_t> replacement;
 };
 
 /// A unit as one use sees it: the effect kinds read and mark it for the length of the use.
@@ -161,8 +187,8 @@ public:
     double damage_taken = 0;
     gameid::SKILL_ID chosen_support = 0;
     std::vector<std::u16string> pending_lines;
-    /// Shared, so that the snapshot can be destroyed where the record is only declared.
-    std::shared_ptr<move_record_t> move;
+    std::unique_ptr<move_record_t> move;
+    use_marks_t use;
 };
 
 /// The avoidance marks or the taken-object mark is set: each gives a log line.

@@ -335,7 +335,7 @@ TEST_F(ConditionKinds, InflictingKindsGiveThePassiveConditionsAndRefuseWhatCanno
         inflict_entry_t working;
         EXPECT_EQ(inflict_conditions(use, target, c.outcome, working), c.given);
         EXPECT_EQ(target.raw->has_condition(poisoned), c.given);
-        EXPECT_EQ(target.strike.passives_changed, c.given);
+        EXPECT_EQ(target.use.passive_change, c.given);
         if (c.given) {
             EXPECT_EQ(lines, std::vector<std::u16string>{u"[ff8000]Soldier[] is poisoned"});
         }

@@ -365,7 +365,7 @@ TEST_F(Damage, AHitEndsTheConditionThatHitsEndEvenForNoDamage) {
     passive_source_t source(f.user.raw);
     (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(0, source));
     EXPECT_FALSE(target->has_condition(0x24000019));
-    EXPECT_TRUE(f.target.strike.passives_changed);
+    EXPECT_TRUE(f.target.use.passive_change);
 }
 
 TEST_F(Damage, ATpDrainGivesTheSpeechOfTheBandItFallsInto) {

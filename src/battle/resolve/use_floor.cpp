@@ -17,11 +17,6 @@ logic::use_floor_t& main_t::resolution() {
 
 namespace velmora::battle::logic {
 
-use_hooks_t& use_hooks() {
-    static use_hooks_t hooks;
-    return hooks;
-}
-
 use_floor_t* use_floor_of(const unit::unit_t& unit) {
     const auto* system = unit.main();
     if (!system) {

@@ -67,8 +67,8 @@ bool attack_t::strike(hp_record_t record, std::int32_t& outcome, bool& critical,
                       const snapshots_t& targets, const strike_use_t& view) {
     const auto& line = *definition;
     unit::unit_t& unit = *target.raw;
-    // 1. Only a hit.
-    if (outcome < 2 || !is_hit(target)) {
+    // 1. Only a hit, by a user.
+    if (!view.user || !view.user->raw || outcome < 2 || !is_hit(target)) {
         return false;
     }
     // 2. A unit that is knocked out and not killed takes nothing more once it is down.

@@ -285,6 +285,18 @@ TEST_F(ConditionKinds, ConditionLinesAreUsefulOnlyAgainstAnimateTargetsThatLackT
     refresh.params[0] = poisoned;
     EXPECT_EQ(condition_usefulness(refresh, user, foe), usefulness_t::useful);
     EXPECT_EQ(condition_usefulness(refresh, user, fixed), usefulness_t::useless);
+    // A companion keeps a sleeping target only as a fall-back for its attacks, unless the line may wake it.
+    unit_snapshot_t companion(make(soldier, unit::type_bit::field_companion));
+    unit_snapshot_t sleeper(make(soldier));
+    info::conditioninf_t sleep{.id = 0x24000002};
+    static const info::passiveinf_t asleep{.id = 0x24000002, .kind = 43};
+    sleeper.raw->conditions_for_update().push_back({asleep.kind, {asleep.id, 1, &asleep}, &sleep, 3.0});
+    info::skillinf_t attack{.id = 0x800302, .kind = 2};
+    attack.params[0] = info::attack_flag::physical;
+    EXPECT_EQ(condition_usefulness(attack, companion, sleeper), usefulness_t::fallback);
+    attack.params[0] |= 1 << 19;
+    EXPECT_EQ(condition_usefulness(attack, companion, sleeper), usefulness_t::useful);
+    EXPECT_EQ(condition_usefulness(attack, user, sleeper), usefulness_t::useful);
 }
 
 TEST_F(ConditionKinds, InflictingKindsGiveThePassiveConditionsAndRefuseWhatCannotReceive) {

@@ -117,12 +117,13 @@ double combatant_stat(const unit_snapshot_t& self, const unit_snapshot_t* other,
     case 4: return self.stats[static_cast<std::size_t>(id - 1)];
     case 5: return unit ? unit->base_max_hp() : fallback;
     case 6: return self.max_hp;
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-    case 13: return strike_hooks().party_stat ? strike_hooks().party_stat(id) : 0.0;
+    // The party's gauges and their maxima, as the player's rules keep them.
+    case 7: return unit::player_max_mp();
+    case 8: return unit::player_tp_cap();
+    case 9: return unit::player_max_deviltry();
+    case 11: return unit::player_mp_capped();
+    case 12: return unit::player_tp_capped();
+    case 13: return unit::player_deviltry();
     case stat_hp: return unit ? unit->hp_capped(self.max_hp) : 0.0;
     case 28: return unit ? unit->level() : fallback;
     default: return fallback;
@@ -148,7 +149,16 @@ bool set_stat(unit_snapshot_t& snapshot, std::int32_t id, double value) {
     const bool party = (snapshot.raw->type & unit::type_bit::player) != 0 ||
                        (id == 25 && (snapshot.raw->type & unit::type_bit::field_companion) != 0);
     if (party && id >= 24 && id <= 26) {
-        strike_hooks().set_party_stat(id, static_cast<std::int32_t>(std::trunc(value)));
+        const double whole = std::trunc(value);
+        const auto number =
+            static_cast<std::int32_t>(std::clamp(std::isnan(whole) ? 0.0 : whole, -2147483648.0, 2147483647.0));
+        if (id == 24) {
+            unit::player_set_mp(number);
+        } else if (id == 25) {
+            unit::player_set_tp(number);
+        } else {
+            unit::player_set_deviltry(static_cast<float>(number));
+        }
     }
     return false;
 }

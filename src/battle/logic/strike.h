@@ -62,7 +62,7 @@ private:
 [[nodiscard]] std::int32_t kin_of(const unit::unit_t& unit);
 
 /// Stats by id: 1 to 4 the captured block, 5 and 6 maxima, 7 to 9 the party's caps, 10 hit points, 11 to 13 the
-/// party's MP, TP and third value, 14 to 26 the other's 1 to 13, 28 the level. Any other id answers the fallback.
+/// party's MP, TP and DP, 14 to 26 the other's 1 to 13, 28 the level. Any other id answers the fallback.
 [[nodiscard]] double combatant_stat(const unit_snapshot_t& self, const unit_snapshot_t* other, std::int32_t id,
                                     double fallback);
 [[nodiscard]] double unit_stat_of(const unit_snapshot_t& self, const unit_snapshot_t* other, std::int32_t id);
@@ -105,10 +105,6 @@ struct strike_hooks_t {
     hook_t<std::optional<std::array<double, 2>>()> floor_ratios;
     /// Bit 2: the player's side is never killed by a hit; bit 4: it takes one damage at most.
     hook_t<std::uint32_t()> floor_rule_flags;
-    /// The party's values for stat ids 7, 8, 9, 11, 12 and 13.
-    hook_t<double(std::int32_t id)> party_stat;
-    /// Writes the party's value for 24, 25 or 26.
-    hook_t<void(std::int32_t id, std::int32_t value)> set_party_stat;
     /// The element that a unit's own attacks take.
     hook_t<std::int32_t(const unit::unit_t& unit)> own_element;
     /// The four growth values of a trap at the floor's level.

@@ -376,13 +376,8 @@ TEST_F(Damage, ATpDrainGivesTheSpeechOfTheBandItFallsInto) {
     };
     const std::vector<tp_case_t> cases{{12, 3, {33}}, {1, 1, {34}}, {25, 4, {}}};
     for (const auto& c : cases) {
-        std::int32_t tp = c.before;
-        strike_hooks().party_stat = [&](std::int32_t id) { return id == 12 ? tp : 0.0; };
-        strike_hooks().set_party_stat = [&](std::int32_t id, std::int32_t value) {
-            if (id == 25) {
-                tp = value;
-            }
-        };
+        store.data.put_config({{3, std::int32_t{30}}, {4, std::int32_t{30}}});
+        unit::player_set_tp(c.before);
         const auto hero = make(talker, {1, 0}, 1);
         hit_fixture_t f{unit_snapshot_t(make(soldier)), unit_snapshot_t(hero)};
         const passiveinf_t drain = passive(53, {c.drain, 0, 0, 0}, {1, 0, 0});
@@ -390,7 +385,7 @@ TEST_F(Damage, ATpDrainGivesTheSpeechOfTheBandItFallsInto) {
         auto use = f.use();
         use.flags = 0;
         (void)apply_damage(use, attack_line(flag::physical), f.hit(5, source));
-        EXPECT_EQ(tp, c.before - c.drain);
+        EXPECT_EQ(unit::player_tp(), c.before - c.drain);
         EXPECT_EQ(f.target.strike.speech_events, c.events) << c.before;
     }
 }

@@ -38,6 +38,11 @@ bool is_open(std::int32_t link) {
     return link != CRogueMap::closed;
 }
 
+/// A block left by a room that did not fit where it was tried.
+bool is_roomless(const CRogueMap::Block& block) {
+    return block.kind == CRogueMap::room_block && block.room < 1;
+}
+
 bool is_shut(std::int32_t link) {
     return link == CRogueMap::closed || link == CRogueMap::forced;
 }
@@ -194,9 +199,9 @@ bool CRogueMap::SplitRect(std::int32_t roomCount, std::int32_t roomLimit, std::i
                 ++free_height;
             }
             if (free_width < roomMinCols || free_height < roomMinRows) {
-                // A room that does not fit leaves a passage junction: a room block outside every room would have no
-                // cells and no passage ends.
-                block = Block(junction, -1);
+                // A room that does not fit leaves a room block outside every room. It keeps that kind for the link
+                // decisions, which a saved floor replays, and is painted as a passage junction.
+                block = Block(room_block, -1);
                 continue;
             }
             const auto span = [](std::int32_t free, std::int32_t most, std::int32_t least) {
@@ -556,7 +561,7 @@ bool CRogueMap::SetTip(std::int32_t blockMinWidth, std::int32_t blockMinHeight, 
         Block& block = blocks[static_cast<std::size_t>(index)];
         const std::int32_t x = index % blockCols;
         const std::int32_t y = index / blockCols;
-        if (block.kind == junction) {
+        if (block.kind == junction || is_roomless(block)) {
             const std::int32_t py = rowY[y] + random_between(2, rowH[y] - 3);
             const std::int32_t px = colX[x] + random_between(2, colW[x] - 3);
             block.tips.fill({px, py});
@@ -609,10 +614,14 @@ bool CRogueMap::SetTip(std::int32_t blockMinWidth, std::int32_t blockMinHeight, 
             FillCells(area.x, area.y, area.x + area.w - 1, area.y + area.h - 1,
                       floor_cell_t{index, cell_kind::room, block.room, 1, 0, {}});
         }
-        const auto same_room = [&](std::int32_t next) {
-            return block.kind == room_block && blocks[static_cast<std::size_t>(next)].room == block.room;
+        // Inside a room nothing is painted; a room block outside every room is open toward the empty blocks
+        // around it as well, and nothing is painted there either.
+        const auto painted = [&](std::int32_t next, std::int32_t side) {
+            const Block& far = blocks[static_cast<std::size_t>(next)];
+            return is_open(block.links[side]) && far.kind != empty &&
+                   !(block.kind == room_block && block.room >= 1 && far.room == block.room);
         };
-        if (const std::int32_t n = neighbour(index, right); n >= 0 && is_open(block.links[right]) && !same_room(n)) {
+        if (const std::int32_t n = neighbour(index, right); n >= 0 && painted(n, right)) {
             const math::point_t from = block.tips[right];
             const math::point_t to = blocks[static_cast<std::size_t>(n)].tips[left];
             if (set(from) && set(to)) {
@@ -622,7 +631,7 @@ bool CRogueMap::SetTip(std::int32_t blockMinWidth, std::int32_t blockMinHeight, 
                 FillCells(sx, from.y, sx, to.y, passage(index));
             }
         }
-        if (const std::int32_t n = neighbour(index, down); n >= 0 && is_open(block.links[down]) && !same_room(n)) {
+        if (const std::int32_t n = neighbour(index, down); n >= 0 && painted(n, down)) {
             const math::point_t from = block.tips[down];
             const math::point_t to = blocks[static_cast<std::size_t>(n)].tips[up];
             if (set(from) && set(to)) {

@@ -100,10 +100,8 @@ public:
                 int fh = 1;
                 while (y + fh < r && at(x, y + fh).room == 0)
                     ++fh;
-                if (fw < minc || fh < minr) {
-                    k.kind = 2;
+                if (fw < minc || fh < minr)
                     continue;
-                }
                 const int mw = std::min(fw, maxc);
                 const int w = minc == mw ? mw : between(std::min(minc, mw), std::max(minc, mw));
                 const int mh = std::min(fh, maxr);
@@ -350,7 +348,7 @@ public:
         for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < cols; ++x) {
                 block_t& k = at(x, y);
-                if (k.kind == 2) {
+                if (k.kind == 2 || (k.kind == 3 && k.room == -1)) { // a room that did not fit: a junction
                     const int py = ry[y] + between(2, rh[y] - 3);
                     const int px = cx[x] + between(2, cw[x] - 3);
                     for (int s = 0; s < 4; ++s)
@@ -394,14 +392,17 @@ public:
                     fill(q.x, q.y, q.x + q.w - 1, q.y + q.h - 1, {i, 3, k.room, 1, 0, {}});
                 }
                 const floor_cell_t pass{i, 2, -1, 1, 0, {}};
-                if (x < cols - 1 && k.links[2] != 9 && !(k.kind == 3 && at(x + 1, y).room == k.room)) {
+                const auto painted = [&](const block_t& n, int side) {
+                    return k.links[side] != 9 && n.kind != 1 && !(k.kind == 3 && k.room >= 1 && n.room == k.room);
+                };
+                if (x < cols - 1 && painted(at(x + 1, y), 2)) {
                     const block_t& n = at(x + 1, y);
                     const int sx = cx[x] + cw[x];
                     fill(k.tx[2], k.ty[2], sx, k.ty[2], pass);
                     fill(n.tx[0], n.ty[0], sx, n.ty[0], {i + 1, 2, -1, 1, 0, {}});
                     fill(sx, k.ty[2], sx, n.ty[0], pass);
                 }
-                if (y < rows - 1 && k.links[3] != 9 && !(k.kind == 3 && at(x, y + 1).room == k.room)) {
+                if (y < rows - 1 && painted(at(x, y + 1), 3)) {
                     const block_t& n = at(x, y + 1);
                     const int sy = ry[y] + rh[y];
                     fill(k.tx[3], k.ty[3], k.tx[3], sy, pass);
@@ -433,6 +434,7 @@ TEST(Generator, LaysOutWhatItsStepsSayForEverySeedAndRow) {
         {4, 3, 3, 1, 1, 2, 2, 8, 8, 10, 10, 3, 3},
         {6, 6, 4, 1, 1, 3, 1, 7, 9, 7, 12, 3, 4},
         {0, 4, 4, 1, 1, 1, 1, 9, 9, 9, 9, 5, 5},
+        {2, 5, 5, 2, 2, 2, 2, 9, 9, 11, 11, 4, 4}, // rooms that often do not fit where they are tried
     };
     int compared = 0;
     for (const row_t& row : rows) {
@@ -563,22 +565,56 @@ TEST(Generator, WithoutRoomsEachBlockIsDecidedByOneDraw) {
     EXPECT_TRUE(map.rooms.empty());
 }
 
-TEST(Generator, ARoomThatDoesNotFitLeavesAJunctionAndNoPassageFromNowhere) {
-    // Rooms of at least two blocks each way leave blocks where none fits.
-    for (std::uint32_t n = 0; n < 30; ++n) {
-        global_xorshift128() = xorshift_t<128>(seed_of(n));
-        CRogueMap map;
-        if (!map.SplitRect(2, 2, 5, 5, 2, 2, 2, 2) || !map.SetPass() || !map.SetTip(9, 9, 11, 11, 4, 4)) {
-            continue;
+TEST(Generator, ARoomThatDoesNotFitKeepsItsLinksAndIsPaintedAsAJunction) {
+    // One row of two blocks, and rooms of two rows: the seed is the first whose first draw tries a room there (3k + 2)
+    // and whose second makes a junction (3k + 1).
+    seed_words_t seed{};
+    for (std::uint32_t n = 0;; ++n) {
+        xorshift_t<128> probe(seed_of(n));
+        const int first = velmora::random_int_between(probe, 0, 2147483647);
+        const int second = velmora::random_int_between(probe, 0, 2147483647);
+        if (first % 3 == 2 && second % 3 == 1) {
+            seed = seed_of(n);
+            break;
         }
-        for (const CRogueMap::Block& block : map.blocks) {
-            EXPECT_FALSE(block.kind == 3 && block.room == -1);
-            if (block.kind == 2) {
-                EXPECT_NE(block.tips[0], CRogueMap::Block::unset_tip);
-            }
-        }
-        EXPECT_EQ(map.cells.size(), static_cast<std::size_t>(map.width * map.height));
     }
+    global_xorshift128() = xorshift_t<128>(seed);
+    CRogueMap map;
+    ASSERT_TRUE(map.SplitRect(0, 1, 2, 1, 1, 2, 1, 2));
+    EXPECT_EQ(map.blocks[0].kind, 3);
+    EXPECT_EQ(map.blocks[0].room, -1);
+    EXPECT_EQ(map.blocks[1].kind, 2);
+    EXPECT_TRUE(map.rooms.empty());
+
+    // The room block takes 3 toward its neighbour of the same room number -1 and is never chosen. The junction, a dead
+    // end with its one undecided side, is chosen and opens it: its link takes the room block's kind, the far side 10.
+    ASSERT_TRUE(map.SetPass());
+    EXPECT_EQ(map.blocks[0].links, (std::array{9, 9, 10, 9}));
+    EXPECT_EQ(map.blocks[1].links, (std::array{3, 9, 9, 9}));
+
+    // Blocks of 7 cells take no size draw. Each block then draws its tips as a junction does, row before column.
+    xorshift_t<128> draws = global_xorshift128();
+    const int py0 = velmora::random_int_between(draws, 2, 4);
+    const int px0 = velmora::random_int_between(draws, 2, 4);
+    const int py1 = velmora::random_int_between(draws, 2, 4);
+    const int px1 = 8 + velmora::random_int_between(draws, 2, 4);
+    ASSERT_TRUE(map.SetTip(7, 7, 7, 7, 3, 3));
+    ASSERT_EQ(map.width, 16);
+    ASSERT_EQ(map.height, 8);
+    EXPECT_EQ(global_xorshift128(), draws);
+
+    // The passage runs from the room block's tip to the separator column 7, down or up it, and on to the junction.
+    std::vector<floor_cell_t> expected(16 * 8);
+    const auto put = [&](int x, int y, int block) {
+        expected[static_cast<std::size_t>(x + 16 * y)] = {block, 2, -1, 1, 0, {}};
+    };
+    for (int x = px0; x <= 7; ++x)
+        put(x, py0, 0);
+    for (int x = 7; x <= px1; ++x)
+        put(x, py1, 1);
+    for (int y = std::min(py0, py1); y <= std::max(py0, py1); ++y)
+        put(7, y, 0);
+    EXPECT_EQ(map.cells, expected);
 }
 
 // Rows that no draw can satisfy once hung the generator.

@@ -173,12 +173,15 @@ bool implement_t::shown() const {
 void implement_t::refresh() {
     const placement_t placed = placement();
     holder_->place(placed);
-    holder_->apply_look({looks_.color(), looks_.value(), looks_.opacity(), looks_.inverted()});
+    const look_t look{looks_.color(), looks_.value(), looks_.opacity(), looks_.inverted()};
+    holder_->apply_look(look);
     holder_->show(shown());
     for (accessory_t& accessory : accessories_) {
         placement_t at = placed;
         at.position = locator_position(accessory.locator);
         accessory.holder->place(at);
+        // What the body carries fades and tints with it.
+        accessory.holder->apply_look(look);
         accessory.holder->show(shown());
     }
 }

@@ -1,8 +1,11 @@
 #include "puppet/implement.h"
 
+#include "content/kdl_json.h"
+#include "device/model/mesh.h"
 #include "device/model/model.h"
 #include "device/sprite/sprite.h"
 #include "device/support/x_models.h"
+#include "field/map/field_map.h"
 #include "puppet/load_accelerator.h"
 #include "puppet/support/stage_fixture.h"
 
@@ -29,6 +32,16 @@ bool same_timing(const timing_t& actual, const timing_t& expected) {
     return near(actual.at_begin, expected.at_begin) && near(actual.at_contact, expected.at_contact) &&
            near(actual.at_impact, expected.at_impact) && near(actual.at_end, expected.at_end) &&
            near(actual.at_tail, expected.at_tail);
+}
+
+/// The first material of a model's first mesh.
+D3DMeshMaterial& first_material(const CModel& model) {
+    D3DMeshMaterial* first = nullptr;
+    model.object()->ForEachMesh([&](D3DFrame&, D3DMesh& mesh) {
+        first = &mesh.materials().front();
+        return false;
+    });
+    return *first;
 }
 
 TEST_F(PuppetBody, ModelPlaysANamedAnimationOnItsCatalogueTiming) {
@@ -209,6 +222,17 @@ TEST_F(PuppetBody, FactorsMultiplyWhileTheyAreHeld) {
     other->implementation().copy_invert_list(body, false);
     frozen.reset();
     EXPECT_FALSE(other->implementation().looks().inverted());
+}
+
+TEST(PuppetLooks, TheNewestLiveInvertTokenDecides) {
+    puppet::look_lists_t looks;
+    const auto frozen = std::make_shared<bool>(true);
+    looks.inverts.add_shared(frozen);
+    auto thawed = std::make_shared<bool>(false);
+    looks.inverts.add_shared(thawed);
+    EXPECT_FALSE(looks.inverted()) << "a later false token puts the colours back";
+    thawed.reset();
+    EXPECT_TRUE(looks.inverted());
 }
 
 TEST(PuppetLooks, ChangeCountersSkipZeroWhenTheyWrap) {
@@ -436,6 +460,11 @@ TEST_F(PuppetBody, CarriesAccessoriesAndFindsItsFaces) {
     EXPECT_THAT(body.accessories(), ElementsAre("hat"));
     EXPECT_EQ(body.resources().size(), 2u) << "the body's model and the hat's";
     EXPECT_THAT(log.take(), AllOf(HasSubstr("\"nowhere\" cannot be loaded"), HasSubstr("no accessory \"CROWN\"")));
+    // The hat fades with the body that wears it.
+    const auto half = body.add_factor(0.5);
+    body.advance(0);
+    const auto hat = std::static_pointer_cast<const CFieldMap>(body.resources()[1]);
+    EXPECT_FLOAT_EQ(first_material(*hat->model()).colors.diffuse.a, 0.5f);
 
     // Face 2 has no picture of its own and falls back to face 0; face 3 has neither.
     write_picture("mesh/walker/face0.png", gfx::image_t({4, 4}, 0xffffffff));

@@ -146,11 +146,65 @@ TEST_F(PuppetBody, TheMostUrgentRequestShowsUntilItsHandleDies) {
     EXPECT_EQ(body.current_player()->request.lock(), fallback);
 }
 
+TEST_F(PuppetBody, APlayThatLosesLeavesThePoseWhereItIs) {
+    const auto puppet = make('S', u"UNIT\\CH001");
+    puppet::implement_t& body = puppet->implementation();
+    const auto& sprite = dynamic_cast<const puppet::sprite_holder_t&>(*body.holder()).sprite();
+    const auto freeze = body.push_pose_request("STAND", 4, true, false, 1, false);
+    body.advance(0.15);
+    ASSERT_EQ(sprite.cell, 1);
+    EXPECT_FALSE(body.play("RUN", 6).started);
+    EXPECT_EQ(sprite.pattern_name(), "STAND");
+    EXPECT_EQ(sprite.cell, 1) << "the frozen pose does not start again";
+}
+
+TEST_F(PuppetBody, AnUnkeptPlayGivesWayOnlyToALaterRequest) {
+    const auto puppet = make('S', u"UNIT\\CH001");
+    puppet::implement_t& body = puppet->implementation();
+    const auto fallback = body.push_pose_request("STAND", 0x80007fff, true, false, -1, false);
+    auto stand = body.push_pose_request("STAND", 1, true, false, 6, false);
+    ASSERT_TRUE(body.play("RUN", 3).started);
+    // The pose that was waiting ends: the older fallback is no newcomer, and the run plays on.
+    stand.reset();
+    body.advance(0.01);
+    EXPECT_FALSE(body.current_player()->requested);
+    EXPECT_EQ(body.current_player()->name, "RUN");
+    const auto hungry = body.push_pose_request("STAND", 2, true, false, 7, false);
+    EXPECT_EQ(body.current_player()->request.lock(), hungry);
+}
+
+TEST_F(PuppetBody, ALoopingPoseSurvivesAnEnormousStep) {
+    const auto puppet = make('M', u"walker");
+    std::size_t heard = 0;
+    const auto slide = puppet->implementation().push_pose_request(
+        "Slide", [&](std::string_view) { ++heard; }, 9, true, false, 3, false);
+    puppet->implementation().advance(1e9);
+    EXPECT_LT(heard, 1000u) << "laps beyond a bound are passed over";
+    EXPECT_EQ(puppet->implementation().current_player()->request.lock(), slide);
+    EXPECT_LT(puppet->implementation().current_player()->time, 1);
+}
+
+TEST_F(PuppetBody, ARealAnimationIsNeverTimedAllAtZero) {
+    // Keys that end at 0 give the animation the length and timing of the file's, a second.
+    files.write("data/btPuppet.dat", content::kdl_from_json(R"({"walker": {"animations": {
+        "Slide": {"keys": {"0": "begin"}}, "Rise": {"keys": {"0": "begin"}, "timing": [0, 0, 0, 0, 0]}}}})"));
+    puppet::reset_catalogue();
+    const auto puppet = make('M', u"walker");
+    puppet::implement_t& body = puppet->implementation();
+    for (const std::string_view name : {"Slide", "Rise"}) {
+        EXPECT_TRUE(same_timing(body.animation(name).timing, {0, 0.4, 0.5, 1, 1})) << name;
+        EXPECT_DOUBLE_EQ(body.animation_length(name), 1) << name;
+    }
+    log.take();
+}
+
 TEST_F(PuppetBody, CopiesAnotherBodysRequestAndStateMotions) {
     const auto carrier = make('S', u"UNIT\\CH001");
     const auto bogey = make('S', u"UNIT\\CH001");
     const auto hug = carrier->implementation().push_pose_request("STAND", 5, true, false, 5, false);
+    const auto own = bogey->implementation().push_pose_request("STAND", 5, true, false, 6, false);
     const auto copied = bogey->implementation().clone_pose_request(*carrier->current_pose_request().lock());
+    EXPECT_NE(copied, own) << "a copy of its own, though the bogey has a like request";
     EXPECT_EQ(copied->name, "STAND");
     EXPECT_EQ(copied->key, 5u);
     EXPECT_EQ(copied->priority, 5);

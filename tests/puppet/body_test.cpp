@@ -393,6 +393,20 @@ TEST_F(PuppetBody, ACopyStandsStillWhereTheBodyWas) {
     EXPECT_NEAR(body.locator_position(0).x, 26, 0.01);
 }
 
+TEST_F(PuppetBody, ACopyShowsThePictureTheBodyShows) {
+    (void)test::write_model("faced.x", "Frame Body { " + test::x_square(test::x_material("face", "1;1;1")) + " }");
+    write_picture("mesh/smile.png", gfx::image_t({4, 4}, 0xffffffff));
+    // An older body of the same file, which shows its own picture.
+    const auto plain = make('M', u"faced");
+    const auto puppet = make('M', u"faced");
+    auto& model = dynamic_cast<puppet::model_holder_t&>(*puppet->implementation().holder());
+    ASSERT_TRUE(model.set_material_texture("face", u"smile.png"));
+    const auto copy = std::make_shared<puppet::puppet_t>(*puppet);
+    const std::shared_ptr<D3DTexture>& shown = first_material(*model.model()).texture;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(first_material(*copy->implementation().holder()->model()).texture, shown);
+}
+
 TEST_F(PuppetBody, ALocaterOutlivesItsBody) {
     auto puppet = make('S', u"UNIT\\CH001");
     puppet->implementation().position = {1, 2, 3};

@@ -46,6 +46,9 @@ public:
     void advance(const inputter::state_t& state) override {
         if (state.runs) {
             body_.advance(state.step);
+        } else {
+            // It does not move, but shows where the stage puts it and how, as its shadow does.
+            body_.refresh();
         }
     }
 

@@ -351,6 +351,18 @@ TEST_F(PuppetBody, ElevationAddsItsLiftingOffsets) {
     EXPECT_FLOAT_EQ(body.elevation(), 2.1f);
 }
 
+TEST_F(PuppetBody, ShowsWhereTheStagePutsItWhileTimeStandsStill) {
+    const auto puppet = make('M', u"walker");
+    puppet::implement_t& body = puppet->implementation();
+    const auto still = std::make_shared<int>();
+    layer().core.state_maker().block_input(still);
+    body.position = {3, 0, 0};
+    const auto gone = body.add_factor(0);
+    frame();
+    EXPECT_FLOAT_EQ(body.holder()->model()->placement().m[3][0], 3);
+    EXPECT_FALSE(body.holder()->model()->drawn) << "a body that is taken off the stage vanishes at once";
+}
+
 /// Counts the sub-steps it is given.
 struct step_counter_t : advancer::node_t {
     void advance(const inputter::state_t& state) override { steps.push_back(state.step); }

@@ -536,6 +536,7 @@ bool implement_t::attach_accessory(std::string_view name) {
     if (!holder) {
         return false;
     }
+    holder->set_render_callback(render_callback_);
     accessories_.push_back({std::string(name), found->second.locator, std::move(holder)});
     refresh();
     return true;
@@ -551,6 +552,10 @@ std::vector<std::string> implement_t::accessories() const {
 
 void implement_t::set_render_callback(render_callback_t callback) {
     render_callback_ = callback;
+    // What the body carries is drawn as part of it, under the same settings.
+    for (accessory_t& accessory : accessories_) {
+        accessory.holder->set_render_callback(callback);
+    }
     holder_->set_render_callback(std::move(callback));
 }
 

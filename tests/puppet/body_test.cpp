@@ -545,6 +545,15 @@ TEST_F(PuppetBody, CarriesAccessoriesAndFindsItsFaces) {
     body.advance(0);
     const auto hat = std::static_pointer_cast<const CFieldMap>(body.resources()[1]);
     EXPECT_FLOAT_EQ(first_material(*hat->model()).colors.diffuse.a, 0.5f);
+    // And it is drawn under the body's render callback, whether that came before it or after.
+    EXPECT_FALSE(hat->model()->render_hook);
+    body.set_render_callback([](bool) { return false; });
+    EXPECT_TRUE(hat->model()->render_hook);
+    const auto other = make('M', u"walker");
+    other->implementation().set_render_callback([](bool) { return false; });
+    ASSERT_TRUE(other->implementation().attach_accessory("HAT"));
+    EXPECT_TRUE(
+        std::static_pointer_cast<const CFieldMap>(other->implementation().resources()[1])->model()->render_hook);
 
     // Face 2 has no picture of its own and falls back to face 0; face 3 has neither.
     write_picture("mesh/walker/face0.png", gfx::image_t({4, 4}, 0xffffffff));

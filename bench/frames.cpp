@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -44,32 +45,6 @@ void use_bare_program() {
     glUseProgram(program);
 }
 
-/// The objects go with the context.
-void set_up_bare_drawing() {
-    GLuint framebuffer = 0, vertex_array = 0, buffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, bare_texture(GL_RGB8, screen, nullptr), 0);
-    glViewport(0, 0, screen.width, screen.height);
-
-    glGenVertexArrays(1, &vertex_array);
-    glBindVertexArray(vertex_array);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const auto attribute = [](GLuint location, GLint size, GLenum type, std::size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, type, type != GL_FLOAT, sizeof(vertex_t),
-                              reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 2, GL_FLOAT, offsetof(vertex_t, x));
-    attribute(1, GL_BGRA, GL_UNSIGNED_BYTE, offsetof(vertex_t, color));
-    attribute(2, 2, GL_FLOAT, offsetof(vertex_t, u));
-
-    use_bare_program();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
 } // namespace
 
 gfx::image_t gradient(math::extent_t size) {
@@ -102,34 +77,94 @@ std::shared_ptr<window::gl_surface_t> open_window(benchmark::State& state) {
     return surface;
 }
 
+bare_target_t::bare_target_t(std::shared_ptr<window::gl_surface_t> surface) : surface_(std::move(surface)) {
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, bare_texture(GL_RGB8, screen, nullptr), 0);
+    glViewport(0, 0, screen.width, screen.height);
+
+    GLuint vertex_array = 0, buffer = 0;
+    glGenVertexArrays(1, &vertex_array);
+    glBindVertexArray(vertex_array);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto attribute = [](GLuint location, GLint size, GLenum type, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, type, type != GL_FLOAT, sizeof(vertex_t),
+                              reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, GL_FLOAT, offsetof(vertex_t, x));
+    attribute(1, GL_BGRA, GL_UNSIGNED_BYTE, offsetof(vertex_t, color));
+    attribute(2, 2, GL_FLOAT, offsetof(vertex_t, u));
+
+    use_bare_program();
+    glEnable(GL_BLEND);
+    blend(false);
+    surface_->set_picture(screen, [this](int x0, int y0, int x1, int y1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBlitFramebuffer(0, screen.height, screen.width, 0, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    });
+}
+
+bare_target_t::~bare_target_t() {
+    surface_->set_picture(screen, {});
+}
+
+unsigned bare_target_t::texture(const gfx::image_t& picture) {
+    return bare_texture(GL_RGBA8, picture.size(), picture.pixels().data());
+}
+
+void bare_target_t::clear() {
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void bare_target_t::blend(bool additive) {
+    additive ? glBlendFunc(GL_ONE, GL_ONE) : glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void bare_target_t::draw(unsigned texture, const std::vector<quad_t>& quads) {
+    vertices_.clear();
+    for (const quad_t& quad : quads) {
+        vertices_.insert(vertices_.end(), {quad[0], quad[1], quad[2], quad[1], quad[3], quad[2]});
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(vertex_t), vertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, vertices_.size());
+}
+
+void bare_target_t::present() {
+    surface_->present();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+bool bare_target_t::ok() const {
+    return glGetError() == GL_NO_ERROR;
+}
+
 void measure_bare(benchmark::State& state, const gfx::image_t& picture, int layers, std::size_t quad_count,
                   const std::function<quad_t(std::size_t index)>& make_quad) {
     const auto surface = open_window(state);
     if (!surface) {
         return;
     }
-    set_up_bare_drawing();
-    std::vector<GLuint> textures;
+    bare_target_t target(surface);
+    std::vector<unsigned> textures;
     for (int layer = 0; layer < layers; ++layer) {
-        textures.push_back(bare_texture(GL_RGBA8, picture.size(), picture.pixels().data()));
+        textures.push_back(target.texture(picture));
     }
-
-    std::vector<vertex_t> vertices;
+    std::vector<quad_t> quads;
     measure(state, [&] {
-        glClear(GL_COLOR_BUFFER_BIT);
-        for (const GLuint texture : textures) {
-            vertices.clear();
+        target.clear();
+        for (const unsigned texture : textures) {
+            quads.clear();
             for (std::size_t i = 0; i < quad_count; ++i) {
-                const quad_t quad = make_quad(i);
-                vertices.insert(vertices.end(), {quad[0], quad[1], quad[2], quad[1], quad[3], quad[2]});
+                quads.push_back(make_quad(i));
             }
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(vertex_t), vertices.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, vertices.size());
+            target.draw(texture, quads);
         }
         glFinish();
     });
-    if (glGetError() != GL_NO_ERROR) {
+    if (!target.ok()) {
         state.SkipWithError("OpenGL refused a call");
     }
 }

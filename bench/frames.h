@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // What the drawing benchmarks share. Each times one 1280 x 720 frame of blended, textured quads, from the clear until
 // it is finished.
@@ -36,6 +37,31 @@ void measure(benchmark::State& state, Frame frame) {
         frame();
     }
 }
+
+/// Plain OpenGL drawing into an off-screen buffer of the screen's size: one vertex buffer, blending on, no depth
+/// buffer. The window's context must be current while it lives.
+class bare_target_t {
+public:
+    explicit bare_target_t(std::shared_ptr<window::gl_surface_t> surface);
+    bare_target_t(const bare_target_t&) = delete;
+    bare_target_t& operator=(const bare_target_t&) = delete;
+    ~bare_target_t();
+
+    /// A texture of the picture, kept with the context.
+    unsigned texture(const gfx::image_t& picture);
+    void clear();
+    /// Source alpha and its inverse, or adding one to the other.
+    void blend(bool additive);
+    void draw(unsigned texture, const std::vector<quad_t>& quads);
+    /// As the game shows a frame: the window cleared, the picture copied into it the right way up, and swapped.
+    void present();
+    [[nodiscard]] bool ok() const;
+
+private:
+    std::shared_ptr<window::gl_surface_t> surface_;
+    unsigned framebuffer_ = 0;
+    std::vector<vertex_t> vertices_;
+};
 
 /// The least that OpenGL needs for the same pixels: one buffer, one draw for each layer's texture, no depth buffer.
 void measure_bare(benchmark::State& state, const gfx::image_t& picture, int layers, std::size_t quad_count,

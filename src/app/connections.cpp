@@ -6,6 +6,7 @@
 #include "app/dialogs/language_dialog.h"
 #include "app/dialogs/settings/settings_dialog.h"
 #include "app/hooks.h"
+#include "battle/ai/connect.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
 #include "puppet/effect_body.h"
@@ -67,6 +68,8 @@ void connect_subsystems() {
     connect_front_end();
     connect_dialogs(hooks().dialogs);
     connect_settings_dialogs(hooks().dialogs);
+    velmora::battle::ai::connect_battle_rules();
+    velmora::battle::ai::connect_use_rules();
     velmora::puppet::effect_body_hook() = velmora::puppet::make_effect_body;
 }
 

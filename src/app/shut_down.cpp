@@ -4,6 +4,7 @@
 #include "app/hooks.h"
 #include "app/start_script.h"
 #include "app/window/main_window.h"
+#include "battle/resolve/range_table.h"
 #include "core/scene/cursor_service.h"
 #include "data/game_data.h"
 #include "data/locale/localize_info.h"
@@ -16,7 +17,9 @@
 #include "foundation/files/archives.h"
 #include "foundation/system/log.h"
 #include "foundation/system/registry.h"
+#include "interface/hud/manual.h"
 #include "platform/dialog/appearance.h"
+#include "platform/os/close_signals.h"
 #include "platform/window/queue.h"
 #include "process/cursor/auto_move.h"
 #include "process/cursor/cursor.h"
@@ -44,6 +47,7 @@ void stop_game() {
     run_state().quitting = true;
     hooks().scenario.shut_down();
     hooks().widgets.shut_down();
+    velmora::Interface::clear_operation_guides();
     hooks().frame_menus.shut_down();
     hooks().store.shut_down();
 }
@@ -76,12 +80,14 @@ void forget_run() {
     velmora::sound::reset_voices();
     ResetSoundFades();
     velmora::unload_game_data();
+    velmora::battle::logic::reset_range_table();
     settings::reset();
     ForgetCustomKeys();
     dialog::appearance() = {};
 }
 
 void close_files() {
+    os::on_close_signals({});
     UnmountPakFiles();
     reset_localization();
     DetachLogFile();

@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/hooks.h"
+#include "app/last_run.h"
 #include "app/log_header.h"
 #include "app/main_loop.h"
 #include "app/start_script.h"
@@ -21,9 +22,12 @@
 #include "foundation/system/system_report.h"
 #include "platform/dialog/appearance.h"
 #include "platform/dialog/message_box.h"
+#include "platform/os/close_signals.h"
 #include "platform/os/code_page.h"
 #include "platform/os/path.h"
 #include "platform/window/main_window.h"
+#include "platform/window/queue.h"
+#include "process/commands.h"
 #include "process/cursor/cursor.h"
 #include "process/cursor/cursor_table.h"
 #include "process/display/display_modes.h"
@@ -105,8 +109,16 @@ void set_up_dialogs() {
     };
 }
 
+/// After a run that ended badly, the player decides whether to go on, and its log is kept.
 bool recover_from_crash() {
-    return !settings::check_last_run() || goes_on(hooks().dialogs.crash_recovery());
+    if (!settings::check_last_run()) {
+        return true;
+    }
+    if (!goes_on(hooks().dialogs.crash_recovery())) {
+        return false;
+    }
+    keep_log_of_crashed_run();
+    return true;
 }
 
 void load_settings() {
@@ -160,8 +172,14 @@ bool run_launcher() {
     return goes_on(hooks().dialogs.launcher());
 }
 
+// Ctrl+C in the terminal and a logout close the game as its Quit does, without the question.
+void take_signals_as_close_requests() {
+    os::on_close_signals([] { window::post_task([] { post_to_main_window(WM_CLOSE_NOW); }); });
+}
+
 bool open_window() {
     settings::load_message_font();
+    take_signals_as_close_requests();
     settings::safety().quit = true;
     settings::store(SafetyQuit);
     if (!CreateMainWindow()) {
@@ -229,6 +247,7 @@ void start_game() {
     settings::load(TextureFilterMin);
     settings::load(TextureFilterMag);
     hooks().scenario.start_models();
+    remove_left_temporaries();
     hooks().store.prepare_saves();
     start_script_layer();
     settings::load_speaker_volumes();

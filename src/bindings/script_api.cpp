@@ -10,21 +10,39 @@ namespace {
 
 constexpr script::family_t families[] = {
     // Basics
-    bind_constants, bind_variables, bind_random,
+    bind_constants,
+    bind_variables,
+    bind_random,
 
     // Story scenes
-    bind_story_flow, bind_story_choices, bind_story_text, bind_story_sound, bind_pictures, bind_layered_models,
+    bind_story_flow,
+    bind_story_choices,
+    bind_story_text,
+    bind_story_sound,
+    bind_pictures,
+    bind_layered_models,
 
     // System and front end
-    bind_system, bind_user_icons, bind_front_end, bind_title, bind_online,
+    bind_system,
+    bind_user_icons,
+    bind_front_end,
+    bind_title,
+    bind_online,
 
     // Effects and 3D scenes
-    bind_effect_scene, bind_effect_test,
+    bind_effect_scene,
+    bind_effect_test,
 
     // Game state
-    bind_saves, bind_game_values, bind_selected_item, bind_item_lists, bind_party, bind_valets,
+    bind_saves,
+    bind_game_values,
+    bind_selected_item,
+    bind_item_lists,
+    bind_party,
+    bind_valets,
 
     // Dungeon floors and battles
+    bind_operation_guide,
 };
 
 /// These come after "_global" has run, and so replace what it defined under their names.

@@ -4,6 +4,7 @@
 #include "foundation/system/log.h"
 #include "foundation/system/product.h"
 #include "foundation/system/registry.h"
+#include "platform/os/unicode.h"
 #include "platform/window/main_window.h"
 #include "process/commands.h"
 #include "process/display/screen_mode.h"
@@ -11,6 +12,7 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +26,24 @@ constexpr std::u16string_view main_section = u"Main";
 std::int32_t version_number() {
     const product_version_t version = ProductVersion();
     return std::min<int>(version.major, 255) * 256 + std::min(version.minor * 10 + version.revision, 255);
+}
+
+// Network consent, updates and the stored account are the player's own choices, made in the dialogs; a game's
+// script must not make them for the next start.
+constexpr std::array<std::u16string_view, 3> players_own_values = {u"ConnectNetwork", u"AutoUpdate", u"UserAccount"};
+
+bool players_own(std::u16string_view name) {
+    return std::ranges::any_of(players_own_values,
+                               [name](std::u16string_view own) { return os::equal_ignoring_case(name, own); });
+}
+
+void set_registry(std::u16string_view name, std::int32_t value) {
+    if (players_own(name)) {
+        WriteLogLine(u"_setregistry: \"" + std::u16string(name) +
+                     u"\" is the player's to set; the script's value is ignored.");
+        return;
+    }
+    RegistryWriteDword(value, main_section, name);
 }
 
 void quit_game(bool without_asking) {
@@ -56,8 +76,7 @@ void bind_system(script::api_t& api) {
     api.bind("_IsHSceneSkip", [] { return settings::scenario().h_scene_skip; });
     api.bind("_getregistry",
              [](std::u16string_view name) { return RegistryReadDword(main_section, name).value_or(0); });
-    api.bind("_setregistry",
-             [](std::u16string_view name, std::int32_t value) { RegistryWriteDword(value, main_section, name); });
+    api.bind("_setregistry", set_registry);
 
     api.bind("_OpenConfig", open_settings);
     api.bind("_QuitGame", quit_game);

@@ -197,7 +197,13 @@ bool CEffTestProc::update(double seconds) {
 
 void CEffTestProc::draw() {
     if (IsTopProcess(process_name)) {
+        // The scene clears the whole back buffer, so the others' pictures never show; but they keep what they draw
+        // into textures, and mark what they have drawn, as ever.
+        gfx::device_t& device = D3D_Device();
+        const bool covered = device.back_buffer_covered();
+        device.set_back_buffer_covered(covered || game_ != nullptr);
         draw_backdrop();
+        device.set_back_buffer_covered(covered);
     }
     if (game_) {
         game_->Draw();

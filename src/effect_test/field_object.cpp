@@ -173,8 +173,9 @@ void CFieldObj::Draw(std::optional<math::rect_t> area, const D3DTexture* target)
     ApplyFog(settings);
     D3D_UpdateViewData();
 
+    // The field clears stencil before it tests against it, so no clear here need keep it.
     if (rect.left != 0 || rect.top != 0) {
-        device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f);
+        device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xff000000, 1.0f);
     }
     if (CFieldMap::First()) {
         CEffectView::Capture();
@@ -188,7 +189,7 @@ void CFieldObj::Draw(std::optional<math::rect_t> area, const D3DTexture* target)
     } else {
         D3D_SetRenderTarget(nullptr);
         D3D_SetViewport(viewport);
-        device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f);
+        device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xff000000, 1.0f);
     }
 
     set_overlay_states(device);

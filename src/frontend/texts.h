@@ -59,6 +59,10 @@ enum class text_t : std::int32_t {
     nothing_to_import = 50,
     memo_failed = 51,
     interrupt_page = 52,
+    damaged_slot = 53,
+    copy_unfinished = 54,
+    swap_unfinished = 55,
+    ask_overwrite_damaged = 56,
 };
 
 [[nodiscard]] inline std::u16string text_of(text_t text) {

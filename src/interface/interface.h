@@ -79,7 +79,10 @@ struct step_params_t;
 struct dynamic_params_t;
 struct unit_actor_init_t;
 struct actor_shape_t;
-struct singly_source_t;
+/// Where a short numbered effect comes from: the area of the unit that set it off.
+struct singly_source_t {
+    cell_area_t area;
+};
 
 using voices_t = std::vector<sound::voice_t>;
 /// A voice's category by the kind of reaction, for lines that answer another.

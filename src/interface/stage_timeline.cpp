@@ -2,9 +2,15 @@
 
 #include "interface/interface.h"
 
+#include <cmath>
+
 namespace velmora::Interface {
 
 node_ptr stage_timeline_t::track_t::at(double seconds) {
+    // NaN would break the order of the marks.
+    if (std::isnan(seconds)) {
+        seconds = 0;
+    }
     const auto found = marks_.find(seconds);
     if (found != marks_.end()) {
         return found->second;

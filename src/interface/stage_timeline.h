@@ -17,6 +17,7 @@ public:
     public:
         track_t(interface_t& facade, node_ptr origin) : facade_(&facade), origin_(std::move(origin)) {}
 
+        /// NaN counts as 0.
         [[nodiscard]] node_ptr at(double seconds);
         [[nodiscard]] const node_ptr& origin() const { return origin_; }
 

@@ -193,7 +193,12 @@ std::unique_ptr<holder_t> model_holder_t::copy() const {
     copy->own_colors_.clear();
     copy->keep_own_colors();
     for (std::size_t i = 0; i < copy->own_colors_.size() && i < own_colors_.size(); ++i) {
-        copy->own_colors_[i].colors = own_colors_[i].colors;
+        material_colors_t& to = copy->own_colors_[i];
+        const material_colors_t& from = own_colors_[i];
+        to.colors = from.colors;
+        to.texture = from.texture;
+        // The picture that it shows now, such as a face.
+        to.mesh->materials()[to.index].texture = from.mesh->materials()[from.index].texture;
     }
     return copy;
 }

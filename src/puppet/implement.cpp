@@ -46,6 +46,9 @@ public:
     void advance(const inputter::state_t& state) override {
         if (state.runs) {
             body_.advance(state.step);
+        } else {
+            // It does not move, but shows where the stage puts it and how, as its shadow does.
+            body_.refresh();
         }
     }
 
@@ -173,12 +176,15 @@ bool implement_t::shown() const {
 void implement_t::refresh() {
     const placement_t placed = placement();
     holder_->place(placed);
-    holder_->apply_look({looks_.color(), looks_.value(), looks_.opacity(), looks_.inverted()});
+    const look_t look{looks_.color(), looks_.value(), looks_.opacity(), looks_.inverted()};
+    holder_->apply_look(look);
     holder_->show(shown());
     for (accessory_t& accessory : accessories_) {
         placement_t at = placed;
         at.position = locator_position(accessory.locator);
         accessory.holder->place(at);
+        // What the body carries fades and tints with it.
+        accessory.holder->apply_look(look);
         accessory.holder->show(shown());
     }
 }
@@ -279,9 +285,10 @@ const animation_t& implement_t::animation(std::string_view name) const {
     if (entry_) {
         if (const auto listed = entry_->animations.find(name); listed != entry_->animations.end()) {
             made = listed->second;
-            if (made.keys.empty() && length) {
-                made.keys.emplace(*length, "end");
-                if (made.timing == timing_t::from_length(0)) {
+            // Keys that end at 0 would time every part of an action at one instant: the file's length ends it.
+            if (made.length() <= 0 && length && *length > 0) {
+                made.keys.try_emplace(*length, "end");
+                if (made.timing.all_zero()) {
                     made.timing = timing_t::from_length(*length);
                 }
             }
@@ -300,10 +307,14 @@ const animation_t& implement_t::animation(std::string_view name) const {
 play_result_t implement_t::play(std::string_view name, std::int32_t priority, bool keep, bool play_flag,
                                 double seconds) {
     const animation_t& entry = animation(name);
+    // A more urgent pose goes on where it is, rather than starting again.
+    if (const std::shared_ptr<pose_request_t> winner = poses_.winner();
+        winner && more_urgent(winner->priority, priority)) {
+        return {false, &entry};
+    }
     if (!holder_->start(name, false)) {
         return {false, &entry};
     }
-    const std::shared_ptr<pose_request_t> winner = poses_.winner();
     const double length = entry.length();
     player_ = player_t{.name = std::string(name),
                        .priority = priority,
@@ -311,7 +322,7 @@ play_result_t implement_t::play(std::string_view name, std::int32_t priority, bo
                        .play = static_cast<std::int8_t>(play_flag ? 1 : -1),
                        .rate = seconds > 0 && length > 0 ? length / seconds : 1,
                        .length = length,
-                       .winner_serial = winner ? winner->serial : 0};
+                       .newest_serial = poses_.newest_serial()};
     step_player(0);
     evaluate();
     const bool started = player_ && !player_->requested && player_->name == name;
@@ -328,8 +339,8 @@ std::shared_ptr<pose_request_t> implement_t::push_pose_request(std::string_view 
 }
 
 std::shared_ptr<pose_request_t> implement_t::clone_pose_request(const pose_request_t& request) {
-    return push_pose_request(request.name, request.callback, request.key, request.loop, false, request.priority,
-                             request.keep);
+    // A copy of its own, which the other body's callback does not hear.
+    return push_pose_request(request.name, {}, request.key, request.loop, true, request.priority, request.keep);
 }
 
 std::shared_ptr<pose_request_t> implement_t::start_state_motion(std::string_view name, std::uint32_t state,
@@ -391,7 +402,7 @@ void implement_t::evaluate() {
         return;
     }
     const bool urgent = more_urgent(winner->priority, player_->priority);
-    if (urgent || (!player_->keep && winner->serial != player_->winner_serial)) {
+    if (urgent || (!player_->keep && winner->serial > player_->newest_serial)) {
         start_request(winner);
     }
 }
@@ -429,8 +440,12 @@ void implement_t::step_player(double seconds) {
     }
     if (player.loop) {
         fire(from, std::min(to, player.length), false);
+        std::size_t laps = 0;
         while (to >= player.length) {
             to -= player.length;
+            if (++laps == most_told_laps) {
+                to = std::fmod(to, player.length);
+            }
             fire(0, std::min(to, player.length), true);
         }
         player.time = to;
@@ -521,6 +536,7 @@ bool implement_t::attach_accessory(std::string_view name) {
     if (!holder) {
         return false;
     }
+    holder->set_render_callback(render_callback_);
     accessories_.push_back({std::string(name), found->second.locator, std::move(holder)});
     refresh();
     return true;
@@ -536,6 +552,10 @@ std::vector<std::string> implement_t::accessories() const {
 
 void implement_t::set_render_callback(render_callback_t callback) {
     render_callback_ = callback;
+    // What the body carries is drawn as part of it, under the same settings.
+    for (accessory_t& accessory : accessories_) {
+        accessory.holder->set_render_callback(callback);
+    }
     holder_->set_render_callback(std::move(callback));
 }
 

@@ -79,8 +79,8 @@ struct player_t {
     bool done = false;
     /// Its keys at 0 have been told.
     bool started = false;
-    /// The serial of the request that was winning when a one-off play started.
-    std::uint64_t winner_serial = 0;
+    /// The newest request when a one-off play started: only a later one may take over an unkept play.
+    std::uint64_t newest_serial = 0;
 };
 
 struct play_result_t {
@@ -222,6 +222,8 @@ public:
     static constexpr double longest_sub_step = 1.0 / 60;
     /// Ten seconds of sub-steps; a longer advance takes the rest in the last.
     static constexpr std::size_t most_sub_steps = 600;
+    /// Laps of a looping animation whose keys one sub-step tells; further laps are passed over.
+    static constexpr std::size_t most_told_laps = 100;
 
 private:
     class node_t;

@@ -27,12 +27,9 @@ double look_lists_t::opacity() const {
 }
 
 bool look_lists_t::inverted() const {
-    for (const auto& token : inverts.live()) {
-        if (*token) {
-            return true;
-        }
-    }
-    return false;
+    // A later token overrides the earlier ones, as the actor's own holder of them answers.
+    const std::vector<std::shared_ptr<bool>> tokens = inverts.live();
+    return !tokens.empty() && *tokens.back();
 }
 
 } // namespace velmora::puppet

@@ -87,7 +87,7 @@ struct look_lists_t {
     [[nodiscard]] float value() const;
     /// The product of the live alpha factors; 1 without any.
     [[nodiscard]] double opacity() const;
-    /// Whether a live token holds true.
+    /// What the newest live token holds; false without any.
     [[nodiscard]] bool inverted() const;
 };
 

@@ -48,6 +48,8 @@ public:
     /// The live request that the body shows, or null.
     [[nodiscard]] std::shared_ptr<pose_request_t> winner() const;
     [[nodiscard]] std::size_t live_count() const;
+    /// The serial of the latest request pushed, 0 before any.
+    [[nodiscard]] std::uint64_t newest_serial() const { return next_serial_ - 1; }
 
 private:
     std::vector<std::weak_ptr<pose_request_t>> requests_;

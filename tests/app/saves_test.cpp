@@ -3,6 +3,7 @@
 #include "store/save/save_game.h"
 #include "store/save/slot_list.h"
 #include "store/state/script_values.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 
@@ -32,6 +33,24 @@ TEST_F(GameSaves, AConsumedInterruptSaveIsBackAtTheNextStart) {
         game->frames();
         EXPECT_EQ(ivalue_at(ivalue::money), 500);
         EXPECT_FALSE(slot_entry(interrupt_slot).exists);
+    }
+}
+
+TEST_F(GameSaves, TheStartTakesInWhatAnInterruptedSwapLeftAndTidiesTheSaveFolder) {
+    set_ivalue(ivalue::money, 500);
+    ASSERT_EQ(build_save_image({.title = u"Left behind", .save = false}), save_result_t::ok);
+    ASSERT_EQ(SaveGameData(save_command_id(4), true), save_result_t::ok);
+    game.reset();
+    const std::filesystem::path folder = write_folder() / "save";
+    std::filesystem::rename(folder / "save005.dat", folder / "save112.a.body.bak");
+    test::write_file(folder / "save112.a.snap.wrk", "picture");
+    test::write_file(folder / "fol1234ABCD.tmp", "half a save");
+
+    start().frames();
+    EXPECT_EQ(slot_entry(0).header.title, u"Left behind");
+    EXPECT_THAT(log.take(), testing::HasSubstr("It is now in No. 1."));
+    for (const char* const left : {"save112.a.body.bak", "save112.a.snap.wrk", "fol1234ABCD.tmp"}) {
+        EXPECT_FALSE(exists(folder / left)) << left;
     }
 }
 

@@ -13,9 +13,12 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -79,6 +82,40 @@ TEST_F(StartUp, AsksInOrderAndStopsWhereThePlayerCancels) {
     const std::string crash_log = text_of_log(write_folder());
     EXPECT_EQ(dialogs_shown("recovery"), "recovery end");
     EXPECT_EQ(text_of_log(write_folder()), crash_log);
+}
+
+TEST_F(StartUp, KeepsTheLogOfARunThatEndedBadly) {
+    start().frames();
+    game.reset();
+    EXPECT_FALSE(exists(write_folder() / "folgrin_3.crash.log"));
+
+    RegistryWriteDword(1, u"main", u"SafetyQuit");
+    test::write_file(write_folder() / "folgrin_3.log", std::string_view("o\0k\0", 4));
+    start().frames();
+    EXPECT_THAT(text_of_log(write_folder()), HasSubstr("Product:"));
+    EXPECT_EQ(
+        os::to_utf8(os::byte_reader_t(test::read_file(write_folder() / "folgrin_3.crash.log")).fixed_wide_text(2)),
+        "ok");
+}
+
+TEST_F(StartUp, CtrlCAndALogoutCloseTheGameWithoutTheQuitQuestion) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        start().frames();
+        const std::filesystem::path left_behind = write_folder() / "fol1234ABCD.tmp";
+        test::write_file(left_behind, "half a file");
+        std::raise(signal);
+        for (int frame = 0; frame < 100 && game->running(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            game->frames();
+        }
+        // Asked whether to quit, it would still run.
+        EXPECT_FALSE(game->running());
+        EXPECT_EQ(safety_quit(), 0);
+
+        start().frames();
+        EXPECT_FALSE(exists(left_behind));
+        EXPECT_FALSE(exists(write_folder() / "folgrin_3.crash.log"));
+    }
 }
 
 TEST_F(StartUp, AsksOnceWhetherItMayConnect) {

@@ -1,3 +1,4 @@
+#include "device/d3d/texture.h"
 #include "device/model/mesh.h"
 #include "device/model/model.h"
 #include "device/support/device_fixture.h"
@@ -354,6 +355,41 @@ TEST_F(EffectTestScene, TheWalkMeshHoldsTheCharacterUnlessCIsHeld) {
     walk({VK_UP, 'C'}, 10);
     EXPECT_GT(walker->GetPosition().z, 7.0f);
     process->Release();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EffectTestControls, TheScenesBelowDrawOnlyWhatTheyKeep) {
+    // A scene below that paints the back buffer red, and a picture of its own green.
+    struct title_t : CProcess {
+        title_t() : CProcess("Title") {}
+        void draw() override {
+            ++draws;
+            D3D_SetRenderTarget(nullptr);
+            D3D_Device().clear(D3DCLEAR_TARGET, 0xffff0000);
+            seen = D3D_Device().back_buffer().read().at(0, 0);
+            D3D_SetRenderTarget(picture.get());
+            D3D_Device().clear(D3DCLEAR_TARGET, 0xff00ff00);
+            D3D_SetRenderTarget(nullptr);
+        }
+        texture_ptr picture = D3D_CreateTexture({4, 4}, D3DUSAGE_RENDERTARGET).object;
+        int draws = 0;
+        gfx::color_t seen = 0;
+    };
+    const auto title = StartProcess<title_t>();
+    RaiseProcess(process.get());
+    D3D_Device().clear(D3DCLEAR_TARGET, 0xff0000ff);
+    D3D_SetRenderTarget(nullptr);
+
+    process->draw();
+    EXPECT_EQ(title->draws, 1);
+    EXPECT_EQ(title->picture->surface().read(), gfx::image_t({4, 4}, 0xff00ff00));
+    EXPECT_EQ(title->seen, 0xff0000ffu) << "the red never reached the back buffer";
+    EXPECT_FALSE(D3D_Device().back_buffer_covered());
+    EXPECT_EQ(pixel(0, 0), 0xff000000u) << "the scene's own black";
+    title->Release();
 }
 
 } // namespace

@@ -167,10 +167,14 @@ TEST_F(Cursor, ShowsTheArrowForASetThatCannotBeShown) {
         record(u"hand", 0, 0, {0, side}),
         record(u"hand", 0, 0, {side, -4}),
         record(u"hand", 0, 0, {100000, side}),
+        record(u"hand", 0, 0, {INT32_MIN, side}),
+        record(u"hand", 0, 0, {side, INT32_MIN}),
     };
     for (const os::bytes_t& set : damaged) {
         install({record(u"hand"), set}, 1);
         EXPECT_THAT(log.take(), HasSubstr("cursor set 1 is not used"));
+        EXPECT_EQ(cursor_table()[1].cell, (math::extent_t{32, 32}));
+        EXPECT_EQ(cursor_table()[1].shapes[0].hot_spot, (math::point_t{1, 2}));
         EXPECT_EQ(shown_for(cursor_shape_hover), cursor_t::arrow);
         EXPECT_EQ(settings::input().cursor_image, 1);
     }

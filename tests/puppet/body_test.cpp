@@ -1,8 +1,11 @@
 #include "puppet/implement.h"
 
+#include "content/kdl_json.h"
+#include "device/model/mesh.h"
 #include "device/model/model.h"
 #include "device/sprite/sprite.h"
 #include "device/support/x_models.h"
+#include "field/map/field_map.h"
 #include "puppet/load_accelerator.h"
 #include "puppet/support/stage_fixture.h"
 
@@ -29,6 +32,16 @@ bool same_timing(const timing_t& actual, const timing_t& expected) {
     return near(actual.at_begin, expected.at_begin) && near(actual.at_contact, expected.at_contact) &&
            near(actual.at_impact, expected.at_impact) && near(actual.at_end, expected.at_end) &&
            near(actual.at_tail, expected.at_tail);
+}
+
+/// The first material of a model's first mesh.
+D3DMeshMaterial& first_material(const CModel& model) {
+    D3DMeshMaterial* first = nullptr;
+    model.object()->ForEachMesh([&](D3DFrame&, D3DMesh& mesh) {
+        first = &mesh.materials().front();
+        return false;
+    });
+    return *first;
 }
 
 TEST_F(PuppetBody, ModelPlaysANamedAnimationOnItsCatalogueTiming) {
@@ -133,11 +146,65 @@ TEST_F(PuppetBody, TheMostUrgentRequestShowsUntilItsHandleDies) {
     EXPECT_EQ(body.current_player()->request.lock(), fallback);
 }
 
+TEST_F(PuppetBody, APlayThatLosesLeavesThePoseWhereItIs) {
+    const auto puppet = make('S', u"UNIT\\CH001");
+    puppet::implement_t& body = puppet->implementation();
+    const auto& sprite = dynamic_cast<const puppet::sprite_holder_t&>(*body.holder()).sprite();
+    const auto freeze = body.push_pose_request("STAND", 4, true, false, 1, false);
+    body.advance(0.15);
+    ASSERT_EQ(sprite.cell, 1);
+    EXPECT_FALSE(body.play("RUN", 6).started);
+    EXPECT_EQ(sprite.pattern_name(), "STAND");
+    EXPECT_EQ(sprite.cell, 1) << "the frozen pose does not start again";
+}
+
+TEST_F(PuppetBody, AnUnkeptPlayGivesWayOnlyToALaterRequest) {
+    const auto puppet = make('S', u"UNIT\\CH001");
+    puppet::implement_t& body = puppet->implementation();
+    const auto fallback = body.push_pose_request("STAND", 0x80007fff, true, false, -1, false);
+    auto stand = body.push_pose_request("STAND", 1, true, false, 6, false);
+    ASSERT_TRUE(body.play("RUN", 3).started);
+    // The pose that was waiting ends: the older fallback is no newcomer, and the run plays on.
+    stand.reset();
+    body.advance(0.01);
+    EXPECT_FALSE(body.current_player()->requested);
+    EXPECT_EQ(body.current_player()->name, "RUN");
+    const auto hungry = body.push_pose_request("STAND", 2, true, false, 7, false);
+    EXPECT_EQ(body.current_player()->request.lock(), hungry);
+}
+
+TEST_F(PuppetBody, ALoopingPoseSurvivesAnEnormousStep) {
+    const auto puppet = make('M', u"walker");
+    std::size_t heard = 0;
+    const auto slide = puppet->implementation().push_pose_request(
+        "Slide", [&](std::string_view) { ++heard; }, 9, true, false, 3, false);
+    puppet->implementation().advance(1e9);
+    EXPECT_LT(heard, 1000u) << "laps beyond a bound are passed over";
+    EXPECT_EQ(puppet->implementation().current_player()->request.lock(), slide);
+    EXPECT_LT(puppet->implementation().current_player()->time, 1);
+}
+
+TEST_F(PuppetBody, ARealAnimationIsNeverTimedAllAtZero) {
+    // Keys that end at 0 give the animation the length and timing of the file's, a second.
+    files.write("data/btPuppet.dat", content::kdl_from_json(R"({"walker": {"animations": {
+        "Slide": {"keys": {"0": "begin"}}, "Rise": {"keys": {"0": "begin"}, "timing": [0, 0, 0, 0, 0]}}}})"));
+    puppet::reset_catalogue();
+    const auto puppet = make('M', u"walker");
+    puppet::implement_t& body = puppet->implementation();
+    for (const std::string_view name : {"Slide", "Rise"}) {
+        EXPECT_TRUE(same_timing(body.animation(name).timing, {0, 0.4, 0.5, 1, 1})) << name;
+        EXPECT_DOUBLE_EQ(body.animation_length(name), 1) << name;
+    }
+    log.take();
+}
+
 TEST_F(PuppetBody, CopiesAnotherBodysRequestAndStateMotions) {
     const auto carrier = make('S', u"UNIT\\CH001");
     const auto bogey = make('S', u"UNIT\\CH001");
     const auto hug = carrier->implementation().push_pose_request("STAND", 5, true, false, 5, false);
+    const auto own = bogey->implementation().push_pose_request("STAND", 5, true, false, 6, false);
     const auto copied = bogey->implementation().clone_pose_request(*carrier->current_pose_request().lock());
+    EXPECT_NE(copied, own) << "a copy of its own, though the bogey has a like request";
     EXPECT_EQ(copied->name, "STAND");
     EXPECT_EQ(copied->key, 5u);
     EXPECT_EQ(copied->priority, 5);
@@ -211,6 +278,17 @@ TEST_F(PuppetBody, FactorsMultiplyWhileTheyAreHeld) {
     EXPECT_FALSE(other->implementation().looks().inverted());
 }
 
+TEST(PuppetLooks, TheNewestLiveInvertTokenDecides) {
+    puppet::look_lists_t looks;
+    const auto frozen = std::make_shared<bool>(true);
+    looks.inverts.add_shared(frozen);
+    auto thawed = std::make_shared<bool>(false);
+    looks.inverts.add_shared(thawed);
+    EXPECT_FALSE(looks.inverted()) << "a later false token puts the colours back";
+    thawed.reset();
+    EXPECT_TRUE(looks.inverted());
+}
+
 TEST(PuppetLooks, ChangeCountersSkipZeroWhenTheyWrap) {
     puppet::change_counter_t counter;
     EXPECT_EQ(counter.count(), 0u);
@@ -273,6 +351,18 @@ TEST_F(PuppetBody, ElevationAddsItsLiftingOffsets) {
     EXPECT_FLOAT_EQ(body.elevation(), 2.1f);
 }
 
+TEST_F(PuppetBody, ShowsWhereTheStagePutsItWhileTimeStandsStill) {
+    const auto puppet = make('M', u"walker");
+    puppet::implement_t& body = puppet->implementation();
+    const auto still = std::make_shared<int>();
+    layer().core.state_maker().block_input(still);
+    body.position = {3, 0, 0};
+    const auto gone = body.add_factor(0);
+    frame();
+    EXPECT_FLOAT_EQ(body.holder()->model()->placement().m[3][0], 3);
+    EXPECT_FALSE(body.holder()->model()->drawn) << "a body that is taken off the stage vanishes at once";
+}
+
 /// Counts the sub-steps it is given.
 struct step_counter_t : advancer::node_t {
     void advance(const inputter::state_t& state) override { steps.push_back(state.step); }
@@ -313,6 +403,20 @@ TEST_F(PuppetBody, ACopyStandsStillWhereTheBodyWas) {
     body.advance(0.3);
     EXPECT_NEAR(still.locator_position(0).x, 17, 0.01);
     EXPECT_NEAR(body.locator_position(0).x, 26, 0.01);
+}
+
+TEST_F(PuppetBody, ACopyShowsThePictureTheBodyShows) {
+    (void)test::write_model("faced.x", "Frame Body { " + test::x_square(test::x_material("face", "1;1;1")) + " }");
+    write_picture("mesh/smile.png", gfx::image_t({4, 4}, 0xffffffff));
+    // An older body of the same file, which shows its own picture.
+    const auto plain = make('M', u"faced");
+    const auto puppet = make('M', u"faced");
+    auto& model = dynamic_cast<puppet::model_holder_t&>(*puppet->implementation().holder());
+    ASSERT_TRUE(model.set_material_texture("face", u"smile.png"));
+    const auto copy = std::make_shared<puppet::puppet_t>(*puppet);
+    const std::shared_ptr<D3DTexture>& shown = first_material(*model.model()).texture;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(first_material(*copy->implementation().holder()->model()).texture, shown);
 }
 
 TEST_F(PuppetBody, ALocaterOutlivesItsBody) {
@@ -436,6 +540,20 @@ TEST_F(PuppetBody, CarriesAccessoriesAndFindsItsFaces) {
     EXPECT_THAT(body.accessories(), ElementsAre("hat"));
     EXPECT_EQ(body.resources().size(), 2u) << "the body's model and the hat's";
     EXPECT_THAT(log.take(), AllOf(HasSubstr("\"nowhere\" cannot be loaded"), HasSubstr("no accessory \"CROWN\"")));
+    // The hat fades with the body that wears it.
+    const auto half = body.add_factor(0.5);
+    body.advance(0);
+    const auto hat = std::static_pointer_cast<const CFieldMap>(body.resources()[1]);
+    EXPECT_FLOAT_EQ(first_material(*hat->model()).colors.diffuse.a, 0.5f);
+    // And it is drawn under the body's render callback, whether that came before it or after.
+    EXPECT_FALSE(hat->model()->render_hook);
+    body.set_render_callback([](bool) { return false; });
+    EXPECT_TRUE(hat->model()->render_hook);
+    const auto other = make('M', u"walker");
+    other->implementation().set_render_callback([](bool) { return false; });
+    ASSERT_TRUE(other->implementation().attach_accessory("HAT"));
+    EXPECT_TRUE(
+        std::static_pointer_cast<const CFieldMap>(other->implementation().resources()[1])->model()->render_hook);
 
     // Face 2 has no picture of its own and falls back to face 0; face 3 has neither.
     write_picture("mesh/walker/face0.png", gfx::image_t({4, 4}, 0xffffffff));

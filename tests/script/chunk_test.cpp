@@ -53,6 +53,23 @@ os::bytes_t narrow_chunk() {
     return out.u32(1).u32(4).u32(0).take();
 }
 
+/// What this machine's compiler makes of a small script.
+os::bytes_t native_chunk() {
+    lua_State* const state = script_state();
+    EXPECT_EQ(luaL_loadstring(state, "local t = {'x', 2} function g(a) return t[a] end"), 0);
+    os::bytes_t chunk;
+    lua_dump(
+        state,
+        [](lua_State*, const void* data, std::size_t size, void* out) {
+            const auto* bytes = static_cast<const std::uint8_t*>(data);
+            static_cast<os::bytes_t*>(out)->insert(static_cast<os::bytes_t*>(out)->end(), bytes, bytes + size);
+            return 0;
+        },
+        &chunk);
+    lua_pop(state, 1);
+    return chunk;
+}
+
 using Chunk = test::script_test_t;
 
 TEST_F(Chunk, RunsOneThatWasCompiledFor32Bits) {
@@ -72,6 +89,12 @@ TEST_F(Chunk, RunsOneThatWasCompiledHere) {
     EXPECT_EQ(scripts.eval("run(string.dump(function() n = 3 end)), n"), "true, 3");
 }
 
+TEST_F(Chunk, RunsOneThatWasCompiledHereFromAFile) {
+    files.write("script/new.scb", native_chunk());
+    ASSERT_TRUE(LoadScript(script_path(u"new"))) << log.take();
+    expect_results({{"g(1), g(2), g(3)", R"("x", 2, nil)"}});
+}
+
 TEST_F(Chunk, RefusesDamagedOnes) {
     os::bytes_t cut = narrow_chunk();
     cut.pop_back();
@@ -80,15 +103,24 @@ TEST_F(Chunk, RefusesDamagedOnes) {
     for (int depth = 0; depth < 100000; ++depth) {
         nested.zeros(24).u32(1);
     }
-    for (const os::bytes_t& chunk : {cut, nested.take()}) {
+    os::bytes_t native_cut = native_chunk();
+    native_cut.pop_back();
+    // Twenty bytes: a native header and a source name of 1 GiB, or of 256 GiB.
+    const auto long_name = [](std::uint64_t length) {
+        return os::byte_writer_t().text("\x1bLua\x51\0\1\4\x08\4\x08\0"sv).u64(length).take();
+    };
+    for (const os::bytes_t& chunk :
+         {cut, nested.take(), native_cut, long_name(std::uint64_t{1} << 30), long_name(std::uint64_t{256} << 30)}) {
         EXPECT_FALSE(RunScriptBuffer(chunk, "old"));
         EXPECT_EQ(log.take(), "LuaScript : loading buffer : SCRIPT SYNTAX ERROR : old: damaged precompiled chunk\n");
     }
 
-    test::feed_damaged(narrow_chunk(), [](os::byte_view_t chunk) {
-        EXPECT_NE(velmora::lua::load_chunk(script_state(), chunk, "old"), LUA_ERRMEM);
-        lua_pop(script_state(), 1);
-    });
+    for (const os::bytes_t& chunk : {narrow_chunk(), native_chunk()}) {
+        test::feed_damaged(chunk, [](os::byte_view_t damaged) {
+            EXPECT_NE(velmora::lua::load_chunk(script_state(), damaged, "old"), LUA_ERRMEM);
+            lua_pop(script_state(), 1);
+        });
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "device/text/text_layout.h"
 #include "foundation/system/error_names.h"
 #include "foundation/system/log.h"
+#include "interface/hud/manual.h"
 #include "platform/window/main_window.h"
 #include "process/commands.h"
 #include "process/cursor/auto_move.h"
@@ -149,6 +150,7 @@ void draw_over_scene() {
     hooks().frame_menus.draw();
     hooks().widgets.draw();
     text_layout_draw_all();
+    velmora::Interface::draw_operation_guides();
     if (!toplevel_menu_open()) {
         DrawTopLevel();
     }

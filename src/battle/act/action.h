@@ -3,9 +3,12 @@
 #include "battle/act/order.h"
 #include "battle/act/participant.h"
 #include "battle/act/suborder.h"
+#include "battle/act/use_record.h"
 #include "data/tables/skill.h"
+#include "foundation/util/hook.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +38,9 @@ public:
 
     void execute(act_context_t& context) override;
 
+    /// The corner of the player's area when the order was made; worked out, so that it never points elsewhere.
+    [[nodiscard]] math::point_t origin() const { return player_at_start.area.origin(); }
+
     system_t* system = nullptr;
     player_at_t player_at_start;
     std::uint64_t serial = 0;
@@ -42,7 +48,8 @@ public:
     std::int32_t extra = 0;
     std::uint8_t mark = 0;
     user_t user;
-    std::vector<subject_t> subjects;
+    /// A deque, so that a subject stays where it is while more are added.
+    std::deque<subject_t> subjects;
     std::int32_t count = 0;
     std::vector<gameid::UNIT_ID> unit_ids;
     std::shared_ptr<Interface::warp_t> warp;
@@ -55,7 +62,21 @@ public:
     std::int32_t use_outcome = 0;
     /// Read by the order builder for skills with bit 1 of the flag byte at 0x56.
     bool stage_flag = true;
+    /// What skill resolution recorded beyond the subjects and suborders.
+    use_record_t use;
+    /// The object that the warp record keeps, as the maker gave it.
+    std::shared_ptr<const void> shared;
+    /// The performance's two timelines while it plays; null otherwise.
+    Interface::stage_timeline_t* tracks = nullptr;
 };
+
+/// The battle's share of an action's construction, run before the warp record is made: the system, the player's
+/// place (`player_snapshot`), the still stage for a player with the passive that asks for it, and the units of a skill
+/// that involves them all. The battle connects it; until then an action starts without a player.
+[[nodiscard]] hook_t<void(action_t&)>& battle_construction();
+
+/// How long the user walks: half a second for each cell between where it stood and where it is shown; 0 in place.
+[[nodiscard]] double user_move_time(const action_t& performance);
 
 /// Makes an action order in one allocation.
 [[nodiscard]] std::shared_ptr<action_t> make_act_action(const user_t& source, std::int32_t count, bool flag,

@@ -10,8 +10,9 @@ namespace velmora::Interface {
 class interface_t;
 }
 namespace velmora::driver {
+class has_push_t;
 class node_t;
-}
+} // namespace velmora::driver
 
 /// Presentation orders. The battle rules never draw: each step of a turn gives a list of orders, and the floor run
 /// executes the list once, in order, against one act context. Executing an order never waits; it wires commands of
@@ -19,7 +20,9 @@ class node_t;
 namespace velmora::battle::act {
 
 class act_context_t;
-using push_point_t = std::shared_ptr<driver::node_t>;
+/// Where a command is pushed: a node, after which it starts, or a driver container, which starts it at once.
+using push_point_t = std::shared_ptr<driver::has_push_t>;
+using node_ptr = std::shared_ptr<driver::node_t>;
 
 class order_t {
 public:
@@ -106,6 +109,9 @@ public:
 private:
     push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
 };
+
+/// How many move steps in a row ran as a run; the end of a turn that asks for it starts the count again.
+[[nodiscard]] std::int32_t& move_run_streak();
 
 /// Executes every order of the list in one context, skipping empty entries, and commits.
 void run_orders(Interface::interface_t& facade, const order_list_t& orders);

@@ -59,9 +59,23 @@ public:
 
 } // namespace detail
 
-struct pre_unit_extra_t;
-struct link_record_t;
-struct subject_extra_t;
+/// What the action order hangs on a participant beyond its shown state.
+struct pre_unit_extra_t {
+    virtual ~pre_unit_extra_t() = default;
+};
+struct subject_extra_t {
+    virtual ~subject_extra_t() = default;
+};
+
+/// What a blown unit was blown into.
+struct link_record_t {
+    gameid::UNIT_ID id = 0;
+    /// 1 when the unit it hit falls.
+    std::int32_t fate = 0;
+    math::point_t cell;
+    bool blocked = false;
+    std::weak_ptr<const void> object;
+};
 
 class pre_unit_t : public detail::pre_unit_t {
 public:
@@ -100,7 +114,9 @@ public:
     unit_t();
     explicit unit_t(const unit::unit_t& unit);
     ~unit_t() override;
+    /// Shares `hp` and copies `moves`; the extra record stays with the original.
     unit_t(const unit_t& other);
+    unit_t(unit_t&& other) noexcept;
     unit_t& operator=(const unit_t&) = delete;
 
     /// 1 when the unit falls in this act.
@@ -129,6 +145,10 @@ public:
     pre_subject_t(pre_subject_t&& other) noexcept;
     virtual ~pre_subject_t();
 
+    /// The whole record that this is part of. Found through the record's own type rather than a stored pointer,
+    /// so that it stays right when the record moves.
+    [[nodiscard]] virtual pre_unit_t& record() = 0;
+
     /// The direction it turns to when it reacts; -1 none.
     std::int32_t facing = -1;
     /// What it was blown into.
@@ -141,8 +161,12 @@ public:
 class subject_t : public unit_t, public pre_subject_t {
 public:
     explicit subject_t(const unit::unit_t& unit);
+    /// An empty subject, for records that the action order fills itself.
+    subject_t();
     subject_t(subject_t&&) noexcept;
     ~subject_t() override;
+
+    [[nodiscard]] pre_unit_t& record() override { return *this; }
 
     [[nodiscard]] bool is_linked() const { return link != nullptr; }
 
@@ -166,9 +190,26 @@ public:
     return subject.hit_grade > 2;
 }
 
+/// When a blown unit crashes into the next of its pile-up.
+struct crash_timing_t {
+    double flight_time = 0;
+    double crash_share = 0;
+    double crash_time = 0;
+    double blow_start = 0;
+};
+
+/// A unit that a blown target crashes into; `pileups` is the next one of the chain.
+struct pileup_t final : pre_unit_t, pre_subject_t, crash_timing_t {
+    pileup_t() = default;
+    [[nodiscard]] pre_unit_t& record() override { return *this; }
+    [[nodiscard]] bool is_linked() const { return link != nullptr; }
+};
+
 /// The acting unit of an action.
 class user_t : public unit_t {
 public:
+    /// A user with nothing shown, for records made without a battle unit.
+    user_t();
     /// `keep_passives` copies the unit's passive display for the presentation.
     user_t(const unit::unit_t& unit, bool confused, bool keep_passives, std::int32_t used_record);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/act/order.h"
+#include "interface/stage_timeline.h"
 
 #include <map>
 #include <memory>
@@ -31,18 +32,9 @@ struct timing_t {
     std::shared_ptr<delay_t> prelude;
 };
 
-/// A timeline of a performance: points reached some seconds after its start, made on first use.
-class timeline_t {
-public:
-    timeline_t(Interface::interface_t& facade, push_point_t root) : facade_(&facade), root_(std::move(root)) {}
-
-    [[nodiscard]] push_point_t at(double seconds);
-
-private:
-    std::map<double, push_point_t> points_;
-    Interface::interface_t* facade_;
-    push_point_t root_;
-};
+/// A timeline of a performance: points reached some seconds after its start, made on first use. A performance keeps
+/// two, the user's movement (the actor's track) and everything else (the stage's track).
+using timeline_t = Interface::stage_timeline_t::track_t;
 
 /// Something an action plays at one of its moments. Owned by the action, never by the context.
 class suborder_t {

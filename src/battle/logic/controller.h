@@ -8,12 +8,16 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace velmora {
 class kdl_value_t;
 class kdl_writer_t;
 } // namespace velmora
+namespace velmora::battle {
+class system_t;
+}
 namespace velmora::battle::unit {
 class unit_t;
 }
@@ -198,6 +202,36 @@ void save_controller(const ai_t& ai, kdl_writer_t& writer);
 /// Records a visit: the cell moves to the front, and the list keeps at most `limit` cells.
 void log_visit(std::deque<std::int32_t>& list, std::int32_t cell, std::size_t limit);
 
+/// A unit's pick from the unit ids that its entries of passive 84 name (each a range, bounds included) and that the
+/// unit table holds, walked in the table; id 0 when there are none.
 [[nodiscard]] unit_pick_t make_unit_pick(const unit::unit_t& unit);
+
+/// The two forms alone. A form that is empty or whose version is not 1 gives null; an npc's streams are advanced by
+/// the tenths of `clock_seconds`.
+[[nodiscard]] std::shared_ptr<pc_t> restore_pc_controller(const kdl_value_t& form);
+[[nodiscard]] std::shared_ptr<ai_t> restore_ai_controller(const kdl_value_t& form, double clock_seconds);
+
+/// The size of the floor's cell grid.
+struct cell_grid_t {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+/// Makes the npc remember what it has not seen: its recent cells become the neighbours of (x, y) that were not among
+/// them, its room cells the listed cells of every room that were not among them, and it stops wandering. The room
+/// lists are the floor's room exits, room by room.
+void reverse_cell_logs(ai_t& ai, const cell_grid_t& grid, std::int32_t x, std::int32_t y,
+                       const std::vector<std::vector<std::int32_t>>& room_cells);
+
+struct id_range_t {
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+};
+/// The pick itself: `unit_ids` are the unit table's ids in ascending order.
+[[nodiscard]] unit_pick_t make_unit_pick(const engine64_t& unit_engine, std::span<const id_range_t> ranges,
+                                         std::span<const std::int32_t> unit_ids);
+
+/// Sets `alarmed` on every enemy of the floor, in unit order.
+void alarm_enemies(const system_t& system);
 
 } // namespace velmora::battle::logic

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,6 +75,80 @@ struct level_result_ctx_t {
 
 struct move_record_t;
 
+/// What the attack and the hit reactions note about one unit during a use.
+struct strike_marks_t {
+    /// Evaded by passive 36; `evasive` says that the unit holds it.
+    bool evaded = false;
+    bool evasive = false;
+    /// Another unit took the blow: the covering side's race, the covering unit (0 when it is not on the floor) and
+    /// the support skill's value.
+    bool covered = false;
+    gameid::RACE_ID cover_side = 0;
+    gameid::UNIT_ID cover_unit = 0;
+    double cover_value = 0;
+    /// The support question of the endure rule, asked once a use.
+    bool endure_asked = false;
+    bool endure_flag = false;
+    double endure_amount = std::numeric_limits<double>::quiet_NaN();
+    /// The largest endure amount shown for the unit; NaN while none.
+    double shown_endure = std::numeric_limits<double>::quiet_NaN();
+    /// The last hit-point change was held at one hit point.
+    bool endured = false;
+    bool reflected = false;
+    bool damaged = false;
+    std::vector<std::int32_t> speech_events;
+    /// The done flag of the unit's last damage line.
+    std::shared_ptr<bool> line_done;
+    /// The race the unit turns into at low hit points, and the reaction and hit-count trigger records.
+    const info::unitinf_t* transformation = nullptr;
+    struct reaction_t {
+        std::vector<const info::unitinf_t*> races;
+        double ratio = 0;
+        const void* entry = nullptr;
+    };
+    std::optional<reaction_t> reaction;
+    std::optional<std::vector<const info::unitinf_t*>> triggers;
+    /// The unit whose counter felled this one.
+    std::shared_ptr<unit::unit_t> felled_by;
+    bool conditions_changed = false;
+    /// A condition that the ward stops landed on the unit.
+    bool receiving_flagged = false;
+    /// The cell for which the shield-trap answer in `shielded` was found; none while unasked.
+    std::optional<std::pair<std::int32_t, std::int32_t>> shield_cell;
+    /// The unit gave a hold this use.
+    bool hold_given = false;
+    /// The smallest marked condition given to the unit this use (0 none), and how many were given.
+    gameid::CONDITION_ID smallest_marked = 0;
+    std::int32_t marked_count = 0;
+};
+
+/// What the effects of a use leave in a target's snapshot for skill resolution to carry out afterwards.
+struct use_marks_t {
+    /// A reaction that an effect chose: the skill shown, a value and the unit that acts.
+    struct reaction_t {
+        gameid::SKILL_ID skill = 0;
+        std::int32_t value = 0;
+        gameid::UNIT_ID actor = 0;
+    } reaction;
+    /// The target's passive display changed: its passive change orders follow.
+    bool passive_change = false;
+    /// The target stood in a zone when the use looked; unset until then.
+    std::optional<bool> in_zone;
+    /// Keeps a trap use from excluding the target.
+    bool reaction_guard = false;
+    /// The unit that takes the target's place when the target is removed.
+    std::weak_ptr<unit::unit_t> removal_reference;
+    /// The target becomes one unit of this record, splits into these, or is replaced by these.
+    const info::unitinf_t* summon = nullptr;
+    std::vector<const info::unitinf_t*> split;
+    struct replacement_t {
+        std::vector<const info::unitinf_t*> records;
+        double hp_factor = 1.0;
+        std::int32_t sound = 0;
+    };
+    std::optional<replacement_t> replacement;
+};
+
 /// A unit as one use sees it: the effect kinds read and mark it for the length of the use.
 class unit_snapshot_t {
 public:
@@ -92,6 +167,7 @@ public:
     /// 2 for a key unit, else the opposing flag.
     std::int32_t side_code = 0;
     std::array<double, 4> stats{};
+    strike_marks_t strike;
     bool low_hp = false;
     bool present = false;
 
@@ -112,6 +188,7 @@ public:
     gameid::SKILL_ID chosen_support = 0;
     std::vector<std::u16string> pending_lines;
     std::unique_ptr<move_record_t> move;
+    use_marks_t use;
 };
 
 /// The avoidance marks or the taken-object mark is set: each gives a log line.

@@ -52,4 +52,7 @@ private:
     std::uint64_t generation_ = 1;
 };
 
+/// The floor's size in cells, which the keys of the index follow; set when a floor is built or restored.
+void set_lowers_grid_size(std::uint32_t width, std::uint32_t height);
+
 } // namespace velmora::battle

@@ -14,6 +14,9 @@
 namespace velmora::Interface {
 class interface_t;
 }
+namespace velmora::battle::logic {
+struct use_floor_t;
+}
 
 namespace velmora::battle {
 
@@ -57,6 +60,8 @@ public:
     [[nodiscard]] turn_record_t& turn() const { return *turn_; }
     /// The floor-object index, made on first use.
     [[nodiscard]] lowers_t& lowers();
+    /// What skill resolution keeps from one use to the next, made on first use.
+    [[nodiscard]] logic::use_floor_t& resolution();
 
     bool ready = false;
     bool player_turn = false;
@@ -73,6 +78,7 @@ private:
     turn_record_t* turn_;
     std::vector<std::weak_ptr<const void>> blockers_;
     std::shared_ptr<lowers_t> lowers_;
+    std::shared_ptr<logic::use_floor_t> resolution_;
     double hold_until_ = 0;
     double last_action_time_ = 0;
     std::uint32_t dir_keys_id_1_ = 0;

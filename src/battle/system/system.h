@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/act/order.h"
+#include "battle/system/registry.h"
 #include "core/scene/script_calls.h"
 #include "core/scene/stepping_core.h"
 #include "core/world/has_3d.h"
@@ -171,6 +172,8 @@ public:
     [[nodiscard]] global_state_t& global_state() { return global_state_; }
     [[nodiscard]] const info::difficultyinf_t* difficulty() const { return difficulty_; }
 
+    /// Every unit of the floor by id, for the walks of the turn processing and the npcs.
+    unit_registry_t registry;
     /// The battle's 128-bit state, saved as "seeds".
     std::array<std::uint32_t, 4> seeds{};
     Xorshift::xorshift_t<64> locate_rng{0};

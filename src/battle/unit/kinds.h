@@ -3,7 +3,10 @@
 #include "battle/unit/unit.h"
 #include "store/records/item_record.h"
 
+#include <array>
 #include <deque>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -85,6 +88,8 @@ public:
 
     /// Sets the level directly, for the debug commands.
     void force_level(std::int32_t level);
+    /// The OR of the values of the player's passive 16 entries, kept in the store until its next change.
+    [[nodiscard]] std::int32_t status_flags() const;
 
     /// Ids that skill resolution records while the player acts.
     std::set<std::int32_t> used_ids;
@@ -106,6 +111,49 @@ void player_set_deviltry(float value);
 [[nodiscard]] std::int32_t player_tp_cap();
 [[nodiscard]] std::int32_t player_mp_capped();
 [[nodiscard]] std::int32_t player_tp_capped();
+/// What of a cost the player can pay: at most what is there, never less than nothing.
+[[nodiscard]] std::int32_t player_mp_payable(std::int32_t n);
+[[nodiscard]] std::int32_t player_tp_payable(std::int32_t n);
+[[nodiscard]] float player_deviltry_payable(float x);
+/// The highest DP cost of the deviltry skills.
+[[nodiscard]] float player_max_deviltry();
+/// The maxima of the player's four gauges: hit points, MP, TP and DP.
+struct gauge_maxima_t {
+    double hp = 0;
+    std::int32_t mp = 0;
+    std::int32_t tp = 0;
+    float dp = 0;
+};
+[[nodiscard]] gauge_maxima_t player_gauge_maxima(const player_unit_t& player);
+
+class npc_unit_t;
+
+/// What the races of one group resist: for each race of the group, the values of its kind 3 and kind 5 passive rows
+/// by which of the row's three rates is at least 1. Shared by the npc units of the group.
+class complete_resist_passives_t {
+public:
+    struct result_t {
+        std::array<std::set<std::int32_t>, 3> kind3;
+        std::array<std::set<std::int32_t>, 3> kind5;
+    };
+
+    explicit complete_resist_passives_t(std::int32_t group) : group(group) {}
+
+    /// Null for a race of another group or without such rows. Worked out on first use.
+    [[nodiscard]] const result_t* entry(gameid::RACE_ID race);
+
+    const std::int32_t group;
+
+private:
+    struct slot_t {
+        std::unique_ptr<result_t> result;
+        bool computed = false;
+    };
+    std::array<slot_t, 20> entries_{};
+};
+
+/// The table of the unit's race group; null for races outside 110 to 199 and 310 to 399.
+[[nodiscard]] std::shared_ptr<complete_resist_passives_t> complete_resist_passives(npc_unit_t& unit);
 
 /// A non-player unit. It owns an ai controller.
 class npc_unit_t : public unit_t {
@@ -127,19 +175,24 @@ public:
 
     bool refresh_request = false;
     std::shared_ptr<std::int32_t> alpha_cell;
+    std::shared_ptr<complete_resist_passives_t> resist_table;
+    std::int32_t resist_group = -1;
 
 protected:
     explicit npc_unit_t(unit_params_t&& params);
+    /// The kinds call it once their part is built: a unit that holds passive 91 registers when it first acts.
+    void init_stealth();
 
     double last_stealth_alpha_ = 0;
-    std::int32_t registration_ = 1;
+    /// -1 a stealthy unit not yet registered, 1 registered or not stealthy, 0 as constructed.
+    std::int32_t registration_ = 0;
     bool stealth_ = false;
 };
 
 /// A companion on the floor. Its hit points and conditions live in its status entry in the store.
 class valet_unit_t final : public npc_unit_t, public has_unit_chain_t {
 public:
-    valet_unit_t(unit_params_t&& params, std::int32_t valet_serial, bool devil);
+    valet_unit_t(unit_params_t&& params, order_key_t key, std::int32_t serial);
     ~valet_unit_t() override;
 
     void save(kdl_writer_t& writer) const override;
@@ -175,6 +228,8 @@ public:
 
     /// The first field of its race record: the key of its store entries.
     [[nodiscard]] std::int32_t store_id() const;
+    /// Latches the down state, drops the transformation and leaves the active party when down.
+    void release_state();
 
     /// The skill whose effect called it onto the floor; 0 none.
     std::int32_t valet_serial = 0;
@@ -197,14 +252,13 @@ public:
     struct record_t {
         info::level_record_t level;
         std::int32_t reward_level = 1;
-        double hp;
+        double hp = std::numeric_limits<double>::max();
         data::timed_passive_map conditions;
         std::deque<data::item_record_t> carried;
         std::optional<std::int32_t> carried_amount;
         gameid::RACE_ID transformed_race = 0;
     };
 
-    explicit enemy_unit_t(unit_params_t&& params);
     ~enemy_unit_t() override;
 
     void save(kdl_writer_t& writer) const override;
@@ -242,8 +296,22 @@ public:
     [[nodiscard]] const record_t& record_view() const;
     /// The record for changing; the saved block is no longer valid.
     [[nodiscard]] record_t& record_for_update();
-    /// Takes the block of a saved enemy; the record is decoded from it on first use.
-    void restore_block(std::vector<std::uint8_t> block);
+    /// A new enemy at a level, full of hit points; or a restored one, whose record comes from its saved block.
+    enemy_unit_t(unit_params_t&& params, bool new_unit, std::int32_t level, std::vector<std::uint8_t> block);
+
+    // What it carries.
+    void carry_item(const data::item_record_t& item);
+    bool any_carried(const std::function<bool(const data::item_record_t&)>& test) const;
+    bool any_carried_for_update(const std::function<bool(data::item_record_t&)>& test);
+    data::item_record_t take_carried(const std::function<bool(const data::item_record_t&)>& test);
+    void drop_carried();
+    [[nodiscard]] std::int32_t carried_amount(const info::skillinf_t* definition) const;
+    std::int32_t add_carried_amount(std::int32_t n);
+    std::int32_t take_carried_amount(const info::skillinf_t* definition, std::int32_t n);
+    std::int32_t take_all_carried_amount();
+
+    /// The saved block of the record, encoded again when the record changed.
+    [[nodiscard]] const std::vector<std::uint8_t>& saved_block() const;
 
 private:
     mutable record_t record_;

@@ -3,6 +3,7 @@
 #include "battle/unit/object.h"
 #include "data/random/xorshift.h"
 #include "data/tables/level.h"
+#include "data/tables/master.h"
 #include "store/passives/queries.h"
 #include "store/records/passive_map.h"
 
@@ -109,15 +110,13 @@ struct turn_allowance_t {
     bool unlimited = false;
 };
 
-/// An entry of the passive record list: a passive or skill record, a value and whether the unit granted it.
-struct passive_record_t {
-    const void* record = nullptr;
-    std::int32_t value = 0;
-    bool granted = false;
-};
-using passive_records_t = std::vector<passive_record_t>;
+/// The skills and passives that a unit knows at its levels: the sources from which its passive holder is made.
+using passive_records_t = std::vector<info::entry_ref_t>;
 
-struct advance_conditions_result_t;
+/// What a unit's conditions did in one turn; the turn code's result derives from it.
+struct advance_conditions_result_t {
+    virtual ~advance_conditions_result_t() = default;
+};
 
 /// Where the unit's own seeds come from; the enemy kind stirs them by the clock.
 class has_seeds_t {
@@ -274,6 +273,8 @@ public:
     [[nodiscard]] data::passive_counts_t attack_passives() const;
     [[nodiscard]] bool has_condition(gameid::CONDITION_ID id) const;
     [[nodiscard]] std::vector<gameid::CONDITION_ID> condition_ids() const;
+    /// The ids of the unit's conditions, sorted and each once.
+    [[nodiscard]] std::vector<gameid::CONDITION_ID> condition_values() const;
     [[nodiscard]] static std::uint32_t condition_flags(const std::vector<gameid::CONDITION_ID>& ids);
     [[nodiscard]] const attack_entry_t& attack_entry() const;
     [[nodiscard]] const passive_records_t& passive_records() const;

@@ -10,8 +10,9 @@ namespace velmora::core {
 namespace {
 
 void clear_bars(const std::array<math::rect_t, 2>& bars) {
-    // At the nearest depth, so that nothing with a depth test gets in afterwards.
-    D3D_Device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 0, 0, bars);
+    // At the nearest depth, so that nothing with a depth test gets in afterwards. Stencil goes with it, as nothing
+    // after the scene's last node reads it before clearing it.
+    D3D_Device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xff000000, 0, 0, bars);
 }
 
 } // namespace

@@ -296,6 +296,12 @@ constexpr numbered_text_t saveload_texts[] = {
     {50, u"No saves of %s were found."},
     {51, u"%s could not be saved."},
     {52, u"Susp."},
+    {53, u"(damaged)"},
+    {54, u"The save could not be copied, nor the slot put back as it was.\nIt will be put right the next time the game "
+         u"starts."},
+    {55, u"The saves could not be swapped, nor the slots put back as they were.\nThey will be put right the next time "
+         u"the game starts."},
+    {56, u"The save in %s is damaged. Overwrite it?"},
 };
 
 constexpr numbered_text_t pad_dinput_texts[] = {

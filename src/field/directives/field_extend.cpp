@@ -10,19 +10,22 @@ namespace {
 constexpr float full_turn = 2 * math::pi;
 /// Of each of the two glare counts. Every copy is a pass over the whole screen.
 constexpr std::int32_t max_glare_copies = 16;
-/// In degrees. Beyond it single precision no longer tells the turns apart well.
-constexpr float max_angle = 360000;
+/// In degrees. Beyond it single precision no longer tells the turns apart well, so larger angles are taken as the
+/// angle within one turn that they come to.
+constexpr double max_angle = 360000;
+constexpr double degrees_a_turn = 360;
 
 float screen_aspect() {
     return static_cast<float>(settings::screen().aspect);
 }
 
+/// Any finite angle: the reader refuses the rest.
 float read_angle(CTextLoader& in) {
-    const float degrees = in.real();
+    double degrees = in.real();
     if (std::abs(degrees) > max_angle) {
-        throw CTextLoader::bad_token_t{};
+        degrees = std::fmod(degrees, degrees_a_turn); // exact, as every float is a double
     }
-    return degrees * radians_per_degree;
+    return static_cast<float>(degrees) * radians_per_degree;
 }
 
 math::vec3_t read_vector(CTextLoader& in) {
@@ -88,8 +91,14 @@ void read_camera_pos(CTextLoader& in, SFieldExtend& field) {
 void read_camera_axis(CTextLoader& in, SFieldExtend& field) {
     field.camera_min.azimuth = read_angle(in);
     field.camera_max.azimuth = read_angle(in);
-    while (field.camera_min.azimuth > field.camera_max.azimuth) {
-        field.camera_max.azimuth += full_turn;
+    float& max = field.camera_max.azimuth;
+    const float behind = field.camera_min.azimuth - max;
+    if (behind > 0) {
+        max += std::ceil(behind / full_turn) * full_turn;
+    }
+    // One turn more when rounding left it short, as turn by turn would have.
+    if (field.camera_min.azimuth > max) {
+        max += full_turn;
     }
 }
 

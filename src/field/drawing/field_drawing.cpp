@@ -1,6 +1,7 @@
 #include "field/map/field_map.h"
 
 #include "device/d3d/app.h"
+#include "device/d3d/quality.h"
 #include "field/directives/field_extend.h"
 #include "field/drawing/background.h"
 #include "field/drawing/field_resources.h"
@@ -90,7 +91,8 @@ void CFieldMap::Draw(const D3DTexture* target, const SFieldExtend& settings, std
         D3D_SetRenderTarget(kept.glare_target.get());
         kept.scene_target->DrawRect(kept.glare_target->surface().bounds(), view);
         draw_into(target, view);
-        draw_glare(*kept.scene_target, *kept.glare_target, settings, view);
+        draw_glare(*kept.scene_target, *kept.glare_target, settings, view,
+                   PixelShaderAvailable() ? kept.glare_effect.get() : nullptr);
     }
     call_draw_hook(field_phase::finished, nullptr);
     device.set_render_target(saved_target);

@@ -2,6 +2,7 @@
 
 #include "device/d3d/app.h"
 #include "field/directives/field_extend.h"
+#include "field/drawing/glare.h"
 #include "field/map/field_map.h"
 #include "field/map/field_state.h"
 #include "foundation/files/file_kinds.h"
@@ -76,6 +77,11 @@ void update_glare(field_resources_t& kept, const SFieldExtend& field) {
     update_target(kept.glare_target, wanted, field_feature::glare, target_size(1, 8), u"GLARE");
     if (!kept.glare_target) {
         kept.scene_target = nullptr;
+    }
+    if (!kept.scene_target) {
+        kept.glare_effect = nullptr;
+    } else if (!kept.glare_effect) {
+        kept.glare_effect = make_glare_effect();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "device/d3d/texture.h"
 #include "field/drawing/field_shader.h"
 #include "field/shadow/shadow_map.h"
+#include "platform/graphics/effect.h"
 
 #include <memory>
 
@@ -15,9 +16,11 @@ struct field_resources_t {
     texture_ptr sky_texture;
     texture_ptr reflect_target;
     texture_ptr under_target;
-    /// With glare, the view is drawn into the first, and the second is a small copy of that.
+    /// With glare, the view is drawn into the first, and the second is a small copy of that. The effect adds up the
+    /// stretched copies of the second.
     texture_ptr scene_target;
     texture_ptr glare_target;
+    std::unique_ptr<gfx::effect_t> glare_effect;
     std::unique_ptr<FieldShadowMap> shadow_map;
     std::unique_ptr<FieldShader> field_shader;
     bool field_shader_failed = false;

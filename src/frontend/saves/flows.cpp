@@ -83,13 +83,17 @@ bool quick_save_exists() {
     return slot_entry(quick_slot).exists;
 }
 
+text_t overwrite_question(slot_t slot) {
+    return slot_entry(slot).exists ? text_t::ask_overwrite : text_t::ask_overwrite_damaged;
+}
+
 void save_to_slot(slot_t slot, confirm_t confirm, std::function<void()> on_saved) {
-    const bool taken = is_user_slot(slot) && slot_entry(slot).exists;
+    const bool taken = is_user_slot(slot) && slot_entry(slot).taken();
     if (!has_game_to_save()) {
         report_failure(text_of(text_t::cannot_save_now));
     } else if (needs_question(confirm, taken)) {
         ask(
-            text_about(taken ? text_t::ask_overwrite : text_t::ask_save, slot),
+            text_about(taken ? overwrite_question(slot) : text_t::ask_save, slot),
             [slot, on_saved = std::move(on_saved)] { save_now(slot, on_saved); }, taken ? answer_t::no : answer_t::yes);
     } else {
         save_now(slot, on_saved);
@@ -98,7 +102,7 @@ void save_to_slot(slot_t slot, confirm_t confirm, std::function<void()> on_saved
 
 void load_from_slot(slot_t slot, confirm_t confirm) {
     if (!slot_entry(slot).exists) {
-        report_failure(text_about(text_t::nothing_to_load, slot));
+        report_failure(text_about(slot_entry(slot).damaged ? text_t::load_failed : text_t::nothing_to_load, slot));
     } else if (needs_question(confirm, !at_title())) {
         ask(text_about(text_t::ask_load, slot), [slot] { load_now(slot); });
     } else {

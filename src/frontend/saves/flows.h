@@ -26,6 +26,8 @@ enum class confirm_t { never = -1, if_at_stake = 0, always = 1 };
 [[nodiscard]] bool may_load();
 [[nodiscard]] bool quick_save_exists();
 
+/// The question before saving over the slot's save, or over its damaged file.
+[[nodiscard]] text_t overwrite_question(slot_t slot);
 /// `on_saved` runs after a save that succeeded, which may be after a question.
 void save_to_slot(slot_t slot, confirm_t confirm, std::function<void()> on_saved);
 void load_from_slot(slot_t slot, confirm_t confirm);

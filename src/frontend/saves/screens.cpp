@@ -67,7 +67,11 @@ private:
         if (picked_) {
             return is_user_slot(slot) && slot != picked_;
         }
-        return exists && (is_user_slot(slot) || (tool_ == text_t::copy && is_auto_slot(slot)));
+        if (tool_ == text_t::copy) {
+            return exists && (is_user_slot(slot) || is_auto_slot(slot));
+        }
+        // A damaged file can be moved out of the way, or deleted.
+        return slot_entry(slot).taken() && is_user_slot(slot);
     }
 
     void on_slot(slot_t slot, bool exists) override {
@@ -82,26 +86,32 @@ private:
         }
     }
 
-    void apply_tool(slot_t slot, bool exists) {
-        const auto erase = [this, slot] { finish(delete_slot(slot), text_t::erase_failed); };
-        const auto copy = [this, slot] { finish(copy_slot(slot, *picked_), text_t::copy_failed); };
+    void apply_tool(slot_t slot, bool /*exists*/) {
+        const auto erase = [this, slot] {
+            finish(delete_slot(slot) ? slot_change_t::done : slot_change_t::not_done, text_t::erase_failed);
+        };
+        const auto copy = [this, slot] {
+            finish(copy_slot(slot, *picked_), text_t::copy_failed, text_t::copy_unfinished);
+        };
         if (tool_ == text_t::erase) {
             ask(text_about(text_t::ask_erase, slot), erase, answer_t::no);
         } else if (!picked_) {
             picked_ = slot;
             refresh();
         } else if (tool_ == text_t::swap) {
-            finish(swap_slots(slot, *picked_), text_t::swap_failed);
-        } else if (exists) {
-            ask(text_about(text_t::ask_overwrite, slot), copy, answer_t::no);
+            finish(swap_slots(slot, *picked_), text_t::swap_failed, text_t::swap_unfinished);
+        } else if (slot_entry(slot).taken()) {
+            ask(text_about(overwrite_question(slot), slot), copy, answer_t::no);
         } else {
             copy();
         }
     }
 
-    void finish(bool succeeded, text_t failure) {
+    void finish(slot_change_t change, text_t failure, std::optional<text_t> unfinished = std::nullopt) {
         use(std::nullopt);
-        if (!succeeded) {
+        if (change == slot_change_t::unfinished && unfinished) {
+            report_failure(text_of(*unfinished));
+        } else if (change != slot_change_t::done) {
             report_failure(text_of(failure));
         }
     }
@@ -133,7 +143,9 @@ public:
 
 private:
     void choose(slot_t slot, bool exists) override {
-        exists ? load_from_slot(slot, confirm_t::if_at_stake) : play_system_sound(scenario::refuse_sound);
+        // A damaged file gets its message.
+        exists || slot_entry(slot).damaged ? load_from_slot(slot, confirm_t::if_at_stake)
+                                           : play_system_sound(scenario::refuse_sound);
     }
 };
 

@@ -55,7 +55,7 @@ std::u16string fitted(std::u16string_view text, const pen_t& pen, float screen_w
 } // namespace
 
 slot_card_t::slot_card_t(slot_t slot, const slot_entry_t& entry, WRITE_KIND folder)
-    : slot_(slot), exists_(entry.exists), name_(slot_name(slot)) {
+    : slot_(slot), exists_(entry.exists), damaged_(entry.damaged), name_(slot_name(slot)) {
     if (!exists_) {
         return;
     }
@@ -92,7 +92,7 @@ void slot_card_t::draw(const math::rectf_t& cell, const pens_t& pens) const {
     const math::rectf_t middle = line(0.3F, 0.7F);
     pens.small.write(head, name_, exists_ ? palette::accent : palette::disabled);
     if (!exists_) {
-        pens.large.write(middle, text_of(text_t::empty_slot), palette::disabled);
+        pens.large.write(middle, text_of(damaged_ ? text_t::damaged_slot : text_t::empty_slot), palette::disabled);
         return;
     }
     pens.small.write(head, time_, palette::soft_text, text_mode::right);

@@ -32,6 +32,7 @@ public:
 private:
     velmora::data::slot_t slot_;
     bool exists_;
+    bool damaged_;
     std::u16string name_;
     std::u16string time_;
     std::u16string title_;

@@ -230,6 +230,9 @@ HRESULT device_t::clear(std::uint32_t flags, color_t color, float depth, std::ui
     if (!textures) {
         return D3DERR_DEVICELOST;
     }
+    if (back_buffer_covered_ && render_target_ == back_buffer_) {
+        return S_OK;
+    }
     const viewport_t& view = viewport();
     math::rect_t limit = math::rect_t::at({view.x, view.y}, {view.width, view.height});
     limit = limit.intersected(render_target_.bounds());
@@ -276,7 +279,7 @@ HRESULT device_t::draw_indexed_primitive(D3DPRIMITIVETYPE type, std::size_t base
 }
 
 HRESULT device_t::submit(const draw_call_t& call) {
-    if (call.primitives == 0) {
+    if (call.primitives == 0 || (back_buffer_covered_ && render_target_ == back_buffer_)) {
         return S_OK;
     }
     const bool pass_changed = renderer_->take_pass_change();

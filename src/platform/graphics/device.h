@@ -137,6 +137,12 @@ public:
     HRESULT draw_indexed_primitive(D3DPRIMITIVETYPE type, std::size_t base_vertex, std::size_t first_index,
                                    std::size_t primitives);
 
+    /// While set, draws and clears into the back buffer succeed without drawing: for a scene drawn under another
+    /// that covers all of it before the picture is shown, whose other work must still go on. Draws into textures
+    /// are made as ever, as their pictures last.
+    void set_back_buffer_covered(bool covered) { back_buffer_covered_ = covered; }
+    [[nodiscard]] bool back_buffer_covered() const { return back_buffer_covered_; }
+
     /// How many whole primitives so many vertices or indices make.
     [[nodiscard]] static std::size_t primitive_count(D3DPRIMITIVETYPE type, std::size_t vertices);
     /// How many draws have reached OpenGL, after merging.
@@ -157,6 +163,7 @@ private:
 
     std::shared_ptr<renderer_t> renderer_;
     present_parameters_t parameters_;
+    bool back_buffer_covered_ = false;
     surface_t back_buffer_;
     surface_t render_target_;
     surface_t depth_stencil_;

@@ -51,6 +51,17 @@ struct effect_definition_t {
     std::vector<effect_technique_t> techniques;
 };
 
+/// The most copies that one draw of the stretched copies takes.
+constexpr int stretched_copies_capacity = 8;
+
+/// An effect of the program's own, which no file name chooses. It draws stage 0's picture times the diffuse colour,
+/// and adds copies of stage 1's picture times "Weight", as many as the number of the pass plus one. Each "Copies" entry
+/// places one: a pixel centre p (whole numbers) samples the copy at p * xy + zw, and only where that lies within
+/// 0 to 1. When "WithBase" is false, only the copies. Each term is rounded as a target of 8 bits a channel would store
+/// it, so one draw gives what drawing the picture and then adding each copy in turn would give. The copies are sampled
+/// with stage 1's sampler states.
+[[nodiscard]] const effect_definition_t& stretched_copies_effect();
+
 /// The effects that a file name can choose.
 [[nodiscard]] std::span<const effect_definition_t> built_in_effects();
 

@@ -46,17 +46,33 @@ std::optional<picture_info_t> checked_info(picture_kind_t kind, std::int64_t wid
     return picture_info_t{kind, size, alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8};
 }
 
-bool has_png_transparency_chunk(os::byte_reader_t& reader) {
+struct png_chunks_t {
+    bool whole = false;        ///< IHDR first, an IDAT, IEND, and every chunk within the file
+    bool transparency = false; ///< a tRNS chunk before the image data
+};
+
+/// Walks the chunks up to IEND, so that no decoder reads past the file's end: libpng waits for bytes that a cut
+/// file never gives.
+png_chunks_t walk_png_chunks(os::byte_reader_t& reader) {
     constexpr std::size_t checksum_size = 4;
-    while (reader.ok()) {
-        const std::size_t length = read_big_endian(reader, 4);
+    constexpr std::uint32_t longest_chunk = 0x7fffffff;
+    png_chunks_t chunks;
+    bool image_data = false;
+    for (bool first = true; reader.ok(); first = false) {
+        const std::uint32_t length = read_big_endian(reader, 4);
         const std::string_view name = os::as_text(reader.bytes(4));
-        if (name == "tRNS" || name == "IDAT") {
-            return name == "tRNS";
+        reader.skip(std::size_t{length} + checksum_size);
+        if (!reader.ok() || length > longest_chunk || first != (name == "IHDR")) {
+            break;
         }
-        reader.skip(length + checksum_size);
+        chunks.transparency |= name == "tRNS" && !image_data;
+        image_data |= name == "IDAT";
+        if (name == "IEND") {
+            chunks.whole = image_data;
+            break;
+        }
     }
-    return false;
+    return chunks;
 }
 
 std::optional<picture_info_t> read_png_info(os::byte_view_t file) {
@@ -72,50 +88,118 @@ std::optional<picture_info_t> read_png_info(os::byte_view_t file) {
     reader.u8(); // bits a channel
     const std::uint8_t color_type = reader.u8();
     reader.seek(signature_size);
-    const bool alpha = has_png_transparency_chunk(reader) || (color_type & alpha_channel);
-    return checked_info(picture_kind_t::png, width, height, alpha, reader.ok() ? file.size() * most_pixels_a_byte : 0);
+    const png_chunks_t chunks = walk_png_chunks(reader);
+    const bool alpha = chunks.transparency || (color_type & alpha_channel);
+    return checked_info(picture_kind_t::png, width, height, alpha, chunks.whole ? file.size() * most_pixels_a_byte : 0);
 }
 
+constexpr std::uint8_t jpeg_marker_start = 0xff;
+
+/// Moves past the entropy-coded data of a scan, to the marker that ends it. Within the data a marker byte is
+/// followed by a zero (a stuffed byte), by a restart marker or by more marker bytes (fill).
+void skip_jpeg_scan(os::byte_reader_t& reader, os::byte_view_t file) {
+    constexpr std::uint8_t stuffed = 0x00;
+    const auto is_restart = [](std::uint8_t marker) { return marker >= 0xd0 && marker <= 0xd7; };
+    for (std::size_t at = reader.position();;) {
+        const auto found = std::find(file.begin() + static_cast<std::ptrdiff_t>(at), file.end(), jpeg_marker_start);
+        std::size_t next = static_cast<std::size_t>(found - file.begin()) + 1;
+        while (next < file.size() && file[next] == jpeg_marker_start) {
+            ++next;
+        }
+        if (next >= file.size()) {
+            reader.fail(); // the file ends inside the scan
+            return;
+        }
+        if (file[next] != stuffed && !is_restart(file[next])) {
+            reader.seek(next - 1);
+            return;
+        }
+        at = next + 1;
+    }
+}
+
+/// Walks the segments and scans up to the end of the image, so that a cut file is refused here: libjpeg would
+/// fill in what is missing and call it a picture.
 std::optional<picture_info_t> read_jpeg_info(os::byte_view_t file) {
-    constexpr std::uint8_t marker_start = 0xff;
+    constexpr std::uint8_t start_of_scan = 0xda;
+    constexpr std::uint8_t end_of_image = 0xd9;
+    constexpr std::uint8_t temporary = 0x01;
     constexpr std::size_t most_pixels_a_byte = 1024;
     const auto starts_frame = [](std::uint8_t marker) {
         return (marker & 0xf0) == 0xc0 && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
     };
+    const auto stands_alone = [](std::uint8_t marker) {
+        return marker == temporary || (marker >= 0xd0 && marker <= 0xd7);
+    };
 
     os::byte_reader_t reader(file);
     reader.u16(); // start of image
-    while (reader.u8() == marker_start) {
+    std::optional<math::extent_t> frame;
+    while (reader.u8() == jpeg_marker_start) {
         std::uint8_t marker = reader.u8();
-        while (marker == marker_start) {
+        while (marker == jpeg_marker_start) {
             marker = reader.u8();
         }
+        if (!reader.ok()) {
+            break;
+        }
+        if (marker == end_of_image) {
+            return frame ? checked_info(picture_kind_t::jpeg, frame->width, frame->height, false,
+                                        file.size() * most_pixels_a_byte)
+                         : std::nullopt;
+        }
+        if (stands_alone(marker)) {
+            continue;
+        }
         const std::size_t segment_end = reader.position() + std::max(read_big_endian(reader, 2), 2u);
-        if (starts_frame(marker)) {
+        if (starts_frame(marker) && !frame) {
             reader.u8(); // precision
             const std::uint32_t height = read_big_endian(reader, 2);
             const std::uint32_t width = read_big_endian(reader, 2);
-            return checked_info(picture_kind_t::jpeg, width, height, false, file.size() * most_pixels_a_byte);
+            frame = math::extent_t{static_cast<int>(width), static_cast<int>(height)};
         }
         reader.seek(segment_end);
+        if (marker == start_of_scan) {
+            skip_jpeg_scan(reader, file);
+        }
     }
     return std::nullopt;
 }
 
 std::optional<picture_info_t> read_bmp_info(os::byte_view_t file) {
     constexpr std::size_t most_pixels_a_byte = 128; // run-length coding
+    constexpr std::uint32_t plain = 0;
+    constexpr std::uint32_t run_length_8 = 1;
+    constexpr std::uint32_t run_length_4 = 2;
+    constexpr std::size_t pixels_at_position = 10;
 
     os::byte_reader_t reader(file);
-    reader.seek(bmp_file_header_size);
+    reader.seek(pixels_at_position);
+    const std::uint32_t pixels_at = reader.u32();
     const std::uint32_t header_size = reader.u32();
     const bool core = header_size == bmp_core_header_size;
     const std::int64_t width = core ? reader.u16() : reader.i32();
     const std::int64_t height = core ? reader.u16() : reader.i32(); // negative when the top row comes first
     reader.u16();                                                   // planes
     const std::uint16_t bits = reader.u16();
+    const std::uint32_t compression = core ? plain : reader.u32();
+    const std::uint32_t pixels_size = core ? 0 : reader.u32();
     const bool alpha = bits == 32 || (bits == 16 && header_size > bmp_plain_header_size);
-    return checked_info(picture_kind_t::bmp, width, std::abs(height), alpha,
-                        reader.ok() ? file.size() * most_pixels_a_byte : 0);
+    auto info = checked_info(picture_kind_t::bmp, width, std::abs(height), alpha,
+                             reader.ok() ? file.size() * most_pixels_a_byte : 0);
+    if (!info || pixels_at < bmp_file_header_size + header_size || pixels_at > file.size()) {
+        return std::nullopt;
+    }
+    // Every pixel must be in the file before a decoder sees it.
+    const std::size_t room = file.size() - pixels_at;
+    if (compression == run_length_8 || compression == run_length_4) {
+        return pixels_size != 0 && pixels_size <= room ? info : std::nullopt;
+    }
+    if (compression == plain || compression == bmp_bit_fields) {
+        const std::uint64_t row_size = (static_cast<std::uint64_t>(info->size.width) * bits + 31) / 32 * 4;
+        return row_size * static_cast<std::uint64_t>(info->size.height) <= room ? info : std::nullopt;
+    }
+    return info;
 }
 
 sdl_surface_t load_surface(os::byte_view_t file, picture_kind_t kind) {

@@ -34,7 +34,8 @@ struct picture_t {
     }
 };
 
-/// Reads only the header. Nothing when it is not that of a PNG, JPEG, BMP or DDS file of a size that can be loaded.
+/// Reads the header, and walks the file's structure without decoding it. Nothing when it is not that of a whole
+/// PNG, JPEG, BMP or DDS file of a size that can be loaded.
 [[nodiscard]] std::optional<picture_info_t> read_picture_info(os::byte_view_t file);
 /// Nothing for a damaged file.
 [[nodiscard]] std::optional<picture_t> decode_picture(os::byte_view_t file);

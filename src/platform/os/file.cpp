@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <mutex>
 #include <new>
+#include <set>
 #include <utility>
 
 namespace os {
@@ -111,6 +113,19 @@ std::optional<file_info_t> native_info(const std::string& native) {
                        file_time_t::from_unix(facts.st_mtim.tv_sec, facts.st_mtim.tv_nsec), folder};
 }
 
+constexpr std::u16string_view temporary_pattern = u"fol*.tmp";
+
+/// The temporary files that objects of this process name, by their folded paths.
+struct temporaries_t {
+    std::mutex lock;
+    std::multiset<std::u16string> paths;
+};
+
+temporaries_t& temporaries() {
+    static temporaries_t held;
+    return held;
+}
+
 std::u16string next_temporary_name() {
     static std::atomic<unsigned> count;
     char name[32];
@@ -148,12 +163,21 @@ file_t& file_t::operator=(file_t&& other) noexcept {
     std::swap(descriptor_, other.descriptor_);
     std::swap(path_, other.path_);
     std::swap(status_, other.status_);
+    std::swap(temporary_, other.temporary_);
     return *this;
 }
 
 file_t::~file_t() {
     if (is_open()) {
         ::close(descriptor_);
+    }
+    forget_temporary();
+}
+
+void file_t::forget_temporary() {
+    if (std::exchange(temporary_, false)) {
+        const std::scoped_lock guard(temporaries().lock);
+        temporaries().paths.erase(temporaries().paths.find(fold_name(normalize_path(path_))));
     }
 }
 
@@ -166,6 +190,7 @@ bool file_t::record(file_status_t status) {
 
 bool file_t::open(std::u16string_view path, open_mode_t mode) {
     close();
+    forget_temporary();
     path_ = path;
     const bool writing = mode != open_mode_t::read;
     status_ = injected(writing ? file_operation_t::open_to_write : file_operation_t::open_to_read, path_);
@@ -198,6 +223,11 @@ bool file_t::open_temporary(std::u16string_view folder) {
             status_.error != file_error_t::already_exists) {
             break;
         }
+    }
+    if (is_open()) {
+        const std::scoped_lock guard(temporaries().lock);
+        temporaries().paths.insert(fold_name(normalize_path(path_)));
+        temporary_ = true;
     }
     return is_open();
 }
@@ -292,6 +322,22 @@ std::vector<file_info_t> find_files(std::u16string_view pattern) {
     }
     std::ranges::stable_sort(found, {}, [](const file_info_t& info) { return fold_name(info.name); });
     return found;
+}
+
+int remove_left_temporaries(std::u16string_view folder) {
+    const std::u16string prefix = with_backslash(folder);
+    int removed = 0;
+    for (const file_info_t& file : find_files(prefix + std::u16string(temporary_pattern))) {
+        const std::u16string path = prefix + file.name;
+        const bool held = [&] {
+            const std::scoped_lock guard(temporaries().lock);
+            return temporaries().paths.contains(fold_name(normalize_path(path)));
+        }();
+        if (!file.is_folder && !held && remove_file(path)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 file_status_t make_folders(std::u16string_view folder) {

@@ -82,10 +82,13 @@ public:
 
 private:
     bool record(file_status_t status);
+    /// A temporary file is this process's while an object names it, open or closed.
+    void forget_temporary();
 
     int descriptor_ = -1;
     std::u16string path_;
     file_status_t status_;
+    bool temporary_ = false;
 };
 
 struct file_info_t {
@@ -108,6 +111,10 @@ struct file_info_t {
 [[nodiscard]] bool folder_exists(std::u16string_view path);
 /// The files and folders that match a path with wildcards in its last component, sorted by upper-case name.
 [[nodiscard]] std::vector<file_info_t> find_files(std::u16string_view pattern);
+
+/// Removes the temporary files that atomic writes stopped on the way have left in the folder; those that this process
+/// is writing stay. Returns how many went.
+int remove_left_temporaries(std::u16string_view folder);
 
 /// Makes a folder and its missing parents. One that exists already is a success.
 file_status_t make_folders(std::u16string_view folder);

@@ -16,6 +16,8 @@ constexpr std::size_t image_name_length = 16;
 /// Larger than any cursor a desktop shows.
 constexpr std::int32_t largest_cell = 256;
 constexpr std::u16string_view system_image = u"*";
+/// The cell of a set that the desktop's arrow stands in for: a usual cursor's size.
+constexpr math::extent_t stand_in_cell{32, 32};
 
 /// Empty when the set can be shown as it is.
 const char* fault_of(const cursor_set_t& set) {
@@ -67,6 +69,7 @@ std::vector<cursor_set_t> read_cursor_table(os::byte_view_t file) {
             DebugPrint("mainCursor.dat: error: cursor set %d is not used: %s.", static_cast<int>(sets.size() - 1),
                        fault);
             set.image = system_image;
+            set.cell = stand_in_cell;
         }
         keep_hot_spots_in_cells(set);
     }

@@ -42,7 +42,8 @@ double take_realtime_step() {
 void clear_back_buffer(gfx::device_t& device) {
     const math::extent_t size = device.back_buffer().size();
     device.set_viewport({.width = size.width, .height = size.height});
-    device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, black);
+    // Nothing keeps stencil across frames, and clearing it with depth spares the renderer a masked clear.
+    device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, black);
 }
 
 bool draw_scene_below() {

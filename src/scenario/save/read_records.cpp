@@ -4,6 +4,8 @@
 #include "foundation/files/file_lookup.h"
 #include "foundation/files/save_file.h"
 #include "foundation/system/log.h"
+#include "platform/os/file.h"
+#include "platform/os/format.h"
 #include "platform/os/path.h"
 #include "platform/os/unicode.h"
 #include "scenario/state/flags.h"
@@ -81,9 +83,22 @@ void write_value(os::byte_writer_t& writer, const std::vector<Item>& items) {
     }
 }
 
+/// A file that is kept for whoever wants to look into it, under a name that no other has.
+std::u16string aside_path(std::u16string_view path) {
+    const std::u16string stem = os::with_extension(path, u"");
+    std::u16string aside = stem + u"-damaged.dat";
+    for (int number = 2; os::file_exists(aside); ++number) {
+        aside = os::format(u"%s-damaged-%d.dat", stem, number);
+    }
+    return aside;
+}
+
 template <class Content, std::int32_t file_number>
 class record_file_t {
 public:
+    /// What it records, for the log: "the pages you have read".
+    explicit record_file_t(std::u16string_view what) : what_(what) {}
+
     /// A script's record, which is made if need be. Null while the file is damaged.
     Content* of_script(std::u16string_view script_path) {
         if (!loaded_ && !load()) {
@@ -109,20 +124,41 @@ private:
     bool load() {
         std::vector<script_record_t<Content>> records;
         if (ResolveFilePath(path())) {
-            const os::bytes_t bytes = LoadFile(path()).value_or(os::bytes_t());
-            os::byte_reader_t reader(bytes);
-            read_value(reader, records);
-            if (!reader.ok()) {
-                if (!std::exchange(reported_, true)) {
-                    DebugPrintW(u"%s: error. The file is damaged. Nothing is recorded until it is removed.", path());
-                }
+            const std::optional<os::bytes_t> bytes = LoadFile(path());
+            if (!bytes) {
+                // The disk may be back at the next try, and the file whole.
                 return false;
+            }
+            os::byte_reader_t reader(*bytes);
+            read_value(reader, records);
+            if (!reader.ok() && !put_aside()) {
+                return false;
+            }
+            if (!reader.ok()) {
+                records.clear();
             }
         }
         records_ = std::move(records);
         return loaded_ = true;
     }
 
+    /// A damaged record is begun anew, and the old file kept. False when it cannot be moved.
+    bool put_aside() {
+        const std::u16string aside = aside_path(path());
+        if (const os::file_status_t moved = os::replace_file(path(), aside, true); !moved) {
+            if (!std::exchange(reported_, true)) {
+                DebugPrintW(u"The record of %s (\"%s\") is damaged, and could not be moved aside (error %lu). Nothing "
+                            u"is recorded until it is removed.",
+                            what_, path(), moved.code());
+            }
+            return false;
+        }
+        DebugPrintW(u"The record of %s (\"%s\") was damaged. It is kept as \"%s\", and a new record begins.", what_,
+                    path(), aside);
+        return true;
+    }
+
+    std::u16string what_;
     std::vector<script_record_t<Content>> records_;
     bool loaded_ = false;
     bool reported_ = false;
@@ -130,9 +166,9 @@ private:
 
 enum class marked_page_t { none, unread, read };
 
-struct {
-    record_file_t<page_bits_t, read_text_file> pages;
-    record_file_t<taken_choices_t, choice_file> choices;
+struct state_t {
+    record_file_t<page_bits_t, read_text_file> pages{u"the pages you have read"};
+    record_file_t<taken_choices_t, choice_file> choices{u"the choices you have made"};
     marked_page_t marked_page = marked_page_t::none;
     bool pages_changed = false;
 } state;

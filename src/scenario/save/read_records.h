@@ -4,8 +4,8 @@
 #include <string_view>
 
 // What the player has read and chosen in any game. Each record is one file of the save folder, read on first use.
-// A script is known by its file name alone, in any case. While a record's file is damaged, nothing is marked in it, and
-// the file is left as it is.
+// A script is known by its file name alone, in any case. A record whose file is damaged begins anew, and the file is
+// kept under another name. While it cannot be read or moved, nothing is marked in it.
 namespace scenario {
 
 /// Reaching a new page ends skip mode, unless the player lets it skip those too.

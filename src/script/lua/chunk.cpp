@@ -12,6 +12,8 @@ namespace {
 /// The signature, version 5.1, the official format, little-endian, the sizes of int, size_t, an instruction and a
 /// number, and that numbers are reals.
 constexpr std::string_view narrow_header("\x1bLua\x51\0\1\4\4\4\x08\0", 12);
+constexpr std::string_view native_header("\x1bLua\x51\0\1\4\x08\4\x08\0", 12);
+static_assert(sizeof(std::size_t) == 8);
 constexpr std::size_t size_width_position = 8;
 
 constexpr std::size_t int_size = 4;
@@ -20,10 +22,13 @@ constexpr std::size_t instruction_size = 4;
 constexpr std::size_t function_facts_size = 2 * int_size + 4;
 constexpr int deepest_function = LUAI_MAXCCALLS;
 
-/// Copies a precompiled chunk. Only the lengths of its strings depend on the machine's word size.
+/// Copies a precompiled chunk into this machine's form, checking every length and count against what is left of it:
+/// Lua's own loader allocates what a length says before it reads a byte. Only the lengths of strings depend on the
+/// machine's word size.
 class chunk_widener_t {
 public:
-    explicit chunk_widener_t(os::byte_view_t chunk) : in_(chunk) {}
+    /// The chunk's strings have lengths of length_size bytes.
+    chunk_widener_t(os::byte_view_t chunk, std::size_t length_size) : in_(chunk), length_size_(length_size) {}
 
     /// Nothing when the chunk is damaged.
     std::optional<os::bytes_t> widen() {
@@ -38,7 +43,7 @@ private:
 
     /// A length counts the closing NUL, so 0 stands for no string at all.
     std::size_t copy_optional_string() {
-        const std::size_t length = in_.u32();
+        const std::size_t length = length_size_ == sizeof(std::uint32_t) ? in_.u32() : in_.u64();
         out_.write(length);
         copy(length);
         return length;
@@ -92,6 +97,7 @@ private:
     }
 
     os::byte_reader_t in_;
+    std::size_t length_size_;
     os::byte_writer_t out_;
 };
 
@@ -103,10 +109,14 @@ int load_as_it_is(lua_State* state, os::byte_view_t chunk, const std::string& na
 
 int load_chunk(lua_State* state, os::byte_view_t chunk, std::string_view name) {
     const std::string chunk_name(name);
-    if (!os::as_text(chunk).starts_with(narrow_header)) {
+    const std::string_view text = os::as_text(chunk);
+    const bool narrow = text.starts_with(narrow_header);
+    // Lua refuses any other header of a precompiled chunk before it reads further.
+    if (!narrow && !text.starts_with(native_header)) {
         return load_as_it_is(state, chunk, chunk_name);
     }
-    if (const std::optional<os::bytes_t> widened = chunk_widener_t(chunk).widen()) {
+    const std::size_t length_size = narrow ? sizeof(std::uint32_t) : sizeof(std::size_t);
+    if (const std::optional<os::bytes_t> widened = chunk_widener_t(chunk, length_size).widen()) {
         return load_as_it_is(state, *widened, chunk_name);
     }
     lua_pushfstring(state, "%s: damaged precompiled chunk", chunk_name.c_str());

@@ -64,11 +64,6 @@ void report_write_failure(slot_t slot) {
                static_cast<std::size_t>(slot_file_number(slot)));
 }
 
-void renew_thumbnail(slot_t slot) {
-    delete_thumbnail(slot);
-    (is_auto_slot(slot) ? save_hooks().auto_saved : save_hooks().write_snapshot)(slot);
-}
-
 os::file_time_t time_now() {
     const std::chrono::nanoseconds since_1970 = os::wall_time().time_since_epoch();
     return os::file_time_t::from_unix(0, since_1970.count());
@@ -78,7 +73,8 @@ save_result_t write_slot(slot_t slot) {
     save_image_t& image = save_session().image_for(slot).image;
     image.tail = encode_save_point(save_hooks().save_point());
     const std::u16string path = slot_path(slot);
-    if (!can_resume(image, "SaveGameData") || !write_save_file(path, image)) {
+    // The old picture goes first: a save stopped on the way is to show no picture rather than that of another game.
+    if (!can_resume(image, "SaveGameData") || !delete_thumbnail(slot) || !write_save_file(path, image)) {
         report_write_failure(slot);
         return save_result_t::write_failed;
     }
@@ -86,7 +82,7 @@ save_result_t write_slot(slot_t slot) {
         replace_global_game_data(path, image);
     }
     set_slot_entry(slot, {image.header, time_now(), true});
-    renew_thumbnail(slot);
+    (is_auto_slot(slot) ? save_hooks().auto_saved : save_hooks().write_snapshot)(slot);
     return save_result_t::ok;
 }
 
@@ -125,7 +121,7 @@ save_result_t SaveGameData(int command_id, bool overwrite) {
     if (!slot) {
         return save_result_t::no_slot;
     }
-    if (!overwrite && is_user_slot(*slot) && slot_entry(*slot).exists) {
+    if (!overwrite && is_user_slot(*slot) && slot_entry(*slot).taken()) {
         return save_result_t::exists;
     }
     return write_slot(*slot);
@@ -141,7 +137,7 @@ slot_t current_auto_slot() {
 
 void reset_saves() {
     save_session() = {};
-    forget_slot_table();
+    reset_slot_table();
 }
 
 } // namespace velmora::data

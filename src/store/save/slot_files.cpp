@@ -1,8 +1,11 @@
 #include "store/save/slot_files.h"
 
+#include "foundation/files/save_file.h"
 #include "foundation/system/log.h"
 #include "platform/os/file.h"
+#include "platform/os/format.h"
 #include "platform/os/path.h"
+#include "store/save/slot_journal.h"
 #include "store/save/slot_list.h"
 #include "store/save/thumbnail.h"
 
@@ -18,22 +21,13 @@ bool says_missing(os::file_status_t status) {
     return status.error == os::file_error_t::file_not_found || status.error == os::file_error_t::path_not_found;
 }
 
-/// Makes the target what the source is, which may be missing. So an absent file has a backup too.
-bool mirror_file(std::u16string_view target, std::u16string_view source) {
-    if (target.empty() || source.empty()) {
-        return false;
-    }
-    const os::file_status_t status = os::copy_file(source, target);
-    return status || (says_missing(status) && !os::file_exists(source) && delete_file(target));
-}
-
-/// Replaces several files, or none.
+/// Replaces several files, or none. While it does, its journal lies beside its work files.
 class transaction_t {
 public:
     transaction_t() : stem_(free_stem()) {}
     transaction_t(const transaction_t&) = delete;
     transaction_t& operator=(const transaction_t&) = delete;
-    ~transaction_t() { std::ranges::for_each(work_files_, delete_file); }
+    ~transaction_t() { remove_files(); }
 
     /// Names a file that goes when the transaction ends.
     std::u16string work_file(std::u16string_view extension) {
@@ -48,58 +42,86 @@ public:
     /// Backs the target up. The source is not read before commit().
     [[nodiscard]] bool plan(std::u16string target, std::u16string source, std::u16string backup,
                             source_t kind = source_t::may_be_missing) {
-        const step_t& step = steps_.emplace_back(step_t{std::move(target), std::move(source), std::move(backup), kind});
+        const slot_step_t& step = steps_.emplace_back(slot_step_t{.target = std::move(target),
+                                                                  .source = std::move(source),
+                                                                  .backup = std::move(backup),
+                                                                  .source_required = kind == source_t::required});
         return mirror_file(step.backup, step.target);
     }
 
-    [[nodiscard]] bool commit() {
+    [[nodiscard]] slot_change_t commit() {
+        if (!write_journal(steps_)) {
+            return slot_change_t::not_done;
+        }
         for (std::size_t done = 0; done < steps_.size(); ++done) {
-            if (!carry_out(steps_[done])) {
-                roll_back(done);
-                return false;
+            if (!take_step(steps_[done])) {
+                return roll_back(done);
             }
         }
-        return true;
+        return slot_change_t::done;
     }
 
 private:
-    struct step_t {
-        std::u16string target;
-        std::u16string source;
-        std::u16string backup;
-        source_t kind;
-    };
-
-    static bool carry_out(const step_t& step) {
-        if (step.kind == source_t::required) {
-            return static_cast<bool>(os::copy_file(step.source, step.target));
-        }
-        return mirror_file(step.target, step.source);
-    }
-
-    /// Backups that a crash or a failing disk has left may be all there is of a save, so their names are not reused.
+    /// Backups that a failing disk has left may be all there is of a save, so their names are not reused.
     static std::u16string free_stem() {
         const std::u16string first = os::with_extension(slot_path(work_slot), u"");
         std::u16string stem = first;
-        for (int number = 2; !os::find_files(stem + u".*body.bak").empty(); ++number) {
+        for (int number = 2; !os::find_files(stem + u".*").empty(); ++number) {
             stem = os::format(u"%s-%d", first, number);
         }
         return stem;
     }
 
-    void roll_back(std::size_t done) {
-        for (const step_t& step : std::span(steps_).first(done)) {
-            if (!mirror_file(step.target, step.backup)) {
-                DebugPrintW(u"saveload: error. \"%s\" could not be put back from \"%s\".", step.target, step.backup);
-                work_files_.clear();
-                forget_slot_table();
+    bool write_journal(const std::vector<slot_step_t>& steps) {
+        if (journal_.empty()) {
+            journal_ = stem_ + std::u16string(journal_extension);
+        }
+        return SaveFile(journal_, encode_slot_journal(steps), true);
+    }
+
+    slot_change_t roll_back(std::size_t done) {
+        std::vector<slot_step_t> way_back;
+        for (const slot_step_t& step : std::span(steps_).first(done)) {
+            way_back.push_back(step.reversed());
+        }
+        // Should the way back fail too, the next start is to go on backwards. Without this journal it finishes the
+        // change instead, which also leaves every game in a slot.
+        std::ignore = write_journal(way_back);
+        bool restored = true;
+        for (const slot_step_t& step : way_back) {
+            if (!take_step(step)) {
+                DebugPrintW(u"saveload: error. \"%s\" could not be put back from \"%s\".", step.target, step.source);
+                restored = false;
             }
+        }
+        if (restored) {
+            return slot_change_t::not_done;
+        }
+        keep_files_ = true;
+        forget_slot_table();
+        return slot_change_t::unfinished;
+    }
+
+    /// The journal goes last. Without one, the work files must be copies of what the slots hold, and with one, any
+    /// that is missing tells the next start that the change is over.
+    void remove_files() {
+        if (keep_files_) {
+            return;
+        }
+        bool removed = true;
+        for (const std::u16string& file : work_files_) {
+            removed = delete_file(file) && removed;
+        }
+        if (removed && !journal_.empty()) {
+            delete_file(journal_);
         }
     }
 
     std::u16string stem_;
-    std::vector<step_t> steps_;
+    std::u16string journal_;
+    std::vector<slot_step_t> steps_;
     std::vector<std::u16string> work_files_;
+    bool keep_files_ = false;
 };
 
 /// Copies a thumbnail to a work file, as another slot's.
@@ -109,7 +131,7 @@ bool stage_thumbnail(std::u16string_view staged, slot_t new_slot, slot_t old_slo
 
 /// Whether the slot list promises a file that is gone. The list is then mended.
 bool has_vanished(slot_t slot) {
-    if (!slot_entry(slot).exists || os::file_exists(slot_path(slot))) {
+    if (!slot_entry(slot).taken() || os::file_exists(slot_path(slot))) {
         return false;
     }
     set_slot_entry(slot, {});
@@ -132,12 +154,12 @@ bool move_interrupt_save(std::u16string_view from, std::u16string_view to) {
 
 } // namespace
 
-bool copy_slot(slot_t target, slot_t source) {
+slot_change_t copy_slot(slot_t target, slot_t source) {
     if (!is_user_slot(target) || source > last_auto_slot || !slot_entry(source).exists || has_vanished(source)) {
-        return false;
+        return slot_change_t::not_done;
     }
     if (target == source) {
-        return true;
+        return slot_change_t::done;
     }
     transaction_t files;
     const std::u16string thumbnail = files.work_file(u".snap.wrk");
@@ -145,20 +167,23 @@ bool copy_slot(slot_t target, slot_t source) {
     if (!files.plan(thumbnail_path(target), thumbnail, files.work_file(u".snap.bak")) ||
         !files.plan(slot_path(target), slot_path(source), files.work_file(u".body.bak"),
                     transaction_t::source_t::required) ||
-        !stage_thumbnail(thumbnail, target, source) || !files.commit()) {
-        return false;
+        !stage_thumbnail(thumbnail, target, source)) {
+        return slot_change_t::not_done;
     }
-    set_slot_entry(target, slot_entry(source));
-    return true;
+    const slot_change_t change = files.commit();
+    if (change == slot_change_t::done) {
+        set_slot_entry(target, slot_entry(source));
+    }
+    return change;
 }
 
-bool swap_slots(slot_t x, slot_t y) {
+slot_change_t swap_slots(slot_t x, slot_t y) {
     if (!is_user_slot(x) || !is_user_slot(y) || has_vanished(x) || has_vanished(y) ||
-        !(slot_entry(x).exists || slot_entry(y).exists)) {
-        return false;
+        !(slot_entry(x).taken() || slot_entry(y).taken())) {
+        return slot_change_t::not_done;
     }
     if (x == y) {
-        return true;
+        return slot_change_t::done;
     }
     transaction_t files;
     const std::u16string old_x = files.work_file(u".b.body.bak");
@@ -171,13 +196,16 @@ bool swap_slots(slot_t x, slot_t y) {
     if (!(slot_entry(x).exists ? plan_y() && plan_x() : plan_x() && plan_y()) ||
         !files.plan(thumbnail_path(x), thumbnail_x, files.work_file(u".b.snap.bak")) ||
         !files.plan(thumbnail_path(y), thumbnail_y, files.work_file(u".a.snap.bak")) ||
-        !stage_thumbnail(thumbnail_x, x, y) || !stage_thumbnail(thumbnail_y, y, x) || !files.commit()) {
-        return false;
+        !stage_thumbnail(thumbnail_x, x, y) || !stage_thumbnail(thumbnail_y, y, x)) {
+        return slot_change_t::not_done;
     }
-    slot_entry_t entry = slot_entry(x);
-    set_slot_entry(x, slot_entry(y));
-    set_slot_entry(y, std::move(entry));
-    return true;
+    const slot_change_t change = files.commit();
+    if (change == slot_change_t::done) {
+        slot_entry_t entry = slot_entry(x);
+        set_slot_entry(x, slot_entry(y));
+        set_slot_entry(y, std::move(entry));
+    }
+    return change;
 }
 
 bool delete_slot(slot_t slot) {

@@ -5,14 +5,20 @@
 #include <string_view>
 
 /// Changes to whole slots: the save, its thumbnail and its entry in the slot list. Each either happens or leaves the
-/// slots as they were. Should the disk fail even the way back, the backups stay in the save folder and the log names
-/// them.
+/// slots as they were. Should the disk fail even the way back, or the program be stopped on the way, the next start
+/// puts the slots right from the work files in the save folder.
 namespace velmora::data {
 
+enum class slot_change_t {
+    done,
+    not_done,   ///< The slots are as they were.
+    unfinished, ///< Neither the change nor the way back could be made. The log names the files.
+};
+
 /// From a user or automatic slot that holds a game, to a user slot.
-[[nodiscard]] bool copy_slot(slot_t target, slot_t source);
-/// Two user slots, of which one may be empty.
-[[nodiscard]] bool swap_slots(slot_t x, slot_t y);
+[[nodiscard]] slot_change_t copy_slot(slot_t target, slot_t source);
+/// Two user slots, of which one may be empty. A damaged file moves as a save does.
+[[nodiscard]] slot_change_t swap_slots(slot_t x, slot_t y);
 /// A user slot.
 [[nodiscard]] bool delete_slot(slot_t slot);
 

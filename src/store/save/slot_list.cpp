@@ -1,8 +1,11 @@
 #include "store/save/slot_list.h"
 
+#include "foundation/files/file_lookup.h"
+#include "foundation/files/zip.h"
 #include "foundation/system/log.h"
 #include "platform/os/file.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +14,36 @@ namespace {
 
 /// Empty until it is scanned.
 std::vector<slot_entry_t> entries;
+/// Each damaged file is reported once in a run, unless it changes.
+std::set<std::pair<std::u16string, os::file_time_t>> reported;
+
+struct examined_t {
+    slot_entry_t entry;
+    std::u16string_view problem; ///< Of a damaged file.
+};
+
+examined_t examine(slot_t slot, WRITE_KIND kind, os::code_page_t code_page) {
+    const quiet_debug_scope_t quiet;
+    const std::u16string path = slot_path(slot, kind);
+    const std::optional<os::file_info_t> file = os::file_info(path);
+    if (!file || file->is_folder) {
+        return {};
+    }
+    const slot_entry_t damaged{.time = file->write_time, .damaged = true};
+    const std::optional<os::bytes_t> packed = LoadFile(path);
+    if (!packed) {
+        return {damaged, u"It cannot be read."};
+    }
+    const std::optional<os::bytes_t> content = ZipToByte(*packed);
+    if (!content) {
+        return {damaged, u"Its packed data are cut short or damaged."};
+    }
+    const std::optional<save_header_t> header = decode_save_header(*content, code_page);
+    if (!header) {
+        return {damaged, u"Its header is cut short or of an unknown format."};
+    }
+    return {header->filled ? slot_entry_t{*header, file->write_time, true} : slot_entry_t{}};
+}
 
 } // namespace
 
@@ -29,7 +62,12 @@ void refresh_slot_table(bool force) {
     if (force || entries.empty()) {
         entries.resize(slot_count);
         for (slot_t slot = 0; slot < slot_count; ++slot) {
-            entries[slot] = read_slot_entry(slot);
+            const examined_t examined = examine(slot, WRITE_KIND::save, CP_THREAD_ACP);
+            if (examined.entry.damaged && reported.emplace(slot_path(slot), examined.entry.time).second) {
+                DebugPrintW(u"saveload: warning. The save file \"%s\" cannot be loaded. %s", slot_path(slot),
+                            examined.problem);
+            }
+            entries[slot] = examined.entry;
         }
     }
 }
@@ -38,13 +76,13 @@ void forget_slot_table() {
     entries.clear();
 }
 
+void reset_slot_table() {
+    forget_slot_table();
+    reported.clear();
+}
+
 slot_entry_t read_slot_entry(slot_t slot, WRITE_KIND kind, os::code_page_t code_page) {
-    const quiet_debug_scope_t quiet;
-    const std::u16string path = slot_path(slot, kind);
-    const std::optional<os::file_info_t> file = os::file_info(path);
-    const std::optional<os::bytes_t> content = file ? load_zipped_file(path) : std::nullopt;
-    const std::optional<save_header_t> header = content ? decode_save_header(*content, code_page) : std::nullopt;
-    return header && header->filled ? slot_entry_t{*header, file->write_time, true} : slot_entry_t{};
+    return examine(slot, kind, code_page).entry;
 }
 
 std::optional<slot_t> newest_slot(slot_t first, slot_t end) {

@@ -11,6 +11,7 @@ namespace velmora::data {
 namespace {
 
 constexpr std::int32_t empty_slot_message = 6;
+constexpr std::int32_t damaged_slot_message = 53;
 
 /// In an item's text, "&" and the tab have a meaning.
 std::u16string as_item_text(std::u16string_view text) {
@@ -23,7 +24,7 @@ std::u16string as_item_text(std::u16string_view text) {
 
 std::u16string caption_of(const slot_entry_t& entry) {
     if (!entry.exists) {
-        return std::u16string(saveload_message(empty_slot_message));
+        return std::u16string(saveload_message(entry.damaged ? damaged_slot_message : empty_slot_message));
     }
     const os::local_time_t time = os::local_time(os::wall_time_t(std::chrono::seconds(entry.time.unix_seconds())));
     return os::format(u"%s %s %s", os::date_text(time), os::time_text(time), as_item_text(entry.header.title));

@@ -389,7 +389,8 @@ void draw_overlays() {
 } // namespace
 
 void CMenu::DrawAll() {
-    D3D_Device().clear(D3DCLEAR_ZBUFFER, 0);
+    // The widgets drawn after the menus clear stencil before they use it, so it goes with depth: the cheaper clear.
+    D3D_Device().clear(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0);
     saved_states_t states;
     states.render(D3DRS_ZENABLE, true)
         .render(D3DRS_ZWRITEENABLE, true)

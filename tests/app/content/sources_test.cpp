@@ -2,6 +2,8 @@
 
 #include "content/sources/tune.h"
 #include "device/sprite/sprite_file.h"
+#include "platform/xfile/document.h"
+#include "platform/xfile/hierarchy.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -82,11 +84,28 @@ TEST(Sources, NamesTheSourceAndItsFault) {
         {u"a.records.json", columns + R"([{"m": 1}]})", "type of \"m\""},
         {u"a.title.json", R"({"items": [{"lable": "x"}]})", "no member \"lable\""},
         {u"a.staff.json", R"([{"name": {"en-US": "a"}}, {"name": {"ja-JP": "b"}}])", "a value for en-US"},
+        {u"a.meshes.json", R"({"materials": {}, "meshes": {"m": [["stone", 0, 0, 0, 1, 1, 1]]}})", "unknown material"},
+        {u"a.meshes.json", R"({"materials": {"s": {}}, "meshes": {"m": [["s", 0, 0, 0, 1]]}})", "six numbers"},
     };
     for (const auto& [path, text, message] : faults) {
         const auto attempt = [&] { build({{path, text}, {u"parts\\loop.svg", "<?part loop?>"}}); };
         EXPECT_THAT(attempt, ThrowsMessage<std::runtime_error>(HasSubstr(message)));
     }
+}
+
+TEST(Sources, BuildsAMeshOfBoxesForEachName) {
+    const auto files = build({{u"map\\D\\N.meshes.json",
+                               R"({"materials": {"stone": {"color": [1, 0, 0, 1], "texture": "stone.png"}},
+                                   "meshes": {"N_05a": [["stone", -2.5, -1, -2.5, 2.5, 0, 2.5]],
+                                              "N_14a": [["stone", -2.5, -1, -2.5, 2.5, 4, 2.5],
+                                                        ["stone", -1, 4, -1, 1, 5, 1]]}})"}});
+    EXPECT_THAT(files, ElementsAre(Key("map\\D\\N_05a.x"), Key("map\\D\\N_14a.x")));
+    const xfile::document_t document(files.at("map\\D\\N_14a.x"));
+    const xfile::mesh_data_t mesh = xfile::flatten(xfile::read_hierarchy(document));
+    // Two boxes of five faces each, two triangles a face.
+    EXPECT_EQ(mesh.mesh.face_count(), 20u);
+    ASSERT_EQ(mesh.materials.size(), 1u);
+    EXPECT_EQ(mesh.materials[0].texture_file, "stone.png");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace test {
@@ -143,6 +144,53 @@ TEST_F(Menus, CopySwapAndDeleteWithTheMouse) {
     press({"Left", "Return"});
     EXPECT_EQ(box(), "The save could not be copied.");
     EXPECT_EQ(page_in(1), u"This is page 1.");
+}
+
+TEST_F(Menus, ADamagedSaveShowsAsSuchAndIsNotSavedOverUnasked) {
+    play(three_pages);
+    game->frames(2);
+    save(0);
+    save(1);
+    const std::filesystem::path file = write_folder() / "save/save001.dat";
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    std::filesystem::remove(write_folder() / "save/save002.bmp");
+    refresh_slot_table(true);
+    EXPECT_THAT(log.take(), HasSubstr("save001.dat\" cannot be loaded."));
+
+    run_lua("_LoadMenu()");
+    if (const char* const shots = std::getenv("FOLGRIN_SHOTS")) {
+        game->shot(std::string(shots) + "/damaged_save.png");
+    }
+    click(card[0]);
+    EXPECT_THAT(box(), StartsWith("No. 1 could not be loaded."));
+    frontend::close_all_menus();
+    game->frames(2);
+    EXPECT_THAT(log.take(), testing::Not(HasSubstr("save002.bmp")));
+
+    run_lua("_SaveMenu(true)");
+    press({"Up", "Return"});
+    EXPECT_EQ(box(), "The save in No. 1 is damaged. Overwrite it?");
+    press({"Left", "Return"});
+    EXPECT_TRUE(slot_entry(0).exists);
+}
+
+TEST_F(Menus, SayWhenASwapCannotBePutBackEither) {
+    play(three_pages);
+    save(0);
+    turn();
+    game->frames(2);
+    save(1);
+    run_lua("_LoadMenu()");
+    int replaced = 0;
+    const file_faults_t faults([&](os::file_operation_t operation, std::u16string_view path) {
+        const bool fails = operation == os::file_operation_t::replace && path.ends_with(u".dat") && ++replaced > 1;
+        return fails ? os::file_error_t::disk_full : os::file_error_t::none;
+    });
+    for (const math::point_t place : {swap_tool, card[0], card[1]}) {
+        click(place);
+    }
+    EXPECT_THAT(box(), StartsWith("The saves could not be swapped, nor the slots put back as they were.\nThey will be "
+                                  "put right the next time the game starts."));
 }
 
 TEST_F(Menus, SlotCommandsAskByTheirMode) {

@@ -1,6 +1,7 @@
 // Plays the sample game from end to end with keys and clicks. FOLGRIN_SHOTS keeps a picture of each stop.
 
 #include "app/dialogs/language_dialog.h"
+#include "app/dialogs/launcher.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "data/locale/localize_info.h"
@@ -178,8 +179,12 @@ TEST_F(SampleGame, SavesAStoryBegunAfterTheEveningWalk) {
 TEST_F(SampleGame, PlaysAtOnceInTheLanguageChosenAtTheFirstStart) {
     constexpr int language_list = 1439;
     std::vector<std::string> titles;
+    std::string start_button;
     start([&](dialog::user_t& user) {
         titles.push_back(os::to_utf8(user.dialog().title));
+        if (user.dialog().id == app::launcher_dialog_id) {
+            start_button = os::to_utf8(user[IDOK].text);
+        }
         if (user.dialog().id == app::language_dialog_id) {
             const auto& items = user[language_list].items;
             const auto japanese = std::ranges::find(items, 0x411, &dialog::item_t::data);
@@ -196,6 +201,7 @@ TEST_F(SampleGame, PlaysAtOnceInTheLanguageChosenAtTheFirstStart) {
         return std::ranges::any_of(text, [](char unit) { return static_cast<unsigned char>(unit) >= 0x80; });
     };
     EXPECT_PRED1(japanese_text, titles[1]) << "the network question";
+    EXPECT_PRED1(japanese_text, start_button) << "the launcher";
     shot("title");
     press({"Return"});
     read_to("まだ湖に舟が", "village");

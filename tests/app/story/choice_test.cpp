@@ -90,12 +90,15 @@ TEST_F(Choices, ABranchJumpsToTheLabelOfItsIndex) {
     EXPECT_THAT(log.take(), HasSubstr("Branch(16): error no. (16)"));
 }
 
-TEST_F(Choices, OnlyF5ReadsBackAtAChoice) {
+TEST_F(Choices, NeitherPageUpNorTheWheelButF5ReadsBackAtAChoice) {
     play("say(1) ask(false, 'a', 'b') say(2)");
     turn();
     ASSERT_TRUE(scenario::selection_open());
     game->key("PageUp");
+    window::inject_wheel(WHEEL_DELTA);
+    game->frames(2);
     EXPECT_FALSE(scenario::msgwin_state().IsOpen());
+    EXPECT_TRUE(scenario::selection_open());
     game->key("F5");
     EXPECT_TRUE(scenario::msgwin_state().IsOpen());
 }

@@ -1,4 +1,5 @@
 #include "app/support/story_fixture.h"
+#include "app/window/window_menu.h"
 #include "platform/window/input.h"
 #include "platform/window/pads.h"
 #include "process/cursor/cursor.h"
@@ -142,6 +143,30 @@ TEST_F(Reading, SkipGoesOnBehindAChoiceIfThePlayerWantsThat) {
     turn();
     game->frames(10);
     EXPECT_EQ(at(), -1);
+}
+
+TEST_F(Reading, F3SkipsWhereSkippingIsAllowedAndTheConfigMenuMarksIt) {
+    const auto marked = [] {
+        dialog::menu_t menu = app::make_window_menu();
+        app::update_menu_items(menu);
+        return menu.find(command::skip_mode)->checked;
+    };
+    play(many_pages);
+    game->key("F3");
+    game->frames(5);
+    EXPECT_EQ(at(), 1) << "an unread page";
+    EXPECT_FALSE(marked());
+
+    settings::message().skip_unseen = true;
+    game->key("F3");
+    EXPECT_TRUE(marked());
+    game->frames(5);
+    const int page = at();
+    EXPECT_GT(page, 2);
+    game->key("F3");
+    EXPECT_FALSE(marked());
+    game->frames(5);
+    EXPECT_LE(at(), page + 1);
 }
 
 TEST_F(Reading, ControlSkipsForAsLongAsItIsHeld) {

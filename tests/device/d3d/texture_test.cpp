@@ -45,7 +45,9 @@ TEST_F(Texture, IsSharedByPathWhileItLives) {
 
 TEST_F(Texture, ABadFileFailsAndLeavesNothingCached) {
     files.write("bad.png", "no picture");
-    for (const auto* path : {u"bad.png", u"missing.png"}) {
+    const os::bytes_t whole = gfx::encode_image(quarters(), gfx::picture_kind_t::png);
+    files.write("cut.png", os::byte_view_t(whole).first(whole.size() - 1));
+    for (const auto* path : {u"bad.png", u"missing.png", u"cut.png"}) {
         const texture_result_t loaded = D3D_LoadTexture(path);
         EXPECT_TRUE(FAILED(loaded.result));
         EXPECT_EQ(loaded.object, nullptr);

@@ -96,6 +96,21 @@ TEST_F(Directives, AFieldTextSetsCameraLightAndEffects) {
     EXPECT_EQ(field->glare_value4, 4);
 }
 
+TEST_F(Directives, AnglesOfManyTurnsComeToTheirAngleWithinOne) {
+    // 1,080,090 degrees are three thousand turns and 90 degrees; 2^100 degrees come to 16, as 2^100 leaves 16 by 45
+    // and nothing by 8.
+    files.write("field.txt", "@camera 0 0 0 1080090 -720045 10 @camera_axis 1267650600228229401496703205376 -5\n"
+                             "@light_dir -1267650600228229401496703205376 0 @camera_angle 0 360");
+    const auto field = load_field_settings(u"field.txt");
+    ASSERT_TRUE(field) << log.take();
+    EXPECT_NEAR(field->camera.azimuth, 90 * radians_per_degree, 1e-6);
+    EXPECT_NEAR(field->camera.elevation, -45 * radians_per_degree, 1e-6);
+    EXPECT_NEAR(field->camera_min.azimuth, 16 * radians_per_degree, 1e-6);
+    EXPECT_NEAR(field->camera_max.azimuth, 355 * radians_per_degree, 1e-5);
+    EXPECT_THAT(field->lights[0].direction, IsAt(0.961, 0, -0.276));
+    EXPECT_NEAR(field->camera_max.elevation, 2 * math::pi, 1e-6);
+}
+
 TEST_F(Directives, TextsAreCutAtDelimitersAndQuotesAndLoseTheirComments) {
     const std::pair<std::string_view, std::vector<std::string>> texts[] = {
         {"@a 1,2\t3,,4", {"@a", "1", "2", "3", "4"}},
@@ -161,7 +176,7 @@ TEST_F(Directives, AnErrorNamesItsLineAndToken) {
 
     const std::pair<std::string_view, std::string> wrong_fields[] = {
         {"@title t 1 2 3 4 5 @fog", "タイトルの指定が間違ってます。@fog"},
-        {"@camera_axis 1e30 0", "カメラ方角範囲の指定が間違ってます。1e30"},
+        {"@light_dir 0 1e39", "ライトの方向の指定が間違ってます。1e39"},
         {"@camera_zoom 1 -inf", "カメラズーム範囲の指定が間違ってます。-inf"},
         {"@glare 1 1 1 99999", "グレアの指定が間違ってます。99999"},
         {"@glare 1 1 1 16 17", "グレアの指定が間違ってます。17"},

@@ -82,6 +82,26 @@ TEST_F(Drawing, PictureStaysExactAndUprightThroughARenderTargetAndInTheWindow) {
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
 }
 
+TEST_F(Drawing, ACoveredBackBufferTakesNothingWhileTexturesAreDrawnAsEver) {
+    device.clear(D3DCLEAR_TARGET, blue);
+    const auto target = device.create_surface({64, 64}, D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET).object;
+    device.set_back_buffer_covered(true);
+    EXPECT_EQ(device.clear(D3DCLEAR_TARGET, red), S_OK);
+    draw_quad({0, 0, 8, 8}, green);
+    ASSERT_EQ(device.set_render_target(target), S_OK);
+    device.clear(D3DCLEAR_TARGET, white);
+    draw_quad({0, 0, 8, 8}, green);
+    device.set_back_buffer_covered(false);
+
+    image_t drawn({64, 64}, white);
+    drawn.fill({0, 0, 8, 8}, green);
+    EXPECT_EQ(target.read(), drawn);
+    EXPECT_EQ(screen(), image_t({64, 64}, blue));
+    ASSERT_EQ(device.set_render_target(device.back_buffer()), S_OK);
+    draw_quad({0, 0, 8, 8}, green);
+    EXPECT_EQ(pixel(0, 0), green);
+}
+
 TEST_F(Drawing, WorldVerticesFollowTheTransformsAndTheViewport) {
     // The unit square, moved to x from -1 to 0 and seen through the identity, is the viewport's upper left quarter.
     device.set_transform(D3DTS_WORLD, math::matrix_t::scaling({0.5f, 0.5f, 1}));

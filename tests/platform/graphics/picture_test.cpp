@@ -57,22 +57,38 @@ os::bytes_t block_file(D3DFORMAT format, std::uint64_t alpha_bits) {
     return dds({{4, 1}, 4, format}).u64(alpha_bits).u16(blue_565).u16(red_565).u32(each_choice).take();
 }
 
-/// Three pixels from a palette of red, green and blue with these alphas.
-os::bytes_t palette_png(std::string_view alphas) {
+using png_chunk_t = std::pair<std::string, std::string_view>;
+
+/// A PNG file of these chunks, each given its length and checksum.
+os::bytes_t png_file(std::initializer_list<png_chunk_t> chunks) {
     os::byte_writer_t file;
     const auto big_endian = [&](std::uint32_t value) { file.u32(__builtin_bswap32(value)); };
-    const auto chunk = [&](std::string name, std::string_view data) {
+    file.text("\x89PNG\r\n\x1a\n");
+    for (auto [name, data] : chunks) {
         big_endian(data.size());
         file.text(name += data);
         big_endian(crc32(0, os::as_bytes(name).data(), name.size()));
-    };
+    }
+    return file.take();
+}
+
+/// Three pixels from a palette of red, green and blue with these alphas.
+os::bytes_t palette_png(std::string_view alphas) {
     using namespace std::string_view_literals;
-    file.text("\x89PNG\r\n\x1a\n");
-    chunk("IHDR", "\0\0\0\3\0\0\0\1\x08\3\0\0\0"sv);
-    chunk("PLTE", "\xff\0\0\0\xff\0\0\0\xff"sv);
-    chunk("tRNS", alphas);
-    chunk("IDAT", "\x78\x01\x01\x04\0\xfb\xff\0\0\1\2\0\x08\0\x04"sv);
-    chunk("IEND", "");
+    return png_file({{"IHDR", "\0\0\0\3\0\0\0\1\x08\3\0\0\0"sv},
+                     {"PLTE", "\xff\0\0\0\xff\0\0\0\xff"sv},
+                     {"tRNS", alphas},
+                     {"IDAT", "\x78\x01\x01\x04\0\xfb\xff\0\0\1\2\0\x08\0\x04"sv},
+                     {"IEND", ""}});
+}
+
+/// 4 x 2 in run-length coded 8-bit indices: a row of white, then two black and two white pixels.
+os::bytes_t run_length_bmp() {
+    const std::uint8_t runs[] = {4, 1, 0, 0, 2, 0, 2, 1, 0, 1};
+    os::byte_writer_t file;
+    file.text("BM").u32(14 + 40 + 8 + sizeof runs).u32(0).u32(14 + 40 + 8);
+    file.u32(40).i32(4).i32(2).u16(1).u16(8).u32(1).u32(sizeof runs).zeros(8).u32(2).u32(0);
+    file.u32(0xff000000).u32(0xffffffff).bytes(runs);
     return file.take();
 }
 
@@ -185,6 +201,56 @@ TEST(Picture, SurvivesDamagedFiles) {
             }
         });
     }
+}
+
+TEST(Picture, RefusesEveryCutOfAWholePicture) {
+    // A photograph-like picture: smooth shades under fine grain, with a translucent corner.
+    image_t photo({48, 32});
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            const int grain = (x * 7919 + y * 104729) % 23;
+            photo.at(x, y) = gfx::argb(x < 8 && y < 8 ? 0x80 : 0xff, x * 4 + grain, y * 7 + grain, 0x60 + grain);
+        }
+    }
+    image_t opaque = photo;
+    opaque.fill({0, 0, 8, 8}, black);
+    const image_t run_length = [] {
+        image_t image({4, 2}, black);
+        image.fill({2, 0, 4, 1}, white);
+        image.fill({0, 1, 4, 2}, white);
+        return image;
+    }();
+    using namespace std::string_view_literals;
+    const std::pair<os::bytes_t, image_t> wholes[] = {
+        {gfx::encode_image(photo, picture_kind_t::png), photo},
+        {palette_png("\xff\0"sv), image_t({3, 1}, {red, 0x0000ff00, blue})},
+        {gfx::encode_image(opaque, picture_kind_t::jpeg), {}},
+        {gfx::encode_image(opaque, picture_kind_t::bmp), opaque},
+        {gfx::encode_image(photo, picture_kind_t::bmp), photo},
+        {run_length_bmp(), run_length},
+        {gfx::encode_image(photo, picture_kind_t::dds), photo},
+    };
+    for (const auto& [file, expected] : wholes) {
+        const auto whole = gfx::decode_image(file);
+        ASSERT_TRUE(whole) << file.size();
+        if (!expected.empty()) {
+            EXPECT_EQ(*whole, expected) << file.size();
+        }
+        for (std::size_t size = 0; size < file.size(); ++size) {
+            EXPECT_FALSE(gfx::decode_picture(std::span(file).first(size))) << size << " of " << file.size();
+        }
+    }
+}
+
+TEST(Picture, RefusesAPngCutInsideAChunkAtOnce) {
+    // The signature, a 1 x 1 header and a transparency chunk's header that claims six bytes: 41 bytes.
+    using namespace std::string_view_literals;
+    os::bytes_t file = png_file({{"IHDR", "\0\0\0\1\0\0\0\1\x08\2\0\0\0"sv}});
+    const os::byte_view_t cut_chunk = os::as_bytes("\0\0\0\6tRNS"sv);
+    file.insert(file.end(), cut_chunk.begin(), cut_chunk.end());
+    ASSERT_EQ(file.size(), 41u);
+    EXPECT_FALSE(gfx::read_picture_info(file));
+    EXPECT_FALSE(gfx::decode_picture(file));
 }
 
 TEST(Image, ScalesByAveragingAndInterpolating) {

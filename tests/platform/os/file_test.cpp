@@ -154,6 +154,17 @@ TEST(File, ACopyIsWholeWithItsTimeOrLeavesTheTargetAlone) {
     EXPECT_EQ(os::file_info(in_game(u"to"))->write_time, new_year_2000);
 }
 
+TEST(File, RemovesTheTemporaryFilesThatStoppedWritesLeftButNotThoseBeingWritten) {
+    for (const char* name : {"fol12340000.tmp", "FOL9.TMP", "folder.tmp/inner", "notes.tmp"}) {
+        test::write_file(test::game_folder() / name, "half");
+    }
+    os::file_t writing;
+    ASSERT_TRUE(writing.open_temporary(os::program_folder()));
+    ASSERT_TRUE(writing.close());
+    EXPECT_EQ(os::remove_left_temporaries(os::program_folder()), 2);
+    EXPECT_THAT(names_of(u"*"), ElementsAre(os::file_name(writing.path()), u"folder.tmp", u"notes.tmp"));
+}
+
 TEST(Folders, FollowTheDesktopConventions) {
     const std::u16string home = os::from_native_path(std::filesystem::canonical(test::home_folder()).native());
     EXPECT_EQ(os::config_folder(), home + u"\\.config\\");

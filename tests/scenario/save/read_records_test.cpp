@@ -2,6 +2,7 @@
 
 #include "foundation/support/game_files.h"
 #include "foundation/support/log_capture.h"
+#include "platform/support/file_faults.h"
 #include "scenario/state/flags.h"
 #include "settings/settings.h"
 #include "support/damage.h"
@@ -75,15 +76,33 @@ TEST_F(ReadRecords, RefusesIndexesThatWouldSwellTheFile) {
     EXPECT_FALSE(page_is_unread() || page_was_read());
 }
 
-TEST_F(ReadRecords, ADamagedFileIsLeftAloneAndTriedAgain) {
-    const os::bytes_t cut(pages_0_and_17.begin(), pages_0_and_17.end() - 1);
-    test::write_file(file(900), cut);
-    EXPECT_FALSE(MarkTextRead(u"a", 5));
-    SaveReadText();
-    EXPECT_THAT(log.take(), HasSubstr("save900.dat: error. The file is damaged."));
-    EXPECT_EQ(test::read_file(file(900)), cut);
+TEST_F(ReadRecords, ADamagedFileIsKeptAsideAndBegunAnew) {
+    const os::bytes_t cut_pages(pages_0_and_17.begin(), pages_0_and_17.end() - 1);
+    const os::bytes_t cut_choices(choice_1_took_7.begin(), choice_1_took_7.end() - 2);
+    test::write_file(file(900), cut_pages);
+    test::write_file(file(901), cut_choices);
+    test::write_file(files.write_folder() / "save" / "save900-damaged.dat", "older");
 
+    EXPECT_TRUE(MarkTextRead(u"a", 0));
+    EXPECT_TRUE(page_is_unread());
+    SaveReadText();
+    EXPECT_TRUE(MarkChoiceTaken(u"a", 1, 7));
+    EXPECT_THAT(log.take(), testing::AllOf(HasSubstr("The record of the pages you have read (\""),
+                                           HasSubstr("It is kept as \""), HasSubstr("save900-damaged-2.dat"),
+                                           HasSubstr("The record of the choices you have made")));
+    const std::filesystem::path folder = files.write_folder() / "save";
+    EXPECT_EQ(test::read_file(folder / "save900-damaged-2.dat"), cut_pages);
+    EXPECT_EQ(test::read_file(folder / "save901-damaged.dat"), cut_choices);
+    EXPECT_EQ(test::read_file(file(900)), (os::bytes_t{1, 0, 0, 0, 'a', 0, 0, 0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(test::read_file(file(901)), choice_1_took_7);
+}
+
+TEST_F(ReadRecords, AFileThatCannotBeReadIsTriedAgain) {
     test::write_file(file(900), pages_0_and_17);
+    {
+        const test::file_faults_t unreadable(os::file_operation_t::read);
+        EXPECT_FALSE(MarkTextRead(u"a", 5));
+    }
     EXPECT_TRUE(MarkTextRead(u"a", 17));
     EXPECT_TRUE(page_was_read());
 }
@@ -94,6 +113,7 @@ TEST_F(ReadRecords, SurvivesAnyDamage) {
             test::write_file(file(number), bytes);
             unload_read_records();
             mark();
+            std::filesystem::remove(files.write_folder() / "save" / ("save" + std::to_string(number) + "-damaged.dat"));
         });
     };
     feed(900, pages_0_and_17, [] { MarkTextRead(u"a", 3); });

@@ -7,6 +7,7 @@
 #include "store/save/hooks.h"
 #include "store/save/slot_files.h"
 #include "store/save/slot_list.h"
+#include "store/save/thumbnail.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/save_fixture.h"
@@ -17,6 +18,7 @@
 namespace velmora::data {
 namespace {
 
+using testing::AllOf;
 using testing::AnyOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -91,6 +93,28 @@ TEST_F(SaveGame, ABattleInProgressIsSavedAndHandedBack) {
     EXPECT_THAT(stored_battle_document(), ElementsAre(0x09, 0x17, 1, 'a', 0x14, 1, 0x80));
     load(0);
     EXPECT_THAT(stored_battle_document(), IsEmpty());
+}
+
+TEST_F(SaveGame, ADamagedSaveIsNamedInTheLogAndNotSavedOverUnasked) {
+    save(0, 500);
+    save(1, 600);
+    save(2, 700);
+    std::filesystem::resize_file(save_folder() / "save001.dat",
+                                 std::filesystem::file_size(save_folder() / "save001.dat") / 2);
+    ASSERT_TRUE(write_save_file(slot_path(2), {}));
+    restart_program();
+    log.take();
+
+    EXPECT_TRUE(slot_entry(0).damaged && !slot_entry(0).exists);
+    EXPECT_THAT(log.take(), AllOf(HasSubstr("save001.dat\" cannot be loaded. Its packed data are cut short"),
+                                  testing::Not(HasSubstr("save003.dat"))));
+    EXPECT_FALSE(slot_entry(2).taken());
+    EXPECT_EQ(SaveGameData(save_command_id(0), false), save_result_t::exists);
+    EXPECT_EQ(load(0), load_result_t::unreadable);
+
+    EXPECT_EQ(swap_slots(0, 5), slot_change_t::done);
+    EXPECT_TRUE(slot_entry(5).damaged);
+    EXPECT_FALSE(slot_entry(0).taken());
 }
 
 TEST_F(SaveGame, RefusesWhatWouldCostASave) {
@@ -172,6 +196,20 @@ TEST_F(SaveGame, AFailingDiskNeverCostsTheOldSave) {
             EXPECT_GT(test::fail_each_file_operation(prepare, act, check, span), 4);
         }
     }
+}
+
+TEST_F(SaveGame, ASaveStoppedOnTheWayShowsNoPictureOfAnotherGame) {
+    save_hooks().write_snapshot = [](slot_t slot) {
+        write_thumbnail_file(thumbnail_path(slot), {slot, false, current_save_header().title}, gfx::image_t({2, 2}));
+    };
+    const auto prepare = [&] { save(0, 1, u"Old"); };
+    const auto check = [&] {
+        restart_program();
+        const std::optional<thumbnail_t> picture = read_thumbnail_file(thumbnail_path(0));
+        EXPECT_TRUE(!picture || picture->record.title == slot_entry(0).header.title);
+    };
+    test::fail_each_file_operation(
+        prepare, [&] { save(0, 2, u"New"); }, check, test::fault_span_t::for_good);
 }
 
 TEST_F(SaveGame, AFailedAutomaticSaveIsReportedAndDoesNotTakeItsTurn) {

@@ -1,11 +1,16 @@
 #include "platform/os/file.h"
+#include "platform/os/path.h"
 #include "platform/support/file_faults.h"
+#include "store/life_cycle.h"
 #include "store/save/hooks.h"
 #include "store/save/slot_files.h"
+#include "store/save/slot_journal.h"
 #include "store/save/slot_list.h"
 #include "store/save/slot_menu.h"
+#include "store/save/slot_recovery.h"
 #include "store/save/thumbnail.h"
 #include "store/support/save_fixture.h"
+#include "support/damage.h"
 #include "support/sandbox.h"
 
 #include <gmock/gmock.h>
@@ -63,39 +68,48 @@ protected:
 constexpr std::string_view untouched = "AAA BBB ---";
 
 const struct {
-    std::function<bool()> run;
+    std::function<slot_change_t()> run;
     std::string_view outcome;
 } operations[] = {
-    {[] { return copy_slot(1, 0); }, "AAA AAA ---"},  {[] { return copy_slot(2, 0); }, "AAA BBB AAA"},
-    {[] { return swap_slots(0, 1); }, "BBB AAA ---"}, {[] { return swap_slots(0, 2); }, "--- BBB AAA"},
+    {[] { return copy_slot(1, 0); }, "AAA AAA ---"},
+    {[] { return copy_slot(2, 0); }, "AAA BBB AAA"},
+    {[] { return swap_slots(0, 1); }, "BBB AAA ---"},
+    {[] { return swap_slots(0, 2); }, "--- BBB AAA"},
     {[] { return swap_slots(2, 1); }, "AAA --- BBB"},
+    {[] { return delete_slot(1) ? slot_change_t::done : slot_change_t::not_done; }, "AAA --- ---"},
 };
 
 TEST_F(SlotFiles, CopyAndSwapHappenWhollyOrNotAtAll) {
-    for (const auto& operation : operations) {
-        bool done = false;
-        const int faults =
-            test::fail_each_file_operation([&] { fill_slots(); }, [&] { done = operation.run(); },
-                                           [&] { EXPECT_EQ(contents(), done ? operation.outcome : untouched); });
+    for (const auto& operation : std::span(operations).first(5)) {
+        slot_change_t change{};
+        const int faults = test::fail_each_file_operation(
+            [&] { fill_slots(); }, [&] { change = operation.run(); },
+            [&] {
+                EXPECT_NE(change, slot_change_t::unfinished);
+                EXPECT_EQ(contents(), change == slot_change_t::done ? operation.outcome : untouched);
+            });
         EXPECT_GT(faults, 20);
-        EXPECT_TRUE(done);
-        EXPECT_THAT(save_files(), testing::Each(Key(testing::StartsWith("save00"))));
+        EXPECT_EQ(change, slot_change_t::done);
     }
 }
 
-TEST_F(SlotFiles, ADiskThatFailsForGoodLeavesEveryGameOnIt) {
-    for (const auto& operation : operations) {
-        bool done = false;
-        const auto check = [&] {
-            EXPECT_THAT(games_on_disk(), Contains('A'));
-            EXPECT_TRUE(done || games_on_disk().find('B') != std::string::npos);
-        };
-        test::fail_each_file_operation([&] { fill_slots(); }, [&] { done = operation.run(); }, check,
-                                       test::fault_span_t::for_good);
+// A disk that fails for good leaves the files as a program that is stopped at that moment.
+TEST_F(SlotFiles, AfterAStopOrAFailedMoveAtAnyStepTheNextStartLeavesEveryGameInASlot) {
+    for (const test::fault_span_t span : {test::fault_span_t::once, test::fault_span_t::for_good}) {
+        for (const auto& operation : operations) {
+            slot_change_t change{};
+            const auto start_again = [&] {
+                reset_saves();
+                start_store();
+                EXPECT_THAT(contents(), testing::AnyOf(untouched, operation.outcome));
+                EXPECT_THAT(save_files(), testing::Each(Key(testing::StartsWith("save00"))));
+            };
+            test::fail_each_file_operation([&] { fill_slots(); }, [&] { change = operation.run(); }, start_again, span);
+        }
     }
 }
 
-TEST_F(SlotFiles, BackupsStayWhenTheWayBackFails) {
+TEST_F(SlotFiles, WhenTheWayBackFailsTooTheNextStartPutsTheSlotsBack) {
     fill_slots();
     int replaced = 0;
     {
@@ -103,14 +117,59 @@ TEST_F(SlotFiles, BackupsStayWhenTheWayBackFails) {
             const bool fails = operation == os::file_operation_t::replace && path.ends_with(u".dat") && ++replaced > 1;
             return fails ? os::file_error_t::disk_full : os::file_error_t::none;
         });
-        EXPECT_FALSE(swap_slots(0, 1));
+        EXPECT_EQ(swap_slots(0, 1), slot_change_t::unfinished);
     }
     EXPECT_THAT(log.take(), testing::HasSubstr("save112.a.body.bak"));
     EXPECT_EQ(games_on_disk(), "AABA");
     EXPECT_EQ(slot_entry(1).header.title, u"A");
 
-    EXPECT_TRUE(swap_slots(0, 1) && copy_slot(1, 0));
-    EXPECT_EQ(games_on_disk(), "AABA");
+    restart_program();
+    recover_save_folder();
+    EXPECT_EQ(contents(), untouched);
+    EXPECT_EQ(games_on_disk(), "AB");
+    EXPECT_THAT(log.take(), testing::HasSubstr("interrupted"));
+}
+
+TEST_F(SlotFiles, TheNextStartTakesInAGameThatOnlyAWorkFileHolds) {
+    fill_slots();
+    save(5, 'C', u"C");
+    const std::filesystem::path folder = save_folder();
+    std::filesystem::rename(folder / "save006.dat", folder / "save112.a.body.bak");
+    std::filesystem::rename(folder / "save006.bmp", folder / "save112.a.snap.bak");
+    std::filesystem::copy_file(folder / "save001.dat", folder / "save112-2.b.body.bak");
+    std::filesystem::copy_file(folder / "save001.bmp", folder / "save009.bmp");
+    test::write_file(folder / "save112-2.plan.wrk", "PLAN");
+    const std::u16string work = os::with_extension(slot_path(work_slot), u"") + u"-3";
+    std::filesystem::copy_file(folder / "save001.dat", folder / "save112-3.a.body.bak");
+    test::write_file(
+        folder / "save112-3.plan.wrk",
+        encode_slot_journal({{slot_path(global_data_slot), work + u".a.body.bak", work + u".b.body.bak"}}));
+    test::write_file(folder / "fol1234ABCD.tmp", "half a save");
+    test::write_file(folder / "save112.note.txt", "not ours");
+
+    restart_program();
+    recover_save_folder();
+    EXPECT_EQ(contents(), "AAA BBB CC-");
+    EXPECT_THAT(log.take(), testing::AllOf(testing::HasSubstr("It is now in No. 3."),
+                                           testing::HasSubstr("save112-2.plan.wrk\" is damaged"),
+                                           testing::HasSubstr("save112-3.plan.wrk\" is damaged")));
+    EXPECT_THAT(save_files(), ElementsAre(Key("save001.bmp"), Key("save001.dat"), Key("save002.bmp"),
+                                          Key("save002.dat"), Key("save003.dat"), Key("save112.note.txt")));
+}
+
+TEST_F(SlotFiles, JournalsThatAreDamagedAreRefused) {
+    const std::vector<slot_step_t> steps = {
+        {u"C:\\saves\\save002.dat", u"C:\\saves\\save112.a.body.bak", u"C:\\saves\\save112.b.body.bak", true},
+        {u"C:\\saves\\save002.bmp", u"C:\\saves\\save112.a.snap.wrk", u"C:\\saves\\save112.b.snap.bak"},
+    };
+    const os::bytes_t journal = encode_slot_journal(steps);
+    EXPECT_EQ(
+        decode_slot_journal(journal, u"D:\\"),
+        (std::vector<slot_step_t>{{u"D:\\save002.dat", u"D:\\save112.a.body.bak", u"D:\\save112.b.body.bak", true},
+                                  {u"D:\\save002.bmp", u"D:\\save112.a.snap.wrk", u"D:\\save112.b.snap.bak"}}));
+    EXPECT_EQ(decode_slot_journal(encode_slot_journal({{u"save001.dat", u"..\\x.dat", u"save112.bak"}}), u"D:\\"),
+              std::nullopt);
+    test::feed_damaged(journal, [](os::byte_view_t damaged) { std::ignore = decode_slot_journal(damaged, u"D:\\"); });
 }
 
 TEST_F(SlotFiles, DeletingNeedsOnlyTheSaveToGo) {
@@ -125,20 +184,25 @@ TEST_F(SlotFiles, OnlySoundSourcesGoToUserSlots) {
     fill_slots();
     save(105, 'C', u"C");
     save(interrupt_slot, 'D', u"D");
-    EXPECT_FALSE(copy_slot(100, 0) || copy_slot(0, interrupt_slot) || copy_slot(0, 2) || copy_slot(0, -1));
-    EXPECT_FALSE(swap_slots(0, 105) || swap_slots(2, 3) || delete_slot(105));
-    EXPECT_TRUE(copy_slot(1, 1) && swap_slots(1, 1));
+    using enum slot_change_t;
+    for (const slot_change_t refused : {copy_slot(100, 0), copy_slot(0, interrupt_slot), copy_slot(0, 2),
+                                        copy_slot(0, -1), swap_slots(0, 105), swap_slots(2, 3)}) {
+        EXPECT_EQ(refused, not_done);
+    }
+    EXPECT_FALSE(delete_slot(105));
+    EXPECT_EQ(copy_slot(1, 1), done);
+    EXPECT_EQ(swap_slots(1, 1), done);
 
     std::filesystem::copy_file(save_folder() / "save001.bmp", save_folder() / "save106.bmp");
-    EXPECT_FALSE(copy_slot(1, 105));
+    EXPECT_EQ(copy_slot(1, 105), not_done);
     EXPECT_EQ(contents(), untouched);
 
     delete_thumbnail(105);
-    EXPECT_TRUE(copy_slot(1, 105));
+    EXPECT_EQ(copy_slot(1, 105), done);
     EXPECT_EQ(contents(), "AAA CC- ---");
 
     delete_file(slot_path(105));
-    EXPECT_FALSE(copy_slot(0, 105));
+    EXPECT_EQ(copy_slot(0, 105), not_done);
     EXPECT_EQ(contents(), "AAA CC- ---");
 }
 
@@ -151,7 +215,7 @@ TEST_F(SlotFiles, ASourceThatVanishesDuringACopyCostsTheTargetNothing) {
             }
             return os::file_error_t::none;
         });
-        EXPECT_FALSE(copy_slot(1, 0));
+        EXPECT_EQ(copy_slot(1, 0), slot_change_t::not_done);
     }
     EXPECT_EQ(contents(), "-AA BBB ---");
     EXPECT_THAT(save_files(), testing::Each(Key(testing::StartsWith("save00"))));
@@ -168,7 +232,7 @@ TEST_F(SlotFiles, TheMenuShowsWhatIsOnTheDisk) {
     log.take();
 
     dialog::menu_t menu;
-    for (const int id : {40200, 40201, 40203, 40207, 40304, 40400, 40407}) {
+    for (const int id : {40200, 40201, 40203, 40207, 40304, 40400, 40401, 40407}) {
         menu.items.push_back({.id = id});
     }
     save_slot_menu(menu);
@@ -176,10 +240,12 @@ TEST_F(SlotFiles, TheMenuShowsWhatIsOnTheDisk) {
     for (const dialog::menu_item_t& item : menu.items) {
         states += item.bold ? 'B' : item.enabled ? '+' : '-';
     }
-    EXPECT_EQ(states, "--+BB+B");
+    EXPECT_EQ(states, "--+BB++B");
     EXPECT_EQ(menu.find(40400)->text, u"(empty)");
+    EXPECT_EQ(menu.find(40401)->text, u"(damaged)");
     EXPECT_THAT(os::to_utf8(menu.find(40207)->text), testing::ContainsRegex("2001 .*:.*:40.* Salt && pepper$"));
-    EXPECT_THAT(log.take(), testing::Not(testing::HasSubstr("ZipToByte")));
+    EXPECT_THAT(log.take(), testing::AllOf(testing::Not(testing::HasSubstr("ZipToByte")),
+                                           testing::HasSubstr("save002.dat\" cannot be loaded")));
 }
 
 } // namespace

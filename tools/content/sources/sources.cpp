@@ -2,6 +2,7 @@
 
 #include "content/kdl_json.h"
 #include "content/sources/json.h"
+#include "content/sources/pieces.h"
 #include "content/sources/records.h"
 #include "content/sources/screens.h"
 #include "content/sources/svg.h"
@@ -69,6 +70,16 @@ files_t build(const archive_file_t& source, const files_t& sources) {
     }
     if (source.path.ends_with(u".tune")) {
         return {made(u".tune", u".wav", write_wave(play_tune(text_of(source))))};
+    }
+    if (source.path.ends_with(u".meshes.json")) {
+        const std::size_t slash = source.path.find_last_of(u"\\/");
+        const std::u16string folder = slash == std::u16string::npos ? u"" : source.path.substr(0, slash + 1);
+        files_t meshes;
+        for (const auto& [name, text] : build_box_meshes(json_t::parse(text_of(source)))) {
+            meshes.push_back({folder + os::to_wide(name, CP_UTF8) + u".x", os::bytes_t(text.begin(), text.end()),
+                              source.write_time});
+        }
+        return meshes;
     }
     if (source.path.ends_with(u".kdl.json")) {
         return {made(u".kdl.json", u".dat", kdl_from_json(text_of(source)))};

@@ -41,8 +41,10 @@ private:
     std::optional<std::uint32_t> group_;
 };
 
+// Widgets never test or write depth, and nothing drawn after them in a frame does either: depth goes with the
+// stencil, which spares the renderer a clear that keeps one of the two.
 void clear_stencil() {
-    D3D_Device().clear(D3DCLEAR_STENCIL, 0);
+    D3D_Device().clear(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0);
 }
 
 } // namespace

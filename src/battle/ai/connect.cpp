@@ -1,0 +1,26 @@
+#include "battle/ai/connect.h"
+
+#include "battle/logic/controller.h"
+#include "battle/unit/unit.h"
+#include "battle/unit/unit_hooks.h"
+#include "klib/kdl_value.h"
+#include "platform/os/clock.h"
+
+namespace velmora::battle::ai {
+
+void connect_battle_rules() {
+    unit::unit_hooks_t& units = unit::unit_hooks();
+    units.save_pc = logic::save_pc_controller;
+    units.save_ai = logic::save_controller;
+    units.make_controllers = [](unit::unit_params_t& params, const kdl_value_t& object) {
+        if (const kdl_value_t& pc = object["pc"]; pc.is_array()) {
+            params.pc = logic::restore_pc_controller(pc);
+        }
+        if (const kdl_value_t& ai = object["ai"]; ai.is_array()) {
+            params.ai = logic::restore_ai_controller(ai, os::clock_seconds());
+        }
+    };
+    units.make_controller = [](unit::unit_t& player) { (void)logic::pc_of(player); };
+}
+
+} // namespace velmora::battle::ai

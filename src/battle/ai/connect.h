@@ -1,0 +1,10 @@
+#pragma once
+
+namespace velmora::battle::ai {
+
+/// Gives the units the controllers' saved forms and the player's first controller.
+void connect_battle_rules();
+/// Gives skill resolution the multi-roll of a use and the warping of a companion in warp mode.
+void connect_use_rules();
+
+} // namespace velmora::battle::ai

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/math/geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace velmora::info {
+struct skillinf_t;
+struct unitinf_t;
+} // namespace velmora::info
+namespace velmora::battle::unit {
+class unit_t;
+}
+
+/// The answers that every decision of a turn needs: may a unit act, may it use a skill, and which way a blocked step
+/// slides.
+namespace velmora::battle::ai {
+
+/// Why a unit cannot act: 0 nothing, 1 a fixed object, 6 an enemy in stopped time, else by passive 54 and its two
+/// conditions (2 neither, 3 the first only, 4 the second only, 5 both).
+struct stop_facts_t {
+    bool fixed_object = false;
+    bool enemy_in_stopped_time = false;
+    bool holds_54 = false;
+    bool condition_04 = false;
+    bool condition_02 = false;
+};
+[[nodiscard]] std::int32_t stop_reason(const stop_facts_t& facts);
+
+/// The restriction bits of a unit: the or of its passive-25 masks, and whether it holds passive 25 at all.
+struct restrictions_t {
+    bool holds_25 = false;
+    std::uint32_t mask = 0;
+};
+/// Some skill group of 3, 4, 5 and 8 to 11 is left open.
+[[nodiscard]] bool can_act(std::int32_t stop, const restrictions_t& restrictions);
+/// 6 when neither moving (bit 1) nor any skill group is left, else the stop reason or 0.
+[[nodiscard]] std::int32_t action_block_reason(std::int32_t stop, const restrictions_t& restrictions);
+
+/// What the unit predicates ask of the floor run and the unit tables. Until they are connected time never stops for
+/// the enemies and no unit-record test of the item groups holds.
+struct predicate_hooks_t {
+    std::function<bool()> time_stopped;
+    /// The first, second or third unit-record test of an item (index 0 to 2).
+    std::function<bool(std::int32_t test, const info::unitinf_t& record)> record_test;
+};
+[[nodiscard]] predicate_hooks_t& predicate_hooks();
+
+[[nodiscard]] std::int32_t stop_reason(const unit::unit_t& unit);
+[[nodiscard]] restrictions_t restrictions_of(const unit::unit_t& unit);
+[[nodiscard]] bool unit_can_act(const unit::unit_t& unit);
+[[nodiscard]] std::int32_t action_block_reason(const unit::unit_t& unit);
+[[nodiscard]] bool unit_can_move(const unit::unit_t& unit);
+/// Whether its restrictions, stance, holds and hit points let the unit use the skill.
+[[nodiscard]] bool unit_can_use(const unit::unit_t& unit, const info::skillinf_t& skill);
+/// The same, and the player's MP (unless the difficulty spends none) and, for a skill that needs it, TP cover the
+/// costs.
+[[nodiscard]] bool unit_can_afford(const unit::unit_t& unit, const info::skillinf_t& skill, bool mp_free);
+
+/// The player's step assistance: turns the direction by `step` eighths towards the desired angle (radians, 0 up,
+/// clockwise) when it is more than a degree away and the turned step fits; -1 otherwise.
+[[nodiscard]] std::int32_t turn_toward_angle(double desired, std::int32_t direction, std::int32_t step,
+                                             const std::function<bool(std::int32_t)>& fits);
+
+/// What adjust_step_direction asks of the floor.
+struct step_probe_t {
+    /// can_step_dir with a mode.
+    std::function<bool(std::int32_t direction, std::int32_t mode)> can_step;
+    /// Another unit that is no companion stands on the cell one step away.
+    std::function<bool(std::int32_t direction)> stranger_ahead;
+    /// The unit fits one cell away (mode 1).
+    std::function<bool(std::int32_t direction)> fits;
+    /// The corridor answer of the cell one step away, or of the unit's own cell for -1.
+    std::function<std::int32_t(std::int32_t direction)> passable;
+    std::int32_t size = 1;
+};
+/// The direction that a blocked step slides to, or -1.
+[[nodiscard]] std::int32_t adjust_step_direction(std::int32_t direction, double desired, const step_probe_t& probe);
+
+} // namespace velmora::battle::ai

@@ -1,0 +1,149 @@
+#include "battle/ai/placement.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "data/tables/passive.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace velmora::battle::ai {
+
+namespace {
+
+/// Passive 25 restricts moving and groups of skills; 54 makes two conditions stop the unit; 40 is the stance.
+constexpr std::int32_t restriction_passive = 25;
+constexpr std::int32_t stopping_passive = 54;
+constexpr std::int32_t stance_passive = 40;
+constexpr gameid::CONDITION_ID first_stop = 0x24000004;
+constexpr gameid::CONDITION_ID second_stop = 0x24000002;
+
+bool bit(std::uint32_t mask, int n) {
+    return (mask >> n & 1u) != 0;
+}
+
+/// It carries a linked object, or a holder that lives keeps it.
+bool in_a_hold(const unit::unit_t& unit) {
+    if (unit.holding()) {
+        return true;
+    }
+    const std::shared_ptr<unit::hug_t> holder = unit.held_by();
+    return holder && holder->holder.lock();
+}
+
+} // namespace
+
+predicate_hooks_t& predicate_hooks() {
+    static predicate_hooks_t hooks;
+    return hooks;
+}
+
+std::int32_t stop_reason(const unit::unit_t& unit) {
+    stop_facts_t facts;
+    facts.fixed_object = unit.is_inanimate();
+    facts.enemy_in_stopped_time =
+        (unit.type >> 8 & 0xffu) != 0 && predicate_hooks().time_stopped && predicate_hooks().time_stopped();
+    facts.holds_54 = unit.has_passive(stopping_passive);
+    if (facts.holds_54) {
+        facts.condition_04 = unit.has_condition(first_stop);
+        facts.condition_02 = unit.has_condition(second_stop);
+    }
+    return stop_reason(facts);
+}
+
+restrictions_t restrictions_of(const unit::unit_t& unit) {
+    restrictions_t restrictions;
+    restrictions.holds_25 = unit.has_passive(restriction_passive);
+    if (restrictions.holds_25) {
+        for (const auto& [record, count] : unit.passive_value(restriction_passive)) {
+            (void)count;
+            restrictions.mask |= static_cast<std::uint32_t>(record->params[0]);
+        }
+    }
+    return restrictions;
+}
+
+bool unit_can_act(const unit::unit_t& unit) {
+    const std::int32_t stop = stop_reason(unit);
+    return stop == 0 && can_act(stop, restrictions_of(unit));
+}
+
+std::int32_t action_block_reason(const unit::unit_t& unit) {
+    return action_block_reason(stop_reason(unit), restrictions_of(unit));
+}
+
+bool unit_can_move(const unit::unit_t& unit) {
+    if (unit.is_inanimate() || stop_reason(unit) != 0) {
+        return false;
+    }
+    if (bit(restrictions_of(unit).mask, 1)) {
+        return false;
+    }
+    return !in_a_hold(unit);
+}
+
+bool unit_can_use(const unit::unit_t& unit, const info::skillinf_t& skill) {
+    using info::skill_flag_t;
+    if (!unit_can_act(unit)) {
+        return false;
+    }
+    const restrictions_t restrictions = restrictions_of(unit);
+    if (restrictions.holds_25) {
+        const std::uint32_t m = restrictions.mask;
+        if ((bit(m, 3) && skill.has(skill_flag_t::normal_attack)) ||
+            (bit(m, 4) && skill.has(skill_flag_t::announced_as_technique)) ||
+            (bit(m, 5) && skill.has(skill_flag_t::deviltry))) {
+            return false;
+        }
+        if (skill.has(skill_flag_t::announced_as_item) && (bit(m, 9) || bit(m, 10) || bit(m, 11))) {
+            if (const info::unitinf_t* record = info::find_unitinf(skill.id)) {
+                for (int test = 0; test < 3; ++test) {
+                    if (bit(m, 9 + test) && predicate_hooks().record_test &&
+                        predicate_hooks().record_test(test, *record)) {
+                        return false;
+                    }
+                }
+            }
+        }
+        if (bit(m, 7) && info::condition_entry_is_marked(skill)) {
+            return false;
+        }
+        if (bit(m, 8) && skill.kind == 1) {
+            return false;
+        }
+    }
+    if (skill.has(skill_flag_t::needs_stance) || skill.has(skill_flag_t::barred_by_stance)) {
+        const bool stance = unit.has_passive(stance_passive);
+        if ((stance && skill.has(skill_flag_t::barred_by_stance)) ||
+            (!stance && skill.has(skill_flag_t::needs_stance))) {
+            return false;
+        }
+    }
+    if (skill.has(skill_flag_t::skips_linked_units) && in_a_hold(unit)) {
+        return false;
+    }
+    if (skill.has(skill_flag_t::needs_full_hp)) {
+        const double v = unit.max_hp();
+        const double w = unit.hp_capped(v);
+        if (std::trunc(w) < std::trunc(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool unit_can_afford(const unit::unit_t& unit, const info::skillinf_t& skill, bool mp_free) {
+    if (!unit_can_use(unit, skill)) {
+        return false;
+    }
+    if (!dynamic_cast<const unit::player_unit_t*>(&unit)) {
+        return true;
+    }
+    if (!mp_free && unit::player_mp() < std::abs(skill.mp_cost)) {
+        return false;
+    }
+    return !skill.has(info::skill_flag_t::needs_tp) || unit::player_tp_capped() >= std::abs(skill.tp_cost);
+}
+
+} // namespace velmora::battle::ai

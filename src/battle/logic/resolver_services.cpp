@@ -1,0 +1,56 @@
+#include "battle/logic/resolver_services.h"
+
+#include "battle/logic/controller.h"
+#include "data/tables/skill.h"
+
+namespace velmora::battle::logic {
+
+std::span<const info::skillinf_t> skillinf_of(std::int32_t id) {
+    const std::span<const info::skillinf_t> all = info::skill_table.records();
+    const auto first = std::ranges::lower_bound(all, id, {}, &info::skillinf_t::id);
+    const auto last = std::upper_bound(
+        first, all.end(), id, [](std::int32_t key, const info::skillinf_t& record) { return key < record.id; });
+    return {first, last};
+}
+
+std::unique_ptr<act::detail::pre_unit_t> clone_participant_base(const act::detail::pre_unit_t& record) {
+    return std::make_unique<act::detail::pre_unit_t>(record);
+}
+
+std::unique_ptr<position_record_t> make_position_record(std::pair<std::int32_t, std::int32_t> pair,
+                                                        std::int32_t value) {
+    return std::make_unique<position_record_t>(position_record_t{pair.first, pair.second, value});
+}
+
+std::unique_ptr<trigger_entry_t> make_trigger_entry(const std::shared_ptr<const void>& source,
+                                                    const std::shared_ptr<const void>& target, std::int32_t value,
+                                                    std::int32_t extra) {
+    return std::make_unique<trigger_entry_t>(trigger_entry_t{source, target, 0, value, extra});
+}
+
+std::unique_ptr<trigger_entry_t> make_trigger_entry(const std::shared_ptr<const void>& object, std::int32_t value,
+                                                    std::int32_t extra) {
+    return make_trigger_entry(object, object, value, extra);
+}
+
+bool npc_allows_change(ai_t& ai, std::int32_t id, std::int32_t delta) {
+    if (delta == 0) {
+        return true;
+    }
+    ai.ids_enabled = true;
+    return ai.ids.contains(id) ? delta >= 0 : delta <= 0;
+}
+
+std::function<bool(gameid::ITEM_ID)> make_item_set_test(std::set<gameid::ITEM_ID> ids) {
+    return [ids = std::move(ids)](gameid::ITEM_ID id) { return ids.contains(id); };
+}
+
+void emplace_touch_ladar(act::action_t& action, std::vector<std::int32_t> cells) {
+    action.suborders.push_back(std::make_unique<act::touch_ladar_so>(std::move(cells)));
+}
+
+std::unique_ptr<act::show_consumed_t> make_show_consumed(gameid::UNIT_ID id) {
+    return std::make_unique<act::show_consumed_t>(id);
+}
+
+} // namespace velmora::battle::logic

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "battle/act/suborder.h"
+#include "battle/logic/action.h"
+#include "data/game_id.h"
+#include "foundation/util/hook.h"
+#include "platform/math/geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace velmora::info {
+struct passiveinf_t;
+struct skillinf_t;
+struct unitinf_t;
+} // namespace velmora::info
+namespace velmora::battle {
+class main_t;
+}
+namespace velmora::battle::act {
+class action_t;
+class subject_t;
+} // namespace velmora::battle::act
+namespace velmora::battle::unit {
+class unit_t;
+class lower_t;
+} // namespace velmora::battle::unit
+
+namespace velmora::battle::logic {
+
+struct level_result_ctx_t;
+class unit_snapshot_t;
+class warping_t;
+struct warp_locate_t;
+
+/// One struck group of a use's target area.
+struct area_entry_t {
+    math::rect_t anchor;
+    /// x + width * y.
+    std::vector<std::int32_t> cells;
+    std::vector<std::shared_ptr<unit::unit_t>> units;
+};
+
+/// What the area collection of a use is asked.
+struct area_request_t {
+    const info::skillinf_t* skill = nullptr;
+    unit::unit_t* user = nullptr;
+    std::int32_t direction = 0;
+    std::int32_t selector = 0;
+    bool line_check = false;
+    bool always_hit = false;
+    bool indiscriminate = false;
+    /// The equipped range supplies the selector and the range's modifiers.
+    bool equipped_range = false;
+};
+
+/// The defeat of one unit by one use, as the defeat rules settle it.
+struct defeat_request_t {
+    act::action_t* order = nullptr;
+    std::int32_t* doa = nullptr;
+    std::int32_t* dead_reason = nullptr;
+    unit::unit_t* defeater = nullptr;
+    unit::unit_t* defeated = nullptr;
+    bool forced = false;
+    std::shared_ptr<unit::unit_t> removal_reference;
+};
+
+/// What skill resolution asks of the parts of the battle that are built beside it or above it: the floor run, the
+/// areas and target tests, the use-time and defeat rules, the npc decisions and the turn presentation. The battle
+/// connects them; while one is empty it answers false, zero or nothing.
+struct use_hooks_t {
+    // The floor run.
+
+    /// The floor run's started flag.
+    hook_t<bool(const main_t& run)> started;
+    /// The third byte of the floor run's mode word.
+    hook_t<std::int32_t(const main_t& run)> mode_value;
+    /// The floor run's pending-action slot is filled.
+    hook_t<bool(const main_t& run)> pending_action;
+    /// The floor run's table of support skills lists the skill and does not bar the race.
+    hook_t<bool(const main_t& run, std::int32_t skill_id, std::int32_t race)> support_available;
+    /// The floor run's current turn number.
+    hook_t<std::int32_t(const main_t& run)> turn_number;
+    /// Bits of the floor run's floor flag byte: 1 spends no MP, 5 no TP.
+    hook_t<std::uint8_t(const main_t& run)> floor_flags;
+    /// Takes the floor run's pending field notice into the order: true when there was one.
+    hook_t<bool(main_t& run, act::action_t& order, bool equipped_variant)> take_field_notice;
+    /// Makes a unit on the floor; null when it could not.
+    hook_t<std::shared_ptr<unit::unit_t>(main_t& run, const info::unitinf_t& record, math::point_t cell,
+                                         std::int32_t direction, std::int32_t level, std::uint32_t side,
+                                         const std::shared_ptr<int>& counter)>
+        make_unit;
+    /// Removes a unit from the floor with the shared counter.
+    hook_t<void(main_t& run, unit::unit_t& unit, const std::shared_ptr<int>& counter)> remove_unit;
+
+    // Areas and target tests.
+
+    hook_t<std::vector<area_entry_t>(const area_request_t& request)> collect_area;
+    /// Out of play: by the unit's own flag or its kind's test, and no holder keeps it alive.
+    hook_t<bool(const unit::unit_t& unit)> is_active_unit;
+    hook_t<bool(const unit::unit_t& unit)> stands_in_zone;
+    /// The first free cell of the search spiral around the origin where the record's unit can stand.
+    hook_t<bool(main_t& run, const info::unitinf_t& record, math::point_t origin, std::int32_t direction,
+                math::point_t& found)>
+        find_free_cell_near;
+
+    // Use-time and defeat rules.
+
+    /// Whether the filter passives of the user (116 or 130) are built, and their values.
+    hook_t<std::vector<std::int32_t>(const unit::unit_t& user, std::int32_t passive, std::int32_t mode)>
+        passive_entries_of;
+    /// Writes the removal kind and registers the defeat; false when the marker was 0.
+    hook_t<bool(const defeat_request_t& request)> settle_defeat;
+    hook_t<void(act::action_t& order, unit::unit_t* killer, unit::unit_t& target, std::int32_t mark)> on_unit_defeated;
+    hook_t<std::int32_t(act::action_t& order, const level_result_ctx_t& request, unit_snapshot_t& user,
+                        const snapshots_t& targets)>
+        item_guard_roll;
+    /// Places a vanishing enemy's carried items near it.
+    hook_t<void(act::action_t& order, unit::unit_t& unit)> drop_carried_items;
+    /// Runs the relocation of a warp use.
+    hook_t<void(warping_t& warping)> relocate_warper;
+    /// Makes the warping of a warp context; making it places the warper on the destination.
+    hook_t<std::shared_ptr<warping_t>(const warp_locate_t& place, const std::shared_ptr<unit::unit_t>& owner,
+                                      const std::shared_ptr<unit::unit_t>& warper)>
+        make_warping;
+    /// The unit whose mark the warp went to.
+    hook_t<std::shared_ptr<unit::unit_t>(warping_t& warping)> warping_owner;
+    /// The first condition of the unit that the skill does not restrict and that has a display list; 0 none.
+    hook_t<gameid::CONDITION_ID(const unit::unit_t& unit, const info::skillinf_t& skill)> shown_condition;
+    /// Spends one charge of the shield condition; true when that removed it.
+    hook_t<bool(unit::unit_t& unit)> spend_shield_charge;
+    /// The player's controller records whether the player's use had targets.
+    hook_t<void(unit::unit_t& player, bool had_targets)> player_had_targets;
+    /// The floor's width in cells.
+    hook_t<std::int32_t(const main_t& run)> floor_width;
+    /// Narrows the reaction-skill candidates of a target (passive 140) by its other passives.
+    hook_t<void(unit::unit_t& target, std::vector<const info::passiveinf_t*>& candidates)> filter_reaction_candidates;
+    /// Orders them by priority, keeping the order of equals.
+    hook_t<void(unit::unit_t& target, std::vector<const info::passiveinf_t*>& candidates)> rank_reaction_candidates;
+    /// The unit may use the skill now.
+    hook_t<bool(unit::unit_t& unit, const info::skillinf_t& skill, std::int32_t value)> may_use_skill;
+    /// The assist skills of an npc for its distance class from the player, with their ranges.
+    hook_t<std::vector<std::pair<const info::skillinf_t*, std::int32_t>>(unit::unit_t& npc)> assist_skills;
+
+    // The turn presentation.
+
+    /// Shows the display list of a unit's passive condition in the order.
+    hook_t<void(act::action_t& order, unit::unit_t& unit, std::int32_t id, std::int32_t code)> set_passive_orders;
+    hook_t<void(act::action_t& order, unit::unit_t& unit)> passive_change_orders;
+    hook_t<void(act::order_list_t& orders, unit::unit_t& user)> move_notice;
+    /// Cancels the reservations about these units, or all of them for an empty list.
+    hook_t<void(const std::vector<gameid::UNIT_ID>& ids)> cancel_reservations;
+    /// Removes the floor objects of kind 4 and answers their ids.
+    hook_t<std::vector<gameid::UNIT_ID>(main_t& run)> remove_kind4_objects;
+    /// A dormant trap becomes ignited: true when it was dormant.
+    hook_t<bool(unit::lower_t& trap)> ignite_if_dormant;
+    /// Marks the item id known in the inventory and in the dungeon's map; true when the map did not know it yet.
+    hook_t<bool(gameid::ITEM_ID id)> mark_item_known;
+    /// Where a thrown item is aimed: from the start cell and point, for the user.
+    hook_t<math::vec2_t(act::action_t& order, math::point_t start_cell, math::vec2_t start, unit::unit_t& user)>
+        aim_point;
+    hook_t<bool(std::int32_t count)> chance_roll_228;
+    /// The item may lie on the cell; its own id is excluded.
+    hook_t<bool(main_t& run, const unit::lower_t& item, math::point_t cell)> can_place_item;
+    hook_t<bool(main_t& run, const unit::lower_t& item, math::point_t around, std::int32_t direction,
+                math::point_t& found)>
+        find_free_cell_for_item;
+    /// Offers one inventory entry to the request's match; true when it consumed it.
+    hook_t<bool(const level_result_ctx_t& request, std::size_t slot, act::action_t& order)> consume_matching_item;
+    /// The deviltry capacity at level 99.
+    hook_t<float()> dp_capacity;
+    /// The footer refresh for the item ids that the use made known.
+    hook_t<void(main_t& run, act::action_t& order, const footer_ids_t& ids)> footer_refresh;
+};
+
+[[nodiscard]] use_hooks_t& use_hooks();
+
+} // namespace velmora::battle::logic

@@ -1,0 +1,29 @@
+#include "battle/resolve/hooks.h"
+#include "battle/resolve/reaction.h"
+#include "battle/system/main.h"
+#include "battle/system/system.h"
+#include "battle/unit/unit.h"
+
+namespace velmora::battle {
+
+logic::use_floor_t& main_t::resolution() {
+    if (!resolution_) {
+        resolution_ = std::make_shared<logic::use_floor_t>();
+    }
+    return *resolution_;
+}
+
+} // namespace velmora::battle
+
+namespace velmora::battle::logic {
+
+use_floor_t* use_floor_of(const unit::unit_t& unit) {
+    const auto* system = unit.main();
+    if (!system) {
+        return nullptr;
+    }
+    const auto run = system->run();
+    return run ? &run->resolution() : nullptr;
+}
+
+} // namespace velmora::battle::logic

@@ -1,0 +1,134 @@
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/passive.h"
+#include "data/tables/unit.h"
+
+#include <map>
+#include <vector>
+
+namespace velmora::battle::unit {
+
+namespace {
+
+constexpr std::int32_t stealth_passive = 91;
+
+std::vector<std::weak_ptr<npc_unit_t>>& stealth_units() {
+    static std::vector<std::weak_ptr<npc_unit_t>> units;
+    return units;
+}
+
+} // namespace
+
+npc_unit_t::npc_unit_t(unit_params_t&& params) : unit_t(std::move(params)) {}
+
+npc_unit_t::~npc_unit_t() = default;
+
+bool npc_unit_t::is_on_floor() const {
+    return !is_held();
+}
+
+std::vector<gameid::UNIT_ID> npc_unit_t::controller_targets() const {
+    const auto& hook = unit_hooks().npc_controller_targets;
+    return hook ? hook(*this) : std::vector<gameid::UNIT_ID>{};
+}
+
+bool npc_unit_t::is_held() const {
+    const auto& hook = unit_hooks().npc_is_held;
+    return hook && hook(*this);
+}
+
+void npc_unit_t::init_stealth() {
+    stealth_ = has_passive(stealth_passive);
+    last_stealth_alpha_ = 1.0;
+    registration_ = stealth_ ? -1 : 1;
+}
+
+void npc_unit_t::register_stealth() {
+    if (registration_ < 0) {
+        registration_ = 1;
+        stealth_units().push_back(std::static_pointer_cast<npc_unit_t>(shared_from_this()));
+    }
+}
+
+void npc_unit_t::act_by_controller(std::vector<std::shared_ptr<act::order_t>>& orders, bool forced, void* context) {
+    if (!stealth_) {
+        return;
+    }
+    register_stealth();
+    const std::int32_t mode = controller_mode(forced);
+    if (mode != 0 && unit_hooks().npc_presence) {
+        unit_hooks().npc_presence(*this, mode, false, orders, context);
+    }
+}
+
+void npc_unit_t::hide_by_controller(std::vector<std::shared_ptr<act::order_t>>& orders, void* context) {
+    if (!stealth_) {
+        return;
+    }
+    register_stealth();
+    const std::int32_t mode = controller_mode(true);
+    if (mode != 0 && unit_hooks().npc_presence) {
+        unit_hooks().npc_presence(*this, mode, true, orders, context);
+    }
+}
+
+namespace {
+
+/// The tens digit of a race id of 110 to 199 or 310 to 399; -1 for any other.
+std::int32_t resist_group_of(gameid::RACE_ID race) {
+    const bool listed = (race >= 110 && race <= 199) || (race >= 310 && race <= 399);
+    return listed ? (race % 100) / 10 : -1;
+}
+
+} // namespace
+
+const complete_resist_passives_t::result_t* complete_resist_passives_t::entry(gameid::RACE_ID race) {
+    if (resist_group_of(race) != group) {
+        return nullptr;
+    }
+    slot_t& slot = entries_[static_cast<std::size_t>(race % 10 + (race < 200 ? 10 : 0))];
+    if (slot.computed) {
+        return slot.result.get();
+    }
+    slot.computed = true;
+    auto result = std::make_unique<result_t>();
+    bool any = false;
+    for (const info::passiveinf_t& row : info::find_passives(race)) {
+        if (row.kind != 3 && row.kind != 5) {
+            continue;
+        }
+        auto& triple = row.kind == 3 ? result->kind3 : result->kind5;
+        for (std::size_t rate = 0; rate < row.values.size(); ++rate) {
+            if (row.values[rate] >= 1.0f) {
+                triple[rate].insert(row.params[0]);
+                any = true;
+            }
+        }
+    }
+    if (any) {
+        slot.result = std::move(result);
+    }
+    return slot.result.get();
+}
+
+std::shared_ptr<complete_resist_passives_t> complete_resist_passives(npc_unit_t& unit) {
+    const gameid::RACE_ID race = unit.record() ? unit.record()->id : 0;
+    const std::int32_t group = resist_group_of(race);
+    if (group < 0) {
+        return nullptr;
+    }
+    if (unit.resist_table && unit.resist_group == group) {
+        return unit.resist_table;
+    }
+    static std::map<std::int32_t, std::weak_ptr<complete_resist_passives_t>> shared;
+    std::shared_ptr<complete_resist_passives_t> table = shared[group].lock();
+    if (!table) {
+        table = std::make_shared<complete_resist_passives_t>(group);
+        shared[group] = table;
+    }
+    unit.resist_table = table;
+    unit.resist_group = group;
+    return table;
+}
+
+} // namespace velmora::battle::unit

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "foundation/strings/counted_string.h"
+#include "interface/hud/logs.h"
+#include "interface/hud/radar.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace velmora::core {
+class core_t;
+}
+
+namespace velmora::Interface {
+
+class manual_t;
+
+/// What the HUD asks of the stage it belongs to. The stage's implementation of the facade provides it.
+class cockpit_host_t : public radar_host_t {
+public:
+    /// The scene whose containers hold every panel.
+    [[nodiscard]] virtual core::core_t& hud_core() = 0;
+};
+
+/// The root of the battle HUD: one a battle. It knows the panels that it must find again, makes most of them on first
+/// use, and offers the operations through which the battle changes the HUD. It draws nothing itself; the panels live
+/// in the scene's containers. Panels that end by themselves are kept weakly, so that an ended one reads as absent and
+/// the next request makes a new one.
+class cockpit_t : public std::enable_shared_from_this<cockpit_t> {
+public:
+    explicit cockpit_t(cockpit_host_t& host);
+    cockpit_t(const cockpit_t&) = delete;
+    cockpit_t& operator=(const cockpit_t&) = delete;
+    ~cockpit_t();
+
+    [[nodiscard]] core::core_t& core() const { return *core_; }
+
+    // Logs
+
+    /// Records the trimmed line under the key and shows it in the strip of recent lines. An empty line is shown only
+    /// while its holder lives, and never recorded.
+    void push_log(std::uint64_t key, std::u16string_view text, std::weak_ptr<const void> holder);
+    /// Opens the window over the whole history; nothing, and an empty answer, when the history is empty.
+    std::weak_ptr<stable_log_t> open_log_history(std::function<void()> on_close, std::int32_t start_at_first);
+    /// By key, lines of one key in the order they came.
+    [[nodiscard]] const std::vector<log_record_t>& sorted_history();
+    /// The sorted history as text for debugging: "KEY: TEXT" and CR LF a line, each text cut at a grapheme boundary to
+    /// fit 65,535 units.
+    void write_log(std::u16string& out);
+    /// Null while no line is shown.
+    [[nodiscard]] std::shared_ptr<dynamic_log_t> dynamic_log() const { return dynamic_log_.lock(); }
+
+    // The manual
+
+    /// The table of the battle's controls, until the player confirms or cancels. The caller keeps it weakly.
+    std::shared_ptr<manual_t> open_manual(std::function<void()> on_confirm);
+
+    // The radar
+
+    /// Makes the radar on first use and sets its mode: 1 hidden, 2 (or 0) the corner map, 3 the full map.
+    void show_radar(std::int32_t mode);
+    /// Null until the first show_radar().
+    [[nodiscard]] radar_t* radar() const { return radar_.get(); }
+
+private:
+    struct text_hash_t {
+        using is_transparent = void;
+        std::size_t operator()(const wstring_t& text) const { return std::hash<std::u16string_view>{}(text.view()); }
+    };
+    struct text_equal_t {
+        bool operator()(const wstring_t& a, const wstring_t& b) const { return a.view() == b.view(); }
+    };
+
+    cockpit_host_t* host_;
+    core::core_t* core_;
+
+    std::vector<std::shared_ptr<int>> hide_tokens_;
+    bool log_visible_ = true;
+    std::unordered_set<wstring_t, text_hash_t, text_equal_t> log_texts_;
+    std::vector<log_record_t> history_;
+    bool history_changed_ = false;
+    std::weak_ptr<dynamic_log_t> dynamic_log_;
+
+    std::shared_ptr<radar_t> radar_;
+};
+
+} // namespace velmora::Interface

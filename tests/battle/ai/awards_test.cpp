@@ -1,0 +1,207 @@
+#include "battle/ai/connect.h"
+#include "battle/ai/defeat_rules.h"
+#include "battle/ai/growth.h"
+#include "battle/ai/levelup_lines.h"
+#include "battle/logic/controller.h"
+#include "battle/logic/use_request.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/level.h"
+#include "data/tables/unit.h"
+#include "foundation/support/log_capture.h"
+#include "klib/kdl_reader.h"
+#include "klib/kdl_writer.h"
+#include "store/state/script_values.h"
+#include "store/state/tables.h"
+#include "store/support/store_fixture.h"
+#include "store/valets/valets.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::battle::ai {
+namespace {
+
+using info::unit_kind_t;
+
+enum : std::int32_t { slime = 0x100, hero, fox };
+
+class Awards : public testing::Test {
+protected:
+    Awards() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = slime,
+              .kind = unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {30, 5, 5, 5}, .base_experience = 10}},
+             {.id = hero, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+             {.id = fox, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}}});
+        // Level k starts at the experience of record k, and a defeated unit of level k adds its bonus.
+        store.data.put_table(info::level_table, {{0, 0}, {1, 0}, {2, 10}, {3, 30}, {4, 60}, {5, 100}});
+        unit::unit_hooks() = {};
+    }
+    ~Awards() override { unit::unit_hooks() = {}; }
+
+    std::shared_ptr<unit::enemy_unit_t> enemy(std::int32_t level) {
+        return unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(slime), {1, 1}, 2,
+                                                               0x100, {1, 2, 3, 4}, nullptr),
+                                     true, level);
+    }
+
+    test::log_capture_t log;
+    test::fresh_store_t store;
+    std::int32_t serial = 1;
+};
+
+TEST_F(Awards, AnEnemyIsWorthItsBaseByLevelAndTheLevelsBonus) {
+    // ceil(5 * 10 * 0.04 + 10 + 5) at level 5; |10| + 1 at level 1.
+    EXPECT_DOUBLE_EQ(exp_of_defeated(*enemy(5), nullptr, 1, 0), 17);
+    EXPECT_DOUBLE_EQ(exp_of_defeated(*enemy(1), nullptr, 1, 0), 11);
+}
+
+TEST_F(Awards, ThePlayerAndAReserveCompanionGrowByTheirShares) {
+    const auto player = unit::make_player_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 2}, 0, 1, {5, 6, 7, 8}, nullptr));
+    ASSERT_GE(player->hp(), 1);
+    ASSERT_TRUE(data::add_valet(fox).record);
+    const auto defeated = enemy(3);
+
+    std::vector<std::pair<gameid::UNIT_ID, int>> gains;
+    std::vector<std::pair<info::level_result_t, bool>> changes;
+    const exp_callback_t on_exp = [&gains](const unit::unit_t& receiver, const unit::unit_t&, const int& amount) {
+        gains.push_back({receiver.id(), amount});
+    };
+    const level_callback_t on_level = [&changes](const unit::unit_t&, const unit::unit_t&,
+                                                 const info::level_result_t& change, const int&, const bool& first) {
+        changes.push_back({change, first});
+    };
+    // 40 at the halves: 20 to the player, who reaches level 2; the reserve companion catches up by its share too.
+    award_experience({player.get(), nullptr}, nullptr, player.get(), *defeated, on_exp, on_level, 40);
+    ASSERT_EQ(gains.size(), 1u);
+    EXPECT_EQ(gains[0], (std::pair<gameid::UNIT_ID, int>{player->id(), 20}));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].first, (info::level_result_t{info::level_result_t::kind_t::new_max, 1, 2}));
+    EXPECT_TRUE(changes[0].second);
+    EXPECT_EQ(data::pc_level_record().experience, 20);
+    EXPECT_EQ(data::find_valet(fox)->level.experience, 20);
+
+    // Nothing to share calls nobody.
+    award_experience({player.get(), nullptr}, nullptr, nullptr, *defeated, on_exp, on_level, 0);
+    EXPECT_EQ(gains.size(), 1u);
+}
+
+TEST_F(Awards, ConnectedUnitsSaveAndRestoreTheirControllers) {
+    connect_battle_rules();
+    const auto unit = enemy(2);
+    logic::ai_t& ai = logic::ai_of(*unit);
+    // The four engines start from the unit's own, advanced 0 to 3 steps.
+    for (std::size_t i = 0; i < 4; ++i) {
+        Xorshift::xorshift_t<64> expected = unit->seeds;
+        expected.discard(i);
+        EXPECT_EQ(ai.engines[i], expected);
+    }
+    EXPECT_EQ(&logic::controller_of(*unit), &ai);
+    ai.wander_target = 42;
+    ai.memo_a = {7, 3, 9};
+
+    kdl_writer_t root = kdl_writer_begin_array();
+    unit::save_object(*unit, root);
+    const os::bytes_t saved = root.finish();
+    std::int32_t counter = 1;
+    const kdl_value_t document = kdl_deserialize(saved);
+    const kdl_value_t& form = document[0];
+    const unit::restore_context_t context{nullptr, &counter, &form};
+    const auto back = unit::restore_unit(context, info::find_unitinf(slime));
+    ASSERT_TRUE(back && back->ai);
+    EXPECT_EQ(back->ai->wander_target, 42);
+    EXPECT_EQ(back->ai->memo_a, (logic::target_memo_t{7, 3, 9}));
+
+    const auto player = unit::make_player_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 2}, 0, 1, {5, 6, 7, 8}, nullptr));
+    EXPECT_TRUE(player->pc);
+    EXPECT_EQ(&logic::controller_of(*player), player->pc.get());
+}
+
+TEST_F(Awards, ASnapshotKeepsTheMaximumAndSidesItWasTakenWith) {
+    const auto boss = enemy(3);
+    boss->type |= unit::type_bit::boss;
+    logic::unit_snapshot_t snapshot(boss);
+    EXPECT_DOUBLE_EQ(snapshot.max_hp, 30);
+    EXPECT_EQ(snapshot.opposing, 1);
+    EXPECT_EQ(snapshot.side_code, 2);
+    EXPECT_FALSE(logic::unit_is_down(snapshot));
+    logic::apply_hp_change(snapshot, -10);
+    EXPECT_DOUBLE_EQ(boss->hp(), 20);
+    EXPECT_DOUBLE_EQ(logic::unit_stat(snapshot), 20);
+    // Down, whatever the maximum.
+    boss->set_hp(0, false);
+    EXPECT_TRUE(logic::unit_is_down(snapshot));
+    EXPECT_DOUBLE_EQ(logic::unit_stat(snapshot), 0);
+    EXPECT_FALSE(logic::has_log_mark(snapshot));
+    snapshot.taken_object = true;
+    EXPECT_TRUE(logic::has_log_mark(snapshot));
+}
+
+TEST_F(Awards, ADefeatInAUseGivesExperienceAndTheGoldItCarried) {
+    const auto player = unit::make_player_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 2}, 0, 1, {5, 6, 7, 8}, nullptr));
+    const auto defeated = enemy(1);
+    defeat_hooks() = {};
+    defeat_hooks().field = [&player] { return award_field_t{player.get(), nullptr}; };
+    defeat_hooks().take_gold = [](unit::unit_t&) { return 120; };
+    int experience = 0;
+    int gold = 0;
+    defeat_callbacks_t callbacks;
+    callbacks.on_exp = [&experience](const unit::unit_t&, const unit::unit_t&, const int& amount) {
+        experience += amount;
+    };
+    callbacks.on_level = [](const unit::unit_t&, const unit::unit_t&, const info::level_result_t&, const int&,
+                            const bool&) {};
+    callbacks.on_gold = [&gold](const unit::unit_t&, const int& amount) { gold += amount; };
+    callbacks.on_race_points = [](const gameid::RACE_ID&, const unit::unit_t&, const int&) {};
+    // Worth 11 at level 1, half of it to the player who killed: 5.
+    on_unit_defeated(player.get(), *defeated, 2, callbacks);
+    EXPECT_EQ(experience, 5);
+    EXPECT_EQ(gold, 120);
+    EXPECT_EQ(data::ivalue_at(3), 120);
+    // A defeat value below 2 gives no experience.
+    on_unit_defeated(player.get(), *defeated, 1, callbacks);
+    EXPECT_EQ(experience, 5);
+    EXPECT_EQ(gold, 240);
+    defeat_hooks() = {};
+}
+
+TEST_F(Awards, ThePlayersDefeatEndsTheRunOnce) {
+    const auto player = unit::make_player_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 2}, 0, 1, {5, 6, 7, 8}, nullptr));
+    const auto killer = enemy(2);
+    killer->type = 0x0200; // a key unit
+    defeat_hooks() = {};
+    defeat_hooks().units = [&killer] { return std::vector<unit::unit_t*>{killer.get()}; };
+    int pending = 0;
+    const auto on_pending = [&pending](const std::shared_ptr<void>&) { ++pending; };
+    record_run_result(killer.get(), *player, 0, nullptr, on_pending);
+    EXPECT_EQ(data::result_table(), (data::result_record_t{3, slime, 0x10, true}));
+    // Once written it stays, whatever kills the player next.
+    record_run_result(nullptr, *player, 4, nullptr, on_pending);
+    EXPECT_EQ(data::result_table(), (data::result_record_t{3, slime, 0x10, true}));
+    EXPECT_EQ(pending, 0);
+    defeat_hooks() = {};
+}
+
+TEST_F(Awards, ALevelChangeNamesTheUnitOnce) {
+    store.data.put_document(u"btText", R"json({"2": {"3": ["<unit> rose"], "4": ["<unit> fell"]}})json");
+    using enum info::level_result_t::kind_t;
+    const auto unit = enemy(3);
+    EXPECT_TRUE(levelup_messages(*unit, {}, 3, nullptr).lines.empty());
+    const levelup_lines_t down = levelup_messages(*unit, {fell, 3, 3}, 4, nullptr);
+    ASSERT_EQ(down.lines.size(), 1u);
+    EXPECT_TRUE(down.lines[0]->ends_with(u" fell"));
+    const levelup_lines_t up = levelup_messages(*unit, {new_max, 2, 3}, 2, nullptr);
+    ASSERT_EQ(up.lines.size(), 1u);
+    EXPECT_TRUE(up.lines[0]->ends_with(u" rose"));
+    EXPECT_TRUE(up.learners.empty());
+}
+
+} // namespace
+} // namespace velmora::battle::ai

@@ -1,0 +1,114 @@
+#include "battle/ai/placement.h"
+#include "battle/logic/warping.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "foundation/support/log_capture.h"
+#include "store/support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::battle::ai {
+namespace {
+
+using info::unit_kind_t;
+
+enum : std::int32_t { slime = 0x100, golem };
+
+class Predicates : public testing::Test {
+protected:
+    Predicates() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = slime, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {30, 5, 5, 5}}},
+             {.id = golem,
+              .kind = unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {200, 5, 5, 5}},
+              .flags = {info::unit_flag_t::inanimate}}});
+        unit::unit_hooks() = {};
+    }
+    ~Predicates() override { unit::unit_hooks() = {}; }
+
+    std::shared_ptr<unit::enemy_unit_t> enemy(std::int32_t race) {
+        return unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(race), {1, 1}, 2,
+                                                               0x100, {1, 2, 3, 4}, nullptr),
+                                     true, 1);
+    }
+
+    test::log_capture_t log;
+    test::fresh_store_t store;
+    std::int32_t serial = 1;
+};
+
+TEST_F(Predicates, AFixedObjectIsStoppedAndAHeldUnitCannotMove) {
+    const auto slime_unit = enemy(slime);
+    const auto statue = enemy(golem);
+    EXPECT_EQ(stop_reason(*slime_unit), 0);
+    EXPECT_TRUE(unit_can_act(*slime_unit));
+    EXPECT_TRUE(unit_can_move(*slime_unit));
+    EXPECT_EQ(stop_reason(*statue), 1);
+    EXPECT_FALSE(unit_can_act(*statue));
+    EXPECT_EQ(action_block_reason(*statue), 1);
+
+    // Time stopped holds the enemies.
+    predicate_hooks().time_stopped = [] { return true; };
+    EXPECT_EQ(stop_reason(*slime_unit), 6);
+    predicate_hooks() = {};
+
+    const auto other = enemy(slime);
+    unit::unit_t::begin_hold(*other, *slime_unit);
+    EXPECT_FALSE(unit_can_move(*slime_unit));
+    EXPECT_FALSE(unit_can_move(*other));
+    EXPECT_TRUE(unit_can_act(*slime_unit));
+}
+
+TEST_F(Predicates, ASkillForTheUnhurtWaitsForFullHitPoints) {
+    const auto unit = enemy(slime);
+    info::skillinf_t skill;
+    skill.flags = {info::skill_flag_t::needs_full_hp};
+    EXPECT_TRUE(unit_can_use(*unit, skill));
+    unit->set_hp(29.5, false);
+    EXPECT_FALSE(unit_can_use(*unit, skill));
+    info::skillinf_t plain;
+    EXPECT_TRUE(unit_can_use(*unit, plain));
+    EXPECT_TRUE(unit_can_afford(*unit, plain, false));
+    info::skillinf_t stance;
+    stance.flags = {info::skill_flag_t::needs_stance};
+    EXPECT_FALSE(unit_can_use(*unit, stance));
+}
+
+TEST_F(Predicates, AWarperStandsOnTheMarkAndGoesBackOnce) {
+    const auto warper = enemy(slime);
+    warper->rect = {5, 5, 6, 6};
+    warper->dir = 3;
+    logic::warp_locate_t place;
+    place.warper = {5, 5, 3};
+    place.destination = {9, 2, 6};
+    {
+        logic::warping_t warping(place, nullptr, warper);
+        EXPECT_EQ(warper->rect, (math::rect_t{9, 2, 10, 3}));
+        EXPECT_EQ(warper->dir, 6);
+        EXPECT_FALSE(warping.owner());
+        warper->rect = {1, 1, 2, 2}; // whatever the skill did
+        warping.relocate();
+        EXPECT_EQ(warper->rect, (math::rect_t{5, 5, 6, 6}));
+        EXPECT_EQ(warper->dir, 3);
+        warper->rect = {7, 7, 8, 8};
+        warping.relocate(); // once only
+        EXPECT_EQ(warper->rect, (math::rect_t{7, 7, 8, 8}));
+    }
+    // Held by a partner straight above its place: onto the partner's cell, facing up.
+    const auto partner = enemy(slime);
+    partner->rect = {5, 2, 6, 3};
+    unit::unit_t::begin_hold(*partner, *warper);
+    logic::warping_t linked(place, partner, warper);
+    EXPECT_EQ(linked.owner(), partner);
+    linked.relocate();
+    EXPECT_EQ(warper->rect, (math::rect_t{5, 2, 6, 3}));
+    EXPECT_EQ(warper->dir, 0);
+}
+
+} // namespace
+} // namespace velmora::battle::ai

@@ -1,0 +1,138 @@
+#include "battle/act/participant.h"
+#include "battle/logic/strike.h"
+#include "battle/system/lowers.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/passive.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "store/support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::battle::logic {
+namespace {
+
+enum : std::int32_t { soldier = 0x100 };
+
+class EffectBase : public testing::Test {
+protected:
+    EffectBase() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = soldier, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}}});
+        unit::unit_hooks() = {};
+        strike_hooks() = {};
+    }
+
+    std::shared_ptr<unit::enemy_unit_t> make() {
+        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(soldier),
+                                                                    {0, 0}, 0, 0x100, {1, 2, 3, 4}, nullptr),
+                                          true, 1);
+        unit->type = 0x100;
+        return unit;
+    }
+
+    test::fresh_store_t store;
+    std::int32_t serial = 1;
+};
+
+TEST_F(EffectBase, LinesMarkedToComeFirstPrecedeTheMainRecord) {
+    const auto line = [](std::int32_t order, bool first) {
+        info::skillinf_t record{.id = 0x300 | 0x800000, .order = order, .kind = 2};
+        record.flags.set(info::skill_flag_t::before_main_record, first);
+        return record;
+    };
+    store.data.put_table(info::skill_table, {{.id = 0x300, .kind = 1}, line(1, true), line(2, false), line(3, true)});
+    const auto* main_record = info::skillinf_lookup(0x300);
+    ASSERT_TRUE(main_record);
+    const auto lines = skill_lines(*main_record);
+    std::vector<std::int32_t> orders;
+    for (const auto* each : lines) {
+        orders.push_back(each == main_record ? 0 : each->order);
+    }
+    EXPECT_EQ(orders, (std::vector<std::int32_t>{1, 3, 0, 2}));
+    store.data.put_table(info::skill_table, {{.id = 0x301, .kind = 1}});
+    EXPECT_EQ(skill_lines(*info::skillinf_lookup(0x301)).size(), 1u);
+}
+
+TEST_F(EffectBase, StatsAreReadFromEitherSideAndHitPointsEndure) {
+    unit_snapshot_t a(make());
+    unit_snapshot_t b(make());
+    a.stats = {1, 2, 3, 4};
+    b.stats = {5, 6, 7, 8};
+    EXPECT_EQ(combatant_stat(a, &b, 16, -1), combatant_stat(b, &a, 3, -1));
+    EXPECT_EQ(combatant_stat(a, &b, 16, -1), 7);
+    EXPECT_EQ(combatant_stat(a, &b, 27, -1), -1);
+    EXPECT_EQ(combatant_stat(a, &b, 29, -1), -1);
+    EXPECT_EQ(unit_stat_of(a, nullptr, stat_hp), 100);
+    // An enemy has no party values to write.
+    EXPECT_FALSE(set_stat(a, 24, 3));
+
+    // Passive 155: from 5, a loss of 10 stays at 1 and is reported; from below 1 nothing is held.
+    static const info::passiveinf_t endures{.id = 0x24000500, .kind = 155};
+    info::conditioninf_t origin{.id = 0x24000500};
+    b.raw->conditions_for_update().push_back({endures.kind, {endures.id, 1, &endures}, &origin, 1.0});
+    b.raw->clear_caches();
+    double hp = -5;
+    bool endured = false;
+    EXPECT_TRUE(endure_test(b, hp, 5, endured));
+    EXPECT_EQ(hp, 1.0);
+    EXPECT_TRUE(endured);
+    hp = -5;
+    endured = false;
+    EXPECT_FALSE(endure_test(b, hp, 0.5, endured));
+    EXPECT_EQ(hp, -5);
+
+    // Without the passive, the support skills answer once a use.
+    int asked = 0;
+    strike_hooks().support = [&](unit::unit_t&, std::int32_t event, double) {
+        ++asked;
+        return strike_hooks_t::support_answer_t{.fired = event == 150, .amount = 3};
+    };
+    std::shared_ptr<act::hp_ex> change;
+    std::int32_t down = 0;
+    (void)set_stat(a, stat_other_hp, -20);
+    record_stat_change({&change, &down}, a, stat_other_hp, -20, -120, 100);
+    EXPECT_EQ(a.raw->hp(), 1.0);
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->before, 100);
+    EXPECT_EQ(change->after, 1.0);
+    EXPECT_EQ(down, 0);
+    EXPECT_TRUE(a.strike.endured);
+    EXPECT_EQ(a.strike.shown_endure, 3);
+}
+
+TEST_F(EffectBase, AOneCellUnitOnAShieldTrapIsShieldedUntilItMoves) {
+    store.data.put_table(info::unit_table,
+                         {{.id = soldier, .kind = info::unit_kind_t::unit, .size = 1},
+                          {.id = 0x101, .kind = info::unit_kind_t::unit, .size = 2},
+                          {.id = 0x03000005, .kind = info::unit_kind_t::trap, .trap = {.effect_class = 5}},
+                          {.id = 0x03000001, .kind = info::unit_kind_t::trap, .trap = {.effect_class = 1}}});
+    set_lowers_grid_size(20, 20);
+    main_t::lowers_t lowers;
+    lowers.add(
+        std::make_shared<unit::ltrap_t>(nullptr, 0x20000100, info::find_unitinf(0x03000005), math::point_t{3, 3}));
+    lowers.add(
+        std::make_shared<unit::ltrap_t>(nullptr, 0x20000101, info::find_unitinf(0x03000001), math::point_t{5, 5}));
+    const auto unit = make();
+    unit->rect = {3, 3, 4, 4};
+    unit_snapshot_t snapshot(unit);
+    EXPECT_TRUE(on_shield_trap(snapshot, lowers));
+    unit->rect = {5, 5, 6, 6};
+    EXPECT_FALSE(on_shield_trap(snapshot, lowers));
+    unit->rect = {3, 3, 4, 4};
+    EXPECT_TRUE(on_shield_trap(snapshot, lowers));
+    // A unit of two cells is never shielded.
+    auto big = unit::make_enemy_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(0x101), {3, 3}, 0, 0x100, {1, 2, 3, 4}, nullptr),
+        true, 1);
+    unit_snapshot_t big_snapshot(big);
+    EXPECT_FALSE(on_shield_trap(big_snapshot, lowers));
+}
+
+} // namespace
+} // namespace velmora::battle::logic

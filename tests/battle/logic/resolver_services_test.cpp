@@ -1,0 +1,109 @@
+#include "battle/logic/controller.h"
+#include "battle/logic/resolver_services.h"
+#include "data/support/data_folder.h"
+#include "data/tables/skill.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace velmora::battle::logic {
+namespace {
+
+TEST(UseRequest, ConstructorsSetWhatTheyAreGivenAndLeaveTheRest) {
+    info::skillinf_t skill;
+    skill.id = 0x22000042;
+    const level_result_ctx_t general(&skill, 7, nullptr, 3);
+    EXPECT_EQ(general.skill, &skill);
+    EXPECT_EQ(general.caller_value, 7);
+    EXPECT_EQ(general.named_line, 3);
+    EXPECT_TRUE(general.aimed_target.expired());
+    EXPECT_EQ(general.item_slot, INT_MIN);
+    EXPECT_EQ(general.item_id, 0);
+    EXPECT_EQ(general.force, 1);
+
+    const level_result_ctx_t item(4, &skill, 9);
+    EXPECT_EQ(item.item_id, 0x22000042);
+    EXPECT_EQ(item.item_slot, 4);
+    EXPECT_EQ(item.caller_value, 9);
+    EXPECT_FALSE(item.acting_item);
+    EXPECT_EQ(item.message_id, 0);
+}
+
+TEST(SkillLookup, AnswersTheRecordsOfAnIdOrAnEmptyRangeBeforeTheNextId) {
+    test::data_folder_t data;
+    std::vector<info::skillinf_t> records(4);
+    records[0].id = 0x10000001;
+    records[1].id = 0x10000003;
+    records[2].id = 0x10000003;
+    records[3].id = 0x10000007;
+    data.put_table(info::skill_table, records);
+    EXPECT_EQ(skillinf_of(0x10000003).size(), 2u);
+    const std::span<const info::skillinf_t> none = skillinf_of(0x10000005);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.data(), skillinf_of(0x10000007).data());
+    EXPECT_TRUE(skillinf_of(0x7fffffff).empty());
+}
+
+TEST(NpcChanges, AListedIdMayOnlyGrowAndAnyOtherOnlyShrink) {
+    ai_t ai;
+    ai.ids = {5};
+    struct case_t {
+        std::int32_t id, delta;
+        bool allowed;
+    };
+    for (const auto& [id, delta, allowed] : {
+             case_t{5, 3, true},
+             case_t{5, -3, false},
+             case_t{6, 3, false},
+             case_t{6, -3, true},
+             case_t{6, 0, true},
+         }) {
+        EXPECT_EQ(npc_allows_change(ai, id, delta), allowed) << id << " by " << delta;
+    }
+    EXPECT_TRUE(ai.ids_enabled);
+}
+
+struct area_unit_t {
+    math::rect_t rect;
+    [[nodiscard]] const math::rect_t& area() const { return rect; }
+};
+struct candidate_t {
+    std::vector<int> entries;
+};
+struct target_t {
+    gameid::UNIT_ID id;
+};
+
+TEST(ResolverRoutines, OverlapsEntriesAndRecordsFollowTheirOrder) {
+    const auto a = std::make_shared<area_unit_t>(area_unit_t{{0, 0, 2, 2}});
+    const auto b = std::make_shared<area_unit_t>(area_unit_t{{3, 0, 4, 1}});
+    const std::vector<std::shared_ptr<area_unit_t>> units{nullptr, a, b};
+    EXPECT_EQ(first_unit_overlapping(units.begin(), units.end(), {2, 0, 4, 1}), units.begin() + 2); // a only touches
+    EXPECT_EQ(first_unit_overlapping(units.begin(), units.end(), {5, 5, 6, 6}), units.end());
+
+    const std::vector<candidate_t> records{{{1}}, {{1, 2}}, {{3, 4}}, {{}}};
+    EXPECT_EQ(record_with_most_entries(records.begin(), records.end()), records.begin() + 1);
+
+    auto source = std::make_shared<int>(1);
+    const std::unique_ptr<trigger_entry_t> entry = make_trigger_entry(source, 4, 5);
+    EXPECT_EQ(entry->source.lock(), source);
+    EXPECT_EQ(entry->target.lock(), source);
+    EXPECT_EQ(entry->value, 4);
+    EXPECT_EQ(entry->extra, 5);
+
+    const std::function<bool(gameid::ITEM_ID)> listed = make_item_set_test({3, 9});
+    EXPECT_TRUE(listed(9));
+    EXPECT_FALSE(listed(4));
+}
+
+TEST(ResolverRoutines, TheLastTargetOfAUnitIsFoundFromTheEnd) {
+    std::vector<target_t> targets{{1}, {2}, {1}, {3}};
+    EXPECT_EQ(find_last_target_of(targets, 1), targets.begin() + 3);
+    EXPECT_EQ(find_last_target_of(targets, 3), targets.end());
+    EXPECT_EQ(find_last_target_of(targets, 7), targets.begin());
+}
+
+} // namespace
+} // namespace velmora::battle::logic

@@ -1,0 +1,117 @@
+// The sample game's units as stage actors: their presentation rows and puppets, built as the content builder builds
+// them, standing on a floor of the sample's pieces.
+
+#include "content/sources/sources.h"
+#include "data/game_data.h"
+#include "foundation/util/grid.h"
+#include "interface/implement.h"
+#include "platform/os/code_page.h"
+#include "puppet/implement.h"
+#include "puppet/support/stage_fixture.h"
+#include "stratum/field_pieces.h"
+#include "stratum/layout.h"
+#include "stratum/stratum.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace velmora;
+using namespace velmora::Interface;
+
+constexpr const char* sources[] = {"data/btPuppet.kdl.json",
+                                   "data/btActor.table.json",
+                                   "data/btRoom.table.json",
+                                   "data/btField.table.json",
+                                   "mesh/party/mira.x",
+                                   "mesh/enemy/rat.x",
+                                   "mesh/enemy/crab.x",
+                                   "mesh/party/mira.svg",
+                                   "mesh/enemy/rat.svg",
+                                   "mesh/enemy/crab.svg",
+                                   "sprite/UNIT/CH101.sprite.json",
+                                   "sprite/UNIT/CH101.svg",
+                                   "bmp/shadow.svg",
+                                   "mesh/map/D/N.meshes.json",
+                                   "mesh/map/D/N_env.txt",
+                                   "mesh/map/D/cobble.svg",
+                                   "mesh/map/D/slab.svg",
+                                   "mesh/map/D/stone.svg",
+                                   "shader/ShadowMap.fx",
+                                   "shader/NormalMap.fx"};
+
+class SampleActors : public test::puppet_stage_t {
+protected:
+    SampleActors() : puppet_stage_t({960, 540}) {
+        std::vector<content::archive_file_t> files;
+        for (const char* source : sources) {
+            files.push_back({os::to_wide(source, CP_UTF8),
+                             test::read_file(std::filesystem::path(SAMPLE_SOURCE_FOLDER) / source),
+                             {}});
+        }
+        for (const content::archive_file_t& built : content::build_sources(files)) {
+            test::write_file(test::game_folder() / os::to_utf8(built.path), built.bytes);
+        }
+        puppet::reset_catalogue();
+        unload_game_data();
+    }
+    ~SampleActors() override {
+        stage.reset();
+        unload_game_data();
+    }
+
+    std::shared_ptr<actor_t> add(gameid::UNIT_ID unit, std::int32_t record, math::point_t cell, std::int32_t facing) {
+        unit_actor_init_t init;
+        init.unit = unit;
+        init.record_id = record;
+        init.cell_x = cell.x;
+        init.cell_y = cell.y;
+        init.direction = facing;
+        init.shadow_strength = 0.6;
+        return stage->add_actor(&init);
+    }
+
+    std::optional<implement_t> stage{std::in_place, layer()};
+};
+
+TEST_F(SampleActors, StandOnAFloorOfTheCellar) {
+    stratum::stratum_holder_t holder;
+    const stratum::floor_seed_t seed{5, 6, 7, 8};
+    ASSERT_TRUE(holder.CreateRogueMap(seed, nullptr, nullptr, stratum::layout_mode::row_size, 1000));
+    stratum::stratum_t& floor = *holder.floor();
+    ASSERT_TRUE(world().load_field(stratum::field_loader(floor, seed, 0, u"D\\N")));
+
+    // The party leader, two cellar creatures and a companion, each on a cell of the room, facing one another.
+    const auto room = floor.room_bounds(0);
+    const math::point_t centre{(room.left + room.right) / 2, (room.top + room.bottom) / 2};
+    const auto mira = add(1, 1, centre, 2);
+    const auto rat = add(2, 101, {centre.x + 2, centre.y}, 6);
+    const auto crab = add(3, 102, {centre.x + 2, centre.y - 2}, 8);
+    const auto helper = add(4, 201, {centre.x - 1, centre.y - 1}, 2);
+    for (const auto& actor : {mira, rat, crab, helper}) {
+        ASSERT_TRUE(actor);
+        EXPECT_NE(actor->body_implementation().kind(), 'm') << "its model is found";
+        ASSERT_TRUE(actor->body_implementation().current_pose_request());
+        EXPECT_EQ(actor->body_implementation().current_pose_request()->name, "STAND");
+    }
+    EXPECT_EQ(mira->body_implementation().name(), u"PARTY\\MIRA");
+    EXPECT_EQ(rat->body_implementation().name(), u"ENEMY\\RAT");
+    EXPECT_EQ(helper->body_implementation().name(), u"UNIT\\CH101");
+    EXPECT_EQ(helper->listed(), 0) << "the row is never listed";
+    EXPECT_FLOAT_EQ(mira->width(), 5);
+    EXPECT_FLOAT_EQ(mira->height(), 4.2f);
+
+    const math::vec3_t look = grid_cell_world(math::point_t{centre.x + 1, centre.y - 1});
+    world().set_camera({look.x, 1.5f, look.z}, 0.3f, 0.6f, 38);
+    for (int i = 0; i < 20; ++i) {
+        frame();
+    }
+    draw();
+    keep_screenshot("stage_actors_on_floor");
+    EXPECT_EQ(log.take(), "");
+}
+
+} // namespace

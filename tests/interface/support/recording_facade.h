@@ -1,0 +1,214 @@
+#pragma once
+
+#include "core/driver/container.h"
+#include "core/node/advancer.h"
+#include "interface/interface.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test {
+
+/// A facade without a stage: every builder records its name and answers a command that finishes at once, so that
+/// the rules and the act orders run headless and a test reads what they asked for.
+class recording_facade_t : public velmora::Interface::interface_t {
+public:
+    using node_ptr = velmora::Interface::node_ptr;
+
+    recording_facade_t();
+
+    std::shared_ptr<velmora::driver::container_t> driver() override;
+    std::shared_ptr<velmora::driver::container_t> front_driver() override;
+    velmora::Interface::node_ptr after_actor(velmora::gameid::UNIT_ID unit) override;
+    velmora::Interface::node_ptr after_actors(const std::vector<velmora::gameid::UNIT_ID>& units) override;
+    velmora::Interface::node_ptr after_actor_back(velmora::gameid::UNIT_ID unit) override;
+    velmora::Interface::node_ptr after_actors_back(const std::vector<velmora::gameid::UNIT_ID>& units) override;
+    velmora::Interface::node_ptr wait_time(double seconds) override;
+    velmora::Interface::node_ptr wait_adv() override;
+    velmora::Interface::node_ptr wait_watch(const velmora::Interface::watched_t& watched) override;
+    velmora::Interface::node_ptr odd(const velmora::Interface::watched_t& watched) override;
+    velmora::Interface::node_ptr wait_watches(std::vector<velmora::Interface::watched_t>&& watched) override;
+    std::shared_ptr<void> wait_drive(const std::function<void()>& call) override;
+    velmora::Interface::node_ptr wait_node(const velmora::Interface::node_ptr& node) override;
+    velmora::Interface::node_ptr unit_wait(velmora::gameid::UNIT_ID unit,
+                                           const velmora::Interface::watched_t& watched) override;
+    velmora::Interface::node_ptr call(const std::function<void()>& call) override;
+    velmora::Interface::node_ptr release(velmora::Interface::held_t object) override;
+    velmora::Interface::node_ptr release_all(std::vector<velmora::Interface::held_t> objects) override;
+    velmora::Interface::node_ptr adv_request(const std::u16string& label, const std::function<void()>& before,
+                                             const std::function<void()>& after) override;
+    velmora::Interface::node_ptr progress_hold(const velmora::Interface::watched_t& token) override;
+    velmora::Interface::node_ptr sound(const std::string& name, float volume) override;
+    velmora::Interface::node_ptr voice(velmora::gameid::UNIT_ID unit, std::int32_t voice_id, std::int32_t kind,
+                                       const velmora::Interface::reactions_t& reactions) override;
+    velmora::Interface::node_ptr voices(std::shared_ptr<const velmora::Interface::voices_t> lines,
+                                        const velmora::Interface::reactions_t& reactions) override;
+    velmora::Interface::node_ptr music(std::int32_t mode) override;
+    velmora::Interface::node_ptr focus(velmora::gameid::UNIT_ID unit) override;
+    velmora::Interface::node_ptr unfocus() override;
+    velmora::Interface::node_ptr follow(velmora::gameid::UNIT_ID unit) override;
+    velmora::Interface::node_ptr focus_snap() override;
+    velmora::Interface::node_ptr view_cell(velmora::gameid::UNIT_ID unit, const velmora::Interface::cell_area_t& area,
+                                           float height) override;
+    velmora::Interface::node_ptr view_point(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_point_t point,
+                                            float height) override;
+    velmora::Interface::node_ptr camera_at(math::vec3_t point, float seconds) override;
+    velmora::Interface::node_ptr camera_orbit(float yaw, float pitch, float distance, float seconds) override;
+    velmora::Interface::node_ptr camera_lens(float a, float b, float seconds) override;
+    velmora::Interface::node_ptr shake(float strength, double seconds) override;
+    velmora::Interface::node_ptr light(const std::shared_ptr<void>& owner, const gfx::light_t& light, double fade_in,
+                                       double fade_out) override;
+    velmora::Interface::node_ptr
+    add_actor(std::shared_ptr<const velmora::Interface::unit_actor_init_t> request) override;
+    velmora::Interface::node_ptr erase_actor(velmora::gameid::UNIT_ID unit) override;
+    velmora::Interface::node_ptr dead(velmora::gameid::UNIT_ID unit, bool immediate) override;
+    velmora::Interface::node_ptr show_actor(velmora::gameid::UNIT_ID unit, const velmora::Interface::watched_t& anchor,
+                                            const velmora::Interface::fade_key_t& from,
+                                            const velmora::Interface::fade_key_t& to, std::int32_t priority) override;
+    velmora::Interface::node_ptr fade_actor(velmora::gameid::UNIT_ID unit, const velmora::Interface::watched_t& anchor,
+                                            const velmora::Interface::fade_key_t& from,
+                                            const velmora::Interface::fade_key_t& to, std::int32_t priority,
+                                            double alpha) override;
+    velmora::Interface::node_ptr time_alpha(velmora::gameid::UNIT_ID unit, double a, double b, double c,
+                                            double d) override;
+    velmora::Interface::node_ptr set_cell(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t cell) override;
+    velmora::Interface::node_ptr set_cell_height(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_point_t point,
+                                                 float height) override;
+    velmora::Interface::node_ptr set_height(velmora::gameid::UNIT_ID unit, float height) override;
+    velmora::Interface::node_ptr turn_actor(velmora::gameid::UNIT_ID unit, std::int32_t direction, bool lean,
+                                            bool now) override;
+    velmora::Interface::node_ptr scale_actor(velmora::gameid::UNIT_ID unit, float scale, double seconds) override;
+    velmora::Interface::node_ptr modify_actor(velmora::gameid::UNIT_ID unit,
+                                              const velmora::Interface::actor_shape_t& shape) override;
+    velmora::Interface::node_ptr ignite_actor(velmora::gameid::UNIT_ID unit, bool on, bool reset_marker) override;
+    velmora::Interface::node_ptr keep_with_actor(velmora::gameid::UNIT_ID unit,
+                                                 velmora::Interface::held_t object) override;
+    velmora::Interface::node_ptr watch_with_actor(velmora::gameid::UNIT_ID unit,
+                                                  const velmora::Interface::watched_t& watched) override;
+    velmora::Interface::node_ptr attach_actor_object(velmora::gameid::UNIT_ID unit,
+                                                     velmora::Interface::held_t object) override;
+    velmora::Interface::node_ptr begin_hug(velmora::gameid::UNIT_ID unit, velmora::gameid::UNIT_ID partner,
+                                           bool now) override;
+    velmora::Interface::node_ptr end_hug(velmora::gameid::UNIT_ID unit) override;
+    velmora::Interface::node_ptr set_player_actor(std::int32_t actor_id) override;
+    velmora::Interface::node_ptr preload(std::vector<std::int32_t> puppet_ids) override;
+    velmora::Interface::node_ptr warp(velmora::gameid::UNIT_ID unit, std::shared_ptr<velmora::Interface::warp_t> warp,
+                                      velmora::Interface::held_t watched) override;
+    velmora::Interface::node_ptr satellite(velmora::gameid::RACE_ID race, math::vec3_t position, float heading,
+                                           const std::string& animation, double t1, double t2, double t3) override;
+    velmora::Interface::node_ptr motion(velmora::gameid::UNIT_ID unit, const std::string& name, bool play,
+                                        velmora::Interface::held_t end_object, std::int32_t priority,
+                                        double time) override;
+    velmora::Interface::node_ptr watched_motion(velmora::gameid::UNIT_ID unit, std::int32_t index,
+                                                const velmora::Interface::watched_t& watched,
+                                                velmora::Interface::held_t end_object, bool allow_duplicates) override;
+    velmora::Interface::node_ptr stop_motion(velmora::gameid::UNIT_ID unit) override;
+    double motion_length(velmora::gameid::UNIT_ID unit, std::int32_t index) override;
+    velmora::Interface::node_ptr run(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t destination,
+                                     double seconds_per_cell) override;
+    velmora::Interface::node_ptr fly(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t destination,
+                                     double seconds) override;
+    velmora::Interface::node_ptr toss(velmora::gameid::UNIT_ID unit, float height, double seconds,
+                                      double span) override;
+    velmora::Interface::node_ptr launch(velmora::gameid::UNIT_ID unit, double rate) override;
+    velmora::Interface::node_ptr subside(velmora::gameid::UNIT_ID unit, double rate) override;
+    velmora::Interface::node_ptr drop(velmora::gameid::UNIT_ID unit, double rate) override;
+    velmora::Interface::node_ptr stepback(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_point_t point,
+                                          std::int32_t direction, float lift, double seconds) override;
+    velmora::Interface::node_ptr step(velmora::gameid::UNIT_ID unit,
+                                      const velmora::Interface::step_params_t& params) override;
+    velmora::Interface::node_ptr move2(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t destination,
+                                       std::int32_t final_direction, double seconds, bool dust,
+                                       float hop_height) override;
+    velmora::Interface::node_ptr recipro(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t home,
+                                         velmora::Interface::cell_point_t point, double out_seconds,
+                                         double hold_seconds, double back_seconds) override;
+    velmora::Interface::node_ptr dynamic(velmora::gameid::UNIT_ID unit,
+                                         const velmora::Interface::dynamic_params_t& params) override;
+    velmora::Interface::node_ptr blur(velmora::gameid::UNIT_ID unit,
+                                      const velmora::Interface::watched_t& watched) override;
+    velmora::Interface::node_ptr hiscale(velmora::gameid::UNIT_ID unit, const velmora::Interface::watched_t& watched,
+                                         float top_height, float top_scale) override;
+    velmora::Interface::node_ptr swap(velmora::gameid::UNIT_ID unit, bool side,
+                                      velmora::Interface::cell_point_t destination,
+                                      const velmora::Interface::watched_t& watched, double seconds) override;
+    velmora::Interface::node_ptr footer_hp(velmora::gameid::UNIT_ID unit, double current, double maximum,
+                                           std::int32_t mode) override;
+    velmora::Interface::node_ptr footer_text(velmora::gameid::UNIT_ID unit, const std::u16string& text) override;
+    velmora::Interface::node_ptr actor_condition(velmora::gameid::UNIT_ID unit, const std::vector<std::int32_t>& icons,
+                                                 const std::vector<velmora::Interface::aura_t>& auras) override;
+    velmora::Interface::node_ptr set_passive(velmora::gameid::UNIT_ID unit, std::int32_t passive, bool on,
+                                             bool restart) override;
+    velmora::Interface::node_ptr change_aura(velmora::gameid::UNIT_ID unit, const velmora::Interface::aura_t& aura,
+                                             bool on) override;
+    velmora::Interface::node_ptr marker(std::shared_ptr<const velmora::Interface::unit_set_t> marked) override;
+    velmora::Interface::node_ptr reset_marker(const velmora::Interface::unit_set_t& units) override;
+    velmora::Interface::node_ptr blind_markers(bool blind) override;
+    velmora::Interface::node_ptr reveal_floor(bool force) override;
+    bool is_actor_fading(velmora::gameid::UNIT_ID unit) override;
+    bool is_actor_flagged(velmora::gameid::UNIT_ID unit) override;
+    const velmora::Interface::action_informer_t* informer(velmora::gameid::UNIT_ID unit) override;
+    bool project(math::vec3_t world, math::vec2_t& screen) override;
+    velmora::Interface::effect_times_t stage_effect_times(std::int32_t effect,
+                                                          const velmora::Interface::cell_area_t& source,
+                                                          velmora::Interface::cell_point_t target) override;
+    velmora::Interface::node_ptr stage_effect(std::int32_t effect, const velmora::Interface::cell_area_t& source,
+                                              std::int32_t direction,
+                                              const std::vector<velmora::Interface::cell_point_t>& targets,
+                                              const std::vector<velmora::Interface::cell_point_t>& seconds,
+                                              const std::vector<velmora::Interface::cell_t>& cells) override;
+    velmora::Interface::node_ptr rs_volume(std::int32_t singly, const velmora::Interface::singly_source_t& source,
+                                           velmora::gameid::UNIT_ID unit,
+                                           const velmora::Interface::cell_area_t* area) override;
+    velmora::Interface::node_ptr pop_number(velmora::Interface::cell_point_t cell, velmora::gameid::UNIT_ID unit,
+                                            double value, bool flag) override;
+    velmora::Interface::node_ptr pop_mark(velmora::Interface::cell_t cell, velmora::gameid::UNIT_ID unit,
+                                          bool with_sound) override;
+    velmora::Interface::node_ptr pop_item(std::int32_t item, velmora::Interface::cell_t cell,
+                                          std::int32_t motion_kind) override;
+    velmora::Interface::node_ptr pop_exclamation(velmora::Interface::cell_t cell) override;
+    velmora::Interface::node_ptr pop_plain_mark(velmora::Interface::cell_t cell) override;
+    velmora::Interface::node_ptr pop_kind_mark(std::int32_t code, velmora::Interface::cell_t cell) override;
+    velmora::Interface::node_ptr push_log(std::uint64_t serial, const std::u16string& text) override;
+    velmora::Interface::node_ptr push_guarded_log(std::uint64_t serial, const std::u16string& text,
+                                                  const velmora::Interface::watched_t& holder,
+                                                  std::shared_ptr<const bool> skip) override;
+    velmora::Interface::node_ptr update_player_hp(double hp, double max_hp, bool immediate) override;
+    velmora::Interface::node_ptr update_player_lv(std::int32_t level) override;
+    velmora::Interface::node_ptr change_dp(std::int32_t dp, bool immediate) override;
+    velmora::Interface::node_ptr update_mp(std::int32_t current, std::int32_t maximum) override;
+    velmora::Interface::node_ptr update_tp(velmora::gameid::UNIT_ID unit, std::int32_t tp, std::int32_t maximum,
+                                           bool flag) override;
+    velmora::Interface::node_ptr update_valet_hp(velmora::gameid::UNIT_ID unit, double hp, double max_hp) override;
+    velmora::Interface::node_ptr update_valet_lv(velmora::gameid::UNIT_ID unit, std::int32_t level) override;
+    velmora::Interface::node_ptr add_valet(velmora::gameid::UNIT_ID unit, std::int32_t actor_id, std::int32_t level,
+                                           double hp, double max_hp, std::int32_t order, bool ordered) override;
+    velmora::Interface::node_ptr settle_valets(bool start, bool immediate) override;
+    velmora::Interface::node_ptr show_caption(const std::u16string& text, velmora::Interface::held_t holder,
+                                              bool wide) override;
+    velmora::Interface::node_ptr show_scope(std::int32_t kind, const velmora::Interface::watched_t& holder,
+                                            bool immediate) override;
+    velmora::Interface::node_ptr show_loss(bool on, bool immediate) override;
+    velmora::Interface::node_ptr show_dark(float level, std::int32_t key) override;
+    velmora::Interface::node_ptr show_alert(bool on) override;
+    velmora::Interface::node_ptr show_anacoustic(bool on) override;
+    velmora::Interface::node_ptr touch_radar(std::vector<std::uint32_t> cells) override;
+    velmora::Interface::node_ptr reset_radar_count(std::int32_t kind) override;
+    velmora::Interface::node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) override;
+    velmora::Interface::node_ptr fast_forward() override;
+    void script_request(const std::u16string& label, std::function<void()> before,
+                        std::function<void()> after) override;
+
+    /// The builders called, in order.
+    std::vector<std::string> calls;
+    velmora::advancer::container_t advancers;
+
+private:
+    [[nodiscard]] node_ptr recorded(const char* name);
+
+    std::shared_ptr<velmora::driver::container_t> back_;
+    std::shared_ptr<velmora::driver::container_t> front_;
+};
+
+} // namespace test

@@ -9,6 +9,7 @@
 #include "battle/ai/connect.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
+#include "puppet/effect_body.h"
 #include "store/life_cycle.h"
 #include "store/save/slot_menu.h"
 #include "ui/frame_menu/menu.h"
@@ -69,6 +70,7 @@ void connect_subsystems() {
     connect_settings_dialogs(hooks().dialogs);
     velmora::battle::ai::connect_battle_rules();
     velmora::battle::ai::connect_use_rules();
+    velmora::puppet::effect_body_hook() = velmora::puppet::make_effect_body;
 }
 
 } // namespace app

@@ -1,0 +1,129 @@
+#include "device/d3d/app.h"
+#include "device/d3d/texture.h"
+#include "effect/billboard.h"
+#include "effect/effect.h"
+#include "effect/engine/factory.h"
+#include "effect/vertex_mgr.h"
+#include "effect/view.h"
+#include "frames.h"
+#include "platform/graphics/picture.h"
+#include "platform/math/matrix.h"
+
+#include <vector>
+
+// The heaviest effect number that can be built, the whirlwind (59) with its column complete: every frame updates
+// and draws its 200-odd swirls and core billboards, against the same quads projected and drawn straight.
+namespace {
+
+using namespace bench;
+
+constexpr float frame_seconds = 1.0f / 60;
+constexpr math::vec3_t eye{0, 30, -60};
+constexpr math::vec3_t look_at{0, 18, 0};
+constexpr float fov = math::pi / 4;
+constexpr float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+constexpr std::int32_t whirlwind = 59;
+constexpr std::int32_t wind_group = 2;
+
+struct snapshot_t {
+    math::vec3_t pos;
+    float size;
+    gfx::color_t color;
+};
+
+// Builds the whirlwind and lets it stack its column; its particles take one texture.
+std::vector<snapshot_t> build_whirlwind(const std::shared_ptr<D3DTexture>& texture) {
+    CreateEffectAt(whirlwind, {});
+    CEffect::UpdateAll(0);
+    for (int frame = 0; frame < 36; ++frame) {
+        CEffectView::Capture();
+        CEffect::UpdateAll(frame_seconds);
+    }
+    std::vector<snapshot_t> quads;
+    if (CVertexMgr* batcher = CVertexMgr::Find(wind_group)) {
+        for (CBillboard* billboard : batcher->Billboards()) {
+            if (billboard != nullptr) {
+                billboard->texture = texture;
+                quads.push_back({billboard->current.pos, billboard->current.size.x, billboard->current.color});
+            }
+        }
+    }
+    return quads;
+}
+
+bool open_device(benchmark::State& state, std::shared_ptr<window::gl_surface_t>& window) {
+    auto& holder = D3DApp::CreateDirect3D();
+    window = open_window(state);
+    if (!window ||
+        FAILED(holder.SetDevice(window, gfx::present_parameters_t{.back_buffer_size = screen}, D3DDEVTYPE_HAL))) {
+        D3DApp::Release();
+        return false;
+    }
+    D3D_SetPerspective(fov, aspect, 1, 1000);
+    D3D_SetLookAt(eye, look_at, {0, 1, 0});
+    return true;
+}
+
+void ours(benchmark::State& state) {
+    std::shared_ptr<window::gl_surface_t> window;
+    if (!open_device(state, window)) {
+        return;
+    }
+    {
+        const auto texture =
+            D3D_CreateTextureFromMemory(gfx::encode_image(gradient({16, 16}), gfx::picture_kind_t::png)).object;
+        auto& device = D3D_Device();
+        device.set_render_state(D3DRS_ALPHABLENDENABLE, true);
+        device.set_render_state(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        D3D_SetBaseStates();
+        const std::size_t count = build_whirlwind(texture).size();
+        state.counters["billboards"] = static_cast<double>(count);
+        // A paused frame keeps the same particles: every track still runs and everything is drawn.
+        measure(state, [&] {
+            CEffectView::Capture();
+            CEffect::UpdateAll(0);
+            device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000);
+            CEffect::DrawGroup(wind_group, 1);
+            device.finish();
+        });
+        CEffect::ClearAll();
+    }
+    D3DApp::Release();
+}
+
+void bare(benchmark::State& state) {
+    std::vector<snapshot_t> quads;
+    {
+        // The same layout, taken from the engine.
+        std::shared_ptr<window::gl_surface_t> window;
+        if (!open_device(state, window)) {
+            return;
+        }
+        quads = build_whirlwind(nullptr);
+        CEffect::ClearAll();
+        D3DApp::Release();
+    }
+    const math::matrix_t view_projection =
+        math::matrix_t::look_at(eye, look_at, {0, 1, 0}) * math::matrix_t::perspective_fov(fov, aspect, 1, 1000);
+    const float half_width = static_cast<float>(screen.width) / 2;
+    const float half_height = static_cast<float>(screen.height) / 2;
+    const float scale = view_projection.m[0][0] * half_width;
+    measure_bare(state, gradient({16, 16}), 1, quads.size(), [&](std::size_t i) {
+        const snapshot_t& q = quads[i];
+        const math::vec4_t clip = transform(q.pos, view_projection);
+        const float rhw = 1 / clip.w;
+        const float x = (clip.x * rhw + 1) * half_width;
+        const float y = (1 - clip.y * rhw) * half_height;
+        const float half = scale * q.size * rhw;
+        return bench::quad_t{{{x - half, y - half, 0, 1, q.color, 0, 0},
+                              {x + half, y - half, 0, 1, q.color, 1, 0},
+                              {x - half, y + half, 0, 1, q.color, 0, 1},
+                              {x + half, y + half, 0, 1, q.color, 1, 1}}};
+    });
+}
+
+BENCHMARK(ours)->Name("whirlwind/ours")->Apply(as_frames);
+BENCHMARK(bare)->Name("whirlwind/bare")->Apply(as_frames);
+
+} // namespace

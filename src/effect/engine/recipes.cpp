@@ -1,0 +1,464 @@
+#include "effect/engine/recipes.h"
+
+#include "effect/billboard.h"
+#include "effect/classes/black_hole.h"
+#include "effect/classes/blizzard.h"
+#include "effect/classes/enchant.h"
+#include "effect/classes/explosion.h"
+#include "effect/classes/fire_breath.h"
+#include "effect/classes/fire_projectiles.h"
+#include "effect/classes/flash_hits.h"
+#include "effect/classes/hit_sparks.h"
+#include "effect/classes/magic_circle.h"
+#include "effect/classes/moving_tornado.h"
+#include "effect/classes/particles.h"
+#include "effect/classes/puffs.h"
+#include "effect/classes/rays.h"
+#include "effect/classes/smoke.h"
+#include "effect/classes/standing_emitters.h"
+#include "effect/classes/tornado.h"
+#include "effect/classes/wind_burst.h"
+#include "effect/engine/recipe_kit.h"
+#include "effect/engine/variant_colours.h"
+#include "effect/lightning.h"
+#include "effect/random.h"
+#include "effect/sound.h"
+#include "platform/math/convert.h"
+
+#include <algorithm>
+#include <array>
+
+namespace efEffect::recipes {
+namespace {
+
+// A ball of flames that grows to the scale in half a second.
+held_effect_t flame_ball(const EffectParam& param) {
+    const float scale = param.scale.x;
+    new CExplode(param.position, scale, true, 0x8CC85032, 1, false, 0.5, std::max(1.3f, scale * 0.3f), 0);
+    return {};
+}
+
+// The standard explosion in three sizes and three colours, the larger ones louder.
+struct explosion_row_t {
+    std::int32_t number;
+    float size;
+    std::uint32_t colour;
+    bool rumble;
+    bool boom;
+};
+
+constexpr std::array explosion_rows{
+    explosion_row_t{481, 4.0f, 0xC8C85032, false, false}, explosion_row_t{482, 8.0f, 0xC8C85032, true, false},
+    explosion_row_t{483, 13.0f, 0xC8C85032, true, true},  explosion_row_t{484, 4.0f, 0xC8643296, false, false},
+    explosion_row_t{485, 8.0f, 0xC8643296, true, false},  explosion_row_t{486, 13.0f, 0xC8643296, true, true},
+    explosion_row_t{490, 3.5f, 0xC8969632, false, false}, explosion_row_t{491, 6.0f, 0xC8969632, true, false},
+};
+
+held_effect_t explosion(const EffectParam& param) {
+    const auto* row =
+        std::ranges::find(explosion_rows, param.number == 487 ? 481 : param.number, &explosion_row_t::number);
+    if (row == explosion_rows.end()) {
+        return {};
+    }
+    SpawnExplosion(param.position, row->colour, row->size);
+    if (row->rumble) {
+        PlaySoundEffect("ef073", 100, 0);
+    }
+    if (row->boom) {
+        PlaySoundEffect("ef803", 100, 0);
+    }
+    return {};
+}
+
+// Two waves, 0.1 s apart, of two rings coloured by the variant, a wide white ring and a burst of rays.
+held_effect_t ring_waves(const EffectParam& param) {
+    const std::uint32_t ring_colour = variant_colours(6, param.variant).a;
+    for (int j = 0; j < 2; ++j) {
+        const double wave = -0.1 * j;
+        for (int i = 0; i < 2; ++i) {
+            if (CBillboard* ring = SpawnBillboard(u"circle_11", 0.4, param.position, 40.0f, ring_colour, 5)) {
+                ring->age = -0.08 * i + wave;
+            }
+        }
+        if (CBillboard* wide = SpawnBillboard(u"circle_04", 0.4, param.position, 80.0f, 0x64FFFFFF, 5)) {
+            wide->age = wave;
+        }
+        auto* rays = new CConcentrate(param.position, 0x786464C8, 5, 0.15, 0.005, 40.0f, 0.2f);
+        rays->elapsed = wave;
+    }
+    return {};
+}
+
+// A puff of pale dust and a smaller one beside it.
+held_effect_t dust_puff(const EffectParam& param) {
+    SpawnDustPuff(param.position, 0xA0F0F0F0, param.scale.x, nullptr, 0);
+    return {};
+}
+
+// A skill aura of at least three units, in the colour of the variant (511) or blue (512).
+held_effect_t skill_aura(const EffectParam& param) {
+    const bool blue = param.number == 512;
+    PlaySoundEffect(blue ? "ef107" : "ef802", 100, 0);
+    const std::uint32_t colour = blue ? 0x006464C8 : variant_colours(511, param.variant).a;
+    const float radius = std::max(3.0f, param.scale.x);
+    new CSkill(param.position, colour, 1.2, radius, radius * 4);
+    return {};
+}
+
+// Two magic circles turning against each other for a second.
+held_effect_t magic_circles(const EffectParam& param) {
+    PlaySoundEffect("ef805", 100, 0);
+    new CMagicSquare(param.position, 0x286464C8, -1.0f, 1.0, param.scale.x * 1.3f);
+    new CMagicSquare(param.position, 0x506464C8, 1.0f, 1.0, param.scale.x);
+    return {};
+}
+
+// Hits: sprays, sparks and rings.
+held_effect_t drift_and_ring(const EffectParam& param) {
+    SpawnBallDrift(param.position, 0xC8C86432, param.scale.x * 1.5f);
+    SpawnHitRings(param.position, 0xF0C85032, param.scale.x, 1, 1.4f, 0);
+    return {};
+}
+
+held_effect_t ring_hit(const EffectParam& param) {
+    SpawnRingHit(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t ring_hit_small(const EffectParam& param) {
+    SpawnRingHitSmall(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t sparks_and_ring(const EffectParam& param) {
+    SpawnHitSparks(param.position, 0xC8C86432, 0.15f, param.scale.x * 1.4f, 0.6, 0);
+    SpawnHitRings(param.position, 0xF0C85032, param.scale.x, 1, 1.0f, 0);
+    return {};
+}
+
+// The sparks take the time scale of the same sparks in the spark-and-glow hit.
+held_effect_t sparks_rings_and_spark_ring(const EffectParam& param) {
+    SpawnHitSparks(param.position, 0xC8C86432, 0.1f, param.scale.x, 1.0, 0);
+    SpawnHitRings(param.position, 0xF0C85032, param.scale.x, 2, 1.0f, 0);
+    SpawnSparkRing(param.position, 0xF0C85032, param.scale.x * 1.2f, 12, 1.0f, 0.8, 0);
+    return {};
+}
+
+held_effect_t ball_spray(const EffectParam& param) {
+    SpawnBallSpray(param.position, 0xC8C86432, param.scale.x, 0);
+    return {};
+}
+
+held_effect_t element_hit(const EffectParam& param) {
+    SpawnElementHit(param);
+    return {};
+}
+
+held_effect_t triple_cross_flash(const EffectParam& param) {
+    SpawnTripleCrossFlash(param.position, param.scale.x);
+    return {};
+}
+
+// Green element flashes at 90 degrees, one at the position and the rest of `param1` of them scattered round it
+// 0.05 s apart, each with its sound. The count is bounded: a damaged row cannot fill a frame.
+held_effect_t scattered_flashes(const EffectParam& param) {
+    EffectParam copy = param;
+    copy.set_first(90.0f);
+    copy.set_second(3.0f);
+    SpawnElementFlash(copy, 0);
+    PlaySoundEffect("sb024", 100, 0);
+    const float scale = param.scale.x;
+    const std::int32_t count = repeat_count(param.first());
+    for (std::int32_t i = 1; i < count; ++i) {
+        const double delay = 0.05 * i;
+        const auto x = static_cast<float>(RandomBetween(-scale, scale));
+        const auto y = static_cast<float>(RandomBetween(-scale / 2, scale / 2));
+        copy.position = {param.position.x + x, param.position.y + y, param.position.z};
+        SpawnElementFlash(copy, delay);
+        PlaySoundEffect("sb024", 100, delay);
+    }
+    return {};
+}
+
+held_effect_t hit_combo2(const EffectParam& param) {
+    SpawnHitCombo2(param.position, param.scale.x, param.first(), 0);
+    return {};
+}
+
+held_effect_t pink_flash_and_burst(const EffectParam& param) {
+    SpawnFlashHit(param.position, 0x78DC4669, param.scale.x, param.first(), 0xC8DC4669, 2.0f, false, 0);
+    SpawnBallBurst(param.position, 0x8CC86496, 0.3f, param.scale.x * 1.1f, 6, 0.6, 0);
+    return {};
+}
+
+held_effect_t hit_combo(const EffectParam& param) {
+    SpawnHitCombo(param.position, param.scale.x, param.first());
+    return {};
+}
+
+held_effect_t element_flash(const EffectParam& param) {
+    SpawnElementFlashSound(param);
+    return {};
+}
+
+// A standing whirlwind; it keeps its own size whatever the scale.
+held_effect_t whirlwind(const EffectParam& param) {
+    new CTornado(param.position, 10.8f, 36.0f);
+    return {};
+}
+
+// Rings of ten puffs round the position, as wide as the scale, the puffs as large as the first value.
+held_effect_t ball_puffs(const EffectParam& param) {
+    SpawnBallPuffs(param.position, param.scale.x, param.first());
+    return {};
+}
+
+held_effect_t dust_ring(const EffectParam& param) {
+    SpawnDust(param.position, param.scale.x, param.first());
+    return {};
+}
+
+held_effect_t ball_puffs2(const EffectParam& param) {
+    SpawnBallPuffs2(param.position, param.scale.x, param.first());
+    return {};
+}
+
+// The colour index is the second value, truncated; the ring's table takes entry 0 out of range.
+held_effect_t ball_puffs3(const EffectParam& param) {
+    SpawnBallPuffs3(param.position, math::to_int(param.second()), param.scale.x, param.first());
+    return {};
+}
+
+held_effect_t ball_puffs4(const EffectParam& param) {
+    SpawnBallPuffs4(param.position, param.variant, param.scale.x, param.first());
+    return {};
+}
+
+// A whirlwind that stands for three seconds.
+held_effect_t moving_whirlwind(const EffectParam& param) {
+    new CMoveTornado(param.position, 5.0, param.start_time, 0, 2.25f * param.scale.x);
+    return {};
+}
+
+// A gust that gathers and bursts; the second with its swirls.
+held_effect_t wind_gust(const EffectParam& param) {
+    SpawnWindSonic(param);
+    return {};
+}
+
+held_effect_t wind_gust_swirl(const EffectParam& param) {
+    SpawnWindSonicSwirl(param);
+    return {};
+}
+
+// Held balls of fire, handed to the caller outside the table. The direction's x is the heading, its height the
+// first value.
+held_effect_t fire_ball(const EffectParam& param) {
+    constexpr std::array<std::uint32_t, 4> colours{0xC8C85032, 0xC86464C8, 0xC8969632, 0xC8643296};
+    const std::uint32_t colour = colours[static_cast<std::size_t>(std::clamp(param.number - 110, 0, 3))];
+    return held_effect_t::owned(std::make_unique<CFireBall>(param.position, colour, param.first(), param.start_time,
+                                                            param.rotation.x, param.scale.x));
+}
+
+held_effect_t rotate_fire_ball(const EffectParam& param) {
+    return held_effect_t::owned(
+        std::make_unique<CRotateFireBall>(param.position, param.first(), param.start_time, param.scale.x));
+}
+
+held_effect_t fire_breath(const EffectParam& param) {
+    const std::uint32_t colour = param.number == 119 ? 0xC8969632 : 0xC8643296;
+    return held_effect_t::owned(std::make_unique<CFireBreath2>(param.position, colour, param.first(), param.start_time,
+                                                               param.rotation.x, param.scale.x));
+}
+
+// Fire breath along the path from the position to the target: one breath every 0.2 s of the first value, which is
+// the duration, each running the path at 100 units a second. The count is bounded.
+held_effect_t breath_path(const EffectParam& param) {
+    constexpr std::array<std::uint32_t, 4> colours{0xC8C85032, 0xC86464C8, 0xC8969632, 0xC832C832};
+    const std::uint32_t colour = colours[static_cast<std::size_t>(std::clamp(param.number - 216, 0, 3))];
+    const double flight_time = static_cast<double>(length(param.target - param.position)) / 100;
+    const std::int32_t count = breath_count(param.first());
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto* breath = new CFireBreath(param.position, param.target, flight_time, param.scale.x, colour, true);
+        breath->elapsed = -0.2 * i;
+    }
+    PlaySoundEffect("ef064", 100, 0);
+    PlaySoundEffect("ef063", 100, 0);
+    return {};
+}
+
+// A ball of lightning in swelling rings for the first value in seconds; the table owns it and the caller watches it.
+held_effect_t black_hole(const EffectParam& param) {
+    for (const char* sound : {"ef146b", "ef153", "ef931", "ef940", "ef077b"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return held_effect_t::watched(new CBlackHole(param.position, param.start_time, param.scale.x, param.first()));
+}
+
+// Shells of sparks in the colour of the variant.
+held_effect_t spark_sphere(const EffectParam& param) {
+    SpawnSparkSphere(param.position, param.variant, param.scale.x);
+    return {};
+}
+
+held_effect_t spark_halo(const EffectParam& param) {
+    SpawnSparkHalo(param.position, param.variant, param.scale.x);
+    return {};
+}
+
+// Star flashes: white, or one of five colours.
+held_effect_t star_flash(const EffectParam& param) {
+    constexpr std::array<std::uint32_t, 5> colours{0xC8FF4646, 0xC8DCDC28, 0xC8648CFF, 0xC8A028FF, 0xC8C8C8C8};
+    const std::uint32_t colour =
+        param.number == 177 ? 0xC8FFFFFF : colours[static_cast<std::size_t>(std::clamp(param.number - 560, 0, 4))];
+    SpawnEnchantFlash(param.position, colour, param.scale.x);
+    return {};
+}
+
+held_effect_t enchant_burst(const EffectParam& param) {
+    SpawnEnchantBurst(param.position, param.variant);
+    return {};
+}
+
+// A snowstorm for the first value in seconds, handed to the caller outside the table with its clock: the row asks
+// for the form that is not registered.
+held_effect_t blizzard(const EffectParam& param) {
+    PlaySoundEffect("ef077b", 100, 0);
+    PlaySoundEffect("ef117c", 100, 0);
+    PlaySoundEffect("ef121", 100, 0);
+    return held_effect_t::owned(std::make_unique<CBlizzard>(param.position, false, false, param.first(),
+                                                            param.start_time, param.scale.x, param.scale.x));
+}
+
+held_effect_t blizzard_pair(const EffectParam& param) {
+    SpawnBlizzard(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t blizzard_large(const EffectParam& param) {
+    SpawnBlizzardLarge(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t blizzard_no_ring(const EffectParam& param) {
+    SpawnBlizzardNoRing(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t snow_vortex(const EffectParam& param) {
+    SpawnSnowVortex(param.position, param.scale.x);
+    return {};
+}
+
+// A crackling ball of blue lightning.
+held_effect_t thunder_ball(const EffectParam& param) {
+    SpawnThunderBall(param.position, param.scale.x * 1.1f + 7.0f, 0.7f, true, 0.5);
+    PlaySoundEffect("ef153", 100, 0);
+    PlaySoundEffect("ef098", 100, 0);
+    return {};
+}
+
+// Eight shock-wave rings on top of each other.
+held_effect_t shock_rings(const EffectParam& param) {
+    for (int i = 0; i < 8; ++i) {
+        SpawnMeshRing(param.position, 0x3C6464C8, param.scale.x * 3, 0x4664FA14, 1, 0.7);
+    }
+    PlaySoundEffect("ef70z2", 100, 0);
+    PlaySoundEffect("ef933", 100, 0);
+    return {};
+}
+
+struct entry_t {
+    std::int32_t number;
+    recipe_fn recipe;
+};
+
+// By number. A number that is not here waits for its classes.
+// clang-format off
+constexpr std::array recipes{
+    entry_t{1, flame_ball},
+    entry_t{6, ring_waves},
+    entry_t{11, drift_and_ring},
+    entry_t{12, ring_hit},
+    entry_t{36, thunder_ball},
+    entry_t{57, wind_gust},
+    entry_t{58, wind_gust_swirl},
+    entry_t{59, whirlwind},
+    entry_t{100, blizzard},
+    entry_t{106, default_smoke},
+    entry_t{107, black_hole},
+    entry_t{110, fire_ball},
+    entry_t{111, fire_ball},
+    entry_t{112, fire_ball},
+    entry_t{113, fire_ball},
+    entry_t{118, rotate_fire_ball},
+    entry_t{119, fire_breath},
+    entry_t{120, fire_breath},
+    entry_t{128, spark_sphere},
+    entry_t{139, dust_puff},
+    entry_t{154, scattered_flashes},
+    entry_t{160, ring_hit_small},
+    entry_t{164, sparks_and_ring},
+    entry_t{165, sparks_rings_and_spark_ring},
+    entry_t{167, hit_combo2},
+    entry_t{168, pink_flash_and_burst},
+    entry_t{171, hit_combo},
+    entry_t{172, ball_spray},
+    entry_t{177, star_flash},
+    entry_t{216, breath_path},
+    entry_t{217, breath_path},
+    entry_t{218, breath_path},
+    entry_t{219, breath_path},
+    entry_t{290, element_hit},
+    entry_t{291, element_flash},
+    entry_t{320, shock_rings},
+    entry_t{341, moving_whirlwind},
+    entry_t{407, enchant_burst},
+    entry_t{481, explosion},
+    entry_t{482, explosion},
+    entry_t{483, explosion},
+    entry_t{484, explosion},
+    entry_t{485, explosion},
+    entry_t{486, explosion},
+    entry_t{490, explosion},
+    entry_t{491, explosion},
+    entry_t{511, skill_aura},
+    entry_t{512, skill_aura},
+    entry_t{513, magic_circles},
+    entry_t{560, star_flash},
+    entry_t{561, star_flash},
+    entry_t{562, star_flash},
+    entry_t{563, star_flash},
+    entry_t{564, star_flash},
+    entry_t{570, ball_puffs},
+    entry_t{571, dust_ring},
+    entry_t{572, ball_puffs2},
+    entry_t{574, ball_puffs3},
+    entry_t{591, triple_cross_flash},
+    entry_t{680, snow_vortex},
+    entry_t{683, blizzard_pair},
+    entry_t{684, blizzard_large},
+    entry_t{690, spark_halo},
+    entry_t{700, blizzard_no_ring},
+    entry_t{701, ball_puffs4},
+};
+// clang-format on
+
+static_assert(std::ranges::is_sorted(recipes, {}, &entry_t::number));
+
+} // namespace
+
+held_effect_t default_smoke(const EffectParam& param) {
+    std::unique_ptr<CSmokeTest> smoke = SpawnSmokeTest(param.position, param.scale.x);
+    smoke->run_time = default_smoke_seconds;
+    // The table owns it from here, and deletes it when it has puffed.
+    smoke.release()->Register(CEffect::newest_free_slot);
+    return {};
+}
+
+recipe_fn find_recipe(std::int32_t number) {
+    const auto* found = std::ranges::lower_bound(recipes, number, {}, &entry_t::number);
+    return found != recipes.end() && found->number == number ? found->recipe : nullptr;
+}
+
+} // namespace efEffect::recipes

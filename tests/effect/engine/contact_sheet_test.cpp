@@ -1,0 +1,133 @@
+// Every effect number that can be built, drawn at two fixed times. With $FOLGRIN_SHOTS set it leaves a picture of
+// each, effect_NNN_a.png and effect_NNN_b.png, for a person to look at.
+
+#include "device/support/device_fixture.h"
+#include "effect/effect.h"
+#include "effect/engine/factory.h"
+#include "effect/lights.h"
+#include "effect/sound.h"
+#include "effect/view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace test {
+namespace {
+
+constexpr math::extent_t sheet_size{320, 240};
+
+// Soft shapes in place of the game's effect images: a round dot, a thin ring, a puff and a band.
+gfx::image_t dot(float ring_at, float width, gfx::color_t rgb) {
+    gfx::image_t image({32, 32});
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const float r = std::hypot(x - 15.5f, y - 15.5f) / 16;
+            const float strength = std::max(0.0f, 1 - std::abs(r - ring_at) / width);
+            image.at(x, y) = (static_cast<gfx::color_t>(strength * 255) << 24) | rgb;
+        }
+    }
+    return image;
+}
+
+class EffectContactSheet : public device_fixture_t {
+protected:
+    EffectContactSheet() : device_fixture_t(sheet_size) {
+        D3D_SetViewport({0, 0, sheet_size.width, sheet_size.height, 0, 1});
+        D3D_SetPerspective(math::pi / 4, 320.0f / 240.0f, 1, 500);
+        D3D_SetLookAt({0, 25, -50}, {0, 4, 0}, {0, 1, 0});
+        auto& d = device();
+        d.set_render_state(D3DRS_ALPHABLENDENABLE, 1);
+        d.set_render_state(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        d.set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
+        d.set_render_state(D3DRS_CULLMODE, D3DCULL_NONE);
+        D3D_SetBaseStates();
+        for (const char* name :
+             {"ball_02", "ball_03", "ball_05", "spark_ball", "shine_00", "hit1", "hit2", "cross_01", "blood_00"}) {
+            write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1, 0xffffff));
+        }
+        for (const char* name : {"circle_11", "circle_04", "circle_30", "circle_18", "s_ring0", "wind_00", "wind_03",
+                                 "circle_19", "circle_02", "circle_01", "ring00"}) {
+            write_picture(std::string("bmp/effect/") + name + ".png", dot(0.8f, 0.15f, 0xffffff));
+        }
+        for (const char* name : {"smoke", "smoke_00"}) {
+            write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1.0f, 0xd0d0d0));
+        }
+        write_picture("bmp/effect/explo_00.png", dot(0.2f, 0.8f, 0xffd080));
+        write_picture("bmp/effect/effect06.png", gfx::image_t({32, 32}, 0x80ffffff));
+        write_picture("bmp/effect/effect09.png", gfx::image_t({32, 32}, 0x80ffffff));
+        SoundEffectPlayer() = [](std::u16string_view, std::int32_t) {};
+    }
+    ~EffectContactSheet() override {
+        CEffect::ClearAll();
+        SoundEffectPlayer() = saved_player_;
+    }
+
+    static void draw() {
+        clear();
+        for (std::int32_t group = 0; group <= 8; ++group) {
+            CEffect::DrawGroup(group, 1);
+        }
+    }
+
+    [[nodiscard]] static int lit_pixels() {
+        const gfx::image_t shot = screenshot();
+        int count = 0;
+        for (int y = 0; y < sheet_size.height; ++y) {
+            for (int x = 0; x < sheet_size.width; ++x) {
+                count += (shot.at(x, y) & 0x00ffffff) != 0 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+private:
+    std::function<void(std::u16string_view, std::int32_t)> saved_player_ = SoundEffectPlayer();
+};
+
+TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
+    int built = 0;
+    for (std::int32_t number = first_effect_number; number <= last_effect_number; ++number) {
+        if (!effect_recipe_ready(number)) {
+            continue;
+        }
+        ++built;
+        SCOPED_TRACE(number);
+        EffectParam param;
+        param.number = number;
+        param.scale = {8, 8, 8};
+        param.target = {20, 0, 0};
+        param.set_first(1.0f);
+        // An element kind or colour index of 1: index 0 of some tables is clear.
+        param.set_second(1.0f);
+        param.variant = 1;
+        held_effect_t held = CreateEffect(param);
+        if (held && held.is_owned()) {
+            held.enter_table();
+        }
+        const std::string name = "effect_" + std::to_string(number);
+        double at = 0;
+        int lit = 0;
+        for (const auto& [time, suffix] : {std::pair{0.16, "_a"}, std::pair{0.25, "_b"}}) {
+            CEffectView::Capture();
+            CEffect::UpdateAll(0);
+            while (at < time) {
+                CEffectView::Capture();
+                CEffect::UpdateAll(1.0 / 60);
+                at += 1.0 / 60;
+            }
+            draw();
+            keep_screenshot(name + suffix);
+            lit += lit_pixels();
+        }
+        // Short hits may be over by the second time, but not before the first.
+        EXPECT_GT(lit, 0);
+        CEffect::ClearAll();
+    }
+    EXPECT_GT(built, 0);
+}
+
+} // namespace
+} // namespace test

@@ -1,0 +1,364 @@
+#include "effect/billboard.h"
+#include "effect/classes/explosion.h"
+#include "effect/classes/magic_circle.h"
+#include "effect/classes/rays.h"
+#include "effect/classes/standing_emitters.h"
+#include "effect/engine/factory.h"
+#include "effect/engine/recipe_kit.h"
+#include "effect/engine/recipes.h"
+#include "effect/engine/variant_colours.h"
+#include "effect/lightning.h"
+#include "effect/model.h"
+#include "effect/sound.h"
+#include "effect/support/effect_recorder.h"
+#include "effect/vertex_mgr.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+
+namespace test {
+namespace {
+
+using efEffect::CSmokeTest;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class EffectFactory : public effect_recorder_t {};
+
+EffectParam param_of(std::int32_t number) {
+    EffectParam param;
+    param.number = number;
+    param.position = {1, 0, 2};
+    param.target = {6, 0, 2};
+    param.scale = {1, 1, 1};
+    param.set_first(1.0f);
+    return param;
+}
+
+TEST_F(EffectFactory, NumbersWithoutARecipeGiveOneGreySmokeThatEnds) {
+    for (const std::int32_t number : {0, -1, 732, std::numeric_limits<std::int32_t>::min(), 106, 108, 109}) {
+        SCOPED_TRACE(number);
+        EXPECT_FALSE(CreateEffectAt(number, {1, 0, 2}));
+        const std::vector<CSmokeTest*> smoke = effects_of<CSmokeTest>();
+        ASSERT_EQ(smoke.size(), 1u);
+        EXPECT_EQ(smoke[0]->colour(), 0x80808080u);
+        EXPECT_EQ(smoke[0]->position(), (math::vec3_t{1, 0, 2}));
+        EXPECT_EQ(smoke[0]->size(), 1.0f);
+        // A puff every 0.06 s of three billboards: 0.1 s passes one mark, 0.2 s two more.
+        frame(0);
+        EXPECT_EQ(frame(0.1).billboards[2], 3u);
+        EXPECT_EQ(frame(0.1).billboards[2], 9u);
+        EXPECT_TRUE(run_to_end(10));
+        EXPECT_THAT(effects_of<CSmokeTest>(), IsEmpty());
+    }
+}
+
+TEST_F(EffectFactory, HeldNumbersAreTheListedEightyNine) {
+    int held = 0;
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        held += is_held_effect(number) ? 1 : 0;
+    }
+    EXPECT_EQ(held, 89);
+    for (const std::int32_t number : {96, 105, 107, 142, 145, 332, 469, 480, 673, 711, 714, 721}) {
+        EXPECT_TRUE(is_held_effect(number)) << number;
+    }
+    for (const std::int32_t number : {0, 95, 106, 108, 109, 128, 139, 140, 148, 154, 244, 732}) {
+        EXPECT_FALSE(is_held_effect(number)) << number;
+    }
+}
+
+TEST_F(EffectFactory, SharedRecipesPointAtTheirModel) {
+    struct case_t {
+        std::int32_t number;
+        std::int32_t model;
+    };
+    for (const auto& [number, model] :
+         {case_t{161, 12}, case_t{33, 32}, case_t{109, 106}, case_t{0, 106}, case_t{732, 106}, case_t{147, 146},
+          case_t{270, 248}, case_t{487, 481}, case_t{12, 12}, case_t{244, 244}, case_t{1, 1}}) {
+        EXPECT_EQ(shared_recipe(number), model) << number;
+    }
+}
+
+TEST_F(EffectFactory, AThunderBallCracklesAndEnds) {
+    EffectParam param = param_of(36);
+    param.scale = {2, 2, 2};
+    EXPECT_FALSE(CreateEffect(param));
+    const std::vector<CThunderBall*> balls = effects_of<CThunderBall>();
+    ASSERT_EQ(balls.size(), 1u);
+    EXPECT_THAT(take_sounds(), ElementsAre("ef153", "ef098"));
+    EXPECT_TRUE(run_to_end(5));
+}
+
+TEST_F(EffectFactory, TwoWavesOfRingsTakeTheirColourFromTheVariant) {
+    struct case_t {
+        std::int32_t variant;
+        std::uint32_t colour;
+    };
+    for (const auto& [variant, colour] : {case_t{0, 0x64FFFFFF}, case_t{7, 0x64FFFFFF}, case_t{3, 0x5064FA14}}) {
+        EffectParam param = param_of(6);
+        param.variant = variant;
+        EXPECT_FALSE(CreateEffect(param));
+        EXPECT_EQ(effects_of<efEffect::CConcentrate>().size(), 2u);
+        const CVertexMgr* rings = CVertexMgr::Find(5);
+        ASSERT_NE(rings, nullptr);
+        std::vector<double> ages;
+        for (const CBillboard* ring : rings->Billboards()) {
+            ASSERT_NE(ring, nullptr);
+            ages.push_back(ring->age);
+            EXPECT_EQ(ring->initial.color, ring->lifetime == 0.4 && ages.size() % 3 != 0 ? colour : 0x64FFFFFFu);
+        }
+        // Wave 0: rings at 0 and -0.08 s, the wide ring at 0; wave 1 all 0.1 s later.
+        EXPECT_THAT(ages, testing::ElementsAre(0.0, testing::DoubleNear(-0.08, 1e-12), 0.0, -0.1,
+                                               testing::DoubleNear(-0.18, 1e-12), -0.1));
+        EXPECT_TRUE(run_to_end(5));
+    }
+}
+
+TEST_F(EffectFactory, EightShockRingsWidenToThreeTimesTheScale) {
+    EffectParam param = param_of(320);
+    param.scale = {2, 2, 2};
+    EXPECT_FALSE(CreateEffect(param));
+    const std::vector<CEffectModel*> rings = effects_of<CEffectModel>();
+    ASSERT_EQ(rings.size(), 8u);
+    EXPECT_EQ(rings[0]->colorA, 0x3C6464C8u);
+    EXPECT_EQ(rings[0]->colorB, 0x4664FA14u);
+    EXPECT_EQ(rings[0]->lifetime, 0.7);
+    EXPECT_THAT(take_sounds(), ElementsAre("ef70z2", "ef933"));
+    frame(0);
+    frame(0.35);
+    // Three times the scale at the end, by a square root: 6 x sqrt(1/2) at half the life.
+    EXPECT_NEAR(rings[0]->scale.x, 4.243f, 1e-3f);
+    EXPECT_TRUE(run_to_end(2));
+}
+
+TEST_F(EffectFactory, APaleDustPuffIsTwoPuffsAtTheScale) {
+    EffectParam param = param_of(139);
+    param.scale = {4, 4, 4};
+    EXPECT_FALSE(CreateEffect(param));
+    const CVertexMgr* puffs = CVertexMgr::Find(2);
+    ASSERT_NE(puffs, nullptr);
+    ASSERT_EQ(puffs->BillboardCount(), 2u);
+    EXPECT_EQ(puffs->Billboards()[0]->initial.color, 0xA0F0F0F0u);
+    // A quarter of the scale above the position.
+    EXPECT_EQ(puffs->Billboards()[0]->initial.pos, (math::vec3_t{1, 1, 2}));
+    EXPECT_TRUE(run_to_end(3));
+}
+
+TEST_F(EffectFactory, ExplosionsComeInThreeSizesAndColours) {
+    struct case_t {
+        std::int32_t number;
+        std::uint32_t colour;
+        std::vector<std::string> sounds;
+    };
+    const std::vector<case_t> cases{
+        {481, 0xC8C85032, {"ef060", "ef061"}},
+        {487, 0xC8C85032, {"ef060", "ef061"}},
+        {483, 0xC8C85032, {"ef060", "ef061", "ef073", "ef803"}},
+        {485, 0xC8643296, {"ef060", "ef061", "ef073"}},
+        {490, 0xC8969632, {"ef060", "ef061"}},
+    };
+    for (const auto& [number, colour, sounds] : cases) {
+        EXPECT_FALSE(CreateEffectAt(number, {}));
+        EXPECT_EQ(effects_of<efEffect::CExplode>().size(), 1u) << number;
+        EXPECT_EQ(take_sounds(), sounds) << number;
+        frame(0);
+        frame(0.15);
+        const CVertexMgr* flames = CVertexMgr::Find(5);
+        ASSERT_NE(flames, nullptr) << number;
+        EXPECT_EQ(flames->Billboards()[0]->initial.color & 0x00ffffffu, colour & 0x00ffffffu) << number;
+        EXPECT_TRUE(run_to_end(5));
+        ClearSoundHoldOffs();
+    }
+}
+
+TEST_F(EffectFactory, NumberOneIsABallOfFlames) {
+    EffectParam param = param_of(1);
+    param.scale = {10, 10, 10};
+    EXPECT_FALSE(CreateEffect(param));
+    ASSERT_EQ(effects_of<efEffect::CExplode>().size(), 1u);
+    frame(0);
+    // Spherical: four flames every 0.05 s, the flames 0.7 to 1.4 times max(1.3, 3).
+    EXPECT_EQ(frame(0.06).billboards[5], 4u);
+    for (const CBillboard* flame : CVertexMgr::Find(5)->Billboards()) {
+        EXPECT_GE(flame->animSize.a.x, 2.1f - 1e-4f);
+        EXPECT_LE(flame->animSize.a.x, 4.2f + 1e-4f);
+        EXPECT_EQ(flame->initial.color & 0x00ffffffu, 0x00C85032u);
+    }
+    EXPECT_TRUE(run_to_end(3));
+}
+
+TEST_F(EffectFactory, SkillAurasAndMagicCirclesStartWithTheirSound) {
+    struct case_t {
+        std::int32_t number;
+        std::int32_t variant;
+        const char* sound;
+        std::uint32_t streak_colour;
+    };
+    for (const auto& [number, variant, sound, streak_colour] :
+         {case_t{511, 3, "ef802", 0x7864FA14}, case_t{511, 9, "ef802", 0x78FFFFFF},
+          case_t{512, 3, "ef107", 0x786464C8}}) {
+        EffectParam param = param_of(number);
+        param.variant = variant;
+        param.scale = {2, 2, 2};
+        EXPECT_FALSE(CreateEffect(param));
+        EXPECT_THAT(take_sounds(), ElementsAre(sound));
+        ASSERT_EQ(effects_of<efEffect::CSkill>().size(), 1u);
+        frame(0);
+        frame(0.05);
+        const CVertexMgr* streaks = CVertexMgr::Find(5);
+        ASSERT_NE(streaks, nullptr);
+        EXPECT_EQ(streaks->Billboards()[0]->initial.color, streak_colour) << number << " " << variant;
+        EXPECT_TRUE(run_to_end(3));
+        ClearSoundHoldOffs();
+    }
+    EXPECT_FALSE(CreateEffectAt(513, {}));
+    EXPECT_THAT(take_sounds(), ElementsAre("ef805"));
+    EXPECT_EQ(effects_of<efEffect::CMagicSquare>().size(), 2u);
+    EXPECT_TRUE(run_to_end(3));
+}
+
+TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
+    const std::vector<std::int32_t> waiting = waiting_effect_numbers();
+    EXPECT_FALSE(std::ranges::binary_search(waiting, 36));
+    EXPECT_FALSE(std::ranges::binary_search(waiting, 108));
+    EXPECT_TRUE(std::ranges::binary_search(waiting, 2));
+    // A waiting number makes nothing at all, not a stand-in.
+    EXPECT_FALSE(CreateEffectAt(2, {}));
+    EXPECT_EQ(live_effects(), 0u);
+    std::cout << waiting.size() << " of 731 effect numbers wait for their classes:\n";
+    for (const std::int32_t number : waiting) {
+        std::cout << "  " << number << ": " << effect_recipe_builders(number) << '\n';
+    }
+}
+
+TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        SCOPED_TRACE(number);
+        {
+            held_effect_t held = CreateEffect(param_of(number));
+            if (held && held.is_owned()) {
+                held.enter_table();
+            }
+            EXPECT_TRUE(run_to_end(60)) << "effect number " << number << " never ends";
+        }
+        CEffect::ClearAll();
+        EXPECT_EQ(live_effects(), 0u);
+    }
+}
+
+// Only held numbers hand anything back; held objects are handles that know when their effect is gone.
+
+class probe_effect_t : public CEffect {
+public:
+    probe_effect_t(bool* deleted, std::int32_t mode) : CEffect(16, 1, 1, 0, mode), deleted_(deleted) {}
+    ~probe_effect_t() override { *deleted_ = true; }
+    bool Update(double) override { return keep; }
+    bool keep = true;
+
+private:
+    bool* deleted_;
+};
+
+TEST_F(EffectFactory, AnOwnedHeldEffectIsDeletedWithItsHandle) {
+    bool deleted = false;
+    {
+        held_effect_t held = held_effect_t::owned(std::make_unique<probe_effect_t>(&deleted, CEffect::no_registration));
+        EXPECT_TRUE(held.is_owned());
+        EXPECT_FALSE(held.ended());
+        EXPECT_NE(held.get(), nullptr);
+    }
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(EffectFactory, AnOwnedHeldEffectInTheTableEndsButStaysTheHandles) {
+    bool deleted = false;
+    held_effect_t held = held_effect_t::owned(std::make_unique<probe_effect_t>(&deleted, CEffect::no_registration));
+    auto* probe = static_cast<probe_effect_t*>(held.get());
+    held.enter_table();
+    EXPECT_TRUE(probe->IsRegistered());
+    frame(0);
+    probe->keep = false;
+    frame(0.1);
+    EXPECT_TRUE(held.ended());
+    EXPECT_EQ(held.get(), nullptr);
+    EXPECT_FALSE(deleted);
+    held = {};
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(EffectFactory, HeldEffectsKnowTheyEndedAfterClearAll) {
+    bool owned_deleted = false;
+    bool watched_deleted = false;
+    held_effect_t owned =
+        held_effect_t::owned(std::make_unique<probe_effect_t>(&owned_deleted, CEffect::no_registration));
+    owned.enter_table();
+    held_effect_t watched = held_effect_t::watched(new probe_effect_t(&watched_deleted, CEffect::newest_free_slot));
+    EXPECT_FALSE(watched.is_owned());
+    CEffect::ClearAll();
+    EXPECT_TRUE(owned.ended());
+    EXPECT_FALSE(owned_deleted);
+    EXPECT_TRUE(watched.ended());
+    EXPECT_TRUE(watched_deleted);
+    EXPECT_EQ(watched.get(), nullptr);
+}
+
+TEST_F(EffectFactory, AWatchedEffectRunsOnWhenItsHandleIsDroppedAndEndsOnRequest) {
+    bool deleted = false;
+    auto* probe = new probe_effect_t(&deleted, CEffect::newest_free_slot);
+    { held_effect_t dropped = held_effect_t::watched(probe); }
+    EXPECT_FALSE(deleted);
+    held_effect_t held = held_effect_t::watched(probe);
+    held.end();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(held.get(), nullptr);
+    EXPECT_EQ(live_effects(), 0u);
+}
+
+TEST(EffectRecipes, RepeatCountsAreBoundedAndNaNSafe) {
+    using efEffect::recipes::max_repeats;
+    using efEffect::recipes::repeat_count;
+    struct case_t {
+        double value;
+        std::int32_t count;
+    };
+    for (const auto& [value, count] :
+         {case_t{3.7, 3}, case_t{1, 1}, case_t{0.99, 0}, case_t{0, 0}, case_t{-4, 0},
+          case_t{std::numeric_limits<double>::quiet_NaN(), 0}, case_t{std::numeric_limits<double>::infinity(), 256},
+          case_t{1e30, 256}, case_t{255.5, 255}}) {
+        EXPECT_EQ(repeat_count(value), count) << value;
+    }
+    EXPECT_EQ(max_repeats, 256);
+}
+
+TEST(EffectRecipes, ColoursByVariantFallBackToTheDefault) {
+    using efEffect::recipes::colour_pair_t;
+    using efEffect::recipes::variant_colours;
+    EXPECT_EQ(variant_colours(6, 0).a, 0x64FFFFFFu);
+    EXPECT_EQ(variant_colours(6, 7).a, 0x64FFFFFFu);
+    EXPECT_EQ(variant_colours(6, 3).a, 0x5064FA14u);
+    EXPECT_EQ(variant_colours(673, 2), (colour_pair_t{0xC832C832, 0x78145014}));
+    EXPECT_EQ(variant_colours(673, 2), variant_colours(673, 3));
+    EXPECT_EQ(variant_colours(673, 7), (colour_pair_t{0xC86464C8, 0x783232C8}));
+    EXPECT_EQ(variant_colours(331, -5), (colour_pair_t{0x646464C8, 0x786464C8}));
+    EXPECT_EQ(variant_colours(461, 7), (colour_pair_t{0xC8C86432, 0xF0C83232}));
+    EXPECT_EQ(variant_colours(511, 7).a, 0xC86464C8u);
+    EXPECT_EQ(variant_colours(606, 8).a, 0x64787878u);
+}
+
+TEST_F(EffectFactory, StageBuildsClearTheFlagAfterwards) {
+    bool deleted = false;
+    CEffect::StageFlag = true;
+    probe_effect_t* inside = nullptr;
+    efEffect::recipes::build_on_stage([&] { inside = new probe_effect_t(&deleted, CEffect::newest_free_slot); });
+    EXPECT_FALSE(CEffect::StageFlag);
+    EXPECT_EQ(inside->updateMask, 2u);
+    bool after_deleted = false;
+    auto* after = new probe_effect_t(&after_deleted, CEffect::newest_free_slot);
+    EXPECT_EQ(after->updateMask, 1u);
+}
+
+} // namespace
+} // namespace test

@@ -240,12 +240,13 @@ TEST_F(StageActors, InvertedColourAndFreezingLastWhileTheirAnchorsLive) {
     actor->invert_color(a, true);
     actor->invert_color(b, false);
     EXPECT_FALSE(actor->is_inverted()) << "the newest entry answers";
-    EXPECT_TRUE(body.looks().inverted());
+    EXPECT_FALSE(body.looks().inverted()) << "the body shows what the actor answers";
     EXPECT_EQ(body.current_pose_request()->name, "FREEZE");
     a.reset();
     frame();
     EXPECT_FALSE(actor->is_inverted());
-    EXPECT_TRUE(body.looks().inverted()) << "the first entry stays while a later one is anchored";
+    EXPECT_FALSE(body.looks().inverted());
+    EXPECT_EQ(body.looks().inverts.size(), 2u) << "the first entry stays while a later one is anchored";
     EXPECT_FALSE(body.current_pose_request()) << "the freeze was anchored alone";
     b.reset();
     frame();

@@ -1,7 +1,9 @@
 #include "interface/hud/cockpit.h"
 
 #include "core/scene/core.h"
+#include "interface/hud/hp_gauges.h"
 #include "interface/hud/manual.h"
+#include "interface/hud/status_drawers.h"
 #include "platform/os/unicode.h"
 #include "ui/widget/frame_box.h"
 
@@ -85,6 +87,17 @@ void cockpit_t::show_radar(std::int32_t mode) {
         core_->drawers().insert(radar_);
     }
     radar_->set_mode(mode);
+}
+
+void cockpit_t::make_drawers(std::int32_t actor_id, std::int32_t level, const unit_stats_t& current,
+                             const unit_stats_t& maximum, std::int32_t floor) {
+    if (pc_drawer_ && pc_drawer_->adopted()) {
+        static_cast<void>(pc_drawer_->suicide());
+    }
+    pc_drawer_ = pre_shared::make<pc_drawer_t>(*core_, actor_id, level, current.hp, maximum.hp, true);
+    mp_drawer_ = pre_shared::make<mp_drawer_t>(*core_, current.mp, maximum.mp, true);
+    tp_drawer_ = pre_shared::make<tp_drawer_t>(*core_, current.tp, maximum.tp, true);
+    floor_drawer_ = pre_shared::make<floor_drawer_t>(*core_, floor, true);
 }
 
 } // namespace velmora::Interface

@@ -18,6 +18,17 @@ class core_t;
 namespace velmora::Interface {
 
 class manual_t;
+class pc_drawer_t;
+class mp_drawer_t;
+class tp_drawer_t;
+class floor_drawer_t;
+
+/// What the gauges show of a unit.
+struct unit_stats_t {
+    double hp = 0;
+    std::int32_t mp = 0;
+    std::int32_t tp = 0;
+};
 
 /// What the HUD asks of the stage it belongs to. The stage's implementation of the facade provides it.
 class cockpit_host_t : public radar_host_t {
@@ -66,6 +77,17 @@ public:
     /// Null until the first show_radar().
     [[nodiscard]] radar_t* radar() const { return radar_.get(); }
 
+    // The party's gauges
+
+    /// The player's HP, MP and TP panels and the floor number, anew.
+    void make_drawers(std::int32_t actor_id, std::int32_t level, const unit_stats_t& current,
+                      const unit_stats_t& maximum, std::int32_t floor);
+    /// Each null until make_drawers().
+    [[nodiscard]] pc_drawer_t* pc_drawer() const { return pc_drawer_.get(); }
+    [[nodiscard]] mp_drawer_t* mp_drawer() const { return mp_drawer_.get(); }
+    [[nodiscard]] tp_drawer_t* tp_drawer() const { return tp_drawer_.get(); }
+    [[nodiscard]] floor_drawer_t* floor_drawer() const { return floor_drawer_.get(); }
+
 private:
     struct text_hash_t {
         using is_transparent = void;
@@ -86,6 +108,11 @@ private:
     std::weak_ptr<dynamic_log_t> dynamic_log_;
 
     std::shared_ptr<radar_t> radar_;
+
+    std::shared_ptr<pc_drawer_t> pc_drawer_;
+    std::shared_ptr<mp_drawer_t> mp_drawer_;
+    std::shared_ptr<tp_drawer_t> tp_drawer_;
+    std::shared_ptr<floor_drawer_t> floor_drawer_;
 };
 
 } // namespace velmora::Interface

@@ -266,3 +266,89 @@ TEST_F(Gauges, TheCockpitMakesThePartysPanelsAnew) {
 
 } // namespace
 } // namespace velmora::Interface
+
+namespace velmora::Interface {
+namespace {
+
+TEST(ValetOrder, UnflaggedOrdersFirstThenNoneThenFlaggedWithActorIdsBreakingTies) {
+    const auto entry = [](std::int32_t order, bool flag, std::int32_t actor) {
+        return valet_entry_t{static_cast<std::uint32_t>(order), flag, actor, nullptr};
+    };
+    std::vector<valet_entry_t> entries{entry(0, true, 1), entry(-1, false, 2), entry(2, false, 3), entry(0, false, 5),
+                                       entry(0, false, 4)};
+    std::ranges::sort(entries, valet_order_less);
+    std::vector<std::int32_t> actors;
+    for (const valet_entry_t& one : entries) {
+        actors.push_back(one.actor_id);
+    }
+    EXPECT_THAT(actors, testing::ElementsAre(4, 5, 3, 2, 1));
+}
+
+class Valets : public Gauges {
+protected:
+    void join(std::int32_t unit, std::int32_t actor, std::int32_t order, bool immediate = false) {
+        cockpit().add_or_update_valet(actor, 5, immediate, 40, 50);
+        cockpit().attach_valet(unit, {order, false}, actor, immediate);
+    }
+    float row_of(std::int32_t unit) { return drawn_at(*cockpit().find_valet_by_unit(unit)).y; }
+};
+
+TEST_F(Valets, CompanionsJoiningInOneFrameArePlacedInOneRelocationAtTheNextAdvance) {
+    cockpit().change_dp(45, false);
+    join(11, 101, 2);
+    join(12, 102, 0);
+    join(13, 103, -1);
+    EXPECT_EQ(row_of(11), -100) << "not yet placed";
+    EXPECT_FALSE(cockpit().dp_drawer());
+    frames();
+    EXPECT_EQ(row_of(12), 78);
+    EXPECT_EQ(row_of(11), 104);
+    EXPECT_EQ(row_of(13), 130);
+    ASSERT_TRUE(cockpit().dp_drawer());
+    EXPECT_EQ(cockpit().dp_drawer()->dp().target(), 45) << "the DP given before the panel existed";
+    EXPECT_EQ(cockpit().dp_drawer()->position(), dp_drawer_t::shown_at);
+}
+
+TEST_F(Valets, ARemovedCompanionSlidesOutWhileTheOthersMoveUp) {
+    join(11, 101, 0, true);
+    join(12, 102, 1, true);
+    cockpit().settle_valets(false, true);
+    EXPECT_EQ(row_of(12), 104);
+    const std::weak_ptr<movable_widgets_drawer_t> leaving =
+        std::dynamic_pointer_cast<movable_widgets_drawer_t>(cockpit().find_valet_by_unit(11)->shared_from_this());
+    cockpit().remove_valet(11, false);
+    EXPECT_EQ(cockpit().find_valet_by_unit(11), nullptr);
+    frames(300);
+    EXPECT_TRUE(leaving.expired());
+    EXPECT_EQ(row_of(12), 78);
+}
+
+TEST_F(Valets, TheDpPanelHidesAfterTheLastCompanionLeaves) {
+    join(11, 101, 0);
+    cockpit().settle_valets(false, false);
+    const std::weak_ptr<dp_drawer_t> dp = cockpit().dp_drawer();
+    frames(300);
+    ASSERT_FALSE(dp.expired());
+    cockpit().remove_valet(11, false);
+    frames();
+    EXPECT_NEAR(dp.lock()->hide_countdown, 0.1, 1e-9) << "an animated relocation hides it 0.1 s later";
+    frames(300);
+    EXPECT_TRUE(dp.expired());
+
+    join(12, 102, 0);
+    cockpit().settle_valets(false, true);
+    const std::weak_ptr<dp_drawer_t> second = cockpit().dp_drawer();
+    cockpit().remove_valet(12, true);
+    cockpit().settle_valets(false, true);
+    EXPECT_EQ(second.lock()->position(), dp_drawer_t::hidden_at) << "an immediate one at once";
+}
+
+TEST_F(Valets, AnImmediateRequestMakesAPendingAnimatedRelocationImmediate) {
+    join(11, 101, 0, false);
+    cockpit().request_relocation(true);
+    frames();
+    EXPECT_EQ(drawn_at(*cockpit().find_valet_by_unit(11)), (math::vec2_t{0, 78}));
+}
+
+} // namespace
+} // namespace velmora::Interface

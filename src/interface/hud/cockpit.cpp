@@ -1,6 +1,7 @@
 #include "interface/hud/cockpit.h"
 
 #include "core/scene/core.h"
+#include "interface/hud/caption.h"
 #include "interface/hud/hp_gauges.h"
 #include "interface/hud/manual.h"
 #include "interface/hud/status_drawers.h"
@@ -103,6 +104,22 @@ void cockpit_t::make_drawers(std::int32_t actor_id, std::int32_t level, const un
     mp_drawer_ = pre_shared::make<mp_drawer_t>(*core_, current.mp, maximum.mp, true);
     tp_drawer_ = pre_shared::make<tp_drawer_t>(*core_, current.tp, maximum.tp, true);
     floor_drawer_ = pre_shared::make<floor_drawer_t>(*core_, floor, true);
+    captions_[0] = pre_shared::make<caption_drawer_t>(*core_, false);
+    captions_[1] = pre_shared::make<caption_drawer_t>(*core_, true);
+}
+
+caption_drawer_t* cockpit_t::caption(std::uint8_t kind) const {
+    return kind < captions_.size() ? captions_[kind].get() : nullptr;
+}
+
+void cockpit_t::push_caption(const wstring_t& first, const wstring_t& second, std::weak_ptr<const void> holder,
+                             std::uint8_t kind) {
+    if (kind == 1 && captions_[0]) {
+        captions_[0]->drop_text(first);
+    }
+    if (caption_drawer_t* target = caption(kind)) {
+        target->push(first, second, kind, std::move(holder));
+    }
 }
 
 namespace {

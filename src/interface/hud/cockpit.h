@@ -5,6 +5,7 @@
 #include "interface/hud/radar.h"
 #include "interface/hud/valets.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +26,7 @@ class mp_drawer_t;
 class tp_drawer_t;
 class floor_drawer_t;
 class dp_drawer_t;
+class caption_drawer_t;
 
 /// What the gauges show of a unit.
 struct unit_stats_t {
@@ -90,6 +92,13 @@ public:
     [[nodiscard]] mp_drawer_t* mp_drawer() const { return mp_drawer_.get(); }
     [[nodiscard]] tp_drawer_t* tp_drawer() const { return tp_drawer_.get(); }
     [[nodiscard]] floor_drawer_t* floor_drawer() const { return floor_drawer_.get(); }
+    /// Kind 0 is the narrow caption, 1 the wide one.
+    [[nodiscard]] caption_drawer_t* caption(std::uint8_t kind) const;
+
+    /// Shows the texts in the caption of the kind for as long as the holder lives. A wide caption ends a narrow one of
+    /// the same single text.
+    void push_caption(const wstring_t& first, const wstring_t& second, std::weak_ptr<const void> holder,
+                      std::uint8_t kind);
 
     // Companions
 
@@ -140,6 +149,7 @@ private:
     std::shared_ptr<mp_drawer_t> mp_drawer_;
     std::shared_ptr<tp_drawer_t> tp_drawer_;
     std::shared_ptr<floor_drawer_t> floor_drawer_;
+    std::array<std::shared_ptr<caption_drawer_t>, 2> captions_;
 
     std::map<std::int32_t, std::weak_ptr<vl_drawer_t>> valets_by_actor_;
     std::map<std::int32_t, std::weak_ptr<vl_drawer_t>> valets_by_unit_;

@@ -1,8 +1,11 @@
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
+#include "interface/hud/caption.h"
 #include "interface/hud/hp_gauges.h"
 #include "interface/hud/status_drawers.h"
 #include "interface/support/hud_fixture.h"
+#include "ui/widget/font_text.h"
+#include "ui/widget/gradation_box.h"
 #include "ui/widget/image_box.h"
 #include "ui/widget/image_text.h"
 #include "ui/widget/solid_box.h"
@@ -348,6 +351,71 @@ TEST_F(Valets, AnImmediateRequestMakesAPendingAnimatedRelocationImmediate) {
     cockpit().request_relocation(true);
     frames();
     EXPECT_EQ(drawn_at(*cockpit().find_valet_by_unit(11)), (math::vec2_t{0, 78}));
+}
+
+} // namespace
+} // namespace velmora::Interface
+
+namespace velmora::Interface {
+namespace {
+
+class Captions : public test::hud_fixture_t {
+protected:
+    Captions() { cockpit().make_drawers(0, 1, {10, 1, 1}, {10, 1, 1}, 1); }
+
+    caption_drawer_t& narrow() { return *cockpit().caption(0); }
+    caption_drawer_t& wide() { return *cockpit().caption(1); }
+    std::shared_ptr<int> holder = std::make_shared<int>();
+};
+
+TEST_F(Captions, ANarrowCaptionFadesInAndOutOverHalfASecond) {
+    cockpit().push_caption(make_wide_string(u"Fire"), {}, holder, 0);
+    EXPECT_EQ(narrow().state(), caption_drawer_t::fading_in);
+    ASSERT_TRUE(narrow().line(0));
+    EXPECT_EQ(narrow().line(0)->text().view(), u"Fire");
+    EXPECT_EQ(narrow().line(1), nullptr);
+    EXPECT_EQ(narrow().left_band()->rect(), (math::rectf_t{-250, 0, 0, 37}));
+    frames(15);
+    EXPECT_NEAR(narrow().fade(), 0.5, 1e-9);
+    frames(20);
+    EXPECT_EQ(narrow().state(), caption_drawer_t::shown);
+
+    holder.reset();
+    frames();
+    EXPECT_EQ(narrow().state(), caption_drawer_t::fading_out);
+    frames(31);
+    EXPECT_EQ(narrow().state(), caption_drawer_t::hidden);
+    EXPECT_EQ(narrow().line(0), nullptr);
+}
+
+TEST_F(Captions, AWideCaptionShowsAtOnceEndsTheNarrowOneOfItsTextAndVanishesAtOnce) {
+    cockpit().push_caption(make_wide_string(u"Fire"), {}, holder, 0);
+    frames(40);
+    const auto wide_holder = std::make_shared<int>();
+    cockpit().push_caption(make_wide_string(u"Fire"), make_wide_string(u"x2"), wide_holder, 1);
+    EXPECT_EQ(wide().fade(), 1.0);
+    EXPECT_EQ(wide().line(1)->text().view(), u"x2");
+    frames();
+    EXPECT_EQ(narrow().state(), caption_drawer_t::fading_out) << "its holder still lives, but the wide one took over";
+
+    cockpit().push_caption({}, {}, wide_holder, 1);
+    EXPECT_EQ(wide().line(0)->text().view(), u"Fire") << "two empty texts change nothing";
+    frames(30);
+    EXPECT_EQ(wide().state(), caption_drawer_t::shown);
+}
+
+TEST_F(Captions, AnExpiredRequestUnderALiveNewerOneStaysUntilTheNewerEnds) {
+    auto older = std::make_shared<int>();
+    auto newer = std::make_shared<int>();
+    cockpit().push_caption(make_wide_string(u"Old"), {}, older, 0);
+    cockpit().push_caption(make_wide_string(u"New"), {}, newer, 0);
+    frames(40);
+    older.reset();
+    frames();
+    EXPECT_EQ(narrow().line(0)->text().view(), u"New");
+    newer.reset();
+    frames();
+    EXPECT_EQ(narrow().state(), caption_drawer_t::fading_out) << "both are gone from the back";
 }
 
 } // namespace

@@ -23,7 +23,7 @@ public:
     static constexpr std::int32_t full_pip = 1004;
     static constexpr std::int32_t empty_pip = 1003;
     /// The frame has room for this many pips; a larger maximum shows only these, and the number says the rest.
-    static constexpr std::int32_t most_pips = 40;
+    static constexpr std::int32_t most_pips = 20;
 
     mp_drawer_t(core::core_t& core, std::int32_t current, std::int32_t maximum, bool visible);
     ~mp_drawer_t() override;

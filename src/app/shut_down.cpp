@@ -18,6 +18,7 @@
 #include "foundation/system/log.h"
 #include "foundation/system/registry.h"
 #include "interface/hud/manual.h"
+#include "interface/hud/sound_release.h"
 #include "platform/dialog/appearance.h"
 #include "platform/os/close_signals.h"
 #include "platform/window/queue.h"
@@ -48,6 +49,8 @@ void stop_game() {
     hooks().scenario.shut_down();
     hooks().widgets.shut_down();
     velmora::Interface::clear_operation_guides();
+    // Sounds still fading out stop now, before the device goes.
+    velmora::Interface::enable_sound_release(false);
     hooks().frame_menus.shut_down();
     hooks().store.shut_down();
 }
@@ -79,6 +82,7 @@ void forget_run() {
     reset_run_state();
     velmora::sound::reset_voices();
     ResetSoundFades();
+    velmora::Interface::enable_sound_release(true);
     velmora::unload_game_data();
     velmora::battle::logic::reset_range_table();
     settings::reset();

@@ -3,9 +3,12 @@
 #include "foundation/strings/counted_string.h"
 #include "interface/hud/logs.h"
 #include "interface/hud/radar.h"
+#include "interface/hud/valets.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -18,6 +21,19 @@ class core_t;
 namespace velmora::Interface {
 
 class manual_t;
+class pc_drawer_t;
+class mp_drawer_t;
+class tp_drawer_t;
+class floor_drawer_t;
+class dp_drawer_t;
+class caption_drawer_t;
+
+/// What the gauges show of a unit.
+struct unit_stats_t {
+    double hp = 0;
+    std::int32_t mp = 0;
+    std::int32_t tp = 0;
+};
 
 /// What the HUD asks of the stage it belongs to. The stage's implementation of the facade provides it.
 class cockpit_host_t : public radar_host_t {
@@ -66,6 +82,48 @@ public:
     /// Null until the first show_radar().
     [[nodiscard]] radar_t* radar() const { return radar_.get(); }
 
+    // The party's gauges
+
+    /// The player's HP, MP and TP panels and the floor number, anew.
+    void make_drawers(std::int32_t actor_id, std::int32_t level, const unit_stats_t& current,
+                      const unit_stats_t& maximum, std::int32_t floor);
+    /// Each null until make_drawers().
+    [[nodiscard]] pc_drawer_t* pc_drawer() const { return pc_drawer_.get(); }
+    [[nodiscard]] mp_drawer_t* mp_drawer() const { return mp_drawer_.get(); }
+    [[nodiscard]] tp_drawer_t* tp_drawer() const { return tp_drawer_.get(); }
+    [[nodiscard]] floor_drawer_t* floor_drawer() const { return floor_drawer_.get(); }
+    /// Kind 0 is the narrow caption, 1 the wide one.
+    [[nodiscard]] caption_drawer_t* caption(std::uint8_t kind) const;
+
+    /// Shows the texts in the caption of the kind for as long as the holder lives. A wide caption ends a narrow one of
+    /// the same single text.
+    void push_caption(const wstring_t& first, const wstring_t& second, std::weak_ptr<const void> holder,
+                      std::uint8_t kind);
+
+    // Companions
+
+    /// Makes a panel for a companion who has none, or updates its level and HP. Nothing for actor 0.
+    void add_or_update_valet(std::int32_t actor_id, std::int32_t level, bool immediate, double hp, double maximum);
+    /// With an actor id, binds the unit to that actor's panel and gives it the placement; with actor id 0, unbinds the
+    /// unit and reports the actor id of the panel it had. A new binding or an unbinding asks for a relocation.
+    void attach_valet(std::int32_t unit_key, valet_placement_t placement, std::int32_t& actor_id, bool immediate);
+    /// The unit's panel slides out to the left and leaves.
+    void remove_valet(std::int32_t unit_key, bool immediate);
+    /// One relocation at the next advance; an immediate request makes a pending one immediate.
+    void request_relocation(bool immediate);
+    /// Optionally requests a relocation, then runs a pending one now.
+    void settle_valets(bool start, bool immediate);
+    /// A live panel, or null.
+    [[nodiscard]] vl_drawer_t* find_valet_by_actor(std::int32_t actor_id) const;
+    [[nodiscard]] vl_drawer_t* find_valet_by_unit(std::int32_t unit_key) const;
+    /// The panels into their rows, and the DP panel shown or hidden. Run by the relocation job.
+    void relocate_valets(bool immediate);
+
+    /// A DP panel made later starts from the value.
+    void change_dp(std::int32_t dp, bool immediate);
+    /// Null while no companion is present.
+    [[nodiscard]] std::shared_ptr<dp_drawer_t> dp_drawer() const { return dp_drawer_.lock(); }
+
 private:
     struct text_hash_t {
         using is_transparent = void;
@@ -86,6 +144,18 @@ private:
     std::weak_ptr<dynamic_log_t> dynamic_log_;
 
     std::shared_ptr<radar_t> radar_;
+
+    std::shared_ptr<pc_drawer_t> pc_drawer_;
+    std::shared_ptr<mp_drawer_t> mp_drawer_;
+    std::shared_ptr<tp_drawer_t> tp_drawer_;
+    std::shared_ptr<floor_drawer_t> floor_drawer_;
+    std::array<std::shared_ptr<caption_drawer_t>, 2> captions_;
+
+    std::map<std::int32_t, std::weak_ptr<vl_drawer_t>> valets_by_actor_;
+    std::map<std::int32_t, std::weak_ptr<vl_drawer_t>> valets_by_unit_;
+    std::weak_ptr<valet_relocater_t> relocater_;
+    std::weak_ptr<dp_drawer_t> dp_drawer_;
+    std::int32_t stored_dp_ = 0;
 };
 
 } // namespace velmora::Interface

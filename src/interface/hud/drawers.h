@@ -80,6 +80,9 @@ class has_update_loss_t {
 public:
     virtual void update_loss() = 0;
 
+    /// The same as `alpha`, for panels whose draw group has an opacity of that name as well.
+    [[nodiscard]] double loss_alpha() const { return alpha; }
+
     double alpha = 1;
 
 protected:

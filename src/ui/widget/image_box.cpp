@@ -11,7 +11,9 @@ constexpr gfx::color_t untinted = 0xffffffff;
 } // namespace
 
 image_box_t::image_box_t(std::int32_t image_id, math::vec2_t position, double alpha, float scale)
-    : image_box_t(find_imageinf(image_id), position, alpha, scale) {}
+    : image_box_t(find_imageinf(image_id), position, alpha, scale) {
+    image_id_ = image_id;
+}
 
 image_box_t::image_box_t(const imageinf_t* record, math::vec2_t position, double alpha, float scale)
     : writable_position_t(position), writable_scale_t({scale, scale}), writable_color_t(untinted, alpha),

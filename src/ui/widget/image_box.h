@@ -21,12 +21,15 @@ public:
 
     /// What it covers, as of the last transform().
     [[nodiscard]] const math::rectf_t& rect() const { return quad_.area; }
+    /// The record's id; 0 for one made from a record outside the table.
+    [[nodiscard]] std::int32_t image_id() const { return image_id_; }
 
     void transform(const draw::draw_param_t& param) override;
     void draw(const draw::draw_param_t& param) override;
 
 private:
     image_t image_;
+    std::int32_t image_id_ = 0;
     seen_count_t seen_geometry_;
     image_t::quad_t quad_;
 };

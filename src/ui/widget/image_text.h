@@ -38,6 +38,9 @@ public:
     /// In place of a number.
     image_text_t& set_glyphs(const std::vector<std::uint32_t>& glyphs);
 
+    /// The number it shows, if it shows one.
+    [[nodiscard]] std::optional<std::uint32_t> number() const { return number_ ? number_->value : std::nullopt; }
+
     /// Unscaled, as of the last transform().
     [[nodiscard]] float total_width() const { return bounds_.width; }
 

@@ -1,15 +1,26 @@
 // Pictures of the HUD's first panels over a scene, for a person to look at: with FOLGRIN_SHOTS set they are kept.
+#include "content/sources/sources.h"
+#include "data/game_data.h"
 #include "data/locale/localize_info.h"
+#include "data/tables/master.h"
+#include "data/tables/presentation.h"
+#include "data/tables/skill.h"
+#include "interface/hud/caption.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/floor_map.h"
+#include "interface/hud/hp_gauges.h"
 #include "interface/hud/manual.h"
 #include "interface/hud/message_boxes.h"
 #include "interface/support/hud_fixture.h"
+#include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "platform/window/key_codes.h"
 #include "settings/screen.h"
 #include "stratum/rogue_map.h"
+#include "support/sandbox.h"
+#include "ui/widget/solid_box.h"
 
+#include <filesystem>
 #include <string>
 
 namespace velmora::Interface {
@@ -129,6 +140,58 @@ TEST_P(HudLooks, LogsRadarQuestionAndGuide) {
     frames(5);
     test::save_shot(device().back_buffer().read(), "hud_guide_" + GetParam().name);
     EXPECT_EQ(operation_guides().size(), 1U);
+}
+
+/// The sample game's pictures and image fonts of the gauges, built as the content builder builds them.
+void install_sample_gauges() {
+    std::vector<content::archive_file_t> files;
+    for (const char* source : {"data/btImage.table.json", "data/btChCode.table.json", "bmp/battle/hud.svg",
+                               "bmp/battle/hud_digits.svg", "bmp/battle/ch001.svg"}) {
+        files.push_back(
+            {os::to_wide(source, CP_UTF8), test::read_file(std::filesystem::path(SAMPLE_SOURCE_FOLDER) / source), {}});
+    }
+    for (const content::archive_file_t& built : content::build_sources(files)) {
+        test::write_file(test::game_folder() / os::to_utf8(built.path), built.bytes);
+    }
+    unload_game_data();
+}
+
+TEST_P(HudLooks, GaugesWithAFallingHp) {
+    const bool ja = GetParam().japanese;
+    data.put_config({{26, 0.3F}});
+    data.put_table(actor_table, {{.id = 1, .number = 1}});
+    data.put_table(info::skill_table, {{.id = 4, .dp_cost = 300}});
+    data.put_table(info::deviltry_table, {{4, 0, 0, 1}});
+    install_sample_gauges();
+
+    add_subject(1, {2.5F, 0, -7.5F});
+    add_subject(3, {-5, 0, -2.5F});
+    cockpit().show_radar(radar_t::corner);
+    cockpit().push_log(1, ja ? u"スライムの攻撃！ミラに142のダメージ。" : u"The slime hits Mira for 142 damage.", {});
+    cockpit().make_drawers(1, 12, {182, 3, 80}, {240, 5, 100}, 3);
+    cockpit().change_dp(150, true);
+    for (const auto& [unit, actor, level] : {std::tuple{11, 7, 9}, {12, 8, 10}}) {
+        cockpit().add_or_update_valet(actor, level, true, 60 + actor, 90);
+        std::int32_t bound = actor;
+        cockpit().attach_valet(unit, {unit - 11, false}, bound, true);
+    }
+    cockpit().settle_valets(false, true);
+    const auto holder = std::make_shared<int>();
+    cockpit().push_caption(make_wide_string(ja ? u"ファイアボルト" : u"Fire Bolt"), {}, holder, 0);
+    frames(40);
+
+    pc_drawer_t& pc = *cockpit().pc_drawer();
+    if (pc.set_hp(40, 240, false)) {
+        pc.refresh();
+    }
+    frames(8);
+    ASSERT_TRUE(pc.hp().moving()) << "caught on its way down";
+    EXPECT_LT(pc.bar().value(), 182);
+    test::save_shot(device().back_buffer().read(), "hud_gauges_falling_" + GetParam().name);
+    frames(200);
+    EXPECT_EQ(pc.bar().value(), 40);
+    EXPECT_EQ(pc.bar().color(), 0xfff2be17U) << "40 of 240 is below 0.3";
+    test::save_shot(device().back_buffer().read(), "hud_gauges_low_" + GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLooks,

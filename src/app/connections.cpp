@@ -7,6 +7,7 @@
 #include "app/dialogs/settings/settings_dialog.h"
 #include "app/hooks.h"
 #include "battle/ai/connect.h"
+#include "battle/logic/attack.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
 #include "store/life_cycle.h"
@@ -69,6 +70,7 @@ void connect_subsystems() {
     connect_settings_dialogs(hooks().dialogs);
     velmora::battle::ai::connect_battle_rules();
     velmora::battle::ai::connect_use_rules();
+    velmora::battle::logic::connect_damage_kinds();
 }
 
 } // namespace app

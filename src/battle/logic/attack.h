@@ -154,5 +154,7 @@ struct effect_kind_entry_t {
 void register_damage_kinds(
     const std::function<bool(std::int32_t id, decltype(effect_kind_entry_t::make) make)>& set,
     const std::function<bool(std::int32_t id, decltype(effect_kind_entry_t::make) make)>& set_resolution);
+/// The same into the battle's own table of kinds; the battle calls it once before its first use.
+void connect_damage_kinds();
 
 } // namespace velmora::battle::logic

@@ -7,6 +7,7 @@
 #include "platform/math/geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,11 +26,13 @@ class subject_t;
 namespace velmora::battle::unit {
 class unit_t;
 class lower_t;
+class player_unit_t;
 } // namespace velmora::battle::unit
 
 namespace velmora::battle::logic {
 
 struct level_result_ctx_t;
+struct use_floor_t;
 class unit_snapshot_t;
 class warping_t;
 struct warp_locate_t;
@@ -70,7 +73,30 @@ struct defeat_request_t {
 /// areas and target tests, the use-time and defeat rules, the npc decisions and the turn presentation. The battle
 /// connects them; while one is empty it answers false, zero or nothing.
 struct use_hooks_t {
+    // The battle scene.
+
+    /// The floor run of the unit's battle; none outside a battle.
+    hook_t<std::shared_ptr<main_t>(const unit::unit_t& unit)> run_of;
+    /// The player of the unit's battle.
+    hook_t<std::shared_ptr<unit::player_unit_t>(const unit::unit_t& unit)> player_of;
+    /// Every unit of the unit's battle, by unit id.
+    hook_t<std::vector<std::shared_ptr<unit::unit_t>>(const unit::unit_t& unit)> battle_units;
+    /// Takes a unit out of the battle's units, by id.
+    hook_t<void(const unit::unit_t& unit, gameid::UNIT_ID id)> remove_battle_unit;
+    /// Takes a floor object out of the battle, by id.
+    hook_t<void(const unit::unit_t& unit, gameid::UNIT_ID id)> remove_floor_object;
+
     // The floor run.
+
+    /// What resolution keeps from one use to the next on the floor run.
+    hook_t<use_floor_t*(main_t& run)> use_floor;
+    /// Visits the floor objects under the keys, over a copy, so that the visit may add or remove floor objects.
+    hook_t<void(main_t& run, const std::vector<std::uint32_t>& keys, const std::function<bool(unit::lower_t&)>& visit)>
+        visit_floor_objects;
+    /// A floor object moved: the floor-object index is out of date.
+    hook_t<void(main_t& run)> floor_objects_moved;
+    /// The unit's actor is fading out on the stage.
+    hook_t<bool(main_t& run, gameid::UNIT_ID id)> actor_fading;
 
     /// The floor run's started flag.
     hook_t<bool(const main_t& run)> started;

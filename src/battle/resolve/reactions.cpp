@@ -132,12 +132,8 @@ void aggression(use_t& use, unit::unit_t& target) {
     if (record.turn != turn || opposed(*use.user, target)) {
         record = {turn, use.user->id()};
     }
-    const auto* system = use.user->main();
-    if (!system) {
-        return;
-    }
-    for (const auto& [id, object] : system->units()) {
-        auto* npc = dynamic_cast<unit::npc_unit_t*>(object.get());
+    for (const auto& unit : use_hooks().battle_units(*use.user)) {
+        auto* npc = dynamic_cast<unit::npc_unit_t*>(unit.get());
         if (!npc) {
             continue;
         }

@@ -106,11 +106,9 @@ std::int32_t first_word(const info::passiveinf_t& entry) {
 // Step 1.
 void start(use_t& use, unit::unit_t& user) {
     use.user = std::static_pointer_cast<unit::unit_t>(user.shared_from_this());
-    if (auto* system = user.main()) {
-        use.run = system->run();
-        use.player = system->player();
-    }
-    use.floor = use.run ? &use.run->resolution() : nullptr;
+    use.run = use_hooks().run_of(user);
+    use.player = use_hooks().player_of(user);
+    use.floor = use.run ? use_hooks().use_floor(*use.run) : nullptr;
     use.user_is_player = use.player && use.player.get() == &user;
     use.valet = !use.user_is_player && (side_a(user) & 0x2u) != 0;
     use.follower = (side_a(user) & 0x10u) != 0;
@@ -552,9 +550,7 @@ void remove_or_defeat(use_t& use, act::subject_t& subject, unit_snapshot_t& targ
     if ((side_b(unit) & 0x2u) != 0) {
         use.defeated_ids.insert(unit.id());
     }
-    if (auto* system = unit.main()) {
-        system->remove_unit(unit.id());
-    }
+    use_hooks().remove_battle_unit(unit, unit.id());
     if (dynamic_cast<unit::enemy_unit_t*>(&unit)) {
         use_hooks().on_unit_defeated(*use.order, use.user.get(), unit, marks.defeat);
     }
@@ -562,12 +558,11 @@ void remove_or_defeat(use_t& use, act::subject_t& subject, unit_snapshot_t& targ
 
 // Step 16.
 void after_targets(use_t& use) {
-    if (use.user->has_passive(passive_display) && side_a(*use.user) != 0 && use.user->main()) {
+    if (use.user->has_passive(passive_display) && side_a(*use.user) != 0) {
         std::map<gameid::UNIT_ID, std::shared_ptr<unit::unit_t>> allies;
-        for (const auto& [id, object] : use.user->main()->units()) {
-            auto ally = std::dynamic_pointer_cast<unit::unit_t>(object);
+        for (const auto& ally : use_hooks().battle_units(*use.user)) {
             if (ally && ally != use.user && side_a(*ally) != 0) {
-                allies.emplace(id, ally);
+                allies.emplace(ally->id(), ally);
             }
         }
         for (auto* target : use.targets) {

@@ -159,7 +159,7 @@ void replace_by_units(use_t& use, act::subject_t& subject, unit_snapshot_t& snap
         return;
     }
     maker_t maker{use, subject, target};
-    const bool fading = use.run && use.run->system().facade().is_actor_fading(target.id());
+    const bool fading = use.run && use_hooks().actor_fading(*use.run, target.id());
     const std::int32_t big = target.record() ? target.record()->size : 1;
     bool any = false;
     {
@@ -229,13 +229,12 @@ void replace_by_units(use_t& use, act::subject_t& subject, unit_snapshot_t& snap
 }
 
 void dead_to_hide_like(use_t& use) {
-    const auto* system = use.user->main();
-    if (!system || !use.run) {
+    if (!use.run) {
         return;
     }
+    const auto units = use_hooks().battle_units(*use.user);
     const std::vector<gameid::UNIT_ID> defeated(use.defeated_ids.begin(), use.defeated_ids.end());
-    for (const auto& [id, object] : system->units()) {
-        const auto* unit = dynamic_cast<const unit::unit_t*>(object.get());
+    for (const auto& unit : units) {
         if (unit && (side_b(*unit) & 0x2u) != 0 && unit->hp() >= 1.0) {
             use_hooks().cancel_reservations(defeated);
             return;
@@ -246,8 +245,7 @@ void dead_to_hide_like(use_t& use) {
         use.order->suborders.push_back(std::make_unique<act::erase_actors_t>(std::move(removed)));
     }
     std::vector<std::shared_ptr<unit::unit_t>> vanishing;
-    for (const auto& [id, object] : system->units()) {
-        auto unit = std::dynamic_pointer_cast<unit::unit_t>(object);
+    for (const auto& unit : units) {
         if (unit && side_b(*unit) != 0) {
             vanishing.push_back(unit);
         }
@@ -259,7 +257,7 @@ void dead_to_hide_like(use_t& use) {
         marks.dead_reason = 6;
         const gameid::RACE_ID race = unit->record() ? unit->record()->id : 0;
         use.order->suborders.push_back(std::make_unique<act::dead_to_hide_like_so>(unit->id(), race));
-        use.run->system().remove_unit(unit->id());
+        use_hooks().remove_battle_unit(*use.user, unit->id());
         if (dynamic_cast<unit::enemy_unit_t*>(unit.get())) {
             use_hooks().drop_carried_items(*use.order, *unit);
         }

@@ -30,11 +30,7 @@ std::uint32_t enemy_byte(const unit::unit_t& unit) {
 /// A unit on its battle floor.
 class unit_holder_t final : public support_holder_t {
 public:
-    explicit unit_holder_t(const unit::unit_t& unit) : unit_(unit) {
-        if (const auto* system = unit.main()) {
-            run_ = system->run();
-        }
-    }
+    explicit unit_holder_t(const unit::unit_t& unit) : unit_(unit), run_(use_hooks().run_of(unit)) {}
 
     bool started() const override { return run_ && use_hooks().started(*run_); }
     std::int32_t mode_value() const override { return run_ ? use_hooks().mode_value(*run_) : 0; }
@@ -46,13 +42,8 @@ public:
     bool in_pinch() const override { return unit_.in_pinch(); }
 
     bool crowded() const override {
-        const auto* system = unit_.main();
-        if (!system) {
-            return false;
-        }
         std::int32_t counted = 0;
-        for (const auto& [id, object] : system->units()) {
-            const auto* other = dynamic_cast<const unit::unit_t*>(object.get());
+        for (const auto& other : use_hooks().battle_units(unit_)) {
             if (!other || !counts(*other)) {
                 continue;
             }

@@ -71,7 +71,7 @@ void player_trail(use_t& use) {
     }
     auto trail = trail_cells(record.focus_cells, path);
     std::vector<std::uint32_t> keys(trail.begin(), trail.end());
-    use.run->lowers().safe_visit_at(keys, [&](unit::lower_t& object) {
+    use_hooks().visit_floor_objects(*use.run, keys, [&](unit::lower_t& object) {
         if (dynamic_cast<unit::ltrap_t*>(&object) && use_hooks().ignite_if_dormant(object)) {
             use.order->suborders.push_back(std::make_unique<act::ignite_actor_t>(object.id()));
             bt_message_t line{bt_text_expand(line_trap_set_off)};
@@ -156,7 +156,7 @@ void thrown_item(use_t& use) {
         thrown.time = flight_time(landing, start.x, start.y, thrown.value_a, span);
         use.order->use.thrown = thrown;
         item->move_to(landing);
-        run.lowers().touch();
+        use_hooks().floor_objects_moved(run);
         return;
     }
     thrown.end = thrown.aim;
@@ -168,9 +168,7 @@ void thrown_item(use_t& use) {
         thrown.text = std::make_shared<const std::u16string>(std::move(line.text));
     }
     use.order->use.thrown = thrown;
-    if (auto* system = use.user->main()) {
-        system->remove_floor_object(item->id());
-    }
+    use_hooks().remove_floor_object(*use.user, item->id());
 }
 
 party_values_t party_now() {
@@ -314,9 +312,7 @@ void consume_item(use_t& use) {
         --item->item.stack;
         return;
     }
-    if (auto* system = use.user->main()) {
-        system->remove_floor_object(item->id());
-    }
+    use_hooks().remove_floor_object(*use.user, item->id());
     use.order->suborders.push_back(std::make_unique<act::erase_actor_t>(item->id()));
 }
 

@@ -18,12 +18,8 @@ logic::use_floor_t& main_t::resolution() {
 namespace velmora::battle::logic {
 
 use_floor_t* use_floor_of(const unit::unit_t& unit) {
-    const auto* system = unit.main();
-    if (!system) {
-        return nullptr;
-    }
-    const auto run = system->run();
-    return run ? &run->resolution() : nullptr;
+    const auto run = use_hooks().run_of(unit);
+    return run ? use_hooks().use_floor(*run) : nullptr;
 }
 
 } // namespace velmora::battle::logic

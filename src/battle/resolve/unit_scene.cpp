@@ -1,0 +1,131 @@
+#include "battle/resolve/unit_scene.h"
+
+#include "battle/resolve/area.h"
+#include "battle/unit/kinds.h"
+#include "data/tables/passive.h"
+#include "data/tables/unit.h"
+
+#include <algorithm>
+
+namespace velmora::battle::logic {
+
+namespace {
+
+/// The other side of a hold, while it lives.
+std::shared_ptr<unit::unit_t> partner_of(const unit::unit_t& unit, const std::shared_ptr<unit::hug_t>& hold) {
+    return (hold->holder.id == unit.id() ? hold->held : hold->holder).lock();
+}
+
+void take_hold(body_t& body, const unit::unit_t& unit) {
+    const auto hold = unit.holding() ? unit.holding() : unit.held_by();
+    if (!hold) {
+        return;
+    }
+    const auto partner = partner_of(unit, hold);
+    if (!partner || partner->hp() < 1.0) {
+        body.link_state = -1;
+        return;
+    }
+    body.link_state = 1;
+    body.linked_cell = partner->rect.origin();
+    body.linked_rect = partner->rect;
+    body.link_rect =
+        cell_rect_t{std::min(unit.rect.left, partner->rect.left), std::min(unit.rect.top, partner->rect.top),
+                    std::max(unit.rect.right, partner->rect.right), std::max(unit.rect.bottom, partner->rect.bottom)};
+}
+
+} // namespace
+
+body_t body_of(const std::shared_ptr<unit::unit_t>& unit) {
+    body_t body;
+    body.id = unit->id();
+    body.rect = unit->rect;
+    body.dir = unit->dir;
+    body.type = unit->type;
+    body.record_fixed = unit->record() && unit->record()->has(info::unit_flag_t::inanimate);
+    body.restrained = dynamic_cast<const unit::enemy_unit_t*>(unit.get()) && unit->is_held();
+    body.fixed = body.record_fixed || body.restrained;
+    body.out_of_play = use_hooks().is_active_unit(*unit);
+    body.hp = unit->hp();
+    take_hold(body, *unit);
+    body.unit = unit;
+    return body;
+}
+
+unit_scene_t::unit_scene_t(const floor_grid_t& floor, std::vector<std::shared_ptr<unit::unit_t>> units)
+    : floor_(floor), units_(std::move(units)) {
+    std::stable_sort(units_.begin(), units_.end(), [](const auto& a, const auto& b) { return a->id() < b->id(); });
+    refresh();
+}
+
+void unit_scene_t::refresh() {
+    bodies_.clear();
+    bodies_.reserve(units_.size());
+    for (const auto& unit : units_) {
+        bodies_.push_back(body_of(unit));
+    }
+}
+
+bool unit_scene_t::has_passive(const body_t& unit, std::int32_t kind) const {
+    return unit.unit && unit.unit->has_passive(kind);
+}
+
+std::vector<passive_words_t> unit_scene_t::passive_records(const body_t& unit, std::int32_t kind) const {
+    if (!unit.unit || !unit.unit->has_passive(kind)) {
+        return {};
+    }
+    std::vector<const info::passiveinf_t*> records;
+    for (const auto& [record, count] : unit.unit->passive_value(kind)) {
+        records.push_back(record);
+    }
+    std::stable_sort(records.begin(), records.end(), [](const auto* a, const auto* b) {
+        return a->id != b->id ? a->id < b->id : a->serial < b->serial;
+    });
+    std::vector<passive_words_t> words;
+    words.reserve(records.size());
+    for (const auto* record : records) {
+        words.push_back(record->params.words);
+    }
+    return words;
+}
+
+std::vector<area_entry_t> collect_area_entries(battle_scene_t& scene, const area_request_t& request) {
+    if (!request.skill || !request.user) {
+        return {};
+    }
+    const auto* user = [&]() -> const body_t* {
+        for (const auto& body : scene.units()) {
+            if (body.id == request.user->id()) {
+                return &body;
+            }
+        }
+        return nullptr;
+    }();
+    if (!user) {
+        return {};
+    }
+    const area_result_t result = collect_area(scene, {.skill = request.skill,
+                                                      .line_check = request.line_check,
+                                                      .user = user,
+                                                      .direction = request.direction,
+                                                      .always_hit = request.always_hit,
+                                                      .indiscriminate = request.indiscriminate,
+                                                      .selector = area_selector_t::of(request.selector)});
+    const std::int64_t width = scene.floor().width();
+    std::vector<area_entry_t> entries;
+    entries.reserve(result.hits.size());
+    for (const auto& hit : result.hits) {
+        area_entry_t entry{hit.anchor, {}, {}};
+        entry.cells.reserve(hit.cells.size());
+        for (const auto cell : hit.cells) {
+            entry.cells.push_back(static_cast<std::int32_t>(cell.x + width * cell.y));
+        }
+        for (const auto& unit : hit.units) {
+            entry.units.push_back(unit.unit);
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+} // namespace velmora::battle::logic

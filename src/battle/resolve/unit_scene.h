@@ -1,0 +1,44 @@
+#pragma once
+
+#include "battle/resolve/hooks.h"
+#include "battle/resolve/scene.h"
+
+#include <memory>
+#include <vector>
+
+namespace velmora::battle::unit {
+class unit_t;
+}
+
+/// The battle's units as the area and target rules read them.
+namespace velmora::battle::logic {
+
+/// The unit's place, side, life and hold, as the area rules read them. Out of play asks the resolution's hook.
+[[nodiscard]] body_t body_of(const std::shared_ptr<unit::unit_t>& unit);
+
+/// A scene over a floor and a list of live units: their bodies in unit id order, their passives from their own
+/// passive tables. What it does not know (the party's cells, the floor objects, equipment) reads as nothing.
+class unit_scene_t final : public battle_scene_t {
+public:
+    unit_scene_t(const floor_grid_t& floor, std::vector<std::shared_ptr<unit::unit_t>> units);
+
+    /// Takes the units' places and states again; call it after a use moved or struck them.
+    void refresh();
+
+    [[nodiscard]] const floor_grid_t& floor() const override { return floor_; }
+    [[nodiscard]] std::span<const body_t> units() const override { return bodies_; }
+    [[nodiscard]] bool has_passive(const body_t& unit, std::int32_t kind) const override;
+    /// By record id, then serial, so that the order never depends on where the records lie.
+    [[nodiscard]] std::vector<passive_words_t> passive_records(const body_t& unit, std::int32_t kind) const override;
+
+private:
+    const floor_grid_t& floor_;
+    std::vector<std::shared_ptr<unit::unit_t>> units_;
+    std::vector<body_t> bodies_;
+};
+
+/// Resolution's area request answered by the area rules on a scene: each hit becomes one struck group, its cells as
+/// grid numbers of the scene's floor.
+[[nodiscard]] std::vector<area_entry_t> collect_area_entries(battle_scene_t& scene, const area_request_t& request);
+
+} // namespace velmora::battle::logic

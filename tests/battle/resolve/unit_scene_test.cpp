@@ -1,0 +1,132 @@
+#include "battle/act/participant.h"
+#include "battle/resolve/unit_scene.h"
+#include "battle/support/floor_picture.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/condition.h"
+#include "data/tables/passive.h"
+#include "data/tables/unit.h"
+#include "store/support/store_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velmora::battle::logic {
+namespace {
+
+using testing::ElementsAre;
+
+enum : std::int32_t { slime = 0x100, statue };
+
+class UnitScene : public testing::Test {
+protected:
+    UnitScene() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = slime, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
+             {.id = statue,
+              .kind = info::unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {100, 10, 8, 20}},
+              .flags = {info::unit_flag_t::inanimate}}});
+        unit::unit_hooks() = {};
+        use_hooks() = {};
+    }
+    ~UnitScene() override { use_hooks() = {}; }
+
+    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at, std::int32_t race = slime) {
+        auto unit = unit::make_enemy_unit(
+            unit::unit_params_t::make(nullptr, serial, info::find_unitinf(race), at, 3, 0x100, {5, 6, 7, 8}, nullptr),
+            true, 1);
+        unit->type = 0x100;
+        return unit;
+    }
+
+    test::fresh_store_t store;
+    std::int32_t serial = 1;
+    plain_floor_t floor = test::floor_picture({"1111", "1111", "1111"});
+};
+
+TEST_F(UnitScene, BodiesTakeTheUnitsPlacesSidesLifeAndHolds) {
+    const auto holder = enemy({2, 1});
+    const auto held = enemy({1, 1});
+    const auto statue_unit = enemy({3, 0}, statue);
+    const auto loner = enemy({0, 2});
+    (void)unit::unit_t::begin_hold(*holder, *held);
+    use_hooks().is_active_unit = [&](const unit::unit_t& unit) { return &unit == loner.get(); };
+    unit_scene_t scene(floor, {loner, statue_unit, held, holder});
+
+    // By unit id: the holder was made first.
+    ASSERT_EQ(scene.units().size(), 4u);
+    const body_t& a = scene.units()[0];
+    const body_t& b = scene.units()[1];
+    EXPECT_EQ(a.unit, holder);
+    EXPECT_EQ(b.unit, held);
+    EXPECT_EQ(a.rect, (cell_rect_t{2, 1, 3, 2}));
+    EXPECT_EQ(a.dir, 3);
+    EXPECT_EQ(a.type, 0x100u);
+    EXPECT_DOUBLE_EQ(a.hp, 100);
+    // A living partner: both stand for the pair's rectangle.
+    EXPECT_EQ(a.link_state, 1);
+    EXPECT_EQ(a.linked_cell, (cell_t{1, 1}));
+    EXPECT_EQ(a.link_rect, (cell_rect_t{1, 1, 3, 2}));
+    EXPECT_EQ(b.linked_cell, (cell_t{2, 1}));
+    EXPECT_TRUE(scene.units()[2].record_fixed);
+    EXPECT_TRUE(scene.units()[2].fixed);
+    EXPECT_FALSE(a.fixed);
+    EXPECT_TRUE(scene.units()[3].out_of_play);
+    EXPECT_EQ(scene.units()[3].link_state, 0);
+
+    // A partner down leaves only the plain link.
+    held->set_hp(0, false);
+    scene.refresh();
+    EXPECT_EQ(scene.units()[0].link_state, -1);
+    EXPECT_FALSE(scene.units()[0].linked_cell);
+}
+
+TEST_F(UnitScene, PassiveRecordsComeInRecordOrderWhereverTheyLie) {
+    const auto unit = enemy({0, 0});
+    static const info::conditioninf_t origin{.id = 0x24000100};
+    const auto second = std::make_unique<info::passiveinf_t>(
+        info::passiveinf_t{.id = 0x24000102, .kind = 106, .params = {{{7, 8, 0, 0}}}});
+    const auto first = std::make_unique<info::passiveinf_t>(
+        info::passiveinf_t{.id = 0x24000101, .kind = 106, .params = {{{5, 6, 0, 0}}}});
+    for (const auto* record : {second.get(), first.get()}) {
+        unit->conditions_for_update().push_back({record->kind, {record->id, 1, record}, &origin, 1.0});
+    }
+    unit->clear_caches();
+    unit_scene_t scene(floor, {unit});
+    EXPECT_TRUE(scene.has_passive(scene.units()[0], 106));
+    EXPECT_FALSE(scene.has_passive(scene.units()[0], 107));
+    EXPECT_THAT(scene.passive_records(scene.units()[0], 106),
+                ElementsAre(passive_words_t{5, 6, 0, 0}, passive_words_t{7, 8, 0, 0}));
+}
+
+TEST_F(UnitScene, UseRecordsCopyTheUnitAsItStoodWhenTheUseBegan) {
+    const auto unit = enemy({2, 1});
+    static const info::passiveinf_t silence{.id = 0x24000005, .kind = 40};
+    static const info::conditioninf_t origin{.id = 0x24000005};
+    unit->conditions_for_update().push_back({silence.kind, {silence.id, 1, &silence}, &origin, 1.0});
+    unit->clear_caches();
+    const act::user_t user(*unit, true, false, 0);
+    unit->rect = {0, 0, 1, 1};
+    EXPECT_EQ(user.id, unit->id());
+    EXPECT_EQ(user.data_id, slime);
+    EXPECT_EQ(user.shape, 0x100u);
+    EXPECT_TRUE(user.held);
+    EXPECT_EQ(user.area, (cell_rect_t{2, 1, 3, 2}));
+    EXPECT_EQ(user.shown_area, user.area);
+    EXPECT_EQ(user.direction, 3);
+    EXPECT_TRUE(user.confused);
+    EXPECT_EQ(user.battle, nullptr);
+    EXPECT_TRUE(user.passive_ids.empty());
+    // A subject made after the move sees the new place.
+    const act::subject_t subject(*unit);
+    EXPECT_EQ(subject.area, (cell_rect_t{0, 0, 1, 1}));
+    EXPECT_EQ(subject.hit_grade, 0);
+    EXPECT_EQ(subject.facing, -1);
+}
+
+} // namespace
+} // namespace velmora::battle::logic

@@ -131,6 +131,26 @@ std::optional<unit_metrics_t> implement_t::unit_metrics(gameid::UNIT_ID unit) {
     return metrics;
 }
 
+void implement_t::track_markers(const std::set<gameid::UNIT_ID>& in_view) {
+    remembered_markers_.clear();
+    mark(in_view);
+}
+
+void implement_t::mark(const std::set<gameid::UNIT_ID>& in_view) {
+    for (const auto& [unit, actor] : actors_) {
+        actor->marker().tracked = in_view.contains(unit);
+        actor->marker().update(*this);
+    }
+}
+
+void implement_t::reset_markers(const std::set<gameid::UNIT_ID>& units) {
+    for (const auto& [unit, actor] : actors_) {
+        if (units.contains(unit)) {
+            actor->marker().reset(*this);
+        }
+    }
+}
+
 std::pair<float, float> implement_t::actor_extent(gameid::UNIT_ID unit, float extra) {
     const std::shared_ptr<actor_t> actor = find_actor(unit);
     if (!actor) {

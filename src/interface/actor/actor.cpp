@@ -240,9 +240,7 @@ actor_t::actor_t(const unit_actor_init_t& request, const actor_placement_t& plac
     start_yaw_ = body.yaw;
     start_pitch_ = body.pitch;
     apply_auras_on_start(request.aura, request.aura_a, request.aura_b);
-    if (const auto& floating = actor_hooks().set_floating) {
-        floating(*this, record_->has(actor_flag_t::floats));
-    }
+    set_floating(record_->has(actor_flag_t::floats));
     set_marker_cell({placement.cell_x, placement.cell_y});
 }
 
@@ -494,15 +492,11 @@ void actor_t::transform(std::int32_t record_id, float scale, float alpha, std::i
             rebind_auras(*this);
         }
     }
-    if (const auto& floating = actor_hooks().set_floating) {
-        floating(*this, record_->has(actor_flag_t::floats));
-    }
+    set_floating(record_->has(actor_flag_t::floats));
     marker_.kind = kind == 0 ? marker_.base_kind : kind;
     if (kind < 1 || kind > 6) {
         marker_.remembered = false;
-        if (const auto& forget = actor_hooks().forget_marker) {
-            forget(unit_);
-        }
+        facade_->forget_marker(unit_);
     }
 }
 

@@ -457,13 +457,11 @@ protected:
                             (on ? " on" : " off"));
             actor.set_aura_slot(aura, on ? std::make_shared<int>() : nullptr);
         };
-        actor_hooks().forget_marker = [this](gameid::UNIT_ID unit) { forgotten.push_back(unit); };
         stage.hooks.hud_add_actor = [this](const std::shared_ptr<actor_t>& actor) { hud.push_back(actor->unit()); };
         stage.hooks.hud_relocate = [this](gameid::UNIT_ID unit, std::int32_t to) { relocated.emplace_back(unit, to); };
     }
 
     std::vector<std::string> auras;
-    std::vector<gameid::UNIT_ID> forgotten;
     std::vector<gameid::UNIT_ID> hud;
     std::vector<std::pair<gameid::UNIT_ID, std::int32_t>> relocated;
 };
@@ -491,10 +489,10 @@ TEST_F(StageActorsWithAuras, StartsTheAurasAndMarkerThatItsRequestAndRecordAsk) 
     EXPECT_EQ(auras[7], "7 2.000000 3.000000 on");
     EXPECT_EQ(actor->marker().kind, 2);
     EXPECT_TRUE(actor->marker().remembered) << "kinds 1 to 6 keep it";
-    EXPECT_TRUE(forgotten.empty());
+    stage.remember_marker(1);
     actor->transform(1, 1, 1, 9);
     EXPECT_FALSE(actor->marker().remembered);
-    EXPECT_EQ(forgotten, (std::vector<gameid::UNIT_ID>{1}));
+    EXPECT_FALSE(stage.remembered_markers().contains(1)) << "the stage forgets it too";
     actor->set_aura_slot(22, std::make_shared<int>());
     EXPECT_FALSE(actor->aura_slot(22)) << "there are 22 slots";
 

@@ -3,6 +3,7 @@
 #include "data/random/draws.h"
 #include "data/random/xorshift.h"
 #include "foundation/util/grid.h"
+#include "interface/actor/auras.h"
 #include "interface/implement.h"
 
 #include <algorithm>
@@ -260,18 +261,14 @@ void actor_t::install_light_override() {
 }
 
 void actor_t::apply_auras_on_start(std::int32_t aura, float a, float b) {
-    const auto& apply = actor_hooks().apply_aura;
-    if (!apply) {
-        return;
-    }
     if (aura != 0) {
-        apply(*this, aura, a, b, true);
+        apply_aura(aura, a, b, true);
     }
     const std::pair<actor_flag_t, std::int32_t> starts[] = {
         {actor_flag_t::starts_aura_1, 1}, {actor_flag_t::starts_aura_3, 3}, {actor_flag_t::starts_aura_4, 4}};
     for (const auto& [flag, id] : starts) {
         if (record_->has(flag)) {
-            apply(*this, id, aura_a_, aura_b_, true);
+            apply_aura(id, aura_a_, aura_b_, true);
         }
     }
 }
@@ -425,13 +422,52 @@ void actor_t::invert_color(const std::weak_ptr<const void>& anchor, bool on) {
     }
 }
 
-bool actor_t::aura_slot(std::int32_t aura) const {
-    return aura >= 0 && aura < static_cast<std::int32_t>(aura_slots) && auras_[static_cast<std::size_t>(aura)];
+const actor_aura_t* actor_t::aura(std::int32_t id) const {
+    return id >= 0 && id < static_cast<std::int32_t>(aura_slots) ? auras_[static_cast<std::size_t>(id)].get() : nullptr;
 }
 
-void actor_t::set_aura_slot(std::int32_t aura, std::shared_ptr<void> held) {
-    if (aura >= 0 && aura < static_cast<std::int32_t>(aura_slots)) {
-        auras_[static_cast<std::size_t>(aura)] = std::move(held);
+void actor_t::apply_aura(std::int32_t id, float a, float b, bool on) {
+    if (id < 0 || id >= static_cast<std::int32_t>(aura_slots)) {
+        return;
+    }
+    if (on) {
+        aura_a_ = a;
+        aura_b_ = b;
+    }
+    std::shared_ptr<actor_aura_t>& slot = auras_[static_cast<std::size_t>(id)];
+    slot.reset();
+    if (!on || id == 0) {
+        return;
+    }
+    slot = make_aura(shared_from_this(), id, {a, b});
+    if (auto resident = std::dynamic_pointer_cast<resident_aura_t>(slot)) {
+        std::erase_if(resident_auras_, [](const std::weak_ptr<resident_aura_t>& entry) { return entry.expired(); });
+        resident_auras_.push_back(resident);
+    }
+}
+
+void actor_t::set_aura_list(const std::vector<std::tuple<std::int32_t, float, float>>& auras) {
+    std::map<std::int32_t, std::pair<float, float>> next;
+    for (const auto& [id, a, b] : auras) {
+        const auto [entry, added] = next.try_emplace(id, a, b);
+        if (!added) {
+            entry->second = {std::max(entry->second.first, a), std::max(entry->second.second, b)};
+        }
+    }
+    for (std::int32_t id = 0; id < static_cast<std::int32_t>(aura_slots); ++id) {
+        if (const auto found = next.find(id); found != next.end()) {
+            apply_aura(id, found->second.first, found->second.second, true);
+        } else if (aura_params_.contains(id)) {
+            apply_aura(id, 1, 1, false);
+        }
+    }
+    aura_params_ = std::move(next);
+}
+
+void actor_t::rebind_resident_auras() {
+    std::erase_if(resident_auras_, [](const std::weak_ptr<resident_aura_t>& entry) { return entry.expired(); });
+    for (const std::weak_ptr<resident_aura_t>& entry : resident_auras_) {
+        entry.lock()->rebind(shared_from_this());
     }
 }
 
@@ -483,14 +519,10 @@ void actor_t::transform(std::int32_t record_id, float scale, float alpha, std::i
         }
         scale_ratio_ = scale / unit_scale_;
         next.advance(0);
-        if (const auto& apply = actor_hooks().apply_aura) {
-            for (std::size_t i = 0; i < aura_slots; ++i) {
-                apply(*this, static_cast<std::int32_t>(i), aura_a_, aura_b_, occupied[i]);
-            }
+        for (std::size_t i = 0; i < aura_slots; ++i) {
+            apply_aura(static_cast<std::int32_t>(i), aura_a_, aura_b_, occupied[i]);
         }
-        if (const auto& rebind_auras = actor_hooks().rebind_resident_auras) {
-            rebind_auras(*this);
-        }
+        rebind_resident_auras();
     }
     set_floating(record_->has(actor_flag_t::floats));
     marker_.kind = kind == 0 ? marker_.base_kind : kind;

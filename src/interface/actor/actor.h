@@ -25,8 +25,10 @@
 namespace velmora::Interface {
 
 class actor_t;
+class actor_aura_t;
 class fade_runner_t;
 class implement_t;
+class resident_aura_t;
 
 /// What every actor creation request names.
 struct actor_init_t {
@@ -140,10 +142,6 @@ inline constexpr std::int32_t freeze_passive = 4;
 struct actor_hooks_t {
     /// The motion table's pose for a passive kind or motion state.
     std::function<std::optional<motion_entry_t>(std::int32_t state)> motion_of;
-    /// Starts or stops one of the 22 auras.
-    std::function<void(actor_t&, std::int32_t aura, float a, float b, bool on)> apply_aura;
-    /// Points resident auras at the actor's new body.
-    std::function<void(actor_t&)> rebind_resident_auras;
     /// Ends the hug in which the actor clings, as it goes.
     std::function<void(actor_t&)> end_hug;
     /// Whether a hug places the actor's body now.
@@ -342,8 +340,17 @@ public:
     /// Where the last aura application left its parameters.
     [[nodiscard]] std::pair<float, float> last_aura() const { return {aura_a_, aura_b_}; }
     void set_last_aura(float a, float b) { aura_a_ = a, aura_b_ = b; }
-    [[nodiscard]] bool aura_slot(std::int32_t aura) const;
-    void set_aura_slot(std::int32_t aura, std::shared_ptr<void> held);
+    /// The aura shown in a slot; null for an empty slot or an id outside 0 to 21.
+    [[nodiscard]] const actor_aura_t* aura(std::int32_t id) const;
+    [[nodiscard]] bool aura_slot(std::int32_t id) const { return aura(id) != nullptr; }
+    /// Starts the aura of the id afresh (on), or stops it (off, or id 0). On also makes (a, b) the last parameters.
+    /// An id outside 0 to 21 names no slot and changes nothing.
+    void apply_aura(std::int32_t id, float a, float b, bool on);
+    /// The auras of the unit's conditions, each {id, a, b}: an id given twice takes the larger a and the larger b;
+    /// every listed aura starts afresh, and those of the last list that are not in this one stop.
+    void set_aura_list(const std::vector<std::tuple<std::int32_t, float, float>>& auras);
+    /// Points the resident auras at the actor's current body.
+    void rebind_resident_auras();
     /// Time a finished move overran, for the next one.
     double catch_up = 0;
     /// Of the current one-off motion. Starting a passive pose discards them.
@@ -374,7 +381,9 @@ private:
     alpha_token_t fade_factor_;
     std::uint8_t fade_flag_ = 0;
     std::unique_ptr<std::unordered_map<std::int32_t, passive_t>> passives_;
-    std::array<std::shared_ptr<void>, aura_slots> auras_{};
+    std::array<std::shared_ptr<actor_aura_t>, aura_slots> auras_{};
+    std::vector<std::weak_ptr<resident_aura_t>> resident_auras_;
+    std::map<std::int32_t, std::pair<float, float>> aura_params_;
     float aura_a_ = 1;
     float aura_b_ = 1;
     std::shared_ptr<floating_t> floating_;

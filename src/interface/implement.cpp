@@ -1,6 +1,7 @@
 #include "interface/implement.h"
 
 #include "foundation/util/grid.h"
+#include "interface/actor/footer.h"
 
 #include <cmath>
 #include <limits>
@@ -147,6 +148,22 @@ void implement_t::reset_markers(const std::set<gameid::UNIT_ID>& units) {
     for (const auto& [unit, actor] : actors_) {
         if (units.contains(unit)) {
             actor->marker().reset(*this);
+        }
+    }
+}
+
+void implement_t::hide_hp_gauges(const std::shared_ptr<const void>& token) {
+    if (!token) {
+        return;
+    }
+    auto& tokens = footer_t::hide_hp_tokens();
+    while (!tokens.empty() && tokens.back().expired()) {
+        tokens.pop_back();
+    }
+    tokens.push_back(token);
+    for (const auto& [unit, actor] : actors_) {
+        if (actor->footer()) {
+            actor->footer()->hide_hp();
         }
     }
 }

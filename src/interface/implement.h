@@ -83,6 +83,9 @@ public:
     /// Hides the markers of the units of the set and forgets that they were seen.
     void reset_markers(const std::set<gameid::UNIT_ID>& units);
 
+    /// Hides the gauges of kinds 12 and 13 while the token lives.
+    void hide_hp_gauges(const std::shared_ptr<const void>& token);
+
     // Queries of the facade.
 
     /// Width and height (with the extra) of the unit's actor; (0, 0) without one.

@@ -1,9 +1,11 @@
 #include "interface/actor/actor.h"
 
+#include "core/scene/core.h"
 #include "data/random/draws.h"
 #include "data/random/xorshift.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/auras.h"
+#include "interface/actor/footer.h"
 #include "interface/implement.h"
 
 #include <algorithm>
@@ -419,6 +421,34 @@ void actor_t::invert_color(const std::weak_ptr<const void>& anchor, bool on) {
     if (on) {
         const std::shared_ptr<stop_passive_t> freezes = live_holder(stop_passive_, *facade_);
         freezes->entries.emplace_back(anchor, make_stop_passive(body_->implementation()));
+    }
+}
+
+footer_t& actor_t::ensure_footer() {
+    if (footer_ && footer_->kind() != marker_.kind) {
+        footer_.reset();
+    }
+    if (!footer_) {
+        footer_ = std::make_shared<footer_t>(facade_->core(), shared_from_this(), &facade_->reveal_mask, marker_.kind);
+        facade_->core().drawers().insert(footer_);
+    }
+    return *footer_;
+}
+
+void actor_t::footer_text(const std::u16string& text) {
+    ensure_footer().set_text(wstring_t(text));
+}
+
+void actor_t::footer_hp(double current, double maximum, std::int32_t mode) {
+    ensure_footer().set_hp(*record_, mode, current, maximum);
+}
+
+void actor_t::footer(const std::u16string& text, std::int32_t mode, double current, double maximum) {
+    footer_t& made = ensure_footer();
+    if (record_->has(actor_flag_t::text_footer)) {
+        made.set_text(wstring_t(text));
+    } else {
+        made.set_hp(*record_, mode, current, maximum);
     }
 }
 

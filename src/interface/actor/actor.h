@@ -27,6 +27,7 @@ namespace velmora::Interface {
 class actor_t;
 class actor_aura_t;
 class fade_runner_t;
+class footer_t;
 class implement_t;
 class resident_aura_t;
 
@@ -289,6 +290,16 @@ public:
     /// Shows the unit by another record, at another scale and alpha; kind 0 keeps the marker's base kind.
     void transform(std::int32_t record_id, float scale, float alpha, std::int32_t kind);
 
+    // The footer.
+
+    void footer_text(const std::u16string& text);
+    /// Mode 1 shows the alternate gauge.
+    void footer_hp(double current, double maximum, std::int32_t mode);
+    /// The text for a record with a text footer, else the gauge.
+    void footer(const std::u16string& text, std::int32_t mode, double current, double maximum);
+    /// Made by the first footer operation; null before.
+    [[nodiscard]] const std::shared_ptr<footer_t>& footer() const { return footer_; }
+
     // Fades and timers.
 
     /// Fades the unit in or out over half a second, or at once. Only an actor made with the fade flag fades out.
@@ -363,6 +374,7 @@ private:
         std::shared_ptr<puppet::pose_request_t> handle;
     };
 
+    footer_t& ensure_footer();
     void apply_auras_on_start(std::int32_t aura, float a, float b);
     void install_light_override();
 
@@ -381,6 +393,7 @@ private:
     alpha_token_t fade_factor_;
     std::uint8_t fade_flag_ = 0;
     std::unique_ptr<std::unordered_map<std::int32_t, passive_t>> passives_;
+    std::shared_ptr<footer_t> footer_;
     std::array<std::shared_ptr<actor_aura_t>, aura_slots> auras_{};
     std::vector<std::weak_ptr<resident_aura_t>> resident_auras_;
     std::map<std::int32_t, std::pair<float, float>> aura_params_;

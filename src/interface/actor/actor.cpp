@@ -5,6 +5,7 @@
 #include "data/random/xorshift.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/auras.h"
+#include "interface/actor/conditions.h"
 #include "interface/actor/footer.h"
 #include "interface/implement.h"
 
@@ -492,6 +493,21 @@ void actor_t::set_aura_list(const std::vector<std::tuple<std::int32_t, float, fl
         }
     }
     aura_params_ = std::move(next);
+}
+
+void actor_t::set_conditions(const std::vector<std::int32_t>& icons,
+                             const std::vector<std::tuple<std::int32_t, float, float>>& auras) {
+    if (icons.empty()) {
+        conditions_.reset();
+    } else if (conditions_) {
+        conditions_->set_ids(icons);
+    } else {
+        core::core_t& core = facade_->core();
+        conditions_ = std::make_shared<conditions_t>(core, shared_from_this(), icons);
+        core.advancers().insert(conditions_);
+        core.drawers().insert(conditions_);
+    }
+    set_aura_list(auras);
 }
 
 void actor_t::rebind_resident_auras() {

@@ -26,6 +26,7 @@ namespace velmora::Interface {
 
 class actor_t;
 class actor_aura_t;
+class conditions_t;
 class fade_runner_t;
 class footer_t;
 class implement_t;
@@ -360,6 +361,10 @@ public:
     /// The auras of the unit's conditions, each {id, a, b}: an id given twice takes the larger a and the larger b;
     /// every listed aura starts afresh, and those of the last list that are not in this one stop.
     void set_aura_list(const std::vector<std::tuple<std::int32_t, float, float>>& auras);
+    /// The condition icons (none drops the strip) and the auras of the unit's conditions.
+    void set_conditions(const std::vector<std::int32_t>& icons,
+                        const std::vector<std::tuple<std::int32_t, float, float>>& auras);
+    [[nodiscard]] const std::shared_ptr<conditions_t>& conditions() const { return conditions_; }
     /// Points the resident auras at the actor's current body.
     void rebind_resident_auras();
     /// Time a finished move overran, for the next one.
@@ -393,6 +398,7 @@ private:
     alpha_token_t fade_factor_;
     std::uint8_t fade_flag_ = 0;
     std::unique_ptr<std::unordered_map<std::int32_t, passive_t>> passives_;
+    std::shared_ptr<conditions_t> conditions_;
     std::shared_ptr<footer_t> footer_;
     std::array<std::shared_ptr<actor_aura_t>, aura_slots> auras_{};
     std::vector<std::weak_ptr<resident_aura_t>> resident_auras_;

@@ -4,6 +4,7 @@
 #include "data/tables/presentation.h"
 #include "device/d3d/app.h"
 #include "interface/actor/actor.h"
+#include "interface/actor/conditions.h"
 #include "interface/implement.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ constexpr double never = std::numeric_limits<double>::infinity();
 constexpr double faint_opacity = 0.25;
 constexpr std::int32_t twinkle_aura = 4;
 constexpr std::int32_t twinkle_record = 38;
+constexpr std::int32_t angry_aura = 8;
 
 /// The pulse auras by id; ids 4 (the resident twinkle) and 8 (the emotion mark) are not pulses.
 constexpr std::array<std::optional<pulse_aura_t::kind_t>, actor_t::aura_slots> pulse_kinds = [] {
@@ -228,6 +230,9 @@ std::shared_ptr<actor_aura_t> make_aura(const std::shared_ptr<actor_t>& actor, s
         return nullptr;
     }
     core::core_t& core = actor->facade()->core();
+    if (id == angry_aura) {
+        return std::make_shared<angry_aura_t>(core, actor, params);
+    }
     if (id == twinkle_aura) {
         auto aura = std::make_shared<resident_aura_t>(actor, twinkle_record, params);
         core.advancers().insert(aura);

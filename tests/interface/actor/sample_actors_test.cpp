@@ -6,6 +6,7 @@
 #include "data/support/data_folder.h"
 #include "data/tables/image.h"
 #include "foundation/util/grid.h"
+#include "interface/actor/conditions.h"
 #include "interface/actor/footer.h"
 #include "interface/implement.h"
 #include "platform/os/code_page.h"
@@ -133,11 +134,15 @@ TEST_F(SampleActors, StandOnAFloorOfTheCellar) {
         actor->marker().kind = 7;
         actor->footer_hp(hp, 40, 0);
     }
+    // The rat is poisoned, and the crab angry.
+    rat->set_conditions({3}, {});
+    crab->set_conditions({}, {{8, 80, 1}});
     for (int i = 0; i < 3; ++i) {
         frame();
     }
     draw();
     keep_screenshot("stage_actors_with_footers");
+    EXPECT_DOUBLE_EQ(rat->conditions()->alpha, 1);
     for (const auto& [actor, hp] : hit_points) {
         const footer_t& footer = *actor->footer();
         EXPECT_DOUBLE_EQ(footer.alpha, 1) << "in view, as opaque as its body";

@@ -1,6 +1,7 @@
 #include "interface/implement.h"
 
 #include "foundation/util/grid.h"
+#include "interface/actor/footer.h"
 
 #include <cmath>
 #include <limits>
@@ -129,6 +130,42 @@ std::optional<unit_metrics_t> implement_t::unit_metrics(gameid::UNIT_ID unit) {
         metrics.unit_scale = hooks.config_float(cell).value_or(1.0f);
     }
     return metrics;
+}
+
+void implement_t::track_markers(const std::set<gameid::UNIT_ID>& in_view) {
+    remembered_markers_.clear();
+    mark(in_view);
+}
+
+void implement_t::mark(const std::set<gameid::UNIT_ID>& in_view) {
+    for (const auto& [unit, actor] : actors_) {
+        actor->marker().tracked = in_view.contains(unit);
+        actor->marker().update(*this);
+    }
+}
+
+void implement_t::reset_markers(const std::set<gameid::UNIT_ID>& units) {
+    for (const auto& [unit, actor] : actors_) {
+        if (units.contains(unit)) {
+            actor->marker().reset(*this);
+        }
+    }
+}
+
+void implement_t::hide_hp_gauges(const std::shared_ptr<const void>& token) {
+    if (!token) {
+        return;
+    }
+    auto& tokens = footer_t::hide_hp_tokens();
+    while (!tokens.empty() && tokens.back().expired()) {
+        tokens.pop_back();
+    }
+    tokens.push_back(token);
+    for (const auto& [unit, actor] : actors_) {
+        if (actor->footer()) {
+            actor->footer()->hide_hp();
+        }
+    }
 }
 
 std::pair<float, float> implement_t::actor_extent(gameid::UNIT_ID unit, float extra) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,25 @@ public:
     [[nodiscard]] const std::weak_ptr<residua_t> residua() const { return residua_; }
     void clear_residua() { residua_->clear(); }
 
+    // The floor map's markers.
+
+    /// Bit 0 reveals the floor; bits 1 to 6 reveal the markers of groups of kinds (`marker_reveal_bit`); bit 5 also
+    /// shows the footers of kind 2.
+    std::uint8_t reveal_mask = 0;
+    /// Units of kinds 1 to 6 that have been seen; saved with the battle.
+    [[nodiscard]] const std::set<gameid::UNIT_ID>& remembered_markers() const { return remembered_markers_; }
+    void remember_marker(gameid::UNIT_ID unit) { remembered_markers_.insert(unit); }
+    void forget_marker(gameid::UNIT_ID unit) { remembered_markers_.erase(unit); }
+    /// Forgets every unit seen, puts the units of the set in view and the others out of it, and decides every marker.
+    void track_markers(const std::set<gameid::UNIT_ID>& in_view);
+    /// The same without forgetting.
+    void mark(const std::set<gameid::UNIT_ID>& in_view);
+    /// Hides the markers of the units of the set and forgets that they were seen.
+    void reset_markers(const std::set<gameid::UNIT_ID>& units);
+
+    /// Hides the gauges of kinds 12 and 13 while the token lives.
+    void hide_hp_gauges(const std::shared_ptr<const void>& token);
+
     // Queries of the facade.
 
     /// Width and height (with the extra) of the unit's actor; (0, 0) without one.
@@ -107,6 +127,7 @@ private:
     recent_t previous_;
     std::int32_t actors_made_ = 0;
     std::unique_ptr<std::map<std::int32_t, std::optional<made_body_t>>> preloads_;
+    std::set<gameid::UNIT_ID> remembered_markers_;
 };
 
 } // namespace velmora::Interface

@@ -1,8 +1,12 @@
 #include "interface/actor/actor.h"
 
+#include "core/scene/core.h"
 #include "data/random/draws.h"
 #include "data/random/xorshift.h"
 #include "foundation/util/grid.h"
+#include "interface/actor/auras.h"
+#include "interface/actor/conditions.h"
+#include "interface/actor/footer.h"
 #include "interface/implement.h"
 
 #include <algorithm>
@@ -240,9 +244,7 @@ actor_t::actor_t(const unit_actor_init_t& request, const actor_placement_t& plac
     start_yaw_ = body.yaw;
     start_pitch_ = body.pitch;
     apply_auras_on_start(request.aura, request.aura_a, request.aura_b);
-    if (const auto& floating = actor_hooks().set_floating) {
-        floating(*this, record_->has(actor_flag_t::floats));
-    }
+    set_floating(record_->has(actor_flag_t::floats));
     set_marker_cell({placement.cell_x, placement.cell_y});
 }
 
@@ -262,18 +264,14 @@ void actor_t::install_light_override() {
 }
 
 void actor_t::apply_auras_on_start(std::int32_t aura, float a, float b) {
-    const auto& apply = actor_hooks().apply_aura;
-    if (!apply) {
-        return;
-    }
     if (aura != 0) {
-        apply(*this, aura, a, b, true);
+        apply_aura(aura, a, b, true);
     }
     const std::pair<actor_flag_t, std::int32_t> starts[] = {
         {actor_flag_t::starts_aura_1, 1}, {actor_flag_t::starts_aura_3, 3}, {actor_flag_t::starts_aura_4, 4}};
     for (const auto& [flag, id] : starts) {
         if (record_->has(flag)) {
-            apply(*this, id, aura_a_, aura_b_, true);
+            apply_aura(id, aura_a_, aura_b_, true);
         }
     }
 }
@@ -427,13 +425,95 @@ void actor_t::invert_color(const std::weak_ptr<const void>& anchor, bool on) {
     }
 }
 
-bool actor_t::aura_slot(std::int32_t aura) const {
-    return aura >= 0 && aura < static_cast<std::int32_t>(aura_slots) && auras_[static_cast<std::size_t>(aura)];
+footer_t& actor_t::ensure_footer() {
+    if (footer_ && footer_->kind() != marker_.kind) {
+        footer_.reset();
+    }
+    if (!footer_) {
+        footer_ = std::make_shared<footer_t>(facade_->core(), shared_from_this(), &facade_->reveal_mask, marker_.kind);
+        facade_->core().drawers().insert(footer_);
+    }
+    return *footer_;
 }
 
-void actor_t::set_aura_slot(std::int32_t aura, std::shared_ptr<void> held) {
-    if (aura >= 0 && aura < static_cast<std::int32_t>(aura_slots)) {
-        auras_[static_cast<std::size_t>(aura)] = std::move(held);
+void actor_t::footer_text(const std::u16string& text) {
+    ensure_footer().set_text(wstring_t(text));
+}
+
+void actor_t::footer_hp(double current, double maximum, std::int32_t mode) {
+    ensure_footer().set_hp(*record_, mode, current, maximum);
+}
+
+void actor_t::footer(const std::u16string& text, std::int32_t mode, double current, double maximum) {
+    footer_t& made = ensure_footer();
+    if (record_->has(actor_flag_t::text_footer)) {
+        made.set_text(wstring_t(text));
+    } else {
+        made.set_hp(*record_, mode, current, maximum);
+    }
+}
+
+const actor_aura_t* actor_t::aura(std::int32_t id) const {
+    return id >= 0 && id < static_cast<std::int32_t>(aura_slots) ? auras_[static_cast<std::size_t>(id)].get() : nullptr;
+}
+
+void actor_t::apply_aura(std::int32_t id, float a, float b, bool on) {
+    if (id < 0 || id >= static_cast<std::int32_t>(aura_slots)) {
+        return;
+    }
+    if (on) {
+        aura_a_ = a;
+        aura_b_ = b;
+    }
+    std::shared_ptr<actor_aura_t>& slot = auras_[static_cast<std::size_t>(id)];
+    slot.reset();
+    if (!on || id == 0) {
+        return;
+    }
+    slot = make_aura(shared_from_this(), id, {a, b});
+    if (auto resident = std::dynamic_pointer_cast<resident_aura_t>(slot)) {
+        std::erase_if(resident_auras_, [](const std::weak_ptr<resident_aura_t>& entry) { return entry.expired(); });
+        resident_auras_.push_back(resident);
+    }
+}
+
+void actor_t::set_aura_list(const std::vector<std::tuple<std::int32_t, float, float>>& auras) {
+    std::map<std::int32_t, std::pair<float, float>> next;
+    for (const auto& [id, a, b] : auras) {
+        const auto [entry, added] = next.try_emplace(id, a, b);
+        if (!added) {
+            entry->second = {std::max(entry->second.first, a), std::max(entry->second.second, b)};
+        }
+    }
+    for (std::int32_t id = 0; id < static_cast<std::int32_t>(aura_slots); ++id) {
+        if (const auto found = next.find(id); found != next.end()) {
+            apply_aura(id, found->second.first, found->second.second, true);
+        } else if (aura_params_.contains(id)) {
+            apply_aura(id, 1, 1, false);
+        }
+    }
+    aura_params_ = std::move(next);
+}
+
+void actor_t::set_conditions(const std::vector<std::int32_t>& icons,
+                             const std::vector<std::tuple<std::int32_t, float, float>>& auras) {
+    if (icons.empty()) {
+        conditions_.reset();
+    } else if (conditions_) {
+        conditions_->set_ids(icons);
+    } else {
+        core::core_t& core = facade_->core();
+        conditions_ = std::make_shared<conditions_t>(core, shared_from_this(), icons);
+        core.advancers().insert(conditions_);
+        core.drawers().insert(conditions_);
+    }
+    set_aura_list(auras);
+}
+
+void actor_t::rebind_resident_auras() {
+    std::erase_if(resident_auras_, [](const std::weak_ptr<resident_aura_t>& entry) { return entry.expired(); });
+    for (const std::weak_ptr<resident_aura_t>& entry : resident_auras_) {
+        entry.lock()->rebind(shared_from_this());
     }
 }
 
@@ -485,24 +565,16 @@ void actor_t::transform(std::int32_t record_id, float scale, float alpha, std::i
         }
         scale_ratio_ = scale / unit_scale_;
         next.advance(0);
-        if (const auto& apply = actor_hooks().apply_aura) {
-            for (std::size_t i = 0; i < aura_slots; ++i) {
-                apply(*this, static_cast<std::int32_t>(i), aura_a_, aura_b_, occupied[i]);
-            }
+        for (std::size_t i = 0; i < aura_slots; ++i) {
+            apply_aura(static_cast<std::int32_t>(i), aura_a_, aura_b_, occupied[i]);
         }
-        if (const auto& rebind_auras = actor_hooks().rebind_resident_auras) {
-            rebind_auras(*this);
-        }
+        rebind_resident_auras();
     }
-    if (const auto& floating = actor_hooks().set_floating) {
-        floating(*this, record_->has(actor_flag_t::floats));
-    }
+    set_floating(record_->has(actor_flag_t::floats));
     marker_.kind = kind == 0 ? marker_.base_kind : kind;
     if (kind < 1 || kind > 6) {
         marker_.remembered = false;
-        if (const auto& forget = actor_hooks().forget_marker) {
-            forget(unit_);
-        }
+        facade_->forget_marker(unit_);
     }
 }
 

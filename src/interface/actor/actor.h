@@ -25,7 +25,12 @@
 namespace velmora::Interface {
 
 class actor_t;
+class actor_aura_t;
+class conditions_t;
+class fade_runner_t;
+class footer_t;
 class implement_t;
+class resident_aura_t;
 
 /// What every actor creation request names.
 struct actor_init_t {
@@ -139,36 +144,52 @@ inline constexpr std::int32_t freeze_passive = 4;
 struct actor_hooks_t {
     /// The motion table's pose for a passive kind or motion state.
     std::function<std::optional<motion_entry_t>(std::int32_t state)> motion_of;
-    /// Starts or stops one of the 22 auras.
-    std::function<void(actor_t&, std::int32_t aura, float a, float b, bool on)> apply_aura;
-    /// Points resident auras at the actor's new body.
-    std::function<void(actor_t&)> rebind_resident_auras;
-    /// Lets the body float, or stops it.
-    std::function<void(actor_t&, bool on)> set_floating;
     /// Ends the hug in which the actor clings, as it goes.
     std::function<void(actor_t&)> end_hug;
     /// Whether a hug places the actor's body now.
     std::function<bool(const actor_t&)> is_clinging;
     /// The floor's room index of a cell, for the marker.
     std::function<std::int32_t(std::int32_t x, std::int32_t y)> floor_cell_index;
-    /// Forgets the unit among the remembered markers.
-    std::function<void(gameid::UNIT_ID)> forget_marker;
 };
 
 [[nodiscard]] actor_hooks_t& actor_hooks();
 
-/// The unit's mark on the floor map.
+class marker_watcher_t;
+
+/// While it is set, the markers of units in view wait a frame for their holds rather than deciding at once.
+[[nodiscard]] bool& marker_defer();
+
+/// The unit's mark on the floor map: shown while the unit is in the player's view and nothing holds it back, while
+/// the battle reveals its kind's group, or for good once a unit of kinds 1 to 6 has been seen.
 struct marker_t {
     std::int32_t base_kind = 0;
+    /// Also the footer's: the base kind, or 3 for a record with a text footer.
     std::int32_t kind = 0;
     bool shown = false;
+    /// In the player's current view.
     bool tracked = false;
+    /// Among the stage's remembered markers; kind 13 always is.
     bool remembered = false;
+    /// While one of them lives, the view does not show the unit.
+    std::vector<std::weak_ptr<const void>> holds;
+    /// Objects that watch with the actor; no marker rule reads them.
+    std::vector<std::weak_ptr<const void>> watch_list;
     math::point_t cell{INT_MIN, INT_MIN};
     std::int32_t cell_index = -2;
     gameid::UNIT_ID unit = 0;
     std::weak_ptr<actor_t> actor;
+    std::weak_ptr<marker_watcher_t> watcher;
+
+    /// Decides whether the unit shows.
+    void update(implement_t& stage);
+    /// Hides the unit and forgets that it was seen; kind 13 stays remembered.
+    void reset(implement_t& stage);
+    /// Drops the expired holds at the back; true when a live one is left.
+    bool prune_holds();
 };
+
+/// The bit of the stage's reveal mask that reveals the markers of a kind; 0 for a kind without one.
+[[nodiscard]] std::uint8_t marker_reveal_bit(std::int32_t kind);
 
 /// The link by which one actor, the carrier, carries another. The carried actor owns it; the carrier and the module's
 /// list of links know it weakly. While an object of one of its pause lists lives, it does not carry.
@@ -220,6 +241,9 @@ public:
     /// Inverted-colour flags, with the tokens that hold them on the body.
     class invert_color_t final : public take_along_holder_t<std::tuple<std::shared_ptr<const void>, bool>> {};
 
+    class floating_t;
+    class scaler_t;
+
     /// Made only by make_actor.
     actor_t(const unit_actor_init_t& request, const actor_placement_t& placement);
     actor_t(const actor_t&) = delete;
@@ -267,6 +291,38 @@ public:
     /// Shows the unit by another record, at another scale and alpha; kind 0 keeps the marker's base kind.
     void transform(std::int32_t record_id, float scale, float alpha, std::int32_t kind);
 
+    // The footer.
+
+    void footer_text(const std::u16string& text);
+    /// Mode 1 shows the alternate gauge.
+    void footer_hp(double current, double maximum, std::int32_t mode);
+    /// The text for a record with a text footer, else the gauge.
+    void footer(const std::u16string& text, std::int32_t mode, double current, double maximum);
+    /// Made by the first footer operation; null before.
+    [[nodiscard]] const std::shared_ptr<footer_t>& footer() const { return footer_; }
+
+    // Fades and timers.
+
+    /// Fades the unit in or out over half a second, or at once. Only an actor made with the fade flag fades out.
+    void fade(bool visible, bool immediate);
+    /// Takes the opacity to `alpha` over `fade_in` seconds, holds it, and brings it back to 1 over the last
+    /// `fade_out` seconds of `total`.
+    void time_alpha(double alpha, double total, double fade_in, double fade_out);
+    /// Lets the body bob above its place, from the bottom; off leaves it at the height it has.
+    void set_floating(bool on);
+    [[nodiscard]] bool floating() const { return floating_ != nullptr; }
+    /// Grows or shrinks the base scale to the target over the duration.
+    void scale(float target, double duration);
+    [[nodiscard]] float base_scale() const { return base_scale_; }
+    /// The factor that keeps the unit faded out; none while it is visible.
+    [[nodiscard]] const alpha_token_t& fade_factor() const { return fade_factor_; }
+
+    // The floor map.
+
+    /// The view does not show the unit while the token lives.
+    void add_marker_hold(const std::shared_ptr<const void>& token);
+    void set_marker_cell(math::point_t cell);
+
     // Carrying.
 
     /// Makes the link by which this actor carries the other.
@@ -296,8 +352,21 @@ public:
     /// Where the last aura application left its parameters.
     [[nodiscard]] std::pair<float, float> last_aura() const { return {aura_a_, aura_b_}; }
     void set_last_aura(float a, float b) { aura_a_ = a, aura_b_ = b; }
-    [[nodiscard]] bool aura_slot(std::int32_t aura) const;
-    void set_aura_slot(std::int32_t aura, std::shared_ptr<void> held);
+    /// The aura shown in a slot; null for an empty slot or an id outside 0 to 21.
+    [[nodiscard]] const actor_aura_t* aura(std::int32_t id) const;
+    [[nodiscard]] bool aura_slot(std::int32_t id) const { return aura(id) != nullptr; }
+    /// Starts the aura of the id afresh (on), or stops it (off, or id 0). On also makes (a, b) the last parameters.
+    /// An id outside 0 to 21 names no slot and changes nothing.
+    void apply_aura(std::int32_t id, float a, float b, bool on);
+    /// The auras of the unit's conditions, each {id, a, b}: an id given twice takes the larger a and the larger b;
+    /// every listed aura starts afresh, and those of the last list that are not in this one stop.
+    void set_aura_list(const std::vector<std::tuple<std::int32_t, float, float>>& auras);
+    /// The condition icons (none drops the strip) and the auras of the unit's conditions.
+    void set_conditions(const std::vector<std::int32_t>& icons,
+                        const std::vector<std::tuple<std::int32_t, float, float>>& auras);
+    [[nodiscard]] const std::shared_ptr<conditions_t>& conditions() const { return conditions_; }
+    /// Points the resident auras at the actor's current body.
+    void rebind_resident_auras();
     /// Time a finished move overran, for the next one.
     double catch_up = 0;
     /// Of the current one-off motion. Starting a passive pose discards them.
@@ -310,7 +379,7 @@ private:
         std::shared_ptr<puppet::pose_request_t> handle;
     };
 
-    void set_marker_cell(math::point_t cell);
+    footer_t& ensure_footer();
     void apply_auras_on_start(std::int32_t aura, float a, float b);
     void install_light_override();
 
@@ -325,11 +394,18 @@ private:
     float base_yaw_ = 0;
     float start_pitch_ = 0;
     float start_yaw_ = 0;
+    std::weak_ptr<fade_runner_t> fade_runner_;
+    alpha_token_t fade_factor_;
     std::uint8_t fade_flag_ = 0;
     std::unique_ptr<std::unordered_map<std::int32_t, passive_t>> passives_;
-    std::array<std::shared_ptr<void>, aura_slots> auras_{};
+    std::shared_ptr<conditions_t> conditions_;
+    std::shared_ptr<footer_t> footer_;
+    std::array<std::shared_ptr<actor_aura_t>, aura_slots> auras_{};
+    std::vector<std::weak_ptr<resident_aura_t>> resident_auras_;
+    std::map<std::int32_t, std::pair<float, float>> aura_params_;
     float aura_a_ = 1;
     float aura_b_ = 1;
+    std::shared_ptr<floating_t> floating_;
     std::int32_t record_id_ = 0;
     const actorinf_t* record_ = nullptr;
     alpha_token_t initial_alpha_;

@@ -46,6 +46,10 @@ public:
     [[nodiscard]] std::uint8_t listed() const { return listed_; }
     [[nodiscard]] params_t params() const { return params_; }
 
+protected:
+    /// Follows the actor to a new body: takes its listed byte again.
+    void rebind_actor(const std::shared_ptr<actor_t>& actor);
+
 private:
     std::weak_ptr<actor_t> actor_;
     float size_base_ = 0;

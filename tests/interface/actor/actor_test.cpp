@@ -453,18 +453,10 @@ protected:
         aura_record.flags = fld_flags_t<actor_flag_t, 0x80, 2>(
             {actor_flag_t::starts_aura_1, actor_flag_t::starts_aura_4, actor_flag_t::text_footer});
         data.put_table(actor_table, {model_record(1), aura_record});
-        actor_hooks().apply_aura = [this](actor_t& actor, std::int32_t aura, float a, float b, bool on) {
-            auras.push_back(std::to_string(aura) + " " + std::to_string(a) + " " + std::to_string(b) +
-                            (on ? " on" : " off"));
-            actor.set_aura_slot(aura, on ? std::make_shared<int>() : nullptr);
-        };
-        actor_hooks().forget_marker = [this](gameid::UNIT_ID unit) { forgotten.push_back(unit); };
         stage.hooks.hud_add_actor = [this](const std::shared_ptr<actor_t>& actor) { hud.push_back(actor->unit()); };
         stage.hooks.hud_relocate = [this](gameid::UNIT_ID unit, std::int32_t to) { relocated.emplace_back(unit, to); };
     }
 
-    std::vector<std::string> auras;
-    std::vector<gameid::UNIT_ID> forgotten;
     std::vector<gameid::UNIT_ID> hud;
     std::vector<std::pair<gameid::UNIT_ID, std::int32_t>> relocated;
 };
@@ -476,27 +468,36 @@ TEST_F(StageActorsWithAuras, StartsTheAurasAndMarkerThatItsRequestAndRecordAsk) 
     init.aura_a = 2;
     init.aura_b = 3;
     const auto actor = stage.add_actor(&init);
-    EXPECT_EQ(auras,
-              (std::vector<std::string>{"7 2.000000 3.000000 on", "1 2.000000 3.000000 on", "4 2.000000 3.000000 on"}));
+    const auto shown = [&] {
+        std::vector<std::int32_t> ids;
+        for (std::int32_t id = 0; id < 22; ++id) {
+            if (actor->aura_slot(id)) {
+                ids.push_back(id);
+                EXPECT_EQ(actor->aura(id)->params().a, 2) << id;
+                EXPECT_EQ(actor->aura(id)->params().b, 3) << id;
+            }
+        }
+        return ids;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::int32_t>{1, 4, 7}));
     EXPECT_EQ(actor->marker().kind, 3) << "a text footer's marker";
     EXPECT_EQ(actor->marker().base_kind, 13);
     EXPECT_TRUE(actor->marker().remembered);
     EXPECT_EQ(hud, (std::vector<gameid::UNIT_ID>{1}));
 
     // A new body gets every aura again, on where one was shown; the marker takes the new kind.
-    auras.clear();
+    const actor_aura_t* before = actor->aura(7);
     actor->transform(1, 1, 1, 2);
-    ASSERT_EQ(auras.size(), actor_t::aura_slots);
-    EXPECT_EQ(auras[1], "1 2.000000 3.000000 on");
-    EXPECT_EQ(auras[2], "2 2.000000 3.000000 off");
-    EXPECT_EQ(auras[7], "7 2.000000 3.000000 on");
+    EXPECT_EQ(shown(), (std::vector<std::int32_t>{1, 4, 7}));
+    EXPECT_EQ(actor->aura(7)->actor().lock(), actor);
+    EXPECT_NE(actor->aura(7), before) << "made afresh";
     EXPECT_EQ(actor->marker().kind, 2);
     EXPECT_TRUE(actor->marker().remembered) << "kinds 1 to 6 keep it";
-    EXPECT_TRUE(forgotten.empty());
+    stage.remember_marker(1);
     actor->transform(1, 1, 1, 9);
     EXPECT_FALSE(actor->marker().remembered);
-    EXPECT_EQ(forgotten, (std::vector<gameid::UNIT_ID>{1}));
-    actor->set_aura_slot(22, std::make_shared<int>());
+    EXPECT_FALSE(stage.remembered_markers().contains(1)) << "the stage forgets it too";
+    actor->apply_aura(22, 5, 5, true);
     EXPECT_FALSE(actor->aura_slot(22)) << "there are 22 slots";
 
     stage.erase_actor(1);

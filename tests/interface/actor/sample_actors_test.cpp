@@ -3,7 +3,11 @@
 
 #include "content/sources/sources.h"
 #include "data/game_data.h"
+#include "data/support/data_folder.h"
+#include "data/tables/image.h"
 #include "foundation/util/grid.h"
+#include "interface/actor/conditions.h"
+#include "interface/actor/footer.h"
 #include "interface/implement.h"
 #include "platform/os/code_page.h"
 #include "puppet/implement.h"
@@ -57,6 +61,14 @@ protected:
         }
         puppet::reset_catalogue();
         unload_game_data();
+        // The footer's frame and gauge.
+        gfx::image_t frame_picture({64, 8}, 0xff202020);
+        frame_picture.fill({2, 2, 62, 6}, 0xff601010);
+        write_picture("bmp/footer_frame.png", frame_picture);
+        write_picture("bmp/footer_gauge.png", gfx::image_t({60, 4}, 0xff40d040));
+        data.put_table(image_table, std::vector<imageinf_t>{
+                                        {.id = 1214, .offset_x = -32, .offset_y = -4, .file_name = "footer_frame"},
+                                        {.id = 1224, .offset_x = -30, .offset_y = -2, .file_name = "footer_gauge"}});
     }
     ~SampleActors() override {
         stage.reset();
@@ -74,6 +86,7 @@ protected:
         return stage->add_actor(&init);
     }
 
+    test::data_folder_t data;
     std::optional<implement_t> stage{std::in_place, layer()};
 };
 
@@ -111,6 +124,37 @@ TEST_F(SampleActors, StandOnAFloorOfTheCellar) {
     }
     draw();
     keep_screenshot("stage_actors_on_floor");
+    EXPECT_EQ(log.take(), "");
+
+    // Footers under them, revealed: each follows its unit's ground point on screen, and shows its number.
+    const auto reveal = std::make_shared<int>();
+    footer_t::reveal(reveal);
+    const std::pair<std::shared_ptr<actor_t>, double> hit_points[] = {{mira, 36}, {rat, 7}, {crab, 12}, {helper, 20}};
+    for (const auto& [actor, hp] : hit_points) {
+        actor->marker().kind = 7;
+        actor->footer_hp(hp, 40, 0);
+    }
+    // The rat is poisoned, and the crab angry.
+    rat->set_conditions({3}, {});
+    crab->set_conditions({}, {{8, 80, 1}});
+    for (int i = 0; i < 3; ++i) {
+        frame();
+    }
+    draw();
+    keep_screenshot("stage_actors_with_footers");
+    EXPECT_DOUBLE_EQ(rat->conditions()->alpha, 1);
+    for (const auto& [actor, hp] : hit_points) {
+        const footer_t& footer = *actor->footer();
+        EXPECT_DOUBLE_EQ(footer.alpha, 1) << "in view, as opaque as its body";
+        const math::point_t at = footer.last_screen_position();
+        EXPECT_GT(at.x, 0);
+        EXPECT_LT(at.x, 960);
+        EXPECT_GT(at.y, 0);
+        EXPECT_LT(at.y, 540);
+        EXPECT_TRUE(footer.text_drawer()->widget);
+    }
+    EXPECT_LT(crab->footer()->last_screen_position().y, mira->footer()->last_screen_position().y)
+        << "the crab stands two rows further back";
     EXPECT_EQ(log.take(), "");
 }
 

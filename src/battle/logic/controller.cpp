@@ -88,6 +88,10 @@ void read_memo(kdl_cursor_t& cursor, target_memo_t& memo) {
     memo.memo_key = cursor.next().to_int(-1);
     memo.memo_turn = static_cast<std::int32_t>(cursor.next().to_uint(static_cast<std::uint32_t>(-2)));
     memo.memo_cell = cursor.next().to_int(-1);
+    // The key is a facing that the npc turns to; one that is no direction forgets the memo.
+    if (memo.memo_key != -1 && (memo.memo_key < 0 || memo.memo_key > 7)) {
+        memo = target_memo_t{};
+    }
 }
 
 } // namespace

@@ -139,6 +139,24 @@ TEST(SavedNpc, ComesBackAsItWasSavedWhenTheClockAddsNoSteps) {
     EXPECT_THAT(back->id_map, IsEmpty());
 }
 
+TEST(SavedNpc, ForgetsAMemoWhoseDirectionIsNoDirection) {
+    struct case_t {
+        std::int32_t key;
+        bool kept;
+    };
+    for (const auto [key, kept] : {case_t{0, true}, case_t{7, true}, case_t{8, false}, case_t{-2, false},
+                                   case_t{99, false}, case_t{INT_MIN, false}}) {
+        ai_t ai;
+        ai.memo_a = {14, key, 19};
+        ai.memo_b = {30, 3, 21};
+        const std::shared_ptr<ai_t> back = restore_ai(ai_form(ai), 0.0);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->memo_a, kept ? ai.memo_a : target_memo_t{}) << "key " << key;
+        // The other memo stands on its own.
+        EXPECT_EQ(back->memo_b, ai.memo_b) << "key " << key;
+    }
+}
+
 TEST(SavedNpc, IsStirredByTheTenthsOfTheClockPerStream) {
     ai_t ai;
     fill(ai);

@@ -17,6 +17,7 @@ namespace {
 
 using namespace std::literals;
 using testing::ElementsAre;
+using testing::UnorderedElementsAre;
 
 std::u16string in_game(std::u16string_view name) {
     return os::program_folder().append(name);
@@ -162,7 +163,8 @@ TEST(File, RemovesTheTemporaryFilesThatStoppedWritesLeftButNotThoseBeingWritten)
     ASSERT_TRUE(writing.open_temporary(os::program_folder()));
     ASSERT_TRUE(writing.close());
     EXPECT_EQ(os::remove_left_temporaries(os::program_folder()), 2);
-    EXPECT_THAT(names_of(u"*"), ElementsAre(os::file_name(writing.path()), u"folder.tmp", u"notes.tmp"));
+    // The name of the one being written is drawn at random, so its place in the listing is not fixed.
+    EXPECT_THAT(names_of(u"*"), UnorderedElementsAre(os::file_name(writing.path()), u"folder.tmp", u"notes.tmp"));
 }
 
 TEST(Folders, FollowTheDesktopConventions) {

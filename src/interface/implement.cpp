@@ -2,6 +2,8 @@
 
 #include "foundation/util/grid.h"
 #include "interface/actor/footer.h"
+#include "klib/kdl_value.h"
+#include "klib/kdl_writer.h"
 
 #include <cmath>
 #include <limits>
@@ -133,8 +135,23 @@ std::optional<unit_metrics_t> implement_t::unit_metrics(gameid::UNIT_ID unit) {
 }
 
 void implement_t::track_markers(const std::set<gameid::UNIT_ID>& in_view) {
-    remembered_markers_.clear();
+    remembered_markers_.edit().clear();
     mark(in_view);
+}
+
+void implement_t::save_markers(kdl_writer_t& writer) {
+    writer.key("marker").put_binary(remembered_markers_.blob());
+}
+
+std::set<gameid::UNIT_ID> implement_t::take_saved_markers(const kdl_value_t& saved) {
+    const kdl_value_t* block = saved.find("marker");
+    if (!block) {
+        return {};
+    }
+    remembered_markers_.set_blob(block->to_binary());
+    std::set<gameid::UNIT_ID> markers = std::move(remembered_markers_.edit());
+    remembered_markers_.reset();
+    return markers;
 }
 
 void implement_t::mark(const std::set<gameid::UNIT_ID>& in_view) {

@@ -5,6 +5,9 @@
 #include "interface/actor/actor.h"
 #include "interface/actor/body.h"
 #include "puppet/implement.h"
+#include "store/forms/small_forms.h"
+#include "store/records/small_records.h"
+#include "store/state/store_table.h"
 
 #include <array>
 #include <cstdint>
@@ -15,6 +18,11 @@
 #include <set>
 #include <string_view>
 #include <vector>
+
+namespace velmora {
+class kdl_value_t;
+class kdl_writer_t;
+} // namespace velmora
 
 namespace velmora::Interface {
 
@@ -72,10 +80,16 @@ public:
     /// Bit 0 reveals the floor; bits 1 to 6 reveal the markers of groups of kinds (`marker_reveal_bit`); bit 5 also
     /// shows the footers of kind 2.
     std::uint8_t reveal_mask = 0;
-    /// Units of kinds 1 to 6 that have been seen; saved with the battle.
-    [[nodiscard]] const std::set<gameid::UNIT_ID>& remembered_markers() const { return remembered_markers_; }
-    void remember_marker(gameid::UNIT_ID unit) { remembered_markers_.insert(unit); }
-    void forget_marker(gameid::UNIT_ID unit) { remembered_markers_.erase(unit); }
+    /// Units of kinds 1 to 6 that have been seen; saved with the battle. After a load the set is decoded from the
+    /// saved bytes on first use, and a save encodes it anew only after it changed.
+    [[nodiscard]] const std::set<gameid::UNIT_ID>& remembered_markers() { return remembered_markers_.get(); }
+    void remember_marker(gameid::UNIT_ID unit) { remembered_markers_.edit().insert(unit); }
+    void forget_marker(gameid::UNIT_ID unit) { remembered_markers_.edit().erase(unit); }
+    /// Writes the remembered units into the battle's save under "marker", as a block of ascending ids.
+    void save_markers(kdl_writer_t& writer);
+    /// The units remembered in a saved battle, for the battle's restore; none when the save has no "marker". The
+    /// stage's own set is left empty.
+    [[nodiscard]] std::set<gameid::UNIT_ID> take_saved_markers(const kdl_value_t& saved);
     /// Forgets every unit seen, puts the units of the set in view and the others out of it, and decides every marker.
     void track_markers(const std::set<gameid::UNIT_ID>& in_view);
     /// The same without forgetting.
@@ -127,7 +141,7 @@ private:
     recent_t previous_;
     std::int32_t actors_made_ = 0;
     std::unique_ptr<std::map<std::int32_t, std::optional<made_body_t>>> preloads_;
-    std::set<gameid::UNIT_ID> remembered_markers_;
+    data::store_table_t<data::id_set_t> remembered_markers_{{data::read_id_set, data::write_id_set}};
 };
 
 } // namespace velmora::Interface

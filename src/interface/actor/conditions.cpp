@@ -127,13 +127,15 @@ math::vec2_t conditions_t::offset(float s, float h) const {
     return {50 * s, -22.5f * s * h};
 }
 
+// The mark's pictures are sized in 96ths of five world units at the unit's height; without the 96 a mark of a
+// few texels would cover the screen. Its offset keeps the same unit.
 float manpu_t::scale(float width) {
     k_ = a / 80;
-    return width * k_ / (display_scale() * 125 / 100);
+    return width * k_ / 96 / (display_scale() * 125 / 100);
 }
 
 math::vec2_t manpu_t::offset(float s, float h) const {
-    const float t = k_ == 0 ? 0 : s / (96 * k_);
+    const float t = k_ == 0 ? 0 : s / k_;
     return {-35 * t, -22.5f * t * h};
 }
 

@@ -16,6 +16,7 @@
 #include "stratum/layout.h"
 #include "stratum/stratum.h"
 #include "support/sandbox.h"
+#include "ui/widget/image_box.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,8 @@ constexpr const char* sources[] = {"data/btPuppet.kdl.json",
                                    "sprite/UNIT/CH101.sprite.json",
                                    "sprite/UNIT/CH101.svg",
                                    "bmp/shadow.svg",
+                                   "bmp/battle/marks.svg",
+                                   "data/btImage.table.json",
                                    "mesh/map/D/N.meshes.json",
                                    "mesh/map/D/N_env.txt",
                                    "mesh/map/D/cobble.svg",
@@ -61,14 +64,23 @@ protected:
         }
         puppet::reset_catalogue();
         unload_game_data();
-        // The footer's frame and gauge.
+        // The sample's condition icon and emotion marks, beside the footer's frame and gauge of the test's own.
+        std::vector<imageinf_t> images;
+        for (const std::int32_t id : {3, 1019, 1020}) {
+            const imageinf_t* sample_image = find_imageinf(id);
+            EXPECT_TRUE(sample_image) << "the sample's image " << id;
+            if (sample_image) {
+                images.push_back(*sample_image);
+            }
+        }
+        unload_game_data();
         gfx::image_t frame_picture({64, 8}, 0xff202020);
         frame_picture.fill({2, 2, 62, 6}, 0xff601010);
         write_picture("bmp/footer_frame.png", frame_picture);
         write_picture("bmp/footer_gauge.png", gfx::image_t({60, 4}, 0xff40d040));
-        data.put_table(image_table, std::vector<imageinf_t>{
-                                        {.id = 1214, .offset_x = -32, .offset_y = -4, .file_name = "footer_frame"},
-                                        {.id = 1224, .offset_x = -30, .offset_y = -2, .file_name = "footer_gauge"}});
+        images.push_back({.id = 1214, .offset_x = -32, .offset_y = -4, .file_name = "footer_frame"});
+        images.push_back({.id = 1224, .offset_x = -30, .offset_y = -2, .file_name = "footer_gauge"});
+        data.put_table(image_table, images);
     }
     ~SampleActors() override {
         stage.reset();
@@ -134,15 +146,25 @@ TEST_F(SampleActors, StandOnAFloorOfTheCellar) {
         actor->marker().kind = 7;
         actor->footer_hp(hp, 40, 0);
     }
-    // The rat is poisoned, and the crab angry.
+    // The rat is poisoned, and the crab poisoned and angry.
     rat->set_conditions({3}, {});
-    crab->set_conditions({}, {{8, 80, 1}});
+    crab->set_conditions({3}, {{8, 80, 1}});
     for (int i = 0; i < 3; ++i) {
         frame();
     }
     draw();
     keep_screenshot("stage_actors_with_footers");
     EXPECT_DOUBLE_EQ(rat->conditions()->alpha, 1);
+    // Each mark shows its picture: 32 texels square, centred on the node's place.
+    const auto* angry = dynamic_cast<const angry_aura_t*>(crab->aura(8));
+    ASSERT_TRUE(angry);
+    for (const widget::image_box_t* image : {rat->conditions()->image().get(), angry->mark()->image().get()}) {
+        EXPECT_EQ(image->rect(), (math::rectf_t{-16, -16, 16, 16})) << image->image_id();
+    }
+    // On one unit, the icon's scale is w / 128 and the mark's w × (80 / 80) / 96 of the same display scale.
+    const float icon_scale = crab->conditions()->bone.m[0][0];
+    EXPECT_GT(icon_scale, 0);
+    EXPECT_FLOAT_EQ(angry->mark()->bone.m[0][0], icon_scale * 128 / 96);
     for (const auto& [actor, hp] : hit_points) {
         const footer_t& footer = *actor->footer();
         EXPECT_DOUBLE_EQ(footer.alpha, 1) << "in view, as opaque as its body";

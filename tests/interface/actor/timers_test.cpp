@@ -4,8 +4,11 @@
 #include "foundation/util/grid.h"
 #include "interface/actor/actor.h"
 #include "interface/implement.h"
+#include "klib/kdl_reader.h"
+#include "klib/kdl_writer.h"
 #include "puppet/implement.h"
 #include "puppet/support/stage_fixture.h"
+#include "support/damage.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +248,52 @@ TEST_F(ActorTimers, AUnitFadedOutInViewComesBackOnTheFrameAfterItsFade) {
     frame();
     EXPECT_TRUE(other->marker().shown);
     EXPECT_TRUE(marker_defer()) << "the watcher puts the flag back";
+}
+
+TEST_F(ActorTimers, TheUnitsSeenAreSavedUnderMarkerAndTakenBackOnce) {
+    const auto scout = add(9, 1, 1);
+    const auto chest = add(3, 1, 3);
+    const auto guard = add(5, 1, 2);
+    const auto guide = add(13, 1, 13);
+    stage.track_markers({9, 3, 5, 13});
+    stage.mark({});
+    EXPECT_TRUE(scout->marker().shown) << "out of view, still shown once seen";
+
+    const auto save = [&] {
+        kdl_writer_t writer = kdl_writer_begin_object();
+        writer.key("turn").put_int(4);
+        stage.save_markers(writer);
+        return writer.finish();
+    };
+    const os::bytes_t document = save();
+    const kdl_value_t root = kdl_deserialize(document);
+    const kdl_value_t block = kdl_deserialize(root["marker"].to_binary());
+    ASSERT_TRUE(block.is_array());
+    std::vector<std::int32_t> listed;
+    for (const kdl_value_t& id : block.elements()) {
+        listed.push_back(id.to_int());
+    }
+    EXPECT_EQ(listed, (std::vector<std::int32_t>{3, 5, 9})) << "ascending, kind 13 is not in the set";
+    EXPECT_EQ(save(), document) << "an unchanged set saves the same bytes";
+
+    EXPECT_EQ(stage.take_saved_markers(root), (std::set<gameid::UNIT_ID>{3, 5, 9}));
+    EXPECT_TRUE(stage.remembered_markers().empty()) << "the stage keeps none of them";
+    const os::bytes_t emptied = save();
+    EXPECT_TRUE(kdl_deserialize(kdl_deserialize(emptied)["marker"].to_binary()).elements().empty());
+    stage.remember_marker(9);
+    EXPECT_EQ(stage.remembered_markers(), (std::set<gameid::UNIT_ID>{9}));
+
+    kdl_writer_t other = kdl_writer_begin_object();
+    other.key("turn").put_int(4);
+    const os::bytes_t without = other.finish();
+    EXPECT_TRUE(stage.take_saved_markers(kdl_deserialize(without)).empty());
+
+    test::feed_damaged(document, [&](os::byte_view_t bytes) {
+        const kdl_value_t damaged = kdl_deserialize(bytes);
+        for (const gameid::UNIT_ID unit : stage.take_saved_markers(damaged)) {
+            EXPECT_NE(unit, 0);
+        }
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "battle/resolve/resolve.h"
 
 #include "battle/act/records.h"
+#include "battle/ai/use_time.h"
 #include "battle/logic/controller.h"
 #include "battle/resolve/factory.h"
 #include "battle/resolve/use.h"
@@ -304,13 +305,7 @@ bool no_condition_present(const unit::unit_t& unit, const std::vector<std::int32
 /// The direction in which the target turns to face the user: towards its centre, or, standing on the same cells,
 /// opposite the user's facing.
 std::int32_t facing_toward(const unit::unit_t& target, const unit::unit_t& user) {
-    if (&target == &user) {
-        return -1;
-    }
-    if (target.rect != user.rect) {
-        return direction_between(rect_centre(target.rect), rect_centre(user.rect));
-    }
-    return user.dir >= 0 && user.dir < 8 ? (user.dir + 4) % 8 : -1;
+    return ai::turn_toward_user(&target == &user, target.rect, user.rect, user.dir);
 }
 
 void turn_toward_user(use_t& use, act::subject_t& subject, unit::unit_t& target) {

@@ -11,6 +11,7 @@
 #include "scenario/message/slots.h"
 #include "scenario/message/typing.h"
 #include "settings/message_window.h"
+#include "story_page.h"
 
 #include <string>
 
@@ -21,31 +22,6 @@ using namespace bench;
 using namespace scenario;
 
 constexpr double frame_time = 1.0 / 60;
-
-void show_layers() {
-    for (const std::u16string_view name : {u"a", u"b", u"c", u"d"}) {
-        make_layer(u"layer", name, 0, -1, {-1, -1});
-        queue_effect({.type = static_cast<std::int32_t>(tween_type_t::alpha), .x = gfx::alpha_of(tint) / 255.0});
-        queue_effect({});
-    }
-}
-
-void show_full_page() {
-    constexpr int rows = 3, columns = 28;
-    settings::load_message_font();
-    prepare_message_window();
-    set_speaker(u"語り手");
-    for (int row = 0; row < rows; ++row) {
-        std::u16string line;
-        for (int column = 0; column < columns; ++column) {
-            line += static_cast<char16_t>(u'一' + row * columns + column);
-        }
-        queue_page_line(line);
-    }
-    end_page(0, 0, false);
-    complete_typing();
-    advance_slot_fade(1);
-}
 
 void story_frame() {
     prepare_message_window();
@@ -64,8 +40,8 @@ void story_ours(benchmark::State& state) {
     const gfx::present_parameters_t parameters{.back_buffer_size = screen, .depth_stencil_format = D3DFMT_D24S8};
     const quiet_debug_scope_t quiet;
     if (SUCCEEDED(D3DApp::CreateDirect3D().SetDevice(open_window(state), parameters, D3DDEVTYPE_HAL))) {
-        show_layers();
-        show_full_page();
+        show_story_layers();
+        show_full_story_page();
         if (scene_entries().size() == 4 && current_slot_shown() && text_is_typing()) {
             measure(state, story_frame);
         } else {

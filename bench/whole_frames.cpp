@@ -16,6 +16,7 @@
 #include "scenario/message/slots.h"
 #include "scenario/message/typing.h"
 #include "settings/message_window.h"
+#include "story_page.h"
 #include "ui/frame_menu/menu.h"
 
 #include <epoxy/gl.h>
@@ -31,8 +32,6 @@ using namespace scenario;
 
 constexpr double frame_time = 1.0 / 60;
 constexpr math::extent_t message_window_size{1280, 200};
-constexpr int text_rows = 3;
-constexpr int text_columns = 28;
 constexpr int glyph_side = 28;
 /// The player's filter setting that the game starts with.
 constexpr std::int32_t linear_filter = 1;
@@ -42,24 +41,8 @@ const gfx::present_parameters_t game_parameters{.back_buffer_size = screen, .dep
 // A story page: the four full-screen layers of "layers/bare", a message window and three full lines of text.
 
 void show_story_page() {
-    for (const std::u16string_view name : {u"a", u"b", u"c", u"d"}) {
-        make_layer(u"layer", name, 0, -1, {-1, -1});
-        queue_effect({.type = static_cast<std::int32_t>(tween_type_t::alpha), .x = gfx::alpha_of(tint) / 255.0});
-        queue_effect({});
-    }
-    settings::load_message_font();
-    prepare_message_window();
-    set_speaker(u"語り手");
-    for (int row = 0; row < text_rows; ++row) {
-        std::u16string line;
-        for (int column = 0; column < text_columns; ++column) {
-            line += static_cast<char16_t>(u'一' + row * text_columns + column);
-        }
-        queue_page_line(line);
-    }
-    end_page(0, 0, false);
-    complete_typing();
-    advance_slot_fade(1);
+    show_story_layers();
+    show_full_story_page();
 }
 
 /// What the frame of the game does for a story page: the script process's drawing, the frame menus, the present.
@@ -101,17 +84,17 @@ void story_bare(benchmark::State& state) {
     bare_target_t target(surface);
     const unsigned layer = target.texture(gradient(screen));
     const unsigned window = target.texture(gradient(message_window_size));
-    const gfx::image_t glyph_sheet = gradient({glyph_side * text_columns, glyph_side * text_rows});
+    const gfx::image_t glyph_sheet = gradient({glyph_side * story_text_columns, glyph_side * story_text_rows});
     const unsigned glyphs = target.texture(glyph_sheet);
 
     const std::vector<bench::quad_t> whole{corners({}, screen, 0)};
     const std::vector<bench::quad_t> window_quad{
         corners({0, screen.height - message_window_size.height}, message_window_size, 0)};
     std::vector<bench::quad_t> text;
-    for (int row = 0; row < text_rows; ++row) {
-        for (int column = 0; column < text_columns; ++column) {
-            const auto u = [](int cell) { return static_cast<float>(cell) / text_columns; };
-            const auto v = [](int cell) { return static_cast<float>(cell) / text_rows; };
+    for (int row = 0; row < story_text_rows; ++row) {
+        for (int column = 0; column < story_text_columns; ++column) {
+            const auto u = [](int cell) { return static_cast<float>(cell) / story_text_columns; };
+            const auto v = [](int cell) { return static_cast<float>(cell) / story_text_rows; };
             text.push_back(corners({100 + column * 38, screen.height - 160 + row * 44}, {glyph_side, glyph_side}, 0,
                                    {u(column), v(row), u(column + 1), v(row + 1)}));
         }

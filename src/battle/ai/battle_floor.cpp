@@ -1,0 +1,246 @@
+#include "battle/ai/battle_floor.h"
+
+#include "battle/act/stage_orders.h"
+#include "battle/ai/think.h"
+#include "battle/logic/use_request.h"
+#include "battle/resolve/hooks.h"
+#include "battle/resolve/resolve.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "store/state/tables.h"
+#include "stratum/stratum.h"
+
+#include <algorithm>
+
+namespace velmora::battle::ai {
+namespace {
+
+/// The special floor objects: known traps, which npcs keep off, and the stops that companions do not circle onto.
+constexpr std::int32_t special_kinds[] = {1015, 1016};
+constexpr std::int32_t unstopping_kind = 1014;
+constexpr std::uint32_t second_enemy_kind = 1u << 9;
+
+/// A floor without cells, for a battle that has none yet.
+const logic::plain_floor_t& no_floor() {
+    static const logic::plain_floor_t floor(0, 0);
+    return floor;
+}
+
+} // namespace
+
+think_hooks_t& think_hooks() {
+    static think_hooks_t hooks;
+    return hooks;
+}
+
+battle_npc_floor_t::battle_npc_floor_t(system_t& system) : system_(system) {
+    if (system.floor()) {
+        grid_ = std::make_unique<logic::stratum_floor_t>(*system.floor());
+    }
+    collect_objects();
+}
+
+battle_npc_floor_t::~battle_npc_floor_t() = default;
+
+void battle_npc_floor_t::collect_objects() {
+    const auto& floor = grid();
+    for (const auto& entry : system_.floor_objects()) {
+        if (!entry.object || !entry.object->record()) {
+            continue;
+        }
+        const std::int32_t kind = entry.object->record()->race_kind;
+        const grid_no_t cell = floor.grid_no(entry.object->position());
+        if (std::ranges::find(special_kinds, kind) != std::end(special_kinds)) {
+            traps_.push_back(cell);
+        }
+        const bool hidden = entry.object->record()->has(info::unit_flag_t::hidden_until_triggered);
+        if (kind != unstopping_kind && !hidden) {
+            stoppers_.push_back(entry.object->position());
+        }
+    }
+    std::ranges::sort(traps_);
+    traps_.erase(std::unique(traps_.begin(), traps_.end()), traps_.end());
+    specials_ = traps_;
+}
+
+const logic::floor_grid_t& battle_npc_floor_t::grid() const {
+    if (grid_) {
+        return *grid_;
+    }
+    return no_floor();
+}
+
+std::int32_t battle_npc_floor_t::room_of(cell_t cell) const {
+    return system_.floor() ? system_.floor()->floor_cell_index(cell) : -1;
+}
+
+cell_rect_t battle_npc_floor_t::room_bounds(std::int32_t room) const {
+    return system_.floor() ? system_.floor()->room_bounds(room) : cell_rect_t{};
+}
+
+std::span<const grid_no_t> battle_npc_floor_t::room_cells(std::int32_t room) const {
+    if (!system_.floor()) {
+        return {};
+    }
+    return system_.floor()->room_exits(room);
+}
+
+std::vector<grid_no_t> battle_npc_floor_t::route(grid_no_t from, grid_no_t to) const {
+    return system_.floor() ? system_.floor()->route(from, to, {}) : std::vector<grid_no_t>{};
+}
+
+std::span<const grid_no_t> battle_npc_floor_t::known_trap_cells() const {
+    return traps_;
+}
+
+std::span<const grid_no_t> battle_npc_floor_t::special_object_cells() const {
+    return specials_;
+}
+
+bool battle_npc_floor_t::stopping_object_in(const cell_rect_t& rect) const {
+    return std::ranges::any_of(stoppers_, [&rect](cell_t cell) { return rect.contains(cell); });
+}
+
+logic::battle_scene_t& battle_npc_floor_t::scene() {
+    if (!scene_) {
+        scene_ = std::make_unique<logic::unit_scene_t>(grid(), units());
+    } else {
+        scene_->refresh();
+    }
+    return *scene_;
+}
+
+std::vector<unit_ptr_t> battle_npc_floor_t::units() const {
+    std::vector<unit_ptr_t> list;
+    for (const auto& [id, object] : system_.units()) {
+        if (auto unit = std::dynamic_pointer_cast<unit::unit_t>(object)) {
+            list.push_back(std::move(unit));
+        }
+    }
+    return list;
+}
+
+unit_ptr_t battle_npc_floor_t::player() const {
+    return system_.player();
+}
+
+std::vector<unit_ptr_t> battle_npc_floor_t::companion_chain() const {
+    std::vector<unit_ptr_t> chain;
+    for (auto& valet : system_.units_in_order(false)) {
+        chain.push_back(std::move(valet));
+    }
+    return chain;
+}
+
+std::vector<unit_ptr_t> battle_npc_floor_t::tracked_units() const {
+    return think_hooks().tracked_units(system_);
+}
+
+unit_ptr_t battle_npc_floor_t::acting_unit() const {
+    return think_hooks().acting_unit(system_);
+}
+
+bool battle_npc_floor_t::out_of_play(const unit::unit_t& unit) const {
+    return logic::use_hooks().is_active_unit(unit);
+}
+
+std::int32_t battle_npc_floor_t::turn_counter() const {
+    return system_.turn().turn_number;
+}
+
+bool battle_npc_floor_t::alerted() const {
+    return system_.global_state().alert.has_value();
+}
+
+std::int32_t battle_npc_floor_t::sacrifice_mark() const {
+    return think_hooks().sacrifice_mark(system_);
+}
+
+bool battle_npc_floor_t::flagged_foe_alive() const {
+    for (const auto& [id, object] : system_.units()) {
+        const auto* unit = dynamic_cast<const unit::unit_t*>(object.get());
+        if (unit && (unit->type & second_enemy_kind) != 0 && unit->hp() >= 1.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int32_t battle_npc_floor_t::floor_kind() const {
+    return think_hooks().floor_kind(system_);
+}
+
+bool battle_npc_floor_t::step_guard() const {
+    return think_hooks().step_guard(system_);
+}
+
+bool battle_npc_floor_t::no_stop() const {
+    return think_hooks().no_stop(system_);
+}
+
+think_marks_t battle_npc_floor_t::marks() const {
+    if (!data::has_dung2_record()) {
+        return {};
+    }
+    const auto& record = data::dung2_record();
+    return {record.party_mark.set, record.party_mark.count, record.valet_mark_count};
+}
+
+bool battle_npc_floor_t::has_valet_mark(std::int32_t store_id) const {
+    return data::has_dung2_record() && data::dung2_record().valet_marks.contains(store_id);
+}
+
+std::optional<cell_t> battle_npc_floor_t::reserved_cell(const unit::unit_t& unit) const {
+    if (!data::has_dung2_record()) {
+        return std::nullopt;
+    }
+    const auto [first, last] = data::dung2_record().reservations.equal_range(data::reserve_t::kind_t::absent_owner);
+    for (auto it = first; it != last; ++it) {
+        if (it->second.owner_id == static_cast<std::int32_t>(unit.id())) {
+            return cell_t{it->second.parameters[0], it->second.parameters[1]};
+        }
+    }
+    return std::nullopt;
+}
+
+bool battle_npc_floor_t::passive52_in_force(const unit::unit_t& unit) const {
+    return think_hooks().passive52_in_force(unit);
+}
+
+void battle_npc_floor_t::show_step(act::order_list_t& orders, const step_shown_t& step) {
+    if (auto order = think_hooks().step_order(step)) {
+        orders.push_back(std::move(order));
+    }
+}
+
+void battle_npc_floor_t::show_log(act::order_list_t& orders, gameid::UNIT_ID /*owner*/, std::u16string text) {
+    orders.push_back(std::make_shared<act::log_t>(step_serial(), std::move(text)));
+}
+
+std::int32_t battle_npc_floor_t::use_skill(const think_use_t& use) {
+    return think_hooks().use_skill(use);
+}
+
+std::int32_t battle_npc_floor_t::strike(act::order_list_t& orders, std::weak_ptr<act::action_t>& step_action,
+                                        unit::unit_t& unit, const info::skillinf_t& skill, std::int32_t mode) {
+    logic::level_result_ctx_t request(&skill, 0, nullptr, 0);
+    logic::resolve_options_t options;
+    options.forced = skill.has(info::skill_flag_t::forced) ? 1 : 0;
+    options.user_record_mode = mode == 2 ? 1 : 0;
+    options.control = 3;
+    return logic::resolve_skill(orders, step_action, unit, request, options);
+}
+
+void battle_npc_floor_t::apply_condition(unit::unit_t& unit, gameid::CONDITION_ID id) {
+    think_hooks().apply_condition(unit, id);
+}
+
+std::int32_t think_npc(system_t& system, unit::unit_t& unit, const think_args_t& args) {
+    battle_npc_floor_t floor(system);
+    return think_npc(floor, unit, args);
+}
+
+} // namespace velmora::battle::ai

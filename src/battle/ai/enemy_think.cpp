@@ -1,0 +1,10 @@
+#include "battle/ai/think_kinds.h"
+#include "battle/unit/kinds.h"
+
+namespace velmora::battle::ai {
+
+std::int32_t think_enemy(npc_floor_t& /*floor*/, unit::enemy_unit_t& /*enemy*/, const think_args_t& /*args*/) {
+    return think_result::nothing;
+}
+
+} // namespace velmora::battle::ai

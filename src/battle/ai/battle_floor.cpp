@@ -40,6 +40,11 @@ battle_npc_floor_t::battle_npc_floor_t(system_t& system) : system_(system) {
     if (system.floor()) {
         grid_ = std::make_unique<logic::stratum_floor_t>(*system.floor());
     }
+    for (const auto& [id, object] : system.units()) {
+        if (auto unit = std::dynamic_pointer_cast<unit::unit_t>(object)) {
+            units_.push_back(std::move(unit));
+        }
+    }
     collect_objects();
 }
 
@@ -113,14 +118,8 @@ logic::battle_scene_t& battle_npc_floor_t::scene() {
     return *scene_;
 }
 
-std::vector<unit_ptr_t> battle_npc_floor_t::units() const {
-    std::vector<unit_ptr_t> list;
-    for (const auto& [id, object] : system_.units()) {
-        if (auto unit = std::dynamic_pointer_cast<unit::unit_t>(object)) {
-            list.push_back(std::move(unit));
-        }
-    }
-    return list;
+const std::vector<unit_ptr_t>& battle_npc_floor_t::units() const {
+    return units_;
 }
 
 unit_ptr_t battle_npc_floor_t::player() const {

@@ -52,7 +52,7 @@ public:
     [[nodiscard]] bool stopping_object_in(const cell_rect_t& rect) const override;
 
     [[nodiscard]] logic::battle_scene_t& scene() override;
-    [[nodiscard]] std::vector<unit_ptr_t> units() const override;
+    [[nodiscard]] const std::vector<unit_ptr_t>& units() const override;
     [[nodiscard]] unit_ptr_t player() const override;
     [[nodiscard]] std::vector<unit_ptr_t> companion_chain() const override;
     [[nodiscard]] std::vector<unit_ptr_t> tracked_units() const override;
@@ -87,6 +87,7 @@ private:
     std::vector<grid_no_t> traps_;
     std::vector<grid_no_t> specials_;
     std::vector<cell_t> stoppers_;
+    std::vector<unit_ptr_t> units_;
 };
 
 } // namespace velmora::battle::ai

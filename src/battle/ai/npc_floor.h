@@ -125,7 +125,7 @@ public:
     /// now, so a floor refreshes it whenever it is asked after a move.
     [[nodiscard]] virtual logic::battle_scene_t& scene() = 0;
     /// Every unit on the floor, in the order of the unit map.
-    [[nodiscard]] virtual std::vector<unit_ptr_t> units() const = 0;
+    [[nodiscard]] virtual const std::vector<unit_ptr_t>& units() const = 0;
     [[nodiscard]] virtual unit_ptr_t player() const = 0;
     /// The companions following the player, from the front.
     [[nodiscard]] virtual std::vector<unit_ptr_t> companion_chain() const { return {}; }

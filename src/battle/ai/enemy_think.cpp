@@ -434,25 +434,10 @@ std::optional<std::int32_t> enemy_think_t::pursue(bool with_player_test) {
 }
 
 grid_no_t enemy_think_t::new_wander_target(const cell_rect_t& bounds) {
-    const std::int32_t w = bounds.right - bounds.left;
-    const std::int32_t h = bounds.bottom - bounds.top;
-    const std::int32_t cx = bounds.left + w / 2;
-    const std::int32_t cy = bounds.top + h / 2;
-    std::int32_t sx = enemy_.rect.left >= cx ? 1 : -1;
-    std::int32_t sy = enemy_.rect.top >= cy ? 1 : -1;
-    if (ai_.wander_count > 0) {
-        sy = -sy;
-    } else {
-        sx = -sx;
-    }
     auto& engine = ai_.engines[0];
     const std::int32_t r1 = random_int_between(engine, -1, 1);
     const std::int32_t r2 = random_int_between(engine, -1, 1);
-    std::int32_t tx = bounds.left + (sy >= 0 ? 3 * w : w) / 4 + r1;
-    std::int32_t ty = bounds.top + (sx >= 0 ? 3 * h : h) / 4 + r2;
-    tx = tx < cx ? std::max(tx, bounds.left) : std::min(tx, bounds.right - 1);
-    ty = ty < cy ? std::max(ty, bounds.top) : std::min(ty, bounds.bottom - 1);
-    return floor_.grid().grid_no({tx, ty});
+    return floor_.grid().grid_no(quadrant_target(bounds, enemy_.position(), ai_.wander_count, r1, r2));
 }
 
 enemy_think_t::next_t enemy_think_t::wander() {
@@ -644,6 +629,26 @@ void enemy_think_t::party_reach_check(const unit_ptr_t& companion) {
 }
 
 } // namespace
+
+cell_t quadrant_target(const cell_rect_t& room, cell_t position, std::int32_t wander_count, std::int32_t r1,
+                       std::int32_t r2) {
+    const std::int32_t w = room.right - room.left;
+    const std::int32_t h = room.bottom - room.top;
+    const std::int32_t cx = room.left + w / 2;
+    const std::int32_t cy = room.top + h / 2;
+    std::int32_t sx = position.x >= cx ? 1 : -1;
+    std::int32_t sy = position.y >= cy ? 1 : -1;
+    if (wander_count > 0) {
+        sy = -sy;
+    } else {
+        sx = -sx;
+    }
+    std::int32_t tx = room.left + (sy >= 0 ? 3 * w : w) / 4 + r1;
+    std::int32_t ty = room.top + (sx >= 0 ? 3 * h : h) / 4 + r2;
+    tx = tx < cx ? std::max(tx, room.left) : std::min(tx, room.right - 1);
+    ty = ty < cy ? std::max(ty, room.top) : std::min(ty, room.bottom - 1);
+    return {tx, ty};
+}
 
 std::int32_t think_enemy(npc_floor_t& floor, unit::enemy_unit_t& enemy, const think_args_t& args) {
     enemy_think_t think(floor, enemy, args);

@@ -29,6 +29,16 @@ const logic::plain_floor_t& no_floor() {
     return floor;
 }
 
+std::vector<unit_ptr_t> units_of(const system_t& system) {
+    std::vector<unit_ptr_t> units;
+    for (const auto& [id, object] : system.units()) {
+        if (auto unit = std::dynamic_pointer_cast<unit::unit_t>(object)) {
+            units.push_back(std::move(unit));
+        }
+    }
+    return units;
+}
+
 } // namespace
 
 think_hooks_t& think_hooks() {
@@ -36,15 +46,89 @@ think_hooks_t& think_hooks() {
     return hooks;
 }
 
-battle_npc_floor_t::battle_npc_floor_t(system_t& system) : system_(system) {
-    if (system.floor()) {
-        grid_ = std::make_unique<logic::stratum_floor_t>(*system.floor());
+stratum_npc_floor_t::stratum_npc_floor_t(const stratum::stratum_t* floor, std::vector<unit_ptr_t> units)
+    : floor_(floor), units_(std::move(units)) {
+    if (floor_) {
+        grid_ = std::make_unique<logic::stratum_floor_t>(*floor_);
     }
-    for (const auto& [id, object] : system.units()) {
-        if (auto unit = std::dynamic_pointer_cast<unit::unit_t>(object)) {
-            units_.push_back(std::move(unit));
+    for (const auto& unit : units_) {
+        if ((unit->type & unit::type_bit::player) != 0 && !player_) {
+            player_ = unit;
+        } else if ((unit->type & unit::type_bit::field_companion) != 0) {
+            chain_.push_back(unit);
         }
     }
+}
+
+stratum_npc_floor_t::~stratum_npc_floor_t() = default;
+
+const logic::floor_grid_t& stratum_npc_floor_t::grid() const {
+    if (grid_) {
+        return *grid_;
+    }
+    return no_floor();
+}
+
+std::int32_t stratum_npc_floor_t::room_of(cell_t cell) const {
+    return floor_ ? floor_->floor_cell_index(cell) : -1;
+}
+
+cell_rect_t stratum_npc_floor_t::room_bounds(std::int32_t room) const {
+    return floor_ ? floor_->room_bounds(room) : cell_rect_t{};
+}
+
+std::span<const grid_no_t> stratum_npc_floor_t::room_cells(std::int32_t room) const {
+    if (!floor_) {
+        return {};
+    }
+    return floor_->room_exits(room);
+}
+
+std::vector<grid_no_t> stratum_npc_floor_t::route(grid_no_t from, grid_no_t to) const {
+    return floor_ ? floor_->route(from, to, {}) : std::vector<grid_no_t>{};
+}
+
+logic::battle_scene_t& stratum_npc_floor_t::scene() {
+    if (!scene_) {
+        scene_ = std::make_unique<logic::unit_scene_t>(grid(), units_);
+    } else {
+        scene_->refresh();
+    }
+    return *scene_;
+}
+
+bool stratum_npc_floor_t::out_of_play(const unit::unit_t& unit) const {
+    return logic::use_hooks().is_active_unit(unit);
+}
+
+void stratum_npc_floor_t::show_step(act::order_list_t& orders, const step_shown_t& step) {
+    if (auto order = think_hooks().step_order(step)) {
+        orders.push_back(std::move(order));
+    }
+}
+
+void stratum_npc_floor_t::show_log(act::order_list_t& orders, gameid::UNIT_ID /*owner*/, std::u16string text) {
+    orders.push_back(std::make_shared<act::log_t>(step_serial(), std::move(text)));
+}
+
+std::int32_t stratum_npc_floor_t::use_skill(const think_use_t& use) {
+    return think_hooks().use_skill(use);
+}
+
+void stratum_npc_floor_t::apply_condition(unit::unit_t& unit, gameid::CONDITION_ID id) {
+    think_hooks().apply_condition(unit, id);
+}
+
+battle_npc_floor_t::battle_npc_floor_t(system_t& system)
+    : stratum_npc_floor_t(system.floor().get(), units_of(system)), system_(system) {
+    // The companions in their acting order, which is the order they walk in behind the player.
+    std::vector<unit_ptr_t> chain = companion_chain();
+    std::ranges::stable_sort(chain, [](const unit_ptr_t& a, const unit_ptr_t& b) {
+        const auto* first = dynamic_cast<const unit::valet_unit_t*>(a.get());
+        const auto* second = dynamic_cast<const unit::valet_unit_t*>(b.get());
+        return first && second && unit::order_key_less{}(first->order_key, second->order_key);
+    });
+    set_chain(std::move(chain));
     collect_objects();
 }
 
@@ -71,32 +155,6 @@ void battle_npc_floor_t::collect_objects() {
     specials_ = traps_;
 }
 
-const logic::floor_grid_t& battle_npc_floor_t::grid() const {
-    if (grid_) {
-        return *grid_;
-    }
-    return no_floor();
-}
-
-std::int32_t battle_npc_floor_t::room_of(cell_t cell) const {
-    return system_.floor() ? system_.floor()->floor_cell_index(cell) : -1;
-}
-
-cell_rect_t battle_npc_floor_t::room_bounds(std::int32_t room) const {
-    return system_.floor() ? system_.floor()->room_bounds(room) : cell_rect_t{};
-}
-
-std::span<const grid_no_t> battle_npc_floor_t::room_cells(std::int32_t room) const {
-    if (!system_.floor()) {
-        return {};
-    }
-    return system_.floor()->room_exits(room);
-}
-
-std::vector<grid_no_t> battle_npc_floor_t::route(grid_no_t from, grid_no_t to) const {
-    return system_.floor() ? system_.floor()->route(from, to, {}) : std::vector<grid_no_t>{};
-}
-
 std::span<const grid_no_t> battle_npc_floor_t::known_trap_cells() const {
     return traps_;
 }
@@ -109,41 +167,12 @@ bool battle_npc_floor_t::stopping_object_in(const cell_rect_t& rect) const {
     return std::ranges::any_of(stoppers_, [&rect](cell_t cell) { return rect.contains(cell); });
 }
 
-logic::battle_scene_t& battle_npc_floor_t::scene() {
-    if (!scene_) {
-        scene_ = std::make_unique<logic::unit_scene_t>(grid(), units());
-    } else {
-        scene_->refresh();
-    }
-    return *scene_;
-}
-
-const std::vector<unit_ptr_t>& battle_npc_floor_t::units() const {
-    return units_;
-}
-
-unit_ptr_t battle_npc_floor_t::player() const {
-    return system_.player();
-}
-
-std::vector<unit_ptr_t> battle_npc_floor_t::companion_chain() const {
-    std::vector<unit_ptr_t> chain;
-    for (auto& valet : system_.units_in_order(false)) {
-        chain.push_back(std::move(valet));
-    }
-    return chain;
-}
-
 std::vector<unit_ptr_t> battle_npc_floor_t::tracked_units() const {
     return think_hooks().tracked_units(system_);
 }
 
 unit_ptr_t battle_npc_floor_t::acting_unit() const {
     return think_hooks().acting_unit(system_);
-}
-
-bool battle_npc_floor_t::out_of_play(const unit::unit_t& unit) const {
-    return logic::use_hooks().is_active_unit(unit);
 }
 
 std::int32_t battle_npc_floor_t::turn_counter() const {
@@ -209,20 +238,6 @@ bool battle_npc_floor_t::passive52_in_force(const unit::unit_t& unit) const {
     return think_hooks().passive52_in_force(unit);
 }
 
-void battle_npc_floor_t::show_step(act::order_list_t& orders, const step_shown_t& step) {
-    if (auto order = think_hooks().step_order(step)) {
-        orders.push_back(std::move(order));
-    }
-}
-
-void battle_npc_floor_t::show_log(act::order_list_t& orders, gameid::UNIT_ID /*owner*/, std::u16string text) {
-    orders.push_back(std::make_shared<act::log_t>(step_serial(), std::move(text)));
-}
-
-std::int32_t battle_npc_floor_t::use_skill(const think_use_t& use) {
-    return think_hooks().use_skill(use);
-}
-
 std::int32_t battle_npc_floor_t::strike(act::order_list_t& orders, std::weak_ptr<act::action_t>& step_action,
                                         unit::unit_t& unit, const info::skillinf_t& skill, std::int32_t mode) {
     logic::level_result_ctx_t request(&skill, 0, nullptr, 0);
@@ -231,10 +246,6 @@ std::int32_t battle_npc_floor_t::strike(act::order_list_t& orders, std::weak_ptr
     options.user_record_mode = mode == 2 ? 1 : 0;
     options.control = 3;
     return logic::resolve_skill(orders, step_action, unit, request, options);
-}
-
-void battle_npc_floor_t::apply_condition(unit::unit_t& unit, gameid::CONDITION_ID id) {
-    think_hooks().apply_condition(unit, id);
 }
 
 std::int32_t think_npc(system_t& system, unit::unit_t& unit, const think_args_t& args) {

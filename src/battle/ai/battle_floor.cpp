@@ -2,9 +2,11 @@
 
 #include "battle/act/stage_orders.h"
 #include "battle/ai/think.h"
+#include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/hooks.h"
 #include "battle/resolve/resolve.h"
+#include "battle/resolve/treatment.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -112,6 +114,13 @@ void stratum_npc_floor_t::show_log(act::order_list_t& orders, gameid::UNIT_ID /*
 }
 
 std::int32_t stratum_npc_floor_t::use_skill(const think_use_t& use) {
+    // The context lasts for the whole use, so that the skill choice and the use see units out of play alike.
+    std::shared_ptr<logic::treatment_t> treatment;
+    if (use.treatment == think_treatment_t::path) {
+        treatment = logic::treatment_path();
+    } else if (use.unit) {
+        treatment = logic::treatment_path_of(logic::ai_of(*use.unit).aux_cells);
+    }
     return think_hooks().use_skill(use);
 }
 

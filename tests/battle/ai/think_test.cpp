@@ -1,4 +1,5 @@
 #include "battle/ai/movement.h"
+#include "battle/ai/npc_act.h"
 #include "battle/ai/think.h"
 #include "battle/ai/think_kinds.h"
 #include "battle/ai/unit_steps.h"
@@ -8,7 +9,9 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/config.h"
 #include "data/tables/unit.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +338,87 @@ TEST_F(Think, ARoomRouteToTheOnlyListedCellWhereItStandsStaysAndCounts) {
     floor.listed[2] = {cell(3, 4)};
     EXPECT_TRUE(room_route_move(floor, orders, *walker, 0, 2));
     EXPECT_EQ(walker->position(), (cell_t{3, 4}));
+    EXPECT_TRUE(floor.steps.empty());
+}
+
+} // namespace
+} // namespace velmora::battle::ai
+
+namespace velmora::battle::ai {
+namespace {
+
+/// A unit that holds a passive through a condition of that kind.
+void give_passive(unit::unit_t& unit, const info::passiveinf_t& row) {
+    unit.conditions_for_update().push_back({row.kind, {row.id, 0, &row}, nullptr, 3.0});
+    unit.clear_caches();
+}
+
+TEST_F(Think, AConfusedStepIsLostOrGoesAnotherWayThanTheFacing) {
+    static const info::passiveinf_t confusion{.id = 0x24000101, .kind = 26};
+    struct case_t {
+        const char* what;
+        double lost;
+        bool moves;
+    };
+    for (const auto& [what, lost, moves] : {case_t{"always lost", 1.0, false}, case_t{"never lost", 0.0, true}}) {
+        store.data.put_config({{32, 1.0}, {33, lost}});
+        reset_bt_config();
+        floor.all.clear();
+        floor.steps.clear();
+        const auto walker = enemy({4, 4}, 2);
+        give_passive(*walker, confusion);
+        ASSERT_TRUE(walker->has_passive(26)) << what;
+        EXPECT_TRUE(step_unit(floor, orders, *walker, 0, false, 2, false)) << what;
+        EXPECT_EQ(walker->position() != (cell_t{4, 4}), moves) << what;
+        EXPECT_EQ(floor.steps.size(), moves ? 1u : 0u) << what;
+        if (moves) {
+            EXPECT_NE(walker->dir, 2) << what; // astray never keeps the facing
+            EXPECT_EQ(chebyshev(walker->rect, cell_rect_t{4, 4, 5, 5}), 1) << what;
+        }
+        // Keeping the course skips the confusion.
+        walker->rect = {4, 4, 5, 5};
+        walker->dir = 2;
+        EXPECT_TRUE(step_unit(floor, orders, *walker, 0, false, 2, true)) << what;
+        EXPECT_EQ(walker->position(), (cell_t{5, 4})) << what;
+    }
+    reset_bt_config();
+}
+
+TEST_F(Think, ADiagonalStepNeverCutsAWallsCorner) {
+    // From the passage end (9, 4) the room cell (8, 3) is open, but the wall (9, 3) stands at the corner.
+    const auto walker = enemy({9, 4});
+    EXPECT_FALSE(can_step_dir(floor, *walker, 7, 0));
+    EXPECT_TRUE(can_step_dir(floor, *walker, 6, 0));
+    EXPECT_FALSE(can_step_dir(floor, *walker, 0, 0));
+    // Units do not block the corners: only the cell stepped to must be free.
+    const auto other = enemy({3, 4});
+    enemy({4, 4});
+    enemy({3, 5});
+    EXPECT_TRUE(can_step_dir(floor, *other, 3, 0));
+    EXPECT_FALSE(can_step_dir(floor, *other, 2, 0));
+}
+
+TEST_F(Think, AReservedEnemyThinksFromItsReservedCellAndGoesBack) {
+    player({6, 4});
+    const auto hunter = enemy({2, 4});
+    data::dung2_record().reservations.emplace(data::reserve_t::kind_t::absent_owner,
+                                              data::reserve_t{.kind = data::reserve_t::kind_t::absent_owner,
+                                                              .owner_id = static_cast<std::int32_t>(hunter->id()),
+                                                              .parameters = {7, 3}});
+    std::unique_ptr<relocation_holder_t> holder;
+    apply_reservation(holder, hunter);
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(hunter->position(), (cell_t{7, 3}));
+    release_relocation(holder);
+    EXPECT_EQ(hunter->position(), (cell_t{2, 4}));
+
+    // While reserved it does not walk, even where it would have chased, and it ends where it stood.
+    floor.skill_answer = [&hunter](const think_use_t&) {
+        EXPECT_EQ(hunter->position(), (cell_t{7, 3}));
+        return 0;
+    };
+    EXPECT_EQ(think(*hunter, think_pass_t::move), think_result::nothing);
+    EXPECT_EQ(hunter->position(), (cell_t{2, 4}));
     EXPECT_TRUE(floor.steps.empty());
 }
 

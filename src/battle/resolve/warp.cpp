@@ -2,7 +2,6 @@
 
 #include "battle/logic/controller.h"
 #include "battle/resolve/hooks.h"
-#include "battle/system/system.h"
 #include "battle/unit/unit.h"
 #include "data/tables/skill.h"
 #include "store/state/tables.h"
@@ -99,11 +98,8 @@ bool warpable_t::eligible(const unit::unit_t& unit) const {
     const std::int64_t dx = std::llabs(std::int64_t{owner->rect.left} - unit.rect.left);
     const std::int64_t dy = std::llabs(std::int64_t{owner->rect.top} - unit.rect.top);
     std::int64_t living = 0;
-    if (const auto* system = unit.main()) {
-        for (const auto& [id, object] : system->units()) {
-            const auto* other = dynamic_cast<const unit::unit_t*>(object.get());
-            living += other && other->hp() >= 1.0 ? 1 : 0;
-        }
+    for (const std::shared_ptr<unit::unit_t>& other : use_hooks().battle_units(unit)) {
+        living += other && other->hp() >= 1.0 ? 1 : 0;
     }
     if (std::max(dx, dy) > living) {
         return false;

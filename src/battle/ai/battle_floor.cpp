@@ -1,12 +1,15 @@
 #include "battle/ai/battle_floor.h"
 
 #include "battle/act/stage_orders.h"
+#include "battle/ai/npc_act.h"
+#include "battle/ai/skill_use.h"
 #include "battle/ai/think.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/hooks.h"
 #include "battle/resolve/resolve.h"
 #include "battle/resolve/treatment.h"
+#include "battle/resolve/warp.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -121,7 +124,24 @@ std::int32_t stratum_npc_floor_t::use_skill(const think_use_t& use) {
     } else if (use.unit) {
         treatment = logic::treatment_path_of(logic::ai_of(*use.unit).aux_cells);
     }
-    return think_hooks().use_skill(use);
+    if (!use.unit || !use.orders) {
+        return 0;
+    }
+    logic::warpable_t warp;
+    if (use.warp.owner && use.warp.warper) {
+        warp = logic::warpable_t(use.warp.owner, use.warp.warper, grid().width());
+    }
+    skill_use_call_t call;
+    call.player = std::dynamic_pointer_cast<unit::player_unit_t>(use.player);
+    call.mode = use.mode;
+    call.in_place = use.in_place;
+    if (auto* holder = use.relocation) {
+        call.release_relocation = [holder] { release_relocation(*holder); };
+    }
+    call.minimum_count = use.minimum_count;
+    call.options = {use.options.direction, use.options.same_turn, use.options.second, use.options.third};
+    std::weak_ptr<act::action_t> none;
+    return npc_use_skill(*use.orders, use.step_action ? *use.step_action : none, *use.unit, warp, call);
 }
 
 void stratum_npc_floor_t::apply_condition(unit::unit_t& unit, gameid::CONDITION_ID id) {

@@ -22,8 +22,6 @@ namespace velmora::battle::ai {
 struct think_hooks_t {
     /// The order that shows a step (`act::move_t`).
     hook_t<std::shared_ptr<act::order_t>(const step_shown_t& step)> step_order;
-    /// The npc skill use.
-    hook_t<std::int32_t(const think_use_t& use)> use_skill;
     hook_t<void(unit::unit_t& unit, gameid::CONDITION_ID id)> apply_condition;
     /// The floor run's acting unit, its guards and its sacrifice mark.
     hook_t<unit_ptr_t(system_t& system)> acting_unit;

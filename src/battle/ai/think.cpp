@@ -34,6 +34,10 @@ bool notices(const npc_floor_t& floor, const unit::unit_t& thinker, const unit::
     return logic::rect_overlaps(logic::widened(thinker.rect, sight.margin), other.rect);
 }
 
+void connect_think_rules() {
+    skill_use_hooks().sight = [](const unit::unit_t& unit) { return sight_of(unit); };
+}
+
 std::int32_t think_npc(npc_floor_t& floor, unit::unit_t& unit, const think_args_t& args) {
     ++step_serial();
     if (auto* enemy = dynamic_cast<unit::enemy_unit_t*>(&unit)) {

@@ -62,6 +62,9 @@ struct think_args_t {
 /// The same on the battle's own floor: its units, its floor, its floor run and its stores.
 [[nodiscard]] std::int32_t think_npc(system_t& system, unit::unit_t& unit, const think_args_t& args);
 
+/// Gives the npc skill use the think routines' sight.
+void connect_think_rules();
+
 /// The battle's step counter: log lines made while thinking carry it. Set to 1 when a battle starts; it only grows.
 [[nodiscard]] std::uint64_t& step_serial();
 

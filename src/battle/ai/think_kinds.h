@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/ai/npc_floor.h"
+#include "battle/ai/skill_use_hooks.h"
 #include "battle/ai/think.h"
 
 #include <cstdint>
@@ -15,10 +16,7 @@ class bogey_unit_t;
 namespace velmora::battle::ai {
 
 /// How an npc notices others: a blind one only what overlaps it.
-struct sight_t {
-    std::int32_t margin = 0;
-    bool blind = false;
-};
+using sight_t = npc_sight_t;
 /// Passive 29 blinds; otherwise the margin is btConfig 96 (2 when the cell is missing).
 [[nodiscard]] sight_t sight_of(const unit::unit_t& unit);
 /// Whether the thinker, standing in `room` (-1 none), notices the other unit: in a room the same room is enough

@@ -422,5 +422,42 @@ TEST_F(Think, AReservedEnemyThinksFromItsReservedCellAndGoesBack) {
     EXPECT_TRUE(floor.steps.empty());
 }
 
+TEST_F(Think, ABlindEnemyWalksAheadAndNeverChases) {
+    static const info::passiveinf_t blindness{.id = 0x24000102, .kind = 29};
+    player({6, 4});
+    const auto groper = enemy({3, 4}, 2);
+    give_passive(*groper, blindness);
+    EXPECT_EQ(think(*groper, think_pass_t::move), think_result::moved);
+    EXPECT_EQ(groper->position(), (cell_t{4, 4})); // its facing first
+    auto& ai = logic::ai_of(*groper);
+    EXPECT_EQ(ai.alert, 0);
+    EXPECT_EQ(ai.pursuit, 0);
+}
+
+TEST_F(Think, InTheMarkPassACompanionAnswersItsLeadersMarkWithAWarpToIt) {
+    player({7, 4});
+    const auto first = companion({5, 4});
+    const auto second = companion({2, 4});
+    floor.mark_state = {false, 0, 4};
+    floor.skill_answer = [](const think_use_t&) { return 1; };
+
+    // No pending entry for the leader: nothing, and no move.
+    EXPECT_EQ(think(*second, think_pass_t::mark), think_result::nothing);
+    EXPECT_TRUE(floor.uses.empty());
+
+    floor.valet_marks.insert(first->store_id());
+    EXPECT_EQ(think(*second, think_pass_t::mark), 1);
+    ASSERT_EQ(floor.uses.size(), 1u);
+    EXPECT_EQ(floor.uses[0].warp.owner, first);
+    EXPECT_EQ(floor.uses[0].warp.warper, second);
+    EXPECT_EQ(floor.uses[0].treatment, think_treatment_t::path);
+    EXPECT_TRUE(floor.steps.empty());
+    // Answered: the counts are copied, so the same mark is not answered again.
+    EXPECT_EQ(logic::ai_of(*second).store_count_b, 4);
+    floor.uses.clear();
+    EXPECT_EQ(think(*second, think_pass_t::mark), think_result::nothing);
+    EXPECT_TRUE(floor.uses.empty());
+}
+
 } // namespace
 } // namespace velmora::battle::ai

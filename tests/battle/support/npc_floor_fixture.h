@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace test {
@@ -34,6 +35,7 @@ public:
     [[nodiscard]] std::int32_t turn_counter() const override { return turn; }
     [[nodiscard]] bool alerted() const override { return floor_alert; }
     [[nodiscard]] velmora::battle::ai::think_marks_t marks() const override { return mark_state; }
+    [[nodiscard]] bool has_valet_mark(std::int32_t store_id) const override { return valet_marks.contains(store_id); }
 
     void show_step(velmora::battle::act::order_list_t& orders, const velmora::battle::ai::step_shown_t& step) override;
     std::int32_t use_skill(const velmora::battle::ai::think_use_t& use) override;
@@ -45,6 +47,7 @@ public:
     std::int32_t turn = 5;
     bool floor_alert = false;
     velmora::battle::ai::think_marks_t mark_state;
+    std::set<std::int32_t> valet_marks;
     std::vector<grid_no_t> traps;
     /// Rooms whose listed cells the test gives.
     std::map<std::int32_t, std::vector<grid_no_t>> listed;

@@ -282,4 +282,25 @@ std::int32_t think_npc(system_t& system, unit::unit_t& unit, const think_args_t&
     return think_npc(floor, unit, args);
 }
 
+std::int32_t think_in_phase(act::order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit,
+                            std::int32_t action_number, unit::unit_t* phase_unit, std::int32_t pass,
+                            std::int32_t act_allowed, std::int32_t may_move, bool lead_flag) {
+    if (!unit || !unit->main()) {
+        return think_result::nothing;
+    }
+    std::weak_ptr<act::action_t> step_action;
+    think_args_t args;
+    args.orders = &orders;
+    args.step_action = &step_action;
+    args.mode = action_number;
+    if (phase_unit) {
+        args.player = std::static_pointer_cast<unit::unit_t>(phase_unit->shared_from_this());
+    }
+    args.pass = static_cast<think_pass_t>(pass);
+    args.act_allowed = act_allowed != 0;
+    args.may_move = may_move != 0;
+    args.lead_flag = lead_flag;
+    return think_npc(*unit->main(), *unit, args);
+}
+
 } // namespace velmora::battle::ai

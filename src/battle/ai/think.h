@@ -62,6 +62,13 @@ struct think_args_t {
 /// The same on the battle's own floor: its units, its floor, its floor run and its stores.
 [[nodiscard]] std::int32_t think_npc(system_t& system, unit::unit_t& unit, const think_args_t& args);
 
+/// The npc phase's call of one think, as its schedule words it: the action number is the think's mode, the phase's
+/// mode and flag are `act_allowed` and `may_move`, and the reaction flag is the companions' lead flag. The phase
+/// unit is the player. A unit outside a battle does nothing.
+[[nodiscard]] std::int32_t think_in_phase(act::order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit,
+                                          std::int32_t action_number, unit::unit_t* phase_unit, std::int32_t pass,
+                                          std::int32_t act_allowed, std::int32_t may_move, bool lead_flag);
+
 /// Gives the npc skill use the think routines' sight.
 void connect_think_rules();
 

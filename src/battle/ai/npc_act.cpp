@@ -57,11 +57,15 @@ void battle_snapshot_reset(unit::unit_t* player) {
 }
 
 bool mark_repeat_action(act::order_list_t& orders, const unit::unit_t& unit, std::size_t count, bool first) {
+    return mark_repeat_action_of(orders, unit.id(), count, first);
+}
+
+bool mark_repeat_action_of(act::order_list_t& orders, gameid::UNIT_ID unit, std::size_t count, bool first) {
     if (orders.size() != count + 1) {
         return false;
     }
     auto* action = dynamic_cast<act::action_t*>(orders.back().get());
-    if (!action || action->user.id != unit.id() || action->motion != plain_motion) {
+    if (!action || action->user.id != unit || action->motion != plain_motion) {
         return false;
     }
     const bool both = (action->mark & 1) != 0 && action->flag;

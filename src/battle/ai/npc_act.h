@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/act/order.h"
+#include "data/game_id.h"
 #include "platform/math/geometry.h"
 
 #include <array>
@@ -51,6 +52,8 @@ void battle_snapshot_reset(unit::unit_t* player);
 /// Renames the motion of a repeated action's order: true when exactly one order of this unit came since `count`
 /// and it was changed.
 bool mark_repeat_action(act::order_list_t& orders, const unit::unit_t& unit, std::size_t count, bool first);
+/// The same for the unit's id.
+bool mark_repeat_action_of(act::order_list_t& orders, gameid::UNIT_ID unit, std::size_t count, bool first);
 
 /// The unit's kind-7 item used backwards: the unit faces away for the use. What the battle's item door and the use
 /// ask of the floor goes through these hooks; while they are empty nothing is used.

@@ -31,21 +31,22 @@ using logic::cell_t;
 using logic::grid_no_t;
 using unit_ptr_t = std::shared_ptr<unit::unit_t>;
 
-/// The step order that shows one move of a unit.
+/// What the step order (`act::move_t`) that shows one move of a unit is made from.
 struct step_shown_t {
     gameid::UNIT_ID id = 0;
     cell_t cell;
     std::int32_t direction = 0;
-    /// The unit's step time / 30; NaN when its record gives none.
-    double speed = 0;
-    /// Bits 0 and 1 of the first side byte.
-    std::uint8_t side = 0;
+    /// The whole step's seconds: the unit's step time / 30; NaN when its record gives none.
+    double step_time = 0;
+    /// Bits 0 and 1 of the first side byte: the player's step leads the turn's movement; a companion's.
+    bool leading = false;
+    bool companion = false;
     /// The player stops walking after this step.
     bool stopping = false;
     /// 2 a guarded step of the player, 1 a step of an npc that is not in its plain mode, 0 otherwise.
-    std::int32_t kind = 0;
+    std::int32_t speed = 0;
     /// The player's id for the player's own steps, else 0.
-    gameid::UNIT_ID player = 0;
+    gameid::UNIT_ID follow = 0;
 };
 
 /// How a skill use treats units out of play while the npc weighs its targets.

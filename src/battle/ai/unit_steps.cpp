@@ -322,14 +322,15 @@ bool step_unit(npc_floor_t& floor, act::order_list_t& orders, unit::unit_t& unit
     shown.cell = unit.position();
     shown.direction = final_direction;
     const std::int32_t step_time = unit.record() ? unit.record()->unit.step_time : 0;
-    shown.speed = step_time == 0 ? std::numeric_limits<double>::quiet_NaN() : step_time / 30.0;
-    shown.side = static_cast<std::uint8_t>(unit.type & 3u);
+    shown.step_time = step_time == 0 ? std::numeric_limits<double>::quiet_NaN() : step_time / 30.0;
+    shown.leading = (unit.type & unit::type_bit::player) != 0;
+    shown.companion = (unit.type & unit::type_bit::field_companion) != 0;
     if (player) {
         shown.stopping = !floor.no_stop() && player_stops(floor, unit);
-        shown.kind = floor.step_guard() ? 2 : 0;
-        shown.player = unit.id();
+        shown.speed = floor.step_guard() ? 2 : 0;
+        shown.follow = unit.id();
     } else {
-        shown.kind = mode != 0 ? 1 : 0;
+        shown.speed = mode != 0 ? 1 : 0;
     }
     floor.show_step(orders, shown);
     return true;

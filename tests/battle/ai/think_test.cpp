@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 namespace velmora::battle::ai {
 namespace {
@@ -146,7 +147,8 @@ TEST_F(Think, AWanderingEnemyHeadsForTheNextQuadrant) {
         ASSERT_EQ(floor.steps.size(), 1u) << what;
         EXPECT_EQ(floor.steps[0].cell, stepped) << what;
         EXPECT_EQ(floor.steps[0].id, wanderer->id()) << what;
-        EXPECT_EQ(floor.steps[0].kind, 0) << what;
+        EXPECT_EQ(floor.steps[0].speed, 0) << what;
+        EXPECT_FALSE(floor.steps[0].leading) << what;
         EXPECT_EQ(ai.pursuit, 0) << what; // nobody noticed: the chase note leaves it
     }
 }
@@ -237,7 +239,7 @@ TEST_F(Think, ACompanionStepsOntoThePlayersTrail) {
     EXPECT_EQ(follower->position(), (cell_t{3, 4}));
     EXPECT_EQ(follower->dir, 2);
     ASSERT_EQ(floor.steps.size(), 1u);
-    EXPECT_EQ(floor.steps[0].side, 2);
+    EXPECT_TRUE(floor.steps[0].companion);
     EXPECT_TRUE(floor.uses.empty()); // not next to the player before the step, and no target in the first pass
 }
 
@@ -457,6 +459,19 @@ TEST_F(Think, InTheMarkPassACompanionAnswersItsLeadersMarkWithAWarpToIt) {
     floor.uses.clear();
     EXPECT_EQ(think(*second, think_pass_t::mark), think_result::nothing);
     EXPECT_TRUE(floor.uses.empty());
+}
+
+TEST_F(Think, ThePlayersStepStopsNextToAFoeAndLeadsTheView) {
+    const auto hero_unit = player({2, 4});
+    enemy({5, 4});
+    EXPECT_TRUE(step_unit(floor, orders, *hero_unit, 0, false, 2, false));
+    ASSERT_EQ(floor.steps.size(), 1u);
+    EXPECT_FALSE(floor.steps[0].stopping); // (3, 4) is two cells from the foe
+    EXPECT_TRUE(floor.steps[0].leading);
+    EXPECT_EQ(floor.steps[0].follow, hero_unit->id());
+    EXPECT_TRUE(std::isnan(floor.steps[0].step_time)); // its record gives no step time
+    EXPECT_TRUE(step_unit(floor, orders, *hero_unit, 0, false, 2, false));
+    EXPECT_TRUE(floor.steps[1].stopping);
 }
 
 } // namespace

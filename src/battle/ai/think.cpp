@@ -40,6 +40,9 @@ void connect_think_rules() {
 
 std::int32_t think_npc(npc_floor_t& floor, unit::unit_t& unit, const think_args_t& args) {
     ++step_serial();
+    if (!args.orders) {
+        return think_result::nothing;
+    }
     if (auto* enemy = dynamic_cast<unit::enemy_unit_t*>(&unit)) {
         const std::int32_t result = think_enemy(floor, *enemy, args);
         if (result != think_result::nothing) {

@@ -392,8 +392,9 @@ std::int32_t valet_think_t::step_off_shared_cell() {
 std::int32_t valet_think_t::follow_trail() {
     const auto& grid = floor_.grid();
     const auto player = floor_.player();
-    std::multimap<std::int32_t, cell_t> others;
-    std::multimap<std::int32_t, cell_t> player_cells;
+    // Scores in 64 bits: a cell off the floor is far from both ends, and the sum of two far distances must not wrap.
+    std::multimap<std::int64_t, cell_t> others;
+    std::multimap<std::int64_t, cell_t> player_cells;
     std::vector<grid_no_t> taken;
     std::vector<unit_ptr_t> read;
     for (unit_ptr_t unit = followee_; unit && std::ranges::find(read, unit) == read.end();) {
@@ -406,7 +407,8 @@ std::int32_t valet_think_t::follow_trail() {
             }
             taken.push_back(cell);
             const cell_t at = grid.cell_of(cell);
-            const std::int32_t score = point_chebyshev(valet_.position(), at) + point_chebyshev(at, unit->position());
+            const std::int64_t score =
+                std::int64_t{point_chebyshev(valet_.position(), at)} + point_chebyshev(at, unit->position());
             (unit == player ? player_cells : others).emplace(score, at);
         }
         unit = dynamic_cast<const unit::valet_unit_t*>(unit.get()) ? leader_of(*unit, true, true, false) : nullptr;

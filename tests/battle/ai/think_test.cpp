@@ -474,5 +474,16 @@ TEST_F(Think, ThePlayersStepStopsNextToAFoeAndLeadsTheView) {
     EXPECT_TRUE(floor.steps[1].stopping);
 }
 
+TEST_F(Think, ACompanionPassesOverTrailCellsThatAreNoCellsOrOffTheFloor) {
+    const auto hero_unit = player({6, 4});
+    auto& trail = logic::controller_of(*hero_unit);
+    trail.moved = true;
+    trail.cells = {-1, floor.grid().cell_count() + 40, cell(5, 4)};
+    const auto follower = companion({2, 4});
+    // The first two lead nowhere; the walk goes on toward (5, 4), the one real cell, one step at a time.
+    EXPECT_EQ(think(*follower, think_pass_t::move), think_result::moved);
+    EXPECT_EQ(follower->position(), (cell_t{3, 4}));
+}
+
 } // namespace
 } // namespace velmora::battle::ai

@@ -232,7 +232,7 @@ std::int32_t enemy_think_t::skill_phase() {
         }
     }
     if (sight_.blind && ai_.mark_turn != 0) {
-        const std::int32_t since = floor_.turn_counter() - ai_.mark_turn;
+        const std::int64_t since = std::int64_t{floor_.turn_counter()} - ai_.mark_turn;
         if (since == 1 || (since == 2 && enemy_.has_passive(passive28))) {
             return skip();
         }
@@ -260,7 +260,7 @@ std::int32_t enemy_think_t::skill_phase() {
         options.same_turn = 1;
     } else if (ai_.memo_b.is_set() && turn > ai_.memo_b.memo_turn) {
         options.direction = ai_.memo_b.memo_key;
-        options.same_turn = turn == ai_.memo_b.memo_turn + 1 ? 1 : 0;
+        options.same_turn = turn == std::int64_t{ai_.memo_b.memo_turn} + 1 ? 1 : 0;
     } else {
         return think_result::nothing;
     }

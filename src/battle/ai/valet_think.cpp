@@ -604,7 +604,8 @@ std::int32_t valet_think_t::action_part() {
         }
         const auto& memo = ai_.memo_a;
         if (args_.pass == think_pass_t::move && memo.is_set() &&
-            memo.memo_cell == floor_.grid().grid_no(valet_.position()) && memo.memo_turn + 1 == floor_.turn_counter()) {
+            memo.memo_cell == floor_.grid().grid_no(valet_.position()) &&
+            std::int64_t{memo.memo_turn} + 1 == floor_.turn_counter()) {
             think_use_options_t options;
             options.direction = memo.memo_key;
             options.same_turn = 1;

@@ -46,6 +46,10 @@ std::vector<unit_ptr_t> units_of(const system_t& system) {
 
 } // namespace
 
+std::vector<unit_ptr_t> companion_chain_of(const system_t& system) {
+    return companions_in_order(units_of(system));
+}
+
 think_hooks_t& think_hooks() {
     static think_hooks_t hooks;
     return hooks;
@@ -150,14 +154,7 @@ void stratum_npc_floor_t::apply_condition(unit::unit_t& unit, gameid::CONDITION_
 
 battle_npc_floor_t::battle_npc_floor_t(system_t& system)
     : stratum_npc_floor_t(system.floor().get(), units_of(system)), system_(system) {
-    // The companions in their acting order, which is the order they walk in behind the player.
-    std::vector<unit_ptr_t> chain = companion_chain();
-    std::ranges::stable_sort(chain, [](const unit_ptr_t& a, const unit_ptr_t& b) {
-        const auto* first = dynamic_cast<const unit::valet_unit_t*>(a.get());
-        const auto* second = dynamic_cast<const unit::valet_unit_t*>(b.get());
-        return first && second && unit::order_key_less{}(first->order_key, second->order_key);
-    });
-    set_chain(std::move(chain));
+    set_chain(companions_in_order(units()));
     collect_objects();
 }
 
@@ -194,10 +191,6 @@ std::span<const grid_no_t> battle_npc_floor_t::special_object_cells() const {
 
 bool battle_npc_floor_t::stopping_object_in(const cell_rect_t& rect) const {
     return std::ranges::any_of(stoppers_, [&rect](cell_t cell) { return rect.contains(cell); });
-}
-
-std::vector<unit_ptr_t> battle_npc_floor_t::tracked_units() const {
-    return think_hooks().tracked_units(system_);
 }
 
 unit_ptr_t battle_npc_floor_t::acting_unit() const {

@@ -28,14 +28,16 @@ struct think_hooks_t {
     hook_t<bool(system_t& system)> step_guard;
     hook_t<bool(system_t& system)> no_stop;
     hook_t<std::int32_t(system_t& system)> sacrifice_mark;
-    /// The units that npcs keep away from.
-    hook_t<std::vector<unit_ptr_t>(system_t& system)> tracked_units;
     /// Passive 52 of the unit is in force, by the filter of the turn rules.
     hook_t<bool(const unit::unit_t& unit)> passive52_in_force;
     /// The kind byte of the floor's record.
     hook_t<std::int32_t(system_t& system)> floor_kind;
 };
 [[nodiscard]] think_hooks_t& think_hooks();
+
+/// The companions among the units in their acting order: the chain that follows the player.
+[[nodiscard]] std::vector<unit_ptr_t> companions_in_order(const std::vector<unit_ptr_t>& units);
+[[nodiscard]] std::vector<unit_ptr_t> companion_chain_of(const system_t& system);
 
 /// A built floor and the units on it as the npcs read them: the stratum's cells, rooms and routes, and the units in
 /// the order given (the unit map's). The player is the unit with the player's bit, the companions those with the
@@ -56,6 +58,8 @@ public:
     [[nodiscard]] const std::vector<unit_ptr_t>& units() const override { return units_; }
     [[nodiscard]] unit_ptr_t player() const override { return player_; }
     [[nodiscard]] std::vector<unit_ptr_t> companion_chain() const override { return chain_; }
+    /// The floor run tracks the companions that follow the player.
+    [[nodiscard]] std::vector<unit_ptr_t> tracked_units() const override { return chain_; }
     [[nodiscard]] bool out_of_play(const unit::unit_t& unit) const override;
 
     void show_step(act::order_list_t& orders, const step_shown_t& step) override;
@@ -85,7 +89,6 @@ public:
     [[nodiscard]] std::span<const grid_no_t> special_object_cells() const override;
     [[nodiscard]] bool stopping_object_in(const cell_rect_t& rect) const override;
 
-    [[nodiscard]] std::vector<unit_ptr_t> tracked_units() const override;
     [[nodiscard]] unit_ptr_t acting_unit() const override;
 
     [[nodiscard]] std::int32_t turn_counter() const override;

@@ -1,9 +1,13 @@
 #include "battle/ai/think.h"
 
+#include "battle/ai/battle_floor.h"
 #include "battle/ai/think_kinds.h"
 #include "battle/logic/steps.h"
+#include "battle/resolve/hooks.h"
 #include "battle/unit/kinds.h"
 #include "data/config.h"
+
+#include <algorithm>
 
 namespace velmora::battle::ai {
 namespace {
@@ -35,7 +39,15 @@ bool notices(const npc_floor_t& floor, const unit::unit_t& thinker, const unit::
 }
 
 void connect_think_rules() {
-    skill_use_hooks().sight = [](const unit::unit_t& unit) { return sight_of(unit); };
+    auto& hooks = skill_use_hooks();
+    hooks.sight = [](const unit::unit_t& unit) { return sight_of(unit); };
+    hooks.tracked_units = [](const unit::unit_t& unit) {
+        return companions_in_order(logic::use_hooks().battle_units(unit));
+    };
+    hooks.has_living_companion = [](const unit::unit_t& unit) {
+        return std::ranges::any_of(companions_in_order(logic::use_hooks().battle_units(unit)),
+                                   [](const unit_ptr_t& member) { return member->hp() >= 1.0; });
+    };
 }
 
 std::int32_t think_npc(npc_floor_t& floor, unit::unit_t& unit, const think_args_t& args) {

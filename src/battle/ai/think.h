@@ -69,7 +69,8 @@ struct think_args_t {
                                           std::int32_t action_number, unit::unit_t* phase_unit, std::int32_t pass,
                                           std::int32_t act_allowed, std::int32_t may_move, bool lead_flag);
 
-/// Gives the npc skill use the think routines' sight.
+/// Gives the npc skill use the think routines' sight, the companion chain as its tracked units, and its test for a
+/// living companion.
 void connect_think_rules();
 
 /// The battle's step counter: log lines made while thinking carry it. Set to 1 when a battle starts; it only grows.

@@ -485,5 +485,21 @@ TEST_F(Think, ACompanionPassesOverTrailCellsThatAreNoCellsOrOffTheFloor) {
     EXPECT_EQ(follower->position(), (cell_t{3, 4}));
 }
 
+TEST_F(Think, ACompanionOnThePlayersCellStepsOffDiagonallyUnlessThePlayerFacesStraight) {
+    // Every neighbour of (4, 4) touches the player and its leader (the player): one group, ordered by the facing.
+    for (const std::int32_t facing : {2, 3, 4, 7}) {
+        floor.all.clear();
+        floor.chain.clear();
+        floor.steps.clear();
+        const auto hero_unit = player({4, 4});
+        hero_unit->dir = facing;
+        const auto follower = companion({4, 4});
+        EXPECT_EQ(think(*follower, think_pass_t::move), think_result::moved) << facing;
+        ASSERT_EQ(floor.steps.size(), 1u) << facing;
+        EXPECT_EQ(floor.steps[0].direction % 2, facing % 2) << facing;
+        EXPECT_EQ(chebyshev(follower->rect, hero_unit->rect), 1) << facing;
+    }
+}
+
 } // namespace
 } // namespace velmora::battle::ai

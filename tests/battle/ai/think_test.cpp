@@ -501,5 +501,29 @@ TEST_F(Think, ACompanionOnThePlayersCellStepsOffDiagonallyUnlessThePlayerFacesSt
     }
 }
 
+TEST_F(Think, AStillCompanionCirclesItsLeaderAwayFromTheFoes) {
+    static const info::passiveinf_t stillness{.id = 0x24000103, .kind = 52};
+    player({4, 4});
+    enemy({8, 5});
+    const auto guard = companion({3, 4});
+    give_passive(*guard, stillness);
+    // The cells beside the player one step away are (3, 3), (4, 3), (3, 5) and (4, 5); from the foe's cell (8, 5)
+    // they lie 29, 20, 25 and 16 away squared, staying 26: it steps up.
+    EXPECT_EQ(think(*guard, think_pass_t::move), think_result::moved);
+    EXPECT_EQ(guard->position(), (cell_t{3, 3}));
+}
+
+TEST_F(Think, ARoomRouteHeadsForAnExitNotVisitedLately) {
+    const auto walker = enemy({4, 4});
+    floor.listed[2] = {cell(1, 4), cell(8, 4)};
+    logic::ai_of(*walker).room_cells = {cell(1, 4)};
+    EXPECT_TRUE(room_route_move(floor, orders, *walker, 0, 2));
+    EXPECT_EQ(walker->position(), (cell_t{5, 4}));
+    EXPECT_EQ(logic::ai_of(*walker).wander_target, cell(8, 4));
+    // The goal is kept while it stays listed.
+    EXPECT_TRUE(room_route_move(floor, orders, *walker, 0, 2));
+    EXPECT_EQ(walker->position(), (cell_t{6, 4}));
+}
+
 } // namespace
 } // namespace velmora::battle::ai

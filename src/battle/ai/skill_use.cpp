@@ -600,10 +600,16 @@ std::ptrdiff_t skill_use_t::select() {
 bool skill_use_t::draw_use_chance(const skill_entry_t& candidate, const info::skillinf_t& skill) {
     double p = candidate.entry->rate / 100.0;
     const logic::passive_source_t source(&unit_);
+    // Summed in record order, never in the order of their addresses.
+    std::vector<std::pair<const info::passiveinf_t*, std::int32_t>> rates;
     for (const auto& [record, count] : source.records_of(passive::use_rate)) {
         if (record->params[0] == skill.id) {
-            p += count * static_cast<double>(record->values[0]);
+            rates.emplace_back(record, count);
         }
+    }
+    std::ranges::sort(rates, {}, [](const auto& rate) { return std::pair{rate.first->id, rate.first->serial}; });
+    for (const auto& [record, count] : rates) {
+        p += count * static_cast<double>(record->values[0]);
     }
     if (is_enemy(unit_) && turn_counter() <= 2 && unit_.pair_state_28_27() != 0 && ai_.passive28_state != 0) {
         p = std::min(p + 0.25, std::max(0.75, p));

@@ -26,11 +26,14 @@ namespace {
 
 using logic::engine64_t;
 
-enum : std::int32_t { fox = 0x100, slime = 0x101, hero = 0x102 };
+enum : std::int32_t { fox = 0x100, slime = 0x101, hero = 0x102, owl = 0x103 };
 constexpr gameid::SKILL_ID bite = 0x10000201;
 constexpr gameid::SKILL_ID mend = 0x10000202;
 constexpr gameid::SKILL_ID hop = 0x10000203;
 constexpr gameid::SKILL_ID skip = 0x10000204;
+constexpr gameid::SKILL_ID sting = 0x10000205;
+/// The condition that the sting gives.
+constexpr gameid::CONDITION_ID poisoned = 0x24000301;
 /// The cell ahead: straight ahead for direction 0, diagonally ahead for direction 1, turned for the others.
 constexpr std::int32_t ahead = 110;
 
@@ -53,7 +56,11 @@ std::vector<info::skillinf_t> skills() {
     info::skillinf_t second = skill_record(skip, 50, 2 << 4);
     second.params[0] = hop;
     second.flags.bytes[0x50 - 0x4c] = 1 << 1;
-    return {attack, heal, first, second};
+    // A sting of foes gives a condition; its line is judged by the npcs.
+    info::skillinf_t poison = skill_record(sting, 4, 2 << 4);
+    poison.params[0] = poisoned;
+    poison.flags.bytes[0x55 - 0x4c] = 1 << 4;
+    return {attack, heal, first, second, poison};
 }
 
 class NpcSkillUse : public testing::Test {
@@ -96,10 +103,10 @@ protected:
         skill_use_hooks() = {};
     }
 
-    std::shared_ptr<unit::valet_unit_t> companion(math::point_t at, std::int32_t facing = 0) {
-        auto unit = unit::make_valet_unit(
-            unit::unit_params_t::make(nullptr, serial, info::find_unitinf(fox), at, facing, 0x2, {1, 2, 3, 4}, nullptr),
-            {0, false}, 0);
+    std::shared_ptr<unit::valet_unit_t> companion(math::point_t at, std::int32_t facing = 0, std::int32_t race = fox) {
+        auto unit = unit::make_valet_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(race), at,
+                                                                    facing, 0x2, {1, 2, 3, 4}, nullptr),
+                                          {0, false}, 0);
         units.push_back(unit);
         tracked.push_back(unit);
         return unit;
@@ -180,6 +187,27 @@ TEST_F(NpcSkillUse, AnEnemyBitesTheCompanionThatItsShuffledDirectionsReachFirst)
     ASSERT_NE(ai.use_memory, nullptr);
     EXPECT_EQ(ai.use_memory->last, 1);
     EXPECT_EQ(ai.use_memory->repeats, 1u);
+}
+
+// As above the shuffled directions try 2 before 7, but the owl at (3, 2) already holds the sting's condition: the
+// marking finds the sting useless there, so the direction of the fox at (1, 1) keeps the only positive value.
+TEST_F(NpcSkillUse, AnEnemyStingsTheCompanionThatTheConditionWouldStillChange) {
+    store.data.put_table(info::master_table, {{slime, {{{sting, 1, 100, 50}}}}});
+    const auto slime_unit = enemy({2, 2}, 4);
+    const auto north_west = companion({1, 1});
+    const auto east = companion({3, 2}, 0, owl);
+    static const info::conditioninf_t condition{.id = poisoned};
+    east->conditions_for_update().push_back({0, {poisoned, 1, nullptr}, &condition, 3.0});
+    ASSERT_TRUE(east->has_condition(poisoned));
+    ASSERT_FALSE(north_west->has_condition(poisoned));
+    seed(*slime_unit, 0x9e3779b97f4a7c15, 11);
+
+    ASSERT_NE(think(*slime_unit), 0);
+    const auto action = only_action();
+    ASSERT_NE(action, nullptr);
+    ASSERT_EQ(action->subjects.size(), 1u);
+    EXPECT_EQ(action->subjects.front().id, north_west->id());
+    EXPECT_EQ(slime_unit->dir, 7);
 }
 
 TEST_F(NpcSkillUse, AnEnemyThatDrawsNoUseLeavesItsEnginesAsTheyWere) {

@@ -251,6 +251,31 @@ TEST_F(NpcSkillUse, ACompanionMendsThePlayerBeforeAnotherCompanion) {
     (void)fellow;
 }
 
+// A forced direction needs no target: the bite goes west, where nobody stands, once the damped draw of chance word
+// 11 says use; the remembered blocked direction is forgotten afterwards. Asked for exempt skills only, the slime has
+// none to use.
+TEST_F(NpcSkillUse, AForcedDirectionUsesAnAttackWhereNobodyStands) {
+    const auto slime_unit = enemy({2, 2}, 4);
+    (void)companion({3, 2});
+    seed(*slime_unit, 0x9e3779b97f4a7c15, 11);
+    logic::ai_t& ai = logic::ai_of(*slime_unit);
+    ai.memo_b = {.memo_cell = 11, .memo_key = 6, .memo_turn = 4};
+
+    skill_use_call_t exempt_only;
+    exempt_only.options = {.forced_direction = 6, .only_exempt = 1, .forget_memo = 1, .check_memo = 1};
+    EXPECT_EQ(think(*slime_unit, exempt_only), 0);
+    EXPECT_TRUE(ai.memo_b.is_set());
+
+    skill_use_call_t forced;
+    forced.options.forced_direction = 6;
+    ASSERT_NE(think(*slime_unit, forced), 0);
+    const auto action = only_action();
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->subjects.empty());
+    EXPECT_EQ(slime_unit->dir, 6);
+    EXPECT_FALSE(ai.memo_b.is_set());
+}
+
 TEST_F(NpcSkillUse, ACompanionWithoutAFoeInReachUsesNothing) {
     const auto fox_unit = companion({0, 0}, 4);
     const auto player = player_at({0, 1});

@@ -6,6 +6,7 @@
 #include "battle/logic/attack.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/steps.h"
+#include "battle/logic/warping.h"
 #include "battle/resolve/hooks.h"
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/unit_scene.h"
@@ -17,6 +18,7 @@
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +286,27 @@ TEST_F(NpcSkillUse, ACompanionWithoutAFoeInReachUsesNothing) {
     call.player = player;
     EXPECT_EQ(think(*fox_unit, call), 0);
     EXPECT_TRUE(orders.empty());
+}
+
+// In warp mode the companion stands on the destination while it decides. Its mend is no warp skill, so it uses
+// nothing, and it must not stay where the warp put it.
+TEST_F(NpcSkillUse, ACompanionThatWarpsToNoUseGoesBackWhereItStood) {
+    logic::use_hooks().make_warping = [](const logic::warp_locate_t& place, const std::shared_ptr<unit::unit_t>& owner,
+                                         const std::shared_ptr<unit::unit_t>& warper) {
+        return std::make_shared<logic::warping_t>(place, owner, warper);
+    };
+    const auto fox_unit = companion({0, 0}, 4);
+    const auto player = player_at({2, 1});
+    data::dung2_record().party_mark = {.cell = 18, .direction = 2, .set = true, .count = 1};
+    logic::warpable_t warp(std::static_pointer_cast<unit::unit_t>(player),
+                           std::static_pointer_cast<unit::unit_t>(fox_unit));
+    ASSERT_TRUE(warp.eligible(*fox_unit));
+
+    skill_use_call_t call;
+    call.player = player;
+    EXPECT_EQ(npc_use_skill(orders, step, *fox_unit, warp, call), 0);
+    EXPECT_EQ(fox_unit->rect.origin(), (math::point_t{0, 0}));
+    EXPECT_EQ(fox_unit->dir, 4);
 }
 
 TEST_F(NpcSkillUse, AChainOfFollowUpsThatComesRoundStops) {

@@ -212,6 +212,33 @@ TEST_F(NpcSkillUse, AnEnemyStingsTheCompanionThatTheConditionWouldStillChange) {
     EXPECT_EQ(slime_unit->dir, 7);
 }
 
+// With at least the minimum count of candidates the skill used last is left out; with fewer it may come again.
+TEST_F(NpcSkillUse, TheLastSkillWaitsWhileThereAreOthers) {
+    const struct {
+        const char* name;
+        std::vector<info::ranged_entry_t> known;
+        gameid::SKILL_ID used;
+    } cases[] = {
+        {"two skills", {{bite, 1, 100, 100}, {sting, 1, 100, 100}}, sting},
+        {"the bite alone", {{bite, 1, 100, 100}}, bite},
+    };
+    for (const auto& c : cases) {
+        // The units go before the tables change under them.
+        orders.clear();
+        tracked.clear();
+        units.clear();
+        info::masterinf_t master{.id = slime};
+        std::ranges::copy(c.known, master.entries.begin());
+        store.data.put_table(info::master_table, {master});
+        const auto slime_unit = enemy({2, 2}, 4);
+        (void)companion({3, 2});
+        seed(*slime_unit, 0x9e3779b97f4a7c15, 11);
+        logic::ai_of(*slime_unit).aux_a = bite;
+        ASSERT_NE(think(*slime_unit), 0) << c.name;
+        EXPECT_EQ(logic::ai_of(*slime_unit).aux_a, c.used) << c.name;
+    }
+}
+
 TEST_F(NpcSkillUse, AnEnemyThatDrawsNoUseLeavesItsEnginesAsTheyWere) {
     const auto slime_unit = enemy({2, 2}, 4);
     (void)companion({3, 2});

@@ -328,7 +328,7 @@ bool skill_use_t::gate() {
 void skill_use_t::take_skill_table() {
     std::vector<std::int32_t> ids;
     for (const info::entry_ref_t& entry : unit_.passive_records()) {
-        push_candidate(candidates_, entry.entry, 1);
+        push_candidate_checked(candidates_, entry.entry);
         if (entry.entry) {
             ids.push_back(entry.entry->id);
         }

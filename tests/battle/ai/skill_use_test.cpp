@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace velmora::battle::ai {
 namespace {
 
@@ -34,6 +36,7 @@ constexpr gameid::SKILL_ID mend = 0x10000202;
 constexpr gameid::SKILL_ID hop = 0x10000203;
 constexpr gameid::SKILL_ID skip = 0x10000204;
 constexpr gameid::SKILL_ID sting = 0x10000205;
+constexpr gameid::SKILL_ID swarm = 0x10000206;
 /// The condition that the sting gives.
 constexpr gameid::CONDITION_ID poisoned = 0x24000301;
 /// The cell ahead: straight ahead for direction 0, diagonally ahead for direction 1, turned for the others.
@@ -62,7 +65,14 @@ std::vector<info::skillinf_t> skills() {
     info::skillinf_t poison = skill_record(sting, 4, 2 << 4);
     poison.params[0] = poisoned;
     poison.flags.bytes[0x55 - 0x4c] = 1 << 4;
-    return {attack, heal, first, second, poison};
+    // A group of the bite and the sting, at a tenth and nine tenths of its rate (the sting's rate is the group's
+    // second float).
+    info::skillinf_t group = skill_record(swarm, 40, 2 << 4);
+    group.params[0] = bite;
+    group.params[1] = sting;
+    group.params[4] = std::bit_cast<std::int32_t>(0.0f);
+    group.scale = 1.0f;
+    return {attack, heal, first, second, poison, group};
 }
 
 class NpcSkillUse : public testing::Test {
@@ -235,6 +245,54 @@ TEST_F(NpcSkillUse, TheLastSkillWaitsWhileThereAreOthers) {
         seed(*slime_unit, 0x9e3779b97f4a7c15, 11);
         logic::ai_of(*slime_unit).aux_a = bite;
         ASSERT_NE(think(*slime_unit), 0) << c.name;
+        EXPECT_EQ(logic::ai_of(*slime_unit).aux_a, c.used) << c.name;
+    }
+}
+
+// A swarm of an expanding race becomes a bite at 0 % and a sting at 100 %: the sting is used without a draw; any other
+// race uses the swarm itself. A sting
+// of 0 % is never drawn, unless passive 98 makes it the skill of the first turn, which is used without a draw.
+TEST_F(NpcSkillUse, GroupSkillsAndTheFirstTurnsSkillChangeTheCandidates) {
+    static const info::passiveinf_t first_turn = [] {
+        info::passiveinf_t record{.id = 0x24000298, .kind = 98, .values = {1.0f, 0, 0}};
+        record.params[0] = sting;
+        return record;
+    }();
+    static const info::conditioninf_t origin{.id = 0x24000298};
+    const struct {
+        const char* name;
+        bool expanding;
+        gameid::SKILL_ID known;
+        bool passive_98;
+        std::int32_t turn;
+        gameid::SKILL_ID used;
+    } cases[] = {
+        {"swarm", true, swarm, false, 5, sting},
+        {"swarm of a plain race", false, swarm, false, 5, swarm},
+        {"sting at 0 %", false, sting, false, 1, 0},
+        {"sting of the first turn", false, sting, true, 1, sting},
+        {"sting after the first turn", false, sting, true, 2, 0},
+    };
+    for (const auto& c : cases) {
+        orders.clear();
+        tracked.clear();
+        units.clear();
+        info::unitinf_t race{
+            .id = slime, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}};
+        race.flags.bytes[0x45 - 0x44] = c.expanding ? 1 << 7 : 0;
+        store.data.put_table(
+            info::unit_table,
+            {{.id = fox, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}}, race});
+        store.data.put_table(info::master_table, {{slime, {{{c.known, 1, 100, c.known == swarm ? 100.0f : 0.0f}}}}});
+        logic::step_hooks().turn_counter = [&c] { return c.turn; };
+        const auto slime_unit = enemy({2, 2}, 4);
+        (void)companion({3, 2});
+        if (c.passive_98) {
+            slime_unit->conditions_for_update().push_back({98, {first_turn.id, 1, &first_turn}, &origin, 1.0});
+            slime_unit->clear_caches();
+        }
+        seed(*slime_unit, 0x9e3779b97f4a7c15, 12);
+        EXPECT_EQ(think(*slime_unit) != 0, c.used != 0) << c.name;
         EXPECT_EQ(logic::ai_of(*slime_unit).aux_a, c.used) << c.name;
     }
 }

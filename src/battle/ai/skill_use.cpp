@@ -10,11 +10,13 @@
 #include "battle/logic/steps.h"
 #include "battle/logic/strike.h"
 #include "battle/logic/use_request.h"
+#include "battle/logic/warping.h"
 #include "battle/resolve/hooks.h"
 #include "battle/resolve/range_cells.h"
 #include "battle/resolve/resolve.h"
 #include "battle/resolve/targets.h"
 #include "battle/resolve/unit_scene.h"
+#include "battle/resolve/verdicts.h"
 #include "battle/resolve/warp.h"
 #include "battle/unit/kinds.h"
 #include "data/random/draws.h"
@@ -145,6 +147,7 @@ public:
     std::int32_t run();
 
 private:
+    std::int32_t decide();
     // Preparation.
     bool gate();
     void take_skill_table();
@@ -211,6 +214,8 @@ private:
     target_pick_t pick_;
     unit_ptr_t linked_foe_;
     std::vector<const info::skillinf_t*> definitions_;
+    /// The verdicts of each judged line, asked once a target for the whole call.
+    std::map<const info::skillinf_t*, logic::verdict_cache_t> verdicts_;
     direction_list_t records_;
     choice_map_t choices_;
     bool undirected_stop_ = false;
@@ -219,6 +224,15 @@ private:
 };
 
 std::int32_t skill_use_t::run() {
+    const std::int32_t result = decide();
+    // Taking the warp state stood the unit on the mark; without a use it must not stay there.
+    if (result == 0 && warp_state_) {
+        warp_state_->relocate();
+    }
+    return result;
+}
+
+std::int32_t skill_use_t::decide() {
     if (!gate()) {
         return 0;
     }
@@ -314,7 +328,7 @@ bool skill_use_t::gate() {
 void skill_use_t::take_skill_table() {
     std::vector<std::int32_t> ids;
     for (const info::entry_ref_t& entry : unit_.passive_records()) {
-        push_candidate(candidates_, entry.entry, 1);
+        push_candidate_checked(candidates_, entry.entry);
         if (entry.entry) {
             ids.push_back(entry.entry->id);
         }
@@ -600,10 +614,16 @@ std::ptrdiff_t skill_use_t::select() {
 bool skill_use_t::draw_use_chance(const skill_entry_t& candidate, const info::skillinf_t& skill) {
     double p = candidate.entry->rate / 100.0;
     const logic::passive_source_t source(&unit_);
+    // Summed in record order, never in the order of their addresses.
+    std::vector<std::pair<const info::passiveinf_t*, std::int32_t>> rates;
     for (const auto& [record, count] : source.records_of(passive::use_rate)) {
         if (record->params[0] == skill.id) {
-            p += count * static_cast<double>(record->values[0]);
+            rates.emplace_back(record, count);
         }
+    }
+    std::ranges::sort(rates, {}, [](const auto& rate) { return std::pair{rate.first->id, rate.first->serial}; });
+    for (const auto& [record, count] : rates) {
+        p += count * static_cast<double>(record->values[0]);
     }
     if (is_enemy(unit_) && turn_counter() <= 2 && unit_.pair_state_28_27() != 0 && ai_.passive28_state != 0) {
         p = std::min(p + 0.25, std::max(0.75, p));
@@ -950,7 +970,10 @@ void skill_use_t::mark_directions(const info::skillinf_t& skill) {
         std::vector<std::int32_t> fallback(records_.size(), 0);
         for (std::size_t i = 0; i < records_.size(); ++i) {
             for (const unit_ptr_t& target : records_[i].units) {
-                switch (test->second(unit_, *target, *line, call_.mode)) {
+                const logic::usefulness_t verdict = logic::cached_verdict(
+                    target->id(), static_cast<std::uint16_t>(target->type & 0xffffu), *line, verdicts_[line],
+                    [&] { return test->second(unit_, *target, *line, call_.mode); });
+                switch (verdict) {
                 case logic::usefulness_t::useful: ++useful[i]; break;
                 case logic::usefulness_t::fallback: ++fallback[i]; break;
                 default: break;

@@ -6,6 +6,7 @@
 #include "battle/logic/attack.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/steps.h"
+#include "battle/logic/warping.h"
 #include "battle/resolve/hooks.h"
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/unit_scene.h"
@@ -17,20 +18,27 @@
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
 
 namespace velmora::battle::ai {
 namespace {
 
 using logic::engine64_t;
 
-enum : std::int32_t { fox = 0x100, slime = 0x101, hero = 0x102 };
+enum : std::int32_t { fox = 0x100, slime = 0x101, hero = 0x102, owl = 0x103 };
 constexpr gameid::SKILL_ID bite = 0x10000201;
 constexpr gameid::SKILL_ID mend = 0x10000202;
 constexpr gameid::SKILL_ID hop = 0x10000203;
 constexpr gameid::SKILL_ID skip = 0x10000204;
+constexpr gameid::SKILL_ID sting = 0x10000205;
+constexpr gameid::SKILL_ID swarm = 0x10000206;
+/// The condition that the sting gives.
+constexpr gameid::CONDITION_ID poisoned = 0x24000301;
 /// The cell ahead: straight ahead for direction 0, diagonally ahead for direction 1, turned for the others.
 constexpr std::int32_t ahead = 110;
 
@@ -53,7 +61,18 @@ std::vector<info::skillinf_t> skills() {
     info::skillinf_t second = skill_record(skip, 50, 2 << 4);
     second.params[0] = hop;
     second.flags.bytes[0x50 - 0x4c] = 1 << 1;
-    return {attack, heal, first, second};
+    // A sting of foes gives a condition; its line is judged by the npcs.
+    info::skillinf_t poison = skill_record(sting, 4, 2 << 4);
+    poison.params[0] = poisoned;
+    poison.flags.bytes[0x55 - 0x4c] = 1 << 4;
+    // A group of the bite and the sting, at a tenth and nine tenths of its rate (the sting's rate is the group's
+    // second float).
+    info::skillinf_t group = skill_record(swarm, 40, 2 << 4);
+    group.params[0] = bite;
+    group.params[1] = sting;
+    group.params[4] = std::bit_cast<std::int32_t>(0.0f);
+    group.scale = 1.0f;
+    return {attack, heal, first, second, poison, group};
 }
 
 class NpcSkillUse : public testing::Test {
@@ -96,10 +115,10 @@ protected:
         skill_use_hooks() = {};
     }
 
-    std::shared_ptr<unit::valet_unit_t> companion(math::point_t at, std::int32_t facing = 0) {
-        auto unit = unit::make_valet_unit(
-            unit::unit_params_t::make(nullptr, serial, info::find_unitinf(fox), at, facing, 0x2, {1, 2, 3, 4}, nullptr),
-            {0, false}, 0);
+    std::shared_ptr<unit::valet_unit_t> companion(math::point_t at, std::int32_t facing = 0, std::int32_t race = fox) {
+        auto unit = unit::make_valet_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(race), at,
+                                                                    facing, 0x2, {1, 2, 3, 4}, nullptr),
+                                          {0, false}, 0);
         units.push_back(unit);
         tracked.push_back(unit);
         return unit;
@@ -182,6 +201,102 @@ TEST_F(NpcSkillUse, AnEnemyBitesTheCompanionThatItsShuffledDirectionsReachFirst)
     EXPECT_EQ(ai.use_memory->repeats, 1u);
 }
 
+// As above the shuffled directions try 2 before 7, but the owl at (3, 2) already holds the sting's condition: the
+// marking finds the sting useless there, so the direction of the fox at (1, 1) keeps the only positive value.
+TEST_F(NpcSkillUse, AnEnemyStingsTheCompanionThatTheConditionWouldStillChange) {
+    store.data.put_table(info::master_table, {{slime, {{{sting, 1, 100, 50}}}}});
+    const auto slime_unit = enemy({2, 2}, 4);
+    const auto north_west = companion({1, 1});
+    const auto east = companion({3, 2}, 0, owl);
+    static const info::conditioninf_t condition{.id = poisoned};
+    east->conditions_for_update().push_back({0, {poisoned, 1, nullptr}, &condition, 3.0});
+    ASSERT_TRUE(east->has_condition(poisoned));
+    ASSERT_FALSE(north_west->has_condition(poisoned));
+    seed(*slime_unit, 0x9e3779b97f4a7c15, 11);
+
+    ASSERT_NE(think(*slime_unit), 0);
+    const auto action = only_action();
+    ASSERT_NE(action, nullptr);
+    ASSERT_EQ(action->subjects.size(), 1u);
+    EXPECT_EQ(action->subjects.front().id, north_west->id());
+    EXPECT_EQ(slime_unit->dir, 7);
+}
+
+// With at least the minimum count of candidates the skill used last is left out; with fewer it may come again.
+TEST_F(NpcSkillUse, TheLastSkillWaitsWhileThereAreOthers) {
+    const struct {
+        const char* name;
+        std::vector<info::ranged_entry_t> known;
+        gameid::SKILL_ID used;
+    } cases[] = {
+        {"two skills", {{bite, 1, 100, 100}, {sting, 1, 100, 100}}, sting},
+        {"the bite alone", {{bite, 1, 100, 100}}, bite},
+    };
+    for (const auto& c : cases) {
+        // The units go before the tables change under them.
+        orders.clear();
+        tracked.clear();
+        units.clear();
+        info::masterinf_t master{.id = slime};
+        std::ranges::copy(c.known, master.entries.begin());
+        store.data.put_table(info::master_table, {master});
+        const auto slime_unit = enemy({2, 2}, 4);
+        (void)companion({3, 2});
+        seed(*slime_unit, 0x9e3779b97f4a7c15, 11);
+        logic::ai_of(*slime_unit).aux_a = bite;
+        ASSERT_NE(think(*slime_unit), 0) << c.name;
+        EXPECT_EQ(logic::ai_of(*slime_unit).aux_a, c.used) << c.name;
+    }
+}
+
+// A swarm of an expanding race becomes a bite at 0 % and a sting at 100 %: the sting is used without a draw; any other
+// race uses the swarm itself. A sting
+// of 0 % is never drawn, unless passive 98 makes it the skill of the first turn, which is used without a draw.
+TEST_F(NpcSkillUse, GroupSkillsAndTheFirstTurnsSkillChangeTheCandidates) {
+    static const info::passiveinf_t first_turn = [] {
+        info::passiveinf_t record{.id = 0x24000298, .kind = 98, .values = {1.0f, 0, 0}};
+        record.params[0] = sting;
+        return record;
+    }();
+    static const info::conditioninf_t origin{.id = 0x24000298};
+    const struct {
+        const char* name;
+        bool expanding;
+        gameid::SKILL_ID known;
+        bool passive_98;
+        std::int32_t turn;
+        gameid::SKILL_ID used;
+    } cases[] = {
+        {"swarm", true, swarm, false, 5, sting},
+        {"swarm of a plain race", false, swarm, false, 5, swarm},
+        {"sting at 0 %", false, sting, false, 1, 0},
+        {"sting of the first turn", false, sting, true, 1, sting},
+        {"sting after the first turn", false, sting, true, 2, 0},
+    };
+    for (const auto& c : cases) {
+        orders.clear();
+        tracked.clear();
+        units.clear();
+        info::unitinf_t race{
+            .id = slime, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}};
+        race.flags.bytes[0x45 - 0x44] = c.expanding ? 1 << 7 : 0;
+        store.data.put_table(
+            info::unit_table,
+            {{.id = fox, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}}, race});
+        store.data.put_table(info::master_table, {{slime, {{{c.known, 1, 100, c.known == swarm ? 100.0f : 0.0f}}}}});
+        logic::step_hooks().turn_counter = [&c] { return c.turn; };
+        const auto slime_unit = enemy({2, 2}, 4);
+        (void)companion({3, 2});
+        if (c.passive_98) {
+            slime_unit->conditions_for_update().push_back({98, {first_turn.id, 1, &first_turn}, &origin, 1.0});
+            slime_unit->clear_caches();
+        }
+        seed(*slime_unit, 0x9e3779b97f4a7c15, 12);
+        EXPECT_EQ(think(*slime_unit) != 0, c.used != 0) << c.name;
+        EXPECT_EQ(logic::ai_of(*slime_unit).aux_a, c.used) << c.name;
+    }
+}
+
 TEST_F(NpcSkillUse, AnEnemyThatDrawsNoUseLeavesItsEnginesAsTheyWere) {
     const auto slime_unit = enemy({2, 2}, 4);
     (void)companion({3, 2});
@@ -223,6 +338,31 @@ TEST_F(NpcSkillUse, ACompanionMendsThePlayerBeforeAnotherCompanion) {
     (void)fellow;
 }
 
+// A forced direction needs no target: the bite goes west, where nobody stands, once the damped draw of chance word
+// 11 says use; the remembered blocked direction is forgotten afterwards. Asked for exempt skills only, the slime has
+// none to use.
+TEST_F(NpcSkillUse, AForcedDirectionUsesAnAttackWhereNobodyStands) {
+    const auto slime_unit = enemy({2, 2}, 4);
+    (void)companion({3, 2});
+    seed(*slime_unit, 0x9e3779b97f4a7c15, 11);
+    logic::ai_t& ai = logic::ai_of(*slime_unit);
+    ai.memo_b = {.memo_cell = 11, .memo_key = 6, .memo_turn = 4};
+
+    skill_use_call_t exempt_only;
+    exempt_only.options = {.forced_direction = 6, .only_exempt = 1, .forget_memo = 1, .check_memo = 1};
+    EXPECT_EQ(think(*slime_unit, exempt_only), 0);
+    EXPECT_TRUE(ai.memo_b.is_set());
+
+    skill_use_call_t forced;
+    forced.options.forced_direction = 6;
+    ASSERT_NE(think(*slime_unit, forced), 0);
+    const auto action = only_action();
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->subjects.empty());
+    EXPECT_EQ(slime_unit->dir, 6);
+    EXPECT_FALSE(ai.memo_b.is_set());
+}
+
 TEST_F(NpcSkillUse, ACompanionWithoutAFoeInReachUsesNothing) {
     const auto fox_unit = companion({0, 0}, 4);
     const auto player = player_at({0, 1});
@@ -231,6 +371,27 @@ TEST_F(NpcSkillUse, ACompanionWithoutAFoeInReachUsesNothing) {
     call.player = player;
     EXPECT_EQ(think(*fox_unit, call), 0);
     EXPECT_TRUE(orders.empty());
+}
+
+// In warp mode the companion stands on the destination while it decides. Its mend is no warp skill, so it uses
+// nothing, and it must not stay where the warp put it.
+TEST_F(NpcSkillUse, ACompanionThatWarpsToNoUseGoesBackWhereItStood) {
+    logic::use_hooks().make_warping = [](const logic::warp_locate_t& place, const std::shared_ptr<unit::unit_t>& owner,
+                                         const std::shared_ptr<unit::unit_t>& warper) {
+        return std::make_shared<logic::warping_t>(place, owner, warper);
+    };
+    const auto fox_unit = companion({0, 0}, 4);
+    const auto player = player_at({2, 1});
+    data::dung2_record().party_mark = {.cell = 18, .direction = 2, .set = true, .count = 1};
+    logic::warpable_t warp(std::static_pointer_cast<unit::unit_t>(player),
+                           std::static_pointer_cast<unit::unit_t>(fox_unit));
+    ASSERT_TRUE(warp.eligible(*fox_unit));
+
+    skill_use_call_t call;
+    call.player = player;
+    EXPECT_EQ(npc_use_skill(orders, step, *fox_unit, warp, call), 0);
+    EXPECT_EQ(fox_unit->rect.origin(), (math::point_t{0, 0}));
+    EXPECT_EQ(fox_unit->dir, 4);
 }
 
 TEST_F(NpcSkillUse, AChainOfFollowUpsThatComesRoundStops) {

@@ -10,6 +10,7 @@
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/config.h"
+#include "data/random/draws.h"
 #include "data/tables/unit.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
@@ -135,15 +136,18 @@ TEST_F(Think, AWanderingEnemyHeadsForTheNextQuadrant) {
         auto& ai = logic::ai_of(*wanderer);
         ai.wander_count = count;
         ai.cells = {cell(start.x, start.y), cell(start.x, start.y)};
+        // Fixed words: the first two draws of the movement engine move the target by r1 and r2.
+        ai.engines[0] = logic::engine64_t{0x9e3779b97f4a7c15ull};
+        logic::engine64_t words = ai.engines[0];
+        const std::int32_t r1 = random_int_between(words, -1, 1);
+        (void)random_int_between(words, -1, 1);
 
         EXPECT_EQ(think(*wanderer, think_pass_t::move), think_result::moved) << what;
         EXPECT_EQ(wanderer->position(), stepped) << what;
         EXPECT_EQ(ai.wander_count, count > 0 ? count - 1 : count + 1) << what;
         EXPECT_EQ(ai.room_steps, 1) << what;
         const cell_t target = floor.grid().cell_of(ai.wander_target);
-        EXPECT_EQ(target.y, 1) << what;
-        EXPECT_GE(target.x, lowest) << what;
-        EXPECT_LE(target.x, lowest + 2) << what;
+        EXPECT_EQ(target, (cell_t{lowest + 1 + r1, 1})) << what; // a one-row room pulls every row to row 1
         ASSERT_EQ(floor.steps.size(), 1u) << what;
         EXPECT_EQ(floor.steps[0].cell, stepped) << what;
         EXPECT_EQ(floor.steps[0].id, wanderer->id()) << what;

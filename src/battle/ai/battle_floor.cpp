@@ -243,18 +243,6 @@ bool battle_npc_floor_t::has_valet_mark(std::int32_t store_id) const {
     return data::has_dung2_record() && data::dung2_record().valet_marks.contains(store_id);
 }
 
-std::optional<cell_t> battle_npc_floor_t::reserved_cell(const unit::unit_t& unit) const {
-    if (!data::has_dung2_record()) {
-        return std::nullopt;
-    }
-    const auto [first, last] = data::dung2_record().reservations.equal_range(data::reserve_t::kind_t::absent_owner);
-    for (auto it = first; it != last; ++it) {
-        if (it->second.owner_id == static_cast<std::int32_t>(unit.id())) {
-            return cell_t{it->second.parameters[0], it->second.parameters[1]};
-        }
-    }
-    return std::nullopt;
-}
 
 bool battle_npc_floor_t::passive52_in_force(const unit::unit_t& unit) const {
     return think_hooks().passive52_in_force(unit);

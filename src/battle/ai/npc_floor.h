@@ -156,10 +156,6 @@ public:
     [[nodiscard]] virtual think_marks_t marks() const { return {}; }
     /// The valet mark map holds an entry for the companion record.
     [[nodiscard]] virtual bool has_valet_mark(std::int32_t /*store_id*/) const { return false; }
-    /// A reservation holds the unit's place at a cell while it thinks.
-    [[nodiscard]] virtual std::optional<cell_t> reserved_cell(const unit::unit_t& /*unit*/) const {
-        return std::nullopt;
-    }
     /// Passive 52 of the unit is in force.
     [[nodiscard]] virtual bool passive52_in_force(const unit::unit_t& /*unit*/) const { return false; }
 

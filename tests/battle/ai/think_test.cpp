@@ -529,5 +529,25 @@ TEST_F(Think, ARoomRouteHeadsForAnExitNotVisitedLately) {
     EXPECT_EQ(walker->position(), (cell_t{6, 4}));
 }
 
+TEST_F(Think, AStaggeringStepLeansToASideUnlessForcedOrWalled) {
+    static const info::passiveinf_t stagger{.id = 0x24000104, .kind = 43};
+    // Mode 1 always staggers: right (2) becomes up-right or down-right.
+    const auto walker = enemy({4, 4});
+    give_passive(*walker, stagger);
+    EXPECT_TRUE(step_unit(floor, orders, *walker, 1, false, 2, false));
+    EXPECT_EQ(walker->position().x, 5);
+    EXPECT_NE(walker->position().y, 4);
+    EXPECT_TRUE(walker->dir == 1 || walker->dir == 3);
+    // Forced moves never stagger.
+    walker->rect = {4, 4, 5, 5};
+    EXPECT_TRUE(step_unit(floor, orders, *walker, 2, false, 2, false));
+    EXPECT_EQ(walker->position(), (cell_t{5, 4}));
+    // In the passage both leaning steps cut a wall's corner, so the asked step stays.
+    const auto crawler = enemy({10, 4});
+    give_passive(*crawler, stagger);
+    EXPECT_TRUE(step_unit(floor, orders, *crawler, 1, false, 6, false));
+    EXPECT_EQ(crawler->position(), (cell_t{9, 4}));
+}
+
 } // namespace
 } // namespace velmora::battle::ai

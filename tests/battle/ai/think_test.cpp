@@ -549,5 +549,19 @@ TEST_F(Think, AStaggeringStepLeansToASideUnlessForcedOrWalled) {
     EXPECT_EQ(crawler->position(), (cell_t{9, 4}));
 }
 
+TEST_F(Think, ASnapshotResetMovesTheMarksOnAndForgetsThePlayersAffectedUnits) {
+    const auto hero_unit = player({4, 4});
+    hero_unit->used_ids = {3, 4};
+    auto& record = data::dung2_record();
+    record.party_mark.count = 6;
+    record.valet_mark_count = 2;
+    battle_snapshot_reset(hero_unit.get());
+    EXPECT_EQ(record.party_mark.count, 7);
+    EXPECT_EQ(record.valet_mark_count, 3);
+    EXPECT_TRUE(hero_unit->used_ids.empty());
+    battle_snapshot_reset(nullptr); // without a player only the counts move
+    EXPECT_EQ(record.party_mark.count, 8);
+}
+
 } // namespace
 } // namespace velmora::battle::ai

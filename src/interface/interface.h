@@ -311,6 +311,29 @@ public:
     /// Time stands still; the callback gets the token that keeps it so.
     [[nodiscard]] virtual node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) = 0;
     [[nodiscard]] virtual node_ptr fast_forward() = 0;
+    // What the timed parts of a performance ask beside the commands above.
+
+    /// The actor's attachments keep running while the token lives: bit 0 the first list, bit 1 the second.
+    [[nodiscard]] virtual node_ptr hold_attachments(gameid::UNIT_ID unit, const watched_t& token,
+                                                    std::int32_t lists) = 0;
+    /// Turns a supporting character that is already shown beside the stage.
+    [[nodiscard]] virtual node_ptr face_satellite(gameid::RACE_ID race, float heading) = 0;
+    /// A supporting character already shown plays a motion while the token lives.
+    [[nodiscard]] virtual node_ptr satellite_motion(gameid::RACE_ID race, const std::string& name,
+                                                    std::int32_t priority, const watched_t& token) = 0;
+    /// The supporting characters shown beside the stage now, in the order they came.
+    [[nodiscard]] virtual std::vector<gameid::RACE_ID> shown_satellites() = 0;
+    /// The character speaks a voice line of the category.
+    [[nodiscard]] virtual node_ptr speak(gameid::RACE_ID race, std::int32_t category) = 0;
+    /// Takes the marker that the object stands for off every actor.
+    [[nodiscard]] virtual node_ptr hide_marker(held_t target) = 0;
+    /// The HUD's detection value, which decides how markers are drawn.
+    [[nodiscard]] virtual node_ptr set_marker_mode(std::int32_t mode) = 0;
+    /// The view tracks the moving units while the token lives.
+    [[nodiscard]] virtual node_ptr track(const watched_t& token) = 0;
+    /// The length of the actor's animation of that name in seconds; 0 without the actor or the animation.
+    [[nodiscard]] virtual double animation_length(gameid::UNIT_ID unit, const std::string& name) = 0;
+
     /// Queues a story scene's label in the scene.
     virtual void script_request(const std::u16string& label, std::function<void()> before,
                                 std::function<void()> after) = 0;

@@ -199,6 +199,19 @@ public:
     velmora::Interface::node_ptr fast_forward() override;
     void script_request(const std::u16string& label, std::function<void()> before,
                         std::function<void()> after) override;
+    velmora::Interface::node_ptr hold_attachments(velmora::gameid::UNIT_ID unit,
+                                                  const velmora::Interface::watched_t& token,
+                                                  std::int32_t lists) override;
+    velmora::Interface::node_ptr face_satellite(velmora::gameid::RACE_ID race, float heading) override;
+    velmora::Interface::node_ptr satellite_motion(velmora::gameid::RACE_ID race, const std::string& name,
+                                                  std::int32_t priority,
+                                                  const velmora::Interface::watched_t& token) override;
+    std::vector<velmora::gameid::RACE_ID> shown_satellites() override;
+    velmora::Interface::node_ptr speak(velmora::gameid::RACE_ID race, std::int32_t category) override;
+    velmora::Interface::node_ptr hide_marker(velmora::Interface::held_t target) override;
+    velmora::Interface::node_ptr set_marker_mode(std::int32_t mode) override;
+    velmora::Interface::node_ptr track(const velmora::Interface::watched_t& token) override;
+    double animation_length(velmora::gameid::UNIT_ID unit, const std::string& name) override;
 
     /// The builders called, in order.
     std::vector<std::string> calls;

@@ -1,0 +1,272 @@
+#include "battle/act/action.h"
+#include "battle/act/blow_part.h"
+#include "battle/act/cue_parts.h"
+#include "battle/act/damage_part.h"
+#include "battle/act/motion.h"
+#include "battle/act/part_kinds.h"
+#include "battle/act/perform_facade.h"
+#include "battle/act/value_orders.h"
+#include "content/kdl_json.h"
+#include "core/driver/container.h"
+#include "data/support/data_folder.h"
+#include "klib/kdl_reader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace velmora::battle::act {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+/// Reads motion documents with the game's parts, and gives back the makers that were there before.
+class TimedParts : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = part_makers();
+        connect_motion_parts();
+    }
+    void TearDown() override {
+        part_makers() = saved_;
+        reset_motion_table();
+    }
+
+    const motion_t& read(std::string_view json, std::int32_t action = 7) {
+        bytes_.push_back(content::kdl_from_json(json));
+        tables_.push_back(read_motion_table(kdl_deserialize(bytes_.back())));
+        const motion_t* found = find_motion(tables_.back(), action, 0);
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+
+    /// Measures and plays the motion from frame 0 and runs the stage until it is idle.
+    void play(const motion_t& motion, action_t& performance, timing_t& timing, bool measured = true) {
+        const auto origin = facade.front_driver()->push(facade.logged({}));
+        Interface::stage_timeline_t tracks(facade, origin, origin);
+        const motion_variant_t variant = motion_variant_of(performance);
+        if (measured) {
+            measure_motion(motion, facade, performance, variant, timing);
+        }
+        perform_motion(motion, tracks, facade, performance, variant, timing, false);
+    }
+
+    test::perform_facade_t facade;
+
+private:
+    std::map<std::int32_t, part_maker_t> saved_;
+    std::vector<os::bytes_t> bytes_;
+    std::vector<motion_table_t> tables_;
+};
+
+std::shared_ptr<action_t> make_performance() {
+    auto performance = std::make_shared<action_t>(user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
+    performance->user.id = 4;
+    performance->user.area = performance->user.shown_area = {3, 3, 4, 4};
+    return performance;
+}
+
+subject_t& add_hit(action_t& performance, gameid::UNIT_ID id, math::rect_t area) {
+    subject_t& target = performance.subjects.emplace_back();
+    target.id = id;
+    target.area = target.shown_area = area;
+    target.present = true;
+    target.hit_grade = 2;
+    performance.show.hits.push_back(&target);
+    return target;
+}
+
+timing_t hand_timing() {
+    return {.at_contact = 0.5, .at_impact = 1.0, .at_end = 1.5, .at_settle = 2.0};
+}
+
+// Kind words: 2 damage, 3 sound, 5 effect, 1 step, 16 blow, 30 toss, 29 fall; 256 a mark from 0, 1024 from contact.
+
+TEST_F(TimedParts, AMotionsPartsFireAtTheirMomentsWithoutTheMeasurePass) {
+    const motion_t& motion = read(R"({"7": {"0": [[1024, 0], [2, 3], [1024, 0.1], [3, "hit01"]]}})");
+    EXPECT_FALSE(motion.needs_measure);
+    EXPECT_TRUE(motion.has_hits);
+    auto performance = make_performance();
+    subject_t& target = add_hit(*performance, 8, {6, 3, 7, 4});
+    target.facing = 6;
+    timing_t timing = hand_timing();
+    play(motion, *performance, timing);
+    ASSERT_TRUE(facade.run());
+    // Contact at 0.5 s is frame 30: the target turns, plays its damage motion and fades at once (its fade waits
+    // 0.5 - 0.5 - 0.25, no time). The hold is max(1.0 - 0.5, 0.5) = 0.5 s, so the motion is let go at frame 60; the
+    // fade at min(max(1.5 - 0.25, 1.0), 0.5 - 0.075) = 0.425 s, 26 frames on. The sound comes at 0.6 s, frame 36.
+    EXPECT_THAT(facade.shown, ElementsAre("turn_actor 8 6 @30", "watched_motion 8 11 first @30", "show_actor 8 @30",
+                                          "sound hit01 @36", "let go fade 8 @56", "let go motion 8 11 @60"));
+    EXPECT_TRUE(target.reacted);
+    EXPECT_TRUE(facade.all_let_go());
+}
+
+TEST_F(TimedParts, AMeasuredEffectSetsTheMomentsThatTheOtherPartsFireAt) {
+    const motion_t& motion =
+        read(R"({"7": {"0": [[5, 900, 570425585, true], [1024, 0], [2, 3], [1024, 0.1], [3, "hit01"]]}})");
+    EXPECT_TRUE(motion.needs_measure);
+    auto performance = make_performance();
+    add_hit(*performance, 8, {6, 3, 7, 4});
+    facade.effect_times = {.travel = 0, .first = 0.4, .second = 0.3, .third = 1.2};
+    timing_t timing = hand_timing();
+    play(motion, *performance, timing);
+    // The effect at 0 lands at 0 + 0.4; at time 0 the reaction ends at 0.3 + 0.5; the end stays at 1.5.
+    EXPECT_DOUBLE_EQ(timing.at_contact, 0.4);
+    EXPECT_DOUBLE_EQ(timing.at_impact, 0.8);
+    EXPECT_DOUBLE_EQ(timing.at_end, 1.5);
+    ASSERT_TRUE(facade.run());
+    // Contact is frame 24 now, the sound 0.5 s in at 30; the hold is max(0.8 - 0.4, 0.5) = 0.5 s, to frame 54.
+    EXPECT_THAT(facade.shown, ElementsAre("effect 900 1/1 @0", "watched_motion 8 11 first @24", "show_actor 8 @24",
+                                          "sound hit01 @30", "let go fade 8 @50", "let go motion 8 11 @54"));
+
+    // Measured at 0.2 s instead, the reaction's end is the negated second moment, not offset by the entry.
+    const motion_t& later = read(R"({"8": {"0": [[256, 0.2], [5, 900]]}})", 8);
+    timing_t again = hand_timing();
+    measure_motion(later, facade, *performance, motion_variant_of(*performance), again);
+    EXPECT_DOUBLE_EQ(again.at_contact, 0.6);
+    EXPECT_DOUBLE_EQ(again.at_impact, -0.3);
+    EXPECT_DOUBLE_EQ(again.at_end, 1.5);
+}
+
+TEST_F(TimedParts, ABlownTargetCrashesIntoItsPileUpWhichFliesWhenItIsHit) {
+    // A step asks for the measure pass; the blow alone would not.
+    EXPECT_FALSE(read(R"({"7": {"0": [[16, 0.25]]}})").needs_measure);
+    const motion_t& motion = read(R"({"7": {"0": [[1], [16, 0.25], [1024, 0], [2, 3]]}})");
+    auto performance = make_performance();
+    performance->user.direction = 2;
+    subject_t& blown = add_hit(*performance, 8, {2, 2, 3, 3});
+    blown.shown_area = {6, 2, 7, 3};
+    blown.link = std::make_unique<link_record_t>(link_record_t{.id = 9, .cell = {4, 2}});
+    blown.pileups = std::make_shared<pileup_t>();
+    pileup_t& crash = *blown.pileups;
+    crash.id = 9;
+    crash.area = {4, 2, 5, 3};
+    crash.shown_area = {7, 2, 8, 3};
+    timing_t timing = hand_timing();
+    play(motion, *performance, timing);
+    // From (2, 2) to (6, 2) at 0.25 s a cell is 1.0 s; the crash at (4, 2) is half way: it comes at 0.5 s, the
+    // pile-up is blown at 0.5 + 0.15 - 1.0 x 0.05 = 0.6 s, and the act grows by 0.5 + 0.15.
+    EXPECT_DOUBLE_EQ(crash.flight_time, 1.0);
+    EXPECT_DOUBLE_EQ(crash.crash_share, 0.5);
+    EXPECT_DOUBLE_EQ(crash.crash_time, 0.5);
+    EXPECT_DOUBLE_EQ(crash.blow_start, 0.6);
+    EXPECT_DOUBLE_EQ(timing.at_end, 2.15);
+    EXPECT_DOUBLE_EQ(timing.at_settle, 2.65);
+    ASSERT_TRUE(facade.run());
+    // Both fly facing their way (direction 2) with a lead of 0.9 x 0.05 s: the target over 1.045 s from frame 0, the
+    // pile-up over 3 x 0.25 + 0.045 s from frame 36, announced by its sound. The damage at contact (frame 30) makes
+    // the pile-up react 0.5 + 1/15 s later, frame 64, held until 2.65 s after contact: frame 189.
+    EXPECT_THAT(facade.shown, Contains("move2 8 -1 to 6,2 1.045 @0"));
+    EXPECT_THAT(facade.shown, Contains("sound sb005 @36"));
+    EXPECT_THAT(facade.shown, Contains("move2 9 -1 to 7,2 0.795 @36"));
+    EXPECT_THAT(facade.shown, Contains("watched_motion 8 11 first @30"));
+    EXPECT_THAT(facade.shown, Contains("watched_motion 9 11 first @64"));
+    EXPECT_THAT(facade.shown, Contains("let go motion 9 11 @189"));
+    // The pile-up's flight ends at frame 36 + 48; the watch over both flights sees it gone on the next drive, and
+    // the blow's fade is let go half a second after that.
+    EXPECT_THAT(facade.shown, Contains("let go fade 9 @115"));
+    EXPECT_TRUE(facade.all_let_go());
+}
+
+TEST_F(TimedParts, ATossedAndAFallingUserFollowTheirArcsTimes) {
+    const motion_t& toss = read(R"({"7": {"0": [[30, 2.0, 0.8, 0.5, 1, 1], [1024, 0], [3, "land"]]}})");
+    auto performance = make_performance();
+    timing_t timing{.at_contact = 0.8, .at_end = 1.0, .at_settle = 1.0};
+    play(toss, *performance, timing);
+    ASSERT_TRUE(facade.run());
+    // Up only (span 0.5) for 0.8 s; the landing sound at contact.
+    EXPECT_THAT(facade.shown, ElementsAre("toss 4 2 0.8 0.5 @0", "sound land @48"));
+
+    facade.shown.clear();
+    const motion_t& fall = read(R"({"9": {"0": [[29, 1.0, 0.2, 0.5, 1.5]]}})", 9);
+    performance->show.effect_area = {8, 3, 9, 4};
+    timing_t fall_timing = hand_timing();
+    const int f0 = facade.frame;
+    play(fall, *performance, fall_timing);
+    ASSERT_TRUE(facade.run());
+    const auto at = [&](const std::string& line, int frames) { return line + " @" + std::to_string(f0 + frames); };
+    // High above the effect area, down at the subside's rate (the stage here takes it as 1 s), 0.05 s, the two
+    // marks, the pause of 0.2 s, and the hop home over 0.5 s with its mark at the end.
+    EXPECT_THAT(facade.shown,
+                ElementsAre(at("set_cell_height 4 8,3 60", 0), at("subside 4 1", 0), at("rs_volume 4 41", 63),
+                            at("rs_volume 4 40", 63), at("stepback 4 0 3,3 1.5 0.5", 75), at("rs_volume 4 41", 105)));
+}
+
+TEST_F(TimedParts, TheUserStepsOutAndBackAtItsReturnMoment) {
+    const motion_t& motion = read(R"({"7": {"0": [[1]]}})");
+    auto performance = make_performance();
+    performance->user.direction = 3;
+    timing_t timing = hand_timing();
+    timing.react_gap = 0.25;
+    play(motion, *performance, timing);
+    EXPECT_TRUE(timing.from_zero);
+    ASSERT_TRUE(facade.run());
+    // The return is 0.25 s after the tenth time plus the second: 0.25 + 0.5 + 0.25 = 1.0 s after the entry.
+    EXPECT_THAT(facade.shown, ElementsAre("step 4 3 from 3,3 out 0.1 return 1 back 0.1 reach 0.45 heights 0,nan @0"));
+}
+
+TEST(DamagePart, TheDamageMotionStaysBetweenElevenAndTheRunHoweverLargeTheTablesOffset) {
+    const std::vector<std::pair<std::int64_t, std::int32_t>> cases{{0, 11},
+                                                                   {5, 16},
+                                                                   {-20, 11},
+                                                                   {100, 111},
+                                                                   {std::numeric_limits<std::int32_t>::max(), 111},
+                                                                   {std::numeric_limits<std::int64_t>::max(), 111},
+                                                                   {std::numeric_limits<std::int64_t>::min(), 11}};
+    for (const auto& [offset, motion] : cases) {
+        damage_t part;
+        part.motion_offset = offset;
+        EXPECT_EQ(part.damage_motion(), motion) << offset;
+    }
+}
+
+TEST_F(TimedParts, ANaNMomentReleasesAtTheHoldInsteadOfBreakingTheOrderOfTheReleases) {
+    const motion_t& motion = read(R"({"7": {"0": [[2, 3]]}})");
+    auto performance = make_performance();
+    add_hit(*performance, 8, {6, 3, 7, 4}).react_time = 0;
+    add_hit(*performance, 9, {7, 3, 8, 4}).react_time = 0.1;
+    timing_t timing = hand_timing();
+    timing.at_settle = std::numeric_limits<double>::quiet_NaN();
+    timing.at_impact = std::numeric_limits<double>::quiet_NaN();
+    play(motion, *performance, timing, false);
+    ASSERT_TRUE(facade.run());
+    // Both reactions end at the least hold of 0.5 s.
+    EXPECT_THAT(facade.shown, Contains("let go motion 8 11 @30"));
+    EXPECT_THAT(facade.shown, Contains("let go motion 9 11 @30"));
+    EXPECT_TRUE(facade.all_let_go());
+}
+
+TEST(SoundPart, ASoundNameOfTheTableStaysInsideTheGameFolder) {
+    const std::vector<std::pair<std::u16string, bool>> cases{{u"hit01", true},
+                                                             {u"se\\hit01", true},
+                                                             {u"..\\bgm\\b01", true},
+                                                             {u"..\\..\\secret", false},
+                                                             {u"a\\..\\..\\..\\b", false},
+                                                             {u"\\etc\\passwd", false},
+                                                             {u"C:\\x", false},
+                                                             {u"", true}};
+    for (const auto& [name, kept] : cases) {
+        EXPECT_EQ(is_game_sound_name(name), kept) << std::string(name.begin(), name.end());
+    }
+    const os::bytes_t bytes = content::kdl_from_json(R"(["..\\..\\secret", 0.5])");
+    const kdl_value_t entry = kdl_deserialize(bytes);
+    kdl_cursor_t arguments(entry);
+    const auto part = std::static_pointer_cast<se_t>(se_t::make(arguments, 0));
+    EXPECT_TRUE(part->name.empty());
+    EXPECT_FLOAT_EQ(part->volume, 0.5f);
+}
+
+TEST(HitPoints, AShownChangeSaturatesAndTakesNoNumberAsZero) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(shown_change({.before = 30, .after = 0, .maximum = 100, .total = -50}), -50);
+    EXPECT_EQ(shown_change({.before = 0, .after = 1e300, .maximum = 1e300, .total = 1e300}), 2147483647);
+    EXPECT_EQ(shown_change({.before = 1e300, .after = 0, .maximum = 1e300, .total = -1e300}), -2147483647 - 1);
+    EXPECT_EQ(shown_change({.before = nan, .after = 20, .maximum = 100, .total = nan}), 20);
+}
+
+} // namespace
+} // namespace velmora::battle::act

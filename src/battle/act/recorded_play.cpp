@@ -1,4 +1,5 @@
 #include "battle/act/action.h"
+#include "battle/act/marker_suborders.h"
 #include "battle/act/records.h"
 #include "interface/interface.h"
 
@@ -124,6 +125,16 @@ void play(const moment_t& m, const dead_to_hide_like_so& dead) {
     next->push(m.facade.dead(dead.unit, false))->push(m.facade.release(std::move(token)));
 }
 
+/// Just before the third time, so that the map's cells are touched with the reaction's end and never after it.
+void play(const moment_t& m, const touch_ladar_so& touched) {
+    std::vector<std::uint32_t> cells;
+    cells.reserve(touched.cells.size());
+    for (const std::int32_t cell : touched.cells) {
+        cells.push_back(static_cast<std::uint32_t>(cell));
+    }
+    m.at(just_before(m.timing.at_impact))->push(m.facade.touch_radar(std::move(cells)));
+}
+
 template <class Record>
 bool try_play(const moment_t& m, const recorded_t& record) {
     if (const auto* typed = dynamic_cast<const Record*>(&record)) {
@@ -135,8 +146,8 @@ bool try_play(const moment_t& m, const recorded_t& record) {
 
 } // namespace
 
-/// Plays what skill resolution recorded, at the moments of the performance that each record names. The records of
-/// the floor map's trail and of the arrival shake wait for the performance builder, which knows their moments.
+/// Plays what skill resolution recorded, at the moments of the performance that each record names. The record of the
+/// arrival shake waits for the performance builder, which knows its moment.
 void play_recorded(const recorded_t& record, Interface::interface_t& facade, action_t& performance, timing_t& timing) {
     if (performance.tracks == nullptr) {
         return;
@@ -146,7 +157,7 @@ void play_recorded(const recorded_t& record, Interface::interface_t& facade, act
                   try_play<show_consumed_t>(m, record) || try_play<erase_actors_t>(m, record) ||
                   try_play<erase_actor_t>(m, record) || try_play<ignite_actor_t>(m, record) ||
                   try_play<sound_so>(m, record) || try_play<show_hide_so>(m, record) ||
-                  try_play<dead_to_hide_like_so>(m, record);
+                  try_play<dead_to_hide_like_so>(m, record) || try_play<touch_ladar_so>(m, record);
 }
 
 } // namespace velmora::battle::act

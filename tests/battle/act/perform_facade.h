@@ -147,6 +147,14 @@ public:
         kept.push_back(object);
         return logged(text("keep_with_actor", unit), unit);
     }
+    node_ptr touch_radar(std::vector<std::uint32_t> cells) override {
+        return logged("touch_radar " + std::to_string(cells.size()));
+    }
+    node_ptr set_marker_mode(std::int32_t mode) override { return logged("set_marker_mode " + std::to_string(mode)); }
+    node_ptr hide_marker(held_t /*target*/) override { return logged("hide_marker"); }
+    node_ptr begin_hug(UNIT_ID unit, UNIT_ID partner, bool /*now*/) override {
+        return logged(text("begin_hug", unit) + " " + std::to_string(partner), unit);
+    }
     node_ptr show_dark(float level, std::int32_t /*key*/) override { return logged("show_dark " + number(level)); }
     node_ptr music(std::int32_t mode) override { return logged("music " + std::to_string(mode)); }
     node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) override {

@@ -155,6 +155,12 @@ public:
     node_ptr begin_hug(UNIT_ID unit, UNIT_ID partner, bool /*now*/) override {
         return logged(text("begin_hug", unit) + " " + std::to_string(partner), unit);
     }
+    node_ptr run(UNIT_ID unit, velmora::Interface::cell_t to, double seconds_per_cell) override {
+        return logged(text("run", unit) + " to " + std::to_string(to.x) + "," + std::to_string(to.y) + " " +
+                          number(seconds_per_cell),
+                      unit, seconds_per_cell);
+    }
+    double animation_length(UNIT_ID /*unit*/, const std::string& /*name*/) override { return animation_seconds; }
     node_ptr show_dark(float level, std::int32_t /*key*/) override { return logged("show_dark " + number(level)); }
     node_ptr music(std::int32_t mode) override { return logged("music " + std::to_string(mode)); }
     node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) override {
@@ -165,6 +171,7 @@ public:
     }
 
     velmora::Interface::effect_times_t effect_times;
+    double animation_seconds = 0;
     std::vector<held_t> kept;
 
     static std::string number(double value) {

@@ -161,6 +161,30 @@ public:
                       unit, seconds_per_cell);
     }
     double animation_length(UNIT_ID /*unit*/, const std::string& /*name*/) override { return animation_seconds; }
+    node_ptr dead(UNIT_ID unit, bool immediate) override {
+        return logged(text("dead", unit) + (immediate ? " at once" : ""), unit);
+    }
+    node_ptr fade_actor(UNIT_ID unit, const watched_t& anchor, const velmora::Interface::fade_key_t& /*from*/,
+                        const velmora::Interface::fade_key_t& /*to*/, std::int32_t /*priority*/,
+                        double alpha) override {
+        follow("hidden " + std::to_string(unit), anchor);
+        return logged(text("fade_actor", unit) + " " + number(alpha), unit);
+    }
+    node_ptr push_guarded_log(std::uint64_t serial, const std::u16string& line, const watched_t& /*holder*/,
+                              std::shared_ptr<const bool> skip) override {
+        return std::make_shared<velmora::Interface::callback_t>(nullptr, [this, serial, line, skip] {
+            if (!skip || !*skip) {
+                shown.push_back("push_log " + std::to_string(serial) + " " + std::string(line.begin(), line.end()) +
+                                " @" + std::to_string(frame));
+            }
+        });
+    }
+    node_ptr pop_mark(velmora::Interface::cell_t /*cell*/, UNIT_ID unit, bool with_sound) override {
+        return logged(text("pop_mark", unit) + (with_sound ? " se076" : ""), unit);
+    }
+    node_ptr update_player_lv(std::int32_t level) override {
+        return logged("update_player_lv " + std::to_string(level));
+    }
     node_ptr show_dark(float level, std::int32_t /*key*/) override { return logged("show_dark " + number(level)); }
     node_ptr music(std::int32_t mode) override { return logged("music " + std::to_string(mode)); }
     node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) override {

@@ -270,3 +270,163 @@ TEST(HitPoints, AShownChangeSaturatesAndTakesNoNumberAsZero) {
 
 } // namespace
 } // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST_F(TimedParts, HitMarksTakeTheirStrongVariantsAndTheirPlaces) {
+    struct case_t {
+        std::string_view entry;
+        std::vector<std::pair<std::int32_t, bool>> hits; // hit grade, strong
+        std::vector<std::string> shown;
+    };
+    // 4 is a hit mark; 2097156 the same with bit 21, at the user.
+    const std::vector<case_t> cases{
+        {"[4, 0]", {{3, true}}, {}},
+        {"[4, 52]", {{2, true}}, {"rs_volume 10 51 @0"}},
+        {"[4, 52]", {{3, false}}, {"rs_volume 10 50 @0"}},
+        {"[4, 52]", {{2, false}}, {"rs_volume 10 52 @0"}},
+        {"[2097156, 52]", {{2, true}}, {"rs_volume 10 52 @0"}},
+        {"[4, 53]", {{2, true}, {4, false}}, {"rs_volume 10 53 @0", "rs_volume 11 50 @0"}},
+    };
+    for (const case_t& test : cases) {
+        test::perform_facade_t stage;
+        const motion_t& motion = read(R"({"7": {"0": [)" + std::string(test.entry) + "]}}");
+        auto performance = make_performance();
+        gameid::UNIT_ID id = 10;
+        for (const auto& [grade, strong] : test.hits) {
+            subject_t& hit = add_hit(*performance, id++, {6, 3, 7, 4});
+            hit.hit_grade = grade;
+            hit.strong = strong;
+        }
+        timing_t timing = hand_timing();
+        const auto origin = stage.front_driver()->push(stage.logged({}));
+        Interface::stage_timeline_t tracks(stage, origin, origin);
+        perform_motion(motion, tracks, stage, *performance, timing, false);
+        ASSERT_TRUE(stage.run());
+        EXPECT_EQ(stage.shown, test.shown) << test.entry;
+    }
+}
+
+TEST_F(TimedParts, AVoiceIsSpokenByWhoeverTheEntryNamesUnlessTheyAreSilenced) {
+    struct case_t {
+        std::int32_t speaker;
+        bool user_held;
+        bool target_held;
+        gameid::RACE_ID partner;
+        std::vector<std::string> shown;
+    };
+    // The user is race 40, the target race 41; speaker 2 is the partner.
+    const std::vector<case_t> cases{
+        {0, false, false, 0, {"speak 40 5 @0"}},  {0, true, false, 0, {}},  {2, false, false, 0, {}},
+        {2, false, false, 77, {"speak 77 5 @0"}}, {41, false, true, 0, {}}, {99, false, true, 0, {"speak 99 5 @0"}},
+    };
+    for (const case_t& test : cases) {
+        test::perform_facade_t stage;
+        const motion_t& motion = read(R"({"7": {"0": [[15, 5, )" + std::to_string(test.speaker) + "]]}}");
+        auto performance = make_performance();
+        performance->user.data_id = 40;
+        performance->user.held = test.user_held;
+        performance->show.partner_speaker = test.partner;
+        subject_t& target = add_hit(*performance, 8, {6, 3, 7, 4});
+        target.data_id = 41;
+        target.held = test.target_held;
+        timing_t timing = hand_timing();
+        const auto origin = stage.front_driver()->push(stage.logged({}));
+        Interface::stage_timeline_t tracks(stage, origin, origin);
+        perform_motion(motion, tracks, stage, *performance, timing, false);
+        ASSERT_TRUE(stage.run());
+        EXPECT_EQ(stage.shown, test.shown) << test.speaker;
+    }
+}
+
+TEST_F(TimedParts, WarpedTargetsLeaveFromWhereTheyStoodAndLandWhereTheyAreLeft) {
+    const motion_t& out = read(R"({"7": {"0": [[12, 1]]}})");
+    const motion_t& in = read(R"({"8": {"0": [[12, 2]]}})", 8);
+    const motion_t& neither = read(R"({"9": {"0": [[12, 3]]}})", 9);
+    auto performance = make_performance();
+    subject_t& target = add_hit(*performance, 8, {2, 2, 3, 3});
+    target.shown_area = {5, 6, 6, 7};
+    target.shape = 1;
+    target.moves[20] = {{2, 3, 3, 4}, {5, 7, 6, 8}};
+    timing_t timing = hand_timing();
+    play(out, *performance, timing, false);
+    ASSERT_TRUE(facade.run());
+    EXPECT_THAT(facade.shown,
+                ElementsAre("set_cell 20 2,3 @0", "set_cell 8 2,2 @0", "rs_volume 8 41 @0", "launch 8 1 @0"));
+    facade.shown.clear();
+    const int f0 = facade.frame;
+    play(in, *performance, timing, false);
+    play(neither, *performance, timing, false);
+    ASSERT_TRUE(facade.run());
+    // A unit that the view keeps takes it along; it lands over the subside, 0.05 s later marked twice.
+    const auto at = [&](const std::string& line, int frames) { return line + " @" + std::to_string(f0 + frames); };
+    EXPECT_THAT(facade.shown, ElementsAre(at("unfocus", 0), at("view_cell 8 5,6", 0), at("set_cell 20 5,7", 0),
+                                          at("set_cell 8 5,6", 0), at("subside 8 1", 0), at("rs_volume 8 41", 63),
+                                          at("rs_volume 8 40", 63)));
+}
+
+TEST_F(TimedParts, TargetsStepAwayByTheirSizeAndClass) {
+    // 4194305 is a step with bit 22: the targets only.
+    const motion_t& motion = read(R"({"7": {"0": [[4194305]]}})");
+    auto performance = make_performance();
+    performance->user.direction = 1;
+    info::unitinf_t big{.id = 70, .size = 3};
+    subject_t& large = add_hit(*performance, 8, {6, 3, 9, 6});
+    large.data = &big;
+    large.alone = true;
+    subject_t& supported = add_hit(*performance, 9, {2, 2, 3, 3});
+    supported.supporter = 5;
+    supported.alone = true;
+    timing_t timing = hand_timing();
+    play(motion, *performance, timing);
+    ASSERT_TRUE(facade.run());
+    // Away from a user facing 1 is 5. The size-3 target steps 3 + 0.45 - 1.5 = 1.95 cells, by the cube root of 2
+    // on the user's diagonal, back 0.25 s after the second time (0.5 s); the supported target is not stepped by
+    // this entry.
+    const double reach = 1.95 * std::cbrt(2.0);
+    EXPECT_THAT(facade.shown,
+                ElementsAre("step 8 5 from 6,3 out 0.1 return 0.75 back 0.1 reach " +
+                            test::perform_facade_t::number(static_cast<float>(reach)) + " heights 0,nan @0"));
+}
+
+TEST_F(TimedParts, TheUsersWalkShiftsTheActsMomentsAndEndsWithinIt) {
+    const motion_t& motion = read(R"({"7": {"0": [[14, 1, 5.0]]}})");
+    auto performance = make_performance();
+    performance->user.area = {3, 3, 4, 4};
+    performance->user.shown_area = {5, 3, 6, 4};
+    timing_t timing = hand_timing();
+    play(motion, *performance, timing);
+    // Two cells at half a second each: every moment but the sixth moves by 1.0 s, and the sixth keeps the first.
+    EXPECT_DOUBLE_EQ(timing.at_contact, 1.5);
+    EXPECT_DOUBLE_EQ(timing.at_settle, 3.0);
+    EXPECT_DOUBLE_EQ(timing.at_throw, 0.0);
+    EXPECT_DOUBLE_EQ(timing.flight, 1.0);
+    ASSERT_NE(timing.prelude, nullptr);
+    EXPECT_DOUBLE_EQ(timing.prelude->start, 2.0);
+    ASSERT_TRUE(facade.run());
+    // The offset of 5 s runs past the act: the walk ends at the ninth time.
+    EXPECT_THAT(facade.shown, ElementsAre("move2 4 -1 to 5,3 3 @0"));
+}
+
+TEST_F(TimedParts, StagePartsSelectTheirUnitsAndHoldForTheirTimes) {
+    const motion_t& motion = read(R"({"7": {"0": [[18, 1, 1, 0, 0], [21, 1.5, 2.0, -0.25, 0.5], [24, 0.25, 0.5],
+        [23, 1], [23, 3], [25, 2], [26, 9, 0.5], [27, 0.25]]}})");
+    auto performance = make_performance();
+    add_hit(*performance, 8, {6, 3, 7, 4});
+    timing_t timing = hand_timing();
+    play(motion, *performance, timing);
+    ASSERT_TRUE(facade.run());
+    // No selection bit: the user and every target. The scale grows over 0.25 x 2 s and starts back 1.5 s in; the
+    // dark lasts 0.5 s; music mode 1 fades it, mode 3 does nothing; no partner supports; the passive motion and the
+    // attachments are held for their times.
+    EXPECT_THAT(facade.shown,
+                ElementsAre("time_alpha 4 @0", "time_alpha 8 @0", "scale_actor 4 1.5 0.5 @0",
+                            "scale_actor 8 1.5 0.5 @0", "show_dark 0.75 @0", "music 0 @0", "watched_motion 4 9 @0",
+                            "hold_attachments 4 1 @0", "let go attachments 4 @15", "show_dark 0 @30",
+                            "let go motion 4 9 @30", "scale_actor 4 1 0.5 @90", "scale_actor 8 1 0.5 @90"));
+    EXPECT_TRUE(facade.all_let_go());
+}
+
+} // namespace
+} // namespace velmora::battle::act

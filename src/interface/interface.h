@@ -79,6 +79,12 @@ struct step_params_t;
 struct dynamic_params_t;
 struct unit_actor_init_t;
 struct actor_shape_t;
+/// Where a table effect of an action comes from: the user's area, its race and its side bytes.
+struct effect_source_t {
+    cell_area_t area;
+    std::int32_t data_id = 0;
+    std::uint32_t shape = 0;
+};
 /// Where a short numbered effect comes from: the area of the unit that set it off.
 struct singly_source_t {
     cell_area_t area;
@@ -270,6 +276,12 @@ public:
                                                 const std::vector<cell_point_t>& targets,
                                                 const std::vector<cell_point_t>& seconds,
                                                 const std::vector<cell_t>& cells) = 0;
+    /// An action's table effect towards the target points, with the hit points, the action's effect options, and
+    /// attached to the puppet of the unit's actor (its default locater) when the unit is not 0 and has one.
+    [[nodiscard]] virtual node_ptr action_effect(std::int32_t effect, const effect_source_t& source,
+                                                 std::int32_t direction, const std::vector<cell_point_t>& targets,
+                                                 const std::vector<cell_point_t>& hits, held_t options,
+                                                 gameid::UNIT_ID attached) = 0;
     /// A short numbered effect at the unit, placed by the area.
     [[nodiscard]] virtual node_ptr rs_volume(std::int32_t singly, const singly_source_t& source, gameid::UNIT_ID unit,
                                              const cell_area_t* area) = 0;

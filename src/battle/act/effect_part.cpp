@@ -99,10 +99,15 @@ void effect_t::emit(std::array<push_point_t, 2>& points, Interface::interface_t&
     }
     const user_t& user = performance.user;
     const math::rect_t& origin = at_effect_area ? show.effect_area : user.area;
+    const Interface::effect_source_t source{user.area, user.data_id, user.shape};
     std::vector<Interface::cell_point_t> targets;
     if (plays_at_hits(target_kind)) {
-        targets = hit_points;
-    } else if (target_kind == 0 || target_kind == origin_centre) {
+        // These kinds never go with the user's puppet.
+        points[1]->push(
+            facade.action_effect(effect, source, user.direction, hit_points, hit_points, show.effect_options, 0));
+        return;
+    }
+    if (target_kind == 0 || target_kind == origin_centre) {
         targets.push_back(area_centre(origin));
     } else if (target_kind == every_target) {
         for (subject_t& target : performance.subjects) {
@@ -117,7 +122,8 @@ void effect_t::emit(std::array<push_point_t, 2>& points, Interface::interface_t&
     } else {
         targets = range_points(performance, target_kind, origin);
     }
-    points[1]->push(facade.stage_effect(effect, user.area, user.direction, targets, hit_points, {}));
+    points[1]->push(facade.action_effect(effect, source, user.direction, targets, hit_points, show.effect_options,
+                                         on_user ? user.id : 0));
 }
 
 } // namespace velmora::battle::act

@@ -35,6 +35,8 @@ struct performance_t {
     std::vector<gameid::UNIT_ID> valets;
     /// The puppets to build before they appear; emptied by the first part that preloads them.
     std::shared_ptr<std::vector<std::int32_t>> preload;
+    /// What the action's effects are played with, handed to the stage as it is.
+    std::shared_ptr<const void> effect_options;
     /// Hit marks go to the user's area instead of each target's.
     bool marks_at_user = false;
     /// The units that the user carries along, and the cell each ends on.

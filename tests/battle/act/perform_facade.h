@@ -130,6 +130,13 @@ public:
         return logged("effect " + std::to_string(effect) + " " + std::to_string(targets.size()) + "/" +
                       std::to_string(hits.size()));
     }
+    node_ptr action_effect(std::int32_t effect, const velmora::Interface::effect_source_t& /*source*/,
+                           std::int32_t /*direction*/, const std::vector<velmora::Interface::cell_point_t>& targets,
+                           const std::vector<velmora::Interface::cell_point_t>& hits, held_t /*options*/,
+                           UNIT_ID attached) override {
+        return logged("effect " + std::to_string(effect) + " " + std::to_string(targets.size()) + "/" +
+                      std::to_string(hits.size()) + (attached != 0 ? " on " + std::to_string(attached) : ""));
+    }
     velmora::Interface::effect_times_t stage_effect_times(std::int32_t /*effect*/,
                                                           const velmora::Interface::cell_area_t& /*source*/,
                                                           velmora::Interface::cell_point_t /*target*/) override {

@@ -430,3 +430,43 @@ TEST_F(TimedParts, StagePartsSelectTheirUnitsAndHoldForTheirTimes) {
 
 } // namespace
 } // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST_F(TimedParts, AnEffectPlaysTowardsTheTargetsItsKindChoosesOnlyWhenItsOverrideLetsIt) {
+    struct case_t {
+        std::string entry;
+        std::optional<std::int32_t> override_state;
+        std::vector<std::string> shown;
+    };
+    // 570425585 is the origin's centre, 570425587 every target, 570425588 the hit points as both lists;
+    // 16777221 is an effect with bit 24, on the user's puppet.
+    const std::vector<case_t> cases{
+        {"[5, 900, 570425585, false]", std::nullopt, {"effect 900 1/1 @0"}},
+        {"[5, 900, 570425587, false]", std::nullopt, {"effect 900 2/1 @0"}},
+        {"[5, 900, 570425588, false]", std::nullopt, {"effect 900 1/1 @0"}},
+        {"[16777221, 900, 570425585, false]", std::nullopt, {"effect 900 1/1 on 4 @0"}},
+        {"[16777221, 900, 570425588, false]", std::nullopt, {"effect 900 1/1 @0"}},
+        {"[5, 900, 570425585, false]", 1, {"effect 900 1/1 @0"}},
+        {"[5, 900, 570425585, false]", 2, {}},
+    };
+    for (const case_t& test : cases) {
+        test::perform_facade_t stage;
+        const motion_t& motion = read(R"({"7": {"0": [)" + test.entry + "]}}");
+        EXPECT_FALSE(motion.needs_measure);
+        auto performance = make_performance();
+        performance->show.override_state = test.override_state;
+        add_hit(*performance, 8, {6, 3, 7, 4});
+        performance->subjects.emplace_back().id = 9;
+        timing_t timing = hand_timing();
+        const auto origin = stage.front_driver()->push(stage.logged({}));
+        Interface::stage_timeline_t tracks(stage, origin, origin);
+        perform_motion(motion, tracks, stage, *performance, timing, false);
+        ASSERT_TRUE(stage.run());
+        EXPECT_EQ(stage.shown, test.shown) << test.entry;
+    }
+}
+
+} // namespace
+} // namespace velmora::battle::act

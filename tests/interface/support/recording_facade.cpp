@@ -551,6 +551,15 @@ Interface::node_ptr recording_facade_t::reset_radar_count(std::int32_t /*unused*
     return recorded("reset_radar_count");
 }
 
+Interface::node_ptr recording_facade_t::action_effect(std::int32_t /*unused*/,
+                                                      const Interface::effect_source_t& /*unused*/,
+                                                      std::int32_t /*unused*/,
+                                                      const std::vector<Interface::cell_point_t>& /*unused*/,
+                                                      const std::vector<Interface::cell_point_t>& /*unused*/,
+                                                      Interface::held_t /*unused*/, gameid::UNIT_ID /*unused*/) {
+    return recorded("action_effect");
+}
+
 Interface::node_ptr recording_facade_t::hold_attachments(gameid::UNIT_ID /*unused*/,
                                                          const Interface::watched_t& /*unused*/,
                                                          std::int32_t /*unused*/) {

@@ -158,6 +158,12 @@ public:
                                               const std::vector<velmora::Interface::cell_point_t>& targets,
                                               const std::vector<velmora::Interface::cell_point_t>& seconds,
                                               const std::vector<velmora::Interface::cell_t>& cells) override;
+    velmora::Interface::node_ptr action_effect(std::int32_t effect, const velmora::Interface::effect_source_t& source,
+                                               std::int32_t direction,
+                                               const std::vector<velmora::Interface::cell_point_t>& targets,
+                                               const std::vector<velmora::Interface::cell_point_t>& hits,
+                                               velmora::Interface::held_t options,
+                                               velmora::gameid::UNIT_ID attached) override;
     velmora::Interface::node_ptr rs_volume(std::int32_t singly, const velmora::Interface::singly_source_t& source,
                                            velmora::gameid::UNIT_ID unit,
                                            const velmora::Interface::cell_area_t* area) override;

@@ -153,6 +153,9 @@ public:
         return timed(0, 0);
     }
     velmora::Interface::node_ptr erase_actor(velmora::gameid::UNIT_ID unit) override { return timed(unit, 0); }
+    velmora::Interface::node_ptr erase_effect(velmora::gameid::UNIT_ID unit, std::int32_t /*effect*/) override {
+        return timed(unit, 0);
+    }
     velmora::Interface::node_ptr dead(velmora::gameid::UNIT_ID unit, bool /*immediate*/) override {
         return timed(unit, 0);
     }

@@ -180,6 +180,8 @@ public:
 
     [[nodiscard]] virtual node_ptr add_actor(std::shared_ptr<const unit_actor_init_t> request) = 0;
     [[nodiscard]] virtual node_ptr erase_actor(gameid::UNIT_ID unit) = 0;
+    /// A table effect played on an actor that is being erased.
+    [[nodiscard]] virtual node_ptr erase_effect(gameid::UNIT_ID unit, std::int32_t effect) = 0;
     /// The death of the unit's actor; immediate skips its fall.
     [[nodiscard]] virtual node_ptr dead(gameid::UNIT_ID unit, bool immediate) = 0;
     /// Shows the actor while the anchor lives.

@@ -122,6 +122,7 @@ struct emit_t {
         note_link(target.link);
         for (const pileup_t* crash = target.pileups.get(); crash != nullptr; crash = crash->pileups.get()) {
             note_link(crash->link);
+            note_link(crash->second_link);
         }
         react(target, target, point, falling.contains(target.id), true, target.react_time);
         for (pileup_t* crash = target.pileups.get(); crash != nullptr; crash = crash->pileups.get()) {

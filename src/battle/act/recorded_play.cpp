@@ -99,8 +99,13 @@ void play(const moment_t& m, const erase_actors_t& erased) {
     if (erased.held) {
         point = point->push(m.facade.release(erased.held));
     }
+    // The actors are erased side by side.
     for (const gameid::UNIT_ID id : erased.ids) {
-        point->push(m.facade.erase_actor(id));
+        if (erased.effect == 0) {
+            point->push(m.facade.erase_actor(id));
+        } else {
+            point->push(m.facade.erase_effect(id, erased.effect))->push(m.facade.erase_actor(id));
+        }
     }
 }
 

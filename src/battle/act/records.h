@@ -87,6 +87,8 @@ struct erase_actors_t final : recorded_t {
     std::shared_ptr<const void> held;
     /// At the seventh time instead of the second.
     bool late = false;
+    /// A table effect played on each actor before it goes; 0 none.
+    std::int32_t effect = 0;
 };
 
 struct erase_actor_t final : recorded_t {

@@ -133,3 +133,26 @@ TEST(ScreenSuborders, AShakeWithALeadIsCentredOnItsMark) {
 
 } // namespace
 } // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST(ActorSuborders, ErasedActorsGoSideBySideAfterTheirEffectOnceTheHeldObjectIsLetGo) {
+    playing_t play;
+    timing_t timing{.at_contact = 0.5, .at_react = 1.0};
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watched = held;
+    erase_actors_t erased({8, 9});
+    erased.held = std::move(held);
+    erased.late = true;
+    erased.effect = 700;
+    erased.execute(play.facade, play.performance, timing);
+    erased.held.reset();
+    ASSERT_TRUE(play.facade.run());
+    EXPECT_TRUE(watched.expired());
+    EXPECT_THAT(play.facade.shown, ElementsAre("erase_effect 8 700 @60", "erase_actor 8 @60", "erase_effect 9 700 @60",
+                                               "erase_actor 9 @60"));
+}
+
+} // namespace
+} // namespace velmora::battle::act

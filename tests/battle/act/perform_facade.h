@@ -168,6 +168,9 @@ public:
                       unit, seconds_per_cell);
     }
     double animation_length(UNIT_ID /*unit*/, const std::string& /*name*/) override { return animation_seconds; }
+    node_ptr erase_effect(UNIT_ID unit, std::int32_t effect) override {
+        return logged(text("erase_effect", unit, effect), unit);
+    }
     node_ptr dead(UNIT_ID unit, bool immediate) override {
         return logged(text("dead", unit) + (immediate ? " at once" : ""), unit);
     }

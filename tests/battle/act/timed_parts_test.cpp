@@ -470,3 +470,30 @@ TEST_F(TimedParts, AnEffectPlaysTowardsTheTargetsItsKindChoosesOnlyWhenItsOverri
 
 } // namespace
 } // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST_F(TimedParts, AUnitThatFallsInThePileUpStaysInItsFallenPoseWithItsActor) {
+    const motion_t& motion = read(R"({"7": {"0": [[2, 3]]}})");
+    auto performance = make_performance();
+    subject_t& blown = add_hit(*performance, 8, {2, 2, 3, 3});
+    blown.pileups = std::make_shared<pileup_t>();
+    blown.pileups->id = 9;
+    blown.pileups->second_link = std::make_unique<link_record_t>(link_record_t{.id = 9, .fate = 1});
+    timing_t timing = hand_timing();
+    play(motion, *performance, timing, false);
+    ASSERT_TRUE(facade.run());
+    // At 0 the hold is 1.0 s: the target fades from 0.5 - 0.25 s (frame 15) until min(1.25, 0.925) s (frame 56)
+    // and is let go at 1.0 s. The pile-up reacts 1/15 s after its crash at 0 and falls: held until the ninth time
+    // (2.0 s), and its fall pose is kept by its actor, not by the act.
+    EXPECT_THAT(facade.shown, ElementsAre("watched_motion 8 11 first @0", "watched_motion 9 11 first @4",
+                                          "watched_motion 9 6 @4", "keep_with_actor 9 @4", "show_actor 8 @15",
+                                          "let go fade 8 @56", "let go motion 8 11 @60", "let go motion 9 11 @120"));
+    ASSERT_EQ(facade.kept.size(), 1u);
+    facade.kept.clear();
+    EXPECT_TRUE(facade.all_let_go());
+}
+
+} // namespace
+} // namespace velmora::battle::act

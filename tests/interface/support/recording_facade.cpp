@@ -175,6 +175,10 @@ Interface::node_ptr recording_facade_t::erase_actor(gameid::UNIT_ID /*unused*/) 
     return recorded("erase_actor");
 }
 
+Interface::node_ptr recording_facade_t::erase_effect(gameid::UNIT_ID /*unused*/, std::int32_t /*unused*/) {
+    return recorded("erase_effect");
+}
+
 Interface::node_ptr recording_facade_t::dead(gameid::UNIT_ID /*unused*/, bool /*unused*/) {
     return recorded("dead");
 }

@@ -62,6 +62,7 @@ public:
     velmora::Interface::node_ptr
     add_actor(std::shared_ptr<const velmora::Interface::unit_actor_init_t> request) override;
     velmora::Interface::node_ptr erase_actor(velmora::gameid::UNIT_ID unit) override;
+    velmora::Interface::node_ptr erase_effect(velmora::gameid::UNIT_ID unit, std::int32_t effect) override;
     velmora::Interface::node_ptr dead(velmora::gameid::UNIT_ID unit, bool immediate) override;
     velmora::Interface::node_ptr show_actor(velmora::gameid::UNIT_ID unit, const velmora::Interface::watched_t& anchor,
                                             const velmora::Interface::fade_key_t& from,

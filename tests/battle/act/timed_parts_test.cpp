@@ -10,6 +10,7 @@
 #include "core/driver/container.h"
 #include "data/support/data_folder.h"
 #include "klib/kdl_reader.h"
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -493,6 +494,77 @@ TEST_F(TimedParts, AUnitThatFallsInThePileUpStaysInItsFallenPoseWithItsActor) {
     ASSERT_EQ(facade.kept.size(), 1u);
     facade.kept.clear();
     EXPECT_TRUE(facade.all_let_go());
+}
+
+} // namespace
+} // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST(BlowPart, FlightsTakeTheirTimeByDistanceSpeedAndLead) {
+    blow_t blow;
+    blow.speed = 0.5;
+    EXPECT_DOUBLE_EQ(blow.flight_time({0, 0}, {3, 4}), 2.5);
+    blow.cube_root = true;
+    EXPECT_DOUBLE_EQ(blow.flight_time({0, 0}, {8, 0}), 1.0);
+    // The bump factor is a float, 0.9f.
+    EXPECT_DOUBLE_EQ(blow_t::lead(3), 0.9f * 0.05);
+    EXPECT_DOUBLE_EQ(blow_t::lead(8), 0.0);
+
+    // Two targets whose blocked flights take 0.955 s and the lead each lengthen the act by 2 x (1.0 + 0.15).
+    blow_t blocked;
+    blocked.speed = 0.955;
+    action_t performance(user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
+    performance.user.direction = 2;
+    for (const gameid::UNIT_ID id : {8u, 9u}) {
+        subject_t& target = performance.subjects.emplace_back();
+        target.id = id;
+        target.area = {2, 2, 3, 3};
+        target.shown_area = {3, 2, 4, 3};
+        target.link = std::make_unique<link_record_t>(link_record_t{.cell = {4, 2}, .blocked = true});
+    }
+    test::perform_facade_t facade;
+    timing_t timing{.at_end = 1.0, .at_settle = 1.0};
+    blocked.measure(facade, performance, 0, timing);
+    const double each = 0.955 + 0.9f * 0.05 + 0.15;
+    EXPECT_DOUBLE_EQ(timing.at_end, 1.0 + 2 * each);
+    EXPECT_DOUBLE_EQ(timing.at_settle, 1.0 + 2 * each);
+}
+
+TEST_F(TimedParts, ABlockedTargetBumpsAndOneThatStayedOnlyTurns) {
+    const motion_t& motion = read(R"({"7": {"0": [[16, 0, true]]}})");
+    auto performance = make_performance();
+    performance->user.direction = 4;
+    subject_t& bumped = add_hit(*performance, 8, {2, 2, 3, 3});
+    bumped.present = false;
+    bumped.facing = 4;
+    bumped.link = std::make_unique<link_record_t>(link_record_t{.cell = {2, 3}, .blocked = true});
+    subject_t& stayed = add_hit(*performance, 9, {5, 5, 6, 6});
+    stayed.present = false;
+    stayed.facing = 1;
+    timing_t timing = hand_timing();
+    play(motion, *performance, timing, false);
+    ASSERT_TRUE(facade.run());
+    // With speed 0 the bump runs in the lead alone, 0.045 s, in the user's direction carried over, 0.9 cells past
+    // its cell, and is back 0.15 s later over 0.1 s.
+    EXPECT_THAT(facade.shown, ElementsAre("turn_actor 8 4 @0",
+                                          "step 8 4 from 2,2 out 0.045 return 0.195 back 0.1 reach 0.9 heights 0,2 @0",
+                                          "turn_actor 9 1 @0"));
+}
+
+TEST_F(TimedParts, ASupporterComesInBesideTheUserOrTurnsWhereItStands) {
+    const motion_t& motion = read(R"({"7": {"0": [[25, 2, "CALL", 0.5, 0.2, 0.3]]}})");
+    auto performance = make_performance();
+    timing_t timing = hand_timing();
+    play(motion, *performance, timing);
+    ASSERT_TRUE(facade.run());
+    EXPECT_TRUE(facade.shown.empty());
+
+    performance->show.partner = 31;
+    play(motion, *performance, timing);
+    ASSERT_TRUE(facade.run());
+    EXPECT_THAT(facade.shown, ElementsAre("satellite 31 CALL 0.5 @" + std::to_string(facade.frame)));
 }
 
 } // namespace

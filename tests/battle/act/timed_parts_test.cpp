@@ -6,6 +6,7 @@
 #include "battle/act/part_kinds.h"
 #include "battle/act/perform_facade.h"
 #include "battle/act/value_orders.h"
+#include "battle/resolve/range_table.h"
 #include "content/kdl_json.h"
 #include "core/driver/container.h"
 #include "data/support/data_folder.h"
@@ -565,6 +566,26 @@ TEST_F(TimedParts, ASupporterComesInBesideTheUserOrTurnsWhereItStands) {
     play(motion, *performance, timing);
     ASSERT_TRUE(facade.run());
     EXPECT_THAT(facade.shown, ElementsAre("satellite 31 CALL 0.5 @" + std::to_string(facade.frame)));
+}
+
+} // namespace
+} // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST_F(TimedParts, AnEffectOfARangeIdPlaysOnTheRangesCellsFromTheOrigin) {
+    test::data_folder_t data;
+    data.put_document(u"btRange", R"({"100": {"1": [0, [1, 0, 2, 0, 1, 0]]}})");
+    logic::reset_range_table();
+    const motion_t& motion = read(R"({"7": {"0": [[5, 900, 100, false]]}})");
+    auto performance = make_performance();
+    timing_t timing = hand_timing();
+    play(motion, *performance, timing, false);
+    ASSERT_TRUE(facade.run());
+    // Two cells right of the user's, the repeated offset dropped; no hit points.
+    EXPECT_THAT(facade.shown, ElementsAre("effect 900 2/0 @0"));
+    logic::reset_range_table();
 }
 
 } // namespace

@@ -1,9 +1,15 @@
 #include "battle/act/action.h"
 #include "battle/act/actor_suborders.h"
+#include "battle/act/appearance_orders.h"
 #include "battle/act/hud_suborders.h"
 #include "battle/act/perform_facade.h"
 #include "battle/act/records.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
 #include "core/driver/container.h"
+#include "data/tables/unit.h"
+#include "store/support/store_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -152,6 +158,79 @@ TEST(ActorSuborders, ErasedActorsGoSideBySideAfterTheirEffectOnceTheHeldObjectIs
     EXPECT_TRUE(watched.expired());
     EXPECT_THAT(play.facade.shown, ElementsAre("erase_effect 8 700 @60", "erase_actor 8 @60", "erase_effect 9 700 @60",
                                                "erase_actor 9 @60"));
+}
+
+} // namespace
+} // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+/// Adds actors to the stage log, at the cell and direction the unit has when the stage takes it.
+class AddActor : public testing::Test {
+protected:
+    AddActor() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = 0x100, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {30, 5, 5, 5}}}});
+        unit::unit_hooks() = {};
+        saved_ = unit_actor_pusher();
+        unit_actor_pusher() = [this](Interface::interface_t& /*facade*/, unit::unit_t& shown) {
+            return current->facade.logged("push_actor " + std::to_string(shown.id()) + " at " +
+                                          std::to_string(shown.rect.left) + "," + std::to_string(shown.rect.top) +
+                                          " facing " + std::to_string(shown.dir));
+        };
+        std::int32_t serial = 1;
+        foe = unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(0x100), {1, 1}, 2,
+                                                              0x100, {1, 2, 3, 4}, nullptr),
+                                    true, 1);
+    }
+    ~AddActor() override {
+        unit_actor_pusher() = saved_;
+        unit::unit_hooks() = {};
+    }
+
+    test::fresh_store_t store;
+    playing_t* current = nullptr;
+    std::shared_ptr<unit::enemy_unit_t> foe;
+
+private:
+    hook_t<Interface::node_ptr(Interface::interface_t&, unit::unit_t&)> saved_;
+};
+
+TEST_F(AddActor, AnActorAppearsAsTheUnitStoodWithItsEntryStyle) {
+    struct case_t {
+        std::int32_t entry;
+        std::vector<std::string> shown;
+    };
+    const std::string pushed = "push_actor " + std::to_string(foe->id()) + " at 4,5 facing 6";
+    const std::string id = std::to_string(foe->id());
+    const std::vector<case_t> cases{
+        {2, {"rs_volume " + id + " 35 @30", pushed + " @42", "footer_hp " + id + " 20/30 0 @42"}},
+        {0, {pushed + " @30", "footer_hp " + id + " 20/30 0 @30"}},
+        {6, {pushed + " @30", "footer_hp " + id + " 20/30 0 @30"}},
+    };
+    const math::rect_t own = foe->rect;
+    for (const case_t& test : cases) {
+        playing_t play;
+        current = &play;
+        add_actor_t added;
+        added.unit = foe;
+        added.id = foe->id();
+        added.shown_cell = {4, 5};
+        added.shown_dir = 6;
+        added.shown_hp = 20;
+        added.shown_max = 30;
+        added.entry = test.entry;
+        timing_t timing{.at_contact = 0.5};
+        added.execute(play.facade, play.performance, timing);
+        // The unit is back where the rules have it at once.
+        EXPECT_EQ(foe->rect.left, own.left);
+        EXPECT_EQ(foe->rect.top, own.top);
+        ASSERT_TRUE(play.facade.run());
+        // Style 2 marks the cell at the second time and makes the actor 0.2 s later; 0 and 6 make it at once.
+        EXPECT_EQ(play.facade.shown, test.shown) << test.entry;
+    }
 }
 
 } // namespace

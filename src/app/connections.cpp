@@ -6,6 +6,7 @@
 #include "app/dialogs/language_dialog.h"
 #include "app/dialogs/settings/settings_dialog.h"
 #include "app/hooks.h"
+#include "battle/act/part_kinds.h"
 #include "battle/ai/connect.h"
 #include "battle/ai/think.h"
 #include "battle/logic/attack.h"
@@ -75,6 +76,7 @@ void connect_subsystems() {
     velmora::battle::ai::connect_think_rules();
     velmora::puppet::effect_body_hook() = velmora::puppet::make_effect_body;
     velmora::battle::logic::connect_damage_kinds();
+    velmora::battle::act::connect_motion_parts();
 }
 
 } // namespace app

@@ -196,6 +196,8 @@ struct crash_timing_t {
     double crash_share = 0;
     double crash_time = 0;
     double blow_start = 0;
+    /// What the unit was blown into in its own turn; its fall counts for the damage part.
+    std::unique_ptr<link_record_t> second_link;
 };
 
 /// A unit that a blown target crashes into; `pileups` is the next one of the chain.

@@ -1,0 +1,158 @@
+#include "battle/turn/rule_callbacks.h"
+
+#include "battle/logic/controller.h"
+#include "battle/turn/order_makers.h"
+#include "battle/turn/suborder_emplacers.h"
+#include "battle/unit/kinds.h"
+#include "data/random/draws.h"
+#include "data/tables/passive.h"
+
+namespace velmora::battle::turn {
+namespace {
+
+/// The command word of a stay.
+constexpr std::int32_t stay_command = 0x10000082;
+
+bool same_side(std::uint32_t shape, std::uint32_t type) {
+    return ((shape & 0xffu) == 0) == ((type & 0xffu) == 0);
+}
+
+} // namespace
+
+hook_t<std::shared_ptr<act::order_t>(gameid::UNIT_ID, std::int32_t, std::uint8_t)>& still_order_maker() {
+    static hook_t<std::shared_ptr<act::order_t>(gameid::UNIT_ID, std::int32_t, std::uint8_t)> maker;
+    return maker;
+}
+
+step_callback_t stay_step(const std::shared_ptr<unit::player_unit_t>& player, std::int32_t value, std::uint8_t flag) {
+    return [player, value, flag](order_list_t& orders, std::shared_ptr<act::action_t>&, logic::FLICK_WEAPON&) {
+        logic::pc_t& pc = logic::pc_of(*player);
+        pc.command_word = stay_command;
+        pc.command_value = 0;
+        pc.command_flag = false;
+        if (std::shared_ptr<act::order_t> still = still_order_maker()(player->id(), value, flag)) {
+            orders.push_back(std::move(still));
+        }
+        return false;
+    };
+}
+
+data::passive_filter_t passive_fits_targets(const act::action_t& action, const unit::unit_t& acting) {
+    const std::uint32_t type = acting.type;
+    const gameid::UNIT_ID id = acting.id();
+    return [&action, type, id](const info::passiveinf_t& record) {
+        const auto flags = static_cast<std::uint32_t>(record.params[0]);
+        const auto any_subject = [&action](const auto& test) {
+            return std::any_of(action.subjects.begin(), action.subjects.end(), test);
+        };
+        const bool holds = ((flags & 0x2u) != 0 &&
+                            any_subject([type](const act::subject_t& s) { return !same_side(s.shape, type); })) ||
+                           ((flags & 0x1u) != 0 &&
+                            any_subject([type](const act::subject_t& s) { return same_side(s.shape, type); })) ||
+                           ((flags & 0x4u) != 0 && any_subject([id](const act::subject_t& s) { return s.id == id; }));
+        if (!holds) {
+            return false;
+        }
+        const std::int32_t kind = action.skill.kind;
+        return kind == record.params[1] || kind == record.params[2] || kind == record.params[3];
+    };
+}
+
+std::function<void(const std::u16string&)> log_line_order(order_list_t& orders, const unit::unit_t& unit,
+                                                          const unit::unit_t* partner) {
+    return [&orders, &unit, partner](const std::u16string& text) {
+        orders.push_back(emplace_log_order(unit, partner, text));
+    };
+}
+
+std::function<void(const std::u16string&, std::int32_t)> timed_log_line(act::action_t& action,
+                                                                        std::int32_t default_timing) {
+    return [&action, default_timing](const std::u16string& text, std::int32_t t) {
+        if (t == 0) {
+            t = default_timing;
+        }
+        switch (t) {
+        case -4: emplace_show_log<0>(action, text); break;
+        case -3: emplace_show_log<1>(action, text); break;
+        case -2: emplace_show_log<2>(action, text); break;
+        case -1: emplace_show_log<3>(action, text); break;
+        case 1: emplace_show_log<5>(action, text); break;
+        case 2: emplace_show_log<6>(action, text); break;
+        case 3: emplace_show_log<7>(action, text); break;
+        case 4: emplace_show_log<8>(action, text); break;
+        case 5: break;
+        default: emplace_show_log<4>(action, text); break;
+        }
+    };
+}
+
+std::function<void(std::shared_ptr<const void>&&, const unit::bogey_unit_t*)> bogey_removed(act::action_t& action) {
+    return [&action](std::shared_ptr<const void>&& handle, const unit::bogey_unit_t* other) {
+        if (other != nullptr) {
+            act::erase_actor_t& erased = emplace_erase_actor(action, other->id(), false);
+            erased.delay = 0.5;
+        }
+        if (handle) {
+            push_suborder(action, make_discard_object(3, std::move(handle)));
+        }
+    };
+}
+
+std::function<void(const unit::bogey_unit_t&)> bogey_erased(act::action_t& action) {
+    return [&action](const unit::bogey_unit_t& bogey) {
+        act::erase_actor_t& erased = emplace_erase_actor(action, bogey.id(), true);
+        erased.delay = 0.5;
+    };
+}
+
+data::passive_filter_t collect_by_chance(std::vector<const info::passiveinf_t*>& out, std::uint32_t user_type,
+                                         Xorshift::xorshift_t<64>& engine) {
+    std::size_t k = 0;
+    if ((user_type & 0xffu) == 0) {
+        k = ((user_type >> 8) & 0x02u) != 0 ? 2 : 1;
+    }
+    return [&out, &engine, k](const info::passiveinf_t& record) {
+        const double chance = record.values[k];
+        if (chance >= 1 || (chance > 0 && chance > uniform_real_53(engine))) {
+            out.push_back(&record);
+        }
+        return false;
+    };
+}
+
+data::passive_filter_t collect_matching_values(std::vector<std::int32_t>& out, std::int32_t value) {
+    return [&out, value](const info::passiveinf_t& record) {
+        if (record.params[1] == value) {
+            out.push_back(record.params[0]);
+        }
+        return false;
+    };
+}
+
+data::passive_filter_t chance_once_per_key(const unit::unit_t& unit, chance_memory_t& memory,
+                                           Xorshift::xorshift_t<64>& engine, std::set<std::int32_t>& first,
+                                           std::set<std::int32_t>& second) {
+    const bool on = (unit.type & 0xffu) == 0 ? memory.first_switch : memory.second_switch;
+    return [&memory, &engine, &first, &second, on](const info::passiveinf_t& record) {
+        std::set<std::int32_t>& into = record.params[1] != 0 ? first : second;
+        const std::int32_t key = record.params[0];
+        if (!on) {
+            into.insert(key);
+            return false;
+        }
+        const double chance = record.values[0];
+        if (!(chance > 0)) {
+            return false;
+        }
+        auto [remembered, fresh] = memory.rolls.try_emplace(key, false);
+        if (fresh) {
+            remembered->second = chance >= 1 || uniform_real_53(engine) < chance;
+        }
+        if (remembered->second) {
+            into.insert(key);
+        }
+        return false;
+    };
+}
+
+} // namespace velmora::battle::turn

@@ -49,18 +49,11 @@ struct order_rank_t {
     bool late = false;
 };
 
-/// Answers a, b both alive: nothing when both live.
-std::optional<bool> expiry_order(const std::shared_ptr<unit::unit_t>& a, const std::shared_ptr<unit::unit_t>& b) {
-    if (a && b) {
-        return std::nullopt;
-    }
-    return a && !b;
-}
-
 } // namespace
 
 std::int32_t slow_state(unit::unit_t& unit) {
-    logic::log_t& controller = logic::controller_of(unit);
+    // An npc's controller is its ai record; asking for it by kind is the slow way to the same record.
+    logic::log_t& controller = unit.ai ? *unit.ai : logic::controller_of(unit);
     if (controller.passive28_state != 0 && !unit.has_passive(slow_passive)) {
         controller.passive28_state = 0;
     }
@@ -96,158 +89,179 @@ hook_t<bool(unit::unit_t& unit, unit::unit_t& phase_unit)>& engagement_rule() {
     return rule;
 }
 
-bool npc_orderer_t::in_company(const unit::unit_t& unit) {
-    if (const auto cached = company_.find(unit.id()); cached != company_.end()) {
-        return cached->second;
-    }
-    const math::point_t at = unit.position();
-    bool company = &unit != &phase_unit_ && at == phase_unit_.position();
-    for (const auto& [id, object] : host_.units()) {
-        if (company) {
-            break;
+std::vector<npc_orderer_t::entry_t> npc_orderer_t::entries(const std::vector<actor_t>& actors) {
+    others_.clear();
+    const auto note = [this](const unit::unit_t* other) {
+        if (other != nullptr && other->hp() >= 1.0) {
+            others_.emplace_back(other, other->position());
         }
-        const auto* other = dynamic_cast<const unit::unit_t*>(object.get());
-        company = other != nullptr && other != &unit && other->hp() >= 1.0 && other->position() == at;
+    };
+    if (roster_ != nullptr) {
+        roster_->visit(host_.units(), [&note](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
+            note(entry.unit);
+        });
+    } else {
+        for (const auto& [id, object] : host_.units()) {
+            note(dynamic_cast<const unit::unit_t*>(object.get()));
+        }
     }
-    company_[unit.id()] = company;
-    return company;
+    const math::point_t p = phase_unit_.position();
+    std::vector<entry_t> out;
+    out.reserve(actors.size());
+    for (const actor_t& actor : actors) {
+        entry_t entry{.actor = actor, .unit = actor.lock()};
+        if (const unit::unit_t* unit = entry.unit.get()) {
+            entry.first_side = first_side(*unit);
+            entry.second_side = second_side(*unit);
+            entry.size = unit->size;
+            entry.dir = unit->dir;
+            entry.cell = unit->position();
+            entry.area = unit->area();
+            entry.room = host_.room_of(entry.cell);
+            entry.distance = squared_distance(entry.cell, p);
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
 }
 
-bool npc_orderer_t::valet_before(const actor_t& a_ref, const actor_t& b_ref) {
-    const std::shared_ptr<unit::unit_t> a = a_ref.lock();
-    const std::shared_ptr<unit::unit_t> b = b_ref.lock();
-    if (const std::optional<bool> expired = expiry_order(a, b)) {
-        return *expired;
+bool npc_orderer_t::in_company(entry_t& entry) {
+    if (entry.company < 0) {
+        bool company = entry.unit.get() != &phase_unit_ && entry.cell == phase_unit_.position();
+        for (const auto& [other, cell] : others_) {
+            if (company) {
+                break;
+            }
+            company = other != entry.unit.get() && cell == entry.cell;
+        }
+        entry.company = company ? 1 : 0;
     }
-    if ((first_side(*a) & 0x02u) == 0 || (first_side(*b) & 0x02u) == 0) {
+    return entry.company == 1;
+}
+
+bool npc_orderer_t::valet_before(entry_t& a, entry_t& b) {
+    if (!a.unit || !b.unit) {
+        return a.unit && !b.unit;
+    }
+    if ((a.first_side & 0x02u) == 0 || (b.first_side & 0x02u) == 0) {
         return false;
     }
-    const bool a_company = in_company(*a);
-    const bool b_company = in_company(*b);
+    const bool a_company = in_company(a);
+    const bool b_company = in_company(b);
     if (a_company != b_company) {
         return a_company;
     }
-    const auto rank_of = [this](const unit::unit_t& unit) {
-        if ((first_side(unit) & 0x01u) != 0) {
+    const auto rank_of = [this](const entry_t& entry) {
+        if ((entry.first_side & 0x01u) != 0) {
             return order_rank_t{-1, false};
         }
-        if (first_side(unit) == 0) {
+        if (entry.first_side == 0) {
             return order_rank_t{};
         }
-        const std::optional<unit::order_key_t> key = host_.order_key(unit.id());
+        const std::optional<unit::order_key_t> key = host_.order_key(entry.unit->id());
         return key ? order_rank_t{std::int64_t{key->position}, key->tie} : order_rank_t{};
     };
-    const order_rank_t ka = rank_of(*a);
-    const order_rank_t kb = rank_of(*b);
+    const order_rank_t ka = rank_of(a);
+    const order_rank_t kb = rank_of(b);
     if (ka.late != kb.late) {
         return !ka.late;
     }
     return ka.rank < kb.rank;
 }
 
-std::int32_t npc_orderer_t::engagement(unit::unit_t& unit) {
-    if (const auto cached = engagement_.find(unit.id()); cached != engagement_.end()) {
-        return cached->second;
+std::int32_t npc_orderer_t::engagement(entry_t& entry) {
+    if (entry.engaged < 0) {
+        entry.engaged = engagement_rule()(*entry.unit, phase_unit_) ? 1 : 0;
     }
-    const std::int32_t key = engagement_rule()(unit, phase_unit_) ? 1 : 0;
-    engagement_[unit.id()] = key;
-    return key;
+    return entry.engaged;
 }
 
-std::int64_t npc_orderer_t::nearest_other(const unit::unit_t& unit) {
-    if (const auto cached = nearest_.find(unit.id()); cached != nearest_.end()) {
-        return cached->second;
-    }
-    std::int64_t nearest = far_away;
-    for (const auto& [id, object] : host_.units()) {
-        const auto* other = dynamic_cast<const unit::unit_t*>(object.get());
-        if (other != nullptr && other != &unit && other->hp() >= 1.0) {
-            nearest = std::min(nearest, squared_distance(unit.position(), other->position()));
+std::int64_t npc_orderer_t::nearest_other(entry_t& entry) {
+    if (entry.nearest < 0) {
+        std::int64_t nearest = far_away;
+        for (const auto& [other, cell] : others_) {
+            if (other != entry.unit.get()) {
+                nearest = std::min(nearest, squared_distance(entry.cell, cell));
+            }
         }
+        entry.nearest = nearest;
     }
-    nearest_[unit.id()] = nearest;
-    return nearest;
+    return entry.nearest;
 }
 
-bool npc_orderer_t::by_distance(const unit::unit_t& a, const unit::unit_t& b) {
+bool npc_orderer_t::by_distance(entry_t& a, entry_t& b) {
     if (a.size != 1) {
         return false;
     }
-    const std::int64_t da = squared_distance(a.position(), phase_unit_.position());
-    const std::int64_t db = squared_distance(b.position(), phase_unit_.position());
-    if (da != db) {
-        return da < db;
+    if (a.distance != b.distance) {
+        return a.distance < b.distance;
     }
     return nearest_other(a) < nearest_other(b);
 }
 
-bool npc_orderer_t::enemy_before(const actor_t& a_ref, const actor_t& b_ref) {
-    const std::shared_ptr<unit::unit_t> a = a_ref.lock();
-    const std::shared_ptr<unit::unit_t> b = b_ref.lock();
-    if (const std::optional<bool> expired = expiry_order(a, b)) {
-        return *expired;
+bool npc_orderer_t::enemy_before(entry_t& a, entry_t& b) {
+    if (!a.unit || !b.unit) {
+        return a.unit && !b.unit;
     }
-    if (second_side(*a) != 0 && second_side(*b) != 0 && (second_side(*a) & 1u) != (second_side(*b) & 1u)) {
-        return (second_side(*a) & 1u) != 0;
+    if (a.second_side != 0 && b.second_side != 0 && (a.second_side & 1u) != (b.second_side & 1u)) {
+        return (a.second_side & 1u) != 0;
     }
     // The order class is the unit's size: the small ones first.
-    if (a->size != b->size) {
-        return a->size < b->size;
+    if (a.size != b.size) {
+        return a.size < b.size;
     }
-    if (areas_touch(a->area(), b->area())) {
-        const std::int32_t room_a = host_.room_of(a->position());
-        const std::int32_t room_b = host_.room_of(b->position());
+    if (areas_touch(a.area, b.area)) {
         const std::int32_t room_p = host_.room_of(phase_unit_.position());
-        if (room_p >= 0 && room_a == room_p && room_b == room_p) {
-            const std::int32_t key_a = engagement(*a);
-            const std::int32_t key_b = engagement(*b);
+        if (room_p >= 0 && a.room == room_p && b.room == room_p) {
+            const std::int32_t key_a = engagement(a);
+            const std::int32_t key_b = engagement(b);
             // Two engaged units are equals: the distance decides, as for two that are not.
             if (key_a != key_b) {
                 return key_a == 1;
             }
-        } else if (room_a < 0 && room_b < 0 && a->dir == b->dir) {
-            const math::point_t pa = a->position();
-            const math::point_t pb = b->position();
-            switch (a->dir) {
+        } else if (a.room < 0 && b.room < 0 && a.dir == b.dir) {
+            switch (a.dir) {
             case 0:
-                if (pa.y != pb.y) {
-                    return pa.y < pb.y;
+                if (a.cell.y != b.cell.y) {
+                    return a.cell.y < b.cell.y;
                 }
                 break;
             case 2:
-                if (pa.x != pb.x) {
-                    return pa.x > pb.x;
+                if (a.cell.x != b.cell.x) {
+                    return a.cell.x > b.cell.x;
                 }
                 break;
             case 4:
-                if (pa.y != pb.y) {
-                    return pa.y > pb.y;
+                if (a.cell.y != b.cell.y) {
+                    return a.cell.y > b.cell.y;
                 }
                 break;
             case 6:
-                if (pa.x != pb.x) {
-                    return pa.x < pb.x;
+                if (a.cell.x != b.cell.x) {
+                    return a.cell.x < b.cell.x;
                 }
                 break;
             default: break;
             }
         }
     }
-    return by_distance(*a, *b);
+    return by_distance(a, b);
 }
 
 void npc_orderer_t::sort_valets(std::vector<actor_t>& actors) {
-    company_.clear();
-    stable_insertion_sort(actors, [this](const actor_t& a, const actor_t& b) { return valet_before(a, b); });
-    company_.clear();
+    std::vector<entry_t> list = entries(actors);
+    stable_insertion_sort(list, [this](entry_t& a, entry_t& b) { return valet_before(a, b); });
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        actors[i] = std::move(list[i].actor);
+    }
 }
 
 void npc_orderer_t::sort_enemies(std::vector<actor_t>& actors) {
-    engagement_.clear();
-    nearest_.clear();
-    stable_insertion_sort(actors, [this](const actor_t& a, const actor_t& b) { return enemy_before(a, b); });
-    engagement_.clear();
-    nearest_.clear();
+    std::vector<entry_t> list = entries(actors);
+    stable_insertion_sort(list, [this](entry_t& a, entry_t& b) { return enemy_before(a, b); });
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        actors[i] = std::move(list[i].actor);
+    }
 }
 
 } // namespace velmora::battle::turn

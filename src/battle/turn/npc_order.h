@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/system/system.h"
+#include "battle/turn/phase_cells.h"
 #include "data/game_id.h"
 #include "foundation/util/hook.h"
 
@@ -36,16 +37,15 @@ class npc_phase_host_t;
 /// in reach of another. Empty, nobody is.
 [[nodiscard]] hook_t<bool(unit::unit_t& unit, unit::unit_t& phase_unit)>& engagement_rule();
 
-/// The acting orders of companions and of enemies, relative to the phase's unit. Each answers whether a acts before
-/// b; the answers are cached per unit for one sort.
+/// The acting orders of companions and of enemies, relative to the phase's unit. What the rules ask of each unit
+/// is read once per sort into its record, and the company, engagement and neighbour answers once per unit.
 class npc_orderer_t {
 public:
     using actor_t = std::weak_ptr<unit::unit_t>;
 
-    npc_orderer_t(npc_phase_host_t& host, unit::unit_t& phase_unit) : host_(host), phase_unit_(phase_unit) {}
-
-    [[nodiscard]] bool valet_before(const actor_t& a, const actor_t& b);
-    [[nodiscard]] bool enemy_before(const actor_t& a, const actor_t& b);
+    /// With the phase's roster, the units' kinds are not worked out again.
+    npc_orderer_t(npc_phase_host_t& host, unit::unit_t& phase_unit, unit_roster_t* roster = nullptr)
+        : host_(host), phase_unit_(phase_unit), roster_(roster) {}
 
     /// Sorts in place, stably: a unit moves in front of another only when it is strictly before it, so a rule that
     /// leaves two units unordered keeps them as they came, and no comparison ever reaches outside the list.
@@ -53,16 +53,36 @@ public:
     void sort_enemies(std::vector<actor_t>& actors);
 
 private:
-    bool in_company(const unit::unit_t& unit);
-    std::int32_t engagement(unit::unit_t& unit);
-    std::int64_t nearest_other(const unit::unit_t& unit);
-    bool by_distance(const unit::unit_t& a, const unit::unit_t& b);
+    struct entry_t {
+        actor_t actor;
+        std::shared_ptr<unit::unit_t> unit;
+        std::uint32_t first_side = 0;
+        std::uint32_t second_side = 0;
+        std::int32_t size = 0;
+        std::int32_t dir = 0;
+        math::point_t cell;
+        math::rect_t area;
+        std::int32_t room = -1;
+        std::int64_t distance = 0;
+        /// -1 until asked.
+        std::int32_t company = -1;
+        std::int32_t engaged = -1;
+        std::int64_t nearest = -1;
+    };
+
+    [[nodiscard]] std::vector<entry_t> entries(const std::vector<actor_t>& actors);
+    bool valet_before(entry_t& a, entry_t& b);
+    bool enemy_before(entry_t& a, entry_t& b);
+    bool in_company(entry_t& entry);
+    std::int32_t engagement(entry_t& entry);
+    std::int64_t nearest_other(entry_t& entry);
+    bool by_distance(entry_t& a, entry_t& b);
 
     npc_phase_host_t& host_;
     unit::unit_t& phase_unit_;
-    std::map<gameid::UNIT_ID, bool> company_;
-    std::map<gameid::UNIT_ID, std::int32_t> engagement_;
-    std::map<gameid::UNIT_ID, std::int64_t> nearest_;
+    unit_roster_t* roster_;
+    /// The live units' cells, gathered once a sort.
+    std::vector<std::pair<const unit::unit_t*, math::point_t>> others_;
 };
 
 /// The insertion sort of the acting orders.

@@ -34,16 +34,13 @@ bool is_valet(const unit::unit_t& unit) {
     return dynamic_cast<const unit::valet_unit_t*>(&unit) != nullptr;
 }
 
-bool in_band(const unit::unit_t& unit, std::int32_t band_of_step) {
-    return band_of_step <= band::valets_again ? is_valet(unit) : is_enemy(unit);
+bool in_band(const roster_entry_t& entry, std::int32_t band_of_step) {
+    return entry.unit != nullptr &&
+           entry.kind == (band_of_step <= band::valets_again ? roster_kind_t::valet : roster_kind_t::enemy);
 }
 
 bool excluded(const unit::unit_t& unit) {
     return unit.record() != nullptr && unit.record()->has(info::unit_flag_t::inanimate);
-}
-
-std::shared_ptr<unit::unit_t> as_unit(const std::shared_ptr<unit::object_t>& object) {
-    return std::dynamic_pointer_cast<unit::unit_t>(object);
 }
 
 void clear_last_choice(unit::player_unit_t& player) {
@@ -206,23 +203,23 @@ void drain_forced_think(npc_phase_ctx_t& ctx) {
 /// The second-action check of band 2 or 4: the units that take one may act again. False when none does.
 bool refresh_second_actions(npc_phase_ctx_t& ctx, std::int32_t band_of_step) {
     bool refreshed = false;
-    for (const auto& [id, object] : ctx.host->units()) {
-        const std::shared_ptr<unit::unit_t> unit = as_unit(object);
-        if (!unit || !in_band(*unit, band_of_step)) {
-            continue;
+    ctx.roster.visit(ctx.host->units(), [&](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
+        if (!in_band(entry, band_of_step)) {
+            return;
         }
-        const std::int32_t state = unit->pair_state_27_28();
-        logic::ai_t& ai = logic::ai_of(*unit);
+        unit::unit_t& unit = *entry.unit;
+        const std::int32_t state = unit.pair_state_27_28();
+        logic::ai_t& ai = logic::ai_of(unit);
         if (state == 0 || ai.reacted || !(state > 0 || !ai.acted)) {
-            continue;
+            return;
         }
         advance_display_serial();
         const bool held = ai.passed_mark;
         ai.begin_turn();
         ai.passed_mark = held;
-        ctx.acted_ids.erase(unit->id());
+        ctx.acted_ids.erase(unit.id());
         refreshed = true;
-    }
+    });
     if (refreshed) {
         if (band_of_step == band::valets_again) {
             ctx.host->state().valets_fresh = true;
@@ -238,25 +235,26 @@ void band_turn_start(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::size_
     std::vector<std::shared_ptr<unit::unit_t>> starting;
     std::vector<std::shared_ptr<unit::unit_t>> slowed;
     const bool second = band_of_step == band::valets_again || band_of_step == band::enemies_again;
-    for (const auto& [id, object] : ctx.host->units()) {
-        const std::shared_ptr<unit::unit_t> unit = as_unit(object);
-        if (!unit || !in_band(*unit, band_of_step) || logic::ai_of(*unit).phase_done) {
-            continue;
-        }
-        if (is_enemy(*unit) && excluded(*unit)) {
-            continue;
-        }
-        if (second) {
-            const std::int32_t test = double_action_test(*unit);
-            if (test < 0) {
-                slowed.push_back(unit);
-            }
-            if (test <= 0) {
-                continue;
-            }
-        }
-        starting.push_back(unit);
-    }
+    ctx.roster.visit(ctx.host->units(),
+                     [&](const std::shared_ptr<unit::object_t>& object, const roster_entry_t& entry) {
+                         if (!in_band(entry, band_of_step) || logic::ai_of(*entry.unit).phase_done) {
+                             return;
+                         }
+                         if (entry.kind == roster_kind_t::enemy && excluded(*entry.unit)) {
+                             return;
+                         }
+                         std::shared_ptr<unit::unit_t> unit = unit_roster_t::share(object, entry);
+                         if (second) {
+                             const std::int32_t test = double_action_test(*unit);
+                             if (test < 0) {
+                                 slowed.push_back(unit);
+                             }
+                             if (test <= 0) {
+                                 return;
+                             }
+                         }
+                         starting.push_back(std::move(unit));
+                     });
     const std::int32_t action_number = second ? 2 : 1;
     npc_phase_services_t& services = npc_phase_services();
     for (const std::shared_ptr<unit::unit_t>& unit : starting) {
@@ -296,12 +294,12 @@ std::vector<std::weak_ptr<unit::unit_t>> collect_actors(npc_phase_ctx_t& ctx, st
         }
         return actors;
     }
-    for (const auto& [id, object] : ctx.host->units()) {
-        const std::shared_ptr<unit::unit_t> unit = as_unit(object);
-        if (unit && in_band(*unit, band_of_step) && npc_eligible(*unit, ctx.no_count, ctx.acted_ids)) {
-            actors.push_back(unit);
-        }
-    }
+    ctx.roster.visit(ctx.host->units(),
+                     [&](const std::shared_ptr<unit::object_t>& object, const roster_entry_t& entry) {
+                         if (in_band(entry, band_of_step) && npc_eligible(*entry.unit, ctx.no_count, ctx.acted_ids)) {
+                             actors.push_back(unit_roster_t::share(object, entry));
+                         }
+                     });
     return actors;
 }
 
@@ -369,12 +367,12 @@ void reinforcements(npc_phase_ctx_t& ctx) {
     wanted += floor.anacoustic ? floor.anacoustic->source : 0;
     wanted = std::max<std::int64_t>(wanted, 0);
     std::int64_t present = 0;
-    for (const auto& [id, object] : host.units()) {
-        const std::shared_ptr<unit::unit_t> unit = as_unit(object);
-        if (unit && ((unit->type >> 8) & 0xffu) != 0 && !excluded(*unit) && unit->hp() >= 1.0) {
+    ctx.roster.visit(host.units(), [&](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
+        const unit::unit_t* unit = entry.unit;
+        if (unit != nullptr && ((unit->type >> 8) & 0xffu) != 0 && !excluded(*unit) && unit->hp() >= 1.0) {
             ++present;
         }
-    }
+    });
     if (present > wanted) {
         return;
     }
@@ -399,25 +397,28 @@ void anacoustic_end(npc_phase_ctx_t& ctx) {
         return;
     }
     unit::unit_t::reset_passive_set_cache();
-    for (const auto& [id, object] : ctx.host->units()) {
-        const std::shared_ptr<unit::unit_t> unit = as_unit(object);
-        if (!unit) {
-            continue;
+    ctx.roster.visit(ctx.host->units(), [&](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
+        if (unit::unit_t* unit = entry.unit) {
+            unit->clear_caches();
+            ctx.orders->push_back(
+                make_actor_condition_order(*unit, unit->id(), unit->condition_values(), passive_95_entries(*unit)));
         }
-        unit->clear_caches();
-        ctx.orders->push_back(
-            make_actor_condition_order(*unit, unit->id(), unit->condition_values(), passive_95_entries(*unit)));
-    }
+    });
 }
 
 void end_of_turn(npc_phase_ctx_t& ctx) {
     reinforcements(ctx);
     global_state_t& floor = ctx.host->floor_state();
     if (alert_countdown(floor.alert, ctx.current, *ctx.orders)) {
-        for (const auto& [id, object] : ctx.host->units()) {
-            if (const std::shared_ptr<unit::unit_t> unit = as_unit(object); unit && is_enemy(*unit)) {
-                npc_phase_services().forget_entries(*unit);
-            }
+        std::vector<std::shared_ptr<unit::unit_t>> enemies;
+        ctx.roster.visit(ctx.host->units(),
+                         [&](const std::shared_ptr<unit::object_t>& object, const roster_entry_t& entry) {
+                             if (entry.kind == roster_kind_t::enemy) {
+                                 enemies.push_back(unit_roster_t::share(object, entry));
+                             }
+                         });
+        for (const std::shared_ptr<unit::unit_t>& enemy : enemies) {
+            npc_phase_services().forget_entries(*enemy);
         }
     }
     if (anacoustic_countdown(floor.anacoustic, ctx.current, *ctx.orders)) {
@@ -429,13 +430,6 @@ void end_of_turn(npc_phase_ctx_t& ctx) {
 }
 
 } // namespace
-
-std::int32_t cell_number(const logic::cell_grid_t& grid, math::point_t cell) {
-    if (cell.x < 0 || cell.y < 0 || cell.x >= grid.width || cell.y >= grid.height) {
-        return -1;
-    }
-    return cell.x + cell.y * grid.width;
-}
 
 npc_phase_services_t& npc_phase_services() {
     static npc_phase_services_t services;
@@ -451,7 +445,7 @@ std::int32_t npc_think_step(npc_phase_ctx_t& ctx, const std::shared_ptr<unit::un
             ctx.current = joined;
         }
     }
-    ctx.cells.fill(ctx.host->units(), ctx.host->grid());
+    ctx.cells.fill(ctx.host->units(), ctx.host->grid(), ctx.roster);
     const bool reacted = ctx.enemy_reacted && (unit->type & 0x02u) != 0;
     const std::int32_t answer =
         services.think_npc(*ctx.orders, unit, action_number, ctx.phase_unit, pass, mode, flag, reacted);
@@ -470,7 +464,7 @@ std::int32_t npc_think_step(npc_phase_ctx_t& ctx, const std::shared_ptr<unit::un
     }
     const std::shared_ptr<unit::player_unit_t> player = ctx.host->player();
     const logic::cell_grid_t grid = ctx.host->grid();
-    const changed_cells_t changed = ctx.cells.take_changes(ctx.host->units(), grid);
+    const changed_cells_t changed = ctx.cells.take_changes(ctx.host->units(), grid, ctx.roster);
     bool player_moved = false;
     if (!changed.empty()) {
         for (const auto& [id, change] : changed) {
@@ -530,7 +524,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
         ctx.phase_unit = &unit;
         ctx.no_count = no_count;
         host.state().phase_hold.reset();
-        ctx.cells.fill(host.units(), host.grid());
+        ctx.cells.fill(host.units(), host.grid(), ctx.roster);
 
         bool cut_short = false;
         if (callback && !no_count) {
@@ -544,7 +538,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
                     npc_phase_services().weapon_flick(orders, unit);
                 }
             }
-            const changed_cells_t changed = ctx.cells.take_changes(host.units(), host.grid());
+            const changed_cells_t changed = ctx.cells.take_changes(host.units(), host.grid(), ctx.roster);
             if (!changed.empty()) {
                 const std::int32_t event =
                     ctx.action ? cell_event_orders_for_action(*ctx.action, changed, host.grid(), host.player(), true)
@@ -616,7 +610,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
                 continue;
             }
             if (actors.size() >= 2) {
-                npc_orderer_t orderer(host, unit);
+                npc_orderer_t orderer(host, unit, &ctx.roster);
                 if (entry.band == band::valets || entry.band == band::valets_again) {
                     orderer.sort_valets(actors);
                 } else if (entry.band != band::attached) {

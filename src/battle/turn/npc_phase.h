@@ -133,6 +133,7 @@ struct npc_phase_ctx_t {
     order_list_t* orders = nullptr;
     std::weak_ptr<unit::unit_t> current;
     phase_cells_t cells;
+    unit_roster_t roster;
     std::shared_ptr<act::action_t> action;
     unit::unit_t* phase_unit = nullptr;
     bool enemy_reacted = false;

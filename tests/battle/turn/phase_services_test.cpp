@@ -5,6 +5,7 @@
 #include "battle/turn/order_makers.h"
 #include "battle/turn/phase_fixture.h"
 #include "battle/turn/phase_services.h"
+#include "battle/turn/registry_visits.h"
 #include "battle/turn/scope_flush.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/turn/unit_answers.h"
@@ -312,6 +313,66 @@ TEST_F(PhaseServices, OrderMakersFollowThePairOrSingleRule) {
     const auto discard = make_discard_order(*unit, nullptr);
     EXPECT_EQ(discard->objects.size(), 1u);
     EXPECT_TRUE(discard->ready());
+}
+
+TEST_F(PhaseServices, FlashOrdersAndConditionWalksVisitTheLiveUnitsInIdOrder) {
+    unit_registry_t registry;
+    const auto first = cast.enemy({1, 1});
+    auto gone = cast.enemy({2, 1});
+    const auto down = cast.enemy({3, 1});
+    down->set_hp(0.5, false);
+    for (const auto& unit : {first, gone, down}) {
+        registry.add(unit);
+    }
+    gone.reset();
+    order_list_t orders;
+    flash_all_units_orders(registry, orders);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(dynamic_cast<act::flash_unit_t&>(*orders[0]).unit, first->id());
+    EXPECT_EQ(dynamic_cast<act::flash_unit_t&>(*orders[1]).unit, down->id());
+    EXPECT_FALSE(dynamic_cast<act::flash_unit_t&>(*orders[1]).gated);
+    EXPECT_EQ(registry.size(), 2u);
+
+    EXPECT_FALSE(any_unit_with_alarm_or_watch(registry));
+    static const info::conditioninf_t watch{.id = watch_condition};
+    down->conditions_for_update().push_back({1, {watch_condition, 1, nullptr}, &watch, 3.0});
+    EXPECT_TRUE(any_unit_with_alarm_or_watch(registry));
+    EXPECT_FALSE(any_unit_with_condition(registry, alarm_condition));
+}
+
+TEST_F(PhaseServices, ConditionSevenGoesWithItsPresentationOnlyWhenTheUnitHeldIt) {
+    const auto unit = cast.enemy({1, 1});
+    int presented = 0;
+    condition_presenters().as_orders = [&](order_list_t&, unit::unit_t&,
+                                           const std::vector<gameid::CONDITION_ID>& before,
+                                           const std::vector<gameid::CONDITION_ID>& after,
+                                           const std::set<gameid::CONDITION_ID>& excluded, const unit::object_t*) {
+        ++presented;
+        EXPECT_THAT(before, ElementsAre(0x24000030, condition_7));
+        EXPECT_THAT(after, ElementsAre(0x24000030));
+        EXPECT_THAT(excluded, ElementsAre(condition_7));
+    };
+    order_list_t orders;
+    static const info::conditioninf_t other{.id = 0x24000030};
+    static const info::conditioninf_t seven{.id = condition_7};
+    unit->conditions_for_update().push_back({1, {0x24000030, 1, nullptr}, &other, 3.0});
+    present_condition_7_change_orders(orders, *unit, nullptr);
+    EXPECT_EQ(presented, 0);
+    unit->conditions_for_update().push_back({1, {condition_7, 1, nullptr}, &seven, 3.0});
+    present_condition_7_change_orders(orders, *unit, nullptr);
+    EXPECT_EQ(presented, 1);
+    EXPECT_FALSE(unit->has_condition(condition_7));
+    condition_presenters() = {};
+}
+
+TEST_F(PhaseServices, ASinglyOrderWaitsASecondWithoutAPartner) {
+    const auto unit = cast.enemy({1, 1});
+    const auto partner = cast.enemy({2, 1});
+    EXPECT_EQ(emplace_singly_order(*unit, partner.get(), 25, unit->id(), unit->area())->delay, 0.0);
+    const auto alone = emplace_singly_order(*unit, nullptr, 25, unit->id(), unit->area());
+    EXPECT_EQ(alone->delay, 1.0);
+    EXPECT_EQ(alone->origin, unit->id());
+    EXPECT_EQ(alone->target, unit->id());
 }
 
 } // namespace

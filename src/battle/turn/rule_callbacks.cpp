@@ -1,11 +1,15 @@
 #include "battle/turn/rule_callbacks.h"
 
 #include "battle/logic/controller.h"
+#include "battle/logic/use_request.h"
+#include "battle/resolve/reaction.h"
+#include "battle/resolve/support.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/unit/kinds.h"
 #include "data/random/draws.h"
 #include "data/tables/passive.h"
+#include "data/tables/skill.h"
 
 namespace velmora::battle::turn {
 namespace {
@@ -102,6 +106,108 @@ std::function<void(const unit::bogey_unit_t&)> bogey_erased(act::action_t& actio
     return [&action](const unit::bogey_unit_t& bogey) {
         act::erase_actor_t& erased = emplace_erase_actor(action, bogey.id(), true);
         erased.delay = 0.5;
+    };
+}
+
+std::function<void(bool)> aura_change(act::action_t& action, const unit::unit_t& unit) {
+    const gameid::UNIT_ID id = unit.id();
+    const std::array<float, 2> values = unit.passives_119();
+    return [&action, id, values](bool on) {
+        push_suborder(action, std::make_unique<change_aura_so>(id, Interface::aura_t{2, values[0], values[1]}, on));
+    };
+}
+
+std::function<void(unit::unit_t&, std::int32_t, const std::shared_ptr<unsigned>&, bool)>
+scope_suborder(act::action_t& action) {
+    return [&action](unit::unit_t&, std::int32_t range, const std::shared_ptr<unsigned>& token, bool on) {
+        push_suborder(action, std::make_unique<scope_so>(range, std::weak_ptr<const void>(token), on));
+    };
+}
+
+std::function<void(std::int32_t, bool)> passive_display(act::action_t& action, const unit::unit_t& unit) {
+    const gameid::UNIT_ID id = unit.id();
+    return [&action, id](std::int32_t passive, bool on) {
+        push_suborder(action, std::make_unique<set_passive_so>(id, passive, on));
+    };
+}
+
+std::function<void(bool, bool)> support_triggers(unit::unit_t& unit) {
+    // A support that the move sets off is used at once, as the unit's own act.
+    const logic::support_action_t as_act = [&unit](std::int32_t, const info::passiveinf_t&,
+                                                   const info::skillinf_t& skill,
+                                                   const logic::SUPPORT::hit_support_passive_t&) {
+        logic::level_result_ctx_t request(&skill, logic::reaction_kind::support, nullptr, 0);
+        order_list_t orders;
+        npc_phase_services().npc_act(orders, unit, request, false);
+        return true;
+    };
+    return [&unit, as_act](bool first, bool second) {
+        if (first) {
+            logic::trigger_support_skills(unit, 152, as_act);
+        }
+        if (second) {
+            logic::trigger_support_skills(unit, 153, as_act);
+        }
+    };
+}
+
+std::function<void(const std::vector<act::subject_t>&)> forget_lost_target(unit::unit_t& unit,
+                                                                           const logic::cell_grid_t& grid,
+                                                                           bool forget_cell, bool note_counter,
+                                                                           std::int32_t counter) {
+    return [&unit, grid, forget_cell, note_counter, counter](const std::vector<act::subject_t>& subjects) {
+        logic::ai_t& ai = logic::ai_of(unit);
+        if (forget_cell) {
+            const std::int64_t cells = std::int64_t{grid.width} * grid.height;
+            const std::int32_t cell = ai.memo_a.memo_cell;
+            const bool on_grid = grid.width > 0 && cell >= 0 && cell < cells;
+            const math::point_t at =
+                on_grid ? math::point_t{cell % grid.width, cell / grid.width} : math::point_t{INT32_MIN, INT32_MIN};
+            const bool still_there = std::any_of(subjects.begin(), subjects.end(), [at](const act::subject_t& s) {
+                return at.x >= s.area.left && at.x < s.area.right && at.y >= s.area.top && at.y < s.area.bottom;
+            });
+            if (!still_there) {
+                ai.memo_a = logic::target_memo_t{};
+            }
+        }
+        if (note_counter && std::all_of(subjects.begin(), subjects.end(),
+                                        [&unit](const act::subject_t& s) { return s.id == unit.id(); })) {
+            ai.mark_turn = counter;
+        }
+    };
+}
+
+std::function<bool(const data::item_record_t&)> count_item_kind(std::map<std::int32_t, counted_items_t>& counted) {
+    constexpr std::int32_t counted_kind = 0x21000062;
+    return [&counted](const data::item_record_t& item) {
+        if (item.info != nullptr && item.info->appearance_id == counted_kind && (item.flags & 0x1u) == 0 &&
+            item.stack > 0) {
+            counted_items_t& entry = counted[item.id];
+            entry.total += item.stack;
+            entry.stacks.emplace_back(static_cast<double>(item.stack), &item);
+        }
+        return false;
+    };
+}
+
+data::passive_filter_t collect_granted_skills(std::map<std::int32_t, std::map<std::int32_t, std::int32_t>>& by_group) {
+    return [&by_group](const info::passiveinf_t& record) {
+        const std::int32_t level = record.params.low_half(0);
+        const std::int32_t group = record.params.high_half(0);
+        for (std::size_t i = 1; i <= 3; ++i) {
+            const std::int32_t skill = record.params[i];
+            if (skill == INT32_MIN) {
+                break;
+            }
+            if (info::skillinf_lookup(skill) == nullptr) {
+                continue;
+            }
+            auto [entry, fresh] = by_group[group].try_emplace(skill, level);
+            if (!fresh) {
+                entry->second = std::max(entry->second, level);
+            }
+        }
+        return false;
     };
 }
 

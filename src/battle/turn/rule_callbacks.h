@@ -7,6 +7,7 @@
 #include "data/random/xorshift.h"
 #include "foundation/util/hook.h"
 #include "store/passives/queries.h"
+#include "store/records/item_record.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,32 @@ still_order_maker();
 [[nodiscard]] std::function<void(std::shared_ptr<const void>&& handle, const unit::bogey_unit_t* other)>
 bogey_removed(act::action_t& action);
 [[nodiscard]] std::function<void(const unit::bogey_unit_t&)> bogey_erased(act::action_t& action);
+
+/// The unit's aura of passive 119, shown or taken away in the action.
+[[nodiscard]] std::function<void(bool)> aura_change(act::action_t& action, const unit::unit_t& unit);
+/// The scope of a room or passage in the action while the token lives.
+[[nodiscard]] std::function<void(unit::unit_t&, std::int32_t, const std::shared_ptr<unsigned>&, bool)>
+scope_suborder(act::action_t& action);
+/// A passive's mark at the unit in the action.
+[[nodiscard]] std::function<void(std::int32_t, bool)> passive_display(act::action_t& action, const unit::unit_t& unit);
+/// Support skills of the unit's move: trigger 152 for the first, 153 for the second, each used as an act.
+[[nodiscard]] std::function<void(bool, bool)> support_triggers(unit::unit_t& unit);
+/// The npc forgets a remembered target cell that no subject stands on any more, and, when every subject is the
+/// unit itself, remembers the counter given.
+[[nodiscard]] std::function<void(const std::vector<act::subject_t>&)>
+forget_lost_target(unit::unit_t& unit, const logic::cell_grid_t& grid, bool forget_cell, bool note_counter,
+                   std::int32_t counter);
+
+/// The consumables of kind 0x21000062 that may be counted, by id: their total and each stack.
+struct counted_items_t {
+    std::int32_t total = 0;
+    std::vector<std::pair<double, const data::item_record_t*>> stacks;
+};
+[[nodiscard]] std::function<bool(const data::item_record_t&)>
+count_item_kind(std::map<std::int32_t, counted_items_t>& counted);
+/// The skills that passive records grant, by the records' group: the highest level of each skill.
+[[nodiscard]] data::passive_filter_t
+collect_granted_skills(std::map<std::int32_t, std::map<std::int32_t, std::int32_t>>& by_group);
 
 /// Collects the records whose chance for the user's kind (0 the player's side, 2 the second side's mark, else 1) is
 /// certain or wins a draw.

@@ -125,7 +125,7 @@ std::vector<npc_orderer_t::entry_t> npc_orderer_t::entries(const std::vector<act
     return out;
 }
 
-bool npc_orderer_t::in_company(entry_t& entry) {
+bool npc_orderer_t::in_company(const entry_t& entry) {
     if (entry.company < 0) {
         bool company = entry.unit.get() != &phase_unit_ && entry.cell == phase_unit_.position();
         for (const auto& [other, cell] : others_) {
@@ -139,7 +139,7 @@ bool npc_orderer_t::in_company(entry_t& entry) {
     return entry.company == 1;
 }
 
-bool npc_orderer_t::valet_before(entry_t& a, entry_t& b) {
+bool npc_orderer_t::valet_before(const entry_t& a, const entry_t& b) {
     if (!a.unit || !b.unit) {
         return a.unit && !b.unit;
     }
@@ -169,14 +169,14 @@ bool npc_orderer_t::valet_before(entry_t& a, entry_t& b) {
     return ka.rank < kb.rank;
 }
 
-std::int32_t npc_orderer_t::engagement(entry_t& entry) {
+std::int32_t npc_orderer_t::engagement(const entry_t& entry) {
     if (entry.engaged < 0) {
         entry.engaged = engagement_rule()(*entry.unit, phase_unit_) ? 1 : 0;
     }
     return entry.engaged;
 }
 
-std::int64_t npc_orderer_t::nearest_other(entry_t& entry) {
+std::int64_t npc_orderer_t::nearest_other(const entry_t& entry) {
     if (entry.nearest < 0) {
         std::int64_t nearest = far_away;
         for (const auto& [other, cell] : others_) {
@@ -189,7 +189,7 @@ std::int64_t npc_orderer_t::nearest_other(entry_t& entry) {
     return entry.nearest;
 }
 
-bool npc_orderer_t::by_distance(entry_t& a, entry_t& b) {
+bool npc_orderer_t::by_distance(const entry_t& a, const entry_t& b) {
     if (a.size != 1) {
         return false;
     }
@@ -199,7 +199,7 @@ bool npc_orderer_t::by_distance(entry_t& a, entry_t& b) {
     return nearest_other(a) < nearest_other(b);
 }
 
-bool npc_orderer_t::enemy_before(entry_t& a, entry_t& b) {
+bool npc_orderer_t::enemy_before(const entry_t& a, const entry_t& b) {
     if (!a.unit || !b.unit) {
         return a.unit && !b.unit;
     }
@@ -250,15 +250,68 @@ bool npc_orderer_t::enemy_before(entry_t& a, entry_t& b) {
 
 void npc_orderer_t::sort_valets(std::vector<actor_t>& actors) {
     std::vector<entry_t> list = entries(actors);
-    stable_insertion_sort(list, [this](entry_t& a, entry_t& b) { return valet_before(a, b); });
+    stable_insertion_sort(list, [this](const entry_t& a, const entry_t& b) { return valet_before(a, b); });
     for (std::size_t i = 0; i < list.size(); ++i) {
         actors[i] = std::move(list[i].actor);
     }
 }
 
+bool npc_orderer_t::ordered_by_keys(const std::vector<entry_t>& list) {
+    // Without touching areas the enemy order is a chain of keys (gone last, the mark, the size, the distance, the
+    // nearest neighbour), provided the marks are compared between all units or none.
+    std::size_t marked = 0;
+    std::size_t live = 0;
+    std::vector<std::pair<math::point_t, std::size_t>> cells;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const entry_t& entry = list[i];
+        if (!entry.unit) {
+            continue;
+        }
+        ++live;
+        marked += entry.second_side != 0 ? 1 : 0;
+        for (std::int32_t y = entry.area.top; y < entry.area.bottom; ++y) {
+            for (std::int32_t x = entry.area.left; x < entry.area.right; ++x) {
+                cells.push_back({{x, y}, i});
+            }
+        }
+    }
+    if (marked != 0 && marked != live) {
+        return false;
+    }
+    const auto less = [](const auto& a, const auto& b) {
+        return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
+    };
+    std::sort(cells.begin(), cells.end(), less);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const entry_t& entry = list[i];
+        if (!entry.unit) {
+            continue;
+        }
+        for (std::int64_t y = std::int64_t{entry.area.top} - 1; y <= entry.area.bottom; ++y) {
+            for (std::int64_t x = std::int64_t{entry.area.left} - 1; x <= entry.area.right; ++x) {
+                const std::pair<math::point_t, std::size_t> probe{
+                    {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}, 0};
+                for (auto found = std::lower_bound(cells.begin(), cells.end(), probe, less);
+                     found != cells.end() && found->first == probe.first; ++found) {
+                    if (found->second != i) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
 void npc_orderer_t::sort_enemies(std::vector<actor_t>& actors) {
     std::vector<entry_t> list = entries(actors);
-    stable_insertion_sort(list, [this](entry_t& a, entry_t& b) { return enemy_before(a, b); });
+    const auto before = [this](const entry_t& a, const entry_t& b) { return enemy_before(a, b); };
+    // Any stable sort gives what the insertion gives when the order is a strict weak one.
+    if (ordered_by_keys(list)) {
+        std::stable_sort(list.begin(), list.end(), before);
+    } else {
+        stable_insertion_sort(list, before);
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
         actors[i] = std::move(list[i].actor);
     }

@@ -65,18 +65,19 @@ private:
         std::int32_t room = -1;
         std::int64_t distance = 0;
         /// -1 until asked.
-        std::int32_t company = -1;
-        std::int32_t engaged = -1;
-        std::int64_t nearest = -1;
+        mutable std::int32_t company = -1;
+        mutable std::int32_t engaged = -1;
+        mutable std::int64_t nearest = -1;
     };
 
     [[nodiscard]] std::vector<entry_t> entries(const std::vector<actor_t>& actors);
-    bool valet_before(entry_t& a, entry_t& b);
-    bool enemy_before(entry_t& a, entry_t& b);
-    bool in_company(entry_t& entry);
-    std::int32_t engagement(entry_t& entry);
-    std::int64_t nearest_other(entry_t& entry);
-    bool by_distance(entry_t& a, entry_t& b);
+    bool valet_before(const entry_t& a, const entry_t& b);
+    bool enemy_before(const entry_t& a, const entry_t& b);
+    bool in_company(const entry_t& entry);
+    std::int32_t engagement(const entry_t& entry);
+    std::int64_t nearest_other(const entry_t& entry);
+    bool by_distance(const entry_t& a, const entry_t& b);
+    static bool ordered_by_keys(const std::vector<entry_t>& list);
 
     npc_phase_host_t& host_;
     unit::unit_t& phase_unit_;

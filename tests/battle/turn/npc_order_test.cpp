@@ -62,6 +62,25 @@ TEST_F(NpcOrder, ACrowdedFloorActsByMarkClassEngagementFacingAndDistance) {
     EXPECT_THAT(shown(actors), ElementsAre("B", "F", "E", "D", "C", "A"));
 }
 
+// Apart from one another, the enemies go by their keys: the marked first, then the small ones by their squared
+// distance from the player at (0, 0), a tie to the one whose neighbour is nearer; the big one last. The order is the
+// same whatever order they come in.
+TEST_F(NpcOrder, EnemiesApartGoByMarkSizeAndDistance) {
+    host.hero = place(cast.player({0, 0}), "P");
+    const auto big = place(cast.enemy({0, 3}, 0, 0x200, test::phase_cast_t::big_slime), "big");
+    const auto far = place(cast.enemy({7, 0}), "far");
+    const auto marked = place(cast.enemy({7, 4}, 0, 0x100), "marked");
+    // Both at 25 from the player; paired's nearest neighbour, far, is 4 away, alone's, big, 10.
+    const auto paired = place(cast.enemy({5, 0}), "paired");
+    const auto alone = place(cast.enemy({3, 4}), "alone");
+    std::vector<actor_t> forward{big, far, marked, paired, alone};
+    std::vector<actor_t> backward{alone, paired, marked, far, big};
+    for (std::vector<actor_t>* actors : {&forward, &backward}) {
+        npc_orderer_t(host, *host.hero).sort_enemies(*actors);
+        EXPECT_THAT(shown(*actors), ElementsAre("marked", "paired", "alone", "far", "big"));
+    }
+}
+
 // Two engaged units are equals: they fall to the distance, and the nearer one acts first whichever came first.
 TEST_F(NpcOrder, TwoEngagedEnemiesGoByDistance) {
     host.hero = place(cast.player({2, 2}), "P");

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace velmora::battle::turn {
+
+/// Gives skill resolution the turn presentation's rules that it asks for: marking a used item known.
+void connect_turn_rules();
+
+} // namespace velmora::battle::turn

@@ -242,6 +242,40 @@ TEST_F(PhaseServices, KnownItemsAreMarkedInTheListOnceAndTheDungeonLearnsThemOnc
     EXPECT_EQ(after.records[2].flags, data::item_flag::identified);
 }
 
+// Offered: an unknown item, one without an id, one with neither mark whose record is not known by default. Not
+// offered: a known one, and one with neither mark whose record is.
+TEST_F(PhaseServices, FloorItemsNotYetKnownAreOfferedAndMarked) {
+    static const info::unitinf_t plain{.id = 0x06000001, .kind = info::unit_kind_t::consumable};
+    static info::unitinf_t known_kind{.id = 0x06000002, .kind = info::unit_kind_t::consumable};
+    known_kind.flags = {info::unit_flag_t::identified_by_default};
+    const struct {
+        data::item_record_t item;
+        bool offered;
+    } cases[] = {{{.id = 0x06000001, .info = &plain, .flags = data::item_flag::unidentified}, true},
+                 {{.id = 0x06000001, .info = &plain, .flags = data::item_flag::identified}, false},
+                 {{.id = 0, .info = &plain}, true},
+                 {{.id = 0x06000001, .info = &plain}, true},
+                 {{.id = 0x06000002, .info = &known_kind}, false}};
+    std::vector<system_t::floor_object_entry_t> objects;
+    gameid::UNIT_ID id = 0x20000100;
+    for (const auto& c : cases) {
+        objects.push_back({0, unit::make_litem(nullptr, id++, &plain, {0, 0}, c.item)});
+    }
+    std::vector<gameid::UNIT_ID> offered;
+    std::vector<gameid::UNIT_ID> marked;
+    mark_floor_items(
+        objects, host.unit_map, [&](unit::litem_t& item, data::item_record_t&) { marked.push_back(item.id()); },
+        [&](data::item_record_t& item) {
+            offered.push_back(item.id);
+            return true;
+        });
+    EXPECT_EQ(offered.size(), 3u);
+    EXPECT_THAT(marked, ElementsAre(0x20000100, 0x20000102, 0x20000103));
+    const auto& first = dynamic_cast<unit::litem_t&>(*objects[0].object).item;
+    EXPECT_EQ(first.flags, data::item_flag::identified);
+    EXPECT_EQ(dynamic_cast<unit::litem_t&>(*objects[2].object).item.flags, 0u);
+}
+
 TEST_F(PhaseServices, AreaSeedsAreFixedExceptForTheItemsThatDrawOne) {
     area_seed_t record;
     set_area_id(record, 0);

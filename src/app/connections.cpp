@@ -7,6 +7,7 @@
 #include "app/dialogs/settings/settings_dialog.h"
 #include "app/hooks.h"
 #include "battle/ai/connect.h"
+#include "battle/ai/think.h"
 #include "battle/logic/attack.h"
 #include "battle/turn/connect.h"
 #include "bindings/script_api.h"
@@ -72,6 +73,7 @@ void connect_subsystems() {
     connect_settings_dialogs(hooks().dialogs);
     velmora::battle::ai::connect_battle_rules();
     velmora::battle::ai::connect_use_rules();
+    velmora::battle::ai::connect_think_rules();
     velmora::puppet::effect_body_hook() = velmora::puppet::make_effect_body;
     velmora::battle::logic::connect_damage_kinds();
     velmora::battle::turn::connect_turn_rules();

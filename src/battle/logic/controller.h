@@ -25,6 +25,9 @@ struct skillinf_t;
 namespace velmora::battle::unit {
 class unit_t;
 }
+namespace velmora::battle::ai {
+struct choice_memory_t;
+}
 
 /// The controllers: what a unit remembers of what it did and means to do, across turns. The rules, the npc decisions
 /// and the turn processing read and write them; nothing of them is drawn. Cells are x + width * y; -1 is no cell.
@@ -191,6 +194,8 @@ public:
     std::int32_t hit_flags = 0;
     std::map<std::int32_t, std::int32_t> id_map;
     std::array<std::int32_t, 3> scratch{};
+    /// What the use-chance draws of the npc's skill use remember; made on first use.
+    std::shared_ptr<ai::choice_memory_t> use_memory;
     side_step_t side_step;
     back_step_t back_step;
     std::int32_t back_step_turn = 0;

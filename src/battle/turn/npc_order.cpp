@@ -248,11 +248,25 @@ bool npc_orderer_t::enemy_before(const entry_t& a, const entry_t& b) {
     return by_distance(a, b);
 }
 
+namespace {
+
+/// The records stay where they are; the sort moves their places.
+std::vector<std::uint32_t> places(std::size_t count) {
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        order[i] = static_cast<std::uint32_t>(i);
+    }
+    return order;
+}
+
+} // namespace
+
 void npc_orderer_t::sort_valets(std::vector<actor_t>& actors) {
-    std::vector<entry_t> list = entries(actors);
-    stable_insertion_sort(list, [this](const entry_t& a, const entry_t& b) { return valet_before(a, b); });
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        actors[i] = std::move(list[i].actor);
+    const std::vector<entry_t> list = entries(actors);
+    std::vector<std::uint32_t> order = places(list.size());
+    stable_insertion_sort(order, [&](std::uint32_t a, std::uint32_t b) { return valet_before(list[a], list[b]); });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        actors[i] = list[order[i]].actor;
     }
 }
 
@@ -304,16 +318,17 @@ bool npc_orderer_t::ordered_by_keys(const std::vector<entry_t>& list) {
 }
 
 void npc_orderer_t::sort_enemies(std::vector<actor_t>& actors) {
-    std::vector<entry_t> list = entries(actors);
-    const auto before = [this](const entry_t& a, const entry_t& b) { return enemy_before(a, b); };
+    const std::vector<entry_t> list = entries(actors);
+    std::vector<std::uint32_t> order = places(list.size());
+    const auto before = [&](std::uint32_t a, std::uint32_t b) { return enemy_before(list[a], list[b]); };
     // Any stable sort gives what the insertion gives when the order is a strict weak one.
     if (ordered_by_keys(list)) {
-        std::stable_sort(list.begin(), list.end(), before);
+        std::stable_sort(order.begin(), order.end(), before);
     } else {
-        stable_insertion_sort(list, before);
+        stable_insertion_sort(order, before);
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        actors[i] = std::move(list[i].actor);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        actors[i] = list[order[i]].actor;
     }
 }
 

@@ -206,6 +206,72 @@ TEST_F(NpcPhase, AShortPhaseRunsOnlyTheCompanionsTurnStartAndNoTurnEnds) {
     EXPECT_TRUE(host.phase_state.enemies_fresh);
 }
 
+// The player's own move that picks something up cuts the phase short: only the companions' opening entry runs, and
+// the step ends no turn. An enemy's reaction that the move set off is played right after it.
+TEST_F(NpcPhase, APickUpCutsThePhaseShortAfterTheReactionItSetOff) {
+    host.hero = place(cast.player({1, 2}), "P");
+    place(cast.valet({1, 4}), "V");
+    const auto enemy = place(cast.enemy({6, 2}), "E");
+    static const info::skillinf_t counter{.id = 0x13000002};
+    std::vector<std::string> events;
+    phase_service_hooks().player_move_step = [&](order_list_t*, act::action_t*, unit::player_unit_t&, std::int32_t from,
+                                                 std::int32_t to) {
+        events.push_back("moved " + std::to_string(from) + " to " + std::to_string(to));
+    };
+    npc_phase_services().pick_up_under = [&](order_list_t&, unit::unit_t&) {
+        events.push_back("pick up");
+        return true;
+    };
+    npc_phase_services().reaction_choice = [](unit::unit_t&, unit::unit_t&, const info::skillinf_t* skill,
+                                              std::int32_t) {
+        return reaction_choice_t{skill, 6};
+    };
+    npc_phase_services().npc_act = [&](order_list_t& orders, unit::unit_t& unit, logic::level_result_ctx_t& request,
+                                       bool turned) {
+        orders.push_back(make_log_order_plain(wide(name(unit.id()) + " reacts" + (turned ? " turned" : ""))));
+        EXPECT_EQ(request.skill, &counter);
+    };
+    const step_callback_t callback = [&](order_list_t& orders, std::shared_ptr<act::action_t>&, logic::FLICK_WEAPON&) {
+        host.hero->rect = {2, 2, 3, 3};
+        orders.push_back(make_log_order_plain(u"P steps"));
+        host.queue.push_back({enemy, host.hero, 0, &counter, 0, 0});
+        return true;
+    };
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, callback, false, false);
+
+    EXPECT_THAT(events, ElementsAre("moved 17 to 18", "pick up"));
+    EXPECT_THAT(test::describe(orders), ElementsAre("log P steps", "log E reacts turned", "log V starts short",
+                                                    "log V steps to 2,4", "log cell event 18", "turnend counted"));
+    EXPECT_EQ(enemy->dir, 6);
+    EXPECT_EQ(host.phase_state.turn_count, 1);
+}
+
+// An npc that drags the player onto a trap stops the phase at once: nobody after it acts, and no turn ends.
+TEST_F(NpcPhase, APlayerMovedOntoATrapStopsThePhase) {
+    host.hero = place(cast.player({1, 2}), "P");
+    place(cast.enemy({4, 2}), "puller");
+    place(cast.enemy({7, 4}), "later");
+    static const info::unitinf_t pit{.id = 0x03000001, .kind = info::unit_kind_t::trap};
+    host.objects.push_back({2 + 2 * 8, unit::make_ltrap(nullptr, 0x20000500, &pit, {2, 2}, false, 0, 0)});
+    host.player_cell = 1 + 2 * 8;
+    npc_phase_services().think_npc = [this](order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit,
+                                            std::int32_t, unit::unit_t*, std::int32_t, std::int32_t, std::int32_t,
+                                            bool) {
+        thinks.push_back(name(unit->id()));
+        host.hero->rect = {2, 2, 3, 3};
+        orders.push_back(make_log_order_plain(wide(name(unit->id()) + " pulls")));
+        return 1;
+    };
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(thinks, ElementsAre("puller"));
+    EXPECT_EQ(test::describe(orders).back(), "turnend counted");
+    EXPECT_EQ(host.phase_state.turn_count, 1);
+    EXPECT_EQ(host.phase_state.step_count, 2);
+}
+
 // A halted floor run keeps only the callback's orders and ends with a step that counts nothing.
 TEST_F(NpcPhase, AHaltedPhaseActsNobody) {
     host.hero = place(cast.player({1, 2}), "P");

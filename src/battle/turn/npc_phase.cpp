@@ -16,6 +16,7 @@
 #include "data/tables/unit.h"
 
 #include <algorithm>
+#include <new>
 
 namespace velmora::battle::turn {
 namespace {
@@ -56,7 +57,13 @@ public:
     phase_scope_t(npc_phase_host_t& host, order_list_t& orders) : host_(host), orders_(orders) {}
     phase_scope_t(const phase_scope_t&) = delete;
     phase_scope_t& operator=(const phase_scope_t&) = delete;
-    ~phase_scope_t() { close(); }
+    ~phase_scope_t() {
+        // On the way out of a failed phase the counters still advance; a list that cannot grow loses its end.
+        try {
+            close();
+        } catch (const std::bad_alloc&) {
+        }
+    }
 
     void close() {
         if (closed_) {

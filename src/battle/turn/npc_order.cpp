@@ -91,20 +91,7 @@ hook_t<bool(unit::unit_t& unit, unit::unit_t& phase_unit)>& engagement_rule() {
 
 std::vector<npc_orderer_t::entry_t> npc_orderer_t::entries(const std::vector<actor_t>& actors) {
     others_.clear();
-    const auto note = [this](const unit::unit_t* other) {
-        if (other != nullptr && other->hp() >= 1.0) {
-            others_.emplace_back(other, other->position());
-        }
-    };
-    if (roster_ != nullptr) {
-        roster_->visit(host_.units(), [&note](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
-            note(entry.unit);
-        });
-    } else {
-        for (const auto& [id, object] : host_.units()) {
-            note(dynamic_cast<const unit::unit_t*>(object.get()));
-        }
-    }
+    others_ready_ = false;
     const math::point_t p = phase_unit_.position();
     std::vector<entry_t> out;
     out.reserve(actors.size());
@@ -125,8 +112,30 @@ std::vector<npc_orderer_t::entry_t> npc_orderer_t::entries(const std::vector<act
     return out;
 }
 
+void npc_orderer_t::ensure_others() {
+    if (others_ready_) {
+        return;
+    }
+    others_ready_ = true;
+    const auto note = [this](const unit::unit_t* other) {
+        if (other != nullptr && other->hp() >= 1.0) {
+            others_.emplace_back(other, other->position());
+        }
+    };
+    if (roster_ != nullptr) {
+        roster_->visit(host_.units(), [&note](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
+            note(entry.unit);
+        });
+    } else {
+        for (const auto& [id, object] : host_.units()) {
+            note(dynamic_cast<const unit::unit_t*>(object.get()));
+        }
+    }
+}
+
 bool npc_orderer_t::in_company(const entry_t& entry) {
     if (entry.company < 0) {
+        ensure_others();
         bool company = entry.unit.get() != &phase_unit_ && entry.cell == phase_unit_.position();
         for (const auto& [other, cell] : others_) {
             if (company) {
@@ -178,6 +187,7 @@ std::int32_t npc_orderer_t::engagement(const entry_t& entry) {
 
 std::int64_t npc_orderer_t::nearest_other(const entry_t& entry) {
     if (entry.nearest < 0) {
+        ensure_others();
         std::int64_t nearest = far_away;
         for (const auto& [other, cell] : others_) {
             if (other != entry.unit.get()) {

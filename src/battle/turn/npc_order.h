@@ -78,12 +78,15 @@ private:
     std::int64_t nearest_other(const entry_t& entry);
     bool by_distance(const entry_t& a, const entry_t& b);
     static bool ordered_by_keys(const std::vector<entry_t>& list);
+    /// Gathers the live units' cells on the first question that needs them.
+    void ensure_others();
 
     npc_phase_host_t& host_;
     unit::unit_t& phase_unit_;
     unit_roster_t* roster_;
     /// The live units' cells, gathered once a sort.
     std::vector<std::pair<const unit::unit_t*, math::point_t>> others_;
+    bool others_ready_ = false;
 };
 
 /// The insertion sort of the acting orders.

@@ -10,6 +10,7 @@
 #include "battle/ai/connect.h"
 #include "battle/ai/think.h"
 #include "battle/logic/attack.h"
+#include "battle/turn/connect.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
 #include "puppet/effect_body.h"
@@ -77,6 +78,7 @@ void connect_subsystems() {
     velmora::puppet::effect_body_hook() = velmora::puppet::make_effect_body;
     velmora::battle::logic::connect_damage_kinds();
     velmora::battle::act::connect_motion_parts();
+    velmora::battle::turn::connect_turn_rules();
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "battle/kinds/floor_kinds.h"
 
+#include "battle/kinds/floor_state_kinds.h"
 #include "battle/kinds/movement_kinds.h"
 
 #include <memory>
@@ -15,13 +16,28 @@ std::unique_ptr<action_t> make_kind(act::action_t& order, unit_snapshot_t& user,
     return std::make_unique<Kind>(order, user, footer_ids, request, definition, header);
 }
 
+template <class Kind, const alert_like_traits_t& (*traits)()>
+std::unique_ptr<action_t> make_alert_kind(act::action_t& order, unit_snapshot_t& user, footer_ids_t& footer_ids,
+                                          level_result_ctx_t& request, const info::skillinf_t& definition,
+                                          const info::skillinf_t* header) {
+    return std::make_unique<Kind>(order, user, footer_ids, request, definition, header, traits());
+}
+
 } // namespace
 
 std::vector<floor_kind_entry_t> floor_effect_kinds() {
     return {
         {20, &make_kind<dash_t>},
+        {30, &make_kind<hit_t>},
+        {31, &make_alert_kind<alert_t, &alert_traits>},
         {49, &make_kind<swap_t>},
         {51, &make_kind<walk_t>},
+        {52, &make_alert_kind<dealert_t, &alert_traits>},
+        {56, &make_kind<loss_t>},
+        {72, &make_kind<dark_kfh_t>},
+        {76, &make_kind<the_world_t>},
+        {81, &make_alert_kind<anacoustic_t, &anacoustic_traits>},
+        {82, &make_alert_kind<deanacoustic_t, &anacoustic_traits>},
     };
 }
 

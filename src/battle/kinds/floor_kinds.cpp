@@ -1,6 +1,7 @@
 #include "battle/kinds/floor_kinds.h"
 
 #include "battle/kinds/floor_state_kinds.h"
+#include "battle/kinds/knockback.h"
 #include "battle/kinds/movement_kinds.h"
 
 #include <memory>
@@ -28,6 +29,7 @@ std::unique_ptr<action_t> make_alert_kind(act::action_t& order, unit_snapshot_t&
 std::vector<floor_kind_entry_t> floor_effect_kinds() {
     return {
         {20, &make_kind<dash_t>},
+        {21, &make_kind<knockback_t>},
         {30, &make_kind<hit_t>},
         {31, &make_alert_kind<alert_t, &alert_traits>},
         {49, &make_kind<swap_t>},

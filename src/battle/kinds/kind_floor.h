@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace velmora::info {
+struct skillinf_t;
 struct unitinf_t;
-}
+} // namespace velmora::info
 namespace velmora::data {
 struct item_record_t;
 }
@@ -82,6 +83,9 @@ public:
     [[nodiscard]] virtual std::uint8_t floor_flags() = 0;
     /// Bit 0: no dormant traps for the player's side.
     [[nodiscard]] virtual std::uint32_t floor_rule_flags() = 0;
+    /// Whether the user's skill reaches the target from where both stand now.
+    [[nodiscard]] virtual bool skill_reaches(const unit::unit_t& user, const unit::unit_t& target,
+                                             const info::skillinf_t& skill) = 0;
     /// The player's view of the floor is rebuilt after the use.
     virtual void queue_view_refresh(const std::shared_ptr<unit::unit_t>& unit) = 0;
 };

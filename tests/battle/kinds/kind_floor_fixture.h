@@ -110,6 +110,9 @@ public:
     std::uint64_t& floor_engine() override { return engine; }
     std::uint8_t floor_flags() override { return flags; }
     std::uint32_t floor_rule_flags() override { return rule_flags; }
+    bool skill_reaches(const unit::unit_t& user, const unit::unit_t& target, const info::skillinf_t&) override {
+        return logic::rects_adjacent(user.rect, target.rect);
+    }
     void queue_view_refresh(const std::shared_ptr<unit::unit_t>& unit) override { refreshed.push_back(unit->id()); }
 
     /// Into the unit map; companions also join the acting order.
@@ -167,7 +170,7 @@ private:
     velmora::battle::global_state_t states_;
 };
 
-enum race_t : std::int32_t { hero = 0x100, fox, slime, statue, giant };
+enum race_t : std::int32_t { hero = 0x100, fox, slime, statue, giant, chatter };
 
 /// The unit table of the kinds' tests, the floor hook pointed at a world, and makers of units and uses.
 class kinds_test_t : public testing::Test {
@@ -183,7 +186,12 @@ protected:
               .size = 1,
               .unit = {.growth_base = {100, 1, 1, 1}},
               .flags = {info::unit_flag_t::inanimate}},
-             {.id = giant, .kind = info::unit_kind_t::unit, .size = 2, .unit = {.growth_base = {100, 1, 1, 1}}}});
+             {.id = giant, .kind = info::unit_kind_t::unit, .size = 2, .unit = {.growth_base = {100, 1, 1, 1}}},
+             {.id = chatter,
+              .kind = info::unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {100, 10, 8, 20}},
+              .flags = {info::unit_flag_t::speaks}}});
         unit::unit_hooks() = {};
         logic::use_hooks() = {};
         logic::kind_floor_of() = [this](const unit::unit_t&) -> logic::kind_floor_t* { return &world; };

@@ -1,6 +1,7 @@
 #include "battle/kinds/floor_kinds.h"
 
 #include "battle/kinds/floor_state_kinds.h"
+#include "battle/kinds/hit_point_kinds.h"
 #include "battle/kinds/knockback.h"
 #include "battle/kinds/movement_kinds.h"
 
@@ -31,6 +32,9 @@ std::vector<floor_kind_entry_t> floor_effect_kinds() {
         {20, &make_kind<dash_t>},
         {21, &make_kind<knockback_t>},
         {30, &make_kind<hit_t>},
+        {34, &make_kind<sacrifice_t>},
+        {38, &make_kind<req_step_t>},
+        {42, &make_kind<absorb_t>},
         {31, &make_alert_kind<alert_t, &alert_traits>},
         {49, &make_kind<swap_t>},
         {51, &make_kind<walk_t>},

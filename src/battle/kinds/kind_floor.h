@@ -83,6 +83,8 @@ public:
     [[nodiscard]] virtual std::uint8_t floor_flags() = 0;
     /// Bit 0: no dormant traps for the player's side.
     [[nodiscard]] virtual std::uint32_t floor_rule_flags() = 0;
+    /// The player gave its life: turn processing makes the mark count at the end of the turn.
+    virtual void mark_sacrifice() = 0;
     /// Whether the user's skill reaches the target from where both stand now.
     [[nodiscard]] virtual bool skill_reaches(const unit::unit_t& user, const unit::unit_t& target,
                                              const info::skillinf_t& skill) = 0;

@@ -110,6 +110,7 @@ public:
     std::uint64_t& floor_engine() override { return engine; }
     std::uint8_t floor_flags() override { return flags; }
     std::uint32_t floor_rule_flags() override { return rule_flags; }
+    void mark_sacrifice() override { sacrifice_mark = -1; }
     bool skill_reaches(const unit::unit_t& user, const unit::unit_t& target, const info::skillinf_t&) override {
         return logic::rects_adjacent(user.rect, target.rect);
     }
@@ -143,6 +144,7 @@ public:
     std::uint32_t rule_flags = 0;
     bool refuse_items = false;
     std::vector<UNIT_ID> refreshed;
+    std::int32_t sacrifice_mark = 0;
 
 private:
     bool fits(const math::rect_t& area, const unit::unit_t* self, bool free_of_units, bool past_companions) {

@@ -3,6 +3,7 @@
 #include "battle/kinds/floor_state_kinds.h"
 #include "battle/kinds/hit_point_kinds.h"
 #include "battle/kinds/knockback.h"
+#include "battle/kinds/message_kinds.h"
 #include "battle/kinds/movement_kinds.h"
 
 #include <memory>
@@ -40,10 +41,14 @@ std::vector<floor_kind_entry_t> floor_effect_kinds() {
         {51, &make_kind<walk_t>},
         {52, &make_alert_kind<dealert_t, &alert_traits>},
         {56, &make_kind<loss_t>},
+        {69, &make_kind<message_t>},
         {72, &make_kind<dark_kfh_t>},
         {76, &make_kind<the_world_t>},
         {81, &make_alert_kind<anacoustic_t, &anacoustic_traits>},
         {82, &make_alert_kind<deanacoustic_t, &anacoustic_traits>},
+        {87, &make_kind<reserve_t<1>>},
+        {88, &make_kind<reserve_t<2>>},
+        {89, &make_kind<reserve_t<3>>},
     };
 }
 

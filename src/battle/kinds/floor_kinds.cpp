@@ -1,5 +1,6 @@
 #include "battle/kinds/floor_kinds.h"
 
+#include "battle/kinds/combine.h"
 #include "battle/kinds/floor_state_kinds.h"
 #include "battle/kinds/hit_point_kinds.h"
 #include "battle/kinds/knockback.h"
@@ -32,6 +33,7 @@ std::vector<floor_kind_entry_t> floor_effect_kinds() {
     return {
         {20, &make_kind<dash_t>},
         {21, &make_kind<knockback_t>},
+        {22, &make_kind<combine_t>},
         {30, &make_kind<hit_t>},
         {34, &make_kind<sacrifice_t>},
         {38, &make_kind<req_step_t>},

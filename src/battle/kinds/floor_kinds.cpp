@@ -1,6 +1,7 @@
 #include "battle/kinds/floor_kinds.h"
 
 #include "battle/kinds/combine.h"
+#include "battle/kinds/floor_object_kinds.h"
 #include "battle/kinds/floor_state_kinds.h"
 #include "battle/kinds/hit_point_kinds.h"
 #include "battle/kinds/knockback.h"
@@ -31,9 +32,13 @@ std::unique_ptr<action_t> make_alert_kind(act::action_t& order, unit_snapshot_t&
 
 std::vector<floor_kind_entry_t> floor_effect_kinds() {
     return {
+        {19, &make_kind<remove_t>},
         {20, &make_kind<dash_t>},
         {21, &make_kind<knockback_t>},
         {22, &make_kind<combine_t>},
+        {25, &make_kind<rev_log_t>},
+        {27, &make_kind<forget_map_t>},
+        {29, &make_kind<forget_item_t>},
         {30, &make_kind<hit_t>},
         {34, &make_kind<sacrifice_t>},
         {38, &make_kind<req_step_t>},

@@ -72,7 +72,23 @@ public:
     virtual std::shared_ptr<unit::litem_t> place_item(const data::item_record_t& item, cell_t cell, std::int32_t mode,
                                                       const std::shared_ptr<int>& counter) = 0;
 
+    /// Hides a trap again when its record allows it; true when it was hidden.
+    virtual bool hide_trap(unit::ltrap_t& trap) = 0;
+    /// The exits of each room, room by room, as cell numbers.
+    [[nodiscard]] virtual std::vector<std::vector<std::int32_t>> room_exits() = 0;
+
     // Floor-wide state.
+
+    /// What forgetting the map did: the player's knowledge word afterwards, and whether the map was revealed before
+    /// and still is.
+    struct forgotten_map_t {
+        std::uint32_t knowledge = 0;
+        bool was_revealed = false;
+        bool revealed = false;
+    };
+    /// Wipes the player's knowledge of the floor map, rebuilds and redraws it, and reveals it again when a reveal
+    /// still holds.
+    virtual forgotten_map_t forget_map() = 0;
 
     [[nodiscard]] virtual global_state_t& states() = 0;
     /// 1 on a floor's first turn, raised once per npc phase.

@@ -110,6 +110,18 @@ public:
     std::uint64_t& floor_engine() override { return engine; }
     std::uint8_t floor_flags() override { return flags; }
     std::uint32_t floor_rule_flags() override { return rule_flags; }
+    bool hide_trap(unit::ltrap_t& trap) override {
+        if (!trap.record() || !trap.record()->has(info::unit_flag_t::hidden_until_triggered)) {
+            return false;
+        }
+        hidden.push_back(trap.id());
+        return true;
+    }
+    std::vector<std::vector<std::int32_t>> room_exits() override { return exits; }
+    forgotten_map_t forget_map() override {
+        forgotten = true;
+        return {knowledge, was_revealed, still_revealed};
+    }
     void mark_sacrifice() override { sacrifice_mark = -1; }
     bool skill_reaches(const unit::unit_t& user, const unit::unit_t& target, const info::skillinf_t&) override {
         return logic::rects_adjacent(user.rect, target.rect);
@@ -145,6 +157,12 @@ public:
     bool refuse_items = false;
     std::vector<UNIT_ID> refreshed;
     std::int32_t sacrifice_mark = 0;
+    std::vector<UNIT_ID> hidden;
+    std::vector<std::vector<std::int32_t>> exits;
+    bool forgotten = false;
+    std::uint32_t knowledge = 0x30;
+    bool was_revealed = false;
+    bool still_revealed = false;
 
 private:
     bool fits(const math::rect_t& area, const unit::unit_t* self, bool free_of_units, bool past_companions) {
@@ -178,22 +196,7 @@ enum race_t : std::int32_t { hero = 0x100, fox, slime, statue, giant, chatter };
 class kinds_test_t : public testing::Test {
 protected:
     explicit kinds_test_t(std::initializer_list<std::string_view> picture) : world(floor_picture(picture)) {
-        store.data.put_table(
-            info::unit_table,
-            {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
-             {.id = fox, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
-             {.id = slime, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
-             {.id = statue,
-              .kind = info::unit_kind_t::unit,
-              .size = 1,
-              .unit = {.growth_base = {100, 1, 1, 1}},
-              .flags = {info::unit_flag_t::inanimate}},
-             {.id = giant, .kind = info::unit_kind_t::unit, .size = 2, .unit = {.growth_base = {100, 1, 1, 1}}},
-             {.id = chatter,
-              .kind = info::unit_kind_t::unit,
-              .size = 1,
-              .unit = {.growth_base = {100, 10, 8, 20}},
-              .flags = {info::unit_flag_t::speaks}}});
+        store.data.put_table(info::unit_table, standard_units());
         unit::unit_hooks() = {};
         logic::use_hooks() = {};
         logic::kind_floor_of() = [this](const unit::unit_t&) -> logic::kind_floor_t* { return &world; };
@@ -202,6 +205,24 @@ protected:
         logic::kind_floor_of() = {};
         logic::use_hooks() = {};
         unit::unit_hooks() = {};
+    }
+
+    /// The units of every test; a test that needs floor objects adds their records to these.
+    static std::vector<info::unitinf_t> standard_units() {
+        return {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
+                {.id = fox, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
+                {.id = slime, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
+                {.id = statue,
+                 .kind = info::unit_kind_t::unit,
+                 .size = 1,
+                 .unit = {.growth_base = {100, 1, 1, 1}},
+                 .flags = {info::unit_flag_t::inanimate}},
+                {.id = giant, .kind = info::unit_kind_t::unit, .size = 2, .unit = {.growth_base = {100, 1, 1, 1}}},
+                {.id = chatter,
+                 .kind = info::unit_kind_t::unit,
+                 .size = 1,
+                 .unit = {.growth_base = {100, 10, 8, 20}},
+                 .flags = {info::unit_flag_t::speaks}}};
     }
 
     std::shared_ptr<unit::player_unit_t> player(point_t at, std::int32_t facing) {

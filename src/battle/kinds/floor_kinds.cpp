@@ -4,6 +4,7 @@
 #include "battle/kinds/floor_object_kinds.h"
 #include "battle/kinds/floor_state_kinds.h"
 #include "battle/kinds/hit_point_kinds.h"
+#include "battle/kinds/item_loss_kinds.h"
 #include "battle/kinds/knockback.h"
 #include "battle/kinds/message_kinds.h"
 #include "battle/kinds/movement_kinds.h"
@@ -40,6 +41,7 @@ std::vector<floor_kind_entry_t> floor_effect_kinds() {
         {27, &make_kind<forget_map_t>},
         {29, &make_kind<forget_item_t>},
         {30, &make_kind<hit_t>},
+        {32, &make_kind<drop_items_t>},
         {34, &make_kind<sacrifice_t>},
         {38, &make_kind<req_step_t>},
         {42, &make_kind<absorb_t>},
@@ -48,7 +50,9 @@ std::vector<floor_kind_entry_t> floor_effect_kinds() {
         {51, &make_kind<walk_t>},
         {52, &make_alert_kind<dealert_t, &alert_traits>},
         {56, &make_kind<loss_t>},
+        {68, &make_kind<drop_equip_t>},
         {69, &make_kind<message_t>},
+        {70, &make_kind<unequip_t>},
         {72, &make_kind<dark_kfh_t>},
         {76, &make_kind<the_world_t>},
         {81, &make_alert_kind<anacoustic_t, &anacoustic_traits>},

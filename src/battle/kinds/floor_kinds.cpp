@@ -8,6 +8,7 @@
 #include "battle/kinds/knockback.h"
 #include "battle/kinds/message_kinds.h"
 #include "battle/kinds/movement_kinds.h"
+#include "battle/kinds/trap_kinds.h"
 
 #include <memory>
 
@@ -43,6 +44,7 @@ std::vector<floor_kind_entry_t> floor_effect_kinds() {
         {30, &make_kind<hit_t>},
         {32, &make_kind<drop_items_t>},
         {34, &make_kind<sacrifice_t>},
+        {35, &make_kind<add_zone_t>},
         {38, &make_kind<req_step_t>},
         {42, &make_kind<absorb_t>},
         {31, &make_alert_kind<alert_t, &alert_traits>},
@@ -50,6 +52,10 @@ std::vector<floor_kind_entry_t> floor_effect_kinds() {
         {51, &make_kind<walk_t>},
         {52, &make_alert_kind<dealert_t, &alert_traits>},
         {56, &make_kind<loss_t>},
+        {59, &make_kind<add_trap_t>},
+        {63, &make_kind<add_trap_fr_t>},
+        {65, &make_kind<usage_rate_t>},
+        {66, &make_kind<add_trap_ex_t>},
         {68, &make_kind<drop_equip_t>},
         {69, &make_kind<message_t>},
         {70, &make_kind<unequip_t>},
@@ -60,6 +66,7 @@ std::vector<floor_kind_entry_t> floor_effect_kinds() {
         {87, &make_kind<reserve_t<1>>},
         {88, &make_kind<reserve_t<2>>},
         {89, &make_kind<reserve_t<3>>},
+        {90, &make_kind<add_trap_eff_t>},
     };
 }
 

@@ -72,6 +72,8 @@ public:
     virtual std::shared_ptr<unit::litem_t> place_item(const data::item_record_t& item, cell_t cell, std::int32_t mode,
                                                       const std::shared_ptr<int>& counter) = 0;
 
+    /// A trap that waits to be ignited before it acts.
+    [[nodiscard]] virtual bool is_dormant(const unit::ltrap_t& trap) = 0;
     /// Hides a trap again when its record allows it; true when it was hidden.
     virtual bool hide_trap(unit::ltrap_t& trap) = 0;
     /// The exits of each room, room by room, as cell numbers.

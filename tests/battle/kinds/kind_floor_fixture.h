@@ -92,6 +92,9 @@ public:
         }
         auto trap = unit::make_ltrap(nullptr, next_object++, &record, cell, false, unit::ltrap_t::no_remaining, 0);
         placed_traps.push_back({record.id, cell, ignite, last});
+        if (!ignite && record.has(info::unit_flag_t::ignitable)) {
+            dormant.insert(trap->id());
+        }
         lowers.push_back(trap);
         return trap;
     }
@@ -110,6 +113,7 @@ public:
     std::uint64_t& floor_engine() override { return engine; }
     std::uint8_t floor_flags() override { return flags; }
     std::uint32_t floor_rule_flags() override { return rule_flags; }
+    bool is_dormant(const unit::ltrap_t& trap) override { return dormant.contains(trap.id()); }
     bool hide_trap(unit::ltrap_t& trap) override {
         if (!trap.record() || !trap.record()->has(info::unit_flag_t::hidden_until_triggered)) {
             return false;
@@ -158,6 +162,7 @@ public:
     std::vector<UNIT_ID> refreshed;
     std::int32_t sacrifice_mark = 0;
     std::vector<UNIT_ID> hidden;
+    std::set<UNIT_ID> dormant;
     std::vector<std::vector<std::int32_t>> exits;
     bool forgotten = false;
     std::uint32_t knowledge = 0x30;

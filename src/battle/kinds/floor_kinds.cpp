@@ -9,6 +9,7 @@
 #include "battle/kinds/message_kinds.h"
 #include "battle/kinds/movement_kinds.h"
 #include "battle/kinds/trap_kinds.h"
+#include "battle/kinds/valet_formation.h"
 
 #include <memory>
 
@@ -51,6 +52,7 @@ std::vector<floor_kind_entry_t> floor_effect_kinds() {
         {49, &make_kind<swap_t>},
         {51, &make_kind<walk_t>},
         {52, &make_alert_kind<dealert_t, &alert_traits>},
+        {55, &make_kind<repos_valet_t>},
         {56, &make_kind<loss_t>},
         {59, &make_kind<add_trap_t>},
         {63, &make_kind<add_trap_fr_t>},

@@ -58,6 +58,9 @@ public:
     [[nodiscard]] virtual bool can_place_at(const info::unitinf_t& record, std::int32_t size, std::int32_t mode,
                                             cell_t cell) = 0;
 
+    /// The cells of the area that the record lays out around the unit, as `collect_area_units` gives them.
+    [[nodiscard]] virtual std::vector<cell_t> area_cells(const info::skillinf_t& area, const unit::unit_t& around) = 0;
+
     // Floor objects.
 
     /// In the order of the floor's object list.

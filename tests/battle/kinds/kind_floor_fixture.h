@@ -80,6 +80,11 @@ public:
         return fits(math::rect_t::at(cell, {size, size}), nullptr, true, false);
     }
 
+    std::vector<logic::cell_t> area_cells(const info::skillinf_t& area, const unit::unit_t&) override {
+        asked_area = area;
+        return area_result;
+    }
+
     std::vector<std::shared_ptr<unit::lower_t>> objects() override { return lowers; }
     void remove_object(UNIT_ID id) override {
         std::erase_if(lowers, [id](const auto& object) { return object->id() == id; });
@@ -162,6 +167,8 @@ public:
     std::vector<UNIT_ID> refreshed;
     std::int32_t sacrifice_mark = 0;
     std::vector<UNIT_ID> hidden;
+    std::vector<logic::cell_t> area_result;
+    info::skillinf_t asked_area;
     std::set<UNIT_ID> dormant;
     std::vector<std::vector<std::int32_t>> exits;
     bool forgotten = false;

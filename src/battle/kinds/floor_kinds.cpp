@@ -72,6 +72,35 @@ std::vector<floor_kind_entry_t> floor_effect_kinds() {
     };
 }
 
+floor_kind_usefulness_t floor_kind_usefulness(std::int32_t kind) {
+    using unit::unit_t;
+    using line_t = const info::skillinf_t&;
+    switch (kind) {
+    case 21:
+        return [](unit_t& user, unit_t& target, line_t line, std::int32_t) {
+            return knockback_useful(user, target, line);
+        };
+    case 22:
+        return [](unit_t& user, unit_t& target, line_t line, std::int32_t mode) {
+            return combine_useful(user, target, line, mode);
+        };
+    case 29: return [](unit_t& user, unit_t& target, line_t, std::int32_t) { return forget_item_useful(user, target); };
+    case 31: return [](unit_t& user, unit_t& target, line_t, std::int32_t) { return alert_useful(user, target); };
+    case 32: return [](unit_t& user, unit_t& target, line_t, std::int32_t) { return drop_items_useful(user, target); };
+    case 49: return [](unit_t& user, unit_t& target, line_t, std::int32_t) { return swap_useful(user, target); };
+    case 52: return [](unit_t& user, unit_t& target, line_t, std::int32_t) { return dealert_useful(user, target); };
+    case 56: return [](unit_t& user, unit_t& target, line_t, std::int32_t) { return loss_useful(user, target); };
+    case 59: return [](unit_t& user, unit_t&, line_t line, std::int32_t) { return add_trap_useful(user, line); };
+    case 65:
+        return
+            [](unit_t& user, unit_t&, line_t line, std::int32_t mode) { return usage_rate_useful(user, line, mode); };
+    case 81: return [](unit_t& user, unit_t& target, line_t, std::int32_t) { return anacoustic_useful(user, target); };
+    case 82:
+        return [](unit_t& user, unit_t& target, line_t, std::int32_t) { return deanacoustic_useful(user, target); };
+    default: return nullptr;
+    }
+}
+
 void connect_floor_kinds() {
     for (const auto& kind : floor_effect_kinds()) {
         (void)set_effect_kind(kind.id, kind.make);

@@ -207,6 +207,24 @@ TEST_F(Knockback, AFallenTargetIsShovedLikeALiveOneAndStaysDownAndOutOfTheMap) {
     EXPECT_LT(fallen->hp(), 1);
 }
 
+TEST_F(Knockback, ACollisionPassiveScalesTheDamageByItsLargestAndSmallestRates) {
+    static const info::conditioninf_t origin{.id = 0x24000100};
+    static const std::array<info::passiveinf_t, 3> records{
+        info::passiveinf_t{.id = 0x24000101, .kind = 7, .values = {0, 0.5f, 0}},
+        info::passiveinf_t{.id = 0x24000102, .kind = 7, .values = {0, 0.2f, 0}},
+        info::passiveinf_t{.id = 0x24000103, .kind = 7, .values = {0, -0.3f, 0}}};
+    const auto hero = player({1, 1}, right);
+    const auto slime = enemy({4, 1});
+    for (const auto& record : records) {
+        slime->conditions_for_update().push_back({record.kind, {record.id, 1, &record}, &origin, 1.0});
+    }
+    slime->clear_caches();
+    // 1 + 0.5 - 0.3: 12 of the slime's 100 hit points.
+    const auto use = push(hero, line(3), {slime});
+    EXPECT_DOUBLE_EQ(slime->hp(), 88);
+    EXPECT_EQ(use->lines().back(), u"[ff8000]Slime[] takes 12");
+}
+
 TEST_F(Knockback, WithTheSwitchSetPushedTargetsTurnAround) {
     const auto hero = player({1, 1}, right);
     const auto slime = enemy({4, 1}, 1);

@@ -82,6 +82,18 @@ TEST_F(WalkAndDash, AWalkPlansAsFarAsItFitsTradesWithCompanionsAndPutsEveryoneBa
     }
 }
 
+TEST_F(WalkAndDash, AnEnemysWalkTradesWithACompanionAndPutsEveryoneBackTheWalkerToo) {
+    const auto slime = enemy({1, 1}, right);
+    const auto fox = companion({2, 1});
+    use_t use(slime, line(51, 1));
+    EXPECT_TRUE(use.make<walk_t>()->before_compute(use.targets));
+    ASSERT_NE(use.user.move, nullptr);
+    EXPECT_EQ(use.user.move->distance, 1);
+    EXPECT_EQ(use.user.move->displaced, (std::map<gameid::UNIT_ID, point_t>{{fox->id(), {1, 1}}}));
+    EXPECT_EQ(slime->rect.origin(), (point_t{1, 1}));
+    EXPECT_EQ(fox->rect.origin(), (point_t{2, 1}));
+}
+
 TEST_F(WalkAndDash, ABoundUserNeitherWalksNorDashesAndSaysSo) {
     const auto hero = player({1, 1}, right);
     const auto slime = enemy({1, 0});

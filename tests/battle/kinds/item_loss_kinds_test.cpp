@@ -10,7 +10,7 @@ namespace {
 
 using math::point_t;
 
-enum item_race : std::int32_t { herb = 0x02000010, sword = 0x02000020 };
+enum item_race : std::int32_t { herb = 0x02000010, sword = 0x02000020, vase = 0x02000030 };
 
 class ItemLoss : public test::kinds_test_t {
 protected:
@@ -18,9 +18,14 @@ protected:
         auto units = standard_units();
         units.push_back({.id = herb, .kind = info::unit_kind_t::consumable, .size = 1});
         units.push_back({.id = sword, .kind = info::unit_kind_t::weapon, .size = 1});
+        units.push_back({.id = vase,
+                         .appearance_id = info::appearance::breakable,
+                         .kind = info::unit_kind_t::consumable,
+                         .size = 1});
         store.data.put_table(info::unit_table, units);
-        store.data.put_document(u"btText", R"({"1": {"256": "Hero"},
-            "2": {"109": "things fall", "226": "<item> flies off", "233": "<item> comes off"}})");
+        store.data.put_document(u"btText", R"({"1": {"256": "Hero", "33554480": "Vase"},
+            "2": {"109": "things fall", "226": "<item> flies off", "233": "<item> comes off", "250": "<item> broke",
+                  "251": "<num> <item> broke"}})");
         data::dungeon_word(data::dungeon_word_t::loot) = Xorshift::xorshift_t<32>{0x13579bdu};
     }
 
@@ -71,6 +76,38 @@ TEST_F(ItemLoss, ScatteringDropsTheCountedItemsButNothingWorn) {
         for (const auto& object : world.lowers) {
             EXPECT_NE(object->position(), (point_t{3, 2}));
         }
+    }
+}
+
+TEST_F(ItemLoss, SomeBreakableUnitsThatLandBreak) {
+    // Every roll breaks: one unit of a single item, two of a larger stack.
+    store.data.put_config({{228, 1.0}, {229, 0.0}, {230, 1.0}, {231, 0.0}});
+    struct case_t {
+        const char* name;
+        std::int32_t stack;
+        std::int32_t kind;
+        std::size_t left;
+        std::u16string text;
+    };
+    for (const auto& c : std::vector<case_t>{{"part of a stack of five", 5, 2, 1, u"2 [ffff40]Vase[] broke"},
+                                             {"the whole of a single one", 1, 1, 0, u"[ffff40]Vase[] broke"}}) {
+        SCOPED_TRACE(c.name);
+        world = test::kind_world_t(test::floor_picture({"#######", "#11111#", "#11111#", "#11111#", "#######"}));
+        const auto hero = player({3, 2}, 0);
+        const auto slime = enemy({1, 1});
+        bag() = {
+            {.id = vase, .info = info::find_unitinf(vase), .flags = data::item_flag::identified, .stack = c.stack}};
+        use_t use(slime, line(32, 0, 0));
+        EXPECT_TRUE(use.make<drop_items_t>()->apply(use.subject(*hero), use.target(hero)));
+        EXPECT_TRUE(bag().empty());
+        ASSERT_EQ(world.lowers.size(), c.left);
+        if (c.left > 0) {
+            EXPECT_EQ(static_cast<const unit::litem_t&>(*world.lowers[0]).item.stack, 3);
+        }
+        ASSERT_TRUE(use.order->use.floor_events);
+        ASSERT_EQ(use.order->use.floor_events->events.size(), 1u);
+        EXPECT_EQ(use.order->use.floor_events->events[0].kind, c.kind);
+        EXPECT_EQ(use.order->use.floor_events->events[0].text, c.text);
     }
 }
 

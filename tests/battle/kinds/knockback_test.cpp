@@ -1,5 +1,6 @@
 #include "battle/kinds/kind_floor_fixture.h"
 #include "battle/kinds/knockback.h"
+#include "data/tables/passive.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,28 @@ TEST_F(Knockback, ACollisionPassiveScalesTheDamageByItsLargestAndSmallestRates) 
     const auto use = push(hero, line(3), {slime});
     EXPECT_DOUBLE_EQ(slime->hp(), 88);
     EXPECT_EQ(use->lines().back(), u"[ff8000]Slime[] takes 12");
+}
+
+TEST_F(Knockback, ACompanionAvoidsPushingAUnitOutOfThePlayersReachWhileThePlayerTracksIt) {
+    static const info::conditioninf_t origin{.id = 0x24000200};
+    static const info::passiveinf_t attack{.id = 0x24000201, .kind = 94, .params = {0x10000301}};
+    static const info::passiveinf_t tracking{.id = 0x24000202, .kind = 134};
+    store.data.put_table(info::skill_table, {info::skillinf_t{.id = 0x10000301, .kind = 2}});
+    world = test::kind_world_t(test::floor_picture({"#######", "#11111#", "#11111#", "#######"}));
+    const auto hero = player({1, 2}, right);
+    const auto fox = companion({1, 1}, right);
+    const auto slime = enemy({2, 1});
+    hero->conditions_for_update().push_back({attack.kind, {attack.id, 1, &attack}, &origin, 1.0});
+    hero->clear_caches();
+    const info::skillinf_t made = line(3);
+    EXPECT_EQ(knockback_useful(*fox, *slime, made), usefulness_t::useful);
+    slime->conditions_for_update().push_back({tracking.kind, {tracking.id, 1, &tracking}, &origin, 1.0});
+    slime->clear_caches();
+    EXPECT_EQ(knockback_useful(*fox, *slime, made), usefulness_t::fallback);
+    // The test pushes nothing for good.
+    EXPECT_EQ(slime->rect.origin(), (point_t{2, 1}));
+    // Only companions weigh it.
+    EXPECT_EQ(knockback_useful(*hero, *slime, made), usefulness_t::useful);
 }
 
 TEST_F(Knockback, WithTheSwitchSetPushedTargetsTurnAround) {

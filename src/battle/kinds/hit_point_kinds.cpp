@@ -116,6 +116,7 @@ bool absorb_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         user->max_hp = healed_unit.max_hp();
     }
     settle_and_record(order->user, *user, amount, current, healed_unit.hp());
+    order->user.heal_total += amount;
     healed += amount;
     return true;
 }

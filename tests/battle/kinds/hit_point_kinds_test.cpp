@@ -117,6 +117,7 @@ TEST_F(HitPoints, AnAbsorbHealsAtLeastOneAPieceAndReportsTheSumOnce) {
             (void)kind->apply(use.subject(*slime, c.grades[i]), target);
         }
         EXPECT_DOUBLE_EQ(kind->healed, c.healed);
+        EXPECT_DOUBLE_EQ(use.order->user.heal_total, c.healed);
         EXPECT_TRUE(kind->after_compute(use.targets, 2));
         EXPECT_EQ(use.lines(), c.lines);
         EXPECT_EQ(kind->healed, 0);

@@ -146,8 +146,12 @@ bool forget_map_t::before_compute(const snapshots_t&) {
     } else {
         order->suborders.push_back(std::make_unique<act::reset_marker_t>(map.knowledge, std::move(kept)));
     }
+    // The same record as a trap that is set off, with both flags clear: the actor fades out.
     for (const gameid::UNIT_ID id : hidden) {
-        order->suborders.push_back(std::make_unique<act::hide_trap_actor_t>(id));
+        auto hide = std::make_unique<act::ignite_actor_t>(id);
+        hide->first = false;
+        hide->second = false;
+        order->suborders.push_back(std::move(hide));
     }
     log_line(*order, line_kind, bt_text_expand(map_forgotten));
     if (map.was_revealed && !map.revealed) {

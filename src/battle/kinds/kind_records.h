@@ -63,15 +63,6 @@ struct reset_marker_t final : recorded_t {
     std::set<gameid::UNIT_ID> ids;
 };
 
-/// A trap's actor fades out again: it is hidden.
-struct hide_trap_actor_t final : recorded_t {
-    explicit hide_trap_actor_t(gameid::UNIT_ID id) : object(id) {}
-    [[nodiscard]] std::string_view name() const override { return "ignite_actor_t"; }
-
-    gameid::UNIT_ID object = 0;
-    std::int16_t mode = 0;
-};
-
 struct show_dark_so final : recorded_t {
     explicit show_dark_so(float level) : darkness(level) {}
     [[nodiscard]] std::string_view name() const override { return "show_dark_so"; }

@@ -119,7 +119,10 @@ TEST_F(FloorObjects, ForgettingTheMapHidesTrapsAgainButNotTheOneThatSetItOff) {
     const auto reset = records_of<act::reset_marker_t>(*use.order);
     ASSERT_EQ(reset.size(), 1u);
     EXPECT_EQ(reset[0]->ids.size(), 3u);
-    EXPECT_EQ(records_of<act::hide_trap_actor_t>(*use.order).size(), 1u);
+    const auto faded = records_of<act::ignite_actor_t>(*use.order);
+    ASSERT_EQ(faded.size(), 1u);
+    EXPECT_EQ(faded[0]->object, other->id());
+    EXPECT_FALSE(faded[0]->first);
     EXPECT_EQ(use.lines(), (std::vector<std::u16string>{u"the map fades", u"no more sight"}));
     EXPECT_EQ(use.order->use.event_codes, std::vector<std::int32_t>{13});
     EXPECT_EQ(world.refreshed, std::vector<gameid::UNIT_ID>{hero->id()});

@@ -136,7 +136,10 @@ void restore_owner(act::action_t& order, kind_floor_t& floor, gameid::UNIT_ID ow
         if (floor.can_place_at(*unit->record(), size, kind, cell)) {
             const cell_rect_t before = unit->rect;
             place_unit(*unit, cell);
-            note_moved(order, unit->id(), before, unit->rect);
+            unit_moved(order, *unit, before);
+            if (unit->id() == order.user.id) {
+                order.user.direction = unit->dir;
+            }
             return;
         }
     }

@@ -126,7 +126,9 @@ TEST_F(Reservations, ReleasingTakesTheNamedObjectsAwayAndBringsTheAbsentOwnerBac
     EXPECT_EQ(hidden->user.shown_area, slime->rect);
     // Another unit took the saved cell: the owner comes back on the first free cell around it.
     const auto other = enemy({2, 1});
-    run<3>(slime, line(6, -1));
+    act::action_t* returned = nullptr;
+    run<3>(slime, line(6, -1), &returned);
+    EXPECT_EQ(returned->user.shown_area, slime->rect);
     EXPECT_NE(slime->rect.origin(), (point_t{2, 1}));
     EXPECT_NE(slime->rect.origin(), (point_t{-100, -100}));
     EXPECT_TRUE(rects_adjacent(slime->rect, other->rect));

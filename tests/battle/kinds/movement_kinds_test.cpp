@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 namespace velmora::battle::logic {
@@ -128,6 +129,12 @@ TEST_F(WalkAndDash, ADashRushesUntilStoppedBackwardsWithoutTurningAndNeverIntoTh
         {"stopped by the wall", {4, 1}, 5, {}, {6, 1}, 2},
         {"a negative length dashes backwards", {4, 1}, -2, {}, {2, 1}, 2},
         {"it stops before the aim", {1, 1}, 5, cell_rect_t{4, 1, 5, 2}, {3, 1}, 2},
+        {"the smallest int is kept within the floor and dashes backwards",
+         {4, 1},
+         std::numeric_limits<std::int32_t>::min(),
+         {},
+         {1, 1},
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

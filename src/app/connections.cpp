@@ -9,6 +9,7 @@
 #include "battle/act/part_kinds.h"
 #include "battle/ai/connect.h"
 #include "battle/ai/think.h"
+#include "battle/kinds/floor_kinds.h"
 #include "battle/logic/attack.h"
 #include "battle/turn/connect.h"
 #include "bindings/script_api.h"
@@ -79,6 +80,7 @@ void connect_subsystems() {
     velmora::battle::logic::connect_damage_kinds();
     velmora::battle::act::connect_motion_parts();
     velmora::battle::turn::connect_turn_rules();
+    velmora::battle::logic::connect_floor_kinds();
 }
 
 } // namespace app

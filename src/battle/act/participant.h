@@ -126,7 +126,8 @@ public:
     double react_time = std::numeric_limits<double>::quiet_NaN();
     std::int32_t reserved_e = 0;
     std::shared_ptr<hp_ex> hp;
-    double reserved_f = 0;
+    /// What the use healed the unit by.
+    double heal_total = 0;
     /// The units that this one carries along: where each started and where it ends.
     std::map<gameid::UNIT_ID, std::pair<math::rect_t, math::rect_t>> moves;
     /// Does not react to a hit unless it was blown into something.

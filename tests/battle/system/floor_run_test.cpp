@@ -1,0 +1,274 @@
+#include "battle/support/act_facade.h"
+#include "battle/system/floor_objects.h"
+#include "battle/system/io.h"
+#include "battle/system/lowers.h"
+#include "battle/system/main.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/difficulty.h"
+#include "data/tables/unit.h"
+#include "device/support/input_rig.h"
+#include "foundation/util/grid.h"
+#include "platform/os/clock.h"
+#include "platform/window/input.h"
+#include "platform/window/key_codes.h"
+#include "store/keys/key_config.h"
+#include "store/state/script_values.h"
+#include "store/state/tables.h"
+#include "store/support/store_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::battle {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+enum : std::int32_t { hero = 0x103, slime = 0x100, herb = 0x06000001 };
+
+/// A battle scene on an empty floor of 8 × 8 cells with the player at (2, 2), stepped frame by frame through its floor
+/// run with injected keys. The npc-phase drivers are small stand-ins that move the player and count the turn.
+class FloorRun : public testing::Test {
+protected:
+    FloorRun() {
+        store.data.put_table(info::unit_table, {{.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
+                                                {.id = hero, .kind = info::unit_kind_t::unit, .size = 1},
+                                                {.id = herb, .kind = info::unit_kind_t::consumable}});
+        unit::unit_hooks() = {};
+        data::KEYCFG::reset_instance();
+        data::KEYCFG::instance().assign(data::KEYCFG::make_default());
+        set_floor_grid_size(8, 8);
+        auto& hooks = scene_hooks();
+        hooks = {};
+        hooks.make_facade = [this](system_t&) {
+            auto made = std::make_unique<test::act_facade_t>();
+            facade = made.get();
+            return made;
+        };
+        hooks.step_direction = [this](system_t&, unit::player_unit_t& unit, std::int32_t direction) {
+            const math::point_t to = unit.position() + unit::direction_offset(direction);
+            const bool inside = grid_cell_index(to) != -1;
+            const bool empty = std::ranges::none_of(system->units(), [&](const auto& entry) {
+                return entry.second.get() != &unit && entry.second->area().contains(to);
+            });
+            return inside && empty ? direction : -1;
+        };
+        hooks.step_move = [this](main_t& run, unit::player_unit_t& unit, bool, inputter::state_t&, std::int32_t d) {
+            const math::point_t to = unit.position() + unit::direction_offset(d);
+            unit.rect = {to.x, to.y, to.x + 1, to.y + 1};
+            unit.dir = d;
+            steps.push_back(d);
+            run.lower_phase = 0;
+            ++run.turn().target_steps;
+        };
+        hooks.step_stay_value = [this](main_t& run, unit::player_unit_t&, bool, inputter::state_t&, std::int32_t d) {
+            attacks.push_back(d);
+            run.lower_phase = 0;
+            ++run.turn().target_steps;
+        };
+        // The npcs' answer to a step ends the round.
+        hooks.take_pass = [](main_t& run, bool) {
+            run.lower_phase = 0;
+            run.turn().target_rounds = run.turn().target_steps;
+        };
+        system = pre_shared::make<system_t>(false, true);
+        std::int32_t serial = 1;
+        player = unit::make_player_unit(unit::unit_params_t::make(
+            system.get(), serial, info::find_unitinf(hero), {2, 2}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+        system->add_unit(player);
+        run = make_main(*system);
+        cursor.update();
+    }
+
+    ~FloorRun() override {
+        run.reset();
+        system.reset();
+        scene_hooks() = {};
+        unit::unit_hooks() = {};
+        data::KEYCFG::reset_instance();
+    }
+
+    void frame() {
+        clock.advance(frame_seconds);
+        input.poll(frame_seconds);
+        cursor.update();
+        inputter::state_t state;
+        state.seconds = frame_seconds;
+        state.step = frame_seconds;
+        state.active = state.top = state.runs = state.input = true;
+        state.fresh_input = true;
+        state.cursor = &cursor;
+        if (const auto live = system->run()) {
+            live->input(state);
+        }
+        facade->step();
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            frame();
+        }
+    }
+
+    void hold(std::uint8_t key, int count) {
+        window::inject_key(key, true);
+        frames(count);
+        window::inject_key(key, false);
+        frames(2);
+    }
+
+    std::shared_ptr<unit::litem_t> drop_herb(math::point_t at) {
+        data::item_record_t record;
+        record.id = herb;
+        record.info = info::find_unitinf(herb);
+        record.stack = 1;
+        auto item = std::make_shared<unit::litem_t>(system.get(), 0x20000001, info::find_unitinf(herb), at, record);
+        system->append_floor_object(item);
+        return item;
+    }
+
+    static constexpr double frame_seconds = 1.0 / 60;
+
+    os::manual_clock_t clock;
+    test::input_rig_t input;
+    test::fresh_store_t store;
+    input_info::input_inf_t cursor;
+    test::act_facade_t* facade = nullptr;
+    std::shared_ptr<system_t> system;
+    std::shared_ptr<unit::player_unit_t> player;
+    std::shared_ptr<main_t> run;
+    std::vector<std::int32_t> steps;
+    std::vector<std::int32_t> attacks;
+};
+
+TEST_F(FloorRun, WaitsForThePlayerOnceCaughtUp) {
+    frames(2);
+    EXPECT_TRUE(run->ready);
+    EXPECT_TRUE(run->player_turn);
+    EXPECT_TRUE(run->is_idle());
+    EXPECT_EQ(system->boost_rate(), 1.0);
+
+    auto blocker = std::make_shared<int>(0);
+    run->add_blocker(blocker);
+    EXPECT_TRUE(run->is_busy());
+    blocker.reset();
+    EXPECT_FALSE(run->is_busy());
+}
+
+TEST_F(FloorRun, TheArrowKeyStepsAfterItsDelayAndRepeatsWhileHeld) {
+    frames(2);
+    window::inject_key(VK_RIGHT, true);
+    frame();
+    EXPECT_TRUE(steps.empty()) << "the first step waits for the end delay";
+    frames(5);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), 2);
+    EXPECT_EQ(player->position(), (math::point_t{3, 2}));
+    frames(20);
+    window::inject_key(VK_RIGHT, false);
+    frames(2);
+    EXPECT_GE(steps.size(), 2u);
+    EXPECT_THAT(steps, testing::Each(2));
+    EXPECT_TRUE(run->turn().caught_up());
+}
+
+TEST_F(FloorRun, TheModifierTurnsInPlaceWithoutAStep) {
+    frames(2);
+    window::inject_key(VK_TAB, true);
+    frames(2);
+    hold(VK_UP, 2);
+    window::inject_key(VK_TAB, false);
+    frames(2);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(player->dir, 0);
+    EXPECT_THAT(facade->calls, Contains("turn_actor"));
+}
+
+TEST_F(FloorRun, TheAttackKeyActsTowardTheFacing) {
+    auto& keys = data::KEYCFG::instance();
+    keys.set_key(data::key_action::menu, 'M');
+    keys.relink();
+    frames(2);
+    hold(VK_SPACE, 2);
+    EXPECT_THAT(attacks, ElementsAre(-1));
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(FloorRun, SteppingOntoAnItemPicksItUp) {
+    drop_herb({3, 2});
+    frames(2);
+    hold(VK_RIGHT, 6);
+    frames(10);
+    EXPECT_EQ(player->position(), (math::point_t{3, 2}));
+    const auto& items = data::item_list(data::item_container_t::items).records;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front().id, herb);
+    EXPECT_TRUE(system->floor_objects().empty());
+}
+
+TEST_F(FloorRun, AResultEndsTheRunAtThePlayersTurn) {
+    frames(2);
+    auto blocker = std::make_shared<int>(0);
+    run->add_blocker(blocker);
+    data::edit_result_table().result = 1;
+    frames(3);
+    EXPECT_NE(system->run(), nullptr) << "a living blocker holds the run";
+    blocker.reset();
+    const std::weak_ptr<main_t> weak = run;
+    run.reset();
+    frames(3);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(FloorRun, AnInterfaceOfAnEndedRunRefuses) {
+    const std::weak_ptr<main_t> weak = run;
+    run->suicide();
+    run.reset();
+    ASSERT_TRUE(weak.expired());
+    EXPECT_FALSE(can_use_inventory_item(*system, 0));
+    EXPECT_EQ(make_battle_io(), nullptr);
+}
+
+TEST_F(FloorRun, TheSceneUsesTheDefaultDifficultyWithoutARow) {
+    EXPECT_NE(system->difficulty(), nullptr);
+    EXPECT_EQ(system->difficulty()->id, 0);
+    EXPECT_EQ(system->seeds, (std::array<std::uint32_t, 4>{123456789, 362436069, 521288629, 0}));
+}
+
+TEST_F(FloorRun, HandoversComeSmallestKeyFirst) {
+    for (const std::int32_t key : {5, 1, 4, 1, 3}) {
+        system->push_handover({key, nullptr, key});
+    }
+    std::vector<std::int32_t> keys;
+    while (system->has_handover()) {
+        keys.push_back(system->pop_handover().key);
+    }
+    EXPECT_THAT(keys, ElementsAre(1, 1, 3, 4, 5));
+}
+
+TEST(FloorObjectOrder, PutsObjectsOffTheFloorLast) {
+    const auto at = [](math::point_t cell) {
+        return std::make_shared<unit::litem_t>(nullptr, 1, nullptr, cell, data::item_record_t{});
+    };
+    const auto near = at({1, 1});
+    const auto far = at({5, 1});
+    const auto nowhere = at({std::numeric_limits<std::int32_t>::min(), 0});
+    const math::vec2_t centre{1, 1};
+    EXPECT_TRUE(farther_from(centre, *far, *near));
+    EXPECT_FALSE(farther_from(centre, *near, *far));
+    EXPECT_TRUE(farther_from(centre, *nowhere, *far));
+    EXPECT_FALSE(farther_from(centre, *far, *nowhere));
+    EXPECT_FALSE(farther_from(centre, *nowhere, *nowhere));
+}
+
+} // namespace
+} // namespace velmora::battle

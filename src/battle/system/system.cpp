@@ -12,6 +12,7 @@
 #include "data/tables/difficulty.h"
 #include "device/input/di_application.h"
 #include "interface/interface.h"
+#include "script/host.h"
 #include "script/variables.h"
 #include "settings/settings.h"
 #include "store/state/script_values.h"
@@ -82,6 +83,7 @@ void global_state_t::combine_flag_words() {
 
 system_t::system_t(bool debug, bool mp_restored)
     : core::stepping::core_t(static_cast<core::part_3d_i*>(this), static_cast<core::has_adv_t*>(this)) {
+    collect_script_garbage();
     keep_alive().insert(setup_token_);
     keep_alive().insert(present_token_);
 

@@ -1,4 +1,5 @@
 #include "battle/support/act_facade.h"
+#include "battle/system/floor_events.h"
 #include "battle/system/floor_objects.h"
 #include "battle/system/io.h"
 #include "battle/system/lowers.h"
@@ -16,6 +17,7 @@
 #include "platform/os/clock.h"
 #include "platform/window/input.h"
 #include "platform/window/key_codes.h"
+#include "script/variables.h"
 #include "store/keys/key_config.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
@@ -242,6 +244,36 @@ TEST_F(FloorRun, TheSceneUsesTheDefaultDifficultyWithoutARow) {
     EXPECT_NE(system->difficulty(), nullptr);
     EXPECT_EQ(system->difficulty()->id, 0);
     EXPECT_EQ(system->seeds, (std::array<std::uint32_t, 4>{123456789, 362436069, 521288629, 0}));
+}
+
+TEST_F(FloorRun, ATurnThatCannotCatchUpDoesNotHoldTheFrame) {
+    // Without the npcs' answer the round never ends: the catch-up stops when a pass changes nothing.
+    scene_hooks().take_pass = nullptr;
+    frames(2);
+    hold(VK_RIGHT, 6);
+    EXPECT_EQ(steps.size(), 1u);
+    EXPECT_FALSE(run->turn().caught_up());
+    EXPECT_FALSE(run->player_turn);
+    EXPECT_EQ(run->lower_phase, 4);
+}
+
+TEST_F(FloorRun, FloorEventsAskTheScriptsOncePerDistinctEvent) {
+    auto& events = data::dung2_record();
+    events.youkon_events = {5, 9, 5, 5};
+    events.capture_events = {{7, 3}, {7, 3}, {7, 4}};
+    events.kotodama_events = {{(10 << 20) | 66, 2}};
+    EXPECT_TRUE(request_youkon_scripts(*system));
+    EXPECT_TRUE(run->is_busy());
+    ASSERT_TRUE(facade->drain());
+    EXPECT_EQ(get_named_int("BtlArg1"), 1) << "cell 9 comes last, once";
+    EXPECT_TRUE(request_capture_scripts(*system));
+    EXPECT_TRUE(request_kotodama_scripts(*system));
+    ASSERT_TRUE(facade->drain());
+    EXPECT_THAT(facade->labels, ElementsAre(u"youkon", u"youkon", u"capture", u"capture", u"kotodama"));
+    EXPECT_EQ(get_named_int("BtlArg0"), 66);
+    EXPECT_EQ(get_named_int("BtlArg1"), 10);
+    EXPECT_FALSE(run->is_busy());
+    EXPECT_FALSE(request_youkon_scripts(*system)) << "the lists are empty now";
 }
 
 TEST_F(FloorRun, HandoversComeSmallestKeyFirst) {

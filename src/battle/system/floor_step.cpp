@@ -68,7 +68,8 @@ allowances_t main_t::allowances() const {
 }
 
 bool main_t::pointer_free() const {
-    return true;
+    const std::shared_ptr<inputter::node_t> focus = inputters_ != nullptr ? inputters_->focus() : nullptr;
+    return !focus || focus.get() == static_cast<const inputter::node_t*>(this);
 }
 
 void main_t::clear_latches() {
@@ -428,6 +429,7 @@ void main_t::update_direction_and_overlays(inputter::state_t& state, bool handle
 void main_t::input(inputter::state_t& state) {
     // 1. The key bindings are in force while the scene has the focus.
     input_focused_ = state.top;
+    inputters_ = state.inputters;
     if (!state.top || !state.runs) {
         release_bindings();
     } else {
@@ -449,7 +451,9 @@ void main_t::input(inputter::state_t& state) {
         const auto& cursor = state.cursor->cursor();
         const auto view = scene_hooks().pick_view ? scene_hooks().pick_view(*system_) : std::nullopt;
         const auto unit = player();
-        pick_cell(pick_, {cursor.position, false}, view.value_or(pick_view_t{}), floor_grid_size().width,
+        const std::shared_ptr<inputter::node_t> focus = inputters_ != nullptr ? inputters_->focus() : nullptr;
+        const bool captured = focus && focus.get() == static_cast<inputter::node_t*>(this);
+        pick_cell(pick_, {cursor.position, captured}, view.value_or(pick_view_t{}), floor_grid_size().width,
                   floor_grid_size().height, unit ? std::optional(unit->rect) : std::nullopt);
     }
     // 8. The player's turn.

@@ -272,6 +272,8 @@ private:
     std::uint32_t dir_keys_id_2_ = 0;
     std::uint32_t skip_keys_id_ = 0;
     bool input_focused_ = false;
+    /// The core's input nodes as the last step saw them, for the pointer's capture.
+    inputter::container_t* inputters_ = nullptr;
 
     friend class main_test_access_t;
 };

@@ -6,6 +6,7 @@
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/system/trap_activation.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
@@ -193,6 +194,85 @@ TEST_F(FloorRun, TheModifierTurnsInPlaceWithoutAStep) {
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(player->dir, 0);
     EXPECT_THAT(facade->calls, Contains("turn_actor"));
+}
+
+/// Looking straight down on the floor of 8 × 8: the middle of cell (4, 3) is at (640, 360), and one cell is 64 pixels
+/// across and 36 down.
+pick_view_t top_down_view() {
+    pick_view_t view;
+    view.viewport = {0, 0, 1280, 720, 0, 1};
+    view.to_clip = {{{1.0f / 50, 0, 0, 0}, {0, 0, 1.0f / 100, 0}, {0, 1.0f / 50, 0, 0}, {0, 0, 0.5f, 1}}};
+    return view;
+}
+
+math::point_t screen_of(math::point_t cell) {
+    return {640 + (cell.x - 4) * 64, 360 + (cell.y - 3) * 36};
+}
+
+TEST_F(FloorRun, AClickBesideThePlayerStepsTowardIt) {
+    scene_hooks().pick_view = [](system_t&) { return std::optional(top_down_view()); };
+    frames(2);
+    window::inject_pointer(screen_of({2, 3}));
+    frames(2);
+    EXPECT_EQ(run->pick().cell(), (math::point_t{2, 3}));
+    EXPECT_EQ(run->pick().direction, 4);
+    window::inject_button(VK_LBUTTON, true);
+    frame();
+    window::inject_button(VK_LBUTTON, false);
+    frames(3);
+    EXPECT_THAT(steps, ElementsAre(4));
+    EXPECT_EQ(player->position(), (math::point_t{2, 3}));
+}
+
+TEST_F(FloorRun, TheModifierAloneFacesTheNearestFoe) {
+    std::int32_t serial = 50;
+    const auto foe = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(slime),
+                                                                     {1, 2}, 0, 0x100, {1, 2, 3, 4}, nullptr),
+                                           true, 1);
+    system->add_unit(foe);
+    scene_hooks().find_unit_for = [foe](system_t&, std::int32_t unit_class, std::int32_t direction) {
+        return unit_class == 8 && direction == 6 ? std::shared_ptr<unit::unit_t>(foe) : nullptr;
+    };
+    frames(2);
+    hold(VK_TAB, 2);
+    EXPECT_EQ(player->dir, 6);
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(FloorRun, ThePlayerSwitchAsksForTheNextPlayer) {
+    data::edit_exist_table() = {10, 20};
+    data::set_ivalue(data::ivalue::player_id, 20);
+    std::vector<std::int32_t> asked;
+    scene_hooks().set_active_player = [&asked](system_t&, std::int32_t id, std::int32_t) {
+        asked.push_back(id);
+        return true;
+    };
+    frames(2);
+    hold('Z', 2);
+    EXPECT_THAT(asked, ElementsAre(10)) << "after the last player comes the first";
+}
+
+TEST(TrapGuard, FollowsTheDrawAndThePartysGuardSum) {
+    struct case_t {
+        bool a;
+        double s;
+        bool draw;
+        bool guarded;
+    };
+    for (const case_t& c :
+         {case_t{true, 0.5, true, true}, case_t{true, 0.5, false, false}, case_t{false, 0.5, false, true},
+          case_t{true, -0.5, true, false}, case_t{false, -0.5, true, false}, case_t{false, -0.5, false, true},
+          case_t{true, 0, true, false}, case_t{false, 0, true, true}}) {
+        double asked = 0;
+        const bool guarded = guard_outcome(c.a, c.s, [&](double p) {
+            asked = p;
+            return c.draw;
+        });
+        EXPECT_EQ(guarded, c.guarded) << c.a << " " << c.s << " " << c.draw;
+        if (asked != 0) {
+            EXPECT_EQ(asked, std::abs(c.s));
+        }
+    }
 }
 
 TEST_F(FloorRun, TheAttackKeyActsTowardTheFacing) {

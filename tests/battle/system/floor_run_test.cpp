@@ -12,6 +12,7 @@
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/difficulty.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "device/support/input_rig.h"
 #include "foundation/util/grid.h"
@@ -250,6 +251,56 @@ TEST_F(FloorRun, ThePlayerSwitchAsksForTheNextPlayer) {
     frames(2);
     hold('Z', 2);
     EXPECT_THAT(asked, ElementsAre(10)) << "after the last player comes the first";
+}
+
+TEST_F(FloorRun, ARightClickOpensTheShortcutScreenAndHoldsTheRun) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> opened;
+    std::shared_ptr<int> screen;
+    scene_hooks().shortcut_screen = [&](main_t&, std::int32_t mode, std::int32_t index) {
+        opened.emplace_back(mode, index);
+        screen = std::make_shared<int>(0);
+        return std::static_pointer_cast<void>(screen);
+    };
+    scene_hooks().pick_view = [](system_t&) { return std::optional(top_down_view()); };
+    window::inject_pointer(screen_of({5, 5}));
+    frames(2);
+    window::inject_button(VK_RBUTTON, true);
+    frames(2);
+    EXPECT_TRUE(run->think_pending);
+    window::inject_button(VK_RBUTTON, false);
+    frames(2);
+    EXPECT_THAT(opened, ElementsAre(std::pair(1, 0)));
+    EXPECT_TRUE(run->is_busy());
+    screen.reset();
+    EXPECT_FALSE(run->is_busy());
+}
+
+TEST_F(FloorRun, TheDisplayModeGoesRound) {
+    std::int32_t mode = 2;
+    scene_hooks().display_mode = [&mode](system_t&) { return mode; };
+    scene_hooks().set_display_mode = [&mode](system_t&, std::int32_t next) { mode = next; };
+    frames(2);
+    std::vector<std::int32_t> modes;
+    for (const std::uint8_t key : {VK_END, VK_END, VK_END, VK_HOME}) {
+        hold(key, 1);
+        modes.push_back(data::ivalue_at(5));
+    }
+    EXPECT_THAT(modes, ElementsAre(3, 1, 2, 1));
+}
+
+TEST_F(FloorRun, ASkillKeyUsesItsSkillOrRefuses) {
+    std::vector<std::int32_t> used;
+    scene_hooks().use_skill = [&used](main_t&, inputter::state_t&, std::int32_t id) {
+        used.push_back(id);
+        return 0;
+    };
+    frames(2);
+    hold(VK_INSERT, 1);
+    EXPECT_TRUE(used.empty()) << "no such skill: refused";
+    store.data.put_table(info::skill_table, {{.id = 0x10000050}, {.id = 0x10000052}});
+    hold(VK_INSERT, 1);
+    hold(VK_DELETE, 1);
+    EXPECT_THAT(used, ElementsAre(0x10000050)) << "0x10000051 falls between two records";
 }
 
 TEST(TrapGuard, FollowsTheDrawAndThePartysGuardSum) {

@@ -1,4 +1,5 @@
 #include "battle/support/act_facade.h"
+#include "battle/system/companion_display.h"
 #include "battle/system/floor_events.h"
 #include "battle/system/floor_objects.h"
 #include "battle/system/io.h"
@@ -301,6 +302,24 @@ TEST_F(FloorRun, ASkillKeyUsesItsSkillOrRefuses) {
     hold(VK_INSERT, 1);
     hold(VK_DELETE, 1);
     EXPECT_THAT(used, ElementsAre(0x10000050)) << "0x10000051 falls between two records";
+}
+
+TEST_F(FloorRun, ACompanionsHitPointsShowInBothOrders) {
+    std::int32_t serial = 60;
+    const auto valet =
+        unit::make_valet_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(slime), {3, 3}, 0,
+                                                        unit::type_bit::field_companion, {1, 2, 3, 4}, nullptr),
+                              {0, false}, 1);
+    facade->shown.clear();
+    valet_show_hp(*system, *valet);
+    valet_show_hp_footer_first(*system, *valet);
+    ASSERT_TRUE(facade->drain());
+    std::vector<std::string> shown;
+    for (const std::string& line : facade->shown) {
+        shown.push_back(line.substr(0, line.find(' ')));
+    }
+    EXPECT_THAT(shown, ElementsAre("footer_hp", "update_valet_hp", "update_valet_hp", "footer_hp"));
+    EXPECT_THAT(facade->shown.front(), testing::HasSubstr(" 1 @")) << "a companion's footer is friendly";
 }
 
 TEST(TrapGuard, FollowsTheDrawAndThePartysGuardSum) {

@@ -189,6 +189,7 @@ public:
     [[nodiscard]] data::KEYCFG& keycfg() const { return *keycfg_; }
     /// The floor-object index, made on first use.
     [[nodiscard]] lowers_t& lowers();
+    [[nodiscard]] bool has_lowers() const { return lowers_ != nullptr; }
     /// What skill resolution keeps from one use to the next, made on first use.
     [[nodiscard]] logic::use_floor_t& resolution();
     [[nodiscard]] const pick_record_t& pick() const { return pick_; }

@@ -236,7 +236,8 @@ void system_t::append_floor_object(std::shared_ptr<unit::lower_t> object) {
         return;
     }
     floor_objects_.push_back({object->id(), object});
-    if (const auto run = run_.lock()) {
+    // An index made later takes the object from the list.
+    if (const auto run = run_.lock(); run && run->has_lowers()) {
         run->lowers().add(object);
     }
     if (++floor_object_generation_ == 0) {
@@ -245,8 +246,8 @@ void system_t::append_floor_object(std::shared_ptr<unit::lower_t> object) {
 }
 
 void system_t::remove_floor_object(gameid::UNIT_ID id) {
-    std::erase_if(floor_objects_, [id](const floor_object_entry_t& entry) { return entry.cell == id; });
-    if (const auto run = run_.lock()) {
+    std::erase_if(floor_objects_, [id](const floor_object_entry_t& entry) { return entry.number == id; });
+    if (const auto run = run_.lock(); run && run->has_lowers()) {
         run->lowers().remove(id);
     }
     if (++floor_object_generation_ == 0) {

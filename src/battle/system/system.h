@@ -111,7 +111,8 @@ class system_t final : public core::stepping::core_t, public core::has_3d_t, pub
 public:
     using unit_map_t = std::map<gameid::UNIT_ID, std::shared_ptr<unit::object_t>>;
     struct floor_object_entry_t {
-        std::int32_t cell = -1;
+        /// The object's number.
+        gameid::UNIT_ID number = 0;
         std::shared_ptr<unit::lower_t> object;
     };
 

@@ -1,3 +1,4 @@
+#include "battle/resolve/hooks.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/companion_display.h"
 #include "battle/system/floor_events.h"
@@ -5,6 +6,7 @@
 #include "battle/system/io.h"
 #include "battle/system/lowers.h"
 #include "battle/system/main.h"
+#include "battle/system/scene_connections.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/trap_activation.h"
@@ -52,6 +54,7 @@ protected:
         data::KEYCFG::reset_instance();
         data::KEYCFG::instance().assign(data::KEYCFG::make_default());
         set_floor_grid_size(8, 8);
+        set_lowers_grid_size(8, 8);
         auto& hooks = scene_hooks();
         hooks = {};
         hooks.make_facade = [this](system_t&) {
@@ -320,6 +323,23 @@ TEST_F(FloorRun, ACompanionsHitPointsShowInBothOrders) {
     }
     EXPECT_THAT(shown, ElementsAre("footer_hp", "update_valet_hp", "update_valet_hp", "footer_hp"));
     EXPECT_THAT(facade->shown.front(), testing::HasSubstr(" 1 @")) << "a companion's footer is friendly";
+}
+
+TEST_F(FloorRun, TheUnitsAndResolutionFindTheSceneOnceConnected) {
+    connect_battle_scene();
+    EXPECT_EQ(logic::use_hooks().run_of(*player), run);
+    EXPECT_EQ(logic::use_hooks().player_of(*player), player);
+    EXPECT_EQ(unit::unit_hooks().find_player(system.get()), player);
+    EXPECT_EQ(unit::unit_hooks().find_unit(system.get(), player->id()), player);
+    EXPECT_EQ(unit::unit_hooks().facade(*system), facade);
+    const auto item = drop_herb({4, 4});
+    std::vector<gameid::UNIT_ID> visited;
+    logic::use_hooks().visit_floor_objects(*run, {4 + 8 * 4}, [&](unit::lower_t& object) {
+        visited.push_back(object.id());
+        return false;
+    });
+    EXPECT_THAT(visited, ElementsAre(item->id()));
+    logic::use_hooks() = {};
 }
 
 TEST(TrapGuard, FollowsTheDrawAndThePartysGuardSum) {

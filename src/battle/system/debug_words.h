@@ -8,11 +8,6 @@
 
 #include "battle/unit/object.h"
 
-namespace velmora::battle::unit {
-class unit_t;
-class lower_t;
-} // namespace velmora::battle::unit
-
 namespace velmora::battle {
 
 class system_t;
@@ -49,10 +44,6 @@ private:
     std::size_t flushed_ = 0;
 };
 
-/// The dump's orders: the player first, companions by their order key, then units without one; ties by unit id.
-[[nodiscard]] bool unit_dump_less(const unit::unit_t& a, const unit::unit_t& b);
-/// Floor objects by record id, items then by their contents and names; the object numbers decide the rest. A NaN
-/// value sorts last, so the order stays a strict weak order.
-[[nodiscard]] bool lower_dump_less(const unit::lower_t& a, const unit::lower_t& b);
+/// The dump lists units by `unit::companion_order_less` and floor objects by `unit::floor_object_less`.
 
 } // namespace velmora::battle

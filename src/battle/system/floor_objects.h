@@ -68,8 +68,6 @@ struct main_t::pending_lowers_t {
 
 /// The kind of a floor object by its record: 3 a stop, 4 a trap, 5 a fixture, 6 to 11 items, 12 an overlay trap.
 [[nodiscard]] std::int32_t object_kind(const unit::lower_t& object);
-/// True when a's cell is farther from the point than b's; a cell that is no cell counts as the farthest.
-[[nodiscard]] bool farther_from(math::vec2_t point, const unit::lower_t& a, const unit::lower_t& b);
 
 /// Takes the item into the inventory unless it refuses, removes it from the floor and shows that; the lines become
 /// those of the pick-up.

@@ -7,6 +7,7 @@
 #include "battle/system/trap_activation.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/orderings.h"
 #include "core/driver/container.h"
 #include "core/scene/skip_input.h"
 #include "data/tables/unit.h"
@@ -40,18 +41,6 @@ bool inert(const unit::lower_t& object) {
     return object.record() != nullptr && object.record()->has(info::unit_flag_t::inert);
 }
 
-float coordinate(std::int32_t value) {
-    return value == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<float>::quiet_NaN()
-                                                             : static_cast<float>(value);
-}
-
-float distance_from(math::vec2_t point, const unit::lower_t& object) {
-    const math::point_t cell = object.position();
-    const float dx = coordinate(cell.x) - point.x;
-    const float dy = coordinate(cell.y) - point.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 std::vector<std::u16string> variants_of(std::int32_t text, const unit::lower_t& object) {
     std::vector<std::u16string> out;
     std::u16string name;
@@ -82,15 +71,6 @@ std::optional<std::size_t> take_into_inventory(unit::litem_t& item) {
 
 std::int32_t object_kind(const unit::lower_t& object) {
     return object.record() != nullptr ? static_cast<std::int32_t>(object.record()->kind) : 0;
-}
-
-bool farther_from(math::vec2_t point, const unit::lower_t& a, const unit::lower_t& b) {
-    const float da = distance_from(point, a);
-    const float db = distance_from(point, b);
-    if (std::isnan(da) || std::isnan(db)) {
-        return std::isnan(da) && !std::isnan(db);
-    }
-    return da > db;
 }
 
 main_t::pending_lowers_t::pending_lowers_t(const std::vector<entry_t>& from) {
@@ -254,7 +234,7 @@ void main_t::step_floor_objects() {
         if (!entries.empty()) {
             const math::vec2_t centre = rect_center(unit->rect);
             std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
-                return farther_from(centre, *a.object.lock(), *b.object.lock());
+                return unit::farthest_first_less(centre, *a.object.lock(), *b.object.lock());
             });
             const auto same = [](const auto& a, const auto& b) {
                 return a.stepped == b.stepped && a.object.lock() == b.object.lock();

@@ -72,26 +72,5 @@ TEST(DumpStream, EndsALineOnlyBeyondTheLimit) {
     EXPECT_TRUE(stream.text().empty());
 }
 
-std::shared_ptr<unit::litem_t> item(gameid::UNIT_ID number, std::int32_t id, std::int32_t stack, float rot) {
-    data::item_record_t record;
-    record.id = id;
-    record.stack = stack;
-    record.rot = rot;
-    return std::make_shared<unit::litem_t>(nullptr, number, nullptr, math::point_t{0, 0}, record);
-}
-
-TEST(DumpOrder, SortsFloorItemsByContentWithNaNLast) {
-    const float nan = std::nanf("");
-    std::vector<std::shared_ptr<unit::litem_t>> items{item(5, 7, 1, nan), item(4, 7, 1, 2.0f), item(3, 7, 1, nan),
-                                                      item(2, 6, 9, 0.0f), item(1, 7, 1, 1.0f)};
-    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return lower_dump_less(*a, *b); });
-    std::vector<gameid::UNIT_ID> numbers;
-    for (const auto& entry : items) {
-        numbers.push_back(entry->id());
-    }
-    EXPECT_EQ(numbers, (std::vector<gameid::UNIT_ID>{2, 1, 4, 3, 5}));
-    EXPECT_FALSE(lower_dump_less(*items[3], *items[3]));
-}
-
 } // namespace
 } // namespace velmora::battle

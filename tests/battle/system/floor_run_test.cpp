@@ -457,20 +457,5 @@ TEST_F(FloorRun, HandoversComeSmallestKeyFirst) {
     EXPECT_THAT(keys, ElementsAre(1, 1, 3, 4, 5));
 }
 
-TEST(FloorObjectOrder, PutsObjectsOffTheFloorLast) {
-    const auto at = [](math::point_t cell) {
-        return std::make_shared<unit::litem_t>(nullptr, 1, nullptr, cell, data::item_record_t{});
-    };
-    const auto near = at({1, 1});
-    const auto far = at({5, 1});
-    const auto nowhere = at({std::numeric_limits<std::int32_t>::min(), 0});
-    const math::vec2_t centre{1, 1};
-    EXPECT_TRUE(farther_from(centre, *far, *near));
-    EXPECT_FALSE(farther_from(centre, *near, *far));
-    EXPECT_TRUE(farther_from(centre, *nowhere, *far));
-    EXPECT_FALSE(farther_from(centre, *far, *nowhere));
-    EXPECT_FALSE(farther_from(centre, *nowhere, *nowhere));
-}
-
 } // namespace
 } // namespace velmora::battle

@@ -1,3 +1,4 @@
+#include "battle/resolve/cells.h"
 #include "battle/system/auto_save.h"
 #include "battle/system/floor_events.h"
 #include "battle/system/lowers.h"
@@ -168,11 +169,8 @@ bool main_t::run_pending_work(inputter::state_t& state) {
                 continue;
             }
             const math::point_t from = unit->position();
-            const float dx = static_cast<float>(target.x - from.x);
-            const float dy = static_cast<float>(target.y - from.y);
-            const float angle = dx == 0 && dy == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                                   : std::atan2(dy, dx) + std::numbers::pi_v<float> / 2;
-            unit->dir = direction_of_angle(angle);
+            unit->dir =
+                logic::direction_of({static_cast<float>(target.x - from.x), static_cast<float>(target.y - from.y)});
             unit->rect = {target.x, target.y, target.x + unit->size, target.y + unit->size};
             facade_->driver()
                 ->push(facade_->set_cell(id, target))

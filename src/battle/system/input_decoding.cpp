@@ -1,3 +1,4 @@
+#include "battle/resolve/cells.h"
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -527,10 +528,8 @@ void main_t::update_pointer_facing() {
             if (pick_.screen_x != pick_point.x || pick_.screen_y != pick_point.y) {
                 const math::vec2_t from = rect_center(unit->rect);
                 const math::vec2_t to = rect_center(hover.rect);
-                const float dx = to.x - from.x;
-                const float dy = to.y - from.y;
-                if (dx != 0 || dy != 0) {
-                    turn_player(direction_of_angle(std::atan2(dy, dx) + 1.5707964f), false);
+                if (const std::int32_t d = logic::direction_of({to.x - from.x, to.y - from.y}); d != -1) {
+                    turn_player(d, false);
                 }
             }
             hover.pointer_moved = false;

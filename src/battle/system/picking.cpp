@@ -1,5 +1,6 @@
 #include "battle/system/picking.h"
 
+#include "foundation/util/grid.h"
 #include "foundation/util/numeric.h"
 #include "foundation/util/points.h"
 #include "platform/math/plane.h"
@@ -31,11 +32,6 @@ float angle_of(float dx, float dy) {
 }
 
 } // namespace
-
-float cell_of_world(float coordinate, std::uint32_t cell_count, bool flip) {
-    const float c = coordinate / cell_world_size + static_cast<float>(cell_count) * 0.5f;
-    return flip ? (static_cast<float>(cell_count) - 1.0f) - c : c;
-}
 
 std::int32_t direction_of_angle(float angle) {
     if (std::isnan(angle)) {
@@ -73,8 +69,8 @@ void pick_cell(pick_record_t& pick, const pick_pointer_t& pointer, const pick_vi
     pick.world_y = world.y;
     pick.world_z = world.z;
 
-    pick.cell_fx = cell_of_world(world.x, width, false);
-    pick.cell_fy = cell_of_world(world.z, height, true);
+    pick.cell_fx = world_to_grid_axis(world.x, width, false);
+    pick.cell_fy = world_to_grid_axis(world.z, height, true);
     pick.cell_x = round_cell(pick.cell_fx);
     pick.cell_y = round_cell(pick.cell_fy);
 

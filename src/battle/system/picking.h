@@ -61,13 +61,9 @@ struct pick_pointer_t {
     bool captured = false;
 };
 
-/// One floor cell is this many world units wide.
-inline constexpr float cell_world_size = 5.0f;
 inline constexpr float logical_screen_width = 1280.0f;
 inline constexpr float logical_screen_height = 720.0f;
 
-/// A world coordinate in cells: the origin lies at the floor's centre; with `flip` the axis runs the other way.
-[[nodiscard]] float cell_of_world(float coordinate, std::uint32_t cell_count, bool flip);
 /// 0 north, then clockwise; -1 for NaN.
 [[nodiscard]] std::int32_t direction_of_angle(float angle);
 /// A float rounded half to even; the smallest int32 for NaN or out of range.

@@ -68,8 +68,6 @@ TEST(PointerPicking, RoundsCellsAndAnglesHalfToEven) {
     EXPECT_EQ(round_cell(2.5f), 2);
     EXPECT_EQ(round_cell(3.5f), 4);
     EXPECT_EQ(round_cell(std::nanf("")), std::numeric_limits<std::int32_t>::min());
-    EXPECT_FLOAT_EQ(cell_of_world(0, 10, false), 5);
-    EXPECT_FLOAT_EQ(cell_of_world(5, 10, true), 3);
     EXPECT_EQ(direction_of_angle(0), 0);
     EXPECT_EQ(direction_of_angle(std::numbers::pi_v<float> / 2), 2);
     EXPECT_EQ(direction_of_angle(-std::numbers::pi_v<float> / 2), 6);

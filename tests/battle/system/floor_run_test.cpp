@@ -342,6 +342,46 @@ TEST_F(FloorRun, TheUnitsAndResolutionFindTheSceneOnceConnected) {
     logic::use_hooks() = {};
 }
 
+TEST_F(FloorRun, AKeyPressedWhileThePresentationPlaysCountsAfterIt) {
+    std::int32_t turns = 0;
+    scene_hooks().take_action = [&turns](main_t&, unit::player_unit_t&, bool) { ++turns; };
+    frames(2);
+    facade->driver()->push(facade->wait_time(0.1));
+    frame();
+    EXPECT_TRUE(run->is_busy());
+    hold(VK_RETURN, 1);
+    EXPECT_EQ(turns, 0);
+    frames(8);
+    EXPECT_EQ(turns, 1) << "the latched step key acts once the run is free";
+    frames(30);
+    EXPECT_EQ(turns, 1);
+}
+
+TEST_F(FloorRun, ALatchedKeyExpiresAfterAThirdOfASecond) {
+    std::int32_t turns = 0;
+    scene_hooks().take_action = [&turns](main_t&, unit::player_unit_t&, bool) { ++turns; };
+    frames(2);
+    facade->driver()->push(facade->wait_time(0.6));
+    frame();
+    hold(VK_RETURN, 1);
+    frames(40);
+    EXPECT_EQ(turns, 0);
+}
+
+TEST_F(FloorRun, ALostPlayerEndsTheRunAtOnceWhenTheScriptAsksForIt) {
+    bool ended = false;
+    scene_hooks().end_presentation = [&ended](system_t&) { ended = true; };
+    system->finish_asap = true;
+    frames(2);
+    const std::weak_ptr<main_t> weak = run;
+    run.reset();
+    system->remove_unit(player->id());
+    player.reset();
+    frames(2);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST(TrapGuard, FollowsTheDrawAndThePartysGuardSum) {
     struct case_t {
         bool a;

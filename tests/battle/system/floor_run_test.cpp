@@ -40,16 +40,22 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 
-enum : std::int32_t { hero = 0x103, slime = 0x100, herb = 0x06000001 };
+enum : std::int32_t { hero = 0x103, slime = 0x100, herb = 0x06000001, pit = 0x03000001, dud = 0x03000002 };
 
 /// A battle scene on an empty floor of 8 × 8 cells with the player at (2, 2), stepped frame by frame through its floor
 /// run with injected keys. The npc-phase drivers are small stand-ins that move the player and count the turn.
 class FloorRun : public testing::Test {
 protected:
     FloorRun() {
-        store.data.put_table(info::unit_table, {{.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
-                                                {.id = hero, .kind = info::unit_kind_t::unit, .size = 1},
-                                                {.id = herb, .kind = info::unit_kind_t::consumable}});
+        store.data.put_table(info::unit_table,
+                             {{.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = hero, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = herb, .kind = info::unit_kind_t::consumable},
+                              {.id = pit,
+                               .kind = info::unit_kind_t::stop,
+                               .trap = {.effect_class = 1},
+                               .flags = {info::unit_flag_t::removed_when_triggered}},
+                              {.id = dud, .kind = info::unit_kind_t::stop, .trap = {.effect_class = 7}}});
         unit::unit_hooks() = {};
         data::KEYCFG::reset_instance();
         data::KEYCFG::instance().assign(data::KEYCFG::make_default());
@@ -380,6 +386,33 @@ TEST_F(FloorRun, ALostPlayerEndsTheRunAtOnceWhenTheScriptAsksForIt) {
     frames(2);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(FloorRun, ATrapUnderfootActsAndGoesWhenItsRecordSaysSo) {
+    std::vector<std::pair<gameid::UNIT_ID, bool>> acted;
+    scene_hooks().trap_act = [&acted](system_t&, unit::ltrap_t& trap, bool passed_over) {
+        acted.emplace_back(trap.id(), passed_over);
+        return 0;
+    };
+    const auto trap =
+        std::make_shared<unit::ltrap_t>(system.get(), 0x20000002, info::find_unitinf(pit), math::point_t{3, 2});
+    const auto harmless =
+        std::make_shared<unit::ltrap_t>(system.get(), 0x20000003, info::find_unitinf(dud), math::point_t{4, 2});
+    system->append_floor_object(trap);
+    system->append_floor_object(harmless);
+    frames(2);
+    hold(VK_RIGHT, 6);
+    frames(10);
+    ASSERT_EQ(player->position(), (math::point_t{3, 2}));
+    EXPECT_THAT(acted, ElementsAre(std::pair(trap->id(), false)));
+    ASSERT_EQ(system->floor_objects().size(), 1u);
+    EXPECT_EQ(system->floor_objects().front().object, harmless);
+
+    hold(VK_RIGHT, 6);
+    frames(10);
+    ASSERT_GE(player->position().x, 4) << "the second walk crosses the harmless trap";
+    EXPECT_EQ(acted.size(), 1u) << "a trap of effect class 7 does nothing";
+    EXPECT_EQ(system->floor_objects().size(), 1u);
 }
 
 TEST(TrapGuard, FollowsTheDrawAndThePartysGuardSum) {

@@ -72,6 +72,8 @@ struct scene_hooks_t {
 
     // Presentation that the stage and the HUD own.
     std::function<void(system_t&, math::point_t cell)> cell_notice;
+    /// The way off the floor opens before the exit question.
+    std::function<void(system_t&)> exit_presentation;
     /// The floor around the player is revealed and its map drawn again.
     std::function<void(system_t&)> reveal_floor;
     /// The HUD's capture marker at a cell.

@@ -415,6 +415,21 @@ TEST_F(FloorRun, ATrapUnderfootActsAndGoesWhenItsRecordSaysSo) {
     EXPECT_EQ(system->floor_objects().size(), 1u);
 }
 
+TEST_F(FloorRun, ACompanionsLevelRisesToTheCap) {
+    std::int32_t serial = 70;
+    const auto valet =
+        unit::make_valet_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(slime), {3, 3}, 0,
+                                                        unit::type_bit::field_companion, {1, 2, 3, 4}, nullptr),
+                              {0, false}, 1);
+    data::edit_dvalet_table()[valet->store_id()] = {.unit_id = valet->store_id()};
+    const auto shown_levels = [this] { return std::ranges::count(facade->calls, "update_valet_lv"); };
+    valet_sync_level(*system, *valet);
+    EXPECT_EQ(valet->level(), std::min(99, valet->level_cap()));
+    EXPECT_EQ(shown_levels(), 1);
+    valet_sync_level(*system, *valet);
+    EXPECT_EQ(shown_levels(), 1) << "nothing changed the second time";
+}
+
 TEST(TrapGuard, FollowsTheDrawAndThePartysGuardSum) {
     struct case_t {
         bool a;

@@ -12,6 +12,7 @@
 #include "battle/system/trap_activation.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/orderings.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/difficulty.h"
@@ -428,6 +429,19 @@ TEST_F(FloorRun, ACompanionsLevelRisesToTheCap) {
     EXPECT_EQ(shown_levels(), 1);
     valet_sync_level(*system, *valet);
     EXPECT_EQ(shown_levels(), 1) << "nothing changed the second time";
+}
+
+TEST(FloorObjectOrder, TakesTheFarthestFirstAndObjectsOffTheFloorLast) {
+    const auto at = [](math::point_t cell) {
+        return std::make_shared<unit::litem_t>(nullptr, 1, nullptr, cell, data::item_record_t{});
+    };
+    const auto near = at({1, 1});
+    const auto far = at({5, 1});
+    const auto nowhere = at({std::numeric_limits<std::int32_t>::min(), 0});
+    std::vector<std::shared_ptr<unit::litem_t>> objects{nowhere, near, far};
+    std::ranges::sort(objects, [](const auto& a, const auto& b) { return unit::farthest_first_less({1, 1}, *a, *b); });
+    EXPECT_THAT(objects, ElementsAre(far, near, nowhere));
+    EXPECT_FALSE(unit::farthest_first_less({1, 1}, *nowhere, *nowhere));
 }
 
 TEST(TrapGuard, FollowsTheDrawAndThePartysGuardSum) {

@@ -135,7 +135,6 @@ step_result_t pick_up_floor_item(system_t& system, unit::litem_t& item, std::vec
     result.index = static_cast<std::int32_t>(*index);
     auto& facade = system.facade();
     const gameid::UNIT_ID id = item.id();
-    const auto keep = item.shared_from_this();
     result.position = facade.driver()
                           ->push(facade.erase_actor(id))
                           ->push(facade.call([&system, id] { system.remove_floor_object(id); }))

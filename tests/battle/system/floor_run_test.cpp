@@ -24,6 +24,7 @@
 #include "platform/window/input.h"
 #include "platform/window/key_codes.h"
 #include "script/variables.h"
+#include "settings/settings.h"
 #include "store/keys/key_config.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
@@ -171,6 +172,9 @@ TEST_F(FloorRun, WaitsForThePlayerOnceCaughtUp) {
     EXPECT_TRUE(run->player_turn);
     EXPECT_TRUE(run->is_idle());
     EXPECT_EQ(system->boost_rate(), 1.0);
+    settings::battle().skip_enable = true;
+    EXPECT_EQ(system->boost_rate(), 5.0) << "the setting plays every turn fast";
+    settings::battle().skip_enable = false;
 
     auto blocker = std::make_shared<int>(0);
     run->add_blocker(blocker);
@@ -510,6 +514,23 @@ TEST_F(FloorRun, AnInterfaceOfAnEndedRunRefuses) {
     ASSERT_TRUE(weak.expired());
     EXPECT_FALSE(can_use_inventory_item(*system, 0));
     EXPECT_EQ(make_battle_io(), nullptr);
+}
+
+TEST_F(FloorRun, WatchesEachNpcOnce) {
+    std::int32_t serial = 80;
+    const auto foe = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(slime),
+                                                                     {5, 5}, 0, 0x100, {1, 2, 3, 4}, nullptr),
+                                           true, 1);
+    std::vector<gameid::UNIT_ID> acted;
+    scene_hooks().act_by_controller = [&acted](system_t&, unit::unit_t& unit) { acted.push_back(unit.id()); };
+    system->set_unit_watch(foe, false);
+    EXPECT_FALSE(system->has_watched_npcs());
+    system->set_unit_watch(foe, true);
+    system->set_unit_watch(foe, true);
+    system->run_watched_npcs();
+    EXPECT_THAT(acted, ElementsAre(foe->id()));
+    system->set_unit_watch(foe, false);
+    EXPECT_FALSE(system->has_watched_npcs());
 }
 
 TEST_F(FloorRun, TheSceneUsesTheDefaultDifficultyWithoutARow) {

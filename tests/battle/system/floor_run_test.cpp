@@ -6,6 +6,7 @@
 #include "battle/system/io.h"
 #include "battle/system/lowers.h"
 #include "battle/system/main.h"
+#include "battle/system/player_actions.h"
 #include "battle/system/scene_connections.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -51,7 +52,7 @@ protected:
     FloorRun() {
         store.data.put_table(info::unit_table,
                              {{.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
-                              {.id = hero, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
                               {.id = herb, .kind = info::unit_kind_t::consumable},
                               {.id = pit,
                                .kind = info::unit_kind_t::stop,
@@ -446,6 +447,34 @@ TEST(FloorObjectOrder, TakesTheFarthestFirstAndObjectsOffTheFloorLast) {
     std::ranges::sort(objects, [](const auto& a, const auto& b) { return unit::farthest_first_less({1, 1}, *a, *b); });
     EXPECT_THAT(objects, ElementsAre(far, near, nowhere));
     EXPECT_FALSE(unit::farthest_first_less({1, 1}, *nowhere, *nowhere));
+}
+
+TEST_F(FloorRun, AnActionThatSwitchesPlayersSwitchesNowOrLater) {
+    data::edit_exist_table() = {10, 20};
+    std::vector<std::pair<std::int32_t, std::int32_t>> switched;
+    scene_hooks().set_active_player = [&switched](system_t&, std::int32_t id, std::int32_t mode) {
+        switched.emplace_back(id, mode);
+        return true;
+    };
+    std::int32_t ran = 0;
+    scene_hooks().run_action = [&ran](main_t&, unit::unit_t&, inputter::state_t&, player_action_t&, bool) { ++ran; };
+    inputter::state_t state;
+    state.fresh_input = true;
+
+    const info::skillinf_t now{
+        .id = 1, .flags = {info::skill_flag_t::switches_to_second_hero, info::skill_flag_t::switches_without_action}};
+    player_action_t at_once{.id = 1, .info = &now};
+    run->apply_action(*player, state, at_once);
+    EXPECT_THAT(switched, ElementsAre(std::pair(20, 1)));
+    EXPECT_EQ(ran, 0) << "a switch without action has no follow-up";
+    EXPECT_FALSE(state.fresh_input);
+
+    const info::skillinf_t later{.id = 2, .flags = {info::skill_flag_t::switches_to_second_hero}};
+    player_action_t remembered{.id = 2, .info = &later};
+    run->apply_action(*player, state, remembered);
+    EXPECT_EQ(switched.size(), 1u);
+    EXPECT_EQ(system->pending_player_id, 10);
+    EXPECT_EQ(ran, 1);
 }
 
 TEST(TrapGuard, FollowsTheDrawAndThePartysGuardSum) {

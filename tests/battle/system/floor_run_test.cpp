@@ -562,6 +562,26 @@ TEST_F(FloorRun, WatchesEachNpcOnce) {
     EXPECT_FALSE(system->has_watched_npcs());
 }
 
+TEST_F(FloorRun, AWonFloorTellsTheScriptAndMayEndTheRun) {
+    bool pending = true;
+    scene_hooks().unit_pending = [&pending](system_t&, const unit::unit_t&) { return pending; };
+    system->finish_asap = true;
+    run->turn().win_watch = 2;
+    frames(2);
+    EXPECT_EQ(run->turn().win_watch, 1) << "a unit still to come keeps the floor open";
+    pending = false;
+    frames(2);
+    EXPECT_EQ(run->turn().win_watch, 1) << "a watch of 1 looks again only when the turn opens";
+    run->turn().win_watch = 2;
+    frame();
+    EXPECT_EQ(run->turn().win_watch, 0);
+    const std::weak_ptr<main_t> weak = run;
+    run.reset();
+    ASSERT_TRUE(facade->drain());
+    EXPECT_THAT(facade->labels, ElementsAre(u"win_event"));
+    EXPECT_TRUE(weak.expired()) << "the script asked to finish as soon as possible";
+}
+
 TEST_F(FloorRun, TheSceneUsesTheDefaultDifficultyWithoutARow) {
     EXPECT_NE(system->difficulty(), nullptr);
     EXPECT_EQ(system->difficulty()->id, 0);

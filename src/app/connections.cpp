@@ -11,6 +11,7 @@
 #include "battle/ai/think.h"
 #include "battle/kinds/floor_kinds.h"
 #include "battle/logic/attack.h"
+#include "battle/system/scene_connections.h"
 #include "battle/turn/connect.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
@@ -81,6 +82,7 @@ void connect_subsystems() {
     velmora::battle::act::connect_motion_parts();
     velmora::battle::turn::connect_turn_rules();
     velmora::battle::logic::connect_floor_kinds();
+    velmora::battle::connect_battle_scene();
 }
 
 } // namespace app

@@ -3,7 +3,7 @@
 namespace velmora::battle {
 
 std::uint64_t& event_serial() {
-    static std::uint64_t serial = 0;
+    static std::uint64_t serial = 1;
     return serial;
 }
 

@@ -2,6 +2,7 @@
 // near, and leads a travelling actor by a little.
 
 #include "core/world/has_3d.h"
+#include "device/d3d/app.h"
 #include "interface/actor/actor.h"
 #include "interface/actor/motion_math.h"
 #include "interface/implement.h"
@@ -139,6 +140,22 @@ void implement_t::aim_camera() {
 
 void implement_t::set_anchor(gameid::UNIT_ID unit) {
     anchor_ = find_actor(unit);
+}
+
+math::vec2_t implement_t::anchor_screen_offset() const {
+    const std::shared_ptr<actor_t> anchor = anchor_.lock();
+    if (!anchor) {
+        return {0, 0};
+    }
+    const math::vec3_t camera = layer_->world.scene().active.camera.position;
+    const math::vec3_t at = *anchor->draw_position();
+    if (at == camera) {
+        return {0, 0};
+    }
+    const math::matrix_t& to_screen = D3D_App().view_data.world_to_screen;
+    const math::vec4_t from = math::transform(camera, to_screen);
+    const math::vec4_t to = math::transform(at, to_screen);
+    return {to.x / to.w - from.x / from.w, to.y / to.w - from.y / from.w};
 }
 
 } // namespace velmora::Interface

@@ -35,6 +35,14 @@ bool runs_for_every_unit(const driver::node_t& node) {
 
 } // namespace
 
+std::shared_ptr<driver::dummy_t> make_dummy_node() {
+    return std::make_shared<driver::dummy_t>();
+}
+
+std::shared_ptr<const std::set<gameid::UNIT_ID>> make_unit_set(std::set<gameid::UNIT_ID>&& units) {
+    return std::make_shared<const std::set<gameid::UNIT_ID>>(std::move(units));
+}
+
 has_actors_t::has_actors_t(std::vector<gameid::UNIT_ID> units) : units_(ascending_without_repeats(std::move(units))) {}
 
 bool has_actors_t::concerns(gameid::UNIT_ID unit) const {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -203,6 +204,11 @@ public:
 private:
     std::vector<gameid::UNIT_ID> units_;
 };
+
+/// An empty driver node, which finishes at its first drive.
+[[nodiscard]] std::shared_ptr<driver::dummy_t> make_dummy_node();
+/// A set of units in one allocation, shared by the commands that read it.
+[[nodiscard]] std::shared_ptr<const std::set<gameid::UNIT_ID>> make_unit_set(std::set<gameid::UNIT_ID>&& units);
 
 /// A mixin of the commands that every unit predicate matches while they run (the facade's odd waits).
 class matches_every_unit_t {

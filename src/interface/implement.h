@@ -187,6 +187,8 @@ public:
     /// The re-aim: follows once now, else puts the camera on the anchor actor.
     void aim_camera();
     void set_anchor(gameid::UNIT_ID unit);
+    /// The anchor actor's place on the screen less the camera's point's, in pixels; (0, 0) without an anchor.
+    [[nodiscard]] math::vec2_t anchor_screen_offset() const;
     /// -1 easing, 0 undecided, 1 locked on.
     [[nodiscard]] std::int32_t follow_state() const { return follow_state_; }
     static constexpr float look_ahead = 2.5f;

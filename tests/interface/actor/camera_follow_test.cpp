@@ -97,3 +97,19 @@ TEST_F(CameraFollow, HoldsSuspendAndAUnitWithoutActorEndsTheFollowing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CameraFollow, ReAimingWithoutFollowingPutsTheCameraOnTheAnchor) {
+    add(2, {6, 5});
+    EXPECT_EQ(stage.anchor_screen_offset(), (math::vec2_t{0, 0}));
+    stage.set_anchor(2);
+    camera_at({0, 0, -5});
+    EXPECT_EQ(stage.anchor_screen_offset(), (math::vec2_t{0, 0}));
+    camera_at({10, 0, -5});
+    stage.aim_camera();
+    EXPECT_EQ(target(), (math::vec3_t{0, 0, -5}));
+    EXPECT_EQ(lags(), (math::vec3_t{0, 0, 0}));
+}
+
+} // namespace

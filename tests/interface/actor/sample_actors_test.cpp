@@ -189,10 +189,10 @@ TEST_F(SampleActors, RunWithAfterimagesAndHopOnTheFloor) {
     ASSERT_TRUE(world().load_field(stratum::field_loader(floor, seed, 0, u"D\\N")));
     const auto room = floor.room_bounds(0);
     const math::point_t centre{(room.left + room.right) / 2, (room.top + room.bottom) / 2};
-    const auto rat = add(2, 101, {centre.x - 1, centre.y}, 2);
+    const auto helper = add(2, 201, {centre.x - 1, centre.y}, 2);
     const auto mira = add(1, 1, {centre.x + 2, centre.y - 1}, 6);
-    ASSERT_TRUE(mira && rat);
-    // The rat dashes two cells east leaving afterimages while the leader hops in place.
+    ASSERT_TRUE(mira && helper);
+    // The companion dashes two cells east leaving afterimages while the leader hops in place.
     auto dash = std::make_shared<int>();
     (void)stage->driver()->push(stage->run(2, {centre.x + 1, centre.y}, 0.3));
     (void)stage->driver()->push(stage->blur(2, dash));
@@ -204,13 +204,18 @@ TEST_F(SampleActors, RunWithAfterimagesAndHopOnTheFloor) {
     }
     draw();
     keep_screenshot("stage_actors_afterimages");
-    EXPECT_GT(rat->position()->x, grid_cell_world(math::point_t{centre.x - 1, centre.y}).x);
+    for (int i = 0; i < 12; ++i) {
+        frame();
+    }
+    draw();
+    keep_screenshot("stage_actors_afterimages_later");
+    EXPECT_GT(helper->position()->x, grid_cell_world(math::point_t{centre.x - 1, centre.y}).x);
     EXPECT_GT(mira->position()->y, 0);
     dash.reset();
     for (int i = 0; i < 40; ++i) {
         frame();
     }
-    EXPECT_EQ(*rat->position(), grid_cell_world(math::point_t{centre.x + 1, centre.y}));
+    EXPECT_EQ(*helper->position(), grid_cell_world(math::point_t{centre.x + 1, centre.y}));
     EXPECT_EQ(mira->position()->y, 0);
     EXPECT_EQ(log.take(), "");
 }

@@ -33,6 +33,14 @@ TEST_F(StageWaits, AWaitCountsTheScenesSecondsUntilNoneRemain) {
     EXPECT_TRUE(after_half);
 }
 
+TEST_F(StageWaits, AStoryWaitEndsOnTheFirstFrameOnTopWithNothingQueued) {
+    bool after = false;
+    start(stage.wait_adv())->push(note(after));
+    EXPECT_FALSE(after);
+    frame(0.25);
+    EXPECT_TRUE(after);
+}
+
 TEST_F(StageWaits, WatchesEndWhenTheirObjectsAreGone) {
     auto a = std::make_shared<int>(0);
     auto b = std::make_shared<int>(0);

@@ -43,6 +43,8 @@ public:
     bool had_turn = false;
     /// Only while the unit holds passive 28; every reader clears it otherwise.
     std::int32_t passive28_state = 0;
+    /// 1 while the unit stands where its passive 79 applies, -1 after it left; 0 before either.
+    std::int32_t passive79_state = 0;
     std::int32_t log_reset_at = -1;
     std::int32_t log_reset_mark = -32768;
     /// The unit's recent cells, most recent first, without repeats.

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "battle/turn/turn_battle.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace test {
+
+/// The battle as the turn builders see it, made of plain values. It connects the turn hooks' battle to itself while
+/// it lives.
+class turn_battle_fixture_t : public velmora::battle::turn::turn_battle_t {
+public:
+    using unit_ptr = velmora::battle::turn::unit_ptr;
+
+    turn_battle_fixture_t();
+    ~turn_battle_fixture_t() override;
+
+    [[nodiscard]] std::shared_ptr<velmora::battle::unit::player_unit_t> player() override { return player_unit; }
+    [[nodiscard]] std::vector<unit_ptr> units() override;
+    void remove_unit(velmora::gameid::UNIT_ID id) override;
+    [[nodiscard]] velmora::battle::unit_registry_t& registry() override { return members; }
+    [[nodiscard]] velmora::Interface::interface_t* facade() override { return stage; }
+    [[nodiscard]] std::vector<std::shared_ptr<velmora::battle::unit::lower_t>>& floor_objects() override {
+        return objects;
+    }
+    void floor_objects_changed() override { ++object_serial; }
+    [[nodiscard]] velmora::battle::turn::floor_state_t& floor() override { return floor_state; }
+    [[nodiscard]] std::uint64_t& display_serial() override { return serial; }
+    std::uint32_t advance_effect_serial() override;
+    [[nodiscard]] std::int32_t& tp_counter() override { return tp; }
+    [[nodiscard]] std::int32_t difficulty_min_tp() override { return min_tp; }
+    [[nodiscard]] float difficulty_tp_factor() override { return tp_factor; }
+    [[nodiscard]] std::uint32_t difficulty_flags() override { return flags; }
+    [[nodiscard]] bool tp_scale_switch() override { return scale_switch; }
+    [[nodiscard]] bool drain_switch() override { return drain; }
+    [[nodiscard]] std::int32_t turn_dp_gain() override { return dp_gain; }
+    [[nodiscard]] std::int32_t current_deviltry_max() override { return deviltry_max; }
+    [[nodiscard]] std::vector<unit_ptr> standing_supporters() override { return supporters; }
+    void set_fresh(bool valets, bool enemies) override { fresh = valets && enemies; }
+    std::shared_ptr<velmora::battle::unit::bogey_unit_t> take_partner_bogey() override { return std::move(bogey); }
+    added_bogey_t add_partner_bogey(velmora::gameid::UNIT_ID race) override;
+    void place_traps(std::int32_t count, const std::shared_ptr<int>& token) override;
+    [[nodiscard]] std::int32_t grid_width() override { return width; }
+    [[nodiscard]] std::int32_t grid_height() override { return height; }
+    [[nodiscard]] bool passive79_everywhere() override { return aura_everywhere; }
+
+    /// Puts a unit into the unit map, and a companion into the registry too.
+    void add(const unit_ptr& unit);
+
+    std::shared_ptr<velmora::battle::unit::player_unit_t> player_unit;
+    std::map<velmora::gameid::UNIT_ID, unit_ptr> unit_map;
+    velmora::battle::unit_registry_t members;
+    velmora::Interface::interface_t* stage = nullptr;
+    std::vector<std::shared_ptr<velmora::battle::unit::lower_t>> objects;
+    int object_serial = 0;
+    velmora::battle::turn::floor_state_t floor_state;
+    std::uint64_t serial = 1;
+    std::uint32_t effect_serial = 0;
+    std::int32_t tp = 0;
+    std::int32_t min_tp = 0;
+    float tp_factor = 0;
+    std::uint32_t flags = 0;
+    bool scale_switch = false;
+    bool drain = false;
+    std::int32_t dp_gain = 0;
+    std::int32_t deviltry_max = 0;
+    std::vector<unit_ptr> supporters;
+    bool fresh = false;
+    std::shared_ptr<velmora::battle::unit::bogey_unit_t> bogey;
+    added_bogey_t next_bogey;
+    std::vector<velmora::gameid::UNIT_ID> added_bogeys;
+    std::vector<std::int32_t> placed_traps;
+    std::int32_t width = 16;
+    std::int32_t height = 16;
+    bool aura_everywhere = false;
+};
+
+} // namespace test

@@ -1,5 +1,6 @@
 #include "battle/turn/turn_battle.h"
 
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 
 #include <algorithm>
@@ -46,6 +47,20 @@ void target_pair_or_single(act::toppable_t& order, const unit::unit_t& unit, con
         order.targets.clear();
         order.gated = true;
     }
+}
+
+} // namespace velmora::battle::turn
+
+namespace velmora::battle::turn {
+
+bool turn_battle_t::object_in_area(const math::rect_t& area) {
+    for (const std::shared_ptr<unit::lower_t>& object : floor_objects()) {
+        const math::point_t at = object->position();
+        if (at.x >= area.left && at.x < area.right && at.y >= area.top && at.y < area.bottom) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace velmora::battle::turn

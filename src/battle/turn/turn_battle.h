@@ -94,6 +94,8 @@ public:
     virtual void floor_objects_changed() = 0;
 
     [[nodiscard]] virtual floor_state_t& floor() = 0;
+    /// A floor object lies in the area.
+    [[nodiscard]] bool object_in_area(const math::rect_t& area);
     /// The battle's one counter of displays, events and steps.
     [[nodiscard]] virtual std::uint64_t& display_serial() = 0;
     /// Advances the effect serial (4294967295 is followed by 1) and the group serial that mirrors it.
@@ -128,6 +130,14 @@ public:
     };
     /// Adds a partner bogey of the unit id beside the player.
     virtual added_bogey_t add_partner_bogey(gameid::UNIT_ID race) = 0;
+    /// The room index of a cell, -1 outside every room and off the grid.
+    [[nodiscard]] virtual std::int32_t room_of(math::point_t cell) = 0;
+    /// The entrance cells of a room, as x + width * y.
+    [[nodiscard]] virtual std::vector<std::int32_t> room_entrances(std::int32_t room) = 0;
+    /// The other unit lies in the enemy's sight rectangle and within reach of it in the room.
+    [[nodiscard]] virtual bool in_sight_reach(unit::unit_t& enemy, unit::unit_t& other, std::int32_t room) = 0;
+    /// Hands the floor run a token to watch: it waits while the token lives.
+    virtual void watch_token(std::weak_ptr<const void> token) = 0;
     /// Places traps on the floor as the script's initial traps are placed; the token holds their appearance.
     virtual void place_traps(std::int32_t count, const std::shared_ptr<int>& token) = 0;
     /// The size of the floor's cell grid.
@@ -166,8 +176,17 @@ struct turn_hooks_t {
     hook_t<unit_ptr(unit::unit_t&)> damage_source;
     /// Gives the unit a condition as an effect would (a permanent one from passive 135).
     hook_t<void(unit::unit_t&, gameid::CONDITION_ID)> add_condition;
+    /// Gives the unit a condition for a number of turns.
+    hook_t<void(unit::unit_t&, gameid::CONDITION_ID, double turns)> add_timed_condition;
     /// The dungeon's two remembered causes of turn damage: 0 that of poison, 1 that of wounds.
     hook_t<std::array<std::int32_t, 2>(std::int32_t which)> dungeon_cause;
+    /// The level effect on a unit: a change of its level with the text that tells it.
+    struct level_change_t {
+        std::u16string text;
+        std::int32_t level = 0;
+        bool changed = false;
+    };
+    hook_t<level_change_t(unit::unit_t&, std::int32_t change)> level_effect;
     /// The floor run asks the battle whether an area takes floor damage now.
     hook_t<bool(const math::rect_t&)> area_damage_test;
     /// The names of the revealed-object kinds of a floor mask, joined for a log line; empty for none.

@@ -52,4 +52,24 @@ void turn_battle_fixture_t::add(const unit_ptr& unit) {
     }
 }
 
+std::int32_t turn_battle_fixture_t::room_of(math::point_t cell) {
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const math::rect_t& room = rooms[i];
+        if (cell.x >= room.left && cell.x < room.right && cell.y >= room.top && cell.y < room.bottom) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+std::vector<std::int32_t> turn_battle_fixture_t::room_entrances(std::int32_t room) {
+    return room >= 0 && static_cast<std::size_t>(room) < entrances.size() ? entrances[room]
+                                                                          : std::vector<std::int32_t>{};
+}
+
+bool turn_battle_fixture_t::in_sight_reach(velmora::battle::unit::unit_t& /*enemy*/,
+                                           velmora::battle::unit::unit_t& other, std::int32_t /*room*/) {
+    return seen.contains(other.id());
+}
+
 } // namespace test

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace test {
@@ -47,6 +48,11 @@ public:
     [[nodiscard]] std::int32_t grid_width() override { return width; }
     [[nodiscard]] std::int32_t grid_height() override { return height; }
     [[nodiscard]] bool passive79_everywhere() override { return aura_everywhere; }
+    [[nodiscard]] std::int32_t room_of(math::point_t cell) override;
+    [[nodiscard]] std::vector<std::int32_t> room_entrances(std::int32_t room) override;
+    [[nodiscard]] bool in_sight_reach(velmora::battle::unit::unit_t& enemy, velmora::battle::unit::unit_t& other,
+                                      std::int32_t room) override;
+    void watch_token(std::weak_ptr<const void> token) override { watched.push_back(std::move(token)); }
 
     /// Puts a unit into the unit map, and a companion into the registry too.
     void add(const unit_ptr& unit);
@@ -77,6 +83,12 @@ public:
     std::int32_t width = 16;
     std::int32_t height = 16;
     bool aura_everywhere = false;
+    /// Rooms as rectangles, by index, with their entrance cells.
+    std::vector<math::rect_t> rooms;
+    std::vector<std::vector<std::int32_t>> entrances;
+    /// The units that an enemy sees in its room.
+    std::set<velmora::gameid::UNIT_ID> seen;
+    std::vector<std::weak_ptr<const void>> watched;
 };
 
 } // namespace test

@@ -9,6 +9,7 @@
 #include "data/tables/passive.h"
 #include "data/tables/unit.h"
 #include "data/text/message.h"
+#include "data/text/text_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,6 @@ constexpr std::int32_t aura_object_kind = 1014;
 constexpr std::int32_t mark_source_condition = 4;
 constexpr std::uint32_t mark_2_bit = 1u << 22;
 constexpr std::uint32_t mark_4_bit = 1u << 23;
-constexpr std::int32_t disguise_name_group = 1;
 
 bool has(const condition_list_t& list, std::int32_t n) {
     return std::binary_search(list.begin(), list.end(), condition(n));
@@ -213,8 +213,7 @@ disguise_t disguise_of(unit::unit_t& enemy) {
     if (record == nullptr) {
         return {};
     }
-    return {bt_text_expand(disguise_name_group, static_cast<std::size_t>(record->id)), footer_marker::disguised,
-            record};
+    return {bt_text(text_group::names, record->id), footer_marker::disguised, record};
 }
 
 lost_line_t lost_condition_text(const unit::unit_t& unit, gameid::CONDITION_ID id, std::uint8_t variant) {

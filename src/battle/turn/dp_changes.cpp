@@ -18,15 +18,14 @@ constexpr std::int32_t top_level = 99;
 constexpr std::int32_t drain_cell = 70;
 constexpr std::int32_t unlocked_line = 145;
 
-/// The view of the highest level: its top is the absolute cap. Built once for the run of the program.
-const info::deviltry_view_t& top_view() {
-    static const info::deviltry_view_t view = info::build_deviltry_view(top_level);
-    return view;
+/// The view of the highest level: its top is the absolute cap. Made again each time, since the tables it points
+/// into are loaded again when the game state is reset.
+info::deviltry_view_t top_view() {
+    return info::build_deviltry_view(top_level);
 }
 
 float drain_amount() {
-    static const float amount = config_float_or(drain_cell, 1.0f);
-    return amount;
+    return config_float_or(drain_cell, 1.0f);
 }
 
 /// The skills that the deviltry table names with a DP threshold.
@@ -59,7 +58,7 @@ std::vector<gameid::UNIT_ID> make_unit_pair(const unit::object_t& a, const unit:
 }
 
 dp_change_result_t dp_change(std::int32_t amount, std::int32_t current_max) {
-    const info::deviltry_view_t& view = top_view();
+    const info::deviltry_view_t view = top_view();
     const auto cap = static_cast<float>(view.top);
     const float dp = unit::player_deviltry();
     // Without a rate map nothing can be gained: a missing or empty deviltry table changes nothing.

@@ -20,6 +20,9 @@ struct actor_shape_t;
 namespace velmora::battle {
 class system_t;
 }
+namespace velmora::info {
+struct skillinf_t;
+}
 namespace velmora::battle::unit {
 class object_t;
 class unit_t;
@@ -138,6 +141,15 @@ public:
     [[nodiscard]] virtual bool in_sight_reach(unit::unit_t& enemy, unit::unit_t& other, std::int32_t room) = 0;
     /// Hands the floor run a token to watch: it waits while the token lives.
     virtual void watch_token(std::weak_ptr<const void> token) = 0;
+    /// Moves on whenever a unit joins or leaves the unit map.
+    [[nodiscard]] virtual std::int64_t unit_map_serial() = 0;
+    struct pick_up_t {
+        std::vector<std::shared_ptr<unit::lower_t>> picked;
+        std::vector<std::shared_ptr<unit::lower_t>> left;
+        bool result = false;
+    };
+    /// The unit picks up what lies under it, as the floor's rules allow.
+    virtual pick_up_t pick_up_under_unit(unit::unit_t& unit) = 0;
     /// Places traps on the floor as the script's initial traps are placed; the token holds their appearance.
     virtual void place_traps(std::int32_t count, const std::shared_ptr<int>& token) = 0;
     /// The size of the floor's cell grid.
@@ -187,6 +199,11 @@ struct turn_hooks_t {
         bool changed = false;
     };
     hook_t<level_change_t(unit::unit_t&, std::int32_t change)> level_effect;
+    /// The npc may use the skill now; the skill from the facing reaches the target; the unit may not turn.
+    hook_t<bool(unit::unit_t&, const info::skillinf_t&)> unit_can_use;
+    hook_t<bool(unit::unit_t& user, unit::unit_t& target, const info::skillinf_t&, std::int32_t facing)>
+        unit_targets_unit;
+    hook_t<bool(unit::unit_t&)> turning_forbidden;
     /// The floor run asks the battle whether an area takes floor damage now.
     hook_t<bool(const math::rect_t&)> area_damage_test;
     /// The names of the revealed-object kinds of a floor mask, joined for a log line; empty for none.

@@ -20,6 +20,7 @@ std::vector<turn_battle_fixture_t::unit_ptr> turn_battle_fixture_t::units() {
 }
 
 void turn_battle_fixture_t::remove_unit(velmora::gameid::UNIT_ID id) {
+    ++map_serial;
     unit_map.erase(id);
     members.remove(id);
     if (player_unit && player_unit->id() == id) {
@@ -43,7 +44,12 @@ void turn_battle_fixture_t::place_traps(std::int32_t count, const std::shared_pt
     placed_traps.push_back(count);
 }
 
+void turn_battle_fixture_t::move(velmora::battle::unit::unit_t& unit, math::point_t cell) {
+    unit.rect = {cell.x, cell.y, cell.x + unit.size, cell.y + unit.size};
+}
+
 void turn_battle_fixture_t::add(const unit_ptr& unit) {
+    ++map_serial;
     unit_map[unit->id()] = unit;
     if (auto player = std::dynamic_pointer_cast<velmora::battle::unit::player_unit_t>(unit)) {
         player_unit = player;

@@ -53,9 +53,13 @@ public:
     [[nodiscard]] bool in_sight_reach(velmora::battle::unit::unit_t& enemy, velmora::battle::unit::unit_t& other,
                                       std::int32_t room) override;
     void watch_token(std::weak_ptr<const void> token) override { watched.push_back(std::move(token)); }
+    [[nodiscard]] std::int64_t unit_map_serial() override { return map_serial; }
+    pick_up_t pick_up_under_unit(velmora::battle::unit::unit_t& /*unit*/) override { return pick_up; }
 
     /// Puts a unit into the unit map, and a companion into the registry too.
     void add(const unit_ptr& unit);
+    /// Moves a unit's area to the cell, keeping its size.
+    static void move(velmora::battle::unit::unit_t& unit, math::point_t cell);
 
     std::shared_ptr<velmora::battle::unit::player_unit_t> player_unit;
     std::map<velmora::gameid::UNIT_ID, unit_ptr> unit_map;
@@ -89,6 +93,8 @@ public:
     /// The units that an enemy sees in its room.
     std::set<velmora::gameid::UNIT_ID> seen;
     std::vector<std::weak_ptr<const void>> watched;
+    std::int64_t map_serial = 0;
+    pick_up_t pick_up;
 };
 
 } // namespace test

@@ -71,6 +71,15 @@ public:
     std::int32_t phase_a = 0;
     std::int32_t phase_b = 0;
     std::int32_t phase_c = 0;
+    /// Holds the sight range while the player sees a circle of the passages; null while it sees a whole room.
+    std::shared_ptr<unsigned int> scope_token;
+    /// The markers and the blind wish last shown, which every rule scope of the player's sight compares against;
+    /// made on first use.
+    std::shared_ptr<struct marker_state_t> known_objects;
+    /// The units and objects the player has come to know, marked whatever its sight.
+    std::set<std::int32_t> known_ids;
+    /// The entrance by which the player last left a room.
+    std::int32_t exit_cell = -1;
 };
 
 /// A remembered target of the npc decisions; set when `memo_key` is not -1.
@@ -168,6 +177,14 @@ public:
     std::uint32_t summon_value = 0;
     std::uint32_t aux_c = 0;
     bool shown = false;
+    /// The npc hides itself from the player; the step count at which it last chose to.
+    bool hidden = false;
+    std::uint32_t last_hide_count = 0;
+    /// Its appearance on the stage waits to be shown.
+    bool appearance_pending = false;
+    /// The entrances by which it last came into rooms, most recent first, and the cell of its companion's chase.
+    std::deque<std::int32_t> entrances;
+    std::int32_t chase_cell = -1;
     std::deque<std::int32_t> aux_cells;
     bool ids_enabled = false;
     std::set<std::int32_t> ids;

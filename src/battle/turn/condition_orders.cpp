@@ -5,6 +5,7 @@
 #include "battle/act/records.h"
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
+#include "battle/turn/cell_events.h"
 #include "battle/turn/suborder_makers.h"
 #include "battle/turn/turn_hp.h"
 #include "battle/unit/kinds.h"
@@ -84,7 +85,7 @@ struct order_builders_t {
 
     void hug(unit::unit_t& held, bool ended) const {
         if (dynamic_cast<unit::npc_unit_t*>(&held) != nullptr) {
-            turn_hooks().npc_cell_refresh(orders, held, cell_index(held));
+            npc_move_step_default(orders, held, cell_index(held), true);
         }
         if (!ended) {
             return;
@@ -136,8 +137,8 @@ void set_passive_orders2(order_list_t& orders, unit::unit_t& unit, const conditi
     callbacks.on_spare = [](bool) {};
     callbacks.on_shape = [&](const shape_change_t& change) { build.shape(change); };
     callbacks.on_condition_6 = [&](bool) {
-        if (dynamic_cast<unit::player_unit_t*>(&unit) != nullptr) {
-            turn_hooks().player_cell_refresh(orders, unit, cell_index(unit));
+        if (auto* player = dynamic_cast<unit::player_unit_t*>(&unit)) {
+            player_move_step(orders, *player, cell_index(unit), cell_index(unit), false, true);
         }
     };
     callbacks.on_hug = [&](unit::unit_t& held, bool ended) { build.hug(held, ended); };

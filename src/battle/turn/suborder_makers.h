@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace velmora::Interface {
@@ -37,6 +40,22 @@ struct suborder_makers_t {
     hook_t<made_t(std::int32_t dp)> show_dp;
     hook_t<made_t(gameid::UNIT_ID unit)> flash_unit;
     hook_t<made_t(float darkness, std::int32_t key)> show_dark;
+    /// Hides the units of the entries, each to its alpha while its object lives; `selector` places it.
+    using hide_entries_t = std::vector<std::tuple<gameid::UNIT_ID, double, std::weak_ptr<const void>>>;
+    hook_t<made_t(std::int32_t selector, hide_entries_t entries, bool flag_a, bool flag_b, std::int32_t count)> hides;
+    /// Shows the units of the entries while their objects live.
+    using show_entries_t = std::vector<std::pair<gameid::UNIT_ID, std::weak_ptr<const void>>>;
+    hook_t<made_t(std::int32_t selector, show_entries_t entries, bool flag_a, bool flag_b, std::int32_t count)> shows;
+    /// Lets go of presentation handles, and the marker suborders of a scope.
+    hook_t<made_t(std::int32_t selector, std::vector<std::shared_ptr<const void>> objects)> discard_objects;
+    hook_t<made_t(bool blind)> marker_blind;
+    hook_t<made_t(std::set<gameid::UNIT_ID> units, bool early)> marker;
+    /// A sight scope opened for the range while the token lives.
+    hook_t<made_t(std::int32_t range, std::weak_ptr<const void> token, bool flag)> scope;
+    /// The condition marks of a unit's actor.
+    hook_t<made_t(gameid::UNIT_ID unit, std::vector<std::int32_t> icons, std::vector<Interface::aura_t> auras,
+                  bool flag)>
+        actor_condition;
 };
 
 [[nodiscard]] suborder_makers_t& suborder_makers();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class system_t;
 namespace velmora::info {
 struct skillinf_t;
 }
+namespace velmora::battle::logic {
+struct scoped_t;
+}
 namespace velmora::battle::unit {
 class object_t;
 class unit_t;
@@ -30,6 +34,7 @@ class player_unit_t;
 class ltrap_t;
 class lower_t;
 class bogey_unit_t;
+class npc_unit_t;
 } // namespace velmora::battle::unit
 
 /// The start of each unit's turn and the builders that turn what the rules changed into presentation orders. They
@@ -75,6 +80,14 @@ struct floor_state_t {
     std::int32_t stopped_turns = 0;
     /// Every player turn start turns the floor's own flag bit 1 into "enemies seen across the floor".
     std::uint8_t floor_flags = 0;
+};
+
+/// The exclamation marks over the enemies: those that are quiet, those that have just noticed the player, and the
+/// handle that keeps the alert shown.
+struct exclamation_sets_t {
+    std::set<gameid::UNIT_ID> quiet;
+    std::set<gameid::UNIT_ID> alert;
+    std::shared_ptr<int> alert_handle;
 };
 
 /// What the turn builders ask of the battle they run in. The battle scene answers it over its own members; tests answer
@@ -133,6 +146,34 @@ public:
     };
     /// Adds a partner bogey of the unit id beside the player.
     virtual added_bogey_t add_partner_bogey(gameid::UNIT_ID race) = 0;
+    [[nodiscard]] virtual exclamation_sets_t& exclamations() = 0;
+    /// The floor run's step count, and its registration of units that wait for its next step.
+    [[nodiscard]] virtual std::uint32_t step_count() = 0;
+    virtual void set_waiting(unit::unit_t& unit, bool waiting) = 0;
+    [[nodiscard]] virtual bool idle_test() = 0;
+    /// The two reach options of the alert: a unit that newly reaches the player, and one the player newly reaches.
+    [[nodiscard]] virtual std::array<bool, 2> alert_options() = 0;
+    /// The player's sight: its range, and whether it sees a circle of the passages rather than whole rooms.
+    struct sight_info_t {
+        std::int32_t range = 0;
+        bool passage = false;
+    };
+    [[nodiscard]] virtual sight_info_t sight_info(unit::player_unit_t& player) = 0;
+    /// The floor map learns the room (when it is one) and the cells seen around a cell.
+    virtual void mark_seen(math::point_t cell, std::int32_t room, bool inside_room) = 0;
+    /// The unit that moves with the player, if any.
+    [[nodiscard]] virtual unit_ptr attached_unit() = 0;
+    /// Drops the cached record of the chase, when a unit of the enemies' key side moved.
+    virtual void drop_chase_record() = 0;
+    /// Units that a treading unit stepped on during this step, by id.
+    virtual void stepped_on(gameid::UNIT_ID unit) = 0;
+    /// The floor run's turn count.
+    [[nodiscard]] virtual std::int32_t turn_count() = 0;
+    /// The player's marker word; the floor state keeps the last one and the combined flag word made from it.
+    [[nodiscard]] virtual std::int32_t player_marker_word(unit::player_unit_t& player) = 0;
+    [[nodiscard]] virtual std::int32_t& stored_marker_word() = 0;
+    /// Combines the flag words again; true when the combined word changed.
+    virtual bool combine_flag_words() = 0;
     /// The room index of a cell, -1 outside every room and off the grid.
     [[nodiscard]] virtual std::int32_t room_of(math::point_t cell) = 0;
     /// The entrance cells of a room, as x + width * y.
@@ -199,6 +240,15 @@ struct turn_hooks_t {
         bool changed = false;
     };
     hook_t<level_change_t(unit::unit_t&, std::int32_t change)> level_effect;
+    /// The scope flushes of a step's list: the plain one, and the one that forgets the blind wish.
+    hook_t<void(order_list_t&, logic::scoped_t&&, const unit::unit_t&)> flush_scoped;
+    hook_t<void(order_list_t&, logic::scoped_t&&, const unit::unit_t&)> flush_scoped_reset_blind;
+    /// Every enemy's controller notes that the player moved during an action.
+    hook_t<void()> mark_enemy_controllers;
+    /// The unit reaches the area from where it stands.
+    hook_t<bool(unit::unit_t&, const math::rect_t& area)> reaches_area;
+    /// The target that a companion's chase follows.
+    hook_t<unit_ptr(unit::unit_t& companion)> chase_target;
     /// The npc may use the skill now; the skill from the facing reaches the target; the unit may not turn.
     hook_t<bool(unit::unit_t&, const info::skillinf_t&)> unit_can_use;
     hook_t<bool(unit::unit_t& user, unit::unit_t& target, const info::skillinf_t&, std::int32_t facing)>
@@ -213,9 +263,6 @@ struct turn_hooks_t {
         condition_marks;
     /// The body that a change of shape asks the stage for; the stage makes it.
     hook_t<std::shared_ptr<const Interface::actor_shape_t>(const struct shape_change_t&)> actor_shape;
-    /// The presentation of a cell event on the unit's cell (sight, reach and aura), for an npc or for the player.
-    hook_t<void(order_list_t&, unit::unit_t&, std::int32_t cell)> npc_cell_refresh;
-    hook_t<void(order_list_t&, unit::unit_t&, std::int32_t cell)> player_cell_refresh;
     /// The defeat that condition 40 running out brings on a companion or an enemy; true when it took the unit over.
     hook_t<bool(order_list_t&, unit::unit_t&, const unit_ptr& partner)> defeat_on_expire;
     /// Puts a unit on the battle's list of units moved during an action.

@@ -44,6 +44,19 @@ void turn_battle_fixture_t::place_traps(std::int32_t count, const std::shared_pt
     placed_traps.push_back(count);
 }
 
+void turn_battle_fixture_t::set_waiting(velmora::battle::unit::unit_t& unit, bool on) {
+    if (on) {
+        waiting.insert(unit.id());
+    } else {
+        waiting.erase(unit.id());
+    }
+}
+
+void turn_battle_fixture_t::mark_seen(math::point_t cell, std::int32_t room, bool inside_room) {
+    seen_cells.push_back(std::to_string(cell.x) + "," + std::to_string(cell.y) + " room " + std::to_string(room) +
+                         (inside_room ? " inside" : ""));
+}
+
 void turn_battle_fixture_t::move(velmora::battle::unit::unit_t& unit, math::point_t cell) {
     unit.rect = {cell.x, cell.y, cell.x + unit.size, cell.y + unit.size};
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -54,6 +55,22 @@ public:
                                       std::int32_t room) override;
     void watch_token(std::weak_ptr<const void> token) override { watched.push_back(std::move(token)); }
     [[nodiscard]] std::int64_t unit_map_serial() override { return map_serial; }
+    [[nodiscard]] velmora::battle::turn::exclamation_sets_t& exclamations() override { return marks; }
+    [[nodiscard]] std::uint32_t step_count() override { return steps; }
+    void set_waiting(velmora::battle::unit::unit_t& unit, bool waiting) override;
+    [[nodiscard]] bool idle_test() override { return idle; }
+    [[nodiscard]] std::array<bool, 2> alert_options() override { return reach_options; }
+    [[nodiscard]] sight_info_t sight_info(velmora::battle::unit::player_unit_t& /*player*/) override { return sight; }
+    void mark_seen(math::point_t cell, std::int32_t room, bool inside_room) override;
+    [[nodiscard]] unit_ptr attached_unit() override { return attached; }
+    void drop_chase_record() override { ++chase_drops; }
+    void stepped_on(velmora::gameid::UNIT_ID unit) override { trodden.push_back(unit); }
+    [[nodiscard]] std::int32_t turn_count() override { return turns; }
+    [[nodiscard]] std::int32_t player_marker_word(velmora::battle::unit::player_unit_t&) override {
+        return marker_word;
+    }
+    [[nodiscard]] std::int32_t& stored_marker_word() override { return stored_marker; }
+    bool combine_flag_words() override { return combined_changes; }
     pick_up_t pick_up_under_unit(velmora::battle::unit::unit_t& /*unit*/) override { return pick_up; }
 
     /// Puts a unit into the unit map, and a companion into the registry too.
@@ -94,6 +111,20 @@ public:
     std::set<velmora::gameid::UNIT_ID> seen;
     std::vector<std::weak_ptr<const void>> watched;
     std::int64_t map_serial = 0;
+    velmora::battle::turn::exclamation_sets_t marks;
+    std::uint32_t steps = 0;
+    std::set<velmora::gameid::UNIT_ID> waiting;
+    bool idle = false;
+    std::array<bool, 2> reach_options{};
+    sight_info_t sight{1, true};
+    std::vector<std::string> seen_cells;
+    unit_ptr attached;
+    int chase_drops = 0;
+    std::vector<velmora::gameid::UNIT_ID> trodden;
+    std::int32_t turns = 0;
+    std::int32_t marker_word = 0;
+    std::int32_t stored_marker = 0;
+    bool combined_changes = false;
     pick_up_t pick_up;
 };
 

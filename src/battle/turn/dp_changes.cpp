@@ -1,7 +1,10 @@
 #include "battle/turn/dp_changes.h"
 
+#include "battle/act/action.h"
+#include "battle/act/records.h"
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
+#include "battle/turn/suborder_makers.h"
 #include "battle/unit/kinds.h"
 #include "data/config.h"
 #include "data/tables/master.h"
@@ -123,6 +126,28 @@ void emplace_dp_change_orders(unit::unit_t& player, order_list_t& orders, std::i
     }
     if (!result.unlocked.empty()) {
         flash_all_units(orders, battle);
+    }
+}
+
+void present_defeat_dp_gain(act::action_t& action, turn_battle_t& battle, std::int32_t amount) {
+    if (!battle.player()) {
+        return;
+    }
+    const dp_change_result_t result = dp_change(amount, battle.current_deviltry_max());
+    if (!result.changed) {
+        return;
+    }
+    suborder_makers_t& make = suborder_makers();
+    push_suborder(action.suborders, make.show_dp(std::max(result.dp, 0)));
+    for (const std::int32_t skill : result.unlocked) {
+        action.suborders.push_back(std::make_unique<act::log_line_t>(8, unlocked_skill_line(skill)));
+    }
+    if (!result.unlocked.empty()) {
+        for (const unit_ptr& unit : battle.units()) {
+            if (unit->hp() >= 1.0) {
+                push_suborder(action.suborders, make.flash_unit(unit->id()));
+            }
+        }
     }
 }
 

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace velmora::battle::act {
+class action_t;
+}
+
 namespace velmora::battle::turn {
 
 /// The two units' ids, the first unit's first.
@@ -36,6 +40,9 @@ void emplace_change_dp_order(order_list_t& orders, const unit::unit_t& unit, std
 /// Changes the player's DP and shows it: the gauge, a line for every skill that became usable, then a flash of every
 /// live unit when any did.
 void emplace_dp_change_orders(unit::unit_t& player, order_list_t& orders, std::int32_t amount, const unit_ptr& partner);
+
+/// A DP gain inside an action, from a defeat: the gauge, the unlocked skills' lines and the flash, as suborders.
+void present_defeat_dp_gain(act::action_t& action, turn_battle_t& battle, std::int32_t amount);
 
 /// The per-turn drain while supporters stand on the floor.
 [[nodiscard]] dp_drain_result_t turn_dp_drain(unit::unit_t& player);

@@ -1,3 +1,4 @@
+#include "battle/act/context.h"
 #include "battle/logic/controller.h"
 #include "battle/support/act_facade.h"
 #include "battle/support/turn_battle_fixture.h"
@@ -180,6 +181,41 @@ TEST_F(PlayerTurn, RegenerationNeverLiftsAFullPlayerAboveItsMaximum) {
     const order_list_t orders = begin_player_turn(battle);
     EXPECT_THAT(describe(orders), ElementsAre("change_hp 50->50"));
     EXPECT_DOUBLE_EQ(player->hp(), 50);
+}
+
+TEST_F(PlayerTurn, TableValuesBeyondTheIntRangeSaturate) {
+    // A TP factor of NaN counts as a factor; the product saturates, so the minimum of the difficulty holds.
+    battle.tp_factor = std::numeric_limits<float>::quiet_NaN();
+    battle.min_tp = 200;
+    logic::controller_of(*player).had_turn = true;
+    player->set_hp(20, false);
+    unit::player_set_tp(50);
+    data::dung2_record().remembered_tp = 50;
+    EXPECT_THAT(describe(begin_player_turn(battle)), ElementsAre("change_tp 49"));
+    battle.tp_factor = 1e30f;
+    battle.min_tp = 0;
+    EXPECT_THAT(describe(begin_player_turn(battle)), ElementsAre("change_tp 48"));
+    EXPECT_EQ(battle.tp, 0);
+}
+
+TEST_F(PlayerTurn, ATurnStartPlaysOnTheStage) {
+    test::act_facade_t facade;
+    battle.stage = &facade;
+    logic::controller_of(*player).had_turn = true;
+    player->set_hp(20, false);
+    unit::player_set_tp(0);
+    data::dung2_record().remembered_tp = 0;
+    player->general = -7500;
+    const order_list_t orders = begin_player_turn(battle);
+    act::run_orders(facade, orders);
+    EXPECT_TRUE(facade.drain());
+    std::vector<std::string> shown;
+    for (const std::string& line : facade.shown) {
+        shown.push_back(line.substr(0, line.find(" @")));
+    }
+    const std::string id = std::to_string(player->id());
+    EXPECT_THAT(shown,
+                ElementsAre("update_player_hp 19/50", "footer_hp " + id + " 19/50 0", "pop_number " + id + " -1 loss"));
 }
 
 TEST_F(PlayerTurn, RisingTPClearsTheCounterAndSkipsTheTick) {

@@ -260,6 +260,21 @@ TEST_F(TurnHp, EnteringThePinchCallsTheSupportSkills) {
     EXPECT_THAT(events, ElementsAre(148));
 }
 
+TEST_F(TurnHp, HugeAmountsSaturateInsteadOfWrapping) {
+    const auto unit = enemy();
+    turn_hp_t record;
+    record.hp_delta = std::numeric_limits<std::int32_t>::min() + 3;
+    order_list_t orders;
+    unit_ptr partner;
+    show_turn_hurt(orders, *unit, partner, record, 14, 3, {}, -1e300);
+    EXPECT_EQ(record.pops, (std::vector<std::int32_t>{std::numeric_limits<std::int32_t>::min()}));
+    EXPECT_EQ(record.hp_delta, std::numeric_limits<std::int32_t>::min());
+    show_turn_heal(orders, *unit, partner, record, 16, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(record.pops.size(), 1u) << "NaN is no heal";
+    show_turn_heal(orders, *unit, partner, record, 16, 1e300);
+    EXPECT_EQ(record.pops.back(), std::numeric_limits<std::int32_t>::max());
+}
+
 TEST(TurnHpNumbers, DoublesSaturateIntoIntsAndNaNIsZero) {
     EXPECT_EQ(saturate_to_int(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(saturate_to_int(1e300), std::numeric_limits<std::int32_t>::max());

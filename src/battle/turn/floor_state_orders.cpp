@@ -8,6 +8,7 @@
 #include "battle/unit/unit.h"
 #include "data/tables/unit.h"
 #include "data/text/message.h"
+#include "store/state/tables.h"
 
 #include <algorithm>
 #include <limits>
@@ -77,11 +78,14 @@ void place_passive_traps(unit::unit_t& unit, order_list_t& orders, unit_ptr& par
         return;
     }
     floor_state_t& floor = battle->floor();
+    std::int32_t next_turn = data::has_dungeon_record() ? data::dungeon_data().next_trap_turn : 0;
     if (!unit.has_passive(trap_passive)) {
-        floor.next_trap_turn = 0;
+        if (next_turn != 0) {
+            data::edit_dungeon_data().next_trap_turn = 0;
+        }
         return;
     }
-    if (floor.next_trap_turn > floor.player_turns) {
+    if (next_turn > floor.player_turns) {
         return;
     }
     std::int64_t count = 0;
@@ -113,7 +117,7 @@ void place_passive_traps(unit::unit_t& unit, order_list_t& orders, unit_ptr& par
     if (interval == no_interval) {
         interval = 1;
     }
-    if (amount > 0 && floor.next_trap_turn != 0) {
+    if (amount > 0 && next_turn != 0) {
         auto token = std::make_shared<int>(0);
         battle->place_traps(static_cast<std::int32_t>(std::min<std::int64_t>(amount, no_interval)), token);
         auto discard = std::make_shared<act::discard_t>(std::vector<std::shared_ptr<const void>>{std::move(token)});
@@ -123,7 +127,8 @@ void place_passive_traps(unit::unit_t& unit, order_list_t& orders, unit_ptr& par
     }
     // Table values may be anything: the next turn is worked out wide and kept in range.
     const std::int64_t next = std::int64_t{floor.player_turns} + std::max(interval, 1);
-    floor.next_trap_turn = static_cast<std::int32_t>(std::min<std::int64_t>(next, no_interval));
+    next_turn = static_cast<std::int32_t>(std::min<std::int64_t>(next, no_interval));
+    data::edit_dungeon_data().next_trap_turn = next_turn;
 }
 
 darkness_t compute_darkness(turn_battle_t& battle) {

@@ -72,8 +72,6 @@ struct floor_state_t {
     std::optional<std::int32_t> loss;
     /// The darkness of the first and of the second side; none while the floor is not dark.
     std::optional<std::array<float, 2>> darkness;
-    /// The player's turn at which passive 14 places its next traps; 0 while nothing is scheduled.
-    std::int32_t next_trap_turn = 0;
     /// 0 normally, -1 once the sacrifice asked for it, 1 from the next player turn start on.
     std::int32_t sacrifice = 0;
     std::int32_t player_turns = 0;
@@ -231,8 +229,6 @@ struct turn_hooks_t {
     hook_t<void(unit::unit_t&, gameid::CONDITION_ID)> add_condition;
     /// Gives the unit a condition for a number of turns.
     hook_t<void(unit::unit_t&, gameid::CONDITION_ID, double turns)> add_timed_condition;
-    /// The dungeon's two remembered causes of turn damage: 0 that of poison, 1 that of wounds.
-    hook_t<std::array<std::int32_t, 2>(std::int32_t which)> dungeon_cause;
     /// The level effect on a unit: a change of its level with the text that tells it.
     struct level_change_t {
         std::u16string text;

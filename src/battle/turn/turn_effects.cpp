@@ -337,8 +337,10 @@ void turn_result_orders(unit::unit_t& unit, order_list_t& orders, unit_ptr& part
     std::array<std::int32_t, 2> poison_cause{};
     std::array<std::int32_t, 2> wound_cause{};
     if (data::has_dungeon_record()) {
-        poison_cause = turn_hooks().dungeon_cause(0);
-        wound_cause = turn_hooks().dungeon_cause(1);
+        // The units that gave the party its poison and its wounds, by race and side flags.
+        const auto& givers = data::dungeon_data().givers;
+        poison_cause = {givers[0].race_id, static_cast<std::int32_t>(givers[0].type)};
+        wound_cause = {givers[1].race_id, static_cast<std::int32_t>(givers[1].type)};
     }
     const std::array<std::int32_t, 2> none{};
     show_turn_hurt(orders, unit, partner, record, 165, 5, none, r);

@@ -7,6 +7,7 @@
 #include "data/tables/condition.h"
 #include "data/tables/passive.h"
 #include "data/tables/unit.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "turn_test_support.h"
 
@@ -158,7 +159,7 @@ TEST_F(FloorTurn, Passive14PlacesTrapsEveryFifthTurnUntilThreeLie) {
     order_list_t orders;
     place_passive_traps(*player, orders, partner);
     EXPECT_THAT(orders, IsEmpty()) << "the first call only schedules";
-    EXPECT_EQ(battle.floor_state.next_trap_turn, 5);
+    EXPECT_EQ(data::dungeon_data().next_trap_turn, 5);
     battle.floor_state.player_turns = 4;
     place_passive_traps(*player, orders, partner);
     EXPECT_THAT(battle.placed_traps, IsEmpty());
@@ -166,7 +167,7 @@ TEST_F(FloorTurn, Passive14PlacesTrapsEveryFifthTurnUntilThreeLie) {
     place_passive_traps(*player, orders, partner);
     EXPECT_THAT(battle.placed_traps, ElementsAre(2));
     EXPECT_THAT(kinds(orders), ElementsAre("discard"));
-    EXPECT_EQ(battle.floor_state.next_trap_turn, 10);
+    EXPECT_EQ(data::dungeon_data().next_trap_turn, 10);
     trap(unit::ltrap_t::no_remaining);
     trap(unit::ltrap_t::no_remaining);
     battle.floor_state.player_turns = 10;
@@ -179,10 +180,10 @@ TEST_F(FloorTurn, TheNextTrapTurnStaysInRange) {
     battle.floor_state.player_turns = std::numeric_limits<std::int32_t>::max() - 2;
     order_list_t orders;
     place_passive_traps(*player, orders, partner);
-    EXPECT_EQ(battle.floor_state.next_trap_turn, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(data::dungeon_data().next_trap_turn, std::numeric_limits<std::int32_t>::max());
     player->conditions_for_update().clear();
     place_passive_traps(*player, orders, partner);
-    EXPECT_EQ(battle.floor_state.next_trap_turn, 0);
+    EXPECT_EQ(data::dungeon_data().next_trap_turn, 0);
 }
 
 TEST_F(FloorTurn, DarknessEndsWithTheLastUnitOfASideThatCarriesIt) {

@@ -2,11 +2,13 @@
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/condition_advance.h"
 #include "battle/turn/npc_turn_start.h"
+#include "battle/turn/turn_hp.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/condition.h"
 #include "data/tables/passive.h"
 #include "data/tables/unit.h"
+#include "data/text/text_table.h"
 #include "store/support/store_fixture.h"
 #include "turn_test_support.h"
 
@@ -207,6 +209,44 @@ TEST_F(NpcTurn, AKeyEnemyLevelsUpOnceAndADeadOneNever) {
     changes.clear();
     enemy_turn_start(*doomed, orders, partner, 1);
     EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(NpcTurn, ConditionsRunDownAndPoisonHurtsTurnByTurn) {
+    store.data.put_document(u"btText", R"json({"2": {"45": ["awake"], "14": ["hurt <num>"]}})json");
+    reset_bt_text();
+    // Poison of 3 hit points a turn with 3 turns left, and a sleep without a passive record, which the first advance
+    // drops: its line shows, with the refreshed marks.
+    info::passiveinf_t venom{.id = 0x24000023, .serial = 1, .kind = 22};
+    venom.params.words = {0x24000023, 0, 0, 0};
+    venom.values = {0, -3, 0};
+    store.data.put_table(info::passive_table, {venom});
+    store.data.put_table(info::condition_table, {{.id = 0x24000023}, {.id = 0x24000008}});
+    turn_hooks().enemy_death_check = [](order_list_t& orders, unit::unit_t& unit, turn_hp_t& record,
+                                        unit_ptr& partner) {
+        return (record.hp_delta != 0 || !record.pops.empty()) && settle_turn_hp(orders, unit, record, partner);
+    };
+    const auto unit = enemy({4, 4}, 0);
+    give(*unit, 0x24000023, 3);
+    give(*unit, 0x24000008, 1);
+    struct turn_t {
+        std::vector<std::string> orders;
+        double hp;
+    };
+    const std::vector<turn_t> turns{
+        {{"other", "log", "other", "log", "change_hp 40->37", "pop -3"}, 37},
+        {{"other", "log", "change_hp 37->34", "pop -3"}, 34},
+        {{"other", "log", "change_hp 34->31", "pop -3"}, 31},
+        // The poison runs out at the fourth advance: no line of its own, the marks refreshed, no damage.
+        {{"other", "other"}, 31},
+    };
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        order_list_t orders;
+        unit_ptr partner;
+        enemy_turn_start(*unit, orders, partner, 1);
+        EXPECT_EQ(describe(orders), turns[i].orders) << "turn " << i + 1;
+        EXPECT_DOUBLE_EQ(unit->hp(), turns[i].hp) << "turn " << i + 1;
+    }
+    reset_bt_text();
 }
 
 TEST_F(NpcTurn, ACompanionRegeneratesOnlyWhileThePartyHasTP) {

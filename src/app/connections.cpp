@@ -8,6 +8,7 @@
 #include "app/hooks.h"
 #include "battle/ai/connect.h"
 #include "battle/logic/attack.h"
+#include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
 #include "puppet/effect_body.h"
@@ -73,6 +74,7 @@ void connect_subsystems() {
     velmora::battle::ai::connect_use_rules();
     velmora::puppet::effect_body_hook() = velmora::puppet::make_effect_body;
     velmora::battle::logic::connect_damage_kinds();
+    velmora::battle::turn::connect_turn_rules();
 }
 
 } // namespace app

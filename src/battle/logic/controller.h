@@ -80,6 +80,8 @@ public:
     std::set<std::int32_t> known_ids;
     /// The entrance by which the player last left a room.
     std::int32_t exit_cell = -1;
+    /// Set on every second player turn start while the player acts twice a turn.
+    bool double_turn = false;
 };
 
 /// A remembered target of the npc decisions; set when `memo_key` is not -1.

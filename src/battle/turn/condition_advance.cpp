@@ -28,6 +28,8 @@ std::unique_ptr<unit::advance_conditions_result_t> advance_player(unit::unit_t& 
     run_down_conditions(unit, *result);
     result->old_mask = 0;
     data::set_ivalue(player_turn_value, data::ivalue_at(player_turn_value) + 1);
+    logic::pc_t& pc = logic::pc_of(unit);
+    pc.double_turn = unit.pair_state_27_28() != 0 && !pc.double_turn;
     if (battle == nullptr) {
         return result;
     }

@@ -5,6 +5,7 @@
 #include "battle/act/records.h"
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
+#include "battle/logic/use_request.h"
 #include "battle/turn/cell_events.h"
 #include "battle/turn/suborder_makers.h"
 #include "battle/turn/turn_hp.h"
@@ -224,6 +225,19 @@ void set_passive_orders(act::action_t& action, unit::unit_t& unit, const conditi
         push_suborder(list, make.passive_mark(unit.id(), mark, shown));
     };
     present_condition_changes(unit, before, after, excluded, variant, 0, callbacks);
+}
+
+} // namespace velmora::battle::turn
+
+namespace velmora::battle::turn {
+
+void present_target_conditions(logic::unit_snapshot_t& target, act::action_t& action, const condition_list_t& before,
+                               const condition_list_t& after, const excluded_set_t& excluded,
+                               std::int32_t default_timing) {
+    target.use.passive_change = true;
+    if (target.unit) {
+        set_passive_orders(action, *target.unit, before, after, excluded, 0, default_timing);
+    }
 }
 
 } // namespace velmora::battle::turn

@@ -5,6 +5,9 @@
 namespace velmora::battle::act {
 class action_t;
 }
+namespace velmora::battle::logic {
+class unit_snapshot_t;
+}
 
 namespace velmora::battle::turn {
 
@@ -19,6 +22,11 @@ void set_passive_orders2(order_list_t& orders, unit::unit_t& unit, const conditi
 void set_passive_orders(act::action_t& action, unit::unit_t& unit, const condition_list_t& before,
                         const condition_list_t& after, const excluded_set_t& excluded, std::uint8_t variant,
                         std::int32_t default_timing);
+
+/// One target of an effect inside an action: its conditions were presented, and the change is shown as suborders.
+void present_target_conditions(logic::unit_snapshot_t& target, act::action_t& action, const condition_list_t& before,
+                               const condition_list_t& after, const excluded_set_t& excluded,
+                               std::int32_t default_timing);
 
 /// The log-line kind that a lost-condition line takes in an action; none (-1) for timing 5.
 [[nodiscard]] std::int32_t lost_line_kind(std::int32_t timing, std::int32_t default_timing);

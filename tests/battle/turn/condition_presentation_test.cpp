@@ -1,6 +1,7 @@
 #include "battle/act/action.h"
 #include "battle/act/records.h"
 #include "battle/logic/controller.h"
+#include "battle/logic/use_request.h"
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/condition_orders.h"
 #include "battle/turn/condition_presenter.h"
@@ -246,6 +247,12 @@ TEST_F(ConditionPresentation, AnActionShowsTheChangeAsSuborders) {
     set_passive_orders(*action, *unit, {condition(8), condition(21)}, {condition(17)}, {}, 0, 5);
     // Untimed lines are not shown at timing 5; condition 21 brings its own.
     EXPECT_THAT(suborder_names(*action), ElementsAre("show_hp", "modify_actor", "aura 5", "aura 2", "show_log 6"));
+
+    logic::unit_snapshot_t target(enemy());
+    auto targeted = act::make_act_action(act::user_t(*unit, false, false, 0), 1, false, nullptr, 0, {}, 0);
+    present_target_conditions(target, *targeted, {condition(8)}, {}, {}, 0);
+    EXPECT_TRUE(target.use.passive_change);
+    EXPECT_THAT(suborder_names(*targeted), ElementsAre("show_log 4"));
 
     const auto other = enemy();
     auto early = act::make_act_action(act::user_t(*other, false, false, 0), 1, false, nullptr, 0, {}, 0);

@@ -1,4 +1,5 @@
 #include "battle/act/stage_orders.h"
+#include "battle/logic/controller.h"
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/condition_advance.h"
 #include "battle/turn/floor_state_orders.h"
@@ -23,6 +24,7 @@ using testing::IsEmpty;
 enum : std::int32_t { hero = 0x100, bat, pit = 0x03000001 };
 constexpr gameid::CONDITION_ID trapper = 0x24000030;
 constexpr gameid::CONDITION_ID gloom = 0x24000031;
+constexpr gameid::CONDITION_ID haste = 0x24000032;
 
 std::string kind_of(const act::order_t& order) {
     if (dynamic_cast<const act::del_unit_actor_t*>(&order) != nullptr) {
@@ -68,11 +70,12 @@ protected:
             {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
              {.id = bat, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
              {.id = pit, .kind = info::unit_kind_t::trap}});
-        store.data.put_table(info::condition_table, {{.id = trapper}, {.id = gloom}});
+        store.data.put_table(info::condition_table, {{.id = trapper}, {.id = gloom}, {.id = haste}});
         info::passiveinf_t traps{.id = trapper, .serial = 1, .kind = 14};
         traps.params.words = {5, 2, 3, 0};
         info::passiveinf_t dark{.id = gloom, .serial = 1, .kind = 131};
-        store.data.put_table(info::passive_table, {traps, dark});
+        info::passiveinf_t twice{.id = haste, .serial = 1, .kind = 27};
+        store.data.put_table(info::passive_table, {traps, dark, twice});
         unit::unit_hooks() = {};
         connect_condition_advance();
         player = unit::make_player_unit(
@@ -119,6 +122,19 @@ TEST_F(FloorTurn, TrapsRunDownAndVanish) {
     advance_unit_conditions(*player, orders, partner, false);
     EXPECT_EQ(lasting->rem, 2);
     EXPECT_EQ(battle.floor_state.stopped_turns, 1);
+}
+
+TEST_F(FloorTurn, ActingTwiceATurnFlipsThePlayersDoubleTurnAtEveryTurnStart) {
+    order_list_t orders;
+    advance_unit_conditions(*player, orders, partner, false);
+    EXPECT_FALSE(logic::pc_of(*player).double_turn);
+    give(*player, haste);
+    std::vector<bool> seen;
+    for (int turn = 0; turn < 3; ++turn) {
+        advance_unit_conditions(*player, orders, partner, false);
+        seen.push_back(logic::pc_of(*player).double_turn);
+    }
+    EXPECT_THAT(seen, ElementsAre(true, false, true));
 }
 
 TEST_F(FloorTurn, TimedMasksThatEndTogetherAreShownOnce) {

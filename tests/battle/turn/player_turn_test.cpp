@@ -26,7 +26,8 @@ enum : std::int32_t { hero = 0x100, fox };
 
 class PlayerTurn : public testing::Test {
 protected:
-    PlayerTurn() {
+    PlayerTurn() : PlayerTurn(10000) {}
+    explicit PlayerTurn(std::int32_t whole_unit) {
         store.data.put_table(
             info::unit_table,
             {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
@@ -44,7 +45,7 @@ protected:
                                {112, std::int32_t{200}},
                                {113, 1.0},
                                {114, 0.5},
-                               {115, std::int32_t{10000}}});
+                               {115, whole_unit}});
         unit::unit_hooks() = {};
         connect_condition_advance();
         data::edit_pc_level_record().level = 1;
@@ -196,6 +197,21 @@ TEST_F(PlayerTurn, TableValuesBeyondTheIntRangeSaturate) {
     battle.min_tp = 0;
     EXPECT_THAT(describe(begin_player_turn(battle)), ElementsAre("change_tp 48"));
     EXPECT_EQ(battle.tp, 0);
+}
+
+class PlayerTurnWithoutWholeUnit : public PlayerTurn {
+protected:
+    PlayerTurnWithoutWholeUnit() : PlayerTurn(0) {}
+};
+
+TEST_F(PlayerTurnWithoutWholeUnit, AWholeUnitCellBelowOneCountsInTenThousandths) {
+    logic::controller_of(*player).had_turn = true;
+    player->set_hp(20, false);
+    unit::player_set_tp(50);
+    data::dung2_record().remembered_tp = 50;
+    player->general = 6000;
+    EXPECT_THAT(describe(begin_player_turn(battle)), ElementsAre("change_hp 20->21"));
+    EXPECT_EQ(player->general, 975);
 }
 
 TEST_F(PlayerTurn, ATurnStartPlaysOnTheStage) {

@@ -50,7 +50,8 @@ protected:
             {{.id = ogre, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {150, 5, 5, 5}}},
              fixed,
              talking,
-             {.id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}}});
+             {.id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+             {.id = 1015, .kind = info::unit_kind_t::trap}});
         store.data.put_table(
             info::condition_table,
             {{.id = burn}, {.id = poison}, {.id = 0x24000012}, {.id = 0x24000013}, {.id = 0x24000014}});
@@ -273,6 +274,48 @@ TEST_F(TurnHp, HugeAmountsSaturateInsteadOfWrapping) {
     EXPECT_EQ(record.pops.size(), 1u) << "NaN is no heal";
     show_turn_heal(orders, *unit, partner, record, 16, 1e300);
     EXPECT_EQ(record.pops.back(), std::numeric_limits<std::int32_t>::max());
+}
+
+/// A stage on which the units are in view or not.
+class viewing_facade_t : public test::act_facade_t {
+public:
+    bool project(math::vec3_t, math::vec2_t& screen) override {
+        screen = {640, 360};
+        return in_view;
+    }
+    bool in_view = false;
+};
+
+TEST_F(TurnHp, AHurtingFloorObjectPlaysItsSoundOnlyForAUnitInView) {
+    viewing_facade_t facade;
+    battle.stage = &facade;
+    turn_hooks().area_damage_test = [](const math::rect_t&) { return true; };
+    std::vector<bool> hits{false, true, true};
+    std::size_t roll = 0;
+    turn_hooks().damage_roll = [&](unit::unit_t&, unit::unit_t&, std::int32_t skill,
+                                   const unit::lower_t*) -> std::optional<double> {
+        EXPECT_EQ(skill, 1015);
+        return hits[roll++] ? std::optional<double>(4.0) : std::nullopt;
+    };
+    const auto unit = enemy();
+    battle.objects.push_back(
+        unit::make_lower(nullptr, unit::unit_id_for_serial(serial++), info::find_unitinf(1015), {4, 4}));
+    const auto sounds = [](const order_list_t& orders) {
+        return std::count_if(orders.begin(), orders.end(), [](const auto& order) {
+            const auto* sound = dynamic_cast<const act::se_speak_t*>(order.get());
+            return sound != nullptr && sound->sound == "sb024";
+        });
+    };
+    for (const bool in_view : {false, false, true}) {
+        facade.in_view = in_view;
+        turn_hp_t record;
+        order_list_t orders;
+        unit_ptr partner;
+        turn_result_orders(*unit, orders, partner, record, 0, -1, false);
+        const bool hit = hits[roll - 1];
+        EXPECT_EQ(record.hp_delta, hit ? -4 : 0);
+        EXPECT_EQ(sounds(orders), hit && in_view ? 1 : 0);
+    }
 }
 
 TEST(TurnHpNumbers, DoublesSaturateIntoIntsAndNaNIsZero) {

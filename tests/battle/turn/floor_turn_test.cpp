@@ -1,8 +1,12 @@
+#include "battle/act/action.h"
 #include "battle/act/stage_orders.h"
+#include "battle/ai/defeat_rules.h"
 #include "battle/logic/controller.h"
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/condition_advance.h"
+#include "battle/turn/connect_turn.h"
 #include "battle/turn/floor_state_orders.h"
+#include "battle/turn/suborder_makers.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/condition.h"
@@ -219,6 +223,22 @@ TEST_F(FloorTurn, DarknessEndsWithTheLastUnitOfASideThatCarriesIt) {
     EXPECT_FALSE(battle.floor_state.darkness.has_value());
     make_show_dark(battle, orders, partner, true);
     EXPECT_EQ(orders.size(), 2u);
+}
+
+TEST_F(FloorTurn, ADefeatDuringAUseShowsTheEndOfDarknessInsideIt) {
+    connect_turn_rules();
+    std::vector<float> shown;
+    suborder_makers().show_dark = [&](float darkness, std::int32_t) {
+        shown.push_back(darkness);
+        return std::unique_ptr<act::suborder_t>();
+    };
+    battle.floor_state.darkness = std::array<float, 2>{0.8f, 0.5f};
+    auto action = act::make_act_action(act::user_t(*player, false, false, 0), 1, false, nullptr, 0, {}, 0);
+    ai::defeat_hooks().darkness_suborders(*action);
+    EXPECT_THAT(shown, ElementsAre(0.0f));
+    EXPECT_FALSE(battle.floor_state.darkness.has_value());
+    ai::defeat_hooks() = {};
+    suborder_makers() = {};
 }
 
 } // namespace

@@ -56,8 +56,9 @@ void each_sighted(turn_battle_t& battle, Visit&& visit) {
     }
 }
 
-std::int32_t floor_mode(const turn_battle_t& battle) {
-    return (const_cast<turn_battle_t&>(battle).floor().floor_flags & 0x02u) != 0 ? 2 : 1;
+/// Enemies are seen across the whole floor while its flag bit 1 is set.
+std::int32_t floor_mode(turn_battle_t& battle) {
+    return (battle.floor().floor_flags & 0x02u) != 0 ? 2 : 1;
 }
 
 /// Presence step 3 of a companion: the unit it hides from.
@@ -183,8 +184,8 @@ void update_sight(logic::scoped_t& scope, unit::object_t& object, bool visible, 
         }
     } else if (!visible && !object.hide_handle) {
         object.hide_handle = std::make_shared<int>(0);
-        const auto* npc = dynamic_cast<unit::npc_unit_t*>(&object);
-        const double alpha = npc != nullptr ? hide_value(*const_cast<unit::npc_unit_t*>(npc)) : 0.0;
+        auto* npc = dynamic_cast<unit::npc_unit_t*>(&object);
+        const double alpha = npc != nullptr ? hide_value(*npc) : 0.0;
         scope.hides.emplace_back(object.id(), alpha, std::weak_ptr<const void>(object.hide_handle));
         if (exclamations_on() && battle != nullptr && unit != nullptr && marks_exclamation(*unit)) {
             exclamation_sets_t& marks = battle->exclamations();

@@ -1,7 +1,9 @@
 #include "battle/act/action.h"
+#include "battle/act/context.h"
 #include "battle/act/records.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
+#include "battle/support/act_facade.h"
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/condition_orders.h"
 #include "battle/turn/condition_presenter.h"
@@ -230,6 +232,22 @@ TEST_F(ConditionPresentation, OrdersOfAStepFollowThePairOrSingleRule) {
     EXPECT_NE(dynamic_cast<const act::modify_actor_t*>(orders[1].get()), nullptr);
     EXPECT_NE(dynamic_cast<const act::change_aura_t*>(orders[2].get()), nullptr);
     EXPECT_EQ(dynamic_cast<const act::change_aura_t&>(*orders[3]).aura.kind, 2);
+}
+
+TEST_F(ConditionPresentation, AStepsConditionOrdersPlayOnTheStage) {
+    test::act_facade_t facade;
+    battle.stage = &facade;
+    const auto unit = enemy();
+    order_list_t orders;
+    set_passive_orders2(orders, *unit, {condition(8)}, {condition(55)}, {}, partner, 0, 0);
+    act::run_orders(facade, orders);
+    EXPECT_TRUE(facade.drain());
+    std::vector<std::string> shown;
+    for (const std::string& line : facade.shown) {
+        shown.push_back(line.substr(0, line.find(" @")));
+    }
+    // The line of the presenter moves the display serial on, so the lost-condition line after it carries the next.
+    EXPECT_THAT(shown, ElementsAre("push_log 1 asleep", "push_log 2 awake"));
 }
 
 TEST_F(ConditionPresentation, SuborderTimingsOfLostLines) {

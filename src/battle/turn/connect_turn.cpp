@@ -27,7 +27,7 @@ void connect_defeat_presentation() {
 
 } // namespace
 
-void connect_turn_rules() {
+void connect_turn_start_rules() {
     connect_condition_advance();
     connect_npc_presence();
     connect_defeat_presentation();

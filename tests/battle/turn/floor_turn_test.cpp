@@ -226,7 +226,7 @@ TEST_F(FloorTurn, DarknessEndsWithTheLastUnitOfASideThatCarriesIt) {
 }
 
 TEST_F(FloorTurn, ADefeatDuringAUseShowsTheEndOfDarknessInsideIt) {
-    connect_turn_rules();
+    connect_turn_start_rules();
     std::vector<float> shown;
     suborder_makers().show_dark = [&](float darkness, std::int32_t) {
         shown.push_back(darkness);

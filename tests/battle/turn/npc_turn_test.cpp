@@ -1,7 +1,11 @@
+#include "battle/ai/defeat_rules.h"
 #include "battle/logic/controller.h"
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/condition_advance.h"
+#include "battle/turn/connect_turn.h"
+#include "battle/turn/npc_phase.h"
 #include "battle/turn/npc_turn_start.h"
+#include "battle/turn/phase_services.h"
 #include "battle/turn/turn_hp.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
@@ -247,6 +251,28 @@ TEST_F(NpcTurn, ConditionsRunDownAndPoisonHurtsTurnByTurn) {
         EXPECT_DOUBLE_EQ(unit->hp(), turns[i].hp) << "turn " << i + 1;
     }
     reset_bt_text();
+}
+
+TEST_F(NpcTurn, TheNpcPhaseGathersAndSettlesTurnHitPointsThroughTheseRules) {
+    info::passiveinf_t venom{.id = 0x24000023, .serial = 1, .kind = 22};
+    venom.params.words = {0x24000023, 0, 0, 0};
+    venom.values = {0, -3, 0};
+    store.data.put_table(info::passive_table, {venom});
+    store.data.put_table(info::condition_table, {{.id = 0x24000023}});
+    connect_turn_start_rules();
+    const auto unit = enemy({4, 4}, 0);
+    give(*unit, 0x24000023, 3);
+    order_list_t orders;
+    const turn_hp_view_t view = npc_phase_services().turn_result_orders(orders, *unit, 2, 2, false);
+    EXPECT_EQ(view.hp_delta, 0) << "mask 2 asks the floor objects only";
+    const turn_hp_view_t hurt = npc_phase_services().turn_result_orders(orders, *unit, 2, -1, false);
+    EXPECT_EQ(hurt.hp_delta, -3);
+    EXPECT_TRUE(hurt.has_pops);
+    EXPECT_FALSE(phase_service_hooks().settle_turn_hp(orders, *unit, hurt));
+    EXPECT_THAT(describe(orders), ElementsAre("change_hp 40->37", "pop -3"));
+    npc_phase_services() = {};
+    phase_service_hooks() = {};
+    ai::defeat_hooks() = {};
 }
 
 TEST_F(NpcTurn, ACompanionRegeneratesOnlyWhileThePartyHasTP) {

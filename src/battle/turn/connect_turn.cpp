@@ -184,6 +184,7 @@ void connect_turn_start_rules() {
     connect_defeat_presentation();
     connect_npc_phase();
     connect_phase_rules();
+    connect_suborder_makers();
 }
 
 } // namespace velmora::battle::turn

@@ -145,7 +145,7 @@ void present_defeat_dp_gain(act::action_t& action, turn_battle_t& battle, std::i
     if (!result.unlocked.empty()) {
         for (const unit_ptr& unit : battle.units()) {
             if (unit->hp() >= 1.0) {
-                push_suborder(action.suborders, make.flash_unit(unit->id()));
+                push_suborder(action.suborders, make.flash_unit(unit->id(), unit->area()));
             }
         }
     }

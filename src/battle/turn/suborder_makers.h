@@ -38,7 +38,7 @@ struct suborder_makers_t {
     /// Lets go of a presentation handle at the moment that the selector names.
     hook_t<made_t(std::int32_t selector, std::shared_ptr<const void> object)> discard_object;
     hook_t<made_t(std::int32_t dp)> show_dp;
-    hook_t<made_t(gameid::UNIT_ID unit)> flash_unit;
+    hook_t<made_t(gameid::UNIT_ID unit, const math::rect_t& area)> flash_unit;
     hook_t<made_t(float darkness, std::int32_t key)> show_dark;
     /// Hides the units of the entries, each to its alpha while its object lives; `selector` places it.
     using hide_entries_t = std::vector<std::tuple<gameid::UNIT_ID, double, std::weak_ptr<const void>>>;
@@ -59,6 +59,9 @@ struct suborder_makers_t {
 };
 
 [[nodiscard]] suborder_makers_t& suborder_makers();
+
+/// Makes them the suborders of the act orders; the battle calls it once at start-up.
+void connect_suborder_makers();
 
 /// Appends what the maker made, when it made something.
 void push_suborder(act::suborder_list_t& list, suborder_makers_t::made_t made);

@@ -1,5 +1,7 @@
 #include "battle/act/action.h"
+#include "battle/act/actor_suborders.h"
 #include "battle/act/context.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/act/records.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
@@ -248,6 +250,22 @@ TEST_F(ConditionPresentation, AStepsConditionOrdersPlayOnTheStage) {
     }
     // The line of the presenter moves the display serial on, so the lost-condition line after it carries the next.
     EXPECT_THAT(shown, ElementsAre("push_log 1 asleep", "push_log 2 awake"));
+}
+
+TEST_F(ConditionPresentation, TheMakersMakeTheActOrdersSuborders) {
+    connect_suborder_makers();
+    const auto unit = enemy();
+    auto action = act::make_act_action(act::user_t(*unit, false, false, 0), 1, false, nullptr, 0, {}, 0);
+    set_passive_orders(*action, *unit, {}, {condition(17)}, {}, 0, -4);
+    ASSERT_EQ(action->suborders.size(), 4u);
+    const auto* modify = dynamic_cast<const act::modify_actor_s*>(action->suborders[1].get());
+    ASSERT_NE(modify, nullptr);
+    EXPECT_TRUE(modify->at_start);
+    EXPECT_EQ(modify->id, unit->id());
+    const auto* aura = dynamic_cast<const act::change_aura_so*>(action->suborders[2].get());
+    ASSERT_NE(aura, nullptr);
+    EXPECT_EQ(aura->aura.kind, 5);
+    EXPECT_NE(dynamic_cast<const act::change_aura_so*>(action->suborders[3].get()), nullptr);
 }
 
 TEST_F(ConditionPresentation, SuborderTimingsOfLostLines) {

@@ -6,6 +6,7 @@
 #include "battle/turn/npc_phase.h"
 #include "battle/turn/npc_turn_start.h"
 #include "battle/turn/phase_services.h"
+#include "battle/turn/suborder_makers.h"
 #include "battle/turn/turn_hp.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
@@ -273,6 +274,7 @@ TEST_F(NpcTurn, TheNpcPhaseGathersAndSettlesTurnHitPointsThroughTheseRules) {
     npc_phase_services() = {};
     phase_service_hooks() = {};
     ai::defeat_hooks() = {};
+    suborder_makers() = {};
 }
 
 TEST_F(NpcTurn, ACompanionRegeneratesOnlyWhileThePartyHasTP) {

@@ -4,6 +4,7 @@
 #include "battle/ai/think_kinds.h"
 #include "battle/logic/steps.h"
 #include "battle/resolve/hooks.h"
+#include "battle/system/event_serial.h"
 #include "battle/unit/kinds.h"
 #include "data/config.h"
 
@@ -19,8 +20,7 @@ constexpr std::int32_t default_sight_margin = 2;
 } // namespace
 
 std::uint64_t& step_serial() {
-    static std::uint64_t serial = 1;
-    return serial;
+    return event_serial();
 }
 
 sight_t sight_of(const unit::unit_t& unit) {

@@ -73,7 +73,8 @@ struct think_args_t {
 /// living companion.
 void connect_think_rules();
 
-/// The battle's step counter: log lines made while thinking carry it. Set to 1 when a battle starts; it only grows.
+/// The battle's one event counter (`event_serial`), under the name the decisions use: log lines made while thinking
+/// carry it. Set to 1 when a battle starts; it only grows.
 [[nodiscard]] std::uint64_t& step_serial();
 
 } // namespace velmora::battle::ai

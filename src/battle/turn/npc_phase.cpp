@@ -492,7 +492,8 @@ std::int32_t npc_think_step(npc_phase_ctx_t& ctx, const std::shared_ptr<unit::un
         const std::int32_t cell = player_cell(*ctx.host, *player);
         if (cell != ctx.host->remembered_player_cell()) {
             for (const system_t::floor_object_entry_t& entry : ctx.host->floor_objects()) {
-                if (entry.cell == cell && dynamic_cast<const unit::ltrap_t*>(entry.object.get()) != nullptr) {
+                if (entry.object && cell_number(ctx.host->grid(), entry.object->position()) == cell &&
+                    dynamic_cast<const unit::ltrap_t*>(entry.object.get()) != nullptr) {
                     ctx.stop = true;
                     break;
                 }

@@ -13,6 +13,7 @@
 #include "battle/logic/attack.h"
 #include "battle/system/scene_connections.h"
 #include "battle/turn/connect.h"
+#include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
 #include "puppet/effect_body.h"
@@ -81,6 +82,7 @@ void connect_subsystems() {
     velmora::battle::logic::connect_damage_kinds();
     velmora::battle::act::connect_motion_parts();
     velmora::battle::turn::connect_turn_rules();
+    velmora::battle::turn::connect_turn_start_rules();
     velmora::battle::logic::connect_floor_kinds();
     velmora::battle::connect_battle_scene();
 }

@@ -50,6 +50,8 @@ public:
     bool had_turn = false;
     /// Only while the unit holds passive 28; every reader clears it otherwise.
     std::int32_t passive28_state = 0;
+    /// 1 while the unit stands where its passive 79 applies, -1 after it left; 0 before either.
+    std::int32_t passive79_state = 0;
     std::int32_t log_reset_at = -1;
     std::int32_t log_reset_mark = -32768;
     /// The unit's recent cells, most recent first, without repeats.
@@ -87,6 +89,17 @@ public:
     bool command_flag = false;
     /// The ids of the traps the player has seen, made on first use.
     std::unique_ptr<std::set<gameid::UNIT_ID>> known_traps;
+    /// Holds the sight range while the player sees a circle of the passages; null while it sees a whole room.
+    std::shared_ptr<unsigned int> scope_token;
+    /// The markers and the blind wish last shown, which every rule scope of the player's sight compares against;
+    /// made on first use.
+    std::shared_ptr<struct marker_state_t> known_objects;
+    /// The units and objects the player has come to know, marked whatever its sight.
+    std::set<std::int32_t> known_ids;
+    /// The entrance by which the player last left a room.
+    std::int32_t exit_cell = -1;
+    /// Set on every second player turn start while the player acts twice a turn.
+    bool double_turn = false;
 };
 
 /// A remembered target of the npc decisions; set when `memo_key` is not -1.
@@ -188,6 +201,14 @@ public:
     std::uint32_t summon_value = 0;
     std::uint32_t aux_c = 0;
     bool shown = false;
+    /// The npc hides itself from the player; the step count at which it last chose to.
+    bool hidden = false;
+    std::uint32_t last_hide_count = 0;
+    /// Its appearance on the stage waits to be shown.
+    bool appearance_pending = false;
+    /// The entrances by which it last came into rooms, most recent first, and the cell of its companion's chase.
+    std::deque<std::int32_t> entrances;
+    std::int32_t chase_cell = -1;
     std::deque<std::int32_t> aux_cells;
     bool ids_enabled = false;
     std::set<std::int32_t> ids;

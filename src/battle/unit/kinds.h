@@ -173,7 +173,21 @@ public:
     void act_by_controller(std::vector<std::shared_ptr<act::order_t>>& orders, bool forced, void* context);
     void hide_by_controller(std::vector<std::shared_ptr<act::order_t>>& orders, void* context);
 
+    /// Driven by its controller: it may hide and show itself.
+    [[nodiscard]] bool stealthy() const { return stealth_; }
+
     bool refresh_request = false;
+    /// Its presence is asked again at the next step, whatever the floor run is doing.
+    bool recheck = false;
+    /// The target alpha of its last hiding, and what keeps that hiding on the stage.
+    double last_hide_value = 0;
+    std::shared_ptr<int> hiding_handle;
+    /// The unit a companion last hid from.
+    std::weak_ptr<unit_t> remembered_target;
+    /// Set while its appearance waits to be shown; what waits for it watches the token.
+    std::shared_ptr<const void> appear_token;
+    /// 1 once its appearance was shown.
+    double appear_alpha = 0;
     std::shared_ptr<std::int32_t> alpha_cell;
     std::shared_ptr<complete_resist_passives_t> resist_table;
     std::int32_t resist_group = -1;

@@ -64,6 +64,9 @@ public:
     [[nodiscard]] const info::unitinf_t* record() const { return record_; }
     [[nodiscard]] const std::shared_ptr<void>& attachment() const { return attachment_; }
 
+    /// Set while the object is out of the player's sight: the hide on the stage lasts as long as it.
+    std::shared_ptr<int> hide_handle;
+
 protected:
     object_t(system_t* main, gameid::UNIT_ID id, const info::unitinf_t* race, std::shared_ptr<void> attachment);
 

@@ -1,0 +1,125 @@
+#include "battle/support/turn_battle_fixture.h"
+#include "battle/turn/npc_phase_utilities.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "store/support/store_fixture.h"
+#include "turn_test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velmora::battle::turn {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+
+enum : std::int32_t { imp = 0x100, herb = 0x06000001 };
+
+class NpcPhaseUtilities : public testing::Test {
+protected:
+    NpcPhaseUtilities() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = imp, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
+             {.id = herb, .kind = info::unit_kind_t::consumable}});
+        unit::unit_hooks() = {};
+    }
+    ~NpcPhaseUtilities() override { unit::unit_hooks() = {}; }
+
+    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at) {
+        auto unit = unit::make_enemy_unit(
+            unit::unit_params_t::make(nullptr, serial, info::find_unitinf(imp), at, 7, 0x100, {1, 2, 3, 4}, nullptr),
+            true, 1);
+        battle.add(unit);
+        return unit;
+    }
+
+    std::shared_ptr<unit::litem_t> item(math::point_t at) {
+        return unit::make_litem(nullptr, unit::unit_id_for_serial(serial++), info::find_unitinf(herb), at,
+                                {.id = herb, .stack = 1});
+    }
+
+    test::fresh_store_t store;
+    test::turn_battle_fixture_t battle;
+    std::int32_t serial = 1;
+};
+
+TEST_F(NpcPhaseUtilities, TheTrackerFindsTheUnitsThatMovedByTheirIds) {
+    const auto second = enemy({3, 3});
+    const auto first = enemy({1, 1});
+    cell_tracker_t tracker(battle);
+    test::turn_battle_fixture_t::move(*second, {4, 3});
+    test::turn_battle_fixture_t::move(*first, {1, 2});
+    // A fill without a change of the unit map keeps the cells it took.
+    tracker.fill(battle);
+    const cell_tracker_t::changed_t changed = tracker.changed_units(battle);
+    ASSERT_EQ(changed.units.size(), 2u);
+    EXPECT_EQ(changed.units.begin()->first, second->id());
+    EXPECT_EQ(changed.units.at(second->id()).from, 3 + 3 * 16);
+    EXPECT_EQ(changed.units.at(first->id()).from, 1 + 1 * 16);
+    EXPECT_FALSE(changed.extra);
+    EXPECT_THAT(tracker.changed_units(battle).units, IsEmpty());
+
+    cell_tracker_t::extra_moved().push_back(first);
+    const cell_tracker_t::changed_t extra = tracker.changed_units(battle);
+    EXPECT_TRUE(extra.extra);
+    EXPECT_EQ(extra.units.at(first->id()).from, 1 + 2 * 16);
+    EXPECT_THAT(cell_tracker_t::extra_moved(), IsEmpty());
+}
+
+TEST_F(NpcPhaseUtilities, AReactionTurnsTheNearestWayButNeverAround) {
+    const auto reactor = enemy({3, 3});
+    const auto target = enemy({5, 5});
+    const info::skillinf_t skill{.id = 0x23000020};
+    std::vector<std::int32_t> tried;
+    std::int32_t reaching = -1;
+    turn_hooks().unit_can_use = [](unit::unit_t&, const info::skillinf_t&) { return true; };
+    turn_hooks().unit_targets_unit = [&](unit::unit_t&, unit::unit_t&, const info::skillinf_t&, std::int32_t dir) {
+        tried.push_back(dir);
+        return dir == reaching;
+    };
+    reaction_pick_t pick = reaction_choice(*reactor, *target, &skill, false);
+    EXPECT_EQ(pick.skill, nullptr);
+    EXPECT_EQ(pick.facing, 7);
+    EXPECT_THAT(tried, ElementsAre(7, 0, 6, 1, 5, 2, 4));
+
+    reaching = 5;
+    pick = reaction_choice(*reactor, *target, &skill, false);
+    EXPECT_EQ(pick.skill, &skill);
+    EXPECT_EQ(pick.facing, 5);
+
+    turn_hooks().turning_forbidden = [](unit::unit_t&) { return true; };
+    tried.clear();
+    EXPECT_EQ(reaction_choice(*reactor, *target, &skill, false).skill, nullptr);
+    EXPECT_THAT(tried, ElementsAre(7));
+
+    turn_hooks().unit_can_use = {};
+    tried.clear();
+    EXPECT_EQ(reaction_choice(*reactor, *target, &skill, false).skill, nullptr);
+    EXPECT_THAT(tried, IsEmpty()) << "a skill the reactor may not use now is not tried";
+    EXPECT_EQ(reaction_choice(*reactor, *target, nullptr, true).skill, nullptr);
+}
+
+TEST_F(NpcPhaseUtilities, PickingUpTwoObjectsAndLeavingOne) {
+    const auto unit = enemy({3, 3});
+    battle.pick_up = {{item({3, 3}), item({3, 3})}, {item({3, 3})}, true};
+    order_list_t orders;
+    EXPECT_TRUE(pick_up_under(orders, *unit));
+    ASSERT_EQ(orders.size(), 9u);
+    EXPECT_NE(dynamic_cast<const act::pop_item_t*>(orders[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const act::del_unit_actor_t*>(orders[1].get()), nullptr);
+    EXPECT_EQ(dynamic_cast<const act::se_speak_t&>(*orders[2]).sound, "sb050");
+    EXPECT_NE(dynamic_cast<const act::log_t*>(orders[3].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const act::pop_item_t*>(orders[4].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const act::log_t*>(orders[8].get()), nullptr);
+    for (const auto& order : orders) {
+        EXPECT_FALSE(dynamic_cast<const act::toppable_t&>(*order).gated);
+    }
+}
+
+} // namespace
+} // namespace velmora::battle::turn

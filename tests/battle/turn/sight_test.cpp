@@ -1,0 +1,220 @@
+#include "battle/act/action.h"
+#include "battle/act/appearance_orders.h"
+#include "battle/logic/controller.h"
+#include "battle/support/turn_battle_fixture.h"
+#include "battle/turn/appearance_orders.h"
+#include "battle/turn/scope_suborders.h"
+#include "battle/turn/sight.h"
+#include "battle/turn/suborder_makers.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/unit.h"
+#include "settings/settings.h"
+#include "store/support/store_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velmora::battle::turn {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+enum : std::int32_t { imp = 0x100, hero, herb = 0x06000001 };
+
+struct named_so final : act::suborder_t {
+    explicit named_so(std::string what) : name(std::move(what)) {}
+    void execute(Interface::interface_t&, act::action_t&, act::timing_t&) override {}
+    std::string name;
+};
+
+std::vector<std::string> names(const act::action_t& action) {
+    std::vector<std::string> out;
+    for (const auto& suborder : action.suborders) {
+        const auto* named = dynamic_cast<const named_so*>(suborder.get());
+        out.push_back(named != nullptr ? named->name : "other");
+    }
+    return out;
+}
+
+class Sight : public testing::Test {
+protected:
+    Sight() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = imp, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
+             {.id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+             {.id = herb, .kind = info::unit_kind_t::consumable}});
+        unit::unit_hooks() = {};
+        suborder_makers() = {};
+        settings::battle().exclamation = true;
+        // One room from (0, 0) to (6, 6).
+        battle.rooms = {{0, 0, 6, 6}};
+        player = unit::make_player_unit(
+            unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {1, 1}, 0, 1, {1, 2, 3, 4}, nullptr));
+        battle.add(player);
+    }
+    ~Sight() override {
+        unit::unit_hooks() = {};
+        suborder_makers() = {};
+        settings::battle().exclamation = true;
+    }
+
+    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at) {
+        auto unit = unit::make_enemy_unit(
+            unit::unit_params_t::make(nullptr, serial, info::find_unitinf(imp), at, 2, 0x100, {1, 2, 3, 4}, nullptr),
+            true, 1);
+        battle.add(unit);
+        return unit;
+    }
+
+    test::fresh_store_t store;
+    test::turn_battle_fixture_t battle;
+    std::int32_t serial = 1;
+    std::shared_ptr<unit::player_unit_t> player;
+};
+
+TEST_F(Sight, OutsideEveryRoomEverythingHidesAndNothingIsMarked) {
+    const auto near = enemy({2, 1});
+    const auto far = enemy({12, 12});
+    logic::scoped_t scope;
+    update_floor_sight(scope, battle, *player, 1, std::make_unique<std::set<gameid::UNIT_ID>>(std::set{far->id()}), -1);
+    EXPECT_THAT(scope.markers, IsEmpty());
+    EXPECT_EQ(scope.hides.size(), 2u);
+    EXPECT_TRUE(scope.markers_dirty);
+    EXPECT_TRUE(near->hide_handle);
+    EXPECT_THAT(battle.marks.quiet, UnorderedElementsAre(near->id(), far->id()));
+
+    // Inside the room everything is shown again; the marks go to the room's units and to those the player knows.
+    logic::scoped_t inside;
+    update_floor_sight(inside, battle, *player, 1, std::make_unique<std::set<gameid::UNIT_ID>>(std::set{far->id()}), 0);
+    EXPECT_THAT(inside.markers, UnorderedElementsAre(near->id(), far->id()));
+    EXPECT_EQ(inside.discards.size(), 2u);
+    EXPECT_FALSE(near->hide_handle);
+    EXPECT_THAT(battle.marks.quiet, IsEmpty());
+}
+
+TEST_F(Sight, AHiddenObjectKeepsItsHandleAndAnEnemyFirstSeenRaisesTheAlert) {
+    const auto unit = enemy({3, 3});
+    logic::scoped_t scope;
+    update_sight(scope, *unit, false, false);
+    const std::shared_ptr<int> handle = unit->hide_handle;
+    update_sight(scope, *unit, false, false);
+    EXPECT_EQ(unit->hide_handle, handle);
+    EXPECT_EQ(scope.hides.size(), 1u);
+
+    // Seen before it was ever quiet: the alert mark goes up, with its handle.
+    const auto other = enemy({4, 4});
+    other->hide_handle = std::make_shared<int>(0);
+    logic::scoped_t seen;
+    update_sight(seen, *other, true, true);
+    EXPECT_THAT(battle.marks.alert, ElementsAre(other->id()));
+    ASSERT_TRUE(battle.marks.alert_handle);
+    EXPECT_EQ(seen.discards.size(), 2u);
+}
+
+TEST_F(Sight, WithoutExclamationMarksTheSetsStayUntouched) {
+    settings::battle().exclamation = false;
+    const auto unit = enemy({3, 3});
+    logic::scoped_t scope;
+    update_sight(scope, *unit, false, false);
+    update_sight(scope, *unit, true, true);
+    EXPECT_THAT(battle.marks.quiet, IsEmpty());
+    EXPECT_THAT(battle.marks.alert, IsEmpty());
+}
+
+TEST_F(Sight, SightInRangeMarksOnlyWhatIsNear) {
+    const auto near = enemy({3, 1});
+    const auto far = enemy({5, 5});
+    logic::scoped_t scope;
+    update_floor_sight_in_range(scope, battle, *player, 2);
+    EXPECT_THAT(scope.markers, ElementsAre(near->id()));
+    EXPECT_TRUE(far->hide_handle);
+    EXPECT_FALSE(near->hide_handle);
+}
+
+TEST_F(Sight, DistancesBetweenAreas) {
+    EXPECT_EQ(area_step_distance({0, 0, 1, 1}, {0, 0, 1, 1}), 0);
+    EXPECT_EQ(area_step_distance({0, 0, 1, 1}, {1, 1, 2, 2}), 1);
+    EXPECT_EQ(area_step_distance({0, 0, 1, 1}, {5, 0, 6, 1}), 5);
+    EXPECT_EQ(area_step_distance({0, 0, 2, 2}, {3, 0, 4, 1}), 2);
+}
+
+TEST_F(Sight, AnNpcWithoutItsControllerNeverHidesAndAnUnchangedHidingIsShownOnce) {
+    const auto unit = enemy({3, 3});
+    EXPECT_EQ(presence_mode(*unit, true), 0);
+    order_list_t orders;
+    hide_npc_orders(*unit, orders, nullptr);
+    ASSERT_EQ(orders.size(), 1u);
+    const auto& hide = dynamic_cast<const act::hide_t&>(*orders[0]);
+    EXPECT_EQ(hide.target, unit->id());
+    EXPECT_TRUE(hide.gated);
+    EXPECT_TRUE(logic::ai_of(*unit).hidden);
+    hide_npc_orders(*unit, orders, player.get());
+    EXPECT_EQ(orders.size(), 1u) << "the same alpha again";
+}
+
+TEST_F(Sight, APendingAppearanceIsShownOnce) {
+    const auto unit = enemy({3, 3});
+    order_list_t orders;
+    emplace_show_t(*unit, orders, true, nullptr);
+    EXPECT_THAT(orders, IsEmpty());
+    unit->appear_token = std::make_shared<int>(0);
+    const std::weak_ptr<const void> pending = unit->appear_token;
+    logic::ai_of(*unit).appearance_pending = true;
+    emplace_show_t(*unit, orders, true, nullptr);
+    emplace_show_t(*unit, orders, true, nullptr);
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_NE(dynamic_cast<const act::show_t*>(orders[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const act::waited_discard_t*>(orders[1].get()), nullptr);
+    EXPECT_FALSE(logic::ai_of(*unit).appearance_pending);
+    EXPECT_DOUBLE_EQ(unit->appear_alpha, 1.0);
+    EXPECT_FALSE(pending.expired()) << "the discard holds it until it plays";
+    orders.clear();
+    EXPECT_TRUE(pending.expired());
+
+    // Unseen, for the player: only the release, after nothing.
+    unit->appear_token = std::make_shared<int>(0);
+    emplace_show_t(*unit, orders, false, player.get());
+    ASSERT_EQ(orders.size(), 1u);
+    const auto& release = dynamic_cast<const act::discard_t&>(*orders[0]);
+    EXPECT_EQ(release.target, player->id());
+    EXPECT_FALSE(release.gated);
+}
+
+TEST_F(Sight, AFlushIntoAnActionKeepsItsOrder) {
+    suborder_makers().hides = [](std::int32_t selector, suborder_makers_t::hide_entries_t entries, bool, bool,
+                                 std::int32_t) {
+        return std::make_unique<named_so>("hides " + std::to_string(selector) + " " + std::to_string(entries.size()));
+    };
+    suborder_makers().discard_objects = [](std::int32_t selector, std::vector<std::shared_ptr<const void>>) {
+        return std::make_unique<named_so>("discards " + std::to_string(selector));
+    };
+    suborder_makers().marker_blind = [](bool blind) { return std::make_unique<named_so>(blind ? "blind" : "seeing"); };
+    suborder_makers().marker = [](std::set<gameid::UNIT_ID> units, bool) {
+        return std::make_unique<named_so>("marker " + std::to_string(units.size()));
+    };
+    auto action = act::make_act_action(act::user_t(*player, false, false, 0), 1, false, nullptr, 0, {}, 0);
+    logic::marker_state_t shown;
+    shown.markers = {7};
+    logic::scoped_t quiet;
+    quiet.shown = &shown;
+    flush_scoped_so(*action, std::move(quiet), 0, 0, false);
+    EXPECT_THAT(names(*action), IsEmpty());
+    EXPECT_THAT(shown.markers, IsEmpty()) << "nothing pending clears what is shown";
+
+    const auto unit = enemy({3, 3});
+    logic::scoped_t scope;
+    scope.shown = &shown;
+    update_sight(scope, *unit, false, false);
+    scope.discards.push_back(std::make_shared<int>(1));
+    scope.markers = {unit->id()};
+    flush_scoped_so(*action, std::move(scope), 1, 1, false);
+    EXPECT_THAT(names(*action), ElementsAre("hides 5 1", "discards 4", "blind", "marker 1"));
+    EXPECT_EQ(shown.blind, 1);
+}
+
+} // namespace
+} // namespace velmora::battle::turn

@@ -243,7 +243,6 @@ bool battle_npc_floor_t::has_valet_mark(std::int32_t store_id) const {
     return data::has_dung2_record() && data::dung2_record().valet_marks.contains(store_id);
 }
 
-
 bool battle_npc_floor_t::passive52_in_force(const unit::unit_t& unit) const {
     return think_hooks().passive52_in_force(unit);
 }

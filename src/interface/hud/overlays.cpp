@@ -203,14 +203,14 @@ void loss_t::advance(const inputter::state_t& state) {
     if (!hold_) {
         if (opacity_ < 1) {
             opacity_ += loss_fade_rate * state.step;
+            const std::shared_ptr<loss_t> self = shared_from_this();
             if (opacity_ >= 1) {
                 opacity_ = 1;
-                const std::shared_ptr<loss_t> self = shared_from_this();
                 if (adopted()) {
                     suicide();
                 }
-                apply();
             }
+            apply();
         }
     } else if (opacity_ > 0) {
         opacity_ = std::max(0.0, opacity_ - loss_fade_rate * state.step);

@@ -136,7 +136,8 @@ void scope_t::draw(const draw::draw_param_t& param) {
     const graphic::sampler_filter_guard_t filter(D3DTEXF_LINEAR);
     const graphic::blend_guard_t blend(graphic::default_blend());
     graphic::saved_states_t states;
-    states.render(D3DRS_CULLMODE, D3DCULL_NONE).fvf(gfx::textured_screen_vertex_t::fvf);
+    states.render(D3DRS_CULLMODE, D3DCULL_NONE).render(D3DRS_ALPHABLENDENABLE, 1).render(D3DRS_ALPHATESTENABLE, 0);
+    states.render(D3DRS_ZENABLE, 0).fvf(gfx::textured_screen_vertex_t::fvf);
     const graphic::texture_guard_t texture(hole_texture_.get());
 
     const cockpit_host_t::stage_shift_t shift = host_->stage_shift();

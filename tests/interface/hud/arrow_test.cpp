@@ -1,5 +1,5 @@
 #include "interface/hud/arrow.h"
-#include "interface/support/overlay_stage.h"
+#include "interface/hud/overlay_stage.h"
 #include "platform/graphics/line.h"
 
 #include <cmath>

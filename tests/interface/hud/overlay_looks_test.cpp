@@ -4,7 +4,7 @@
 #include "data/tables/unit.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/overlays.h"
-#include "interface/support/overlay_stage.h"
+#include "interface/hud/overlay_stage.h"
 #include "platform/support/graphics_fixture.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "interface/hud/hp_gauges.h"
 #include "interface/hud/overlays.h"
 #include "interface/hud/status_drawers.h"
-#include "interface/support/overlay_stage.h"
+#include "interface/hud/overlay_stage.h"
 #include "ui/widget/image_box.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "foundation/util/points.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/popups.h"
-#include "interface/support/overlay_stage.h"
+#include "interface/hud/overlay_stage.h"
 #include "interface/support/recording_facade.h"
 #include "ui/widget/image_box.h"
 

@@ -1,7 +1,7 @@
 #include "interface/hud/alerts.h"
 #include "interface/hud/cockpit.h"
-#include "interface/hud/sound_release.h"
 #include "interface/hud/overlay_stage.h"
+#include "interface/hud/sound_release.h"
 #include "settings/sound_fades.h"
 
 namespace velmora::Interface {

@@ -3,8 +3,8 @@
 #include "data/tables/image.h"
 #include "data/tables/unit.h"
 #include "interface/hud/cockpit.h"
-#include "interface/hud/overlays.h"
 #include "interface/hud/overlay_stage.h"
+#include "interface/hud/overlays.h"
 #include "platform/support/graphics_fixture.h"
 
 #include <cmath>

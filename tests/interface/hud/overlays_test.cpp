@@ -1,9 +1,9 @@
 #include "core/draw/node.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/hp_gauges.h"
+#include "interface/hud/overlay_stage.h"
 #include "interface/hud/overlays.h"
 #include "interface/hud/status_drawers.h"
-#include "interface/hud/overlay_stage.h"
 #include "ui/widget/image_box.h"
 
 #include <cmath>
@@ -128,6 +128,17 @@ TEST_F(Overlays, LossDimsEveryPanelAndAnImmediateOneLandsAtTheNextFrame) {
     EXPECT_FALSE(loss->adopted()) << "a restore that reaches 1 ends it";
     EXPECT_EQ(cockpit().live_loss(), nullptr);
     EXPECT_EQ(cockpit().loss_alpha(), 1);
+}
+
+TEST_F(Overlays, ADpPanelMadeDuringALossStartsDimmed) {
+    cockpit().loss(true, true);
+    step(*cockpit().live_loss(), 1.0 / 60);
+    cockpit().add_or_update_valet(7, 3, true, 50, 90);
+    std::int32_t bound = 7;
+    cockpit().attach_valet(11, {0, false}, bound, true);
+    cockpit().settle_valets(false, true);
+    ASSERT_NE(cockpit().dp_drawer(), nullptr);
+    EXPECT_EQ(cockpit().dp_drawer()->loss_alpha(), 0);
 }
 
 TEST_F(Overlays, ALossTurnedOnAndOffInOneFrameStaysIdleAndIsReused) {

@@ -2,9 +2,10 @@
 #include "foundation/util/grid.h"
 #include "foundation/util/points.h"
 #include "interface/hud/cockpit.h"
-#include "interface/hud/popups.h"
 #include "interface/hud/overlay_stage.h"
+#include "interface/hud/popups.h"
 #include "interface/support/recording_facade.h"
+#include "puppet/implement.h"
 #include "ui/widget/image_box.h"
 
 #include <gmock/gmock.h>
@@ -145,6 +146,52 @@ TEST_F(Popups, TheExclamationStandsAHundredPixelsAboveItsCellForASecond) {
     EXPECT_NEAR(mark->box()->scale().y, 0.24375F, 1e-6);
     step(*mark, 0.8);
     EXPECT_FALSE(mark->adopted());
+}
+
+} // namespace
+} // namespace velmora::Interface
+
+namespace velmora::Interface {
+namespace {
+
+class Fader : public test::overlay_stage_t {
+protected:
+    std::shared_ptr<puppet::implement_t> body() {
+        return std::make_shared<puppet::implement_t>(layer, 'S', u"nobody", 1.0F, false, false);
+    }
+
+    core::has_3d_t world;
+    puppet::layer_t layer{core(), world};
+};
+
+TEST_F(Fader, FadesInHoldsFadesOutAndLetsThePuppetGo) {
+    struct row_t {
+        double step;
+        double factor;
+        std::int32_t state;
+    };
+    // Total 2, fade-in 0.5, fade-out 0.5: the fade-out starts at 1.5.
+    const row_t rows[] = {{0.25, 0.5, 0}, {0.25, 1, 1}, {1.0, 1, 2}, {0.25, 0.5, 2}};
+    const auto puppet = body();
+    const std::weak_ptr<puppet::implement_t> weak = puppet;
+    const auto fader = pre_shared::make<fader_t>(core(), puppet, 2.0, 0.5, 0.5);
+    for (const row_t& row : rows) {
+        step(*fader, row.step);
+        EXPECT_DOUBLE_EQ(fader->factor(), row.factor);
+        EXPECT_EQ(fader->state(), row.state);
+    }
+    EXPECT_TRUE(fader->adopted());
+    step(*fader, 0.25);
+    EXPECT_EQ(fader->factor(), 0);
+    EXPECT_FALSE(fader->adopted()) << "removed at 2 s";
+    EXPECT_EQ(weak.use_count(), 1) << "only the test keeps the puppet now";
+}
+
+TEST_F(Fader, WithoutAFadeInTheFactorIsFullOnTheFirstFrame) {
+    const auto fader = pre_shared::make<fader_t>(core(), body(), 1.0, 0.0, 0.5);
+    step(*fader, 1.0 / 60);
+    EXPECT_EQ(fader->factor(), 1);
+    EXPECT_EQ(fader->state(), 1);
 }
 
 } // namespace

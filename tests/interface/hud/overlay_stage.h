@@ -24,6 +24,7 @@ protected:
     }
 
     velmora::core::scene3d_t* stage_scene() override { return &scene; }
+    stage_shift_t stage_shift() override { return shift; }
     float darkness_factor() override { return factor; }
     std::optional<velmora::Interface::stage_camera_t> stage_camera() override { return camera(); }
 
@@ -40,6 +41,7 @@ protected:
 
     velmora::core::scene3d_t scene;
     float factor = 1;
+    stage_shift_t shift;
 
 private:
     math::extent_t screen_;

@@ -35,6 +35,22 @@ TEST_F(WideOverlays, TheScopeHoleOfKindTwoAtScaleOneAndAHalf) {
     }
 }
 
+TEST_F(WideOverlays, TheScopeHoleFollowsTheStageWhileItsCameraMoves) {
+    cockpit().scope(2, std::make_shared<int>(), true);
+    const auto scope = cockpit().live_scope();
+    std::array<gfx::textured_screen_vertex_t, 16> shifted = scope->vertices();
+    scope->layout(shifted, 10, -20);
+    EXPECT_FLOAT_EQ(shifted[1].x, 639.5F) << "round(970 - 330) - 0.5";
+    EXPECT_FLOAT_EQ(shifted[4].y, 191.5F) << "round(482.2 - 289.8) - 0.5";
+    EXPECT_FLOAT_EQ(shifted[0].x, -0.5F) << "the outer columns still reach the edges";
+
+    shift = {10, -20, false};
+    frames(2);
+    shift = {};
+    frames(2);
+    EXPECT_FLOAT_EQ(scope->vertices()[1].x, 629.5F) << "the plain grid stays as it was made";
+}
+
 TEST_F(Overlays, ScopeHolesByKind) {
     struct row_t {
         std::int32_t kind;
@@ -223,6 +239,20 @@ TEST_F(Overlays, MiasmaLevelsBeyondTheTableTakeTheLast) {
     const auto miasma = cockpit().live_miasma();
     EXPECT_EQ(miasma->level().target(), 76) << "trunc(0.3 x 255)";
     EXPECT_DOUBLE_EQ(miasma->box().alpha(), 76 / 255.0) << "at once";
+}
+
+TEST_F(Overlays, MiasmaRollsTowardsItsLevelAtAFifthOfThePaceOfNumbers) {
+    // From 0 towards 127: min(127, 127^0.75 x 3 x 1 s) = 113.4 in the first second, so 113 of 255 shows.
+    data.put_config({{53, 1}, {55, 0.5F}});
+    cockpit().miasma(0, false);
+    const auto miasma = cockpit().live_miasma();
+    EXPECT_EQ(miasma->box().alpha(), 0);
+    step(*miasma, 1.0);
+    EXPECT_DOUBLE_EQ(miasma->box().alpha(), 113 / 255.0);
+    for (int second = 0; second < 30; ++second) {
+        step(*miasma, 1.0);
+    }
+    EXPECT_DOUBLE_EQ(miasma->box().alpha(), 127 / 255.0);
 }
 
 TEST_F(Overlays, MiasmaWithoutItsCellsIsOneLevelOfNothing) {

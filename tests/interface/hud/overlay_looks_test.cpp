@@ -6,6 +6,7 @@
 #include "interface/hud/overlay_stage.h"
 #include "interface/hud/overlays.h"
 #include "platform/support/graphics_fixture.h"
+#include "ui/widget/solid_box.h"
 
 #include <cmath>
 #include <string>
@@ -73,12 +74,25 @@ protected:
                         centred(1301, 1280, 720, "battle\\miasma"), centred(0x200007, 48, 48, "battle\\herb")});
         data.put_table(info::unit_table, {{.id = 40, .appearance_id = 7}});
         data.put_config({{53, 1}, {55, 0.45F}});
-        const auto base_draw = on_draw;
-        on_draw = [this, base_draw] {
-            draw_scenery();
-            base_draw();
-        };
+        lay_floor();
     }
+
+    /// A stand-in for the stage under the HUD: floor tiles in two shades.
+    void lay_floor() {
+        constexpr float tile = 80;
+        for (int row = 0; row < 9; ++row) {
+            for (int column = 0; column < 16; ++column) {
+                const gfx::color_t shade = (row + column) % 2 == 0 ? 0xff5a6478U : 0xff48505eU;
+                auto box = std::make_shared<widget::solid_box_t>(
+                    math::rectf_t{column * tile, row * tile, (column + 1) * tile - 2, (row + 1) * tile - 2}, shade);
+                box->set_order(-1000);
+                core().drawers().insert(box);
+                floor_tiles.push_back(std::move(box));
+            }
+        }
+    }
+
+    std::vector<std::shared_ptr<widget::solid_box_t>> floor_tiles;
 };
 
 TEST_P(OverlayLooks, ScopeMiasmaAlertAndMarkers) {

@@ -236,8 +236,6 @@ vl_drawer_t* cockpit_t::find_valet_by_unit(std::int32_t unit_key) const {
 }
 
 void cockpit_t::relocate_valets(bool immediate) {
-    // No loss overlay dims the panels yet: a new DP panel starts opaque.
-    constexpr double loss_alpha = 1.0;
     constexpr double hide_delay = 0.1;
 
     std::vector<valet_entry_t> entries;
@@ -261,7 +259,7 @@ void cockpit_t::relocate_valets(bool immediate) {
         return;
     }
     if (!dp || !dp->adopted()) {
-        dp = pre_shared::make<dp_drawer_t>(*core_, loss_alpha);
+        dp = pre_shared::make<dp_drawer_t>(*core_, loss_alpha());
         dp_drawer_ = dp;
         dp->show(immediate);
     } else if (dp->hide_countdown >= 0) {

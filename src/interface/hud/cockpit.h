@@ -2,6 +2,7 @@
 
 #include "foundation/strings/counted_string.h"
 #include "interface/hud/logs.h"
+#include "interface/hud/popups.h"
 #include "interface/hud/radar.h"
 #include "interface/hud/valets.h"
 
@@ -16,10 +17,16 @@
 
 namespace velmora::core {
 class core_t;
+struct scene3d_t;
+} // namespace velmora::core
+
+namespace velmora::puppet {
+class implement_t;
 }
 
 namespace velmora::Interface {
 
+class interface_t;
 class manual_t;
 class pc_drawer_t;
 class mp_drawer_t;
@@ -27,6 +34,13 @@ class tp_drawer_t;
 class floor_drawer_t;
 class dp_drawer_t;
 class caption_drawer_t;
+class scope_t;
+class loss_t;
+class dark_t;
+class miasma_t;
+class override_image_t;
+class has_update_loss_t;
+struct dark_light_t;
 
 /// What the gauges show of a unit.
 struct unit_stats_t {
@@ -40,6 +54,25 @@ class cockpit_host_t : public radar_host_t {
 public:
     /// The scene whose containers hold every panel.
     [[nodiscard]] virtual core::core_t& hud_core() = 0;
+
+    /// How far the stage's camera has moved the picture, in back-buffer pixels, and whether it has come to rest.
+    struct stage_shift_t {
+        float dx = 0;
+        float dy = 0;
+        bool settled = true;
+    };
+    /// A stage that never moves answers no shift.
+    [[nodiscard]] virtual stage_shift_t stage_shift() { return {}; }
+    /// The actors' HP gauges stay hidden while the token lives.
+    virtual void hide_hp_gauges(const std::shared_ptr<const void>& /*token*/) {}
+    /// The lights and colours of the stage's 3D world; null without one.
+    [[nodiscard]] virtual core::scene3d_t* stage_scene() { return nullptr; }
+    /// How strongly the floor takes darkness.
+    [[nodiscard]] virtual float darkness_factor() { return 1; }
+    /// The stage camera of this frame; without one, markers are placed nowhere visible.
+    [[nodiscard]] virtual std::optional<stage_camera_t> stage_camera() { return std::nullopt; }
+    /// The facade that starts the effects that follow pop-ups; null without a stage.
+    [[nodiscard]] virtual interface_t* facade() { return nullptr; }
 };
 
 /// The root of the battle HUD: one a battle. It knows the panels that it must find again, makes most of them on first
@@ -54,6 +87,7 @@ public:
     ~cockpit_t();
 
     [[nodiscard]] core::core_t& core() const { return *core_; }
+    [[nodiscard]] cockpit_host_t& host() const { return *host_; }
 
     // Logs
 
@@ -124,6 +158,44 @@ public:
     /// Null while no companion is present.
     [[nodiscard]] std::shared_ptr<dp_drawer_t> dp_drawer() const { return dp_drawer_.lock(); }
 
+    // Screen overlays
+
+    /// A veil with a hole of the kind while the holder lives; a veil of another kind gives way to it.
+    void scope(std::int32_t kind, std::weak_ptr<const void> holder, bool immediate);
+    /// Dims the party's numbers, or brings them back.
+    void loss(bool on, bool immediate);
+    /// The dimming of the party's numbers now; 1 without it.
+    [[nodiscard]] double loss_alpha() const;
+    /// Every panel that the loss dims, each once: the player's, MP, TP, DP and the companions'.
+    void for_each_loss_panel(const std::function<void(has_update_loss_t&)>& visit) const;
+    void miasma(std::int32_t level, bool immediate);
+    /// The darkness of the key, or with a level of 0 or less none; the strongest request is shown.
+    void dark(float level, std::int32_t key);
+    [[nodiscard]] dark_light_t dark_light() const;
+    [[nodiscard]] std::shared_ptr<scope_t> live_scope() const { return scope_.lock(); }
+    [[nodiscard]] std::shared_ptr<dark_t> live_dark() const { return dark_.lock(); }
+    [[nodiscard]] std::shared_ptr<miasma_t> live_miasma() const { return miasma_.lock(); }
+    [[nodiscard]] std::shared_ptr<loss_t> live_loss() const;
+
+    // Pop-up markers
+
+    /// The item's icon rises over the cell by the motion kind; with a unit, a numbered effect on it follows.
+    void pop_item(std::int32_t item, math::point_t cell, std::int32_t motion_kind, std::int32_t unit);
+    void pop_exclamation(math::point_t cell);
+    /// Fades the puppet in, holds it and fades it out over the total time, keeping it until then.
+    void fade_satellite(std::shared_ptr<puppet::implement_t> puppet, double total, double fade_in, double fade_out);
+    /// The follow-up effect of pop-ups.
+    static constexpr std::int32_t pop_follow_effect = 83;
+    static constexpr double pop_follow_delay = -0.3;
+
+    // Alerts
+
+    /// The alarm or the silence, on or off.
+    void alert(bool on);
+    void anacoustic(bool on);
+    [[nodiscard]] std::shared_ptr<override_image_t> live_alert() const { return alert_.lock(); }
+    [[nodiscard]] std::shared_ptr<override_image_t> live_anacoustic() const { return anacoustic_.lock(); }
+
 private:
     struct text_hash_t {
         using is_transparent = void;
@@ -156,6 +228,14 @@ private:
     std::weak_ptr<valet_relocater_t> relocater_;
     std::weak_ptr<dp_drawer_t> dp_drawer_;
     std::int32_t stored_dp_ = 0;
+
+    std::weak_ptr<scope_t> scope_;
+    std::weak_ptr<override_image_t> alert_;
+    std::weak_ptr<override_image_t> anacoustic_;
+    std::weak_ptr<loss_t> loss_;
+    std::weak_ptr<dark_t> dark_;
+    std::weak_ptr<miasma_t> miasma_;
+    std::unique_ptr<std::map<std::int32_t, float>> dark_requests_;
 };
 
 } // namespace velmora::Interface

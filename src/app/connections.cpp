@@ -7,6 +7,7 @@
 #include "app/dialogs/settings/settings_dialog.h"
 #include "app/hooks.h"
 #include "battle/ai/connect.h"
+#include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
@@ -73,6 +74,7 @@ void connect_subsystems() {
     velmora::battle::ai::connect_use_rules();
     velmora::puppet::effect_body_hook() = velmora::puppet::make_effect_body;
     velmora::battle::logic::connect_damage_kinds();
+    velmora::battle::kinds::connect_state_kinds();
 }
 
 } // namespace app

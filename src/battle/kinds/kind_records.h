@@ -1,0 +1,47 @@
+#pragma once
+
+#include "battle/act/records.h"
+#include "platform/math/geometry.h"
+
+#include <cstdint>
+#include <string_view>
+
+/// The records of a use's order that the kinds of this folder add to those of resolution.
+namespace velmora::battle::act {
+
+/// A unit whose level changed: its new level and its hit points as the gauge is to show them.
+struct show_levelup_t final : recorded_t {
+    [[nodiscard]] std::string_view name() const override { return "show_levelup_t"; }
+
+    std::uint32_t type = 0;
+    gameid::UNIT_ID unit = 0;
+    math::rect_t area;
+    std::int32_t level = 0;
+    double hp = 0;
+    double max_hp = 0;
+    bool pinch = false;
+    std::int32_t extra = -1;
+    bool shown = true;
+};
+
+/// The floor's senses changed: the markers follow the published sense word.
+struct update_marker_t final : recorded_t {
+    [[nodiscard]] std::string_view name() const override { return "update_marker_t"; }
+
+    std::uint32_t senses = 0;
+    bool marker_flag = false;
+    /// No position: NaN.
+    float x = 0;
+    float y = 0;
+};
+
+/// Keeps an object alive until the order discards it; the battle watches a weak reference to it.
+struct discard_object_t final : recorded_t {
+    discard_object_t(std::int32_t slot, std::shared_ptr<const void> held) : kind(slot), object(std::move(held)) {}
+    [[nodiscard]] std::string_view name() const override { return "discard_object_t"; }
+
+    std::int32_t kind = 0;
+    std::shared_ptr<const void> object;
+};
+
+} // namespace velmora::battle::act

@@ -1,0 +1,32 @@
+#include "battle/kinds/state_kinds.h"
+
+#include "battle/kinds/vital_kinds.h"
+#include "battle/resolve/factory.h"
+
+namespace velmora::battle::kinds {
+
+namespace {
+
+template <class Kind>
+std::unique_ptr<logic::action_t> make_kind(act::action_t& order, logic::unit_snapshot_t& user,
+                                           logic::footer_ids_t& footer_ids, logic::level_result_ctx_t& request,
+                                           const info::skillinf_t& definition, const info::skillinf_t* header) {
+    return std::make_unique<Kind>(order, user, footer_ids, request, definition, header);
+}
+
+} // namespace
+
+std::vector<logic::effect_kind_entry_t> state_effect_kinds() {
+    return {
+        {3, &make_kind<repair_t>},  {8, &make_kind<level_t>},         {26, &make_kind<down_mtg_t>},
+        {58, &make_kind<add_tp_t>}, {80, &make_kind<append_vital_t>}, {83, &make_kind<reset_hunger_t>},
+    };
+}
+
+void connect_state_kinds() {
+    for (const auto& kind : state_effect_kinds()) {
+        (void)logic::set_effect_kind(kind.id, kind.make);
+    }
+}
+
+} // namespace velmora::battle::kinds

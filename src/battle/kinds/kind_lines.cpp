@@ -15,6 +15,10 @@ void log_line(act::action_t& order, std::int32_t kind, std::u16string text) {
     }
 }
 
+std::u16string bt_text_line(std::int32_t text) {
+    return bt_text_expand(text);
+}
+
 std::u16string named_line(std::int32_t text, const unit::unit_t& unit) {
     bt_message_t line{bt_text_expand(text)};
     unit::format_unit_name(line, unit);

@@ -17,6 +17,8 @@ namespace velmora::battle::kinds {
 
 /// Appends a line of the log's kind to the order; an empty text appends nothing.
 void log_line(act::action_t& order, std::int32_t kind, std::u16string text);
+/// A battle text as it stands.
+[[nodiscard]] std::u16string bt_text_line(std::int32_t text);
 /// A battle text with a unit's coloured name.
 [[nodiscard]] std::u16string named_line(std::int32_t text, const unit::unit_t& unit);
 /// The same with a number "%d" in the number colour.

@@ -1,5 +1,6 @@
 #include "battle/kinds/state_kinds.h"
 
+#include "battle/kinds/item_state_kinds.h"
 #include "battle/kinds/vital_kinds.h"
 #include "battle/resolve/factory.h"
 
@@ -18,6 +19,7 @@ std::unique_ptr<logic::action_t> make_kind(act::action_t& order, logic::unit_sna
 
 std::vector<logic::effect_kind_entry_t> state_effect_kinds() {
     return {
+        {9, &make_kind<curse_t>},   {36, &make_kind<appraise_t>},     {79, &make_kind<decurse_t>},
         {3, &make_kind<repair_t>},  {8, &make_kind<level_t>},         {26, &make_kind<down_mtg_t>},
         {58, &make_kind<add_tp_t>}, {80, &make_kind<append_vital_t>}, {83, &make_kind<reset_hunger_t>},
     };

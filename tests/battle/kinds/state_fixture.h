@@ -28,6 +28,7 @@ namespace test {
 class state_kinds_t : public testing::Test {
 protected:
     enum : std::int32_t { hero = 0x100, fox, slime, statue, chief };
+    enum : std::int32_t { sword = 0x21000200, shield, potion, herb, bread, log };
 
     state_kinds_t() {
         using velmora::info::unit_flag_t;
@@ -54,7 +55,32 @@ protected:
               .size = 1,
               .unit = {.growth_base = {100, 1, 1, 1}},
               .flags = {unit_flag_t::inanimate}},
-             {.id = chief, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 1, 1, 1}}}});
+             {.id = chief, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 1, 1, 1}}},
+             {.id = sword, .appearance_id = 0x21000020, .kind = unit_kind_t::weapon, .size = 1},
+             {.id = shield, .appearance_id = 0x21000030, .kind = unit_kind_t::protector, .size = 1},
+             {.id = potion,
+              .appearance_id = 0x21000050,
+              .kind = unit_kind_t::consumable,
+              .size = 1,
+              .item = {.stack_limit = 9}},
+             {.id = herb,
+              .appearance_id = 0x21000061,
+              .kind = unit_kind_t::consumable,
+              .size = 1,
+              .item = {.stack_limit = 9},
+              .flags = {unit_flag_t::identified_by_default}},
+             {.id = bread,
+              .appearance_id = 0x21000060,
+              .kind = unit_kind_t::consumable,
+              .size = 1,
+              .item = {.stack_limit = 9},
+              .flags = {unit_flag_t::identified_by_default}},
+             {.id = log,
+              .appearance_id = 0x21000062,
+              .kind = unit_kind_t::material,
+              .size = 1,
+              .item = {.stack_limit = 9, .sub_kind = 0x21000062},
+              .flags = {unit_flag_t::identified_by_default}}});
         store.data.put_table(velmora::info::level_table, {{0, 0}, {1, 0}, {2, 10}, {3, 30}, {4, 60}, {5, 100}});
         velmora::battle::unit::unit_hooks() = {};
         velmora::battle::logic::strike_hooks() = {};
@@ -144,6 +170,20 @@ protected:
         made.action =
             velmora::battle::logic::make_action(*made.order, *made.user, made.footer_ids, *made.request, kept, nullptr);
         return made;
+    }
+
+    /// An item of the pack: worn by a race when it is equipment, else a stack.
+    static velmora::data::item_record_t item(std::int32_t id, std::int32_t owner_or_stack, std::uint32_t flags = 0) {
+        velmora::data::item_record_t made{.id = id, .info = velmora::info::find_unitinf(id), .flags = flags};
+        if ((flags & velmora::data::item_flag::equipment) != 0) {
+            made.owner = owner_or_stack;
+        } else {
+            made.stack = owner_or_stack;
+        }
+        return made;
+    }
+    static std::vector<velmora::data::item_record_t>& pack() {
+        return velmora::data::edit_item_list(velmora::data::item_container_t::items).records;
     }
 
     static velmora::info::skillinf_t line(std::int32_t kind, std::initializer_list<std::int32_t> params = {},

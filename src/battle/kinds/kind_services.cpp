@@ -2,13 +2,8 @@
 
 namespace velmora::battle::kinds {
 
-bool handover_less(const handover_t& a, const handover_t& b, bool ordering) {
-    if (a.priority != b.priority) {
-        return a.priority < b.priority;
-    }
-    // Ties keep the heap's own order; the flag only says which way a tie leans.
-    (void)ordering;
-    return false;
+bool handover_less(const handover_entry_t& a, const handover_entry_t& b, bool) {
+    return a.priority < b.priority;
 }
 
 kind_services_t& kind_services() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ class action_t;
 }
 namespace velmora::battle::unit {
 class unit_t;
+class ltrap_t;
+} // namespace velmora::battle::unit
+namespace velmora::battle {
+struct global_state_t;
 }
 
 /// What the vital, item, sensing and follow-up kinds ask of the floor run and of rules built beside them. While a
@@ -29,8 +34,12 @@ struct follow_up_t {
     bool first = false;
 };
 
+struct handover_entry_t;
+/// By priority alone: the higher comes out of the heap first.
+[[nodiscard]] bool handover_less(const handover_entry_t& a, const handover_entry_t& b, bool ordering);
+
 /// A skill that the floor run performs by priority once the follow-ups are done.
-struct handover_t {
+struct handover_entry_t {
     const info::skillinf_t* skill = nullptr;
     const void* reserved = nullptr;
     std::int32_t target = -1;
@@ -41,15 +50,12 @@ struct handover_t {
 /// The floor run's queues of skills to perform after a use. The floor run owns them; the kinds only add to them.
 struct follow_up_queues_t {
     std::deque<follow_up_t> follow_ups;
-    /// A heap by `handover_less`.
-    std::vector<std::unique_ptr<handover_t>> handovers;
-    /// The floor run's ordering flag, which the comparator takes.
+    /// A heap by `less`, with the floor run's ordering flag.
+    std::vector<std::unique_ptr<handover_entry_t>> handovers;
     bool ordering = false;
+    /// The floor run's comparator; until it gives its own, the higher priority comes out first.
+    std::function<bool(const handover_entry_t& a, const handover_entry_t& b, bool ordering)> less = handover_less;
 };
-
-/// The hand-over heap's order: the entry with the highest priority comes out first; with the ordering flag set, of
-/// equal priorities the one added first, else the one added last.
-[[nodiscard]] bool handover_less(const handover_t& a, const handover_t& b, bool ordering);
 
 struct kind_services_t {
     /// The floor run's queues; null without a floor run.
@@ -63,6 +69,18 @@ struct kind_services_t {
     hook_t<std::uint32_t()> floor_rule_flags;
     /// The player's controller: after something was stolen from the player, its passive-79 follow-up.
     hook_t<void(unit::unit_t& player)> passive_79_check;
+
+    /// The current floor's setting record: its sense words and timed senses. Null without a floor.
+    hook_t<global_state_t*()> floor_setting;
+    /// The floor's default turn allowance, from which the player's is computed.
+    hook_t<std::int32_t()> floor_turn_allowance;
+    hook_t<void(std::int32_t allowance)> set_floor_turn_allowance;
+    /// Queues a unit whose entry in the floor's cell index is refreshed at the end of the step.
+    hook_t<void(unit::unit_t& unit)> queue_unit_index;
+    /// The floor's traps, in the floor run's object order.
+    hook_t<std::vector<unit::ltrap_t*>()> floor_traps;
+    /// Hands the battle a retreat request, which holds while the counter lives.
+    hook_t<void(std::weak_ptr<const void> counter)> retreat_request;
 };
 
 [[nodiscard]] kind_services_t& kind_services();

@@ -92,9 +92,10 @@ protected:
         velmora::battle::kinds::kind_services() = {};
     }
 
-    /// Puts btText texts of group 2 ("<unit>", "<num>" and "<item>" as they stand).
-    void texts(const std::string& messages, const std::string& names = "{}") {
-        store.data.put_document(u"btText", "{\"1\": " + names + ", \"2\": " + messages + "}");
+    /// Puts btText texts: messages of group 2 ("<unit>", "<num>" and "<item>" as they stand), names of group 1 and
+    /// general texts of group 0.
+    void texts(const std::string& messages, const std::string& names = "{}", const std::string& general = "{}") {
+        store.data.put_document(u"btText", "{\"0\": " + general + ", \"1\": " + names + ", \"2\": " + messages + "}");
     }
 
     std::shared_ptr<velmora::battle::unit::enemy_unit_t> enemy(std::int32_t race = slime, std::uint32_t type = 0x100,

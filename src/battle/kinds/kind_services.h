@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora::info {
@@ -79,6 +80,12 @@ struct kind_services_t {
     hook_t<void(unit::unit_t& unit)> queue_unit_index;
     /// The floor's traps, in the floor run's object order.
     hook_t<std::vector<unit::ltrap_t*>()> floor_traps;
+    /// A stolen item's weighted candidates of a category: the drop-table entries that the dungeon selectors allow at
+    /// the floor's level, as {weight, item id}.
+    hook_t<std::vector<std::pair<double, std::int32_t>>(std::int32_t category)> category_drops;
+    /// The item that a theft finds when all else gave none: drawn by weight from btConfig's item list (from id 128)
+    /// with the battle's engine; 0 none.
+    hook_t<std::int32_t()> config_loot;
     /// Hands the battle a retreat request, which holds while the counter lives.
     hook_t<void(std::weak_ptr<const void> counter)> retreat_request;
 };

@@ -27,7 +27,7 @@ namespace test {
 /// A small party against a few foes, with the texts the kinds log and one act order per use.
 class state_kinds_t : public testing::Test {
 protected:
-    enum : std::int32_t { hero = 0x100, fox, slime, statue, chief };
+    enum : std::int32_t { hero = 0x100, fox, slime, statue, chief, mole };
     enum : std::int32_t { sword = 0x21000200, shield, potion, herb, bread, log };
 
     state_kinds_t() {
@@ -56,6 +56,11 @@ protected:
               .unit = {.growth_base = {100, 1, 1, 1}},
               .flags = {unit_flag_t::inanimate}},
              {.id = chief, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 1, 1, 1}}},
+             {.id = mole,
+              .kind = unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {40, 4, 4, 4}},
+              .flags = {unit_flag_t::steals_food_only}},
              {.id = sword, .appearance_id = 0x21000020, .kind = unit_kind_t::weapon, .size = 1},
              {.id = shield, .appearance_id = 0x21000030, .kind = unit_kind_t::protector, .size = 1},
              {.id = potion,
@@ -111,9 +116,9 @@ protected:
         return velmora::battle::unit::make_player_unit(velmora::battle::unit::unit_params_t::make(
             nullptr, serial, velmora::info::find_unitinf(hero), {1, 1}, 2, 1, {5, 6, 7, 8}, nullptr));
     }
-    std::shared_ptr<velmora::battle::unit::valet_unit_t> companion() {
+    std::shared_ptr<velmora::battle::unit::valet_unit_t> companion(std::int32_t race = fox) {
         return velmora::battle::unit::make_valet_unit(
-            velmora::battle::unit::unit_params_t::make(nullptr, serial, velmora::info::find_unitinf(fox), {2, 1}, 2, 2,
+            velmora::battle::unit::unit_params_t::make(nullptr, serial, velmora::info::find_unitinf(race), {2, 1}, 2, 2,
                                                        {5, 6, 7, 8}, nullptr),
             {0, false}, 0);
     }

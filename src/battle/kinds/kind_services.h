@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +23,9 @@ class ltrap_t;
 } // namespace velmora::battle::unit
 namespace velmora::battle {
 struct global_state_t;
+}
+namespace velmora::data {
+struct item_record_t;
 }
 
 /// What the vital, item, sensing and follow-up kinds ask of the floor run and of rules built beside them. While a
@@ -86,6 +90,12 @@ struct kind_services_t {
     /// The item that a theft finds when all else gave none: drawn by weight from btConfig's item list (from id 128)
     /// with the battle's engine; 0 none.
     hook_t<std::int32_t()> config_loot;
+    /// Adds an ability to an item of the pack (abilities 41 and 19 set flags of the record, any other takes an
+    /// ability slot); true when the record changed.
+    hook_t<bool(data::item_record_t& item, std::int32_t ability)> apply_item_passives;
+    /// Shows what a cremation burned of one owner: item id to count.
+    hook_t<void(act::action_t& order, unit::unit_t& owner, const std::map<std::int32_t, std::int32_t>& burned)>
+        cremation_results;
     /// Hands the battle a retreat request, which holds while the counter lives.
     hook_t<void(std::weak_ptr<const void> counter)> retreat_request;
 };

@@ -1,6 +1,7 @@
 #include "battle/kinds/state_kinds.h"
 
 #include "battle/kinds/follow_up_kinds.h"
+#include "battle/kinds/item_change_kinds.h"
 #include "battle/kinds/item_state_kinds.h"
 #include "battle/kinds/sense_kinds.h"
 #include "battle/kinds/taking_kinds.h"
@@ -21,15 +22,31 @@ std::unique_ptr<logic::action_t> make_kind(act::action_t& order, logic::unit_sna
 } // namespace
 
 std::vector<logic::effect_kind_entry_t> state_effect_kinds() {
-    // By kind number.
+    // clang-format off
     return {
-        {3, &make_kind<repair_t>},    {8, &make_kind<level_t>},         {9, &make_kind<curse_t>},
-        {16, &make_kind<detector_t>}, {17, &make_kind<retreat_t>},      {23, &make_kind<oust_t>},
-        {26, &make_kind<down_mtg_t>}, {36, &make_kind<appraise_t>},     {37, &make_kind<steal_t>},
-        {58, &make_kind<add_tp_t>},   {62, &make_kind<take_t>},         {67, &make_kind<jamming_t>},
-        {79, &make_kind<decurse_t>},  {80, &make_kind<append_vital_t>}, {83, &make_kind<reset_hunger_t>},
-        {84, &make_kind<handover_t>}, {86, &make_kind<ensuite_t>},
+        {3, &make_kind<repair_t>},
+        {8, &make_kind<level_t>},
+        {9, &make_kind<curse_t>},
+        {14, &make_kind<refine_t>},
+        {15, &make_kind<append_t>},
+        {16, &make_kind<detector_t>},
+        {17, &make_kind<retreat_t>},
+        {18, &make_kind<cremation_t>},
+        {23, &make_kind<oust_t>},
+        {26, &make_kind<down_mtg_t>},
+        {36, &make_kind<appraise_t>},
+        {37, &make_kind<steal_t>},
+        {58, &make_kind<add_tp_t>},
+        {62, &make_kind<take_t>},
+        {67, &make_kind<jamming_t>},
+        {78, &make_kind<sweets_t>},
+        {79, &make_kind<decurse_t>},
+        {80, &make_kind<append_vital_t>},
+        {83, &make_kind<reset_hunger_t>},
+        {84, &make_kind<handover_t>},
+        {86, &make_kind<ensuite_t>},
     };
+    // clang-format on
 }
 
 void connect_state_kinds() {

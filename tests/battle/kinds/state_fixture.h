@@ -73,18 +73,18 @@ protected:
               .kind = unit_kind_t::consumable,
               .size = 1,
               .item = {.stack_limit = 9},
-              .flags = {unit_flag_t::identified_by_default}},
+              .flags = {unit_flag_t::identified_by_default, unit_flag_t::comes_from_sweets}},
              {.id = bread,
               .appearance_id = 0x21000060,
               .kind = unit_kind_t::consumable,
               .size = 1,
               .item = {.stack_limit = 9},
-              .flags = {unit_flag_t::identified_by_default}},
+              .flags = {unit_flag_t::identified_by_default, unit_flag_t::comes_from_sweets}},
              {.id = log,
               .appearance_id = 0x21000062,
               .kind = unit_kind_t::material,
               .size = 1,
-              .item = {.stack_limit = 9, .sub_kind = 0x21000062},
+              .item = {.stack_limit = 9},
               .flags = {unit_flag_t::identified_by_default}}});
         store.data.put_table(velmora::info::level_table, {{0, 0}, {1, 0}, {2, 10}, {3, 30}, {4, 60}, {5, 100}});
         velmora::battle::unit::unit_hooks() = {};

@@ -96,6 +96,10 @@ struct kind_services_t {
     /// Shows what a cremation burned of one owner: item id to count.
     hook_t<void(act::action_t& order, unit::unit_t& owner, const std::map<std::int32_t, std::int32_t>& burned)>
         cremation_results;
+    /// The battle's deviltry view: the ids of its entries, asked before and after a capture.
+    hook_t<std::vector<std::int32_t>()> deviltry_entries;
+    /// The run-wide count of captures.
+    hook_t<void()> count_capture;
     /// Hands the battle a retreat request, which holds while the counter lives.
     hook_t<void(std::weak_ptr<const void> counter)> retreat_request;
 };

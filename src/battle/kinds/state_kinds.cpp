@@ -1,5 +1,6 @@
 #include "battle/kinds/state_kinds.h"
 
+#include "battle/kinds/capture_kinds.h"
 #include "battle/kinds/follow_up_kinds.h"
 #include "battle/kinds/item_change_kinds.h"
 #include "battle/kinds/item_state_kinds.h"
@@ -27,6 +28,7 @@ std::vector<logic::effect_kind_entry_t> state_effect_kinds() {
         {3, &make_kind<repair_t>},
         {8, &make_kind<level_t>},
         {9, &make_kind<curse_t>},
+        {11, &make_kind<capture_t>},
         {14, &make_kind<refine_t>},
         {15, &make_kind<append_t>},
         {16, &make_kind<detector_t>},

@@ -44,4 +44,13 @@ struct discard_object_t final : recorded_t {
     std::shared_ptr<const void> object;
 };
 
+/// Hides a unit's floor marker until the token that it watches is let go.
+struct hide_marker_t final : recorded_t {
+    hide_marker_t(gameid::UNIT_ID id, std::weak_ptr<const void> watched) : unit(id), token(std::move(watched)) {}
+    [[nodiscard]] std::string_view name() const override { return "hide_marker_t"; }
+
+    gameid::UNIT_ID unit = 0;
+    std::weak_ptr<const void> token;
+};
+
 } // namespace velmora::battle::act

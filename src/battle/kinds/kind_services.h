@@ -1,12 +1,15 @@
 #pragma once
 
+#include "data/game_id.h"
 #include "foundation/util/hook.h"
+#include "platform/math/geometry.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +103,22 @@ struct kind_services_t {
     hook_t<std::vector<std::int32_t>()> deviltry_entries;
     /// The run-wide count of captures.
     hook_t<void()> count_capture;
+    /// The party on the field: the player, then the field companions in the battle's list order.
+    hook_t<std::vector<std::shared_ptr<unit::unit_t>>()> party_members;
+    /// The unit is still in the battle's unit map.
+    hook_t<bool(gameid::UNIT_ID id)> unit_exists;
+    /// Whether the unit can stand with its top-left cell at (x, y).
+    hook_t<bool(const unit::unit_t& unit, std::int32_t x, std::int32_t y)> can_place_at;
+    /// The floor's exit, as the battle's exit result picks it; none without one.
+    hook_t<std::optional<math::point_t>()> exit_position;
+    /// The floor run's free-cell search over a rectangle; none when it finds nothing.
+    hook_t<std::optional<math::point_t>(const unit::unit_t& unit, const math::rect_t& area)> floor_free_cell;
+    /// The unrevealed traps under the player after a warp, for its controller to remember.
+    hook_t<void(unit::unit_t& player, const std::vector<gameid::UNIT_ID>& traps)> traps_under_player;
+    /// The party's condition test of the npc rules: the party is in a state where a warp away helps nobody.
+    hook_t<bool()> party_condition_test;
+    /// The player's room as the floor run remembers it is forgotten.
+    hook_t<void()> forget_player_room;
     /// Hands the battle a retreat request, which holds while the counter lives.
     hook_t<void(std::weak_ptr<const void> counter)> retreat_request;
 };

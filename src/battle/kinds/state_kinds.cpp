@@ -7,6 +7,7 @@
 #include "battle/kinds/sense_kinds.h"
 #include "battle/kinds/taking_kinds.h"
 #include "battle/kinds/vital_kinds.h"
+#include "battle/kinds/warp_kind.h"
 #include "battle/resolve/factory.h"
 
 namespace velmora::battle::kinds {
@@ -26,6 +27,7 @@ std::vector<logic::effect_kind_entry_t> state_effect_kinds() {
     // clang-format off
     return {
         {3, &make_kind<repair_t>},
+        {7, &make_kind<warp_t>},
         {8, &make_kind<level_t>},
         {9, &make_kind<curse_t>},
         {11, &make_kind<capture_t>},

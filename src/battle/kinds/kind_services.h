@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/act/order.h"
 #include "data/game_id.h"
 #include "foundation/util/hook.h"
 #include "platform/math/geometry.h"
@@ -23,6 +24,7 @@ class action_t;
 namespace velmora::battle::unit {
 class unit_t;
 class ltrap_t;
+class lower_t;
 } // namespace velmora::battle::unit
 namespace velmora::battle {
 struct global_state_t;
@@ -115,6 +117,14 @@ struct kind_services_t {
     hook_t<std::optional<math::point_t>(const unit::unit_t& unit, const math::rect_t& area)> floor_free_cell;
     /// The unrevealed traps under the player after a warp, for its controller to remember.
     hook_t<void(unit::unit_t& player, const std::vector<gameid::UNIT_ID>& traps)> traps_under_player;
+    /// Every unit of the battle's unit map, by id.
+    hook_t<std::vector<std::shared_ptr<unit::unit_t>>()> floor_units;
+    /// The floor objects in the floor run's order (gone ones as null), their removal, and the count of changes.
+    hook_t<std::vector<std::shared_ptr<unit::lower_t>>()> floor_objects;
+    hook_t<void(gameid::UNIT_ID id)> remove_floor_object;
+    hook_t<void()> floor_objects_changed;
+    /// The passive display orders of a unit in a hold: into a use's order, or into an order list.
+    hook_t<void(act::action_t* order, act::order_list_t* orders, unit::unit_t& unit)> set_passive_orders;
     /// The party's condition test of the npc rules: the party is in a state where a warp away helps nobody.
     hook_t<bool()> party_condition_test;
     /// The player's room as the floor run remembers it is forgotten.

@@ -44,6 +44,19 @@ struct discard_object_t final : recorded_t {
     std::shared_ptr<const void> object;
 };
 
+/// A companion joined the floor: its entry in the party's panel.
+struct add_valet_cockpit_so final : recorded_t {
+    [[nodiscard]] std::string_view name() const override { return "add_valet_cockpit_so"; }
+
+    gameid::RACE_ID race = 0;
+    std::int32_t level = 0;
+    double hp = 0;
+    double max_hp = 0;
+    gameid::UNIT_ID unit = 0;
+    std::uint32_t order_position = 0;
+    bool order_tie = false;
+};
+
 /// Hides a unit's floor marker until the token that it watches is let go.
 struct hide_marker_t final : recorded_t {
     hide_marker_t(gameid::UNIT_ID id, std::weak_ptr<const void> watched) : unit(id), token(std::move(watched)) {}

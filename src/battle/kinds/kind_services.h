@@ -125,6 +125,29 @@ struct kind_services_t {
     hook_t<void()> floor_objects_changed;
     /// The passive display orders of a unit in a hold: into a use's order, or into an order list.
     hook_t<void(act::action_t* order, act::order_list_t* orders, unit::unit_t& unit)> set_passive_orders;
+    /// The battle's companion maker: whether it can make a companion of the race, and making it, next to the leader
+    /// or the anchor, or on the preferred cell; `named` is the maker's flag for a name id of 1.
+    struct valet_request_t {
+        std::int32_t race = 0;
+        std::int32_t origin_skill = 0;
+        std::shared_ptr<unit::unit_t> leader;
+        std::optional<math::rect_t> anchor;
+        std::optional<math::point_t> preferred;
+        bool named = false;
+    };
+    hook_t<bool(std::int32_t race)> can_make_valet;
+    hook_t<std::shared_ptr<unit::unit_t>(const valet_request_t& request)> make_valet_unit;
+    /// A companion of the race stands on the floor, alive or not.
+    hook_t<bool(std::int32_t race)> race_on_floor;
+    /// Takes a unit out of the battle's floor-unit map.
+    hook_t<void(gameid::UNIT_ID id)> remove_floor_unit;
+    /// Takes a unit and the unit it holds off the floor.
+    hook_t<void(unit::unit_t& unit)> hide_with_held;
+    /// The npc phase's four per-turn step flags of a unit that joins after the turn began.
+    hook_t<void(unit::unit_t& unit)> settle_step_flags;
+    /// Announces a companion that joined outside an effect: its appearance (singly code 35), its panel entry and the
+    /// log line, appended to the step's orders.
+    hook_t<void(act::order_list_t& orders, unit::unit_t& unit, std::u16string line)> announce_valet;
     /// The party's condition test of the npc rules: the party is in a state where a warp away helps nobody.
     hook_t<bool()> party_condition_test;
     /// The player's room as the floor run remembers it is forgotten.

@@ -5,6 +5,7 @@
 #include "battle/kinds/item_change_kinds.h"
 #include "battle/kinds/item_state_kinds.h"
 #include "battle/kinds/sense_kinds.h"
+#include "battle/kinds/summon_kinds.h"
 #include "battle/kinds/taking_kinds.h"
 #include "battle/kinds/vital_kinds.h"
 #include "battle/kinds/warp_kind.h"
@@ -31,6 +32,7 @@ std::vector<logic::effect_kind_entry_t> state_effect_kinds() {
         {8, &make_kind<level_t>},
         {9, &make_kind<curse_t>},
         {11, &make_kind<capture_t>},
+        {12, &make_kind<summon_t>},
         {14, &make_kind<refine_t>},
         {15, &make_kind<append_t>},
         {16, &make_kind<detector_t>},
@@ -43,6 +45,8 @@ std::vector<logic::effect_kind_entry_t> state_effect_kinds() {
         {58, &make_kind<add_tp_t>},
         {62, &make_kind<take_t>},
         {67, &make_kind<jamming_t>},
+        {71, &make_kind<r_summon_t>},
+        {75, &make_kind<s_summon_t>},
         {78, &make_kind<sweets_t>},
         {79, &make_kind<decurse_t>},
         {80, &make_kind<append_vital_t>},

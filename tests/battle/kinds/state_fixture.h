@@ -27,7 +27,8 @@ namespace test {
 /// A small party against a few foes, with the texts the kinds log and one act order per use.
 class state_kinds_t : public testing::Test {
 protected:
-    enum : std::int32_t { hero = 0x100, fox, slime, statue, chief, mole };
+    enum : std::int32_t { hero = 0x100, fox, slime, statue, chief, mole, imp };
+    enum : std::int32_t { twin_a = 0x110, twin_b };
     enum : std::int32_t { sword = 0x21000200, shield, potion, herb, bread, log };
 
     state_kinds_t() {
@@ -61,6 +62,21 @@ protected:
               .size = 1,
               .unit = {.growth_base = {40, 4, 4, 4}},
               .flags = {unit_flag_t::steals_food_only}},
+             {.id = imp,
+              .kind = unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {30, 3, 3, 3}},
+              .flags = {unit_flag_t::temporary}},
+             {.id = twin_a,
+              .kind = unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {30, 3, 3, 3}},
+              .flags = {unit_flag_t::spoofer}},
+             {.id = twin_b,
+              .kind = unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {30, 3, 3, 3}},
+              .flags = {unit_flag_t::spoofer}},
              {.id = sword, .appearance_id = 0x21000020, .kind = unit_kind_t::weapon, .size = 1},
              {.id = shield, .appearance_id = 0x21000030, .kind = unit_kind_t::protector, .size = 1},
              {.id = potion,

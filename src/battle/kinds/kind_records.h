@@ -4,7 +4,13 @@
 #include "platform/math/geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
+
+namespace velmora::battle::unit {
+class unit_t;
+}
 
 /// The records of a use's order that the kinds of this folder add to those of resolution.
 namespace velmora::battle::act {
@@ -55,6 +61,37 @@ struct add_valet_cockpit_so final : recorded_t {
     gameid::UNIT_ID unit = 0;
     std::uint32_t order_position = 0;
     bool order_tie = false;
+};
+
+/// A unit that a calling kind put on the floor: its actor, with what the stage shows of it.
+struct add_actor_so final : recorded_t {
+    [[nodiscard]] std::string_view name() const override { return "add_actor_t"; }
+
+    std::weak_ptr<unit::unit_t> shown;
+    gameid::UNIT_ID unit = 0;
+    gameid::RACE_ID race = 0;
+    double max_hp = 0;
+    double hp = 0;
+    std::vector<gameid::CONDITION_ID> immunities;
+    std::vector<std::int32_t> passive_ids;
+    /// 4 when the unit has an actor already, else the caller's.
+    std::int32_t mode = 0;
+    bool announce = false;
+    std::shared_ptr<const void> completion;
+};
+
+/// The bombs that a use throws: from the user's centre onto their cells.
+struct thrown_bombs_so final : recorded_t {
+    [[nodiscard]] std::string_view name() const override { return "thrown_bombs_t"; }
+
+    struct bomb_t {
+        gameid::UNIT_ID unit = 0;
+        std::weak_ptr<const void> use_counter;
+        std::shared_ptr<int> counter;
+        math::point_t cell;
+    };
+    math::vec2_t from;
+    std::vector<bomb_t> bombs;
 };
 
 /// Hides a unit's floor marker until the token that it watches is let go.

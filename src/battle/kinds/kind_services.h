@@ -17,7 +17,8 @@
 
 namespace velmora::info {
 struct skillinf_t;
-}
+struct unitinf_t;
+} // namespace velmora::info
 namespace velmora::battle::act {
 class action_t;
 }
@@ -148,6 +149,32 @@ struct kind_services_t {
     /// Announces a companion that joined outside an effect: its appearance (singly code 35), its panel entry and the
     /// log line, appended to the step's orders.
     hook_t<void(act::order_list_t& orders, unit::unit_t& unit, std::u16string line)> announce_valet;
+    /// The battle's enemy maker and floor queries of the calling kinds.
+    struct enemy_request_t {
+        const info::unitinf_t* race = nullptr;
+        math::point_t cell;
+        std::int32_t facing = 4;
+        /// The level counts from the floor's.
+        bool floor_relative = true;
+        /// The smallest int: the floor's level.
+        std::int32_t level = 0;
+        std::shared_ptr<int> counter;
+    };
+    hook_t<std::shared_ptr<unit::unit_t>(const enemy_request_t& request)> make_enemy;
+    /// Makes `count` floor enemies next to the target, the search starting at its facing.
+    hook_t<std::vector<std::shared_ptr<unit::unit_t>>(unit::unit_t& target, std::int32_t count, std::int32_t value)>
+        call_floor_enemies;
+    /// A weighted pick from the floor's enemy table; null when it gives none.
+    hook_t<const info::unitinf_t*()> pick_floor_enemy;
+    hook_t<bool(const info::unitinf_t& race, std::int32_t x, std::int32_t y)> can_place_race;
+    hook_t<std::vector<math::point_t>()> free_cells;
+    /// The current floor's level, and the level step of the dungeon definition at it (the second table for bosses).
+    hook_t<std::int32_t()> floor_level;
+    hook_t<std::int32_t(bool boss_table)> level_step;
+    /// Whether the player sees the new units: the hide entries that the player's view decides, as a suborder.
+    hook_t<void(act::action_t& order, const std::vector<std::shared_ptr<unit::unit_t>>& units)> hide_unseen;
+    /// The unit already has an actor on the stage.
+    hook_t<bool(gameid::UNIT_ID id)> has_actor;
     /// The party's condition test of the npc rules: the party is in a state where a warp away helps nobody.
     hook_t<bool()> party_condition_test;
     /// The player's room as the floor run remembers it is forgotten.

@@ -1,5 +1,6 @@
 #include "battle/kinds/state_kinds.h"
 
+#include "battle/kinds/calling_kinds.h"
 #include "battle/kinds/capture_kinds.h"
 #include "battle/kinds/follow_up_kinds.h"
 #include "battle/kinds/item_change_kinds.h"
@@ -33,6 +34,7 @@ std::vector<logic::effect_kind_entry_t> state_effect_kinds() {
         {9, &make_kind<curse_t>},
         {11, &make_kind<capture_t>},
         {12, &make_kind<summon_t>},
+        {13, &make_kind<call_t>},
         {14, &make_kind<refine_t>},
         {15, &make_kind<append_t>},
         {16, &make_kind<detector_t>},
@@ -42,11 +44,15 @@ std::vector<logic::effect_kind_entry_t> state_effect_kinds() {
         {26, &make_kind<down_mtg_t>},
         {36, &make_kind<appraise_t>},
         {37, &make_kind<steal_t>},
+        {41, &make_kind<e_summon_t>},
+        {45, &make_kind<take_bomb_t>},
         {58, &make_kind<add_tp_t>},
         {62, &make_kind<take_t>},
         {67, &make_kind<jamming_t>},
         {71, &make_kind<r_summon_t>},
+        {73, &make_kind<y_summon_t>},
         {75, &make_kind<s_summon_t>},
+        {77, &make_kind<z_summon_t>},
         {78, &make_kind<sweets_t>},
         {79, &make_kind<decurse_t>},
         {80, &make_kind<append_vital_t>},

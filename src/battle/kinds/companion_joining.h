@@ -51,6 +51,16 @@ unit::unit_t* join_replacement_companion(act::order_list_t& orders, const data::
 
 /// Inside an effect: sends the units away; an excluded one stays.
 void dismiss_companions(act::action_t& order, std::vector<std::shared_ptr<unit::unit_t>>& units, bool quiet);
+/// Outside an effect: a companion leaves the floor for good. True.
+bool depart_valet(act::order_list_t& orders, unit::unit_t& companion);
+/// Outside an effect: an enemy vanishes, with the growth that its defeat gives. True.
+bool vanish_enemy(act::order_list_t& orders, unit::unit_t& enemy);
+/// The departure that a set-passive order's callback asks for: a companion departs, an enemy vanishes; any other unit
+/// stays, false.
+bool depart_unit(act::order_list_t& orders, unit::unit_t& unit);
+/// Outside an effect: every unit of the list departs, a held one with the change of its hold shown.
+void depart_listed_valets(act::order_list_t& orders, std::vector<std::shared_ptr<unit::unit_t>>& units);
+
 /// A unit with passive 134 loses its entries of condition 0x2400002b.
 void clear_passive_134_condition(unit::unit_t& unit);
 

@@ -15,9 +15,10 @@ using logic::unit_snapshot_t;
 class SummonKinds : public test::state_kinds_t {
 protected:
     SummonKinds() {
-        texts(R"({"93": "<unit> came", "238": "<unit> left", "241": "nobody comes for <unit>",
-                  "243": "<unit> came for <str>", "248": "<unit> took over from <str>"})",
-              R"({"256": "Hero", "257": "Fox", "261": "Mole", "262": "Imp", "272": "Twin", "273": "Twin"})");
+        texts(
+            R"({"93": "<unit> came", "238": "<unit> left", "241": "nobody comes for <unit>",
+                  "243": "<unit> came for <str>", "248": "<unit> took over from <str>", "239": "<unit> vanished"})",
+            R"({"256": "Hero", "257": "Fox", "258": "Slime", "261": "Mole", "262": "Imp", "272": "Twin", "273": "Twin"})");
         store.data.put_document(u"btParam", R"({"2048": {"deliverable": [{"1": 257}]},
                                                "2049": {"deliverable": [{"1": 261, "3": 262}]}})");
         reset_bt_param();
@@ -195,6 +196,34 @@ TEST_F(SummonKinds, AReplacementIsNeverOfTheFallenRace) {
     EXPECT_EQ(store_valet_level(imp, {.level = 6, .max_level = 6}), 1);
     EXPECT_EQ(data::find_valet(imp)->level.level, 6);
     EXPECT_EQ(store_valet_level(0, {}), 0);
+}
+
+TEST_F(SummonKinds, ACompanionDepartsAndAnEnemyVanishesOutsideAUse) {
+    std::vector<std::u16string> logged;
+    std::vector<std::pair<std::int32_t, gameid::UNIT_ID>> singly;
+    std::vector<std::string> steps;
+    kind_services().log_order = [&](act::order_list_t&, std::u16string line) { logged.push_back(std::move(line)); };
+    kind_services().singly_order = [&](act::order_list_t&, std::int32_t code, const unit::unit_t& unit) {
+        singly.push_back({code, unit.id()});
+    };
+    kind_services().kill_and_hide = [&](unit::unit_t&) { steps.push_back("kill"); };
+    kind_services().kill_unit_growth = [&](unit::unit_t&, std::int32_t a, std::int32_t b, std::int32_t c) {
+        steps.push_back("growth " + std::to_string(a) + std::to_string(b) + std::to_string(c));
+    };
+    kind_services().show_dark = [&](act::order_list_t&) { steps.push_back("dark"); };
+    act::order_list_t orders;
+    const auto fox_unit = companion();
+    const auto slime_unit = enemy();
+    EXPECT_TRUE(depart_unit(orders, *fox_unit));
+    EXPECT_TRUE(depart_unit(orders, *slime_unit));
+    EXPECT_FALSE(depart_unit(orders, *player()));
+    EXPECT_LT(fox_unit->hp(), 1);
+    EXPECT_LT(slime_unit->hp(), 1);
+    EXPECT_EQ(removed, (std::vector<gameid::UNIT_ID>{fox_unit->id(), slime_unit->id()}));
+    EXPECT_EQ(logged, (std::vector<std::u16string>{u"[80ffff]Fox[] left", u"[ff8000]Slime[] vanished"}));
+    EXPECT_EQ(singly,
+              (std::vector<std::pair<std::int32_t, gameid::UNIT_ID>>{{31, fox_unit->id()}, {31, slime_unit->id()}}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"kill", "dark", "growth 331", "dark"}));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "data/random/draws.h"
 #include "data/tables/companion.h"
 #include "data/tables/difficulty.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "data/text/message.h"
 #include "data/text/text_table.h"
@@ -193,6 +194,13 @@ bool auto_capture_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
     subject.capture_result = joined_alone;
     log_line(*order, 7, named_line(242, unit));
     return true;
+}
+
+std::unique_ptr<logic::action_t> make_auto_capture_line(act::action_t& order, unit_snapshot_t& user,
+                                                        logic::footer_ids_t& footer_ids,
+                                                        logic::level_result_ctx_t& request,
+                                                        const info::skillinf_t& definition, const info::skillinf_t*) {
+    return make_auto_capture(order, user, footer_ids, request, definition, definition.params[0] != 0);
 }
 
 std::unique_ptr<logic::action_t> make_auto_capture(act::action_t& order, unit_snapshot_t& user,

@@ -55,6 +55,11 @@ public:
     bool sure = false;
 };
 
+/// The maker that resolution calls for its own auto-capture line: `sure` is the line's first word.
+[[nodiscard]] std::unique_ptr<logic::action_t>
+make_auto_capture_line(act::action_t& order, logic::unit_snapshot_t& user, logic::footer_ids_t& footer_ids,
+                       logic::level_result_ctx_t& request, const info::skillinf_t& definition,
+                       const info::skillinf_t* header);
 [[nodiscard]] std::unique_ptr<logic::action_t> make_auto_capture(act::action_t& order, logic::unit_snapshot_t& user,
                                                                  logic::footer_ids_t& footer_ids,
                                                                  logic::level_result_ctx_t& request,

@@ -16,6 +16,8 @@ namespace velmora::battle::kinds {
 
 namespace {
 
+constexpr std::int32_t auto_capture_kind = 74;
+
 template <class Kind>
 std::unique_ptr<logic::action_t> make_kind(act::action_t& order, logic::unit_snapshot_t& user,
                                            logic::footer_ids_t& footer_ids, logic::level_result_ctx_t& request,
@@ -67,6 +69,8 @@ void connect_state_kinds() {
     for (const auto& kind : state_effect_kinds()) {
         (void)logic::set_effect_kind(kind.id, kind.make);
     }
+    // Resolution makes the capture of what a use defeats itself, under a number that no line names.
+    (void)logic::set_resolution_kind(auto_capture_kind, &make_auto_capture_line);
 }
 
 } // namespace velmora::battle::kinds

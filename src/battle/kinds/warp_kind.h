@@ -29,9 +29,16 @@ void order_by_party_rank(logic::snapshots_t& targets, const std::vector<std::sha
 [[nodiscard]] std::vector<math::point_t> ring_candidates(const std::vector<math::point_t>& around, math::point_t own,
                                                          const std::function<bool(math::point_t)>& fits);
 
-class warp_t final : public logic::action_t, public logic::has_global_before_compute_t, public logic::has_is_hit_t {
+class warp_t final : public logic::action_t,
+                     public logic::has_global_before_compute_t,
+                     public logic::has_is_hit_t,
+                     public logic::has_target_list_t {
 public:
     using action_t::action_t;
+    /// The targets with the party that travels along, once the hook added any.
+    [[nodiscard]] const logic::snapshots_t* changed_targets() const override {
+        return added.empty() ? nullptr : &gathered;
+    }
     [[nodiscard]] bool is_hit(logic::unit_snapshot_t& target) override;
     bool before_compute(const logic::snapshots_t& targets) override;
     bool apply(act::subject_t& subject, logic::unit_snapshot_t& target) override;

@@ -1,3 +1,4 @@
+#include "battle/kinds/capture_kinds.h"
 #include "battle/kinds/state_fixture.h"
 
 #include <set>
@@ -29,6 +30,18 @@ TEST_F(StateKinds, EveryKindIsConnectedWithTheCapabilitiesOfItsRow) {
     // The kinds of these parts, by number.
     EXPECT_EQ(seen, (std::set<std::int32_t>{3,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 23, 26, 36, 37,
                                             41, 45, 58, 62, 67, 71, 73, 75, 77, 78, 79, 80, 83, 84, 86}));
+}
+
+TEST_F(StateKinds, ResolutionMakesItsOwnCaptureOfTheDefeated) {
+    const info::skillinf_t definition{.id = 0x7fff0074, .kind = 74};
+    const auto builder = logic::resolution_kind_builder(definition);
+    ASSERT_NE(builder, nullptr);
+    const auto user = player();
+    auto made = use(user, definition);
+    // A line of kind 74 makes nothing from the table; resolution's own builder makes the capture.
+    EXPECT_FALSE(made.action);
+    auto capture = builder(*made.order, *made.user, made.footer_ids, *made.request, *made.definition, nullptr);
+    EXPECT_NE(dynamic_cast<auto_capture_t*>(capture.get()), nullptr);
 }
 
 } // namespace

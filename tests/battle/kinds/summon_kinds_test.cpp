@@ -97,6 +97,8 @@ TEST_F(SummonKinds, ASummonCallsTheNamedCompanionInPlaceOfTheField) {
     EXPECT_GE(outside->hp(), 1);
     EXPECT_EQ(removed, (std::vector<gameid::UNIT_ID>{old->id(), old->id()}));
     ASSERT_EQ(kind<summon_t>(made).joined.targets.size(), 1u);
+    // The use goes on with the called companion alone.
+    EXPECT_EQ(kind<summon_t>(made).changed_targets(), &kind<summon_t>(made).joined.targets);
     EXPECT_EQ(kind<summon_t>(made).joined.targets[0]->raw->record()->id, fox);
     EXPECT_EQ(made.lines(), (std::vector<std::u16string>{u"[80ffff]Mole[] left", u"[80ffff]Fox[] came"}));
     EXPECT_EQ(made.records<act::add_valet_cockpit_so>().size(), 1u);

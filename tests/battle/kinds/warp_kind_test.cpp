@@ -159,6 +159,8 @@ TEST_F(WarpKind, ThePartyTravelsWithThePlayer) {
     ASSERT_EQ(warp.gathered.size(), 2u);
     EXPECT_EQ(warp.gathered[0]->raw, hero_unit.get());
     EXPECT_EQ(warp.gathered[1]->raw, fox_unit.get());
+    // The use goes on with the party.
+    EXPECT_EQ(warp.changed_targets(), &warp.gathered);
 
     ASSERT_TRUE(made.apply(*warp.gathered[0]));
     EXPECT_EQ(hero_unit->position(), (point_t{9, 5}));

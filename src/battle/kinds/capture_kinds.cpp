@@ -32,6 +32,9 @@ using logic::unit_snapshot_t;
 
 namespace {
 
+constexpr gameid::CONDITION_ID held_condition = 0x24000007;
+constexpr gameid::CONDITION_ID darkening_condition = 0x24000028;
+
 enum capture_word : std::int32_t { joined = 1, owned_kind = 2, taken_back = 3, joined_alone = 4 };
 
 bool taken_companion(const unit::unit_t& unit) {
@@ -143,6 +146,19 @@ bool capture_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         subject.hit_grade = subject.hit_grade == 0 ? 1 : subject.hit_grade;
         log_line(*order, 7, named_line(95, unit));
         return false;
+    }
+    // 5. The partner of a hold shows it again, and a darkening condition ends its darkness.
+    std::shared_ptr<unit::unit_t> partner;
+    if (const auto& holding = unit.holding()) {
+        partner = holding->held.lock();
+    } else if (const auto held_by = unit.held_by()) {
+        partner = held_by->holder.lock();
+    }
+    if (partner && partner->has_condition(held_condition)) {
+        target.use.passive_change = true;
+    }
+    if (unit.has_condition(darkening_condition)) {
+        kind_services().show_dark_suborder(*order);
     }
     if (result.created) {
         kind_services().count_capture();

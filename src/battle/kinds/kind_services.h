@@ -184,6 +184,8 @@ struct kind_services_t {
     hook_t<void(unit::unit_t& unit)> kill_and_hide;
     hook_t<void(unit::unit_t& unit, std::int32_t a, std::int32_t b, std::int32_t c)> kill_unit_growth;
     hook_t<void(act::order_list_t& orders)> show_dark;
+    /// The darkness suborder of a use whose target carried condition 0x24000028 (the turn presentation's).
+    hook_t<void(act::action_t& order)> show_dark_suborder;
     /// The party's condition test of the npc rules: the party is in a state where a warp away helps nobody.
     hook_t<bool()> party_condition_test;
     /// The player's room as the floor run remembers it is forgotten.

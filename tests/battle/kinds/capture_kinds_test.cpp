@@ -102,12 +102,25 @@ TEST_F(CaptureKinds, ACaptureIsRefusedWhereItCannotBe) {
 
 TEST_F(CaptureKinds, AKindAlreadyOwnedAndACompanionTakenBack) {
     ASSERT_TRUE(data::add_valet(fox).record);
+    std::int32_t darkened = 0;
+    kind_services().show_dark_suborder = [&](act::action_t&) { ++darkened; };
     kind_services().deviltry_entries = [] { return std::vector<std::int32_t>{}; };
     auto owned = use(player(), line(11));
     unit_snapshot_t chief_target(enemy(chief));
     ASSERT_TRUE(owned.apply(chief_target));
     EXPECT_EQ(owned.order->subjects.back().capture_result, 2);
     EXPECT_TRUE(owned.lines().empty());
+    EXPECT_EQ(darkened, 0);
+
+    // A target under condition 0x24000028 ends its darkness.
+    static const info::passiveinf_t dark_row{.id = 0x24000028, .kind = 41};
+    info::conditioninf_t darkness{.id = 0x24000028};
+    unit_snapshot_t dark(enemy(chief));
+    dark.raw->conditions_for_update().push_back({41, {0x24000028, 1, &dark_row}, &darkness, 3.0});
+    dark.raw->clear_caches();
+    auto darkened_use = use(player(), line(11));
+    ASSERT_TRUE(darkened_use.apply(dark));
+    EXPECT_EQ(darkened, 1);
 
     auto back = use(player(), line(11));
     unit_snapshot_t taken(companion());

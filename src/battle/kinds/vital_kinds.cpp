@@ -57,6 +57,13 @@ party_change_t party_now() {
     return {unit::player_mp(), unit::player_tp()};
 }
 
+/// Only the party's values have a change record: the player's, and a companion's TP.
+bool party_value(const unit::unit_t& unit, std::int32_t id) {
+    const bool player = (unit.type & unit::type_bit::player) != 0;
+    const bool companion = (unit.type & unit::type_bit::field_companion) != 0;
+    return id >= stat_mp && id <= 26 && (player || (id == stat_tp && companion));
+}
+
 void note_party_change(party_changes_t& changes, const unit::unit_t& unit, const party_change_t& before) {
     const auto after = party_now();
     auto& change = changes[unit.id()];
@@ -172,7 +179,7 @@ bool repair_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
     const auto before = party_now();
     write_stat(*this, target, destination, new_value);
     logic::record_stat_change(record_of(subject), target, destination, new_value, amount, old_value);
-    if (destination >= stat_mp && destination <= 26) {
+    if (party_value(unit, destination)) {
         note_party_change(party, unit, before);
     }
 
@@ -228,7 +235,9 @@ bool down_mtg_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
     const auto before = party_now();
     write_stat(*this, target, stat, new_value);
     logic::record_stat_change(record_of(subject), target, stat, new_value, -amount, old_value);
-    note_party_change(party, unit, before);
+    if (party_value(unit, stat)) {
+        note_party_change(party, unit, before);
+    }
 
     // 5. Log.
     log_hp_change(*order, subject, unit);

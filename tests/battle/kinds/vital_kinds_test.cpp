@@ -4,6 +4,7 @@
 #include "battle/logic/controller.h"
 #include "data/tables/condition.h"
 #include "data/tables/passive.h"
+#include "store/state/script_values.h"
 
 #include <cmath>
 #include <limits>
@@ -20,7 +21,7 @@ protected:
         store.data.put_config(
             {{3, std::int32_t{100}}, {4, std::int32_t{100}}, {34, 0.9f}, {35, 0.0f}, {36, 0.0f}, {37, 1.0f}});
         texts(R"({"3": "<unit> grows", "4": "<unit> shrinks", "10": "<unit> TP+<num>", "11": "<unit> TP-<num>",
-                  "14": "<unit> hurt <num>", "16": "<unit> healed <num>", "256": "<unit> HP+<num>",
+                  "14": "<unit> hurt <num>", "16": "<unit> healed <num>", "19": "<unit> MP+<num>", "256": "<unit> HP+<num>",
                   "258": "<unit> TPcap+<num>"})",
               R"({"256": "Hero", "257": "Fox", "258": "Slime", "259": "Statue"})");
     }
@@ -68,6 +69,23 @@ TEST_F(VitalKinds, ARepairTakesItsAmountFromTheRightStatAndRefusesWhatItCannotRe
         EXPECT_DOUBLE_EQ(target.raw->effective_hp(), c.after);
         EXPECT_EQ(made.lines().empty(), !c.answer);
     }
+    // An enemy has no MP of the party's: nothing changes, and there is no line of it.
+    auto mana = use(enemy(), line(3, {0, 24, 2}, 1, 0, 1));
+    mana.user->stats = {1, 3, 5, 7};
+    unit_snapshot_t foe(enemy());
+    EXPECT_TRUE(mana.apply(foe));
+    EXPECT_TRUE(mana.lines().empty());
+
+    // The player's MP: one line of the MP change and none of the TP.
+    data::set_ivalue(data::ivalue::max_mp, 20);
+    unit::player_set_mp(5);
+    auto party_mana = use(enemy(), line(3, {0, 24, 2}, 1, 0, 1));
+    party_mana.user->stats = {1, 3, 5, 7};
+    unit_snapshot_t hero_target(player());
+    EXPECT_TRUE(party_mana.apply(hero_target));
+    EXPECT_EQ(unit::player_mp(), 8);
+    EXPECT_EQ(party_mana.lines(), (std::vector<std::u16string>{u"[80ffff]Hero[] MP+3"}));
+
     // The log says what the subject's record holds.
     auto made = use(enemy(), line(3, {0, 23, 2}, 2, 4, 1));
     made.user->stats = {1, 3, 5, 7};

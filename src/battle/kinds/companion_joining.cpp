@@ -1,8 +1,8 @@
 #include "battle/kinds/companion_joining.h"
 
 #include "battle/act/action.h"
-#include "battle/kinds/kind_lines.h"
-#include "battle/kinds/kind_records.h"
+#include "battle/kinds/state_lines.h"
+#include "battle/kinds/state_records.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/use_view.h"
 #include "battle/logic/controller.h"

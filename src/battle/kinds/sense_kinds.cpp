@@ -1,8 +1,8 @@
 #include "battle/kinds/sense_kinds.h"
 
 #include "battle/act/action.h"
-#include "battle/kinds/kind_lines.h"
-#include "battle/kinds/kind_records.h"
+#include "battle/kinds/state_lines.h"
+#include "battle/kinds/state_records.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/use_request.h"
 #include "battle/system/system.h"

@@ -1,5 +1,5 @@
 #include "battle/kinds/calling_kinds.h"
-#include "battle/kinds/kind_records.h"
+#include "battle/kinds/state_records.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/logic/controller.h"
 #include "data/dungeon_selectors.h"

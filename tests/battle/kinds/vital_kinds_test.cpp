@@ -1,4 +1,4 @@
-#include "battle/kinds/kind_records.h"
+#include "battle/kinds/state_records.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/kinds/vital_kinds.h"
 #include "battle/logic/controller.h"

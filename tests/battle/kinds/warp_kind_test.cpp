@@ -1,4 +1,4 @@
-#include "battle/kinds/kind_records.h"
+#include "battle/kinds/state_records.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/kinds/warp_kind.h"
 #include "battle/unit/lower.h"

@@ -1,4 +1,4 @@
-#include "battle/kinds/kind_lines.h"
+#include "battle/kinds/state_lines.h"
 
 #include "battle/act/action.h"
 #include "battle/act/records.h"

@@ -1,5 +1,5 @@
 #include "battle/kinds/follow_up_kinds.h"
-#include "battle/kinds/kind_records.h"
+#include "battle/kinds/state_records.h"
 #include "battle/kinds/sense_kinds.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/system/system.h"
@@ -14,9 +14,9 @@ namespace {
 constexpr std::int32_t forever = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t unchanged = std::numeric_limits<std::int32_t>::min();
 
-class FloorKinds : public test::state_kinds_t {
+class SenseKinds : public test::state_kinds_t {
 protected:
-    FloorKinds() {
+    SenseKinds() {
         texts(R"({"7": "all is known", "292": "sensed <str>"})", "{}",
               R"({"297": ", ", "298": "foes", "299": "items", "300": "traps", "301": "stairs", "302": "walls",
                   "303": "gold"})");
@@ -49,13 +49,13 @@ protected:
     use_t last;
 };
 
-TEST_F(FloorKinds, SensesAreNamedInTheirOwnOrder) {
+TEST_F(SenseKinds, SensesAreNamedInTheirOwnOrder) {
     EXPECT_EQ(sense_names(0b1111110), u"foes, items, traps, walls, gold");
     EXPECT_EQ(sense_names(1u << 4 | 1u << 1), u"foes, stairs");
     EXPECT_EQ(sense_names(1u << 0), u"");
 }
 
-TEST_F(FloorKinds, SensingTurnsSensesOnForSomeTurnsOrForGood) {
+TEST_F(SenseKinds, SensingTurnsSensesOnForSomeTurnsOrForGood) {
     std::vector<std::u16string> lines;
     // For three turns: a timed entry, and the combined word holds it.
     ASSERT_TRUE(before(player(), line(16, {1 << 1, 3, unchanged}), &lines));
@@ -85,7 +85,7 @@ TEST_F(FloorKinds, SensingTurnsSensesOnForSomeTurnsOrForGood) {
     EXPECT_EQ(detector_usefulness(*enemy(), *player(), line(16, {1 << 3, forever})), logic::usefulness_t::useful);
 }
 
-TEST_F(FloorKinds, SensingTrapsRevealsEveryHiddenTrapTheFirstOneFlagged) {
+TEST_F(SenseKinds, SensingTrapsRevealsEveryHiddenTrapTheFirstOneFlagged) {
     std::int32_t next = 0x20000300;
     for (const bool hidden : {true, false, true}) {
         traps.push_back(std::make_shared<unit::ltrap_t>(nullptr, next++, nullptr, math::point_t{1, 1}));
@@ -103,7 +103,7 @@ TEST_F(FloorKinds, SensingTrapsRevealsEveryHiddenTrapTheFirstOneFlagged) {
     }
 }
 
-TEST_F(FloorKinds, JammingClearsSensesAndDropsTimedEntriesLeftEmpty) {
+TEST_F(SenseKinds, JammingClearsSensesAndDropsTimedEntriesLeftEmpty) {
     floor.flag_words[permanent_senses] = 0b0110;
     floor.condition_pairs = {{4, 0b0010}, {2, 0b1010}};
     ASSERT_TRUE(before(enemy(), line(67, {0b0010})));
@@ -116,7 +116,7 @@ TEST_F(FloorKinds, JammingClearsSensesAndDropsTimedEntriesLeftEmpty) {
     EXPECT_EQ(last.records<act::update_marker_t>().size(), 1u);
 }
 
-TEST_F(FloorKinds, ARetreatAsksOnceAndKeepsAResultAlreadySet) {
+TEST_F(SenseKinds, ARetreatAsksOnceAndKeepsAResultAlreadySet) {
     std::weak_ptr<const void> request;
     kind_services().retreat_request = [&](std::weak_ptr<const void> counter) { request = std::move(counter); };
     ASSERT_TRUE(before(player(), line(17)));
@@ -132,7 +132,7 @@ TEST_F(FloorKinds, ARetreatAsksOnceAndKeepsAResultAlreadySet) {
     EXPECT_EQ(data::result_table().result, 3);
 }
 
-TEST_F(FloorKinds, FollowUpsQueueForThePlayerAndHandOversForAnyone) {
+TEST_F(SenseKinds, FollowUpsQueueForThePlayerAndHandOversForAnyone) {
     store.data.put_table(info::skill_table, {{.id = 0x10000900, .kind = 1}, {.id = 0x10000902, .kind = 1}});
     follow_up_queues_t queues;
     kind_services().follow_up_queues = [&] { return &queues; };

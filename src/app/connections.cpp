@@ -6,9 +6,14 @@
 #include "app/dialogs/language_dialog.h"
 #include "app/dialogs/settings/settings_dialog.h"
 #include "app/hooks.h"
+#include "battle/act/part_kinds.h"
 #include "battle/ai/connect.h"
+#include "battle/ai/think.h"
+#include "battle/kinds/floor_kinds.h"
 #include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
+#include "battle/system/scene_connections.h"
+#include "battle/turn/connect.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
 #include "puppet/effect_body.h"
@@ -72,9 +77,14 @@ void connect_subsystems() {
     connect_settings_dialogs(hooks().dialogs);
     velmora::battle::ai::connect_battle_rules();
     velmora::battle::ai::connect_use_rules();
+    velmora::battle::ai::connect_think_rules();
     velmora::puppet::effect_body_hook() = velmora::puppet::make_effect_body;
     velmora::battle::logic::connect_damage_kinds();
+    velmora::battle::act::connect_motion_parts();
+    velmora::battle::turn::connect_turn_rules();
+    velmora::battle::logic::connect_floor_kinds();
     velmora::battle::kinds::connect_state_kinds();
+    velmora::battle::connect_battle_scene();
 }
 
 } // namespace app

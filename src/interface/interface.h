@@ -79,6 +79,12 @@ struct step_params_t;
 struct dynamic_params_t;
 struct unit_actor_init_t;
 struct actor_shape_t;
+/// Where a table effect of an action comes from: the user's area, its race and its side bytes.
+struct effect_source_t {
+    cell_area_t area;
+    std::int32_t data_id = 0;
+    std::uint32_t shape = 0;
+};
 /// Where a short numbered effect comes from: the area of the unit that set it off.
 struct singly_source_t {
     cell_area_t area;
@@ -174,6 +180,8 @@ public:
 
     [[nodiscard]] virtual node_ptr add_actor(std::shared_ptr<const unit_actor_init_t> request) = 0;
     [[nodiscard]] virtual node_ptr erase_actor(gameid::UNIT_ID unit) = 0;
+    /// A table effect played on an actor that is being erased.
+    [[nodiscard]] virtual node_ptr erase_effect(gameid::UNIT_ID unit, std::int32_t effect) = 0;
     /// The death of the unit's actor; immediate skips its fall.
     [[nodiscard]] virtual node_ptr dead(gameid::UNIT_ID unit, bool immediate) = 0;
     /// Shows the actor while the anchor lives.
@@ -270,6 +278,12 @@ public:
                                                 const std::vector<cell_point_t>& targets,
                                                 const std::vector<cell_point_t>& seconds,
                                                 const std::vector<cell_t>& cells) = 0;
+    /// An action's table effect towards the target points, with the hit points, the action's effect options, and
+    /// attached to the puppet of the unit's actor (its default locater) when the unit is not 0 and has one.
+    [[nodiscard]] virtual node_ptr action_effect(std::int32_t effect, const effect_source_t& source,
+                                                 std::int32_t direction, const std::vector<cell_point_t>& targets,
+                                                 const std::vector<cell_point_t>& hits, held_t options,
+                                                 gameid::UNIT_ID attached) = 0;
     /// A short numbered effect at the unit, placed by the area.
     [[nodiscard]] virtual node_ptr rs_volume(std::int32_t singly, const singly_source_t& source, gameid::UNIT_ID unit,
                                              const cell_area_t* area) = 0;
@@ -311,6 +325,29 @@ public:
     /// Time stands still; the callback gets the token that keeps it so.
     [[nodiscard]] virtual node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) = 0;
     [[nodiscard]] virtual node_ptr fast_forward() = 0;
+    // What the timed parts of a performance ask beside the commands above.
+
+    /// The actor's attachments keep running while the token lives: bit 0 the first list, bit 1 the second.
+    [[nodiscard]] virtual node_ptr hold_attachments(gameid::UNIT_ID unit, const watched_t& token,
+                                                    std::int32_t lists) = 0;
+    /// Turns a supporting character that is already shown beside the stage.
+    [[nodiscard]] virtual node_ptr face_satellite(gameid::RACE_ID race, float heading) = 0;
+    /// A supporting character already shown plays a motion while the token lives.
+    [[nodiscard]] virtual node_ptr satellite_motion(gameid::RACE_ID race, const std::string& name,
+                                                    std::int32_t priority, const watched_t& token) = 0;
+    /// The supporting characters shown beside the stage now, in the order they came.
+    [[nodiscard]] virtual std::vector<gameid::RACE_ID> shown_satellites() = 0;
+    /// The character speaks a voice line of the category.
+    [[nodiscard]] virtual node_ptr speak(gameid::RACE_ID race, std::int32_t category) = 0;
+    /// Takes the marker that the object stands for off every actor.
+    [[nodiscard]] virtual node_ptr hide_marker(held_t target) = 0;
+    /// The HUD's detection value, which decides how markers are drawn.
+    [[nodiscard]] virtual node_ptr set_marker_mode(std::int32_t mode) = 0;
+    /// The view tracks the moving units while the token lives.
+    [[nodiscard]] virtual node_ptr track(const watched_t& token) = 0;
+    /// The length of the actor's animation of that name in seconds; 0 without the actor or the animation.
+    [[nodiscard]] virtual double animation_length(gameid::UNIT_ID unit, const std::string& name) = 0;
+
     /// Queues a story scene's label in the scene.
     virtual void script_request(const std::u16string& label, std::function<void()> before,
                                 std::function<void()> after) = 0;

@@ -2,6 +2,7 @@
 
 #include "battle/act/order.h"
 #include "battle/act/participant.h"
+#include "battle/act/performance.h"
 #include "battle/act/suborder.h"
 #include "battle/act/use_record.h"
 #include "data/tables/skill.h"
@@ -68,6 +69,8 @@ public:
     std::shared_ptr<const void> shared;
     /// The performance's two timelines while it plays; null otherwise.
     Interface::stage_timeline_t* tracks = nullptr;
+    /// What the timed parts read beside the user and the subjects.
+    performance_t show;
 };
 
 /// The battle's share of an action's construction, run before the warp record is made: the system, the player's

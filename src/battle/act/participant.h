@@ -126,7 +126,8 @@ public:
     double react_time = std::numeric_limits<double>::quiet_NaN();
     std::int32_t reserved_e = 0;
     std::shared_ptr<hp_ex> hp;
-    double reserved_f = 0;
+    /// What the use healed the unit by.
+    double heal_total = 0;
     /// The units that this one carries along: where each started and where it ends.
     std::map<gameid::UNIT_ID, std::pair<math::rect_t, math::rect_t>> moves;
     /// Does not react to a hit unless it was blown into something.
@@ -199,6 +200,8 @@ struct crash_timing_t {
     double crash_share = 0;
     double crash_time = 0;
     double blow_start = 0;
+    /// What the unit was blown into in its own turn; its fall counts for the damage part.
+    std::unique_ptr<link_record_t> second_link;
 };
 
 /// A unit that a blown target crashes into; `pileups` is the next one of the chain.

@@ -1,5 +1,8 @@
 #include "battle/act/action.h"
+#include "battle/act/appearance_orders.h"
+#include "battle/act/marker_suborders.h"
 #include "battle/act/records.h"
+#include "device/sound/voices.h"
 #include "interface/interface.h"
 
 #include <algorithm>
@@ -10,6 +13,9 @@ namespace velmora::battle::act {
 namespace {
 
 constexpr double ignition_sound_wait = 0.1;
+constexpr double speech_wait = 0.25;
+constexpr std::int32_t death_motion = 7;
+constexpr double death_wait = 0.5;
 constexpr std::uint32_t player_side = 1u << 0;
 constexpr std::uint32_t companion_side = 1u << 1;
 
@@ -20,9 +26,8 @@ struct moment_t {
 
     [[nodiscard]] push_point_t at(double seconds) const { return performance.tracks->stage_track().at(seconds); }
     /// The seventh time for what comes late, else the second.
-    [[nodiscard]] push_point_t late_or_contact(bool late) const {
-        return at(late ? timing.at_react : timing.at_contact);
-    }
+    [[nodiscard]] double late_or_contact_time(bool late) const { return late ? timing.at_react : timing.at_contact; }
+    [[nodiscard]] push_point_t late_or_contact(bool late) const { return at(late_or_contact_time(late)); }
 };
 
 /// The side bytes of a unit of the performance; 0 for a unit that takes no part in it.
@@ -45,7 +50,12 @@ std::string narrow(const std::u16string& text) {
 }
 
 void play(const moment_t& m, const log_line_t& line) {
-    m.at(selected_time(line.kind, m.timing))->push(m.facade.push_log(m.performance.serial, line.text));
+    const push_point_t point = m.at(selected_time(line.kind, m.timing));
+    if (line.holder) {
+        point->push(m.facade.push_guarded_log(m.performance.serial, line.text, {}, line.holder));
+    } else {
+        point->push(m.facade.push_log(m.performance.serial, line.text));
+    }
 }
 
 void play(const moment_t& m, const show_hp_t& shown) {
@@ -74,12 +84,28 @@ void play(const moment_t& m, const show_consumed_t& consumed) {
         const float dp = std::clamp(std::trunc(consumed.now.dp), -2147483648.0f, 2147483520.0f);
         point->push(m.facade.change_dp(static_cast<std::int32_t>(dp), false));
     }
+    if (consumed.voice) {
+        Interface::voices_t lines;
+        for (const unit::speech_entry_t& entry : *consumed.voice) {
+            lines.push_back({.id = entry.race, .sub = entry.reserved, .category = entry.kind});
+        }
+        m.at(m.timing.at_end + speech_wait)
+            ->push(m.facade.voices(std::make_shared<const Interface::voices_t>(std::move(lines)), {}));
+    }
 }
 
 void play(const moment_t& m, const erase_actors_t& erased) {
-    const push_point_t point = m.at(m.timing.at_contact);
+    push_point_t point = m.late_or_contact(erased.late);
+    if (erased.held) {
+        point = point->push(m.facade.release(erased.held));
+    }
+    // The actors are erased side by side.
     for (const gameid::UNIT_ID id : erased.ids) {
-        point->push(m.facade.erase_actor(id));
+        if (erased.effect == 0) {
+            point->push(m.facade.erase_actor(id));
+        } else {
+            point->push(m.facade.erase_effect(id, erased.effect))->push(m.facade.erase_actor(id));
+        }
     }
 }
 
@@ -115,13 +141,34 @@ void play(const moment_t& m, const show_hide_so& hidden) {
 void play(const moment_t& m, const dead_to_hide_like_so& dead) {
     const push_point_t point = m.at(m.timing.at_settle);
     if (dead.mode == 0) {
-        point->push(m.facade.dead(dead.unit, false));
+        point->push(m.facade.dead(dead.unit, dead.keep_actor));
         return;
     }
     auto token = std::make_shared<int>(0);
-    push_point_t next = point->push(m.facade.watched_motion(dead.unit, 7, token, token, false));
-    next = next->push(m.facade.watch_with_actor(dead.unit, token));
-    next->push(m.facade.dead(dead.unit, false))->push(m.facade.release(std::move(token)));
+    push_point_t next = point;
+    if (!dead.keep_actor) {
+        next->push(m.facade.watched_motion(dead.unit, death_motion, token, nullptr, false))
+            ->push(m.facade.watch_with_actor(dead.unit, token));
+        if (death_waits_of(dead.race).wait_motion) {
+            next = next->push(m.facade.wait_time(m.facade.motion_length(dead.unit, death_motion) + death_wait));
+        }
+    }
+    next->push(m.facade.dead(dead.unit, dead.keep_actor))->push(m.facade.release(std::move(token)));
+}
+
+void play(const moment_t& m, const shake_so& shake) {
+    const double mark = m.late_or_contact_time(shake.flag) - shake.lead * shake.duration;
+    m.at(mark)->push(m.facade.shake(static_cast<float>(shake.strength), shake.duration));
+}
+
+/// Just before the third time, so that the map's cells are touched with the reaction's end and never after it.
+void play(const moment_t& m, const touch_ladar_so& touched) {
+    std::vector<std::uint32_t> cells;
+    cells.reserve(touched.cells.size());
+    for (const std::int32_t cell : touched.cells) {
+        cells.push_back(static_cast<std::uint32_t>(cell));
+    }
+    m.at(just_before(m.timing.at_impact))->push(m.facade.touch_radar(std::move(cells)));
 }
 
 template <class Record>
@@ -135,8 +182,7 @@ bool try_play(const moment_t& m, const recorded_t& record) {
 
 } // namespace
 
-/// Plays what skill resolution recorded, at the moments of the performance that each record names. The records of
-/// the floor map's trail and of the arrival shake wait for the performance builder, which knows their moments.
+/// Plays what skill resolution recorded, at the moments of the performance that each record names.
 void play_recorded(const recorded_t& record, Interface::interface_t& facade, action_t& performance, timing_t& timing) {
     if (performance.tracks == nullptr) {
         return;
@@ -146,7 +192,8 @@ void play_recorded(const recorded_t& record, Interface::interface_t& facade, act
                   try_play<show_consumed_t>(m, record) || try_play<erase_actors_t>(m, record) ||
                   try_play<erase_actor_t>(m, record) || try_play<ignite_actor_t>(m, record) ||
                   try_play<sound_so>(m, record) || try_play<show_hide_so>(m, record) ||
-                  try_play<dead_to_hide_like_so>(m, record);
+                  try_play<dead_to_hide_like_so>(m, record) || try_play<touch_ladar_so>(m, record) ||
+                  try_play<shake_so>(m, record);
 }
 
 } // namespace velmora::battle::act

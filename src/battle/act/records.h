@@ -36,6 +36,8 @@ struct log_line_t final : recorded_t {
 
     std::int32_t kind = 0;
     std::u16string text;
+    /// When it points to true by the time the line's moment comes, the line is not written.
+    std::shared_ptr<const bool> holder;
 };
 
 /// What a use spent of the party's resources. Values that did not change stay unset.
@@ -81,6 +83,12 @@ struct erase_actors_t final : recorded_t {
     [[nodiscard]] std::string_view name() const override { return "erase_actors_t"; }
 
     std::vector<gameid::UNIT_ID> ids;
+    /// Let go when the erasing starts.
+    std::shared_ptr<const void> held;
+    /// At the seventh time instead of the second.
+    bool late = false;
+    /// A table effect played on each actor before it goes; 0 none.
+    std::int32_t effect = 0;
 };
 
 struct erase_actor_t final : recorded_t {
@@ -99,7 +107,10 @@ struct dead_to_hide_like_so final : recorded_t {
 
     gameid::UNIT_ID unit = 0;
     gameid::RACE_ID race = 0;
+    /// 0 vanishes at once; anything else plays the held death motion first.
     std::int16_t mode = 1;
+    /// Handed to the death command.
+    bool keep_actor = false;
 };
 
 struct sound_so final : recorded_t {
@@ -117,7 +128,11 @@ struct shake_so final : recorded_t {
 
     double strength = 0;
     double strength_b = 0;
+    /// At the seventh time instead of the second.
     bool flag = false;
+    double duration = 0.5;
+    /// A share of the duration by which the shake starts before its mark, so that it is centred on it.
+    double lead = 0;
 };
 
 struct show_hp_t final : recorded_t {

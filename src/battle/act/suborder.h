@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velmora::battle::act {
@@ -30,6 +31,15 @@ struct timing_t {
     /// Set by the step part while the parts are measured.
     bool from_zero = false;
     std::shared_ptr<delay_t> prelude;
+};
+
+/// The user's walk during an act, made by the part that measures it: how long it lasts, when it starts, and the pose
+/// held meanwhile.
+struct timing_t::delay_t {
+    double duration = 0;
+    double start = 0;
+    std::string motion;
+    std::int32_t kind = 0;
 };
 
 /// A timeline of a performance: points reached some seconds after its start, made on first use. A performance keeps

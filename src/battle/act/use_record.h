@@ -2,6 +2,7 @@
 
 #include "data/game_id.h"
 #include "platform/math/geometry.h"
+#include "platform/math/vector.h"
 #include "store/records/item_record.h"
 
 #include <cstdint>
@@ -77,6 +78,28 @@ struct use_record_t {
     std::map<gameid::UNIT_ID, subject_marks_t> marks;
     /// The user's own removal, when the use defeated it.
     subject_marks_t user_marks;
+    /// The cells that the user passed one step at a time, in order.
+    std::vector<math::rect_t> user_path;
+    /// The user ended the use elsewhere.
+    bool user_moved = false;
+    /// Where the use aims; a dash stops before it. Empty until a kind sets it.
+    std::optional<math::rect_t> aim;
+    /// What landed or broke on the floor, shown from the origin cell.
+    struct floor_event_t {
+        /// 0 landed, 1 the whole object broke, 2 part of its stack broke.
+        std::int32_t kind = 0;
+        gameid::UNIT_ID object = 0;
+        math::point_t cell;
+        std::shared_ptr<int> counter;
+        bool flag_a = false;
+        bool flag_b = false;
+        std::u16string text;
+    };
+    struct floor_events_t {
+        math::vec2_t origin;
+        std::vector<floor_event_t> events;
+    };
+    std::optional<floor_events_t> floor_events;
 };
 
 } // namespace velmora::battle::act

@@ -2,6 +2,7 @@
 
 #include "battle/act/action.h"
 #include "battle/kinds/state_lines.h"
+#include "battle/act/actor_suborders.h"
 #include "battle/kinds/state_records.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/use_view.h"
@@ -111,25 +112,29 @@ bool add_called_units(logic::action_t& action, const std::vector<std::shared_ptr
                 kind_services().settle_step_flags(*unit);
             }
         }
-        auto shown = std::make_unique<act::add_actor_so>();
-        shown->shown = unit;
-        shown->unit = unit->id();
-        shown->race = unit->record() ? unit->record()->id : 0;
-        shown->max_hp = unit->max_hp();
-        shown->hp = unit->hp_capped(unit->max_hp());
-        unit->immunities(shown->immunities);
-        std::sort(shown->immunities.begin(), shown->immunities.end());
-        shown->immunities.erase(std::unique(shown->immunities.begin(), shown->immunities.end()),
-                                shown->immunities.end());
+        auto shown = std::make_unique<act::add_actor_t>();
+        shown->unit = unit;
+        shown->unit_ref = unit;
+        shown->shown_cell = unit->position();
+        shown->shown_dir = unit->dir;
+        shown->id = unit->id();
+        shown->shown_max = unit->max_hp();
+        shown->shown_hp = unit->hp_capped(unit->max_hp());
+        unit->immunities(shown->conditions);
+        std::sort(shown->conditions.begin(), shown->conditions.end());
+        shown->conditions.erase(std::unique(shown->conditions.begin(), shown->conditions.end()),
+                                shown->conditions.end());
         if (unit->has_passive(collected_passive)) {
             for (const auto& [record, count] : unit->passive_value(collected_passive)) {
                 (void)count;
-                shown->passive_ids.push_back(record->params[0]);
+                shown->passives.push_back(Interface::aura_t{record->params[0]});
             }
         }
-        shown->mode = kind_services().has_actor(unit->id()) ? 4 : mode;
-        shown->announce = announce;
-        shown->completion = completion;
+        shown->entry = kind_services().has_actor(unit->id()) ? 4 : mode;
+        shown->entry_flag = announce ? 1 : 0;
+        if (completion) {
+            shown->keep.push_back(completion);
+        }
         action.order->suborders.push_back(std::move(shown));
         kind_services().queue_unit_index(*unit);
     }
@@ -566,7 +571,7 @@ bool take_bomb_t::before_compute(const logic::snapshots_t&) {
 
     // 6. Each bomb.
     auto use_counter = std::make_shared<int>(0);
-    auto thrown = std::make_unique<act::thrown_bombs_so>();
+    auto thrown = std::make_unique<thrown_bombs_so>();
     thrown->from = rect_center(thrower.rect);
     std::vector<std::shared_ptr<unit::unit_t>> bombs;
     const auto is_blocked = [&](point_t cell) {

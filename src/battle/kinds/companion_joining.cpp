@@ -2,7 +2,7 @@
 
 #include "battle/act/action.h"
 #include "battle/kinds/state_lines.h"
-#include "battle/kinds/state_records.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/use_view.h"
 #include "battle/logic/controller.h"
@@ -43,19 +43,17 @@ std::shared_ptr<unit::unit_t> leading_valet() {
 }
 
 void add_panel_entry(act::action_t& order, const unit::unit_t& unit) {
-    auto entry = std::make_unique<act::add_valet_cockpit_so>();
-    entry->race = unit.record() ? unit.record()->id : 0;
-    entry->unit = unit.id();
-    entry->hp = unit.hp();
-    entry->max_hp = unit.max_hp();
+    auto shown = std::make_unique<act::add_valet_cockpit_so>();
+    auto& entry = shown->entry;
+    entry.actor_id = unit.record() ? unit.record()->id : 0;
+    entry.unit = unit.id();
+    entry.hp = unit.hp();
+    entry.max_hp = unit.max_hp();
+    entry.level = unit.level();
     if (const auto* valet = dynamic_cast<const unit::valet_unit_t*>(&unit)) {
-        entry->level = valet->level();
-        entry->order_position = valet->order_key.position;
-        entry->order_tie = valet->order_key.tie;
-    } else {
-        entry->level = unit.level();
+        entry.order = static_cast<std::int32_t>(valet->order_key.position);
     }
-    order.suborders.push_back(std::move(entry));
+    order.suborders.push_back(std::move(shown));
 }
 
 } // namespace

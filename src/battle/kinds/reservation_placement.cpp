@@ -2,6 +2,7 @@
 
 #include "battle/act/action.h"
 #include "battle/act/appearance_orders.h"
+#include "battle/act/move_orders.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/resolve/cells.h"
 #include "battle/turn/free_cells.h"
@@ -38,11 +39,6 @@ point_t centre_cell(const rect_t& rect) {
 }
 
 } // namespace
-
-act::push_point_t imm_move_t::body(Interface::interface_t& facade, const act::push_point_t& in) {
-    in->push(facade.set_cell(unit, cell))->push(facade.turn_actor(unit, direction, false, true));
-    return in;
-}
 
 rect_t off_floor_area(std::int32_t size) {
     return {-100, -100, size - 100, size - 100};
@@ -142,7 +138,8 @@ void refresh_hold_display(unit::unit_t& unit, act::action_t* order, act::order_l
 }
 
 void make_imm_move(act::order_list_t& orders, const unit::unit_t& unit, gameid::UNIT_ID issuer) {
-    orders.push_back(std::make_shared<imm_move_t>(unit.id(), unit.position(), unit.dir, issuer));
+    (void)issuer;
+    orders.push_back(std::make_shared<act::imm_move_t>(unit.id(), unit.position(), unit.dir));
 }
 
 void lift_user(act::action_t& order, unit::unit_t& user) {

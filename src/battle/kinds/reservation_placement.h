@@ -26,24 +26,6 @@ namespace velmora::battle::kinds {
 /// A unit whose x or y is negative is off the floor.
 [[nodiscard]] bool is_off_floor(const unit::unit_t& unit);
 
-/// Shows a unit at its cell and facing at once.
-class imm_move_t final : public act::toppable_t, public act::has_target_t {
-public:
-    imm_move_t(gameid::UNIT_ID moved, math::point_t at, std::int32_t facing, gameid::UNIT_ID issuer)
-        : toppable_t(moved, 0), owner(issuer), cell(at), direction(facing) {
-        unit = moved;
-    }
-
-    gameid::UNIT_ID owner = 0;
-    std::uint32_t flags = 0x100;
-    bool shown = true;
-    math::point_t cell;
-    std::int32_t direction = 0;
-
-protected:
-    act::push_point_t body(Interface::interface_t& facade, const act::push_point_t& in) override;
-};
-
 struct removed_objects_t {
     std::vector<gameid::UNIT_ID> ids;
     bool any = false;

@@ -2,7 +2,9 @@
 
 #include "battle/act/action.h"
 #include "battle/kinds/state_lines.h"
+#include "battle/act/actor_suborders.h"
 #include "battle/kinds/state_records.h"
+#include "battle/act/records.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/use_request.h"
 #include "battle/system/system.h"
@@ -36,11 +38,9 @@ void append_sense_name(std::u16string& buffer, const std::u16string& name) {
 }
 
 void update_markers(act::action_t& order, const global_state_t& floor) {
-    auto marker = std::make_unique<act::update_marker_t>();
-    marker->senses = floor.flag_words[0];
-    marker->marker_flag = (data::dungeon_data().floor_start_word & data::dungeon_data_t::reveals_map) != 0;
-    marker->x = std::numeric_limits<float>::quiet_NaN();
-    marker->y = std::numeric_limits<float>::quiet_NaN();
+    auto marker = std::make_unique<sense_marker_so>();
+    marker->detect = static_cast<std::int32_t>(floor.flag_words[0]);
+    marker->floor_flag = (data::dungeon_data().floor_start_word & data::dungeon_data_t::reveals_map) != 0;
     order.suborders.push_back(std::move(marker));
 }
 
@@ -144,7 +144,7 @@ bool retreat_t::before_compute(const logic::snapshots_t&) {
     }
     auto counter = std::make_shared<int>(0);
     kind_services().retreat_request(counter);
-    order->suborders.push_back(std::make_unique<act::discard_object_t>(7, std::move(counter)));
+    order->suborders.push_back(std::make_unique<act::discard_object_t<7>>(std::move(counter)));
     return true;
 }
 

@@ -2,7 +2,8 @@
 
 #include "battle/act/action.h"
 #include "battle/kinds/state_lines.h"
-#include "battle/kinds/state_records.h"
+#include "battle/act/hud_suborders.h"
+#include "battle/act/records.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/use_view.h"
 #include "battle/logic/controller.h"
@@ -358,13 +359,15 @@ bool level_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
     auto change = change_unit_level(unit, delta_for(unit));
     if (change.changed) {
         auto shown = std::make_unique<act::show_levelup_t>();
-        shown->type = unit.type;
-        shown->unit = unit.id();
+        shown->party = unit.type;
+        shown->id = unit.id();
         shown->area = unit.rect;
-        shown->level = unit.level();
+        shown->data_id = unit.level();
         shown->hp = unit.effective_hp();
         shown->max_hp = unit.max_hp();
-        shown->pinch = unit.in_pinch();
+        shown->hp_state = unit.in_pinch() ? 1 : 0;
+        shown->gained = -1;
+        shown->with_sound = true;
         order->suborders.push_back(std::move(shown));
         log_line(*order, 8, std::move(change.text));
     }

@@ -2,7 +2,8 @@
 
 #include "battle/act/action.h"
 #include "battle/kinds/state_lines.h"
-#include "battle/kinds/state_records.h"
+#include "battle/act/actor_suborders.h"
+#include "battle/act/marker_suborders.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/use_view.h"
 #include "battle/logic/condition_kinds.h"
@@ -355,8 +356,10 @@ void warp_t::place_warped_unit(act::subject_t& subject, unit_snapshot_t& target,
     // 4. An enemy's marker hides until the order lets the token go.
     if (((unit.type >> 8) & 0xffu) != 0) {
         auto token = std::make_shared<int>(0);
-        order->suborders.push_back(std::make_unique<act::hide_marker_t>(unit.id(), token));
-        order->suborders.push_back(std::make_unique<act::discard_object_t>(6, std::move(token)));
+        auto hidden = std::make_unique<act::hide_marker_t>();
+        hidden->target = token;
+        order->suborders.push_back(std::move(hidden));
+        order->suborders.push_back(std::make_unique<act::discard_object_t<6>>(std::move(token)));
     }
     // 5.
     if (item_use(*this) && definition->params[0] == 1) {

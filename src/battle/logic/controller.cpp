@@ -106,6 +106,7 @@ void ai_t::begin_turn() {
     passed = false;
     passed_mark = false;
     phase_done = false;
+    reacted = false;
     condition_mark = false;
 }
 

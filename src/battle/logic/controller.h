@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/game_id.h"
 #include "data/random/xorshift.h"
 
 #include <array>
@@ -18,8 +19,14 @@ class kdl_writer_t;
 namespace velmora::battle {
 class system_t;
 }
+namespace velmora::info {
+struct skillinf_t;
+}
 namespace velmora::battle::unit {
 class unit_t;
+}
+namespace velmora::battle::ai {
+struct choice_memory_t;
 }
 
 /// The controllers: what a unit remembers of what it did and means to do, across turns. The rules, the npc decisions
@@ -69,6 +76,17 @@ public:
     std::int32_t phase_a = 0;
     std::int32_t phase_b = 0;
     std::int32_t phase_c = 0;
+    /// The last choice of the player's step: the skill, its id (0x10000080 without one) and a flag. The npc phase
+    /// clears it at its start and at the end of a turn.
+    const info::skillinf_t* last_skill = nullptr;
+    std::int32_t last_skill_id = 0x10000080;
+    std::uint8_t last_flag = 0;
+    /// Set by the stay step: its command word, an int and a flag.
+    std::int32_t command_word = 0;
+    std::int32_t command_value = 0;
+    bool command_flag = false;
+    /// The ids of the traps the player has seen, made on first use.
+    std::unique_ptr<std::set<gameid::UNIT_ID>> known_traps;
 };
 
 /// A remembered target of the npc decisions; set when `memo_key` is not -1.
@@ -143,6 +161,10 @@ public:
     bool passed = false;
     bool passed_mark = false;
     bool phase_done = false;
+    /// Set while a reaction of the unit waits to be played; the npc phase clears it once the reaction played.
+    bool reacted = false;
+    /// Decisions in a row that did nothing; a think step that acted or passed starts it again.
+    std::int32_t idle_count = 0;
     bool alarmed = false;
     bool kind_flag = false;
     bool condition_mark = false;
@@ -172,6 +194,8 @@ public:
     std::int32_t hit_flags = 0;
     std::map<std::int32_t, std::int32_t> id_map;
     std::array<std::int32_t, 3> scratch{};
+    /// What the use-chance draws of the npc's skill use remember; made on first use.
+    std::shared_ptr<ai::choice_memory_t> use_memory;
     side_step_t side_step;
     back_step_t back_step;
     std::int32_t back_step_turn = 0;

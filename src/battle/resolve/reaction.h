@@ -39,6 +39,8 @@ struct reaction_entry_t {
     /// Null for a counterattack, which is the reactor's plain attack.
     const info::skillinf_t* skill = nullptr;
     std::int32_t kind = reaction_kind::counterattack;
+    /// Non-zero skips the reactor's availability tests.
+    std::int32_t forced = 0;
 };
 
 /// The last aggression on the floor: when, and by whom.

@@ -2,13 +2,14 @@
 
 #include "battle/logic/controller.h"
 #include "battle/resolve/hooks.h"
-#include "battle/system/system.h"
 #include "battle/unit/unit.h"
 #include "data/tables/skill.h"
+#include "foundation/util/grid.h"
 #include "store/state/tables.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace velmora::battle::logic {
 
@@ -24,6 +25,28 @@ horizontal_t<std::int32_t> cell_position(std::int32_t cell, std::int32_t directi
     }
     place.facing = direction;
     return place;
+}
+
+/// A remembered cell number of the floor's grid, with its facing.
+horizontal_t<std::int32_t> remembered_place(std::int64_t cell, std::int32_t facing) {
+    const floor_grid_size_t& grid = floor_grid_size();
+    horizontal_t<std::int32_t> place;
+    if (cell >= 0 && cell < std::int64_t{grid.width} * grid.height && grid.width > 0) {
+        const math::point_t point = grid_cell_point(static_cast<std::int32_t>(cell));
+        place.x = point.x;
+        place.y = point.y;
+    }
+    place.facing = facing;
+    return place;
+}
+
+horizontal_t<std::int32_t> place_of(const unit::unit_t& unit) {
+    return {unit.rect.left, unit.rect.top, unit.dir};
+}
+
+bool unset(const math::point_t& point) {
+    constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min();
+    return point.x == none || point.y == none;
 }
 
 bool alive(const std::shared_ptr<unit::unit_t>& unit) {
@@ -53,6 +76,52 @@ warpable_t::warpable_t(const std::shared_ptr<unit::unit_t>& owner, const std::sh
     } else {
         destination = {owner->rect.left, owner->rect.top, owner->dir};
     }
+}
+
+warpable_t::warpable_t(const std::shared_ptr<unit::unit_t>& target, bool warp_mode)
+    : marks_(&data::dung2_record()), owner_(), warper_(target), unconditional_(!warp_mode), warp_mode_(warp_mode) {
+    if (target) {
+        warper = place_of(*target);
+    }
+}
+
+warpable_t::warpable_t(const std::shared_ptr<unit::unit_t>& origin, const std::shared_ptr<unit::unit_t>& target)
+    : warpable_t(target, true) {
+    owner_ = origin;
+    if (!origin) {
+        return;
+    }
+    const auto key = origin->record() ? origin->record()->id : 0;
+    if (const auto found = marks_->valet_marks.find(key); found != marks_->valet_marks.end()) {
+        destination = remembered_place(found->second.cell, found->second.direction);
+    } else {
+        destination = place_of(*origin);
+    }
+}
+
+warpable_t warpable_t::from_act(const std::shared_ptr<unit::object_t>& origin,
+                                const std::shared_ptr<unit::unit_t>& target) {
+    warpable_t context(target, true);
+    context.origin_object_ = origin;
+    context.destination = remembered_place(context.marks_->party_mark.cell, context.marks_->party_mark.direction);
+    return context;
+}
+
+bool place_touches_area(const math::rect_t& area, const math::point_t& point) {
+    if (unset(point)) {
+        return false;
+    }
+    const std::int64_t x = point.x;
+    const std::int64_t y = point.y;
+    return std::int64_t{area.left} - 1 <= x && x < std::int64_t{area.right} + 1 && std::int64_t{area.top} - 1 <= y &&
+           y < std::int64_t{area.bottom} + 1;
+}
+
+bool places_adjacent(const math::point_t& a, const math::point_t& b) {
+    if (unset(a) || unset(b)) {
+        return false;
+    }
+    return std::llabs(std::int64_t{a.x} - b.x) <= 1 && std::llabs(std::int64_t{a.y} - b.y) <= 1;
 }
 
 std::shared_ptr<warping_t> warpable_t::warping_if_warp_mode() {
@@ -99,11 +168,8 @@ bool warpable_t::eligible(const unit::unit_t& unit) const {
     const std::int64_t dx = std::llabs(std::int64_t{owner->rect.left} - unit.rect.left);
     const std::int64_t dy = std::llabs(std::int64_t{owner->rect.top} - unit.rect.top);
     std::int64_t living = 0;
-    if (const auto* system = unit.main()) {
-        for (const auto& [id, object] : system->units()) {
-            const auto* other = dynamic_cast<const unit::unit_t*>(object.get());
-            living += other && other->hp() >= 1.0 ? 1 : 0;
-        }
+    for (const std::shared_ptr<unit::unit_t>& other : use_hooks().battle_units(unit)) {
+        living += other && other->hp() >= 1.0 ? 1 : 0;
     }
     if (std::max(dx, dy) > living) {
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/math/geometry.h"
+
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -12,8 +14,9 @@ namespace velmora::info {
 struct skillinf_t;
 }
 namespace velmora::battle::unit {
+class object_t;
 class unit_t;
-}
+} // namespace velmora::battle::unit
 
 namespace velmora::battle {
 /// A position on the floor with a facing; unset is the lowest int32 and facing -1.
@@ -46,6 +49,12 @@ public:
     /// the companions' marks (its own place without one).
     warpable_t(const std::shared_ptr<unit::unit_t>& owner, const std::shared_ptr<unit::unit_t>& warper,
                std::int32_t grid_width);
+    /// Warp mode, moving the target next to the origin: from the place that the battle remembers for the origin's
+    /// record (its own place without one) to the target's place.
+    warpable_t(const std::shared_ptr<unit::unit_t>& origin, const std::shared_ptr<unit::unit_t>& target);
+    /// The same from the place that the battle remembers for the current act, for an origin that is no unit.
+    [[nodiscard]] static warpable_t from_act(const std::shared_ptr<unit::object_t>& origin,
+                                             const std::shared_ptr<unit::unit_t>& target);
     virtual ~warpable_t() = default;
 
     [[nodiscard]] bool warp_mode() const { return warp_mode_; }
@@ -63,13 +72,21 @@ public:
     [[nodiscard]] const std::weak_ptr<unit::unit_t>& owner() const { return owner_; }
 
 private:
+    warpable_t(const std::shared_ptr<unit::unit_t>& target, bool warp_mode);
+
     data::dung2_record_t* marks_;
+    std::weak_ptr<const void> origin_object_;
     std::weak_ptr<unit::unit_t> owner_;
     std::weak_ptr<unit::unit_t> warper_;
     std::weak_ptr<warping_t> cached_;
     bool unconditional_ = true;
     bool warp_mode_ = false;
 };
+
+/// The point lies in the area or next to it, at a corner too. An unset coordinate is far from everything.
+[[nodiscard]] bool place_touches_area(const math::rect_t& area, const math::point_t& point);
+/// At most one cell apart in each direction. An unset coordinate is far from everything.
+[[nodiscard]] bool places_adjacent(const math::point_t& a, const math::point_t& b);
 
 /// A skill that warps: it aims at foes and does not forbid warping.
 [[nodiscard]] bool is_warp_skill(const info::skillinf_t& skill);

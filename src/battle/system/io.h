@@ -2,14 +2,17 @@
 
 #include "store/io/io.h"
 
+#include <functional>
 #include <memory>
 
 namespace velmora::battle {
 
 class main_t;
+class system_t;
 
 /// The game-state door during a battle: the camp's screens opened on a floor read and change the game through the
-/// floor run and its units. Made over the floor run for one call.
+/// floor run and its units. It holds the floor run weakly: a screen may outlive the floor, and every operation then
+/// refuses.
 class io_t final : public camp::io_t {
 public:
     using aim_t = camp::aim_t;
@@ -25,7 +28,7 @@ public:
     using usability_t = camp::usability_t;
     using valet_entry_t = camp::valet_entry_t;
 
-    explicit io_t(main_t& run);
+    explicit io_t(std::weak_ptr<main_t> run);
 
     [[nodiscard]] bool in_battle() const override;
     [[nodiscard]] underfoot_t underfoot() const override;
@@ -113,8 +116,19 @@ public:
     void push_presentation(std::u16string_view text) override;
     result_id apply_setting(input_t& input, bool flag) override;
 
+    /// Empty once the floor run has ended.
+    [[nodiscard]] std::shared_ptr<main_t> run() const { return run_.lock(); }
+
 private:
-    main_t* run_;
+    std::weak_ptr<main_t> run_;
 };
+
+/// The battle's game-state interface over the current floor run, for a camp screen opened during a battle; empty
+/// without a battle, or once its floor run has ended.
+[[nodiscard]] std::shared_ptr<io_t> make_battle_io();
+/// The game-state interface's own part connects what makes the interface objects.
+void set_battle_io_maker(std::function<std::shared_ptr<io_t>(std::weak_ptr<main_t>)> maker);
+/// Whether the player may use the inventory item now; false once the floor run has ended.
+[[nodiscard]] bool can_use_inventory_item(const system_t& system, std::int32_t index);
 
 } // namespace velmora::battle

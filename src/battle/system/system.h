@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,12 +111,13 @@ class system_t final : public core::stepping::core_t, public core::has_3d_t, pub
 public:
     using unit_map_t = std::map<gameid::UNIT_ID, std::shared_ptr<unit::object_t>>;
     struct floor_object_entry_t {
-        std::int32_t cell = -1;
+        /// The object's number.
+        gameid::UNIT_ID number = 0;
         std::shared_ptr<unit::lower_t> object;
     };
 
-    /// `new_battle` is false for a battle restored from a save.
-    system_t(bool debug, bool new_battle);
+    /// `mp_restored` is false for a battle restored from a save; it also says whether level-ups are still due.
+    system_t(bool debug, bool mp_restored);
     ~system_t() override;
 
     /// The core multiplies frame time by this while skip is held: 5, except 1 while the floor run waits for the
@@ -125,6 +127,7 @@ public:
     void initialized();
     void set_unit_watch(const std::shared_ptr<unit::npc_unit_t>& npc, bool on);
     void run_watched_npcs();
+    [[nodiscard]] bool has_watched_npcs() const { return !watched_npcs_.empty(); }
     /// Writes the battle into the save's store chunk.
     void save(kdl_writer_t& writer) const;
     /// Puts the saved battle back, in the order of its keys.
@@ -168,6 +171,9 @@ public:
     [[nodiscard]] const std::shared_ptr<stratum::stratum_t>& floor() const { return floor_; }
     [[nodiscard]] stratum_ref_t stratum_ref() { return {&seeds, &floor_, &floor_serial_}; }
     [[nodiscard]] std::shared_ptr<main_t> run() const { return run_.lock(); }
+    /// The scene that runs now, if any; a test may name one.
+    [[nodiscard]] static system_t* current();
+    static void set_current(system_t* system);
     [[nodiscard]] turn_record_t& turn() { return turn_; }
     [[nodiscard]] global_state_t& global_state() { return global_state_; }
     [[nodiscard]] const info::difficultyinf_t* difficulty() const { return difficulty_; }
@@ -199,6 +205,57 @@ public:
     std::int32_t next_warning_turns = 0;
     std::int32_t next_warning_stage = -1;
 
+    // The floor run's queues of pending work and its bookkeeping.
+
+    /// A queued action of an automatic sequence: its target, and whether it asks for an automatic save.
+    struct queued_action_t {
+        std::int32_t target = 0;
+        bool save = false;
+    };
+    /// A handover or an event with a unit, waiting to be applied. `entry` is what the appliers of the npc phase made.
+    struct pending_entry_t {
+        std::int32_t kind = 0;
+        std::shared_ptr<void> entry;
+        std::int32_t key = 0;
+    };
+    void push_handover(pending_entry_t entry);
+    [[nodiscard]] bool has_handover() const { return !handovers_.empty(); }
+    /// The entry with the smallest key. Below it, the hole moves to the child with the smaller key, the right one
+    /// when both are equal.
+    [[nodiscard]] pending_entry_t pop_handover();
+
+    std::deque<queued_action_t> command_queue;
+    std::deque<pending_entry_t> first_events;
+    std::deque<pending_entry_t> second_events;
+    /// The units shown by the show presentation, and its guard.
+    std::set<gameid::UNIT_ID> shown_units;
+    std::set<gameid::UNIT_ID> shown_units_2;
+    std::weak_ptr<const void> show_guard;
+    /// Released when the player's turn opens.
+    std::shared_ptr<void> turn_start_record;
+    /// The turn number at which the turn warnings last ran.
+    std::int32_t turn_start_marker = -1;
+    struct idle_timer_t {
+        std::int32_t turn_number = -1;
+        double elapsed = std::numeric_limits<double>::quiet_NaN();
+    };
+    idle_timer_t idle_timer;
+    /// The first-round automatic actions are still due.
+    bool single_round = true;
+    /// The floor-objects step has looked at the floor since the flag was last cleared.
+    bool lowers_looked_at = false;
+    /// The direction that the scene asks for, after the input's and the held-back one.
+    std::optional<std::pair<std::int32_t, double>> direction_request;
+    /// The token that the move presentation holds while the step is shown.
+    std::shared_ptr<int> move_token;
+    /// A player kind that an action asks to switch to; 0 none.
+    std::int32_t pending_player_id = 0;
+    /// Counts removed traps; wraps from its maximum to 1.
+    std::int32_t removed_traps = 0;
+    bool battle_initialised = false;
+    /// The floor kind of the floor context: 1 shows the floor's notice when the floor run starts.
+    std::int32_t floor_mode = 0;
+
 private:
     friend std::shared_ptr<main_t> make_main(system_t& system);
 
@@ -210,6 +267,10 @@ private:
     std::int32_t unit_serial_ = 0;
     std::shared_ptr<unit::bogey_unit_t> bogey_;
     std::weak_ptr<main_t> run_;
+    mutable std::weak_ptr<unit::player_unit_t> player_cache_;
+    mutable std::shared_ptr<void> idle_hold_;
+    /// A binary min-heap by key.
+    std::vector<pending_entry_t> handovers_;
     unit_map_t units_;
     std::vector<floor_object_entry_t> floor_objects_;
     std::uint32_t floor_object_generation_ = 1;
@@ -219,7 +280,8 @@ private:
     /// By unit number: no hash order reaches the order in which they act.
     std::map<gameid::UNIT_ID, std::weak_ptr<unit::npc_unit_t>> watched_npcs_;
     struct valet_registry_t;
-    std::unique_ptr<valet_registry_t> valets_;
+    /// Shared, so that the scene is complete without the registry's own definition.
+    std::shared_ptr<valet_registry_t> valets_;
 };
 
 /// Creates the floor run of the scene and remembers it there.

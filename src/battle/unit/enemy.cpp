@@ -212,6 +212,9 @@ void enemy_unit_t::stir() {
         for (auto& engine : ai->engines) {
             engine.discard(stir_steps());
         }
+        if (ai->extra_engine) {
+            ai->extra_engine->discard(stir_steps());
+        }
     }
 }
 

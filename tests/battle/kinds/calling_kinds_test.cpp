@@ -1,4 +1,5 @@
 #include "battle/kinds/calling_kinds.h"
+#include "battle/act/actor_suborders.h"
 #include "battle/kinds/state_records.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/logic/controller.h"
@@ -82,8 +83,8 @@ TEST_F(CallingKinds, AnNpcSummonsFloorEnemiesInFrontOfItself) {
     EXPECT_EQ(requests[1].facing, 5);
     // Level 4, less no level step.
     EXPECT_EQ(requests[0].level, 4);
-    EXPECT_EQ(made.records<act::add_actor_so>().size(), 2u);
-    EXPECT_EQ(made.records<act::add_actor_so>()[0]->mode, 2);
+    EXPECT_EQ(made.records<act::add_actor_t>().size(), 2u);
+    EXPECT_EQ(made.records<act::add_actor_t>()[0]->entry, 2);
     EXPECT_EQ(made.lines(), (std::vector<std::u16string>{u"more came"}));
     EXPECT_EQ(data::dungeon_data().y_summon_count, 1);
     EXPECT_FALSE(data::dungeon_data().reserve_called);
@@ -188,7 +189,7 @@ TEST_F(CallingKinds, BombsLandOnFreeCellsAwayFromTheUser) {
         EXPECT_FALSE(request.floor_relative);
         EXPECT_EQ(request.level, std::numeric_limits<std::int32_t>::min());
     }
-    const auto thrown = made.records<act::thrown_bombs_so>();
+    const auto thrown = made.records<thrown_bombs_so>();
     ASSERT_EQ(thrown.size(), 1u);
     EXPECT_EQ(thrown[0]->bombs.size(), 3u);
     EXPECT_EQ(made.lines(), (std::vector<std::u16string>{u"[ff8000]Slime[] threw Rock"}));
@@ -206,7 +207,7 @@ TEST_F(CallingKinds, ACallBringsFloorEnemiesNextToTheTarget) {
     unit_snapshot_t target(player());
     ASSERT_TRUE(made.apply(target));
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(made.records<act::add_actor_so>().size(), 2u);
+    EXPECT_EQ(made.records<act::add_actor_t>().size(), 2u);
     EXPECT_EQ(made.lines(), (std::vector<std::u16string>{u"more came"}));
     // A missed target calls nobody.
     auto missed = use(caller, line(13, {2, 1}));

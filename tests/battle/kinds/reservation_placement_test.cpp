@@ -1,4 +1,5 @@
 #include "battle/act/appearance_orders.h"
+#include "battle/act/move_orders.h"
 #include "battle/kinds/reservation_placement.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/turn/free_cells.h"
@@ -131,7 +132,7 @@ TEST_F(ReservationPlacement, TheUserLeavesTheFloorAndComesBack) {
                  nullptr);
     EXPECT_EQ(user->position(), (point_t{6, 2}));
     ASSERT_EQ(orders.size(), 1u);
-    EXPECT_EQ(dynamic_cast<imm_move_t&>(*orders[0]).cell, (point_t{6, 2}));
+    EXPECT_EQ(dynamic_cast<act::imm_move_t&>(*orders[0]).cell, (point_t{6, 2}));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "battle/kinds/state_records.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/kinds/summon_kinds.h"
 #include "data/dungeon_selectors.h"

@@ -1,4 +1,4 @@
-#include "battle/kinds/state_records.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/kinds/vital_kinds.h"
 #include "battle/logic/controller.h"
@@ -201,7 +201,7 @@ TEST_F(VitalKinds, LevelsMoveByTheRankOfTheTargetAndNeverBelowOne) {
         if (c.hit) {
             EXPECT_TRUE(made.apply(target));
             ASSERT_EQ(made.records<act::show_levelup_t>().size(), 1u);
-            EXPECT_EQ(made.records<act::show_levelup_t>().front()->level, 1);
+            EXPECT_EQ(made.records<act::show_levelup_t>().front()->data_id, 1);
             EXPECT_EQ(made.lines().size(), 1u);
         }
         EXPECT_EQ(target.raw->level(), c.after);

@@ -1,4 +1,5 @@
-#include "battle/kinds/state_records.h"
+#include "battle/act/actor_suborders.h"
+#include "battle/act/marker_suborders.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/kinds/warp_kind.h"
 #include "battle/unit/lower.h"
@@ -73,7 +74,7 @@ TEST_F(WarpKind, ASingleDestinationIsTakenWithoutADraw) {
     EXPECT_EQ(made.lines(), (std::vector<std::u16string>{u"[ff8000]Slime[] was sent away"}));
     // An enemy's marker hides while the order holds its token.
     EXPECT_EQ(made.records<act::hide_marker_t>().size(), 1u);
-    EXPECT_EQ(made.records<act::discard_object_t>().size(), 1u);
+    EXPECT_EQ(made.records<act::discard_object_t<6>>().size(), 1u);
     EXPECT_EQ(made.order->subjects.back().shown_area, foe->rect);
 }
 

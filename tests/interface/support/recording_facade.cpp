@@ -175,6 +175,10 @@ Interface::node_ptr recording_facade_t::erase_actor(gameid::UNIT_ID /*unused*/) 
     return recorded("erase_actor");
 }
 
+Interface::node_ptr recording_facade_t::erase_effect(gameid::UNIT_ID /*unused*/, std::int32_t /*unused*/) {
+    return recorded("erase_effect");
+}
+
 Interface::node_ptr recording_facade_t::dead(gameid::UNIT_ID /*unused*/, bool /*unused*/) {
     return recorded("dead");
 }
@@ -549,6 +553,57 @@ Interface::node_ptr recording_facade_t::touch_radar(std::vector<std::uint32_t> /
 
 Interface::node_ptr recording_facade_t::reset_radar_count(std::int32_t /*unused*/) {
     return recorded("reset_radar_count");
+}
+
+Interface::node_ptr recording_facade_t::action_effect(std::int32_t /*unused*/,
+                                                      const Interface::effect_source_t& /*unused*/,
+                                                      std::int32_t /*unused*/,
+                                                      const std::vector<Interface::cell_point_t>& /*unused*/,
+                                                      const std::vector<Interface::cell_point_t>& /*unused*/,
+                                                      Interface::held_t /*unused*/, gameid::UNIT_ID /*unused*/) {
+    return recorded("action_effect");
+}
+
+Interface::node_ptr recording_facade_t::hold_attachments(gameid::UNIT_ID /*unused*/,
+                                                         const Interface::watched_t& /*unused*/,
+                                                         std::int32_t /*unused*/) {
+    return recorded("hold_attachments");
+}
+
+Interface::node_ptr recording_facade_t::face_satellite(gameid::RACE_ID /*unused*/, float /*unused*/) {
+    return recorded("face_satellite");
+}
+
+Interface::node_ptr recording_facade_t::satellite_motion(gameid::RACE_ID /*unused*/, const std::string& /*unused*/,
+                                                         std::int32_t /*unused*/,
+                                                         const Interface::watched_t& /*unused*/) {
+    return recorded("satellite_motion");
+}
+
+std::vector<gameid::RACE_ID> recording_facade_t::shown_satellites() {
+    calls.emplace_back("shown_satellites");
+    return {};
+}
+
+Interface::node_ptr recording_facade_t::speak(gameid::RACE_ID /*unused*/, std::int32_t /*unused*/) {
+    return recorded("speak");
+}
+
+Interface::node_ptr recording_facade_t::hide_marker(Interface::held_t /*unused*/) {
+    return recorded("hide_marker");
+}
+
+Interface::node_ptr recording_facade_t::set_marker_mode(std::int32_t /*unused*/) {
+    return recorded("set_marker_mode");
+}
+
+Interface::node_ptr recording_facade_t::track(const Interface::watched_t& /*unused*/) {
+    return recorded("track");
+}
+
+double recording_facade_t::animation_length(gameid::UNIT_ID /*unused*/, const std::string& /*unused*/) {
+    calls.emplace_back("animation_length");
+    return 0;
 }
 
 Interface::node_ptr recording_facade_t::the_world(std::function<void(std::shared_ptr<const void>&&)> /*unused*/) {

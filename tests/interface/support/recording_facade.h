@@ -62,6 +62,7 @@ public:
     velmora::Interface::node_ptr
     add_actor(std::shared_ptr<const velmora::Interface::unit_actor_init_t> request) override;
     velmora::Interface::node_ptr erase_actor(velmora::gameid::UNIT_ID unit) override;
+    velmora::Interface::node_ptr erase_effect(velmora::gameid::UNIT_ID unit, std::int32_t effect) override;
     velmora::Interface::node_ptr dead(velmora::gameid::UNIT_ID unit, bool immediate) override;
     velmora::Interface::node_ptr show_actor(velmora::gameid::UNIT_ID unit, const velmora::Interface::watched_t& anchor,
                                             const velmora::Interface::fade_key_t& from,
@@ -158,6 +159,12 @@ public:
                                               const std::vector<velmora::Interface::cell_point_t>& targets,
                                               const std::vector<velmora::Interface::cell_point_t>& seconds,
                                               const std::vector<velmora::Interface::cell_t>& cells) override;
+    velmora::Interface::node_ptr action_effect(std::int32_t effect, const velmora::Interface::effect_source_t& source,
+                                               std::int32_t direction,
+                                               const std::vector<velmora::Interface::cell_point_t>& targets,
+                                               const std::vector<velmora::Interface::cell_point_t>& hits,
+                                               velmora::Interface::held_t options,
+                                               velmora::gameid::UNIT_ID attached) override;
     velmora::Interface::node_ptr rs_volume(std::int32_t singly, const velmora::Interface::singly_source_t& source,
                                            velmora::gameid::UNIT_ID unit,
                                            const velmora::Interface::cell_area_t* area) override;
@@ -199,6 +206,19 @@ public:
     velmora::Interface::node_ptr fast_forward() override;
     void script_request(const std::u16string& label, std::function<void()> before,
                         std::function<void()> after) override;
+    velmora::Interface::node_ptr hold_attachments(velmora::gameid::UNIT_ID unit,
+                                                  const velmora::Interface::watched_t& token,
+                                                  std::int32_t lists) override;
+    velmora::Interface::node_ptr face_satellite(velmora::gameid::RACE_ID race, float heading) override;
+    velmora::Interface::node_ptr satellite_motion(velmora::gameid::RACE_ID race, const std::string& name,
+                                                  std::int32_t priority,
+                                                  const velmora::Interface::watched_t& token) override;
+    std::vector<velmora::gameid::RACE_ID> shown_satellites() override;
+    velmora::Interface::node_ptr speak(velmora::gameid::RACE_ID race, std::int32_t category) override;
+    velmora::Interface::node_ptr hide_marker(velmora::Interface::held_t target) override;
+    velmora::Interface::node_ptr set_marker_mode(std::int32_t mode) override;
+    velmora::Interface::node_ptr track(const velmora::Interface::watched_t& token) override;
+    double animation_length(velmora::gameid::UNIT_ID unit, const std::string& name) override;
 
     /// The builders called, in order.
     std::vector<std::string> calls;

@@ -1,0 +1,143 @@
+#include "battle/system/floor_events.h"
+
+#include "battle/system/event_serial.h"
+#include "battle/system/main.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "core/driver/container.h"
+#include "data/text/message.h"
+#include "foundation/util/grid.h"
+#include "interface/interface.h"
+#include "script/variables.h"
+#include "store/state/tables.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace velmora::battle {
+
+namespace {
+
+constexpr double line_wait_seconds = 0.25;
+constexpr std::int32_t youkon_one_text = 212;
+constexpr std::int32_t youkon_many_text = 213;
+constexpr std::int32_t kotodama_text = 211;
+constexpr std::int32_t youkon_pattern = 1014;
+constexpr std::int32_t kotodama_pattern = 1015;
+
+/// The first element and every repeat of it leave the list; answers it with the number of times it was there.
+template <class List>
+std::pair<typename List::value_type, std::int32_t> take_first_distinct(List& list) {
+    const auto first = list.front();
+    const auto before = static_cast<std::int32_t>(list.size());
+    list.erase(std::remove(list.begin(), list.end(), first), list.end());
+    return {first, before - static_cast<std::int32_t>(list.size())};
+}
+
+void block_run(system_t& system, const std::shared_ptr<int>& token) {
+    if (const auto run = system.run()) {
+        run->add_blocker(token);
+    }
+}
+
+/// The log line after a short wait, in the driver.
+void push_line(Interface::interface_t& facade, const std::u16string& text) {
+    facade.driver()->push(facade.wait_time(line_wait_seconds))->push(facade.push_log(event_serial(), text));
+}
+
+} // namespace
+
+math::point_t event_cell(std::int32_t index) {
+    const auto& size = floor_grid_size();
+    if (index >= 0 && static_cast<std::uint32_t>(index) < size.cell_count && size.width != 0) {
+        return {index % static_cast<std::int32_t>(size.width), index / static_cast<std::int32_t>(size.width)};
+    }
+    constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min();
+    return {none, none};
+}
+
+bool request_capture_scripts(system_t& system) {
+    auto& events = data::dung2_record().capture_events;
+    if (events.empty()) {
+        return false;
+    }
+    auto& facade = system.facade();
+    const auto token = std::make_shared<int>(0);
+    auto position = facade.driver()->push(facade.wait_time(0));
+    while (!events.empty()) {
+        const data::floor_event_t event = take_first_distinct(events).first;
+        advance_event_serial();
+        auto before = [token, &system, event] {
+            static_cast<void>(token);
+            const math::point_t cell = event_cell(event.cell);
+            if (const auto& marker = scene_hooks().capture_marker) {
+                marker(system, event.id, cell);
+            }
+            set_named_int("BtlArg0", event.id);
+        };
+        position = position->push(facade.wait_time(0))->push(facade.adv_request(u"capture", before, {}));
+    }
+    block_run(system, token);
+    return true;
+}
+
+bool request_youkon_scripts(system_t& system) {
+    auto& events = data::dung2_record().youkon_events;
+    if (events.empty()) {
+        return false;
+    }
+    auto& facade = system.facade();
+    const auto token = std::make_shared<int>(0);
+    auto position = facade.driver()->push(facade.wait_time(0));
+    while (!events.empty()) {
+        const auto [index, count] = take_first_distinct(events);
+        advance_event_serial();
+        auto before = [token, &system, index, count] {
+            static_cast<void>(token);
+            auto& stage = system.facade();
+            bt_message_t line{bt_text_expand(count == 1 ? youkon_one_text : youkon_many_text)};
+            if (count != 1) {
+                const std::string digits = std::to_string(count);
+                line.text += text_colour::item;
+                line.text.append(digits.begin(), digits.end());
+                line.text += text_colour::end;
+            }
+            push_line(stage, line.text);
+            stage.driver()->push(stage.pop_kind_mark(youkon_pattern, event_cell(index)));
+            set_named_int("BtlArg1", count);
+        };
+        position = position->push(facade.adv_request(u"youkon", before, {}));
+    }
+    block_run(system, token);
+    return true;
+}
+
+bool request_kotodama_scripts(system_t& system) {
+    auto& events = data::dung2_record().kotodama_events;
+    if (events.empty()) {
+        return false;
+    }
+    auto& facade = system.facade();
+    const auto token = std::make_shared<int>(0);
+    auto position = facade.driver()->push(facade.wait_time(0));
+    while (!events.empty()) {
+        const data::floor_event_t event = take_first_distinct(events).first;
+        advance_event_serial();
+        auto before = [token, &system, event] {
+            static_cast<void>(token);
+            auto& stage = system.facade();
+            bt_message_t line{bt_text_expand(kotodama_text)};
+            text_of(line, event.id);
+            push_line(stage, line.text);
+            const std::int32_t group = (event.id >> 20) & 0xF;
+            stage.driver()->push(stage.pop_kind_mark(kotodama_pattern + group, event_cell(event.cell)));
+            set_named_int("BtlArg0", event.id & 0xFFFF);
+            set_named_int("BtlArg1", group);
+        };
+        position = position->push(facade.adv_request(u"kotodama", before, {}));
+    }
+    block_run(system, token);
+    return true;
+}
+
+} // namespace velmora::battle

@@ -1,0 +1,303 @@
+#include "battle/system/trap_activation.h"
+
+#include "battle/system/event_serial.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "core/driver/container.h"
+#include "data/config.h"
+#include "data/random/draws.h"
+#include "data/tables/passive.h"
+#include "data/tables/unit.h"
+#include "data/text/message.h"
+#include "data/text/text_table.h"
+#include "device/sound/game_sound.h"
+#include "interface/hud/message_boxes.h"
+#include "interface/interface.h"
+#include "store/items/item_list.h"
+#include "store/passives/queries.h"
+#include "store/state/script_values.h"
+#include "store/state/tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::battle {
+
+namespace {
+
+constexpr std::int32_t guard_chance_cell = 30;
+constexpr std::int32_t guard_passive = 13;
+constexpr std::int32_t warding_passive = 70;
+constexpr std::int32_t stepped_trap_kind = 4;
+constexpr std::int32_t stop_kind = 3;
+constexpr std::int32_t stopped_world_text = 247;
+constexpr std::int32_t guarded_text = 119;
+constexpr std::int32_t caught_text = 120;
+constexpr std::int32_t passed_over_text = 128;
+constexpr std::int32_t partner_text = 265;
+constexpr std::int32_t guard_effect = 14;
+constexpr std::int32_t caught_effect = 13;
+constexpr std::int32_t partner_effect = 37;
+constexpr double slow_effect_seconds = 0.8;
+constexpr std::uint32_t exit_question_value = 22;
+constexpr std::int32_t exit_result = 4;
+constexpr std::int32_t destination_base = static_cast<std::int32_t>(0x80000000u);
+
+enum effect_class : std::int32_t { acts = 1, exit = 2, exit_asked = 3, acts_and_exits = 4, zone = 5, nothing = 7 };
+
+std::vector<log_line_t> variants(std::int32_t text, const std::function<void(bt_message_t&)>& fill) {
+    std::vector<log_line_t> out;
+    const std::size_t count = std::max<std::size_t>(1, bt_text_list(text_group::general, text).size());
+    for (std::size_t index = 0; index < count; ++index) {
+        bt_message_t line{bt_text_expand(text, index)};
+        if (fill) {
+            fill(line);
+        }
+        out.push_back({std::move(line.text), false});
+    }
+    return out;
+}
+
+void append(std::vector<log_line_t>& log, std::vector<log_line_t> lines) {
+    log.insert(log.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+}
+
+/// The passive records of a kind in the order of their ids and serials: the map is keyed by address.
+std::vector<std::pair<const info::passiveinf_t*, std::int32_t>> ordered(const data::passive_counts_t& counts) {
+    std::vector<std::pair<const info::passiveinf_t*, std::int32_t>> out(counts.begin(), counts.end());
+    std::ranges::sort(out, [](const auto& a, const auto& b) {
+        return std::pair(a.first->id, a.first->serial) < std::pair(b.first->id, b.first->serial);
+    });
+    return out;
+}
+
+double guard_share(const unit::unit_t& unit) {
+    double sum = 0;
+    for (const auto& [record, count] : ordered(unit.passive_value(guard_passive))) {
+        sum += static_cast<double>(static_cast<std::uint32_t>(record->params[0])) * record->values[0] * count;
+    }
+    return sum;
+}
+
+/// Removes the first inventory item of the id that is not worn; true when one went.
+bool use_up_guard(std::int32_t item_id) {
+    data::item_list_t& list = data::edit_item_list(data::item_container_t::items);
+    for (std::size_t index = 0; index < list.records.size(); ++index) {
+        if (list.records[index].id == item_id && !list.records[index].is_worn()) {
+            data::item_list_remove(list, index);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int32_t effect_class_of(const unit::ltrap_t& trap) {
+    return trap.record() != nullptr ? trap.record()->trap.effect_class : 0;
+}
+
+bool flag(const unit::ltrap_t& trap, info::unit_flag_t which) {
+    return trap.record() != nullptr && trap.record()->has(which);
+}
+
+void trap_answer(std::int32_t destination) {
+    data::result_record_t& result = data::edit_result_table();
+    if (result.result == data::result_record_t::undecided) {
+        result.result = exit_result;
+        result.value = destination;
+    }
+}
+
+} // namespace
+
+bool guard_outcome(bool a, double s, const std::function<bool(double)>& draw) {
+    if (s > 0) {
+        return a ? draw(s) : true;
+    }
+    if (s < 0) {
+        return a ? false : !draw(-s);
+    }
+    return !a;
+}
+
+std::weak_ptr<Interface::query_msgbox_t>
+main_t::ask_log_view(std::u16string_view first, std::u16string_view second, std::function<void()> finish,
+                     std::function<void(const std::shared_ptr<void>&)> opening) {
+    const std::weak_ptr<main_t> weak = weak_from_this();
+    auto answer = [weak, finish](bool yes) {
+        const auto run = weak.lock();
+        if (yes && run && scene_hooks().log_view) {
+            if (auto view = scene_hooks().log_view(run->system(), 0, finish)) {
+                run->register_blocker(view, true);
+                return;
+            }
+        }
+        if (finish) {
+            finish();
+        }
+    };
+    std::u16string question(first);
+    if (!second.empty()) {
+        question += u"\n";
+        question += second;
+    }
+    auto box = Interface::make_query_msgbox(*system_, question, std::move(answer), true);
+    if (const auto shown = box.lock()) {
+        sound::play(u"se001", 1);
+        if (opening) {
+            opening(shown);
+        }
+    }
+    return box;
+}
+
+step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_t& player, std::vector<log_line_t>& log,
+                            bool passed_over) {
+    system_t& system = run.system();
+    auto& facade = system.facade();
+    step_result_t result;
+    const std::int32_t klass = effect_class_of(trap);
+    if (klass == zone || klass == nothing) {
+        return result;
+    }
+    const std::int32_t kind = trap.record() != nullptr ? static_cast<std::int32_t>(trap.record()->kind) : 0;
+    if (system.global_state().stop_watch.value_or(0) != 0 && kind != stop_kind) {
+        facade.driver()->push(facade.sound("se001", 1));
+        append(log, variants(stopped_world_text, [&](bt_message_t& line) { coloured_text_by_id(line, trap.id()); }));
+        result.first = true;
+        return result;
+    }
+
+    bool wait_for_presentation = true;
+    std::int32_t effect = 0;
+    std::u16string trap_name;
+    trap.log_name(trap_name);
+    if (kind == stepped_trap_kind && !passed_over) {
+        std::vector<std::int32_t> guards;
+        for (const auto& [record, count] : ordered(player.passive_value(warding_passive))) {
+            const auto value = static_cast<std::int32_t>(std::lround(record->values[0]));
+            if (value == 0) {
+                guards.push_back(record->params[0]);
+            }
+        }
+        Xorshift::xorshift_t<64>& engine = system.bomb_rng;
+        const bool a = random_bool_p(engine, config_double_or(guard_chance_cell, 0));
+        double s = guard_share(player);
+        for (const auto& [id, object] : system.units()) {
+            if (const auto* valet = dynamic_cast<const unit::valet_unit_t*>(object.get())) {
+                s += guard_share(*valet);
+            }
+        }
+        const bool guarded = guard_outcome(a, s, [&engine](double p) { return random_bool_p(engine, p); });
+        wait_for_presentation = false;
+        if (guarded) {
+            for (const std::int32_t id : guards) {
+                if (use_up_guard(id)) {
+                    append(log, variants(guarded_text, [id](bt_message_t& line) { text_of(line, id); }));
+                    effect = guard_effect;
+                    break;
+                }
+            }
+        } else {
+            append(log, variants(caught_text, {}));
+            effect = caught_effect;
+        }
+    } else if (kind == stepped_trap_kind) {
+        const auto first = std::find_if(log.rbegin(), log.rend(), [](const log_line_t& line) { return line.first; });
+        if (first != log.rend()) {
+            log.erase(std::next(first).base(), log.end());
+        }
+        append(log, variants(passed_over_text, [&](bt_message_t& line) {
+                   append_coloured_text(line, placeholder_t::trap, trap_name, text_colour::trap);
+               }));
+        wait_for_presentation = false;
+    }
+    double effect_seconds = 0;
+    if ((klass == exit || klass == exit_asked || klass == acts_and_exits) && flag(trap, info::unit_flag_t::ignitable)) {
+        effect = caught_effect;
+        effect_seconds = slow_effect_seconds;
+    }
+
+    auto position = facade.driver()->push(facade.wait_time(effect_seconds));
+    if (effect != 0) {
+        const Interface::cell_area_t area = trap.area();
+        position = position->push(facade.stage_effect(effect, area, 4, {}, {}, {}));
+    }
+    if (flag(trap, info::unit_flag_t::removed_when_triggered)) {
+        const gameid::UNIT_ID id = trap.id();
+        position = position->push(facade.erase_actor(id));
+        system.remove_floor_object(id);
+        system.removed_traps =
+            system.removed_traps == std::numeric_limits<std::int32_t>::max() ? 1 : system.removed_traps + 1;
+    } else if (flag(trap, info::unit_flag_t::hidden_until_triggered)) {
+        trap.ext = true;
+        position = position->push(facade.ignite_actor(trap.id(), true, false));
+    }
+
+    const auto act = [&] {
+        const auto& hook = scene_hooks().trap_act;
+        if (hook && hook(system, trap, passed_over) < 0) {
+            result.stop = true;
+        }
+    };
+    if (klass == acts || klass == acts_and_exits) {
+        act();
+    }
+    if (klass == exit || klass == exit_asked || klass == acts_and_exits) {
+        if (!wait_for_presentation) {
+            const auto token = std::make_shared<int>(0);
+            run.add_blocker(token);
+            position = position->push(facade.wait_watch(token))->push(facade.release(token));
+        } else {
+            data::set_ivalue(exit_question_value, klass == acts_and_exits ? 1 : 0);
+            const std::int32_t destination = trap.no;
+            if (klass == exit_asked || klass == acts_and_exits) {
+                if (const auto& exit_presentation = scene_hooks().exit_presentation) {
+                    exit_presentation(system);
+                }
+                position = position->push(facade.sound("sc183", 1));
+                std::u16string first = bt_text(text_group::general, 29);
+                if (const auto at = first.find(u"%s"); at != std::u16string::npos) {
+                    first.replace(at, 2, trap_name);
+                }
+                const auto box = run.ask_log_view(first, bt_text(text_group::general, 30),
+                                                  [destination] { trap_answer(destination); });
+                result.question = box;
+                if (box.expired()) {
+                    trap_answer(destination);
+                } else {
+                    run.add_blocker(box);
+                }
+            } else {
+                const bool to_next = destination == destination_base + 8;
+                const bool to_other = destination == destination_base + 3 || destination == destination_base + 7;
+                const std::int32_t question = to_next ? 25 : to_other ? 23 : 21;
+                const std::u16string text =
+                    bt_text(text_group::general, question) + u"\n" + bt_text(text_group::general, question + 1);
+                const auto box = Interface::make_query_msgbox(
+                    system, text,
+                    [destination](bool yes) {
+                        if (yes) {
+                            trap_answer(destination);
+                        }
+                    },
+                    true);
+                result.question = box;
+                if (box.expired()) {
+                    trap_answer(destination);
+                } else {
+                    append(log, variants(to_next ? 171 : to_other ? 140 : 139, {}));
+                    run.add_blocker(box);
+                    if (!run.cycle_request) {
+                        sound::play(u"se001", 1);
+                    }
+                }
+            }
+        }
+    }
+    result.position = position;
+    return result;
+}
+
+} // namespace velmora::battle

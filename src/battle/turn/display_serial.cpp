@@ -1,0 +1,21 @@
+#include "battle/turn/display_serial.h"
+
+#include "battle/ai/think.h"
+
+namespace velmora::battle::turn {
+
+// One counter: the decisions count their thinks on it, and the presentation stamps it into lines and actions.
+
+std::uint64_t display_serial() {
+    return ai::step_serial();
+}
+
+std::uint64_t advance_display_serial() {
+    return ++ai::step_serial();
+}
+
+void start_display_serial() {
+    ai::step_serial() = 1;
+}
+
+} // namespace velmora::battle::turn

@@ -1,0 +1,138 @@
+#include "battle/turn/growth_reports.h"
+
+#include "battle/turn/order_makers.h"
+#include "battle/turn/suborder_emplacers.h"
+#include "battle/unit/names.h"
+#include "data/text/message.h"
+#include "data/text/text_table.h"
+
+namespace velmora::battle::turn {
+namespace {
+
+/// The selector of the suborder that lets a dropped item's handle go.
+constexpr std::int32_t floor_item_selector = 7;
+
+bool heroes_race(gameid::RACE_ID race) {
+    return race == 10 || race == 20 || race == 30;
+}
+
+void present(const unit::unit_t& unit, const std::shared_ptr<driver::has_push_t>& push,
+             const std::shared_ptr<unit::litem_t>& item, const std::shared_ptr<const void>& handle) {
+    present_floor_item()(unit, push, item, handle, floor_item_seconds);
+}
+
+} // namespace
+
+hook_t<void(const unit::unit_t&, const std::shared_ptr<driver::has_push_t>&, const std::shared_ptr<unit::litem_t>&,
+            const std::shared_ptr<const void>&, double)>&
+present_floor_item() {
+    static hook_t<void(const unit::unit_t&, const std::shared_ptr<driver::has_push_t>&,
+                       const std::shared_ptr<unit::litem_t>&, const std::shared_ptr<const void>&, double)>
+        hook;
+    return hook;
+}
+
+std::u16string coloured_race_name(gameid::RACE_ID race) {
+    const bt_text_t* name = bt_text_find(text_group::names, race);
+    if (name == nullptr) {
+        return {};
+    }
+    return std::u16string(heroes_race(race) ? text_colour::hero : text_colour::unit) + bt_text_wide(name) +
+           std::u16string(text_colour::end);
+}
+
+std::u16string gain_line(std::int32_t text, const unit::unit_t* unit, gameid::RACE_ID race, std::int32_t n) {
+    bt_message_t line{bt_text_expand(text)};
+    if (unit != nullptr) {
+        unit::format_unit_name(line, *unit);
+    } else {
+        append_coloured_text(line, placeholder_t::unit, coloured_race_name(race));
+    }
+    put_number_text(line, n);
+    return line.text;
+}
+
+growth_reports_t defeat_handler_reports(act::action_t& action, act::order_list_t& orders, const unit::object_t& about) {
+    growth_reports_t reports;
+    reports.player_gain = [&action](const unit::unit_t& unit, std::int32_t n) {
+        emplace_show_log<8>(action, gain_line(player_gain_text, &unit, 0, n));
+    };
+    reports.reserve_gain = [&action](gameid::RACE_ID race, const unit::unit_t&, std::int32_t n) {
+        emplace_show_log<8>(action, gain_line(reserve_gain_text, nullptr, race, n));
+    };
+    reports.field_gain = [&action](const unit::unit_t& first, const unit::unit_t& second, std::int32_t n) {
+        // The player's own kill names the unit it defeated.
+        if ((first.type & 0x1u) != 0) {
+            emplace_show_log<8>(action, gain_line(player_defeat_gain_text, &second, 0, n));
+        } else {
+            emplace_show_log<8>(action, gain_line(field_gain_text, &first, 0, n));
+        }
+    };
+    const gameid::UNIT_ID about_id = about.id();
+    reports.floor_item = [&orders, about_id](const unit::unit_t& unit, const std::shared_ptr<unit::litem_t>& item,
+                                             const std::shared_ptr<driver::has_push_t>& push,
+                                             std::shared_ptr<const void>&& handle) {
+        present(unit, push, item, handle);
+        orders.push_back(make_free_discard_order(about_id, std::move(handle)));
+    };
+    return reports;
+}
+
+growth_reports_t death_growth_reports(act::order_list_t& orders, const unit::unit_t* partner) {
+    growth_reports_t reports;
+    reports.player_gain = [&orders, partner](const unit::unit_t& unit, std::int32_t n) {
+        if (n != 0) {
+            orders.push_back(emplace_log_order(unit, partner, gain_line(player_gain_text, &unit, 0, n)));
+        }
+    };
+    reports.reserve_gain = [&orders, partner](gameid::RACE_ID race, const unit::unit_t& unit, std::int32_t n) {
+        if (n != 0) {
+            orders.push_back(emplace_log_order(unit, partner, gain_line(reserve_gain_text, nullptr, race, n)));
+        }
+    };
+    reports.field_gain = [&orders, partner](const unit::unit_t& first, const unit::unit_t&, std::int32_t n) {
+        if (n != 0) {
+            orders.push_back(emplace_log_order(first, partner, gain_line(field_gain_text, &first, 0, n)));
+        }
+    };
+    reports.floor_item = [&orders](const unit::unit_t& unit, const std::shared_ptr<unit::litem_t>& item,
+                                   const std::shared_ptr<driver::has_push_t>& push,
+                                   std::shared_ptr<const void>&& handle) {
+        present(unit, push, item, handle);
+        orders.push_back(make_free_discard_order(unit.id(), std::move(handle)));
+    };
+    return reports;
+}
+
+growth_reports_t gain_routine_reports(act::action_t& action) {
+    growth_reports_t reports;
+    reports.player_gain = [&action](const unit::unit_t& unit, std::int32_t n) {
+        if (n != 0) {
+            emplace_show_log<8>(action, gain_line(player_gain_text, &unit, 0, n));
+        }
+    };
+    reports.reserve_gain = [&action](gameid::RACE_ID race, const unit::unit_t&, std::int32_t n) {
+        if (n != 0) {
+            emplace_show_log<8>(action, gain_line(reserve_gain_text, nullptr, race, n));
+        }
+    };
+    reports.field_gain = [&action](const unit::unit_t& first, const unit::unit_t&, std::int32_t n) {
+        if (n != 0) {
+            emplace_show_log<8>(action, gain_line(field_gain_text, &first, 0, n));
+        }
+    };
+    reports.companion_turn = [&action](gameid::RACE_ID race, std::int32_t count, std::int32_t value) {
+        if (count != 0) {
+            push_suborder(action, std::make_unique<show_valet_turn_so>(race, count, value));
+        }
+    };
+    reports.floor_item = [&action](const unit::unit_t& unit, const std::shared_ptr<unit::litem_t>& item,
+                                   const std::shared_ptr<driver::has_push_t>& push,
+                                   std::shared_ptr<const void>&& handle) {
+        present(unit, push, item, handle);
+        push_suborder(action, make_discard_object(floor_item_selector, std::move(handle)));
+    };
+    return reports;
+}
+
+} // namespace velmora::battle::turn

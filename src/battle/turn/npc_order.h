@@ -1,0 +1,110 @@
+#pragma once
+
+#include "battle/system/system.h"
+#include "battle/turn/phase_cells.h"
+#include "data/game_id.h"
+#include "foundation/util/hook.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace velmora::battle::unit {
+class unit_t;
+struct order_key_t;
+} // namespace velmora::battle::unit
+
+/// Which npcs may act in a step of the npc phase, which take a second action, and in which order they act.
+namespace velmora::battle::turn {
+
+class npc_phase_host_t;
+
+/// The controller's slow counter, which only counts while the unit holds passive 28: reading it clears it otherwise.
+/// Negative keeps the unit from acting.
+[[nodiscard]] std::int32_t slow_state(unit::unit_t& unit);
+
+/// Whether the unit may act in this step of the phase.
+[[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, const std::set<gameid::UNIT_ID>& acted_ids);
+
+/// A second action: 1 takes it, 0 does not, -1 does not and the unit goes on the slowed list.
+[[nodiscard]] std::int32_t double_action_test(const unit::unit_t& unit);
+
+/// What the enemy order asks of the target rules: whether the unit is engaged with the phase's unit, reaching it or
+/// in reach of another. Empty, nobody is.
+[[nodiscard]] hook_t<bool(unit::unit_t& unit, unit::unit_t& phase_unit)>& engagement_rule();
+
+/// The acting orders of companions and of enemies, relative to the phase's unit. What the rules ask of each unit
+/// is read once per sort into its record, and the company, engagement and neighbour answers once per unit.
+class npc_orderer_t {
+public:
+    using actor_t = std::weak_ptr<unit::unit_t>;
+
+    /// With the phase's roster, the units' kinds are not worked out again.
+    npc_orderer_t(npc_phase_host_t& host, unit::unit_t& phase_unit, unit_roster_t* roster = nullptr)
+        : host_(host), phase_unit_(phase_unit), roster_(roster) {}
+
+    /// Sorts in place, stably: a unit moves in front of another only when it is strictly before it, so a rule that
+    /// leaves two units unordered keeps them as they came, and no comparison ever reaches outside the list.
+    void sort_valets(std::vector<actor_t>& actors);
+    void sort_enemies(std::vector<actor_t>& actors);
+
+private:
+    struct entry_t {
+        actor_t actor;
+        std::shared_ptr<unit::unit_t> unit;
+        std::uint32_t first_side = 0;
+        std::uint32_t second_side = 0;
+        std::int32_t size = 0;
+        std::int32_t dir = 0;
+        math::point_t cell;
+        math::rect_t area;
+        std::int32_t room = -1;
+        std::int64_t distance = 0;
+        /// -1 until asked.
+        mutable std::int32_t company = -1;
+        mutable std::int32_t engaged = -1;
+        mutable std::int64_t nearest = -1;
+    };
+
+    [[nodiscard]] std::vector<entry_t> entries(const std::vector<actor_t>& actors);
+    bool valet_before(const entry_t& a, const entry_t& b);
+    bool enemy_before(const entry_t& a, const entry_t& b);
+    bool in_company(const entry_t& entry);
+    std::int32_t engagement(const entry_t& entry);
+    std::int64_t nearest_other(const entry_t& entry);
+    bool by_distance(const entry_t& a, const entry_t& b);
+    static bool ordered_by_keys(const std::vector<entry_t>& list);
+    /// Gathers the live units' cells on the first question that needs them.
+    void ensure_others();
+
+    npc_phase_host_t& host_;
+    unit::unit_t& phase_unit_;
+    unit_roster_t* roster_;
+    /// The live units' cells, gathered once a sort.
+    std::vector<std::pair<const unit::unit_t*, math::point_t>> others_;
+    bool others_ready_ = false;
+};
+
+/// The insertion sort of the acting orders.
+template <class T, class Before>
+void stable_insertion_sort(std::vector<T>& items, Before&& before) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        std::size_t j = i;
+        while (j > 0 && before(items[i], items[j - 1])) {
+            --j;
+        }
+        if (j != i) {
+            T moved = std::move(items[i]);
+            for (std::size_t k = i; k > j; --k) {
+                items[k] = std::move(items[k - 1]);
+            }
+            items[j] = std::move(moved);
+        }
+    }
+}
+
+} // namespace velmora::battle::turn

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "battle/logic/controller.h"
+#include "battle/system/system.h"
+#include "data/game_id.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace velmora::battle::unit {
+class unit_t;
+}
+
+namespace velmora::battle::turn {
+
+/// A cell of the grid as one number, x + width * y; -1 off the grid.
+[[nodiscard]] std::int32_t cell_number(const logic::cell_grid_t& grid, math::point_t cell);
+
+/// A unit that stands on another cell than it did: the unit and the cell it left (x + width * y, -1 off the grid).
+struct changed_cell_t {
+    std::shared_ptr<unit::unit_t> unit;
+    std::int32_t previous = -1;
+};
+/// By unit id, so that the events that follow come in one order every time.
+using changed_cells_t = std::map<gameid::UNIT_ID, changed_cell_t>;
+
+enum class roster_kind_t : std::uint8_t { other, player, valet, enemy };
+
+/// One unit of the unit map as the phase sees it. The pointers are good only while the map holds the object.
+struct roster_entry_t {
+    gameid::UNIT_ID id = 0;
+    const unit::object_t* object = nullptr;
+    /// Null for an object that is no unit.
+    unit::unit_t* unit = nullptr;
+    roster_kind_t kind = roster_kind_t::other;
+};
+
+/// The units of the map with their kinds, worked out once for each object: the phase walks the map many times a
+/// step, and only the units that joined since the last walk are looked at again.
+class unit_roster_t {
+public:
+    /// Calls visit(object, entry) for every object of the map, in map order. The visit must leave the map as it is.
+    template <class Visit>
+    void visit(const system_t::unit_map_t& units, Visit&& visit) {
+        next_.clear();
+        next_.reserve(units.size());
+        auto old = entries_.begin();
+        for (const auto& [id, object] : units) {
+            while (old != entries_.end() && old->id < id) {
+                ++old;
+            }
+            if (old != entries_.end() && old->id == id && old->object == object.get()) {
+                next_.push_back(*old);
+            } else {
+                next_.push_back(classify(id, object.get()));
+            }
+            visit(object, next_.back());
+        }
+        entries_.swap(next_);
+    }
+
+    /// The unit as a shared pointer that shares the map's ownership.
+    [[nodiscard]] static std::shared_ptr<unit::unit_t> share(const std::shared_ptr<unit::object_t>& object,
+                                                             const roster_entry_t& entry) {
+        return entry.unit != nullptr ? std::shared_ptr<unit::unit_t>(object, entry.unit) : nullptr;
+    }
+
+private:
+    [[nodiscard]] static roster_entry_t classify(gameid::UNIT_ID id, unit::object_t* object);
+
+    std::vector<roster_entry_t> entries_;
+    std::vector<roster_entry_t> next_;
+};
+
+/// The cells of the units of the floor as they stood when last filled.
+class phase_cells_t {
+public:
+    /// Notes every unit's cell.
+    void fill(const system_t::unit_map_t& units, const logic::cell_grid_t& grid, unit_roster_t& roster);
+    /// The units that stand elsewhere than when filled, and notes their new cells. Units that were not there when
+    /// filled are not changes.
+    [[nodiscard]] changed_cells_t take_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid,
+                                               unit_roster_t& roster);
+
+private:
+    struct noted_t {
+        gameid::UNIT_ID id = 0;
+        std::int32_t cell = -1;
+        const unit::object_t* object = nullptr;
+    };
+    /// In the unit map's order, which is the order of ids.
+    std::vector<noted_t> cells_;
+};
+
+} // namespace velmora::battle::turn

@@ -1,0 +1,88 @@
+#include "battle/turn/suborder_emplacers.h"
+
+#include "battle/turn/phase_services.h"
+#include "battle/unit/unit.h"
+
+namespace velmora::battle::turn {
+namespace {
+
+template <class T>
+T& append(act::action_t& action, std::unique_ptr<T> suborder) {
+    T& made = *suborder;
+    action.suborders.push_back(std::move(suborder));
+    return made;
+}
+
+} // namespace
+
+std::unique_ptr<act::log_line_t> make_show_log_0(std::u16string text) {
+    return std::make_unique<act::log_line_t>(0, std::move(text));
+}
+
+act::suborder_t* push_suborder(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder) {
+    if (!suborder) {
+        return nullptr;
+    }
+    act::suborder_t* made = suborder.get();
+    action.suborders.push_back(std::move(suborder));
+    return made;
+}
+
+act::suborder_t* push_suborder_front(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder) {
+    if (!suborder) {
+        return nullptr;
+    }
+    act::suborder_t* made = suborder.get();
+    action.suborders.insert(action.suborders.begin(), std::move(suborder));
+    return made;
+}
+
+std::unique_ptr<discard_object_so> make_discard_object(std::int32_t selector, std::shared_ptr<const void>&& held) {
+    return std::make_unique<discard_object_so>(selector, std::move(held));
+}
+
+act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp,
+                                bool hp_state) {
+    return append(action, std::make_unique<act::show_hp_t>(unit.id(), hp, max_hp, hp_state));
+}
+
+act::erase_actors_t& emplace_erase_actors(act::action_t& action, std::vector<gameid::UNIT_ID>&& ids) {
+    return append(action, std::make_unique<act::erase_actors_t>(std::move(ids)));
+}
+
+act::erase_actor_t& emplace_erase_actor(act::action_t& action, gameid::UNIT_ID id, bool flag) {
+    act::erase_actor_t& made = append(action, std::make_unique<act::erase_actor_t>(id));
+    made.flag = flag;
+    return made;
+}
+
+shows_so& emplace_shows_so_3(act::action_t& action, shows_so::entries_t&& units, bool first, bool second,
+                             std::int32_t mode) {
+    return append(action, std::make_unique<shows_so>(std::move(units), first, second, mode));
+}
+
+act::shake_so& emplace_shake(act::action_t& action, double amplitude, bool late) {
+    act::shake_so& made = append(action, std::make_unique<act::shake_so>(amplitude));
+    made.flag = late;
+    return made;
+}
+
+footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text) {
+    return append(action, std::make_unique<footer_so>(id, std::move(text)));
+}
+
+void emplace_flash_all_units(act::action_t& action, unit_registry_t& registry) {
+    registry.for_each_unit(
+        [&action](unit::unit_t& unit) { append(action, std::make_unique<flash_unit_so>(unit.id(), unit.area())); });
+}
+
+void emplace_condition_refresh(act::action_t& action, const std::vector<std::shared_ptr<unit::unit_t>>& units) {
+    unit::unit_t::reset_passive_set_cache();
+    for (const std::shared_ptr<unit::unit_t>& unit : units) {
+        unit->clear_caches();
+        append(action,
+               std::make_unique<actor_condition_so>(unit->id(), unit->condition_values(), passive_95_entries(*unit)));
+    }
+}
+
+} // namespace velmora::battle::turn

@@ -1,0 +1,359 @@
+#include "battle/logic/use_request.h"
+#include "battle/support/act_facade.h"
+#include "battle/turn/display_serial.h"
+#include "battle/turn/npc_phase.h"
+#include "battle/turn/order_makers.h"
+#include "battle/turn/phase_fixture.h"
+#include "battle/turn/phase_services.h"
+#include "battle/turn/step_callbacks.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace velmora::battle::turn {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+std::u16string wide(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+/// A floor of 8 x 5 cells where every npc walks along x, then y, toward its nearest foe and strikes it once beside
+/// it; the turn starts and the player's cell events show as log lines.
+class NpcPhase : public testing::Test {
+protected:
+    NpcPhase() {
+        npc_phase_services() = {};
+        phase_service_hooks() = {};
+        start_display_serial();
+        npc_phase_services().think_npc = [this](order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit,
+                                                std::int32_t action_number, unit::unit_t*, std::int32_t pass,
+                                                std::int32_t, std::int32_t, bool) {
+            thinks.push_back(name(unit->id()) + " pass " + std::to_string(pass) + " action " +
+                             std::to_string(action_number));
+            return walk_or_strike(orders, *unit);
+        };
+        npc_phase_services().valet_turn_start = [this](order_list_t& orders, unit::unit_t& valet,
+                                                       const std::shared_ptr<unit::unit_t>&, std::int32_t, bool full) {
+            orders.push_back(make_log_order_plain(wide(name(valet.id()) + (full ? " starts" : " starts short"))));
+        };
+        npc_phase_services().enemy_turn_start = [this](order_list_t& orders, unit::unit_t& enemy,
+                                                       const std::shared_ptr<unit::unit_t>&, std::int32_t) {
+            orders.push_back(make_log_order_plain(wide(name(enemy.id()) + " starts")));
+        };
+        phase_service_hooks().player_cell_event = [](order_list_t* orders, act::action_t*, unit::player_unit_t&,
+                                                     std::int32_t cell) {
+            orders->push_back(make_log_order_plain(wide("cell event " + std::to_string(cell))));
+        };
+    }
+    ~NpcPhase() override {
+        npc_phase_services() = {};
+        phase_service_hooks() = {};
+    }
+
+    std::string name(gameid::UNIT_ID id) const { return test::name_of(names, id); }
+
+    template <class Unit>
+    std::shared_ptr<Unit> place(std::shared_ptr<Unit> unit, const std::string& shown) {
+        names[unit->id()] = shown;
+        host.add(unit);
+        return unit;
+    }
+
+    bool occupied(math::point_t cell) const {
+        for (const auto& [id, object] : host.unit_map) {
+            if (object->area().left == cell.x && object->area().top == cell.y) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::int32_t walk_or_strike(order_list_t& orders, unit::unit_t& unit) {
+        const bool enemy = (unit.type & 0x3u) == 0;
+        unit::unit_t* foe = nullptr;
+        std::int32_t best = std::numeric_limits<std::int32_t>::max();
+        for (const auto& [id, object] : host.unit_map) {
+            auto* other = dynamic_cast<unit::unit_t*>(object.get());
+            if (other == nullptr || other == &unit || ((other->type & 0x3u) == 0) == enemy) {
+                continue;
+            }
+            const std::int32_t d =
+                std::max(std::abs(other->rect.left - unit.rect.left), std::abs(other->rect.top - unit.rect.top));
+            if (d < best) {
+                best = d;
+                foe = other;
+            }
+        }
+        if (foe == nullptr) {
+            return -1;
+        }
+        if (best <= 1) {
+            orders.push_back(make_log_order_plain(wide(name(unit.id()) + " strikes " + name(foe->id()))));
+            return 1;
+        }
+        math::point_t to = unit.position();
+        if (foe->rect.left != to.x) {
+            to.x += foe->rect.left > to.x ? 1 : -1;
+        } else {
+            to.y += foe->rect.top > to.y ? 1 : -1;
+        }
+        if (occupied(to)) {
+            return -1;
+        }
+        unit.rect = {to.x, to.y, to.x + 1, to.y + 1};
+        orders.push_back(make_log_order_plain(
+            wide(name(unit.id()) + " steps to " + std::to_string(to.x) + "," + std::to_string(to.y))));
+        return 1;
+    }
+
+    test::phase_cast_t cast;
+    test::phase_host_t host;
+    std::map<gameid::UNIT_ID, std::string> names;
+    std::vector<std::string> thinks;
+};
+
+// The player stands at (1, 2), its companion V at (1, 3), slimes at (6, 2) and (4, 2), the far one made first. With
+// no action of its own, V takes its turn start and steps once toward the near slime; then both slimes start, and the
+// near one (sorted first by its distance from the player, though made later) steps toward V, then the far one.
+// Every npc step owes the player's cell event (cell 1 + 2 x 8). The alert that had one turn left ends, and the step
+// counts as a step and a turn.
+TEST_F(NpcPhase, ASmallFloorActsInTheOrderOfTheSteps) {
+    host.hero = place(cast.player({1, 2}), "P");
+    place(cast.valet({1, 3}), "V");
+    place(cast.enemy({6, 2}), "far");
+    place(cast.enemy({4, 2}), "near");
+    host.floor.alert = global_state_t::alert_t{1, 0, 0};
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(test::describe(orders),
+                ElementsAre("log V starts", "log V steps to 2,3", "log cell event 17", "log far starts",
+                            "log near starts", "log near steps to 3,2", "log cell event 17", "log far steps to 5,2",
+                            "log cell event 17", "alert end", "log ", "turnend counted reset"));
+    EXPECT_THAT(thinks, ElementsAre("V pass 1 action 0", "near pass 1 action 0", "far pass 1 action 0"));
+    EXPECT_EQ(host.phase_state.step_count, 2);
+    EXPECT_EQ(host.phase_state.turn_count, 2);
+    EXPECT_FALSE(host.floor.alert);
+
+    // The recorder holds only what a stage would: the list plays and drains. The closing line waits for nothing, so
+    // the stage shows it beside the chain of lines that wait for one another.
+    test::act_facade_t facade;
+    act::run_orders(facade, orders);
+    ASSERT_TRUE(facade.drain());
+    std::vector<std::string> logged;
+    for (const std::string& line : facade.shown) {
+        if (line.rfind("push_log", 0) == 0) {
+            logged.push_back(line.substr(0, line.find(" @")));
+        }
+    }
+    EXPECT_THAT(logged, ElementsAre("push_log 1 V starts", "push_log 1 ", "push_log 1 V steps to 2,3",
+                                    "push_log 1 cell event 17", "push_log 1 far starts", "push_log 1 near starts",
+                                    "push_log 1 near steps to 3,2", "push_log 1 cell event 17",
+                                    "push_log 1 far steps to 5,2", "push_log 1 cell event 17"));
+}
+
+// A step that produced an order runs again: the near slime strikes V every time it is asked, but it acts once a
+// phase, so the band moves on after one strike, and the slime who cannot move passes.
+TEST_F(NpcPhase, EachNpcActsOnceAndAPassIsRemembered) {
+    host.hero = place(cast.player({0, 0}), "P");
+    place(cast.valet({3, 2}), "V");
+    const auto blocked = place(cast.enemy({5, 2}), "blocked");
+    place(cast.enemy({4, 2}), "beside");
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(test::describe(orders),
+                ElementsAre("log V starts", "log V strikes beside", "log blocked starts", "log beside starts",
+                            "log beside strikes V", "turnend counted reset"));
+    EXPECT_TRUE(blocked->ai->passed);
+    EXPECT_TRUE(blocked->ai->passed_mark);
+}
+
+TEST_F(NpcPhase, ACallbackActsFirstAndItsPlayerIsNeverAnActor) {
+    host.hero = place(cast.player({1, 2}), "P");
+    place(cast.enemy({6, 0}), "E");
+    bool called = false;
+    const step_callback_t callback = [&](order_list_t& orders, std::shared_ptr<act::action_t>&,
+                                         logic::FLICK_WEAPON& flick) {
+        called = true;
+        EXPECT_EQ(flick, logic::flick_none);
+        orders.push_back(make_log_order_plain(u"P waits"));
+        return true;
+    };
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, callback, false, false);
+
+    EXPECT_TRUE(called);
+    EXPECT_EQ(test::describe(orders).front(), "log P waits");
+    EXPECT_THAT(thinks, ElementsAre("E pass 1 action 0"));
+}
+
+TEST_F(NpcPhase, AShortPhaseRunsOnlyTheCompanionsTurnStartAndNoTurnEnds) {
+    host.hero = place(cast.player({1, 2}), "P");
+    place(cast.valet({1, 4}), "V");
+    place(cast.enemy({6, 2}), "E");
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, {}, true, false);
+
+    EXPECT_THAT(test::describe(orders),
+                ElementsAre("log V starts short", "log V steps to 2,4", "log cell event 17", "turnend counted reset"));
+    EXPECT_TRUE(host.phase_state.enemies_fresh);
+}
+
+// The player's own move that picks something up cuts the phase short: only the companions' opening entry runs, and
+// the step ends no turn. An enemy's reaction that the move set off is played right after it.
+TEST_F(NpcPhase, APickUpCutsThePhaseShortAfterTheReactionItSetOff) {
+    host.hero = place(cast.player({1, 2}), "P");
+    place(cast.valet({1, 4}), "V");
+    const auto enemy = place(cast.enemy({6, 2}), "E");
+    static const info::skillinf_t counter{.id = 0x13000002};
+    std::vector<std::string> events;
+    phase_service_hooks().player_move_step = [&](order_list_t*, act::action_t*, unit::player_unit_t&, std::int32_t from,
+                                                 std::int32_t to) {
+        events.push_back("moved " + std::to_string(from) + " to " + std::to_string(to));
+    };
+    npc_phase_services().pick_up_under = [&](order_list_t&, unit::unit_t&) {
+        events.push_back("pick up");
+        return true;
+    };
+    npc_phase_services().reaction_choice = [](unit::unit_t&, unit::unit_t&, const info::skillinf_t* skill,
+                                              std::int32_t) {
+        return reaction_choice_t{skill, 6};
+    };
+    npc_phase_services().npc_act = [&](order_list_t& orders, unit::unit_t& unit, logic::level_result_ctx_t& request,
+                                       bool turned) {
+        orders.push_back(make_log_order_plain(wide(name(unit.id()) + " reacts" + (turned ? " turned" : ""))));
+        EXPECT_EQ(request.skill, &counter);
+    };
+    const step_callback_t callback = [&](order_list_t& orders, std::shared_ptr<act::action_t>&, logic::FLICK_WEAPON&) {
+        host.hero->rect = {2, 2, 3, 3};
+        orders.push_back(make_log_order_plain(u"P steps"));
+        host.queue.push_back({enemy, host.hero, 0, &counter, 0, 0});
+        return true;
+    };
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, callback, false, false);
+
+    EXPECT_THAT(events, ElementsAre("moved 17 to 18", "pick up"));
+    EXPECT_THAT(test::describe(orders), ElementsAre("log P steps", "log E reacts turned", "log V starts short",
+                                                    "log V steps to 2,4", "log cell event 18", "turnend counted"));
+    EXPECT_EQ(enemy->dir, 6);
+    EXPECT_EQ(host.phase_state.turn_count, 1);
+}
+
+// An npc that drags the player onto a trap stops the phase at once: nobody after it acts, and no turn ends.
+TEST_F(NpcPhase, APlayerMovedOntoATrapStopsThePhase) {
+    host.hero = place(cast.player({1, 2}), "P");
+    place(cast.enemy({4, 2}), "puller");
+    place(cast.enemy({7, 4}), "later");
+    static const info::unitinf_t pit{.id = 0x03000001, .kind = info::unit_kind_t::trap};
+    host.objects.push_back({2 + 2 * 8, unit::make_ltrap(nullptr, 0x20000500, &pit, {2, 2}, false, 0, 0)});
+    host.player_cell = 1 + 2 * 8;
+    npc_phase_services().think_npc = [this](order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit,
+                                            std::int32_t, unit::unit_t*, std::int32_t, std::int32_t, std::int32_t,
+                                            bool) {
+        thinks.push_back(name(unit->id()));
+        host.hero->rect = {2, 2, 3, 3};
+        orders.push_back(make_log_order_plain(wide(name(unit->id()) + " pulls")));
+        return 1;
+    };
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(thinks, ElementsAre("puller"));
+    EXPECT_EQ(test::describe(orders).back(), "turnend counted");
+    EXPECT_EQ(host.phase_state.turn_count, 1);
+    EXPECT_EQ(host.phase_state.step_count, 2);
+}
+
+// A halted floor run keeps only the callback's orders and ends with a step that counts nothing.
+TEST_F(NpcPhase, AHaltedPhaseActsNobody) {
+    host.hero = place(cast.player({1, 2}), "P");
+    place(cast.enemy({3, 2}), "E");
+    host.halt = true;
+    const step_callback_t callback = [](order_list_t& orders, std::shared_ptr<act::action_t>&, logic::FLICK_WEAPON&) {
+        orders.push_back(make_log_order_plain(u"P acts"));
+        return true;
+    };
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, callback, false, false);
+
+    EXPECT_THAT(test::describe(orders), ElementsAre("log P acts", "turnend"));
+    EXPECT_TRUE(thinks.empty());
+    EXPECT_EQ(host.phase_state.step_count, 1);
+    EXPECT_EQ(host.phase_state.turn_count, 1);
+}
+
+// A companion with a second action (passive 27 at a value of 0) acts again in the second-action band.
+TEST_F(NpcPhase, ASecondActionRefreshesTheCompanionAndAdvancesTheDisplaySerial) {
+    static const info::passiveinf_t quick{.id = 0x24000300, .kind = 27, .values = {0, 0, 0}};
+    static const info::conditioninf_t origin{.id = 0x24000300};
+    host.hero = place(cast.player({0, 0}), "P");
+    const auto valet = place(cast.valet({0, 4}), "V");
+    valet->conditions_for_update().push_back({quick.kind, {quick.id, 1, &quick}, &origin, 1.0});
+    valet->clear_caches();
+    place(cast.enemy({7, 4}), "E");
+    ASSERT_EQ(valet->pair_state_27_28(), 1);
+
+    const std::uint64_t before = display_serial();
+    const order_list_t orders = run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(thinks, ElementsAre("V pass 1 action 1", "V pass 2 action 2", "E pass 1 action 0"));
+    EXPECT_EQ(display_serial(), before + 1);
+    EXPECT_THAT(test::describe(orders),
+                ElementsAre("log V starts", "log V steps to 1,4", "log cell event 0", "log V starts",
+                            "log V steps to 2,4", "log cell event 0", "log E starts", "log E steps to 6,4",
+                            "log cell event 0", "turnend counted reset"));
+}
+
+// The period times the alert's factor is saturated: NaN counts as 0 and gives the period 1 (a spawn every turn), and
+// a factor beyond the int range never divides a turn number.
+TEST_F(NpcPhase, ReinforcementsSaturateThePeriodAndSpawnWithTheEntryEffect) {
+    host.hero = place(cast.player({0, 0}), "P");
+    host.phase_state.spawn = spawn_record_t{3, 1, 1};
+    host.spawner = [this] { return place(cast.enemy({7, 4}), "new"); };
+    const struct {
+        float level;
+        int spawns;
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 1}, {3.0e9f, 0}, {0.0f, 0}};
+    for (const auto& c : cases) {
+        host.spawn_calls = 0;
+        host.phase_state.turn_count = 1;
+        host.floor.alert = global_state_t::alert_t{5, c.level, 0};
+        const order_list_t orders = run_npc_phase(host, *host.hero, {}, false, false);
+        EXPECT_EQ(host.spawn_calls, c.spawns) << c.level;
+        if (c.spawns == 1) {
+            EXPECT_EQ(test::describe(orders)[0], "add actor mode 1");
+        }
+        host.unit_map.clear();
+        host.add(host.hero);
+    }
+}
+
+// The step entry with a choice records the choice in the player's controller and no other unit's: an enemy that
+// the floor run steps has no player controller made for it.
+TEST_F(NpcPhase, OnlyThePlayerKeepsTheChoiceOfItsStep) {
+    host.hero = place(cast.player({0, 0}), "P");
+    const auto enemy = place(cast.enemy({7, 4}), "E");
+    static const info::skillinf_t skill{.id = 0x13000001, .range_id = 0};
+    std::int32_t seen = 0;
+    npc_phase_services().enemy_turn_start = [&](order_list_t&, unit::unit_t&, const std::shared_ptr<unit::unit_t>&,
+                                                std::int32_t) { seen = logic::pc_of(*host.hero).last_skill_id; };
+
+    const logic::level_result_ctx_t choice(&skill, 0, nullptr, 0);
+    (void)run_npc_phase_step(host, *host.hero, false, choice);
+    EXPECT_EQ(seen, skill.id);
+    EXPECT_EQ(logic::pc_of(*host.hero).last_skill_id, 0x10000080);
+
+    (void)run_npc_phase_step(host, *enemy, false, choice);
+    EXPECT_EQ(enemy->pc, nullptr);
+}
+
+} // namespace
+} // namespace velmora::battle::turn

@@ -1,0 +1,86 @@
+#include "battle/act/action.h"
+#include "battle/act/records.h"
+#include "battle/turn/phase_fixture.h"
+#include "battle/turn/rule_callbacks.h"
+#include "data/tables/passive.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velmora::battle::turn {
+namespace {
+
+using testing::ElementsAre;
+
+class RuleCallbacks : public testing::Test {
+protected:
+    std::shared_ptr<act::action_t> new_action() {
+        return act::make_act_action(act::user_t{}, 0, false, nullptr, 0, skill, 0);
+    }
+
+    test::phase_cast_t cast;
+    info::skillinf_t skill{.kind = 7};
+};
+
+TEST_F(RuleCallbacks, ATimedLineTakesItsMomentAndFiveShowsNothing) {
+    const auto action = new_action();
+    const auto line = timed_log_line(*action, 4);
+    for (const std::int32_t t : {0, -4, -3, -1, 1, 3, 4, 5, 9, -9}) {
+        line(u"x", t);
+    }
+    std::vector<std::int32_t> kinds;
+    for (const auto& suborder : action->suborders) {
+        kinds.push_back(dynamic_cast<const act::log_line_t&>(*suborder).kind);
+    }
+    EXPECT_THAT(kinds, ElementsAre(8, 0, 1, 3, 5, 7, 8, 4, 4));
+}
+
+// Two records of one key ask the controller's memory once: the second answer is the first roll's, whatever its
+// own chance. Without the switch every key goes in unrolled.
+TEST_F(RuleCallbacks, AChanceIsRolledOncePerKey) {
+    const auto unit = cast.enemy({0, 0});
+    chance_memory_t memory{.first_switch = true};
+    Xorshift::xorshift_t<64> engine(88172645463325252ull);
+    std::set<std::int32_t> first;
+    std::set<std::int32_t> second;
+    const data::passive_filter_t filter = chance_once_per_key(*unit, memory, engine, first, second);
+    info::passiveinf_t unlikely{.values = {0.000001f, 0, 0}};
+    unlikely.params[0] = 42;
+    info::passiveinf_t certain = unlikely;
+    certain.values[0] = 1.0f;
+    EXPECT_FALSE(filter(unlikely));
+    const Xorshift::xorshift_t<64> after_one = engine;
+    EXPECT_FALSE(filter(certain));
+    EXPECT_EQ(engine, after_one);
+    EXPECT_TRUE(second.empty());
+    EXPECT_EQ(memory.rolls.size(), 1u);
+
+    chance_memory_t off;
+    (void)chance_once_per_key(*unit, off, engine, first, second)(unlikely);
+    EXPECT_THAT(second, ElementsAre(42));
+}
+
+// Flags 1 ask for a target on the acting unit's side, 2 on the other, 4 for the acting unit itself; the kinds of the
+// record then decide.
+TEST_F(RuleCallbacks, TheRepeatPassiveFitsByTheTargetsSidesAndTheKindsOfTheAct) {
+    const auto enemy = cast.enemy({0, 0});
+    const auto action = new_action();
+    act::subject_t foe;
+    foe.shape = 0x1;
+    foe.id = 77;
+    action->subjects.push_back(std::move(foe));
+    const data::passive_filter_t fits = passive_fits_targets(*action, *enemy);
+    const struct {
+        std::int32_t flags;
+        std::int32_t kind;
+        bool answer;
+    } cases[] = {{0, 7, false}, {2, 7, true}, {2, 8, false}, {1, 7, false}, {4, 7, false}};
+    for (const auto& c : cases) {
+        info::passiveinf_t record;
+        record.params = {{c.flags, 3, c.kind, 0}};
+        EXPECT_EQ(fits(record), c.answer) << c.flags << " " << c.kind;
+    }
+}
+
+} // namespace
+} // namespace velmora::battle::turn

@@ -1,5 +1,7 @@
 #include "interface/implement.h"
 
+#include "core/driver/container.h"
+#include "core/scene/core.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/footer.h"
 #include "klib/kdl_value.h"
@@ -10,9 +12,34 @@
 
 namespace velmora::Interface {
 
-implement_t::implement_t(puppet::layer_t& layer) : layer_(&layer) {}
+namespace {
+
+/// Steps the camera follow once a frame, near the end of the scene's advancers.
+class camera_follower_t final : public advancer::node_t {
+public:
+    explicit camera_follower_t(implement_t& stage) : advancer::node_t(priority), stage_(&stage) {}
+
+    void advance(const inputter::state_t& /*state*/) override { stage_->follow_tracked(); }
+
+    static constexpr std::int32_t priority = 0x7ffffffd;
+
+private:
+    implement_t* stage_;
+};
+
+} // namespace
+
+implement_t::implement_t(puppet::layer_t& layer)
+    : layer_(&layer), front_driver_(std::make_shared<driver::container_t>(layer.core.advancers(), front_priority)),
+      back_driver_(std::make_shared<driver::container_t>(layer.core.advancers(), back_priority)),
+      follower_(layer.core.advancers().insert(std::make_shared<camera_follower_t>(*this))) {}
 
 implement_t::~implement_t() {
+    // Commands that outlive the stage must not reach it.
+    life_.reset();
+    follower_.reset();
+    front_driver_.reset();
+    back_driver_.reset();
     // Actors that go with the stage leave nothing behind them.
     residua_.reset();
     actors_.clear();

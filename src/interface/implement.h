@@ -4,6 +4,7 @@
 #include "data/game_id.h"
 #include "interface/actor/actor.h"
 #include "interface/actor/body.h"
+#include "interface/motion_params.h"
 #include "puppet/implement.h"
 #include "store/forms/small_forms.h"
 #include "store/records/small_records.h"
@@ -19,6 +20,9 @@
 #include <string_view>
 #include <vector>
 
+namespace velmora::driver {
+class container_t;
+}
 namespace velmora {
 class kdl_value_t;
 class kdl_writer_t;
@@ -111,6 +115,84 @@ public:
     [[nodiscard]] const puppet::timing_t& animation_timing(gameid::UNIT_ID unit, std::string_view name);
     [[nodiscard]] puppet::timing_t record_animation_timing(std::int32_t record_id, std::string_view name);
 
+    // Where commands run.
+
+    /// The back container: what the battle flow, the menus and the actors start runs at once.
+    [[nodiscard]] const std::shared_ptr<driver::container_t>& driver() const { return back_driver_; }
+    /// The front container: the turn presentation, one turn after another.
+    [[nodiscard]] const std::shared_ptr<driver::container_t>& front_driver() const { return front_driver_; }
+    /// Expires when the stage goes; commands that outlive it then touch nothing.
+    [[nodiscard]] std::weak_ptr<const void> life() const { return life_; }
+    static constexpr std::int32_t front_priority = static_cast<std::int32_t>(0x80000002);
+    static constexpr std::int32_t back_priority = static_cast<std::int32_t>(0x80000003);
+
+    // Waits.
+
+    [[nodiscard]] node_ptr wait_time(double seconds);
+    [[nodiscard]] node_ptr wait_adv();
+    [[nodiscard]] node_ptr wait_watch(const std::weak_ptr<const void>& watched);
+    [[nodiscard]] node_ptr odd(const std::weak_ptr<const void>& watched);
+    [[nodiscard]] node_ptr wait_watches(std::vector<std::weak_ptr<const void>>&& watched);
+    /// Calls the function once the front container has nothing running; dropping the answer does not cancel it.
+    [[nodiscard]] std::shared_ptr<void> wait_drive(const std::function<void()>& call);
+    /// A wait, already started in the back container, that finishes after the node has.
+    [[nodiscard]] node_ptr wait_node(const node_ptr& node);
+    /// A point after every command of the back container that concerns the unit or units, running or queued; one
+    /// that finishes at once when there is none. Every running odd wait counts.
+    [[nodiscard]] node_ptr watch_actor(gameid::UNIT_ID unit);
+    [[nodiscard]] node_ptr watch_actors(gameid::UNIT_ID first, gameid::UNIT_ID second);
+    [[nodiscard]] node_ptr watch_actors(const std::vector<gameid::UNIT_ID>& units);
+
+    // Motions of actors. Each builds one command that acts once a container starts it.
+
+    /// At seconds per cell; 0 or less arrives at once.
+    [[nodiscard]] node_ptr run(gameid::UNIT_ID unit, cell_t destination, double seconds_per_cell);
+    [[nodiscard]] node_ptr fly(gameid::UNIT_ID unit, cell_t destination, double seconds);
+    [[nodiscard]] node_ptr toss(gameid::UNIT_ID unit, float height, double seconds, double span);
+    [[nodiscard]] node_ptr hiscale(gameid::UNIT_ID unit, const std::weak_ptr<const void>& watched, float top_height,
+                                   float top_scale);
+    [[nodiscard]] node_ptr launch(gameid::UNIT_ID unit, double rate);
+    [[nodiscard]] node_ptr subside(gameid::UNIT_ID unit, double rate);
+    [[nodiscard]] node_ptr drop(gameid::UNIT_ID unit, double rate);
+    /// Back to the point, then facing the direction (8 or more keeps the facing).
+    [[nodiscard]] node_ptr stepback(gameid::UNIT_ID unit, cell_point_t point, std::int32_t direction, float lift,
+                                    double seconds);
+    [[nodiscard]] node_ptr step(gameid::UNIT_ID unit, const step_params_t& params);
+    [[nodiscard]] node_ptr move2(gameid::UNIT_ID unit, cell_t destination, std::int32_t final_direction, double seconds,
+                                 bool dust, float hop_height);
+    [[nodiscard]] node_ptr recipro(gameid::UNIT_ID unit, cell_t home, cell_point_t point, double out_seconds,
+                                   double hold_seconds, double back_seconds);
+    [[nodiscard]] node_ptr dynamic(gameid::UNIT_ID unit, const dynamic_params_t& params);
+    [[nodiscard]] node_ptr blur(gameid::UNIT_ID unit, const std::weak_ptr<const void>& watched);
+    [[nodiscard]] node_ptr unit_wait(gameid::UNIT_ID unit, const std::weak_ptr<const void>& watched);
+    /// Once the watched object ends, half a circle about a centre just above the destination: from the point
+    /// opposite it to it, fading in (side true), or from it to the opposite point, fading out (false).
+    [[nodiscard]] node_ptr swap(gameid::UNIT_ID unit, bool side, cell_point_t destination,
+                                const std::weak_ptr<const void>& watched, double seconds);
+
+    // The camera follow.
+
+    /// How slowly the camera closes on its target along x, y and z: in general, and while it follows an actor
+    /// from near by (scaled down as it comes closer). 1 or less is no lag.
+    math::vec3_t default_lags{8, 8, 8};
+    math::vec3_t follow_lags{8, 8, 8};
+    /// The camera follows the unit's actor; a unit without one ends the following.
+    void track_actor(gameid::UNIT_ID unit);
+    void release_camera() { tracked_.reset(); }
+    /// Following is suspended while the token lives.
+    void hold_camera(const std::shared_ptr<const void>& token) { camera_holds_.push_back(token); }
+    [[nodiscard]] bool is_tracking();
+    /// Steers the camera toward the tracked actor; every frame.
+    void follow_tracked();
+    /// The re-aim: follows once now, else puts the camera on the anchor actor.
+    void aim_camera();
+    void set_anchor(gameid::UNIT_ID unit);
+    /// The anchor actor's place on the screen less the camera's point's, in pixels; (0, 0) without an anchor.
+    [[nodiscard]] math::vec2_t anchor_screen_offset() const;
+    /// -1 easing, 0 undecided, 1 locked on.
+    [[nodiscard]] std::int32_t follow_state() const { return follow_state_; }
+    static constexpr float look_ahead = 2.5f;
+
     // Bodies held ready.
 
     void preload(std::int32_t record_id);
@@ -134,7 +216,20 @@ private:
 
     void remember(gameid::UNIT_ID unit, const std::shared_ptr<actor_t>& actor);
 
+    void decide_follow(math::vec3_t position);
+
     puppet::layer_t* layer_;
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+    std::shared_ptr<driver::container_t> front_driver_;
+    std::shared_ptr<driver::container_t> back_driver_;
+    std::shared_ptr<advancer::node_t> follower_;
+    std::weak_ptr<actor_t> tracked_;
+    std::weak_ptr<actor_t> anchor_;
+    std::vector<std::weak_ptr<const void>> camera_holds_;
+    std::int32_t follow_state_ = 0;
+    bool look_ahead_on_ = false;
+    math::vec3_t look_ahead_offset_;
+    math::vec3_t last_seen_;
     std::shared_ptr<residua_t> residua_ = std::make_shared<residua_t>();
     std::map<gameid::UNIT_ID, std::shared_ptr<actor_t>> actors_;
     recent_t recent_;

@@ -129,7 +129,8 @@ public:
     /// As wait_watch, and every unit's joins wait for it too while it runs.
     [[nodiscard]] virtual node_ptr odd(const watched_t& watched) = 0;
     [[nodiscard]] virtual node_ptr wait_watches(std::vector<watched_t>&& watched) = 0;
-    /// Calls the function once the front container has nothing running. Dropping the answer cancels it.
+    /// Calls the function once the front container has nothing running. The answer only observes the call: dropping it
+    /// does not cancel it.
     [[nodiscard]] virtual std::shared_ptr<void> wait_drive(const std::function<void()>& call) = 0;
     /// A wait already started in the back container that finishes after the node.
     [[nodiscard]] virtual node_ptr wait_node(const node_ptr& node) = 0;

@@ -146,7 +146,7 @@ bool combine_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         }
         if (added) {
             made->clear_caches();
-            order->suborders.push_back(std::make_unique<act::actor_condition_so>(made->id(), made->condition_values()));
+            show_conditions(*order, *made, true);
         }
     }
 
@@ -165,7 +165,8 @@ bool combine_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         }
         order->suborders.push_back(std::move(record));
     }
-    order->suborders.push_back(std::make_unique<act::update_marker_t>(0));
+    // The markers are drawn again at the second time, without a new detection value.
+    order->suborders.push_back(std::make_unique<act::update_marker_t>());
     if (is_npc(*user->raw)) {
         ai_of(*user->raw).kind_value = -1;
     }

@@ -101,7 +101,12 @@ bool remove_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         return false;
     }
     order->use.marks[unit.id()].doa = act::removed_now;
-    order->suborders.push_back(std::make_unique<act::hide_actor_t>(unit.id()));
+    // Hidden for as long as the order lives: resolution removes the unit.
+    auto hidden = std::make_unique<act::hide_actor_t>();
+    hidden->id = unit.id();
+    hidden->flag_a = true;
+    hidden->own_token = true;
+    order->suborders.push_back(std::move(hidden));
     return true;
 }
 
@@ -142,9 +147,15 @@ bool forget_map_t::before_compute(const snapshots_t&) {
         }
     }
     if (kept.empty()) {
-        order->suborders.push_back(std::make_unique<act::update_detect_so>(map.knowledge));
+        auto detect = std::make_unique<act::update_detect_so>();
+        detect->detect = static_cast<std::int32_t>(map.knowledge);
+        order->suborders.push_back(std::move(detect));
     } else {
-        order->suborders.push_back(std::make_unique<act::reset_marker_t>(map.knowledge, std::move(kept)));
+        auto reset = std::make_unique<act::reset_marker_t>();
+        reset->with_detect = true;
+        reset->detect = static_cast<std::int32_t>(map.knowledge);
+        reset->units = std::move(kept);
+        order->suborders.push_back(std::move(reset));
     }
     // The same record as a trap that is set off, with both flags clear: the actor fades out.
     for (const gameid::UNIT_ID id : hidden) {

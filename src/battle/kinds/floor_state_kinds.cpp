@@ -62,7 +62,10 @@ bool dark_kfh_t::before_compute(const snapshots_t&) {
     }
     (*pair)[side_byte(*user->raw) != 0 ? 0 : 1] = definition->scale;
     const float shown = (*pair)[1] > (*pair)[0] ? (*pair)[1] : (*pair)[0];
-    order->suborders.push_back(std::make_unique<act::show_dark_so>(shown));
+    auto dark = std::make_unique<act::show_dark_so>();
+    dark->level = shown;
+    dark->mode = 1;
+    order->suborders.push_back(std::move(dark));
     return true;
 }
 
@@ -79,7 +82,9 @@ bool the_world_t::before_compute(const snapshots_t&) {
     } else {
         stop = definition->params[0];
     }
-    order->suborders.push_back(std::make_unique<act::the_world_so>());
+    auto world = std::make_unique<act::the_world_so>();
+    world->target = floor->world_holder();
+    order->suborders.push_back(std::move(world));
     log_if_any(*order, unit_message(message, *user->raw).text);
     return true;
 }
@@ -97,7 +102,9 @@ bool loss_t::before_compute(const snapshots_t&) {
     } else {
         loss = definition->params[0];
     }
-    order->suborders.push_back(std::make_unique<act::show_loss_so>());
+    auto shown = std::make_unique<act::show_loss_so>();
+    shown->on = true;
+    order->suborders.push_back(std::move(shown));
     log_if_any(*order, unit_message(message, *user->raw).text);
     note_trap_use(*this);
     return true;
@@ -108,7 +115,9 @@ std::optional<global_state_t::alert_t>& alert_traits_t::state(global_state_t& st
 }
 
 void alert_traits_t::show(act::action_t& order, bool on) const {
-    order.suborders.push_back(std::make_unique<act::show_alert_so>(on));
+    auto shown = std::make_unique<act::show_alert_so>();
+    shown->on = on;
+    order.suborders.push_back(std::move(shown));
 }
 
 std::optional<global_state_t::alert_t>& anacoustic_traits_t::state(global_state_t& states) const {
@@ -116,7 +125,9 @@ std::optional<global_state_t::alert_t>& anacoustic_traits_t::state(global_state_
 }
 
 void anacoustic_traits_t::show(act::action_t& order, bool on) const {
-    order.suborders.push_back(std::make_unique<act::show_anacoustic_so>(on));
+    auto shown = std::make_unique<act::show_anacoustic_so>();
+    shown->on = on;
+    order.suborders.push_back(std::move(shown));
 }
 
 const alert_like_traits_t& alert_traits() {
@@ -178,7 +189,7 @@ void refresh_all_unit_conditions(act::action_t& order, const unit::unit_t& any_u
     unit::unit_t::reset_passive_set_cache();
     for (const auto& unit : floor->units()) {
         unit->clear_caches();
-        order.suborders.push_back(std::make_unique<act::actor_condition_so>(unit->id(), unit->condition_values()));
+        show_conditions(order, *unit, false);
     }
 }
 

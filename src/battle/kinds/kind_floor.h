@@ -18,6 +18,9 @@ struct item_record_t;
 namespace velmora::battle {
 struct global_state_t;
 }
+namespace velmora::battle::act {
+class world_holder_t;
+}
 namespace velmora::battle::unit {
 class unit_t;
 class lower_t;
@@ -96,6 +99,8 @@ public:
     virtual forgotten_map_t forget_map() = 0;
 
     [[nodiscard]] virtual global_state_t& states() = 0;
+    /// The floor run, which keeps the stage's time-stop token while time stands still.
+    [[nodiscard]] virtual std::weak_ptr<act::world_holder_t> world_holder() = 0;
     /// 1 on a floor's first turn, raised once per npc phase.
     [[nodiscard]] virtual std::int32_t turn_counter() = 0;
     /// The floor's 64-bit engine, as its two words.

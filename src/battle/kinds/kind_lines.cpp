@@ -1,8 +1,11 @@
 #include "battle/kinds/kind_lines.h"
 
 #include "battle/act/action.h"
+#include "battle/act/actor_suborders.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/act/records.h"
 #include "battle/logic/condition_kinds.h"
+#include "battle/turn/phase_services.h"
 #include "battle/unit/names.h"
 #include "battle/unit/unit.h"
 #include "foundation/util/points.h"
@@ -50,6 +53,26 @@ std::int32_t direction_between(const cell_rect_t& from, const cell_rect_t& to) {
 
 void log_line(act::action_t& order, std::int32_t kind, std::u16string text) {
     order.suborders.push_back(std::make_unique<act::log_line_t>(kind, std::move(text)));
+}
+
+void show_conditions(act::action_t& order, const unit::unit_t& unit, bool late) {
+    auto shown = std::make_unique<act::actor_condition_so>();
+    shown->id = unit.id();
+    shown->late = late;
+    shown->conditions = unit.condition_values();
+    for (const std::int32_t aura : turn::passive_95_entries(unit)) {
+        shown->passives.push_back(Interface::aura_t{aura, 0, 0});
+    }
+    order.suborders.push_back(std::move(shown));
+}
+
+void show_dash(act::action_t& order, gameid::UNIT_ID id, std::int32_t dir, cell_t cell, bool look) {
+    auto dash = std::make_unique<act::dash_actor_t>();
+    dash->id = id;
+    dash->dir = dir;
+    dash->cell = cell;
+    dash->look = look;
+    order.suborders.push_back(std::move(dash));
 }
 
 bt_message_t unit_message(std::int32_t id, const unit::unit_t& unit) {

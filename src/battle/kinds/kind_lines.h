@@ -37,6 +37,10 @@ void place_unit(unit::unit_t& unit, cell_t cell);
 void log_line(act::action_t& order, std::int32_t kind, std::u16string text);
 /// btText `id` with "<unit>" the unit's coloured name.
 [[nodiscard]] bt_message_t unit_message(std::int32_t id, const unit::unit_t& unit);
+/// The unit's condition icons and auras shown again, at the fourth time when `late`, else at the seventh.
+void show_conditions(act::action_t& order, const unit::unit_t& unit, bool late);
+/// The unit's actor turned and put on the cell at the fourth time, the view taken there first when `look`.
+void show_dash(act::action_t& order, gameid::UNIT_ID id, std::int32_t dir, cell_t cell, bool look);
 
 } // namespace velmora::battle::logic
 

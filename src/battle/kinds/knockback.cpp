@@ -452,7 +452,7 @@ std::unique_ptr<collision_record_t> knockback_t::collision_damage(act::subject_t
     put_number_text(line, amount);
     log_line(*order, row_line_kind, std::move(line.text));
     if (damage_reaction(*user->raw, victim)) {
-        order->suborders.push_back(std::make_unique<act::actor_condition_so>(victim.id(), victim.condition_values()));
+        show_conditions(*order, victim, true);
     }
     return record;
 }

@@ -168,8 +168,7 @@ bool dash_t::before_compute(const snapshots_t& targets) {
         order->user.shown_area = mover.rect;
         order->user.direction = mover.dir;
         if (definition->params[1] != 0) {
-            order->suborders.push_back(std::make_unique<act::dash_actor_t>(
-                mover.id(), mover.dir, current, static_cast<std::uint8_t>(side_bit0(mover))));
+            show_dash(*order, mover.id(), mover.dir, current, side_bit0(mover) != 0);
         }
         unit_moved(*order, mover, before);
     }
@@ -204,7 +203,7 @@ bool dash_t::before_compute(const snapshots_t& targets) {
             ++i;
         }
         for (const auto& [id, unit] : moved) {
-            order->suborders.push_back(std::make_unique<act::dash_actor_t>(id, unit->dir, cell_of(*unit), 0));
+            show_dash(*order, id, unit->dir, cell_of(*unit), false);
         }
     }
     return !targets.empty();
@@ -270,8 +269,7 @@ bool swap_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         order->user.shown_area = mover.rect;
         order->use.user_moved = true;
         if (definition->params[1] != 0) {
-            order->suborders.push_back(std::make_unique<act::dash_actor_t>(
-                mover.id(), facing, cells.user, static_cast<std::uint8_t>(side_bit0(mover))));
+            show_dash(*order, mover.id(), facing, cells.user, side_bit0(mover) != 0);
         }
         unit_moved(*order, mover, before);
     }

@@ -376,6 +376,18 @@ void actor_t::apply_scale() {
     body_->implementation().set_scale(product, product);
 }
 
+void actor_t::set_base_scale(float scale) {
+    base_scale_ = scale;
+    apply_scale();
+}
+
+bool actor_t::prune_moving_tokens() {
+    while (!moving_tokens.empty() && moving_tokens.back().expired()) {
+        moving_tokens.pop_back();
+    }
+    return !moving_tokens.empty();
+}
+
 alpha_token_t actor_t::add_alpha(double factor) {
     return body_->implementation().add_factor(factor);
 }

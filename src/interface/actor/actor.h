@@ -369,6 +369,12 @@ public:
     void rebind_resident_auras();
     /// Time a finished move overran, for the next one.
     double catch_up = 0;
+    /// One live entry for each move across the floor under way; the camera leads a travelling actor.
+    std::vector<std::weak_ptr<std::int32_t>> moving_tokens;
+    /// Drops the expired tokens at the back; true when a live one is left.
+    bool prune_moving_tokens();
+    /// Sets the base scale at once and applies it.
+    void set_base_scale(float scale);
     /// Of the current one-off motion. Starting a passive pose discards them.
     std::vector<std::function<void()>> motion_end_callbacks;
 

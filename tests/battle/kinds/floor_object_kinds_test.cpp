@@ -118,7 +118,7 @@ TEST_F(FloorObjects, ForgettingTheMapHidesTrapsAgainButNotTheOneThatSetItOff) {
     EXPECT_EQ(world.hidden, std::vector<gameid::UNIT_ID>{other->id()});
     const auto reset = records_of<act::reset_marker_t>(*use.order);
     ASSERT_EQ(reset.size(), 1u);
-    EXPECT_EQ(reset[0]->ids.size(), 3u);
+    EXPECT_EQ(reset[0]->units.size(), 3u);
     const auto faded = records_of<act::ignite_actor_t>(*use.order);
     ASSERT_EQ(faded.size(), 1u);
     EXPECT_EQ(faded[0]->object, other->id());

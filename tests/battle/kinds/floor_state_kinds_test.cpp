@@ -1,8 +1,10 @@
+#include "battle/act/perform_facade.h"
 #include "battle/kinds/floor_state_kinds.h"
 #include "battle/kinds/kind_floor_fixture.h"
 #include "battle/kinds/kind_records.h"
 #include "battle/logic/condition_kinds.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -56,7 +58,7 @@ TEST_F(FloorStates, DarknessShowsTheDarkerOfTheTwoSides) {
         EXPECT_TRUE(run<dark_kfh_t>(use));
         const auto dark = records_of<act::show_dark_so>(*use.order);
         ASSERT_EQ(dark.size(), 1u);
-        EXPECT_FLOAT_EQ(dark[0]->darkness, shown);
+        EXPECT_FLOAT_EQ(dark[0]->level, shown);
     }
     use_t trap(hero, line(0, 9.0f));
     trap.request.trap_source = info::find_unitinf(test::statue);
@@ -74,7 +76,9 @@ TEST_F(FloorStates, StoppedTimeAndTheLossStateOnlyEverGrow) {
         EXPECT_EQ(world.states().stop_watch, 5);
         EXPECT_EQ(first.lines(), std::vector<std::u16string>{u"[80ffff]Hero[] stops time"});
         EXPECT_EQ(shorter.lines(), std::vector<std::u16string>{u"[80ffff]Hero[] keeps time"});
-        EXPECT_EQ(records_of<act::the_world_so>(*shorter.order).size(), 1u);
+        const auto stops = records_of<act::the_world_so>(*shorter.order);
+        ASSERT_EQ(stops.size(), 1u);
+        EXPECT_EQ(stops[0]->target.lock(), world.holder);
     }
     {
         use_t trap(hero, line(4));
@@ -94,6 +98,25 @@ TEST_F(FloorStates, StoppedTimeAndTheLossStateOnlyEverGrow) {
         EXPECT_EQ(world.states().loss, 6);
         EXPECT_EQ(longer.lines(), std::vector<std::u16string>{u"loss again"});
     }
+}
+
+TEST_F(FloorStates, StoppedTimeHandsTheStagesTokenToTheFloorRunWhenItPlays) {
+    const auto hero = player({1, 1}, 0);
+    use_t use(hero, line(5));
+    ASSERT_TRUE(run<the_world_t>(use));
+    test::perform_facade_t facade;
+    const Interface::node_ptr origin = facade.front_driver()->push(facade.logged({}));
+    Interface::stage_timeline_t tracks{facade, origin, origin};
+    use.order->tracks = &tracks;
+    act::timing_t timing{.at_end = 0.5};
+    for (const auto& suborder : use.order->suborders) {
+        if (auto* stop = dynamic_cast<act::the_world_so*>(suborder.get())) {
+            stop->execute(facade, *use.order, timing);
+        }
+    }
+    ASSERT_TRUE(facade.run());
+    EXPECT_THAT(facade.shown, testing::ElementsAre("the_world @30"));
+    EXPECT_NE(world.holder->world, nullptr);
 }
 
 TEST_F(FloorStates, TheAlertStartsRenewsWithItsTraitsTextsAndClears) {

@@ -2,6 +2,7 @@
 
 #include "battle/act/action.h"
 #include "battle/act/records.h"
+#include "battle/act/screen_suborders.h"
 #include "battle/kinds/kind_floor.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/hooks.h"
@@ -114,6 +115,7 @@ public:
     }
 
     velmora::battle::global_state_t& states() override { return states_; }
+    std::weak_ptr<act::world_holder_t> world_holder() override { return holder; }
     std::int32_t turn_counter() override { return turn; }
     std::uint64_t& floor_engine() override { return engine; }
     std::uint8_t floor_flags() override { return flags; }
@@ -175,6 +177,8 @@ public:
     std::uint32_t knowledge = 0x30;
     bool was_revealed = false;
     bool still_revealed = false;
+    /// Keeps the time-stop token that a stopped time hands over.
+    std::shared_ptr<act::world_holder_t> holder = std::make_shared<act::world_holder_t>();
 
 private:
     bool fits(const math::rect_t& area, const unit::unit_t* self, bool free_of_units, bool past_companions) {

@@ -150,7 +150,7 @@ TEST_F(WalkAndDash, ADashRushesUntilStoppedBackwardsWithoutTurningAndNeverIntoTh
         const auto dashes = records_of<act::dash_actor_t>(*use.order);
         ASSERT_EQ(dashes.size(), 1u);
         EXPECT_EQ(dashes[0]->cell, c.end);
-        EXPECT_EQ(dashes[0]->side, 1);
+        EXPECT_TRUE(dashes[0]->look);
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(WalkAndDash, ACompanionOnTheLandingCellStepsBackButTheDasherStays) {
     // Without the definition's word only the companion's rush is shown.
     const auto dashes = records_of<act::dash_actor_t>(*use.order);
     ASSERT_EQ(dashes.size(), 1u);
-    EXPECT_EQ(dashes[0]->unit, fox->id());
+    EXPECT_EQ(dashes[0]->id, fox->id());
     EXPECT_EQ(dashes[0]->cell, (point_t{3, 1}));
 }
 

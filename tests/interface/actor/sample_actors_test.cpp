@@ -2,6 +2,7 @@
 // them, standing on a floor of the sample's pieces.
 
 #include "content/sources/sources.h"
+#include "core/driver/container.h"
 #include "data/game_data.h"
 #include "data/support/data_folder.h"
 #include "data/tables/image.h"
@@ -177,6 +178,45 @@ TEST_F(SampleActors, StandOnAFloorOfTheCellar) {
     }
     EXPECT_LT(crab->footer()->last_screen_position().y, mira->footer()->last_screen_position().y)
         << "the crab stands two rows further back";
+    EXPECT_EQ(log.take(), "");
+}
+
+TEST_F(SampleActors, RunWithAfterimagesAndHopOnTheFloor) {
+    stratum::stratum_holder_t holder;
+    const stratum::floor_seed_t seed{5, 6, 7, 8};
+    ASSERT_TRUE(holder.CreateRogueMap(seed, nullptr, nullptr, stratum::layout_mode::row_size, 1000));
+    stratum::stratum_t& floor = *holder.floor();
+    ASSERT_TRUE(world().load_field(stratum::field_loader(floor, seed, 0, u"D\\N")));
+    const auto room = floor.room_bounds(0);
+    const math::point_t centre{(room.left + room.right) / 2, (room.top + room.bottom) / 2};
+    const auto helper = add(2, 201, {centre.x - 1, centre.y}, 2);
+    const auto mira = add(1, 1, {centre.x + 2, centre.y - 1}, 6);
+    ASSERT_TRUE(mira && helper);
+    // The companion dashes two cells east leaving afterimages while the leader hops in place.
+    auto dash = std::make_shared<int>();
+    (void)stage->driver()->push(stage->run(2, {centre.x + 1, centre.y}, 0.3));
+    (void)stage->driver()->push(stage->blur(2, dash));
+    (void)stage->driver()->push(stage->toss(1, 4, 0.6, 1));
+    const math::vec3_t look = grid_cell_world(math::point_t{centre.x + 1, centre.y});
+    world().set_camera({look.x, 1.5f, look.z}, 0.3f, 0.6f, 30);
+    for (int i = 0; i < 18; ++i) {
+        frame();
+    }
+    draw();
+    keep_screenshot("stage_actors_afterimages");
+    for (int i = 0; i < 12; ++i) {
+        frame();
+    }
+    draw();
+    keep_screenshot("stage_actors_afterimages_later");
+    EXPECT_GT(helper->position()->x, grid_cell_world(math::point_t{centre.x - 1, centre.y}).x);
+    EXPECT_GT(mira->position()->y, 0);
+    dash.reset();
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    EXPECT_EQ(*helper->position(), grid_cell_world(math::point_t{centre.x + 1, centre.y}));
+    EXPECT_EQ(mira->position()->y, 0);
     EXPECT_EQ(log.take(), "");
 }
 

@@ -1,8 +1,8 @@
 #include "battle/kinds/capture_kinds.h"
 
 #include "battle/act/action.h"
-#include "battle/kinds/state_lines.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/kinds/state_lines.h"
 #include "battle/kinds/use_view.h"
 #include "battle/logic/chance_tests.h"
 #include "battle/logic/use_request.h"

@@ -1,9 +1,9 @@
 #include "battle/kinds/companion_joining.h"
 
 #include "battle/act/action.h"
-#include "battle/kinds/state_lines.h"
 #include "battle/act/hud_suborders.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/kinds/state_lines.h"
 #include "battle/kinds/use_view.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"

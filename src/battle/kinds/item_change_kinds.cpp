@@ -1,8 +1,8 @@
 #include "battle/kinds/item_change_kinds.h"
 
 #include "battle/act/action.h"
-#include "battle/kinds/state_lines.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/kinds/state_lines.h"
 #include "battle/logic/use_request.h"
 #include "battle/unit/kinds.h"
 #include "data/config.h"

@@ -1,11 +1,11 @@
 #include "battle/kinds/sense_kinds.h"
 
 #include "battle/act/action.h"
-#include "battle/kinds/state_lines.h"
 #include "battle/act/actor_suborders.h"
-#include "battle/kinds/state_records.h"
+#include "battle/act/marker_suborders.h"
 #include "battle/act/records.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/kinds/state_lines.h"
 #include "battle/logic/use_request.h"
 #include "battle/system/system.h"
 #include "battle/unit/lower.h"
@@ -38,7 +38,8 @@ void append_sense_name(std::u16string& buffer, const std::u16string& name) {
 }
 
 void update_markers(act::action_t& order, const global_state_t& floor) {
-    auto marker = std::make_unique<sense_marker_so>();
+    auto marker = std::make_unique<act::update_marker_t>();
+    marker->with_detect = true;
     marker->detect = static_cast<std::int32_t>(floor.flag_words[0]);
     marker->floor_flag = (data::dungeon_data().floor_start_word & data::dungeon_data_t::reveals_map) != 0;
     order.suborders.push_back(std::move(marker));

@@ -11,15 +11,6 @@
 /// The records of a use's order that the state kinds add to the act suborders.
 namespace velmora::battle::kinds {
 
-/// The floor's senses changed: the markers follow the combined sense word. Kept apart from the act orders'
-/// `update_marker_t`, which two headers define.
-struct sense_marker_so final : act::recorded_t {
-    [[nodiscard]] std::string_view name() const override { return "update_marker_t"; }
-
-    std::int32_t detect = 0;
-    bool floor_flag = false;
-};
-
 /// The bombs that a use throws: from the user's centre onto their cells.
 struct thrown_bombs_so final : act::recorded_t {
     [[nodiscard]] std::string_view name() const override { return "thrown_bombs_t"; }

@@ -1,8 +1,8 @@
 #include "battle/kinds/summon_kinds.h"
 
 #include "battle/act/action.h"
-#include "battle/kinds/state_lines.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/kinds/state_lines.h"
 #include "battle/logic/condition_kinds.h"
 #include "battle/logic/use_request.h"
 #include "battle/turn/picks.h"

@@ -2,8 +2,8 @@
 
 #include "battle/act/action.h"
 #include "battle/kinds/item_state_kinds.h"
-#include "battle/kinds/state_lines.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/kinds/state_lines.h"
 #include "battle/kinds/use_view.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"

@@ -1,10 +1,10 @@
 #include "battle/kinds/vital_kinds.h"
 
 #include "battle/act/action.h"
-#include "battle/kinds/state_lines.h"
 #include "battle/act/hud_suborders.h"
 #include "battle/act/records.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/kinds/state_lines.h"
 #include "battle/kinds/use_view.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/strike.h"

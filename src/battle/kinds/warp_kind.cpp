@@ -1,10 +1,10 @@
 #include "battle/kinds/warp_kind.h"
 
 #include "battle/act/action.h"
-#include "battle/kinds/state_lines.h"
 #include "battle/act/actor_suborders.h"
 #include "battle/act/marker_suborders.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/kinds/state_lines.h"
 #include "battle/kinds/use_view.h"
 #include "battle/logic/condition_kinds.h"
 #include "battle/logic/use_request.h"

@@ -1,7 +1,7 @@
-#include "battle/kinds/calling_kinds.h"
 #include "battle/act/actor_suborders.h"
-#include "battle/kinds/state_records.h"
+#include "battle/kinds/calling_kinds.h"
 #include "battle/kinds/state_fixture.h"
+#include "battle/kinds/state_records.h"
 #include "battle/logic/controller.h"
 #include "data/dungeon_selectors.h"
 

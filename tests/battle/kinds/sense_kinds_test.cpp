@@ -1,6 +1,6 @@
-#include "battle/kinds/follow_up_kinds.h"
 #include "battle/act/actor_suborders.h"
-#include "battle/kinds/state_records.h"
+#include "battle/act/marker_suborders.h"
+#include "battle/kinds/follow_up_kinds.h"
 #include "battle/kinds/sense_kinds.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/system/system.h"
@@ -65,8 +65,8 @@ TEST_F(SenseKinds, SensingTurnsSensesOnForSomeTurnsOrForGood) {
     EXPECT_EQ(floor.flag_words[0], 1u << 1);
     EXPECT_EQ(floor.flag_words[permanent_senses], 0u);
     EXPECT_EQ(lines, (std::vector<std::u16string>{u"sensed foes"}));
-    ASSERT_EQ(last.records<sense_marker_so>().size(), 1u);
-    EXPECT_EQ(last.records<sense_marker_so>()[0]->detect, 1 << 1);
+    ASSERT_EQ(last.records<act::update_marker_t>().size(), 1u);
+    EXPECT_EQ(last.records<act::update_marker_t>()[0]->detect, 1 << 1);
 
     // For good, with a new turn allowance.
     ASSERT_TRUE(before(player(), line(16, {1 << 2, forever, 5}), &lines));
@@ -114,7 +114,7 @@ TEST_F(SenseKinds, JammingClearsSensesAndDropsTimedEntriesLeftEmpty) {
     EXPECT_EQ(floor.condition_pairs[0].flags, 0b1000u);
     EXPECT_EQ(floor.flag_words[0], 0b1100u);
     EXPECT_TRUE(last.lines().empty());
-    EXPECT_EQ(last.records<sense_marker_so>().size(), 1u);
+    EXPECT_EQ(last.records<act::update_marker_t>().size(), 1u);
 }
 
 TEST_F(SenseKinds, ARetreatAsksOnceAndKeepsAResultAlreadySet) {

@@ -10,6 +10,7 @@
 #include "battle/ai/connect.h"
 #include "battle/ai/think.h"
 #include "battle/kinds/floor_kinds.h"
+#include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
 #include "battle/system/scene_connections.h"
 #include "battle/turn/connect.h"
@@ -84,6 +85,7 @@ void connect_subsystems() {
     velmora::battle::turn::connect_turn_rules();
     velmora::battle::turn::connect_turn_start_rules();
     velmora::battle::logic::connect_floor_kinds();
+    velmora::battle::kinds::connect_state_kinds();
     velmora::battle::connect_battle_scene();
 }
 

@@ -182,6 +182,9 @@ public:
     /// That supporter's unit when it stands on the floor; 0 none.
     gameid::UNIT_ID floor_supporter = 0;
     bool reserved_h = false;
+    /// What a capture made of the target: 1 a new companion joined, 2 a companion of a kind already owned was
+    /// captured, 3 a companion was taken back, 4 joined of its own accord; 0 none.
+    std::int32_t capture_result = 0;
 };
 
 [[nodiscard]] inline bool is_hit(const subject_t& subject) {

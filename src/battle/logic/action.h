@@ -79,6 +79,14 @@ public:
     [[nodiscard]] virtual bool counts_as_use() const { return true; }
 };
 
+/// A before-hook that changes the use's targets: the use goes on with the list it answers, null for no change. The
+/// kind owns the snapshots it adds for the length of the use.
+class has_target_list_t {
+public:
+    virtual ~has_target_list_t() = default;
+    [[nodiscard]] virtual const snapshots_t* changed_targets() const = 0;
+};
+
 /// A hook run once after all targets. `progress` is 1 while no target reached the line's stage, 2 once one has.
 class has_global_after_compute_t {
 public:

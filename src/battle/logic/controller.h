@@ -223,6 +223,10 @@ public:
     target_memo_t memo_a;
     target_memo_t memo_b;
     std::int32_t mark_turn = 0;
+    /// Something was stolen from the unit; a thief then finds only what it carries.
+    bool robbed = false;
+    /// Turns that the unit runs after a theft of its own.
+    std::int32_t flee = 0;
 };
 
 /// The controller that applies to the unit, made on first use: an npc's ai_t, the player's pc_t, else a bare log_t.

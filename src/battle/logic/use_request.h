@@ -181,6 +181,8 @@ public:
     bool defeated = false;
     bool bad_condition = false;
     bool extra_step = false;
+    /// An effect changed the party's values: the party's gauges are shown again.
+    bool party_changed = false;
     std::int32_t status_result = 0;
     std::int32_t result_kind = 0;
     std::int32_t removal_kind = 0;

@@ -280,6 +280,12 @@ void run_before_hooks(use_t& use) {
         } else {
             (void)hook->before_compute(use.targets);
         }
+        // A warp takes the party along, a summons calls its companions instead of the targets.
+        if (const auto* list = dynamic_cast<const has_target_list_t*>(effect.get())) {
+            if (const auto* changed = list->changed_targets()) {
+                use.targets = *changed;
+            }
+        }
     }
 }
 

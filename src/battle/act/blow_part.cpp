@@ -3,7 +3,7 @@
 #include "battle/act/action.h"
 #include "battle/act/part_arguments.h"
 #include "battle/act/stage_geometry.h"
-#include "interface/step_params.h"
+#include "interface/motion_params.h"
 
 #include <cmath>
 #include <limits>
@@ -66,14 +66,14 @@ struct blowing_t {
                                             /*dust=*/false, /*hop_height=*/0.0f));
         }
         // A bump runs on past the end cell and hops back onto it.
-        const Interface::step_params_t bump{.cell = segment.end,
+        const Interface::step_params_t bump{.origin_cell = segment.end,
                                             .direction = direction,
-                                            .out_height = 0,
-                                            .out_time = time,
-                                            .return_moment = time + blow_t::settle,
-                                            .back_time = bump_back_time,
-                                            .reach = blow_t::bump_factor,
-                                            .back_height = bump_back_height};
+                                            .distance = blow_t::bump_factor,
+                                            .go_height = 0,
+                                            .back_height = bump_back_height,
+                                            .go_seconds = time,
+                                            .back_seconds = bump_back_time,
+                                            .hold = time + blow_t::settle};
         if (part.turn) {
             return point->push(facade.turn_actor(unit, facing, false, false))->push(facade.step(unit, bump));
         }

@@ -4,7 +4,7 @@
 #include "battle/act/part_arguments.h"
 #include "battle/act/stage_geometry.h"
 #include "foundation/util/grid.h"
-#include "interface/step_params.h"
+#include "interface/motion_params.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,12 +155,13 @@ struct emit_t {
             point->push(facade.hold_attachments(shooter.id, held, first_attachment_list))
                 ->push(facade.turn_actor(supporter, shooter.facing, false, false))
                 ->push(facade.motion(supporter, "FIRE", true, nullptr, attack_priority, supporter_hold))
-                ->push(facade.step(supporter, Interface::step_params_t{.cell = stand,
+                ->push(facade.step(supporter, Interface::step_params_t{.origin_cell = stand,
                                                                        .direction = no_direction,
-                                                                       .out_time = step_out,
-                                                                       .return_moment = supporter_hold,
-                                                                       .back_time = step_back,
-                                                                       .target = aim}))
+                                                                       .target = aim,
+                                                                       .go_height = 0,
+                                                                       .go_seconds = step_out,
+                                                                       .back_seconds = step_back,
+                                                                       .hold = supporter_hold}))
                 ->push(facade.release(std::move(held)));
         }
     }
@@ -183,12 +184,13 @@ struct emit_t {
             point->push(facade.wait_time(shot_sound_wait))->push(facade.sound("ef228", 1.0f));
         }
         const std::int32_t away = shooter.facing >= no_direction ? no_direction : ((shooter.facing + 4) % 8 + 8) % 8;
-        point->push(facade.step(shooter.id, Interface::step_params_t{.cell = shooter.shown_area.origin(),
+        point->push(facade.step(shooter.id, Interface::step_params_t{.origin_cell = shooter.shown_area.origin(),
                                                                      .direction = away,
-                                                                     .out_time = step_out,
-                                                                     .return_moment = recoil_hold,
-                                                                     .back_time = step_back,
-                                                                     .reach = recoil_reach}));
+                                                                     .distance = recoil_reach,
+                                                                     .go_height = 0,
+                                                                     .go_seconds = step_out,
+                                                                     .back_seconds = step_back,
+                                                                     .hold = recoil_hold}));
     }
 
     void release_at(const push_point_t& point, double seconds, token_t token) {

@@ -3,7 +3,7 @@
 #include "battle/act/action.h"
 #include "battle/act/part_arguments.h"
 #include "battle/act/stage_geometry.h"
-#include "interface/step_params.h"
+#include "interface/motion_params.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,14 +78,15 @@ void step_t::emit(std::array<push_point_t, 2>& points, Interface::interface_t& f
                                std::optional<Interface::cell_point_t> aim_point,
                                std::shared_ptr<Interface::warp_t> warp) {
         const double factor = size_factor(unit);
-        Interface::step_params_t params{.cell = unit.shown_area.origin(),
+        Interface::step_params_t params{.origin_cell = unit.shown_area.origin(),
                                         .direction = direction,
-                                        .out_height = static_cast<float>(out_height * factor),
-                                        .out_time = out_time,
-                                        .return_moment = hold,
-                                        .back_time = back_time,
-                                        .warp = std::move(warp),
-                                        .back_height = static_cast<float>(back_height * factor)};
+                                        .distance = 0,
+                                        .go_height = static_cast<float>(out_height * factor),
+                                        .back_height = static_cast<float>(back_height * factor),
+                                        .go_seconds = out_time,
+                                        .back_seconds = back_time,
+                                        .hold = hold,
+                                        .warp = std::move(warp)};
         if (aim_point) {
             const Interface::cell_point_t from = area_centre(unit.shown_area);
             params.target = Interface::cell_point_t{from.x + reach * (aim_point->x - from.x),
@@ -99,7 +100,7 @@ void step_t::emit(std::array<push_point_t, 2>& points, Interface::interface_t& f
                     distance = std::copysign(std::abs(distance) * static_cast<float>(std::cbrt(2.0)), distance);
                 }
             }
-            params.reach = distance;
+            params.distance = distance;
         }
         return points[0]->push(facade.step(unit.id, params));
     };

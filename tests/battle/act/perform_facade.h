@@ -1,7 +1,7 @@
 #pragma once
 
 #include "battle/support/act_facade.h"
-#include "interface/step_params.h"
+#include "interface/motion_params.h"
 
 #include <cmath>
 #include <cstdio>
@@ -71,13 +71,13 @@ public:
         return logged(text("hold_attachments", unit, lists), unit);
     }
     node_ptr step(UNIT_ID unit, const velmora::Interface::step_params_t& p) override {
-        const double back = std::isnan(p.back_time) ? 0.1 : p.back_time;
-        std::string line = text("step", unit, p.direction) + " from " + std::to_string(p.cell.x) + "," +
-                           std::to_string(p.cell.y) + " out " + number(p.out_time) + " return " +
-                           number(p.return_moment) + " back " + number(back);
-        line += p.target ? " to " + number(p.target->x) + "," + number(p.target->y) : " reach " + number(p.reach);
-        line += " heights " + number(p.out_height) + "," + number(p.back_height) + (p.warp ? " warp" : "");
-        return logged(std::move(line), unit, std::max(p.out_time, p.return_moment) + back);
+        const double back = std::isnan(p.back_seconds) ? 0.1 : p.back_seconds;
+        std::string line = text("step", unit, p.direction) + " from " + std::to_string(p.origin_cell.x) + "," +
+                           std::to_string(p.origin_cell.y) + " out " + number(p.go_seconds) + " return " +
+                           number(p.hold) + " back " + number(back);
+        line += p.target ? " to " + number(p.target->x) + "," + number(p.target->y) : " reach " + number(p.distance);
+        line += " heights " + number(p.go_height) + "," + number(p.back_height) + (p.warp ? " warp" : "");
+        return logged(std::move(line), unit, std::max(p.go_seconds, p.hold) + back);
     }
     node_ptr move2(UNIT_ID unit, velmora::Interface::cell_t to, std::int32_t direction, double seconds, bool /*dust*/,
                    float /*hop*/) override {

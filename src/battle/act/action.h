@@ -71,6 +71,15 @@ public:
     Interface::stage_timeline_t* tracks = nullptr;
     /// What the timed parts read beside the user and the subjects.
     performance_t show;
+    /// Bit 0: the user's lines 12 and 13 are spoken first; bit 1: lines 33 and 34, and the impact may come after
+    /// the motion's end.
+    std::uint8_t presentation_flags = 0;
+    /// Seconds that the stage stays busy after the performance has settled; 0 none.
+    double extra_hold = 0;
+    /// False keeps the camera where it is: the aims of this action become empty waits.
+    bool camera_moves = true;
+    /// The number of the performance among those that played a motion; 0 until it plays one.
+    std::int32_t performance_serial = 0;
 };
 
 /// The battle's share of an action's construction, run before the warp record is made: the system, the player's

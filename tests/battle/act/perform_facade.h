@@ -204,6 +204,23 @@ public:
         });
     }
 
+    node_ptr voice(UNIT_ID speaker, std::int32_t line, std::int32_t /*kind*/,
+                   const velmora::Interface::reactions_t& /*reactions*/) override {
+        return logged(text("voice", speaker, line));
+    }
+    node_ptr view_point(UNIT_ID /*unit*/, velmora::Interface::cell_point_t at, float height) override {
+        return logged("view_point " + number(at.x) + "," + number(at.y) + " " + number(height));
+    }
+    /// The turn and a unit's commands wait while the token lives.
+    node_ptr progress_hold(const watched_t& token) override {
+        follow("turn hold", token);
+        return wait_watch(token);
+    }
+    node_ptr unit_wait(UNIT_ID unit, const watched_t& token) override {
+        follow("unit wait " + std::to_string(unit), token);
+        return wait_watch(token);
+    }
+
     velmora::Interface::effect_times_t effect_times;
     double animation_seconds = 0;
     std::vector<held_t> kept;

@@ -601,6 +601,18 @@ Interface::node_ptr recording_facade_t::track(const Interface::watched_t& /*unus
     return recorded("track");
 }
 
+puppet::timing_t recording_facade_t::animation_timing(gameid::UNIT_ID unit, const std::string& name) {
+    calls.emplace_back("animation_timing");
+    const auto found = animation_timings.find({unit, name});
+    return found != animation_timings.end() ? found->second : puppet::timing_t{};
+}
+
+puppet::timing_t recording_facade_t::record_animation_timing(std::int32_t record_id, const std::string& name) {
+    calls.emplace_back("record_animation_timing");
+    const auto found = animation_timings.find({record_id, name});
+    return found != animation_timings.end() ? found->second : puppet::timing_t{};
+}
+
 double recording_facade_t::animation_length(gameid::UNIT_ID /*unused*/, const std::string& /*unused*/) {
     calls.emplace_back("animation_length");
     return 0;

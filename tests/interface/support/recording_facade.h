@@ -4,6 +4,7 @@
 #include "core/node/advancer.h"
 #include "interface/interface.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,9 +220,14 @@ public:
     velmora::Interface::node_ptr set_marker_mode(std::int32_t mode) override;
     velmora::Interface::node_ptr track(const velmora::Interface::watched_t& token) override;
     double animation_length(velmora::gameid::UNIT_ID unit, const std::string& name) override;
+    /// The timing that `animation_timings` gives the unit's animation, else zeros.
+    velmora::puppet::timing_t animation_timing(velmora::gameid::UNIT_ID unit, const std::string& name) override;
+    velmora::puppet::timing_t record_animation_timing(std::int32_t record_id, const std::string& name) override;
 
     /// The builders called, in order.
     std::vector<std::string> calls;
+    /// The animations' moments by unit (or by presentation record) and name, as the stage's puppets would give them.
+    std::map<std::pair<std::int32_t, std::string>, velmora::puppet::timing_t> animation_timings;
     velmora::advancer::container_t advancers;
 
 private:

@@ -95,6 +95,15 @@ protected:
         }
         return names;
     }
+    [[nodiscard]] static std::vector<std::string> shown_names_of(const test::perform_facade_t& other) {
+        std::vector<std::string> names;
+        for (const std::string& line : other.shown) {
+            if (!line.starts_with("let go")) {
+                names.push_back(line.substr(0, line.find(" @")));
+            }
+        }
+        return names;
+    }
     [[nodiscard]] int frame_of(const std::string& name) const {
         for (const std::string& line : facade.shown) {
             if (line.substr(0, line.find(" @")) == name) {
@@ -151,6 +160,146 @@ TEST_F(PerformanceBuild, AWholeTurnOfAFixedFloorPlaysInOrderAndLeavesNothingBehi
     EXPECT_GE(frame_of("motion 11 ATTACK0 0.55") - frame_of("motion 1 ATTACK0 0.7"), 42);
     EXPECT_GE(frame_of("motion 12 ATTACK0 0.8") - frame_of("motion 11 ATTACK0 0.55"), 33);
     EXPECT_GE(frame_of("motion 2 ATTACK0 0.5") - frame_of("motion 12 ATTACK0 0.8"), 48);
+}
+
+/// Keeps a copy of the timing record as the suborders see it, after the motion's parts have been measured.
+class timing_probe_t final : public suborder_t {
+public:
+    explicit timing_probe_t(timing_t& into) : into_(&into) {}
+    void execute(Interface::interface_t& /*facade*/, action_t& /*action*/, timing_t& timing) override {
+        *into_ = timing;
+    }
+
+private:
+    timing_t* into_;
+};
+
+TEST_F(PerformanceBuild, TimesTheActionFromTheUsersPuppet) {
+    struct case_t {
+        puppet::timing_t motion;
+        double impact, react, settle;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const case_t cases[] = {
+        // The sample's player: the impact stays, the reaction comes with it, the end settles.
+        {{0.2, 0.35, 0.4, 0.7, 0.9}, 0.4, 0.4, 0.7},
+        // An impact after the end is pulled back to it.
+        {{0.1, 0.2, 0.9, 0.5, 0.6}, 0.5, 0.5, 0.5},
+        // An impact at the contact moves to the next moment after it, so the two never share a mark.
+        {{0.1, 0.3, 0.3, 0.5, 0.6}, std::nextafter(0.3, 1.0), std::nextafter(0.3, 1.0), 0.5},
+        // Times that are no numbers count as 0.
+        {{nan, nan, nan, nan, nan}, std::nextafter(0.0, 1.0), std::nextafter(0.0, 1.0), 0},
+    };
+    for (const case_t& test : cases) {
+        facade.animation_timings[{1, "ATTACK0"}] = test.motion;
+        timing_t seen;
+        auto action = attack(1, party_player, 11, foe);
+        action->suborders.push_back(std::make_unique<timing_probe_t>(seen));
+        run_orders(facade, {action});
+        EXPECT_EQ(seen.at_impact, test.impact);
+        EXPECT_EQ(seen.at_react, test.react);
+        EXPECT_EQ(seen.at_land, test.impact);
+        EXPECT_EQ(seen.at_settle, test.settle);
+        EXPECT_TRUE(facade.run());
+        EXPECT_TRUE(facade.all_let_go());
+    }
+}
+
+TEST_F(PerformanceBuild, HoldsTheTurnUntilAfterTheImpactUnlessTheBattleFastForwards) {
+    give_body(1, u"PARTY\\MIRA");
+    run_orders(facade, {attack(1, party_player, 11, foe)});
+    ASSERT_TRUE(facade.run());
+    // The hold goes 0.2 s after the later of the impact (0.4 s) and the settling (0.7 s): 54 frames after the stage
+    // track's base, which opens in the drive that starts the motion.
+    const int started = frame_of("motion 1 ATTACK0 0.7");
+    EXPECT_EQ(frame_of("unfocus"), started);
+    EXPECT_THAT(facade.shown, testing::Contains("let go turn hold @" + std::to_string(started + 54)));
+
+    test::perform_facade_t fast;
+    fast.animation_timings = facade.animation_timings;
+    battle_fast_forward() = [] { return true; };
+    run_orders(fast, {attack(1, party_player, 11, foe)});
+    ASSERT_TRUE(fast.run());
+    EXPECT_THAT(fast.shown, testing::Not(testing::Contains(testing::StartsWith("let go turn hold"))));
+}
+
+TEST_F(PerformanceBuild, ThePairedSkillNeitherTurnsNorTimesItsUser) {
+    give_body(1, u"PARTY\\MIRA");
+    auto action = attack(1, party_player, 11, foe);
+    action->motion = paired_skill;
+    timing_t seen;
+    action->suborders.push_back(std::make_unique<timing_probe_t>(seen));
+    run_orders(facade, {action});
+    ASSERT_TRUE(facade.run());
+    EXPECT_EQ(seen.at_contact, 0);
+    EXPECT_EQ(seen.at_end, 0);
+    EXPECT_THAT(shown_names(), testing::Contains("sound ef014"));
+    EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith("turn_actor"))));
+}
+
+/// An order that fails while it executes.
+class failing_order_t final : public order_t {
+public:
+    void execute(act_context_t& /*context*/) override { throw std::runtime_error("failed"); }
+};
+
+TEST_F(PerformanceBuild, AFailingOrderStillLeavesTheLeadBehindWhatWasQueued) {
+    give_body(11, u"ENEMY\\RAT");
+    info::skillinf_t framing;
+    framing.flags.set(info::skill_flag_t::frames_action);
+    const order_list_t orders{attack(11, framed_foe, 1, party_player, framing), std::make_shared<failing_order_t>(),
+                              attack(12, foe, 2, party_companion)};
+    EXPECT_THROW(run_orders(facade, orders), std::runtime_error);
+    ASSERT_TRUE(facade.run());
+    EXPECT_TRUE(facade.all_let_go());
+    // The rat's lead (the player it hit) is played after its whole performance; the crab never acts.
+    EXPECT_THAT(shown_names(), ElementsAre("unfocus", "view_cell 11 11,1", "motion 11 ATTACK0 0.55", "turn_actor 11 2",
+                                           "voice 111 5", "unfocus", "view_cell 1 1,3"));
+    EXPECT_GT(frame_of("view_cell 1 1,3"), frame_of("motion 11 ATTACK0 0.55") + 33);
+
+    test::perform_facade_t quiet;
+    run_orders(quiet, {});
+    run_orders(quiet, {nullptr, nullptr});
+    EXPECT_THAT(quiet.calls, ElementsAre());
+    EXPECT_TRUE(quiet.idle());
+}
+
+TEST_F(PerformanceBuild, FramesEverybodyInvolvedOnTheMeanOfTheirPlaces) {
+    info::skillinf_t skill;
+    skill.flags.set(info::skill_flag_t::frames_action);
+    skill.flags.set(info::skill_flag_t::frames_all_targets);
+    auto action = attack(11, framed_foe, 1, party_player, skill);
+    subject_t& second = action->subjects.emplace_back();
+    second.id = 2;
+    second.area = {5, 6, 6, 7};
+    // One-cell areas have their cell as their centre: (11, 1), (1, 3) and (5, 6); no actors, so no height.
+    run_orders(facade, {action});
+    ASSERT_TRUE(facade.run());
+    EXPECT_THAT(shown_names(), testing::Contains("view_point 5.66667,3.33333 0"));
+    EXPECT_EQ(action_camera_t::sphere_centre({}), std::nullopt);
+
+    test::perform_facade_t still;
+    auto fixed = attack(11, framed_foe, 1, party_player, skill);
+    fixed->camera_moves = false;
+    run_orders(still, {fixed});
+    ASSERT_TRUE(still.run());
+    // No aim, but the camera still gets its 0.3 s and the lead is played at the end.
+    EXPECT_THAT(shown_names_of(still), ElementsAre("unfocus", "motion 11 ATTACK0 0", "turn_actor 11 2", "voice 111 5",
+                                                   "unfocus", "view_cell 1 1,3"));
+}
+
+TEST_F(PerformanceBuild, TheReactionIsFramedJustBeforeTheContact) {
+    give_body(11, u"ENEMY\\RAT");
+    info::skillinf_t skill;
+    skill.flags.set(info::skill_flag_t::frames_reaction);
+    auto action = attack(11, framed_foe, 1, party_player, skill);
+    run_orders(facade, {action});
+    ASSERT_TRUE(facade.run());
+    // The rat's contact is at 0.28 s: the aim on its origin comes 0.08 s (5 frames) after the stage base, then the
+    // lead on the player at the end.
+    EXPECT_THAT(shown_names(), ElementsAre("motion 11 ATTACK0 0.55", "turn_actor 11 2", "voice 111 5", "unfocus",
+                                           "view_cell 0 11,1", "unfocus", "view_cell 1 1,3"));
+    EXPECT_EQ(frame_of("view_cell 0 11,1") - frame_of("turn_actor 11 2"), 5);
 }
 
 } // namespace

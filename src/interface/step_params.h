@@ -32,4 +32,18 @@ struct step_params_t {
     float back_height = std::numeric_limits<float>::quiet_NaN();
 };
 
+/// A jump of an actor onto a point of another actor's body. Every argument is named at its call.
+struct dynamic_params_t {
+    /// Three values that the rules pass along; the jump does not use them.
+    std::int32_t value = 0;
+    std::int32_t direction = 0;
+    std::int32_t facing = 0;
+    /// The actor jumped onto, and the index of the locator on its body that the actor lands on.
+    gameid::UNIT_ID target = 0;
+    std::int32_t locator = 0;
+    /// The top of the hop above the straight path, in world units.
+    float hop = 0;
+    double duration = 0;
+};
+
 } // namespace velmora::Interface

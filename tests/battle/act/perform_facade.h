@@ -208,6 +208,11 @@ public:
                    const velmora::Interface::reactions_t& /*reactions*/) override {
         return logged(text("voice", speaker, line));
     }
+    node_ptr dynamic(UNIT_ID unit, const velmora::Interface::dynamic_params_t& p) override {
+        return logged(text("dynamic", unit) + " onto " + std::to_string(p.target) + ":" + std::to_string(p.locator) +
+                          " hop " + number(p.hop) + " " + number(p.duration),
+                      unit, p.duration);
+    }
     node_ptr view_point(UNIT_ID /*unit*/, velmora::Interface::cell_point_t at, float height) override {
         return logged("view_point " + number(at.x) + "," + number(at.y) + " " + number(height));
     }

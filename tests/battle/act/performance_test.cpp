@@ -3,6 +3,7 @@
 
 #include "battle/act/action.h"
 #include "battle/act/action_camera.h"
+#include "battle/act/combine_suborder.h"
 #include "battle/act/context.h"
 #include "battle/act/motion.h"
 #include "battle/act/perform_facade.h"
@@ -300,6 +301,59 @@ TEST_F(PerformanceBuild, TheReactionIsFramedJustBeforeTheContact) {
     EXPECT_THAT(shown_names(), ElementsAre("motion 11 ATTACK0 0.55", "turn_actor 11 2", "voice 111 5", "unfocus",
                                            "view_cell 0 11,1", "unfocus", "view_cell 1 1,3"));
     EXPECT_EQ(frame_of("view_cell 0 11,1") - frame_of("turn_actor 11 2"), 5);
+}
+
+} // namespace
+} // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+class CombineSuborder : public PerformanceBuild {
+protected:
+    std::shared_ptr<action_t> combining(std::unique_ptr<combine_t::separation_t> separation) {
+        give_body(11, u"ENEMY\\RAT");
+        auto action = attack(11, foe, 12, foe);
+        auto combine = std::make_unique<combine_t>();
+        combine->unit = 11;
+        combine->toward_partner = 2;
+        combine->partner_facing = 6;
+        combine->partner = 12;
+        combine->partner_locator = 1;
+        combine->hold = hold_;
+        hold_.reset();
+        combine->separation = std::move(separation);
+        action->suborders.push_back(std::move(combine));
+        return action;
+    }
+    std::shared_ptr<int> hold_ = std::make_shared<int>(0);
+};
+
+TEST_F(CombineSuborder, JumpsOntoThePartnerAndBothLeaveAtTheContact) {
+    const std::weak_ptr<int> hold = hold_;
+    run_orders(facade, {combining(nullptr)});
+    ASSERT_TRUE(facade.run());
+    EXPECT_TRUE(hold.expired());
+    // The rat's attack begins at 0.15 s and touches at 0.28 s: the jump lasts the 0.13 s between, without a hop.
+    EXPECT_THAT(shown_names(), testing::Contains("dynamic 11 onto 12:1 hop 0 0.13"));
+    const int base = frame_of("turn_actor 11 2");
+    EXPECT_EQ(frame_of("dynamic 11 onto 12:1 hop 0 0.13"), base + 9);
+    // A frame after the contact (17 frames in) both actors go.
+    EXPECT_EQ(frame_of("erase_actor 11"), base + 17 + 1);
+    EXPECT_EQ(frame_of("erase_actor 12"), base + 17 + 1);
+}
+
+TEST_F(CombineSuborder, ASeparationStandsBothOnTheirCellsInTheDamagePose) {
+    auto separation = std::make_unique<combine_t::separation_t>(combine_t::separation_t{
+        .unit_x = 3, .unit_y = 4, .unit_direction = 1, .partner_x = 5, .partner_y = 4, .partner_direction = 7});
+    facade.motion_seconds = 0;
+    run_orders(facade, {combining(std::move(separation))});
+    ASSERT_TRUE(facade.run());
+    EXPECT_TRUE(facade.all_let_go());
+    EXPECT_THAT(shown_names(),
+                testing::IsSupersetOf({"set_cell 12 5,4", "set_cell 11 3,4", "turn_actor 12 7", "turn_actor 11 1",
+                                       "watched_motion 12 11", "watched_motion 11 11"}));
+    EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith("erase_actor"))));
 }
 
 } // namespace

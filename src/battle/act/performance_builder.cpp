@@ -4,6 +4,7 @@
 #include "battle/act/context.h"
 #include "battle/act/motion.h"
 #include "battle/act/records.h"
+#include "battle/act/thrown_flight.h"
 #include "core/driver/container.h"
 #include "core/driver/node.h"
 #include "data/tables/unit.h"
@@ -32,6 +33,9 @@ constexpr std::int32_t announce_item = 10;
 constexpr std::int32_t announce_technique = 11;
 constexpr std::int32_t preamble_voice_line = 8;
 constexpr std::int32_t attack_voice_line = 5;
+/// The thrower's motions: a plain throw, and a throw that leaves a trail.
+constexpr std::int32_t throw_motion = 0x23000003;
+constexpr std::int32_t trail_throw_motion = 0x23000008;
 /// Seconds.
 constexpr double placing_pause = 0.3;
 constexpr double preamble_time = 0.75;
@@ -126,6 +130,7 @@ public:
         }
         camera.frame_reaction(timing_);
         speak_attack_line();
+        play_thrown_object();
         run_suborders();
         hold_and_end();
         action_.tracks = nullptr;
@@ -173,7 +178,7 @@ private:
 
     void play_preamble() {
         const info::skillinf_t& skill = action_.skill;
-        if (skill.has(skill_flag_t::no_preamble) || context_.join_token) {
+        if (thrown() != nullptr || skill.has(skill_flag_t::no_preamble) || context_.join_token) {
             return;
         }
         const std::int32_t kind = preamble_kind(skill);
@@ -187,23 +192,34 @@ private:
         tracks_->advance(preamble_time);
     }
 
+    [[nodiscard]] const thrown_item_t* thrown() const { return action_.use.thrown ? &*action_.use.thrown : nullptr; }
+
     void time_attack_motion() {
-        name_ = entry_ != nullptr ? os::to_utf8(entry_->name) : default_attack_motion;
-        variant_number_ = entry_ != nullptr && entry_->variant != -1         ? entry_->variant
+        const thrown_item_t* flying = thrown();
+        if (flying != nullptr) {
+            const std::int32_t key = paired_ ? paired_skill : flying->flight_flag ? trail_throw_motion : throw_motion;
+            second_ = find_motion(key, user_.data_id);
+        }
+        const motion_t* named = second_ != nullptr ? second_ : entry_;
+        name_ = named != nullptr ? os::to_utf8(named->name) : default_attack_motion;
+        variant_number_ = named != nullptr && named->variant != -1           ? named->variant
                           : action_.skill.has(skill_flag_t::aims_at_friends) ? friendly_variant
                                                                              : default_variant;
         const puppet::timing_t motion =
             paired_ || name_.empty() ? puppet::timing_t{} : attack_motion_timing(facade_, user_, name_);
         fill_timing(timing_, motion);
         clear_nan(timing_);
-        if (entry_ != nullptr) {
+        if (named != nullptr) {
             std::int32_t& serial = performance_serial_counter();
             if (++serial == 0) {
                 serial = 1;
             }
             action_.performance_serial = serial;
         }
-        hooks_ = entry_ != nullptr;
+        if (second_ != nullptr) {
+            add_flight(thrown_flight_time(*flying));
+        }
+        hooks_ = entry_ != nullptr && (second_ == nullptr || flying->outcome != thrown_item_t::landed);
         if ((action_.presentation_flags & impact_after_end) == 0) {
             timing_.at_impact = std::min(timing_.at_impact, timing_.at_end);
         }
@@ -215,7 +231,24 @@ private:
         timing_.at_impact =
             std::max(timing_.at_impact, std::nextafter(timing_.at_contact, std::numeric_limits<double>::infinity()));
         timing_.at_react = std::max(timing_.at_impact, timing_.at_contact);
-        timing_.at_land = timing_.at_impact;
+        timing_.at_land =
+            second_ != nullptr ? timing_.at_impact - timing_.at_contact + timing_.at_throw : timing_.at_impact;
+    }
+
+    /// The throw leaves at the motion's begin; everything that the object reaches waits for its flight.
+    void add_flight(double flight) {
+        const double landing = timing_.at_begin + flight;
+        timing_.at_throw = timing_.at_begin;
+        timing_.flight = flight;
+        timing_.at_end = std::max(landing + std::numeric_limits<double>::epsilon(), timing_.at_end);
+        timing_.at_begin = timing_.at_contact = timing_.at_impact = timing_.at_react = timing_.at_land = landing;
+        timing_.at_settle = std::max(timing_.at_settle, timing_.at_end);
+    }
+
+    void play_thrown_object() {
+        if (const thrown_item_t* flying = thrown()) {
+            play_thrown_flight(facade_, tracks_->stage_track(), timing_, *flying, action_.serial);
+        }
     }
 
     void play_contact_sounds() {
@@ -244,7 +277,7 @@ private:
     }
 
     void speak_attack_line() {
-        if (!user_.held && action_.motion == plain_attack_skill) {
+        if (!user_.held && (second_ != nullptr || action_.motion == plain_attack_skill)) {
             tracks_->stage_track().at(timing_.at_throw)->push(facade_.voice(user_.data_id, attack_voice_line, 0, {}));
         }
     }
@@ -328,6 +361,8 @@ private:
     std::shared_ptr<int> performance_token_;
     std::vector<subject_t*> hit_targets_;
     const motion_t* entry_ = nullptr;
+    /// The thrower's motion, for an action that throws something.
+    const motion_t* second_ = nullptr;
     bool paired_ = false;
     bool hooks_ = false;
     std::string name_;

@@ -208,6 +208,27 @@ public:
                    const velmora::Interface::reactions_t& /*reactions*/) override {
         return logged(text("voice", speaker, line));
     }
+    node_ptr fly(UNIT_ID unit, velmora::Interface::cell_t to, double seconds) override {
+        return logged(text("fly", unit) + " to " + std::to_string(to.x) + "," + std::to_string(to.y) + " " +
+                          number(seconds),
+                      unit, seconds);
+    }
+    node_ptr hiscale(UNIT_ID unit, const watched_t& token, float top, float scale) override {
+        follow("hiscale " + std::to_string(unit), token);
+        return logged(text("hiscale", unit) + " " + number(top) + " " + number(scale), unit);
+    }
+    node_ptr blur(UNIT_ID unit, const watched_t& token) override {
+        follow("blur " + std::to_string(unit), token);
+        return logged(text("blur", unit), unit);
+    }
+    node_ptr set_height(UNIT_ID unit, float height) override {
+        return logged(text("set_height", unit) + " " + number(height), unit);
+    }
+    node_ptr attach_actor_object(UNIT_ID unit, held_t object) override {
+        // The actor keeps the object while it flies: the flight's end lets it go.
+        follow("uninverted " + std::to_string(unit), object);
+        return logged(text("keep_uninverted", unit), unit);
+    }
     node_ptr dynamic(UNIT_ID unit, const velmora::Interface::dynamic_params_t& p) override {
         return logged(text("dynamic", unit) + " onto " + std::to_string(p.target) + ":" + std::to_string(p.locator) +
                           " hop " + number(p.hop) + " " + number(p.duration),

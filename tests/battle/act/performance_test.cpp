@@ -8,6 +8,7 @@
 #include "battle/act/motion.h"
 #include "battle/act/perform_facade.h"
 #include "battle/act/performance_builder.h"
+#include "battle/act/thrown_flight.h"
 #include "content/kdl_json.h"
 #include "data/support/data_folder.h"
 #include "klib/kdl_reader.h"
@@ -354,6 +355,108 @@ TEST_F(CombineSuborder, ASeparationStandsBothOnTheirCellsInTheDamagePose) {
                 testing::IsSupersetOf({"set_cell 12 5,4", "set_cell 11 3,4", "turn_actor 12 7", "turn_actor 11 1",
                                        "watched_motion 12 11", "watched_motion 11 11"}));
     EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith("erase_actor"))));
+}
+
+} // namespace
+} // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+class ThrownFlight : public PerformanceBuild {
+protected:
+    /// The player throws an object (unit 30) from its cell.
+    std::shared_ptr<action_t> throwing(float height, double span, std::int32_t outcome, math::point_t to = {1, 6}) {
+        auto action = attack(1, party_player, 11, foe);
+        thrown_item_t& flying = action->use.thrown.emplace();
+        flying.object = 30;
+        flying.length = 5;
+        flying.start = {1, 1};
+        flying.aim = to;
+        flying.end = {1, 5};
+        flying.counter = std::make_shared<int>(0);
+        flying.value_a = height;
+        flying.value_b = 0.1F;
+        flying.time = span;
+        flying.outcome = outcome;
+        flying.text = std::make_shared<const std::u16string>(u"landed");
+        return action;
+    }
+    [[nodiscard]] std::vector<std::string> flight_names() const {
+        std::vector<std::string> names;
+        for (const std::string& name : shown_names()) {
+            if (name.find(" 30") != std::string::npos || name.starts_with("push_log") || name.starts_with("sound")) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(ThrownFlight, FliesOnTheThrowersTimingAndComesDownAsItsOutcomeSays) {
+    data.put_document(u"btMotion", R"({"587202563": {"0": ["ATTACK0", [1024, 0.25]]}})");
+    reset_motion_table();
+    give_body(1, u"PARTY\\MIRA");
+    // A throw of 5 cells at speed 0.1: (5 - 1)^(2/3) x 0.1 + 0.17 = 0.4219842 s, from the motion's begin (0.2 s).
+    const double flight = std::pow(4.0, 2.0 / 3.0) * static_cast<double>(0.1F) + 0.17;
+    struct case_t {
+        float height;
+        double span;
+        std::int32_t outcome;
+        std::vector<std::string> expected;
+    };
+    const std::string fly = "fly 30 to 1,6 " + test::perform_facade_t::number(flight);
+    const std::string toss = "toss 30 4 " + test::perform_facade_t::number(flight);
+    const case_t cases[] = {
+        // Flat: lifted, flown, let fall, put on its rest cell.
+        {0,
+         1.0,
+         thrown_item_t::landed,
+         {"set_height 30 3", "keep_uninverted 30", fly, "subside 30 1", "set_cell 30 1,5", "push_log 0 landed"}},
+        // A whole arc ends on the floor; along y it is scaled by 1.5.
+        {4,
+         1.0,
+         thrown_item_t::landed,
+         {"set_height 30 3", "keep_uninverted 30", "hiscale 30 4 1.5", toss + " 1", fly, "set_cell 30 1,5",
+          "push_log 0 landed"}},
+        // Half an arc falls from its top when it breaks, with its sound, and is removed.
+        {4,
+         0.5,
+         thrown_item_t::broke,
+         {"set_height 30 3", "keep_uninverted 30", "hiscale 30 4 1.5", toss + " 0.5", fly, "subside 30 1",
+          "sound ef093", "erase_actor 30", "push_log 0 landed"}},
+        // One that strikes is removed up there.
+        {4,
+         0.5,
+         thrown_item_t::struck,
+         {"set_height 30 3", "keep_uninverted 30", "hiscale 30 4 1.5", toss + " 0.5", fly, "erase_actor 30",
+          "push_log 0 landed"}},
+    };
+    for (const case_t& test : cases) {
+        facade.shown.clear();
+        timing_t seen;
+        auto action = throwing(test.height, test.span, test.outcome);
+        const std::weak_ptr<const void> kept = action->use.thrown->counter;
+        action->suborders.push_back(std::make_unique<timing_probe_t>(seen));
+        run_orders(facade, {action});
+        action.reset();
+        ASSERT_TRUE(facade.run());
+        EXPECT_TRUE(facade.all_let_go());
+        EXPECT_TRUE(kept.expired());
+        EXPECT_THAT(flight_names(), testing::ElementsAreArray(test.expected)) << test.height << " " << test.outcome;
+        EXPECT_EQ(seen.at_throw, 0.2);
+        EXPECT_EQ(seen.flight, flight);
+        EXPECT_EQ(seen.at_contact, 0.2 + flight);
+        EXPECT_EQ(seen.at_end, 0.7);
+        EXPECT_GT(seen.at_impact, seen.at_contact);
+        EXPECT_NEAR(seen.at_land, 0.2, 1e-15);
+    }
+}
+
+TEST(ThrownArc, ScalesByTheDirectionOfTheThrow) {
+    EXPECT_FLOAT_EQ(arc_scale({2, 3}, {2, 8}), 1.5F);
+    EXPECT_FLOAT_EQ(arc_scale({2, 3}, {7, 3}), 1.125F);
+    EXPECT_FLOAT_EQ(arc_scale({2, 3}, {7, 8}), 1.3125F);
 }
 
 } // namespace

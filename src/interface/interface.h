@@ -295,6 +295,8 @@ public:
     [[nodiscard]] virtual node_ptr pop_item(std::int32_t item, cell_t cell, std::int32_t motion_kind) = 0;
     [[nodiscard]] virtual node_ptr pop_exclamation(cell_t cell) = 0;
     [[nodiscard]] virtual node_ptr pop_plain_mark(cell_t cell) = 0;
+    /// The mark of a target that the action missed, over the area and raised by the height.
+    [[nodiscard]] virtual node_ptr miss_mark(gameid::UNIT_ID unit, const cell_area_t& area, float height) = 0;
     [[nodiscard]] virtual node_ptr pop_kind_mark(std::int32_t code, cell_t cell) = 0;
 
     // The HUD.

@@ -3,11 +3,13 @@
 #include "battle/act/action_camera.h"
 #include "battle/act/context.h"
 #include "battle/act/motion.h"
+#include "battle/act/participant_schedule.h"
 #include "battle/act/records.h"
 #include "battle/act/thrown_flight.h"
 #include "core/driver/container.h"
 #include "core/driver/node.h"
 #include "data/tables/unit.h"
+#include "device/sound/voices.h"
 #include "interface/interface.h"
 #include "platform/os/code_page.h"
 
@@ -33,6 +35,7 @@ constexpr std::int32_t announce_item = 10;
 constexpr std::int32_t announce_technique = 11;
 constexpr std::int32_t preamble_voice_line = 8;
 constexpr std::int32_t attack_voice_line = 5;
+constexpr std::int32_t missed_line = 3;
 /// The thrower's motions: a plain throw, and a throw that leaves a trail.
 constexpr std::int32_t throw_motion = 0x23000003;
 constexpr std::int32_t trail_throw_motion = 0x23000008;
@@ -131,6 +134,7 @@ public:
         camera.frame_reaction(timing_);
         speak_attack_line();
         play_thrown_object();
+        schedule_results();
         run_suborders();
         hold_and_end();
         action_.tracks = nullptr;
@@ -279,6 +283,24 @@ private:
     void speak_attack_line() {
         if (!user_.held && (second_ != nullptr || action_.motion == plain_attack_skill)) {
             tracks_->stage_track().at(timing_.at_throw)->push(facade_.voice(user_.data_id, attack_voice_line, 0, {}));
+        }
+    }
+
+    /// Each target's, then the user's result; when every target was missed, the user says so.
+    void schedule_results() {
+        std::int32_t shown = 0;
+        std::int32_t missed = 0;
+        for (const subject_t& subject : action_.subjects) {
+            ++(schedule_subject(facade_, *tracks_, timing_, action_, subject) ? shown : missed);
+        }
+        schedule_unit(facade_, *tracks_, timing_, action_, user_);
+        const bool speaks = user_.data != nullptr && user_.data->has(unit_flag_t::speaks);
+        const bool any_missed = std::any_of(action_.subjects.begin(), action_.subjects.end(),
+                                            [](const subject_t& subject) { return subject.hit_grade <= 1; });
+        if (missed > 0 && shown == 0 && speaks && any_missed && !user_.held) {
+            auto lines = std::make_shared<Interface::voices_t>();
+            lines->push_back({.id = user_.data_id, .sub = 0, .category = missed_line});
+            tracks_->stage_track().at(timing_.at_end)->push(facade_.voices(std::move(lines), {}));
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/support/act_facade.h"
+#include "device/sound/voices.h"
 #include "interface/step_params.h"
 
 #include <cmath>
@@ -207,6 +208,17 @@ public:
     node_ptr voice(UNIT_ID speaker, std::int32_t line, std::int32_t /*kind*/,
                    const velmora::Interface::reactions_t& /*reactions*/) override {
         return logged(text("voice", speaker, line));
+    }
+    node_ptr miss_mark(UNIT_ID unit, const velmora::Interface::cell_area_t& /*area*/, float height) override {
+        return logged(text("miss_mark", unit) + " " + number(height), unit);
+    }
+    node_ptr voices(std::shared_ptr<const velmora::Interface::voices_t> lines,
+                    const velmora::Interface::reactions_t& /*reactions*/) override {
+        std::string line = "voices";
+        for (const auto& voice : *lines) {
+            line += " " + std::to_string(voice.id) + ":" + std::to_string(voice.category);
+        }
+        return logged(std::move(line));
     }
     node_ptr fly(UNIT_ID unit, velmora::Interface::cell_t to, double seconds) override {
         return logged(text("fly", unit) + " to " + std::to_string(to.x) + "," + std::to_string(to.y) + " " +

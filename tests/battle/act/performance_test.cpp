@@ -6,11 +6,13 @@
 #include "battle/act/combine_suborder.h"
 #include "battle/act/context.h"
 #include "battle/act/motion.h"
+#include "battle/act/participant_schedule.h"
 #include "battle/act/perform_facade.h"
 #include "battle/act/performance_builder.h"
 #include "battle/act/thrown_flight.h"
 #include "content/kdl_json.h"
 #include "data/support/data_folder.h"
+#include "data/tables/unit.h"
 #include "klib/kdl_reader.h"
 #include "puppet/catalogue.h"
 #include "support/sandbox.h"
@@ -80,6 +82,7 @@ protected:
         action->user_area = action->user.area;
         subject_t& struck = action->subjects.emplace_back();
         struck.id = target;
+        struck.data_id = 100 + target;
         struck.shape = target_side;
         struck.hit_grade = 2;
         struck.area = struck.shown_area = {target, 3, target + 1, 4};
@@ -457,6 +460,66 @@ TEST(ThrownArc, ScalesByTheDirectionOfTheThrow) {
     EXPECT_FLOAT_EQ(arc_scale({2, 3}, {2, 8}), 1.5F);
     EXPECT_FLOAT_EQ(arc_scale({2, 3}, {7, 3}), 1.125F);
     EXPECT_FLOAT_EQ(arc_scale({2, 3}, {7, 8}), 1.3125F);
+}
+
+} // namespace
+} // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST(ParticipantResults, ShowEarlierAsTheSkillAsks) {
+    timing_t timing;
+    timing.at_begin = 0.2;
+    timing.at_react = 1.0;
+    struct case_t {
+        std::vector<info::skill_flag_t> flags;
+        double delay;
+    };
+    using enum info::skill_flag_t;
+    const case_t cases[] = {{{}, 0},
+                            {{results_at_start, results_half_early}, 0.8},
+                            {{results_half_early}, 0.4},
+                            {{results_quarter_early}, 0.2}};
+    for (const case_t& test : cases) {
+        info::skillinf_t skill;
+        for (const info::skill_flag_t flag : test.flags) {
+            skill.flags.set(flag);
+        }
+        EXPECT_DOUBLE_EQ(hit_delay(skill, timing), test.delay);
+    }
+    EXPECT_EQ(miss_mark_height(0), 5.0F);
+    EXPECT_EQ(miss_mark_height(4), 1.0F);
+    EXPECT_EQ(miss_mark_height(-1), 3.0F);
+}
+
+TEST_F(PerformanceBuild, HitTargetsShowTheirNumbersAtTheReactionAndMissedOnesDodge) {
+    give_body(11, u"ENEMY\\RAT");
+    // The second rat has no actor on the stage but a record that speaks: it is timed by the body of its own kind.
+    info::unitinf_t speaker;
+    speaker.flags.set(info::unit_flag_t::speaks);
+    speaker.appearance_id = 0x21ffffff;
+    facade.animation_timings[{111, "ATTACK0"}] = facade.animation_timings.at({11, "ATTACK0"});
+    auto struck = attack(11, foe, 1, party_player);
+    record_hp_change(struck->subjects[0], -8, 30, 22, 30, 0);
+    auto missed = attack(11, foe, 1, party_player);
+    missed->user.data = &speaker;
+    missed->subjects[0].hit_grade = 1;
+    run_orders(facade, {struck, missed});
+    ASSERT_TRUE(facade.run());
+    EXPECT_TRUE(facade.all_let_go());
+    // The rat reacts at its impact, 0.3 s (18 frames) after its stage base: the player's gauge, its footer and the
+    // number. The miss shows its mark then, the player's dodge line at the contact (0.28 s), and the rat's line 3 at
+    // the end of its attack (0.55 s).
+    const int first = frame_of("turn_actor 11 2");
+    EXPECT_EQ(frame_of("update_player_hp 22/30"), first + 18);
+    EXPECT_EQ(frame_of("footer_hp 1 22/30 0"), first + 18);
+    EXPECT_EQ(frame_of("pop_number 1 -8"), first + 18);
+    EXPECT_THAT(shown_names(), testing::Contains("miss_mark 1 3"));
+    EXPECT_THAT(shown_names(), testing::Contains("voices 101:14"));
+    EXPECT_THAT(shown_names(), testing::Contains("voices 111:3"));
+    EXPECT_LT(frame_of("voices 101:14"), frame_of("miss_mark 1 3"));
+    EXPECT_EQ(frame_of("voices 111:3") - frame_of("miss_mark 1 3"), 15);
 }
 
 } // namespace

@@ -463,6 +463,11 @@ Interface::node_ptr recording_facade_t::pop_exclamation(Interface::cell_t /*unus
     return recorded("pop_exclamation");
 }
 
+Interface::node_ptr recording_facade_t::miss_mark(gameid::UNIT_ID /*unused*/, const cell_area_t& /*unused*/,
+                                                  float /*unused*/) {
+    return recorded("miss_mark");
+}
+
 Interface::node_ptr recording_facade_t::pop_plain_mark(Interface::cell_t /*unused*/) {
     return recorded("pop_plain_mark");
 }

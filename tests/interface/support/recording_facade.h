@@ -176,6 +176,8 @@ public:
     velmora::Interface::node_ptr pop_item(std::int32_t item, velmora::Interface::cell_t cell,
                                           std::int32_t motion_kind) override;
     velmora::Interface::node_ptr pop_exclamation(velmora::Interface::cell_t cell) override;
+    velmora::Interface::node_ptr miss_mark(velmora::gameid::UNIT_ID unit, const velmora::Interface::cell_area_t& area,
+                                           float height) override;
     velmora::Interface::node_ptr pop_plain_mark(velmora::Interface::cell_t cell) override;
     velmora::Interface::node_ptr pop_kind_mark(std::int32_t code, velmora::Interface::cell_t cell) override;
     velmora::Interface::node_ptr push_log(std::uint64_t serial, const std::u16string& text) override;

@@ -3,6 +3,7 @@
 #include "battle/act/order.h"
 #include "battle/act/participant.h"
 #include "battle/act/performance.h"
+#include "battle/act/scatter.h"
 #include "battle/act/suborder.h"
 #include "battle/act/use_record.h"
 #include "data/tables/skill.h"
@@ -78,6 +79,8 @@ public:
     double extra_hold = 0;
     /// False keeps the camera where it is: the aims of this action become empty waits.
     bool camera_moves = true;
+    /// The actors that the action scatters; null for none.
+    std::unique_ptr<scatter_t> scatter;
     /// The number of the performance among those that played a motion; 0 until it plays one.
     std::int32_t performance_serial = 0;
 };

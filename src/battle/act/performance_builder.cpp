@@ -253,6 +253,9 @@ private:
         if (const thrown_item_t* flying = thrown()) {
             play_thrown_flight(facade_, tracks_->stage_track(), timing_, *flying, action_.serial);
         }
+        if (action_.scatter) {
+            play_scatter(facade_, tracks_->stage_track(), timing_, *action_.scatter, action_.serial);
+        }
     }
 
     void play_contact_sounds() {

@@ -28,7 +28,10 @@ constexpr double flight_exponent = 2.0 / 3.0;
 float arc_scale(math::point_t from, math::point_t to) {
     const auto dx = static_cast<float>(static_cast<double>(to.x) - from.x);
     const auto dy = static_cast<float>(static_cast<double>(to.y) - from.y);
-    const float angle = std::atan2(std::fabs(dy), std::fabs(dx));
+    return arc_scale_of_angle(std::atan2(std::fabs(dy), std::fabs(dx)));
+}
+
+float arc_scale_of_angle(float angle) {
     return std::clamp(angle / quarter_turn * arc_scale_range + least_arc_scale, least_arc_scale, most_arc_scale);
 }
 

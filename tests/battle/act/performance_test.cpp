@@ -524,3 +524,50 @@ TEST_F(PerformanceBuild, HitTargetsShowTheirNumbersAtTheReactionAndMissedOnesDod
 
 } // namespace
 } // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST_F(PerformanceBuild, ScatteredActorsBurstOutAndLandOnTheirCells) {
+    give_body(1, u"PARTY\\MIRA");
+    auto action = attack(1, party_player, 11, foe);
+    action->scatter = std::make_unique<scatter_t>();
+    action->scatter->origin = {4, 4};
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> hold = held;
+    scatter_t::entry_t near{.unit = 40, .high = 1, .hold = std::move(held), .landing = {5, 4}, .mode = 1};
+    scatter_t::entry_t nowhere{.unit = 41,
+                               .start_kind = 1,
+                               .landing = {std::numeric_limits<std::int32_t>::min(), 2},
+                               .text = std::make_shared<const std::u16string>(u"gone")};
+    action->scatter->entries.push_back(std::move(near));
+    action->scatter->entries.push_back(std::move(nowhere));
+    run_orders(facade, {action});
+    action.reset();
+    ASSERT_TRUE(facade.run());
+    EXPECT_TRUE(facade.all_let_go());
+    EXPECT_TRUE(hold.expired());
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    for (const std::string& name : shown_names()) {
+        if (name.find(" 40") != std::string::npos) {
+            first.push_back(name.substr(0, name.find(' ', name.find(" 40") + 1)));
+        } else if (name.find(" 41") != std::string::npos || name.starts_with("push_log")) {
+            second.push_back(name);
+        }
+    }
+    // The near one flies as if 1.5 cells away, high; it crashes and is removed. The one without a landing cell falls
+    // where it stands and is kept.
+    EXPECT_THAT(first, ElementsAre("keep_uninverted 40", "set_cell_height 40", "hiscale 40", "toss 40", "fly 40",
+                                   "erase_actor 40"));
+    EXPECT_THAT(second, ElementsAre("keep_uninverted 41", "set_height 41 3", "subside 41 1", "push_log 0 gone"));
+    for (const std::string& name : shown_names()) {
+        if (name.starts_with("toss 40")) {
+            // A high entry rises at least 7 + 2 x 1.5^0.8 above its start.
+            EXPECT_GE(std::stod(name.substr(8)), 7.0 + 2.0 * std::pow(1.5, 0.8) - 1e-5);
+        }
+    }
+}
+
+} // namespace
+} // namespace velmora::battle::act

@@ -295,6 +295,12 @@ public:
     [[nodiscard]] virtual node_ptr pop_item(std::int32_t item, cell_t cell, std::int32_t motion_kind) = 0;
     [[nodiscard]] virtual node_ptr pop_exclamation(cell_t cell) = 0;
     [[nodiscard]] virtual node_ptr pop_plain_mark(cell_t cell) = 0;
+    /// A short numbered effect for the user's area and every unit's area.
+    [[nodiscard]] virtual node_ptr
+    rs_volume_units(std::int32_t singly, const cell_area_t& source,
+                    const std::vector<std::pair<gameid::UNIT_ID, cell_area_t>>& units) = 0;
+    /// A pop-up image over the unit, at the cell.
+    [[nodiscard]] virtual node_ptr pop_image(gameid::UNIT_ID unit, cell_t cell, std::int32_t argument) = 0;
     /// The mark of a target that the action missed, over the area and raised by the height.
     [[nodiscard]] virtual node_ptr miss_mark(gameid::UNIT_ID unit, const cell_area_t& area, float height) = 0;
     [[nodiscard]] virtual node_ptr pop_kind_mark(std::int32_t code, cell_t cell) = 0;

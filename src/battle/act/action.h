@@ -79,6 +79,10 @@ public:
     double extra_hold = 0;
     /// False keeps the camera where it is: the aims of this action become empty waits.
     bool camera_moves = true;
+    /// The units that the contact's effect reaches, with their areas; the contact then sounds.
+    std::map<gameid::UNIT_ID, math::rect_t> sound_units;
+    /// Units that get a pop-up image over them, one every 0.5 s, in this order.
+    std::vector<gameid::UNIT_ID> popup_units;
     /// The actors that the action scatters; null for none.
     std::unique_ptr<scatter_t> scatter;
     /// The number of the performance among those that played a motion; 0 until it plays one.

@@ -36,6 +36,12 @@ constexpr std::int32_t announce_technique = 11;
 constexpr std::int32_t preamble_voice_line = 8;
 constexpr std::int32_t attack_voice_line = 5;
 constexpr std::int32_t missed_line = 3;
+/// The screen effect of a contact that reaches units.
+constexpr std::int32_t contact_singly = 80;
+/// Pop-ups start this long after the stage base, later for a deviltry skill, and follow each other at the interval.
+constexpr double early_popups = 0.2;
+constexpr double late_popups = 0.35;
+constexpr double popup_interval = 0.5;
 /// The thrower's motions: a plain throw, and a throw that leaves a trail.
 constexpr std::int32_t throw_motion = 0x23000003;
 constexpr std::int32_t trail_throw_motion = 0x23000008;
@@ -256,9 +262,26 @@ private:
         if (action_.scatter) {
             play_scatter(facade_, tracks_->stage_track(), timing_, *action_.scatter, action_.serial);
         }
+        if (!action_.popup_units.empty()) {
+            const double first = action_.skill.has(skill_flag_t::deviltry) ? late_popups : early_popups;
+            const node_ptr start = tracks_->stage_track().at(first);
+            double delay = 0;
+            for (const gameid::UNIT_ID unit : action_.popup_units) {
+                start->push(facade_.wait_time(delay))->push(facade_.pop_image(unit, user_.area.origin(), 1));
+                delay += popup_interval;
+            }
+        }
     }
 
     void play_contact_sounds() {
+        if (!action_.sound_units.empty()) {
+            std::vector<std::pair<gameid::UNIT_ID, math::rect_t>> units(action_.sound_units.begin(),
+                                                                        action_.sound_units.end());
+            tracks_->stage_track()
+                .at(timing_.at_contact)
+                ->push(facade_.rs_volume_units(contact_singly, user_.area, units))
+                ->push(facade_.sound("ef228", full_volume));
+        }
         if (paired_) {
             tracks_->stage_track().at(timing_.at_throw)->push(facade_.sound("ef014", full_volume));
         }

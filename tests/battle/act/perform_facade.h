@@ -209,6 +209,13 @@ public:
                    const velmora::Interface::reactions_t& /*reactions*/) override {
         return logged(text("voice", speaker, line));
     }
+    node_ptr pop_image(UNIT_ID unit, velmora::Interface::cell_t /*cell*/, std::int32_t argument) override {
+        return logged(text("pop_image", unit, argument), unit);
+    }
+    node_ptr rs_volume_units(std::int32_t singly, const velmora::Interface::cell_area_t& /*source*/,
+                             const std::vector<std::pair<UNIT_ID, velmora::Interface::cell_area_t>>& units) override {
+        return logged("rs_volume_units " + std::to_string(singly) + " " + std::to_string(units.size()));
+    }
     node_ptr miss_mark(UNIT_ID unit, const velmora::Interface::cell_area_t& /*area*/, float height) override {
         return logged(text("miss_mark", unit) + " " + number(height), unit);
     }

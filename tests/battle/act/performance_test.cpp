@@ -571,3 +571,25 @@ TEST_F(PerformanceBuild, ScatteredActorsBurstOutAndLandOnTheirCells) {
 
 } // namespace
 } // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST_F(PerformanceBuild, PopUpsFollowEachOtherAndTheContactSounds) {
+    give_body(1, u"PARTY\\MIRA");
+    auto action = attack(1, party_player, 11, foe);
+    action->popup_units = {11, 12, 13};
+    action->sound_units = {{11, {11, 3, 12, 4}}};
+    run_orders(facade, {action});
+    ASSERT_TRUE(facade.run());
+    // Three pop-ups at 0.2, 0.7 and 1.2 s after the stage base; the contact (0.35 s) shows its effect, then sounds.
+    const int base = frame_of("turn_actor 1 2");
+    EXPECT_EQ(frame_of("pop_image 11 1"), base + 12);
+    EXPECT_EQ(frame_of("pop_image 12 1"), base + 42);
+    EXPECT_EQ(frame_of("pop_image 13 1"), base + 72);
+    EXPECT_EQ(frame_of("rs_volume_units 80 1"), base + 21);
+    EXPECT_EQ(frame_of("sound ef228"), base + 21);
+}
+
+} // namespace
+} // namespace velmora::battle::act

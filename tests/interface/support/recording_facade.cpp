@@ -463,6 +463,17 @@ Interface::node_ptr recording_facade_t::pop_exclamation(Interface::cell_t /*unus
     return recorded("pop_exclamation");
 }
 
+Interface::node_ptr recording_facade_t::rs_volume_units(std::int32_t /*unused*/, const cell_area_t& /*unused*/,
+                                                        const std::vector<std::pair<gameid::UNIT_ID, cell_area_t>>&
+                                                        /*unused*/) {
+    return recorded("rs_volume_units");
+}
+
+Interface::node_ptr recording_facade_t::pop_image(gameid::UNIT_ID /*unused*/, cell_t /*unused*/,
+                                                  std::int32_t /*unused*/) {
+    return recorded("pop_image");
+}
+
 Interface::node_ptr recording_facade_t::miss_mark(gameid::UNIT_ID /*unused*/, const cell_area_t& /*unused*/,
                                                   float /*unused*/) {
     return recorded("miss_mark");

@@ -176,6 +176,11 @@ public:
     velmora::Interface::node_ptr pop_item(std::int32_t item, velmora::Interface::cell_t cell,
                                           std::int32_t motion_kind) override;
     velmora::Interface::node_ptr pop_exclamation(velmora::Interface::cell_t cell) override;
+    velmora::Interface::node_ptr rs_volume_units(
+        std::int32_t singly, const velmora::Interface::cell_area_t& source,
+        const std::vector<std::pair<velmora::gameid::UNIT_ID, velmora::Interface::cell_area_t>>& units) override;
+    velmora::Interface::node_ptr pop_image(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t cell,
+                                           std::int32_t argument) override;
     velmora::Interface::node_ptr miss_mark(velmora::gameid::UNIT_ID unit, const velmora::Interface::cell_area_t& area,
                                            float height) override;
     velmora::Interface::node_ptr pop_plain_mark(velmora::Interface::cell_t cell) override;

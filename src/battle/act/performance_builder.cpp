@@ -36,6 +36,7 @@ constexpr std::int32_t announce_technique = 11;
 constexpr std::int32_t preamble_voice_line = 8;
 constexpr std::int32_t attack_voice_line = 5;
 constexpr std::int32_t missed_line = 3;
+constexpr std::int32_t downed_foe_line = 2;
 /// The screen effect of a contact that reaches units.
 constexpr std::int32_t contact_singly = 80;
 /// Pop-ups start this long after the stage base, later for a deviltry skill, and follow each other at the interval.
@@ -142,6 +143,7 @@ public:
         play_thrown_object();
         schedule_results();
         run_suborders();
+        speak_hostile_down();
         hold_and_end();
         action_.tracks = nullptr;
         return tracks.actor_track().origin();
@@ -327,6 +329,19 @@ private:
             auto lines = std::make_shared<Interface::voices_t>();
             lines->push_back({.id = user_.data_id, .sub = 0, .category = missed_line});
             tracks_->stage_track().at(timing_.at_end)->push(facade_.voices(std::move(lines), {}));
+        }
+    }
+
+    /// A party user that downed a hostile unit says so once the action has settled.
+    void speak_hostile_down() {
+        const bool downed = std::any_of(action_.subjects.begin(), action_.subjects.end(), [](const subject_t& s) {
+            return s.fate == 1 && ((s.shape >> 8) & 0xffu) != 0;
+        });
+        const bool speaks = user_.data != nullptr && user_.data->has(unit_flag_t::speaks);
+        if (downed && (user_.shape & side_dp_panel) != 0 && speaks && !user_.held) {
+            auto lines = std::make_shared<Interface::voices_t>();
+            lines->push_back({.id = user_.data_id, .sub = 0, .category = downed_foe_line});
+            tracks_->stage_track().at(timing_.at_settle)->push(facade_.voices(std::move(lines), {}));
         }
     }
 

@@ -522,6 +522,28 @@ TEST_F(PerformanceBuild, HitTargetsShowTheirNumbersAtTheReactionAndMissedOnesDod
     EXPECT_EQ(frame_of("voices 111:3") - frame_of("miss_mark 1 3"), 15);
 }
 
+TEST_F(PerformanceBuild, APartyUserThatDownsAFoeSaysSoOnceSettled) {
+    give_body(1, u"PARTY\\MIRA");
+    info::unitinf_t speaker;
+    speaker.flags.set(info::unit_flag_t::speaks);
+    speaker.appearance_id = 0x21ffffff;
+    facade.animation_timings[{101, "ATTACK0"}] = facade.animation_timings.at({1, "ATTACK0"});
+    auto downing = attack(1, party_player, 11, foe);
+    downing->user.data = &speaker;
+    downing->subjects[0].fate = 1;
+    auto silent = attack(1, party_player, 11, foe);
+    silent->user.data = &speaker;
+    silent->user.held = true;
+    silent->subjects[0].fate = 1;
+    run_orders(facade, {downing, silent});
+    ASSERT_TRUE(facade.run());
+    // Line 2 at the settling, 0.7 s (42 frames) after the stage base; a silent user says nothing.
+    EXPECT_EQ(frame_of("voices 101:2") - frame_of("turn_actor 1 2"), 42);
+    EXPECT_EQ(std::count_if(facade.shown.begin(), facade.shown.end(),
+                            [](const std::string& line) { return line.starts_with("voices 101:2"); }),
+              1);
+}
+
 } // namespace
 } // namespace velmora::battle::act
 

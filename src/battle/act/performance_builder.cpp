@@ -125,6 +125,7 @@ public:
         }
         entry_ = find_motion(action_.motion, user_.data_id);
         paired_ = action_.motion == paired_skill;
+        show_user();
         action_camera_t camera(action_, context_, tracks);
         camera.frame_start();
         if (action_.warp) {
@@ -180,12 +181,21 @@ private:
         return watch;
     }
 
+    void show_user() {
+        if (user_.hidden) {
+            stage_base()->push(facade_.show_actor(user_.id, performance_token_, {}, {}, 0));
+        }
+    }
+
     void place_user() {
         if (paired_) {
             return;
         }
         const bool lean = (user_.shape & side_dp_panel) == 0;
         stage_base()->push(facade_.turn_actor(user_.id, user_.direction, lean, false));
+        if (user_.pause_after_placing && user_.data != nullptr && user_.data->has(unit_flag_t::pauses_after_placing)) {
+            tracks_->advance(placing_pause);
+        }
     }
 
     void play_preamble() {

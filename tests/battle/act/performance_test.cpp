@@ -522,6 +522,27 @@ TEST_F(PerformanceBuild, HitTargetsShowTheirNumbersAtTheReactionAndMissedOnesDod
     EXPECT_EQ(frame_of("voices 111:3") - frame_of("miss_mark 1 3"), 15);
 }
 
+TEST_F(PerformanceBuild, AHiddenUserIsShownForTheActionAndAPausingOneWaitsAfterTurning) {
+    give_body(11, u"ENEMY\\RAT");
+    info::unitinf_t pausing;
+    pausing.flags.set(info::unit_flag_t::pauses_after_placing);
+    pausing.appearance_id = 0x21ffffff;
+    facade.animation_timings[{111, "ATTACK0"}] = facade.animation_timings.at({11, "ATTACK0"});
+    auto action = attack(11, foe, 1, party_player);
+    action->user.hidden = true;
+    action->user.pause_after_placing = true;
+    action->user.data = &pausing;
+    run_orders(facade, {action});
+    ASSERT_TRUE(facade.run());
+    EXPECT_TRUE(facade.all_let_go());
+    // The fade lasts as long as the performance token: until the settling at 0.55 s, 0.3 s later for the pause.
+    EXPECT_THAT(shown_names(),
+                ElementsAre("show_actor 11", "turn_actor 11 2", "motion 11 ATTACK0 0.55", "voice 111 5"));
+    EXPECT_EQ(frame_of("voice 111 5") - frame_of("turn_actor 11 2"), 18);
+    EXPECT_THAT(facade.shown,
+                testing::Contains("let go fade 11 @" + std::to_string(frame_of("motion 11 ATTACK0 0.55") + 33)));
+}
+
 TEST_F(PerformanceBuild, APartyUserThatDownsAFoeSaysSoOnceSettled) {
     give_body(1, u"PARTY\\MIRA");
     info::unitinf_t speaker;

@@ -6,7 +6,7 @@
 #include "core/node/state.h"
 #include "interface/command.h"
 #include "interface/interface.h"
-#include "interface/step_params.h"
+#include "interface/motion_params.h"
 
 #include <algorithm>
 #include <cmath>
@@ -453,6 +453,27 @@ public:
     velmora::Interface::node_ptr set_marker_mode(std::int32_t /*mode*/) override { return timed(0, 0); }
     velmora::Interface::node_ptr track(const velmora::Interface::watched_t& /*token*/) override { return timed(0, 0); }
     double animation_length(velmora::gameid::UNIT_ID /*unit*/, const std::string& /*name*/) override { return 0; }
+    /// Every body attacks as the sample's player does.
+    velmora::puppet::timing_t animation_timing(velmora::gameid::UNIT_ID /*unit*/,
+                                               const std::string& /*name*/) override {
+        return {0.2, 0.35, 0.4, 0.7, 0.9};
+    }
+    velmora::puppet::timing_t record_animation_timing(std::int32_t /*record*/, const std::string& /*name*/) override {
+        return {0.2, 0.35, 0.4, 0.7, 0.9};
+    }
+    velmora::Interface::node_ptr rs_volume_units(
+        std::int32_t /*singly*/, const velmora::Interface::cell_area_t& /*source*/,
+        const std::vector<std::pair<velmora::gameid::UNIT_ID, velmora::Interface::cell_area_t>>& /*units*/) override {
+        return timed(0, 0);
+    }
+    velmora::Interface::node_ptr pop_image(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t /*cell*/,
+                                           std::int32_t /*argument*/) override {
+        return timed(unit, 0);
+    }
+    velmora::Interface::node_ptr miss_mark(velmora::gameid::UNIT_ID unit,
+                                           const velmora::Interface::cell_area_t& /*area*/, float /*height*/) override {
+        return timed(unit, 0);
+    }
     void script_request(const std::u16string& /*label*/, std::function<void()> /*before*/,
                         std::function<void()> /*after*/) override {}
 

@@ -4,6 +4,7 @@
 #include "interface/command.h"
 #include "platform/math/geometry.h"
 #include "platform/math/vector.h"
+#include "puppet/catalogue.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,7 +55,8 @@ struct warp_t {
     std::int32_t value = 0;
     std::int32_t source = 0;
     held_t object;
-    std::int32_t first = 0;
+    /// Numbers the warps of one list of orders, from 0; an action without a warp starts the count again.
+    std::int32_t serial = 0;
     std::int32_t second = 0;
     bool pending = true;
 };
@@ -294,6 +296,14 @@ public:
     [[nodiscard]] virtual node_ptr pop_item(std::int32_t item, cell_t cell, std::int32_t motion_kind) = 0;
     [[nodiscard]] virtual node_ptr pop_exclamation(cell_t cell) = 0;
     [[nodiscard]] virtual node_ptr pop_plain_mark(cell_t cell) = 0;
+    /// A short numbered effect for the user's area and every unit's area.
+    [[nodiscard]] virtual node_ptr
+    rs_volume_units(std::int32_t singly, const cell_area_t& source,
+                    const std::vector<std::pair<gameid::UNIT_ID, cell_area_t>>& units) = 0;
+    /// A pop-up image over the unit, at the cell.
+    [[nodiscard]] virtual node_ptr pop_image(gameid::UNIT_ID unit, cell_t cell, std::int32_t argument) = 0;
+    /// The mark of a target that the action missed, over the area and raised by the height.
+    [[nodiscard]] virtual node_ptr miss_mark(gameid::UNIT_ID unit, const cell_area_t& area, float height) = 0;
     [[nodiscard]] virtual node_ptr pop_kind_mark(std::int32_t code, cell_t cell) = 0;
 
     // The HUD.
@@ -348,6 +358,10 @@ public:
     [[nodiscard]] virtual node_ptr track(const watched_t& token) = 0;
     /// The length of the actor's animation of that name in seconds; 0 without the actor or the animation.
     [[nodiscard]] virtual double animation_length(gameid::UNIT_ID unit, const std::string& name) = 0;
+    /// The five moments of the actor's animation of that name; all zero without the actor or the animation.
+    [[nodiscard]] virtual puppet::timing_t animation_timing(gameid::UNIT_ID unit, const std::string& name) = 0;
+    /// The same for the body of a presentation record, for a unit whose actor is not on the stage.
+    [[nodiscard]] virtual puppet::timing_t record_animation_timing(std::int32_t record_id, const std::string& name) = 0;
 
     /// Queues a story scene's label in the scene.
     virtual void script_request(const std::u16string& label, std::function<void()> before,

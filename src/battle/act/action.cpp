@@ -1,13 +1,14 @@
 #include "battle/act/action.h"
 
 #include "battle/act/context.h"
-#include "battle/act/motion.h"
+#include "battle/act/performance_builder.h"
 #include "battle/act/records.h"
 #include "core/driver/node.h"
 #include "interface/interface.h"
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace velmora::battle::act {
 namespace {
@@ -44,34 +45,7 @@ std::shared_ptr<action_t> make_act_action(const user_t& source, std::int32_t cou
 }
 
 void action_t::execute(act_context_t& context) {
-    Interface::interface_t& facade = *context.facade;
-    std::vector<gameid::UNIT_ID> target_units;
-    target_units.reserve(subjects.size());
-    for (const subject_t& subject : subjects) {
-        target_units.push_back(subject.id);
-    }
-    const push_point_t step = context.begin_action_step(user.id, target_units, extra, false);
-    auto start = std::dynamic_pointer_cast<driver::node_t>(step);
-    if (!start) {
-        start = step->push(nullptr);
-    }
-    Interface::stage_timeline_t timelines(facade, start, start);
-    tracks = &timelines;
-    timing_t timing;
-    if (const motion_t* found = find_motion(motion, user.data_id)) {
-        const motion_variant_t variant = motion_variant_of(*this);
-        measure_motion(*found, facade, *this, variant, timing);
-        perform_motion(*found, timelines, facade, *this, variant, timing, false);
-    }
-    if (!recorded_player()) {
-        recorded_player() = play_recorded;
-    }
-    for (const auto& suborder : suborders) {
-        if (suborder) {
-            suborder->execute(facade, *this, timing);
-        }
-    }
-    tracks = nullptr;
+    std::ignore = build_order(*this, context);
 }
 
 double user_move_time(const action_t& performance) {

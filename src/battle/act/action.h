@@ -3,6 +3,7 @@
 #include "battle/act/order.h"
 #include "battle/act/participant.h"
 #include "battle/act/performance.h"
+#include "battle/act/scatter.h"
 #include "battle/act/suborder.h"
 #include "battle/act/use_record.h"
 #include "data/tables/skill.h"
@@ -71,6 +72,21 @@ public:
     Interface::stage_timeline_t* tracks = nullptr;
     /// What the timed parts read beside the user and the subjects.
     performance_t show;
+    /// Bit 0: the user's lines 12 and 13 are spoken first; bit 1: lines 33 and 34, and the impact may come after
+    /// the motion's end.
+    std::uint8_t presentation_flags = 0;
+    /// Seconds that the stage stays busy after the performance has settled; 0 none.
+    double extra_hold = 0;
+    /// False keeps the camera where it is: the aims of this action become empty waits.
+    bool camera_moves = true;
+    /// The units that the contact's effect reaches, with their areas; the contact then sounds.
+    std::map<gameid::UNIT_ID, math::rect_t> sound_units;
+    /// Units that get a pop-up image over them, one every 0.5 s, in this order.
+    std::vector<gameid::UNIT_ID> popup_units;
+    /// The actors that the action scatters; null for none.
+    std::unique_ptr<scatter_t> scatter;
+    /// The number of the performance among those that played a motion; 0 until it plays one.
+    std::int32_t performance_serial = 0;
 };
 
 /// The battle's share of an action's construction, run before the warp record is made: the system, the player's

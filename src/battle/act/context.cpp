@@ -247,12 +247,16 @@ push_point_t act_context_t::begin_action_step(gameid::UNIT_ID unit, const std::v
 
 void run_orders(Interface::interface_t& facade, const order_list_t& orders) {
     act_context_t context(facade);
+    // An order that throws still leaves the lead and the warp hold behind everything queued so far.
+    struct commit_on_exit_t {
+        act_context_t& context;
+        ~commit_on_exit_t() { context.commit(); }
+    } commit_on_exit{context};
     for (const auto& order : orders) {
         if (order) {
             order->execute(context);
         }
     }
-    context.commit();
 }
 
 } // namespace velmora::battle::act

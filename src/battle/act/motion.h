@@ -49,7 +49,8 @@ using event_map = std::map<std::int32_t, std::map<double, std::vector<part_ptr>>
 
 struct motion_t {
     std::u16string name;
-    std::int32_t reserved = -1;
+    /// The variant of the attack motion that the user plays; -1 leaves it to the skill.
+    std::int32_t variant = -1;
     std::uint32_t flags = 0;
     double length_time = 0;
     std::int32_t length_anchor = 0;

@@ -113,7 +113,7 @@ private:
 /// How many move steps in a row ran as a run; the end of a turn that asks for it starts the count again.
 [[nodiscard]] std::int32_t& move_run_streak();
 
-/// Executes every order of the list in one context, skipping empty entries, and commits.
+/// Executes every order of the list in one context, skipping empty entries, and commits, also when an order throws.
 void run_orders(Interface::interface_t& facade, const order_list_t& orders);
 
 } // namespace velmora::battle::act

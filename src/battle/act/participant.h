@@ -235,6 +235,10 @@ public:
     std::vector<passive_entry_t> passive_entries;
     std::set<gameid::UNIT_ID> affected;
     std::shared_ptr<const void> kept;
+    /// The user's actor is faded in for the action's length before it acts.
+    bool hidden = false;
+    /// A user whose record asks for it gets a pause after it has turned.
+    bool pause_after_placing = false;
 };
 
 } // namespace velmora::battle::act

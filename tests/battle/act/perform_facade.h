@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/support/act_facade.h"
+#include "device/sound/voices.h"
 #include "interface/motion_params.h"
 
 #include <cmath>
@@ -202,6 +203,67 @@ public:
             shown.push_back("the_world @" + std::to_string(frame));
             callback(std::make_shared<int>(0));
         });
+    }
+
+    node_ptr voice(UNIT_ID speaker, std::int32_t line, std::int32_t /*kind*/,
+                   const velmora::Interface::reactions_t& /*reactions*/) override {
+        return logged(text("voice", speaker, line));
+    }
+    node_ptr pop_image(UNIT_ID unit, velmora::Interface::cell_t /*cell*/, std::int32_t argument) override {
+        return logged(text("pop_image", unit, argument), unit);
+    }
+    node_ptr rs_volume_units(std::int32_t singly, const velmora::Interface::cell_area_t& /*source*/,
+                             const std::vector<std::pair<UNIT_ID, velmora::Interface::cell_area_t>>& units) override {
+        return logged("rs_volume_units " + std::to_string(singly) + " " + std::to_string(units.size()));
+    }
+    node_ptr miss_mark(UNIT_ID unit, const velmora::Interface::cell_area_t& /*area*/, float height) override {
+        return logged(text("miss_mark", unit) + " " + number(height), unit);
+    }
+    node_ptr voices(std::shared_ptr<const velmora::Interface::voices_t> lines,
+                    const velmora::Interface::reactions_t& /*reactions*/) override {
+        std::string line = "voices";
+        for (const auto& voice : *lines) {
+            line += " " + std::to_string(voice.id) + ":" + std::to_string(voice.category);
+        }
+        return logged(std::move(line));
+    }
+    node_ptr fly(UNIT_ID unit, velmora::Interface::cell_t to, double seconds) override {
+        return logged(text("fly", unit) + " to " + std::to_string(to.x) + "," + std::to_string(to.y) + " " +
+                          number(seconds),
+                      unit, seconds);
+    }
+    node_ptr hiscale(UNIT_ID unit, const watched_t& token, float top, float scale) override {
+        follow("hiscale " + std::to_string(unit), token);
+        return logged(text("hiscale", unit) + " " + number(top) + " " + number(scale), unit);
+    }
+    node_ptr blur(UNIT_ID unit, const watched_t& token) override {
+        follow("blur " + std::to_string(unit), token);
+        return logged(text("blur", unit), unit);
+    }
+    node_ptr set_height(UNIT_ID unit, float height) override {
+        return logged(text("set_height", unit) + " " + number(height), unit);
+    }
+    node_ptr attach_actor_object(UNIT_ID unit, held_t object) override {
+        // The actor keeps the object while it flies: the flight's end lets it go.
+        follow("uninverted " + std::to_string(unit), object);
+        return logged(text("keep_uninverted", unit), unit);
+    }
+    node_ptr dynamic(UNIT_ID unit, const velmora::Interface::dynamic_params_t& p) override {
+        return logged(text("dynamic", unit) + " onto " + std::to_string(p.target) + ":" + std::to_string(p.locator) +
+                          " hop " + number(p.hop_height) + " " + number(p.seconds),
+                      unit, p.seconds);
+    }
+    node_ptr view_point(UNIT_ID /*unit*/, velmora::Interface::cell_point_t at, float height) override {
+        return logged("view_point " + number(at.x) + "," + number(at.y) + " " + number(height));
+    }
+    /// The turn and a unit's commands wait while the token lives.
+    node_ptr progress_hold(const watched_t& token) override {
+        follow("turn hold", token);
+        return wait_watch(token);
+    }
+    node_ptr unit_wait(UNIT_ID unit, const watched_t& token) override {
+        follow("unit wait " + std::to_string(unit), token);
+        return wait_watch(token);
     }
 
     velmora::Interface::effect_times_t effect_times;

@@ -463,6 +463,22 @@ Interface::node_ptr recording_facade_t::pop_exclamation(Interface::cell_t /*unus
     return recorded("pop_exclamation");
 }
 
+Interface::node_ptr recording_facade_t::rs_volume_units(std::int32_t /*unused*/, const cell_area_t& /*unused*/,
+                                                        const std::vector<std::pair<gameid::UNIT_ID, cell_area_t>>&
+                                                        /*unused*/) {
+    return recorded("rs_volume_units");
+}
+
+Interface::node_ptr recording_facade_t::pop_image(gameid::UNIT_ID /*unused*/, cell_t /*unused*/,
+                                                  std::int32_t /*unused*/) {
+    return recorded("pop_image");
+}
+
+Interface::node_ptr recording_facade_t::miss_mark(gameid::UNIT_ID /*unused*/, const cell_area_t& /*unused*/,
+                                                  float /*unused*/) {
+    return recorded("miss_mark");
+}
+
 Interface::node_ptr recording_facade_t::pop_plain_mark(Interface::cell_t /*unused*/) {
     return recorded("pop_plain_mark");
 }
@@ -599,6 +615,18 @@ Interface::node_ptr recording_facade_t::set_marker_mode(std::int32_t /*unused*/)
 
 Interface::node_ptr recording_facade_t::track(const Interface::watched_t& /*unused*/) {
     return recorded("track");
+}
+
+puppet::timing_t recording_facade_t::animation_timing(gameid::UNIT_ID unit, const std::string& name) {
+    calls.emplace_back("animation_timing");
+    const auto found = animation_timings.find({unit, name});
+    return found != animation_timings.end() ? found->second : puppet::timing_t{};
+}
+
+puppet::timing_t recording_facade_t::record_animation_timing(std::int32_t record_id, const std::string& name) {
+    calls.emplace_back("record_animation_timing");
+    const auto found = animation_timings.find({record_id, name});
+    return found != animation_timings.end() ? found->second : puppet::timing_t{};
 }
 
 double recording_facade_t::animation_length(gameid::UNIT_ID /*unused*/, const std::string& /*unused*/) {

@@ -4,6 +4,7 @@
 #include "core/node/advancer.h"
 #include "interface/interface.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +176,13 @@ public:
     velmora::Interface::node_ptr pop_item(std::int32_t item, velmora::Interface::cell_t cell,
                                           std::int32_t motion_kind) override;
     velmora::Interface::node_ptr pop_exclamation(velmora::Interface::cell_t cell) override;
+    velmora::Interface::node_ptr rs_volume_units(
+        std::int32_t singly, const velmora::Interface::cell_area_t& source,
+        const std::vector<std::pair<velmora::gameid::UNIT_ID, velmora::Interface::cell_area_t>>& units) override;
+    velmora::Interface::node_ptr pop_image(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t cell,
+                                           std::int32_t argument) override;
+    velmora::Interface::node_ptr miss_mark(velmora::gameid::UNIT_ID unit, const velmora::Interface::cell_area_t& area,
+                                           float height) override;
     velmora::Interface::node_ptr pop_plain_mark(velmora::Interface::cell_t cell) override;
     velmora::Interface::node_ptr pop_kind_mark(std::int32_t code, velmora::Interface::cell_t cell) override;
     velmora::Interface::node_ptr push_log(std::uint64_t serial, const std::u16string& text) override;
@@ -219,9 +227,14 @@ public:
     velmora::Interface::node_ptr set_marker_mode(std::int32_t mode) override;
     velmora::Interface::node_ptr track(const velmora::Interface::watched_t& token) override;
     double animation_length(velmora::gameid::UNIT_ID unit, const std::string& name) override;
+    /// The timing that `animation_timings` gives the unit's animation, else zeros.
+    velmora::puppet::timing_t animation_timing(velmora::gameid::UNIT_ID unit, const std::string& name) override;
+    velmora::puppet::timing_t record_animation_timing(std::int32_t record_id, const std::string& name) override;
 
     /// The builders called, in order.
     std::vector<std::string> calls;
+    /// The animations' moments by unit (or by presentation record) and name, as the stage's puppets would give them.
+    std::map<std::pair<std::int32_t, std::string>, velmora::puppet::timing_t> animation_timings;
     velmora::advancer::container_t advancers;
 
 private:

@@ -1,0 +1,476 @@
+#include "battle/act/performance_builder.h"
+
+#include "battle/act/action_camera.h"
+#include "battle/act/context.h"
+#include "battle/act/motion.h"
+#include "battle/act/participant_schedule.h"
+#include "battle/act/records.h"
+#include "battle/act/thrown_flight.h"
+#include "core/driver/container.h"
+#include "core/driver/node.h"
+#include "data/tables/unit.h"
+#include "device/sound/voices.h"
+#include "interface/interface.h"
+#include "platform/os/code_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace velmora::battle::act {
+namespace {
+
+using info::skill_flag_t;
+using info::unit_flag_t;
+
+/// The motion a performance plays without a motion of its own.
+constexpr const char* default_attack_motion = "ATTACK0";
+constexpr std::int32_t default_variant = 3;
+constexpr std::int32_t friendly_variant = 4;
+/// A presentation record id that stands for the unit's own kind.
+constexpr std::int32_t own_record = 0x21ffffff;
+/// The preamble of an announced use: an item or a spell, else a technique.
+constexpr std::int32_t announce_item = 10;
+constexpr std::int32_t announce_technique = 11;
+constexpr std::int32_t preamble_voice_line = 8;
+constexpr std::int32_t attack_voice_line = 5;
+constexpr std::int32_t missed_line = 3;
+constexpr std::int32_t downed_foe_line = 2;
+/// The screen effect of a contact that reaches units.
+constexpr std::int32_t contact_singly = 80;
+/// Pop-ups start this long after the stage base, later for a deviltry skill, and follow each other at the interval.
+constexpr double early_popups = 0.2;
+constexpr double late_popups = 0.35;
+constexpr double popup_interval = 0.5;
+/// The thrower's motions: a plain throw, and a throw that leaves a trail.
+constexpr std::int32_t throw_motion = 0x23000003;
+constexpr std::int32_t trail_throw_motion = 0x23000008;
+/// Seconds.
+constexpr double placing_pause = 0.3;
+constexpr double preamble_time = 0.75;
+constexpr double turn_hold_tail = 0.2;
+constexpr double warped_lead_end = 0.005;
+constexpr double lead_end = 0.4;
+constexpr double warp_watch_after_impact = 0.1;
+constexpr double warp_watch_before_settle = 0.5;
+constexpr float full_volume = 1.0F;
+constexpr std::uint8_t impact_after_end = 1u << 1;
+
+[[nodiscard]] std::vector<gameid::UNIT_ID> target_units(const action_t& action) {
+    std::vector<gameid::UNIT_ID> units;
+    units.reserve(action.subjects.size());
+    for (const subject_t& subject : action.subjects) {
+        units.push_back(subject.id);
+    }
+    return units;
+}
+
+/// The kind of the announcement before the attack; 0 none.
+[[nodiscard]] std::int32_t preamble_kind(const info::skillinf_t& skill) {
+    if (skill.has(skill_flag_t::announced_as_item) || skill.has(skill_flag_t::announced_as_spell)) {
+        return announce_item;
+    }
+    if ((skill.has(skill_flag_t::announced_as_technique) || skill.has(skill_flag_t::involves_all_units)) &&
+        !skill.has(skill_flag_t::plain_presentation)) {
+        return announce_technique;
+    }
+    return 0;
+}
+
+/// The five moments of the motion, with the times that follow from them, before the motion's own parts are measured.
+void fill_timing(timing_t& timing, const puppet::timing_t& motion) {
+    timing.at_begin = motion.at_begin;
+    timing.at_contact = motion.at_contact;
+    timing.at_impact = motion.at_impact;
+    timing.at_end = motion.at_end;
+    timing.at_tail = motion.at_tail;
+    timing.at_throw = 0;
+    timing.at_react = std::max(timing.at_impact, timing.at_contact);
+    timing.at_land = 0;
+    timing.at_settle = timing.at_end;
+    timing.react_gap = timing.at_react - timing.at_contact;
+    timing.flight = 0;
+    timing.from_zero = false;
+    timing.prelude.reset();
+}
+
+/// A time that is no number would break the order of a track's marks and the comparisons below.
+void clear_nan(timing_t& timing) {
+    for (double* time :
+         {&timing.at_begin, &timing.at_contact, &timing.at_impact, &timing.at_end, &timing.at_tail, &timing.at_throw,
+          &timing.at_react, &timing.at_land, &timing.at_settle, &timing.react_gap, &timing.flight}) {
+        if (std::isnan(*time)) {
+            *time = 0;
+        }
+    }
+}
+
+class builder_t {
+public:
+    builder_t(action_t& action, act_context_t& context)
+        : action_(action), context_(context), facade_(*context.facade), user_(action.user) {}
+
+    node_ptr build() {
+        number_warp();
+        const node_ptr base = start_node();
+        Interface::stage_timeline_t tracks(facade_, base, make_latch(base));
+        action_.tracks = &tracks;
+        tracks_ = &tracks;
+        performance_token_ = std::make_shared<int>(0);
+        for (subject_t& subject : action_.subjects) {
+            if (is_hit(subject)) {
+                hit_targets_.push_back(&subject);
+            }
+        }
+        entry_ = find_motion(action_.motion, user_.data_id);
+        paired_ = action_.motion == paired_skill;
+        show_user();
+        action_camera_t camera(action_, context_, tracks);
+        camera.frame_start();
+        if (action_.warp) {
+            context_.add_counted(stage_base(), user_.id, action_.warp);
+        }
+        place_user();
+        play_preamble();
+        time_attack_motion();
+        play_contact_sounds();
+        play_attack_motion();
+        if (hooks_) {
+            perform_motion(*entry_, tracks, facade_, action_, variant_, timing_, false);
+        }
+        camera.frame_reaction(timing_);
+        speak_attack_line();
+        play_thrown_object();
+        schedule_results();
+        run_suborders();
+        speak_hostile_down();
+        hold_and_end();
+        action_.tracks = nullptr;
+        return tracks.actor_track().origin();
+    }
+
+private:
+    [[nodiscard]] push_point_t stage_base() const { return tracks_->stage_track().origin(); }
+    [[nodiscard]] push_point_t actor_base() const { return tracks_->actor_track().origin(); }
+
+    void number_warp() {
+        if (action_.warp) {
+            action_.warp->serial = warp_serial_counter()++;
+        } else {
+            warp_serial_counter() = 0;
+        }
+    }
+
+    /// The node after which the user may start: behind its previous action, the previous focus and its targets.
+    node_ptr start_node() {
+        const std::int32_t wait =
+            user_.data != nullptr && user_.data->has(unit_flag_t::knocked_out_not_killed) ? action_.extra : 0;
+        const push_point_t point =
+            context_.begin_action_step(user_.id, target_units(action_), wait, action_.warp != nullptr);
+        auto node = std::dynamic_pointer_cast<driver::node_t>(point);
+        return node ? node : point->push(nullptr);
+    }
+
+    /// The stage track starts when the actor track's base has finished: a watch on a token that only a release
+    /// behind that base holds.
+    node_ptr make_latch(const node_ptr& base) {
+        auto latch = std::make_shared<int>(0);
+        node_ptr watch = facade_.front_driver()->push(facade_.wait_watch(latch));
+        base->push(facade_.release(std::move(latch)));
+        return watch;
+    }
+
+    void show_user() {
+        if (user_.hidden) {
+            stage_base()->push(facade_.show_actor(user_.id, performance_token_, {}, {}, 0));
+        }
+    }
+
+    void place_user() {
+        if (paired_) {
+            return;
+        }
+        const bool lean = (user_.shape & side_dp_panel) == 0;
+        stage_base()->push(facade_.turn_actor(user_.id, user_.direction, lean, false));
+        if (user_.pause_after_placing && user_.data != nullptr && user_.data->has(unit_flag_t::pauses_after_placing)) {
+            tracks_->advance(placing_pause);
+        }
+    }
+
+    void play_preamble() {
+        const info::skillinf_t& skill = action_.skill;
+        if (thrown() != nullptr || skill.has(skill_flag_t::no_preamble) || context_.join_token) {
+            return;
+        }
+        const std::int32_t kind = preamble_kind(skill);
+        if (kind == 0) {
+            return;
+        }
+        if (kind == announce_technique && skill.has(skill_flag_t::preamble_voice) && !user_.held) {
+            stage_base()->push(facade_.voice(user_.data_id, preamble_voice_line, 0, {}));
+        }
+        stage_base()->push(facade_.rs_volume(kind, {user_.area}, user_.id, &user_.area));
+        tracks_->advance(preamble_time);
+    }
+
+    [[nodiscard]] const thrown_item_t* thrown() const { return action_.use.thrown ? &*action_.use.thrown : nullptr; }
+
+    void time_attack_motion() {
+        const thrown_item_t* flying = thrown();
+        if (flying != nullptr) {
+            const std::int32_t key = paired_ ? paired_skill : flying->flight_flag ? trail_throw_motion : throw_motion;
+            second_ = find_motion(key, user_.data_id);
+        }
+        const motion_t* named = second_ != nullptr ? second_ : entry_;
+        name_ = named != nullptr ? os::to_utf8(named->name) : default_attack_motion;
+        variant_number_ = named != nullptr && named->variant != -1           ? named->variant
+                          : action_.skill.has(skill_flag_t::aims_at_friends) ? friendly_variant
+                                                                             : default_variant;
+        const puppet::timing_t motion =
+            paired_ || name_.empty() ? puppet::timing_t{} : attack_motion_timing(facade_, user_, name_);
+        fill_timing(timing_, motion);
+        clear_nan(timing_);
+        if (named != nullptr) {
+            std::int32_t& serial = performance_serial_counter();
+            if (++serial == 0) {
+                serial = 1;
+            }
+            action_.performance_serial = serial;
+        }
+        if (second_ != nullptr) {
+            add_flight(thrown_flight_time(*flying));
+        }
+        hooks_ = entry_ != nullptr && (second_ == nullptr || flying->outcome != thrown_item_t::landed);
+        if ((action_.presentation_flags & impact_after_end) == 0) {
+            timing_.at_impact = std::min(timing_.at_impact, timing_.at_end);
+        }
+        if (hooks_) {
+            variant_ = motion_variant_of(action_);
+            measure_motion(*entry_, facade_, action_, variant_, timing_);
+            clear_nan(timing_);
+        }
+        timing_.at_impact =
+            std::max(timing_.at_impact, std::nextafter(timing_.at_contact, std::numeric_limits<double>::infinity()));
+        timing_.at_react = std::max(timing_.at_impact, timing_.at_contact);
+        timing_.at_land =
+            second_ != nullptr ? timing_.at_impact - timing_.at_contact + timing_.at_throw : timing_.at_impact;
+    }
+
+    /// The throw leaves at the motion's begin; everything that the object reaches waits for its flight.
+    void add_flight(double flight) {
+        const double landing = timing_.at_begin + flight;
+        timing_.at_throw = timing_.at_begin;
+        timing_.flight = flight;
+        timing_.at_end = std::max(landing + std::numeric_limits<double>::epsilon(), timing_.at_end);
+        timing_.at_begin = timing_.at_contact = timing_.at_impact = timing_.at_react = timing_.at_land = landing;
+        timing_.at_settle = std::max(timing_.at_settle, timing_.at_end);
+    }
+
+    void play_thrown_object() {
+        if (const thrown_item_t* flying = thrown()) {
+            play_thrown_flight(facade_, tracks_->stage_track(), timing_, *flying, action_.serial);
+        }
+        if (action_.scatter) {
+            play_scatter(facade_, tracks_->stage_track(), timing_, *action_.scatter, action_.serial);
+        }
+        if (!action_.popup_units.empty()) {
+            const double first = action_.skill.has(skill_flag_t::deviltry) ? late_popups : early_popups;
+            const node_ptr start = tracks_->stage_track().at(first);
+            double delay = 0;
+            for (const gameid::UNIT_ID unit : action_.popup_units) {
+                start->push(facade_.wait_time(delay))->push(facade_.pop_image(unit, user_.area.origin(), 1));
+                delay += popup_interval;
+            }
+        }
+    }
+
+    void play_contact_sounds() {
+        if (!action_.sound_units.empty()) {
+            std::vector<std::pair<gameid::UNIT_ID, math::rect_t>> units(action_.sound_units.begin(),
+                                                                        action_.sound_units.end());
+            tracks_->stage_track()
+                .at(timing_.at_contact)
+                ->push(facade_.rs_volume_units(contact_singly, user_.area, units))
+                ->push(facade_.sound("ef228", full_volume));
+        }
+        if (paired_) {
+            tracks_->stage_track().at(timing_.at_throw)->push(facade_.sound("ef014", full_volume));
+        }
+    }
+
+    void play_attack_motion() {
+        if (name_.empty()) {
+            return;
+        }
+        const bool play = action_.use_outcome >= 2;
+        const timing_t::delay_t* prelude = timing_.prelude.get();
+        const double start = timing_.from_zero ? 0.0 : prelude != nullptr ? prelude->start : timing_.at_settle;
+        const node_ptr main = facade_.motion(user_.id, name_, play, nullptr, variant_number_, start);
+        if (prelude == nullptr) {
+            actor_base()->push(main);
+            return;
+        }
+        if (!prelude->motion.empty()) {
+            actor_base()->push(
+                facade_.motion(user_.id, prelude->motion, false, nullptr, prelude->kind, prelude->duration));
+        }
+        actor_base()->push(facade_.wait_time(prelude->duration))->push(main);
+    }
+
+    void speak_attack_line() {
+        if (!user_.held && (second_ != nullptr || action_.motion == plain_attack_skill)) {
+            tracks_->stage_track().at(timing_.at_throw)->push(facade_.voice(user_.data_id, attack_voice_line, 0, {}));
+        }
+    }
+
+    /// Each target's, then the user's result; when every target was missed, the user says so.
+    void schedule_results() {
+        std::int32_t shown = 0;
+        std::int32_t missed = 0;
+        for (const subject_t& subject : action_.subjects) {
+            ++(schedule_subject(facade_, *tracks_, timing_, action_, subject) ? shown : missed);
+        }
+        schedule_unit(facade_, *tracks_, timing_, action_, user_);
+        const bool speaks = user_.data != nullptr && user_.data->has(unit_flag_t::speaks);
+        const bool any_missed = std::any_of(action_.subjects.begin(), action_.subjects.end(),
+                                            [](const subject_t& subject) { return subject.hit_grade <= 1; });
+        if (missed > 0 && shown == 0 && speaks && any_missed && !user_.held) {
+            auto lines = std::make_shared<Interface::voices_t>();
+            lines->push_back({.id = user_.data_id, .sub = 0, .category = missed_line});
+            tracks_->stage_track().at(timing_.at_end)->push(facade_.voices(std::move(lines), {}));
+        }
+    }
+
+    /// A party user that downed a hostile unit says so once the action has settled.
+    void speak_hostile_down() {
+        const bool downed = std::any_of(action_.subjects.begin(), action_.subjects.end(), [](const subject_t& s) {
+            return s.fate == 1 && ((s.shape >> 8) & 0xffu) != 0;
+        });
+        const bool speaks = user_.data != nullptr && user_.data->has(unit_flag_t::speaks);
+        if (downed && (user_.shape & side_dp_panel) != 0 && speaks && !user_.held) {
+            auto lines = std::make_shared<Interface::voices_t>();
+            lines->push_back({.id = user_.data_id, .sub = 0, .category = downed_foe_line});
+            tracks_->stage_track().at(timing_.at_settle)->push(facade_.voices(std::move(lines), {}));
+        }
+    }
+
+    void run_suborders() {
+        if (!recorded_player()) {
+            recorded_player() = play_recorded;
+        }
+        for (const auto& suborder : action_.suborders) {
+            if (suborder) {
+                suborder->execute(facade_, action_, timing_);
+            }
+        }
+    }
+
+    void hold_and_end() {
+        timeline_t& stage = tracks_->stage_track();
+        timeline_t& actor = tracks_->actor_track();
+        if (context_.join_token) {
+            context_.flush_counted(stage.at(timing_.at_settle));
+        }
+        if (!battle_fast_forward()() && !action_.skill.has(skill_flag_t::no_turn_hold)) {
+            auto hold = std::make_shared<int>(0);
+            stage_base()->push(facade_.progress_hold(hold));
+            stage.at(std::max(timing_.at_impact, timing_.at_settle) + turn_hold_tail)
+                ->push(facade_.release(std::move(hold)));
+        } else {
+            stage_base()->push(facade_.release(performance_token_));
+        }
+        // The next action of the unit or of its targets waits for the main end.
+        auto main_end = driver::make_driver_stopper();
+        main_end->watch(actor_base()->push(facade_.unit_wait(user_.id, performance_token_)));
+        for (const subject_t& subject : action_.subjects) {
+            main_end->watch(actor_base()->push(facade_.unit_wait(subject.id, performance_token_)));
+        }
+        const node_ptr settled = actor.at(timing_.at_settle)->push(facade_.release(performance_token_));
+        main_end->watch(settled);
+        if ((user_.shape & 0xffu) != 0 && !name_.empty()) {
+            const double at = action_.warp ? timing_.at_land + warped_lead_end
+                                           : std::max(timing_.at_settle, timing_.at_land + lead_end);
+            auto lead = driver::make_driver_stopper();
+            lead->watch(actor.at(at)->push(facade_.call({})));
+            context_.alt_follow = std::move(lead);
+        }
+        if (action_.skill.has(skill_flag_t::clears_player_panel) &&
+            std::any_of(hit_targets_.begin(), hit_targets_.end(),
+                        [](const subject_t* s) { return (s->shape & side_dp_panel) != 0; })) {
+            settled->push(facade_.reset_radar_count(player_panel_slot));
+        }
+        if (!hit_targets_.empty() && timing_.at_impact > timing_.at_settle) {
+            auto reached = std::make_shared<int>(0);
+            for (const subject_t* subject : hit_targets_) {
+                main_end->watch(actor_base()->push(facade_.unit_wait(subject->id, reached)));
+            }
+            main_end->watch(actor.at(timing_.at_impact)->push(facade_.release(std::move(reached))));
+        }
+        context_.follow = std::move(main_end);
+        if (action_.extra_hold > 0) {
+            auto busy = std::make_shared<int>(0);
+            actor_base()->push(facade_.odd(busy));
+            stage.at(timing_.at_settle + action_.extra_hold)->push(facade_.release(std::move(busy)));
+        }
+        if (action_.warp) {
+            auto warping = std::make_shared<int>(0);
+            facade_.front_driver()->push(facade_.wait_watch(warping));
+            stage
+                .at(std::max(timing_.at_impact + warp_watch_after_impact, timing_.at_settle - warp_watch_before_settle))
+                ->push(facade_.release(std::move(warping)));
+        }
+        performance_token_.reset();
+    }
+
+    /// The slot of the HUD's unit panel that a skill clearing the player's panel empties.
+    static constexpr std::int32_t player_panel_slot = 13;
+
+    action_t& action_;
+    act_context_t& context_;
+    Interface::interface_t& facade_;
+    user_t& user_;
+    Interface::stage_timeline_t* tracks_ = nullptr;
+    std::shared_ptr<int> performance_token_;
+    std::vector<subject_t*> hit_targets_;
+    const motion_t* entry_ = nullptr;
+    /// The thrower's motion, for an action that throws something.
+    const motion_t* second_ = nullptr;
+    bool paired_ = false;
+    bool hooks_ = false;
+    std::string name_;
+    std::int32_t variant_number_ = default_variant;
+    motion_variant_t variant_;
+    timing_t timing_;
+};
+
+} // namespace
+
+std::int32_t& warp_serial_counter() {
+    static std::int32_t serial = 0;
+    return serial;
+}
+
+std::int32_t& performance_serial_counter() {
+    static std::int32_t serial = 0;
+    return serial;
+}
+
+hook_t<bool()>& battle_fast_forward() {
+    static hook_t<bool()> hook;
+    return hook;
+}
+
+puppet::timing_t attack_motion_timing(Interface::interface_t& facade, const user_t& user, const std::string& name) {
+    if (facade.informer(user.id) != nullptr || user.data == nullptr) {
+        return facade.animation_timing(user.id, name);
+    }
+    const std::int32_t record = user.data->appearance_id == own_record ? user.data_id : user.data->appearance_id;
+    return facade.record_animation_timing(record, name);
+}
+
+node_ptr build_order(action_t& action, act_context_t& context) {
+    return builder_t(action, context).build();
+}
+
+} // namespace velmora::battle::act

@@ -11,6 +11,7 @@
 #include "battle/ai/think.h"
 #include "battle/kinds/floor_kinds.h"
 #include "battle/logic/attack.h"
+#include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
 #include "battle/turn/connect.h"
 #include "bindings/script_api.h"
@@ -83,6 +84,7 @@ void connect_subsystems() {
     velmora::battle::turn::connect_turn_rules();
     velmora::battle::logic::connect_floor_kinds();
     velmora::battle::connect_battle_scene();
+    velmora::battle::connect_saved_battle();
 }
 
 } // namespace app

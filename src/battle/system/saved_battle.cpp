@@ -14,6 +14,7 @@
 #include "klib/kdl_reader.h"
 #include "klib/kdl_value.h"
 #include "klib/kdl_writer.h"
+#include "store/state/reset.h"
 #include "store/state/script_values.h"
 #include "store/state/store.h"
 #include "store/state/tables.h"
@@ -426,6 +427,17 @@ bool system_t::restore(const kdl_value_t& root) {
         check(*this, true);
     }
     return true;
+}
+
+void connect_saved_battle() {
+    data::store_hooks().write_battle_state = [](kdl_writer_t& root) {
+        system_t* const system = system_t::current();
+        if (system == nullptr) {
+            return false;
+        }
+        system->save(root);
+        return true;
+    };
 }
 
 bool restore_stored_battle() {

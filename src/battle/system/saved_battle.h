@@ -65,6 +65,9 @@ struct saved_battle_hooks_t {
 
 [[nodiscard]] saved_battle_hooks_t& saved_battle_hooks();
 
+/// Lets the game's save write the battle that runs. Once at start-up.
+void connect_saved_battle();
+
 /// The saved battle of the loaded game, taken from the store and built again: behind `BTL_RestoreData`. False, with
 /// the battle released, when there is nothing to restore, a battle still runs, or the saved battle cannot stand.
 bool restore_stored_battle();

@@ -12,6 +12,7 @@
 #include "data/tables/unit.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
+#include "store/state/reset.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
@@ -327,6 +328,20 @@ TEST_F(SavedBattle, TheStoredBattleIsRestoredOnceAndOnlyWithoutAnotherBattle) {
     ASSERT_TRUE(made);
     EXPECT_EQ(made->units().size(), 4u);
     EXPECT_FALSE(restore_stored_battle());
+}
+
+TEST_F(SavedBattle, TheGameSaveWritesTheBattleThatRuns) {
+    connect_saved_battle();
+    {
+        kdl_writer_t root = kdl_writer_begin_object();
+        EXPECT_FALSE(data::store_hooks().write_battle_state(root));
+    }
+    const auto system = busy_scene();
+    const os::bytes_t direct = save(*system);
+    kdl_writer_t root = kdl_writer_begin_object();
+    EXPECT_TRUE(data::store_hooks().write_battle_state(root));
+    EXPECT_EQ(root.finish(), direct);
+    data::store_hooks().write_battle_state = {};
 }
 
 TEST_F(SavedBattle, SurvivesDamagedSaves) {

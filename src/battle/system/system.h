@@ -272,6 +272,9 @@ public:
     std::unique_ptr<std::set<gameid::UNIT_ID>> marked_units;
     /// The floor table's row of the current floor, whose race columns weigh the random enemies; null for none.
     const info::floorinf_t* floor_record = nullptr;
+    /// Sorted cells of the flagged units and of the special floor objects, made on the first question.
+    std::unique_ptr<std::vector<std::int32_t>> flagged_cells;
+    std::unique_ptr<std::vector<std::int32_t>> special_cells;
     /// The races of the distributer are preloaded on the stage at the next restore.
     bool preload_races = false;
     /// The random enemy kinds of the floor, made on the first request.

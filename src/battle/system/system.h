@@ -153,6 +153,8 @@ public:
     /// The serial counter from which new units take their ids.
     [[nodiscard]] std::int32_t& unit_serial() { return unit_serial_; }
     [[nodiscard]] const std::shared_ptr<unit::bogey_unit_t>& bogey() const { return bogey_; }
+    /// A new player answers `player()` from now on.
+    void cache_player(const std::shared_ptr<unit::player_unit_t>& player) { player_cache_ = player; }
 
     // The companions' acting order.
 

@@ -229,6 +229,28 @@ TEST_F(SavedBattle, RestoresWhatWasSavedAndDrawsTheSameNext) {
     EXPECT_EQ(save(*third), saved);
 }
 
+TEST_F(SavedBattle, MarkersFollowTheirUnitsToTheirNewNumbers) {
+    const auto first = busy_scene();
+    const gameid::UNIT_ID gone = 0x2000FFFF;
+    saved_battle_hooks().save_markers = [&](system_t&, kdl_writer_t& root) {
+        root.key("marker").begin_array().put_int(golem_id).put_int(gone);
+    };
+    saved_battle_hooks().take_saved_markers = [](system_t&, const kdl_value_t& root) {
+        std::set<gameid::UNIT_ID> marked;
+        for (const kdl_value_t& number : root["marker"].elements()) {
+            marked.insert(number.to_int());
+        }
+        return marked;
+    };
+    const os::bytes_t saved = save(*first);
+    const auto again = scene();
+    again->unit_serial() = 500;
+    ASSERT_TRUE(again->restore(kdl_deserialize(saved)));
+    ASSERT_TRUE(again->marked_units);
+    ASSERT_EQ(again->marked_units->size(), 1u);
+    EXPECT_EQ(again->find_unit(*again->marked_units->begin())->record()->id, golem);
+}
+
 TEST_F(SavedBattle, AbsentKeysTakeTheirDefaults) {
     const os::bytes_t saved = document([](kdl_writer_t& root) {
         plain_floor(root);

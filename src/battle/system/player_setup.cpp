@@ -136,6 +136,15 @@ player_set_t set_player(system_t& system, gameid::RACE_ID kind, math::point_t po
     return result;
 }
 
+void forget_companions_left_behind(const std::set<gameid::RACE_ID>& placed) {
+    for (auto& [kind, entry] : data::edit_status_data().entries) {
+        if (!placed.contains(kind) && !entry.timed.empty()) {
+            entry.count = 0;
+            entry.timed.clear();
+        }
+    }
+}
+
 bool set_player_from_script(system_t* system, std::int32_t x, std::int32_t z, std::int32_t direction) {
     gameid::RACE_ID kind = data::ivalue_at(player_value);
     const auto& existing = data::exist_table();
@@ -171,6 +180,7 @@ bool set_player_from_script(system_t* system, std::int32_t x, std::int32_t z, st
     if (const auto& finish = player_setup_hooks().finish_player_setup) {
         finish(*system, *system->player(), set.companions);
     }
+    forget_companions_left_behind(set.companions);
     return true;
 }
 

@@ -70,6 +70,10 @@ player_made_t make_player(system_t& system, gameid::RACE_ID kind, math::point_t 
 player_set_t set_player(system_t& system, gameid::RACE_ID kind, math::point_t position, std::int32_t direction,
                         bool keep_state);
 
+/// The companions that did not come onto the floor lose what they had of the last one: their serial and timed
+/// passives.
+void forget_companions_left_behind(const std::set<gameid::RACE_ID>& placed);
+
 /// The script's set-up of the player at script coordinates, which are 2 less than the floor's. False when no player
 /// can be made there.
 bool set_player_from_script(system_t* system, std::int32_t x, std::int32_t z, std::int32_t direction);

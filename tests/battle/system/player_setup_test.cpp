@@ -87,14 +87,25 @@ TEST_F(PlayerSetup, TheScriptsPlayerStandsTwoCellsFurtherOnTheFloor) {
     data::set_ivalue(0, 99);
     data::edit_avalet_table() = {fox, owl};
     data::edit_dvalet_table()[owl];
+    refused = fox;
+    const std::int32_t stayed = 0x106;
+    auto& entries = data::edit_status_data().entries;
+    entries[owl] = {.timed = {{.kind = 7}}, .count = 3};
+    entries[fox] = {.timed = {{.kind = 7}}, .count = 4};
+    entries[stayed] = {.count = 5};
     ASSERT_TRUE(set_player_from_script(system.get(), 1, 1, -1));
+    // The fox stayed behind and forgets its last floor; one without timed passives keeps its serial.
+    EXPECT_EQ(data::status_data().entries.at(fox).count, 0);
+    EXPECT_TRUE(data::status_data().entries.at(fox).timed.empty());
+    EXPECT_EQ(data::status_data().entries.at(owl).count, 3);
+    EXPECT_EQ(data::status_data().entries.at(stayed).count, 5);
     EXPECT_EQ(data::ivalue_at(0), hero);
     const auto player = system->player();
     ASSERT_TRUE(player);
     EXPECT_EQ(player->position(), (math::point_t{3, 3}));
     EXPECT_EQ(player->dir, 4);
     EXPECT_EQ(system->turn().player_cell, 3 + system->floor()->width() * 3);
-    // The party's own companion first, each behind the one before.
+    // The party's own companion first, each behind the one before; a refused one is skipped.
     ASSERT_EQ(anchors.size(), 2u);
     EXPECT_EQ(anchors[0], std::make_pair(static_cast<gameid::RACE_ID>(owl), math::point_t{3, 3}));
     EXPECT_EQ(anchors[1], std::make_pair(static_cast<gameid::RACE_ID>(fox), math::point_t{4, 3}));

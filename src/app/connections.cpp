@@ -12,6 +12,7 @@
 #include "battle/kinds/floor_kinds.h"
 #include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
+#include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
@@ -87,6 +88,7 @@ void connect_subsystems() {
     velmora::battle::logic::connect_floor_kinds();
     velmora::battle::kinds::connect_state_kinds();
     velmora::battle::connect_battle_scene();
+    velmora::battle::connect_saved_battle();
 }
 
 } // namespace app

@@ -26,7 +26,8 @@ class kdl_writer_t;
 } // namespace velmora
 namespace velmora::info {
 struct difficultyinf_t;
-}
+struct floorinf_t;
+} // namespace velmora::info
 namespace velmora::Interface {
 class interface_t;
 }
@@ -49,6 +50,7 @@ struct order_key_less;
 namespace velmora::battle {
 
 class main_t;
+class race_distributer_t;
 
 /// The turn counters of a battle. The floor run points at them.
 struct turn_record_t {
@@ -151,6 +153,8 @@ public:
     /// The serial counter from which new units take their ids.
     [[nodiscard]] std::int32_t& unit_serial() { return unit_serial_; }
     [[nodiscard]] const std::shared_ptr<unit::bogey_unit_t>& bogey() const { return bogey_; }
+    /// A new player answers `player()` from now on.
+    void cache_player(const std::shared_ptr<unit::player_unit_t>& player) { player_cache_ = player; }
 
     // The companions' acting order.
 
@@ -256,6 +260,29 @@ public:
     /// The floor kind of the floor context: 1 shows the floor's notice when the floor run starts.
     std::int32_t floor_mode = 0;
 
+    // What the save keeps of the floor run beside the turn counters.
+
+    std::int32_t general_value_2 = 0;
+    bool general_flag_5 = false;
+    /// Kept as 0 or 1: the save writes it as a truth value.
+    std::int32_t general_value_3 = 0;
+    bool general_flag_6 = false;
+    std::uint32_t floor_event = 0;
+    /// Unit numbers saved as "hi" and renumbered by the restore; null when there are none.
+    std::unique_ptr<std::deque<std::int32_t>> hi;
+    /// The units that carried a floor marker when the battle was restored; null before.
+    std::unique_ptr<std::set<gameid::UNIT_ID>> marked_units;
+    /// The floor table's row of the current floor, whose race columns weigh the random enemies; null for none.
+    const info::floorinf_t* floor_record = nullptr;
+    /// Sorted cells of the flagged units and of the special floor objects, made on the first question.
+    std::unique_ptr<std::vector<std::int32_t>> flagged_cells;
+    std::unique_ptr<std::vector<std::int32_t>> special_cells;
+    /// The races of the distributer are preloaded on the stage at the next restore.
+    bool preload_races = false;
+    /// The random enemy kinds of the floor, made on the first request.
+    [[nodiscard]] race_distributer_t& race_distributer();
+    [[nodiscard]] bool has_race_distributer() const { return race_distributer_ != nullptr; }
+
 private:
     friend std::shared_ptr<main_t> make_main(system_t& system);
 
@@ -282,6 +309,8 @@ private:
     struct valet_registry_t;
     /// Shared, so that the scene is complete without the registry's own definition.
     std::shared_ptr<valet_registry_t> valets_;
+    /// Shared, so that the scene is complete without the distributer's own definition.
+    std::shared_ptr<race_distributer_t> race_distributer_;
 };
 
 /// Creates the floor run of the scene and remembers it there.

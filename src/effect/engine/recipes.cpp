@@ -9,10 +9,12 @@
 #include "effect/classes/fire_projectiles.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
+#include "effect/classes/lightning_strikes.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/moving_tornado.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/puffs.h"
+#include "effect/classes/railgun.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
 #include "effect/classes/standing_emitters.h"
@@ -368,6 +370,49 @@ held_effect_t shock_rings(const EffectParam& param) {
     return {};
 }
 
+// One charged strike: yellow, or blue-white for 127. The first value is the charge time.
+held_effect_t thunder_volt(const EffectParam& param) {
+    return held_effect_t::watched(
+        new CThunderVolt(param.position, param.number == 127, param.first(), param.start_time, param.scale.x));
+}
+
+held_effect_t thunder_volt_plain(const EffectParam& param) {
+    new CThunderVolt(param.position, false, param.first(), param.start_time, param.scale.x);
+    return {};
+}
+
+// The lightning run along the heading, registered so that a caller that ignores it loses nothing.
+held_effect_t lightning_burst(const EffectParam& param) {
+    return held_effect_t::watched(SpawnLightningBurst(param, true));
+}
+
+held_effect_t railgun(const EffectParam& param) {
+    return held_effect_t::watched(SpawnRailgun(param));
+}
+
+held_effect_t railgun_plain(const EffectParam& param) {
+    SpawnRailgun(param);
+    return {};
+}
+
+// Thunder raining on a grid, in three strengths, louder ones with more sounds.
+held_effect_t thunder_rain(const EffectParam& param) {
+    struct strength_t {
+        float bolt_width;
+        float ring_size;
+        std::int32_t sounds;
+    };
+    constexpr std::array strengths{strength_t{0.65f, 0.65f, 2}, strength_t{0.9f, 0.95f, 3},
+                                   strength_t{1.25f, 1.35f, 4}};
+    const strength_t& row = strengths[static_cast<std::size_t>(std::clamp(param.number - 538, 0, 2))];
+    constexpr std::array<const char*, 4> sounds{"ef153", "ef931", "ef930", "ef803"};
+    for (std::int32_t i = 0; i < row.sounds; ++i) {
+        PlaySoundEffect(sounds[static_cast<std::size_t>(i)], 100, 0);
+    }
+    new CThunder(param.position, row.bolt_width, row.ring_size, 40.0f);
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -385,6 +430,9 @@ constexpr std::array recipes{
     entry_t{58, wind_gust_swirl},
     entry_t{59, whirlwind},
     entry_t{100, blizzard},
+    entry_t{102, thunder_volt},
+    entry_t{103, lightning_burst},
+    entry_t{104, railgun},
     entry_t{106, default_smoke},
     entry_t{107, black_hole},
     entry_t{110, fire_ball},
@@ -394,6 +442,7 @@ constexpr std::array recipes{
     entry_t{118, rotate_fire_ball},
     entry_t{119, fire_breath},
     entry_t{120, fire_breath},
+    entry_t{127, thunder_volt},
     entry_t{128, spark_sphere},
     entry_t{139, dust_puff},
     entry_t{154, scattered_flashes},
@@ -413,6 +462,8 @@ constexpr std::array recipes{
     entry_t{291, element_flash},
     entry_t{320, shock_rings},
     entry_t{341, moving_whirlwind},
+    entry_t{342, thunder_volt_plain},
+    entry_t{384, railgun_plain},
     entry_t{407, enchant_burst},
     entry_t{481, explosion},
     entry_t{482, explosion},
@@ -425,6 +476,9 @@ constexpr std::array recipes{
     entry_t{511, skill_aura},
     entry_t{512, skill_aura},
     entry_t{513, magic_circles},
+    entry_t{538, thunder_rain},
+    entry_t{539, thunder_rain},
+    entry_t{540, thunder_rain},
     entry_t{560, star_flash},
     entry_t{561, star_flash},
     entry_t{562, star_flash},

@@ -58,6 +58,9 @@ protected:
         write_picture("bmp/effect/explo_00.png", dot(0.2f, 0.8f, 0xffd080));
         write_picture("bmp/effect/effect06.png", gfx::image_t({32, 32}, 0x80ffffff));
         write_picture("bmp/effect/effect09.png", gfx::image_t({32, 32}, 0x80ffffff));
+        for (const char* name : {"thunder_00", "thunder_04", "beam_00", "beam_02"}) {
+            write_picture(std::string("bmp/effect/") + name + ".png", gfx::image_t({32, 32}, 0xc0ffffff));
+        }
         SoundEffectPlayer() = [](std::u16string_view, std::int32_t) {};
     }
     ~EffectContactSheet() override {

@@ -1,6 +1,7 @@
 #include "effect/engine/recipes.h"
 
 #include "effect/billboard.h"
+#include "effect/classes/arrow.h"
 #include "effect/classes/black_hole.h"
 #include "effect/classes/blizzard.h"
 #include "effect/classes/enchant.h"
@@ -413,6 +414,46 @@ held_effect_t thunder_rain(const EffectParam& param) {
     return {};
 }
 
+// Straight arrow shots of three levels from the position to the target in the first value's seconds; 274 to 276
+// blue-white.
+held_effect_t arrow_shot(const EffectParam& param) {
+    constexpr std::array shots{SpawnArrowShot1, SpawnArrowShot2, SpawnArrowShot3};
+    const std::int32_t n = param.number;
+    const std::int32_t level = n >= 274 ? n - 274 : n >= 237 ? n - 237 : n - 69;
+    const bool blue = n >= 274;
+    shots[static_cast<std::size_t>(std::clamp(level, 0, 2))](param.position, param.target, param.scale.x, blue,
+                                                             param.first());
+    return {};
+}
+
+// Arrows lobbed the second value high, bursting with hit level 1 to 3; 617 bursts as a ball of sparks.
+held_effect_t arrow_lob(const EffectParam& param) {
+    const std::int32_t n = param.number;
+    const float h = param.second();
+    const float s = param.scale.x;
+    const double t = param.first();
+    if (n == 74 || n == 265) {
+        SpawnArrowLob1(param.position, param.target, h, s, t);
+    } else if (n == 75 || n == 245) {
+        SpawnArrowLob2(param.position, param.target, h, s, t);
+    } else {
+        SpawnArrowLob3(param.position, param.target, h, s, t, n == 617);
+    }
+    return {};
+}
+
+// Blue-white lobbed arrows of hit level 1 to 3 (593 as 272, yellow-orange), through the middle raised by the second
+// value.
+held_effect_t arrow_flight(const EffectParam& param) {
+    const float s = param.scale.x;
+    const std::int32_t level = param.number == 593 ? 2 : std::clamp(param.number - 270, 1, 3);
+    constexpr std::array<float, 3> beams{0.2f, 0.3f, 0.4f};
+    const math::vec3_t via = (param.position + param.target) / 2 + math::vec3_t{0, param.second(), 0};
+    new CArrow(param.position, via, param.target, s, beams[static_cast<std::size_t>(level - 1)] * s,
+               level == 3 ? 3 * s : 0, 0, level, param.number != 593, param.first());
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -429,6 +470,12 @@ constexpr std::array recipes{
     entry_t{57, wind_gust},
     entry_t{58, wind_gust_swirl},
     entry_t{59, whirlwind},
+    entry_t{69, arrow_shot},
+    entry_t{70, arrow_shot},
+    entry_t{71, arrow_shot},
+    entry_t{74, arrow_lob},
+    entry_t{75, arrow_lob},
+    entry_t{76, arrow_lob},
     entry_t{100, blizzard},
     entry_t{102, thunder_volt},
     entry_t{103, lightning_burst},
@@ -458,6 +505,18 @@ constexpr std::array recipes{
     entry_t{217, breath_path},
     entry_t{218, breath_path},
     entry_t{219, breath_path},
+    entry_t{237, arrow_shot},
+    entry_t{238, arrow_shot},
+    entry_t{239, arrow_shot},
+    entry_t{245, arrow_lob},
+    entry_t{265, arrow_lob},
+    entry_t{267, arrow_lob},
+    entry_t{271, arrow_flight},
+    entry_t{272, arrow_flight},
+    entry_t{273, arrow_flight},
+    entry_t{274, arrow_shot},
+    entry_t{275, arrow_shot},
+    entry_t{276, arrow_shot},
     entry_t{290, element_hit},
     entry_t{291, element_flash},
     entry_t{320, shock_rings},
@@ -489,6 +548,8 @@ constexpr std::array recipes{
     entry_t{572, ball_puffs2},
     entry_t{574, ball_puffs3},
     entry_t{591, triple_cross_flash},
+    entry_t{593, arrow_flight},
+    entry_t{617, arrow_lob},
     entry_t{680, snow_vortex},
     entry_t{683, blizzard_pair},
     entry_t{684, blizzard_large},

@@ -21,6 +21,7 @@
 #include "effect/classes/standing_emitters.h"
 #include "effect/classes/tornado.h"
 #include "effect/classes/wind_burst.h"
+#include "effect/classes/wind_thrust.h"
 #include "effect/engine/recipe_kit.h"
 #include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
@@ -454,6 +455,12 @@ held_effect_t arrow_flight(const EffectParam& param) {
     return {};
 }
 
+// A piercing wind thrust along the heading.
+held_effect_t wind_thrust(const EffectParam& param) {
+    SpawnShingaryusen(param.position, param.rotation.x);
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -549,6 +556,7 @@ constexpr std::array recipes{
     entry_t{574, ball_puffs3},
     entry_t{591, triple_cross_flash},
     entry_t{593, arrow_flight},
+    entry_t{604, wind_thrust},
     entry_t{617, arrow_lob},
     entry_t{680, snow_vortex},
     entry_t{683, blizzard_pair},

@@ -1,5 +1,7 @@
 #include "effect/engine/recipes.h"
 
+#include "data/random/draws.h"
+
 #include "effect/billboard.h"
 #include "effect/classes/arrow.h"
 #include "effect/classes/black_hole.h"
@@ -31,6 +33,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 
 namespace efEffect::recipes {
 namespace {
@@ -461,6 +465,32 @@ held_effect_t wind_thrust(const EffectParam& param) {
     return {};
 }
 
+// Sixteen charged strikes scattered in a disc of five times the scale, laid out the same at every call: the random
+// engine runs from a fixed state meanwhile and is put back afterwards. The first value is the charge time.
+held_effect_t thunder_storm(const EffectParam& param) {
+    constexpr velmora::Xorshift::seed_words_t layout{0xFAD6A65A, 0x63F57762, 0x9E769A2E, 0x74C68950};
+    auto& engine = velmora::global_xorshift128();
+    const auto saved = engine;
+    engine = velmora::Xorshift::xorshift_t<128>(layout);
+    const float s = param.scale.x;
+    const double charge = param.first();
+    for (int i = 0; i < 16; ++i) {
+        const double a = 2 * std::numbers::pi * RandomUnit();
+        const double r = RandomUnit();
+        const auto reach = static_cast<float>(std::sqrt(r)) * s * 5;
+        const math::vec3_t point = param.position + math::vec3_t{static_cast<float>(std::sin(a)) * reach, 0,
+                                                                 static_cast<float>(std::cos(a)) * reach};
+        auto* volt = new CThunderVolt(point, false, charge, 0, s * 2 / 3);
+        const double lag = 1.2 * RandomUnit();
+        volt->elapsed = -lag;
+        PlaySoundEffect("ef933", 100, charge + lag);
+        PlaySoundEffect("ef931", 100, charge + lag);
+    }
+    PlaySoundEffect("ef930", 100, charge);
+    engine = saved;
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -558,6 +588,7 @@ constexpr std::array recipes{
     entry_t{593, arrow_flight},
     entry_t{604, wind_thrust},
     entry_t{617, arrow_lob},
+    entry_t{679, thunder_storm},
     entry_t{680, snow_vortex},
     entry_t{683, blizzard_pair},
     entry_t{684, blizzard_large},

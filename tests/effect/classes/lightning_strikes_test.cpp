@@ -1,3 +1,4 @@
+#include "data/random/draws.h"
 #include "effect/billboard.h"
 #include "effect/classes/lightning_strikes.h"
 #include "effect/engine/factory.h"
@@ -170,6 +171,34 @@ TEST_F(LightningStrikes, ALightningBurstFansEightRunsBehindItsHeading) {
     EXPECT_EQ(fan, 8);
     EXPECT_TRUE(run_to_end(2));
     EXPECT_TRUE(held.ended());
+}
+
+TEST_F(LightningStrikes, AThunderStormLaysItsSixteenStrikesOutTheSameEveryTime) {
+    EffectParam param;
+    param.number = 679;
+    param.scale = {3, 3, 3};
+    param.set_first(0.5f);
+    std::vector<std::pair<math::vec3_t, double>> first;
+    for (int call = 0; call < 2; ++call) {
+        const auto before = velmora::global_xorshift128();
+        EXPECT_FALSE(CreateEffect(param));
+        EXPECT_TRUE(velmora::global_xorshift128() == before) << "the engine is put back";
+        std::vector<std::pair<math::vec3_t, double>> strikes;
+        for (const CThunderVolt* volt : effects_of<CThunderVolt>()) {
+            strikes.emplace_back(volt->Carrier()->initial.pos, volt->elapsed);
+            // Within five times the scale, delayed by up to 1.2 s.
+            EXPECT_LE(length(volt->Carrier()->initial.pos), 15.0f + 1e-4f);
+            EXPECT_LE(volt->elapsed, 0.0);
+            EXPECT_GT(volt->elapsed, -1.2);
+        }
+        ASSERT_EQ(strikes.size(), 16u);
+        if (call == 0) {
+            first = strikes;
+        } else {
+            EXPECT_EQ(strikes, first);
+        }
+        CEffect::ClearAll();
+    }
 }
 
 TEST_F(LightningStrikes, RampHoldsFromHalfToEightyFivePercent) {

@@ -50,6 +50,22 @@ TEST_F(Arrows, ThePathRunsOnTwoQuadraticPiecesThroughTheMiddlePoint) {
     expect_near(arrow.PathDirection(0), {0.4f / n, 0.76f / n, 0});
 }
 
+TEST_F(Arrows, TheArrowRollsAWholeNumberOfHalfTurnsOverItsFlight) {
+    struct case_t {
+        double flight_time;
+        float side;
+    };
+    // trunc(64 x 0.15) = 9 half turns leave the model's x axis reversed; trunc(64 x 0.5) = 32 bring it back.
+    for (const auto& [flight_time, side] : {case_t{0.15, -1}, case_t{0.5, 1}}) {
+        auto* arrow = new CArrow({0, 0, 0}, {0, 5, 0}, {0, 10, 0}, 1, 0, 0, 0, 0, true, flight_time);
+        frame(0);
+        frame(flight_time + 0.01);
+        // Lifted by 3 (1 - 0.8) along +y, the path's direction at the end, and moved to the end.
+        expect_near(transform_coord(math::vec3_t{1, 0, 0}, arrow->World()), {side, 10.6f, 0});
+        CEffect::ClearAll();
+    }
+}
+
 TEST_F(Arrows, AFlightOfNoTimeToItsOwnStartHasArrived) {
     std::size_t balls = 0;
     efEffect::ArrowImpactHooks().sparkBall = [&](const math::vec3_t&, float) { ++balls; };

@@ -1,6 +1,9 @@
 #include "effect/engine/recipes.h"
 
+#include "data/random/draws.h"
+
 #include "effect/billboard.h"
+#include "effect/classes/arrow.h"
 #include "effect/classes/black_hole.h"
 #include "effect/classes/blizzard.h"
 #include "effect/classes/enchant.h"
@@ -9,15 +12,18 @@
 #include "effect/classes/fire_projectiles.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
+#include "effect/classes/lightning_strikes.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/moving_tornado.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/puffs.h"
+#include "effect/classes/railgun.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
 #include "effect/classes/standing_emitters.h"
 #include "effect/classes/tornado.h"
 #include "effect/classes/wind_burst.h"
+#include "effect/classes/wind_thrust.h"
 #include "effect/engine/recipe_kit.h"
 #include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
@@ -27,6 +33,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 
 namespace efEffect::recipes {
 namespace {
@@ -368,6 +376,121 @@ held_effect_t shock_rings(const EffectParam& param) {
     return {};
 }
 
+// One charged strike: yellow, or blue-white for 127. The first value is the charge time.
+held_effect_t thunder_volt(const EffectParam& param) {
+    return held_effect_t::watched(
+        new CThunderVolt(param.position, param.number == 127, param.first(), param.start_time, param.scale.x));
+}
+
+held_effect_t thunder_volt_plain(const EffectParam& param) {
+    new CThunderVolt(param.position, false, param.first(), param.start_time, param.scale.x);
+    return {};
+}
+
+// The lightning run along the heading, registered so that a caller that ignores it loses nothing.
+held_effect_t lightning_burst(const EffectParam& param) {
+    return held_effect_t::watched(SpawnLightningBurst(param, true));
+}
+
+held_effect_t railgun(const EffectParam& param) {
+    return held_effect_t::watched(SpawnRailgun(param));
+}
+
+held_effect_t railgun_plain(const EffectParam& param) {
+    SpawnRailgun(param);
+    return {};
+}
+
+// Thunder raining on a grid, in three strengths, louder ones with more sounds.
+held_effect_t thunder_rain(const EffectParam& param) {
+    struct strength_t {
+        float bolt_width;
+        float ring_size;
+        std::int32_t sounds;
+    };
+    constexpr std::array strengths{strength_t{0.65f, 0.65f, 2}, strength_t{0.9f, 0.95f, 3},
+                                   strength_t{1.25f, 1.35f, 4}};
+    const strength_t& row = strengths[static_cast<std::size_t>(std::clamp(param.number - 538, 0, 2))];
+    constexpr std::array<const char*, 4> sounds{"ef153", "ef931", "ef930", "ef803"};
+    for (std::int32_t i = 0; i < row.sounds; ++i) {
+        PlaySoundEffect(sounds[static_cast<std::size_t>(i)], 100, 0);
+    }
+    new CThunder(param.position, row.bolt_width, row.ring_size, 40.0f);
+    return {};
+}
+
+// Straight arrow shots of three levels from the position to the target in the first value's seconds; 274 to 276
+// blue-white.
+held_effect_t arrow_shot(const EffectParam& param) {
+    constexpr std::array shots{SpawnArrowShot1, SpawnArrowShot2, SpawnArrowShot3};
+    const std::int32_t n = param.number;
+    const std::int32_t level = n >= 274 ? n - 274 : n >= 237 ? n - 237 : n - 69;
+    const bool blue = n >= 274;
+    shots[static_cast<std::size_t>(std::clamp(level, 0, 2))](param.position, param.target, param.scale.x, blue,
+                                                             param.first());
+    return {};
+}
+
+// Arrows lobbed the second value high, bursting with hit level 1 to 3; 617 bursts as a ball of sparks.
+held_effect_t arrow_lob(const EffectParam& param) {
+    const std::int32_t n = param.number;
+    const float h = param.second();
+    const float s = param.scale.x;
+    const double t = param.first();
+    if (n == 74 || n == 265) {
+        SpawnArrowLob1(param.position, param.target, h, s, t);
+    } else if (n == 75 || n == 245) {
+        SpawnArrowLob2(param.position, param.target, h, s, t);
+    } else {
+        SpawnArrowLob3(param.position, param.target, h, s, t, n == 617);
+    }
+    return {};
+}
+
+// Blue-white lobbed arrows of hit level 1 to 3 (593 as 272, yellow-orange), through the middle raised by the second
+// value.
+held_effect_t arrow_flight(const EffectParam& param) {
+    const float s = param.scale.x;
+    const std::int32_t level = param.number == 593 ? 2 : std::clamp(param.number - 270, 1, 3);
+    constexpr std::array<float, 3> beams{0.2f, 0.3f, 0.4f};
+    const math::vec3_t via = (param.position + param.target) / 2 + math::vec3_t{0, param.second(), 0};
+    new CArrow(param.position, via, param.target, s, beams[static_cast<std::size_t>(level - 1)] * s,
+               level == 3 ? 3 * s : 0, 0, level, param.number != 593, param.first());
+    return {};
+}
+
+// A piercing wind thrust along the heading.
+held_effect_t wind_thrust(const EffectParam& param) {
+    SpawnShingaryusen(param.position, param.rotation.x);
+    return {};
+}
+
+// Sixteen charged strikes scattered in a disc of five times the scale, laid out the same at every call: the random
+// engine runs from a fixed state meanwhile and is put back afterwards. The first value is the charge time.
+held_effect_t thunder_storm(const EffectParam& param) {
+    constexpr velmora::Xorshift::seed_words_t layout{0xFAD6A65A, 0x63F57762, 0x9E769A2E, 0x74C68950};
+    auto& engine = velmora::global_xorshift128();
+    const auto saved = engine;
+    engine = velmora::Xorshift::xorshift_t<128>(layout);
+    const float s = param.scale.x;
+    const double charge = param.first();
+    for (int i = 0; i < 16; ++i) {
+        const double a = 2 * std::numbers::pi * RandomUnit();
+        const double r = RandomUnit();
+        const auto reach = static_cast<float>(std::sqrt(r)) * s * 5;
+        const math::vec3_t point = param.position + math::vec3_t{static_cast<float>(std::sin(a)) * reach, 0,
+                                                                 static_cast<float>(std::cos(a)) * reach};
+        auto* volt = new CThunderVolt(point, false, charge, 0, s * 2 / 3);
+        const double lag = 1.2 * RandomUnit();
+        volt->elapsed = -lag;
+        PlaySoundEffect("ef933", 100, charge + lag);
+        PlaySoundEffect("ef931", 100, charge + lag);
+    }
+    PlaySoundEffect("ef930", 100, charge);
+    engine = saved;
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -384,7 +507,16 @@ constexpr std::array recipes{
     entry_t{57, wind_gust},
     entry_t{58, wind_gust_swirl},
     entry_t{59, whirlwind},
+    entry_t{69, arrow_shot},
+    entry_t{70, arrow_shot},
+    entry_t{71, arrow_shot},
+    entry_t{74, arrow_lob},
+    entry_t{75, arrow_lob},
+    entry_t{76, arrow_lob},
     entry_t{100, blizzard},
+    entry_t{102, thunder_volt},
+    entry_t{103, lightning_burst},
+    entry_t{104, railgun},
     entry_t{106, default_smoke},
     entry_t{107, black_hole},
     entry_t{110, fire_ball},
@@ -394,6 +526,7 @@ constexpr std::array recipes{
     entry_t{118, rotate_fire_ball},
     entry_t{119, fire_breath},
     entry_t{120, fire_breath},
+    entry_t{127, thunder_volt},
     entry_t{128, spark_sphere},
     entry_t{139, dust_puff},
     entry_t{154, scattered_flashes},
@@ -409,10 +542,24 @@ constexpr std::array recipes{
     entry_t{217, breath_path},
     entry_t{218, breath_path},
     entry_t{219, breath_path},
+    entry_t{237, arrow_shot},
+    entry_t{238, arrow_shot},
+    entry_t{239, arrow_shot},
+    entry_t{245, arrow_lob},
+    entry_t{265, arrow_lob},
+    entry_t{267, arrow_lob},
+    entry_t{271, arrow_flight},
+    entry_t{272, arrow_flight},
+    entry_t{273, arrow_flight},
+    entry_t{274, arrow_shot},
+    entry_t{275, arrow_shot},
+    entry_t{276, arrow_shot},
     entry_t{290, element_hit},
     entry_t{291, element_flash},
     entry_t{320, shock_rings},
     entry_t{341, moving_whirlwind},
+    entry_t{342, thunder_volt_plain},
+    entry_t{384, railgun_plain},
     entry_t{407, enchant_burst},
     entry_t{481, explosion},
     entry_t{482, explosion},
@@ -425,6 +572,9 @@ constexpr std::array recipes{
     entry_t{511, skill_aura},
     entry_t{512, skill_aura},
     entry_t{513, magic_circles},
+    entry_t{538, thunder_rain},
+    entry_t{539, thunder_rain},
+    entry_t{540, thunder_rain},
     entry_t{560, star_flash},
     entry_t{561, star_flash},
     entry_t{562, star_flash},
@@ -435,6 +585,10 @@ constexpr std::array recipes{
     entry_t{572, ball_puffs2},
     entry_t{574, ball_puffs3},
     entry_t{591, triple_cross_flash},
+    entry_t{593, arrow_flight},
+    entry_t{604, wind_thrust},
+    entry_t{617, arrow_lob},
+    entry_t{679, thunder_storm},
     entry_t{680, snow_vortex},
     entry_t{683, blizzard_pair},
     entry_t{684, blizzard_large},

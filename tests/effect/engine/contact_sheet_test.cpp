@@ -2,6 +2,8 @@
 // each, effect_NNN_a.png and effect_NNN_b.png, for a person to look at.
 
 #include "device/support/device_fixture.h"
+#include "effect/classes/arrow.h"
+#include "effect/classes/thunder_beam.h"
 #include "effect/effect.h"
 #include "effect/engine/factory.h"
 #include "effect/lights.h"
@@ -58,6 +60,9 @@ protected:
         write_picture("bmp/effect/explo_00.png", dot(0.2f, 0.8f, 0xffd080));
         write_picture("bmp/effect/effect06.png", gfx::image_t({32, 32}, 0x80ffffff));
         write_picture("bmp/effect/effect09.png", gfx::image_t({32, 32}, 0x80ffffff));
+        for (const char* name : {"thunder_00", "thunder_04", "beam_00", "beam_02"}) {
+            write_picture(std::string("bmp/effect/") + name + ".png", gfx::image_t({32, 32}, 0xc0ffffff));
+        }
         SoundEffectPlayer() = [](std::u16string_view, std::int32_t) {};
     }
     ~EffectContactSheet() override {
@@ -127,6 +132,48 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
         CEffect::ClearAll();
     }
     EXPECT_GT(built, 0);
+}
+
+// Classes that no number builds alone, and arrows at the scale skills use.
+TEST_F(EffectContactSheet, ClassesWithoutANumberOfTheirOwnShowSomething) {
+    struct case_t {
+        const char* name;
+        void (*build)();
+    };
+    const case_t cases[] = {
+        {"thunder_beam",
+         [] {
+             new efEffect::CThunderBeam({0, 0, 0}, 0, false, false, 1.2, 0.4f, 20);
+         }},
+        {"arrow_shot3",
+         [] {
+             efEffect::SpawnArrowShot3({-20, 4, 0}, {20, 4, 0}, 1, false, 0.5);
+         }},
+        {"arrow_lob3",
+         [] {
+             efEffect::SpawnArrowLob3({-20, 0, 0}, {10, 0, 0}, 12, 1, 0.3, false);
+         }},
+    };
+    for (const auto& [name, build] : cases) {
+        SCOPED_TRACE(name);
+        build();
+        double at = 0;
+        int lit = 0;
+        for (const auto& [time, suffix] : {std::pair{0.25, "_a"}, std::pair{0.45, "_b"}}) {
+            CEffectView::Capture();
+            CEffect::UpdateAll(0);
+            while (at < time) {
+                CEffectView::Capture();
+                CEffect::UpdateAll(1.0 / 60);
+                at += 1.0 / 60;
+            }
+            draw();
+            keep_screenshot(std::string("class_") + name + suffix);
+            lit += lit_pixels();
+        }
+        EXPECT_GT(lit, 0);
+        CEffect::ClearAll();
+    }
 }
 
 } // namespace

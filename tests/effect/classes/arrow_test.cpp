@@ -1,0 +1,146 @@
+#include "effect/beam.h"
+#include "effect/billboard.h"
+#include "effect/classes/arrow.h"
+#include "effect/classes/explosion.h"
+#include "effect/model.h"
+#include "effect/support/effect_recorder.h"
+#include "effect/vertex_mgr.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace test {
+namespace {
+
+using efEffect::CArrow;
+using testing::ElementsAre;
+
+class Arrows : public effect_recorder_t {
+protected:
+    ~Arrows() override { efEffect::ArrowImpactHooks() = {}; }
+
+    static void expect_near(math::vec3_t actual, math::vec3_t expected) {
+        EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+        EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+        EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+    }
+
+    static std::size_t primitives() {
+        std::size_t count = 0;
+        if (const CVertexMgr* batcher = CVertexMgr::Find(5)) {
+            for (const CBillboard* b : batcher->Billboards()) {
+                count += dynamic_cast<const CPrimitive*>(b) != nullptr;
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(Arrows, ThePathRunsOnTwoQuadraticPiecesThroughTheMiddlePoint) {
+    CArrow arrow({0, 0, 0}, {4, 4, 0}, {8, 0, 0}, 1, 0, 0, 0, 0, true, 1.0);
+    arrow.Unregister();
+    // q = (2, 0, 0). At p 0.25, w = 0.5 on S, V - q, V: (2, 4, 0) + ((4, 4, 0) - (4, 8, 0)) / 4 = (2, 3, 0).
+    expect_near(arrow.PathPoint(0), {0, 0, 0});
+    expect_near(arrow.PathPoint(0.25), {2, 3, 0});
+    expect_near(arrow.PathPoint(0.5), {4, 4, 0});
+    expect_near(arrow.PathPoint(1), {8, 0, 0});
+    // From w 0 to w 0.1: 0.2 (P1 - P0) + 0.01 (P2 - 2 P1 + P0) = (0.4, 0.76, 0).
+    const float n = std::hypot(0.4f, 0.76f);
+    expect_near(arrow.PathDirection(0), {0.4f / n, 0.76f / n, 0});
+}
+
+TEST_F(Arrows, TheArrowRollsAWholeNumberOfHalfTurnsOverItsFlight) {
+    struct case_t {
+        double flight_time;
+        float side;
+    };
+    // trunc(64 x 0.15) = 9 half turns leave the model's x axis reversed; trunc(64 x 0.5) = 32 bring it back.
+    for (const auto& [flight_time, side] : {case_t{0.15, -1}, case_t{0.5, 1}}) {
+        auto* arrow = new CArrow({0, 0, 0}, {0, 5, 0}, {0, 10, 0}, 1, 0, 0, 0, 0, true, flight_time);
+        frame(0);
+        frame(flight_time + 0.01);
+        // Lifted by 3 (1 - 0.8) along +y, the path's direction at the end, and moved to the end.
+        expect_near(transform_coord(math::vec3_t{1, 0, 0}, arrow->World()), {side, 10.6f, 0});
+        CEffect::ClearAll();
+    }
+}
+
+TEST_F(Arrows, AFlightOfNoTimeToItsOwnStartHasArrived) {
+    std::size_t balls = 0;
+    efEffect::ArrowImpactHooks().sparkBall = [&](const math::vec3_t&, float) { ++balls; };
+    auto* arrow = new CArrow({1, 2, 3}, {1, 2, 3}, {1, 2, 3}, 1, 0, 0, 0, 1, false, 0);
+    arrow->sparkBallOnHit = true;
+    EXPECT_EQ(arrow->Progress(0), 1.0);
+    expect_near(arrow->PathDirection(1), {0, 0, 0});
+    frame(0);
+    EXPECT_TRUE(arrow->HitDone());
+    EXPECT_EQ(balls, 1u) << "the spark ball alone, whatever the hit level";
+    EXPECT_TRUE(effects_of<efEffect::CExplode>().empty());
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_TRUE(std::isfinite(arrow->World().m[r][c]));
+        }
+    }
+    expect_near(transform_coord(math::vec3_t{}, arrow->World()), {1, 2 + 3 * 0.2f, 3});
+    frame(0.1);
+    frame(0.1);
+    EXPECT_TRUE(effects_of<CArrow>().empty()) << "0.2 s after arriving";
+    // With a trail, its glows of 1.5 x 0 s are over at once, and so is the arrow, after its impact.
+    auto* trailed = new CArrow({1, 2, 3}, {1, 2, 3}, {1, 2, 3}, 1, 0.2f, 0, 0, 1, false, 0);
+    trailed->sparkBallOnHit = true;
+    frame(0);
+    EXPECT_EQ(balls, 2u);
+    EXPECT_TRUE(effects_of<CArrow>().empty());
+}
+
+TEST_F(Arrows, AStraightShotFlashesAtTheMuzzleAndSoundsItsLevel) {
+    efEffect::SpawnArrowShot3({0, 0, 0}, {30, 0, 0}, 1, true, 0.3);
+    // Four flashes and three rings at the muzzle.
+    ASSERT_NE(CVertexMgr::Find(5), nullptr);
+    EXPECT_EQ(CVertexMgr::Find(5)->BillboardCount(), 7u);
+    EXPECT_EQ(primitives(), 3u);
+    frame(0);
+    EXPECT_TRUE(take_sounds().empty());
+    EXPECT_THAT(frame(0.02).sounds, ElementsAre("ef933", "ef037", "ef044", "ef048", "ef082", "ef703", "ef931"));
+    EXPECT_TRUE(frame(0.5).sounds.empty()) << "a straight shot never bursts";
+    EXPECT_TRUE(effects_of<CArrow>().empty());
+}
+
+TEST_F(Arrows, EachTrailMarkPushesAPointAndThrowsStreaks) {
+    auto* arrow = new CArrow({0, 0, 0}, {15, 0, 0}, {30, 0, 0}, 1, 0.7f, 4, 2, 0, true, 0.3);
+    frame(0);
+    const std::size_t before = primitives();
+    frame(0.1);
+    // Marks at 0, 0.03 and 0.06, all before 0.27: three points, three streaks each, no rings below level 3.
+    ASSERT_NE(arrow->Trail(), nullptr);
+    EXPECT_EQ(arrow->Trail()->PointCount(), 3);
+    EXPECT_EQ(primitives() - before, 9u);
+    EXPECT_TRUE(effects_of<CEffectModel>().empty());
+    expect_near(arrow->Trail()->points[1], arrow->PathPoint(0.1));
+}
+
+TEST_F(Arrows, ALobbedArrowBurstsAsRichlyAsItsHitLevel) {
+    auto* quiet = new CArrow({0, 0, 0}, {5, 5, 0}, {10, 0, 0}, 1, 0.2f, 0, 0, 0, false, 0.1);
+    (void)quiet;
+    frame(0);
+    EXPECT_THAT(frame(0.1).sounds, ElementsAre("ef037")) << "hit level 0 makes no impact";
+    CEffect::ClearAll();
+
+    std::size_t spins = 0;
+    efEffect::ArrowImpactHooks().rotateHit = [&](const math::vec3_t&, std::uint32_t colour, double, float size) {
+        EXPECT_EQ(colour, 0xC8FF6446u);
+        EXPECT_EQ(size, 14.0f);
+        ++spins;
+    };
+    efEffect::SpawnArrowLob3({0, 0, 0}, {10, 0, 0}, 5, 2, 0.1, false);
+    frame(0);
+    const std::vector<std::string> sounds = frame(0.1).sounds;
+    EXPECT_THAT(sounds, testing::IsSupersetOf({"ef044", "ef037", "sb023", "ef060", "ef803"}));
+    EXPECT_EQ(effects_of<efEffect::CExplode>().size(), 1u);
+    EXPECT_EQ(spins, 1u);
+    EXPECT_TRUE(run_to_end(3));
+}
+
+} // namespace
+} // namespace test

@@ -15,6 +15,7 @@
 #include "battle/turn/connect.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
+#include "interface/aura_bursts.h"
 #include "puppet/effect_body.h"
 #include "store/life_cycle.h"
 #include "store/save/slot_menu.h"
@@ -82,6 +83,7 @@ void connect_subsystems() {
     velmora::battle::act::connect_motion_parts();
     velmora::battle::turn::connect_turn_rules();
     velmora::battle::logic::connect_floor_kinds();
+    velmora::Interface::connect_aura_effects();
     velmora::battle::connect_battle_scene();
 }
 

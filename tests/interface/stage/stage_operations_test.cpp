@@ -268,4 +268,60 @@ TEST_F(StageOperations, PulseBurstsLeaveTheStageFlagAsTheyFoundIt) {
     CEffect::StageFlag = false;
 }
 
+TEST_F(StageOperations, AScriptedSequenceRunsEachCommandInTurnAndLeavesNothingBehind) {
+    std::weak_ptr<actor_t> walker = add(1, {6, 4});
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watched = token;
+    int flashes = 0;
+    singly_hooks().screen_flash = [&](double, double) { ++flashes; };
+    std::vector<std::weak_ptr<driver::node_t>> commands;
+    const auto kept = [&](node_ptr node) {
+        commands.push_back(node);
+        return node;
+    };
+    // The camera follows the walker over two cells east at 0.2 s a cell; where it arrives a light comes up and the
+    // screen flashes; a quarter of a second later the light's owner is let go, and the light fades out over 0.25 s.
+    stage.driver()
+        ->push(kept(stage.focus(1)))
+        ->push(kept(stage.run(1, {8, 4}, 0.2)))
+        ->push(kept(stage.light(token, white_point_light(), 0, 0.25)))
+        ->push(kept(stage.singly(3, {6, 4, 0, 0}, {{{8, 4, 0, 0}, 1}}, {})))
+        ->push(kept(stage.wait_time(0.25)))
+        ->push(kept(stage.release(std::move(token))));
+    sixteenths(2);
+    EXPECT_TRUE(stage.is_tracking());
+    EXPECT_NEAR(walker.lock()->position()->x, 10 * 0.125f / 0.4f, 1e-4);
+    sixteenths(4);
+    EXPECT_EQ(scene().light_in_use[0], 0u);
+    EXPECT_EQ(flashes, 0);
+    // The run ends at 0.4 s, inside frame 7; the light and the flash follow in that frame.
+    sixteenths(1);
+    EXPECT_EQ(*walker.lock()->position(), (math::vec3_t{10, 0, 0}));
+    EXPECT_EQ(scene().light_in_use[0], 1u);
+    EXPECT_EQ(flashes, 1);
+    EXPECT_FALSE(watched.expired());
+    // The wait, started by the run's end, steps in frames 8 to 11 and lets the release run in frame 11, after the
+    // light's own step of that frame. The light fades out from frame 12 by 1/16 s a frame and gives its slot back
+    // once 0.25 s have passed, in frame 15.
+    sixteenths(3);
+    EXPECT_FALSE(watched.expired());
+    sixteenths(1);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(scene().lights[0].diffuse.r, 1.0f);
+    sixteenths(1);
+    EXPECT_FLOAT_EQ(scene().lights[0].diffuse.r, 0.75f);
+    sixteenths(2);
+    EXPECT_FLOAT_EQ(scene().lights[0].diffuse.r, 0.25f);
+    EXPECT_EQ(scene().light_in_use[0], 1u);
+    sixteenths(1);
+    EXPECT_EQ(scene().light_in_use[0], 0u);
+
+    EXPECT_TRUE(stage.driver()->empty());
+    for (const auto& command : commands) {
+        EXPECT_TRUE(command.expired());
+    }
+    stage.erase_actor(1);
+    EXPECT_TRUE(walker.expired());
+}
+
 } // namespace

@@ -18,12 +18,31 @@ private:
     bool saved_;
 };
 
+/// An opacity of 0 to 1 as the engine's level of 0 to 255.
+std::int32_t opacity_level(double opacity) {
+    if (!(opacity > 0)) {
+        return 0;
+    }
+    return opacity >= 1 ? 255 : static_cast<std::int32_t>(opacity * 255);
+}
+
 class held_aura_effect_t final : public running_effect_i {
 public:
     explicit held_aura_effect_t(held_effect_t effect) : effect_(std::move(effect)) {}
 
     [[nodiscard]] bool ended() const override { return !effect_; }
     void end() override { effect_.end(); }
+    void place(math::vec3_t position, float size, double opacity) override {
+        CEffect* effect = effect_.get();
+        if (!effect) {
+            return;
+        }
+        effect->Show(opacity_level(opacity));
+        if (opacity > 0) {
+            effect->SetPosition(&position);
+            effect->SetParam(size);
+        }
+    }
 
 private:
     held_effect_t effect_;

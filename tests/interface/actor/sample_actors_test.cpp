@@ -281,7 +281,8 @@ TEST_F(SampleActors, AnAuraAndAStageLightOnTheFloor) {
     EXPECT_EQ(world().scene().light_in_use[slot], 1u);
     EXPECT_EQ(world().scene().lights[slot].diffuse, glow.diffuse) << "faded in";
     draw();
-    // The battle scene's effect layer draws with textured, modulated stages; here the test stands in for it.
+    // The battle scene's effect layer draws unlit, with textured, modulated stages; here the test stands in for it.
+    D3D_Device().set_render_state(D3DRS_LIGHTING, false);
     for (const auto& [state, value] : {std::pair{D3DTSS_COLOROP, std::uint32_t{D3DTOP_MODULATE}},
                                        std::pair{D3DTSS_ALPHAOP, std::uint32_t{D3DTOP_MODULATE}},
                                        std::pair{D3DTSS_COLORARG1, std::uint32_t{D3DTA_TEXTURE}},

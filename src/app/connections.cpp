@@ -18,6 +18,7 @@
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
+#include "interface/aura_bursts.h"
 #include "puppet/effect_body.h"
 #include "store/life_cycle.h"
 #include "store/save/slot_menu.h"
@@ -87,6 +88,7 @@ void connect_subsystems() {
     velmora::battle::turn::connect_turn_start_rules();
     velmora::battle::logic::connect_floor_kinds();
     velmora::battle::kinds::connect_state_kinds();
+    velmora::Interface::connect_aura_effects();
     velmora::battle::connect_battle_scene();
     velmora::battle::connect_saved_battle();
 }

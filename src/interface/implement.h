@@ -5,6 +5,7 @@
 #include "interface/actor/actor.h"
 #include "interface/actor/body.h"
 #include "interface/motion_params.h"
+#include "interface/singly.h"
 #include "puppet/implement.h"
 #include "store/forms/small_forms.h"
 #include "store/records/small_records.h"
@@ -23,12 +24,20 @@
 namespace velmora::driver {
 class container_t;
 }
+namespace velmora::inputter {
+class node_t;
+}
+namespace gfx {
+struct light_t;
+}
 namespace velmora {
 class kdl_value_t;
 class kdl_writer_t;
 } // namespace velmora
 
 namespace velmora::Interface {
+
+class stage_light_t;
 
 /// How big a unit is drawn: its scale, width and height.
 struct unit_metrics_t {
@@ -170,6 +179,45 @@ public:
     [[nodiscard]] node_ptr swap(gameid::UNIT_ID unit, bool side, cell_point_t destination,
                                 const std::weak_ptr<const void>& watched, double seconds);
 
+    // Stage operations. Each builds one command that does its work once a container starts it.
+
+    /// Calls a copy of the function; nothing for an empty one.
+    [[nodiscard]] node_ptr call(const std::function<void()>& function);
+    /// Keeps the object alive up to the command's place in the presentation.
+    [[nodiscard]] node_ptr release(std::shared_ptr<const void> object);
+    [[nodiscard]] node_ptr release_all(std::vector<std::shared_ptr<const void>> objects);
+    /// Plays the sound file by name; the sound is not kept.
+    [[nodiscard]] node_ptr sound(const std::string& name, float volume);
+    /// Queues a story scene's label between the two calls.
+    [[nodiscard]] node_ptr adv_request(const std::u16string& label, const std::function<void()>& before,
+                                       const std::function<void()>& after);
+    [[nodiscard]] node_ptr shake(float strength, double seconds);
+    /// Forgets the time each actor's last move overran.
+    [[nodiscard]] node_ptr reset_carry();
+    /// Pushes the input node behind the scene's others, unless skip is set.
+    [[nodiscard]] node_ptr push_input(bool skip, std::weak_ptr<inputter::node_t> node);
+    /// As push_input, unless the scene fast-forwards.
+    [[nodiscard]] node_ptr push_input_unless_fast(std::weak_ptr<inputter::node_t> node);
+    /// The camera follows the unit's actor when it has one; unfocus stops it.
+    [[nodiscard]] node_ptr focus(gameid::UNIT_ID unit);
+    [[nodiscard]] node_ptr unfocus();
+    /// The actor the camera snaps to on focus_snap, when the unit has one.
+    [[nodiscard]] node_ptr follow(gameid::UNIT_ID unit);
+    [[nodiscard]] node_ptr focus_snap();
+    /// One of the stage's eight lights while the owner lives; nothing for an empty owner or when all are taken.
+    [[nodiscard]] node_ptr light(const std::shared_ptr<void>& owner, const gfx::light_t& light, double fade_in,
+                                 double fade_out);
+    /// Takes a light slot now and lets the scene step the light; null when all eight are in use.
+    std::shared_ptr<stage_light_t> make_light(const std::shared_ptr<void>& owner, const gfx::light_t& light,
+                                              double fade_in, double fade_out);
+
+    /// The singly effect of the id on each target, placed by its record, as one command; a command that does nothing
+    /// without targets or record.
+    [[nodiscard]] node_ptr singly(std::int32_t singly_id, const singly_position_t& source,
+                                  const std::vector<singly_target_t>& targets, const singly_size_query_t& size);
+    /// The effects started by number that the stage frees once they end.
+    [[nodiscard]] stage_effects_t& stage_effects() { return stage_effects_; }
+
     // The camera follow.
 
     /// How slowly the camera closes on its target along x, y and z: in general, and while it follows an actor
@@ -236,6 +284,7 @@ private:
     recent_t previous_;
     std::int32_t actors_made_ = 0;
     std::unique_ptr<std::map<std::int32_t, std::optional<made_body_t>>> preloads_;
+    stage_effects_t stage_effects_;
     data::store_table_t<data::id_set_t> remembered_markers_{{data::read_id_set, data::write_id_set}};
 };
 

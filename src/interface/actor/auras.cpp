@@ -194,7 +194,26 @@ void resident_aura_t::advance(const inputter::state_t& state) {
     tick(state.step);
 }
 
+void resident_aura_t::follow_actor() {
+    const std::shared_ptr<actor_t> owner = actor().lock();
+    if (!owner) {
+        effect_->end();
+        effect_.reset();
+        return;
+    }
+    const puppet::implement_t& body = owner->body_implementation();
+    const aura_point_t point = aura_source(*this);
+    if (point.state == aura_point_t::state_t::emit) {
+        effect_->place(point.position, point.size * params().a, body.opacity());
+    } else {
+        effect_->place(body.position, body.size * size_base() / 1.75f * params().a, body.opacity());
+    }
+}
+
 void resident_aura_t::tick(double seconds) {
+    if (running()) {
+        follow_actor();
+    }
     countdown_ -= seconds;
     if (countdown_ > 0) {
         return;

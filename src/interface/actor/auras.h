@@ -40,6 +40,8 @@ public:
     [[nodiscard]] virtual bool ended() const = 0;
     /// Ends the effect now; nothing once it has ended.
     virtual void end() = 0;
+    /// Follows the unit: shown at its opacity (0 to 1), and while that is above 0 moved to its point and size.
+    virtual void place(math::vec3_t position, float size, double opacity) = 0;
 };
 
 /// What the auras ask of the effects. The effect factory connects them; until then auras emit nothing.
@@ -113,6 +115,9 @@ public:
     [[nodiscard]] double countdown() const { return countdown_; }
 
 private:
+    /// Keeps the running effect on the actor; an actor that has gone ends it.
+    void follow_actor();
+
     std::int32_t effect_number_ = 0;
     std::unique_ptr<running_effect_i> effect_;
     double countdown_ = 0;

@@ -19,8 +19,14 @@ constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
 /// A running effect that the test ends, or that the stage ends.
 struct fake_effect_t {
+    struct placed_t {
+        math::vec3_t position;
+        float size = 0;
+        double opacity = 0;
+    };
     bool ended = false;
     bool ended_by_stage = false;
+    std::vector<placed_t> placed;
 };
 
 class fake_handle_t final : public running_effect_i {
@@ -31,6 +37,9 @@ public:
         if (!effect_->ended) {
             effect_->ended = effect_->ended_by_stage = true;
         }
+    }
+    void place(math::vec3_t position, float size, double opacity) override {
+        effect_->placed.push_back({position, size, opacity});
     }
 
 private:
@@ -224,6 +233,10 @@ TEST_F(Auras, AResidentAuraKeepsItsEffectThroughHandlesThatKnowWhenItEnded) {
         frame(0.05);
     }
     EXPECT_EQ(started.size(), 1u) << "one effect while it runs";
+    // Meanwhile it follows the actor every step, at the size it started with and the body's full opacity.
+    ASSERT_EQ(effects[0]->placed.size(), 5u);
+    EXPECT_FLOAT_EQ(effects[0]->placed.back().size, started[0].second);
+    EXPECT_EQ(effects[0]->placed.back().opacity, 1.0);
 
     effects[0]->ended = true; // the effect ends by itself, and the handle says so
     frame(0.05);

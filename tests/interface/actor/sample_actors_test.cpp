@@ -3,12 +3,18 @@
 
 #include "content/sources/sources.h"
 #include "core/driver/container.h"
+#include "core/world/has_3d.h"
 #include "data/game_data.h"
 #include "data/support/data_folder.h"
 #include "data/tables/image.h"
+#include "data/tables/presentation.h"
+#include "device/d3d/app.h"
+#include "effect/effect.h"
+#include "effect/view.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/conditions.h"
 #include "interface/actor/footer.h"
+#include "interface/aura_bursts.h"
 #include "interface/implement.h"
 #include "platform/os/code_page.h"
 #include "puppet/implement.h"
@@ -218,6 +224,81 @@ TEST_F(SampleActors, RunWithAfterimagesAndHopOnTheFloor) {
     EXPECT_EQ(*helper->position(), grid_cell_world(math::point_t{centre.x + 1, centre.y}));
     EXPECT_EQ(mira->position()->y, 0);
     EXPECT_EQ(log.take(), "");
+}
+
+TEST_F(SampleActors, AnAuraAndAStageLightOnTheFloor) {
+    stratum::stratum_holder_t holder;
+    const stratum::floor_seed_t seed{5, 6, 7, 8};
+    ASSERT_TRUE(holder.CreateRogueMap(seed, nullptr, nullptr, stratum::layout_mode::row_size, 1000));
+    stratum::stratum_t& floor = *holder.floor();
+    ASSERT_TRUE(world().load_field(stratum::field_loader(floor, seed, 0, u"D\\N")));
+    // Soft round puffs for the aura's particles.
+    gfx::image_t puff({32, 32}, 0);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
+            const auto alpha = static_cast<std::uint32_t>(255 * std::max(0.0f, 1 - d));
+            puff.at(x, y) = alpha << 24 | 0xffffff;
+        }
+    }
+    write_picture("bmp/effect/ball_02.png", puff);
+    write_picture("bmp/effect/smoke_00.png", puff);
+    connect_aura_effects();
+    // The red aura's figure: half the unit's width, 2 up.
+    singlyinf_t red;
+    red.id = 90;
+    red.scale_factor = 0.5f;
+    red.aura_height = 2;
+    data.put_table(singly_table, {red});
+
+    const auto room = floor.room_bounds(0);
+    const math::point_t centre{(room.left + room.right) / 2, (room.top + room.bottom) / 2};
+    const auto mira = add(1, 1, centre, 2);
+    const auto rat = add(2, 101, {centre.x + 2, centre.y}, 6);
+    const auto crab = add(3, 102, {centre.x + 2, centre.y - 2}, 8);
+    ASSERT_TRUE(mira && rat && crab);
+    // The rat smoulders in a red aura; a red point light stands over the crab while its owner lives.
+    rat->set_conditions({}, {{5, 0.6f, 1}});
+    const math::vec3_t over_crab = grid_cell_world(math::point_t{centre.x + 2, centre.y - 2});
+    gfx::light_t glow;
+    glow.type = D3DLIGHT_POINT;
+    glow.diffuse = {1, 0.15f, 0.1f, 1};
+    glow.ambient = {0.4f, 0, 0, 1};
+    glow.position = {over_crab.x, 6, over_crab.z};
+    glow.range = 30;
+    glow.attenuation0 = 0.5f;
+    const auto owner = std::make_shared<int>();
+    (void)stage->driver()->push(stage->light(owner, glow, 0.25, 0.25));
+
+    const math::vec3_t look = grid_cell_world(math::point_t{centre.x + 1, centre.y - 1});
+    world().set_camera({look.x, 1.5f, look.z}, 0.3f, 0.6f, 38);
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        CEffectView::Capture();
+        CEffect::UpdateAll(1.0 / 60);
+    }
+    const std::int32_t slot = 0;
+    EXPECT_EQ(world().scene().light_in_use[slot], 1u);
+    EXPECT_EQ(world().scene().lights[slot].diffuse, glow.diffuse) << "faded in";
+    draw();
+    // The battle scene's effect layer draws unlit, with textured, modulated stages; here the test stands in for it.
+    D3D_Device().set_render_state(D3DRS_LIGHTING, false);
+    for (const auto& [state, value] : {std::pair{D3DTSS_COLOROP, std::uint32_t{D3DTOP_MODULATE}},
+                                       std::pair{D3DTSS_ALPHAOP, std::uint32_t{D3DTOP_MODULATE}},
+                                       std::pair{D3DTSS_COLORARG1, std::uint32_t{D3DTA_TEXTURE}},
+                                       std::pair{D3DTSS_ALPHAARG1, std::uint32_t{D3DTA_TEXTURE}},
+                                       std::pair{D3DTSS_COLORARG2, std::uint32_t{D3DTA_DIFFUSE}},
+                                       std::pair{D3DTSS_ALPHAARG2, std::uint32_t{D3DTA_DIFFUSE}}}) {
+        D3D_Device().set_texture_stage_state(0, state, value);
+    }
+    CEffectView::Capture();
+    for (std::int32_t group = 0; group <= 8; ++group) {
+        CEffect::DrawGroup(group, 0xffffffff);
+    }
+    keep_screenshot("stage_aura_and_light");
+    EXPECT_EQ(log.take(), "");
+    CEffect::ClearAll();
+    aura_effects() = {};
 }
 
 } // namespace

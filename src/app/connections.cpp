@@ -11,7 +11,9 @@
 #include "battle/ai/think.h"
 #include "battle/kinds/floor_kinds.h"
 #include "battle/logic/attack.h"
+#include "battle/system/acting_order.h"
 #include "battle/system/scene_connections.h"
+#include "battle/system/turn_warnings.h"
 #include "battle/turn/connect.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
@@ -83,6 +85,8 @@ void connect_subsystems() {
     velmora::battle::turn::connect_turn_rules();
     velmora::battle::logic::connect_floor_kinds();
     velmora::battle::connect_battle_scene();
+    velmora::battle::connect_turn_warnings();
+    velmora::battle::connect_acting_order();
 }
 
 } // namespace app

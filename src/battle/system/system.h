@@ -26,7 +26,8 @@ class kdl_writer_t;
 } // namespace velmora
 namespace velmora::info {
 struct difficultyinf_t;
-}
+struct unitinf_t;
+} // namespace velmora::info
 namespace velmora::Interface {
 class interface_t;
 }
@@ -164,6 +165,30 @@ public:
     [[nodiscard]] std::shared_ptr<unit::unit_t> previous_member(const unit::unit_t& unit, bool living_player,
                                                                 bool living_companions, bool allow_substitute) const;
     [[nodiscard]] std::shared_ptr<unit::unit_t> next_member(const unit::unit_t& unit, bool living_only) const;
+    /// Whether the player holds passives 152 and 153, kept until the player's level record changes.
+    struct player_passives_t {
+        bool passive_152 = false;
+        bool passive_153 = false;
+    };
+    [[nodiscard]] player_passives_t player_passive_flags() const;
+    /// A new player unit asks for the passives again.
+    void reset_player_passives();
+    [[nodiscard]] bool has_kind(std::int32_t kind, bool living_only) const;
+    [[nodiscard]] std::shared_ptr<unit::valet_unit_t> unit_of_kind(std::int32_t kind, bool living_only) const;
+    /// The first living companion, else the living player.
+    [[nodiscard]] std::shared_ptr<unit::unit_t> first_actor() const;
+    [[nodiscard]] std::shared_ptr<unit::valet_unit_t> first_in_order(bool living_only) const;
+    /// The player {-1, clear}; a companion its entered key; every other unit {2147483647, clear}.
+    [[nodiscard]] std::pair<std::int32_t, bool> order_key(const unit::unit_t& unit) const;
+    /// The player and the record of a kind that no companion of the order has.
+    struct stand_in_t {
+        std::shared_ptr<unit::player_unit_t> player;
+        const info::unitinf_t* record = nullptr;
+    };
+    [[nodiscard]] stand_in_t stand_in_for_kind(std::int32_t kind) const;
+    [[nodiscard]] bool has_stand_in_for_kind(std::int32_t kind) const {
+        return stand_in_for_kind(kind).record != nullptr;
+    }
 
     // The floor and the presentation.
 
@@ -280,8 +305,9 @@ private:
     /// By unit number: no hash order reaches the order in which they act.
     std::map<gameid::UNIT_ID, std::weak_ptr<unit::npc_unit_t>> watched_npcs_;
     struct valet_registry_t;
-    /// Shared, so that the scene is complete without the registry's own definition.
-    std::shared_ptr<valet_registry_t> valets_;
+    /// Made on first use; shared, so that the scene is complete without the registry's own definition.
+    [[nodiscard]] valet_registry_t& valets() const;
+    mutable std::shared_ptr<valet_registry_t> valets_;
 };
 
 /// Creates the floor run of the scene and remembers it there.

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "battle/system/floor_records.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 
-namespace velmora::info {
-struct floorinf_t;
-}
 namespace velmora::stratum {
 struct fieldinf_t;
 }
@@ -43,31 +41,6 @@ bool next_floor(bool advance_from_kind2, bool allow_detour, bool enter_kind4);
 bool apply_floor_record(const info::floorinf_t& record);
 /// The first floor whose id is greater than the key; null past the last.
 [[nodiscard]] const info::floorinf_t* floor_after(std::int32_t key);
-
-/// What the floor load reads of the floor: the script values and the floor's record.
-struct floor_context_t {
-    std::uint32_t state_word = 0;
-    std::int32_t floor_id = 0;
-    std::int32_t level = 0;
-    /// 0, 1 or 3, fixed when the battle is made.
-    std::int32_t mode = 0;
-    const info::floorinf_t* record = nullptr;
-    /// Of the built layout; 0 for a fixed one.
-    std::int32_t room_x = 0;
-    std::int32_t room_z = 0;
-
-    [[nodiscard]] std::int32_t kind() const { return static_cast<std::int32_t>(state_word >> 16 & 0xFFu); }
-};
-
-/// Rain, snow and what they bring on this floor.
-struct floor_event_t {
-    /// 0 none, 1 rain, 2 snow.
-    std::uint8_t kind = 0;
-    /// Bit 0 the kind came for the first time in this save; bit 1 wet (the field's or rain's); bit 2 snow's hunger.
-    std::uint8_t flags = 0;
-
-    friend bool operator==(const floor_event_t&, const floor_event_t&) = default;
-};
 
 /// The floor's field record by the floor's field name, in any case; none for a floor without a record.
 [[nodiscard]] std::optional<stratum::fieldinf_t> field_record_of_floor(const info::floorinf_t& record);

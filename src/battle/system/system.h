@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/act/order.h"
+#include "battle/system/floor_records.h"
 #include "battle/system/registry.h"
 #include "core/scene/script_calls.h"
 #include "core/scene/stepping_core.h"
@@ -26,6 +27,7 @@ class kdl_writer_t;
 } // namespace velmora
 namespace velmora::info {
 struct difficultyinf_t;
+struct floorinf_t;
 struct unitinf_t;
 } // namespace velmora::info
 namespace velmora::Interface {
@@ -190,10 +192,36 @@ public:
         return stand_in_for_kind(kind).record != nullptr;
     }
 
+    // The floor's load.
+
+    /// Builds the current floor of the store's floor values: its layout by the floor's kind, then its field.
+    bool load_stratum(bool flag);
+    /// A fixed layout of a mode and a layout id.
+    bool load_raw_stratum(std::int32_t mode, std::int32_t layout_id, const std::string& name, std::int32_t detail,
+                          bool flag);
+    /// A generated layout of so many blocks across and down.
+    bool load_random_stratum(std::int32_t size_x, std::int32_t size_z, const std::string& name, std::int32_t detail,
+                             bool flag);
+    /// Loads the floor's field by name into the scene's world.
+    bool start_field_load(const std::string& name, std::int32_t detail, bool flag);
+    void clear_floor_marks();
+    [[nodiscard]] const info::floorinf_t* current_floorinf() const { return floor_context.record; }
+
+    /// What the standing floor was built from; a failed load leaves it as it was.
+    std::optional<floor_source_t> floor_source;
+    floor_context_t floor_context;
+    /// The races of the floor still want preloading on the stage.
+    bool preload_races = false;
+    /// Four values of the floor, forgotten at every load.
+    std::array<std::optional<std::int32_t>, 4> floor_marks;
+    floor_event_t floor_event;
+
     // The floor and the presentation.
 
     [[nodiscard]] Interface::interface_t& facade() const { return *facade_; }
     [[nodiscard]] const std::shared_ptr<stratum::stratum_t>& floor() const { return floor_; }
+    /// Where a floor builder puts the floor it builds.
+    [[nodiscard]] std::shared_ptr<stratum::stratum_t>& floor_slot() { return floor_; }
     [[nodiscard]] stratum_ref_t stratum_ref() { return {&seeds, &floor_, &floor_serial_}; }
     [[nodiscard]] std::shared_ptr<main_t> run() const { return run_.lock(); }
     /// The scene that runs now, if any; a test may name one.

@@ -12,6 +12,7 @@
 #include "battle/kinds/floor_kinds.h"
 #include "battle/logic/attack.h"
 #include "battle/system/acting_order.h"
+#include "battle/system/npc_drivers.h"
 #include "battle/system/scene_connections.h"
 #include "battle/system/turn_warnings.h"
 #include "battle/turn/connect.h"
@@ -87,6 +88,7 @@ void connect_subsystems() {
     velmora::battle::connect_battle_scene();
     velmora::battle::connect_turn_warnings();
     velmora::battle::connect_acting_order();
+    velmora::battle::connect_npc_drivers();
 }
 
 } // namespace app

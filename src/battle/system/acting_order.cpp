@@ -67,6 +67,10 @@ void system_t::for_each_valet(const std::function<void(unit::valet_unit_t&)>& vi
     valets().order.for_each(visit);
 }
 
+std::optional<unit::order_key_t> system_t::entered_order_key(gameid::UNIT_ID id) const {
+    return valets().order.key_of(id);
+}
+
 std::int32_t system_t::count_living() const {
     return valets().order.count_living();
 }

@@ -162,6 +162,8 @@ public:
     void enlist_valets(std::vector<std::shared_ptr<unit::valet_unit_t>>& valets);
     void renumber_valets();
     void for_each_valet(const std::function<void(unit::valet_unit_t&)>& visit) const;
+    /// The key under which a companion was entered or last renumbered; none for a unit that is not in the order.
+    [[nodiscard]] std::optional<unit::order_key_t> entered_order_key(gameid::UNIT_ID id) const;
     [[nodiscard]] std::int32_t count_living() const;
     [[nodiscard]] std::vector<std::shared_ptr<unit::valet_unit_t>> units_in_order(bool living_only) const;
     [[nodiscard]] std::shared_ptr<unit::unit_t> previous_member(const unit::unit_t& unit, bool living_player,
@@ -257,6 +259,9 @@ public:
     std::int32_t warned_turns = 0;
     std::int32_t next_warning_turns = 0;
     std::int32_t next_warning_stage = -1;
+
+    /// The npc phase's view of this scene, with what the phase keeps between steps; made by the drivers.
+    std::shared_ptr<void> phase_host_slot;
 
     // The floor run's queues of pending work and its bookkeeping.
 

@@ -194,6 +194,14 @@ public:
         return stand_in_for_kind(kind).record != nullptr;
     }
 
+    // Placement.
+
+    /// The candidate cells for something new on the floor, free ones at the back, in the order of `locate_rng`,
+    /// which advances one step.
+    [[nodiscard]] std::vector<std::int32_t> locate_candidates(std::int32_t margin, bool exclude_player_room,
+                                                              bool corridors_only, bool rooms_only,
+                                                              const math::rect_t* excluded);
+
     // The floor's load.
 
     /// Builds the current floor of the store's floor values: its layout by the floor's kind, then its field.

@@ -202,6 +202,14 @@ public:
                                                               bool corridors_only, bool rooms_only,
                                                               const math::rect_t* excluded);
 
+    /// Takes the first candidate from the back that the placement test allows, after the room-balancing draw with
+    /// probability `p` on floors of three rooms or more. An unset direction is drawn first; a set position is kept.
+    bool locate_cell(const info::unitinf_t& info, math::point_t& position, std::int32_t& direction,
+                     const std::vector<std::int32_t>& candidates, double p);
+    /// The same over the candidates of every room, with the player's margin.
+    bool locate_unit(const info::unitinf_t& info, math::point_t& position, std::int32_t& direction, std::int32_t margin,
+                     bool exclude_player_room, double p);
+
     // The floor's load.
 
     /// Builds the current floor of the store's floor values: its layout by the floor's kind, then its field.

@@ -13,7 +13,10 @@
 #include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
 #include "battle/system/saved_battle.h"
+#include "battle/system/acting_order.h"
+#include "battle/system/npc_drivers.h"
 #include "battle/system/scene_connections.h"
+#include "battle/system/turn_warnings.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
@@ -91,6 +94,9 @@ void connect_subsystems() {
     velmora::Interface::connect_aura_effects();
     velmora::battle::connect_battle_scene();
     velmora::battle::connect_saved_battle();
+    velmora::battle::connect_turn_warnings();
+    velmora::battle::connect_acting_order();
+    velmora::battle::connect_npc_drivers();
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "foundation/system/log_stream.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace velmora::stratum {
@@ -109,11 +110,14 @@ std::optional<std::string> room_row_fault(const roominf_t& row) {
     return std::nullopt;
 }
 
-layout_source_t random_layout(const floor_seed_t& seed, std::uint32_t id) {
-    return [seed, id](ROGUE::CRogueMap& map) {
+namespace {
+
+/// The generator over the row that `choose_row` gives from the seed's engine.
+layout_source_t generated_layout(const floor_seed_t& seed,
+                                 std::function<roominf_t(Xorshift::xorshift_t<128>&)> choose_row) {
+    return [seed, choose_row = std::move(choose_row)](ROGUE::CRogueMap& map) {
         Xorshift::xorshift_t<128> local(seed);
-        const roominf_t* found = find_roominf(id, local);
-        const roominf_t row = found ? *found : default_room_row();
+        const roominf_t row = choose_row(local);
         if (const std::optional<std::string> fault = room_row_fault(row)) {
             log_error(*fault);
             fail();
@@ -137,6 +141,24 @@ layout_source_t random_layout(const floor_seed_t& seed, std::uint32_t id) {
             fail();
         }
     };
+}
+
+} // namespace
+
+layout_source_t random_layout(const floor_seed_t& seed, std::uint32_t id) {
+    return generated_layout(seed, [id](Xorshift::xorshift_t<128>& local) {
+        const roominf_t* found = find_roominf(id, local);
+        return found ? *found : default_room_row();
+    });
+}
+
+layout_source_t sized_random_layout(const floor_seed_t& seed, std::int32_t cols, std::int32_t rows) {
+    return generated_layout(seed, [cols, rows](Xorshift::xorshift_t<128>&) {
+        roominf_t row = default_room_row();
+        row.cols = cols;
+        row.rows = rows;
+        return row;
+    });
 }
 
 layout_source_t plain_layout(math::extent_t size) {

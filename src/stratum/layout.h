@@ -31,6 +31,8 @@ using floor_seed_t = Xorshift::seed_words_t;
 
 /// The generator, seeded from the seed. It leaves the process-wide engine where its last draw leaves it.
 [[nodiscard]] layout_source_t random_layout(const floor_seed_t& seed, std::uint32_t id);
+/// The generator with the default row's parameters on a grid of `cols` by `rows` blocks.
+[[nodiscard]] layout_source_t sized_random_layout(const floor_seed_t& seed, std::int32_t cols, std::int32_t rows);
 
 /// The largest side of a plain room, in cells.
 inline constexpr std::int32_t largest_plain_side = 512;

@@ -2,6 +2,7 @@
 #include "battle/system/event_serial.h"
 #include "battle/system/floor_objects.h"
 #include "battle/system/lowers.h"
+#include "battle/system/run_orderings.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/trap_activation.h"
@@ -79,9 +80,7 @@ main_t::pending_lowers_t::pending_lowers_t(const std::vector<entry_t>& from) {
             entries.push_back(entry);
         }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const entry_t& a, const entry_t& b) {
-        return object_kind(*a.object.lock()) > object_kind(*b.object.lock());
-    });
+    sort_lowers_by_kind(entries);
 }
 
 log_batch_t::log_batch_t(system_t& system) : system_(&system), serial_(event_serial()) {}
@@ -232,9 +231,7 @@ void main_t::step_floor_objects() {
         trail.clear();
         if (!entries.empty()) {
             const math::vec2_t centre = rect_center(unit->rect);
-            std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
-                return unit::farthest_first_less(centre, *a.object.lock(), *b.object.lock());
-            });
+            sort_lowers_by_distance(entries, centre);
             const auto same = [](const auto& a, const auto& b) {
                 return a.stepped == b.stepped && a.object.lock() == b.object.lock();
             };

@@ -129,6 +129,8 @@ public:
 
     /// Waiting for the player, or caught up, not busy and past the hold.
     [[nodiscard]] bool is_idle() const;
+    /// The input of a committed step ends: what is latched or held goes.
+    void close_step_input(inputter::state_t& state) { close_input(state, false); }
     /// A blocker lives, the stage has work, a script request is queued, or the scene waits to be on top again.
     [[nodiscard]] bool is_busy() const;
     [[nodiscard]] bool has_pending_turn() const;

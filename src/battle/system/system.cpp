@@ -199,15 +199,17 @@ std::shared_ptr<unit::player_unit_t> system_t::player() const {
     if (auto cached = player_cache_.lock()) {
         return cached;
     }
+    // Only the first unit with the player bit is asked: a later one is never taken for the player.
+    std::shared_ptr<unit::player_unit_t> found;
     for (const auto& [id, object] : units_) {
-        if (auto found = std::dynamic_pointer_cast<unit::player_unit_t>(object)) {
-            if ((found->type & unit::type_bit::player) != 0) {
-                player_cache_ = found;
-                return found;
-            }
+        const auto* unit = dynamic_cast<const unit::unit_t*>(object.get());
+        if (unit != nullptr && (unit->type & unit::type_bit::player) != 0) {
+            found = std::dynamic_pointer_cast<unit::player_unit_t>(object);
+            break;
         }
     }
-    return nullptr;
+    player_cache_ = found;
+    return found;
 }
 
 gameid::UNIT_ID system_t::player_number() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/act/order.h"
+#include "battle/system/floor_records.h"
 #include "battle/system/registry.h"
 #include "core/scene/script_calls.h"
 #include "core/scene/stepping_core.h"
@@ -27,6 +28,7 @@ class kdl_writer_t;
 namespace velmora::info {
 struct difficultyinf_t;
 struct floorinf_t;
+struct unitinf_t;
 } // namespace velmora::info
 namespace velmora::Interface {
 class interface_t;
@@ -163,16 +165,84 @@ public:
     void enlist_valets(std::vector<std::shared_ptr<unit::valet_unit_t>>& valets);
     void renumber_valets();
     void for_each_valet(const std::function<void(unit::valet_unit_t&)>& visit) const;
+    /// The key under which a companion was entered or last renumbered; none for a unit that is not in the order.
+    [[nodiscard]] std::optional<unit::order_key_t> entered_order_key(gameid::UNIT_ID id) const;
     [[nodiscard]] std::int32_t count_living() const;
     [[nodiscard]] std::vector<std::shared_ptr<unit::valet_unit_t>> units_in_order(bool living_only) const;
     [[nodiscard]] std::shared_ptr<unit::unit_t> previous_member(const unit::unit_t& unit, bool living_player,
                                                                 bool living_companions, bool allow_substitute) const;
     [[nodiscard]] std::shared_ptr<unit::unit_t> next_member(const unit::unit_t& unit, bool living_only) const;
+    /// Whether the player holds passives 152 and 153, kept until the player's level record changes.
+    struct player_passives_t {
+        bool passive_152 = false;
+        bool passive_153 = false;
+    };
+    [[nodiscard]] player_passives_t player_passive_flags() const;
+    /// A new player unit asks for the passives again.
+    void reset_player_passives();
+    [[nodiscard]] bool has_kind(std::int32_t kind, bool living_only) const;
+    [[nodiscard]] std::shared_ptr<unit::valet_unit_t> unit_of_kind(std::int32_t kind, bool living_only) const;
+    /// The first living companion, else the living player.
+    [[nodiscard]] std::shared_ptr<unit::unit_t> first_actor() const;
+    [[nodiscard]] std::shared_ptr<unit::valet_unit_t> first_in_order(bool living_only) const;
+    /// The player {-1, clear}; a companion its entered key; every other unit {2147483647, clear}.
+    [[nodiscard]] std::pair<std::int32_t, bool> order_key(const unit::unit_t& unit) const;
+    /// The player and the record of a kind that no companion of the order has.
+    struct stand_in_t {
+        std::shared_ptr<unit::player_unit_t> player;
+        const info::unitinf_t* record = nullptr;
+    };
+    [[nodiscard]] stand_in_t stand_in_for_kind(std::int32_t kind) const;
+    [[nodiscard]] bool has_stand_in_for_kind(std::int32_t kind) const {
+        return stand_in_for_kind(kind).record != nullptr;
+    }
+
+    // Placement.
+
+    /// The candidate cells for something new on the floor, free ones at the back, in the order of `locate_rng`,
+    /// which advances one step.
+    [[nodiscard]] std::vector<std::int32_t> locate_candidates(std::int32_t margin, bool exclude_player_room,
+                                                              bool corridors_only, bool rooms_only,
+                                                              const math::rect_t* excluded);
+
+    /// Takes the first candidate from the back that the placement test allows, after the room-balancing draw with
+    /// probability `p` on floors of three rooms or more. An unset direction is drawn first; a set position is kept.
+    bool locate_cell(const info::unitinf_t& info, math::point_t& position, std::int32_t& direction,
+                     const std::vector<std::int32_t>& candidates, double p);
+    /// The same over the candidates of every room, with the player's margin.
+    bool locate_unit(const info::unitinf_t& info, math::point_t& position, std::int32_t& direction, std::int32_t margin,
+                     bool exclude_player_room, double p);
+
+    // The floor's load.
+
+    /// Builds the current floor of the store's floor values: its layout by the floor's kind, then its field.
+    bool load_stratum(bool flag);
+    /// A fixed layout of a mode and a layout id.
+    bool load_raw_stratum(std::int32_t mode, std::int32_t layout_id, const std::string& name, std::int32_t detail,
+                          bool flag);
+    /// A generated layout of so many blocks across and down.
+    bool load_random_stratum(std::int32_t size_x, std::int32_t size_z, const std::string& name, std::int32_t detail,
+                             bool flag);
+    /// Loads the floor's field by name into the scene's world.
+    bool start_field_load(const std::string& name, std::int32_t detail, bool flag);
+    void clear_floor_marks();
+    [[nodiscard]] const info::floorinf_t* current_floorinf() const { return floor_context.record; }
+
+    /// What the standing floor was built from; a failed load leaves it as it was.
+    std::optional<floor_source_t> floor_source;
+    floor_context_t floor_context;
+    /// The races of the floor still want preloading on the stage.
+    bool preload_races = false;
+    /// Four values of the floor, forgotten at every load.
+    std::array<std::optional<std::int32_t>, 4> floor_marks;
+    floor_event_t floor_event;
 
     // The floor and the presentation.
 
     [[nodiscard]] Interface::interface_t& facade() const { return *facade_; }
     [[nodiscard]] const std::shared_ptr<stratum::stratum_t>& floor() const { return floor_; }
+    /// Where a floor builder puts the floor it builds.
+    [[nodiscard]] std::shared_ptr<stratum::stratum_t>& floor_slot() { return floor_; }
     [[nodiscard]] stratum_ref_t stratum_ref() { return {&seeds, &floor_, &floor_serial_}; }
     [[nodiscard]] std::shared_ptr<main_t> run() const { return run_.lock(); }
     /// The scene that runs now, if any; a test may name one.
@@ -208,6 +278,9 @@ public:
     std::int32_t warned_turns = 0;
     std::int32_t next_warning_turns = 0;
     std::int32_t next_warning_stage = -1;
+
+    /// The npc phase's view of this scene, with what the phase keeps between steps; made by the drivers.
+    std::shared_ptr<void> phase_host_slot;
 
     // The floor run's queues of pending work and its bookkeeping.
 
@@ -307,8 +380,9 @@ private:
     /// By unit number: no hash order reaches the order in which they act.
     std::map<gameid::UNIT_ID, std::weak_ptr<unit::npc_unit_t>> watched_npcs_;
     struct valet_registry_t;
-    /// Shared, so that the scene is complete without the registry's own definition.
-    std::shared_ptr<valet_registry_t> valets_;
+    /// Made on first use; shared, so that the scene is complete without the registry's own definition.
+    [[nodiscard]] valet_registry_t& valets() const;
+    mutable std::shared_ptr<valet_registry_t> valets_;
     /// Shared, so that the scene is complete without the distributer's own definition.
     std::shared_ptr<race_distributer_t> race_distributer_;
 };

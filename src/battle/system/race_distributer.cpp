@@ -66,8 +66,8 @@ race_distributer_t& system_t::race_distributer() {
     if (!race_distributer_) {
         race_distributer_ = std::make_shared<race_distributer_t>(seeds);
     }
-    if (race_distributer_->entries.empty() && floor_record != nullptr) {
-        race_distributer_->fill(floor_record);
+    if (race_distributer_->entries.empty() && floor_context.record != nullptr) {
+        race_distributer_->fill(floor_context.record);
     }
     return *race_distributer_;
 }

@@ -1,5 +1,6 @@
 #include "battle/system/saved_battle.h"
 
+#include "battle/system/floor_records.h"
 #include "battle/system/race_distributer.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -27,6 +28,15 @@
 namespace velmora::battle {
 
 namespace {
+
+/// The floor event as the save keeps it: its four bytes, the kind first and then the flags, the rest zero.
+std::uint32_t floor_event_word(const floor_event_t& event) {
+    return static_cast<std::uint32_t>(event.kind) | static_cast<std::uint32_t>(event.flags) << 8;
+}
+
+floor_event_t floor_event_of_word(std::uint32_t word) {
+    return {.kind = static_cast<std::uint8_t>(word & 0xFFu), .flags = static_cast<std::uint8_t>(word >> 8 & 0xFFu)};
+}
 
 /// Script values that the restore reads or sets.
 namespace value {
@@ -131,7 +141,7 @@ void system_t::save(kdl_writer_t& root) const {
         general.put_int(general_value_2).put_bool(general_value_3 != 0).put_uint(global_state_.flag_words[2]);
         general.put_bool(general_flag_5).put_bool(general_flag_6).put_int(global_state_.state_value_1);
         general.put_bool(global_state_.state_flag).put_uint(global_state_.flag_words[3]);
-        general.put_int(global_state_.state_value_2).put_uint(floor_event);
+        general.put_int(global_state_.state_value_2).put_uint(floor_event_word(floor_event));
     }
     if (!global_state_.condition_pairs.empty()) {
         kdl_writer_t pairs = root.key("gacnd").begin_array();
@@ -238,7 +248,7 @@ bool system_t::restore(const kdl_value_t& root) {
     global_state_.state_flag = general[8].to_bool(false);
     global_state_.flag_words[3] = general[9].to_uint(0);
     global_state_.state_value_2 = general[10].to_int(0);
-    floor_event = general[11].to_uint(0);
+    floor_event = floor_event_of_word(general[11].to_uint(0));
     data::set_ivalue(value::state_flag, global_state_.state_value_1 != 0 ? 1 : 0);
 
     // The floor's conditions.
@@ -304,7 +314,7 @@ bool system_t::restore(const kdl_value_t& root) {
 
     // The floor.
     const auto floor_state = static_cast<std::uint32_t>(script_value(value::floor_state));
-    floor_record = info::find_floorinf_by_id(script_value(value::floor_id));
+    floor_context.record = info::find_floorinf_by_id(script_value(value::floor_id));
     preload_races = (floor_state & races_loaded_bit) == 0;
     const kdl_value_t& source = root[stratum::saved_key::stratum];
     const std::optional<stratum::floor_recipe_t> recipe = stratum::read_recipe(source);

@@ -340,18 +340,13 @@ public:
     /// Kept as 0 or 1: the save writes it as a truth value.
     std::int32_t general_value_3 = 0;
     bool general_flag_6 = false;
-    std::uint32_t floor_event = 0;
     /// Unit numbers saved as "hi" and renumbered by the restore; null when there are none.
     std::unique_ptr<std::deque<std::int32_t>> hi;
     /// The units that carried a floor marker when the battle was restored; null before.
     std::unique_ptr<std::set<gameid::UNIT_ID>> marked_units;
-    /// The floor table's row of the current floor, whose race columns weigh the random enemies; null for none.
-    const info::floorinf_t* floor_record = nullptr;
     /// Sorted cells of the flagged units and of the special floor objects, made on the first question.
     std::unique_ptr<std::vector<std::int32_t>> flagged_cells;
     std::unique_ptr<std::vector<std::int32_t>> special_cells;
-    /// The races of the distributer are preloaded on the stage at the next restore.
-    bool preload_races = false;
     /// The random enemy kinds of the floor, made on the first request.
     [[nodiscard]] race_distributer_t& race_distributer();
     [[nodiscard]] bool has_race_distributer() const { return race_distributer_ != nullptr; }

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(RaceDistributer, WeighsThePositiveColumnsWithTheHeaviestLast) {
-    system->floor_record = info::find_floorinf_by_id(floor_id);
+    system->floor_context.record = info::find_floorinf_by_id(floor_id);
     const race_distributer_t& races = system->race_distributer();
     ASSERT_EQ(races.entries.size(), 2u);
     EXPECT_EQ(races.entries[0].value, variant_kind);
@@ -69,7 +69,7 @@ TEST_F(RaceDistributer, WeighsThePositiveColumnsWithTheHeaviestLast) {
 
 TEST_F(RaceDistributer, DrawsOnlyTheFloorsRaces) {
     data::set_ivalue(37, 12345);
-    system->floor_record = info::find_floorinf_by_id(floor_id);
+    system->floor_context.record = info::find_floorinf_by_id(floor_id);
     int plain = 0;
     for (int i = 0; i < 200; ++i) {
         const picked_race_t picked = pick_race(*system);
@@ -85,7 +85,7 @@ TEST_F(RaceDistributer, DrawsOnlyTheFloorsRaces) {
 TEST_F(RaceDistributer, AFloorWithoutWeightsDrawsNothingAndFillsAgainLater) {
     EXPECT_EQ(pick_race(*system).id, 0);
     EXPECT_TRUE(system->race_distributer().entries.empty());
-    system->floor_record = info::find_floorinf_by_id(floor_id);
+    system->floor_context.record = info::find_floorinf_by_id(floor_id);
     EXPECT_EQ(system->race_distributer().entries.size(), 2u);
 }
 

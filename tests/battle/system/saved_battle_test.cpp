@@ -113,7 +113,7 @@ protected:
                           .win_watch = 3};
         system->general_value_2 = -9;
         system->general_value_3 = 1;
-        system->floor_event = 0xA0B0C0D0;
+        system->floor_event = {.kind = 2, .flags = 0b101};
         auto& state = system->global_state();
         state.condition_pairs = {{11, 0x10}, {12, 0x200}};
         state.flag_words[2] = 0x4;
@@ -192,7 +192,7 @@ TEST_F(SavedBattle, RestoresWhatWasSavedAndDrawsTheSameNext) {
     EXPECT_FALSE(again->single_round);
     EXPECT_EQ(again->general_value_2, -9);
     EXPECT_EQ(again->general_value_3, 1);
-    EXPECT_EQ(again->floor_event, 0xA0B0C0D0u);
+    EXPECT_EQ(again->floor_event, (floor_event_t{2, 0b101}));
     global_state_t& state = again->global_state();
     ASSERT_EQ(state.condition_pairs.size(), 2u);
     EXPECT_EQ(state.condition_pairs[1].flags, 0x200u);

@@ -281,21 +281,37 @@ TEST_F(SampleActors, AnAuraAndAStageLightOnTheFloor) {
     EXPECT_EQ(world().scene().light_in_use[slot], 1u);
     EXPECT_EQ(world().scene().lights[slot].diffuse, glow.diffuse) << "faded in";
     draw();
-    // The battle scene's effect layer draws unlit, with textured, modulated stages; here the test stands in for it.
-    D3D_Device().set_render_state(D3DRS_LIGHTING, false);
-    for (const auto& [state, value] : {std::pair{D3DTSS_COLOROP, std::uint32_t{D3DTOP_MODULATE}},
-                                       std::pair{D3DTSS_ALPHAOP, std::uint32_t{D3DTOP_MODULATE}},
-                                       std::pair{D3DTSS_COLORARG1, std::uint32_t{D3DTA_TEXTURE}},
-                                       std::pair{D3DTSS_ALPHAARG1, std::uint32_t{D3DTA_TEXTURE}},
-                                       std::pair{D3DTSS_COLORARG2, std::uint32_t{D3DTA_DIFFUSE}},
-                                       std::pair{D3DTSS_ALPHAARG2, std::uint32_t{D3DTA_DIFFUSE}}}) {
-        D3D_Device().set_texture_stage_state(0, state, value);
-    }
-    CEffectView::Capture();
-    for (std::int32_t group = 0; group <= 8; ++group) {
-        CEffect::DrawGroup(group, 0xffffffff);
-    }
+    const gfx::image_t without_effects = screenshot();
+    // The world draws the effect groups at its passes, each under its pass's blending, as the game connects them.
+    auto& passes = core::effect_passes();
+    const core::effect_passes_t kept_passes = passes;
+    passes.draw_group = [](int group) { CEffect::DrawGroup(group, 0xffffffff); };
+    passes.capture_view = CEffectView::Capture;
+    draw();
+    passes = kept_passes;
     keep_screenshot("stage_aura_and_light");
+    // The red aura's puffs add light: no pixel of the stage grows darker in any channel, and a round glow brightens
+    // the floor about the rat. Puffs drawn as opaque squares would paint over the floor's blue and green.
+    const gfx::image_t with_effects = screenshot();
+    ASSERT_EQ(with_effects.size(), without_effects.size());
+    int darker = 0;
+    int brighter = 0;
+    for (int y = 0; y < with_effects.size().height; ++y) {
+        for (int x = 0; x < with_effects.size().width; ++x) {
+            const gfx::color_t before = without_effects.at(x, y);
+            const gfx::color_t after = with_effects.at(x, y);
+            int gain = 0;
+            for (const int shift : {0, 8, 16}) {
+                const int change =
+                    static_cast<int>((after >> shift) & 0xff) - static_cast<int>((before >> shift) & 0xff);
+                darker += change < -2 ? 1 : 0;
+                gain = std::max(gain, change);
+            }
+            brighter += gain > 16 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(darker, 0);
+    EXPECT_GT(brighter, 2000) << "the aura glows";
     EXPECT_EQ(log.take(), "");
     CEffect::ClearAll();
     aura_effects() = {};

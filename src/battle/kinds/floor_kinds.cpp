@@ -1,5 +1,6 @@
 #include "battle/kinds/floor_kinds.h"
 
+#include "battle/ai/skill_use_hooks.h"
 #include "battle/kinds/combine.h"
 #include "battle/kinds/floor_object_kinds.h"
 #include "battle/kinds/floor_state_kinds.h"
@@ -101,10 +102,19 @@ floor_kind_usefulness_t floor_kind_usefulness(std::int32_t kind) {
     }
 }
 
+void connect_floor_usefulness() {
+    for (const auto& kind : floor_effect_kinds()) {
+        if (const floor_kind_usefulness_t test = floor_kind_usefulness(kind.id)) {
+            ai::kind_usefulness_tests()[kind.id] = test;
+        }
+    }
+}
+
 void connect_floor_kinds() {
     for (const auto& kind : floor_effect_kinds()) {
         (void)set_effect_kind(kind.id, kind.make);
     }
+    connect_floor_usefulness();
 }
 
 } // namespace velmora::battle::logic

@@ -27,7 +27,9 @@ using floor_kind_usefulness_t = usefulness_t (*)(unit::unit_t& user, unit::unit_
 /// The test of the kind, by kind number; null for a kind without one.
 [[nodiscard]] floor_kind_usefulness_t floor_kind_usefulness(std::int32_t kind);
 
-/// Hands them to the battle's table of kinds, once at start-up.
+/// Hands the tests to the npc skill use, under their kind numbers.
+void connect_floor_usefulness();
+/// Hands them and their tests to the battle's table of kinds and to the npc skill use, once at start-up.
 void connect_floor_kinds();
 
 } // namespace velmora::battle::logic

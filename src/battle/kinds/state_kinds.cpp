@@ -1,5 +1,6 @@
 #include "battle/kinds/state_kinds.h"
 
+#include "battle/ai/skill_use_hooks.h"
 #include "battle/kinds/calling_kinds.h"
 #include "battle/kinds/capture_kinds.h"
 #include "battle/kinds/follow_up_kinds.h"
@@ -65,10 +66,45 @@ std::vector<logic::effect_kind_entry_t> state_effect_kinds() {
     // clang-format on
 }
 
+void connect_state_usefulness() {
+    using unit::unit_t;
+    using line_t = const info::skillinf_t&;
+    auto& tests = ai::kind_usefulness_tests();
+    tests[3] = [](unit_t& user, unit_t& target, line_t line, std::int32_t) {
+        return repair_usefulness(user, target, line);
+    };
+    tests[7] = [](unit_t& user, unit_t& target, line_t, std::int32_t) { return warp_usefulness(user, target); };
+    tests[9] = [](unit_t&, unit_t& target, line_t line, std::int32_t) { return curse_usefulness(target, line); };
+    tests[16] = [](unit_t& user, unit_t& target, line_t line, std::int32_t) {
+        return detector_usefulness(user, target, line);
+    };
+    tests[23] = [](unit_t& user, unit_t& target, line_t, std::int32_t) { return oust_usefulness(user, target); };
+    // The mode of the use is the steal test's flag: in mode 1 a key enemy passes over a target with nothing to take.
+    tests[37] = [](unit_t& user, unit_t& target, line_t line, std::int32_t mode) {
+        return steal_usefulness(user, target, line, mode);
+    };
+    tests[41] = [](unit_t& user, unit_t& target, line_t line, std::int32_t) {
+        return e_summon_usefulness(user, target, line);
+    };
+    tests[45] = [](unit_t& user, unit_t& target, line_t line, std::int32_t) {
+        return take_bomb_usefulness(user, target, line);
+    };
+    tests[62] = [](unit_t& user, unit_t& target, line_t line, std::int32_t) {
+        return take_usefulness(user, target, line);
+    };
+    tests[73] = [](unit_t& user, unit_t& target, line_t line, std::int32_t) {
+        return y_summon_usefulness(user, target, line);
+    };
+    tests[77] = [](unit_t& user, unit_t& target, line_t line, std::int32_t) {
+        return z_summon_usefulness(user, target, line);
+    };
+}
+
 void connect_state_kinds() {
     for (const auto& kind : state_effect_kinds()) {
         (void)logic::set_effect_kind(kind.id, kind.make);
     }
+    connect_state_usefulness();
     // Resolution makes the capture of what a use defeats itself, under a number that no line names.
     (void)logic::set_resolution_kind(auto_capture_kind, &make_auto_capture_line);
 }

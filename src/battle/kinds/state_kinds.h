@@ -9,7 +9,10 @@ namespace velmora::battle::kinds {
 
 /// Every kind of this group, by kind number.
 [[nodiscard]] std::vector<logic::effect_kind_entry_t> state_effect_kinds();
-/// Hands them to the battle's table of kinds; the battle calls it once at start-up.
+/// Hands the npcs' usefulness tests of this group to the npc skill use, under their kind numbers.
+void connect_state_usefulness();
+/// Hands them and their tests to the battle's table of kinds and to the npc skill use; the battle calls it once at
+/// start-up.
 void connect_state_kinds();
 
 } // namespace velmora::battle::kinds

@@ -3,6 +3,7 @@
 #include "battle/act/action.h"
 #include "battle/ai/choice_memory.h"
 #include "battle/ai/skill_use_hooks.h"
+#include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/steps.h"
@@ -15,6 +16,7 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/config.h"
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
@@ -37,6 +39,7 @@ constexpr gameid::SKILL_ID hop = 0x10000203;
 constexpr gameid::SKILL_ID skip = 0x10000204;
 constexpr gameid::SKILL_ID sting = 0x10000205;
 constexpr gameid::SKILL_ID swarm = 0x10000206;
+constexpr gameid::SKILL_ID salve = 0x10000207;
 /// The condition that the sting gives.
 constexpr gameid::CONDITION_ID poisoned = 0x24000301;
 /// The cell ahead: straight ahead for direction 0, diagonally ahead for direction 1, turned for the others.
@@ -72,7 +75,11 @@ std::vector<info::skillinf_t> skills() {
     group.params[1] = sting;
     group.params[4] = std::bit_cast<std::int32_t>(0.0f);
     group.scale = 1.0f;
-    return {attack, heal, first, second, poison, group};
+    // A heal of friends' hit points (repair destination 23) whose line the npcs judge.
+    info::skillinf_t balm = skill_record(salve, 3, 1 << 4);
+    balm.params[1] = 23;
+    balm.flags.bytes[0x55 - 0x4c] = 1 << 4;
+    return {attack, heal, first, second, poison, group, balm};
 }
 
 class NpcSkillUse : public testing::Test {
@@ -336,6 +343,56 @@ TEST_F(NpcSkillUse, ACompanionMendsThePlayerBeforeAnotherCompanion) {
     (void)chance.next();
     EXPECT_EQ(ai.engines[3], chance);
     (void)fellow;
+}
+
+// The salve's line is judged by the repair test: above 0.9 of its maximum a target needs no heal; below it the
+// chance is certain (lo = hi = 1). With the player first among the selectors, a hurt player is healed; at full hit
+// points it is passed over for the hurt companion to the south-east; with nobody hurt the fox uses nothing.
+TEST_F(NpcSkillUse, ACompanionHealsOnlyAFriendThatIsHurt) {
+    kinds::connect_state_usefulness();
+    store.data.put_config({{3, std::int32_t{100}}, {4, std::int32_t{100}}, {34, 0.9f}, {36, 1.0f}, {37, 1.0f}});
+    reset_bt_config();
+    store.data.put_table(info::master_table, {{fox, {{{salve, 1, 100, 50}}}}});
+    const struct {
+        const char* name;
+        double player_hp;
+        double fellow_hp;
+        bool used;
+        std::int32_t direction;
+        bool on_player;
+    } cases[] = {
+        {"only the companion hurt", 100, 10, true, 3, false}, {"both hurt", 10, 10, true, 0, true},
+        {"only the player hurt", 10, 100, true, 0, true},     {"the player at 0.95", 95, 100, false, 4, false},
+        {"nobody hurt", 100, 100, false, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        units.clear();
+        tracked.clear();
+        orders.clear();
+        const auto fox_unit = companion({2, 2}, 4);
+        const auto player = player_at({2, 1});
+        const auto fellow = companion({3, 3});
+        (void)enemy({1, 2});
+        ASSERT_EQ(player->max_hp(), 100);
+        ASSERT_EQ(fellow->max_hp(), 100);
+        (void)player->set_hp(c.player_hp, false);
+        (void)fellow->set_hp(c.fellow_hp, false);
+        seed(*fox_unit, 0x9e3779b97f4a7c15, 11);
+
+        skill_use_call_t call;
+        call.player = player;
+        EXPECT_EQ(think(*fox_unit, call) != 0, c.used);
+        EXPECT_EQ(fox_unit->dir, c.direction);
+        if (c.used) {
+            const auto action = only_action();
+            ASSERT_NE(action, nullptr);
+            ASSERT_EQ(action->subjects.size(), 1u);
+            EXPECT_EQ(action->subjects.front().id, c.on_player ? player->id() : fellow->id());
+        } else {
+            EXPECT_TRUE(orders.empty());
+        }
+    }
 }
 
 // A forced direction needs no target: the bite goes west, where nobody stands, once the damped draw of chance word

@@ -1,5 +1,7 @@
 #include "battle/kinds/floor_kinds.h"
+#include "battle/kinds/item_loss_kinds.h"
 #include "battle/kinds/kind_floor_fixture.h"
+#include "battle/kinds/valet_formation.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,32 @@ TEST_F(KindsMade, TheTableMakesEachKindWithItsCapabilities) {
         EXPECT_EQ(dynamic_cast<has_global_before_compute_t*>(made.get()) != nullptr, has(mixin_t::before));
         EXPECT_EQ(dynamic_cast<has_global_after_compute_t*>(made.get()) != nullptr, has(mixin_t::after));
     }
+}
+
+// The gathering of companions plans in its before-hook and restarts the companions in its after-hook; the knock-off
+// of equipment acts in its before-hook behind the shared hit test, and applying it to a target does nothing. Both
+// hooks count as a use, and each object starts with its own empty plan and hit memory.
+TEST_F(KindsMade, TheGatheringAndTheKnockOffActThroughTheirHooks) {
+    connect_floor_kinds();
+    const auto hero = player({1, 1}, 0);
+    use_t gathering(hero, info::skillinf_t{.kind = 55});
+    const auto valet = make_action(*gathering.order, gathering.user, gathering.footer_ids, gathering.request,
+                                   gathering.definition, nullptr);
+    const auto* formation = dynamic_cast<repos_valet_t*>(valet.get());
+    ASSERT_NE(formation, nullptr);
+    EXPECT_TRUE(formation->plan.empty());
+    EXPECT_TRUE(static_cast<const has_global_before_compute_t*>(formation)->counts_as_use());
+    EXPECT_EQ(dynamic_cast<const has_is_hit_t*>(formation), nullptr);
+
+    use_t knock(hero, info::skillinf_t{.kind = 68});
+    const auto made = make_action(*knock.order, knock.user, knock.footer_ids, knock.request, knock.definition, nullptr);
+    auto* knock_off = dynamic_cast<drop_equip_t*>(made.get());
+    ASSERT_NE(knock_off, nullptr);
+    EXPECT_NE(dynamic_cast<drop_or_unequip_t*>(made.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<has_global_after_compute_t*>(made.get()), nullptr);
+    EXPECT_TRUE(knock_off->counts_as_use());
+    EXPECT_TRUE(knock_off->hit_memo.empty());
+    EXPECT_FALSE(made->apply(knock.subject(*hero), knock.target(hero)));
 }
 
 TEST_F(KindsMade, TheNpcsAskTheirTestsByKindNumber) {

@@ -1,4 +1,6 @@
+#include "battle/ai/skill_use_hooks.h"
 #include "battle/kinds/capture_kinds.h"
+#include "battle/kinds/floor_kinds.h"
 #include "battle/kinds/state_fixture.h"
 
 #include <set>
@@ -30,6 +32,25 @@ TEST_F(StateKinds, EveryKindIsConnectedWithTheCapabilitiesOfItsRow) {
     // The kinds of these parts, by number.
     EXPECT_EQ(seen, (std::set<std::int32_t>{3,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 18, 23, 26, 36, 37,
                                             41, 45, 58, 62, 67, 71, 73, 75, 77, 78, 79, 80, 83, 84, 86}));
+}
+
+// Every kind that the npcs judge and that has a test of its own is asked through it; the trap kind 63 has none, so
+// its lines are not judged.
+TEST_F(StateKinds, TheNpcsJudgeEachKindByItsOwnTest) {
+    connect_state_usefulness();
+    logic::connect_floor_usefulness();
+    const auto& tests = ai::kind_usefulness_tests();
+    for (const std::int32_t kind :
+         {2, 3, 4, 5, 7, 9, 16, 21, 22, 23, 29, 31, 32, 37, 41, 45, 49, 52, 56, 59, 61, 62, 65, 73, 77, 81, 82}) {
+        EXPECT_TRUE(tests.contains(kind)) << kind;
+    }
+    EXPECT_FALSE(tests.contains(63));
+    // The curse test answers for the target alone: a companion of the player is never cursed by an npc.
+    const auto cursing = line(9);
+    const auto user = enemy();
+    const auto fellow = companion();
+    EXPECT_EQ(tests.at(9)(*user, *fellow, cursing, 0), logic::usefulness_t::useless);
+    EXPECT_EQ(tests.at(9)(*user, *user, cursing, 0), logic::usefulness_t::useful);
 }
 
 TEST_F(StateKinds, ResolutionMakesItsOwnCaptureOfTheDefeated) {

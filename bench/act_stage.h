@@ -272,8 +272,8 @@ public:
     }
     velmora::Interface::node_ptr step(velmora::gameid::UNIT_ID unit,
                                       const velmora::Interface::step_params_t& params) override {
-        return timed(unit, std::max(params.out_time, params.return_moment) +
-                               (std::isnan(params.back_time) ? 0.1 : params.back_time));
+        return timed(unit, std::max(params.go_seconds, params.hold) +
+                               (std::isnan(params.back_seconds) ? 0.1 : params.back_seconds));
     }
     velmora::Interface::node_ptr move2(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t /*destination*/,
                                        std::int32_t /*final_direction*/, double seconds, bool /*dust*/,

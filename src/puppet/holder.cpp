@@ -135,6 +135,13 @@ void model_holder_t::place(const placement_t& placement) {
     model.SetMatrix(body_matrix(placement, height_));
     model.mirrored = placement.flip;
     model.PlaceFrames();
+    // A skinned mesh is drawn from vertices deformed in the world, so they follow the placement too; otherwise a
+    // body that does not step, such as an afterimage, keeps the vertices of its load.
+    D3DObject& object = *model.object();
+    object.ForEachMesh([&object](D3DFrame&, D3DMesh& mesh) {
+        object.QueueSkinning(mesh);
+        return true;
+    });
 }
 
 void model_holder_t::apply_look(const look_t& look) {

@@ -262,19 +262,31 @@ TEST_F(SampleActors, AModelLeavesTranslucentAfterimagesWhereItRan) {
     const math::matrix_t placed = model->model()->world_matrix();
     EXPECT_NEAR(placed.m[3][0], left.x, 1e-4);
     EXPECT_NEAR(placed.m[3][2], left.z, 1e-4);
-    // It is drawn there, over the floor.
+    // It is drawn there as a veil that the floor shows through: with the floor gone, the pixel changes.
     draw();
-    const gfx::image_t with_copy = screenshot();
     keep_screenshot("stage_actors_model_afterimage");
+    const gfx::image_t with_copy = screenshot();
     copy->implementation().holder()->show(false);
     draw();
     const gfx::image_t bare = screenshot();
+    copy->implementation().holder()->show(true);
+    std::vector<std::pair<CModel*, bool>> shown;
+    for (const std::shared_ptr<CModel>& other : CModel::List()) {
+        shown.emplace_back(other.get(), std::exchange(other->drawn, other.get() == model->model()));
+    }
+    draw();
+    const gfx::image_t alone = screenshot();
+    for (const auto& [other, drawn] : shown) {
+        other->drawn = drawn;
+    }
     const view_state_t& camera = D3D_App().kept;
     const math::vec3_t middle =
         math::project(left + math::vec3_t{0, 0.15f, 0}, camera.viewport, camera.view * camera.projection);
-    const gfx::color_t veiled = with_copy.at(math::to_int(middle.x), math::to_int(middle.y));
-    const gfx::color_t ground = bare.at(math::to_int(middle.x), math::to_int(middle.y));
-    EXPECT_NE(veiled, ground) << "the copy is seen";
+    const math::point_t pixel{math::to_int(middle.x), math::to_int(middle.y)};
+    const gfx::color_t veiled = with_copy.at(pixel.x, pixel.y);
+    EXPECT_NE(veiled, bare.at(pixel.x, pixel.y)) << "the copy is seen";
+    EXPECT_NE(alone.at(pixel.x, pixel.y), bare.at(pixel.x, pixel.y)) << "the copy is seen alone";
+    EXPECT_NE(veiled, alone.at(pixel.x, pixel.y)) << "the floor shows through the copy";
     image.reset();
 
     // Afterimages along a whole dash.

@@ -5,6 +5,7 @@
 #include "device/model/mesh.h"
 #include "device/model/model.h"
 #include "device/sprite/sprite.h"
+#include "field/directives/material_extend.h"
 #include "field/map/field_map.h"
 #include "foundation/files/file_kinds.h"
 #include "foundation/system/log_stream.h"
@@ -58,6 +59,8 @@ struct model_holder_t::material_colors_t {
     std::size_t index = 0;
     gfx::material_t colors;
     std::shared_ptr<D3DTexture> texture;
+    /// The records that draw the material, with the group that each is drawn in when opaque.
+    std::vector<std::pair<ModelMaterial*, int>> layers;
 };
 
 model_holder_t::model_holder_t(std::u16string path, std::shared_ptr<CFieldMap> map)
@@ -89,7 +92,13 @@ void model_holder_t::keep_own_colors() {
     own_colors_.clear();
     map_->model()->object()->ForEachMesh([this](D3DFrame&, D3DMesh& mesh) {
         for (std::size_t i = 0; i < mesh.materials().size(); ++i) {
-            own_colors_.push_back({&mesh, i, mesh.materials()[i].colors, mesh.materials()[i].texture});
+            material_colors_t& own =
+                own_colors_.emplace_back(&mesh, i, mesh.materials()[i].colors, mesh.materials()[i].texture);
+            for (ModelMaterial& record : mesh.records) {
+                if (record.index == i) {
+                    own.layers.emplace_back(&record, record.layer);
+                }
+            }
         }
         return true;
     });
@@ -135,10 +144,20 @@ void model_holder_t::place(const placement_t& placement) {
     model.SetMatrix(body_matrix(placement, height_));
     model.mirrored = placement.flip;
     model.PlaceFrames();
+    // A skinned mesh is drawn from vertices deformed in the world, so they follow the placement too; otherwise a
+    // body that does not step, such as an afterimage, keeps the vertices of its load.
+    D3DObject& object = *model.object();
+    object.ForEachMesh([&object](D3DFrame&, D3DMesh& mesh) {
+        object.QueueSkinning(mesh);
+        return true;
+    });
 }
 
 void model_holder_t::apply_look(const look_t& look) {
     const color_factor_t tint = look.tint();
+    // A mesh with colours of its own takes its alpha from them and not from the material.
+    const auto alpha = static_cast<std::int32_t>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255));
+    D3DObject& object = *map_->model()->object();
     for (material_colors_t& own : own_colors_) {
         gfx::material_t colors = own.colors;
         colors.diffuse = multiplied(colors.diffuse, tint);
@@ -147,6 +166,16 @@ void model_holder_t::apply_look(const look_t& look) {
             colors.emissive = {tint.r, tint.g, tint.b, 0};
         }
         own.mesh->materials()[own.index].colors = colors;
+        if (own.index == 0 && own.mesh->alpha() != alpha && own.mesh->mesh().declaration.has(xfile::element_t::color)) {
+            own.mesh->SetAlpha(alpha);
+            object.QueueSkinning(*own.mesh);
+        }
+        // A see-through body is blended over what lies behind it, which the plain opaque group would not do.
+        for (auto& [record, layer] : own.layers) {
+            record->layer = alpha < 255 && layer == static_cast<int>(material_blend_t::copy)
+                                ? static_cast<int>(material_blend_t::copya)
+                                : layer;
+        }
     }
 }
 

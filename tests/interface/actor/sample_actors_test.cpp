@@ -9,14 +9,18 @@
 #include "data/tables/image.h"
 #include "data/tables/presentation.h"
 #include "device/d3d/app.h"
+#include "device/model/model.h"
 #include "effect/effect.h"
 #include "effect/view.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/conditions.h"
 #include "interface/actor/footer.h"
+#include "interface/actor/steps.h"
 #include "interface/aura_bursts.h"
 #include "interface/implement.h"
+#include "platform/math/projection.h"
 #include "platform/os/code_page.h"
+#include "puppet/holder.h"
 #include "puppet/implement.h"
 #include "puppet/support/stage_fixture.h"
 #include "stratum/field_pieces.h"
@@ -223,6 +227,81 @@ TEST_F(SampleActors, RunWithAfterimagesAndHopOnTheFloor) {
     }
     EXPECT_EQ(*helper->position(), grid_cell_world(math::point_t{centre.x + 1, centre.y}));
     EXPECT_EQ(mira->position()->y, 0);
+    EXPECT_EQ(log.take(), "");
+}
+
+TEST_F(SampleActors, AModelLeavesTranslucentAfterimagesWhereItRan) {
+    stratum::stratum_holder_t holder;
+    const stratum::floor_seed_t seed{5, 6, 7, 8};
+    ASSERT_TRUE(holder.CreateRogueMap(seed, nullptr, nullptr, stratum::layout_mode::row_size, 1000));
+    stratum::stratum_t& floor = *holder.floor();
+    ASSERT_TRUE(world().load_field(stratum::field_loader(floor, seed, 0, u"D\\N")));
+    const auto room = floor.room_bounds(0);
+    const math::point_t centre{(room.left + room.right) / 2, (room.top + room.bottom) / 2};
+    // The rat dashes two cells east; a third of the way, it leaves an afterimage behind.
+    const auto rat = add(2, 101, {centre.x - 1, centre.y}, 2);
+    ASSERT_TRUE(rat);
+    ASSERT_EQ(rat->body_implementation().kind(), 'M');
+    (void)stage->driver()->push(stage->run(2, {centre.x + 1, centre.y}, 0.3));
+    const math::vec3_t look = grid_cell_world(math::point_t{centre.x, centre.y});
+    world().set_camera({look.x, 1.5f, look.z}, 0.3f, 0.6f, 30);
+    for (int i = 0; i < 6; ++i) {
+        frame();
+    }
+    const math::vec3_t left = rat->body_implementation().position;
+    const auto copy = std::make_shared<puppet::puppet_t>(*rat->body());
+    auto image = stage->core().enter(std::make_shared<blur_t::fadeout_t>(copy));
+    for (int i = 0; i < 3; ++i) {
+        frame();
+    }
+    ASSERT_GT(rat->body_implementation().position.x - left.x, 0.5f) << "the rat has run on";
+    // The copy stays where the rat was, and so does the model that it draws.
+    EXPECT_EQ(copy->implementation().position, left);
+    const auto* model = dynamic_cast<const puppet::model_holder_t*>(copy->implementation().holder());
+    ASSERT_TRUE(model);
+    const math::matrix_t placed = model->model()->world_matrix();
+    EXPECT_NEAR(placed.m[3][0], left.x, 1e-4);
+    EXPECT_NEAR(placed.m[3][2], left.z, 1e-4);
+    // It is drawn there as a veil that the floor shows through: with the floor gone, the pixel changes.
+    draw();
+    keep_screenshot("stage_actors_model_afterimage");
+    const gfx::image_t with_copy = screenshot();
+    copy->implementation().holder()->show(false);
+    draw();
+    const gfx::image_t bare = screenshot();
+    copy->implementation().holder()->show(true);
+    std::vector<std::pair<CModel*, bool>> shown;
+    for (const std::shared_ptr<CModel>& other : CModel::List()) {
+        shown.emplace_back(other.get(), std::exchange(other->drawn, other.get() == model->model()));
+    }
+    draw();
+    const gfx::image_t alone = screenshot();
+    for (const auto& [other, drawn] : shown) {
+        other->drawn = drawn;
+    }
+    const view_state_t& camera = D3D_App().kept;
+    const math::vec3_t middle =
+        math::project(left + math::vec3_t{0, 0.15f, 0}, camera.viewport, camera.view * camera.projection);
+    const math::point_t pixel{math::to_int(middle.x), math::to_int(middle.y)};
+    const gfx::color_t veiled = with_copy.at(pixel.x, pixel.y);
+    EXPECT_NE(veiled, bare.at(pixel.x, pixel.y)) << "the copy is seen";
+    EXPECT_NE(alone.at(pixel.x, pixel.y), bare.at(pixel.x, pixel.y)) << "the copy is seen alone";
+    EXPECT_NE(veiled, alone.at(pixel.x, pixel.y)) << "the floor shows through the copy";
+    image.reset();
+
+    // Afterimages along a whole dash.
+    auto dash = std::make_shared<int>();
+    (void)stage->driver()->push(stage->run(2, {centre.x - 1, centre.y}, 0.3));
+    (void)stage->driver()->push(stage->blur(2, dash));
+    for (int i = 0; i < 12; ++i) {
+        frame();
+    }
+    draw();
+    keep_screenshot("stage_actors_model_afterimages");
+    dash.reset();
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
     EXPECT_EQ(log.take(), "");
 }
 

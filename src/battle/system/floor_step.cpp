@@ -3,6 +3,7 @@
 #include "battle/system/floor_events.h"
 #include "battle/system/lowers.h"
 #include "battle/system/main.h"
+#include "battle/system/mouse_buttons.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/trap_activation.h"
@@ -37,21 +38,6 @@ constexpr std::uint32_t manual_key = 0x71; // F2
 /// btText group 0: the loss question, and group 1 the player's name.
 constexpr std::int32_t loss_question_text = 27;
 constexpr std::int32_t loss_answer_text = 28;
-
-const button_bank_t<8>* mouse() {
-    const DIApplication* input = DIApplication::get();
-    return input != nullptr ? &input->mouse_buttons() : nullptr;
-}
-
-bool mouse_down(std::size_t button) {
-    const auto* buttons = mouse();
-    return buttons != nullptr && buttons->down(button);
-}
-
-bool mouse_pressed(std::size_t button) {
-    const auto* buttons = mouse();
-    return buttons != nullptr && buttons->pressed(button);
-}
 
 /// The display modes go round 1, 2, 3 forward and 1, 3, 2 back; another value stays.
 std::int32_t next_display_mode(std::int32_t mode, std::int32_t delta) {

@@ -1,5 +1,6 @@
 #include "battle/resolve/cells.h"
 #include "battle/system/main.h"
+#include "battle/system/mouse_buttons.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -52,23 +53,6 @@ struct end_delay_t {
 end_delay_t& end_delay() {
     static end_delay_t delay;
     return delay;
-}
-
-const button_bank_t<8>* mouse() {
-    const DIApplication* input = DIApplication::get();
-    return input != nullptr ? &input->mouse_buttons() : nullptr;
-}
-bool mouse_down(std::size_t button) {
-    const auto* buttons = mouse();
-    return buttons != nullptr && buttons->down(button);
-}
-bool mouse_pressed(std::size_t button) {
-    const auto* buttons = mouse();
-    return buttons != nullptr && buttons->pressed(button);
-}
-bool mouse_released(std::size_t button) {
-    const auto* buttons = mouse();
-    return buttons != nullptr && buttons->released(button);
 }
 
 bool input_open(const main_t& run, const inputter::state_t& state) {

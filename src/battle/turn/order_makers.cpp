@@ -135,21 +135,31 @@ std::shared_ptr<act::log_t> emplace_log_order_timed(const unit::object_t& unit, 
     return order;
 }
 
+namespace {
+
+/// What both level-change makers say of the changed unit.
+void fill_change_lv(act::change_lv_t& order, const unit::unit_t& changed, std::int32_t level, double hp_after,
+                    double maximum, std::int32_t gained, std::int32_t footer, bool pop) {
+    order.level = level;
+    order.hp = hp_after;
+    order.max_hp = maximum;
+    order.gained = gained;
+    order.area = changed.area();
+    order.footer = footer;
+    order.player = (changed.type & 0x1u) != 0;
+    order.valet = (changed.type & 0x2u) != 0;
+    order.with_sound = pop;
+}
+
+} // namespace
+
 std::shared_ptr<act::change_lv_t> emplace_change_lv_order(const unit::object_t& unit, const unit::object_t* partner,
                                                           const unit::unit_t& changed, std::int32_t level,
                                                           double hp_after, double maximum, std::int32_t footer,
                                                           bool pop, std::int32_t change) {
     auto order = std::make_shared<act::change_lv_t>(changed.id());
     pair_or_single(*order, unit.id(), partner);
-    order->level = level;
-    order->hp = hp_after;
-    order->max_hp = maximum;
-    order->gained = change;
-    order->area = changed.area();
-    order->footer = footer;
-    order->player = (changed.type & 0x1u) != 0;
-    order->valet = (changed.type & 0x2u) != 0;
-    order->with_sound = pop;
+    fill_change_lv(*order, changed, level, hp_after, maximum, change, footer, pop);
     order->follow_unit = 0;
     order->serial = 0;
     return order;
@@ -162,15 +172,7 @@ std::shared_ptr<act::change_lv_t> make_change_lv_order(const unit::object_t& uni
                                                        std::shared_ptr<const void> held) {
     auto order = std::make_shared<act::change_lv_t>(changed.id());
     single(*order, unit.id(), true);
-    order->level = level;
-    order->hp = hp_after;
-    order->max_hp = maximum;
-    order->gained = gained;
-    order->area = changed.area();
-    order->footer = footer;
-    order->player = (changed.type & 0x1u) != 0;
-    order->valet = (changed.type & 0x2u) != 0;
-    order->with_sound = pop;
+    fill_change_lv(*order, changed, level, hp_after, maximum, gained, footer, pop);
     order->follow_unit = follow_unit;
     order->serial = display_serial();
     order->line = std::move(line);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/game_id.h"
+#include "platform/math/geometry.h"
+
+#include <cstdint>
+#include <functional>
+
+/// What the scripts' set-up asks of parts of the battle that connect to it. Each one that is empty does nothing and
+/// answers false or 0.
+namespace velmora::battle {
+
+class system_t;
+
+struct setup_hooks_t {
+    /// The floor's first items from the drop floor's lists.
+    std::function<bool(system_t&)> add_initial_items;
+    /// A reward item at a floor cell (a coordinate not given takes the floor's first room); its answer.
+    std::function<std::int32_t(system_t&, math::point_t cell, std::int32_t a, float r, std::int32_t n, bool flag)>
+        add_reward_item;
+    /// Loads the actor of a unit's appearance ahead of its first use on the stage.
+    std::function<void(system_t&, std::int32_t appearance)> preload_actor;
+    /// Writes a line for every companion kind that summons made available.
+    std::function<void(system_t&)> added_summons;
+};
+[[nodiscard]] setup_hooks_t& setup_hooks();
+
+} // namespace velmora::battle

@@ -12,6 +12,7 @@
 #include "battle/unit/lower.h"
 #include "data/config.h"
 #include "data/dungeon_selectors.h"
+#include "data/game_id.h"
 #include "data/random/draws.h"
 #include "data/tables/drops.h"
 #include "data/tables/field.h"
@@ -155,8 +156,12 @@ struct stop_lists_t {
     std::vector<const info::unitinf_t*> units;
     std::vector<const info::unitinf_t*> objects;
 
+    /// A drop names its unit under the class of its sign.
     void sort_in(std::int32_t id) {
-        const info::unitinf_t* record = info::find_unitinf(id);
+        const info::unitinf_t* record = info::find_unitinf(id_without_class(id));
+        if (record == nullptr) {
+            record = info::find_unitinf(id);
+        }
         if (record == nullptr) {
             return;
         }
@@ -213,7 +218,8 @@ bool add_stop_pass(system_t& system, const info::floorinf_t& floor, const info::
                                                    double{std::numeric_limits<std::int32_t>::max()}));
     }
 
-    std::vector<std::int32_t> candidates = candidates_of(system, selector::initial, second_pass, !second_pass);
+    // The first pass keeps to the rooms; the second may use every cell of the floor.
+    std::vector<std::int32_t> candidates = candidates_of(system, selector::initial, false, !second_pass);
     count = bounded_count(count, candidates);
     for (std::int32_t n = 0; n < count && !weights.entries.empty(); ++n) {
         if (const std::int32_t* id = logic::pick_weighted_53(setup_engine(system), weights)) {

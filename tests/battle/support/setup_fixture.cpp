@@ -37,9 +37,10 @@ setup_fixture_t::setup_fixture_t() {
     };
     info::floorinf_t header{.id = info::floorinf_t::race_header_id};
     header.race_weights[0] = slime;
-    store.data.put_table(info::floor_table, {header, floor(first_floor, stage, 1 | info::floor_word::numbered_name, 0),
-                                             floor(boss_floor, stage, 2, 3), floor(last_floor, stage, 3, 0),
-                                             floor(special_floor, 0x25100008, 1, 0)});
+    info::floorinf_t first = floor(first_floor, stage, 1 | info::floor_word::numbered_name, 0);
+    first.race_weights[0] = 1;
+    store.data.put_table(info::floor_table, {header, first, floor(boss_floor, stage, 2, 3),
+                                             floor(last_floor, stage, 3, 0), floor(special_floor, 0x25100008, 1, 0)});
     reset_bt_text();
     battle::scene_hooks() = {};
     battle::scene_hooks().make_facade = [](battle::system_t&) { return std::make_unique<act_facade_t>(); };

@@ -5,11 +5,14 @@
 #include "battle/system/floor_change.h"
 #include "battle/system/floor_makers.h"
 #include "battle/system/floor_queries.h"
+#include "battle/system/notifications.h"
+#include "battle/system/npc_drivers.h"
 #include "battle/system/race_distributer.h"
 #include "battle/system/system.h"
 #include "battle/turn/picks.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/unit.h"
 #include "data/config.h"
 #include "data/dungeon_selectors.h"
 #include "data/game_id.h"
@@ -18,6 +21,7 @@
 #include "data/tables/field.h"
 #include "data/tables/floor.h"
 #include "data/tables/unit.h"
+#include "foundation/util/numeric.h"
 #include "foundation/util/points.h"
 #include "store/records/dungeon_record.h"
 #include "store/rules/difficulty.h"
@@ -41,6 +45,8 @@ constexpr std::int32_t special_chance_config = 86;
 constexpr double default_special_chance = 0.1;
 constexpr std::int32_t bonus_stop = 1014;
 constexpr std::int32_t far_from_player = 6;
+constexpr std::int32_t enemies_per_floor_config = 95;
+constexpr double reinforcement_progress = 0.75;
 constexpr std::uint8_t skips_stop_bonus = 1u << 1;
 constexpr std::uint32_t id_low_bits = 0xFFFFFF;
 
@@ -328,6 +334,44 @@ bool add_initial_enemies(system_t& system, std::int32_t mode, std::int32_t count
     return placed > 0;
 }
 
+std::vector<std::shared_ptr<unit::unit_t>> add_reinforcements(system_t& system, std::int32_t count, bool forced) {
+    std::vector<std::shared_ptr<unit::unit_t>> placed;
+    if (!forced) {
+        std::int64_t living = 0;
+        for (const auto& [id, object] : system.units()) {
+            const auto* enemy = dynamic_cast<const unit::unit_t*>(object.get());
+            const std::uint32_t enemy_bits = unit::type_bit::on_floor_off_grid | unit::type_bit::enemy_transformed;
+            if (enemy != nullptr && (enemy->type & enemy_bits) != 0 && !enemy->is_inanimate() && enemy->hp() >= 1.0) {
+                ++living;
+            }
+        }
+        const double limit = round_half_even(info::floor_word::number(system.floor_context.state_word) *
+                                             config_double_or(enemies_per_floor_config, 1.0));
+        if (!(static_cast<double>(living) < limit)) {
+            return placed;
+        }
+    }
+    std::vector<std::int32_t> candidates = candidates_of(system, selector::near, false, false);
+    count = bounded_count(count, candidates);
+    for (std::int32_t n = 0; n < count; ++n) {
+        const picked_race_t race = pick_race(system);
+        math::point_t cell;
+        if (race.record == nullptr || !pick_cell(system, *race.record, candidates, reinforcement_progress, cell)) {
+            continue;
+        }
+        enemy_request_t request;
+        request.record = race.record;
+        request.position = cell;
+        request.direction = facing_south;
+        request.level_mode = 1;
+        request.no_actor = true;
+        if (auto made = make_enemy(system, request).object) {
+            placed.push_back(std::move(made));
+        }
+    }
+    return placed;
+}
+
 bool add_initial_stops(system_t& system) {
     const info::floorinf_t* floor = setup_floor(system, setup_floor_t::stop);
     if (floor == nullptr) {
@@ -449,6 +493,15 @@ std::int32_t add_any_unit(system_t& system, std::int32_t unit_id, std::int32_t x
     }
     const auto made = make_floor_object(system, record, cell, a, b, nullptr, 0);
     return made != nullptr ? made->id() : 0;
+}
+
+void connect_battle_setup() {
+    npc_driver_hooks().spawn_enemies = [](system_t& system) {
+        const info::floorinf_t* floor = system.current_floorinf();
+        const std::int32_t count = floor != nullptr ? draw_count(system, floor->spawn_count) : 0;
+        return add_reinforcements(system, count, false);
+    };
+    connect_battle_notifications();
 }
 
 } // namespace velmora::battle

@@ -3,9 +3,14 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace velmora::stratum {
 struct fieldinf_t;
+}
+namespace velmora::battle::unit {
+class unit_t;
 }
 
 /// What the scripts put on a floor between the battle's start and its run: the first enemies, the stops and traps
@@ -24,6 +29,10 @@ inline constexpr std::int32_t count_not_given = std::numeric_limits<std::int32_t
 /// btConfig 86's chance. Never more than the floor has free cells. True when one was placed.
 bool add_initial_enemies(system_t& system, std::int32_t mode, std::int32_t count);
 
+/// Enemies that join the floor during the npcs' turns, away from the player, while fewer live enemies stand on the
+/// floor than its number times btConfig 95; `forced` places them whatever the count.
+std::vector<std::shared_ptr<unit::unit_t>> add_reinforcements(system_t& system, std::int32_t count, bool forced);
+
 /// Both kinds of the floor's stops, from the stop floor's drop tables. True when one was placed.
 bool add_initial_stops(system_t& system);
 
@@ -39,5 +48,8 @@ bool add_initial_traps(system_t& system, bool fill);
 /// The new object's id; 0 for an unknown record, a kind that is neither, a cell off the floor or no free cell.
 std::int32_t add_any_unit(system_t& system, std::int32_t unit_id, std::int32_t x, std::int32_t z, std::int32_t dir,
                           std::int32_t a, std::int32_t b);
+
+/// Connects the reinforcements of the npcs' turns, the player switch, the MP gauge and the stage rank to the battle.
+void connect_battle_setup();
 
 } // namespace velmora::battle

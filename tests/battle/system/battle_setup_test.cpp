@@ -137,6 +137,18 @@ TEST_F(BattleSetup, PlacesTheFixedStopsOfTheSecondPassAndDrawsTheOthers) {
     EXPECT_FALSE(std::isnan(system->stop_bonus));
 }
 
+TEST_F(BattleSetup, SendsReinforcementsOnlyWhileTheFloorHasFewEnemies) {
+    start_battle();
+    system->floor_context.record = info::find_floorinf(first_floor);
+    system->floor_context.state_word = 2;
+    // Floor 2 holds two enemies at most, as btConfig 95 has none of its own.
+    EXPECT_EQ(add_reinforcements(*system, 1, false).size(), 1u);
+    EXPECT_EQ(add_reinforcements(*system, 3, false).size(), 3u);
+    EXPECT_TRUE(add_reinforcements(*system, 1, false).empty());
+    EXPECT_EQ(add_reinforcements(*system, 1, true).size(), 1u);
+    EXPECT_EQ(count_of(slime), 5);
+}
+
 TEST_F(BattleSetup, RefusesAnyUnitOffTheFloorOrWithoutARecord) {
     start_battle();
     EXPECT_EQ(add_any_unit(*system, 0x7777, 1, 1, 0, 0, 0), 0);

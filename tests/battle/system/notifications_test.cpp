@@ -6,6 +6,7 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/unit_hooks.h"
 #include "data/tables/difficulty.h"
 #include "data/tables/floor.h"
 #include "data/tables/unit.h"
@@ -104,6 +105,25 @@ TEST_F(Notifications, ShowTheMpWithinItsLimit) {
     data::edit_status_data().mp = 9;
     on_change_mp(*system);
     EXPECT_THAT(notes().gauges, ElementsAre(std::pair{5, 5}));
+}
+
+TEST_F(Notifications, GainMpAboveTheLimitWithoutOverflowingAndShowIt) {
+    with_player();
+    connect_battle_notifications();
+    data::set_ivalue(data::ivalue::max_mp, 5);
+    data::edit_status_data().mp = 9;
+    data::gain_mp(2);
+    EXPECT_EQ(data::status_data().mp, 7);
+    data::gain_mp(0);
+    EXPECT_EQ(data::status_data().mp, 7);
+    data::set_ivalue(data::ivalue::max_mp, std::numeric_limits<std::int32_t>::max());
+    data::edit_status_data().mp = std::numeric_limits<std::int32_t>::max() - 1;
+    data::gain_mp(5);
+    EXPECT_EQ(data::status_data().mp, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(notes().gauges.size(), 3u);
+    EXPECT_EQ(notes().gauges[1], std::pair(5, 5));
+    data::party_hooks() = {};
+    unit::unit_hooks().stage_rank = {};
 }
 
 TEST_F(Notifications, RevealWhatTheFloorStartWordNames) {

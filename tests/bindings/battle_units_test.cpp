@@ -7,6 +7,7 @@
 #include "foundation/support/game_files.h"
 #include "foundation/support/log_capture.h"
 #include "script/support/script_fixture.h"
+#include "store/state/item_cursor.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "stratum/stratum.h"
@@ -133,6 +134,32 @@ TEST_F(BattleSetUpFunctions, KnowWhetherEnemiesStay) {
     EXPECT_EQ(scripts.eval("return BTL_IsStayEnemy()"), "false");
     scripts.eval("_BTL_AddAnyUnit(0x100, 1, 1, 2, 0, 0, 0, 0)");
     EXPECT_EQ(scripts.eval("return BTL_IsStayEnemy(), BTL_GetEnemyCount()"), "true, 1");
+}
+
+TEST_F(BattleSetUpFunctions, LayAndHandOverCopiesOfTheSelectedItem) {
+    const auto select_herb = [] {
+        velmora::data::item_cursor() = {};
+        velmora::data::item_cursor().owned =
+            velmora::data::item_record_t{.id = herb, .info = velmora::info::find_unitinf(herb), .stack = 1};
+    };
+    EXPECT_EQ(scripts.eval("return _BTL_AddSelectItem(2, 2)"), "false");
+    select_herb();
+    expect_results({
+        {"return _BTL_AddSelectItem(2, 2), _BTL_AddSelectItem(14, 2)", "true, false"},
+        {"return _BTL_AddSelectItem(-2147483648, -2147483648)", "true"},
+    });
+    EXPECT_EQ(count_of(herb), 2);
+    ASSERT_NE(velmora::data::selected_item(), nullptr);
+
+    scripts.eval("slime = _BTL_AddAnyUnit(0x100, 1, 1, 2, 0, 0, 0, 0)");
+    expect_results({
+        {"return _BTL_CarryEnemy(slime), _BTL_CarryEnemy(12345)", "true, false"},
+    });
+    EXPECT_EQ(velmora::data::selected_item(), nullptr);
+    // One that carries something already takes no second item, and the selection stays.
+    select_herb();
+    EXPECT_EQ(scripts.eval("return _BTL_CarryEnemy(slime)"), "false");
+    EXPECT_NE(velmora::data::selected_item(), nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "data/tables/unit.h"
 #include "foundation/system/log_stream.h"
 #include "foundation/util/points.h"
+#include "interface/interface.h"
 #include "store/items/selection.h"
 #include "store/state/item_cursor.h"
 #include "stratum/stratum.h"
@@ -36,8 +37,6 @@ constexpr int32_t no_direction = -1;
 constexpr float radians_per_degree = 0.017453292f;
 constexpr std::uint32_t enemy_side_bits = 0xFF00;
 constexpr std::uint32_t carries_many = 0x0200;
-/// An appearance field of this value names no actor of its own.
-constexpr int32_t own_appearance = 0x21FFFFFF;
 
 battle::system_t* current_battle() {
     return battle::system_t::current();
@@ -135,9 +134,8 @@ bool carry_selected_item(int32_t id) {
 void preload(int32_t id) {
     battle::system_t* system = current_battle();
     const info::unitinf_t* record = info::find_unitinf(id);
-    const auto& hook = battle::setup_hooks().preload_actor;
-    if (system != nullptr && record != nullptr && hook) {
-        hook(*system, record->appearance_id == own_appearance ? id : record->appearance_id);
+    if (system != nullptr && record != nullptr) {
+        static_cast<void>(system->facade().preload({battle::actor_record_of(*record)}));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "battle/system/notifications.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/race_distributer.h"
+#include "battle/system/seeded_engines.h"
 #include "battle/system/system.h"
 #include "battle/turn/picks.h"
 #include "battle/unit/kinds.h"
@@ -23,6 +24,7 @@
 #include "data/tables/unit.h"
 #include "foundation/util/numeric.h"
 #include "foundation/util/points.h"
+#include "interface/interface.h"
 #include "store/records/dungeon_record.h"
 #include "store/rules/difficulty.h"
 #include "store/state/script_values.h"
@@ -46,6 +48,8 @@ constexpr double default_special_chance = 0.1;
 constexpr std::int32_t bonus_stop = 1014;
 constexpr std::int32_t far_from_player = 6;
 constexpr std::int32_t enemies_per_floor_config = 95;
+/// An appearance of this value names no actor record of its own.
+constexpr std::int32_t own_appearance = 0x21FFFFFF;
 constexpr double reinforcement_progress = 0.75;
 constexpr std::uint8_t skips_stop_bonus = 1u << 1;
 constexpr std::uint32_t id_low_bits = 0xFFFFFF;
@@ -294,6 +298,27 @@ bool special_drop_allowed(std::int32_t drop_id, const stratum::fieldinf_t* terra
     }
 }
 
+std::int32_t actor_record_of(const info::unitinf_t& record) {
+    return record.appearance_id == own_appearance ? record.id : record.appearance_id;
+}
+
+void preload_floor_races(system_t& system) {
+    if (!system.preload_races) {
+        return;
+    }
+    system.preload_races = false;
+    std::vector<std::int32_t> actors;
+    for (const distributer_t::entry_t& entry : system.race_distributer().entries) {
+        const info::unitinf_t* record = info::find_unitinf(entry.value);
+        if (entry.weight > 0 && record != nullptr) {
+            actors.push_back(actor_record_of(*record));
+        }
+    }
+    if (!actors.empty()) {
+        static_cast<void>(system.facade().preload(std::move(actors)));
+    }
+}
+
 bool add_initial_enemies(system_t& system, std::int32_t mode, std::int32_t count) {
     if (count == count_not_given) {
         const info::floorinf_t* floor = system.current_floorinf();
@@ -317,6 +342,7 @@ bool add_initial_enemies(system_t& system, std::int32_t mode, std::int32_t count
         return false;
     }
 
+    preload_floor_races(system);
     const std::int64_t attempts = 5 + std::int64_t{count} * 3 / 2;
     std::int32_t placed = 0;
     for (std::int64_t attempt = 0; attempt < attempts && placed < count; ++attempt) {
@@ -351,6 +377,7 @@ std::vector<std::shared_ptr<unit::unit_t>> add_reinforcements(system_t& system, 
             return placed;
         }
     }
+    preload_floor_races(system);
     std::vector<std::int32_t> candidates = candidates_of(system, selector::near, false, false);
     count = bounded_count(count, candidates);
     for (std::int32_t n = 0; n < count; ++n) {

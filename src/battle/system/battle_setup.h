@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+namespace velmora::info {
+struct unitinf_t;
+}
 namespace velmora::stratum {
 struct fieldinf_t;
 }
@@ -24,6 +27,11 @@ inline constexpr std::int32_t count_not_given = std::numeric_limits<std::int32_t
 
 /// Whether the floor's terrain lets a special stop of this drop id be laid. Without a terrain every one may.
 [[nodiscard]] bool special_drop_allowed(std::int32_t drop_id, const stratum::fieldinf_t* terrain);
+
+/// The actor record of a unit record: its appearance, or the record itself for one that names no appearance.
+[[nodiscard]] std::int32_t actor_record_of(const info::unitinf_t& record);
+/// Loads the bodies of the floor's races on the stage, once after the floor was entered.
+void preload_floor_races(system_t& system);
 
 /// Places up to `count` enemies of the floor's races. Mode 1 makes every one in its special form, mode 2 each with
 /// btConfig 86's chance. Never more than the floor has free cells. True when one was placed.

@@ -18,8 +18,6 @@ struct setup_hooks_t {
     /// A reward item at a floor cell (a coordinate not given takes the floor's first room); its answer.
     std::function<std::int32_t(system_t&, math::point_t cell, std::int32_t a, float r, std::int32_t n, bool flag)>
         add_reward_item;
-    /// Loads the actor of a unit's appearance ahead of its first use on the stage.
-    std::function<void(system_t&, std::int32_t appearance)> preload_actor;
     /// Writes a line for every companion kind that summons made available.
     std::function<void(system_t&)> added_summons;
 };

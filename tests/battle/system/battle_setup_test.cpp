@@ -141,12 +141,15 @@ TEST_F(BattleSetup, SendsReinforcementsOnlyWhileTheFloorHasFewEnemies) {
     start_battle();
     system->floor_context.record = info::find_floorinf(first_floor);
     system->floor_context.state_word = 2;
+    system->preload_races = true;
     // Floor 2 holds two enemies at most, as btConfig 95 has none of its own.
     EXPECT_EQ(add_reinforcements(*system, 1, false).size(), 1u);
     EXPECT_EQ(add_reinforcements(*system, 3, false).size(), 3u);
     EXPECT_TRUE(add_reinforcements(*system, 1, false).empty());
     EXPECT_EQ(add_reinforcements(*system, 1, true).size(), 1u);
     EXPECT_EQ(count_of(slime), 5);
+    // The floor's races were loaded for the stage once.
+    EXPECT_EQ(std::ranges::count(facade().calls, "preload"), 1);
 }
 
 TEST_F(BattleSetup, RefusesAnyUnitOffTheFloorOrWithoutARecord) {

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <string>
@@ -244,22 +245,25 @@ void bind_placement(script::api_t& api) {
     });
 }
 
+/// Turns drops off for this battle; false without one.
+bool switch_off(std::initializer_list<bool battle::system_t::*> drops) {
+    battle::system_t* system = current_battle();
+    if (system == nullptr) {
+        return false;
+    }
+    for (bool battle::system_t::*drop : drops) {
+        system->*drop = false;
+    }
+    return true;
+}
+
 void bind_rules(script::api_t& api) {
-    api.bind("_BTL_ZakoKotodamaCanceller", [] {
-        return with_battle(false, [](battle::system_t& s) { return !(s.zako_kotodama_canceller = false); });
-    });
-    api.bind("_BTL_ZakoYoukonCanceller",
-             [] { return with_battle(false, [](battle::system_t& s) { return !(s.zako_youkon_canceller = false); }); });
-    api.bind("_BTL_ZakoYourikiCanceller", [] {
-        return with_battle(false, [](battle::system_t& s) { return !(s.zako_youriki_canceller = false); });
-    });
+    api.bind("_BTL_ZakoKotodamaCanceller", [] { return switch_off({&battle::system_t::zako_kotodama_canceller}); });
+    api.bind("_BTL_ZakoYoukonCanceller", [] { return switch_off({&battle::system_t::zako_youkon_canceller}); });
+    api.bind("_BTL_ZakoYourikiCanceller", [] { return switch_off({&battle::system_t::zako_youriki_canceller}); });
     api.bind("_BTL_BossGrabCanceller", [] {
-        return with_battle(false, [](battle::system_t& s) {
-            s.boss_grab_canceller = false;
-            s.boss_grab_canceller_2 = false;
-            s.switch_6 = false;
-            return true;
-        });
+        return switch_off({&battle::system_t::boss_grab_canceller, &battle::system_t::boss_grab_canceller_2,
+                           &battle::system_t::switch_6});
     });
     api.bind("BTL_ReserveZako",
              [] { return with_battle(false, [](battle::system_t& s) { return s.zako_reserve = true; }); });

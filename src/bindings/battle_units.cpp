@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace bindings {
@@ -52,6 +53,16 @@ Result with_battle(Result otherwise, auto&& action) {
 /// A script cell is two cells short of the floor's; the unset coordinate stays unset.
 int32_t to_script(int32_t floor) {
     return floor == no_coordinate ? no_coordinate : floor - 2;
+}
+
+/// A floor coordinate of a script's; none when it lies beyond what a coordinate can be.
+std::optional<int32_t> to_floor(int32_t script) {
+    if (script == no_coordinate) {
+        return script;
+    }
+    const std::int64_t floor = std::int64_t{script} + 2;
+    return floor <= std::numeric_limits<int32_t>::max() ? std::optional<int32_t>{static_cast<int32_t>(floor)}
+                                                        : std::nullopt;
 }
 
 std::shared_ptr<unit::player_unit_t> current_player() {
@@ -229,10 +240,9 @@ void bind_placement(script::api_t& api) {
     api.bind("_BTL_AddRewardItem", [](int32_t x, int32_t z, int32_t a, float r, int32_t n, bool flag) {
         return with_battle(0, [&](battle::system_t& s) {
             const auto& hook = battle::setup_hooks().add_reward_item;
-            const auto floor = [](int32_t c) {
-                return c == no_coordinate ? c : static_cast<int32_t>(std::int64_t{c} + 2);
-            };
-            return hook ? hook(s, {floor(x), floor(z)}, a, r, n, flag) : 0;
+            const std::optional<int32_t> floor_x = to_floor(x);
+            const std::optional<int32_t> floor_z = to_floor(z);
+            return hook && floor_x && floor_z ? hook(s, {*floor_x, *floor_z}, a, r, n, flag) : 0;
         });
     });
     api.bind("_BTL_AddRescuedItem", [](int32_t, int32_t, int32_t) { return false; });

@@ -1,4 +1,5 @@
 #include "battle/support/setup_fixture.h"
+#include "battle/system/battle_setup_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
@@ -160,6 +161,24 @@ TEST_F(BattleSetUpFunctions, LayAndHandOverCopiesOfTheSelectedItem) {
     select_herb();
     EXPECT_EQ(scripts.eval("return _BTL_CarryEnemy(slime)"), "false");
     EXPECT_NE(velmora::data::selected_item(), nullptr);
+}
+
+TEST_F(BattleSetUpFunctions, HandRewardItemsTheirFloorCell) {
+    std::vector<std::tuple<math::point_t, std::int32_t, float, std::int32_t, bool>> asked;
+    velmora::battle::setup_hooks().add_reward_item = [&](system_t&, math::point_t cell, std::int32_t a, float r,
+                                                         std::int32_t n, bool flag) {
+        asked.emplace_back(cell, a, r, n, flag);
+        return 7;
+    };
+    expect_results({
+        {"return _BTL_AddRewardItem(1, -2147483648, 3, 0.5, 2, true)", "7"},
+        {"return _BTL_AddRewardItem(2147483647, 1, 3, 0.5, 2, true)", "0"},
+    });
+    velmora::battle::setup_hooks() = {};
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(std::get<0>(asked[0]), (math::point_t{3, std::numeric_limits<std::int32_t>::min()}));
+    EXPECT_EQ(std::get<2>(asked[0]), 0.5f);
+    EXPECT_EQ(scripts.eval("return _BTL_AddRewardItem(1, 1, 3, 0.5, 2, true)"), "0");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "battle/system/battle_setup.h"
 
+#include "battle/logic/controller.h"
 #include "battle/system/battle_setup_floors.h"
 #include "battle/system/battle_setup_hooks.h"
 #include "battle/system/floor_change.h"
@@ -10,14 +11,18 @@
 #include "battle/system/race_distributer.h"
 #include "battle/system/seeded_engines.h"
 #include "battle/system/system.h"
+#include "battle/turn/condition_presenter.h"
 #include "battle/turn/picks.h"
+#include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "core/driver/node.h"
 #include "data/config.h"
 #include "data/dungeon_selectors.h"
 #include "data/game_id.h"
 #include "data/random/draws.h"
+#include "data/tables/condition.h"
 #include "data/tables/drops.h"
 #include "data/tables/field.h"
 #include "data/tables/floor.h"
@@ -48,6 +53,8 @@ constexpr double default_special_chance = 0.1;
 constexpr std::int32_t bonus_stop = 1014;
 constexpr std::int32_t far_from_player = 6;
 constexpr std::int32_t enemies_per_floor_config = 95;
+constexpr std::int32_t hiding_passive = 84;
+constexpr gameid::CONDITION_ID hidden_condition = 0x24000019;
 /// An appearance of this value names no actor record of its own.
 constexpr std::int32_t own_appearance = 0x21FFFFFF;
 constexpr double reinforcement_progress = 0.75;
@@ -110,19 +117,52 @@ bool pick_cell(system_t& system, const info::unitinf_t& record, std::vector<std:
     return true;
 }
 
-bool place_unit(system_t& system, const info::unitinf_t& record, math::point_t cell, std::int32_t direction,
-                bool special) {
+made_t<unit::enemy_unit_t> place_enemy(system_t& system, const info::unitinf_t& record, math::point_t cell,
+                                       std::int32_t direction, bool special) {
     enemy_request_t request;
     request.record = &record;
     request.position = cell;
     request.direction = direction;
     request.level_mode = 1;
     request.special = special;
-    return make_enemy(system, request).object != nullptr;
+    return make_enemy(system, request);
+}
+
+bool place_unit(system_t& system, const info::unitinf_t& record, math::point_t cell, std::int32_t direction,
+                bool special) {
+    return place_enemy(system, record, cell, direction, special).object != nullptr;
 }
 
 bool place_object(system_t& system, const info::unitinf_t& record, math::point_t cell) {
     return make_floor_object(system, &record, cell, 0, 0, nullptr, 0) != nullptr;
+}
+
+/// A new enemy of a kind that hides may start hidden, and then in its disguise.
+void hide_new_enemy(system_t& system, const made_t<unit::enemy_unit_t>& made) {
+    unit::enemy_unit_t& enemy = *made.object;
+    const std::uint32_t changed_bits = unit::type_bit::player_transformed | unit::type_bit::companion_transformed |
+                                       unit::type_bit::boss | unit::type_bit::enemy_transformed;
+    if ((enemy.type & changed_bits) != 0 || made.control == nullptr || !enemy.has_passive(hiding_passive) ||
+        info::find_conditioninf(hidden_condition) == nullptr) {
+        return;
+    }
+    double chance = 0.0;
+    for (const auto& [record, count] : enemy.passive_value(hiding_passive)) {
+        chance = std::max(chance, static_cast<double>(record->values[0]));
+    }
+    logic::ai_t& ai = logic::ai_of(enemy);
+    if (!ai.extra_engine) {
+        ai.extra_engine = std::make_unique<logic::engine64_t>(enemy.seeds);
+    }
+    if (!random_bool_p(*ai.extra_engine, chance)) {
+        return;
+    }
+    turn::turn_hooks().add_timed_condition(enemy, hidden_condition, std::numeric_limits<std::int32_t>::max());
+    turn::disguise_t disguise = turn::disguise_of(enemy);
+    if (disguise.record != nullptr && enemy.change_race(disguise.record, false, false, 0)) {
+        Interface::interface_t& facade = system.facade();
+        made.control->push(facade.footer_text(enemy.id(), disguise.name));
+    }
 }
 
 /// The count, no larger than the floor has cells to give.
@@ -353,8 +393,10 @@ bool add_initial_enemies(system_t& system, std::int32_t mode, std::int32_t count
             continue;
         }
         const bool special = special_always || (mode == 2 && chance_of_dungeon(special_chance));
-        if (place_unit(system, *race.record, cell, facing_south, special)) {
+        const made_t<unit::enemy_unit_t> made = place_enemy(system, *race.record, cell, facing_south, special);
+        if (made.object != nullptr) {
             ++placed;
+            hide_new_enemy(system, made);
         }
     }
     return placed > 0;

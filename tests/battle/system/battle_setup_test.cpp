@@ -1,12 +1,20 @@
 #include "battle/support/setup_fixture.h"
 #include "battle/system/battle_setup.h"
 #include "battle/system/battle_setup_floors.h"
+#include "battle/system/floor_makers.h"
 #include "battle/system/system.h"
+#include "battle/turn/turn_battle.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "core/driver/container.h"
+#include "data/tables/condition.h"
 #include "data/tables/difficulty.h"
 #include "data/tables/drops.h"
 #include "data/tables/field.h"
 #include "data/tables/floor.h"
+#include "data/tables/passive.h"
 #include "data/tables/unit.h"
+#include "interface/interface.h"
 
 #include <gmock/gmock.h>
 
@@ -150,6 +158,35 @@ TEST_F(BattleSetup, SendsReinforcementsOnlyWhileTheFloorHasFewEnemies) {
     EXPECT_EQ(count_of(slime), 5);
     // The floor's races were loaded for the stage once.
     EXPECT_EQ(std::ranges::count(facade().calls, "preload"), 1);
+}
+
+TEST_F(BattleSetup, HidesANewEnemyOfAHidingKindInItsDisguise) {
+    constexpr gameid::CONDITION_ID hidden = 0x24000019;
+    store.data.put_table(info::condition_table, {{.id = hidden}});
+    info::passiveinf_t hides{.id = slime, .serial = 1, .kind = 84};
+    hides.values = {1.0f, 0, 0};
+    store.data.put_table(info::passive_table, {hides});
+    std::vector<gameid::CONDITION_ID> given;
+    turn::turn_hooks() = {};
+    turn::turn_hooks().add_timed_condition = [&](unit::unit_t& unit, gameid::CONDITION_ID id, double) {
+        given.push_back(id);
+        unit.conditions_for_update().push_back({0, {id, 0, nullptr}, info::find_conditioninf(id), 1});
+    };
+    turn::turn_hooks().disguise = [](unit::unit_t&) { return gameid::UNIT_ID{rare_stop}; };
+    floor_maker_hooks().stage_actor = [](system_t& s, const unit::object_t&, bool, std::int32_t) {
+        return s.facade().driver()->push(s.facade().wait_time(0));
+    };
+    start_battle();
+    system->floor_context.record = info::find_floorinf(first_floor);
+    ASSERT_TRUE(add_initial_enemies(*system, 0, 1));
+    turn::turn_hooks() = {};
+    EXPECT_THAT(given, testing::ElementsAre(hidden));
+    // It stands as what it pretends to be.
+    EXPECT_EQ(count_of(rare_stop), 1);
+    ASSERT_TRUE(facade().drain());
+    EXPECT_EQ(
+        std::ranges::count_if(facade().shown, [](const std::string& line) { return line.starts_with("footer_text"); }),
+        1);
 }
 
 TEST_F(BattleSetup, RefusesAnyUnitOffTheFloorOrWithoutARecord) {

@@ -248,9 +248,8 @@ void bind_placement(script::api_t& api) {
     api.bind("_BTL_AddRescuedItem", [](int32_t, int32_t, int32_t) { return false; });
     api.bind("BTL_PreLoad", preload);
     api.bind("BTL_AddedSummons", [] {
-        battle::system_t* system = current_battle();
-        if (const auto& hook = battle::setup_hooks().added_summons; system != nullptr && hook) {
-            hook(*system);
+        if (battle::system_t* system = current_battle()) {
+            battle::announce_added_summons(*system);
         }
     });
 }

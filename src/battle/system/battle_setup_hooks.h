@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 /// What the scripts' set-up asks of parts of the battle that connect to it. Each one that is empty does nothing and
 /// answers false or 0.
@@ -18,8 +19,10 @@ struct setup_hooks_t {
     /// A reward item at a floor cell (a coordinate not given takes the floor's first room); its answer.
     std::function<std::int32_t(system_t&, math::point_t cell, std::int32_t a, float r, std::int32_t n, bool flag)>
         add_reward_item;
-    /// Writes a line for every companion kind that summons made available.
-    std::function<void(system_t&)> added_summons;
+    /// The ids of the deviltry records available to the party, as the battle last built them.
+    std::function<std::vector<std::int32_t>(system_t&)> deviltry_view;
+    /// Makes the next view be built again.
+    std::function<void()> deviltry_changed;
 };
 [[nodiscard]] setup_hooks_t& setup_hooks();
 

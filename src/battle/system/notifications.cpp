@@ -1,6 +1,7 @@
 #include "battle/system/notifications.h"
 
 #include "battle/system/active_player.h"
+#include "battle/system/battle_setup_hooks.h"
 #include "battle/system/event_serial.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -13,6 +14,7 @@
 #include "data/tables/floor.h"
 #include "data/tables/unit.h"
 #include "data/text/message.h"
+#include "data/text/text_table.h"
 #include "interface/interface.h"
 #include "script/host.h"
 #include "store/party/players.h"
@@ -21,6 +23,7 @@
 #include "store/state/tables.h"
 #include "stratum/stratum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,6 +35,7 @@ namespace text_id {
 constexpr std::int32_t kotodama_line = 211;
 constexpr std::int32_t one_youkon = 212;
 constexpr std::int32_t some_youkon = 213;
+constexpr std::int32_t summons_line = 240;
 } // namespace text_id
 
 namespace reveal_bit {
@@ -202,6 +206,22 @@ void popup_youkon(system_t& system, std::int32_t count, bool log) {
             text.append(text_colour::item).append(decimal(count)).append(text_colour::end);
         }
         push_line(system, text);
+    }
+}
+
+void announce_added_summons(system_t& system) {
+    const setup_hooks_t& hooks = setup_hooks();
+    if (!hooks.deviltry_view || !hooks.deviltry_changed) {
+        return;
+    }
+    const std::vector<std::int32_t> before = hooks.deviltry_view(system);
+    hooks.deviltry_changed();
+    for (const std::int32_t id : hooks.deviltry_view(system)) {
+        if (std::ranges::find(before, id) == before.end()) {
+            bt_message_t line{bt_text_expand(text_id::summons_line)};
+            Interface::interface_t& facade = system.facade();
+            facade.driver()->push(facade.push_log(event_serial(), append_text_ff80ff(line, id).text));
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "battle/support/setup_fixture.h"
+#include "battle/system/battle_setup_hooks.h"
 #include "battle/system/floor_makers.h"
 #include "battle/system/notifications.h"
 #include "battle/system/player_setup.h"
@@ -46,7 +47,9 @@ class Notifications : public test::setup_fixture_t {
 protected:
     Notifications() {
         scene_hooks().make_facade = [](system_t&) { return std::make_unique<noting_facade_t>(); };
-        store.data.put_document(u"btText", R"({"2": {"211": "Found <item>.", "212": "A youkon.", "213": "Youkon: "}})");
+        store.data.put_document(
+            u"btText",
+            R"({"1": {"268435457": "Blaze", "268435458": "Frost"}, "2": {"211": "Found <item>.", "212": "A youkon.", "213": "Youkon: ", "240": "<skill> can be summoned."}})");
         notification_hooks() = {};
         notification_hooks().popup_kotodama = [this](system_t&, std::int32_t id, math::point_t cell) {
             popups.emplace_back(id, cell);
@@ -97,6 +100,17 @@ TEST_F(Notifications, PopUpAtThePlayerAndLogOnlyWhenAsked) {
                             std::pair{3, math::point_t{5, 6}}, std::pair{0, math::point_t{5, 6}}));
     ASSERT_TRUE(notes().drain());
     EXPECT_THAT(notes().lines, ElementsAre(u"A youkon.", u"Youkon: [ffff40]3[]"));
+}
+
+TEST_F(Notifications, AnnounceOnlyTheSummonsThatJoinedTheView) {
+    with_player();
+    std::vector<std::int32_t> view{0x10000001};
+    setup_hooks().deviltry_view = [&](system_t&) { return view; };
+    setup_hooks().deviltry_changed = [&] { view.push_back(0x10000002); };
+    announce_added_summons(*system);
+    setup_hooks() = {};
+    ASSERT_TRUE(notes().drain());
+    EXPECT_THAT(notes().lines, ElementsAre(u"[ff80ff]Frost[] can be summoned."));
 }
 
 TEST_F(Notifications, ShowTheMpWithinItsLimit) {

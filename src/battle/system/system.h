@@ -355,7 +355,7 @@ public:
 
     /// The time the floor may stand still, as a script reads it; NaN while unset.
     double dead_time = std::numeric_limits<double>::quiet_NaN();
-    /// The floor records of the set-up kinds, found once for the battle (`setup_floors.h`).
+    /// The floor records of the set-up kinds, found once for the battle (`battle_setup_floors.h`).
     std::shared_ptr<void> setup_floors_slot;
     /// The multiplier of the stop drop weighted by the floor's rare races; NaN until computed.
     double stop_bonus = std::numeric_limits<double>::quiet_NaN();

@@ -1,0 +1,328 @@
+#include "battle/support/act_facade.h"
+#include "battle/system/io.h"
+#include "battle/system/io_hooks.h"
+#include "battle/system/lowers.h"
+#include "battle/system/main.h"
+#include "battle/system/player_actions.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/master.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "data/text/text_table.h"
+#include "foundation/util/grid.h"
+#include "store/items/item.h"
+#include "store/keys/key_config.h"
+#include "store/state/script_values.h"
+#include "store/state/tables.h"
+#include "store/support/store_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace velmora::battle {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+enum : std::int32_t {
+    hero = 0x103,
+    herb = 0x06000001,
+    stone = 0x06000002,
+    unknown_item = 0x06000099,
+    sword = 0x07000001,
+    first_throw = 0x10000020,
+    consumable_throw = 0x10000034,
+    deviltry_skill = 0x10000050,
+};
+
+/// A facade that also keeps the captions it was asked to show.
+class caption_facade_t : public test::act_facade_t {
+public:
+    node_ptr show_caption(const std::u16string& text, Interface::held_t holder, bool wide) override {
+        captions.push_back(text);
+        return act_facade_t::show_caption(text, std::move(holder), wide);
+    }
+
+    std::vector<std::u16string> captions;
+};
+
+/// A battle on an empty floor of 8 x 8 cells with the player at (2, 2), and the battle's game-state interface over its
+/// floor run. The floor run's action driver only records what it was handed.
+class BattleIo : public testing::Test {
+protected:
+    BattleIo() {
+        store.data.put_table(info::unit_table,
+                             {{.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = herb,
+                               .kind = info::unit_kind_t::consumable,
+                               .size = 1,
+                               .flags = {info::unit_flag_t::throwable, info::unit_flag_t::identified_by_default}},
+                              {.id = stone, .kind = info::unit_kind_t::consumable, .size = 1},
+                              {.id = sword, .kind = info::unit_kind_t::weapon, .size = 1}});
+        store.data.put_table(info::skill_table, {{.id = herb}, {.id = first_throw}, {.id = consumable_throw}});
+        store.data.put_table(info::deviltry_table, {{.id = deviltry_skill, .count = 3}});
+        store.data.put_document(u"btText", R"json({
+            "2": {"126": "Put on <item>.", "135": "Took <item>, left <item2>.", "136": "%d more steps"}})json");
+        reset_bt_text();
+        unit::unit_hooks() = {};
+        data::KEYCFG::reset_instance();
+        data::KEYCFG::instance().assign(data::KEYCFG::make_default());
+        set_floor_grid_size(8, 8);
+        set_lowers_grid_size(8, 8);
+        data::set_ivalue(0, hero);
+        scene_hooks() = {};
+        io_hooks() = {};
+        connect_battle_io();
+        auto& hooks = scene_hooks();
+        hooks.make_facade = [this](system_t&) {
+            auto made = std::make_unique<caption_facade_t>();
+            facade = made.get();
+            return made;
+        };
+        hooks.run_action = [this](main_t&, unit::unit_t&, inputter::state_t&, player_action_t& action, bool) {
+            actions.push_back(action);
+        };
+        hooks.take_action = [this](main_t&, unit::player_unit_t&, bool) { ++turns; };
+        system = pre_shared::make<system_t>(false, true);
+        system_t::set_current(system.get());
+        std::int32_t serial = 1;
+        player = unit::make_player_unit(unit::unit_params_t::make(
+            system.get(), serial, info::find_unitinf(hero), {2, 2}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+        system->add_unit(player);
+        system->cache_player(player);
+        run = make_main(*system);
+        door = make_battle_io();
+    }
+
+    ~BattleIo() override {
+        door.reset();
+        run.reset();
+        system_t::set_current(nullptr);
+        system.reset();
+        scene_hooks() = {};
+        io_hooks() = {};
+        set_battle_io_maker({});
+        unit::unit_hooks() = {};
+        data::KEYCFG::reset_instance();
+    }
+
+    static data::item_record_t item_of(std::int32_t id, std::int32_t stack = 1) {
+        data::item_record_t record;
+        record.id = id;
+        record.info = info::find_unitinf(id);
+        if (record.info && info::is_equipment(record.info->kind)) {
+            record.set(data::item_flag::equipment);
+        } else {
+            record.stack = stack;
+        }
+        return record;
+    }
+
+    std::shared_ptr<unit::litem_t> lay(const data::item_record_t& record, math::point_t at) {
+        auto item = std::make_shared<unit::litem_t>(system.get(), 0x20000100 + static_cast<std::int32_t>(laid++),
+                                                    record.info, at, record);
+        system->append_floor_object(item);
+        return item;
+    }
+
+    static void carry(std::vector<data::item_record_t> records) {
+        data::edit_item_list(data::item_container_t::items).records = std::move(records);
+    }
+
+    static const std::vector<data::item_record_t>& pack() {
+        return data::item_list(data::item_container_t::items).records;
+    }
+
+    /// The floor items that lie at a cell, with their stacks.
+    std::vector<std::pair<std::int32_t, std::int32_t>> items_at(math::point_t cell) const {
+        std::vector<std::pair<std::int32_t, std::int32_t>> found;
+        for (const auto& entry : system->floor_objects()) {
+            const auto* item = dynamic_cast<const unit::litem_t*>(entry.object.get());
+            if (item && item->position() == cell) {
+                found.emplace_back(item->item.id, item->item.stack);
+            }
+        }
+        std::ranges::sort(found);
+        return found;
+    }
+
+    [[nodiscard]] bool logged(std::string_view text) const {
+        facade->drain();
+        return std::ranges::any_of(facade->shown, [&](const std::string& line) {
+            return line.find("push_log") != std::string::npos && line.find(text) != std::string::npos;
+        });
+    }
+
+    [[nodiscard]] bool any_log() const {
+        facade->drain();
+        return std::ranges::any_of(facade->shown,
+                                   [](const std::string& line) { return line.find("push_log") != std::string::npos; });
+    }
+
+    test::fresh_store_t store;
+    caption_facade_t* facade = nullptr;
+    std::shared_ptr<system_t> system;
+    std::shared_ptr<unit::player_unit_t> player;
+    std::shared_ptr<main_t> run;
+    std::shared_ptr<io_t> door;
+    inputter::state_t input;
+    std::vector<player_action_t> actions;
+    int turns = 0;
+    std::size_t laid = 0;
+};
+
+TEST_F(BattleIo, AnInterfaceThatOutlivesItsFloorRunRefuses) {
+    carry({item_of(herb)});
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(door->player_present());
+    EXPECT_TRUE(can_use_inventory_item(*system, 0)) << "the herb's skill may be used";
+
+    run->suicide();
+    run.reset();
+    ASSERT_EQ(system->run(), nullptr);
+
+    EXPECT_TRUE(door->in_battle());
+    EXPECT_FALSE(door->player_present());
+    EXPECT_EQ(door->floor_record(), nullptr);
+    EXPECT_EQ(door->use_skill(info::skillinf_lookup(herb), input), io_t::result_refused);
+    EXPECT_EQ(door->use_item(0, input, nullptr, nullptr), io_t::result_refused);
+    EXPECT_EQ(door->usable(0), io_t::usability_t::none);
+    EXPECT_FALSE(door->menu_actions_enabled());
+    EXPECT_FALSE(door->post_message(u"gone", std::make_shared<int>(0), false));
+    EXPECT_EQ(door->apply_setting(input, false), io_t::result_refused);
+    EXPECT_TRUE(actions.empty());
+
+    EXPECT_FALSE(can_use_inventory_item(*system, 0));
+    EXPECT_EQ(make_battle_io(), nullptr);
+}
+
+TEST_F(BattleIo, GaugesFollowThePlayerUnitAndTheStore) {
+    data::edit_status_data().mp = 80;
+    data::set_ivalue(14, 50);
+    data::edit_status_data().hp = 0.5;
+    EXPECT_EQ(door->gauge_first().current, 0) << "below one hit point shows none";
+    EXPECT_EQ(door->gauge_second(), (camp::gauge_t<std::int32_t>{50, 50})) << "MP above the maximum shows the maximum";
+
+    // Before the player is on the floor, the store's values stand as the maxima.
+    system->remove_unit(player->id());
+    system->cache_player(nullptr);
+    player.reset();
+    data::edit_status_data().hp = 30;
+    EXPECT_EQ(door->gauge_first(), (camp::gauge_t<double>{0, 30}));
+    EXPECT_EQ(door->gauge_second(), (camp::gauge_t<std::int32_t>{0, 50}));
+    EXPECT_FALSE(door->player_present());
+}
+
+TEST_F(BattleIo, ItemUsesAreHandedToTheFloorRunAsThePlayersTurn) {
+    carry({item_of(stone), item_of(herb, 2)});
+    EXPECT_EQ(door->usable(0), io_t::usability_t::none) << "the stone has no skill";
+    EXPECT_EQ(door->usable(1), io_t::usability_t::now);
+    EXPECT_EQ(door->use_item(0, input, nullptr, nullptr), io_t::result_refused);
+    EXPECT_EQ(door->use_item(9, input, nullptr, nullptr), io_t::result_refused);
+
+    EXPECT_EQ(door->use_item(1, input, nullptr, nullptr), io_t::result_close_tree);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].id, herb);
+    ASSERT_NE(actions[0].detail, nullptr);
+    EXPECT_EQ(pack().size(), 2u) << "the use itself takes the item, on the floor run's turn";
+}
+
+TEST_F(BattleIo, TheDeviltryNoteReadsItsTextOnlyAsAFormatForItsCount) {
+    EXPECT_EQ(door->entry_note(deviltry_skill), u"3 more steps  ");
+    EXPECT_THAT(door->entry_note(deviltry_skill + 1), IsEmpty());
+
+    store.data.put_document(u"btText", R"json({"2": {"136": "%s%s%n%d%f"}})json");
+    reset_bt_text();
+    const std::u16string note = door->entry_note(deviltry_skill);
+    EXPECT_TRUE(note.ends_with(u"  ")) << "a text that asks for other arguments gets none of them";
+}
+
+TEST_F(BattleIo, ASwapThatCannotLeaveThePackItemRestoresEverything) {
+    lay(item_of(herb), {2, 2});
+    carry({item_of(unknown_item), item_of(stone)});
+    const std::vector<data::item_record_t> before = pack();
+    bool failed = true;
+
+    EXPECT_EQ(door->swap_with_floor(item_of(herb), failed, 0), io_t::result_refused);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(pack(), before);
+    facade->drain();
+    EXPECT_EQ(items_at({2, 2}), (std::vector<std::pair<std::int32_t, std::int32_t>>{{herb, 1}}));
+    EXPECT_FALSE(any_log());
+}
+
+TEST_F(BattleIo, ASwapTakesTheFloorItemAndLeavesThePackItemInItsPlace) {
+    lay(item_of(herb), {2, 2});
+    carry({item_of(stone)});
+    bool failed = true;
+
+    EXPECT_EQ(door->swap_with_floor(item_of(herb), failed, 0), io_t::result_back_to_command);
+    EXPECT_FALSE(failed);
+    ASSERT_EQ(pack().size(), 1u);
+    EXPECT_EQ(pack()[0].id, herb);
+    facade->drain();
+    EXPECT_EQ(items_at({2, 2}), (std::vector<std::pair<std::int32_t, std::int32_t>>{{stone, 1}}));
+    EXPECT_TRUE(logged("Took"));
+}
+
+TEST_F(BattleIo, ThrowingFromAFloorStackSplitsOffOneOnlyWhenItCanBeMade) {
+    lay(item_of(herb, 3), {2, 2});
+    (void)run->lowers();
+    // The grid shrinks under the stack: no new item can lie there any more.
+    set_floor_grid_size(1, 1);
+    EXPECT_EQ(door->floor_object_action(item_of(herb, 3), input, camp::throw_mode_t::first), io_t::result_refused);
+    EXPECT_EQ(items_at({2, 2}), (std::vector<std::pair<std::int32_t, std::int32_t>>{{herb, 3}}));
+    EXPECT_TRUE(actions.empty());
+
+    set_floor_grid_size(8, 8);
+    EXPECT_EQ(door->floor_object_action(item_of(herb, 3), input, camp::throw_mode_t::first), io_t::result_close_tree);
+    EXPECT_EQ(items_at({2, 2}), (std::vector<std::pair<std::int32_t, std::int32_t>>{{herb, 1}, {herb, 2}}));
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].id, first_throw);
+}
+
+TEST_F(BattleIo, ThrowingFromThePackLeavesTheRestOfTheStack) {
+    carry({item_of(herb, 5)});
+    EXPECT_TRUE(door->item_placeable(0, false));
+    EXPECT_EQ(door->use_item_on(0, input, camp::throw_mode_t::first), io_t::result_close_tree);
+    ASSERT_EQ(pack().size(), 1u);
+    EXPECT_EQ(pack()[0].stack, 4);
+    EXPECT_EQ(items_at({2, 2}), (std::vector<std::pair<std::int32_t, std::int32_t>>{{herb, 1}}));
+    EXPECT_EQ(door->use_item_on(0, input, static_cast<camp::throw_mode_t>(7)), io_t::result_refused)
+        << "a way of throwing without an action skill";
+}
+
+TEST_F(BattleIo, AnEquipIsLoggedOnlyWhenSomethingWasPutOn) {
+    carry({item_of(herb), item_of(sword)});
+    EXPECT_EQ(door->equip({hero, 0}, input), io_t::result_refused) << "a herb is no equipment";
+    EXPECT_FALSE(any_log());
+    EXPECT_EQ(turns, 0);
+
+    EXPECT_EQ(door->equip({hero, 1}, input), io_t::result_close_tree);
+    EXPECT_EQ(pack()[1].owner, hero);
+    EXPECT_TRUE(logged("Put on"));
+    EXPECT_EQ(turns, 1) << "putting it on takes the turn";
+}
+
+TEST_F(BattleIo, ACaptionShowsWhileItsHolderLivesAndTheLastLiveOneComesBack) {
+    const auto first = std::make_shared<int>(1);
+    auto second = std::make_shared<int>(2);
+    EXPECT_TRUE(door->post_message(u"first", first, false));
+    EXPECT_TRUE(door->post_message(u"second", second, false));
+    second.reset();
+    EXPECT_TRUE(door->post_message(u"", first, false));
+    EXPECT_EQ(facade->captions, (std::vector<std::u16string>{u"first", u"second", u"first"}));
+    EXPECT_FALSE(door->post_message(u"no holder", nullptr, false));
+}
+
+} // namespace
+} // namespace velmora::battle

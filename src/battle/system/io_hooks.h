@@ -2,10 +2,12 @@
 
 #include "platform/math/geometry.h"
 #include "store/passives/abilities.h"
+#include "store/records/item_record.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +39,13 @@ struct io_hooks_t {
 };
 
 [[nodiscard]] io_hooks_t& io_hooks();
+
+/// The items that a menu chose for a use that works on other items, carried in the use's `further`: the item as it
+/// was before the menu changed it and the item it works on now (an exchange has both, a use on one item the second).
+struct menu_item_choice_t {
+    std::optional<data::item_record_t> before;
+    std::optional<data::item_record_t> target;
+};
 
 /// A call for later that brings the unit next to the player, after half a second, if the floor run still lives.
 [[nodiscard]] std::function<void()> add_unit_near_player_later(std::weak_ptr<main_t> run, std::int32_t unit_id);

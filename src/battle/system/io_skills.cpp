@@ -126,13 +126,12 @@ io_t::result_id prepare_item_use(const floor_t& floor, io_t::input_t& input, con
         case identifies_pack: prepare_pack_identification(context, target); break;
         case exchanges_two:
             if (before && target) {
-                context.acting_item = std::make_shared<const data::item_record_t>(*before);
-                context.word_a = target->id;
+                context.further = std::make_shared<const menu_item_choice_t>(menu_item_choice_t{*before, *target});
             }
             break;
         case works_on_one:
             if (target) {
-                context.acting_item = std::make_shared<const data::item_record_t>(*target);
+                context.further = std::make_shared<const menu_item_choice_t>(menu_item_choice_t{std::nullopt, *target});
             }
             break;
         default: break;

@@ -1,3 +1,5 @@
+#include "battle/act/records.h"
+#include "battle/logic/use_request.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/io.h"
 #include "battle/system/io_hooks.h"
@@ -10,6 +12,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/config.h"
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
@@ -39,6 +42,7 @@ enum : std::int32_t {
     stone = 0x06000002,
     unknown_item = 0x06000099,
     sword = 0x07000001,
+    lens = 0x06000003,
     first_throw = 0x10000020,
     consumable_throw = 0x10000034,
     deviltry_skill = 0x10000050,
@@ -67,11 +71,13 @@ protected:
                                .size = 1,
                                .flags = {info::unit_flag_t::throwable, info::unit_flag_t::identified_by_default}},
                               {.id = stone, .kind = info::unit_kind_t::consumable, .size = 1},
-                              {.id = sword, .kind = info::unit_kind_t::weapon, .size = 1}});
-        store.data.put_table(info::skill_table, {{.id = herb}, {.id = first_throw}, {.id = consumable_throw}});
+                              {.id = sword, .kind = info::unit_kind_t::weapon, .size = 1},
+                              {.id = lens, .kind = info::unit_kind_t::consumable, .size = 1, .item = {.sub_kind = 1}}});
+        store.data.put_table(info::skill_table,
+                             {{.id = herb}, {.id = lens}, {.id = first_throw}, {.id = consumable_throw}});
         store.data.put_table(info::deviltry_table, {{.id = deviltry_skill, .count = 3}});
         store.data.put_document(u"btText", R"json({
-            "2": {"126": "Put on <item>.", "135": "Took <item>, left <item2>.", "136": "%d more steps"}})json");
+            "2": {"102": "Now known: <item>.", "260": "All is known.", "126": "Put on <item>.", "135": "Took <item>, left <item2>.", "136": "%d more steps"}})json");
         reset_bt_text();
         unit::unit_hooks() = {};
         data::KEYCFG::reset_instance();
@@ -94,11 +100,7 @@ protected:
         hooks.take_action = [this](main_t&, unit::player_unit_t&, bool) { ++turns; };
         system = pre_shared::make<system_t>(false, true);
         system_t::set_current(system.get());
-        std::int32_t serial = 1;
-        player = unit::make_player_unit(unit::unit_params_t::make(
-            system.get(), serial, info::find_unitinf(hero), {2, 2}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
-        system->add_unit(player);
-        system->cache_player(player);
+        place_player();
         run = make_main(*system);
         door = make_battle_io();
     }
@@ -113,6 +115,18 @@ protected:
         set_battle_io_maker({});
         unit::unit_hooks() = {};
         data::KEYCFG::reset_instance();
+    }
+
+    /// A new player unit at (2, 2), in place of the last one: tables loaded again leave the old one's record stale.
+    void place_player() {
+        if (player) {
+            system->remove_unit(player->id());
+        }
+        std::int32_t serial = 1;
+        player = unit::make_player_unit(unit::unit_params_t::make(
+            system.get(), serial, info::find_unitinf(hero), {2, 2}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+        system->add_unit(player);
+        system->cache_player(player);
     }
 
     static data::item_record_t item_of(std::int32_t id, std::int32_t stack = 1) {
@@ -234,6 +248,38 @@ TEST_F(BattleIo, ItemUsesAreHandedToTheFloorRunAsThePlayersTurn) {
     EXPECT_EQ(actions[0].id, herb);
     ASSERT_NE(actions[0].detail, nullptr);
     EXPECT_EQ(pack().size(), 2u) << "the use itself takes the item, on the floor run's turn";
+}
+
+TEST_F(BattleIo, AnIdentifyingItemMakesItsTargetKnownAndByChanceThePack) {
+    const auto unknown = [](std::int32_t id) {
+        data::item_record_t record = item_of(id);
+        record.set(data::item_flag::unidentified);
+        return record;
+    };
+    const auto lines_of = [](const player_action_t& action) {
+        act::suborder_list_t suborders;
+        std::static_pointer_cast<logic::level_result_ctx_t>(action.detail)->callback(suborders);
+        std::vector<std::u16string> lines;
+        for (const auto& suborder : suborders) {
+            lines.push_back(dynamic_cast<const act::log_line_t&>(*suborder).text);
+        }
+        return lines;
+    };
+    for (const double chance : {0.0, 1.0}) {
+        store.data.put_config({{76, chance}});
+        reset_bt_config();
+        place_player();
+        actions.clear();
+        carry({item_of(lens), unknown(stone), unknown(sword)});
+        const data::item_record_t target = pack()[1];
+
+        EXPECT_EQ(door->use_item(0, input, nullptr, &target), io_t::result_close_tree);
+        EXPECT_TRUE(data::item_is_identified(pack()[1])) << chance;
+        EXPECT_EQ(data::item_is_identified(pack()[2]), chance == 1.0);
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(lines_of(actions[0]).size(), chance == 1.0 ? 4u : 1u)
+            << "the target, then with the whole pack the sword and the closing line";
+    }
 }
 
 TEST_F(BattleIo, TheDeviltryNoteReadsItsTextOnlyAsAFormatForItsCount) {

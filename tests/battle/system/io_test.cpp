@@ -1,5 +1,9 @@
 #include "battle/act/records.h"
+#include "battle/ai/skill_use_hooks.h"
 #include "battle/logic/use_request.h"
+#include "battle/resolve/range_table.h"
+#include "battle/resolve/stratum_floor.h"
+#include "battle/resolve/unit_scene.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/io.h"
 #include "battle/system/io_hooks.h"
@@ -23,6 +27,8 @@
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
+#include "stratum/layout.h"
+#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -368,6 +374,71 @@ TEST_F(BattleIo, ACaptionShowsWhileItsHolderLivesAndTheLastLiveOneComesBack) {
     EXPECT_TRUE(door->post_message(u"", first, false));
     EXPECT_EQ(facade->captions, (std::vector<std::u16string>{u"first", u"second", u"first"}));
     EXPECT_FALSE(door->post_message(u"no holder", nullptr, false));
+}
+
+} // namespace
+} // namespace velmora::battle
+
+namespace velmora::battle {
+namespace {
+
+/// The same battle in a plain room, with the area rules reading the floor and its units.
+class BattleIoPreviews : public BattleIo {
+protected:
+    BattleIoPreviews() {
+        store.data.put_document(u"btRange", R"({"100": {"1": [0, [0, -1, 0, -2, 0, -3], [1, -1, 2, -2, 3, -3]]}})");
+        logic::reset_range_table();
+        place_player();
+        stratum::stratum_holder_t holder(system->floor_slot());
+        EXPECT_TRUE(holder.build(&system->drawers(), &system->advancers(), stratum::plain_layout({10, 8})));
+        grid = std::make_unique<logic::stratum_floor_t>(*system->floor());
+        player->rect = {4, 4, 5, 5};
+        ai::skill_use_hooks().scene = [this](unit::unit_t&) {
+            return std::make_shared<logic::unit_scene_t>(*grid, std::vector<std::shared_ptr<unit::unit_t>>{player});
+        };
+    }
+    ~BattleIoPreviews() override {
+        ai::skill_use_hooks().scene = {};
+        logic::reset_range_table();
+    }
+
+    static info::skillinf_t throw_like() {
+        info::skillinf_t skill{.id = 0x10000060, .range_id = 100, .kind = 1, .scale = 2};
+        skill.params[0] = 3;
+        return skill;
+    }
+
+    std::unique_ptr<logic::stratum_floor_t> grid;
+};
+
+TEST_F(BattleIoPreviews, TwoPreviewsOfTheSameCellsShareTheirMarksUntilBothAreDropped) {
+    const info::skillinf_t skill = throw_like();
+    player->dir = 0;
+    auto first = door->aim(&skill);
+    auto second = door->aim(&skill);
+    ASSERT_NE(first.marks, nullptr);
+    const auto& one = *std::static_pointer_cast<std::array<std::shared_ptr<void>, 4>>(first.marks);
+    const auto& two = *std::static_pointer_cast<std::array<std::shared_ptr<void>, 4>>(second.marks);
+    EXPECT_EQ(one[1], two[1]) << "one overlay for the same cells in the same colour";
+    EXPECT_FALSE(first.below) << "the cells lie above the player";
+    const std::weak_ptr<void> area = one[1];
+    first = {};
+    EXPECT_FALSE(area.expired());
+    second = {};
+    EXPECT_TRUE(area.expired());
+}
+
+TEST_F(BattleIoPreviews, AThrowPreviewFacingDownSaysItLiesBelow) {
+    const info::skillinf_t skill = throw_like();
+    for (const std::int32_t direction : {3, 4, 5}) {
+        player->dir = direction;
+        EXPECT_TRUE(door->aim_with(&skill, nullptr).below) << direction;
+    }
+    player->dir = 0;
+    EXPECT_FALSE(door->aim_with(&skill, nullptr).below);
+    EXPECT_FALSE(door->aim(&skill).below);
+    player->dir = 4;
+    EXPECT_TRUE(door->aim(&skill).below) << "without the throw's rule, by its cells two and three below";
 }
 
 } // namespace

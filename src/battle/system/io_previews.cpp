@@ -182,6 +182,8 @@ camp::aim_t compute_preview(const floor_t& floor, const info::skillinf_t& skill,
     } else {
         hit = area.cells;
     }
+    // Walls show no marks.
+    std::erase_if(reached, [&](math::point_t cell) { return stratum->cell(cell).ground == 0; });
     sort_unique(reached);
     sort_unique(hit);
     sort_unique(marked);

@@ -44,6 +44,7 @@ using testing::IsEmpty;
 
 enum : std::int32_t {
     hero = 0x103,
+    slime = 0x100,
     herb = 0x06000001,
     stone = 0x06000002,
     unknown_item = 0x06000099,
@@ -72,6 +73,7 @@ protected:
     BattleIo() {
         store.data.put_table(info::unit_table,
                              {{.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
                               {.id = herb,
                                .kind = info::unit_kind_t::consumable,
                                .size = 1,
@@ -426,6 +428,29 @@ TEST_F(BattleIoPreviews, TwoPreviewsOfTheSameCellsShareTheirMarksUntilBothAreDro
     EXPECT_FALSE(area.expired());
     second = {};
     EXPECT_TRUE(area.expired());
+}
+
+TEST_F(BattleIoPreviews, UnitsOutOfReachStandAsideWhileTheStrictPreviewIsMadeAndComeBack) {
+    std::int32_t serial = 40;
+    const auto foe = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(slime),
+                                                                     {8, 6}, 0, 0x100, {1, 2, 3, 4}, nullptr),
+                                           true, 1);
+    system->add_unit(foe);
+    std::vector<math::point_t> seen;
+    ai::skill_use_hooks().scene = [&](unit::unit_t&) {
+        seen.push_back(foe->position());
+        return std::make_shared<logic::unit_scene_t>(*grid, std::vector<std::shared_ptr<unit::unit_t>>{player, foe});
+    };
+    // Off every room the player reaches only as far as its turn allowance.
+    player->rect = {0, 0, 1, 1};
+    info::skillinf_t strict = throw_like();
+    strict.flags.bytes[0x52 - 0x4c] = 1 << 5;
+
+    const info::skillinf_t plain = throw_like();
+    (void)door->aim(&strict);
+    (void)door->aim(&plain);
+    EXPECT_EQ(seen, (std::vector<math::point_t>{{327670, 327670}, {8, 6}})) << "only the strict form hides it";
+    EXPECT_EQ(foe->rect, (unit::cell_rect_t{8, 6, 9, 7}));
 }
 
 TEST_F(BattleIoPreviews, AThrowPreviewFacingDownSaysItLiesBelow) {

@@ -365,6 +365,39 @@ TEST_F(BattleIo, AnEquipIsLoggedOnlyWhenSomethingWasPutOn) {
     EXPECT_EQ(pack()[1].owner, hero);
     EXPECT_TRUE(logged("Put on"));
     EXPECT_EQ(turns, 1) << "putting it on takes the turn";
+
+    facade->shown.clear();
+    EXPECT_EQ(door->unequip({hero, 0}), io_t::result_close) << "taking off what is not worn still answers done";
+    EXPECT_TRUE(any_log());
+    EXPECT_THAT(facade->shown, Contains(testing::StartsWith("update_player_hp")));
+}
+
+TEST_F(BattleIo, TheRosterListsEveryCompanionAndTellsWhichStandOnTheFloor) {
+    constexpr std::int32_t bat = 0x101;
+    data::edit_dvalet_table()[slime].unit_id = slime;
+    data::edit_dvalet_table()[bat].unit_id = bat;
+    data::edit_dvalet_table()[bat].level.level = 7;
+    EXPECT_TRUE(door->can_summon(slime));
+    std::int32_t serial = 60;
+    const auto valet =
+        unit::make_valet_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(slime), {3, 3}, 0,
+                                                        unit::type_bit::field_companion, {1, 2, 3, 4}, nullptr),
+                              {0, false}, 1);
+    system->add_unit(valet);
+
+    EXPECT_EQ(door->valets_present(), (std::vector<std::int32_t>{slime}));
+    EXPECT_EQ(door->valets_present_count(), 1);
+    const auto roster = door->valet_entries();
+    ASSERT_EQ(roster.size(), 2u);
+    EXPECT_EQ(roster[0].unit_id, slime);
+    EXPECT_TRUE(roster[0].present);
+    EXPECT_EQ(roster[1].unit_id, bat);
+    EXPECT_EQ(roster[1].level, 7);
+    EXPECT_FALSE(roster[1].present) << "in the store, not on the floor";
+    EXPECT_TRUE(door->valet_present(slime));
+    EXPECT_FALSE(door->valet_present(0));
+    EXPECT_FALSE(door->can_summon(slime)) << "it stands on the floor already";
+    EXPECT_FALSE(door->can_summon(bat)) << "no unit record of a unit";
 }
 
 TEST_F(BattleIo, ACaptionShowsWhileItsHolderLivesAndTheLastLiveOneComesBack) {

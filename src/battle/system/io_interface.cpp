@@ -330,7 +330,8 @@ void connect_battle_io() {
     hooks.use_skill = [](main_t& run, inputter::state_t& state, std::int32_t skill_id) -> std::int32_t {
         const auto door = make_battle_io();
         const info::skillinf_t* const skill = info::skillinf_lookup(skill_id);
-        if (!door || !skill || &*door->run() != &run) {
+        const auto live = door ? door->run() : nullptr;
+        if (!skill || live.get() != &run) {
             return io_t::result_refused;
         }
         return door->skill_ready(skill) ? door->use_skill(skill, state) : io_t::result_refused;

@@ -750,8 +750,13 @@ io_t::result_id io_t::finish_equip_turn(std::int32_t owner, std::int32_t answer,
         driver->push(facade.wait_time(0.5));
     }
     if (floor.player) {
+        logic::pc_t& pc = logic::pc_of(*floor.player);
+        const bool step_flag = pc.passive27_flag;
+        if (!floor.player->has_passive(keeps_controller_passive)) {
+            pc.passive27_flag = false;
+        }
         if (const auto& take_turn = scene_hooks().take_action) {
-            take_turn(*floor.run, *floor.player, logic::pc_of(*floor.player).passive27_flag);
+            take_turn(*floor.run, *floor.player, step_flag);
         }
     }
     return result_close_tree;

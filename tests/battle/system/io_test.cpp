@@ -290,6 +290,14 @@ TEST_F(BattleIo, AnIdentifyingItemMakesItsTargetKnownAndByChanceThePack) {
     }
 }
 
+TEST_F(BattleIo, TheFloorRunsOwnSkillKeysGoThroughTheInterface) {
+    EXPECT_TRUE(run->use_skill_by_id(input, herb));
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].id, herb);
+    EXPECT_FALSE(run->use_skill_by_id(input, 0x10000077)) << "no such skill";
+    EXPECT_EQ(actions.size(), 1u);
+}
+
 TEST_F(BattleIo, TheDeviltryNoteReadsItsTextOnlyAsAFormatForItsCount) {
     EXPECT_EQ(door->entry_note(deviltry_skill), u"3 more steps  ");
     EXPECT_THAT(door->entry_note(deviltry_skill + 1), IsEmpty());

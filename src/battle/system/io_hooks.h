@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace velmora::battle {
 
 class main_t;
 class system_t;
+
+namespace unit {
+class unit_t;
+}
 
 /// What the battle's game-state interface asks of parts of the battle that keep the state it reads. Each one that is
 /// empty answers as a battle without that state would: no deviltry skill is ready, no roll-call skill may be used,
@@ -46,6 +51,10 @@ struct menu_item_choice_t {
     std::optional<data::item_record_t> before;
     std::optional<data::item_record_t> target;
 };
+
+/// Items just picked up become known when the player has the passive for that: each record that needs it gets its id
+/// known for the expedition and is itself marked known.
+void identify_picked_items(std::span<data::item_record_t> records, const unit::unit_t& player);
 
 /// A call for later that brings the unit next to the player, after half a second, if the floor run still lives.
 [[nodiscard]] std::function<void()> add_unit_near_player_later(std::weak_ptr<main_t> run, std::int32_t unit_id);

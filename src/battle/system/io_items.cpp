@@ -10,6 +10,7 @@
 #include "battle/system/floor_objects.h"
 #include "battle/system/io.h"
 #include "battle/system/io_floor.h"
+#include "battle/system/io_hooks.h"
 #include "battle/system/lowers.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -270,6 +271,18 @@ void push_equip_message_change(main_t& run, std::int32_t before, std::int32_t af
 }
 
 } // namespace
+
+void identify_picked_items(std::span<data::item_record_t> records, const unit::unit_t& player) {
+    if (!player.has_passive(identify_on_pick_up_passive)) {
+        return;
+    }
+    for (data::item_record_t& record : records) {
+        if (needs_identification(record)) {
+            identify_id(record.id);
+            data::set_item_identified(record);
+        }
+    }
+}
 
 // What lies underfoot.
 
@@ -660,10 +673,7 @@ io_t::result_id io_t::swap_with_floor(const item_t& item, bool& failed, std::siz
         return rollback();
     }
     data::item_record_t taken = data::item_list(carried).records[static_cast<std::size_t>(picked.index)];
-    if (floor.player->has_passive(identify_on_pick_up_passive) && needs_identification(taken)) {
-        identify_id(taken.id);
-        data::set_item_identified(taken);
-    }
+    identify_picked_items(std::span(&taken, 1), *floor.player);
     const auto placed = add_floor_item(*floor.run, left, cell, from_pack);
     if (!placed) {
         return rollback();

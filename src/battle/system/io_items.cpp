@@ -170,8 +170,10 @@ player_area_t player_area_of(const floor_t& floor, const info::skillinf_t& skill
     const auto bodies = result.scene->units();
     const auto body = std::ranges::find(bodies, floor.player->id(), &logic::body_t::id);
     if (body != bodies.end()) {
-        result.area =
-            logic::collect_area(*result.scene, {.skill = &skill, .user = &*body, .direction = floor.player->dir});
+        result.area = logic::collect_area(*result.scene, {.skill = &skill,
+                                                          .user = &*body,
+                                                          .direction = floor.player->dir,
+                                                          .selector = logic::area_selector_t::of(skill.selector_id)});
     }
     return result;
 }

@@ -120,6 +120,26 @@ void add_rect_cells(logic::cell_list_t& cells, const unit::cell_rect_t& rect) {
     }
 }
 
+/// An area over the whole open floor that picks among units previews the cells of the units it may pick.
+bool covers_units(const info::skillinf_t& skill) {
+    using namespace logic::area_id;
+    const bool open = skill.range_id == all_open || skill.range_id == open_not_user;
+    const std::int32_t picks = skill.selector_id;
+    return open && (picks == random_cell || picks == random_unit_cell || picks == object_centre || picks == all_open);
+}
+
+logic::cell_list_t unit_cells(const logic::area_result_t& area) {
+    logic::cell_list_t cells;
+    for (const logic::area_hit_t& group : area.hits) {
+        for (const logic::area_unit_t& unit : group.units) {
+            if (unit.unit) {
+                add_rect_cells(cells, unit.unit->rect);
+            }
+        }
+    }
+    return cells;
+}
+
 /// The marks of a preview: the cells reached, the cells hit and the units hit.
 camp::aim_t compute_preview(const floor_t& floor, const info::skillinf_t& skill, bool refine, const reach_t& reach) {
     const auto& stratum = floor.system().floor();
@@ -133,10 +153,15 @@ camp::aim_t compute_preview(const floor_t& floor, const info::skillinf_t& skill,
         const auto bodies = scene->units();
         const auto body = std::ranges::find(bodies, floor.player->id(), &logic::body_t::id);
         if (body != bodies.end()) {
+            // An attack previews its random and object selectors as the whole open floor: nothing is drawn.
+            const std::int32_t selector = skill.has(info::skill_flag_t::normal_attack)
+                                              ? logic::area_selector_t::outside_resolution(skill.selector_id)
+                                              : skill.selector_id;
             area = logic::collect_area(*scene, {.skill = &skill,
                                                 .line_check = skill.has(info::skill_flag_t::line_check),
                                                 .user = &*body,
-                                                .direction = floor.player->dir});
+                                                .direction = floor.player->dir,
+                                                .selector = logic::area_selector_t::of(selector)});
         }
     }
     logic::cell_list_t reached;
@@ -144,7 +169,7 @@ camp::aim_t compute_preview(const floor_t& floor, const info::skillinf_t& skill,
     logic::cell_list_t marked;
     const math::point_t from = floor.player->position();
     if (!skill.has(info::skill_flag_t::previews_walk_line)) {
-        reached = area.cells;
+        reached = covers_units(skill) ? unit_cells(area) : area.cells;
         for (const logic::area_hit_t& group : area.hits) {
             if (!refine) {
                 hit.insert(hit.end(), group.cells.begin(), group.cells.end());

@@ -139,6 +139,14 @@ void take_off_before_leaving(main_t& run, std::size_t index) {
     }
 }
 
+/// A carried record as it lies once it has left its wearer.
+data::item_record_t without_wearer(data::item_record_t item) {
+    if (item.is_equipment()) {
+        item.owner = 0;
+    }
+    return item;
+}
+
 /// A new floor item made from the view at a cell of the grid; null when the view names no known item or the cell is
 /// off the grid.
 std::shared_ptr<unit::litem_t> add_floor_item(main_t& run, const data::item_record_t& view, math::point_t cell,
@@ -476,8 +484,8 @@ io_t::result_id io_t::use_item_on(std::size_t index, input_t& input, throw_mode_
     if (!skill) {
         return result_refused;
     }
-    take_off_before_leaving(*floor.run, index);
-    data::item_record_t view = data::item_list(carried).records[index];
+    // What flies is placed first, so that a throw that cannot be made changes nothing.
+    data::item_record_t view = without_wearer(*item);
     const bool whole = view.is_equipment() || view.stack < 2;
     if (!view.is_equipment() && view.stack > 1) {
         view.stack = 1;
@@ -486,6 +494,7 @@ io_t::result_id io_t::use_item_on(std::size_t index, input_t& input, throw_mode_
     if (!thrown) {
         return result_refused;
     }
+    take_off_before_leaving(*floor.run, index);
     data::item_list_remove(data::edit_item_list(carried), index, whole);
     push_thrown_fade(*floor.run, thrown->id());
     perform_player_action(floor, input, logic::level_result_ctx_t(thrown, action, skill, nullptr));
@@ -561,12 +570,12 @@ io_t::result_id io_t::put_down(std::size_t index, bool& failed) {
     if (!cell.found) {
         return result_refused;
     }
-    take_off_before_leaving(*floor.run, index);
-    const data::item_record_t view = data::item_list(carried).records[index];
+    const data::item_record_t view = without_wearer(*item);
     const auto placed = add_floor_item(*floor.run, view, {cell.x, cell.y}, from_pack);
     if (!placed) {
         return result_refused;
     }
+    take_off_before_leaving(*floor.run, index);
     bt_message_t line{bt_text_expand(put_down_line)};
     append_coloured_text(line, placeholder_t::item, data::item_view_text_counted(view), text_colour::item);
     push_log(*floor.run, line.text);

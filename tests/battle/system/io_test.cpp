@@ -12,6 +12,7 @@
 #include "battle/system/player_actions.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/turn/free_cells.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
@@ -361,6 +362,33 @@ TEST_F(BattleIo, ThrowingFromThePackLeavesTheRestOfTheStack) {
     EXPECT_EQ(items_at({2, 2}), (std::vector<std::pair<std::int32_t, std::int32_t>>{{herb, 1}}));
     EXPECT_EQ(door->use_item_on(0, input, static_cast<camp::throw_mode_t>(7)), io_t::result_refused)
         << "a way of throwing without an action skill";
+}
+
+TEST_F(BattleIo, PuttingDownTakesAFreeCellAroundThePlayerOrChangesNothing) {
+    carry({item_of(herb, 2)});
+    bool failed = true;
+    logic::set_placement_rule([](const logic::placement_query_t&, logic::cell_t) { return false; });
+    EXPECT_FALSE(door->free_cell_for(0));
+    EXPECT_EQ(door->put_down(0, failed), io_t::result_refused);
+    EXPECT_EQ(pack().size(), 1u);
+    EXPECT_TRUE(failed);
+
+    logic::set_placement_rule([](const logic::placement_query_t&, logic::cell_t cell) { return cell.x == 3; });
+    EXPECT_TRUE(door->free_cell_for(0));
+    EXPECT_EQ(door->put_down(0, failed), io_t::result_close);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(pack().empty()) << "the whole stack goes down";
+    facade->drain();
+    std::vector<std::pair<std::int32_t, std::int32_t>> laid_down;
+    for (const auto& entry : system->floor_objects()) {
+        const auto* item = dynamic_cast<const unit::litem_t*>(entry.object.get());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->position().x, 3);
+        laid_down.emplace_back(item->item.id, item->item.stack);
+    }
+    EXPECT_EQ(laid_down, (std::vector<std::pair<std::int32_t, std::int32_t>>{{herb, 2}}));
+    EXPECT_THAT(facade->shown, Contains(testing::StartsWith("sound sb050")));
+    logic::set_placement_rule({});
 }
 
 TEST_F(BattleIo, AnEquipIsLoggedOnlyWhenSomethingWasPutOn) {

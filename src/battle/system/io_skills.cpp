@@ -1,7 +1,7 @@
 #include "battle/act/records.h"
 #include "battle/ai/placement.h"
 #include "battle/logic/controller.h"
-#include "battle/logic/resolver_services.h"
+#include "battle/logic/strike.h"
 #include "battle/logic/use_request.h"
 #include "battle/system/io.h"
 #include "battle/system/io_floor.h"
@@ -70,9 +70,11 @@ bool roll_call_complete() {
     return matches && matches(data::avalet_table());
 }
 
+/// One of the skill's effects, its main record or an effect line, is of the kind.
 bool skill_has_kind(std::int32_t id, std::int32_t kind) {
-    return std::ranges::any_of(logic::skillinf_of(id),
-                               [kind](const info::skillinf_t& line) { return line.kind == kind; });
+    const info::skillinf_t* const main = item_skill(id);
+    return main && std::ranges::any_of(logic::skill_lines(*main),
+                                       [kind](const info::skillinf_t* line) { return line->kind == kind; });
 }
 
 /// The identification that an item of use type 1 brings: the item it is used on, and by chance the whole pack. The

@@ -54,6 +54,7 @@ enum : std::int32_t {
     first_throw = 0x10000020,
     consumable_throw = 0x10000034,
     deviltry_skill = 0x10000050,
+    calling = 0x10000070,
 };
 
 /// A facade that also keeps the captions it was asked to show.
@@ -82,10 +83,17 @@ protected:
                               {.id = stone, .kind = info::unit_kind_t::consumable, .size = 1},
                               {.id = sword, .kind = info::unit_kind_t::weapon, .size = 1},
                               {.id = lens, .kind = info::unit_kind_t::consumable, .size = 1, .item = {.sub_kind = 1}}});
-        store.data.put_table(info::skill_table,
-                             {{.id = herb}, {.id = lens}, {.id = first_throw}, {.id = consumable_throw}});
+        // By id, as the table is kept.
+        store.data.put_table(info::skill_table, {{.id = herb},
+                                                 {.id = lens},
+                                                 {.id = first_throw},
+                                                 {.id = consumable_throw},
+                                                 {.id = calling},
+                                                 {.id = calling | info::effect_line_bit, .kind = 75}});
         store.data.put_table(info::deviltry_table, {{.id = deviltry_skill, .count = 3}});
         store.data.put_document(u"btText", R"json({
+            "1": {"268435568": ["Call", "Calls a friend.", "", "Calls this friend back."],
+                  "100663297": "Only a name"},
             "2": {"102": "Now known: <item>.", "260": "All is known.", "126": "Put on <item>.", "135": "Took <item>, left <item2>.", "136": "%d more steps"}})json");
         reset_bt_text();
         unit::unit_hooks() = {};
@@ -297,6 +305,21 @@ TEST_F(BattleIo, TheFloorRunsOwnSkillKeysGoThroughTheInterface) {
     EXPECT_EQ(actions[0].id, herb);
     EXPECT_FALSE(run->use_skill_by_id(input, 0x10000077)) << "no such skill";
     EXPECT_EQ(actions.size(), 1u);
+}
+
+TEST_F(BattleIo, ASkillsDescriptionNamesTheCompanionItCalledWhileThatOneStands) {
+    const info::skillinf_t* const skill = info::skillinf_lookup(calling);
+    EXPECT_EQ(door->entry_name(calling, skill), u"Calls a friend.");
+    EXPECT_EQ(door->entry_name(herb, nullptr), u"") << "a single text has no description";
+
+    std::int32_t serial = 60;
+    const auto valet =
+        unit::make_valet_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(slime), {3, 3}, 0,
+                                                        unit::type_bit::field_companion, {1, 2, 3, 4}, nullptr),
+                              {0, false}, 1);
+    valet->valet_serial = calling;
+    system->add_unit(valet);
+    EXPECT_EQ(door->entry_name(calling, skill), u"Calls this friend back.");
 }
 
 TEST_F(BattleIo, TheDeviltryNoteReadsItsTextOnlyAsAFormatForItsCount) {

@@ -61,10 +61,6 @@ const data::item_record_t* pack_item(std::size_t index) {
     return index < records.size() ? &records[index] : nullptr;
 }
 
-bool is_worn(const data::item_record_t& item) {
-    return item.is_worn();
-}
-
 const info::skillinf_t* item_skill(std::int32_t item_id) {
     const info::skillinf_t* skill = info::skillinf_lookup(item_id);
     return skill && skill->id == item_id ? skill : nullptr;

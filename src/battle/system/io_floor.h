@@ -52,8 +52,6 @@ void push_hp_refresh(main_t& run);
 
 /// The carried item at the index; null outside the list.
 [[nodiscard]] const data::item_record_t* pack_item(std::size_t index);
-/// A carried record that is worn.
-[[nodiscard]] bool is_worn(const data::item_record_t& item);
 /// The item's own skill: the skill record under the item's id.
 [[nodiscard]] const info::skillinf_t* item_skill(std::int32_t item_id);
 /// The item's static record is absent or of a kind that can be used.

@@ -189,8 +189,7 @@ player_area_t player_area_of(const floor_t& floor, const info::skillinf_t& skill
 /// Within the player's reach: its room, or as far as its turn allowance goes outside a room.
 bool in_player_reach(const floor_t& floor, const logic::battle_scene_t& scene,
                      const std::shared_ptr<unit::unit_t>& unit) {
-    const auto& stratum = floor.system().floor();
-    const std::int32_t room = stratum ? stratum->floor_cell_index(floor.player->position()) : -1;
+    const std::int32_t room = scene.floor().at(floor.player->rect.origin()).room;
     const unit::turn_allowance_t allowance = floor.player->turn_allowance();
     return logic::rect_in_reach(floor.player->rect, logic::body_of(unit), scene.floor(), room, allowance.count,
                                 allowance.unlimited);

@@ -545,6 +545,44 @@ TEST_F(BattleIoPreviews, UnitsOutOfReachStandAsideWhileTheStrictPreviewIsMadeAnd
     EXPECT_EQ(foe->rect, (unit::cell_rect_t{8, 6, 9, 7}));
 }
 
+TEST_F(BattleIoPreviews, AThrowFromThePackKnowsWhomItWouldReach) {
+    // The herb flies along the line ahead and strikes friend or foe.
+    info::skillinf_t flight{.id = consumable_throw, .range_id = 100};
+    flight.flags.bytes[0x54 - 0x4c] = 3 << 4;
+    store.data.put_table(info::skill_table, {{.id = herb}, {.id = first_throw}, flight});
+    place_player();
+    player->rect = {4, 4, 5, 5};
+    player->dir = 4;
+    std::int32_t serial = 40;
+    const auto make_at = [&](std::int32_t id, std::uint32_t type, math::point_t at) -> std::shared_ptr<unit::unit_t> {
+        auto params =
+            unit::unit_params_t::make(system.get(), serial, info::find_unitinf(id), at, 0, type, {1, 2, 3, 4}, nullptr);
+        if (type == unit::type_bit::field_companion) {
+            return unit::make_valet_unit(std::move(params), {0, false}, 1);
+        }
+        return unit::make_enemy_unit(std::move(params), true, 1);
+    };
+    std::vector<std::shared_ptr<unit::unit_t>> standing{player};
+    ai::skill_use_hooks().scene = [&](unit::unit_t&) { return std::make_shared<logic::unit_scene_t>(*grid, standing); };
+    carry({item_of(herb, 3)});
+    constexpr auto first = camp::throw_mode_t::first;
+
+    EXPECT_TRUE(door->item_has_target(0, first)) << "nobody of the party stands in the way";
+    EXPECT_FALSE(door->item_has_target_now(0, first)) << "and nobody to hit";
+
+    const auto foe = make_at(slime, 0x100, {4, 6});
+    system->add_unit(foe);
+    standing.push_back(foe);
+    EXPECT_TRUE(door->item_has_target(0, first));
+    EXPECT_TRUE(door->item_has_target_now(0, first));
+
+    const auto friend_ahead = make_at(slime, unit::type_bit::field_companion, {4, 5});
+    system->add_unit(friend_ahead);
+    standing.push_back(friend_ahead);
+    EXPECT_FALSE(door->item_has_target(0, first)) << "the nearest group holds a companion";
+    EXPECT_FALSE(door->item_has_target(0, static_cast<camp::throw_mode_t>(7))) << "no such way of throwing";
+}
+
 TEST_F(BattleIoPreviews, AThrowPreviewFacingDownSaysItLiesBelow) {
     const info::skillinf_t skill = throw_like();
     for (const std::int32_t direction : {3, 4, 5}) {

@@ -19,6 +19,8 @@
 #include "battle/unit/unit_hooks.h"
 #include "data/config.h"
 #include "data/tables/master.h"
+#include "data/tables/passive.h"
+#include "data/tables/passive_kinds.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "data/text/text_table.h"
@@ -320,6 +322,38 @@ TEST_F(BattleIo, ASkillsDescriptionNamesTheCompanionItCalledWhileThatOneStands) 
     valet->valet_serial = calling;
     system->add_unit(valet);
     EXPECT_EQ(door->entry_name(calling, skill), u"Calls this friend back.");
+}
+
+TEST_F(BattleIo, TheSharedSkillsOfALevelAreKeptUntilTheLevelChanges) {
+    constexpr std::int32_t early = 0x10000080;
+    constexpr std::int32_t late = 0x10000081;
+    const auto shared = [](std::int32_t skill, std::int16_t from, std::int16_t to) {
+        info::passiveinf_t record{.id = info::passive_set::party, .kind = info::passive::shared_ability};
+        record.ability = {.id = skill, .from = from, .to = to};
+        record.params[3] = 10;
+        return record;
+    };
+    store.data.put_table(info::passive_table, {shared(early, 1, 5), shared(late, 5, 10)});
+    place_player();
+    data::edit_exist_table() = {10, 20};
+    const auto ids = [](const data::ability_list_t& list) {
+        std::vector<std::int32_t> out;
+        for (const info::entry_ref_t& entry : list) {
+            out.push_back(entry.entry->id);
+        }
+        return out;
+    };
+    data::edit_pc_level_record().level = 3;
+    EXPECT_EQ(ids(door->passive_ability_entries()), (std::vector<std::int32_t>{early}));
+    EXPECT_TRUE(door->passive_ability_map().contains(early));
+
+    // With one player character the store has no shared skills; the floor run still answers for this level.
+    data::edit_exist_table() = {10};
+    EXPECT_EQ(ids(door->passive_ability_entries()), (std::vector<std::int32_t>{early}));
+    data::edit_exist_table() = {10, 20};
+    data::edit_pc_level_record().level = 6;
+    EXPECT_EQ(ids(door->passive_ability_entries()), (std::vector<std::int32_t>{late}));
+    EXPECT_TRUE(door->passive_ability_map().contains(late));
 }
 
 TEST_F(BattleIo, TheDeviltryNoteReadsItsTextOnlyAsAFormatForItsCount) {

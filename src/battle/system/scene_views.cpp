@@ -1,0 +1,126 @@
+#include "battle/system/scene_views.h"
+
+#include "battle/ai/battle_floor.h"
+#include "battle/ai/skill_use_hooks.h"
+#include "battle/resolve/stratum_floor.h"
+#include "battle/resolve/unit_scene.h"
+#include "battle/system/main.h"
+#include "battle/system/system.h"
+#include "battle/unit/unit.h"
+
+namespace velmora::battle {
+
+std::shared_ptr<turn::turn_battle_t> make_turn_view(system_t& system);
+std::shared_ptr<logic::kind_floor_t> make_kind_view(system_t& system);
+
+namespace {
+
+/// The scene's floor-wide state in the turn code's terms.
+void pull_floor_state(const global_state_t& state, turn::floor_state_t& floor) {
+    for (std::size_t i = 0; i < floor.masks.size(); ++i) {
+        floor.masks[i] = static_cast<std::int32_t>(state.flag_words[i]);
+    }
+    floor.time_stop = state.stop_watch;
+    floor.loss = state.loss;
+    floor.darkness = state.dkfh;
+}
+
+template <class Value>
+void push_changed(const Value& now, const Value& pulled, Value& scene) {
+    if (now != pulled) {
+        scene = now;
+    }
+}
+
+/// A unit scene that keeps the floor grid it reads alive with it.
+struct owned_unit_scene_t {
+    explicit owned_unit_scene_t(const stratum::stratum_t& floor, std::vector<std::shared_ptr<unit::unit_t>> units)
+        : grid(floor), scene(grid, std::move(units)) {}
+    logic::stratum_floor_t grid;
+    logic::unit_scene_t scene;
+};
+
+std::vector<std::shared_ptr<unit::unit_t>> live_units(const system_t& system) {
+    std::vector<std::shared_ptr<unit::unit_t>> units;
+    for (const auto& [id, object] : system.units()) {
+        if (auto unit = std::dynamic_pointer_cast<unit::unit_t>(object)) {
+            units.push_back(std::move(unit));
+        }
+    }
+    return units;
+}
+
+} // namespace
+
+scene_views_t& scene_views(system_t& system) {
+    if (!system.views_slot) {
+        auto made = std::make_shared<scene_views_t>();
+        pull_floor_state(system.global_state(), made->floor);
+        made->pulled = made->floor;
+        system.views_slot = std::move(made);
+    }
+    return *std::static_pointer_cast<scene_views_t>(system.views_slot);
+}
+
+void sync_floor_state(system_t& system) {
+    scene_views_t& views = scene_views(system);
+    global_state_t& state = system.global_state();
+    for (std::size_t i = 0; i < views.floor.masks.size(); ++i) {
+        if (views.floor.masks[i] != views.pulled.masks[i]) {
+            state.flag_words[i] = static_cast<std::uint32_t>(views.floor.masks[i]);
+        }
+    }
+    push_changed(views.floor.time_stop, views.pulled.time_stop, state.stop_watch);
+    push_changed(views.floor.loss, views.pulled.loss, state.loss);
+    push_changed(views.floor.darkness, views.pulled.darkness, state.dkfh);
+    pull_floor_state(state, views.floor);
+    views.pulled = views.floor;
+}
+
+scene_view_hooks_t& scene_view_hooks() {
+    static scene_view_hooks_t hooks;
+    return hooks;
+}
+
+turn::turn_battle_t& turn_view(system_t& system) {
+    scene_views_t& views = scene_views(system);
+    if (!views.turn_view) {
+        views.turn_view = make_turn_view(system);
+    }
+    return *views.turn_view;
+}
+
+logic::kind_floor_t& kind_view(system_t& system) {
+    scene_views_t& views = scene_views(system);
+    if (!views.kind_view) {
+        views.kind_view = make_kind_view(system);
+    }
+    return *views.kind_view;
+}
+
+std::shared_ptr<logic::battle_scene_t> unit_scene_of(system_t& system) {
+    if (!system.floor()) {
+        return nullptr;
+    }
+    auto owned = std::make_shared<owned_unit_scene_t>(*system.floor(), live_units(system));
+    return {owned, &owned->scene};
+}
+
+void connect_scene_views() {
+    turn::turn_hooks().battle = [](system_t* system) -> turn::turn_battle_t* {
+        return system != nullptr ? &turn_view(*system) : nullptr;
+    };
+    logic::kind_floor_of() = [](const unit::unit_t& unit) -> logic::kind_floor_t* {
+        return unit.main() != nullptr ? &kind_view(*unit.main()) : nullptr;
+    };
+    ai::skill_use_hooks().scene = [](unit::unit_t& unit) -> std::shared_ptr<logic::battle_scene_t> {
+        return unit.main() != nullptr ? unit_scene_of(*unit.main()) : nullptr;
+    };
+    ai::think_hooks().sacrifice_mark = [](system_t& system) {
+        sync_floor_state(system);
+        return scene_views(system).floor.sacrifice;
+    };
+    ai::think_hooks().floor_kind = [](system_t& system) { return system.floor_context.kind(); };
+}
+
+} // namespace velmora::battle

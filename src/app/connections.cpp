@@ -19,6 +19,7 @@
 #include "battle/system/scene_connections.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/turn_warnings.h"
+#include "battle/system/unit_actors.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
@@ -101,6 +102,7 @@ void connect_subsystems() {
     velmora::battle::connect_npc_drivers();
     velmora::battle::connect_battle_launch();
     velmora::battle::connect_scene_views();
+    velmora::battle::connect_unit_actors();
 }
 
 } // namespace app

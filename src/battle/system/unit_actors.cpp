@@ -9,10 +9,12 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
+#include "data/dungeon_selectors.h"
 #include "data/tables/difficulty.h"
 #include "data/tables/field.h"
 #include "data/tables/unit.h"
 #include "interface/actor/actor.h"
+#include "store/state/tables.h"
 #include "stratum/stratum.h"
 
 #include <cmath>
@@ -260,6 +262,25 @@ Interface::node_ptr add_lower_actor(system_t& system, unit::lower_t& object, std
     }
     present_lower(system, *node, object, mode);
     return node;
+}
+
+void push_player_figures(system_t& system, driver::has_push_t& container) {
+    if (dungeon_selectors().flag) {
+        return;
+    }
+    const bool has_player = system.player() != nullptr;
+    driver::has_push_t* point = &container;
+    Interface::node_ptr figure;
+    if (has_player) {
+        const auto value = static_cast<std::int32_t>(std::trunc(data::status_data().dp));
+        figure = unit_actor_hooks().status_figure(system, value, 1);
+        if (figure) {
+            point = container.push(figure).get();
+        }
+    }
+    if (has_player || !data::dvalet_table().empty()) {
+        push(*point, unit_actor_hooks().valet_panel(system));
+    }
 }
 
 Interface::node_ptr add_object_actor(system_t& system, const unit::object_t& object, std::int32_t mode) {

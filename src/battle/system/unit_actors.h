@@ -67,6 +67,8 @@ void push_unit_status(system_t& system, driver::has_push_t& point, unit::enemy_u
 /// The command that makes the actor, with what follows it; a zero wait when the stage made none.
 [[nodiscard]] Interface::node_ptr add_unit_actor(system_t& system, unit::unit_t& unit, std::int32_t mode);
 [[nodiscard]] Interface::node_ptr add_lower_actor(system_t& system, unit::lower_t& object, std::int32_t mode);
+/// The player's opening figures on the HUD; nothing while the dungeon's selectors lower the level.
+void push_player_figures(system_t& system, driver::has_push_t& container);
 /// Either of them, by what the object is.
 [[nodiscard]] Interface::node_ptr add_object_actor(system_t& system, const unit::object_t& object, std::int32_t mode);
 /// When the core is a battle scene, the unit's actor joins it in the middle of the floor, pushed into the container.
@@ -90,6 +92,9 @@ struct unit_actor_hooks_t {
     hook_t<Interface::node_ptr(system_t&, gameid::UNIT_ID, bool untriggered, bool on)> trap_mark;
     /// Who came into the player's sight and who left it, pushed onto the point.
     hook_t<void(system_t&, driver::has_push_t&)> sight_changes;
+    /// The HUD's status figure of the party (a value and a count), and the refresh of the companions' panel.
+    hook_t<Interface::node_ptr(system_t&, std::int32_t value, std::int32_t count)> status_figure;
+    hook_t<Interface::node_ptr(system_t&)> valet_panel;
 };
 [[nodiscard]] unit_actor_hooks_t& unit_actor_hooks();
 

@@ -6,9 +6,11 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "core/node/pre_shared.h"
+#include "data/dungeon_selectors.h"
 #include "data/tables/unit.h"
 #include "interface/actor/actor.h"
 #include "interface/support/recording_facade.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 
 #include <gmock/gmock.h>
@@ -148,6 +150,33 @@ TEST_F(UnitActors, TheFloorsMakersAddActorsThroughTheScene) {
     ASSERT_EQ(facade->requests.size(), 1u);
     EXPECT_EQ(facade->requests.front()->cell_x, 1);
     EXPECT_EQ(facade->requests.front()->cell_y, 6);
+}
+
+TEST_F(UnitActors, ThePlayersOpeningFiguresFollowTheParty) {
+    std::vector<std::string> shown;
+    unit_actor_hooks().status_figure = [&](system_t&, std::int32_t value, std::int32_t count) {
+        shown.push_back("figure " + std::to_string(value) + " " + std::to_string(count));
+        return facade->wait_time(0);
+    };
+    unit_actor_hooks().valet_panel = [&](system_t&) {
+        shown.push_back("panel");
+        return facade->wait_time(0);
+    };
+    const auto driver = facade->driver();
+    push_player_figures(*system, *driver);
+    EXPECT_TRUE(shown.empty()) << "no player and no companions";
+
+    system->add_unit(unit::make_player_unit(params(hero, {3, 4}, 6, unit::type_bit::player)));
+    data::edit_status_data().dp = 3.7f;
+    push_player_figures(*system, *driver);
+    EXPECT_THAT(shown, ElementsAre("figure 3 1", "panel"));
+
+    shown.clear();
+    set_dungeon_mode(1, 5, 0, true);
+    push_player_figures(*system, *driver);
+    EXPECT_TRUE(shown.empty()) << "the lowered level shows no figures";
+    clear_dungeon_selectors();
+    unit_actor_hooks() = {};
 }
 
 } // namespace

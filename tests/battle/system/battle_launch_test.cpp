@@ -1,6 +1,7 @@
 #include "battle/ai/battle_floor.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/battle_launch.h"
+#include "battle/system/lowers.h"
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/scene_hooks.h"
@@ -11,7 +12,13 @@
 #include "battle/unit/saved.h"
 #include "core/process/stepping.h"
 #include "data/tables/unit.h"
+#include "device/support/input_rig.h"
+#include "foundation/util/grid.h"
+#include "platform/os/clock.h"
+#include "platform/window/input.h"
+#include "platform/window/key_codes.h"
 #include "process/process.h"
+#include "store/keys/key_config.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
@@ -194,6 +201,82 @@ TEST_F(BattleLaunch, TheViewsAnswerFromTheScene) {
 
     EXPECT_EQ(view->advance_effect_serial(), 1u);
     EXPECT_EQ(view->advance_effect_serial(), 2u);
+}
+
+/// A battle started and run as a script does it, whose floor run takes the arrow key and steps a turn through the
+/// npc phase. The player's move orders are a stand-in that moves the player, since they belong to the turn
+/// presentation.
+class BattleTurns : public BattleLaunch {
+protected:
+    BattleTurns() {
+        data::KEYCFG::reset_instance();
+        data::KEYCFG::instance().assign(data::KEYCFG::make_default());
+        set_floor_grid_size(8, 8);
+        set_lowers_grid_size(8, 8);
+        scene_hooks().step_direction = [](system_t&, unit::player_unit_t& unit, std::int32_t direction) {
+            return grid_cell_index(unit.position() + unit::direction_offset(direction)) != -1 ? direction : -1;
+        };
+        connect_npc_drivers();
+        npc_driver_hooks().move_orders = [this](act::order_list_t&, unit::player_unit_t& unit, std::int32_t d) {
+            const math::point_t to = unit.position() + unit::direction_offset(d);
+            unit.rect = {to.x, to.y, to.x + 1, to.y + 1};
+            moves.push_back(d);
+        };
+        cursor.update();
+    }
+    ~BattleTurns() override {
+        npc_driver_hooks() = {};
+        data::KEYCFG::reset_instance();
+    }
+
+    void frame() {
+        clock.advance(test::act_facade_t::frame_seconds);
+        input.poll(test::act_facade_t::frame_seconds);
+        cursor.update();
+        inputter::state_t state;
+        state.seconds = state.step = test::act_facade_t::frame_seconds;
+        state.active = state.top = state.runs = state.input = true;
+        state.fresh_input = true;
+        state.cursor = &cursor;
+        if (const auto run = current_battle()->run()) {
+            run->input(state);
+        }
+        facade->frame();
+    }
+
+    os::manual_clock_t clock;
+    test::input_rig_t input;
+    input_info::input_inf_t cursor;
+    std::vector<std::int32_t> moves;
+};
+
+TEST_F(BattleTurns, TheFloorRunStepsATurnThroughTheNpcPhase) {
+    ASSERT_TRUE(begin_battle(false, false));
+    system_t& system = *current_battle();
+    const auto player = add_player(system, {2, 2});
+    ASSERT_TRUE(run_battle());
+    for (int i = 0; i < 200 && !system.run(); ++i) {
+        frame();
+    }
+    ASSERT_NE(system.run(), nullptr);
+    turn::turn_battle_t& view = *turn::turn_hooks().battle(&system);
+    const std::uint32_t steps_before = view.step_count();
+    const std::uint64_t serial_before = view.display_serial();
+
+    window::inject_key(VK_RIGHT, true);
+    for (int i = 0; i < 8; ++i) {
+        frame();
+    }
+    window::inject_key(VK_RIGHT, false);
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.front(), 2);
+    EXPECT_EQ(player->position(), (math::point_t{2 + static_cast<std::int32_t>(moves.size()), 2}));
+    EXPECT_GT(view.display_serial(), serial_before) << "each driven step counts the thinking";
+    EXPECT_GT(view.step_count(), steps_before) << "the npc phase counted the step";
+    EXPECT_EQ(view.step_count(), static_cast<std::uint32_t>(phase_host(system).state().step_count));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "battle/system/battle_launch.h"
+#include "battle/system/saved_battle.h"
 #include "battle/system/scene_hooks.h"
 #include "bindings/families.h"
 #include "interface/support/recording_facade.h"
@@ -53,6 +54,15 @@ TEST_F(BattleRunFunctions, StartSwitchAndReleaseABattle) {
         {"BTL_FinishAsSoonAsPossible(), BTL_IsFinishAsSoonAsPossible(), _BTL_ReserveWinEvent()", "true, true, true"},
         {"_BTL_Release(), BTL_IsActive(), BTL_IsFinishAsSoonAsPossible()", "nil, false, false"},
     });
+}
+
+TEST_F(BattleRunFunctions, ADamagedSavedBattleIsDroppedAndNoBattleIsLeft) {
+    battle::connect_battle_launch();
+    data::stored_battle_document() = {0x7b, 0x01, 0xff};
+    expect_results(
+        {{"BTL_HasRestore(), BTL_RestoreData(), BTL_HasRestore(), BTL_IsVisible()", "true, false, false, false"}});
+    EXPECT_EQ(battle::current_battle(), nullptr);
+    battle::saved_battle_hooks() = {};
 }
 
 TEST_F(BattleRunFunctions, AnswerTheFeaturesThisGameDoesNotHave) {

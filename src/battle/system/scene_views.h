@@ -40,7 +40,6 @@ struct scene_views_t {
     std::shared_ptr<void> chase_record;
     /// The player's partner bogey; the condition presenter takes it out.
     std::shared_ptr<unit::bogey_unit_t> partner_bogey;
-    bool partner_taken = false;
     std::shared_ptr<turn::turn_battle_t> turn_view;
     std::shared_ptr<logic::kind_floor_t> kind_view;
 };

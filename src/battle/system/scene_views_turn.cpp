@@ -102,18 +102,13 @@ public:
         state.enemies_fresh = enemies;
     }
 
+    /// The partner is not the pursuer: it is a bogey that a change of shape put beside the player.
     std::shared_ptr<unit::bogey_unit_t> take_partner_bogey() override {
-        scene_views_t& record = views();
-        if (!record.partner_taken) {
-            record.partner_taken = true;
-            record.partner_bogey = system_.bogey();
-        }
-        return std::exchange(record.partner_bogey, nullptr);
+        return std::exchange(views().partner_bogey, nullptr);
     }
 
     added_bogey_t add_partner_bogey(gameid::UNIT_ID race) override {
         added_bogey_t added = scene_view_hooks().add_partner_bogey(system_, race);
-        views().partner_taken = true;
         views().partner_bogey = added.bogey;
         return added;
     }

@@ -357,6 +357,8 @@ public:
     bool save_disabled = false;
     /// The answers that the rule code reads of this scene (`scene_views_t`), made on first use.
     std::shared_ptr<void> views_slot;
+    /// The pursuer has arrived.
+    void set_bogey(std::shared_ptr<unit::bogey_unit_t> bogey) { bogey_ = std::move(bogey); }
 
     /// The random enemy kinds of the floor, made on the first request.
     [[nodiscard]] race_distributer_t& race_distributer();

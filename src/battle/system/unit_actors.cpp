@@ -7,6 +7,7 @@
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/saved.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
 #include "data/dungeon_selectors.h"
@@ -281,6 +282,29 @@ void push_player_figures(system_t& system, driver::has_push_t& container) {
     if (has_player || !data::dvalet_table().empty()) {
         push(*point, unit_actor_hooks().valet_panel(system));
     }
+}
+
+brought_bogey_t bring_bogey(system_t& system, gameid::UNIT_ID kind, const bogey_arrival_t& arrival,
+                            const Interface::node_ptr& extra, std::int32_t mode) {
+    const info::unitinf_t* record = info::find_unitinf(kind);
+    if (system.bogey() || !system.player() || record == nullptr) {
+        return {};
+    }
+    brought_bogey_t brought;
+    brought.pursuer = unit::make_bogey_unit(&system, system.unit_serial(), record, system.seeds);
+    if (!brought.pursuer) {
+        return {};
+    }
+    // The pursuer acts and is saved with the others.
+    system.add_unit(brought.pursuer);
+    Interface::interface_t& facade = system.facade();
+    brought.driver = facade.driver()->push(add_unit_actor(system, *brought.pursuer, mode));
+    if (mode != 1) {
+        brought.token = std::make_shared<int>(0);
+    }
+    brought.sequence = unit_actor_hooks().bogey_arrival(system, *brought.pursuer, arrival, extra, brought.token, mode);
+    system.set_bogey(brought.pursuer);
+    return brought;
 }
 
 Interface::node_ptr add_object_actor(system_t& system, const unit::object_t& object, std::int32_t mode) {

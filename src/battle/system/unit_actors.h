@@ -21,6 +21,7 @@ class unit_t;
 class lower_t;
 class ltrap_t;
 class enemy_unit_t;
+class bogey_unit_t;
 } // namespace velmora::battle::unit
 
 /// How the units and the objects lying on the floor join the stage: the request from which the stage makes a newcomer's
@@ -75,6 +76,25 @@ void push_player_figures(system_t& system, driver::has_push_t& container);
 std::shared_ptr<driver::has_push_t> add_unit_to_stage(std::shared_ptr<driver::has_push_t> container, core::core_t& core,
                                                       unit::unit_t& unit);
 
+/// How the pursuer arrives: its fade, and the options that the fade takes.
+struct bogey_arrival_t {
+    bool first = false;
+    /// 0 fades in unless `first`, 1 fades with the caller's own options, any other value plainly.
+    std::int32_t fade_mode = 0;
+};
+/// What the pursuer's arrival made; empty when none came.
+struct brought_bogey_t {
+    /// Held by the arrival's presentation; none in mode 1.
+    std::shared_ptr<int> token;
+    Interface::node_ptr sequence;
+    Interface::node_ptr driver;
+    std::shared_ptr<unit::bogey_unit_t> pursuer;
+};
+/// The pursuer of a kind comes onto the floor beside the player, once: a second arrival while one is there, a battle
+/// without a player and a kind without a record bring nothing.
+brought_bogey_t bring_bogey(system_t& system, gameid::UNIT_ID kind, const bogey_arrival_t& arrival,
+                            const Interface::node_ptr& extra, std::int32_t mode);
+
 /// What the newcomers' presentation asks of the HUD, the stage and the sight rules. Each one that is empty shows
 /// nothing.
 struct unit_actor_hooks_t {
@@ -95,6 +115,10 @@ struct unit_actor_hooks_t {
     /// The HUD's status figure of the party (a value and a count), and the refresh of the companions' panel.
     hook_t<Interface::node_ptr(system_t&, std::int32_t value, std::int32_t count)> status_figure;
     hook_t<Interface::node_ptr(system_t&)> valet_panel;
+    /// The pursuer's arrival after the extra node: its join to the player and, unless mode 1, its fade.
+    hook_t<Interface::node_ptr(system_t&, unit::bogey_unit_t& pursuer, const bogey_arrival_t&,
+                               const Interface::node_ptr& extra, const std::shared_ptr<int>& token, std::int32_t mode)>
+        bogey_arrival;
 };
 [[nodiscard]] unit_actor_hooks_t& unit_actor_hooks();
 

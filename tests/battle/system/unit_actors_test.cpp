@@ -152,6 +152,23 @@ TEST_F(UnitActors, TheFloorsMakersAddActorsThroughTheScene) {
     EXPECT_EQ(facade->requests.front()->cell_y, 6);
 }
 
+TEST_F(UnitActors, ThePursuerArrivesOnce) {
+    EXPECT_EQ(bring_bogey(*system, slime, {}, nullptr, 0).pursuer, nullptr) << "no player to pursue";
+    system->add_unit(unit::make_player_unit(params(hero, {3, 4}, 6, unit::type_bit::player)));
+    EXPECT_EQ(bring_bogey(*system, 0x7777, {}, nullptr, 0).pursuer, nullptr) << "a kind without a record";
+
+    const brought_bogey_t first = bring_bogey(*system, slime, {}, nullptr, 0);
+    ASSERT_NE(first.pursuer, nullptr);
+    EXPECT_EQ(system->bogey(), first.pursuer);
+    EXPECT_NE(first.token, nullptr);
+    EXPECT_NE(system->find_unit(first.pursuer->id()), nullptr);
+    ASSERT_EQ(facade->requests.size(), 1u);
+    EXPECT_EQ(facade->requests.front()->unit, first.pursuer->id());
+
+    EXPECT_EQ(bring_bogey(*system, slime, {}, nullptr, 0).pursuer, nullptr) << "one is there already";
+    EXPECT_EQ(facade->requests.size(), 1u);
+}
+
 TEST_F(UnitActors, ThePlayersOpeningFiguresFollowTheParty) {
     std::vector<std::string> shown;
     unit_actor_hooks().status_figure = [&](system_t&, std::int32_t value, std::int32_t count) {

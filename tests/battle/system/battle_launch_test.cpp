@@ -11,6 +11,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "core/process/stepping.h"
+#include "data/dungeon_selectors.h"
 #include "data/tables/unit.h"
 #include "device/support/input_rig.h"
 #include "foundation/util/grid.h"
@@ -151,6 +152,20 @@ TEST_F(BattleLaunch, RunOpensTheFloorRunOnlyAfterTheTitle) {
         facade->frame();
     }
     EXPECT_EQ(system.run(), first);
+}
+
+TEST_F(BattleLaunch, ReleaseEndsTheBattleAndResetsTheDungeonSelectors) {
+    ASSERT_TRUE(begin_battle(false, false));
+    const std::weak_ptr<system_t> scene = current_battle();
+    set_dungeon_mode(1, 5, 3, true);
+    release_battle();
+    EXPECT_TRUE(scene.expired());
+    EXPECT_EQ(battle_process().body(), nullptr);
+    EXPECT_EQ(dungeon_selectors().mode, 0);
+    EXPECT_EQ(dungeon_selectors().level, 0);
+    EXPECT_FALSE(dungeon_selectors().flag);
+    release_battle();
+    EXPECT_FALSE(run_battle()) << "a released battle cannot run";
 }
 
 TEST_F(BattleLaunch, ActiveAndVisibleFollowTheScriptSwitches) {

@@ -2,12 +2,14 @@
 
 #include "battle/system/main.h"
 #include "battle/system/saved_battle.h"
+#include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
 #include "core/node/pre_shared.h"
 #include "core/process/stepping.h"
 #include "data/dungeon_selectors.h"
+#include "interface/hud/cockpit.h"
 #include "interface/hud/manual.h"
 #include "interface/interface.h"
 #include "script/host.h"
@@ -198,6 +200,12 @@ void connect_battle_launch() {
         return begin_battle(false, false) ? current_battle().get() : nullptr;
     };
     saved_battle_hooks().release_battle = release_battle;
+    launch_hooks().setup_radar = [](system_t& system, std::int32_t mode) {
+        const auto& cockpit = scene_hooks().cockpit;
+        if (Interface::cockpit_t* const hud = cockpit ? cockpit(system) : nullptr) {
+            hud->show_radar(mode);
+        }
+    };
 }
 
 } // namespace velmora::battle

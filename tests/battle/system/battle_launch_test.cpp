@@ -133,9 +133,22 @@ TEST_F(BattleLaunch, RunOpensTheFloorRunOnlyAfterTheTitle) {
     system_t& system = *current_battle();
     add_player(system, {2, 2});
 
+    std::int32_t radar = -1;
+    std::int32_t titled = -1;
+    std::weak_ptr<int> title_done;
+    launch_hooks().setup_radar = [&](system_t&, std::int32_t mode) { radar = mode; };
+    launch_hooks().floor_title = [&](system_t&, std::int32_t serial, const std::shared_ptr<int>& done) {
+        titled = serial;
+        title_done = done;
+    };
+    data::set_ivalue(5, 3);
+    data::set_ivalue(7, 42);
     ASSERT_TRUE(run_battle());
     EXPECT_TRUE(battle_is_active());
     EXPECT_TRUE(system.run_opened);
+    EXPECT_EQ(radar, 3);
+    EXPECT_EQ(titled, 42);
+    EXPECT_FALSE(title_done.expired()) << "the title's cell lives until the wait has passed";
     EXPECT_TRUE(system.battle_initialised);
     int frames = 0;
     while (!system.run() && frames < 600) {
@@ -144,6 +157,8 @@ TEST_F(BattleLaunch, RunOpensTheFloorRunOnlyAfterTheTitle) {
     }
     ASSERT_NE(system.run(), nullptr);
     EXPECT_NEAR(frames * test::act_facade_t::frame_seconds, 3.0, 0.05);
+    EXPECT_TRUE(title_done.expired());
+    launch_hooks() = {};
 
     // A second run opens the floor again, and keeps the floor run that plays.
     const std::shared_ptr<main_t> first = system.run();

@@ -4,9 +4,15 @@
 #include "battle/ai/skill_use_hooks.h"
 #include "battle/resolve/stratum_floor.h"
 #include "battle/resolve/unit_scene.h"
+#include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "core/driver/container.h"
+#include "data/tables/unit.h"
+#include "interface/interface.h"
+#include "store/records/item_record.h"
 
 namespace velmora::battle {
 
@@ -48,6 +54,45 @@ std::vector<std::shared_ptr<unit::unit_t>> live_units(const system_t& system) {
         }
     }
     return units;
+}
+
+/// Holds what a placement hands over until the stage has shown the newcomer.
+void hold_until_shown(system_t& system, const std::shared_ptr<int>& counter) {
+    if (counter) {
+        static_cast<void>(system.facade().driver()->push(system.facade().release(counter)));
+    }
+}
+
+void connect_floor_object_views(scene_view_hooks_t& hooks) {
+    hooks.place_trap = [](system_t& system, const info::unitinf_t& record, logic::cell_t cell, bool ignite,
+                          const std::shared_ptr<int>& counter, bool /*last*/) -> std::shared_ptr<unit::ltrap_t> {
+        if (!info::is_trap(record.kind)) {
+            return nullptr;
+        }
+        auto trap = std::dynamic_pointer_cast<unit::ltrap_t>(
+            make_floor_object(system, &record, {cell.x, cell.y}, 0, 0, nullptr, 0));
+        if (trap && !ignite && record.has(info::unit_flag_t::ignitable)) {
+            scene_views(system).dormant_traps.insert(trap->id());
+        }
+        hold_until_shown(system, counter);
+        return trap;
+    };
+    hooks.place_item = [](system_t& system, const data::item_record_t& item, logic::cell_t cell, std::int32_t mode,
+                          const std::shared_ptr<int>& counter) {
+        auto made = make_floor_item(system, item.info, {cell.x, cell.y}, mode, item, nullptr).object;
+        hold_until_shown(system, counter);
+        return made;
+    };
+    hooks.is_dormant = [](system_t& system, const unit::ltrap_t& trap) {
+        return scene_views(system).dormant_traps.contains(trap.id());
+    };
+    hooks.hide_trap = [](system_t& /*system*/, unit::ltrap_t& trap) {
+        if (trap.record() == nullptr || !trap.record()->has(info::unit_flag_t::hidden_until_triggered)) {
+            return false;
+        }
+        trap.ext = true;
+        return true;
+    };
 }
 
 } // namespace
@@ -121,6 +166,7 @@ void connect_scene_views() {
         return scene_views(system).floor.sacrifice;
     };
     ai::think_hooks().floor_kind = [](system_t& system) { return system.floor_context.kind(); };
+    connect_floor_object_views(scene_view_hooks());
 }
 
 } // namespace velmora::battle

@@ -38,6 +38,8 @@ struct scene_views_t {
     std::int64_t unit_map_serial = 0;
     /// The chase that a companion follows, until a unit of the enemies' key side moves.
     std::shared_ptr<void> chase_record;
+    /// The traps that wait for their ignition before they act.
+    std::set<gameid::UNIT_ID> dormant_traps;
     /// The player's partner bogey; the condition presenter takes it out.
     std::shared_ptr<unit::bogey_unit_t> partner_bogey;
     std::shared_ptr<turn::turn_battle_t> turn_view;

@@ -224,7 +224,7 @@ void present_lower(system_t& system, driver::has_push_t& point, unit::lower_t& o
     if (const auto* trap = dynamic_cast<const unit::ltrap_t*>(&object);
         trap != nullptr && !marks_hidden && trap->record() != nullptr &&
         trap->record()->has(unit_flag_t::hidden_until_triggered)) {
-        push(point, unit_actor_hooks().trap_mark(system, object.id(), !trap->ext, true));
+        push(point, unit_actor_hooks().trap_mark(system, object.id(), trap->ext, true));
     }
     std::u16string name;
     object.display_name(name);

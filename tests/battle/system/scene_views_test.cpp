@@ -6,6 +6,7 @@
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "core/node/pre_shared.h"
 #include "data/tables/unit.h"
@@ -19,14 +20,19 @@
 namespace velmora::battle {
 namespace {
 
-enum : std::int32_t { hero = 0x103, slime = 0x100 };
+enum : std::int32_t { hero = 0x103, slime = 0x100, snare = 0x04000001, herb = 0x06000001 };
 
 /// A scene on one plain room of 10 × 8 cells, with the player and an enemy in it.
 class SceneViews : public testing::Test {
 protected:
     SceneViews() {
-        store.data.put_table(info::unit_table, {{.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
-                                                {.id = hero, .kind = info::unit_kind_t::unit, .size = 1}});
+        store.data.put_table(info::unit_table,
+                             {{.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = hero, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = snare,
+                               .kind = info::unit_kind_t::trap,
+                               .flags = {info::unit_flag_t::ignitable, info::unit_flag_t::hidden_until_triggered}},
+                              {.id = herb, .kind = info::unit_kind_t::consumable}});
         scene_hooks() = {};
         scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::recording_facade_t>(); };
         connect_scene_views();
@@ -97,6 +103,27 @@ TEST_F(SceneViews, TheKindsPlaceUnitsOnlyWhereTheyFit) {
     engine = 0x1234;
     static_cast<void>(floor.floor_engine());
     EXPECT_EQ(system->trap_rng.state(), 0x1234u);
+}
+
+TEST_F(SceneViews, TheKindsLayTrapsThatWaitForTheirIgnition) {
+    ASSERT_TRUE(built);
+    logic::kind_floor_t& floor = *logic::kind_floor_of()(*player);
+    const math::point_t at = room_cell(4);
+    auto counter = std::make_shared<int>(0);
+    EXPECT_EQ(floor.place_trap(*info::find_unitinf(herb), {at.x, at.y}, false, counter, true), nullptr)
+        << "an item is no trap";
+    const auto dormant = floor.place_trap(*info::find_unitinf(snare), {at.x, at.y}, false, counter, true);
+    ASSERT_NE(dormant, nullptr);
+    const auto lit = floor.place_trap(*info::find_unitinf(snare), {at.x + 1, at.y}, true, counter, false);
+    ASSERT_NE(lit, nullptr);
+    EXPECT_TRUE(floor.is_dormant(*dormant));
+    EXPECT_FALSE(floor.is_dormant(*lit));
+    EXPECT_EQ(floor.objects().size(), 2u);
+    EXPECT_EQ(system->floor_objects().back().object, lit);
+
+    lit->ext = false;
+    EXPECT_TRUE(floor.hide_trap(*lit));
+    EXPECT_TRUE(lit->ext);
 }
 
 TEST_F(SceneViews, TheNpcsSeeTheUnitsWhereTheyStandNow) {

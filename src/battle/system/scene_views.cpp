@@ -2,7 +2,9 @@
 
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/skill_use_hooks.h"
+#include "battle/resolve/area.h"
 #include "battle/resolve/stratum_floor.h"
+#include "battle/resolve/targets.h"
 #include "battle/resolve/unit_scene.h"
 #include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
@@ -95,6 +97,41 @@ void connect_floor_object_views(scene_view_hooks_t& hooks) {
     };
 }
 
+const logic::body_t* body_in(const logic::battle_scene_t& scene, gameid::UNIT_ID id) {
+    for (const logic::body_t& body : scene.units()) {
+        if (body.id == id) {
+            return &body;
+        }
+    }
+    return nullptr;
+}
+
+/// The area and reach rules of resolution, asked on the scene's units as they stand now.
+void connect_area_views(scene_view_hooks_t& hooks) {
+    hooks.area_cells = [](system_t& system, const info::skillinf_t& area, const unit::unit_t& around) {
+        std::vector<logic::cell_t> cells;
+        const auto scene = unit_scene_of(system);
+        const logic::body_t* user = scene ? body_in(*scene, around.id()) : nullptr;
+        if (user == nullptr) {
+            return cells;
+        }
+        logic::area_use_t request;
+        request.skill = &area;
+        request.user = user;
+        request.direction = around.dir;
+        const logic::area_result_t result = logic::collect_area(*scene, request);
+        cells.assign(result.cells.begin(), result.cells.end());
+        return cells;
+    };
+    hooks.skill_reaches = [](system_t& system, const unit::unit_t& user, const unit::unit_t& target,
+                             const info::skillinf_t& skill) {
+        const auto scene = unit_scene_of(system);
+        const logic::body_t* from = scene ? body_in(*scene, user.id()) : nullptr;
+        const logic::body_t* to = scene ? body_in(*scene, target.id()) : nullptr;
+        return from != nullptr && to != nullptr && logic::skill_reaches_unit(*scene, *from, *to, skill);
+    };
+}
+
 } // namespace
 
 scene_views_t& scene_views(system_t& system) {
@@ -167,6 +204,7 @@ void connect_scene_views() {
     };
     ai::think_hooks().floor_kind = [](system_t& system) { return system.floor_context.kind(); };
     connect_floor_object_views(scene_view_hooks());
+    connect_area_views(scene_view_hooks());
 }
 
 } // namespace velmora::battle

@@ -5,10 +5,12 @@
 #include "battle/resolve/area.h"
 #include "battle/resolve/stratum_floor.h"
 #include "battle/resolve/targets.h"
+#include "battle/resolve/treatment.h"
 #include "battle/resolve/unit_scene.h"
 #include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
@@ -40,12 +42,80 @@ void push_changed(const Value& now, const Value& pulled, Value& scene) {
     }
 }
 
-/// A unit scene that keeps the floor grid it reads alive with it.
-struct owned_unit_scene_t {
-    explicit owned_unit_scene_t(const stratum::stratum_t& floor, std::vector<std::shared_ptr<unit::unit_t>> units)
-        : grid(floor), scene(grid, std::move(units)) {}
-    logic::stratum_floor_t grid;
-    logic::unit_scene_t scene;
+/// Passive 131 keeps a companion out of the living formation.
+constexpr std::int32_t formation_exempt_passive = 131;
+/// The second enemy kind of the side word.
+constexpr std::uint32_t second_enemy_kind = 1u << 9;
+
+/// The scene's units as the area rules read them, with the party's cells, the floor objects and the treatment in
+/// force. It keeps the floor grid it reads alive with it.
+class system_scene_t final : public logic::battle_scene_t {
+public:
+    system_scene_t(system_t& system, const stratum::stratum_t& floor, std::vector<std::shared_ptr<unit::unit_t>> units)
+        : system_(system), grid_(floor), units_(grid_, std::move(units)) {}
+
+    [[nodiscard]] const logic::floor_grid_t& floor() const override { return grid_; }
+    [[nodiscard]] std::span<const logic::body_t> units() const override { return units_.units(); }
+
+    [[nodiscard]] logic::treatment_state_t treatment() const override {
+        const auto current = logic::current_treatment();
+        logic::treatment_state_t state;
+        state.kind = static_cast<std::int32_t>(current->treatment);
+        state.cells.assign(current->cells.begin(), current->cells.end());
+        return state;
+    }
+    [[nodiscard]] std::shared_ptr<const void> hold_like_others() override { return logic::treatment_path(); }
+
+    [[nodiscard]] std::optional<logic::cell_t> player_cell() const override {
+        const auto player = system_.player();
+        if (!player) {
+            return std::nullopt;
+        }
+        return logic::cell_t{player->rect.left, player->rect.top};
+    }
+    [[nodiscard]] std::vector<logic::cell_t> companion_cells() const override { return cells_of(false); }
+    [[nodiscard]] std::vector<logic::cell_t> living_companion_cells() const override { return cells_of(true); }
+
+    [[nodiscard]] bool flagged_foe_alive() const override {
+        return std::ranges::any_of(system_.units(), [](const auto& entry) {
+            const auto* unit = dynamic_cast<const unit::unit_t*>(entry.second.get());
+            return unit != nullptr && (unit->type & second_enemy_kind) != 0 && unit->hp() >= 1.0;
+        });
+    }
+
+    [[nodiscard]] std::vector<logic::floor_object_view_t> floor_objects() const override {
+        std::vector<logic::floor_object_view_t> objects;
+        for (const auto& entry : system_.floor_objects()) {
+            if (entry.object && entry.object->record() != nullptr) {
+                const math::point_t cell = entry.object->position();
+                objects.push_back({{cell.x, cell.y}, entry.object->record()->id});
+            }
+        }
+        return objects;
+    }
+
+    [[nodiscard]] bool has_passive(const logic::body_t& unit, std::int32_t kind) const override {
+        return units_.has_passive(unit, kind);
+    }
+    [[nodiscard]] std::vector<logic::passive_words_t> passive_records(const logic::body_t& unit,
+                                                                      std::int32_t kind) const override {
+        return units_.passive_records(unit, kind);
+    }
+
+private:
+    [[nodiscard]] std::vector<logic::cell_t> cells_of(bool living) const {
+        std::vector<logic::cell_t> cells;
+        for (const auto& valet : system_.units_in_order(living)) {
+            if (!living || !valet->has_passive(formation_exempt_passive)) {
+                cells.push_back({valet->rect.left, valet->rect.top});
+            }
+        }
+        return cells;
+    }
+
+    system_t& system_;
+    logic::stratum_floor_t grid_;
+    logic::unit_scene_t units_;
 };
 
 std::vector<std::shared_ptr<unit::unit_t>> live_units(const system_t& system) {
@@ -184,8 +254,7 @@ std::shared_ptr<logic::battle_scene_t> unit_scene_of(system_t& system) {
     if (!system.floor()) {
         return nullptr;
     }
-    auto owned = std::make_shared<owned_unit_scene_t>(*system.floor(), live_units(system));
-    return {owned, &owned->scene};
+    return std::make_shared<system_scene_t>(system, *system.floor(), live_units(system));
 }
 
 void connect_scene_views() {

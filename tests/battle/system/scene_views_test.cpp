@@ -133,6 +133,22 @@ TEST_F(SceneViews, TheNpcsSeeTheUnitsWhereTheyStandNow) {
     ASSERT_EQ(scene->units().size(), 2u);
     EXPECT_EQ(scene->floor().width(), system->floor()->width());
     EXPECT_EQ(scene->units()[0].id, std::min(player->id(), enemy->id()));
+    ASSERT_TRUE(scene->player_cell().has_value());
+    EXPECT_EQ(scene->player_cell()->x, player->rect.left);
+    EXPECT_TRUE(scene->companion_cells().empty());
+    EXPECT_EQ(scene->treatment().kind, logic::treatment_kind::never);
+
+    // A unit that moved and an object laid since are seen by the next question.
+    player->rect = {room_cell(6).x, room_cell(6).y, room_cell(6).x + 1, room_cell(6).y + 1};
+    const math::point_t at = room_cell(4);
+    ASSERT_NE(
+        logic::kind_floor_of()(*player)->place_trap(*info::find_unitinf(snare), {at.x, at.y}, true, nullptr, true),
+        nullptr);
+    const auto later = ai::skill_use_hooks().scene(*enemy);
+    EXPECT_EQ(later->player_cell()->x, room_cell(6).x);
+    ASSERT_EQ(later->floor_objects().size(), 1u);
+    EXPECT_EQ(later->floor_objects().front().record_id, snare);
+    EXPECT_EQ(later->floor_objects().front().cell.x, at.x);
 }
 
 } // namespace

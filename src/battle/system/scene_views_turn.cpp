@@ -17,6 +17,10 @@
 namespace velmora::battle {
 namespace {
 
+constexpr std::int32_t blind_passive = 29;
+/// How far the player sees in a passage.
+constexpr std::int32_t passage_sight = 1;
+
 /// The turn builders' view of one battle scene.
 class scene_turn_battle_t final : public turn::turn_battle_t {
 public:
@@ -136,7 +140,8 @@ public:
         if (scene_view_hooks().sight_info) {
             return scene_view_hooks().sight_info(system_, player);
         }
-        return {1, true};
+        // Blindness shrinks the sight in the passages to the player's own cell.
+        return {player.has_passive(blind_passive) ? 0 : passage_sight, true};
     }
 
     void mark_seen(math::point_t cell, std::int32_t room, bool inside_room) override {

@@ -61,7 +61,6 @@ struct scene_view_hooks_t {
     hook_t<bool(system_t&)> passive79_everywhere;
     hook_t<std::int32_t(system_t&)> turn_dp_gain;
     hook_t<std::int32_t(system_t&)> current_deviltry_max;
-    hook_t<std::array<bool, 2>(system_t&)> alert_options;
     hook_t<turn::turn_battle_t::sight_info_t(system_t&, unit::player_unit_t&)> sight_info;
     hook_t<void(system_t&, math::point_t cell, std::int32_t room, bool inside_room)> mark_seen;
     hook_t<std::int32_t(system_t&, unit::player_unit_t&)> player_marker_word;

@@ -134,7 +134,11 @@ public:
         return run && run->is_idle();
     }
 
-    std::array<bool, 2> alert_options() override { return scene_view_hooks().alert_options(system_); }
+    /// The reach searches of a move follow the player's passives 152 and 153, which the scene keeps cached.
+    std::array<bool, 2> alert_options() override {
+        const system_t::player_passives_t flags = system_.player_passive_flags();
+        return {flags.passive_152, flags.passive_153};
+    }
 
     sight_info_t sight_info(unit::player_unit_t& player) override {
         if (scene_view_hooks().sight_info) {

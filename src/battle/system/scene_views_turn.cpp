@@ -148,8 +148,20 @@ public:
         return {player.has_passive(blind_passive) ? 0 : passage_sight, true};
     }
 
+    /// The floor's map learns the room the player entered, and the cells around the player's cell.
     void mark_seen(math::point_t cell, std::int32_t room, bool inside_room) override {
-        scene_view_hooks().mark_seen(system_, cell, room, inside_room);
+        if (scene_view_hooks().mark_seen) {
+            scene_view_hooks().mark_seen(system_, cell, room, inside_room);
+            return;
+        }
+        const auto& floor = system_.floor();
+        if (!floor) {
+            return;
+        }
+        if (inside_room && room >= 0) {
+            floor->enter_room(room);
+        }
+        floor->visit_cell(cell, passage_sight);
     }
 
     turn::unit_ptr attached_unit() override { return phase_host(system_).state().attached; }

@@ -78,6 +78,12 @@ TEST_F(SceneViews, EveryViewFindsTheRoomOfACell) {
     EXPECT_EQ(turn.grid_width(), system->floor()->width());
     EXPECT_EQ(turn.room_entrances(0),
               std::vector<std::int32_t>(system->floor()->room_exits(0).begin(), system->floor()->room_exits(0).end()));
+
+    // The map learns the room the player entered.
+    ASSERT_NE(system->floor()->current_room(), 0);
+    turn.mark_seen(inside, 0, true);
+    EXPECT_EQ(system->floor()->current_room(), 0);
+    EXPECT_TRUE(system->floor()->map_changed());
 }
 
 TEST_F(SceneViews, TheKindsPlaceUnitsOnlyWhereTheyFit) {

@@ -46,6 +46,7 @@ constexpr script::family_t families[] = {
     // The battle's floors and its set-up from scripts
     bind_battle_floor,
     bind_battle_units,
+    bind_battle_run,
 };
 
 /// These come after "_global" has run, and so replace what it defined under their names.

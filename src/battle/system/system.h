@@ -347,6 +347,19 @@ public:
     /// Sorted cells of the flagged units and of the special floor objects, made on the first question.
     std::unique_ptr<std::vector<std::int32_t>> flagged_cells;
     std::unique_ptr<std::vector<std::int32_t>> special_cells;
+    // The battle's start and run as scripts drive them.
+
+    /// The floor run's pending result, dropped whenever the floor opens.
+    std::shared_ptr<int> pending_result;
+    /// The floor has been opened at least once.
+    bool run_opened = false;
+    /// The set-up's end leaves the save image alone.
+    bool save_disabled = false;
+    /// The answers that the rule code reads of this scene (`scene_views_t`), made on first use.
+    std::shared_ptr<void> views_slot;
+    /// The pursuer has arrived.
+    void set_bogey(std::shared_ptr<unit::bogey_unit_t> bogey) { bogey_ = std::move(bogey); }
+
     /// The random enemy kinds of the floor, made on the first request.
     [[nodiscard]] race_distributer_t& race_distributer();
     [[nodiscard]] bool has_race_distributer() const { return race_distributer_ != nullptr; }

@@ -21,6 +21,7 @@
 #include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
 #include "effect/classes/standing_emitters.h"
+#include "effect/classes/thunder_bomb.h"
 #include "effect/classes/tornado.h"
 #include "effect/classes/wind_burst.h"
 #include "effect/classes/wind_thrust.h"
@@ -491,6 +492,27 @@ held_effect_t thunder_storm(const EffectParam& param) {
     return {};
 }
 
+// Four thunder-beam spirals over the view, then thunder bombs and explosions; the caller gets it outside the table.
+held_effect_t planet_thunder(const EffectParam& param) {
+    return held_effect_t::owned(std::make_unique<CPlanetThunderSpark>(param.position, param.start_time));
+}
+
+// A yellow star burst with its rings, then a charged strike whose thunder sounds when it falls (the first value).
+held_effect_t charged_star_burst(const EffectParam& param) {
+    std::uint32_t streaks = 0;
+    std::uint32_t rings = 0;
+    std::uint32_t stars = 0;
+    ElementColorSetC(4, &streaks, &rings, &stars, nullptr);
+    const float s = param.scale.x;
+    SpawnStarSparks(param.position, stars, s, 0);
+    SpawnBallBurst(param.position, streaks, 0.15f, s * 1.1f, 8, 0.6, 0);
+    SpawnDoubleRing(param.position, rings, s * 0.8f, 0);
+    PlaySoundEffect("ef933", 100, param.first());
+    PlaySoundEffect("ef931", 100, param.first());
+    new CThunderVolt(param.position, false, param.first(), param.start_time, s);
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -517,6 +539,7 @@ constexpr std::array recipes{
     entry_t{102, thunder_volt},
     entry_t{103, lightning_burst},
     entry_t{104, railgun},
+    entry_t{105, planet_thunder},
     entry_t{106, default_smoke},
     entry_t{107, black_hole},
     entry_t{110, fire_ball},
@@ -559,6 +582,7 @@ constexpr std::array recipes{
     entry_t{320, shock_rings},
     entry_t{341, moving_whirlwind},
     entry_t{342, thunder_volt_plain},
+    entry_t{343, charged_star_burst},
     entry_t{384, railgun_plain},
     entry_t{407, enchant_burst},
     entry_t{481, explosion},

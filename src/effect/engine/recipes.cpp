@@ -11,7 +11,9 @@
 #include "effect/classes/fire_breath.h"
 #include "effect/classes/fire_projectiles.h"
 #include "effect/classes/flash_hits.h"
+#include "effect/classes/glaciation.h"
 #include "effect/classes/hit_sparks.h"
+#include "effect/classes/ice_crystals.h"
 #include "effect/classes/lightning_strikes.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/moving_tornado.h"
@@ -513,6 +515,64 @@ held_effect_t charged_star_burst(const EffectParam& param) {
     return {};
 }
 
+// A point freezes for 0.6 s, one unit nearer than the position; 565 is a small one that grows its rectangle.
+math::vec3_t freeze_point(const EffectParam& param) {
+    return param.position - math::vec3_t{0, 0, 1};
+}
+
+held_effect_t glaciation(const EffectParam& param) {
+    const float size = param.number == 565 ? 0.5f : param.scale.x;
+    auto* made = new CGlaciation(freeze_point(param), 0.6, 0, size);
+    return param.number == 101 ? held_effect_t::watched(made) : held_effect_t{};
+}
+
+held_effect_t glaciation_long(const EffectParam& param) {
+    return held_effect_t::watched(SpawnGlaciation(param));
+}
+
+// Five crystals bent out round the point, spread evenly about the vertical.
+held_effect_t ice_shards(const EffectParam& param) {
+    constexpr float turn = 2 * std::numbers::pi_v<float> / 5;
+    for (int i = 0; i < 5; ++i) {
+        const float a = turn * static_cast<float>(i);
+        SpawnIceShard(param.position, {std::cos(a), 0, std::sin(a)}, 0.55f);
+    }
+    return {};
+}
+
+// A line of crystal clusters along the heading, in three strengths.
+held_effect_t ice_line(const EffectParam& param) {
+    constexpr std::array<std::pair<float, float>, 3> strengths{{{0.45f, 4.5f}, {0.6f, 5.5f}, {0.75f, 6.5f}}};
+    const auto& [scale, spacing] = strengths[static_cast<std::size_t>(std::clamp(param.number - 535, 0, 2))];
+    SpawnIce(param.position, param.rotation.x, scale, spacing);
+    return {};
+}
+
+held_effect_t ice_cluster(const EffectParam& param) {
+    const bool large = param.number == 337;
+    SpawnIceCluster(param.position, large ? 9 : 5, param.scale.x, large ? 1.0f : 0.0f);
+    return {};
+}
+
+held_effect_t ice_pillars(const EffectParam& param) {
+    SpawnIcePillars(param.position, param.scale.x, param.number == 670 ? 1.0f : 0.0f);
+    return {};
+}
+
+// Twenty-four falls of pillars round a glaciation.
+held_effect_t ice_pillar_storm(const EffectParam& param) {
+    for (int i = 0; i < 24; ++i) {
+        SpawnIcePillars(param.position, param.scale.x * 2, 0);
+    }
+    new CGlaciation(freeze_point(param), 0.6, 0, param.scale.x * 1.3f);
+    return {};
+}
+
+held_effect_t ice_lump(const EffectParam& param) {
+    SpawnIceLump(param.position, param.scale.x);
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -526,6 +586,7 @@ constexpr std::array recipes{
     entry_t{11, drift_and_ring},
     entry_t{12, ring_hit},
     entry_t{36, thunder_ball},
+    entry_t{49, glaciation},
     entry_t{57, wind_gust},
     entry_t{58, wind_gust_swirl},
     entry_t{59, whirlwind},
@@ -536,6 +597,7 @@ constexpr std::array recipes{
     entry_t{75, arrow_lob},
     entry_t{76, arrow_lob},
     entry_t{100, blizzard},
+    entry_t{101, glaciation},
     entry_t{102, thunder_volt},
     entry_t{103, lightning_burst},
     entry_t{104, railgun},
@@ -552,6 +614,7 @@ constexpr std::array recipes{
     entry_t{127, thunder_volt},
     entry_t{128, spark_sphere},
     entry_t{139, dust_puff},
+    entry_t{146, glaciation_long},
     entry_t{154, scattered_flashes},
     entry_t{160, ring_hit_small},
     entry_t{164, sparks_and_ring},
@@ -580,6 +643,9 @@ constexpr std::array recipes{
     entry_t{290, element_hit},
     entry_t{291, element_flash},
     entry_t{320, shock_rings},
+    entry_t{336, ice_cluster},
+    entry_t{337, ice_cluster},
+    entry_t{338, glaciation},
     entry_t{341, moving_whirlwind},
     entry_t{342, thunder_volt_plain},
     entry_t{343, charged_star_burst},
@@ -591,11 +657,15 @@ constexpr std::array recipes{
     entry_t{484, explosion},
     entry_t{485, explosion},
     entry_t{486, explosion},
+    entry_t{488, ice_shards},
     entry_t{490, explosion},
     entry_t{491, explosion},
     entry_t{511, skill_aura},
     entry_t{512, skill_aura},
     entry_t{513, magic_circles},
+    entry_t{535, ice_line},
+    entry_t{536, ice_line},
+    entry_t{537, ice_line},
     entry_t{538, thunder_rain},
     entry_t{539, thunder_rain},
     entry_t{540, thunder_rain},
@@ -604,6 +674,7 @@ constexpr std::array recipes{
     entry_t{562, star_flash},
     entry_t{563, star_flash},
     entry_t{564, star_flash},
+    entry_t{565, glaciation},
     entry_t{570, ball_puffs},
     entry_t{571, dust_ring},
     entry_t{572, ball_puffs2},
@@ -612,10 +683,14 @@ constexpr std::array recipes{
     entry_t{593, arrow_flight},
     entry_t{604, wind_thrust},
     entry_t{617, arrow_lob},
+    entry_t{669, ice_pillars},
+    entry_t{670, ice_pillars},
+    entry_t{671, ice_pillar_storm},
     entry_t{679, thunder_storm},
     entry_t{680, snow_vortex},
     entry_t{683, blizzard_pair},
     entry_t{684, blizzard_large},
+    entry_t{688, ice_lump},
     entry_t{690, spark_halo},
     entry_t{700, blizzard_no_ring},
     entry_t{701, ball_puffs4},

@@ -12,6 +12,7 @@
 #include "effect/classes/fire_projectiles.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/glaciation.h"
+#include "effect/classes/heal.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/ice_crystals.h"
 #include "effect/classes/lightning_strikes.h"
@@ -573,6 +574,26 @@ held_effect_t ice_lump(const EffectParam& param) {
     return {};
 }
 
+// A spiral of light motes round the target in four colours; 348 and 349 are watched by their caller. The first
+// value sizes the spiral, 1 when it is 0.
+held_effect_t heal_spiral(const EffectParam& param) {
+    std::uint32_t colour = 0xC828C828;
+    switch (param.number) {
+    case 319: colour = 0xC85014F0; break;
+    case 348: colour = 0xC85050F0; break;
+    case 349: colour = 0xC89664F0; break;
+    default: break;
+    }
+    const float height = param.first() != 0 ? param.first() : 1.0f;
+    auto* heal = new CHeal(param.position, colour, height, 0, false, param.scale.x);
+    return is_held_effect(param.number) ? held_effect_t::watched(heal) : held_effect_t{};
+}
+
+// The short heal, handed to the caller outside the table.
+held_effect_t simple_heal(const EffectParam& param) {
+    return held_effect_t::owned(std::make_unique<CSimpleHeal>(param.position, param.scale.x));
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -640,8 +661,11 @@ constexpr std::array recipes{
     entry_t{274, arrow_shot},
     entry_t{275, arrow_shot},
     entry_t{276, arrow_shot},
+    entry_t{281, simple_heal},
     entry_t{290, element_hit},
     entry_t{291, element_flash},
+    entry_t{318, heal_spiral},
+    entry_t{319, heal_spiral},
     entry_t{320, shock_rings},
     entry_t{336, ice_cluster},
     entry_t{337, ice_cluster},
@@ -649,6 +673,8 @@ constexpr std::array recipes{
     entry_t{341, moving_whirlwind},
     entry_t{342, thunder_volt_plain},
     entry_t{343, charged_star_burst},
+    entry_t{348, heal_spiral},
+    entry_t{349, heal_spiral},
     entry_t{384, railgun_plain},
     entry_t{407, enchant_burst},
     entry_t{481, explosion},

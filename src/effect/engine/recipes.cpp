@@ -10,6 +10,7 @@
 #include "effect/classes/explosion.h"
 #include "effect/classes/fire_breath.h"
 #include "effect/classes/fire_projectiles.h"
+#include "effect/classes/fire_rain.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/glaciation.h"
 #include "effect/classes/heal.h"
@@ -594,6 +595,37 @@ held_effect_t simple_heal(const EffectParam& param) {
     return held_effect_t::owned(std::make_unique<CSimpleHeal>(param.position, param.scale.x));
 }
 
+// The fire rain over the view; 98 is watched by its caller, 382 builds the same for nobody.
+held_effect_t fire_rain(const EffectParam& param) {
+    CSpecialFire* rain = SpawnSpecialFire(param);
+    return param.number == 98 ? held_effect_t::watched(rain) : held_effect_t{};
+}
+
+// The fire rain on the record's position, slanting by the first value.
+held_effect_t fire_rain_at(const EffectParam& param) {
+    new CSpecialFire(param.position, param.first());
+    return {};
+}
+
+// A flame ball as number 1 makes, three times over, and twenty explosion sprites strung out along one random
+// direction, each further one later and larger.
+held_effect_t explosion_string(const EffectParam& param) {
+    const float s = param.scale.x;
+    const math::vec3_t direction = RandomDirection();
+    for (int i = 0; i < 20; ++i) {
+        const auto k = static_cast<float>(i);
+        SpawnExplosionSprite(param.position + direction * (0.3f * s * k), false, 0.7, s * (0.3f + 0.02f * k),
+                             -0.03 * i);
+    }
+    for (int i = 0; i < 3; ++i) {
+        (void)flame_ball(param);
+    }
+    for (const char* sound : {"ef073", "ef060", "ef061"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -617,6 +649,7 @@ constexpr std::array recipes{
     entry_t{74, arrow_lob},
     entry_t{75, arrow_lob},
     entry_t{76, arrow_lob},
+    entry_t{98, fire_rain},
     entry_t{100, blizzard},
     entry_t{101, glaciation},
     entry_t{102, thunder_volt},
@@ -675,6 +708,7 @@ constexpr std::array recipes{
     entry_t{343, charged_star_burst},
     entry_t{348, heal_spiral},
     entry_t{349, heal_spiral},
+    entry_t{382, fire_rain},
     entry_t{384, railgun_plain},
     entry_t{407, enchant_burst},
     entry_t{481, explosion},
@@ -709,6 +743,7 @@ constexpr std::array recipes{
     entry_t{593, arrow_flight},
     entry_t{604, wind_thrust},
     entry_t{617, arrow_lob},
+    entry_t{668, fire_rain_at},
     entry_t{669, ice_pillars},
     entry_t{670, ice_pillars},
     entry_t{671, ice_pillar_storm},
@@ -716,6 +751,7 @@ constexpr std::array recipes{
     entry_t{680, snow_vortex},
     entry_t{683, blizzard_pair},
     entry_t{684, blizzard_large},
+    entry_t{686, explosion_string},
     entry_t{688, ice_lump},
     entry_t{690, spark_halo},
     entry_t{700, blizzard_no_ring},

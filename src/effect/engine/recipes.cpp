@@ -20,6 +20,7 @@
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/moving_tornado.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/popup.h"
 #include "effect/classes/puffs.h"
 #include "effect/classes/railgun.h"
 #include "effect/classes/rays.h"
@@ -626,6 +627,28 @@ held_effect_t explosion_string(const EffectParam& param) {
     return {};
 }
 
+// A marker over a point; 703 the louder one.
+held_effect_t pop_marker(const EffectParam& param) {
+    new CPopup(param.position, param.number == 703 ? CPopup::loud_marker : CPopup::marker);
+    return {};
+}
+
+// A number popping up over a point in the colour of its number, larger when the second value is not zero. 704 reads
+// the first value as an integer, the others as a float.
+held_effect_t pop_number(const EffectParam& param) {
+    constexpr std::array<std::int32_t, 7> kinds{0, 3, CPopup::heal, CPopup::damage, 2, 3, 4};
+    const std::int32_t kind = kinds[static_cast<std::size_t>(std::clamp(param.number - 704, 0, 6))];
+    const std::int32_t value = param.number == 704 ? param.first_int() : math::to_int(param.first());
+    new CPopup(param.position, value, kind, param.param2 != 0);
+    return {};
+}
+
+// One rising enchant spark; the first value is its colour.
+held_effect_t enchant_spark(const EffectParam& param) {
+    SpawnEnchantSpark(param.position, param.param1, param.scale.x);
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -738,6 +761,7 @@ constexpr std::array recipes{
     entry_t{570, ball_puffs},
     entry_t{571, dust_ring},
     entry_t{572, ball_puffs2},
+    entry_t{573, enchant_spark},
     entry_t{574, ball_puffs3},
     entry_t{591, triple_cross_flash},
     entry_t{593, arrow_flight},
@@ -756,6 +780,15 @@ constexpr std::array recipes{
     entry_t{690, spark_halo},
     entry_t{700, blizzard_no_ring},
     entry_t{701, ball_puffs4},
+    entry_t{702, pop_marker},
+    entry_t{703, pop_marker},
+    entry_t{704, pop_number},
+    entry_t{705, pop_number},
+    entry_t{706, pop_number},
+    entry_t{707, pop_number},
+    entry_t{708, pop_number},
+    entry_t{709, pop_number},
+    entry_t{710, pop_number},
 };
 // clang-format on
 

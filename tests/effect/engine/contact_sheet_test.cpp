@@ -3,7 +3,9 @@
 
 #include "device/support/device_fixture.h"
 #include "effect/classes/arrow.h"
+#include "effect/classes/heal.h"
 #include "effect/classes/thunder_beam.h"
+#include "effect/classes/thunder_bomb.h"
 #include "effect/effect.h"
 #include "effect/engine/factory.h"
 #include "effect/lights.h"
@@ -46,18 +48,21 @@ protected:
         d.set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
         d.set_render_state(D3DRS_CULLMODE, D3DCULL_NONE);
         D3D_SetBaseStates();
-        for (const char* name :
-             {"ball_02", "ball_03", "ball_05", "spark_ball", "shine_00", "hit1", "hit2", "cross_01", "blood_00"}) {
+        for (const char* name : {"ball_02", "ball_03", "ball_05", "spark_ball", "shine_00", "hit1", "hit2", "cross_01",
+                                 "blood_00", "cross_00", "stone_01", "popup_mark"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1, 0xffffff));
         }
         for (const char* name : {"circle_11", "circle_04", "circle_30", "circle_18", "s_ring0", "wind_00", "wind_03",
-                                 "circle_19", "circle_02", "circle_01", "ring00"}) {
+                                 "circle_19", "circle_02", "circle_01", "ring00", "circle_10"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0.8f, 0.15f, 0xffffff));
         }
         for (const char* name : {"smoke", "smoke_00"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1.0f, 0xd0d0d0));
         }
         write_picture("bmp/effect/explo_00.png", dot(0.2f, 0.8f, 0xffd080));
+        write_picture("bmp/effect/explo_16.png", dot(0.2f, 0.8f, 0xffd080));
+        write_picture("bmp/effect/ice_00.png", gfx::image_t({32, 32}, 0xc0a0c0ff));
+        write_picture("bmp/effect/popup_num.png", gfx::image_t({320, 32}, 0xffffffff));
         write_picture("bmp/effect/effect06.png", gfx::image_t({32, 32}, 0x80ffffff));
         write_picture("bmp/effect/effect09.png", gfx::image_t({32, 32}, 0x80ffffff));
         for (const char* name : {"thunder_00", "thunder_04", "beam_00", "beam_02"}) {
@@ -144,6 +149,14 @@ TEST_F(EffectContactSheet, ClassesWithoutANumberOfTheirOwnShowSomething) {
         {"thunder_beam",
          [] {
              new efEffect::CThunderBeam({0, 0, 0}, 0, false, false, 1.2, 0.4f, 20);
+         }},
+        {"thunder_bomb",
+         [] {
+             new efEffect::CThunderBomb({0, 4, 0}, 2);
+         }},
+        {"sparkling_heal",
+         [] {
+             new efEffect::CHeal({0, 0, 0}, 0xC85050F0, 2, 3, true, 2);
          }},
         {"arrow_shot3",
          [] {

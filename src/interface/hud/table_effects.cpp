@@ -41,12 +41,22 @@ void as_stage_effect(F&& start) {
     CEffect::StageFlag = saved;
 }
 
+// The held objects of launches whose stage keeps none of its own.
+stage_effects_t& launch_keeper() {
+    static stage_effects_t kept;
+    return kept;
+}
+
+void keep(held_effect_t effect, const launch_hooks_t& hooks) {
+    (hooks.kept != nullptr ? *hooks.kept : launch_keeper()).keep(std::move(effect));
+}
+
 void start_effect(const EffectParam& param, const launch_hooks_t& hooks) {
     if (hooks.create) {
         hooks.create(param);
         return;
     }
-    (void)CreateEffect(param);
+    keep(CreateEffect(param), hooks);
 }
 
 float wrapped(float angle) {
@@ -317,7 +327,36 @@ EffectParam marker_popup_param(const math::vec3_t& point, bool loud) {
 }
 
 void launch_popup(const EffectParam& param) {
-    as_stage_effect([&] { (void)CreateEffect(param); });
+    as_stage_effect([&] { launch_keeper().keep(CreateEffect(param)); });
+}
+
+std::optional<unit_singly_t> unit_singly(std::int32_t singly_id, const math::vec3_t& actor_position) {
+    const singlyinf_t* record = find_singlyinf(singly_id);
+    if (record == nullptr) {
+        return std::nullopt;
+    }
+    // A record that leaves them unset would place the effect nowhere at no size.
+    const float offset = std::isnan(record->height_offset) ? 0.0f : record->height_offset;
+    const float scale = std::isnan(record->fixed_scale) ? 1.0f : record->fixed_scale;
+    return unit_singly_t{record->effect_number, actor_position + math::vec3_t{0, offset, 0}, scale};
+}
+
+void run_unit_singly(const unit_singly_t& singly, const launch_hooks_t& hooks) {
+    switch (singly.number) {
+    case screen_flash_effect:
+        if (hooks.screen_flash) {
+            hooks.screen_flash(ScreenFlashSpeed::quick, 0.3);
+        }
+        return;
+    case item_flight_effect:
+    case thrown_weapon_effect: return;
+    default: break;
+    }
+    EffectParam param;
+    param.number = singly.number;
+    param.position = singly.position;
+    param.scale = {singly.scale, singly.scale, singly.scale};
+    as_stage_effect([&] { start_effect(param, hooks); });
 }
 
 rs_volume_t rs_volume_of(float f0, float f1, float f2) {

@@ -3,6 +3,7 @@
 #include "effect/engine/factory.h"
 #include "interface/hud/screen_flash.h"
 #include "interface/interface.h"
+#include "interface/singly.h"
 #include "platform/math/vector.h"
 
 #include <cstdint>
@@ -74,8 +75,9 @@ struct stage_launch_t {
 void pull_toward_eye(math::vec3_t& point, float& scale, const math::vec3_t& eye, float pull = 0.5f);
 
 /// What one launch hands on to the stage and the effect engine. Empty ones do nothing; `create` defaults to the
-/// effect factory, its result dropped.
+/// effect factory, whose held objects `kept` (else the launches' own keeper) runs until they end and then frees.
 struct launch_hooks_t {
+    stage_effects_t* kept = nullptr;
     std::function<math::vec3_t()> eye;
     std::function<void(ScreenFlashSpeed speed, double fade_out)> screen_flash;
     std::function<void(const EffectParam& param)> item_flight;
@@ -104,6 +106,18 @@ void settle_stage_effects();
 [[nodiscard]] EffectParam marker_popup_param(const math::vec3_t& point, bool loud);
 /// Starts a pop-up record as a stage effect, dropping the result.
 void launch_popup(const EffectParam& param);
+
+/// A singly record's effect on one unit: at the actor's position raised by the record's height offset, at the
+/// record's scale. An unset offset is 0 and an unset scale 1. Nothing without a record.
+struct unit_singly_t {
+    std::int32_t number = 0;
+    math::vec3_t position;
+    float scale = 1;
+};
+[[nodiscard]] std::optional<unit_singly_t> unit_singly(std::int32_t singly_id, const math::vec3_t& actor_position);
+/// Starts it: the flash number flashes quickly for 0.3 s, the item flight and thrown weapon numbers start nothing
+/// here, any other number starts as a stage effect.
+void run_unit_singly(const unit_singly_t& singly, const launch_hooks_t& hooks);
 
 /// The size of a unit for placing an effect on it, from its actor's three size values.
 struct rs_volume_t {

@@ -185,3 +185,55 @@ TEST_F(TableEffectLaunches, ReservedNumbersStartTheStagesOwnEffects) {
 
 } // namespace
 } // namespace velmora::Interface
+
+namespace velmora::Interface {
+namespace {
+
+class StageEffectKeeping : public TableEffectLaunches {
+protected:
+    ~StageEffectKeeping() override { CEffect::ClearAll(); }
+};
+
+TEST_F(StageEffectKeeping, AHeldObjectMadeOutsideTheTableRunsThereUntilItEndsAndIsFreed) {
+    effectinf_t record = record_with({});
+    record.effect_number = 105;
+    stage_effects_t kept;
+    launch_hooks_t hooks;
+    hooks.kept = &kept;
+    run_stage_effect(make_stage_launch(record, {}, {}, 0, 0), {{{0, 0, 0}, {1, 0, 0}}}, hooks);
+    ASSERT_EQ(kept.size(), 1u) << "the planet thunder is kept, not dropped";
+    EXPECT_GT(CEffect::TableSize() - CEffect::FreeSlotCount(), 0u);
+    CEffect::ClearAll();
+    kept.prune();
+    EXPECT_EQ(kept.size(), 0u) << "freed once the table let go of it";
+}
+
+TEST_F(StageEffectKeeping, AUnitSinglyWithoutOffsetOrScaleStandsOnTheUnitAtSizeOne) {
+    singlyinf_t bare;
+    bare.id = 5;
+    bare.effect_number = 707;
+    singlyinf_t placed;
+    placed.id = 6;
+    placed.effect_number = screen_flash_effect;
+    placed.height_offset = 3;
+    placed.fixed_scale = 2;
+    data.put_table(singly_table, {bare, placed});
+    const std::optional<unit_singly_t> plain = unit_singly(5, {1, 2, 3});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->position, (math::vec3_t{1, 2, 3}));
+    EXPECT_EQ(plain->scale, 1.0f);
+    const std::optional<unit_singly_t> raised = unit_singly(6, {1, 2, 3});
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->position, (math::vec3_t{1, 5, 3}));
+    EXPECT_EQ(raised->scale, 2.0f);
+    EXPECT_FALSE(unit_singly(99, {}));
+    run_unit_singly(*raised, recording());
+    ASSERT_EQ(flashes.size(), 1u);
+    EXPECT_EQ(flashes[0].first, ScreenFlashSpeed::quick);
+    run_unit_singly(*plain, recording());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].stage);
+}
+
+} // namespace
+} // namespace velmora::Interface

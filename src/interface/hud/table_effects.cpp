@@ -330,6 +330,13 @@ void launch_popup(const EffectParam& param) {
     as_stage_effect([&] { launch_keeper().keep(CreateEffect(param)); });
 }
 
+void launch_marker(const math::vec3_t& point, bool loud, bool with_sound) {
+    launch_popup(marker_popup_param(point, loud));
+    if (loud && with_sound) {
+        (void)sound::play(u"se076", 1.0f);
+    }
+}
+
 std::optional<unit_singly_t> unit_singly(std::int32_t singly_id, const math::vec3_t& actor_position) {
     const singlyinf_t* record = find_singlyinf(singly_id);
     if (record == nullptr) {

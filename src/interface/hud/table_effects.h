@@ -106,6 +106,8 @@ void settle_stage_effects();
 [[nodiscard]] EffectParam marker_popup_param(const math::vec3_t& point, bool loud);
 /// Starts a pop-up record as a stage effect, dropping the result.
 void launch_popup(const EffectParam& param);
+/// The marker command: the plain marker, or the louder mark with "se076" when `with_sound` is set.
+void launch_marker(const math::vec3_t& point, bool loud, bool with_sound);
 
 /// A singly record's effect on one unit: at the actor's position raised by the record's height offset, at the
 /// record's scale. An unset offset is 0 and an unset scale 1. Nothing without a record.

@@ -1,5 +1,6 @@
 #include "data/tables/presentation.h"
 #include "device/sound/game_sound.h"
+#include "effect/classes/popup.h"
 #include "effect/effect.h"
 #include "interface/hud/overlay_stage.h"
 #include "interface/hud/table_effects.h"
@@ -206,6 +207,23 @@ TEST_F(StageEffectKeeping, AHeldObjectMadeOutsideTheTableRunsThereUntilItEndsAnd
     CEffect::ClearAll();
     kept.prune();
     EXPECT_EQ(kept.size(), 0u) << "freed once the table let go of it";
+}
+
+TEST_F(StageEffectKeeping, NumberAndMarkerCommandsPopTheirEffectsUpAsStageEffects) {
+    launch_popup(number_popup_param({0, 0, 0}, -12.7, false));
+    launch_marker({0, 0, 0}, true, false);
+    std::vector<const efEffect::CPopup*> made;
+    for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
+        if (const auto* popup = dynamic_cast<const efEffect::CPopup*>(CEffect::TableEntry(slot))) {
+            made.push_back(popup);
+            EXPECT_NE(popup->updateMask & 2u, 0u) << "a stage effect";
+        }
+    }
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->Digits(), "12");
+    EXPECT_EQ(made[0]->Kind(), efEffect::CPopup::damage);
+    EXPECT_EQ(made[1]->Kind(), efEffect::CPopup::loud_marker);
+    EXPECT_FALSE(CEffect::StageFlag);
 }
 
 TEST_F(StageEffectKeeping, AUnitSinglyWithoutOffsetOrScaleStandsOnTheUnitAtSizeOne) {

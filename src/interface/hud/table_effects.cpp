@@ -310,6 +310,17 @@ void settle_stage_effects() {
     view.second_flag = false;
 }
 
+void spawn_singly_kind(const singly_placement_t& placed, stage_effects_t& kept) {
+    constexpr double quiet_factor = 0.5;
+    if (placed.kind != 1 && placed.kind != 2) {
+        spawn_singly(placed.effect_number, placed.entries, placed.with_scale, kept);
+        return;
+    }
+    const sound::volume_scope_t scope(placed.kind == 1 ? 0.0 : quiet_factor);
+    spawn_singly(placed.effect_number, placed.entries, placed.with_scale, kept);
+    settle_stage_effects();
+}
+
 EffectParam number_popup_param(const math::vec3_t& point, double value, bool flag) {
     EffectParam param;
     param.number = value < 0 ? 707 : value > 0 ? 706 : flag ? 707 : 706;

@@ -100,6 +100,10 @@ void run_stage_effect(const stage_launch_t& launch, const std::vector<launch_pai
 /// in it; the next frame captures the view again.
 void settle_stage_effects();
 
+/// The singly command of a placement's kind: 1 silent (both volumes 0 while its effects start and settle), 2 quiet
+/// (at half volume, then settled), any other plain.
+void spawn_singly_kind(const singly_placement_t& placed, stage_effects_t& kept);
+
 /// The record of a damage or heal number over a point: 707 below 0, 706 above, and for 0 by the flag.
 [[nodiscard]] EffectParam number_popup_param(const math::vec3_t& point, double value, bool flag);
 /// The record of a marker over a point (702), or of the louder mark (703).

@@ -2,6 +2,7 @@
 #include "device/sound/game_sound.h"
 #include "effect/classes/popup.h"
 #include "effect/effect.h"
+#include "effect/sound.h"
 #include "interface/hud/overlay_stage.h"
 #include "interface/hud/table_effects.h"
 
@@ -224,6 +225,26 @@ TEST_F(StageEffectKeeping, NumberAndMarkerCommandsPopTheirEffectsUpAsStageEffect
     EXPECT_EQ(made[0]->Kind(), efEffect::CPopup::damage);
     EXPECT_EQ(made[1]->Kind(), efEffect::CPopup::loud_marker);
     EXPECT_FALSE(CEffect::StageFlag);
+}
+
+TEST_F(StageEffectKeeping, SinglyKindsStartSilentQuietOrPlain) {
+    std::vector<std::int32_t> heard;
+    const auto saved = SoundEffectPlayer();
+    SoundEffectPlayer() = [&](std::u16string_view, std::int32_t attenuation) { heard.push_back(attenuation); };
+    stage_effects_t kept;
+    for (const std::int32_t kind : {1, 2, 3}) {
+        ClearSoundHoldOffs();
+        singly_placement_t placed;
+        // A star flash, which plays its own sound.
+        placed.effect_number = 177;
+        placed.kind = kind;
+        placed.entries = {{0, 0, 0, 1}};
+        spawn_singly_kind(placed, kept);
+    }
+    SoundEffectPlayer() = saved;
+    ASSERT_EQ(heard.size(), 2u) << "the silent one is not heard";
+    EXPECT_LT(heard[0], heard[1]) << "the quiet one is softer";
+    EXPECT_GT(sound::faded_sound_level(), 0);
 }
 
 TEST_F(StageEffectKeeping, AUnitSinglyWithoutOffsetOrScaleStandsOnTheUnitAtSizeOne) {

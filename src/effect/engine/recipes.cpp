@@ -649,6 +649,33 @@ held_effect_t enchant_spark(const EffectParam& param) {
     return {};
 }
 
+// Bursts in the colours of an element (the first value): streaks, then rings, with star sparks (298 on, 300 at half
+// size) and a spark ring (299, 302). 297 to 299 take the yellow-edged colour set, 300 to 302 the softer one.
+held_effect_t palette_burst(const EffectParam& param) {
+    const std::int32_t n = param.number;
+    std::uint32_t streaks = 0;
+    std::uint32_t rings = 0;
+    std::uint32_t stars = 0;
+    std::uint32_t spark_ring = 0;
+    (n >= 300 ? ElementColorSetB : ElementColorSetC)(math::to_int(param.first()), &streaks, &rings, &stars,
+                                                     &spark_ring);
+    const float s = param.scale.x;
+    if (n != 297) {
+        SpawnStarSparks(param.position, stars, n == 300 ? s * 0.5f : s, 0);
+    }
+    SpawnBallBurst(param.position, streaks, 0.15f, s * 1.1f, 8, 0.6, 0);
+    if (n == 299 || n == 302) {
+        SpawnSparkRing(param.position, spark_ring, s * 1.2f, 12, 1.0f, 0.8, 0);
+    }
+    SpawnDoubleRing(param.position, rings, s * 0.8f, 0);
+    const bool ringed = n == 299 || n == 302;
+    PlaySoundEffect(ringed ? "sb021" : "sb024", 100, 0);
+    if (n != 297 && n != 300) {
+        PlaySoundEffect("sb023", 100, 0);
+    }
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -720,6 +747,12 @@ constexpr std::array recipes{
     entry_t{281, simple_heal},
     entry_t{290, element_hit},
     entry_t{291, element_flash},
+    entry_t{297, palette_burst},
+    entry_t{298, palette_burst},
+    entry_t{299, palette_burst},
+    entry_t{300, palette_burst},
+    entry_t{301, palette_burst},
+    entry_t{302, palette_burst},
     entry_t{318, heal_spiral},
     entry_t{319, heal_spiral},
     entry_t{320, shock_rings},

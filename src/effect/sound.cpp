@@ -65,11 +65,13 @@ bool PlaySoundEffect(std::u16string_view name, std::int32_t volume_percent, doub
         new CSoundEffect(std::u16string(name), volume_percent, delay);
         return true;
     }
-    if (!CheckSoundHoldOff(name)) {
-        return true;
-    }
+    // A sound started with the sound off holds nothing off: the stage starts muted copies of an effect before the
+    // one that is to be heard.
     const std::int32_t master = FadedSoundVolume(settings::sound_levels().sound);
     if (master == 0 || CEffect::VolumePercent == 0) {
+        return true;
+    }
+    if (!CheckSoundHoldOff(name)) {
         return true;
     }
     play(FILE_KIND::sound, name, scaled_volume(CEffect::VolumePercent, volume_percent, master));
@@ -84,19 +86,15 @@ CSoundEffect::CSoundEffect(std::u16string name_, std::int32_t volume_percent, do
     : CEffect(never_drawn_group, 1, 1, -delay, newest_free_slot), name(std::move(name_)), percent(volume_percent) {}
 
 bool CSoundEffect::Update(double) {
-    if (!CheckSoundHoldOff(name)) {
+    const std::int32_t master =
+        FadedSoundVolume(sound ? settings::sound_levels().sound : settings::sound_levels().voice);
+    if (master == 0 || !CheckSoundHoldOff(name)) {
         return false;
     }
     if (sound) {
-        const std::int32_t master = FadedSoundVolume(settings::sound_levels().sound);
-        if (master != 0) {
-            play(FILE_KIND::sound, name, scaled_volume(CEffect::VolumePercent, percent, master));
-        }
+        play(FILE_KIND::sound, name, scaled_volume(CEffect::VolumePercent, percent, master));
         return false;
     }
-    const std::int32_t master = FadedSoundVolume(settings::sound_levels().voice);
-    if (master != 0) {
-        play(FILE_KIND::voice, name, static_cast<std::int32_t>(std::int64_t{CEffect::VolumePercent} * master / 100));
-    }
+    play(FILE_KIND::voice, name, static_cast<std::int32_t>(std::int64_t{CEffect::VolumePercent} * master / 100));
     return false;
 }

@@ -6,6 +6,7 @@
 #include "core/scene/script_calls.h"
 #include "core/world/has_3d.h"
 #include "device/sound/game_sound.h"
+#include "interface/hud/table_effects.h"
 #include "interface/implement.h"
 #include "interface/stage_lights.h"
 #include "platform/os/code_page.h"
@@ -135,9 +136,8 @@ node_ptr implement_t::singly(std::int32_t singly_id, const singly_position_t& so
     if (!placement) {
         return std::make_shared<callback_t>(this, [] {});
     }
-    return std::make_shared<callback_t>(this, [this, placed = std::move(*placement)] {
-        spawn_singly(placed.effect_number, placed.entries, placed.with_scale, stage_effects_);
-    });
+    return std::make_shared<callback_t>(
+        this, [this, placed = std::move(*placement)] { spawn_singly_kind(placed, stage_effects_); });
 }
 
 } // namespace velmora::Interface

@@ -87,6 +87,17 @@ TEST_F(SoundEffects, SilenceAtEitherEndPlaysNothing) {
     EXPECT_TRUE(played.empty());
 }
 
+TEST_F(SoundEffects, AMutedSoundHoldsNothingOffSoTheAudibleCopyIsHeard) {
+    settings::sound_levels().sound = 0;
+    PlaySoundEffect("ef703", 100, 0);
+    settings::sound_levels().sound = 10000;
+    CEffect::VolumePercent = 0;
+    PlaySoundEffect("ef703", 100, 0);
+    CEffect::VolumePercent = 100;
+    PlaySoundEffect("ef703", 100, 0);
+    ASSERT_EQ(played.size(), 1u) << "the muted copies started first, the audible one is still heard";
+}
+
 TEST_F(SoundEffects, ADelayedSoundKeepsThePercentOfItsCall) {
     CEffect::VolumePercent = 50;
     EXPECT_TRUE(PlaySoundEffect("se004", 100, 0.5));

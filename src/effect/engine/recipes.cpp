@@ -10,17 +10,23 @@
 #include "effect/classes/explosion.h"
 #include "effect/classes/fire_breath.h"
 #include "effect/classes/fire_projectiles.h"
+#include "effect/classes/fire_rain.h"
 #include "effect/classes/flash_hits.h"
+#include "effect/classes/glaciation.h"
+#include "effect/classes/heal.h"
 #include "effect/classes/hit_sparks.h"
+#include "effect/classes/ice_crystals.h"
 #include "effect/classes/lightning_strikes.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/moving_tornado.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/popup.h"
 #include "effect/classes/puffs.h"
 #include "effect/classes/railgun.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
 #include "effect/classes/standing_emitters.h"
+#include "effect/classes/thunder_bomb.h"
 #include "effect/classes/tornado.h"
 #include "effect/classes/wind_burst.h"
 #include "effect/classes/wind_thrust.h"
@@ -491,6 +497,185 @@ held_effect_t thunder_storm(const EffectParam& param) {
     return {};
 }
 
+// Four thunder-beam spirals over the view, then thunder bombs and explosions; the caller gets it outside the table.
+held_effect_t planet_thunder(const EffectParam& param) {
+    return held_effect_t::owned(std::make_unique<CPlanetThunderSpark>(param.position, param.start_time));
+}
+
+// A yellow star burst with its rings, then a charged strike whose thunder sounds when it falls (the first value).
+held_effect_t charged_star_burst(const EffectParam& param) {
+    std::uint32_t streaks = 0;
+    std::uint32_t rings = 0;
+    std::uint32_t stars = 0;
+    ElementColorSetC(4, &streaks, &rings, &stars, nullptr);
+    const float s = param.scale.x;
+    SpawnStarSparks(param.position, stars, s, 0);
+    SpawnBallBurst(param.position, streaks, 0.15f, s * 1.1f, 8, 0.6, 0);
+    SpawnDoubleRing(param.position, rings, s * 0.8f, 0);
+    PlaySoundEffect("ef933", 100, param.first());
+    PlaySoundEffect("ef931", 100, param.first());
+    new CThunderVolt(param.position, false, param.first(), param.start_time, s);
+    return {};
+}
+
+// A point freezes for 0.6 s, one unit nearer than the position; 565 is a small one that grows its rectangle.
+math::vec3_t freeze_point(const EffectParam& param) {
+    return param.position - math::vec3_t{0, 0, 1};
+}
+
+held_effect_t glaciation(const EffectParam& param) {
+    const float size = param.number == 565 ? 0.5f : param.scale.x;
+    auto* made = new CGlaciation(freeze_point(param), 0.6, 0, size);
+    return param.number == 101 ? held_effect_t::watched(made) : held_effect_t{};
+}
+
+held_effect_t glaciation_long(const EffectParam& param) {
+    return held_effect_t::watched(SpawnGlaciation(param));
+}
+
+// Five crystals bent out round the point, spread evenly about the vertical.
+held_effect_t ice_shards(const EffectParam& param) {
+    constexpr float turn = 2 * std::numbers::pi_v<float> / 5;
+    for (int i = 0; i < 5; ++i) {
+        const float a = turn * static_cast<float>(i);
+        SpawnIceShard(param.position, {std::cos(a), 0, std::sin(a)}, 0.55f);
+    }
+    return {};
+}
+
+// A line of crystal clusters along the heading, in three strengths.
+held_effect_t ice_line(const EffectParam& param) {
+    constexpr std::array<std::pair<float, float>, 3> strengths{{{0.45f, 4.5f}, {0.6f, 5.5f}, {0.75f, 6.5f}}};
+    const auto& [scale, spacing] = strengths[static_cast<std::size_t>(std::clamp(param.number - 535, 0, 2))];
+    SpawnIce(param.position, param.rotation.x, scale, spacing);
+    return {};
+}
+
+held_effect_t ice_cluster(const EffectParam& param) {
+    const bool large = param.number == 337;
+    SpawnIceCluster(param.position, large ? 9 : 5, param.scale.x, large ? 1.0f : 0.0f);
+    return {};
+}
+
+held_effect_t ice_pillars(const EffectParam& param) {
+    SpawnIcePillars(param.position, param.scale.x, param.number == 670 ? 1.0f : 0.0f);
+    return {};
+}
+
+// Twenty-four falls of pillars round a glaciation.
+held_effect_t ice_pillar_storm(const EffectParam& param) {
+    for (int i = 0; i < 24; ++i) {
+        SpawnIcePillars(param.position, param.scale.x * 2, 0);
+    }
+    new CGlaciation(freeze_point(param), 0.6, 0, param.scale.x * 1.3f);
+    return {};
+}
+
+held_effect_t ice_lump(const EffectParam& param) {
+    SpawnIceLump(param.position, param.scale.x);
+    return {};
+}
+
+// A spiral of light motes round the target in four colours; 348 and 349 are watched by their caller. The first
+// value sizes the spiral, 1 when it is 0.
+held_effect_t heal_spiral(const EffectParam& param) {
+    std::uint32_t colour = 0xC828C828;
+    switch (param.number) {
+    case 319: colour = 0xC85014F0; break;
+    case 348: colour = 0xC85050F0; break;
+    case 349: colour = 0xC89664F0; break;
+    default: break;
+    }
+    const float height = param.first() != 0 ? param.first() : 1.0f;
+    auto* heal = new CHeal(param.position, colour, height, 0, false, param.scale.x);
+    return is_held_effect(param.number) ? held_effect_t::watched(heal) : held_effect_t{};
+}
+
+// The short heal, handed to the caller outside the table.
+held_effect_t simple_heal(const EffectParam& param) {
+    return held_effect_t::owned(std::make_unique<CSimpleHeal>(param.position, param.scale.x));
+}
+
+// The fire rain over the view; 98 is watched by its caller, 382 builds the same for nobody.
+held_effect_t fire_rain(const EffectParam& param) {
+    CSpecialFire* rain = SpawnSpecialFire(param);
+    return param.number == 98 ? held_effect_t::watched(rain) : held_effect_t{};
+}
+
+// The fire rain on the record's position, slanting by the first value.
+held_effect_t fire_rain_at(const EffectParam& param) {
+    new CSpecialFire(param.position, param.first());
+    return {};
+}
+
+// A flame ball as number 1 makes, three times over, and twenty explosion sprites strung out along one random
+// direction, each further one later and larger.
+held_effect_t explosion_string(const EffectParam& param) {
+    const float s = param.scale.x;
+    const math::vec3_t direction = RandomDirection();
+    for (int i = 0; i < 20; ++i) {
+        const auto k = static_cast<float>(i);
+        SpawnExplosionSprite(param.position + direction * (0.3f * s * k), false, 0.7, s * (0.3f + 0.02f * k),
+                             -0.03 * i);
+    }
+    for (int i = 0; i < 3; ++i) {
+        (void)flame_ball(param);
+    }
+    for (const char* sound : {"ef073", "ef060", "ef061"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return {};
+}
+
+// A marker over a point; 703 the louder one.
+held_effect_t pop_marker(const EffectParam& param) {
+    new CPopup(param.position, param.number == 703 ? CPopup::loud_marker : CPopup::marker);
+    return {};
+}
+
+// A number popping up over a point in the colour of its number, larger when the second value is not zero. 704 reads
+// the first value as an integer, the others as a float.
+held_effect_t pop_number(const EffectParam& param) {
+    constexpr std::array<std::int32_t, 7> kinds{0, 3, CPopup::heal, CPopup::damage, 2, 3, 4};
+    const std::int32_t kind = kinds[static_cast<std::size_t>(std::clamp(param.number - 704, 0, 6))];
+    const std::int32_t value = param.number == 704 ? param.first_int() : math::to_int(param.first());
+    new CPopup(param.position, value, kind, param.param2 != 0);
+    return {};
+}
+
+// One rising enchant spark; the first value is its colour.
+held_effect_t enchant_spark(const EffectParam& param) {
+    SpawnEnchantSpark(param.position, param.param1, param.scale.x);
+    return {};
+}
+
+// Bursts in the colours of an element (the first value): streaks, then rings, with star sparks (298 on, 300 at half
+// size) and a spark ring (299, 302). 297 to 299 take the yellow-edged colour set, 300 to 302 the softer one.
+held_effect_t palette_burst(const EffectParam& param) {
+    const std::int32_t n = param.number;
+    std::uint32_t streaks = 0;
+    std::uint32_t rings = 0;
+    std::uint32_t stars = 0;
+    std::uint32_t spark_ring = 0;
+    (n >= 300 ? ElementColorSetB : ElementColorSetC)(math::to_int(param.first()), &streaks, &rings, &stars,
+                                                     &spark_ring);
+    const float s = param.scale.x;
+    if (n != 297) {
+        SpawnStarSparks(param.position, stars, n == 300 ? s * 0.5f : s, 0);
+    }
+    SpawnBallBurst(param.position, streaks, 0.15f, s * 1.1f, 8, 0.6, 0);
+    if (n == 299 || n == 302) {
+        SpawnSparkRing(param.position, spark_ring, s * 1.2f, 12, 1.0f, 0.8, 0);
+    }
+    SpawnDoubleRing(param.position, rings, s * 0.8f, 0);
+    const bool ringed = n == 299 || n == 302;
+    PlaySoundEffect(ringed ? "sb021" : "sb024", 100, 0);
+    if (n != 297 && n != 300) {
+        PlaySoundEffect("sb023", 100, 0);
+    }
+    return {};
+}
+
 struct entry_t {
     std::int32_t number;
     recipe_fn recipe;
@@ -504,6 +689,7 @@ constexpr std::array recipes{
     entry_t{11, drift_and_ring},
     entry_t{12, ring_hit},
     entry_t{36, thunder_ball},
+    entry_t{49, glaciation},
     entry_t{57, wind_gust},
     entry_t{58, wind_gust_swirl},
     entry_t{59, whirlwind},
@@ -513,10 +699,13 @@ constexpr std::array recipes{
     entry_t{74, arrow_lob},
     entry_t{75, arrow_lob},
     entry_t{76, arrow_lob},
+    entry_t{98, fire_rain},
     entry_t{100, blizzard},
+    entry_t{101, glaciation},
     entry_t{102, thunder_volt},
     entry_t{103, lightning_burst},
     entry_t{104, railgun},
+    entry_t{105, planet_thunder},
     entry_t{106, default_smoke},
     entry_t{107, black_hole},
     entry_t{110, fire_ball},
@@ -529,6 +718,7 @@ constexpr std::array recipes{
     entry_t{127, thunder_volt},
     entry_t{128, spark_sphere},
     entry_t{139, dust_puff},
+    entry_t{146, glaciation_long},
     entry_t{154, scattered_flashes},
     entry_t{160, ring_hit_small},
     entry_t{164, sparks_and_ring},
@@ -554,11 +744,27 @@ constexpr std::array recipes{
     entry_t{274, arrow_shot},
     entry_t{275, arrow_shot},
     entry_t{276, arrow_shot},
+    entry_t{281, simple_heal},
     entry_t{290, element_hit},
     entry_t{291, element_flash},
+    entry_t{297, palette_burst},
+    entry_t{298, palette_burst},
+    entry_t{299, palette_burst},
+    entry_t{300, palette_burst},
+    entry_t{301, palette_burst},
+    entry_t{302, palette_burst},
+    entry_t{318, heal_spiral},
+    entry_t{319, heal_spiral},
     entry_t{320, shock_rings},
+    entry_t{336, ice_cluster},
+    entry_t{337, ice_cluster},
+    entry_t{338, glaciation},
     entry_t{341, moving_whirlwind},
     entry_t{342, thunder_volt_plain},
+    entry_t{343, charged_star_burst},
+    entry_t{348, heal_spiral},
+    entry_t{349, heal_spiral},
+    entry_t{382, fire_rain},
     entry_t{384, railgun_plain},
     entry_t{407, enchant_burst},
     entry_t{481, explosion},
@@ -567,11 +773,15 @@ constexpr std::array recipes{
     entry_t{484, explosion},
     entry_t{485, explosion},
     entry_t{486, explosion},
+    entry_t{488, ice_shards},
     entry_t{490, explosion},
     entry_t{491, explosion},
     entry_t{511, skill_aura},
     entry_t{512, skill_aura},
     entry_t{513, magic_circles},
+    entry_t{535, ice_line},
+    entry_t{536, ice_line},
+    entry_t{537, ice_line},
     entry_t{538, thunder_rain},
     entry_t{539, thunder_rain},
     entry_t{540, thunder_rain},
@@ -580,21 +790,38 @@ constexpr std::array recipes{
     entry_t{562, star_flash},
     entry_t{563, star_flash},
     entry_t{564, star_flash},
+    entry_t{565, glaciation},
     entry_t{570, ball_puffs},
     entry_t{571, dust_ring},
     entry_t{572, ball_puffs2},
+    entry_t{573, enchant_spark},
     entry_t{574, ball_puffs3},
     entry_t{591, triple_cross_flash},
     entry_t{593, arrow_flight},
     entry_t{604, wind_thrust},
     entry_t{617, arrow_lob},
+    entry_t{668, fire_rain_at},
+    entry_t{669, ice_pillars},
+    entry_t{670, ice_pillars},
+    entry_t{671, ice_pillar_storm},
     entry_t{679, thunder_storm},
     entry_t{680, snow_vortex},
     entry_t{683, blizzard_pair},
     entry_t{684, blizzard_large},
+    entry_t{686, explosion_string},
+    entry_t{688, ice_lump},
     entry_t{690, spark_halo},
     entry_t{700, blizzard_no_ring},
     entry_t{701, ball_puffs4},
+    entry_t{702, pop_marker},
+    entry_t{703, pop_marker},
+    entry_t{704, pop_number},
+    entry_t{705, pop_number},
+    entry_t{706, pop_number},
+    entry_t{707, pop_number},
+    entry_t{708, pop_number},
+    entry_t{709, pop_number},
+    entry_t{710, pop_number},
 };
 // clang-format on
 

@@ -132,3 +132,41 @@ TEST_F(FlashHits, ScatteredFlashesRepeatByTheirCountWithinABound) {
 
 } // namespace
 } // namespace test
+
+namespace test {
+namespace {
+
+class PaletteBursts : public effect_recorder_t {};
+
+TEST_F(PaletteBursts, ElementBurstsTakeTheirSetsColoursAndSounds) {
+    struct row_t {
+        std::int32_t number;
+        std::uint32_t ring_colour;
+        std::vector<std::string> sounds;
+    };
+    // Element 1: the rings take half the alpha of the set's second colour, 0xFFC83232 or (softer) 0x78C83232.
+    const std::vector<row_t> rows{
+        {297, 0x7FC83232, {"sb024"}},
+        {299, 0x7FC83232, {"sb021", "sb023"}},
+        {300, 0x3CC83232, {"sb024"}},
+    };
+    for (const row_t& row : rows) {
+        EffectParam param;
+        param.number = row.number;
+        param.set_first(1.0f);
+        EXPECT_TRUE(effect_recipe_ready(row.number));
+        (void)CreateEffect(param);
+        EXPECT_EQ(take_sounds(), row.sounds) << row.number;
+        std::size_t rings = 0;
+        if (CVertexMgr* batcher = CVertexMgr::Find(5)) {
+            for (CBillboard* made : batcher->Billboards()) {
+                rings += made != nullptr && made->initial.color == row.ring_colour ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(rings, 2u) << row.number;
+        CEffect::ClearAll();
+    }
+}
+
+} // namespace
+} // namespace test

@@ -3,7 +3,9 @@
 
 #include "device/support/device_fixture.h"
 #include "effect/classes/arrow.h"
+#include "effect/classes/heal.h"
 #include "effect/classes/thunder_beam.h"
+#include "effect/classes/thunder_bomb.h"
 #include "effect/effect.h"
 #include "effect/engine/factory.h"
 #include "effect/lights.h"
@@ -34,6 +36,38 @@ gfx::image_t dot(float ring_at, float width, gfx::color_t rgb) {
     return image;
 }
 
+// Ten seven-segment digits, 32 pixels a cell, white on clear, in place of the pop-up digit sheet.
+gfx::image_t digit_sheet() {
+    // Segments a to g of each digit, as bits 0 to 6.
+    constexpr std::array<int, 10> segments{0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    gfx::image_t image({320, 32});
+    const auto bar = [&](int cell, int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                image.at(cell * 32 + x, y) = 0xffffffff;
+            }
+        }
+    };
+    for (int d = 0; d < 10; ++d) {
+        const int on = segments[static_cast<std::size_t>(d)];
+        if (on & 0x01)
+            bar(d, 8, 2, 24, 6);
+        if (on & 0x02)
+            bar(d, 22, 4, 26, 16);
+        if (on & 0x04)
+            bar(d, 22, 16, 26, 28);
+        if (on & 0x08)
+            bar(d, 8, 26, 24, 30);
+        if (on & 0x10)
+            bar(d, 6, 16, 10, 28);
+        if (on & 0x20)
+            bar(d, 6, 4, 10, 16);
+        if (on & 0x40)
+            bar(d, 8, 14, 24, 18);
+    }
+    return image;
+}
+
 class EffectContactSheet : public device_fixture_t {
 protected:
     EffectContactSheet() : device_fixture_t(sheet_size) {
@@ -46,18 +80,21 @@ protected:
         d.set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
         d.set_render_state(D3DRS_CULLMODE, D3DCULL_NONE);
         D3D_SetBaseStates();
-        for (const char* name :
-             {"ball_02", "ball_03", "ball_05", "spark_ball", "shine_00", "hit1", "hit2", "cross_01", "blood_00"}) {
+        for (const char* name : {"ball_02", "ball_03", "ball_05", "spark_ball", "shine_00", "hit1", "hit2", "cross_01",
+                                 "blood_00", "cross_00", "stone_01", "popup_mark"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1, 0xffffff));
         }
         for (const char* name : {"circle_11", "circle_04", "circle_30", "circle_18", "s_ring0", "wind_00", "wind_03",
-                                 "circle_19", "circle_02", "circle_01", "ring00"}) {
+                                 "circle_19", "circle_02", "circle_01", "ring00", "circle_10"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0.8f, 0.15f, 0xffffff));
         }
         for (const char* name : {"smoke", "smoke_00"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1.0f, 0xd0d0d0));
         }
         write_picture("bmp/effect/explo_00.png", dot(0.2f, 0.8f, 0xffd080));
+        write_picture("bmp/effect/explo_16.png", dot(0.2f, 0.8f, 0xffd080));
+        write_picture("bmp/effect/ice_00.png", gfx::image_t({32, 32}, 0xc0a0c0ff));
+        write_picture("bmp/effect/popup_num.png", digit_sheet());
         write_picture("bmp/effect/effect06.png", gfx::image_t({32, 32}, 0x80ffffff));
         write_picture("bmp/effect/effect09.png", gfx::image_t({32, 32}, 0x80ffffff));
         for (const char* name : {"thunder_00", "thunder_04", "beam_00", "beam_02"}) {
@@ -144,6 +181,28 @@ TEST_F(EffectContactSheet, ClassesWithoutANumberOfTheirOwnShowSomething) {
         {"thunder_beam",
          [] {
              new efEffect::CThunderBeam({0, 0, 0}, 0, false, false, 1.2, 0.4f, 20);
+         }},
+        {"thunder_bomb",
+         [] {
+             new efEffect::CThunderBomb({0, 4, 0}, 2);
+         }},
+        {"sparkling_heal",
+         [] {
+             new efEffect::CHeal({0, 0, 0}, 0xC85050F0, 2, 3, true, 2);
+         }},
+        {"popup_numbers",
+         [] {
+             EffectParam damage;
+             damage.number = 707;
+             damage.position = {-12, 6, 0};
+             damage.set_first(128.0f);
+             (void)CreateEffect(damage);
+             EffectParam heal = damage;
+             heal.number = 706;
+             heal.position = {12, 6, 0};
+             heal.set_first(35.0f);
+             heal.set_second_int(1);
+             (void)CreateEffect(heal);
          }},
         {"arrow_shot3",
          [] {

@@ -13,6 +13,7 @@
 #include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
 #include "battle/system/acting_order.h"
+#include "battle/system/connect_stage_facade.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
@@ -97,6 +98,7 @@ void connect_subsystems() {
     velmora::battle::connect_turn_warnings();
     velmora::battle::connect_acting_order();
     velmora::battle::connect_npc_drivers();
+    velmora::battle::connect_stage_facade();
 }
 
 } // namespace app

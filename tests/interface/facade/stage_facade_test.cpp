@@ -2,6 +2,7 @@
 // commands end. Frames are 1/16 s; on the 12 by 10 floor cell (x, y) lies at world ((x - 6) 5, 0, (4 - y) 5).
 
 #include "core/driver/container.h"
+#include "core/world/has_3d.h"
 #include "data/support/data_folder.h"
 #include "data/tables/presentation.h"
 #include "foundation/util/grid.h"
@@ -235,6 +236,20 @@ TEST_F(StageWarps, AWarpBlinksToItsCellGrowsBackAndReturnsOnceItsHoldEnds) {
     EXPECT_FLOAT_EQ(actor->body_implementation().elevation(), 0.0f);
 }
 
+TEST_F(StageWarps, ABlinkTowardNoDirectionKeepsTheFacingAndLiftsByTwo) {
+    const auto actor = add(1, {4, 5}, 1, 2);
+    ASSERT_FLOAT_EQ(actor->start_yaw(), pi / 2);
+    cells = {{4, 5}, 0, {8, 2}, 8, false};
+    run_now(facade.warp(1, make_warp(1), nullptr));
+    expect_at(*actor, {10, 0, 10});
+    EXPECT_FLOAT_EQ(actor->start_yaw(), pi / 2);
+    EXPECT_FLOAT_EQ(actor->body_implementation().yaw, actor->base_yaw() + pi / 2);
+    EXPECT_FLOAT_EQ(actor->body_implementation().elevation(), 2.0f);
+    // A move that does not return stays where it went.
+    sixteenths(4);
+    expect_at(*actor, {10, 0, 10});
+}
+
 TEST_F(StageWarps, AWarpForAnotherUnitOrWithoutARecordDoesNothing) {
     const auto actor = add(1, {4, 5});
     // An empty record gives a node that finishes at its first drive.
@@ -243,6 +258,21 @@ TEST_F(StageWarps, AWarpForAnotherUnitOrWithoutARecordDoesNothing) {
     EXPECT_TRUE(empty->finished());
     run_now(facade.warp(1, make_warp(2), nullptr));
     expect_at(*actor, {-10, 0, -5});
+}
+
+TEST_F(StageFacade, AnOrbitOverrideGivesTheFieldsValueBackWhenAskedForNone) {
+    core::scene3d_t& scene = world().scene();
+    scene.loaded.camera.azimuth = 0.5f;
+    scene.loaded.camera_speed.azimuth = 8;
+    run_now(facade.camera_orbit(NAN, NAN, NAN, 1));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, scene.active.camera.azimuth) << "no override, no change";
+    // Half a second is a lag of 30 steps of 1/60 s.
+    run_now(facade.camera_orbit(1.25f, NAN, NAN, 0.5f));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 1.25f);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 30);
+    run_now(facade.camera_orbit(NAN, NAN, NAN, 0.5f));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 0.5f);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 8);
 }
 
 TEST_F(StageFacade, AGuardedLogLineReadsItsFlagWhenItRuns) {

@@ -14,9 +14,12 @@
 #include "puppet/implement.h"
 #include "puppet/puppet.h"
 #include "puppet/support/stage_fixture.h"
+#include "stratum/layout.h"
+#include "stratum/stratum.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -53,8 +56,9 @@ protected:
     node_ptr run_now(node_ptr command) { return facade.driver()->push(std::move(command)); }
 
     std::shared_ptr<actor_t> add(gameid::UNIT_ID unit, math::point_t cell, std::int32_t record = 1,
-                                 std::int32_t direction = 0) {
+                                 std::int32_t direction = 0, std::int32_t kind = 0) {
         auto init = std::make_shared<unit_actor_init_t>();
+        init->kind = kind;
         init->unit = unit;
         init->record_id = record;
         init->cell_x = cell.x;
@@ -273,6 +277,62 @@ TEST_F(StageFacade, AnOrbitOverrideGivesTheFieldsValueBackWhenAskedForNone) {
     run_now(facade.camera_orbit(NAN, NAN, NAN, 0.5f));
     EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 0.5f);
     EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 8);
+}
+
+TEST_F(StageFacade, TheFloorMapFollowsTheRevealBitOnlyWhenItChanges) {
+    stratum::stratum_holder_t holder;
+    ASSERT_TRUE(holder.CreateRogueMap({5, 6, 7, 8}, nullptr, nullptr, stratum::layout_mode::row_size, 1000));
+    stratum::stratum_t& floor = *holder.floor();
+    stage_facade_sources_t sources;
+    sources.floor = [&floor] { return &floor; };
+    stage_facade_t on_floor(layer().core, layer().world, std::move(sources));
+    const auto count_with = [&](std::uint32_t flag) {
+        return std::ranges::count_if(floor.map().cells, [flag](const auto& cell) { return (cell.flags & flag) != 0; });
+    };
+    const auto cells = static_cast<std::ptrdiff_t>(floor.map().cells.size());
+    // Forcing while the bit is as it was changes nothing.
+    on_floor.driver()->push(on_floor.reveal_floor(true));
+    EXPECT_EQ(count_with(stratum::knowledge::revealed), 0);
+    on_floor.driver()->push(on_floor.set_marker_mode(1))->push(on_floor.reveal_floor(false));
+    sixteenths(1);
+    EXPECT_EQ(count_with(stratum::knowledge::revealed), cells);
+    on_floor.driver()->push(on_floor.set_marker_mode(0))->push(on_floor.reveal_floor(false));
+    sixteenths(1);
+    EXPECT_EQ(count_with(stratum::knowledge::revealed), 0);
+    // Touched cells are visited; the index of every cell stands for none among others.
+    const std::uint32_t index = static_cast<std::uint32_t>(floor.width() + 1);
+    on_floor.driver()->push(on_floor.touch_radar({index, 0xFFFFFFFF}));
+    EXPECT_EQ(count_with(stratum::knowledge::visited), 1);
+    EXPECT_NE(floor.map().cells[index].flags & stratum::knowledge::visited, 0u);
+}
+
+TEST_F(StageFacade, TheHudSeesTheActorsOnTheStageAndTheirMarkers) {
+    cockpit_host_t& host = facade.hud_host();
+    const std::uint32_t empty = host.actor_change_count();
+    add(1, {4, 5}, 1, 0, 7);
+    add(2, {6, 5}, 1, 0, 7);
+    EXPECT_NE(host.actor_change_count(), empty);
+    const auto subjects = host.radar_subjects();
+    ASSERT_EQ(subjects.size(), 2u);
+    const auto first = subjects[0].lock();
+    EXPECT_EQ(first->radar_kind(), 7);
+    run_now(facade.marker(make_unit_set({1})));
+    EXPECT_TRUE(first->on_radar());
+    EXPECT_FALSE(subjects[1].lock()->on_radar());
+    // Blind markers show nowhere; a hidden marker shows again once what hides it is gone.
+    run_now(facade.blind_markers(true));
+    EXPECT_FALSE(first->on_radar());
+    run_now(facade.blind_markers(false));
+    auto hiding = std::make_shared<int>(0);
+    run_now(facade.hide_marker(hiding));
+    EXPECT_FALSE(first->on_radar());
+    hiding.reset();
+    run_now(facade.marker(make_unit_set({1})));
+    EXPECT_TRUE(first->on_radar());
+    const std::uint32_t two = host.actor_change_count();
+    run_now(facade.erase_actor(2));
+    EXPECT_NE(host.actor_change_count(), two);
+    EXPECT_EQ(host.radar_subjects().size(), 1u);
 }
 
 TEST_F(StageFacade, AGuardedLogLineReadsItsFlagWhenItRuns) {

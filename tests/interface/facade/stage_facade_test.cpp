@@ -14,6 +14,9 @@
 #include "puppet/implement.h"
 #include "puppet/puppet.h"
 #include "puppet/support/stage_fixture.h"
+#include "script/variables.h"
+#include "store/state/tables.h"
+#include "store/support/store_fixture.h"
 #include "stratum/layout.h"
 #include "stratum/stratum.h"
 
@@ -364,6 +367,35 @@ TEST_F(StageFacade, TheHudCommandsChangeOnlyPanelsThatAreThere) {
         run_now(facade.update_tp(1, c.tp, c.maximum, false));
         EXPECT_EQ(facade.cockpit().tp_drawer()->tp().target(), c.gauge) << c.tp;
     }
+}
+
+TEST_F(StageFacade, ATpUpdateMarksTheUnitLowFromItsOwnTp) {
+    const auto actor = add(1, {4, 5});
+    std::vector<std::int32_t> asked;
+    actor_hooks().motion_of = [&asked](std::int32_t state) -> std::optional<motion_entry_t> {
+        asked.push_back(state);
+        return motion_entry_t{"STAND", 3, false};
+    };
+    // Without btConfig 27 a unit is low at 0 TP or less, even when the gauge shows 0 for it.
+    run_now(facade.update_tp(1, 10, 100, false));
+    EXPECT_TRUE(asked.empty());
+    run_now(facade.update_tp(1, -5, 100, false));
+    EXPECT_EQ(asked, std::vector<std::int32_t>{3});
+}
+
+TEST_F(StageFacade, PausingTheMusicRemembersOnlyAPieceThatPlays) {
+    test::fresh_store_t store;
+    data::edit_dungeon_data().music_number = 7;
+    set_named_int("MusicNo", 0);
+    run_now(facade.music(0));
+    EXPECT_EQ(data::dungeon_data().music_number, 7);
+    set_named_int("MusicNo", 12);
+    run_now(facade.music(0));
+    EXPECT_EQ(data::dungeon_data().music_number, 12);
+    // Modes other than 0 to 2 do nothing.
+    set_named_int("MusicNo", 3);
+    run_now(facade.music(5));
+    EXPECT_EQ(data::dungeon_data().music_number, 12);
 }
 
 TEST_F(StageFacade, StoppedTimeInvertsTheActorsThatTakeStageEffectsWhileItsHolderLives) {

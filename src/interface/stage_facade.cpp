@@ -9,7 +9,9 @@
 #include "core/world/has_3d.h"
 #include "data/config.h"
 #include "device/d3d/app.h"
+#include "interface/actor/body.h"
 #include "interface/hud/floor_map.h"
+#include "interface/hud/overlays.h"
 #include "interface/stage_radar.h"
 #include "interface/waits.h"
 #include "platform/os/code_page.h"
@@ -31,6 +33,7 @@ stage_facade_t::stage_facade_t(core::core_t& core, core::has_3d_t& world, stage_
             cockpit_->attach_valet(static_cast<std::int32_t>(unit), {}, actor_id, false);
         }
     };
+    connect_lights();
     stage_->hooks.config_float = [](std::int32_t cell) -> std::optional<float> {
         const config_cell_t* value = config_cell(cell);
         if (!value) {
@@ -41,9 +44,50 @@ stage_facade_t::stage_facade_t(core::core_t& core, core::has_3d_t& world, stage_
 }
 
 stage_facade_t::~stage_facade_t() {
+    if (lights_connected_) {
+        stage_lights() = {};
+    }
     // The HUD goes first: its panels ask the stage while they end.
     cockpit_.reset();
     stage_.reset();
+}
+
+void stage_facade_t::connect_lights() {
+    // While the darkness is lit, models draw without its negative light and with the base ambient colour.
+    stage_lights_t& lights = stage_lights();
+    lights.light_override = [this]() -> std::optional<light_override_t> {
+        const dark_light_t dark = cockpit_ ? cockpit_->dark_light() : dark_light_t{};
+        if (!dark.lit || dark.slot < 0) {
+            return std::nullopt;
+        }
+        return light_override_t{dark.slot, dark.base_ambient};
+    };
+    const auto device = []() -> gfx::device_t* {
+        const D3DApp* app = D3DApp::instance();
+        return app ? app->device() : nullptr;
+    };
+    lights.light_enabled = [device](std::int32_t light) -> std::optional<bool> {
+        const gfx::device_t* on = device();
+        if (!on || light < 0) {
+            return std::nullopt;
+        }
+        return on->light_enabled(static_cast<unsigned>(light));
+    };
+    lights.enable_light = [device](std::int32_t light, bool enabled) {
+        if (gfx::device_t* on = device(); on && light >= 0) {
+            on->enable_light(static_cast<unsigned>(light), enabled);
+        }
+    };
+    lights.ambient = [device]() -> std::optional<std::uint32_t> {
+        const gfx::device_t* on = device();
+        return on ? std::optional<std::uint32_t>(on->render_state(D3DRS_AMBIENT)) : std::nullopt;
+    };
+    lights.set_ambient = [device](std::uint32_t colour) {
+        if (gfx::device_t* on = device()) {
+            on->set_render_state(D3DRS_AMBIENT, colour);
+        }
+    };
+    lights_connected_ = true;
 }
 
 std::shared_ptr<driver::container_t> stage_facade_t::driver() {

@@ -281,6 +281,9 @@ private:
     [[nodiscard]] singly_size_query_t unit_size_query();
     void pop_image_at(std::int32_t image, cell_t cell);
 
+    /// The stage's lights as the models' drawing changes them, for the HUD's darkness.
+    void connect_lights();
+
     /// A command that runs the function on the unit's actor, when it has one.
     [[nodiscard]] node_ptr on_actor(gameid::UNIT_ID unit, std::function<void(actor_t&)> action);
     /// A command that runs the function with the HUD.
@@ -296,6 +299,7 @@ private:
     std::unique_ptr<floor_map_i> floor_map_;
     ROGUE::CRogueMap* floor_map_of_ = nullptr;
     bool floor_revealed_ = false;
+    bool lights_connected_ = false;
     std::weak_ptr<const void> world_holder_;
     std::array<bool, 5> overrides_{};
     std::vector<satellite_t> satellites_;

@@ -6,9 +6,11 @@
 #include "data/support/data_folder.h"
 #include "data/tables/presentation.h"
 #include "foundation/util/grid.h"
+#include "interface/actor/body.h"
 #include "interface/actor/holders.h"
 #include "interface/actor/warp_executor.h"
 #include "interface/hud/logs.h"
+#include "interface/hud/overlays.h"
 #include "interface/hud/status_drawers.h"
 #include "interface/stage_facade.h"
 #include "puppet/implement.h"
@@ -381,6 +383,24 @@ TEST_F(StageFacade, ATpUpdateMarksTheUnitLowFromItsOwnTp) {
     EXPECT_TRUE(asked.empty());
     run_now(facade.update_tp(1, -5, 100, false));
     EXPECT_EQ(asked, std::vector<std::int32_t>{3});
+}
+
+TEST_F(StageFacade, ModelsDrawWithoutTheDarknessLightWhileItIsLit) {
+    ASSERT_TRUE(stage_lights().light_override);
+    EXPECT_EQ(stage_lights().light_override(), std::nullopt);
+    run_now(facade.show_dark(0.5f, 1));
+    sixteenths(2);
+    const dark_light_t dark = facade.cockpit().dark_light();
+    ASSERT_TRUE(dark.lit);
+    const std::optional<light_override_t> wanted = stage_lights().light_override();
+    ASSERT_TRUE(wanted);
+    EXPECT_EQ(wanted->light, dark.slot);
+    EXPECT_EQ(wanted->ambient, dark.base_ambient);
+    // The darkness fades out over 1.5 s and ends while the stage is there.
+    run_now(facade.show_dark(0, 1));
+    sixteenths(26);
+    EXPECT_EQ(facade.cockpit().live_dark(), nullptr);
+    EXPECT_EQ(stage_lights().light_override(), std::nullopt);
 }
 
 TEST_F(StageFacade, PausingTheMusicRemembersOnlyAPieceThatPlays) {

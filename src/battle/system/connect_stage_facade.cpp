@@ -5,6 +5,7 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "device/d3d/app.h"
+#include "interface/actor/hug.h"
 #include "interface/actor/steps.h"
 #include "interface/actor/warp_executor.h"
 #include "interface/stage_facade.h"
@@ -56,6 +57,7 @@ void connect_stage_facade() {
         }
         return pick_view_t{app->kept.viewport, app->view_data.view_projection};
     };
+    Interface::connect_hugs();
     Interface::step_hooks().warp_executor = Interface::warp_executor_for;
     Interface::warp_hooks().read = read_warp;
     act::battle_fast_forward() = [] {

@@ -8,6 +8,7 @@
 #include "foundation/util/grid.h"
 #include "interface/actor/body.h"
 #include "interface/actor/holders.h"
+#include "interface/actor/hug.h"
 #include "interface/actor/warp_executor.h"
 #include "interface/hud/logs.h"
 #include "interface/hud/overlays.h"
@@ -200,6 +201,64 @@ TEST_F(StageFacade, TheFaderFollowsTheLowestPriorityWhileItsAnchorLives) {
     sixteenths(8);
     EXPECT_EQ(actor->fader(), nullptr);
     EXPECT_DOUBLE_EQ(actor->body_implementation().opacity(), 1.0);
+}
+
+class StageHugs : public StageFacade {
+protected:
+    StageHugs() { connect_hugs(); }
+
+    /// Draws a frame, which places the clinging bodies.
+    void drawn_frame() {
+        frame(1.0 / 16);
+        draw();
+    }
+};
+
+TEST_F(StageHugs, AnImmediateHugRidesOnTheHostAndLeapsBackWhenItEnds) {
+    const auto host = add(1, {4, 5});
+    const auto clinger = add(2, {5, 5});
+    run_now(facade.begin_hug(2, 1, true));
+    ASSERT_TRUE(clinger->is_clinging());
+    drawn_frame();
+    // The clinger is east of the host: theta = 0, a = wrap(pi/2 + pi) - pi = pi/2; r = 2, and |a| < 100 degrees.
+    const math::vec3_t on = clinger->body_implementation().position;
+    EXPECT_NEAR(on.x, -10 + 2, 1e-4f);
+    EXPECT_NEAR(on.y, 0.05f + 1.95f * 0.5f, 1e-4f);
+    EXPECT_NEAR(on.z, -5 + 0.75f, 1e-4f);
+    EXPECT_NEAR(clinger->body_implementation().yaw, pi / 2 + pi, 1e-5f);
+    // The clinger keeps its own place; a second hug of the same host changes nothing.
+    EXPECT_FLOAT_EQ(clinger->position()->x, -5);
+    const std::shared_ptr<hug_t> first = clinging_hug(*clinger);
+    run_now(facade.begin_hug(2, 1, false));
+    EXPECT_EQ(clinging_hug(*clinger), first);
+    // The host moves and the clinger rides along: now it is north-east of the host, a = pi/4.
+    run_now(facade.set_cell(1, {4, 6}));
+    drawn_frame();
+    const float side = 2 * std::sin(pi / 4);
+    EXPECT_NEAR(clinger->body_implementation().position.x, -10 + side, 1e-4f);
+    EXPECT_NEAR(clinger->body_implementation().position.z, -10 + side + 0.75f, 1e-4f);
+    // Ending it gently leaps back over 0.3 s, 3 high at the middle, to the clinger's own place.
+    run_now(facade.end_hug(2));
+    EXPECT_TRUE(clinger->is_clinging());
+    for (int i = 0; i < 6; ++i) {
+        drawn_frame();
+    }
+    EXPECT_FALSE(clinger->is_clinging());
+    EXPECT_EQ(clinger->body_implementation().position, *clinger->draw_position());
+    EXPECT_FLOAT_EQ(hug_t::arc(0.5f), 3.0f);
+    EXPECT_FLOAT_EQ(hug_t::arc(0), 0.0f);
+    EXPECT_FLOAT_EQ(hug_t::arc(1), 0.0f);
+}
+
+TEST_F(StageHugs, AHugGoesWithItsClinger) {
+    add(1, {4, 5});
+    std::weak_ptr<actor_t> clinger = add(2, {5, 5});
+    run_now(facade.begin_hug(2, 1, false));
+    std::weak_ptr<hug_t> made = clinging_hug(*clinger.lock());
+    ASSERT_FALSE(made.expired());
+    run_now(facade.erase_actor(2));
+    EXPECT_TRUE(clinger.expired());
+    EXPECT_TRUE(made.expired());
 }
 
 class StageWarps : public StageFacade {

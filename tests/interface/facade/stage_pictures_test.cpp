@@ -9,6 +9,7 @@
 #include "data/support/data_folder.h"
 #include "data/tables/image.h"
 #include "foundation/util/grid.h"
+#include "interface/actor/hug.h"
 #include "interface/actor/warp_executor.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
@@ -154,6 +155,19 @@ TEST_F(StagePictures, ActorsWalkWarpAndDieUnderTheHud) {
     EXPECT_EQ(*mira->position(), grid_cell_world(math::point_t{centre.x + 1, centre.y}));
     hold.reset();
     frames(2);
+
+    // The companion clings to Mira, and Mira shows an aura.
+    connect_hugs();
+    back->push(facade->begin_hug(4, 1, true));
+    back->push(facade->change_aura(1, {1, 1, 1}, true));
+    frames(20);
+    draw();
+    keep_screenshot("stage_facade_hug_aura");
+    EXPECT_TRUE(helper->is_clinging());
+    back->push(facade->end_hug(4));
+    frames(30);
+    EXPECT_FALSE(helper->is_clinging());
+    actor_hooks() = {};
 }
 
 } // namespace

@@ -25,12 +25,11 @@ stage_facade_t::stage_facade_t(core::core_t& core, core::has_3d_t& world, stage_
     : core_(&core), world_(&world), sources_(std::move(sources)), layer_(core, world),
       stage_(std::make_unique<implement_t>(layer_)), radar_(std::make_unique<stage_radar_subjects_t>(*stage_)) {
     cockpit_ = std::make_shared<cockpit_t>(static_cast<cockpit_host_t&>(*this));
-    stage_->hooks.hud_relocate = [this](gameid::UNIT_ID unit, std::int32_t to) {
+    stage_->hooks.hud_relocate = [this](gameid::UNIT_ID unit, std::int32_t /*to*/) {
         radar_->actor_erased();
         if (cockpit_) {
-            // A companion whose actor leaves gives its panel up.
-            std::int32_t actor_id = to;
-            cockpit_->attach_valet(static_cast<std::int32_t>(unit), {}, actor_id, false);
+            // A companion whose actor leaves the stage takes its panel with it.
+            cockpit_->remove_valet(static_cast<std::int32_t>(unit), false);
         }
     };
     connect_lights();

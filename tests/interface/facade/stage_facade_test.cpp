@@ -10,6 +10,7 @@
 #include "interface/actor/holders.h"
 #include "interface/actor/hug.h"
 #include "interface/actor/warp_executor.h"
+#include "interface/hud/hp_gauges.h"
 #include "interface/hud/logs.h"
 #include "interface/hud/overlays.h"
 #include "interface/hud/status_drawers.h"
@@ -428,6 +429,16 @@ TEST_F(StageFacade, TheHudCommandsChangeOnlyPanelsThatAreThere) {
         run_now(facade.update_tp(1, c.tp, c.maximum, false));
         EXPECT_EQ(facade.cockpit().tp_drawer()->tp().target(), c.gauge) << c.tp;
     }
+}
+
+TEST_F(StageFacade, ACompanionsPanelLeavesWithItsActor) {
+    add(5, {4, 5});
+    run_now(facade.add_valet(5, 201, 3, 20, 40, 0, true));
+    ASSERT_NE(facade.cockpit().find_valet_by_unit(5), nullptr);
+    run_now(facade.update_valet_lv(5, 4));
+    EXPECT_EQ(facade.cockpit().find_valet_by_unit(5)->level(), 4);
+    run_now(facade.erase_actor(5));
+    EXPECT_EQ(facade.cockpit().find_valet_by_unit(5), nullptr);
 }
 
 TEST_F(StageFacade, ATpUpdateMarksTheUnitLowFromItsOwnTp) {

@@ -400,6 +400,21 @@ TEST_F(StageFacade, TheHudSeesTheActorsOnTheStageAndTheirMarkers) {
     EXPECT_EQ(host.radar_subjects().size(), 1u);
 }
 
+TEST_F(StageFacade, TheViewTurnsToAPlaceAtTheFieldsPaceUnlessGivenATime) {
+    core::scene3d_t& scene = world().scene();
+    scene.loaded.camera_speed.position = {4, 5, 6};
+    // The area (2, 3) to (4, 5) has its centre at cell (2.5, 3.5): world (-17.5, 0, 2.5), raised by 1.5.
+    run_now(facade.view_cell(1, {2, 3, 4, 5}, 1.5f));
+    EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{-17.5f, 1.5f, 2.5f}));
+    EXPECT_EQ(scene.active.camera_speed.position, (math::vec3_t{4, 5, 6}));
+    run_now(facade.camera_at({1, 2, 3}, 0.25f));
+    EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{1, 2, 3}));
+    EXPECT_EQ(scene.active.camera_speed.position, (math::vec3_t{15, 15, 15}));
+    // A point with a NaN goes nowhere.
+    run_now(facade.camera_at({NAN, 2, 3}, 0.25f));
+    EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{1, 2, 3}));
+}
+
 TEST_F(StageFacade, AGuardedLogLineReadsItsFlagWhenItRuns) {
     auto skip = std::make_shared<bool>(false);
     auto holder = std::make_shared<int>(0);

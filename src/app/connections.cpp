@@ -13,7 +13,9 @@
 #include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
 #include "battle/system/acting_order.h"
+#include "battle/system/battle_setup.h"
 #include "battle/system/connect_stage_facade.h"
+#include "battle/system/io_hooks.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
@@ -99,6 +101,8 @@ void connect_subsystems() {
     velmora::battle::connect_acting_order();
     velmora::battle::connect_npc_drivers();
     velmora::battle::connect_stage_facade();
+    velmora::battle::connect_battle_setup();
+    velmora::battle::connect_battle_io();
 }
 
 } // namespace app

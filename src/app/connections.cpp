@@ -15,6 +15,7 @@
 #include "battle/system/acting_order.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/battle_setup.h"
+#include "battle/system/connect_stage_facade.h"
 #include "battle/system/io_hooks.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/saved_battle.h"
@@ -102,6 +103,7 @@ void connect_subsystems() {
     velmora::battle::connect_turn_warnings();
     velmora::battle::connect_acting_order();
     velmora::battle::connect_npc_drivers();
+    velmora::battle::connect_stage_facade();
     velmora::battle::connect_battle_setup();
     velmora::battle::connect_battle_io();
     velmora::battle::connect_battle_launch();

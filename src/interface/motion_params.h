@@ -42,6 +42,17 @@ struct step_params_t {
     std::shared_ptr<warp_t> warp;
 };
 
+/// A unit's new look: another presentation record at a scale and an alpha, with the marker kind it takes (0 keeps
+/// the unit's own). `quick` changes it without the transformation's show, `plain` without noting it.
+struct actor_shape_t {
+    std::int32_t record_id = 0;
+    float scale = 1;
+    float alpha = 1;
+    bool quick = false;
+    bool plain = false;
+    std::int32_t marker_kind = 0;
+};
+
 /// A jump onto a point of another unit's body, which the landing follows while the jump runs.
 struct dynamic_params_t {
     gameid::UNIT_ID target = 0;

@@ -375,6 +375,15 @@ void implement_t::start_request(const std::shared_ptr<pose_request_t>& request) 
     step_player(0);
 }
 
+void implement_t::stop_kept_play() {
+    if (!player_ || player_->done || !player_->keep) {
+        return;
+    }
+    player_->done = true;
+    player_->keep = 0;
+    evaluate();
+}
+
 void implement_t::evaluate() {
     if (still_) {
         return;

@@ -183,6 +183,8 @@ public:
     [[nodiscard]] const player_t* current_player() const { return player_ ? &*player_ : nullptr; }
     [[nodiscard]] std::uint8_t current_keep() const { return player_ ? player_->keep : 0; }
     [[nodiscard]] std::shared_ptr<pose_request_t> current_pose_request() const;
+    /// Ends a kept one-off play that is still running, so that the poses take over again; nothing otherwise.
+    void stop_kept_play();
 
     /// Steps the body in sub-steps, with the nodes it carries, and refreshes what it shows.
     void advance(double seconds);

@@ -23,6 +23,8 @@ enum class actor_flag_t {
     never_listed = fld_bit(0x80, 7),
 
     has_face_parts = fld_bit(0x81, 0),
+    /// Takes the stage's screen states along: the stopped time's inverted look, and objects attached to it.
+    takes_stage_effects = fld_bit(0x81, 2),
     registers_with_model = fld_bit(0x81, 3),
 };
 

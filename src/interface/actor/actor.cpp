@@ -1,4 +1,5 @@
 #include "interface/actor/actor.h"
+#include "interface/actor/holders.h"
 
 #include "core/scene/core.h"
 #include "data/random/draws.h"
@@ -414,6 +415,22 @@ void actor_t::set_passive(std::int32_t kind, bool on, bool restart) {
         entry.handle = body_->implementation().push_pose_request(motion->name, static_cast<std::uint32_t>(kind), true,
                                                                  false, motion->priority, motion->keep);
     }
+}
+
+actor_fader_t& actor_t::ensure_fader() {
+    if (!fader_) {
+        fader_ = std::make_shared<actor_fader_t>(weak_from_this(), body_->implementation().add_factor(1.0));
+        facade_->core().advancers().insert(fader_);
+    }
+    return *fader_;
+}
+
+void actor_t::show(const std::weak_ptr<const void>& anchor, const std::variant<bool, double>& when,
+                   const std::variant<bool, double>& next_when, std::int32_t priority) {
+    if (anchor.expired()) {
+        return;
+    }
+    ensure_fader().start(anchor, priority, false, when, next_when, 1.0);
 }
 
 bool actor_t::is_inverted() {

@@ -19,6 +19,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 /// The stage's actors: the on-screen form of each battle unit, which every presentation command acts on.
@@ -28,6 +29,7 @@ class actor_t;
 class actor_aura_t;
 class conditions_t;
 class fade_runner_t;
+class actor_fader_t;
 class footer_t;
 class implement_t;
 class resident_aura_t;
@@ -146,6 +148,10 @@ struct actor_hooks_t {
     std::function<std::optional<motion_entry_t>(std::int32_t state)> motion_of;
     /// Ends the hug in which the actor clings, as it goes.
     std::function<void(actor_t&)> end_hug;
+    /// The actor holds the partner in a hug, placed at once or taken there.
+    std::function<void(actor_t&, actor_t& partner, bool now)> begin_hug;
+    /// The hug in which the actor clings ends the ordinary way, with its letting go.
+    std::function<void(actor_t&)> release_hug;
     /// Whether a hug places the actor's body now.
     std::function<bool(const actor_t&)> is_clinging;
     /// The floor's room index of a cell, for the marker.
@@ -314,8 +320,20 @@ public:
     /// Grows or shrinks the base scale to the target over the duration.
     void scale(float target, double duration);
     [[nodiscard]] float base_scale() const { return base_scale_; }
+    /// The scale that the unit is shown at, as its record or a transformation set it.
+    [[nodiscard]] float current_scale() const { return current_scale_; }
+    /// The opacity it was made with, while that is not 1.
+    [[nodiscard]] const alpha_token_t& initial_alpha() const { return initial_alpha_; }
     /// The factor that keeps the unit faded out; none while it is visible.
     [[nodiscard]] const alpha_token_t& fade_factor() const { return fade_factor_; }
+    /// Decides the opacity among those who ask for a show or a fade; null until the first asks.
+    [[nodiscard]] const std::shared_ptr<actor_fader_t>& fader() const { return fader_; }
+    actor_fader_t& ensure_fader();
+    /// The fader goes once nobody asks and the actor is fully seen.
+    void drop_fader() { fader_.reset(); }
+    /// While the anchor lives, the actor is shown (Interface::actor_fader_t::start with fade false and target 1).
+    void show(const std::weak_ptr<const void>& anchor, const std::variant<bool, double>& when,
+              const std::variant<bool, double>& next_when, std::int32_t priority);
 
     // The floor map.
 
@@ -401,6 +419,7 @@ private:
     float start_pitch_ = 0;
     float start_yaw_ = 0;
     std::weak_ptr<fade_runner_t> fade_runner_;
+    std::shared_ptr<actor_fader_t> fader_;
     alpha_token_t fade_factor_;
     std::uint8_t fade_flag_ = 0;
     std::unique_ptr<std::unordered_map<std::int32_t, passive_t>> passives_;

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace velmora::battle {
+
+/// Gives the battle scene its stage: the facade over the stage's actors and the HUD, the HUD itself, the view that
+/// picking reads, and the stage's counted moves and fast-forward test.
+void connect_stage_facade();
+
+} // namespace velmora::battle

@@ -1,0 +1,377 @@
+// The stage facade's commands on actors: making and removing them, their motions and moves, where they stand and
+// which way they face, what they show and what they keep. Each command captures its arguments when it is built and
+// finds the actor when it runs; a unit without an actor then does nothing.
+
+#include "core/driver/container.h"
+#include "core/scene/core.h"
+#include "device/d3d/app.h"
+#include "interface/actor/auras.h"
+#include "interface/actor/conditions.h"
+#include "interface/actor/footer.h"
+#include "interface/actor/holders.h"
+#include "interface/actor/motion_math.h"
+#include "interface/stage_facade.h"
+#include "stratum/stratum.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace velmora::Interface {
+namespace {
+
+constexpr float one_degree = 0.017453292f;
+
+/// One degree, up in the lower-left and upper-right quarters of the window and down in the other two.
+float lean_of(const actor_t& actor) {
+    const D3DApp* app = D3DApp::instance();
+    if (!app) {
+        return -one_degree;
+    }
+    const math::vec4_t at = math::transform(*actor.draw_position(), app->view_data.world_to_screen);
+    const math::viewport_t& view = app->kept.viewport;
+    const float x = at.x / at.w - static_cast<float>(view.x);
+    const float y = at.y / at.w - static_cast<float>(view.y);
+    const bool right = x >= static_cast<float>(view.width) * 0.5f;
+    const bool lower = y >= static_cast<float>(view.height) * 0.5f;
+    return right != lower ? one_degree : -one_degree;
+}
+
+bool body_follows_facing(const actor_t& actor) {
+    return !actor.record()->has(actor_flag_t::fixed_yaw) && !actor.is_clinging();
+}
+
+/// Keeps the end object with the actor's current motion, in place of the last one's.
+void replace_end_object(actor_t& actor, const held_t& end_object) {
+    actor.motion_end_callbacks.clear();
+    if (end_object) {
+        actor.motion_end_callbacks.emplace_back([end_object] {});
+    }
+}
+
+} // namespace
+
+node_ptr stage_facade_t::on_actor(gameid::UNIT_ID unit, std::function<void(actor_t&)> action) {
+    return std::make_shared<actor_callback_t>(stage_.get(), unit, std::move(action));
+}
+
+// Actors on the stage.
+
+node_ptr stage_facade_t::add_actor(std::shared_ptr<const unit_actor_init_t> request) {
+    return std::make_shared<callback_t>(stage_.get(), [this, request = std::move(request)] {
+        const std::shared_ptr<actor_t> actor = stage_->add_actor(request.get());
+        if (actor) {
+            hand_world_holder(*actor);
+        }
+    });
+}
+
+node_ptr stage_facade_t::erase_actor(gameid::UNIT_ID unit) {
+    return std::make_shared<callback_t>(stage_.get(), [this, unit] { stage_->erase_actor(unit); });
+}
+
+node_ptr stage_facade_t::time_alpha(gameid::UNIT_ID unit, double a, double b, double c, double d) {
+    return on_actor(unit, [a, b, c, d](actor_t& actor) { actor.time_alpha(a, b, c, d); });
+}
+
+node_ptr stage_facade_t::set_cell(gameid::UNIT_ID unit, cell_t cell) {
+    return on_actor(unit, [cell](actor_t& actor) {
+        const math::vec3_t at = cell_world(cell);
+        if (std::isnan(at.x) || std::isnan(at.z)) {
+            return;
+        }
+        actor.set_marker_cell(cell);
+        actor.set_position({at.x, actor.position()->y, at.z});
+    });
+}
+
+node_ptr stage_facade_t::set_cell_height(gameid::UNIT_ID unit, cell_point_t point, float height) {
+    return on_actor(unit, [point, height](actor_t& actor) {
+        const math::vec3_t at = cell_point_world(point.x, point.y);
+        const float y = std::isnan(height) ? 0.0f : height;
+        if (std::isnan(at.x) || std::isnan(at.z)) {
+            return;
+        }
+        // The bookkeeping cell is the point rounded half to even.
+        const auto round = [](float v) {
+            return std::isnan(v) ? INT_MIN : static_cast<std::int32_t>(std::nearbyint(v));
+        };
+        actor.set_marker_cell({round(point.x), round(point.y)});
+        actor.set_position({at.x, y, at.z});
+    });
+}
+
+node_ptr stage_facade_t::set_height(gameid::UNIT_ID unit, float height) {
+    return on_actor(unit, [height](actor_t& actor) {
+        if (std::isnan(height)) {
+            return;
+        }
+        const math::vec3_t at = *actor.position();
+        actor.set_position({at.x, height, at.z});
+    });
+}
+
+node_ptr stage_facade_t::turn_actor(gameid::UNIT_ID unit, std::int32_t direction, bool lean, bool now) {
+    return on_actor(unit, [direction, lean, now](actor_t& actor) {
+        puppet::implement_t& body = actor.body_implementation();
+        if (lean) {
+            const float pitch = lean_of(actor);
+            actor.set_start_facing(actor.start_yaw(), pitch);
+            if (body_follows_facing(actor)) {
+                body.pitch = pitch;
+                if (now) {
+                    body.refresh();
+                }
+            }
+        }
+        const float facing = yaw_of_direction(direction);
+        if (std::isnan(facing)) {
+            return;
+        }
+        actor.set_start_facing(facing, actor.start_pitch());
+        if (body_follows_facing(actor)) {
+            body.yaw = facing + actor.base_yaw();
+            if (now) {
+                body.refresh();
+            }
+        }
+    });
+}
+
+node_ptr stage_facade_t::scale_actor(gameid::UNIT_ID unit, float scale, double seconds) {
+    return on_actor(unit, [scale, seconds](actor_t& actor) { actor.scale(scale, seconds); });
+}
+
+node_ptr stage_facade_t::keep_with_actor(gameid::UNIT_ID unit, held_t object) {
+    return on_actor(unit, [object = std::move(object)](actor_t& actor) {
+        if (object) {
+            actor.keep(object);
+        }
+    });
+}
+
+node_ptr stage_facade_t::watch_with_actor(gameid::UNIT_ID unit, const watched_t& watched) {
+    return on_actor(unit, [watched](actor_t& actor) {
+        if (watched.expired()) {
+            return;
+        }
+        auto& list = actor.marker().watch_list;
+        while (!list.empty() && list.back().expired()) {
+            list.pop_back();
+        }
+        list.push_back(watched);
+    });
+}
+
+node_ptr stage_facade_t::preload(std::vector<std::int32_t> puppet_ids) {
+    return std::make_shared<callback_t>(stage_.get(),
+                                        [this, ids = std::move(puppet_ids)] { stage_->preload_all(ids); });
+}
+
+// Motions of an actor.
+
+node_ptr stage_facade_t::motion(gameid::UNIT_ID unit, const std::string& name, bool play, held_t end_object,
+                                std::int32_t priority, double time) {
+    return on_actor(unit, [name, play, end_object = std::move(end_object), priority, time](actor_t& actor) {
+        if (actor.body() && !name.empty()) {
+            static_cast<void>(actor.body_implementation().play(name, priority, true, play, time));
+        }
+        replace_end_object(actor, end_object);
+    });
+}
+
+node_ptr stage_facade_t::watched_motion(gameid::UNIT_ID unit, std::int32_t index, const watched_t& watched,
+                                        held_t end_object, bool allow_duplicates) {
+    return on_actor(unit, [this, index, watched, end_object = std::move(end_object), allow_duplicates](actor_t& actor) {
+        const auto& motion_of = actor_hooks().motion_of;
+        const std::optional<motion_entry_t> row = motion_of ? motion_of(index) : std::nullopt;
+        if (actor.body() && row && !row->name.empty() && !watched.expired()) {
+            std::shared_ptr<puppet::pose_request_t> handle = actor.body_implementation().push_pose_request(
+                row->name, static_cast<std::uint32_t>(index), false, allow_duplicates, row->priority, row->keep);
+            if (handle) {
+                make_watcher_1(*core_, watched, std::move(handle));
+            }
+        }
+        replace_end_object(actor, end_object);
+    });
+}
+
+node_ptr stage_facade_t::stop_motion(gameid::UNIT_ID unit) {
+    return on_actor(unit, [](actor_t& actor) {
+        if (actor.body()) {
+            actor.body_implementation().stop_kept_play();
+        }
+    });
+}
+
+double stage_facade_t::motion_length(gameid::UNIT_ID unit, std::int32_t index) {
+    return stage_->motion_length(unit, index);
+}
+
+node_ptr stage_facade_t::run(gameid::UNIT_ID unit, cell_t destination, double seconds_per_cell) {
+    return stage_->run(unit, destination, seconds_per_cell);
+}
+
+node_ptr stage_facade_t::fly(gameid::UNIT_ID unit, cell_t destination, double seconds) {
+    return stage_->fly(unit, destination, seconds);
+}
+
+node_ptr stage_facade_t::toss(gameid::UNIT_ID unit, float height, double seconds, double span) {
+    return stage_->toss(unit, height, seconds, span);
+}
+
+node_ptr stage_facade_t::launch(gameid::UNIT_ID unit, double rate) {
+    return stage_->launch(unit, rate);
+}
+
+node_ptr stage_facade_t::subside(gameid::UNIT_ID unit, double rate) {
+    return stage_->subside(unit, rate);
+}
+
+node_ptr stage_facade_t::drop(gameid::UNIT_ID unit, double rate) {
+    return stage_->drop(unit, rate);
+}
+
+node_ptr stage_facade_t::stepback(gameid::UNIT_ID unit, cell_point_t point, std::int32_t direction, float lift,
+                                  double seconds) {
+    return stage_->stepback(unit, point, direction, lift, seconds);
+}
+
+node_ptr stage_facade_t::step(gameid::UNIT_ID unit, const step_params_t& params) {
+    return stage_->step(unit, params);
+}
+
+node_ptr stage_facade_t::move2(gameid::UNIT_ID unit, cell_t destination, std::int32_t final_direction, double seconds,
+                               bool dust, float hop_height) {
+    return stage_->move2(unit, destination, final_direction, seconds, dust, hop_height);
+}
+
+node_ptr stage_facade_t::recipro(gameid::UNIT_ID unit, cell_t home, cell_point_t point, double out_seconds,
+                                 double hold_seconds, double back_seconds) {
+    return stage_->recipro(unit, home, point, out_seconds, hold_seconds, back_seconds);
+}
+
+node_ptr stage_facade_t::dynamic(gameid::UNIT_ID unit, const dynamic_params_t& params) {
+    return stage_->dynamic(unit, params);
+}
+
+node_ptr stage_facade_t::blur(gameid::UNIT_ID unit, const watched_t& watched) {
+    return stage_->blur(unit, watched);
+}
+
+node_ptr stage_facade_t::hiscale(gameid::UNIT_ID unit, const watched_t& watched, float top_height, float top_scale) {
+    return stage_->hiscale(unit, watched, top_height, top_scale);
+}
+
+node_ptr stage_facade_t::swap(gameid::UNIT_ID unit, bool side, cell_point_t destination, const watched_t& watched,
+                              double seconds) {
+    return stage_->swap(unit, side, destination, watched, seconds);
+}
+
+// What an actor shows.
+
+node_ptr stage_facade_t::footer_hp(gameid::UNIT_ID unit, double current, double maximum, std::int32_t mode) {
+    return on_actor(unit, [current, maximum, mode](actor_t& actor) { actor.footer_hp(current, maximum, mode); });
+}
+
+node_ptr stage_facade_t::footer_text(gameid::UNIT_ID unit, const std::u16string& text) {
+    return on_actor(unit, [text](actor_t& actor) { actor.footer_text(text); });
+}
+
+node_ptr stage_facade_t::actor_condition(gameid::UNIT_ID unit, const std::vector<std::int32_t>& icons,
+                                         const std::vector<aura_t>& auras) {
+    std::vector<std::tuple<std::int32_t, float, float>> listed;
+    listed.reserve(auras.size());
+    for (const aura_t& aura : auras) {
+        listed.emplace_back(aura.kind, aura.a, aura.b);
+    }
+    return on_actor(unit, [icons, listed = std::move(listed)](actor_t& actor) { actor.set_conditions(icons, listed); });
+}
+
+node_ptr stage_facade_t::set_passive(gameid::UNIT_ID unit, std::int32_t passive, bool on, bool restart) {
+    return on_actor(unit, [passive, on, restart](actor_t& actor) { actor.set_passive(passive, on, restart); });
+}
+
+node_ptr stage_facade_t::change_aura(gameid::UNIT_ID unit, const aura_t& aura, bool on) {
+    return on_actor(unit, [aura, on](actor_t& actor) { actor.apply_aura(aura.kind, aura.a, aura.b, on); });
+}
+
+node_ptr stage_facade_t::marker(std::shared_ptr<const unit_set_t> marked) {
+    return std::make_shared<callback_t>(
+        stage_.get(), [this, marked = std::move(marked)] { stage_->mark(marked ? *marked : unit_set_t{}); });
+}
+
+node_ptr stage_facade_t::reset_marker(const unit_set_t& units) {
+    return std::make_shared<callback_t>(
+        stage_.get(), [this, units = make_unit_set(unit_set_t(units))] { stage_->reset_markers(*units); });
+}
+
+node_ptr stage_facade_t::reveal_floor(bool force) {
+    return std::make_shared<callback_t>(stage_.get(), [this, force] { reveal_floor_and_redraw(force); });
+}
+
+void stage_facade_t::reveal_floor_and_redraw(bool force) {
+    for (const auto& [unit, actor] : stage_->actors()) {
+        actor->marker().update(*stage_);
+    }
+    const bool bit = (stage_->reveal_mask & 1) != 0;
+    if (bit == floor_revealed_) {
+        return;
+    }
+    floor_revealed_ = bit;
+    stratum::stratum_t* floor = sources_.floor ? sources_.floor() : nullptr;
+    if (!floor) {
+        return;
+    }
+    if (bit || force) {
+        floor->reveal_floor_map();
+        return;
+    }
+    for (stratum::floor_cell_t& cell : floor->map().cells) {
+        cell.flags &= ~stratum::knowledge::revealed;
+    }
+    floor->map().floor_map_redraw();
+}
+
+bool stage_facade_t::is_actor_fading(gameid::UNIT_ID unit) {
+    const std::shared_ptr<actor_t> actor = stage_->find_actor(unit);
+    return actor && actor->fader() && actor->fader()->is_fading();
+}
+
+bool stage_facade_t::is_actor_flagged(gameid::UNIT_ID unit) {
+    const std::shared_ptr<actor_t> actor = stage_->find_actor(unit);
+    return actor && actor->record()->has(actor_flag_t::takes_stage_effects);
+}
+
+const action_informer_t* stage_facade_t::informer(gameid::UNIT_ID unit) {
+    return stage_->informer_of(unit);
+}
+
+bool stage_facade_t::project(math::vec3_t world, math::vec2_t& screen) {
+    const D3DApp* app = D3DApp::instance();
+    if (!app) {
+        return false;
+    }
+    const math::vec4_t at = math::transform(world, app->view_data.world_to_screen);
+    if (!(at.w > 0)) {
+        return false;
+    }
+    screen = {at.x / at.w, at.y / at.w};
+    const math::viewport_t& view = app->kept.viewport;
+    return screen.x >= static_cast<float>(view.x) && screen.y >= static_cast<float>(view.y) &&
+           screen.x < static_cast<float>(view.x + view.width) && screen.y < static_cast<float>(view.y + view.height);
+}
+
+double stage_facade_t::animation_length(gameid::UNIT_ID unit, const std::string& name) {
+    return stage_->animation_length(unit, name);
+}
+
+puppet::timing_t stage_facade_t::animation_timing(gameid::UNIT_ID unit, const std::string& name) {
+    return stage_->animation_timing(unit, name);
+}
+
+puppet::timing_t stage_facade_t::record_animation_timing(std::int32_t record_id, const std::string& name) {
+    return stage_->record_animation_timing(record_id, name);
+}
+
+} // namespace velmora::Interface

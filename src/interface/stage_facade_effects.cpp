@@ -1,0 +1,176 @@
+// The stage facade's effects started by number: singly effects on units, the pop-up numbers and marks over units,
+// and the table effects of actions, which the table effect builders make.
+
+#include "device/sound/game_sound.h"
+#include "effect/effect.h"
+#include "effect/engine/factory.h"
+#include "foundation/util/grid.h"
+#include "interface/hud/popups.h"
+#include "interface/stage_facade.h"
+
+#include <cmath>
+#include <utility>
+
+namespace velmora::Interface {
+
+table_effect_hooks_t& table_effect_hooks() {
+    static table_effect_hooks_t hooks;
+    return hooks;
+}
+
+namespace {
+
+constexpr std::int32_t plain_mark_effect = 702;
+constexpr std::int32_t level_mark_effect = 703;
+constexpr std::int32_t gain_number_effect = 706;
+constexpr std::int32_t loss_number_effect = 707;
+constexpr const char16_t* level_mark_sound = u"se076";
+constexpr std::int32_t plain_mark_image = 1014;
+constexpr std::int32_t first_kind_mark_image = 1015;
+
+/// Effects made while this lives are the stage's own.
+class stage_flag_scope_t {
+public:
+    stage_flag_scope_t() : was_(CEffect::StageFlag) { CEffect::StageFlag = true; }
+    stage_flag_scope_t(const stage_flag_scope_t&) = delete;
+    stage_flag_scope_t& operator=(const stage_flag_scope_t&) = delete;
+    ~stage_flag_scope_t() { CEffect::StageFlag = was_; }
+
+private:
+    bool was_;
+};
+
+singly_position_t position_of(const cell_area_t& area) {
+    return {area.left, area.top, area.right, area.bottom};
+}
+
+/// c1 = 2^(1/4) / 4 and c2 = 2^(3/4) / 2, in single precision.
+const std::pair<float, float>& volume_factors() {
+    static const std::pair<float, float> factors = [] {
+        const float root = std::sqrt(std::sqrt(2.0f));
+        return std::pair{root * 0.5f * 0.5f, root * 0.5f * std::sqrt(2.0f)};
+    }();
+    return factors;
+}
+
+} // namespace
+
+math::vec3_t stage_facade_t::unit_point(math::vec3_t at, gameid::UNIT_ID unit, float offset) {
+    const std::shared_ptr<actor_t> actor = stage_->find_actor(unit);
+    const float h = actor ? actor->height() + offset : 0.0f;
+    if (!std::isnan(h)) {
+        at.y = h;
+    }
+    return at;
+}
+
+singly_size_query_t stage_facade_t::unit_size_query() {
+    return [this](std::int32_t key) -> std::optional<std::pair<float, float>> {
+        const std::optional<unit_metrics_t> metrics = stage_->unit_metrics(static_cast<gameid::UNIT_ID>(key));
+        if (!metrics) {
+            return std::nullopt;
+        }
+        const auto [c1, c2] = volume_factors();
+        return std::pair{c1 * metrics->unit_scale * metrics->width, c2 * metrics->unit_scale * metrics->height};
+    };
+}
+
+node_ptr stage_facade_t::rs_volume(std::int32_t singly, const singly_source_t& source, gameid::UNIT_ID unit,
+                                   const cell_area_t* area) {
+    const singly_target_t target{position_of(area ? *area : source.area), static_cast<std::int32_t>(unit)};
+    return stage_->singly(singly, position_of(source.area), {target}, unit_size_query());
+}
+
+node_ptr stage_facade_t::rs_volume_units(std::int32_t singly, const cell_area_t& source,
+                                         const std::vector<std::pair<gameid::UNIT_ID, cell_area_t>>& units) {
+    std::vector<singly_target_t> targets;
+    targets.reserve(units.size() + 1);
+    targets.push_back({position_of(source), 0});
+    for (const auto& [unit, area] : units) {
+        targets.push_back({position_of(area), static_cast<std::int32_t>(unit)});
+    }
+    return stage_->singly(singly, position_of(source), targets, unit_size_query());
+}
+
+node_ptr stage_facade_t::pop_number(cell_point_t cell, gameid::UNIT_ID unit, double value, bool flag) {
+    const math::vec3_t point = unit_point(grid_point_to_world({cell.x, cell.y}), unit, 0.0f);
+    return std::make_shared<callback_t>(stage_.get(), [this, point, value, flag] {
+        EffectParam param;
+        param.number = value < 0 || (value == 0 && flag) ? loss_number_effect : gain_number_effect;
+        param.position = point;
+        param.set_first_int(static_cast<std::int32_t>(std::trunc(std::abs(value))));
+        const stage_flag_scope_t stage_flag;
+        stage_->stage_effects().keep(CreateEffect(param));
+    });
+}
+
+node_ptr stage_facade_t::pop_mark(cell_t cell, gameid::UNIT_ID unit, bool with_sound) {
+    const math::vec3_t point = unit_point(grid_cell_world(cell), unit, 0.0f);
+    return std::make_shared<callback_t>(stage_.get(), [this, point, with_sound] {
+        {
+            const stage_flag_scope_t stage_flag;
+            stage_->stage_effects().keep(CreateEffectAt(level_mark_effect, point));
+        }
+        if (with_sound) {
+            static_cast<void>(sound::play(level_mark_sound, 1.0f, 0.0f));
+        }
+    });
+}
+
+node_ptr stage_facade_t::miss_mark(gameid::UNIT_ID unit, const cell_area_t& area, float height) {
+    const math::vec3_t point = unit_point(grid_cell_world(area), unit, height);
+    return std::make_shared<callback_t>(stage_.get(), [this, point] {
+        const stage_flag_scope_t stage_flag;
+        stage_->stage_effects().keep(CreateEffectAt(plain_mark_effect, point));
+    });
+}
+
+void stage_facade_t::pop_image_at(std::int32_t image, cell_t cell) {
+    auto shape = std::make_shared<POP_ANY::image_shape_t>(*core_, image);
+    static_cast<void>(pre_shared::make<POP_ANY::pop_any_t>(
+        *core_, [this] { return stage_camera(); }, cell, POP_ANY::pop_preset(0), std::nullopt, std::move(shape)));
+}
+
+node_ptr stage_facade_t::pop_plain_mark(cell_t cell) {
+    return std::make_shared<callback_t>(stage_.get(), [this, cell] { pop_image_at(plain_mark_image, cell); });
+}
+
+node_ptr stage_facade_t::pop_kind_mark(std::int32_t code, cell_t cell) {
+    const std::int32_t image = first_kind_mark_image + ((code >> 20) & 15);
+    return std::make_shared<callback_t>(stage_.get(), [this, image, cell] { pop_image_at(image, cell); });
+}
+
+node_ptr stage_facade_t::pop_image(gameid::UNIT_ID unit, cell_t cell, std::int32_t argument) {
+    return on_cockpit([this, unit, cell, argument](cockpit_t& hud) {
+        const auto record = stage_->hooks.battle_unit ? stage_->hooks.battle_unit(unit) : std::nullopt;
+        if (record) {
+            hud.pop_item(record->first, cell, argument, 0);
+        }
+    });
+}
+
+// Table effects.
+
+effect_times_t stage_facade_t::stage_effect_times(std::int32_t effect, const cell_area_t& source, cell_point_t target) {
+    const auto& times = table_effect_hooks().times;
+    return times ? times(effect, source, target) : effect_times_t{};
+}
+
+node_ptr stage_facade_t::stage_effect(std::int32_t effect, const cell_area_t& source, std::int32_t direction,
+                                      const std::vector<cell_point_t>& targets,
+                                      const std::vector<cell_point_t>& seconds, const std::vector<cell_t>& cells) {
+    const auto& make = table_effect_hooks().stage_effect;
+    node_ptr made = make ? make(*this, effect, source, direction, targets, seconds, cells) : nullptr;
+    return made ? made : make_dummy_node();
+}
+
+node_ptr stage_facade_t::action_effect(std::int32_t effect, const effect_source_t& source, std::int32_t direction,
+                                       const std::vector<cell_point_t>& targets, const std::vector<cell_point_t>& hits,
+                                       held_t options, gameid::UNIT_ID attached) {
+    const auto& make = table_effect_hooks().action_effect;
+    node_ptr made =
+        make ? make(*this, effect, source, direction, targets, hits, std::move(options), attached) : nullptr;
+    return made ? made : make_dummy_node();
+}
+
+} // namespace velmora::Interface

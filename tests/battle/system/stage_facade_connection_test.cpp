@@ -1,0 +1,40 @@
+// The battle scene played on the stage: the connection gives a new scene the stage's facade, its HUD and the stage's
+// counted moves.
+
+#include "battle/act/performance_builder.h"
+#include "battle/system/connect_stage_facade.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "interface/actor/steps.h"
+#include "interface/actor/warp_executor.h"
+#include "interface/stage_facade.h"
+#include "store/support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::battle {
+namespace {
+
+TEST(StageFacadeConnection, ANewSceneGetsTheStageItsHudAndItsMoves) {
+    test::fresh_store_t store;
+    scene_hooks() = {};
+    connect_stage_facade();
+    {
+        const auto system = pre_shared::make<system_t>(false, true);
+        auto* stage = dynamic_cast<Interface::stage_facade_t*>(&system->facade());
+        ASSERT_NE(stage, nullptr);
+        ASSERT_TRUE(scene_hooks().cockpit);
+        EXPECT_EQ(scene_hooks().cockpit(*system), &stage->cockpit());
+        EXPECT_EQ(&stage->cockpit().core(), static_cast<core::core_t*>(system.get()));
+        EXPECT_TRUE(Interface::step_hooks().warp_executor);
+        EXPECT_TRUE(Interface::warp_hooks().read);
+        EXPECT_FALSE(act::battle_fast_forward()());
+    }
+    scene_hooks() = {};
+    Interface::step_hooks() = {};
+    Interface::warp_hooks() = {};
+    act::battle_fast_forward() = {};
+}
+
+} // namespace
+} // namespace velmora::battle

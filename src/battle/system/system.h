@@ -3,6 +3,7 @@
 #include "battle/act/order.h"
 #include "battle/system/floor_records.h"
 #include "battle/system/registry.h"
+#include "battle/system/rewards.h"
 #include "core/scene/script_calls.h"
 #include "core/scene/stepping_core.h"
 #include "core/world/has_3d.h"
@@ -347,6 +348,12 @@ public:
     /// Sorted cells of the flagged units and of the special floor objects, made on the first question.
     std::unique_ptr<std::vector<std::int32_t>> flagged_cells;
     std::unique_ptr<std::vector<std::int32_t>> special_cells;
+    // Rewards, bosses, save points and the saved values' walks.
+
+    reward_state_t rewards;
+    /// Counts the walks for the units of passive 131; the first walk finds none.
+    std::int32_t passive_131_visits = 0;
+
     /// The random enemy kinds of the floor, made on the first request.
     [[nodiscard]] race_distributer_t& race_distributer();
     [[nodiscard]] bool has_race_distributer() const { return race_distributer_ != nullptr; }

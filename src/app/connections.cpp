@@ -14,7 +14,7 @@
 #include "battle/logic/attack.h"
 #include "battle/system/acting_order.h"
 #include "battle/system/npc_drivers.h"
-#include "battle/system/rewards.h"
+#include "battle/system/run_callbacks.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
 #include "battle/system/turn_warnings.h"
@@ -90,7 +90,7 @@ void connect_subsystems() {
     velmora::battle::act::connect_motion_parts();
     velmora::battle::turn::connect_turn_rules();
     velmora::battle::turn::connect_turn_start_rules();
-    velmora::battle::connect_rewards();
+    velmora::battle::connect_floor_run_services();
     velmora::battle::logic::connect_floor_kinds();
     velmora::battle::kinds::connect_state_kinds();
     velmora::Interface::connect_aura_effects();

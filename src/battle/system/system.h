@@ -353,6 +353,10 @@ public:
     reward_state_t rewards;
     /// Counts the walks for the units of passive 131; the first walk finds none.
     std::int32_t passive_131_visits = 0;
+    /// What the debug words reveal of the floor map: all bits, or the map, units, portals, traps, founts and items.
+    std::uint32_t map_reveal_flags = 0;
+    /// The level-step words work without the Application key once one has been typed with it.
+    bool level_step_mode = false;
 
     /// The random enemy kinds of the floor, made on the first request.
     [[nodiscard]] race_distributer_t& race_distributer();

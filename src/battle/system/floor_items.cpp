@@ -39,6 +39,9 @@ constexpr std::array<std::int32_t, 2> second_special_items{0x0620000a, 0x0620000
 constexpr std::int32_t rank_value = 13;
 constexpr float float_epsilon = 1.1920929e-07f;
 constexpr std::int32_t reward_round_limit = 100;
+/// The supplies of the last three reward slots.
+constexpr std::array<std::int32_t, 3> supply_appearances{info::appearance::food, info::appearance::breakable,
+                                                         info::appearance::flammable};
 
 [[nodiscard]] std::size_t variant_of(const system_t& system) {
     const info::floorinf_t* floor = system.current_floorinf();
@@ -264,7 +267,7 @@ void collect_drop_candidates(system_t& system, reward_slots_t& slots, bool exclu
         case info::unit_kind_t::accessory: slots[4].push_back(record); break;
         case info::unit_kind_t::material:
             for (std::size_t slot = 5; slot < 8; ++slot) {
-                if (record->id == 0x21000060 + static_cast<std::int32_t>(slot - 5)) {
+                if (record->appearance_id == supply_appearances[slot - 5]) {
                     slots[slot].push_back(record);
                 }
             }

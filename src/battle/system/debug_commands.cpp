@@ -21,9 +21,11 @@
 #include "interface/interface.h"
 #include "process/typed_text.h"
 #include "store/items/item.h"
+#include "store/items/text.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/valets/valets.h"
+#include "stratum/stratum.h"
 
 #include <array>
 #include <cctype>
@@ -52,6 +54,7 @@ constexpr double hp_full = std::numeric_limits<double>::max();
 constexpr std::int32_t sweetfruit_id = 0x6000004;
 constexpr std::int32_t difficulty_text_group = 10;
 constexpr std::u16string_view rule = u"-------------------------";
+constexpr data::item_text_options_t as_identified_name{0, 5, 10, 3, 8, false, false, true};
 
 enum result_kind : std::int32_t { escaped = 1, left = 2, lost = 3, next_floor = 4 };
 
@@ -193,12 +196,34 @@ std::u16string unit_line(const system_t& system, const unit::unit_t& unit) {
         const float top = unit::player_max_deviltry();
         const float dp = std::clamp(unit::player_deviltry(), 0.0f, std::max(top, 0.0f));
         line += u" DP:" + float_text(dp) + u"/" + float_text(top);
-        line += u" Money:" + number(data::ivalue_at(data::ivalue::money));
     }
     if (const auto* valet = dynamic_cast<const unit::valet_unit_t*>(&unit)) {
         line += u" order:" + number(valet->order_key.position);
         if (valet->order_key.tie) {
             line += u".devil";
+        }
+    }
+    if (const auto* enemy = dynamic_cast<const unit::enemy_unit_t*>(&unit)) {
+        const auto& carried = enemy->record_view().carried;
+        if (!carried.empty()) {
+            line += u" item:";
+            for (std::size_t i = 0; i < carried.size(); ++i) {
+                line += (i == 0 ? u"" : u",") + data::item_view_text(carried[i], as_identified_name);
+            }
+        }
+    }
+    if (const auto& conditions = unit.conditions(); !conditions.empty()) {
+        line += u" condition:";
+        for (std::size_t i = 0; i < conditions.size(); ++i) {
+            line += (i == 0 ? u"" : u",") + bt_text(text_group::names, conditions[i].passive.id);
+        }
+    }
+    if (dynamic_cast<const unit::player_unit_t*>(&unit) != nullptr) {
+        line += u" Money:" + number(data::ivalue_at(data::ivalue::money));
+    }
+    if (const auto* enemy = dynamic_cast<const unit::enemy_unit_t*>(&unit)) {
+        if (const auto amount = enemy->record_view().carried_amount; amount && *amount > 0) {
+            line += u" Money:" + number(*amount);
         }
     }
     constexpr std::uint32_t mutant_bits =
@@ -231,9 +256,23 @@ std::u16string unit_line(const system_t& system, const unit::unit_t& unit) {
     return line;
 }
 
+/// The items that act while carried, and the player's own equipment.
+void dump_items(const words_t& words) {
+    const auto player = words.player();
+    const std::int32_t race = player && player->record() != nullptr ? player->record()->id : 0;
+    for (const data::item_record_t& item : data::item_list(data::item_container_t::items).records) {
+        const bool acts = item.info != nullptr && item.info->has(info::unit_flag_t::passives_while_carried);
+        const bool worn = player && item.is_equipment() && item.owner == race;
+        if (acts || worn) {
+            log_line(data::item_view_text(item, data::item_text::long_name));
+        }
+    }
+}
+
 void dump_state(words_t& words) {
     words.label(u"LOG");
     log_line(rule);
+    dump_items(words);
     log_line(rule);
     for (const auto& [id, object] : words.system.units()) {
         if (const auto* unit = dynamic_cast<const unit::unit_t*>(object.get())) {
@@ -259,6 +298,11 @@ void dump_state(words_t& words) {
         log_line(line);
     }
     log_line(rule);
+    if (const auto& floor = words.system.floor()) {
+        for (const std::string& row : floor->dump_lines()) {
+            log_line(ascii(row));
+        }
+    }
     log_line(rule);
     play(u"se001");
 }

@@ -1,9 +1,11 @@
 #include "battle/support/act_facade.h"
 #include "battle/system/debug_commands.h"
+#include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/floor.h"
@@ -28,6 +30,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr std::int32_t hero = 0x103;
+constexpr std::int32_t stairs = 0x03000001;
 constexpr std::int32_t next_value = -2147483647;
 constexpr std::uint8_t command_key = 0x5D;
 
@@ -36,7 +39,9 @@ constexpr std::uint8_t command_key = 0x5D;
 class DebugCommands : public testing::Test {
 protected:
     DebugCommands() {
-        store.data.put_table(info::unit_table, {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1}});
+        store.data.put_table(info::unit_table,
+                             {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = stairs, .kind = info::unit_kind_t::stop, .trap = {.effect_class = 2}}});
         store.data.put_table(info::floor_table, {{.id = 3005, .level = 5},
                                                  {.id = 3013, .level = 13, .word = 13},
                                                  {.id = 3020, .level = 20},
@@ -169,6 +174,28 @@ TEST_F(DebugCommands, TheDumpLeavesTheInputForOthers) {
     const std::string text = log.take();
     EXPECT_THAT(text, HasSubstr("@LOG\t"));
     EXPECT_THAT(text, HasSubstr(" Pos:(2,2),South Lv:"));
+    EXPECT_THAT(text, HasSubstr(" Money:0"));
+}
+
+TEST_F(DebugCommands, WinTakesTheFloorsExitOrFailsWithoutOne) {
+    hold_command_key(true);
+    EXPECT_FALSE(type("win"));
+    EXPECT_EQ(data::result_table().result, data::result_record_t::undecided);
+    EXPECT_TRUE(state.fresh_input);
+
+    // An exit of code 0x80000002 wins over one of 0x80000001 wherever it lies.
+    const auto strong = make_floor_object(*system, info::find_unitinf(stairs), {4, 4}, 0, 0, nullptr, 0);
+    const auto weak = make_floor_object(*system, info::find_unitinf(stairs), {5, 5}, 0, 0, nullptr, 0);
+    auto* strong_trap = dynamic_cast<unit::ltrap_t*>(strong.get());
+    auto* weak_trap = dynamic_cast<unit::ltrap_t*>(weak.get());
+    ASSERT_TRUE(strong_trap != nullptr && weak_trap != nullptr);
+    strong_trap->no = static_cast<std::int32_t>(0x80000002u);
+    weak_trap->no = static_cast<std::int32_t>(0x80000001u);
+    EXPECT_TRUE(type("WIN"));
+    EXPECT_EQ(data::result_table().result, 4);
+    EXPECT_EQ(data::result_table().value, static_cast<std::int32_t>(0x80000002u));
+    EXPECT_FALSE(state.fresh_input);
+    EXPECT_THAT(log.take(), HasSubstr("@WIN\t"));
 }
 
 TEST_F(DebugCommands, SaveFlipsTheOverrideUnlessTheFloorForbidsIt) {

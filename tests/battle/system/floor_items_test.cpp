@@ -1,4 +1,16 @@
+#include "battle/support/act_facade.h"
 #include "battle/system/floor_items.h"
+#include "battle/system/rewards.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/drops.h"
+#include "data/tables/floor.h"
+#include "data/tables/unit.h"
+#include "store/support/store_fixture.h"
+#include "stratum/layout.h"
+#include "stratum/stratum.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +69,78 @@ TEST(InitialItemCounts, LaterFloorsShuffleOnACopyAndDrawOnTheEngine) {
     reduce_item_counts(counts, false, engine);
     EXPECT_EQ(counts, counts_of(5, {{3, 2}, {4, 3}}));
     EXPECT_EQ(engine, one_step);
+}
+
+constexpr std::int32_t herb = 0x06000001;
+
+/// A plain room of 10 x 8 cells on floor 5, whose drop floor asks for herbs.
+class FloorItems : public testing::Test {
+protected:
+    FloorItems() {
+        store.data.put_table(info::unit_table, {{.id = herb,
+                                                 .appearance_id = info::appearance::consumable,
+                                                 .kind = info::unit_kind_t::consumable,
+                                                 .size = 1}});
+        store.data.put_table(info::normal_dungeon_drops,
+                             {{.id = herb, .rates = {{{1, 99, 50, 50}}}, .modes = {info::drop_mode_t::normal}}});
+        unit::unit_hooks() = {};
+        scene_hooks() = {};
+        scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
+        reward_hooks() = {};
+        reward_hooks().offset_floors = [this](system_t&) { return offset_floors_t{.drop = &drops}; };
+        system = pre_shared::make<system_t>(false, true);
+        stratum::stratum_holder_t holder(system->floor_slot());
+        EXPECT_TRUE(holder.build(&system->drawers(), &system->advancers(), stratum::plain_layout({10, 8})));
+        system->floor_context.state_word = 5;
+        drops.level = 5;
+    }
+    ~FloorItems() override {
+        system.reset();
+        scene_hooks() = {};
+        reward_hooks() = {};
+    }
+
+    [[nodiscard]] std::size_t herbs_on_floor() const {
+        std::size_t count = 0;
+        for (const auto& entry : system->floor_objects()) {
+            const auto* item = dynamic_cast<const unit::litem_t*>(entry.object.get());
+            count += item != nullptr && item->item.id == herb ? 1 : 0;
+        }
+        return count;
+    }
+
+    test::fresh_store_t store;
+    info::floorinf_t drops;
+    std::shared_ptr<system_t> system;
+};
+
+TEST_F(FloorItems, EachCategoryDrawsItsCountWithinTheTotal) {
+    drops.item_counts[0] = {3, 3};
+    drops.item_counts[6] = {2, 2};
+    EXPECT_TRUE(add_initial_items(*system, false));
+    EXPECT_EQ(herbs_on_floor(), 2u);
+
+    // Over the total the count comes down first.
+    drops.item_counts[0] = {1, 1};
+    EXPECT_TRUE(add_initial_items(*system, false));
+    EXPECT_EQ(herbs_on_floor(), 3u);
+}
+
+TEST_F(FloorItems, NothingComesWithoutADropFloorOrATotal) {
+    drops.item_counts[6] = {2, 2};
+    EXPECT_FALSE(add_initial_items(*system, false));
+    reward_hooks().offset_floors = nullptr;
+    drops.item_counts[0] = {3, 3};
+    EXPECT_FALSE(add_initial_items(*system, false));
+    EXPECT_EQ(herbs_on_floor(), 0u);
+}
+
+TEST_F(FloorItems, ARewardLeavesTheItemDrawsAsTheyWere) {
+    const auto engine = system->item_rng;
+    const auto state = system->acquire_rngs;
+    EXPECT_EQ(add_reward_item(*system, {std::numeric_limits<std::int32_t>::min(), 0}, 9, 0, false, 1.0f), 0);
+    EXPECT_EQ(system->item_rng, engine);
+    EXPECT_EQ(system->acquire_rngs, state);
 }
 
 } // namespace

@@ -135,6 +135,22 @@ TEST_F(Rewards, TheRewardFloorGivesItsCounts) {
     EXPECT_EQ(reward_floor_value(*system, 2), 1);
 }
 
+TEST_F(Rewards, RecordsStopAtTheCapAndComeSpecialFromTransformedUnits) {
+    // Two caps, 3 and 2: the larger counts.
+    store.data.put_config({{52, 2.0}, {198, std::int32_t{2}}, {199, std::int32_t{3}}, {201, std::int32_t{2}}});
+    const auto plain = enemy(rat, {2, 2}, false);
+    EXPECT_EQ(record_drop_kind(*system, rat, plain.get(), false), 1);
+    EXPECT_EQ(record_drop_kind(*system, rat, plain.get(), true), 0) << "the alternative percent is 0";
+    plain->type |= unit::type_bit::enemy_transformed;
+    EXPECT_EQ(record_drop_kind(*system, rat, plain.get(), true), 2);
+    system->switch_6 = false;
+    EXPECT_EQ(record_drop_kind(*system, rat, plain.get(), true), 0);
+    data::edit_bexp_table()[rat] = 3;
+    system->switch_6 = true;
+    EXPECT_EQ(record_drop_kind(*system, rat, plain.get(), true), 0);
+    EXPECT_EQ(record_drop_kind(*system, 0, plain.get(), false), 0);
+}
+
 TEST_F(Rewards, OnlyTheLastBossOfAFamilyCounts) {
     const auto first = enemy(ogre, {2, 2}, true);
     const auto second = enemy(ogre_twin, {4, 4}, true);

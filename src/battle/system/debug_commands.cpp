@@ -14,6 +14,7 @@
 #include "data/config.h"
 #include "data/tables/difficulty.h"
 #include "data/tables/floor.h"
+#include "data/tables/level.h"
 #include "data/text/text_table.h"
 #include "device/input/di_application.h"
 #include "device/sound/game_sound.h"
@@ -429,10 +430,15 @@ void raise_levels(words_t& words) {
         return;
     }
     const std::int32_t level = config_int_or(max_level_id, default_max_level);
-    if (const auto player = words.player()) {
-        if (player->set_level(level).kind != info::level_result_t::kind_t::unchanged) {
-            words.push(words.system.facade().update_player_lv(player->level()));
-        }
+    const auto player = words.player();
+    bool changed = player && player->set_level(level).kind != info::level_result_t::kind_t::unchanged;
+    if (!changed) {
+        changed =
+            data::edit_pc_level_record().update(level, info::level_cap_for_kind(info::level_cap_kind_t::player)).kind !=
+            info::level_result_t::kind_t::unchanged;
+    }
+    if (changed) {
+        words.push(words.system.facade().update_player_lv(player ? player->level() : data::pc_level_record().level));
     }
     const std::int32_t companion_level = std::min(companion_max_level, data::level_cap());
     words.system.for_each_valet([&](unit::valet_unit_t& valet) {

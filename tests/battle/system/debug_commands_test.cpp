@@ -239,6 +239,19 @@ TEST_F(DebugCommands, LevelStepsWorkWithoutTheKeyOnlyOnceOneWasTypedWithIt) {
     EXPECT_THAT(text, HasSubstr("@UU"));
 }
 
+TEST_F(DebugCommands, DyingLeavesOneHitPointAndCureFillsThemAgain) {
+    hold_command_key(true);
+    EXPECT_FALSE(type("dying"));
+    EXPECT_EQ(player->hp(), 1.0);
+    EXPECT_FALSE(state.fresh_input);
+    EXPECT_FALSE(type("cure"));
+    EXPECT_EQ(player->effective_hp(), player->max_hp());
+    EXPECT_FALSE(state.fresh_input);
+    const std::string text = log.take();
+    EXPECT_THAT(text, HasSubstr("@DYING"));
+    EXPECT_THAT(text, HasSubstr("@CURE"));
+}
+
 TEST_F(DebugCommands, TheQuickExitTakesEscape) {
     system->finish_asap = true;
     window::inject_key(0x1B, true);

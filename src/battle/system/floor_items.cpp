@@ -6,6 +6,7 @@
 #include "battle/turn/free_cells.h"
 #include "battle/turn/item_marks.h"
 #include "battle/unit/lower.h"
+#include "core/driver/container.h"
 #include "data/dungeon_selectors.h"
 #include "data/random/draws.h"
 #include "data/random/weighted_pick.h"
@@ -315,8 +316,11 @@ std::int32_t add_reward_item(system_t& system, math::point_t cell, std::int32_t 
     const auto chain = facade.driver();
     const auto present = [&](const made_t<unit::litem_t>& made) {
         turn::mark_item_known(made.object->item.id);
-        present_lift_and_subside(facade, made.control ? made.control : facade.wait_time(0), made.object->id(),
-                                 std::weak_ptr<const void>{}, seconds);
+        const Interface::node_ptr start_node = made.control ? made.control : chain->push(facade.wait_time(0));
+        present_lift_and_subside(facade, start_node, made.object->id(), std::weak_ptr<const void>{}, seconds);
+        std::u16string name;
+        made.object->display_name(name);
+        chain->push(facade.footer_text(made.object->id(), name));
     };
     {
         item_state_scope_t state(system);

@@ -3,6 +3,7 @@
 #include "battle/system/rewards.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/turn/free_cells.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/drops.h"
@@ -12,6 +13,7 @@
 #include "stratum/layout.h"
 #include "stratum/stratum.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -72,17 +74,23 @@ TEST(InitialItemCounts, LaterFloorsShuffleOnACopyAndDrawOnTheEngine) {
 }
 
 constexpr std::int32_t herb = 0x06000001;
+constexpr std::int32_t shield = 0x04000001;
 
 /// A plain room of 10 x 8 cells on floor 5, whose drop floor asks for herbs.
 class FloorItems : public testing::Test {
 protected:
     FloorItems() {
-        store.data.put_table(info::unit_table, {{.id = herb,
+        store.data.put_table(info::unit_table, {{.id = shield,
+                                                 .appearance_id = info::appearance::protector,
+                                                 .kind = info::unit_kind_t::protector,
+                                                 .size = 1},
+                                                {.id = herb,
                                                  .appearance_id = info::appearance::consumable,
                                                  .kind = info::unit_kind_t::consumable,
                                                  .size = 1}});
         store.data.put_table(info::normal_dungeon_drops,
-                             {{.id = herb, .rates = {{{1, 99, 50, 50}}}, .modes = {info::drop_mode_t::normal}}});
+                             {{.id = shield, .rates = {{{1, 99, 50, 50}}}, .modes = {info::drop_mode_t::normal}},
+                              {.id = herb, .rates = {{{1, 99, 50, 50}}}, .modes = {info::drop_mode_t::normal}}});
         unit::unit_hooks() = {};
         scene_hooks() = {};
         scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
@@ -95,6 +103,7 @@ protected:
         drops.level = 5;
     }
     ~FloorItems() override {
+        logic::set_placement_rule(nullptr);
         system.reset();
         scene_hooks() = {};
         reward_hooks() = {};
@@ -136,11 +145,29 @@ TEST_F(FloorItems, NothingComesWithoutADropFloorOrATotal) {
 }
 
 TEST_F(FloorItems, ARewardLeavesTheItemDrawsAsTheyWere) {
+    // Any cell of the room is free.
+    logic::set_placement_rule([](const logic::placement_query_t&, logic::cell_t cell) {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < 10 && cell.y < 8;
+    });
+    auto& facade = static_cast<test::act_facade_t&>(system->facade());
     const auto engine = system->item_rng;
     const auto state = system->acquire_rngs;
     EXPECT_EQ(add_reward_item(*system, {std::numeric_limits<std::int32_t>::min(), 0}, 9, 0, false, 1.0f), 0);
     EXPECT_EQ(system->item_rng, engine);
     EXPECT_EQ(system->acquire_rngs, state);
+    // Rank 1 asks for two protectors; the shield is the only one, so each of the two draws lays one.
+    std::size_t shields = 0;
+    for (const auto& entry : system->floor_objects()) {
+        const auto* item = dynamic_cast<const unit::litem_t*>(entry.object.get());
+        shields += item != nullptr && item->item.id == shield ? 1 : 0;
+    }
+    EXPECT_EQ(shields, 2u);
+    EXPECT_EQ(herbs_on_floor(), 0u);
+    EXPECT_THAT(facade.calls, testing::IsSupersetOf({"launch", "subside"}));
+    EXPECT_TRUE(facade.drain());
+    EXPECT_EQ(
+        std::ranges::count_if(facade.shown, [](const std::string& line) { return line.starts_with("footer_text"); }),
+        2);
 }
 
 } // namespace

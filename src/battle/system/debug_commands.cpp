@@ -1,5 +1,6 @@
 #include "battle/system/debug_commands.h"
 
+#include "battle/logic/controller.h"
 #include "battle/system/debug_lines.h"
 #include "battle/system/debug_words.h"
 #include "battle/system/floor_items.h"
@@ -19,6 +20,7 @@
 #include "device/input/di_application.h"
 #include "device/sound/game_sound.h"
 #include "foundation/system/log.h"
+#include "foundation/util/grid.h"
 #include "interface/interface.h"
 #include "process/typed_text.h"
 #include "store/items/item.h"
@@ -217,6 +219,13 @@ std::u16string unit_line(const system_t& system, const unit::unit_t& unit) {
         line += u" condition:";
         for (std::size_t i = 0; i < conditions.size(); ++i) {
             line += (i == 0 ? u"" : u",") + bt_text(text_group::names, conditions[i].passive.id);
+        }
+    }
+    if (unit.log && !unit.log->cells.empty()) {
+        line += u" history:";
+        for (std::size_t i = 0; i < unit.log->cells.size(); ++i) {
+            const math::point_t cell = grid_cell_point(unit.log->cells[i]);
+            line += (i == 0 ? u"" : u",") + cell_text(cell.x, cell.y);
         }
     }
     if (dynamic_cast<const unit::player_unit_t*>(&unit) != nullptr) {

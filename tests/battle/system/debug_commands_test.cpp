@@ -1,3 +1,4 @@
+#include "battle/logic/controller.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/debug_commands.h"
 #include "battle/system/floor_makers.h"
@@ -168,13 +169,16 @@ TEST_F(DebugCommands, TypedFloorNumbers) {
 }
 
 TEST_F(DebugCommands, TheDumpLeavesTheInputForOthers) {
+    // Cells 10 and 19 of the 8-cell-wide floor.
+    player->log = std::make_shared<logic::log_t>();
+    player->log->cells = {10, 19};
     hold_command_key(true);
     EXPECT_FALSE(type("LOG"));
     EXPECT_TRUE(state.fresh_input);
     const std::string text = log.take();
     EXPECT_THAT(text, HasSubstr("@LOG\t"));
     EXPECT_THAT(text, HasSubstr(" Pos:(2,2),South Lv:"));
-    EXPECT_THAT(text, HasSubstr(" Money:0"));
+    EXPECT_THAT(text, HasSubstr(" history:(2,1),(3,2) Money:0"));
 }
 
 TEST_F(DebugCommands, WinTakesTheFloorsExitOrFailsWithoutOne) {

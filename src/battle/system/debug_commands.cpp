@@ -21,7 +21,9 @@
 #include "device/sound/game_sound.h"
 #include "foundation/system/log.h"
 #include "foundation/util/grid.h"
+#include "foundation/util/numeric.h"
 #include "interface/interface.h"
+#include "platform/math/convert.h"
 #include "process/typed_text.h"
 #include "store/items/item.h"
 #include "store/items/text.h"
@@ -187,12 +189,45 @@ std::u16string trap_code_text(std::int32_t code) {
     }
 }
 
+/// A bonus as a whole number, rounded away from zero over the error of the sums that made it.
+std::int64_t whole_bonus(double bonus) {
+    const double nudged = bonus > 0 ? next_double_up(bonus) : bonus < 0 ? next_double_down(bonus) : bonus;
+    return math::to_int64(nudged);
+}
+
+std::u16string signed_number(std::int64_t value) {
+    return (value >= 0 ? u"+" : u"") + number(value);
+}
+
+/// The equipment's and the passives' share of each stat that has any.
+std::u16string stat_bonus_text(const unit::unit_t& unit) {
+    static constexpr std::array<char16_t, 4> letters{u'L', u'A', u'D', u'M'};
+    unit::stat_block_t base{};
+    unit.base_stats(base);
+    unit::stat_block_t equipment{};
+    unit.equipment_stats(equipment, base);
+    unit::stat_block_t passives{};
+    unit.passive_stat_bonus(passives, base);
+    std::u16string text;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const std::int64_t from_equipment = whole_bonus(equipment[i]);
+        const std::int64_t from_passives = whole_bonus(passives[i]);
+        if (from_equipment != 0 || from_passives != 0) {
+            text += u' ';
+            text += letters[i];
+            text += u":" + signed_number(from_equipment) + signed_number(from_passives);
+        }
+    }
+    return text;
+}
+
 std::u16string unit_line(const system_t& system, const unit::unit_t& unit) {
     std::u16string line;
     unit.display_name(line);
     line += u" Pos:" + cell_text(unit.rect.left, unit.rect.top) + u"," + direction_name(unit.dir);
     line += u" Lv:" + number(unit.level());
     line += u" HP:" + float_text(unit.effective_hp()) + u"/" + float_text(unit.max_hp());
+    line += stat_bonus_text(unit);
     if (dynamic_cast<const unit::player_unit_t*>(&unit) != nullptr) {
         line += u" MP:" + number(unit::player_mp_capped()) + u"/" + number(unit::player_max_mp());
         line += u" TP:" + number(unit::player_tp_capped());

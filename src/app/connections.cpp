@@ -18,6 +18,7 @@
 #include "battle/system/connect_stage_facade.h"
 #include "battle/system/io_hooks.h"
 #include "battle/system/npc_drivers.h"
+#include "battle/system/run_callbacks.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
 #include "battle/system/scene_views.h"
@@ -95,6 +96,7 @@ void connect_subsystems() {
     velmora::battle::act::connect_motion_parts();
     velmora::battle::turn::connect_turn_rules();
     velmora::battle::turn::connect_turn_start_rules();
+    velmora::battle::connect_floor_run_services();
     velmora::battle::logic::connect_floor_kinds();
     velmora::battle::kinds::connect_state_kinds();
     velmora::Interface::connect_aura_effects();

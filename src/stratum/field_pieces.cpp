@@ -131,6 +131,14 @@ std::pair<std::u16string, std::u16string> split_field_path(std::u16string_view p
     return {std::u16string(path.substr(0, slash)), std::u16string(path.substr(slash + 1))};
 }
 
+std::string field_path_string(std::u16string_view name) {
+    if (name.empty()) {
+        return {};
+    }
+    const auto [dir, file] = split_field_path(name);
+    return os::to_narrow(dir + u"\\" + file);
+}
+
 piece_files_t find_piece_files(std::u16string_view dir, std::u16string_view name) {
     piece_files_t files;
     for (int index = 0; index < piece::count; ++index) {

@@ -57,6 +57,8 @@ struct piece_files_t {
 
 /// DIR and NAME of a field path; a path without a backslash is both.
 [[nodiscard]] std::pair<std::u16string, std::u16string> split_field_path(std::u16string_view path);
+/// "DIR\NAME" of a field name in the thread's code page, by which the field's record is found; empty for an empty name.
+[[nodiscard]] std::string field_path_string(std::u16string_view name);
 
 /// Reads the field's settings into `settings`, copies its field record into the floor and loads its pieces into
 /// `objects`. True when the settings were read and every piece loaded.

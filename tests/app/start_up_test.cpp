@@ -8,6 +8,7 @@
 #include "platform/os/code_page.h"
 #include "platform/window/main_window.h"
 #include "process/process.h"
+#include "process/typed_text.h"
 #include "script/host.h"
 #include "support/sandbox.h"
 
@@ -214,7 +215,13 @@ TEST_F(StartUp, GivesTheSamePicturesAndDrawsForTheSameSteps) {
     const auto first = play();
     EXPECT_TRUE(play() == first);
 
-    for (const char* line : {"frames", "frames -1", "key Nothing", "click 1", "lua error()", "dance"}) {
+    typed_text().clear();
+    for (const char* line : {"hold Application", "type lose", "release Application"}) {
+        run_step(*game, line);
+    }
+    EXPECT_EQ(typed_text().text(), "lose") << "typed words reach the debug commands";
+
+    for (const char* line : {"frames", "frames -1", "key Nothing", "hold Nothing", "click 1", "lua error()", "dance"}) {
         EXPECT_THROW(run_step(*game, line), std::runtime_error) << line;
     }
 }

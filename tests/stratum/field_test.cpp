@@ -202,6 +202,9 @@ TEST_F(Pieces, LoadsAsFieldWorkOfASceneWorld) {
 
 TEST_F(Pieces, KeepsFieldPathsInsideTheGameFolder) {
     EXPECT_EQ(split_field_path(u"N"), (std::pair<std::u16string, std::u16string>{u"N", u"N"}));
+    EXPECT_EQ(field_path_string(u"abc"), "abc\\abc");
+    EXPECT_EQ(field_path_string(u"D\\E\\N"), "D\\E\\N");
+    EXPECT_EQ(field_path_string(u""), "");
     put_pieces({"05a", "14a"});
     files.write("mesh/map/D/N_env.txt", "@camera 0 0 0 0 40 90\n");
     stratum_t& plain = floor(layout_mode::row_size, 5000);

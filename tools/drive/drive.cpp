@@ -105,6 +105,14 @@ void drive_t::release(std::string_view name) {
     window::inject_key(key_of(name), false);
 }
 
+void drive_t::type(std::string_view text) {
+    for (const char c : text) {
+        const char16_t character = static_cast<unsigned char>(c);
+        window::inject_text(std::u16string_view{&character, 1});
+        frames();
+    }
+}
+
 void drive_t::click(math::point_t position) {
     window::inject_pointer(position);
     frames();

@@ -36,6 +36,8 @@ public:
     /// These two run no frame. They are for keys that stay down, as in a chord.
     void hold(std::string_view name);
     void release(std::string_view name);
+    /// Types the text as characters, one frame for each.
+    void type(std::string_view text);
     /// Moves the pointer in one frame, and then works the left button like a key.
     void click(math::point_t position);
     /// Runs Lua text among the game's globals.

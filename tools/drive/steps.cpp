@@ -41,6 +41,15 @@ void run_step(drive_t& drive, std::string_view line) {
         drive.frames(number_of(line));
     } else if (step == "key") {
         drive.key(line);
+    } else if (step == "hold") {
+        // Held keys stay down over the steps that follow, as the Application key does while a word is typed.
+        drive.hold(line);
+        drive.frames();
+    } else if (step == "release") {
+        drive.release(line);
+        drive.frames();
+    } else if (step == "type") {
+        drive.type(line);
     } else if (step == "click") {
         const int x = number_of(take_word(line));
         drive.click({x, number_of(line)});

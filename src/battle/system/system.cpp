@@ -225,6 +225,7 @@ std::shared_ptr<unit::unit_t> system_t::find_unit(gameid::UNIT_ID id) const {
 void system_t::add_unit(std::shared_ptr<unit::object_t> unit) {
     if (unit) {
         const gameid::UNIT_ID id = unit->id();
+        note_boss(*this, std::dynamic_pointer_cast<unit::unit_t>(unit));
         units_[id] = std::move(unit);
     }
 }

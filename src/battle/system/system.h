@@ -3,6 +3,7 @@
 #include "battle/act/order.h"
 #include "battle/system/floor_records.h"
 #include "battle/system/registry.h"
+#include "battle/system/rewards.h"
 #include "core/scene/script_calls.h"
 #include "core/scene/stepping_core.h"
 #include "core/world/has_3d.h"
@@ -359,6 +360,16 @@ public:
     std::shared_ptr<void> views_slot;
     /// The pursuer has arrived.
     void set_bogey(std::shared_ptr<unit::bogey_unit_t> bogey) { bogey_ = std::move(bogey); }
+
+    // Rewards, bosses, save points and the saved values' walks.
+
+    reward_state_t rewards;
+    /// Counts the walks for the units of passive 131; the first walk finds none.
+    std::int32_t passive_131_visits = 0;
+    /// What the debug words reveal of the floor map: all bits, or the map, units, portals, traps, founts and items.
+    std::uint32_t map_reveal_flags = 0;
+    /// The level-step words work without the Application key once one has been typed with it.
+    bool level_step_mode = false;
 
     /// The random enemy kinds of the floor, made on the first request.
     [[nodiscard]] race_distributer_t& race_distributer();

@@ -52,6 +52,17 @@ template <int Bits>
 
 } // namespace random_detail
 
+/// Uniform between two bounds in either order; equal bounds give the bound.
+template <int Bits>
+[[nodiscard]] constexpr double random_double_between(Xorshift::xorshift_t<Bits>& engine, double a, double b) {
+    if (a == b) {
+        return a;
+    }
+    const double low = a < b ? a : b;
+    const double high = a < b ? b : a;
+    return low + uniform_real_53(engine) * (high - low);
+}
+
 /// Uniform in [0, n), for n of at least 1. With one choice there is no draw.
 template <int Bits>
 [[nodiscard]] constexpr std::uint32_t random_below(Xorshift::xorshift_t<Bits>& engine, std::uint32_t n) {

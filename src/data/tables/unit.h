@@ -240,6 +240,13 @@ inline constinit fld_t<unitinf_t> unit_table{u"btUnit", recorde_order<unitinf_t>
     return unit_table.find(id);
 }
 
+/// Items of the kinds from consumable to material that look like the supply of an appearance; the camp picks its
+/// food, its breakables and its last supplies by these.
+[[nodiscard]] constexpr bool is_supply_of(const unitinf_t& item, std::int32_t appearance) {
+    return item.kind >= unit_kind_t::consumable && item.kind <= unit_kind_t::material &&
+           item.appearance_id == appearance;
+}
+
 /// The category, 1 to 13, under which a floor counts an item: the five types of weapon, consumables, protectors,
 /// accessories, the four kinds of supplies, and the rest.
 [[nodiscard]] int entry_category(const unitinf_t& item);

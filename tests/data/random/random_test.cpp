@@ -82,6 +82,17 @@ TEST(Draws, RealsTakeTheirHighBitsFromTheSecondOutput) {
     EXPECT_TRUE(random_chance(copy, 0.2500001));
 }
 
+TEST(Draws, RealsBetweenBoundsInEitherOrder) {
+    // The quarter engine's first real is 0.25.
+    xorshift_t<128> forward = engine_with_outputs(0, 0x40000000);
+    xorshift_t<128> backward = forward;
+    EXPECT_DOUBLE_EQ(random_double_between(forward, 2.0, 6.0), 3.0);
+    EXPECT_DOUBLE_EQ(random_double_between(backward, 6.0, 2.0), 3.0);
+    xorshift_t<128> untouched = engine_with_outputs(0, 0x40000000);
+    EXPECT_EQ(random_double_between(untouched, -1.5, -1.5), -1.5);
+    EXPECT_EQ(untouched, engine_with_outputs(0, 0x40000000)) << "equal bounds take no draw";
+}
+
 TEST(Draws, IntegersRejectTheIncompleteLastBlock) {
     struct case_t {
         std::uint32_t first_output;

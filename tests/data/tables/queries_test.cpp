@@ -40,6 +40,25 @@ std::vector<int> ids_of(const std::vector<entry_ref_t>& refs) {
     return ids;
 }
 
+TEST(UnitRecords, SuppliesAreItemsUpToMaterialsOfTheirAppearance) {
+    struct case_t {
+        unit_kind_t kind;
+        std::int32_t appearance;
+        bool food;
+    };
+    for (const auto& [kind, look, food] :
+         {case_t{unit_kind_t::consumable, appearance::food, true},
+          case_t{unit_kind_t::material, appearance::food, true}, case_t{unit_kind_t::valuable, appearance::food, false},
+          case_t{unit_kind_t::fixture, appearance::food, false},
+          case_t{unit_kind_t::weapon, appearance::breakable, false}}) {
+        const unitinf_t record{.appearance_id = look, .kind = kind};
+        EXPECT_EQ(is_supply_of(record, appearance::food), food) << static_cast<int>(kind);
+    }
+    const unitinf_t breakable{.appearance_id = appearance::breakable, .kind = unit_kind_t::weapon};
+    EXPECT_TRUE(is_supply_of(breakable, appearance::breakable));
+    EXPECT_FALSE(is_supply_of(breakable, appearance::last_supply));
+}
+
 TEST_F(Tables, UnitsAndSkillsKnowTheirPlaceInTheFile) {
     data.put_table(unit_table, {{.id = 30, .order = 99}, {.id = 10, .order = 99}});
     data.put_table(skill_table, {{.id = 7}, {.id = 2}, {.id = 2}});

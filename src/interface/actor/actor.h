@@ -147,6 +147,10 @@ struct actor_hooks_t {
     std::function<std::optional<motion_entry_t>(std::int32_t state)> motion_of;
     /// Ends the hug in which the actor clings, as it goes.
     std::function<void(actor_t&)> end_hug;
+    /// The actor holds the partner in a hug, placed at once or taken there.
+    std::function<void(actor_t&, actor_t& partner, bool now)> begin_hug;
+    /// The hug in which the actor clings ends the ordinary way, with its letting go.
+    std::function<void(actor_t&)> release_hug;
     /// Whether a hug places the actor's body now.
     std::function<bool(const actor_t&)> is_clinging;
     /// The floor's room index of a cell, for the marker.

@@ -247,6 +247,14 @@ std::shared_ptr<const math::vec3_t> clinging_position(const actor_t& actor) {
 }
 
 void connect_hugs() {
+    actor_hooks().begin_hug = [](actor_t& clinger, actor_t& host, bool now) {
+        if (now) {
+            hug_now(clinger, host);
+        } else {
+            hug(clinger, host, false);
+        }
+    };
+    actor_hooks().release_hug = [](actor_t& clinger) { end_hug(clinger, false); };
     actor_hooks().is_clinging = [](const actor_t& actor) { return is_clinging(actor); };
     actor_hooks().end_hug = [](actor_t& actor) {
         end_hug(actor, false);

@@ -83,7 +83,7 @@ void end_hug(actor_t& clinger, bool immediate);
 /// Seconds of the leap onto the host and of the leap back: btConfig cells 233 and 234, 0.3 when missing.
 [[nodiscard]] double hug_leap_seconds(const implement_t* stage, bool back);
 
-/// Lets the actors ask the hugs whether they cling, and end their hugs as they go.
+/// Lets the stage start and end hugs, and the actors ask whether they cling and end their hugs as they go.
 void connect_hugs();
 /// Gives the actors their motion table and their hugs.
 void connect_actor_poses();

@@ -129,6 +129,18 @@ TEST_F(ActorHugs, AClingerThatGoesTakesItsHugWithIt) {
     EXPECT_EQ(stage.core().suiciders().size(), nodes);
 }
 
+TEST_F(ActorHugs, TheStageStartsAndEndsHugsThroughTheActorHooks) {
+    const auto clinger = add(1, {4, 5});
+    const auto host = add(2, {6, 5});
+    actor_hooks().begin_hug(*clinger, *host, true);
+    frame(sixteenth);
+    expect_body_at(*clinger, on_host);
+    actor_hooks().release_hug(*clinger);
+    EXPECT_EQ(hug_of(*clinger)->state(), hug_t::leaping_back);
+    actor_hooks().begin_hug(*clinger, *host, false);
+    EXPECT_EQ(hug_of(*clinger)->state(), hug_t::leaping_back) << "the same host: the leap back goes on";
+}
+
 TEST(MotionTable, NamesEveryKind) {
     struct row_t {
         std::uint32_t kind;

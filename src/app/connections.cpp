@@ -28,6 +28,7 @@
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
 #include "foundation/files/file_kinds.h"
+#include "interface/actor/hugs.h"
 #include "interface/aura_bursts.h"
 #include "puppet/effect_body.h"
 #include "store/life_cycle.h"
@@ -100,6 +101,7 @@ void connect_subsystems() {
     velmora::battle::logic::connect_floor_kinds();
     velmora::battle::kinds::connect_state_kinds();
     velmora::Interface::connect_aura_effects();
+    velmora::Interface::connect_actor_poses();
     velmora::battle::connect_battle_scene();
     velmora::battle::connect_saved_battle();
     velmora::battle::connect_turn_warnings();

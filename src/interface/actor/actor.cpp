@@ -117,7 +117,7 @@ bogey_link_t latest_bogey_link() {
 }
 
 void actor_t::connect_bogey(actor_t& carried) {
-    auto link = std::make_shared<connect_bogey_t>(weak_from_this(), carried.weak_from_this());
+    auto link = make_bogey_link(shared_from_this(), carried.shared_from_this());
     carried.bogey_ = link;
     pop_expired(carried_);
     carried_.push_back(link);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/node/advancer.h"
 #include "core/node/pre_shared.h"
 #include "core/scene/take_along.h"
 #include "data/game_id.h"
@@ -197,18 +198,67 @@ struct marker_t {
 /// The bit of the stage's reveal mask that reveals the markers of a kind; 0 for a kind without one.
 [[nodiscard]] std::uint8_t marker_reveal_bit(std::int32_t kind);
 
-/// The link by which one actor, the carrier, carries another. The carried actor owns it; the carrier and the module's
-/// list of links know it weakly. While an object of one of its pause lists lives, it does not carry.
-class connect_bogey_t {
+/// The link by which one actor, the carrier, carries another: the carried actor stands beside and behind the carrier,
+/// turns with it and copies its scale, its looks and its current pose. The carried actor owns it; the carrier and the
+/// module's list of links know it weakly. While an object of the first pause list lives, the pose and the place are
+/// not copied (the carried actor may act on its own); while one of the second lives, the looks are not.
+class connect_bogey_t final : public advancer::node_t {
 public:
-    connect_bogey_t(std::weak_ptr<actor_t> carrier, std::weak_ptr<actor_t> carried)
-        : carrier(std::move(carrier)), carried(std::move(carried)) {}
+    /// Made by make_bogey_link, which enters it into the scene.
+    connect_bogey_t(const std::shared_ptr<actor_t>& carrier, const std::shared_ptr<actor_t>& carried);
+    ~connect_bogey_t() override;
+
+    void advance(const inputter::state_t& state) override;
 
     const std::weak_ptr<actor_t> carrier;
     const std::weak_ptr<actor_t> carried;
     std::vector<std::weak_ptr<const void>> first_pauses;
     std::vector<std::weak_ptr<const void>> second_pauses;
+
+    /// Where the carried actor stands from the carrier, now and where it is heading.
+    [[nodiscard]] polar_t current() const { return current_; }
+    [[nodiscard]] polar_t target() const { return target_; }
+
+    /// How far the carried body is lifted while the link lives.
+    static constexpr float lift_height = 0.1f;
+    /// The seconds in which the offset closes on its target by the whole distance it lacks, at the pace it has.
+    static constexpr double ease_seconds = 0.1;
+    static constexpr std::int32_t priority = 0x7ffffffc;
+
+private:
+    struct pose_copy_t {
+        std::weak_ptr<const puppet::pose_request_t> source;
+        std::shared_ptr<puppet::pose_request_t> copy;
+    };
+
+    void copy_pose(actor_t& from, actor_t& to);
+    /// True when the carrier's scale or turn changed.
+    bool copy_transform(actor_t& from, actor_t& to, bool& moved);
+    void copy_looks(actor_t& from, actor_t& to, bool immediate);
+    void ease(double seconds);
+
+    std::vector<pose_copy_t> pose_copies_;
+    std::shared_ptr<float> lift_;
+    std::weak_ptr<puppet::implement_t> lifted_body_;
+    polar_t target_;
+    polar_t current_;
+    bool placing_ = true;
+    math::vec3_t current_vector_;
+    math::vec3_t carrier_position_;
+    float carrier_scale_ = 1;
+    float carrier_yaw_ = 0;
+    float carrier_pitch_ = 0;
+    float carrier_tilt_pivot_ = 0;
+    bool carrier_flip_ = false;
+    std::uint32_t colour_stamp_ = 0;
+    std::uint32_t value_stamp_ = 0;
+    std::uint32_t alpha_stamp_ = 0;
+    std::uint32_t invert_stamp_ = 0;
 };
+
+/// The link by which the carrier carries the other, stepped by the scene of the carrier's stage once both exist.
+[[nodiscard]] std::shared_ptr<connect_bogey_t> make_bogey_link(const std::shared_ptr<actor_t>& carrier,
+                                                               const std::shared_ptr<actor_t>& carried);
 
 /// Of the newest live link: the carried actor's record id and unit, and the carrier's unit; 0 for a side that is gone.
 struct bogey_link_t {

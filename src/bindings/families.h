@@ -39,6 +39,7 @@ void bind_valets(script::api_t& api);
 
 // Dungeon floors and battles
 void bind_operation_guide(script::api_t& api);
+void bind_camp(script::api_t& api);
 
 // Bound after "_global" has run
 void bind_dungeon_records(script::api_t& api);

@@ -43,6 +43,7 @@ constexpr script::family_t families[] = {
 
     // Dungeon floors and battles
     bind_operation_guide,
+    bind_camp,
 };
 
 /// These come after "_global" has run, and so replace what it defined under their names.

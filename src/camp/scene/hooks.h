@@ -4,6 +4,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::info {
+struct ranged_entry_t;
+}
 
 namespace velmora::camp {
 
@@ -15,6 +22,13 @@ class system_t;
 /// The camp's viewers and menus that the scene and the facilities start. Each is set by the part that owns the
 /// thing; while one is empty the scene goes without that thing.
 struct camp_hooks_t {
+    /// One entry of a companion's power list.
+    struct power_entry_t {
+        const info::ranged_entry_t* master = nullptr;
+        bool flag = false;
+        std::u16string text;
+    };
+
     // The viewers.
     hook_t<std::shared_ptr<status_viewer_t>(system_t&)> make_status_viewer;
     /// The first refresh enters the viewer in the scene's switch listeners.
@@ -37,6 +51,11 @@ struct camp_hooks_t {
     // Presentation.
     /// A race's full figure at a point of the logical screen; it shows while the result is held.
     hook_t<std::shared_ptr<void>(system_t&, std::int32_t race, double x, double y, double scale)> make_figure;
+    /// A companion's powers as its description lists them, at a level and youriki rank, with a colour tag before the
+    /// text of those out of reach.
+    hook_t<std::vector<power_entry_t>(std::int32_t id, std::int32_t shown_level, std::int32_t shown_value,
+                                      std::u16string_view prefix)>
+        valet_power_list;
 };
 
 [[nodiscard]] camp_hooks_t& camp_hooks();

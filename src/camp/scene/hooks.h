@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/util/hook.h"
+#include "platform/math/vector.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,8 @@ struct camp_hooks_t {
     hook_t<std::vector<power_entry_t>(std::int32_t id, std::int32_t shown_level, std::int32_t shown_value,
                                       std::u16string_view prefix)>
         valet_power_list;
+    /// A rising effect at a world point, in the effect scale and colour, with the parameters 1, 1 and 5.
+    hook_t<void(math::vec3_t position, float scale, std::uint32_t colour)> spawn_rising_effect;
 };
 
 [[nodiscard]] camp_hooks_t& camp_hooks();

@@ -20,6 +20,7 @@
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
+#include "camp/connect.h"
 #include "foundation/files/file_kinds.h"
 #include "interface/aura_bursts.h"
 #include "puppet/effect_body.h"
@@ -97,6 +98,7 @@ void connect_subsystems() {
     velmora::battle::connect_turn_warnings();
     velmora::battle::connect_acting_order();
     velmora::battle::connect_npc_drivers();
+    velmora::camp::connect_camp();
 }
 
 } // namespace app

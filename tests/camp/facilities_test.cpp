@@ -91,6 +91,8 @@ TEST_F(Facilities, ShopsOfferTheirListsOnceEachInFileOrder) {
         {0, {0x01000002, 8, 0x7777777}, {0x01000003, 0x01000002}, 0},
         // Negative ids raise the limit and bring in one copy of the special offer.
         {0, {-3, -7, -5}, {special}, 7},
+        // The copy and the record it copies are both offered, the record first.
+        {0, {-1, special}, {special, special}, 1},
         {2, {-3, -7, 7}, {0x01000003}, 0},
         {1, {7}, {0x01000003}, 0},
         {3, {7, 0x01000004}, {0x01000004}, 0},
@@ -102,9 +104,11 @@ TEST_F(Facilities, ShopsOfferTheirListsOnceEachInFileOrder) {
         EXPECT_EQ(shop->catalogue().limit, limit) << "mode " << mode;
         EXPECT_EQ(shop->mode(), mode);
     }
-    const auto shop = camp::make_shop(0, std::vector{-2});
+    const auto shop = camp::make_shop(0, std::vector{-2, special});
     ASSERT_TRUE(shop->catalogue().special);
-    EXPECT_NE(shop->catalogue().special.get(), info::find_unitinf(special));
+    ASSERT_EQ(shop->catalogue().items.size(), 2U);
+    EXPECT_EQ(shop->catalogue().items[0], info::find_unitinf(special));
+    EXPECT_EQ(shop->catalogue().items[1], shop->catalogue().special.get());
 }
 
 TEST_F(Facilities, WithoutTheSpecialOfferNegativeIdsOnlyRaiseTheLimit) {

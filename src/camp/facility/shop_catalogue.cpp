@@ -71,9 +71,15 @@ shop_catalogue_t build_shop_catalogue(std::int32_t mode, std::span<const std::in
     auto& items = catalogue.items;
     std::sort(items.begin(), items.end(), std::less<>());
     items.erase(std::unique(items.begin(), items.end()), items.end());
-    // Every record has its own place in the file, so the order is total.
-    std::sort(items.begin(), items.end(),
-              [](const info::unitinf_t* left, const info::unitinf_t* right) { return left->order < right->order; });
+    // The special copy shares its place in the file with the record it copies; it comes after that record, so that
+    // no order is taken from where the two lie in memory.
+    const info::unitinf_t* copy = catalogue.special.get();
+    std::stable_sort(items.begin(), items.end(), [copy](const info::unitinf_t* left, const info::unitinf_t* right) {
+        if (left->order != right->order) {
+            return left->order < right->order;
+        }
+        return left != copy && right == copy;
+    });
     return catalogue;
 }
 

@@ -27,6 +27,7 @@
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
+#include "camp/connect.h"
 #include "foundation/files/file_kinds.h"
 #include "interface/actor/hugs.h"
 #include "interface/aura_bursts.h"
@@ -113,6 +114,7 @@ void connect_subsystems() {
     velmora::battle::connect_battle_launch();
     velmora::battle::connect_scene_views();
     velmora::battle::connect_unit_actors();
+    velmora::camp::connect_camp();
 }
 
 } // namespace app

@@ -43,6 +43,7 @@ void bind_operation_guide(script::api_t& api);
 void bind_battle_floor(script::api_t& api);
 void bind_battle_units(script::api_t& api);
 void bind_battle_run(script::api_t& api);
+void bind_camp(script::api_t& api);
 
 // Bound after "_global" has run
 void bind_dungeon_records(script::api_t& api);

@@ -47,6 +47,7 @@ constexpr script::family_t families[] = {
     bind_battle_floor,
     bind_battle_units,
     bind_battle_run,
+    bind_camp,
 };
 
 /// These come after "_global" has run, and so replace what it defined under their names.

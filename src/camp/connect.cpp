@@ -1,0 +1,21 @@
+#include "camp/connect.h"
+
+#include "battle/system/io.h"
+#include "battle/system/scene_hooks.h"
+#include "camp/scene/camp_process.h"
+
+namespace velmora::camp {
+
+void connect_camp() {
+    // The floor run waits while the screen lives: it keeps only a weak hold on what this gives.
+    battle::scene_hooks().shortcut_screen = [](battle::main_t& /*run*/, std::int32_t kind,
+                                               std::int32_t arg) -> std::shared_ptr<void> {
+        std::shared_ptr<io_t> io = battle::make_battle_io();
+        if (!io) {
+            return nullptr;
+        }
+        return open_camp_from_battle(std::move(io), kind, arg).lock();
+    };
+}
+
+} // namespace velmora::camp

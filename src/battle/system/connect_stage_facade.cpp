@@ -5,7 +5,7 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "device/d3d/app.h"
-#include "interface/actor/hug.h"
+#include "interface/actor/hugs.h"
 #include "interface/actor/steps.h"
 #include "interface/actor/warp_executor.h"
 #include "interface/stage_facade.h"

@@ -1,5 +1,6 @@
 #include "battle/system/rewards.h"
 
+#include "battle/system/notifications.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
@@ -229,13 +230,6 @@ bool register_last_of_family(system_t& system, std::set<std::int32_t>& registry,
     }
     registry.insert(family);
     return true;
-}
-
-std::int32_t kotodama_id(gameid::UNIT_ID race_id, std::int32_t slot) {
-    if (race_id == 0 || slot == 0) {
-        return 0;
-    }
-    return 0x08000000 | (slot & 0xF) << 20 | family_of(race_id & 0xFFFFFF);
 }
 
 std::int32_t kotodama_drop(system_t& system, gameid::UNIT_ID race_id, bool scripted) {

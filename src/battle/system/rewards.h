@@ -96,8 +96,6 @@ void note_boss(system_t& system, const std::shared_ptr<unit::unit_t>& unit);
                                            const unit::unit_t& unit);
 /// A kotodama id, or 0.
 [[nodiscard]] std::int32_t kotodama_drop(system_t& system, gameid::UNIT_ID race_id, bool scripted);
-/// 0x08000000 | slot << 20 | the family of the id; 0 without an id or a slot.
-[[nodiscard]] std::int32_t kotodama_id(gameid::UNIT_ID race_id, std::int32_t slot);
 
 /// Counts a change of the party: the deviltry view is built again when it is next asked for.
 void count_party_change();

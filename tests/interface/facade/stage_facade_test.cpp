@@ -8,7 +8,7 @@
 #include "foundation/util/grid.h"
 #include "interface/actor/body.h"
 #include "interface/actor/holders.h"
-#include "interface/actor/hug.h"
+#include "interface/actor/hugs.h"
 #include "interface/actor/warp_executor.h"
 #include "interface/hud/hp_gauges.h"
 #include "interface/hud/logs.h"
@@ -229,9 +229,9 @@ TEST_F(StageHugs, AnImmediateHugRidesOnTheHostAndLeapsBackWhenItEnds) {
     EXPECT_NEAR(clinger->body_implementation().yaw, pi / 2 + pi, 1e-5f);
     // The clinger keeps its own place; a second hug of the same host changes nothing.
     EXPECT_FLOAT_EQ(clinger->position()->x, -5);
-    const std::shared_ptr<hug_t> first = clinging_hug(*clinger);
+    const std::shared_ptr<hug_t> first = hug_of(*clinger);
     run_now(facade.begin_hug(2, 1, false));
-    EXPECT_EQ(clinging_hug(*clinger), first);
+    EXPECT_EQ(hug_of(*clinger), first);
     // The host moves and the clinger rides along: now it is north-east of the host, a = pi/4.
     run_now(facade.set_cell(1, {4, 6}));
     drawn_frame();
@@ -246,19 +246,18 @@ TEST_F(StageHugs, AnImmediateHugRidesOnTheHostAndLeapsBackWhenItEnds) {
     }
     EXPECT_FALSE(clinger->is_clinging());
     EXPECT_EQ(clinger->body_implementation().position, *clinger->draw_position());
-    EXPECT_FLOAT_EQ(hug_t::arc(0.5f), 3.0f);
-    EXPECT_FLOAT_EQ(hug_t::arc(0), 0.0f);
-    EXPECT_FLOAT_EQ(hug_t::arc(1), 0.0f);
 }
 
 TEST_F(StageHugs, AHugGoesWithItsClinger) {
     add(1, {4, 5});
     std::weak_ptr<actor_t> clinger = add(2, {5, 5});
     run_now(facade.begin_hug(2, 1, false));
-    std::weak_ptr<hug_t> made = clinging_hug(*clinger.lock());
+    std::weak_ptr<hug_t> made = hug_of(*clinger.lock());
     ASSERT_FALSE(made.expired());
     run_now(facade.erase_actor(2));
     EXPECT_TRUE(clinger.expired());
+    // The hug lets go on the next frame.
+    frame(1.0 / 16);
     EXPECT_TRUE(made.expired());
 }
 

@@ -9,7 +9,7 @@
 #include "data/support/data_folder.h"
 #include "data/tables/image.h"
 #include "foundation/util/grid.h"
-#include "interface/actor/hug.h"
+#include "interface/actor/hugs.h"
 #include "interface/actor/warp_executor.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"

@@ -17,6 +17,9 @@
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
 #include "battle/system/turn_warnings.h"
+#include "battle/system/wiring_npc_decisions.h"
+#include "battle/system/wiring_npc_phase.h"
+#include "battle/system/wiring_turn_builders.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
@@ -97,6 +100,9 @@ void connect_subsystems() {
     velmora::battle::connect_turn_warnings();
     velmora::battle::connect_acting_order();
     velmora::battle::connect_npc_drivers();
+    velmora::battle::connect_npc_decisions();
+    velmora::battle::connect_npc_phase_services();
+    velmora::battle::connect_turn_builders();
 }
 
 } // namespace app

@@ -1,0 +1,164 @@
+#include "battle/act/move_orders.h"
+#include "battle/ai/battle_floor.h"
+#include "battle/ai/placement.h"
+#include "battle/ai/skill_use_hooks.h"
+#include "battle/resolve/range_table.h"
+#include "battle/resolve/unit_scene.h"
+#include "battle/support/act_facade.h"
+#include "battle/system/npc_drivers.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/system/wiring_npc_decisions.h"
+#include "battle/system/wiring_npc_phase.h"
+#include "battle/system/wiring_turn_builders.h"
+#include "battle/turn/npc_phase.h"
+#include "battle/turn/npc_phase_utilities.h"
+#include "battle/turn/phase_services.h"
+#include "battle/turn/turn_battle.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/master.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "store/items/text.h"
+#include "store/support/store_fixture.h"
+#include "stratum/layout.h"
+#include "stratum/stratum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace velmora::battle {
+namespace {
+
+enum : std::int32_t { hero = 0x103, imp = 0x100, herb = 0x06000001 };
+constexpr gameid::SKILL_ID bite = 0x10000201;
+
+/// The player and an imp in a plain room of 10 × 8 cells, with the hooks that the start-up connects.
+class Wiring : public testing::Test {
+protected:
+    Wiring() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = imp, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
+             {.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
+             {.id = herb, .kind = info::unit_kind_t::consumable}});
+        // A bite of foes on the cell ahead, which the imp knows; every unit reaches the cell ahead.
+        info::skillinf_t attack{.id = bite, .range_id = 110, .kind = 2, .scale = 1, .ratio = 1};
+        attack.flags.bytes[0x54 - 0x4c] = 2 << 4;
+        store.data.put_table(info::skill_table, {attack});
+        store.data.put_table(info::master_table, {{imp, {{{bite, 1, 100, 50}}}}});
+        store.data.put_document(u"btRange",
+                                R"({"110": {"1": [0, [0, -1], [1, -1]]}, "570425585": {"1": [0, [0, -1], [1, -1]]}})");
+        logic::reset_range_table();
+        reset_hooks();
+        scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
+        system = pre_shared::make<system_t>(false, true);
+        stratum::stratum_holder_t holder(system->floor_slot());
+        EXPECT_TRUE(holder.build(&system->drawers(), &system->advancers(), stratum::plain_layout({10, 8})));
+        player = unit::make_player_unit(unit::unit_params_t::make(
+            system.get(), serial, info::find_unitinf(hero), {4, 4}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+        system->add_unit(player);
+        connect_npc_decisions();
+        connect_npc_phase_services();
+        connect_turn_builders();
+    }
+    ~Wiring() override {
+        system_t::set_current(nullptr);
+        system.reset();
+        reset_hooks();
+        logic::reset_range_table();
+    }
+
+    static void reset_hooks() {
+        scene_hooks() = {};
+        unit::unit_hooks() = {};
+        npc_driver_hooks() = {};
+        ai::think_hooks() = {};
+        ai::predicate_hooks() = {};
+        ai::skill_use_hooks() = {};
+        turn::npc_phase_services() = {};
+        turn::phase_service_hooks() = {};
+        turn::turn_hooks() = {};
+    }
+
+    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at, std::int32_t facing) {
+        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(imp), at,
+                                                                    facing, 0x100, {1, 2, 3, 4}, nullptr),
+                                          true, 1);
+        system->add_unit(unit);
+        return unit;
+    }
+
+    test::fresh_store_t store;
+    std::int32_t serial = 1;
+    std::shared_ptr<system_t> system;
+    std::shared_ptr<unit::player_unit_t> player;
+};
+
+TEST_F(Wiring, ThePlayersStepMovesItAndIsShownAsOneMoveOrder) {
+    act::order_list_t orders;
+    npc_driver_hooks().move_orders(orders, *player, 2);
+    EXPECT_EQ(player->position(), (math::point_t{5, 4}));
+    ASSERT_EQ(orders.size(), 1u);
+    const auto* move = dynamic_cast<const act::move_t*>(orders.front().get());
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->id, player->id());
+    EXPECT_EQ(move->cell, (math::point_t{5, 4}));
+    EXPECT_EQ(move->dir, 2);
+    EXPECT_EQ(move->follow, player->id()) << "the view follows the player's own steps";
+}
+
+TEST_F(Wiring, TheNpcRulesReadTheStopWatchAndThePlayersAffectedUnitsOfTheRunningScene) {
+    EXPECT_FALSE(ai::predicate_hooks().time_stopped()) << "no scene runs";
+    system_t::set_current(system.get());
+    EXPECT_FALSE(ai::predicate_hooks().time_stopped());
+    system->global_state().stop_watch = 3;
+    EXPECT_TRUE(ai::predicate_hooks().time_stopped());
+    system->global_state().stop_watch = 0;
+    EXPECT_FALSE(ai::predicate_hooks().time_stopped()) << "a watch run down stops nothing";
+
+    EXPECT_FALSE(ai::skill_use_hooks().player_affected_any(*player));
+    player->used_ids.insert(7);
+    EXPECT_TRUE(ai::skill_use_hooks().player_affected_any(*player));
+}
+
+TEST_F(Wiring, EveryItemAnEnemyCarriesIsOfferedAndFootersNameTheStack) {
+    const auto carrier = enemy({1, 1}, 4);
+    carrier->carry_item({.id = herb, .stack = 2});
+    carrier->carry_item({.id = herb, .stack = 1});
+    std::vector<std::int32_t> stacks;
+    turn::phase_service_hooks().visit_carried_items(*carrier, [&](data::item_record_t& item) {
+        stacks.push_back(item.stack);
+        return true;
+    });
+    std::ranges::sort(stacks);
+    EXPECT_EQ(stacks, (std::vector<std::int32_t>{1, 2})) << "a true answer does not end the visit";
+
+    const data::item_record_t item{.id = herb, .info = info::find_unitinf(herb), .stack = 3};
+    EXPECT_FALSE(turn::phase_service_hooks().item_view_text(item).empty());
+    EXPECT_EQ(turn::phase_service_hooks().item_view_text(item), data::item_view_text_counted(item));
+}
+
+TEST_F(Wiring, AReactionTurnsTowardAFoeThatItsSkillReachesOnItsFloor) {
+    const info::skillinf_t& skill = *info::skillinf_lookup(bite);
+    const auto reactor = enemy({5, 4}, 0);
+    // The unit's floor as the area rules read it, which the scene's own views give in the game.
+    const logic::plain_floor_t floor(10, 8);
+    ai::skill_use_hooks().scene = [&](unit::unit_t&) {
+        std::vector<std::shared_ptr<unit::unit_t>> units{player, reactor};
+        return std::make_shared<logic::unit_scene_t>(floor, std::move(units));
+    };
+    const turn::reaction_pick_t pick = turn::reaction_choice(*reactor, *player, &skill, false);
+    EXPECT_EQ(pick.skill, &skill);
+    EXPECT_EQ(pick.facing, 6) << "the player stands to the west";
+
+    // Two cells away the bite reaches from no facing.
+    player->rect = {3, 4, 4, 5};
+    EXPECT_EQ(turn::reaction_choice(*reactor, *player, &skill, false).skill, nullptr);
+}
+
+} // namespace
+} // namespace velmora::battle

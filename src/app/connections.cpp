@@ -19,6 +19,7 @@
 #include "battle/system/turn_warnings.h"
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
+#include "battle/system/wiring_party.h"
 #include "battle/system/wiring_saved_battle.h"
 #include "battle/system/wiring_turn_builders.h"
 #include "battle/turn/connect.h"
@@ -105,6 +106,7 @@ void connect_subsystems() {
     velmora::battle::connect_npc_phase_services();
     velmora::battle::connect_turn_builders();
     velmora::battle::connect_saved_battle_floor();
+    velmora::battle::connect_party_and_floor_values();
 }
 
 } // namespace app

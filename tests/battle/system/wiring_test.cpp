@@ -2,6 +2,8 @@
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/placement.h"
 #include "battle/ai/skill_use_hooks.h"
+#include "battle/logic/strike.h"
+#include "battle/logic/use_request.h"
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/unit_scene.h"
 #include "battle/support/act_facade.h"
@@ -10,6 +12,7 @@
 #include "battle/system/system.h"
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
+#include "battle/system/wiring_party.h"
 #include "battle/system/wiring_turn_builders.h"
 #include "battle/turn/npc_phase.h"
 #include "battle/turn/npc_phase_utilities.h"
@@ -33,7 +36,7 @@
 namespace velmora::battle {
 namespace {
 
-enum : std::int32_t { hero = 0x103, imp = 0x100, herb = 0x06000001 };
+enum : std::int32_t { hero = 0x103, imp = 0x100, fox = 0x104, owl, elk, herb = 0x06000001 };
 constexpr gameid::SKILL_ID bite = 0x10000201;
 
 /// The player and an imp in a plain room of 10 × 8 cells, with the hooks that the start-up connects.
@@ -44,6 +47,9 @@ protected:
             info::unit_table,
             {{.id = imp, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
              {.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
+             {.id = fox, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
+             {.id = owl, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
+             {.id = elk, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
              {.id = herb, .kind = info::unit_kind_t::consumable}});
         // A bite of foes on the cell ahead, which the imp knows; every unit reaches the cell ahead.
         info::skillinf_t attack{.id = bite, .range_id = 110, .kind = 2, .scale = 1, .ratio = 1};
@@ -64,6 +70,7 @@ protected:
         connect_npc_decisions();
         connect_npc_phase_services();
         connect_turn_builders();
+        connect_party_and_floor_values();
     }
     ~Wiring() override {
         system_t::set_current(nullptr);
@@ -82,6 +89,17 @@ protected:
         turn::npc_phase_services() = {};
         turn::phase_service_hooks() = {};
         turn::turn_hooks() = {};
+        logic::strike_hooks() = {};
+    }
+
+    /// Each of its own race: a companion keeps its hit points in the store under its race.
+    std::shared_ptr<unit::valet_unit_t> companion(std::int32_t race, math::point_t at) {
+        auto unit = unit::make_valet_unit(
+            unit::unit_params_t::make(system.get(), serial, info::find_unitinf(race), at, 4, 2, {1, 2, 3, 4}, nullptr),
+            {static_cast<std::uint32_t>(serial), false}, 0);
+        system->add_unit(unit);
+        system->enlist_valet(unit);
+        return unit;
     }
 
     std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at, std::int32_t facing) {
@@ -158,6 +176,44 @@ TEST_F(Wiring, AReactionTurnsTowardAFoeThatItsSkillReachesOnItsFloor) {
     // Two cells away the bite reaches from no facing.
     player->rect = {3, 4, 4, 5};
     EXPECT_EQ(turn::reaction_choice(*reactor, *player, &skill, false).skill, nullptr);
+}
+
+TEST_F(Wiring, ThePartyChainIsTheRunOfLivingNeighboursAroundTheAskingUnit) {
+    const auto near = companion(fox, {5, 4});
+    const auto next = companion(owl, {6, 5});
+    const auto far = companion(elk, {9, 1});
+    const unit::unit_chain_t chain = next->chain();
+    ASSERT_EQ(chain.units.size(), 3u);
+    EXPECT_EQ(chain.units[0], player);
+    EXPECT_EQ(chain.units[1], near);
+    EXPECT_EQ(chain.units[2], next);
+    EXPECT_EQ(chain.index, 2);
+    const unit::unit_chain_t alone = far->chain();
+    ASSERT_EQ(alone.units.size(), 1u);
+    EXPECT_EQ(alone.index, 0);
+
+    EXPECT_TRUE(logic::strike_hooks().has_next_member(*player));
+    EXPECT_TRUE(logic::strike_hooks().has_next_member(*next)) << "the far companion still follows in the order";
+    EXPECT_FALSE(logic::strike_hooks().has_next_member(*far));
+
+    // A member down breaks the chain, and a down member has none.
+    (void)near->set_hp(0, false, 0);
+    EXPECT_EQ(next->chain().units.size(), 1u);
+    EXPECT_TRUE(near->chain().units.empty());
+    EXPECT_EQ(near->chain().index, -1);
+}
+
+TEST_F(Wiring, FloorWideRulesSeeEveryUnitOfTheRunningSceneInIdOrder) {
+    const auto first = enemy({1, 1}, 4);
+    const auto second = enemy({2, 1}, 4);
+    system_t::set_current(system.get());
+    std::vector<gameid::UNIT_ID> seen;
+    logic::strike_hooks().each_unit([&](logic::unit_snapshot_t& snapshot) { seen.push_back(snapshot.raw->id()); });
+    EXPECT_EQ(seen, (std::vector<gameid::UNIT_ID>{player->id(), first->id(), second->id()}));
+
+    // The imp grows 40, 5, 5, 5 from level 1; a floor of level 0 counts as level 1.
+    system->floor_context.level = 0;
+    EXPECT_EQ(logic::strike_hooks().trap_growth(*info::find_unitinf(imp)), (std::array<double, 4>{40, 5, 5, 5}));
 }
 
 } // namespace

@@ -1,0 +1,10 @@
+#pragma once
+
+/// The units' and the attack's questions about the party and the floor, answered by the battle scene at start-up.
+namespace velmora::battle {
+
+/// The party chain that moves together, whether a living member follows a unit, every unit of the battle for a
+/// refresh of the whole floor, and the growth values of a trap at the floor's level.
+void connect_party_and_floor_values();
+
+} // namespace velmora::battle

@@ -17,6 +17,7 @@
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
 #include "battle/system/turn_warnings.h"
+#include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
 #include "battle/system/wiring_party.h"
@@ -107,6 +108,7 @@ void connect_subsystems() {
     velmora::battle::connect_turn_builders();
     velmora::battle::connect_saved_battle_floor();
     velmora::battle::connect_party_and_floor_values();
+    velmora::battle::connect_kind_services();
 }
 
 } // namespace app

@@ -1,7 +1,9 @@
 #include "battle/act/move_orders.h"
+#include "battle/act/stage_orders.h"
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/placement.h"
 #include "battle/ai/skill_use_hooks.h"
+#include "battle/kinds/kind_services.h"
 #include "battle/logic/strike.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/range_table.h"
@@ -10,6 +12,7 @@
 #include "battle/system/npc_drivers.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
 #include "battle/system/wiring_party.h"
@@ -19,6 +22,7 @@
 #include "battle/turn/phase_services.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/master.h"
@@ -36,7 +40,7 @@
 namespace velmora::battle {
 namespace {
 
-enum : std::int32_t { hero = 0x103, imp = 0x100, fox = 0x104, owl, elk, herb = 0x06000001 };
+enum : std::int32_t { hero = 0x103, imp = 0x100, fox = 0x104, owl, elk, herb = 0x06000001, pit = 0x03000001 };
 constexpr gameid::SKILL_ID bite = 0x10000201;
 
 /// The player and an imp in a plain room of 10 × 8 cells, with the hooks that the start-up connects.
@@ -50,7 +54,8 @@ protected:
              {.id = fox, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
              {.id = owl, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
              {.id = elk, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
-             {.id = herb, .kind = info::unit_kind_t::consumable}});
+             {.id = herb, .kind = info::unit_kind_t::consumable},
+             {.id = pit, .kind = info::unit_kind_t::trap}});
         // A bite of foes on the cell ahead, which the imp knows; every unit reaches the cell ahead.
         info::skillinf_t attack{.id = bite, .range_id = 110, .kind = 2, .scale = 1, .ratio = 1};
         attack.flags.bytes[0x54 - 0x4c] = 2 << 4;
@@ -71,6 +76,7 @@ protected:
         connect_npc_phase_services();
         connect_turn_builders();
         connect_party_and_floor_values();
+        connect_kind_services();
     }
     ~Wiring() override {
         system_t::set_current(nullptr);
@@ -90,6 +96,7 @@ protected:
         turn::phase_service_hooks() = {};
         turn::turn_hooks() = {};
         logic::strike_hooks() = {};
+        kinds::kind_services() = {};
     }
 
     /// Each of its own race: a companion keeps its hit points in the store under its race.
@@ -214,6 +221,52 @@ TEST_F(Wiring, FloorWideRulesSeeEveryUnitOfTheRunningSceneInIdOrder) {
     // The imp grows 40, 5, 5, 5 from level 1; a floor of level 0 counts as level 1.
     system->floor_context.level = 0;
     EXPECT_EQ(logic::strike_hooks().trap_growth(*info::find_unitinf(imp)), (std::array<double, 4>{40, 5, 5, 5}));
+}
+
+TEST_F(Wiring, TheEffectKindsReachTheUnitsObjectsAndCellsOfTheRunningScene) {
+    const auto fellow = companion(fox, {5, 4});
+    const auto imp_unit = enemy({2, 2}, 4);
+    system->append_floor_object(unit::make_ltrap(system.get(), unit::unit_id_for_serial(serial++),
+                                                 info::find_unitinf(pit), {7, 6}, true, 3, 2));
+    system->append_floor_object(unit::make_litem(system.get(), unit::unit_id_for_serial(serial++),
+                                                 info::find_unitinf(herb), {8, 6},
+                                                 {.id = herb, .info = info::find_unitinf(herb), .stack = 1}));
+    kinds::kind_services_t& services = kinds::kind_services();
+    system_t::set_current(system.get());
+
+    EXPECT_EQ(services.floor_setting(), &system->global_state());
+    const auto ids = [](const std::vector<std::shared_ptr<unit::unit_t>>& units) {
+        std::vector<gameid::UNIT_ID> out;
+        for (const auto& unit : units) {
+            out.push_back(unit->id());
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(services.floor_units()), (std::vector<gameid::UNIT_ID>{player->id(), fellow->id(), imp_unit->id()}));
+    EXPECT_EQ(ids(services.party_members()), (std::vector<gameid::UNIT_ID>{player->id(), fellow->id()}));
+
+    ASSERT_EQ(services.floor_objects().size(), 2u);
+    ASSERT_EQ(services.floor_traps().size(), 1u);
+    const gameid::UNIT_ID trap = services.floor_traps().front()->id();
+    services.remove_floor_object(trap);
+    EXPECT_TRUE(services.floor_traps().empty());
+
+    EXPECT_TRUE(services.can_place_at(*imp_unit, 3, 3));
+    EXPECT_TRUE(services.can_place_at(*imp_unit, 2, 2)) << "its own cell";
+    EXPECT_FALSE(services.can_place_at(*imp_unit, 4, 4)) << "the player's cell";
+    EXPECT_FALSE(services.can_place_at(*imp_unit, -1, 2)) << "off the floor";
+    EXPECT_FALSE(services.can_place_race(*info::find_unitinf(imp), 2, 2));
+
+    EXPECT_TRUE(services.unit_exists(imp_unit->id()));
+    services.remove_floor_unit(imp_unit->id());
+    EXPECT_FALSE(services.unit_exists(imp_unit->id()));
+
+    act::order_list_t orders;
+    services.log_order(orders, u"The fox joins.");
+    ASSERT_EQ(orders.size(), 1u);
+    const auto* line = dynamic_cast<const act::log_t*>(orders.front().get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->line, u"The fox joins.");
 }
 
 } // namespace

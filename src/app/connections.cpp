@@ -13,6 +13,7 @@
 #include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
 #include "battle/system/acting_order.h"
+#include "battle/system/hide_after_death.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
@@ -109,6 +110,7 @@ void connect_subsystems() {
     velmora::battle::connect_saved_battle_floor();
     velmora::battle::connect_party_and_floor_values();
     velmora::battle::connect_kind_services();
+    velmora::battle::connect_hide_after_death();
 }
 
 } // namespace app

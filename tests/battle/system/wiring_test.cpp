@@ -1,3 +1,4 @@
+#include "battle/act/appearance_orders.h"
 #include "battle/act/move_orders.h"
 #include "battle/act/stage_orders.h"
 #include "battle/ai/battle_floor.h"
@@ -9,6 +10,7 @@
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/unit_scene.h"
 #include "battle/support/act_facade.h"
+#include "battle/system/hide_after_death.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -77,6 +79,7 @@ protected:
         connect_turn_builders();
         connect_party_and_floor_values();
         connect_kind_services();
+        connect_hide_after_death();
     }
     ~Wiring() override {
         system_t::set_current(nullptr);
@@ -267,6 +270,32 @@ TEST_F(Wiring, TheEffectKindsReachTheUnitsObjectsAndCellsOfTheRunningScene) {
     const auto* line = dynamic_cast<const act::log_t*>(orders.front().get());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->line, u"The fox joins.");
+}
+
+TEST_F(Wiring, AFallenCompanionLeavesTheOrderThatTakesItsBodyOffTheFloor) {
+    const auto fellow = companion(fox, {5, 4});
+    const auto imp_unit = enemy({2, 2}, 4);
+    struct case_t {
+        std::shared_ptr<unit::unit_t> unit;
+        std::int32_t race;
+        bool players_side;
+    };
+    for (const auto& [unit, race, players_side] : {case_t{fellow, fox, true}, case_t{imp_unit, imp, false}}) {
+        act::order_list_t orders;
+        std::shared_ptr<unit::unit_t> partner;
+        turn::turn_hooks().kill_and_hide(orders, *unit, partner);
+        ASSERT_EQ(orders.size(), 1u) << race;
+        const auto* hide = dynamic_cast<const act::dead_to_hide_t*>(orders.front().get());
+        ASSERT_NE(hide, nullptr);
+        EXPECT_EQ(hide->unit, unit->id());
+        EXPECT_EQ(hide->data_id, race);
+        EXPECT_EQ(hide->area, unit->rect);
+        EXPECT_EQ(hide->no_hook, players_side);
+        EXPECT_FALSE(hide->gone);
+    }
+    act::order_list_t phase_orders;
+    turn::phase_service_hooks().kill_and_hide(phase_orders, *fellow);
+    EXPECT_EQ(phase_orders.size(), 1u);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
 #include "battle/system/turn_warnings.h"
+#include "battle/system/wiring_defeats.h"
 #include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
@@ -111,6 +112,7 @@ void connect_subsystems() {
     velmora::battle::connect_party_and_floor_values();
     velmora::battle::connect_kind_services();
     velmora::battle::connect_hide_after_death();
+    velmora::battle::connect_defeat_rules();
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 #include "battle/act/move_orders.h"
 #include "battle/act/stage_orders.h"
 #include "battle/ai/battle_floor.h"
+#include "battle/ai/defeat_rules.h"
 #include "battle/ai/placement.h"
 #include "battle/ai/skill_use_hooks.h"
 #include "battle/kinds/kind_services.h"
@@ -14,6 +15,7 @@
 #include "battle/system/npc_drivers.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/system/wiring_defeats.h"
 #include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
@@ -80,6 +82,7 @@ protected:
         connect_party_and_floor_values();
         connect_kind_services();
         connect_hide_after_death();
+        connect_defeat_rules();
     }
     ~Wiring() override {
         system_t::set_current(nullptr);
@@ -100,6 +103,7 @@ protected:
         turn::turn_hooks() = {};
         logic::strike_hooks() = {};
         kinds::kind_services() = {};
+        ai::defeat_hooks() = {};
     }
 
     /// Each of its own race: a companion keeps its hit points in the store under its race.
@@ -296,6 +300,32 @@ TEST_F(Wiring, AFallenCompanionLeavesTheOrderThatTakesItsBodyOffTheFloor) {
     act::order_list_t phase_orders;
     turn::phase_service_hooks().kill_and_hide(phase_orders, *fellow);
     EXPECT_EQ(phase_orders.size(), 1u);
+}
+
+TEST_F(Wiring, ADefeatReadsTheFloorAndEmptiesWhatTheFallenEnemyCarried) {
+    const auto fellow = companion(fox, {5, 4});
+    const auto down = companion(owl, {6, 4});
+    (void)down->set_hp(0, false, 0);
+    const auto imp_unit = enemy({2, 2}, 4);
+    system_t::set_current(system.get());
+    ai::defeat_hooks_t& hooks = ai::defeat_hooks();
+
+    system->floor_context.state_word = 3u << 16 | 12u;
+    EXPECT_EQ(hooks.floor_number(), 12);
+    EXPECT_EQ(hooks.floor_mode(), 3);
+    EXPECT_EQ(hooks.floor_id(), 0) << "no floor record";
+    EXPECT_EQ(hooks.units(), (std::vector<unit::unit_t*>{player.get(), fellow.get(), down.get(), imp_unit.get()}));
+    EXPECT_EQ(hooks.companions(), (std::vector<unit::unit_t*>{fellow.get()}));
+    EXPECT_EQ(hooks.player_centre_cell(*imp_unit), (math::point_t{4, 4}));
+
+    (void)imp_unit->add_carried_amount(30);
+    imp_unit->carry_item({.id = herb, .stack = 1});
+    imp_unit->carry_item({.id = herb, .stack = 2});
+    EXPECT_EQ(hooks.take_gold(*imp_unit), 30);
+    EXPECT_EQ(hooks.take_gold(*imp_unit), 0) << "taken once";
+    EXPECT_EQ(hooks.take_carried_items(*imp_unit).size(), 2u);
+    EXPECT_TRUE(hooks.take_carried_items(*imp_unit).empty());
+    EXPECT_EQ(hooks.take_gold(*player), 0);
 }
 
 } // namespace

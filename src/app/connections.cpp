@@ -23,6 +23,7 @@
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
 #include "battle/system/wiring_party.h"
+#include "battle/system/wiring_resolution.h"
 #include "battle/system/wiring_saved_battle.h"
 #include "battle/system/wiring_turn_builders.h"
 #include "battle/turn/connect.h"
@@ -113,6 +114,7 @@ void connect_subsystems() {
     velmora::battle::connect_kind_services();
     velmora::battle::connect_hide_after_death();
     velmora::battle::connect_defeat_rules();
+    velmora::battle::connect_resolution_floor();
 }
 
 } // namespace app

@@ -8,10 +8,12 @@
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/strike.h"
 #include "battle/logic/use_request.h"
+#include "battle/resolve/hooks.h"
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/unit_scene.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/hide_after_death.h"
+#include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -20,6 +22,7 @@
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
 #include "battle/system/wiring_party.h"
+#include "battle/system/wiring_resolution.h"
 #include "battle/system/wiring_turn_builders.h"
 #include "battle/turn/npc_phase.h"
 #include "battle/turn/npc_phase_utilities.h"
@@ -83,6 +86,7 @@ protected:
         connect_kind_services();
         connect_hide_after_death();
         connect_defeat_rules();
+        connect_resolution_floor();
     }
     ~Wiring() override {
         system_t::set_current(nullptr);
@@ -104,6 +108,7 @@ protected:
         logic::strike_hooks() = {};
         kinds::kind_services() = {};
         ai::defeat_hooks() = {};
+        logic::use_hooks() = {};
     }
 
     /// Each of its own race: a companion keeps its hit points in the store under its race.
@@ -326,6 +331,24 @@ TEST_F(Wiring, ADefeatReadsTheFloorAndEmptiesWhatTheFallenEnemyCarried) {
     EXPECT_EQ(hooks.take_carried_items(*imp_unit).size(), 2u);
     EXPECT_TRUE(hooks.take_carried_items(*imp_unit).empty());
     EXPECT_EQ(hooks.take_gold(*player), 0);
+}
+
+TEST_F(Wiring, ResolutionTakesTheTrapsOffTheFloorAndKnowsItsWidth) {
+    system->append_floor_object(unit::make_ltrap(system.get(), unit::unit_id_for_serial(serial++),
+                                                 info::find_unitinf(pit), {7, 6}, true, 3, 2));
+    const gameid::UNIT_ID trap = system->floor_objects().back().number;
+    system->append_floor_object(unit::make_litem(system.get(), unit::unit_id_for_serial(serial++),
+                                                 info::find_unitinf(herb), {8, 6},
+                                                 {.id = herb, .info = info::find_unitinf(herb), .stack = 1}));
+    const std::shared_ptr<main_t> run = make_main(*system);
+    const std::uint32_t generation = system->floor_object_generation();
+
+    EXPECT_EQ(logic::use_hooks().floor_width(*run), system->floor()->width());
+    EXPECT_EQ(logic::use_hooks().remove_kind4_objects(*run), (std::vector<gameid::UNIT_ID>{trap}));
+    ASSERT_EQ(system->floor_objects().size(), 1u);
+    EXPECT_NE(dynamic_cast<const unit::litem_t*>(system->floor_objects().front().object.get()), nullptr);
+    EXPECT_NE(system->floor_object_generation(), generation);
+    EXPECT_TRUE(logic::use_hooks().remove_kind4_objects(*run).empty()) << "nothing left to take";
 }
 
 } // namespace

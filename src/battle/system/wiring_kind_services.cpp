@@ -3,6 +3,8 @@
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/unit_steps.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/system/lowers.h"
+#include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/turn/floor_state_orders.h"
 #include "battle/turn/order_makers.h"
@@ -103,6 +105,13 @@ void connect_floor(kinds::kind_services_t& services) {
     services.remove_floor_object = [](gameid::UNIT_ID id) {
         if (system_t* system = system_t::current()) {
             system->remove_floor_object(id);
+        }
+    };
+    // The floor run's index by cell is sorted again at its next question.
+    services.floor_objects_changed = [] {
+        const system_t* system = system_t::current();
+        if (const auto run = system != nullptr ? system->run() : nullptr; run && run->has_lowers()) {
+            run->lowers().touch();
         }
     };
     services.can_place_at = [](const unit::unit_t& unit, std::int32_t x, std::int32_t y) {

@@ -90,7 +90,7 @@ logic::cell_grid_t scene_phase_host_t::grid() {
 
 std::int32_t scene_phase_host_t::room_of(math::point_t cell) {
     const auto& floor = system_->floor();
-    return floor ? floor->room_of(floor->floor_cell_index(cell)) : -1;
+    return floor ? floor->floor_cell_index(cell) : -1;
 }
 
 std::int32_t scene_phase_host_t::remembered_player_cell() {

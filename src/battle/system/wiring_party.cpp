@@ -1,11 +1,15 @@
 #include "battle/system/wiring_party.h"
 
+#include "battle/ai/battle_floor.h"
+#include "battle/ai/unit_steps.h"
+#include "battle/logic/steps.h"
 #include "battle/logic/strike.h"
 #include "battle/logic/use_request.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit_hooks.h"
 #include "store/valets/growth.h"
+#include "stratum/stratum.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,9 +85,36 @@ void each_unit(const std::function<void(logic::unit_snapshot_t&)>& visit) {
     }
 }
 
+/// The room of the unit's top-left cell on its floor; -1 in a passage or without a floor.
+std::int32_t room_of(const unit::unit_t& unit) {
+    const system_t* system = unit.main();
+    const auto& floor = system != nullptr ? system->floor() : nullptr;
+    return floor ? floor->floor_cell_index(unit.position()) : -1;
+}
+
+bool can_place(const unit::unit_t& unit, math::point_t cell) {
+    system_t* system = unit.main();
+    if (system == nullptr || !system->floor()) {
+        return false;
+    }
+    ai::battle_npc_floor_t floor(*system);
+    return ai::can_place_at(floor, cell, unit.id(), unit.size);
+}
+
+void connect_steps(logic::step_hooks_t& steps) {
+    steps.room_of = room_of;
+    steps.condition_ids = [](const unit::unit_t& unit) { return unit.condition_ids(); };
+    steps.can_place = can_place;
+    steps.turn_counter = [] {
+        system_t* system = system_t::current();
+        return system != nullptr ? system->turn().turn_number : 0;
+    };
+}
+
 } // namespace
 
 void connect_party_and_floor_values() {
+    connect_steps(logic::step_hooks());
     unit::unit_hooks().chain = build_unit_chain;
     logic::strike_hooks_t& strike = logic::strike_hooks();
     strike.has_next_member = [](const unit::unit_t& unit) {

@@ -6,6 +6,7 @@
 #include "battle/ai/placement.h"
 #include "battle/ai/skill_use_hooks.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/logic/steps.h"
 #include "battle/logic/strike.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/hooks.h"
@@ -106,6 +107,7 @@ protected:
         turn::phase_service_hooks() = {};
         turn::turn_hooks() = {};
         logic::strike_hooks() = {};
+        logic::step_hooks() = {};
         kinds::kind_services() = {};
         ai::defeat_hooks() = {};
         logic::use_hooks() = {};
@@ -223,12 +225,20 @@ TEST_F(Wiring, ThePartyChainIsTheRunOfLivingNeighboursAroundTheAskingUnit) {
 }
 
 TEST_F(Wiring, FloorWideRulesSeeEveryUnitOfTheRunningSceneInIdOrder) {
-    const auto first = enemy({1, 1}, 4);
-    const auto second = enemy({2, 1}, 4);
+    const auto first = enemy({2, 2}, 4);
+    const auto second = enemy({3, 2}, 4);
     system_t::set_current(system.get());
     std::vector<gameid::UNIT_ID> seen;
     logic::strike_hooks().each_unit([&](logic::unit_snapshot_t& snapshot) { seen.push_back(snapshot.raw->id()); });
     EXPECT_EQ(seen, (std::vector<gameid::UNIT_ID>{player->id(), first->id(), second->id()}));
+
+    // A step reads the room, the cells that are free and the turn of the same scene.
+    EXPECT_GE(logic::step_hooks().room_of(*player), 0) << "the player stands in the room";
+    EXPECT_TRUE(logic::step_hooks().can_place(*first, {2, 2})) << "its own cell";
+    EXPECT_FALSE(logic::step_hooks().can_place(*first, {3, 2})) << "the other imp's cell";
+    EXPECT_FALSE(logic::step_hooks().can_place(*first, {1, 1})) << "the wall around the room";
+    system->turn().turn_number = 17;
+    EXPECT_EQ(logic::step_hooks().turn_counter(), 17);
 
     // The imp grows 40, 5, 5, 5 from level 1; a floor of level 0 counts as level 1.
     system->floor_context.level = 0;

@@ -25,6 +25,7 @@
 #include "battle/system/wiring_party.h"
 #include "battle/system/wiring_resolution.h"
 #include "battle/system/wiring_saved_battle.h"
+#include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_turn_builders.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
@@ -115,6 +116,7 @@ void connect_subsystems() {
     velmora::battle::connect_hide_after_death();
     velmora::battle::connect_defeat_rules();
     velmora::battle::connect_resolution_floor();
+    velmora::battle::connect_scene_queries();
 }
 
 } // namespace app

@@ -24,6 +24,7 @@
 #include "battle/system/wiring_npc_phase.h"
 #include "battle/system/wiring_party.h"
 #include "battle/system/wiring_resolution.h"
+#include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_turn_builders.h"
 #include "battle/turn/npc_phase.h"
 #include "battle/turn/npc_phase_utilities.h"
@@ -88,6 +89,7 @@ protected:
         connect_hide_after_death();
         connect_defeat_rules();
         connect_resolution_floor();
+        connect_scene_queries();
     }
     ~Wiring() override {
         system_t::set_current(nullptr);
@@ -359,6 +361,16 @@ TEST_F(Wiring, ResolutionTakesTheTrapsOffTheFloorAndKnowsItsWidth) {
     EXPECT_NE(dynamic_cast<const unit::litem_t*>(system->floor_objects().front().object.get()), nullptr);
     EXPECT_NE(system->floor_object_generation(), generation);
     EXPECT_TRUE(logic::use_hooks().remove_kind4_objects(*run).empty()) << "nothing left to take";
+}
+
+TEST_F(Wiring, TheFloorRunFindsAFoeInThePlayersReachTowardADirection) {
+    constexpr std::int32_t foes = 8;
+    EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 0), nullptr) << "nobody there";
+    const auto north = enemy({4, 3}, 4);
+    EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 0), north);
+    EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 4), nullptr) << "the reach is the cell ahead";
+    const auto fellow = companion(fox, {5, 4});
+    EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 2), nullptr) << "a companion is no foe";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "battle/system/wiring_scene_queries.h"
 
 #include "battle/ai/battle_floor.h"
+#include "battle/resolve/hooks.h"
 #include "battle/resolve/targets.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -28,10 +29,17 @@ std::shared_ptr<unit::unit_t> find_unit_for(system_t& system, std::int32_t unit_
     return found != nullptr ? found->unit : nullptr;
 }
 
+/// Out of play: its race change forced it aside or its kind holds it, and nothing keeps it busy on the stage.
+bool out_of_play(const unit::unit_t& unit) {
+    return (unit.forced_active || unit.is_held()) && !unit.is_busy();
+}
+
 } // namespace
 
 void connect_scene_queries() {
     scene_hooks().find_unit_for = find_unit_for;
+    scene_hooks().out_of_play = [](system_t&, const unit::unit_t& unit) { return out_of_play(unit); };
+    logic::use_hooks().is_active_unit = out_of_play;
 }
 
 } // namespace velmora::battle

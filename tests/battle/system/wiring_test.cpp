@@ -373,5 +373,19 @@ TEST_F(Wiring, TheFloorRunFindsAFoeInThePlayersReachTowardADirection) {
     EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 2), nullptr) << "a companion is no foe";
 }
 
+TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
+    const auto imp_unit = enemy({2, 2}, 4);
+    EXPECT_FALSE(logic::use_hooks().is_active_unit(*imp_unit));
+    imp_unit->forced_active = true;
+    EXPECT_TRUE(logic::use_hooks().is_active_unit(*imp_unit));
+    EXPECT_TRUE(scene_hooks().out_of_play(*system, *imp_unit));
+    {
+        const auto busy = imp_unit->busy_token();
+        EXPECT_FALSE(logic::use_hooks().is_active_unit(*imp_unit)) << "a unit the stage is busy with takes part";
+    }
+    EXPECT_TRUE(logic::use_hooks().is_active_unit(*imp_unit));
+    EXPECT_FALSE(logic::use_hooks().is_active_unit(*player));
+}
+
 } // namespace
 } // namespace velmora::battle

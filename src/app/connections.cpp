@@ -19,6 +19,7 @@
 #include "battle/system/scene_connections.h"
 #include "battle/system/turn_warnings.h"
 #include "battle/system/wiring_defeats.h"
+#include "battle/system/wiring_floor_rules.h"
 #include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
@@ -117,6 +118,7 @@ void connect_subsystems() {
     velmora::battle::connect_defeat_rules();
     velmora::battle::connect_resolution_floor();
     velmora::battle::connect_scene_queries();
+    velmora::battle::connect_floor_rules();
 }
 
 } // namespace app

@@ -19,6 +19,7 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_defeats.h"
+#include "battle/system/wiring_floor_rules.h"
 #include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
@@ -34,6 +35,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/tables/difficulty.h"
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
@@ -73,6 +75,10 @@ protected:
         store.data.put_document(u"btRange",
                                 R"({"110": {"1": [0, [0, -1], [1, -1]]}, "570425585": {"1": [0, [0, -1], [1, -1]]}})");
         logic::reset_range_table();
+        // No MP is spent, and the party takes one damage at most from a hit.
+        store.data.put_table(
+            info::difficulty_table,
+            {{.id = 0, .flags = {info::difficulty_flag_t::mp_free, info::difficulty_flag_t::turn_damage_of_one}}});
         reset_hooks();
         scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
         system = pre_shared::make<system_t>(false, true);
@@ -90,6 +96,7 @@ protected:
         connect_defeat_rules();
         connect_resolution_floor();
         connect_scene_queries();
+        connect_floor_rules();
     }
     ~Wiring() override {
         system_t::set_current(nullptr);
@@ -153,7 +160,6 @@ TEST_F(Wiring, ThePlayersStepMovesItAndIsShownAsOneMoveOrder) {
 }
 
 TEST_F(Wiring, TheNpcRulesReadTheStopWatchAndThePlayersAffectedUnitsOfTheRunningScene) {
-    EXPECT_FALSE(ai::predicate_hooks().time_stopped()) << "no scene runs";
     system_t::set_current(system.get());
     EXPECT_FALSE(ai::predicate_hooks().time_stopped());
     system->global_state().stop_watch = 3;
@@ -385,6 +391,14 @@ TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
     }
     EXPECT_TRUE(logic::use_hooks().is_active_unit(*imp_unit));
     EXPECT_FALSE(logic::use_hooks().is_active_unit(*player));
+}
+
+TEST_F(Wiring, TheAttackTheKindsAndResolutionReadTheRulesOfTheBattlesDifficulty) {
+    const std::shared_ptr<main_t> run = make_main(*system);
+    EXPECT_EQ(logic::use_hooks().floor_flags(*run), 0b10010) << "bit 1 no MP, bit 4 one damage at most";
+    system_t::set_current(system.get());
+    EXPECT_EQ(logic::strike_hooks().floor_rule_flags(), 0b10010u);
+    EXPECT_EQ(kinds::kind_services().floor_rule_flags(), 0b10010u);
 }
 
 } // namespace

@@ -393,12 +393,17 @@ TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
     EXPECT_FALSE(logic::use_hooks().is_active_unit(*player));
 }
 
-TEST_F(Wiring, TheAttackTheKindsAndResolutionReadTheRulesOfTheBattlesDifficulty) {
+TEST_F(Wiring, TheRulesReadTheBattlesDifficultyAndTheFloorsKind) {
     const std::shared_ptr<main_t> run = make_main(*system);
     EXPECT_EQ(logic::use_hooks().floor_flags(*run), 0b10010) << "bit 1 no MP, bit 4 one damage at most";
     system_t::set_current(system.get());
     EXPECT_EQ(logic::strike_hooks().floor_rule_flags(), 0b10010u);
     EXPECT_EQ(kinds::kind_services().floor_rule_flags(), 0b10010u);
+
+    system->floor_context.state_word = 3u << 16 | 4u;
+    EXPECT_EQ(logic::strike_hooks().floor_kind(), 3) << "a boss floor";
+    EXPECT_EQ(ai::think_hooks().floor_kind(*system), 3);
+    EXPECT_EQ(ai::skill_use_hooks().floor_kind(*player), 3);
 }
 
 } // namespace

@@ -13,11 +13,16 @@
 #include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
 #include "battle/system/acting_order.h"
+#include "battle/system/battle_launch.h"
+#include "battle/system/battle_setup.h"
 #include "battle/system/hide_after_death.h"
+#include "battle/system/io_hooks.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/turn_warnings.h"
+#include "battle/system/unit_actors.h"
 #include "battle/system/wiring_defeats.h"
 #include "battle/system/wiring_floor_rules.h"
 #include "battle/system/wiring_kind_services.h"
@@ -108,6 +113,11 @@ void connect_subsystems() {
     velmora::battle::connect_turn_warnings();
     velmora::battle::connect_acting_order();
     velmora::battle::connect_npc_drivers();
+    velmora::battle::connect_battle_setup();
+    velmora::battle::connect_battle_io();
+    velmora::battle::connect_battle_launch();
+    velmora::battle::connect_scene_views();
+    velmora::battle::connect_unit_actors();
     velmora::battle::connect_npc_decisions();
     velmora::battle::connect_npc_phase_services();
     velmora::battle::connect_turn_builders();

@@ -1,6 +1,5 @@
 #include "battle/system/wiring_floor_rules.h"
 
-#include "battle/ai/battle_floor.h"
 #include "battle/ai/skill_use_hooks.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/strike.h"
@@ -28,7 +27,6 @@ std::int32_t floor_kind(const system_t* system) {
 
 void connect_floor_rules() {
     logic::strike_hooks().floor_kind = [] { return floor_kind(system_t::current()); };
-    ai::think_hooks().floor_kind = [](system_t& system) { return floor_kind(&system); };
     ai::skill_use_hooks().floor_kind = [](const unit::unit_t& unit) { return floor_kind(unit.main()); };
     logic::strike_hooks().floor_rule_flags = [] { return std::uint32_t{rule_byte(system_t::current())}; };
     kinds::kind_services().floor_rule_flags = [] { return std::uint32_t{rule_byte(system_t::current())}; };

@@ -1,7 +1,7 @@
 #pragma once
 
 /// The rule flags of the battle's difficulty and the floor's kind, as the attack, the effect kinds, skill resolution
-/// and the npc decisions read them.
+/// and the npc skill use read them.
 namespace velmora::battle {
 
 /// Bit 1 spends no MP, bit 2 the player's side never falls to a hit, bit 4 it takes one damage at most, bit 5 no TP

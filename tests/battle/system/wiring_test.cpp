@@ -402,7 +402,6 @@ TEST_F(Wiring, TheRulesReadTheBattlesDifficultyAndTheFloorsKind) {
 
     system->floor_context.state_word = 3u << 16 | 4u;
     EXPECT_EQ(logic::strike_hooks().floor_kind(), 3) << "a boss floor";
-    EXPECT_EQ(ai::think_hooks().floor_kind(*system), 3);
     EXPECT_EQ(ai::skill_use_hooks().floor_kind(*player), 3);
 }
 

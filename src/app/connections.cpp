@@ -16,6 +16,7 @@
 #include "battle/system/battle_launch.h"
 #include "battle/system/battle_setup.h"
 #include "battle/system/connect_stage_facade.h"
+#include "battle/system/hide_after_death.h"
 #include "battle/system/io_hooks.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/run_callbacks.h"
@@ -24,6 +25,16 @@
 #include "battle/system/scene_views.h"
 #include "battle/system/turn_warnings.h"
 #include "battle/system/unit_actors.h"
+#include "battle/system/wiring_defeats.h"
+#include "battle/system/wiring_floor_rules.h"
+#include "battle/system/wiring_kind_services.h"
+#include "battle/system/wiring_npc_decisions.h"
+#include "battle/system/wiring_npc_phase.h"
+#include "battle/system/wiring_party.h"
+#include "battle/system/wiring_resolution.h"
+#include "battle/system/wiring_saved_battle.h"
+#include "battle/system/wiring_scene_queries.h"
+#include "battle/system/wiring_turn_builders.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
@@ -115,6 +126,17 @@ void connect_subsystems() {
     velmora::battle::connect_scene_views();
     velmora::battle::connect_unit_actors();
     velmora::camp::connect_camp();
+    velmora::battle::connect_npc_decisions();
+    velmora::battle::connect_npc_phase_services();
+    velmora::battle::connect_turn_builders();
+    velmora::battle::connect_saved_battle_floor();
+    velmora::battle::connect_party_and_floor_values();
+    velmora::battle::connect_kind_services();
+    velmora::battle::connect_hide_after_death();
+    velmora::battle::connect_defeat_rules();
+    velmora::battle::connect_resolution_floor();
+    velmora::battle::connect_scene_queries();
+    velmora::battle::connect_floor_rules();
 }
 
 } // namespace app

@@ -96,7 +96,7 @@ bool system_t::locate_cell(const info::unitinf_t& info, math::point_t& position,
             counts[room] = 0;
         }
         const auto count_at = [&](math::point_t cell) {
-            if (const std::int32_t room = floor.room_of(floor.floor_cell_index(cell)); room >= 0) {
+            if (const std::int32_t room = floor.floor_cell_index(cell); room >= 0) {
                 ++counts[room];
             }
         };

@@ -155,6 +155,12 @@ public:
     [[nodiscard]] std::uint32_t floor_object_generation() const { return floor_object_generation_; }
     /// The serial counter from which new units take their ids.
     [[nodiscard]] std::int32_t& unit_serial() { return unit_serial_; }
+
+    // The rules that clear the floor at once (its kind-4 objects, the massacre) work on these directly.
+    [[nodiscard]] std::vector<floor_object_entry_t>& floor_objects_for_clearing() { return floor_objects_; }
+    [[nodiscard]] std::uint32_t& floor_object_generation_for_clearing() { return floor_object_generation_; }
+    [[nodiscard]] unit_map_t& units_for_clearing() { return units_; }
+
     [[nodiscard]] const std::shared_ptr<unit::bogey_unit_t>& bogey() const { return bogey_; }
     /// A new player answers `player()` from now on.
     void cache_player(const std::shared_ptr<unit::player_unit_t>& player) { player_cache_ = player; }

@@ -15,6 +15,9 @@
 #include "foundation/util/grid.h"
 #include "store/support/store_fixture.h"
 
+#include "stratum/layout.h"
+#include "stratum/stratum.h"
+
 #include <gtest/gtest.h>
 
 namespace velmora::battle {
@@ -127,6 +130,13 @@ TEST_F(NpcDrivers, TheHostAnswersFromTheScene) {
     const std::int32_t drawn = host.draw_spawn_count(1, 3);
     EXPECT_GE(drawn, 1);
     EXPECT_LE(drawn, 3);
+}
+
+TEST_F(NpcDrivers, TheHostNamesTheRoomOfACell) {
+    stratum::stratum_holder_t holder(system->floor_slot());
+    ASSERT_TRUE(holder.build(&system->drawers(), &system->advancers(), stratum::plain_layout({6, 4})));
+    EXPECT_EQ(phase_host(*system).room_of({3, 3}), 0);
+    EXPECT_EQ(phase_host(*system).room_of({0, 0}), -1) << "the wall around the room";
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "battle/logic/use_request.h"
 #include "battle/support/act_facade.h"
 #include "battle/support/turn_battle_fixture.h"
+#include "battle/system/wiring_turn_builders.h"
 #include "battle/turn/condition_orders.h"
 #include "battle/turn/condition_presenter.h"
+#include "battle/turn/order_makers.h"
 #include "battle/turn/suborder_makers.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
@@ -234,6 +236,23 @@ TEST_F(ConditionPresentation, OrdersOfAStepFollowThePairOrSingleRule) {
     EXPECT_NE(dynamic_cast<const act::modify_actor_t*>(orders[1].get()), nullptr);
     EXPECT_NE(dynamic_cast<const act::change_aura_t*>(orders[2].get()), nullptr);
     EXPECT_EQ(dynamic_cast<const act::change_aura_t&>(*orders[3]).aura.kind, 2);
+}
+
+TEST_F(ConditionPresentation, TheConnectedPresentersShowAChangeAsThePlainPassiveOrders) {
+    velmora::battle::connect_turn_builders();
+    const auto unit = enemy();
+    const unit_ptr other = enemy();
+    order_list_t orders;
+    condition_presenters().as_orders(orders, *unit, {condition(8)}, {}, {}, other.get());
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_THAT(dynamic_cast<const act::log_t&>(*orders[0]).targets, ElementsAre(unit->id(), other->id()))
+        << "the partner is named beside the unit";
+    orders.clear();
+    condition_presenters().as_orders(orders, *unit, {condition(8)}, {}, {condition(8)}, nullptr);
+    EXPECT_THAT(orders, IsEmpty()) << "an excluded condition is not shown";
+    condition_presenters() = {};
+    turn_hooks().unit_can_use = {};
+    turn_hooks().unit_targets_unit = {};
 }
 
 TEST_F(ConditionPresentation, AStepsConditionOrdersPlayOnTheStage) {

@@ -1,0 +1,93 @@
+#include "battle/system/wiring_npc_phase.h"
+
+#include "battle/act/action.h"
+#include "battle/ai/battle_floor.h"
+#include "battle/ai/npc_act.h"
+#include "battle/ai/unit_steps.h"
+#include "battle/logic/use_request.h"
+#include "battle/system/npc_drivers.h"
+#include "battle/system/system.h"
+#include "battle/turn/cell_events.h"
+#include "battle/turn/npc_phase.h"
+#include "battle/turn/phase_services.h"
+#include "battle/turn/scope_flush.h"
+#include "battle/turn/turn_battle.h"
+#include "battle/unit/kinds.h"
+#include "store/items/text.h"
+
+namespace velmora::battle {
+namespace {
+
+/// The step of a player's move: plain mode, no avoidance of traps, confusion may still send it astray.
+constexpr std::int32_t plain_step_mode = 0;
+
+void connect_uses(turn::npc_phase_services_t& services) {
+    // A reactor that had to turn toward its target hands that to resolution as the use's confused byte.
+    services.npc_act = [](act::order_list_t& orders, unit::unit_t& unit, logic::level_result_ctx_t& request,
+                          bool facing_changed) {
+        std::weak_ptr<act::action_t> step_action;
+        (void)ai::npc_act(orders, step_action, unit, request,
+                          {.confused = facing_changed ? std::uint8_t{1} : std::uint8_t{0}});
+    };
+    services.npc_act_begin = [](act::order_list_t& orders, unit::unit_t& player, logic::level_result_ctx_t& request,
+                                bool facing_changed) {
+        std::weak_ptr<act::action_t> step_action;
+        (void)ai::npc_act_begin(orders, step_action, player, request,
+                                {.confused = facing_changed ? std::uint8_t{1} : std::uint8_t{0}});
+    };
+    services.weapon_flick = [](act::order_list_t& orders, unit::unit_t& unit) {
+        std::weak_ptr<act::action_t> step_action;
+        return ai::use_equipped_item_backwards(orders, step_action, unit);
+    };
+    services.player_cell_event_scoped = [](act::order_list_t& orders, unit::player_unit_t& player, std::int32_t cell,
+                                           const std::vector<gameid::UNIT_ID>& units) {
+        turn::turn_battle_t* battle = turn::battle_of(player);
+        if (battle == nullptr) {
+            return;
+        }
+        turn::player_cell_event_scoped(
+            player, cell, battle->sight_info(player), false, true,
+            [&orders](unit::unit_t& unit, std::int32_t range, const std::shared_ptr<unsigned int>& token, bool quick) {
+                turn::make_scope_orders(orders, unit, range, token, quick);
+            },
+            [&orders, &units](logic::scoped_t&& scope) {
+                turn::flush_scoped_units(orders, std::move(scope), units, false, 0, false);
+            });
+    };
+}
+
+void connect_items(turn::phase_service_hooks_t& hooks) {
+    hooks.item_view_text = [](const data::item_record_t& item) { return data::item_view_text_counted(item); };
+    hooks.visit_carried_items = [](unit::unit_t& enemy, const std::function<bool(data::item_record_t&)>& predicate) {
+        auto* carrier = dynamic_cast<unit::enemy_unit_t*>(&enemy);
+        if (carrier == nullptr) {
+            return;
+        }
+        // Every item is offered, whatever the predicate made of the one before.
+        (void)carrier->any_carried_for_update([&predicate](data::item_record_t& item) {
+            (void)predicate(item);
+            return false;
+        });
+    };
+}
+
+void connect_player_steps(npc_driver_hooks_t& hooks) {
+    hooks.move_orders = [](act::order_list_t& orders, unit::player_unit_t& player, std::int32_t direction) {
+        system_t* system = player.main();
+        if (system == nullptr) {
+            return;
+        }
+        ai::battle_npc_floor_t floor(*system);
+        (void)ai::step_unit(floor, orders, player, plain_step_mode, false, direction, false);
+    };
+}
+
+} // namespace
+
+void connect_npc_phase_services() {
+    connect_uses(turn::npc_phase_services());
+    connect_items(turn::phase_service_hooks());
+    connect_player_steps(npc_driver_hooks());
+}
+
+} // namespace velmora::battle

@@ -1,0 +1,127 @@
+#include "battle/system/wiring_party.h"
+
+#include "battle/ai/battle_floor.h"
+#include "battle/ai/unit_steps.h"
+#include "battle/logic/steps.h"
+#include "battle/logic/strike.h"
+#include "battle/logic/use_request.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit_hooks.h"
+#include "store/valets/growth.h"
+#include "stratum/stratum.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace velmora::battle {
+namespace {
+
+bool living(const unit::unit_t& unit) {
+    return unit.hp() >= 1.0;
+}
+
+/// Neighbours on the floor: the top-left cells differ by at most one column and one row.
+bool adjacent(const unit::unit_t& a, const unit::unit_t& b) {
+    const math::point_t p = a.position();
+    const math::point_t q = b.position();
+    return std::abs(p.x - q.x) <= 1 && std::abs(p.y - q.y) <= 1;
+}
+
+/// The living player and companions in the acting order, cut down to the run of neighbours around the asking unit.
+unit::unit_chain_t build_unit_chain(const unit::unit_t& asking) {
+    system_t* system = asking.main();
+    if (system == nullptr) {
+        return {};
+    }
+    std::vector<std::shared_ptr<unit::unit_t>> members;
+    if (const auto player = system->player(); player && living(*player)) {
+        members.push_back(player);
+    }
+    system->for_each_valet([&](unit::valet_unit_t& valet) {
+        if (living(valet)) {
+            if (auto member = system->find_unit(valet.id())) {
+                members.push_back(std::move(member));
+            }
+        }
+    });
+    const auto found = std::ranges::find_if(members, [&](const auto& member) { return member.get() == &asking; });
+    if (found == members.end()) {
+        return {};
+    }
+    auto first = found;
+    while (first != members.begin() && adjacent(**(first - 1), **first)) {
+        --first;
+    }
+    auto last = found + 1;
+    while (last != members.end() && adjacent(**(last - 1), **last)) {
+        ++last;
+    }
+    return {std::vector<std::shared_ptr<unit::unit_t>>(first, last), static_cast<std::int32_t>(found - first)};
+}
+
+/// A trap attacks with the growth values of its record at the floor's level, at least 1.
+std::array<double, 4> trap_growth(const info::unitinf_t& trap) {
+    const system_t* system = system_t::current();
+    const std::int32_t level = system != nullptr ? std::max(1, system->floor_context.level) : 1;
+    return data::unit_growth_values(trap, level);
+}
+
+void each_unit(const std::function<void(logic::unit_snapshot_t&)>& visit) {
+    const system_t* system = system_t::current();
+    if (system == nullptr) {
+        return;
+    }
+    // A copy, so that a visit that changes the unit map does not disturb the walk.
+    std::vector<std::shared_ptr<unit::unit_t>> units;
+    for (const auto& [id, object] : system->units()) {
+        if (auto unit = std::dynamic_pointer_cast<unit::unit_t>(object)) {
+            units.push_back(std::move(unit));
+        }
+    }
+    for (auto& unit : units) {
+        logic::unit_snapshot_t snapshot(std::move(unit));
+        visit(snapshot);
+    }
+}
+
+/// The room of the unit's top-left cell on its floor; -1 in a passage or without a floor.
+std::int32_t room_of(const unit::unit_t& unit) {
+    const system_t* system = unit.main();
+    const auto& floor = system != nullptr ? system->floor() : nullptr;
+    return floor ? floor->floor_cell_index(unit.position()) : -1;
+}
+
+bool can_place(const unit::unit_t& unit, math::point_t cell) {
+    system_t* system = unit.main();
+    if (system == nullptr || !system->floor()) {
+        return false;
+    }
+    ai::battle_npc_floor_t floor(*system);
+    return ai::can_place_at(floor, cell, unit.id(), unit.size);
+}
+
+void connect_steps(logic::step_hooks_t& steps) {
+    steps.room_of = room_of;
+    steps.condition_ids = [](const unit::unit_t& unit) { return unit.condition_ids(); };
+    steps.can_place = can_place;
+    steps.turn_counter = [] {
+        system_t* system = system_t::current();
+        return system != nullptr ? system->turn().turn_number : 0;
+    };
+}
+
+} // namespace
+
+void connect_party_and_floor_values() {
+    connect_steps(logic::step_hooks());
+    unit::unit_hooks().chain = build_unit_chain;
+    logic::strike_hooks_t& strike = logic::strike_hooks();
+    strike.has_next_member = [](const unit::unit_t& unit) {
+        return unit.main() != nullptr && unit.main()->next_member(unit, true) != nullptr;
+    };
+    strike.each_unit = each_unit;
+    strike.trap_growth = trap_growth;
+}
+
+} // namespace velmora::battle

@@ -1,0 +1,38 @@
+#include "battle/system/wiring_resolution.h"
+
+#include "battle/resolve/hooks.h"
+#include "battle/system/lowers.h"
+#include "battle/system/main.h"
+#include "battle/system/system.h"
+#include "battle/turn/floor_clearing.h"
+#include "stratum/stratum.h"
+
+namespace velmora::battle {
+namespace {
+
+std::vector<gameid::UNIT_ID> remove_kind4_objects(main_t& run) {
+    system_t& system = run.system();
+    turn::floor_clearing_t floor{&system.floor_objects_for_clearing(), &system.floor_object_generation_for_clearing(),
+                                 &system.units_for_clearing()};
+    std::vector<gameid::UNIT_ID> removed = turn::take_kind4_objects(floor);
+    // The index by cell must not keep what the list lost.
+    if (run.has_lowers()) {
+        for (const gameid::UNIT_ID id : removed) {
+            (void)run.lowers().remove(id);
+        }
+    }
+    return removed;
+}
+
+} // namespace
+
+void connect_resolution_floor() {
+    logic::use_hooks_t& hooks = logic::use_hooks();
+    hooks.floor_width = [](const main_t& run) {
+        const auto& floor = run.system().floor();
+        return floor ? floor->width() : 0;
+    };
+    hooks.remove_kind4_objects = remove_kind4_objects;
+}
+
+} // namespace velmora::battle

@@ -1,0 +1,409 @@
+#include "battle/act/appearance_orders.h"
+#include "battle/act/move_orders.h"
+#include "battle/act/stage_orders.h"
+#include "battle/ai/battle_floor.h"
+#include "battle/ai/defeat_rules.h"
+#include "battle/ai/placement.h"
+#include "battle/ai/skill_use_hooks.h"
+#include "battle/kinds/kind_services.h"
+#include "battle/logic/steps.h"
+#include "battle/logic/strike.h"
+#include "battle/logic/use_request.h"
+#include "battle/resolve/hooks.h"
+#include "battle/resolve/range_table.h"
+#include "battle/resolve/unit_scene.h"
+#include "battle/support/act_facade.h"
+#include "battle/system/hide_after_death.h"
+#include "battle/system/main.h"
+#include "battle/system/npc_drivers.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/system/wiring_defeats.h"
+#include "battle/system/wiring_floor_rules.h"
+#include "battle/system/wiring_kind_services.h"
+#include "battle/system/wiring_npc_decisions.h"
+#include "battle/system/wiring_npc_phase.h"
+#include "battle/system/wiring_party.h"
+#include "battle/system/wiring_resolution.h"
+#include "battle/system/wiring_scene_queries.h"
+#include "battle/system/wiring_turn_builders.h"
+#include "battle/turn/npc_phase.h"
+#include "battle/turn/npc_phase_utilities.h"
+#include "battle/turn/phase_services.h"
+#include "battle/turn/turn_battle.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/difficulty.h"
+#include "data/tables/master.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "store/items/text.h"
+#include "store/support/store_fixture.h"
+#include "stratum/layout.h"
+#include "stratum/stratum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace velmora::battle {
+namespace {
+
+enum : std::int32_t { hero = 0x103, imp = 0x100, fox = 0x104, owl, elk, herb = 0x06000001, pit = 0x03000001 };
+constexpr gameid::SKILL_ID bite = 0x10000201;
+
+/// The player and an imp in a plain room of 10 × 8 cells, with the hooks that the start-up connects.
+class Wiring : public testing::Test {
+protected:
+    Wiring() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = imp, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
+             {.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
+             {.id = fox, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
+             {.id = owl, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
+             {.id = elk, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
+             {.id = herb, .kind = info::unit_kind_t::consumable},
+             {.id = pit, .kind = info::unit_kind_t::trap}});
+        // A bite of foes on the cell ahead, which the imp knows; every unit reaches the cell ahead.
+        info::skillinf_t attack{.id = bite, .range_id = 110, .kind = 2, .scale = 1, .ratio = 1};
+        attack.flags.bytes[0x54 - 0x4c] = 2 << 4;
+        store.data.put_table(info::skill_table, {attack});
+        store.data.put_table(info::master_table, {{imp, {{{bite, 1, 100, 50}}}}});
+        store.data.put_document(u"btRange",
+                                R"({"110": {"1": [0, [0, -1], [1, -1]]}, "570425585": {"1": [0, [0, -1], [1, -1]]}})");
+        logic::reset_range_table();
+        // No MP is spent, and the party takes one damage at most from a hit.
+        store.data.put_table(
+            info::difficulty_table,
+            {{.id = 0, .flags = {info::difficulty_flag_t::mp_free, info::difficulty_flag_t::turn_damage_of_one}}});
+        reset_hooks();
+        scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
+        system = pre_shared::make<system_t>(false, true);
+        stratum::stratum_holder_t holder(system->floor_slot());
+        EXPECT_TRUE(holder.build(&system->drawers(), &system->advancers(), stratum::plain_layout({10, 8})));
+        player = unit::make_player_unit(unit::unit_params_t::make(
+            system.get(), serial, info::find_unitinf(hero), {4, 4}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+        system->add_unit(player);
+        connect_npc_decisions();
+        connect_npc_phase_services();
+        connect_turn_builders();
+        connect_party_and_floor_values();
+        connect_kind_services();
+        connect_hide_after_death();
+        connect_defeat_rules();
+        connect_resolution_floor();
+        connect_scene_queries();
+        connect_floor_rules();
+    }
+    ~Wiring() override {
+        system_t::set_current(nullptr);
+        system.reset();
+        reset_hooks();
+        logic::reset_range_table();
+    }
+
+    static void reset_hooks() {
+        scene_hooks() = {};
+        unit::unit_hooks() = {};
+        npc_driver_hooks() = {};
+        ai::think_hooks() = {};
+        ai::predicate_hooks() = {};
+        ai::skill_use_hooks() = {};
+        turn::npc_phase_services() = {};
+        turn::phase_service_hooks() = {};
+        turn::turn_hooks() = {};
+        logic::strike_hooks() = {};
+        logic::step_hooks() = {};
+        kinds::kind_services() = {};
+        ai::defeat_hooks() = {};
+        logic::use_hooks() = {};
+    }
+
+    /// Each of its own race: a companion keeps its hit points in the store under its race.
+    std::shared_ptr<unit::valet_unit_t> companion(std::int32_t race, math::point_t at) {
+        auto unit = unit::make_valet_unit(
+            unit::unit_params_t::make(system.get(), serial, info::find_unitinf(race), at, 4, 2, {1, 2, 3, 4}, nullptr),
+            {static_cast<std::uint32_t>(serial), false}, 0);
+        system->add_unit(unit);
+        system->enlist_valet(unit);
+        return unit;
+    }
+
+    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at, std::int32_t facing) {
+        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(imp), at,
+                                                                    facing, 0x100, {1, 2, 3, 4}, nullptr),
+                                          true, 1);
+        system->add_unit(unit);
+        return unit;
+    }
+
+    test::fresh_store_t store;
+    std::int32_t serial = 1;
+    std::shared_ptr<system_t> system;
+    std::shared_ptr<unit::player_unit_t> player;
+};
+
+TEST_F(Wiring, ThePlayersStepMovesItAndIsShownAsOneMoveOrder) {
+    act::order_list_t orders;
+    npc_driver_hooks().move_orders(orders, *player, 2);
+    EXPECT_EQ(player->position(), (math::point_t{5, 4}));
+    ASSERT_EQ(orders.size(), 1u);
+    const auto* move = dynamic_cast<const act::move_t*>(orders.front().get());
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->id, player->id());
+    EXPECT_EQ(move->cell, (math::point_t{5, 4}));
+    EXPECT_EQ(move->dir, 2);
+    EXPECT_EQ(move->follow, player->id()) << "the view follows the player's own steps";
+}
+
+TEST_F(Wiring, TheNpcRulesReadTheStopWatchAndThePlayersAffectedUnitsOfTheRunningScene) {
+    system_t::set_current(system.get());
+    EXPECT_FALSE(ai::predicate_hooks().time_stopped());
+    system->global_state().stop_watch = 3;
+    EXPECT_TRUE(ai::predicate_hooks().time_stopped());
+    system->global_state().stop_watch = 0;
+    EXPECT_FALSE(ai::predicate_hooks().time_stopped()) << "a watch run down stops nothing";
+
+    EXPECT_FALSE(ai::skill_use_hooks().player_affected_any(*player));
+    player->used_ids.insert(7);
+    EXPECT_TRUE(ai::skill_use_hooks().player_affected_any(*player));
+}
+
+TEST_F(Wiring, EveryItemAnEnemyCarriesIsOfferedAndFootersNameTheStack) {
+    const auto carrier = enemy({1, 1}, 4);
+    carrier->carry_item({.id = herb, .stack = 2});
+    carrier->carry_item({.id = herb, .stack = 1});
+    std::vector<std::int32_t> stacks;
+    turn::phase_service_hooks().visit_carried_items(*carrier, [&](data::item_record_t& item) {
+        stacks.push_back(item.stack);
+        return true;
+    });
+    std::ranges::sort(stacks);
+    EXPECT_EQ(stacks, (std::vector<std::int32_t>{1, 2})) << "a true answer does not end the visit";
+
+    const data::item_record_t item{.id = herb, .info = info::find_unitinf(herb), .stack = 3};
+    EXPECT_FALSE(turn::phase_service_hooks().item_view_text(item).empty());
+    EXPECT_EQ(turn::phase_service_hooks().item_view_text(item), data::item_view_text_counted(item));
+}
+
+TEST_F(Wiring, AReactionTurnsTowardAFoeThatItsSkillReachesOnItsFloor) {
+    const info::skillinf_t& skill = *info::skillinf_lookup(bite);
+    const auto reactor = enemy({5, 4}, 0);
+    // The unit's floor as the area rules read it, which the scene's own views give in the game.
+    const logic::plain_floor_t floor(10, 8);
+    ai::skill_use_hooks().scene = [&](unit::unit_t&) {
+        std::vector<std::shared_ptr<unit::unit_t>> units{player, reactor};
+        return std::make_shared<logic::unit_scene_t>(floor, std::move(units));
+    };
+    const turn::reaction_pick_t pick = turn::reaction_choice(*reactor, *player, &skill, false);
+    EXPECT_EQ(pick.skill, &skill);
+    EXPECT_EQ(pick.facing, 6) << "the player stands to the west";
+
+    // Two cells away the bite reaches from no facing.
+    player->rect = {3, 4, 4, 5};
+    EXPECT_EQ(turn::reaction_choice(*reactor, *player, &skill, false).skill, nullptr);
+}
+
+TEST_F(Wiring, ThePartyChainIsTheRunOfLivingNeighboursAroundTheAskingUnit) {
+    const auto near = companion(fox, {5, 4});
+    const auto next = companion(owl, {6, 5});
+    const auto far = companion(elk, {9, 1});
+    const unit::unit_chain_t chain = next->chain();
+    ASSERT_EQ(chain.units.size(), 3u);
+    EXPECT_EQ(chain.units[0], player);
+    EXPECT_EQ(chain.units[1], near);
+    EXPECT_EQ(chain.units[2], next);
+    EXPECT_EQ(chain.index, 2);
+    const unit::unit_chain_t alone = far->chain();
+    ASSERT_EQ(alone.units.size(), 1u);
+    EXPECT_EQ(alone.index, 0);
+
+    EXPECT_TRUE(logic::strike_hooks().has_next_member(*player));
+    EXPECT_TRUE(logic::strike_hooks().has_next_member(*next)) << "the far companion still follows in the order";
+    EXPECT_FALSE(logic::strike_hooks().has_next_member(*far));
+
+    // A member down breaks the chain, and a down member has none.
+    (void)near->set_hp(0, false, 0);
+    EXPECT_EQ(next->chain().units.size(), 1u);
+    EXPECT_TRUE(near->chain().units.empty());
+    EXPECT_EQ(near->chain().index, -1);
+}
+
+TEST_F(Wiring, FloorWideRulesSeeEveryUnitOfTheRunningSceneInIdOrder) {
+    const auto first = enemy({2, 2}, 4);
+    const auto second = enemy({3, 2}, 4);
+    system_t::set_current(system.get());
+    std::vector<gameid::UNIT_ID> seen;
+    logic::strike_hooks().each_unit([&](logic::unit_snapshot_t& snapshot) { seen.push_back(snapshot.raw->id()); });
+    EXPECT_EQ(seen, (std::vector<gameid::UNIT_ID>{player->id(), first->id(), second->id()}));
+
+    // A step reads the room, the cells that are free and the turn of the same scene.
+    EXPECT_GE(logic::step_hooks().room_of(*player), 0) << "the player stands in the room";
+    EXPECT_TRUE(logic::step_hooks().can_place(*first, {2, 2})) << "its own cell";
+    EXPECT_FALSE(logic::step_hooks().can_place(*first, {3, 2})) << "the other imp's cell";
+    EXPECT_FALSE(logic::step_hooks().can_place(*first, {1, 1})) << "the wall around the room";
+    system->turn().turn_number = 17;
+    EXPECT_EQ(logic::step_hooks().turn_counter(), 17);
+
+    // The imp grows 40, 5, 5, 5 from level 1; a floor of level 0 counts as level 1.
+    system->floor_context.level = 0;
+    EXPECT_EQ(logic::strike_hooks().trap_growth(*info::find_unitinf(imp)), (std::array<double, 4>{40, 5, 5, 5}));
+}
+
+TEST_F(Wiring, TheEffectKindsReachTheUnitsObjectsAndCellsOfTheRunningScene) {
+    const auto fellow = companion(fox, {5, 4});
+    const auto imp_unit = enemy({2, 2}, 4);
+    system->append_floor_object(unit::make_ltrap(system.get(), unit::unit_id_for_serial(serial++),
+                                                 info::find_unitinf(pit), {7, 6}, true, 3, 2));
+    system->append_floor_object(unit::make_litem(system.get(), unit::unit_id_for_serial(serial++),
+                                                 info::find_unitinf(herb), {8, 6},
+                                                 {.id = herb, .info = info::find_unitinf(herb), .stack = 1}));
+    kinds::kind_services_t& services = kinds::kind_services();
+    system_t::set_current(system.get());
+
+    EXPECT_EQ(services.floor_setting(), &system->global_state());
+    const auto ids = [](const std::vector<std::shared_ptr<unit::unit_t>>& units) {
+        std::vector<gameid::UNIT_ID> out;
+        for (const auto& unit : units) {
+            out.push_back(unit->id());
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(services.floor_units()), (std::vector<gameid::UNIT_ID>{player->id(), fellow->id(), imp_unit->id()}));
+    EXPECT_EQ(ids(services.party_members()), (std::vector<gameid::UNIT_ID>{player->id(), fellow->id()}));
+
+    ASSERT_EQ(services.floor_objects().size(), 2u);
+    ASSERT_EQ(services.floor_traps().size(), 1u);
+    const gameid::UNIT_ID trap = services.floor_traps().front()->id();
+    services.remove_floor_object(trap);
+    EXPECT_TRUE(services.floor_traps().empty());
+
+    EXPECT_TRUE(services.can_place_at(*imp_unit, 3, 3));
+    EXPECT_TRUE(services.can_place_at(*imp_unit, 2, 2)) << "its own cell";
+    EXPECT_FALSE(services.can_place_at(*imp_unit, 4, 4)) << "the player's cell";
+    EXPECT_FALSE(services.can_place_at(*imp_unit, -1, 2)) << "off the floor";
+    EXPECT_FALSE(services.can_place_race(*info::find_unitinf(imp), 2, 2));
+
+    EXPECT_TRUE(services.unit_exists(imp_unit->id()));
+    services.remove_floor_unit(imp_unit->id());
+    EXPECT_FALSE(services.unit_exists(imp_unit->id()));
+
+    act::order_list_t orders;
+    services.log_order(orders, u"The fox joins.");
+    ASSERT_EQ(orders.size(), 1u);
+    const auto* line = dynamic_cast<const act::log_t*>(orders.front().get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->line, u"The fox joins.");
+}
+
+TEST_F(Wiring, AFallenCompanionLeavesTheOrderThatTakesItsBodyOffTheFloor) {
+    const auto fellow = companion(fox, {5, 4});
+    const auto imp_unit = enemy({2, 2}, 4);
+    struct case_t {
+        std::shared_ptr<unit::unit_t> unit;
+        std::int32_t race;
+        bool players_side;
+    };
+    for (const auto& [unit, race, players_side] : {case_t{fellow, fox, true}, case_t{imp_unit, imp, false}}) {
+        act::order_list_t orders;
+        std::shared_ptr<unit::unit_t> partner;
+        turn::turn_hooks().kill_and_hide(orders, *unit, partner);
+        ASSERT_EQ(orders.size(), 1u) << race;
+        const auto* hide = dynamic_cast<const act::dead_to_hide_t*>(orders.front().get());
+        ASSERT_NE(hide, nullptr);
+        EXPECT_EQ(hide->unit, unit->id());
+        EXPECT_EQ(hide->data_id, race);
+        EXPECT_EQ(hide->area, unit->rect);
+        EXPECT_EQ(hide->no_hook, players_side);
+        EXPECT_FALSE(hide->gone);
+    }
+    act::order_list_t phase_orders;
+    turn::phase_service_hooks().kill_and_hide(phase_orders, *fellow);
+    EXPECT_EQ(phase_orders.size(), 1u);
+}
+
+TEST_F(Wiring, ADefeatReadsTheFloorAndEmptiesWhatTheFallenEnemyCarried) {
+    const auto fellow = companion(fox, {5, 4});
+    const auto down = companion(owl, {6, 4});
+    (void)down->set_hp(0, false, 0);
+    const auto imp_unit = enemy({2, 2}, 4);
+    system_t::set_current(system.get());
+    ai::defeat_hooks_t& hooks = ai::defeat_hooks();
+
+    system->floor_context.state_word = 3u << 16 | 12u;
+    EXPECT_EQ(hooks.floor_number(), 12);
+    EXPECT_EQ(hooks.floor_mode(), 3);
+    EXPECT_EQ(hooks.floor_id(), 0) << "no floor record";
+    EXPECT_EQ(hooks.units(), (std::vector<unit::unit_t*>{player.get(), fellow.get(), down.get(), imp_unit.get()}));
+    EXPECT_EQ(hooks.companions(), (std::vector<unit::unit_t*>{fellow.get()}));
+    EXPECT_EQ(hooks.player_centre_cell(*imp_unit), (math::point_t{4, 4}));
+
+    (void)imp_unit->add_carried_amount(30);
+    imp_unit->carry_item({.id = herb, .stack = 1});
+    imp_unit->carry_item({.id = herb, .stack = 2});
+    EXPECT_EQ(hooks.take_gold(*imp_unit), 30);
+    EXPECT_EQ(hooks.take_gold(*imp_unit), 0) << "taken once";
+    EXPECT_EQ(hooks.take_carried_items(*imp_unit).size(), 2u);
+    EXPECT_TRUE(hooks.take_carried_items(*imp_unit).empty());
+    EXPECT_EQ(hooks.take_gold(*player), 0);
+}
+
+TEST_F(Wiring, ResolutionTakesTheTrapsOffTheFloorAndKnowsItsWidth) {
+    system->append_floor_object(unit::make_ltrap(system.get(), unit::unit_id_for_serial(serial++),
+                                                 info::find_unitinf(pit), {7, 6}, true, 3, 2));
+    const gameid::UNIT_ID trap = system->floor_objects().back().number;
+    system->append_floor_object(unit::make_litem(system.get(), unit::unit_id_for_serial(serial++),
+                                                 info::find_unitinf(herb), {8, 6},
+                                                 {.id = herb, .info = info::find_unitinf(herb), .stack = 1}));
+    const std::shared_ptr<main_t> run = make_main(*system);
+    const std::uint32_t generation = system->floor_object_generation();
+
+    EXPECT_EQ(logic::use_hooks().floor_width(*run), system->floor()->width());
+    EXPECT_EQ(logic::use_hooks().remove_kind4_objects(*run), (std::vector<gameid::UNIT_ID>{trap}));
+    ASSERT_EQ(system->floor_objects().size(), 1u);
+    EXPECT_NE(dynamic_cast<const unit::litem_t*>(system->floor_objects().front().object.get()), nullptr);
+    EXPECT_NE(system->floor_object_generation(), generation);
+    EXPECT_TRUE(logic::use_hooks().remove_kind4_objects(*run).empty()) << "nothing left to take";
+}
+
+TEST_F(Wiring, TheFloorRunFindsAFoeInThePlayersReachTowardADirection) {
+    constexpr std::int32_t foes = 8;
+    EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 0), nullptr) << "nobody there";
+    const auto north = enemy({4, 3}, 4);
+    EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 0), north);
+    EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 4), nullptr) << "the reach is the cell ahead";
+    const auto fellow = companion(fox, {5, 4});
+    EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 2), nullptr) << "a companion is no foe";
+}
+
+TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
+    const auto imp_unit = enemy({2, 2}, 4);
+    EXPECT_FALSE(logic::use_hooks().is_active_unit(*imp_unit));
+    imp_unit->forced_active = true;
+    EXPECT_TRUE(logic::use_hooks().is_active_unit(*imp_unit));
+    EXPECT_TRUE(scene_hooks().out_of_play(*system, *imp_unit));
+    {
+        const auto busy = imp_unit->busy_token();
+        EXPECT_FALSE(logic::use_hooks().is_active_unit(*imp_unit)) << "a unit the stage is busy with takes part";
+    }
+    EXPECT_TRUE(logic::use_hooks().is_active_unit(*imp_unit));
+    EXPECT_FALSE(logic::use_hooks().is_active_unit(*player));
+}
+
+TEST_F(Wiring, TheRulesReadTheBattlesDifficultyAndTheFloorsKind) {
+    const std::shared_ptr<main_t> run = make_main(*system);
+    EXPECT_EQ(logic::use_hooks().floor_flags(*run), 0b10010) << "bit 1 no MP, bit 4 one damage at most";
+    system_t::set_current(system.get());
+    EXPECT_EQ(logic::strike_hooks().floor_rule_flags(), 0b10010u);
+    EXPECT_EQ(kinds::kind_services().floor_rule_flags(), 0b10010u);
+
+    system->floor_context.state_word = 3u << 16 | 4u;
+    EXPECT_EQ(logic::strike_hooks().floor_kind(), 3) << "a boss floor";
+    EXPECT_EQ(ai::skill_use_hooks().floor_kind(*player), 3);
+}
+
+} // namespace
+} // namespace velmora::battle

@@ -9,6 +9,7 @@
 #include "data/config.h"
 #include "data/game_data.h"
 #include "data/game_id.h"
+#include "data/tables/companion.h"
 #include "data/tables/difficulty.h"
 #include "data/tables/drops.h"
 #include "data/tables/field.h"
@@ -114,6 +115,9 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
     EXPECT_TRUE(info::find_unitinf(lamp_oil)->has(info::unit_flag_t::throwable));
     EXPECT_TRUE(info::find_unitinf(bun)->has(info::unit_flag_t::identified_by_default));
     EXPECT_EQ(info::find_unitinf(bun)->item.price(), 3);
+
+    // The wisp is the game's first companion in the roster.
+    EXPECT_EQ(info::find_raceno(info::companion_race_category, wisp), 1);
 
     // Every unit stands on the stage as an actor of its own, and every actor has a body.
     for (const info::unitinf_t* unit : all_units()) {

@@ -21,6 +21,7 @@
 #include "data/tables/unit.h"
 #include "data/text/text_table.h"
 #include "device/support/device_fixture.h"
+#include "effect/engine/factory.h"
 #include "platform/os/code_page.h"
 #include "store/valets/growth.h"
 #include "stratum/layout.h"
@@ -194,6 +195,24 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
     // A bun heals 20 hit points of its user alone.
     EXPECT_EQ(info::skillinf_lookup(bun)->kind, 3);
     EXPECT_FLOAT_EQ(info::skillinf_lookup(bun)->bias, 20);
+}
+
+TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {
+    // The lamp oil flies as a flame ball, a cell in 0.08 s; a blow leaves a ring on its target.
+    const Interface::effectinf_t* flight = Interface::find_effectinf(1);
+    ASSERT_TRUE(flight);
+    EXPECT_TRUE(flight->has(Interface::effect_flag_t::travels));
+    EXPECT_DOUBLE_EQ(flight->travel, 0.08);
+    EXPECT_DOUBLE_EQ(flight->moments[2], 0.5);
+    const Interface::singlyinf_t* mark = Interface::find_singlyinf(1);
+    ASSERT_TRUE(mark);
+    EXPECT_FLOAT_EQ(mark->height_factor, 0.5F);
+    for (const std::int32_t number : {flight->effect_number, mark->effect_number}) {
+        EXPECT_TRUE(effect_recipe_ready(number)) << number;
+    }
+    // The actor rows of the units: the old crab is the tide crab's body, grown.
+    EXPECT_EQ(Interface::find_actorinf(old_crab)->name, Interface::find_actorinf(crab)->name);
+    EXPECT_GT(Interface::find_actorinf(old_crab)->scale, Interface::find_actorinf(crab)->scale);
 }
 
 TEST_F(SampleBattleTables, RangesPointWhereTheUserFaces) {

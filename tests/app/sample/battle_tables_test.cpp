@@ -6,6 +6,7 @@
 #include "battle/act/part_kinds.h"
 #include "battle/resolve/range_table.h"
 #include "content/kdl_json.h"
+#include "content/sources/sources.h"
 #include "data/config.h"
 #include "data/game_data.h"
 #include "data/game_id.h"
@@ -22,9 +23,13 @@
 #include "data/text/text_table.h"
 #include "device/support/device_fixture.h"
 #include "effect/engine/factory.h"
+#include "foundation/support/log_capture.h"
+#include "klib/fld_file.h"
+#include "klib/kdl_reader.h"
 #include "platform/os/code_page.h"
 #include "store/valets/growth.h"
 #include "stratum/layout.h"
+#include "support/damage.h"
 #include "support/sandbox.h"
 
 #include <gmock/gmock.h>
@@ -339,6 +344,49 @@ TEST_F(SampleBattleTables, EveryNameAndLineIsThereInBothLanguages) {
         }
     }
     reset_bt_text();
+}
+
+/// The sample's own source of a table, built as the content builder builds it.
+os::bytes_t built_source(const std::string& source) {
+    const std::vector<content::archive_file_t> files{
+        {os::to_wide(source, CP_UTF8), read_file(std::filesystem::path(SAMPLE_SOURCE_FOLDER) / source), {}}};
+    return content::build_sources(files).front().bytes;
+}
+
+template <class Record>
+void feed_damaged_table(fld_t<Record>& table, const std::string& source) {
+    const os::bytes_t valid = built_source(source);
+    const std::size_t rows = fld_decode<Record>(fld_check_header(valid, table.name(), Record::fld_size)).size();
+    EXPECT_GT(rows, 0U) << source;
+    feed_damaged(
+        valid,
+        [&](os::byte_view_t file) {
+            EXPECT_LE(fld_decode<Record>(fld_check_header(file, table.name(), Record::fld_size)).size(), rows);
+        },
+        100);
+}
+
+TEST(SampleBattleTableFiles, SurviveDamage) {
+    log_capture_t log;
+    feed_damaged_table(info::unit_table, "data/btUnit.table.json");
+    feed_damaged_table(info::skill_table, "data/btSkill.table.json");
+    feed_damaged_table(info::master_table, "data/btMaster.table.json");
+    feed_damaged_table(info::level_table, "data/btLevel.table.json");
+    feed_damaged_table(info::growth_table, "data/btGrow.table.json");
+    feed_damaged_table(info::normal_dungeon_drops, "data/btDropped.table.json");
+    feed_damaged_table(info::difficulty_table, "data/btDifficulty.table.json");
+    feed_damaged_table(info::floor_table, "data/btFloorFolgrin.table.json");
+    feed_damaged_table(info::race_number_table, "data/btRaceNo.table.json");
+    feed_damaged_table(Interface::effect_table, "data/btEffect.table.json");
+    feed_damaged_table(Interface::singly_table, "data/btSingly.table.json");
+    feed_damaged(built_source("data/btRange.kdl.json"), [](os::byte_view_t file) {
+        EXPECT_LE(battle::logic::range_table_t::read(kdl_deserialize(file)).size(), 4U);
+    });
+    battle::act::connect_motion_parts();
+    feed_damaged(built_source("data/btMotion.kdl.json"), [](os::byte_view_t file) {
+        EXPECT_LE(battle::act::read_motion_table(kdl_deserialize(file)).size(), 8U);
+    });
+    log.take();
 }
 
 } // namespace

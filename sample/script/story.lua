@@ -127,12 +127,16 @@ function labels.cellars()
     begin("The Lighthouse Cellars", "灯台の地下室")
     play_music(music.night)
     show("hill")
-    tell("Under the lighthouse, three cellars went down into the rock. Something down there squeaked.",
-         "灯台の下には、岩をほった地下室が三つ続いています。下のほうで、何かがキイと鳴きました。")
-    tell("A little lamp wisp drifted out of a crack in the wall and settled by Mira's shoulder.",
-         "壁のすきまから小さなランプの精がただよい出て、ミラの肩のそばにとまりました。")
     -- A program without the battle has no way into the cellars, and the story goes on past them.
-    if _BTL_Initialize then
+    local has_battle = _BTL_Initialize ~= nil
+    -- A game saved on a floor goes straight back to it.
+    if not (has_battle and BTL_HasRestore()) then
+        tell("Under the lighthouse, three cellars went down into the rock. Something down there squeaked.",
+             "灯台の下には、岩をほった地下室が三つ続いています。下のほうで、何かがキイと鳴きました。")
+        tell("A little lamp wisp drifted out of a crack in the wall and settled by Mira's shoulder.",
+             "壁のすきまから小さなランプの精がただよい出て、ミラの肩のそばにとまりました。")
+    end
+    if has_battle then
         call("cellars")
     end
     tell("With the old crab's barrel of lamp oil, Mira climbed back up into the night.",

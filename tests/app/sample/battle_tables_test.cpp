@@ -307,6 +307,9 @@ TEST_F(SampleBattleTables, TuningValuesAreTheRulesOwnDefaultsWhereTheSampleKeeps
     EXPECT_FLOAT_EQ(config_float_or(36, -1), 0);
     EXPECT_FLOAT_EQ(config_float_or(37, 0), 1);
     EXPECT_EQ(config_int_or(6, 0), 100);
+    // Companions grow to level 99, not 0.
+    EXPECT_EQ(config_int_or(7, 0), 99);
+    EXPECT_DOUBLE_EQ(config_double_or(66, 0), 0.01);
     EXPECT_EQ(config_int_or(115, 0), 10000);
     EXPECT_DOUBLE_EQ(config_double_or(107, 0), 0.05);
     for (const std::int32_t sentinel : config_sentinel_ids) {

@@ -178,7 +178,13 @@ constexpr std::string_view stand_in_battle = R"lua(
                            "BTL_Initialized", "BTL_SetVisible", "_BTL_Release", "_BTL_ResetStatus"}) do
         stand_in(name, true)
     end
-    stand_in("BTL_HasRestore", false)
+    -- A test that sets restored_floor has a battle saved on that floor.
+    BTL_HasRestore = function() note("BTL_HasRestore") return restored_floor ~= nil end
+    BTL_RestoreData = function()
+        note("BTL_RestoreData")
+        floor, restored_floor = restored_floor, nil
+        return true
+    end
     stand_in("_BTL_Initialize", true)
     BTL_FindBossFloorSerial = function(first) return first + 2 end
     _BTL_InitFloor = function(id, ...) note("_BTL_InitFloor", id, ...) floor = id return 0x25000001 end
@@ -215,7 +221,7 @@ TEST_F(SampleGame, GoesDownThroughTheCellarsBeforeTheBeacon) {
     const std::string floor_run = "BTL_Initialized BTL_SetVisible,true _BTL_Run,";
     const auto calls = CallScriptFunction("battle_log", {}, 1);
     ASSERT_TRUE(calls);
-    EXPECT_EQ(calls->front().text(), "BTL_HasRestore _BTL_InitFloor,1001,0,0,false "
+    EXPECT_EQ(calls->front().text(), "BTL_HasRestore BTL_HasRestore _BTL_InitFloor,1001,0,0,false "
                                      "_BTL_Initialize,false " +
                                          floor_set_up + floor_run +
                                          "1001 _BTL_Release _BTL_NextFloor,false,false,false,false "
@@ -230,9 +236,33 @@ TEST_F(SampleGame, GoesDownThroughTheCellarsBeforeTheBeacon) {
     // Mira leads, with the wisp beside her.
     EXPECT_TRUE(CallScriptFunction("BTL_IsExistPlayer", {10}, 1)->front().boolean());
     EXPECT_TRUE(CallScriptFunction("BTL_IsValetActive", {40}, 1)->front().boolean());
+    EXPECT_EQ(CallScriptFunction("BTL_GetValetLevel", {40}, 1)->front().number(), 1);
 
     choose({"Return"});
     read_to("The bigger half", "tower");
+}
+
+TEST_F(SampleGame, GoesOnWithTheCellarFloorOfASavedBattle) {
+    start();
+    reach("Title");
+    press({"Return"});
+    // As a game loaded from a save on the store room: the floor and the script's note of it come back.
+    game->lua(std::string(stand_in_battle) + "\nrestored_floor = 1002\nSetVar('cellar_floor', 1002)");
+    choose({"Return"});
+    read_to("With the old crab's barrel", "oil_found");
+
+    const auto calls = CallScriptFunction("battle_log", {}, 1);
+    ASSERT_TRUE(calls);
+    EXPECT_THAT(std::string(calls->front().text()),
+                testing::StartsWith("BTL_HasRestore BTL_HasRestore BTL_RestoreData BTL_SetVisible,true _BTL_Run,1002 "
+                                    "_BTL_Release _BTL_NextFloor,false,false,false,false _BTL_Initialize,false"));
+    EXPECT_THAT(std::string(calls->front().text()), HasSubstr("_BTL_Run,1003 BTL_SetLatestResult,5 _BTL_Release"));
+    EXPECT_THAT(std::string(calls->front().text()), Not(HasSubstr("_BTL_InitFloor")));
+    for (const auto& entry : scenario::msgwin_state().entries()) {
+        for (const auto& line : entry.lines) {
+            EXPECT_THAT(os::to_utf8(line), Not(HasSubstr("three cellars"))) << "the way down is not told again";
+        }
+    }
 }
 
 TEST_F(SampleGame, SavesAStoryBegunAfterTheEveningWalk) {

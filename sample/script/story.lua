@@ -126,7 +126,7 @@ end
 function labels.cellars()
     begin("The Lighthouse Cellars", "灯台の地下室")
     play_music(music.night)
-    show("hill")
+    show("cellars", "sweep")
     -- A program without the battle has no way into the cellars, and the story goes on past them.
     local has_battle = _BTL_Initialize ~= nil
     -- A game saved on a floor goes straight back to it.

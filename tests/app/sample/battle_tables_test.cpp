@@ -11,15 +11,18 @@
 #include "data/game_data.h"
 #include "data/game_id.h"
 #include "data/tables/companion.h"
+#include "data/tables/condition.h"
 #include "data/tables/difficulty.h"
 #include "data/tables/drops.h"
 #include "data/tables/field.h"
 #include "data/tables/floor.h"
 #include "data/tables/level.h"
 #include "data/tables/master.h"
+#include "data/tables/passive.h"
 #include "data/tables/presentation.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "data/tables/voice.h"
 #include "data/text/text_table.h"
 #include "device/support/device_fixture.h"
 #include "effect/engine/factory.h"
@@ -218,6 +221,17 @@ TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {
     // The actor rows of the units: the old crab is the tide crab's body, grown.
     EXPECT_EQ(Interface::find_actorinf(old_crab)->name, Interface::find_actorinf(crab)->name);
     EXPECT_GT(Interface::find_actorinf(old_crab)->scale, Interface::find_actorinf(crab)->scale);
+}
+
+TEST_F(SampleBattleTables, TheTablesThatTheSampleLeavesEmptyAreThere) {
+    // No conditions, passives, voices, captures or deviltry skills: each table is read, and holds nothing.
+    EXPECT_TRUE(info::condition_table.records().empty());
+    EXPECT_TRUE(info::passive_table.records().empty());
+    EXPECT_TRUE(info::remover_table.records().empty());
+    EXPECT_TRUE(sound::voice_table.records().empty());
+    EXPECT_TRUE(info::capture_table.records().empty());
+    EXPECT_TRUE(info::deviltry_table.records().empty());
+    EXPECT_TRUE(info::normal_drops.records().empty());
 }
 
 TEST_F(SampleBattleTables, RangesPointWhereTheUserFaces) {

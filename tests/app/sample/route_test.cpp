@@ -108,53 +108,6 @@ protected:
     }
 };
 
-TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
-    start();
-    reach("Title");
-    shot("title");
-    press({"Return"});
-    choose({"Return"});
-    read_to("They overslept", "wood");
-    choose({"Return"});
-    read_to("The bigger half", "saved");
-    const gfx::color_t fox = game->screen().at(1024, 280);
-
-    press({"F6"});
-    shot("system_menu");
-    press({"Return", "Return"});
-    shot("save_screen");
-    press({"Escape", "Up", "Up", "Return", "Return"});
-    ASSERT_FALSE(game->running());
-
-    start();
-    reach("Title");
-    press({"Down", "Return"});
-    shot("load_screen");
-    press({"Return"});
-    long_frames(15);
-    shot("continued");
-    ASSERT_THAT(page(), HasSubstr("The bigger half"));
-    EXPECT_THAT(game->screen().at(1024, 280), IsColor(fox));
-    EXPECT_TRUE(CSceneMgr::Get() && CSceneMgr::Get()->visible) << "the leaves fall as they did";
-
-    // Both choices have come through the save.
-    read_to("A thousand fireflies", "ending");
-    read_to("has him for good", "festival");
-    reach("Staffroll");
-    long_frames(120);
-    shot("staff_roll");
-    reach("Title");
-
-    click(gallery_button);
-    shot("gallery");
-    click(river_picture);
-    EXPECT_EQ(scene(), "Title") << "a place that was not visited is locked";
-    click(wood_picture);
-    EXPECT_THAT(page(), HasSubstr("The beech wood"));
-    reach("Title");
-    shot("gallery_again");
-}
-
 // Stands in for the battle's script functions, which a floor needs: each call is written down, and every floor is left
 // by its stairs but the last, whose crab falls. The party's functions are the program's own.
 constexpr std::string_view stand_in_battle = R"lua(
@@ -203,6 +156,55 @@ constexpr std::string_view stand_in_battle = R"lua(
         return table.concat(battle_calls, " ")
     end
 )lua";
+
+TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
+    start();
+    reach("Title");
+    shot("title");
+    press({"Return"});
+    // The cellars' floors are played by tests of their own; here the way through them is all that counts.
+    game->lua(stand_in_battle);
+    choose({"Return"});
+    read_to("They overslept", "wood");
+    choose({"Return"});
+    read_to("The bigger half", "saved");
+    const gfx::color_t fox = game->screen().at(1024, 280);
+
+    press({"F6"});
+    shot("system_menu");
+    press({"Return", "Return"});
+    shot("save_screen");
+    press({"Escape", "Up", "Up", "Return", "Return"});
+    ASSERT_FALSE(game->running());
+
+    start();
+    reach("Title");
+    press({"Down", "Return"});
+    shot("load_screen");
+    press({"Return"});
+    long_frames(15);
+    shot("continued");
+    ASSERT_THAT(page(), HasSubstr("The bigger half"));
+    EXPECT_THAT(game->screen().at(1024, 280), IsColor(fox));
+    EXPECT_TRUE(CSceneMgr::Get() && CSceneMgr::Get()->visible) << "the leaves fall as they did";
+
+    // Both choices have come through the save.
+    read_to("A thousand fireflies", "ending");
+    read_to("has him for good", "festival");
+    reach("Staffroll");
+    long_frames(120);
+    shot("staff_roll");
+    reach("Title");
+
+    click(gallery_button);
+    shot("gallery");
+    click(river_picture);
+    EXPECT_EQ(scene(), "Title") << "a place that was not visited is locked";
+    click(wood_picture);
+    EXPECT_THAT(page(), HasSubstr("The beech wood"));
+    reach("Title");
+    shot("gallery_again");
+}
 
 TEST_F(SampleGame, GoesDownThroughTheCellarsBeforeTheBeacon) {
     start();
@@ -326,6 +328,7 @@ TEST_F(SampleGame, TakesTheOtherWayInJapaneseOnALargeScreen) {
     reach("Title");
     shot("title");
     press({"Return"});
+    game->lua(stand_in_battle);
     read_to("まだ湖に舟が", "village");
     choose({"Down", "Return"});
     read_to("ちょうちんは無事", "river");

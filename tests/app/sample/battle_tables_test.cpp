@@ -26,10 +26,13 @@
 #include "data/text/text_table.h"
 #include "device/support/device_fixture.h"
 #include "effect/engine/factory.h"
+#include "foundation/files/file_kinds.h"
+#include "foundation/files/file_lookup.h"
 #include "foundation/support/log_capture.h"
 #include "klib/fld_file.h"
 #include "klib/kdl_reader.h"
 #include "platform/os/code_page.h"
+#include "platform/os/format.h"
 #include "store/valets/growth.h"
 #include "stratum/layout.h"
 #include "support/damage.h"
@@ -217,6 +220,12 @@ TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {
     EXPECT_FLOAT_EQ(mark->height_factor, 0.5F);
     for (const std::int32_t number : {flight->effect_number, mark->effect_number}) {
         EXPECT_TRUE(effect_recipe_ready(number)) << number;
+    }
+    // The party shows its portraits in the HUD.
+    for (const std::int32_t member : {mira, wisp}) {
+        const std::int32_t number = Interface::find_actorinf(info::find_unitinf(member)->appearance_id)->number;
+        const std::u16string portrait = CreateFileName(FILE_KIND::image, os::format(u"battle\\ch%03d", number));
+        EXPECT_TRUE(LoadFile(portrait)) << member;
     }
     // The actor rows of the units: the old crab is the tide crab's body, grown.
     EXPECT_EQ(Interface::find_actorinf(old_crab)->name, Interface::find_actorinf(crab)->name);

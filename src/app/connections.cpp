@@ -13,10 +13,15 @@
 #include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
 #include "battle/system/acting_order.h"
+#include "battle/system/battle_launch.h"
+#include "battle/system/battle_setup.h"
+#include "battle/system/io_hooks.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/turn_warnings.h"
+#include "battle/system/unit_actors.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
@@ -97,6 +102,11 @@ void connect_subsystems() {
     velmora::battle::connect_turn_warnings();
     velmora::battle::connect_acting_order();
     velmora::battle::connect_npc_drivers();
+    velmora::battle::connect_battle_setup();
+    velmora::battle::connect_battle_io();
+    velmora::battle::connect_battle_launch();
+    velmora::battle::connect_scene_views();
+    velmora::battle::connect_unit_actors();
 }
 
 } // namespace app

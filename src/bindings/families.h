@@ -39,6 +39,10 @@ void bind_valets(script::api_t& api);
 
 // Dungeon floors and battles
 void bind_operation_guide(script::api_t& api);
+// The battle's floors and its set-up from scripts
+void bind_battle_floor(script::api_t& api);
+void bind_battle_units(script::api_t& api);
+void bind_battle_run(script::api_t& api);
 
 // Bound after "_global" has run
 void bind_dungeon_records(script::api_t& api);

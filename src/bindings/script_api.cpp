@@ -43,6 +43,10 @@ constexpr script::family_t families[] = {
 
     // Dungeon floors and battles
     bind_operation_guide,
+    // The battle's floors and its set-up from scripts
+    bind_battle_floor,
+    bind_battle_units,
+    bind_battle_run,
 };
 
 /// These come after "_global" has run, and so replace what it defined under their names.

@@ -65,6 +65,10 @@ void expect_no_argument(lua_State* state, int index) {
     }
 }
 
+void table_argument(lua_State* state, int index) {
+    require(state, index, tolua_istable);
+}
+
 void push_owned_record(lua_State* state, void* record, const char* name) {
     tolua_pushusertype_and_takeownership(state, record, name);
 }

@@ -55,6 +55,8 @@ template <number_type T>
 /// Null for nil.
 [[nodiscard]] void* record_argument(lua_State* state, int index, const char* name);
 void expect_no_argument(lua_State* state, int index);
+/// For a raw function that reads a table: raises unless the argument is one.
+void table_argument(lua_State* state, int index);
 
 /// read() gives what a parameter of type T is made from.
 template <class T>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/io/io.h"
+#include "store/io/store_io.h"
 
 #include <functional>
 #include <memory>
@@ -12,8 +12,8 @@ class system_t;
 
 /// The game-state door during a battle: the camp's screens opened on a floor read and change the game through the
 /// floor run and its units. It holds the floor run weakly: a screen may outlive the floor, and every operation then
-/// refuses.
-class io_t final : public camp::io_t {
+/// refuses, or answers from the store as outside a battle. The player unit is looked up anew on every call.
+class io_t final : public data::io_t {
 public:
     using aim_t = camp::aim_t;
     using equip_offer_t = camp::equip_offer_t;
@@ -37,19 +37,13 @@ public:
     [[nodiscard]] bool selector_flag() const override;
     [[nodiscard]] bool menu_actions_enabled() const override;
     [[nodiscard]] std::int32_t floor_value() const override;
+    /// The stage's back container, which the figures beside the menus are driven in.
     [[nodiscard]] void* floor_record_value() const override;
     [[nodiscard]] Interface::interface_t* floor_record() const override;
-    [[nodiscard]] handle_t empty_handle() const override;
-    [[nodiscard]] double scale_factor() const override;
     [[nodiscard]] gauge_t<double> gauge_first() const override;
     [[nodiscard]] gauge_t<std::int32_t> gauge_second() const override;
     [[nodiscard]] gauge_t<std::int32_t> gauge_third() const override;
-    [[nodiscard]] level_summary_t level_summary() const override;
     [[nodiscard]] data::parameters_t player_parameters() const override;
-    [[nodiscard]] equip_preview_t equip_preview(std::int32_t unit_id, const equip_offer_t& offer) const override;
-    [[nodiscard]] equip_preview_t player_equip_preview(const equip_offer_t& offer) const override;
-    [[nodiscard]] equip_preview_t player_equip_preview_of(const equip_offer_t& offer) const override;
-    [[nodiscard]] equip_preview_t player_equip_now() const override;
     [[nodiscard]] std::vector<std::int32_t> valets_present() const override;
     [[nodiscard]] std::int32_t valets_present_count() const override;
     [[nodiscard]] std::vector<valet_entry_t> valet_entries() const override;
@@ -72,14 +66,6 @@ public:
     result_id use_food(const skill_t* skill, std::size_t index, input_t& input) override;
     result_id use_skill(const skill_t* skill, input_t& input) override;
     void identify_item(item_t& item) override;
-    [[nodiscard]] bool can_take_item(const item_t& item) const override;
-    result_id take_item(const item_t& item) override;
-    [[nodiscard]] bool item_free(list_t list, std::size_t index) const override;
-    count_result_t remove_item(list_t list, std::size_t index, std::int32_t count) override;
-    [[nodiscard]] bool can_refine(list_t list, std::size_t index, std::int32_t change) const override;
-    count_result_t refine(list_t list, std::size_t index, std::int32_t change) override;
-    [[nodiscard]] bool can_move_item(list_t target, list_t source, std::size_t index) const override;
-    result_id move_item(list_t target, list_t source, std::size_t index, bool whole_stack) override;
     [[nodiscard]] bool player_present() const override;
     [[nodiscard]] bool can_summon(std::int32_t unit_id) const override;
     [[nodiscard]] handle_t treatment_paths() override;
@@ -89,9 +75,6 @@ public:
     [[nodiscard]] usability_t usable(std::size_t index) const override;
     [[nodiscard]] bool item_placeable(std::size_t index, bool at_friends) const override;
     [[nodiscard]] bool free_cell_for(std::size_t index) const override;
-    [[nodiscard]] std::pair<bool, bool> equippable_by_pair(std::size_t index, bool despite_curse) const override;
-    [[nodiscard]] bool can_equip(item_slot_t slot, bool despite_curse) const override;
-    [[nodiscard]] bool can_unequip(item_slot_t slot, bool despite_curse) const override;
     result_id use_item(std::size_t index, input_t& input, const item_t* before, const item_t* target) override;
     result_id use_item_on(std::size_t index, input_t& input, throw_mode_t mode) override;
     result_id use_item_level(std::size_t index, std::int32_t value, input_t& input) override;
@@ -116,11 +99,29 @@ public:
     void push_presentation(std::u16string_view text) override;
     result_id apply_setting(input_t& input, bool flag) override;
 
+    [[nodiscard]] data::parameters_t unit_parameters(std::int32_t unit_id) const override;
+    [[nodiscard]] data::parameters_t unit_passive_parameters(std::int32_t unit_id,
+                                                             const data::parameters_t& base) const override;
+    [[nodiscard]] data::parameters_t player_passive_parameters(const data::parameters_t& base) const override;
+    [[nodiscard]] bool player_has_passive_107() const override;
+    [[nodiscard]] bool has_passive_107(std::int32_t unit_id) const override;
+
     /// Empty once the floor run has ended.
     [[nodiscard]] std::shared_ptr<main_t> run() const { return run_.lock(); }
 
 private:
+    /// The end of an equip that took the turn: the markers, the gauges and what the item makes known, the curse's
+    /// presentation, and then the player's turn.
+    result_id finish_equip_turn(std::int32_t owner, std::int32_t answer, std::int32_t item_id);
+
+    struct caption_t {
+        std::u16string text;
+        std::weak_ptr<void> holder;
+    };
+
     std::weak_ptr<main_t> run_;
+    /// The captions shown while their holders live, the latest on top.
+    std::vector<caption_t> captions_;
 };
 
 /// The battle's game-state interface over the current floor run, for a camp screen opened during a battle; empty

@@ -225,6 +225,9 @@ public:
     double last_action_time = 0;
     std::int32_t wheel_mark = 0;
 
+    // The game-state interface's caches of the player's level entries, kept while the level stays.
+    std::shared_ptr<void> io_caches;
+
 private:
     void register_bindings();
     void fill_latches(inputter::state_t& state);

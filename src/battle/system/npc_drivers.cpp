@@ -1,5 +1,7 @@
 #include "battle/system/npc_drivers.h"
 
+#include "battle/system/scene_views.h"
+
 #include "battle/act/move_orders.h"
 #include "battle/ai/npc_act.h"
 #include "battle/logic/controller.h"
@@ -75,10 +77,12 @@ std::shared_ptr<unit::player_unit_t> scene_phase_host_t::player() {
 }
 
 global_state_t& scene_phase_host_t::floor_state() {
+    sync_floor_state(*system_);
     return system_->global_state();
 }
 
 bool scene_phase_host_t::time_stopped() {
+    sync_floor_state(*system_);
     const auto& watch = system_->global_state().stop_watch;
     return watch.has_value() && *watch != 0;
 }
@@ -90,7 +94,7 @@ logic::cell_grid_t scene_phase_host_t::grid() {
 
 std::int32_t scene_phase_host_t::room_of(math::point_t cell) {
     const auto& floor = system_->floor();
-    return floor ? floor->room_of(floor->floor_cell_index(cell)) : -1;
+    return floor ? floor->floor_cell_index(cell) : -1;
 }
 
 std::int32_t scene_phase_host_t::remembered_player_cell() {

@@ -347,9 +347,41 @@ public:
     /// Sorted cells of the flagged units and of the special floor objects, made on the first question.
     std::unique_ptr<std::vector<std::int32_t>> flagged_cells;
     std::unique_ptr<std::vector<std::int32_t>> special_cells;
+    // The battle's start and run as scripts drive them.
+
+    /// The floor run's pending result, dropped whenever the floor opens.
+    std::shared_ptr<int> pending_result;
+    /// The floor has been opened at least once.
+    bool run_opened = false;
+    /// The set-up's end leaves the save image alone.
+    bool save_disabled = false;
+    /// The answers that the rule code reads of this scene (`scene_views_t`), made on first use.
+    std::shared_ptr<void> views_slot;
+    /// The pursuer has arrived.
+    void set_bogey(std::shared_ptr<unit::bogey_unit_t> bogey) { bogey_ = std::move(bogey); }
+
     /// The random enemy kinds of the floor, made on the first request.
     [[nodiscard]] race_distributer_t& race_distributer();
     [[nodiscard]] bool has_race_distributer() const { return race_distributer_ != nullptr; }
+
+    // What the scripts' set-up, floor queries and notifications keep for the battle.
+
+    /// The time the floor may stand still, as a script reads it; NaN while unset.
+    double dead_time = std::numeric_limits<double>::quiet_NaN();
+    /// The floor records of the set-up kinds, found once for the battle (`battle_setup_floors.h`).
+    std::shared_ptr<void> setup_floors_slot;
+    /// The multiplier of the stop drop weighted by the floor's rare races; NaN until computed.
+    double stop_bonus = std::numeric_limits<double>::quiet_NaN();
+    /// The scenario's rank of the current stage; 0 while not asked.
+    std::int32_t stage_rank = 0;
+    /// The light that framing the bosses adds lives while this does.
+    std::shared_ptr<void> light_token;
+    /// Framing the bosses moved the camera's orbit; looking at the player moves it back.
+    bool camera_reset_pending = false;
+    /// The rule bits of the set-up: bit 1 skips the stop weighting, bit 2 the floor-start passives.
+    std::uint8_t setup_rules = 0;
+    bool zako_reserve = false;
+    bool mutant_reserve = false;
 
 private:
     friend std::shared_ptr<main_t> make_main(system_t& system);

@@ -1,0 +1,302 @@
+#include "battle/ai/skill_use_hooks.h"
+#include "battle/resolve/area.h"
+#include "battle/resolve/range_cells.h"
+#include "battle/resolve/unit_scene.h"
+#include "battle/system/io.h"
+#include "battle/system/io_floor.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "data/tables/skill.h"
+#include "foundation/util/grid.h"
+#include "interface/hud/arrow.h"
+#include "interface/hud/cockpit.h"
+#include "interface/interface.h"
+#include "stratum/overlays.h"
+#include "stratum/stratum.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace velmora::battle {
+namespace {
+
+using namespace io_detail;
+
+constexpr gfx::color_t area_colour = 0xffff8000;
+constexpr gfx::color_t hit_colour = 0xffffff00;
+constexpr std::int32_t throw_like_kind = 1;
+/// Where a unit waits while a preview must not see it: far off every floor.
+constexpr std::int32_t away = 327670;
+
+/// The player's reach outside a room, or with an unlimited allowance; none inside a room.
+struct reach_t {
+    bool limited = false;
+    std::int32_t margin = 0;
+};
+
+reach_t player_reach(const floor_t& floor) {
+    const auto& stratum = floor.system().floor();
+    const std::int32_t room = stratum ? stratum->floor_cell_index(floor.player->position()) : -1;
+    const unit::turn_allowance_t allowance = floor.player->turn_allowance();
+    if (room != -1 && !allowance.unlimited) {
+        return {};
+    }
+    return {true, allowance.count};
+}
+
+bool within(const floor_t& floor, const reach_t& reach, const std::shared_ptr<unit::unit_t>& unit) {
+    return !reach.limited || logic::unit_rect_in_reach(floor.player->rect, logic::body_of(unit), reach.margin, false);
+}
+
+/// Units that the preview must not see stand far away while it is made, and come back when this goes.
+class moved_away_t {
+public:
+    moved_away_t() = default;
+    moved_away_t(const moved_away_t&) = delete;
+    moved_away_t& operator=(const moved_away_t&) = delete;
+    ~moved_away_t() {
+        for (const auto& [unit, cell] : moved_) {
+            unit->rect = {cell.x, cell.y, cell.x + unit->size, cell.y + unit->size};
+        }
+    }
+
+    void move(const std::shared_ptr<unit::unit_t>& unit) {
+        moved_.emplace_back(unit, unit->position());
+        unit->rect = {away, away, away + unit->size, away + unit->size};
+    }
+
+private:
+    std::vector<std::pair<std::shared_ptr<unit::unit_t>, math::point_t>> moved_;
+};
+
+/// A skill that hides the units out of the player's reach: the strict form hides only those of the other side, the
+/// walk-line form every unit but the player.
+void hide_out_of_reach(const floor_t& floor, const info::skillinf_t& skill, const reach_t& reach, moved_away_t& moved) {
+    const bool strict = skill.has(info::skill_flag_t::places_companions);
+    const bool walk = skill.has(info::skill_flag_t::previews_walk_line);
+    if ((!strict && !walk) || !reach.limited) {
+        return;
+    }
+    for (const auto& [id, object] : floor.system().units()) {
+        const auto unit = std::dynamic_pointer_cast<unit::unit_t>(object);
+        if (!unit) {
+            continue;
+        }
+        const bool spared = strict ? (unit->type & 0xffu) != 0 : (unit->type & unit::type_bit::player) != 0;
+        if (!spared && !within(floor, reach, unit)) {
+            moved.move(unit);
+        }
+    }
+}
+
+void sort_unique(logic::cell_list_t& cells) {
+    std::ranges::sort(cells,
+                      [](math::point_t a, math::point_t b) { return std::pair(a.y, a.x) < std::pair(b.y, b.x); });
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+}
+
+/// The cell of the list nearest to the player's, the earlier one of equals.
+std::optional<math::point_t> nearest_cell(const logic::cell_list_t& cells, math::point_t from) {
+    std::optional<math::point_t> best;
+    std::int64_t best_distance = std::numeric_limits<std::int64_t>::max();
+    for (const math::point_t cell : cells) {
+        const std::int64_t dx = cell.x - from.x;
+        const std::int64_t dy = cell.y - from.y;
+        if (dx * dx + dy * dy < best_distance) {
+            best_distance = dx * dx + dy * dy;
+            best = cell;
+        }
+    }
+    return best;
+}
+
+void add_rect_cells(logic::cell_list_t& cells, const unit::cell_rect_t& rect) {
+    for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (std::int32_t x = rect.left; x < rect.right; ++x) {
+            cells.push_back({x, y});
+        }
+    }
+}
+
+/// An area over the whole open floor that picks among units previews the cells of the units it may pick.
+bool covers_units(const info::skillinf_t& skill) {
+    using namespace logic::area_id;
+    const bool open = skill.range_id == all_open || skill.range_id == open_not_user;
+    const std::int32_t picks = skill.selector_id;
+    return open && (picks == random_cell || picks == random_unit_cell || picks == object_centre || picks == all_open);
+}
+
+logic::cell_list_t unit_cells(const logic::area_result_t& area) {
+    logic::cell_list_t cells;
+    for (const logic::area_hit_t& group : area.hits) {
+        for (const logic::area_unit_t& unit : group.units) {
+            if (unit.unit) {
+                add_rect_cells(cells, unit.unit->rect);
+            }
+        }
+    }
+    return cells;
+}
+
+/// The marks of a preview: the cells reached, the cells hit and the units hit.
+camp::aim_t compute_preview(const floor_t& floor, const info::skillinf_t& skill, bool refine, const reach_t& reach) {
+    const auto& stratum = floor.system().floor();
+    const auto& scene_of = ai::skill_use_hooks().scene;
+    const auto scene = scene_of ? scene_of(*floor.player) : nullptr;
+    if (!stratum) {
+        return {};
+    }
+    logic::area_result_t area;
+    if (scene) {
+        const auto bodies = scene->units();
+        const auto body = std::ranges::find(bodies, floor.player->id(), &logic::body_t::id);
+        if (body != bodies.end()) {
+            // An attack previews its random and object selectors as the whole open floor: nothing is drawn.
+            const std::int32_t selector = skill.has(info::skill_flag_t::normal_attack)
+                                              ? logic::area_selector_t::outside_resolution(skill.selector_id)
+                                              : skill.selector_id;
+            area = logic::collect_area(*scene, {.skill = &skill,
+                                                .line_check = skill.has(info::skill_flag_t::line_check),
+                                                .user = &*body,
+                                                .direction = floor.player->dir,
+                                                .selector = logic::area_selector_t::of(selector)});
+        }
+    }
+    logic::cell_list_t reached;
+    logic::cell_list_t hit;
+    logic::cell_list_t marked;
+    const math::point_t from = floor.player->position();
+    if (!skill.has(info::skill_flag_t::previews_walk_line)) {
+        reached = covers_units(skill) ? unit_cells(area) : area.cells;
+        for (const logic::area_hit_t& group : area.hits) {
+            if (!refine) {
+                hit.insert(hit.end(), group.cells.begin(), group.cells.end());
+            } else {
+                reached.insert(reached.end(), group.cells.begin(), group.cells.end());
+                // Refined, the hit is the cell of a reachable unit of the group nearest to the player.
+                logic::cell_list_t candidates;
+                for (const logic::area_unit_t& unit : group.units) {
+                    if (!unit.unit || !within(floor, reach, unit.unit)) {
+                        continue;
+                    }
+                    for (const math::point_t cell : group.cells) {
+                        if (unit.unit->rect.contains(cell)) {
+                            candidates.push_back(cell);
+                        }
+                    }
+                }
+                sort_unique(candidates);
+                if (const auto chosen = nearest_cell(candidates, from)) {
+                    hit.push_back(*chosen);
+                }
+            }
+            if (skill.has(info::skill_flag_t::places_companions)) {
+                continue;
+            }
+            for (const logic::area_unit_t& unit : group.units) {
+                const auto held_by = unit.unit ? unit.unit->held_by() : nullptr;
+                const bool free = !unit.unit || !unit.unit->is_held() || held_by != nullptr;
+                if (unit.unit && free && !floor.run->facade().is_actor_fading(unit.id) &&
+                    within(floor, reach, unit.unit)) {
+                    add_rect_cells(marked, unit.unit->rect);
+                }
+            }
+        }
+    } else {
+        hit = area.cells;
+    }
+    // Walls show no marks.
+    std::erase_if(reached, [&](math::point_t cell) { return stratum->cell(cell).ground == 0; });
+    sort_unique(reached);
+    sort_unique(hit);
+    sort_unique(marked);
+    logic::cell_list_t shown = reached;
+    shown.insert(shown.end(), hit.begin(), hit.end());
+    sort_unique(shown);
+    const logic::cell_list_t& tested = shown.empty() ? hit : shown;
+    const bool below = std::ranges::any_of(tested, [&](math::point_t cell) { return cell.y > from.y + 1; });
+
+    auto marks = std::make_shared<std::array<std::shared_ptr<void>, 4>>();
+    stratum::overlays_t& overlays = stratum->overlays();
+    (*marks)[0] = overlays.grid_lines();
+    (*marks)[1] = overlays.cell_outlines(shown, area_colour);
+    (*marks)[2] = overlays.cell_outlines(hit, hit_colour);
+    (*marks)[3] = overlays.cell_boxes(marked);
+    return {std::move(marks), below};
+}
+
+/// The arc of a throw-like skill from the player in its facing.
+std::shared_ptr<Interface::arrow_t> throw_arrow(const floor_t& floor, const info::skillinf_t& skill) {
+    const auto& cockpit = scene_hooks().cockpit;
+    Interface::cockpit_t* const hud = cockpit ? cockpit(floor.system()) : nullptr;
+    const auto camera = hud ? hud->host().stage_camera() : std::nullopt;
+    if (!camera) {
+        return nullptr;
+    }
+    const std::int32_t direction = floor.player->dir;
+    const math::point_t step = unit::direction_offset(direction);
+    const double spread = std::abs(static_cast<double>(skill.scale));
+    const bool narrow = spread < 1.0;
+    double d = static_cast<double>(skill.params[0]) - (narrow ? 0.9 : 0.15);
+    switch (direction) {
+    case 0: d = narrow ? std::min(d, 4.0) : d * 0.8; break;
+    case 1:
+    case 7: d = narrow ? std::min(d, 4.0) : d; break;
+    case 3:
+    case 5: d = narrow ? std::min(d, 3.75) : d; break;
+    case 4: d = narrow ? std::min(d, 3.75) : d * 1.2; break;
+    default: break;
+    }
+    const auto& size = floor_grid_size();
+    const auto clamp_x = [&](double x) { return std::clamp(x, 0.0, static_cast<double>(size.width)); };
+    const auto clamp_y = [&](double y) { return std::clamp(y, 0.0, static_cast<double>(size.height)); };
+    const math::point_t from = floor.player->position();
+    const math::vec2_t near{static_cast<float>(clamp_x(from.x + step.x * 0.35)),
+                            static_cast<float>(clamp_y(from.y + step.y * 0.35))};
+    const math::vec2_t far{static_cast<float>(clamp_x(from.x + step.x * d)),
+                           static_cast<float>(clamp_y(from.y + step.y * d))};
+    const float height = static_cast<float>((narrow ? 0.75 : 1.5) * 5.0);
+    return Interface::make_arrow(floor.system(), grid_point_to_world(near), grid_point_to_world(far), height, *camera);
+}
+
+} // namespace
+
+io_t::aim_t io_t::aim(const skill_t* skill) {
+    const floor_t floor = floor_of(run_);
+    if (!skill || !floor.player) {
+        return {};
+    }
+    const reach_t reach = player_reach(floor);
+    moved_away_t moved;
+    hide_out_of_reach(floor, *skill, reach, moved);
+    return compute_preview(floor, *skill, false, reach);
+}
+
+io_t::aim_t io_t::aim_with(const skill_t* skill, const skill_t* item_skill) {
+    const floor_t floor = floor_of(run_);
+    if (!skill || !floor.player) {
+        return {};
+    }
+    (void)item_skill;
+    const reach_t reach = player_reach(floor);
+    aim_t answer;
+    {
+        moved_away_t moved;
+        hide_out_of_reach(floor, *skill, reach, moved);
+        answer = compute_preview(floor, *skill, true, reach);
+    }
+    if (skill->kind != throw_like_kind) {
+        return answer;
+    }
+    if (auto arrow = throw_arrow(floor, *skill)) {
+        // Dropping the answer takes the arrow away with the marks.
+        answer.marks = std::make_shared<std::pair<handle_t, handle_t>>(std::move(answer.marks), std::move(arrow));
+    }
+    const std::int32_t direction = floor.player->dir;
+    answer.below = answer.below || direction == 3 || direction == 4 || direction == 5;
+    return answer;
+}
+
+} // namespace velmora::battle

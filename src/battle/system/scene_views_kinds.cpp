@@ -1,0 +1,237 @@
+#include "battle/act/screen_suborders.h"
+#include "battle/kinds/kind_floor.h"
+#include "battle/resolve/stratum_floor.h"
+#include "battle/system/floor_makers.h"
+#include "battle/system/lowers.h"
+#include "battle/system/main.h"
+#include "battle/system/npc_drivers.h"
+#include "battle/system/scene_views.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/unit.h"
+#include "store/records/item_record.h"
+#include "stratum/stratum.h"
+
+#include <algorithm>
+
+namespace velmora::battle {
+namespace {
+
+/// A floor without cells, for a scene that has none yet.
+const logic::plain_floor_t& no_floor() {
+    static const logic::plain_floor_t floor(0, 0);
+    return floor;
+}
+
+/// How a unit's square is tested: its side decides between modes 0 and 1.
+namespace fit_mode {
+constexpr std::int32_t by_side = 0;
+constexpr std::int32_t past_companions = 1;
+constexpr std::int32_t open_floor = 2;
+constexpr std::int32_t free_of_units = 3;
+} // namespace fit_mode
+
+/// The low byte of the side word: the player's side.
+constexpr std::uint32_t player_side_bits = 0xFFu;
+
+/// The effect kinds' view of one battle scene.
+class scene_kind_floor_t final : public logic::kind_floor_t {
+public:
+    explicit scene_kind_floor_t(system_t& system) : system_(system) {}
+
+    std::vector<std::shared_ptr<unit::unit_t>> units() override {
+        std::vector<std::shared_ptr<unit::unit_t>> units;
+        for (const auto& [id, object] : system_.units()) {
+            if (auto unit = std::dynamic_pointer_cast<unit::unit_t>(object)) {
+                units.push_back(std::move(unit));
+            }
+        }
+        return units;
+    }
+
+    std::vector<std::shared_ptr<unit::unit_t>> registered_units() override {
+        std::vector<std::shared_ptr<unit::unit_t>> units;
+        for (auto& valet : system_.units_in_order(false)) {
+            units.push_back(std::move(valet));
+        }
+        return units;
+    }
+
+    std::shared_ptr<unit::unit_t> player() override { return system_.player(); }
+    bool in_unit_map(gameid::UNIT_ID id) override { return system_.units().contains(id); }
+    void erase_unit(gameid::UNIT_ID id) override { system_.remove_unit(id); }
+    void insert_unit(const std::shared_ptr<unit::unit_t>& unit) override { system_.add_unit(unit); }
+
+    std::shared_ptr<unit::unit_t> make_enemy(const info::unitinf_t& record, math::point_t cell, std::int32_t facing,
+                                             std::int32_t level, std::uint32_t type) override {
+        enemy_request_t request;
+        request.record = &record;
+        request.position = cell;
+        request.direction = facing;
+        request.level = level;
+        auto made = battle::make_enemy(system_, std::move(request)).object;
+        if (made) {
+            made->type = type;
+        }
+        return made;
+    }
+
+    const logic::floor_grid_t& grid() override {
+        const auto& floor = system_.floor();
+        if (!floor) {
+            grid_.reset();
+            grid_floor_ = nullptr;
+            return no_floor();
+        }
+        if (floor.get() != grid_floor_) {
+            grid_ = std::make_unique<logic::stratum_floor_t>(*floor);
+            grid_floor_ = floor.get();
+        }
+        return *grid_;
+    }
+
+    bool unit_fits_at(const unit::unit_t& unit, logic::cell_t cell, std::int32_t mode) override {
+        const std::int32_t size = std::max(unit.rect.width(), 1);
+        if (mode == fit_mode::by_side) {
+            mode = (unit.type & player_side_bits) != 0 ? fit_mode::past_companions : fit_mode::free_of_units;
+        }
+        return fits(math::rect_t::at(cell, {size, size}), &unit, mode != fit_mode::open_floor,
+                    mode == fit_mode::past_companions);
+    }
+
+    bool can_place_at(const info::unitinf_t& /*record*/, std::int32_t size, std::int32_t /*mode*/,
+                      logic::cell_t cell) override {
+        return fits(math::rect_t::at(cell, {std::max(size, 1), std::max(size, 1)}), nullptr, true, false);
+    }
+
+    std::vector<logic::cell_t> area_cells(const info::skillinf_t& area, const unit::unit_t& around) override {
+        return scene_view_hooks().area_cells(system_, area, around);
+    }
+
+    std::vector<std::shared_ptr<unit::lower_t>> objects() override {
+        std::vector<std::shared_ptr<unit::lower_t>> objects;
+        for (const auto& entry : system_.floor_objects()) {
+            objects.push_back(entry.object);
+        }
+        return objects;
+    }
+
+    void remove_object(gameid::UNIT_ID id) override { system_.remove_floor_object(id); }
+
+    void objects_changed() override {
+        if (const auto run = system_.run(); run && run->has_lowers()) {
+            run->lowers().touch();
+        }
+    }
+
+    std::shared_ptr<unit::ltrap_t> place_trap(const info::unitinf_t& record, logic::cell_t cell, bool ignite,
+                                              const std::shared_ptr<int>& counter, bool last) override {
+        return scene_view_hooks().place_trap(system_, record, cell, ignite, counter, last);
+    }
+
+    std::shared_ptr<unit::litem_t> place_item(const data::item_record_t& item, logic::cell_t cell, std::int32_t mode,
+                                              const std::shared_ptr<int>& counter) override {
+        return scene_view_hooks().place_item(system_, item, cell, mode, counter);
+    }
+
+    bool is_dormant(const unit::ltrap_t& trap) override { return scene_view_hooks().is_dormant(system_, trap); }
+    bool hide_trap(unit::ltrap_t& trap) override { return scene_view_hooks().hide_trap(system_, trap); }
+
+    std::vector<std::vector<std::int32_t>> room_exits() override {
+        std::vector<std::vector<std::int32_t>> exits;
+        if (const auto& floor = system_.floor()) {
+            for (std::int32_t room = 0; room < floor->room_count(); ++room) {
+                const auto& cells = floor->room_exits(room);
+                exits.emplace_back(cells.begin(), cells.end());
+            }
+        }
+        return exits;
+    }
+
+    forgotten_map_t forget_map() override { return scene_view_hooks().forget_map(system_); }
+    global_state_t& states() override {
+        sync_floor_state(system_);
+        return system_.global_state();
+    }
+
+    /// The time-stop token is held for one floor run: a new run starts without it.
+    std::weak_ptr<act::world_holder_t> world_holder() override {
+        const auto run = system_.run();
+        if (!run) {
+            return {};
+        }
+        if (!holder_ || holder_run_.lock() != run) {
+            holder_ = std::make_shared<act::world_holder_t>();
+            holder_run_ = run;
+        }
+        return holder_;
+    }
+
+    std::int32_t turn_counter() override { return phase_host(system_).state().turn_count; }
+
+    std::uint64_t& floor_engine() override {
+        // A value written through the answer since the last call becomes the trap engine's state.
+        if (engine_word_ != engine_pulled_) {
+            system_.trap_rng = Xorshift::xorshift_t<64>{engine_word_};
+        }
+        engine_word_ = engine_pulled_ = system_.trap_rng.state();
+        return engine_word_;
+    }
+
+    std::uint8_t floor_flags() override { return static_cast<std::uint8_t>(scene_view_hooks().floor_flags(system_)); }
+    std::uint32_t floor_rule_flags() override { return scene_view_hooks().floor_rule_flags(system_); }
+
+    void mark_sacrifice() override {
+        sync_floor_state(system_);
+        scene_views(system_).floor.sacrifice = -1;
+    }
+
+    bool skill_reaches(const unit::unit_t& user, const unit::unit_t& target, const info::skillinf_t& skill) override {
+        return scene_view_hooks().skill_reaches(system_, user, target, skill);
+    }
+
+    void queue_view_refresh(const std::shared_ptr<unit::unit_t>& unit) override {
+        scene_view_hooks().queue_view_refresh(system_, unit);
+    }
+
+private:
+    bool fits(const math::rect_t& area, const unit::unit_t* self, bool free_of_units, bool past_companions) {
+        const logic::floor_grid_t& floor = grid();
+        if (area.left < 0 || area.top < 0 || area.right > floor.width() || area.bottom > floor.height()) {
+            return false;
+        }
+        for (std::int32_t y = area.top; y < area.bottom; ++y) {
+            for (std::int32_t x = area.left; x < area.right; ++x) {
+                if (floor.at(logic::cell_t{x, y}).kind == logic::floor_cell_view_t::solid_kind) {
+                    return false;
+                }
+            }
+        }
+        if (!free_of_units) {
+            return true;
+        }
+        return std::ranges::none_of(system_.units(), [&](const auto& entry) {
+            const auto* other = dynamic_cast<const unit::unit_t*>(entry.second.get());
+            return other != nullptr && other != self &&
+                   !(past_companions && (other->type & unit::type_bit::field_companion) != 0) &&
+                   logic::rect_overlaps(other->rect, area);
+        });
+    }
+
+    system_t& system_;
+    std::unique_ptr<logic::stratum_floor_t> grid_;
+    const stratum::stratum_t* grid_floor_ = nullptr;
+    std::shared_ptr<act::world_holder_t> holder_;
+    std::weak_ptr<main_t> holder_run_;
+    std::uint64_t engine_word_ = 0;
+    std::uint64_t engine_pulled_ = 0;
+};
+
+} // namespace
+
+std::shared_ptr<logic::kind_floor_t> make_kind_view(system_t& system) {
+    return std::make_shared<scene_kind_floor_t>(system);
+}
+
+} // namespace velmora::battle

@@ -1,6 +1,6 @@
 -- The lighthouse cellars: a dug-out cellar, a store room and the old crab's cellar, one battle a floor. The story calls
--- "top", which comes back once the old crab has fallen. A game saved in the middle of a floor comes back to "top" too,
--- and goes on with that floor.
+-- "top", which comes back once the old crab has fallen, with the variable "cellars_done" 1. A game saved in the middle
+-- of a floor comes back to "top" too, and goes on with that floor.
 
 _include("stage")
 
@@ -35,8 +35,12 @@ local function gather_the_party()
     BTL_SetValetActive(wisp, true)
 end
 
+-- False when the battle cannot be made.
 local function lay_out_floor()
-    _BTL_Initialize(false)
+    if not _BTL_Initialize(false) then
+        _BTL_Release()
+        return false
+    end
     _BTL_LoadStratum(false)
     _BTL_SetPlayer(any, any, any_direction)
     _BTL_AddInitialEnemy(0, any)
@@ -48,12 +52,16 @@ local function lay_out_floor()
         _BTL_ReserveWinEvent()
     end
     BTL_Initialized()
+    return true
 end
 
--- Plays the floor until it has a result, and gives that result.
+-- Plays the floor until it has a result, and gives that result; nil when the battle does not run.
 local function play_floor()
     BTL_SetVisible(true)
-    _BTL_Run()
+    if not _BTL_Run() then
+        _BTL_Release()
+        return nil
+    end
     repeat
         yield()
     until BTL_GetLatestResult() ~= 0
@@ -78,12 +86,17 @@ function labels.top()
         enter_floor(first_floor)
     end
     while true do
-        if not resumed then
-            lay_out_floor()
+        -- A battle that cannot be made or run leaves the cellars as they are.
+        if not resumed and not lay_out_floor() then
+            return
         end
         resumed = false
         local result = play_floor()
+        if result == nil then
+            return
+        end
         if result == crab_beaten then
+            SetVar("cellars_done", 1)
             return
         end
         if result == took_the_stairs and _BTL_NextFloor(false, false, false, false) then

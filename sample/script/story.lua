@@ -139,8 +139,13 @@ function labels.cellars()
     if has_battle then
         call("cellars")
     end
-    tell("With the old crab's barrel of lamp oil, Mira climbed back up into the night.",
-         "大シオガニの守っていた灯油の樽をかかえて、ミラは夜の中へのぼっていきました。")
+    if GetVar("cellars_done") == 1 then
+        tell("With the old crab's barrel of lamp oil, Mira climbed back up into the night.",
+             "大シオガニの守っていた灯油の樽をかかえて、ミラは夜の中へのぼっていきました。")
+    else
+        tell("On the top step stood a little jar of lamp oil. Mira decided that it would do, and climbed back up.",
+             "いちばん上の段に、灯油の小びんがひとつ。これで足りることにして、ミラは上へもどりました。")
+    end
     jump("tower")
 end
 

@@ -116,6 +116,45 @@ function labels.hill()
          "丘の上に着くころには、すっかり夜でした。湖の遠くで、舟の{鐘/かね}が鳴っています。")
     mira.enter(left, calm)
     pip.enter(right, calm)
+    pip.say(worried, "The oil jar by the door is empty. No oil, no beacon, however bright the flame.",
+            "戸口の油つぼが空っぽだ。油がなくちゃ、どんなに火があっても灯台はともらないよ。")
+    mira.say(calm, "The lamplighter keeps the rest of the oil in the cellars, under the tower.",
+             "残りの油は、親方が塔の下の地下室にしまってるの。")
+    jump("cellars")
+end
+
+function labels.cellars()
+    begin("The Lighthouse Cellars", "灯台の地下室")
+    play_music(music.night)
+    show("cellars", "sweep")
+    -- A program without the battle has no way into the cellars, and the story goes on past them.
+    local has_battle = _BTL_Initialize ~= nil
+    -- A game saved on a floor goes straight back to it.
+    if not (has_battle and BTL_HasRestore()) then
+        tell("Under the lighthouse, three cellars went down into the rock. Something down there squeaked.",
+             "灯台の下には、岩をほった地下室が三つ続いています。下のほうで、何かがキイと鳴きました。")
+        tell("A little lamp wisp drifted out of a crack in the wall and settled by Mira's shoulder.",
+             "壁のすきまから小さなランプの精がただよい出て、ミラの肩のそばにとまりました。")
+    end
+    if has_battle then
+        call("cellars")
+    end
+    if GetVar("cellars_done") == 1 then
+        tell("With the old crab's barrel of lamp oil, Mira climbed back up into the night.",
+             "大シオガニの守っていた灯油の樽をかかえて、ミラは夜の中へのぼっていきました。")
+    else
+        tell("On the top step stood a little jar of lamp oil. Mira decided that it would do, and climbed back up.",
+             "いちばん上の段に、灯油の小びんがひとつ。これで足りることにして、ミラは上へもどりました。")
+    end
+    jump("tower")
+end
+
+function labels.tower()
+    begin("The Ninety Steps", "九十段の階段")
+    play_music(music.night)
+    show("hill")
+    mira.enter(left, calm)
+    pip.enter(right, calm)
     offer_the_bun()
     tell("At the very last step, the wind leaned in through the window and blew Mira's lantern out.",
          "最後の一段で、窓から風が吹きこんで、ちょうちんの火を消してしまいました。")

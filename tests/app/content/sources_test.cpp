@@ -1,7 +1,9 @@
 #include "content/sources/sources.h"
 
 #include "content/sources/tune.h"
+#include "data/config.h"
 #include "device/sprite/sprite_file.h"
+#include "klib/kdl_reader.h"
 #include "platform/xfile/document.h"
 #include "platform/xfile/hierarchy.h"
 
@@ -46,6 +48,23 @@ TEST(Sources, GivesATableItsHeader) {
     EXPECT_THAT(files["t.dat"], ElementsAre('F', 'L', 'D', '1', 18, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 7, 0));
 }
 
+TEST(Sources, TypesTuningCellsAndKeepsTheSentinels) {
+    auto files = build({{u"c.config.json", R"({"cells": {"3": {"value": 2, "why": "a"}, "5": {"value": 0.9, "why": "b"},
+        "6": {"value": 0.5, "why": "c"}, "7": {"value": true, "why": "d"}}})"}});
+
+    const velmora::kdl_value_t root = velmora::kdl_deserialize(files["c.dat"]);
+    const auto cells = root.elements();
+    ASSERT_EQ(cells.size(), 248U);
+    EXPECT_EQ(cells[3].type(), velmora::kdl_type_t::signed_int);
+    // 0.9 is no float, and stays a double; 0.5 is one.
+    EXPECT_EQ(cells[5].type(), velmora::kdl_type_t::real);
+    EXPECT_DOUBLE_EQ(cells[5].to_double(), 0.9);
+    EXPECT_FLOAT_EQ(cells[6].to_float(), 0.5F);
+    EXPECT_EQ(cells[7].type(), velmora::kdl_type_t::bool_true);
+    EXPECT_EQ(cells[84].to_uint(), velmora::config_sentinel);
+    EXPECT_EQ(cells[4].to_int(), 0);
+}
+
 TEST(Sources, NumbersTheCellsOfASheet) {
     auto files = build({{u"s.sprite.json", R"({"texture": "s.png", "patterns": {"BLINK": "s90 p0-1"},
         "cells": [{"source": [0, 0, 8, 8]}, {"source": [8, 0, 4, 6], "at": [-2, 3], "pattern": "OPEN"}]})"}});
@@ -86,6 +105,9 @@ TEST(Sources, NamesTheSourceAndItsFault) {
         {u"a.staff.json", R"([{"name": {"en-US": "a"}}, {"name": {"ja-JP": "b"}}])", "a value for en-US"},
         {u"a.meshes.json", R"({"materials": {}, "meshes": {"m": [["stone", 0, 0, 0, 1, 1, 1]]}})", "unknown material"},
         {u"a.meshes.json", R"({"materials": {"s": {}}, "meshes": {"m": [["s", 0, 0, 0, 1]]}})", "six numbers"},
+        {u"a.config.json", R"({"cells": {"3": {"value": 1}}})", "a reason under \"why\""},
+        {u"a.config.json", R"({"cells": {"84": {"value": 1, "why": "x"}}})", "sentinel cell 84"},
+        {u"a.config.json", R"({"cells": {"-1": {"value": 1, "why": "x"}}})", "an id of 0 or more"},
     };
     for (const auto& [path, text, message] : faults) {
         const auto attempt = [&] { build({{path, text}, {u"parts\\loop.svg", "<?part loop?>"}}); };

@@ -14,6 +14,7 @@
 #include "scenario/message/back_log.h"
 #include "scenario/message/typing.h"
 #include "scenario/state/waits.h"
+#include "script/host.h"
 #include "store/save/slot_list.h"
 
 #include <gmock/gmock.h>
@@ -107,11 +108,62 @@ protected:
     }
 };
 
+// Stands in for the battle's script functions, which a floor needs: each call is written down, and every floor is left
+// by its stairs but the last, whose crab falls. The party's functions are the program's own.
+constexpr std::string_view stand_in_battle = R"lua(
+    battle_calls = {}
+    local floor, result, won = 0, -1, false
+    local function note(name, ...)
+        local words = {name}
+        for _, value in ipairs({...}) do
+            words[#words + 1] = tostring(value)
+        end
+        battle_calls[#battle_calls + 1] = table.concat(words, ",")
+    end
+    local function stand_in(name, answer)
+        _G[name] = function(...)
+            note(name, ...)
+            return answer
+        end
+    end
+    for _, name in ipairs({"_BTL_LoadStratum", "_BTL_SetPlayer", "_BTL_AddInitialEnemy", "BTL_AddInitialItem",
+                           "_BTL_AddInitialTrap", "BTL_AddInitialStop", "_BTL_AddAnyUnit", "_BTL_ReserveWinEvent",
+                           "BTL_Initialized", "BTL_SetVisible", "_BTL_Release", "_BTL_ResetStatus"}) do
+        stand_in(name, true)
+    end
+    -- A test that sets restored_floor has a battle saved on that floor.
+    BTL_HasRestore = function() note("BTL_HasRestore") return restored_floor ~= nil end
+    BTL_RestoreData = function()
+        note("BTL_RestoreData")
+        floor, restored_floor = restored_floor, nil
+        return true
+    end
+    stand_in("_BTL_Initialize", true)
+    BTL_FindBossFloorSerial = function(first) return first + 2 end
+    _BTL_InitFloor = function(id, ...) note("_BTL_InitFloor", id, ...) floor = id return 0x25000001 end
+    _BTL_NextFloor = function(...) note("_BTL_NextFloor", ...) floor = floor + 1 return true end
+    _BTL_Run = function() note("_BTL_Run", floor) result = floor == 1003 and -1 or 4 won = floor == 1003 return true end
+    BTL_GetLatestResult = function()
+        if won then
+            won = false
+            _cellars_jump_("win_event")
+            _cellars_loop_("win_event")
+        end
+        return result == -1 and 0 or result
+    end
+    BTL_SetLatestResult = function(value) note("BTL_SetLatestResult", value) result = value return true end
+    function battle_log()
+        return table.concat(battle_calls, " ")
+    end
+)lua";
+
 TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     start();
     reach("Title");
     shot("title");
     press({"Return"});
+    // The cellars' floors are played by tests of their own; here the way through them is all that counts.
+    game->lua(stand_in_battle);
     choose({"Return"});
     read_to("They overslept", "wood");
     choose({"Return"});
@@ -152,6 +204,67 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     EXPECT_THAT(page(), HasSubstr("The beech wood"));
     reach("Title");
     shot("gallery_again");
+}
+
+TEST_F(SampleGame, GoesDownThroughTheCellarsBeforeTheBeacon) {
+    start();
+    reach("Title");
+    press({"Return"});
+    game->lua(stand_in_battle);
+    choose({"Return"});
+    read_to("The oil jar by the door is empty", "oil");
+    read_to("three cellars went down", "cellars");
+    read_to("With the old crab's barrel", "oil_found");
+
+    const std::string floor_set_up =
+        "_BTL_LoadStratum,false _BTL_SetPlayer,-2147483648,-2147483648,-1 "
+        "_BTL_AddInitialEnemy,0,-2147483648 BTL_AddInitialItem _BTL_AddInitialTrap,false,0 "
+        "BTL_AddInitialStop ";
+    const std::string floor_run = "BTL_Initialized BTL_SetVisible,true _BTL_Run,";
+    const auto calls = CallScriptFunction("battle_log", {}, 1);
+    ASSERT_TRUE(calls);
+    EXPECT_EQ(calls->front().text(), "BTL_HasRestore BTL_HasRestore _BTL_InitFloor,1001,0,0,false "
+                                     "_BTL_Initialize,false " +
+                                         floor_set_up + floor_run +
+                                         "1001 _BTL_Release _BTL_NextFloor,false,false,false,false "
+                                         "_BTL_Initialize,false " +
+                                         floor_set_up + floor_run +
+                                         "1002 _BTL_Release _BTL_NextFloor,false,false,false,false "
+                                         "_BTL_Initialize,false " +
+                                         floor_set_up +
+                                         "_BTL_AddAnyUnit,103,-2147483648,-2147483648,-1,0,0,0,0 "
+                                         "_BTL_ReserveWinEvent " +
+                                         floor_run + "1003 BTL_SetLatestResult,5 _BTL_Release");
+    // Mira leads, with the wisp beside her.
+    EXPECT_TRUE(CallScriptFunction("BTL_IsExistPlayer", {10}, 1)->front().boolean());
+    EXPECT_TRUE(CallScriptFunction("BTL_IsValetActive", {40}, 1)->front().boolean());
+    EXPECT_EQ(CallScriptFunction("BTL_GetValetLevel", {40}, 1)->front().number(), 1);
+
+    choose({"Return"});
+    read_to("The bigger half", "tower");
+}
+
+TEST_F(SampleGame, GoesOnWithTheCellarFloorOfASavedBattle) {
+    start();
+    reach("Title");
+    press({"Return"});
+    // As a game loaded from a save on the store room: the floor and the script's note of it come back.
+    game->lua(std::string(stand_in_battle) + "\nrestored_floor = 1002\nSetVar('cellar_floor', 1002)");
+    choose({"Return"});
+    read_to("With the old crab's barrel", "oil_found");
+
+    const auto calls = CallScriptFunction("battle_log", {}, 1);
+    ASSERT_TRUE(calls);
+    EXPECT_THAT(std::string(calls->front().text()),
+                testing::StartsWith("BTL_HasRestore BTL_HasRestore BTL_RestoreData BTL_SetVisible,true _BTL_Run,1002 "
+                                    "_BTL_Release _BTL_NextFloor,false,false,false,false _BTL_Initialize,false"));
+    EXPECT_THAT(std::string(calls->front().text()), HasSubstr("_BTL_Run,1003 BTL_SetLatestResult,5 _BTL_Release"));
+    EXPECT_THAT(std::string(calls->front().text()), Not(HasSubstr("_BTL_InitFloor")));
+    for (const auto& entry : scenario::msgwin_state().entries()) {
+        for (const auto& line : entry.lines) {
+            EXPECT_THAT(os::to_utf8(line), Not(HasSubstr("three cellars"))) << "the way down is not told again";
+        }
+    }
 }
 
 TEST_F(SampleGame, SavesAStoryBegunAfterTheEveningWalk) {
@@ -215,6 +328,7 @@ TEST_F(SampleGame, TakesTheOtherWayInJapaneseOnALargeScreen) {
     reach("Title");
     shot("title");
     press({"Return"});
+    game->lua(stand_in_battle);
     read_to("まだ湖に舟が", "village");
     choose({"Down", "Return"});
     read_to("ちょうちんは無事", "river");

@@ -191,6 +191,34 @@ TEST_F(SampleActors, StandOnAFloorOfTheCellar) {
     EXPECT_EQ(log.take(), "");
 }
 
+TEST_F(SampleActors, TheOldCrabIsTheTideCrabGrown) {
+    stratum::stratum_holder_t holder;
+    const stratum::floor_seed_t seed{5, 6, 7, 8};
+    ASSERT_TRUE(holder.CreateRogueMap(seed, nullptr, nullptr, stratum::layout_mode::row_size, 1000));
+    stratum::stratum_t& floor = *holder.floor();
+    ASSERT_TRUE(world().load_field(stratum::field_loader(floor, seed, 0, u"D\\N")));
+    const auto room = floor.room_bounds(0);
+    const math::point_t centre{(room.left + room.right) / 2, (room.top + room.bottom) / 2};
+    const auto mira = add(1, 1, {centre.x - 2, centre.y + 1}, 1);
+    const auto crab = add(2, 102, {centre.x + 2, centre.y + 1}, 6);
+    const auto old_crab = add(3, 103, {centre.x, centre.y - 1}, 4);
+    for (const auto& actor : {mira, crab, old_crab}) {
+        ASSERT_TRUE(actor);
+    }
+    EXPECT_EQ(old_crab->body_implementation().name(), crab->body_implementation().name());
+    EXPECT_FLOAT_EQ(old_crab->height(), 2.2F);
+    EXPECT_GT(old_crab->height(), crab->height());
+
+    const math::vec3_t look = grid_cell_world(centre);
+    world().set_camera({look.x, 1.5f, look.z}, 0.3f, 0.6f, 38);
+    for (int i = 0; i < 20; ++i) {
+        frame();
+    }
+    draw();
+    keep_screenshot("stage_old_crab");
+    EXPECT_EQ(log.take(), "");
+}
+
 TEST_F(SampleActors, RunWithAfterimagesAndHopOnTheFloor) {
     stratum::stratum_holder_t holder;
     const stratum::floor_seed_t seed{5, 6, 7, 8};

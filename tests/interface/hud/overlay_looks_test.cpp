@@ -1,14 +1,18 @@
 // Pictures of the screen overlays, an alert and pop-up markers over a scene, for a person to look at: with
 // FOLGRIN_SHOTS set they are kept.
+#include "content/sources/sources.h"
 #include "data/tables/image.h"
 #include "data/tables/unit.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/overlay_stage.h"
 #include "interface/hud/overlays.h"
+#include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
+#include "support/sandbox.h"
 #include "ui/widget/solid_box.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace velmora::Interface {
@@ -107,6 +111,37 @@ TEST_P(OverlayLooks, ScopeMiasmaAlertAndMarkers) {
     ASSERT_NE(cockpit().live_alert(), nullptr);
     EXPECT_GT(cockpit().live_alert()->opacity(), 0.9);
     test::save_shot(device().back_buffer().read(), "hud_overlays_alert_" + GetParam().name);
+}
+
+TEST_P(OverlayLooks, TheSamplesSightHoleIsClearInTheMiddleAndVeiledAtItsEdge) {
+    const std::vector<content::archive_file_t> sources{
+        {u"bmp/battle/hole.svg",
+         test::read_file(std::filesystem::path(SAMPLE_SOURCE_FOLDER) / "bmp/battle/hole.svg"),
+         {}}};
+    for (const content::archive_file_t& built : content::build_sources(sources)) {
+        test::write_file(test::game_folder() / os::to_utf8(built.path), built.bytes);
+    }
+    const auto holder = std::make_shared<int>();
+    cockpit().scope(1, holder, true);
+    frames(10);
+    const gfx::image_t shot = device().back_buffer().read();
+    test::save_shot(shot, "hud_sample_sight_hole_" + GetParam().name);
+
+    const float scale = static_cast<float>(GetParam().screen.height) / 720;
+    const scope_t::hole_t hole = scope_t::hole_of(1, scale);
+    const int x = GetParam().screen.width / 2;
+    const int y = static_cast<int>(GetParam().screen.height * hole.centre_y);
+    const auto brightness = [&](int px, int py) {
+        const gfx::color_t colour = shot.at(px, py);
+        return ((colour >> 16) & 0xff) + ((colour >> 8) & 0xff) + (colour & 0xff);
+    };
+    // The floor shows through the middle as it is; at the rim of the hole and beyond it, under the veil. The three
+    // points lie on tiles of one shade.
+    const unsigned middle = brightness(x, y);
+    const unsigned rim = brightness(x - static_cast<int>(hole.half_width) + 2, y);
+    const unsigned corner = brightness(10, 10);
+    EXPECT_GT(middle, corner + 60);
+    EXPECT_NEAR(rim, corner, 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OverlayLooks,

@@ -87,6 +87,21 @@ bool json_t::is_text() const {
     return value_->is<std::string>();
 }
 
+bool json_t::is_whole() const {
+    return value_->is<std::int64_t>();
+}
+
+bool json_t::is_truth() const {
+    return value_->is<bool>();
+}
+
+bool json_t::truth() const {
+    if (!is_truth()) {
+        refuse("true or false");
+    }
+    return value_->get<bool>();
+}
+
 json_t json_t::operator[](const std::string& key) const {
     if (!value_->is<object>()) {
         refuse("an object");

@@ -27,6 +27,9 @@ public:
     [[nodiscard]] bool is_null() const;
     [[nodiscard]] bool is_list() const;
     [[nodiscard]] bool is_text() const;
+    /// A number written without a fraction or an exponent.
+    [[nodiscard]] bool is_whole() const;
+    [[nodiscard]] bool is_truth() const;
 
     [[nodiscard]] json_t operator[](const std::string& key) const;
     [[nodiscard]] std::map<std::string, json_t> members() const;
@@ -41,6 +44,7 @@ public:
     /// A list of exactly so many; zeros for null.
     [[nodiscard]] std::vector<std::int32_t> i32s(std::size_t count) const;
     [[nodiscard]] std::string text() const;
+    [[nodiscard]] bool truth() const;
     [[nodiscard]] std::u16string wide_text() const;
 
     [[noreturn]] void refuse(std::string_view expected) const;

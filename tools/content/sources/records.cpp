@@ -23,7 +23,7 @@ void put_number(os::byte_writer_t& out, const json_t& value) {
 const std::map<std::string, void (*)(os::byte_writer_t&, const json_t&)> number_types = {
     {"i8", put_number<std::int8_t>},    {"u8", put_number<std::uint8_t>},  {"i16", put_number<std::int16_t>},
     {"u16", put_number<std::uint16_t>}, {"i32", put_number<std::int32_t>}, {"u32", put_number<std::uint32_t>},
-    {"f32", put_number<float>},
+    {"f32", put_number<float>},         {"f64", put_number<double>},
 };
 
 os::bytes_t field_bytes(const json_t& type, std::size_t capacity, const json_t& value) {

@@ -1,6 +1,7 @@
 #include "content/sources/sources.h"
 
 #include "content/kdl_json.h"
+#include "content/sources/config_cells.h"
 #include "content/sources/json.h"
 #include "content/sources/pieces.h"
 #include "content/sources/records.h"
@@ -30,7 +31,7 @@ struct json_kind_t {
 constexpr json_kind_t json_kinds[] = {
     {u".sprite.json", u".spr", build_sprite_sheet}, {u".table.json", u".dat", build_table},
     {u".records.json", u".dat", build_records},     {u".title.json", u".dat", build_title_items},
-    {u".staff.json", u".dat", build_staff_roll},
+    {u".staff.json", u".dat", build_staff_roll},    {u".config.json", u".dat", build_config},
 };
 
 std::string text_of(const archive_file_t& file) {

@@ -1,0 +1,113 @@
+-- The lighthouse cellars: a dug-out cellar, a store room and the old crab's cellar, one battle a floor. The story calls
+-- "top", which comes back once the old crab has fallen, with the variable "cellars_done" 1. A game saved in the middle
+-- of a floor comes back to "top" too, and goes on with that floor.
+
+_include("stage")
+
+local labels = script("cellars")
+
+-- The floors follow one another in the floor table, by consecutive ids.
+local first_floor = 1001
+-- Lets the floor choose a cell, a direction or a count.
+local any = -2147483648
+local any_direction = -1
+local mira, wisp, old_crab = 10, 40, 103
+
+-- The battle results that the cellars act on. An exit gives the first; the second is the cellars' own, set when the
+-- last enemy of the boss floor has fallen.
+local took_the_stairs = 4
+local crab_beaten = 5
+
+local pip = character("pip", "Pip", "ピップ")
+
+local function current_floor()
+    return GetVar("cellar_floor")
+end
+
+local function enter_floor(floor)
+    SetVar("cellar_floor", floor)
+end
+
+-- Mira leads, and the wisp comes along.
+local function gather_the_party()
+    BTL_EnterPlayer(mira)
+    BTL_AddValet(wisp)
+    BTL_SetValetActive(wisp, true)
+end
+
+-- False when the battle cannot be made.
+local function lay_out_floor()
+    if not _BTL_Initialize(false) then
+        _BTL_Release()
+        return false
+    end
+    _BTL_LoadStratum(false)
+    _BTL_SetPlayer(any, any, any_direction)
+    _BTL_AddInitialEnemy(0, any)
+    BTL_AddInitialItem()
+    _BTL_AddInitialTrap(false, 0)
+    BTL_AddInitialStop()
+    if current_floor() == BTL_FindBossFloorSerial(first_floor) then
+        _BTL_AddAnyUnit(old_crab, any, any, any_direction, 0, 0, 0, 0)
+        _BTL_ReserveWinEvent()
+    end
+    BTL_Initialized()
+    return true
+end
+
+-- Plays the floor until it has a result, and gives that result; nil when the battle does not run.
+local function play_floor()
+    BTL_SetVisible(true)
+    if not _BTL_Run() then
+        _BTL_Release()
+        return nil
+    end
+    repeat
+        yield()
+    until BTL_GetLatestResult() ~= 0
+    local result = BTL_GetLatestResult()
+    _BTL_Release()
+    return result
+end
+
+local function start_over()
+    pip.say(worried, "Up we go, and catch our breath. Then down again, and slower this time.",
+            "いったん上で息をととのえよう。それから、今度はゆっくり下りよう。")
+    _BTL_ResetStatus(false)
+    _BTL_InitFloor(first_floor, 0, 0, false)
+    enter_floor(first_floor)
+end
+
+function labels.top()
+    local resumed = BTL_HasRestore() and BTL_RestoreData()
+    if not resumed then
+        gather_the_party()
+        _BTL_InitFloor(first_floor, 0, 0, false)
+        enter_floor(first_floor)
+    end
+    while true do
+        -- A battle that cannot be made or run leaves the cellars as they are.
+        if not resumed and not lay_out_floor() then
+            return
+        end
+        resumed = false
+        local result = play_floor()
+        if result == nil then
+            return
+        end
+        if result == crab_beaten then
+            SetVar("cellars_done", 1)
+            return
+        end
+        if result == took_the_stairs and _BTL_NextFloor(false, false, false, false) then
+            enter_floor(current_floor() + 1)
+        else
+            start_over()
+        end
+    end
+end
+
+-- The battle runs this once the old crab and all that came with it have fallen.
+function labels.win_event()
+    BTL_SetLatestResult(crab_beaten)
+end

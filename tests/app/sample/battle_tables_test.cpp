@@ -1,0 +1,419 @@
+// The sample's dungeon tables, as its built game folder holds them, read through the game's own readers: each row
+// says what the sources say, and every id that one table gives another names a row that is there.
+
+#include "app/support/sample_game.h"
+#include "battle/act/motion.h"
+#include "battle/act/part_kinds.h"
+#include "battle/resolve/range_table.h"
+#include "content/kdl_json.h"
+#include "content/sources/sources.h"
+#include "data/config.h"
+#include "data/game_data.h"
+#include "data/game_id.h"
+#include "data/tables/companion.h"
+#include "data/tables/condition.h"
+#include "data/tables/difficulty.h"
+#include "data/tables/drops.h"
+#include "data/tables/field.h"
+#include "data/tables/floor.h"
+#include "data/tables/level.h"
+#include "data/tables/master.h"
+#include "data/tables/passive.h"
+#include "data/tables/presentation.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "data/tables/voice.h"
+#include "data/text/text_table.h"
+#include "device/support/device_fixture.h"
+#include "effect/engine/factory.h"
+#include "foundation/files/file_kinds.h"
+#include "foundation/files/file_lookup.h"
+#include "foundation/support/log_capture.h"
+#include "klib/fld_file.h"
+#include "klib/kdl_reader.h"
+#include "platform/os/code_page.h"
+#include "platform/os/format.h"
+#include "store/valets/growth.h"
+#include "stratum/layout.h"
+#include "support/damage.h"
+#include "support/sandbox.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <set>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using testing::ContainsRegex;
+using testing::ElementsAre;
+using testing::Not;
+
+constexpr std::int32_t mira = 10;
+constexpr std::int32_t wisp = 40;
+constexpr std::int32_t rat = 101;
+constexpr std::int32_t crab = 102;
+constexpr std::int32_t old_crab = 103;
+constexpr std::int32_t stairs = 0x01000001;
+constexpr std::int32_t loose_slab = 0x01000002;
+constexpr std::int32_t bun = 0x02000001;
+constexpr std::int32_t lamp_oil = 0x02000002;
+constexpr std::int32_t attack = 0x10000001;
+constexpr std::int32_t cellars = 0x25000001;
+constexpr std::int32_t next_floor = static_cast<std::int32_t>(0x80000001u);
+
+class SampleBattleTables : public device_fixture_t {
+protected:
+    SampleBattleTables() {
+        install_sample_game();
+        EXPECT_TRUE(files.mount());
+        unload_game_data();
+        battle::logic::reset_range_table();
+        battle::act::reset_motion_table();
+        battle::act::connect_motion_parts();
+        log.take();
+    }
+    ~SampleBattleTables() override {
+        unload_game_data();
+        battle::logic::reset_range_table();
+        battle::act::reset_motion_table();
+    }
+
+    void TearDown() override { EXPECT_THAT(log.take(), Not(ContainsRegex("[Ee]rror|not found|[Ww]arning|mismatch"))); }
+
+    /// The units, traps and items of the sample, as the unit table gives them.
+    static std::vector<const info::unitinf_t*> all_units() {
+        std::vector<const info::unitinf_t*> units;
+        for (const info::unitinf_t& unit : info::unit_table.records()) {
+            units.push_back(&unit);
+        }
+        return units;
+    }
+};
+
+TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
+    struct expected_t {
+        std::int32_t id;
+        info::unit_kind_t kind;
+    };
+    const expected_t expected[] = {
+        {mira, info::unit_kind_t::unit},
+        {wisp, info::unit_kind_t::unit},
+        {rat, info::unit_kind_t::unit},
+        {crab, info::unit_kind_t::unit},
+        {old_crab, info::unit_kind_t::unit},
+        {stairs, info::unit_kind_t::stop},
+        {loose_slab, info::unit_kind_t::trap},
+        {bun, info::unit_kind_t::consumable},
+        {lamp_oil, info::unit_kind_t::consumable},
+    };
+    for (const auto& [id, kind] : expected) {
+        const info::unitinf_t* unit = info::find_unitinf(id);
+        ASSERT_TRUE(unit) << id;
+        EXPECT_EQ(unit->kind, kind) << id;
+    }
+    EXPECT_EQ(info::unit_table.records().size(), std::size(expected));
+
+    // The stairs lead off the floor to the next one, as the floor run reads an exit.
+    EXPECT_EQ(info::find_unitinf(stairs)->trap.effect_class, 2);
+    EXPECT_EQ(info::find_unitinf(stairs)->trap.default_power, next_floor);
+    EXPECT_EQ(info::find_unitinf(loose_slab)->trap.effect_class, 1);
+    EXPECT_TRUE(info::find_unitinf(loose_slab)->has(info::unit_flag_t::hidden_until_triggered));
+    EXPECT_TRUE(info::find_unitinf(lamp_oil)->has(info::unit_flag_t::throwable));
+    EXPECT_TRUE(info::find_unitinf(bun)->has(info::unit_flag_t::identified_by_default));
+    EXPECT_EQ(info::find_unitinf(bun)->item.price(), 3);
+
+    // The wisp is the game's first companion in the roster.
+    EXPECT_EQ(info::find_raceno(info::companion_race_category, wisp), 1);
+
+    // Every unit stands on the stage as an actor of its own, and every actor has a body.
+    for (const info::unitinf_t* unit : all_units()) {
+        if (unit->kind == info::unit_kind_t::unit) {
+            const Interface::actorinf_t* actor = Interface::find_actorinf(unit->appearance_id);
+            ASSERT_TRUE(actor) << unit->id;
+            EXPECT_TRUE(actor->number != 0 || !actor->name.empty()) << unit->id;
+        }
+    }
+}
+
+TEST_F(SampleBattleTables, UnitsGrowFromTheirRowsAndLevels) {
+    EXPECT_EQ(info::exp_for_level(1), 0);
+    EXPECT_EQ(info::exp_for_level(2), 10);
+    EXPECT_EQ(info::exp_for_level(10), 320);
+    EXPECT_EQ(info::level_for_exp(30), 3);
+    EXPECT_EQ(info::level_for_exp(5000), 10);
+
+    const info::unitinf_t& player = *info::find_unitinf(mira);
+    // Level 2 adds base x factor + 2 x step to the base of level 1: 30 + 3 + 1 hit points, 6 + 0.3 + 0.2 attack.
+    const data::parameters_t second = data::unit_growth_values(player, 2, {});
+    EXPECT_DOUBLE_EQ(second[0], 30 + 30 * 0.1 + 2 * 0.5);
+    EXPECT_NEAR(second[1], 6 + 6 * 0.05 + 2 * 0.1, 1e-6);
+    EXPECT_DOUBLE_EQ(data::unit_growth_at_level(player, 1), 30);
+
+    for (const info::unitinf_t* unit : all_units()) {
+        if (unit->kind == info::unit_kind_t::unit) {
+            EXPECT_TRUE(info::find_growinf(unit->unit.growth_id)) << unit->id;
+            EXPECT_GE(unit->unit.initial_level, 1) << unit->id;
+        }
+    }
+}
+
+TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
+    const auto& ranges = battle::logic::load_range_table();
+    std::set<std::int32_t> learned{attack};
+    for (const info::masterinf_t& race : info::master_table.records()) {
+        EXPECT_TRUE(info::find_unitinf(race.id)) << race.id;
+        for (const info::ranged_entry_t& entry : race.entries) {
+            if (entry.id != 0) {
+                learned.insert(entry.id);
+                EXPECT_LT(entry.from, entry.to) << race.id;
+            }
+        }
+    }
+    // The player's flare is known from level 1 on; the old crab's splash waits for level 3.
+    const auto at_level = [](std::int32_t race, std::int32_t level) {
+        std::vector<std::int32_t> ids;
+        for (const info::entry_ref_t& entry : info::master_entries_for_level(race, level, level)) {
+            ids.push_back(entry.entry->id);
+        }
+        return ids;
+    };
+    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000002));
+    EXPECT_THAT(at_level(old_crab, 2), ElementsAre(0x10000004));
+    EXPECT_THAT(at_level(old_crab, 3), ElementsAre(0x10000004, 0x10000005));
+
+    // The items and the slab are used as skills under their own ids.
+    for (const std::int32_t used : {bun, lamp_oil, loose_slab}) {
+        learned.insert(used);
+    }
+    for (const std::int32_t id : learned) {
+        const info::skillinf_t* skill = info::skillinf_lookup(id);
+        ASSERT_TRUE(skill) << std::hex << id;
+        const battle::logic::rangeinf_t* range = ranges.find(skill->range_id, 1);
+        ASSERT_TRUE(range) << std::hex << id;
+        EXPECT_TRUE(range->has_offsets()) << std::hex << id;
+        EXPECT_EQ(skill->singly_id, info::skillinf_t::own_presentation) << std::hex << id;
+        const battle::act::motion_t* motion = battle::act::find_motion(id, mira);
+        ASSERT_TRUE(motion) << std::hex << id;
+        EXPECT_TRUE(motion->has_hits || id == bun) << std::hex << id;
+    }
+    EXPECT_TRUE(info::skillinf_lookup(attack)->has(info::skill_flag_t::normal_attack));
+    // A bun heals 20 hit points of its user alone.
+    EXPECT_EQ(info::skillinf_lookup(bun)->kind, 3);
+    EXPECT_FLOAT_EQ(info::skillinf_lookup(bun)->bias, 20);
+}
+
+TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {
+    // The lamp oil flies as a flame ball, a cell in 0.08 s; a blow leaves a ring on its target.
+    const Interface::effectinf_t* flight = Interface::find_effectinf(1);
+    ASSERT_TRUE(flight);
+    EXPECT_TRUE(flight->has(Interface::effect_flag_t::travels));
+    EXPECT_DOUBLE_EQ(flight->travel, 0.08);
+    EXPECT_DOUBLE_EQ(flight->moments[2], 0.5);
+    const Interface::singlyinf_t* mark = Interface::find_singlyinf(1);
+    ASSERT_TRUE(mark);
+    EXPECT_FLOAT_EQ(mark->height_factor, 0.5F);
+    for (const std::int32_t number : {flight->effect_number, mark->effect_number}) {
+        EXPECT_TRUE(effect_recipe_ready(number)) << number;
+    }
+    // The party shows its portraits in the HUD.
+    for (const std::int32_t member : {mira, wisp}) {
+        const std::int32_t number = Interface::find_actorinf(info::find_unitinf(member)->appearance_id)->number;
+        const std::u16string portrait = CreateFileName(FILE_KIND::image, os::format(u"battle\\ch%03d", number));
+        EXPECT_TRUE(LoadFile(portrait)) << member;
+    }
+    // The actor rows of the units: the old crab is the tide crab's body, grown.
+    EXPECT_EQ(Interface::find_actorinf(old_crab)->name, Interface::find_actorinf(crab)->name);
+    EXPECT_GT(Interface::find_actorinf(old_crab)->scale, Interface::find_actorinf(crab)->scale);
+}
+
+TEST_F(SampleBattleTables, TheTablesThatTheSampleLeavesEmptyAreThere) {
+    // No conditions, passives, voices, captures or deviltry skills: each table is read, and holds nothing.
+    EXPECT_TRUE(info::condition_table.records().empty());
+    EXPECT_TRUE(info::passive_table.records().empty());
+    EXPECT_TRUE(info::remover_table.records().empty());
+    EXPECT_TRUE(sound::voice_table.records().empty());
+    EXPECT_TRUE(info::capture_table.records().empty());
+    EXPECT_TRUE(info::deviltry_table.records().empty());
+    EXPECT_TRUE(info::normal_drops.records().empty());
+}
+
+TEST_F(SampleBattleTables, RangesPointWhereTheUserFaces) {
+    const auto& ranges = battle::logic::load_range_table();
+    EXPECT_EQ(ranges.size(), 4U);
+    const battle::logic::rangeinf_t* ahead = ranges.find(0x22000001, 1);
+    ASSERT_TRUE(ahead);
+    ASSERT_TRUE(ahead->directional());
+    const auto cells = [](const battle::logic::cell_list_t& list) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+        for (const auto& cell : list) {
+            pairs.emplace_back(cell.x, cell.y);
+        }
+        return pairs;
+    };
+    using pair_t = std::pair<std::int32_t, std::int32_t>;
+    // Direction 0 is up, 2 to the right, 4 down.
+    EXPECT_THAT(cells(ahead->direction_list(0, 0)), ElementsAre(pair_t{0, -1}));
+    EXPECT_THAT(cells(ahead->direction_list(0, 2)), ElementsAre(pair_t{1, 0}));
+    EXPECT_THAT(cells(ahead->direction_list(0, 4)), ElementsAre(pair_t{0, 1}));
+    EXPECT_EQ(ranges.find(0x22000003, 1)->all_directions(0).size(), 8U);
+}
+
+TEST_F(SampleBattleTables, TheCellarsAreThreeFloorsEndingWithTheBoss) {
+    const std::span<const info::floorinf_t> floors = info::floor_table.records();
+    ASSERT_EQ(floors.size(), 4U);
+    const info::floorinf_t& header = floors.front();
+    EXPECT_EQ(header.id, info::floorinf_t::race_header_id);
+    EXPECT_FLOAT_EQ(header.race_weights[0], rat);
+    EXPECT_FLOAT_EQ(header.race_weights[1], crab);
+
+    struct expected_t {
+        std::int32_t id;
+        int number;
+        int kind;
+    };
+    // A generated floor, a plain store room and the boss's cellar, which starts at the boss.
+    const expected_t expected[] = {{1001, 1, 0}, {1002, 2, 1}, {1003, 3, info::floor_word::boss_kind}};
+    for (std::size_t index = 0; index < std::size(expected); ++index) {
+        const info::floorinf_t& floor = floors[index + 1];
+        EXPECT_EQ(floor.id, expected[index].id);
+        EXPECT_EQ(floor.stage_id, cellars);
+        EXPECT_EQ(info::floor_word::number(floor.word), expected[index].number);
+        EXPECT_EQ(info::floor_word::kind(floor.word), expected[index].kind);
+        EXPECT_EQ(floor.level, expected[index].number);
+        EXPECT_EQ(stratum::find_fieldinf(floor.field_name).id, 0x30000001u) << floor.id;
+    }
+    EXPECT_NE(floors[3].word & info::floor_word::starts_at_boss, 0U);
+    EXPECT_EQ(info::find_floorinf(cellars)->id, 1001);
+    // Every race column that a floor weighs names an enemy.
+    for (const info::floorinf_t& floor : floors.subspan(1)) {
+        for (std::size_t column = 0; column < floor.race_weights.size(); ++column) {
+            if (floor.race_weights[column] > 0) {
+                EXPECT_TRUE(info::find_unitinf(static_cast<std::int32_t>(header.race_weights[column])));
+            }
+        }
+    }
+}
+
+TEST_F(SampleBattleTables, DropsGiveStairsOnEveryFloorAndItemsByLevel) {
+    EXPECT_EQ(info::drop_records_in_force(0).size(), 6U);
+    for (const std::int32_t level : {1, 2, 3}) {
+        EXPECT_THAT(info::collect_drops(level, 0), ElementsAre(stairs)) << level;
+    }
+    EXPECT_THAT(info::collect_drops(4, 0), testing::IsEmpty());
+    // The bun's weight falls from 50% on the first floor to 40% on the third; the rat's from 60% to 30%.
+    EXPECT_DOUBLE_EQ(info::interpolate_rate(*info::drop_table_find_by_mode(bun), 1), 0.5);
+    EXPECT_DOUBLE_EQ(info::interpolate_rate(*info::drop_table_find_by_mode(bun), 3), 0.4);
+    EXPECT_DOUBLE_EQ(info::interpolate_rate(*info::drop_table_find_by_mode(rat), 2), 0.45);
+    for (const info::droppedinf_t* drop : info::drop_records_in_force(0)) {
+        EXPECT_TRUE(info::find_unitinf(drop->id)) << std::hex << drop->id;
+    }
+}
+
+TEST_F(SampleBattleTables, DifficultiesFallBackTowardTheNormalOne) {
+    EXPECT_FLOAT_EQ(info::find_difficultyinf(0).experience_factor, 1);
+    EXPECT_FLOAT_EQ(info::find_difficultyinf(-1).experience_factor, 1.5F);
+    EXPECT_FLOAT_EQ(info::find_difficultyinf(-3).experience_factor, 1.5F);
+    EXPECT_FLOAT_EQ(info::find_difficultyinf(2).experience_factor, 1);
+    EXPECT_EQ(info::pick_step_value(3, info::find_difficultyinf(-1).enemy_level_offsets), -1);
+}
+
+TEST_F(SampleBattleTables, TuningValuesAreTheRulesOwnDefaultsWhereTheSampleKeepsThem) {
+    // An npc's wish to repair: no wish above 90% of the stat, and 1 - r to the power 1.5 below it.
+    EXPECT_FLOAT_EQ(config_float_or(34, 0), 0.9F);
+    EXPECT_FLOAT_EQ(config_float_or(35, 0), 1.5F);
+    EXPECT_FLOAT_EQ(config_float_or(36, -1), 0);
+    EXPECT_FLOAT_EQ(config_float_or(37, 0), 1);
+    EXPECT_EQ(config_int_or(6, 0), 100);
+    // Companions grow to level 99, not 0.
+    EXPECT_EQ(config_int_or(7, 0), 99);
+    EXPECT_DOUBLE_EQ(config_double_or(66, 0), 0.01);
+    EXPECT_EQ(config_int_or(115, 0), 10000);
+    EXPECT_DOUBLE_EQ(config_double_or(107, 0), 0.05);
+    for (const std::int32_t sentinel : config_sentinel_ids) {
+        EXPECT_EQ(config_uint(*config_cell(sentinel)), config_sentinel);
+    }
+    // The plain store room is drawn between the sample's own bounds.
+    EXPECT_EQ(config_int_or(87, 0), 11);
+    EXPECT_EQ(config_int_or(90, 0), 11);
+}
+
+TEST_F(SampleBattleTables, EveryNameAndLineIsThereInBothLanguages) {
+    std::vector<std::int32_t> named{cellars, attack};
+    for (const info::unitinf_t* unit : all_units()) {
+        named.push_back(unit->id);
+    }
+    for (const info::skillinf_t& skill : info::skill_table.records()) {
+        named.push_back(skill.id);
+    }
+    const std::pair<std::string, std::u16string> languages[] = {{"en-US", u"Mira"}, {"ja-JP", u"ミラ"}};
+    for (const auto& [language, player_name] : languages) {
+        const std::filesystem::path source =
+            std::filesystem::path(SAMPLE_SOURCE_FOLDER) / ("lang_" + language) / "data" / "btText.kdl.json";
+        files.write("data/btText.dat", content::kdl_from_json(os::as_text(read_file(source))));
+        reset_bt_text();
+        EXPECT_EQ(bt_text(text_group::names, mira), player_name);
+        for (const std::int32_t id : named) {
+            EXPECT_TRUE(bt_text_find(text_group::names, id)) << language << " " << std::hex << id;
+        }
+        // The stairs' question and the loss box, and the lines of a blow, a fall and a find.
+        for (const std::int32_t id : {21, 22, 27, 28, 123}) {
+            EXPECT_TRUE(bt_text_find(text_group::general, id)) << language << " " << id;
+        }
+        for (const std::int32_t id : {3, 9, 20, 110, 111, 120, 122, 124, 191}) {
+            EXPECT_TRUE(bt_text_find(text_group::messages, id)) << language << " " << id;
+        }
+    }
+    reset_bt_text();
+}
+
+/// The sample's own source of a table, built as the content builder builds it.
+os::bytes_t built_source(const std::string& source) {
+    const std::vector<content::archive_file_t> files{
+        {os::to_wide(source, CP_UTF8), read_file(std::filesystem::path(SAMPLE_SOURCE_FOLDER) / source), {}}};
+    return content::build_sources(files).front().bytes;
+}
+
+template <class Record>
+void feed_damaged_table(fld_t<Record>& table, const std::string& source) {
+    const os::bytes_t valid = built_source(source);
+    const std::size_t rows = fld_decode<Record>(fld_check_header(valid, table.name(), Record::fld_size)).size();
+    EXPECT_GT(rows, 0U) << source;
+    feed_damaged(
+        valid,
+        [&](os::byte_view_t file) {
+            EXPECT_LE(fld_decode<Record>(fld_check_header(file, table.name(), Record::fld_size)).size(), rows);
+        },
+        100);
+}
+
+TEST(SampleBattleTableFiles, SurviveDamage) {
+    log_capture_t log;
+    feed_damaged_table(info::unit_table, "data/btUnit.table.json");
+    feed_damaged_table(info::skill_table, "data/btSkill.table.json");
+    feed_damaged_table(info::master_table, "data/btMaster.table.json");
+    feed_damaged_table(info::level_table, "data/btLevel.table.json");
+    feed_damaged_table(info::growth_table, "data/btGrow.table.json");
+    feed_damaged_table(info::normal_dungeon_drops, "data/btDropped.table.json");
+    feed_damaged_table(info::difficulty_table, "data/btDifficulty.table.json");
+    feed_damaged_table(info::floor_table, "data/btFloorFolgrin.table.json");
+    feed_damaged_table(info::race_number_table, "data/btRaceNo.table.json");
+    feed_damaged_table(Interface::effect_table, "data/btEffect.table.json");
+    feed_damaged_table(Interface::singly_table, "data/btSingly.table.json");
+    feed_damaged(built_source("data/btRange.kdl.json"), [](os::byte_view_t file) {
+        EXPECT_LE(battle::logic::range_table_t::read(kdl_deserialize(file)).size(), 4U);
+    });
+    battle::act::connect_motion_parts();
+    feed_damaged(built_source("data/btMotion.kdl.json"), [](os::byte_view_t file) {
+        EXPECT_LE(battle::act::read_motion_table(kdl_deserialize(file)).size(), 8U);
+    });
+    log.take();
+}
+
+} // namespace
+} // namespace test

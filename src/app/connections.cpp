@@ -19,6 +19,7 @@
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
 #include "battle/system/turn_warnings.h"
+#include "battle/turn/action_fields.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
@@ -91,6 +92,7 @@ void connect_subsystems() {
     velmora::battle::act::connect_motion_parts();
     velmora::battle::turn::connect_turn_rules();
     velmora::battle::turn::connect_turn_start_rules();
+    velmora::battle::turn::connect_action_fields();
     velmora::battle::logic::connect_floor_kinds();
     velmora::battle::kinds::connect_state_kinds();
     velmora::Interface::connect_aura_effects();

@@ -41,9 +41,11 @@ std::unique_ptr<discard_object_so> make_discard_object(std::int32_t selector, st
     return std::make_unique<discard_object_so>(selector, std::move(held));
 }
 
-act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp,
-                                bool hp_state) {
-    return append(action, std::make_unique<act::show_hp_t>(unit.id(), hp, max_hp, hp_state));
+act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp, bool pinch,
+                                bool at_start) {
+    act::show_hp_t& made = append(action, std::make_unique<act::show_hp_t>(unit.id(), hp, max_hp, pinch));
+    made.flag = at_start;
+    return made;
 }
 
 act::erase_actors_t& emplace_erase_actors(act::action_t& action, std::vector<gameid::UNIT_ID>&& ids) {
@@ -61,9 +63,11 @@ shows_so& emplace_shows_so_3(act::action_t& action, shows_so::entries_t&& units,
     return append(action, std::make_unique<shows_so>(std::move(units), first, second, mode));
 }
 
-act::shake_so& emplace_shake(act::action_t& action, double amplitude, bool late) {
+act::shake_so& emplace_shake(act::action_t& action, double amplitude, double duration, bool late, double lead) {
     act::shake_so& made = append(action, std::make_unique<act::shake_so>(amplitude));
+    made.duration = duration;
     made.flag = late;
+    made.lead = lead;
     return made;
 }
 

@@ -143,13 +143,15 @@ act::suborder_t* push_suborder_front(act::action_t& action, std::unique_ptr<act:
 
 [[nodiscard]] std::unique_ptr<discard_object_so> make_discard_object(std::int32_t selector,
                                                                      std::shared_ptr<const void>&& held);
-act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp,
-                                bool hp_state);
+/// `pinch` is the unit's low hit-point state; `at_start` shows the change at the start of the performance.
+act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp, bool pinch,
+                                bool at_start);
 act::erase_actors_t& emplace_erase_actors(act::action_t& action, std::vector<gameid::UNIT_ID>&& ids);
 act::erase_actor_t& emplace_erase_actor(act::action_t& action, gameid::UNIT_ID id, bool flag);
 shows_so& emplace_shows_so_3(act::action_t& action, shows_so::entries_t&& units, bool first, bool second,
                              std::int32_t mode);
-act::shake_so& emplace_shake(act::action_t& action, double amplitude, bool late);
+/// `lead` is the share of the duration by which the shake starts before its moment.
+act::shake_so& emplace_shake(act::action_t& action, double amplitude, double duration, bool late, double lead);
 footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text);
 /// One flash for every live unit of the registry, in id order; units below one hit point too.
 void emplace_flash_all_units(act::action_t& action, unit_registry_t& registry);

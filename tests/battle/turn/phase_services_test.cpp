@@ -331,6 +331,26 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     EXPECT_EQ(registry.size(), 1u);
 }
 
+// The hit-point display and the shake carry every value they are given.
+TEST_F(PhaseServices, TheHitPointAndShakeSubordersCarryTheirMomentAndTheirShape) {
+    const auto unit = cast.enemy({1, 1});
+    const auto action = act::make_act_action(act::user_t(*unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    const act::show_hp_t& hp = emplace_show_hp(*action, *unit, 12.0, 30.0, true, true);
+    EXPECT_EQ(hp.unit, unit->id());
+    EXPECT_EQ(hp.hp, 12.0);
+    EXPECT_EQ(hp.max_hp, 30.0);
+    EXPECT_TRUE(hp.pinch);
+    EXPECT_TRUE(hp.flag) << "shown at the start of the performance";
+    EXPECT_FALSE(emplace_show_hp(*action, *unit, 12.0, 30.0, false, false).flag);
+
+    const act::shake_so& shake = emplace_shake(*action, 4.0, 0.25, true, 0.5);
+    EXPECT_EQ(shake.strength, 4.0);
+    EXPECT_EQ(shake.duration, 0.25);
+    EXPECT_TRUE(shake.flag);
+    EXPECT_EQ(shake.lead, 0.5);
+    EXPECT_EQ(action->suborders.size(), 3u);
+}
+
 TEST_F(PhaseServices, OrderMakersFollowThePairOrSingleRule) {
     const auto unit = cast.enemy({1, 1});
     const auto partner = cast.enemy({2, 1});

@@ -16,7 +16,9 @@ T& append(act::action_t& action, std::unique_ptr<T> suborder) {
 } // namespace
 
 std::unique_ptr<act::log_line_t> make_show_log_0(std::u16string text) {
-    return std::make_unique<act::log_line_t>(0, std::move(text));
+    auto line = std::make_unique<act::log_line_t>(0, std::move(text));
+    line->serial = display_serial();
+    return line;
 }
 
 act::suborder_t* push_suborder(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder) {

@@ -3,6 +3,7 @@
 #include "battle/act/action.h"
 #include "battle/act/records.h"
 #include "battle/system/registry.h"
+#include "battle/turn/display_serial.h"
 #include "data/game_id.h"
 #include "interface/interface.h"
 
@@ -126,11 +127,13 @@ struct set_passive_so final : act::recorded_t {
     bool restart = false;
 };
 
-/// A log line of the performance; N picks its moment (the selectors of the timed suborders).
+/// A log line of the performance, stamped with the display serial; N picks its moment (the selectors of the timed
+/// suborders).
 template <std::int32_t N>
 act::log_line_t& emplace_show_log(act::action_t& action, std::u16string text) {
     static_assert(N >= 0 && N <= 8);
     auto line = std::make_unique<act::log_line_t>(N, std::move(text));
+    line->serial = display_serial();
     act::log_line_t& made = *line;
     action.suborders.push_back(std::move(line));
     return made;

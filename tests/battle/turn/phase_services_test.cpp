@@ -305,8 +305,12 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     EXPECT_TRUE(action->unit_ids.empty());
     EXPECT_FALSE(action->warp);
 
-    emplace_show_log<8>(*action, u"late");
+    start_display_serial();
+    (void)advance_display_serial();
+    EXPECT_EQ(emplace_show_log<8>(*action, u"late").serial, 2u);
+    (void)advance_display_serial();
     emplace_show_log<1>(*action, u"early");
+    EXPECT_EQ(make_show_log_0(u"made")->serial, 3u);
     const act::suborder_t* front = push_suborder_front(*action, make_show_log_0(u"first"));
     EXPECT_EQ(front, action->suborders.front().get());
     EXPECT_EQ(push_suborder(*action, nullptr), nullptr);

@@ -92,7 +92,7 @@ void connect_subsystems() {
     velmora::battle::act::connect_motion_parts();
     velmora::battle::turn::connect_turn_rules();
     velmora::battle::turn::connect_turn_start_rules();
-    velmora::battle::turn::connect_action_fields();
+    velmora::battle::turn::connect_action_presentation();
     velmora::battle::logic::connect_floor_kinds();
     velmora::battle::kinds::connect_state_kinds();
     velmora::Interface::connect_aura_effects();

@@ -1,8 +1,10 @@
 #include "battle/turn/action_fields.h"
 
+#include "battle/resolve/hooks.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/turn/display_serial.h"
+#include "battle/turn/item_marks.h"
 #include "battle/unit/kinds.h"
 #include "data/tables/skill.h"
 
@@ -49,7 +51,7 @@ void fill_action_fields(act::action_t& action, system_t* system, const unit::pla
     }
 }
 
-void connect_action_fields() {
+void connect_action_presentation() {
     act::battle_construction() = [](act::action_t& action) {
         if (action.user.battle == nullptr) {
             fill_action_fields(action, nullptr, nullptr, nullptr);
@@ -59,6 +61,7 @@ void connect_action_fields() {
         const std::shared_ptr<unit::player_unit_t> player = system.player();
         fill_action_fields(action, &system, player.get(), &system.registry);
     };
+    logic::use_hooks().footer_refresh = emplace_footer_forward;
 }
 
 } // namespace turn

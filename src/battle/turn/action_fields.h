@@ -18,7 +18,8 @@ namespace velmora::battle::turn {
 void fill_action_fields(act::action_t& action, system_t* system, const unit::player_unit_t* player,
                         unit_registry_t* registry);
 
-/// Makes every new action take its fields from the battle of its user.
-void connect_action_fields();
+/// Makes every new action take its fields from the battle of its user, and a use that made item ids known refresh
+/// the footers of the floor items of those ids.
+void connect_action_presentation();
 
 } // namespace velmora::battle::turn

@@ -9,6 +9,7 @@
 #include "battle/turn/scope_flush.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/turn/unit_answers.h"
+#include "store/items/text.h"
 #include "store/state/tables.h"
 
 #include <gmock/gmock.h>
@@ -274,6 +275,32 @@ TEST_F(PhaseServices, FloorItemsNotYetKnownAreOfferedAndMarked) {
     const auto& first = dynamic_cast<unit::litem_t&>(*objects[0].object).item;
     EXPECT_EQ(first.flags, data::item_flag::identified);
     EXPECT_EQ(dynamic_cast<unit::litem_t&>(*objects[2].object).item.flags, 0u);
+}
+
+// A use that made an id known shows the new name of each floor item of that id, and lets every enemy see all it
+// carries.
+TEST_F(PhaseServices, MarkedFloorItemsShowTheirNameInAFooterAndEveryCarriedItemIsOffered) {
+    static const info::unitinf_t herb{.id = 0x06000001, .kind = info::unit_kind_t::consumable};
+    std::vector<system_t::floor_object_entry_t> objects;
+    objects.push_back({0, unit::make_litem(nullptr, 0x20000100, &herb, {0, 0},
+                                           {.id = 0x06000001, .info = &herb, .flags = data::item_flag::unidentified})});
+    objects.push_back({0, unit::make_litem(nullptr, 0x20000101, &herb, {1, 0},
+                                           {.id = 0x06000003, .info = &herb, .flags = data::item_flag::unidentified})});
+    const auto carrier = cast.enemy({2, 2});
+    carrier->record_for_update().carried = {{.id = 0x06000001, .info = &herb}, {.id = 0x06000003, .info = &herb}};
+    host.add(carrier);
+    const auto action = act::make_act_action(act::user_t(*carrier, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    std::vector<gameid::ITEM_ID> offered;
+    mark_floor_items_with_footer(objects, host.unit_map, *action, [&](data::item_record_t& item) {
+        offered.push_back(item.id);
+        return item.id == 0x06000001;
+    });
+    EXPECT_THAT(offered, ElementsAre(0x06000001, 0x06000003, 0x06000001, 0x06000003));
+    ASSERT_EQ(action->suborders.size(), 1u);
+    const auto& footer = dynamic_cast<const footer_so&>(*action->suborders[0]);
+    EXPECT_EQ(footer.object, 0x20000100);
+    EXPECT_EQ(footer.text,
+              data::item_view_text(dynamic_cast<unit::litem_t&>(*objects[0].object).item, data::item_text::short_name));
 }
 
 TEST_F(PhaseServices, AreaSeedsAreFixedExceptForTheItemsThatDrawOne) {

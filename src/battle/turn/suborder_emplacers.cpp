@@ -6,6 +6,9 @@
 namespace velmora::battle::turn {
 namespace {
 
+/// The singly effect of a unit's flash.
+constexpr std::int32_t flash_singly = 25;
+
 template <class T>
 T& append(act::action_t& action, std::unique_ptr<T> suborder) {
     T& made = *suborder;
@@ -73,21 +76,36 @@ act::shake_so& emplace_shake(act::action_t& action, double amplitude, double dur
     return made;
 }
 
-footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text) {
-    return append(action, std::make_unique<footer_so>(id, std::move(text)));
+act::footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text) {
+    auto footer = std::make_unique<act::footer_so>();
+    footer->id = id;
+    footer->text = std::move(text);
+    return append(action, std::move(footer));
 }
 
 void emplace_flash_all_units(act::action_t& action, unit_registry_t& registry) {
-    registry.for_each_unit(
-        [&action](unit::unit_t& unit) { append(action, std::make_unique<flash_unit_so>(unit.id(), unit.area())); });
+    registry.for_each_unit([&action](unit::unit_t& unit) {
+        auto flash = std::make_unique<act::flash_unit_so>();
+        flash->singly = flash_singly;
+        flash->origin_id = unit.id();
+        flash->origin = unit.area();
+        flash->id = unit.id();
+        flash->area = unit.area();
+        append(action, std::move(flash));
+    });
 }
 
 void emplace_condition_refresh(act::action_t& action, const std::vector<std::shared_ptr<unit::unit_t>>& units) {
     unit::unit_t::reset_passive_set_cache();
     for (const std::shared_ptr<unit::unit_t>& unit : units) {
         unit->clear_caches();
-        append(action,
-               std::make_unique<actor_condition_so>(unit->id(), unit->condition_values(), passive_95_entries(*unit)));
+        auto shown = std::make_unique<act::actor_condition_so>();
+        shown->id = unit->id();
+        shown->conditions = unit->condition_values();
+        for (const std::int32_t aura : passive_95_entries(*unit)) {
+            shown->passives.push_back(Interface::aura_t{aura, 0, 0});
+        }
+        append(action, std::move(shown));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/act/records.h"
+#include "battle/act/screen_suborders.h"
 #include "battle/system/registry.h"
 #include "battle/turn/display_serial.h"
 #include "data/game_id.h"
@@ -20,44 +22,6 @@ class unit_t;
 /// How the rules fill the suborder list of the action under construction: at the end, at the front, and the log
 /// lines and the few other suborders that they make through the same list.
 namespace velmora::battle::turn {
-
-/// A footer text shown under an object's actor.
-struct footer_so final : act::recorded_t {
-    footer_so(gameid::UNIT_ID id, std::u16string footer) : object(id), text(std::move(footer)) {}
-    [[nodiscard]] std::string_view name() const override { return "footer_so"; }
-
-    gameid::UNIT_ID object = 0;
-    std::u16string text;
-};
-
-/// A short numbered effect flashed at a unit.
-struct flash_unit_so final : act::recorded_t {
-    static constexpr std::int32_t flash_singly = 25;
-
-    flash_unit_so(gameid::UNIT_ID id, math::rect_t at) : origin(id), origin_area(at), unit(id), area(at) {}
-    [[nodiscard]] std::string_view name() const override { return "flash_unit_so"; }
-
-    std::int32_t singly = flash_singly;
-    gameid::UNIT_ID origin = 0;
-    math::rect_t origin_area;
-    gameid::UNIT_ID unit = 0;
-    math::rect_t area;
-    double offset = 0;
-    bool late = false;
-};
-
-/// A unit's condition icons and auras, shown again.
-struct actor_condition_so final : act::recorded_t {
-    actor_condition_so(gameid::UNIT_ID id, std::vector<std::int32_t> icons, std::vector<std::int32_t> auras)
-        : unit(id), conditions(std::move(icons)), passives(std::move(auras)) {}
-    [[nodiscard]] std::string_view name() const override { return "actor_condition_so"; }
-
-    gameid::UNIT_ID unit = 0;
-    bool late = false;
-    bool latest = false;
-    std::vector<std::int32_t> conditions;
-    std::vector<std::int32_t> passives;
-};
 
 /// Lets a held object go at the moment its selector names.
 struct discard_object_so final : act::recorded_t {
@@ -155,7 +119,8 @@ shows_so& emplace_shows_so_3(act::action_t& action, shows_so::entries_t&& units,
                              std::int32_t mode);
 /// `lead` is the share of the duration by which the shake starts before its moment.
 act::shake_so& emplace_shake(act::action_t& action, double amplitude, double duration, bool late, double lead);
-footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text);
+/// A footer text shown under an object's actor.
+act::footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text);
 /// One flash for every live unit of the registry, in id order; units below one hit point too.
 void emplace_flash_all_units(act::action_t& action, unit_registry_t& registry);
 /// Drops the shared table of appended conditions, and shows every listed unit's conditions again.

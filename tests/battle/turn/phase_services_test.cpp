@@ -297,8 +297,8 @@ TEST_F(PhaseServices, MarkedFloorItemsShowTheirNameInAFooterAndEveryCarriedItemI
     });
     EXPECT_THAT(offered, ElementsAre(0x06000001, 0x06000003, 0x06000001, 0x06000003));
     ASSERT_EQ(action->suborders.size(), 1u);
-    const auto& footer = dynamic_cast<const footer_so&>(*action->suborders[0]);
-    EXPECT_EQ(footer.object, 0x20000100);
+    const auto& footer = dynamic_cast<const act::footer_so&>(*action->suborders[0]);
+    EXPECT_EQ(footer.id, 0x20000100);
     EXPECT_EQ(footer.text,
               data::item_view_text(dynamic_cast<unit::litem_t&>(*objects[0].object).item, data::item_text::short_name));
 }
@@ -358,7 +358,10 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     action->suborders.clear();
     emplace_flash_all_units(*action, registry);
     ASSERT_EQ(action->suborders.size(), 1u);
-    EXPECT_EQ(dynamic_cast<flash_unit_so&>(*action->suborders[0]).unit, a->id());
+    const auto& flash = dynamic_cast<const act::flash_unit_so&>(*action->suborders[0]);
+    EXPECT_EQ(flash.id, a->id());
+    EXPECT_EQ(flash.origin_id, a->id());
+    EXPECT_EQ(flash.singly, 25);
     EXPECT_EQ(registry.size(), 1u);
 }
 

@@ -42,8 +42,14 @@ act::suborder_t* push_suborder_front(act::action_t& action, std::unique_ptr<act:
     return made;
 }
 
-std::unique_ptr<discard_object_so> make_discard_object(std::int32_t selector, std::shared_ptr<const void>&& held) {
-    return std::make_unique<discard_object_so>(selector, std::move(held));
+std::unique_ptr<act::suborder_t> make_discard_object(std::int32_t selector, std::shared_ptr<const void>&& held) {
+    switch (selector) {
+    case 2: return std::make_unique<act::discard_object_t<2>>(std::move(held));
+    case 3: return std::make_unique<act::discard_object_t<3>>(std::move(held));
+    case 6: return std::make_unique<act::discard_object_t<6>>(std::move(held));
+    case 7: return std::make_unique<act::discard_object_t<7>>(std::move(held));
+    default: return std::make_unique<act::discard_object_t<0>>(std::move(held));
+    }
 }
 
 act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp, bool pinch,

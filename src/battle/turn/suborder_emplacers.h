@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/act/action.h"
+#include "battle/act/actor_suborders.h"
 #include "battle/act/hud_suborders.h"
 #include "battle/act/records.h"
 #include "battle/act/screen_suborders.h"
@@ -22,15 +23,6 @@ class unit_t;
 /// How the rules fill the suborder list of the action under construction: at the end, at the front, and the log
 /// lines and the few other suborders that they make through the same list.
 namespace velmora::battle::turn {
-
-/// Lets a held object go at the moment its selector names.
-struct discard_object_so final : act::recorded_t {
-    discard_object_so(std::int32_t at, std::shared_ptr<const void> held) : selector(at), object(std::move(held)) {}
-    [[nodiscard]] std::string_view name() const override { return "discard_object_t"; }
-
-    std::int32_t selector = 0;
-    std::shared_ptr<const void> object;
-};
 
 /// Units shown or hidden while their objects live, at the second time of the performance.
 struct shows_so final : act::recorded_t {
@@ -108,8 +100,9 @@ act::log_line_t& emplace_show_log(act::action_t& action, std::u16string text) {
 act::suborder_t* push_suborder(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder);
 act::suborder_t* push_suborder_front(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder);
 
-[[nodiscard]] std::unique_ptr<discard_object_so> make_discard_object(std::int32_t selector,
-                                                                     std::shared_ptr<const void>&& held);
+/// Lets a held object go at the moment that the selector names (2, 3, 6 or 7; any other at the start).
+[[nodiscard]] std::unique_ptr<act::suborder_t> make_discard_object(std::int32_t selector,
+                                                                   std::shared_ptr<const void>&& held);
 /// `pinch` is the unit's low hit-point state; `at_start` shows the change at the start of the performance.
 act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp, bool pinch,
                                 bool at_start);

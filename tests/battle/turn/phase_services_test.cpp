@@ -341,6 +341,12 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     const act::suborder_t* front = push_suborder_front(*action, make_show_log_0(u"first"));
     EXPECT_EQ(front, action->suborders.front().get());
     EXPECT_EQ(push_suborder(*action, nullptr), nullptr);
+    const auto held = std::make_shared<int>(1);
+    const auto discard = make_discard_object(3, held);
+    const auto* at_third = dynamic_cast<const act::discard_object_t<3>*>(discard.get());
+    ASSERT_NE(at_third, nullptr) << "a discard that the performance plays";
+    EXPECT_EQ(at_third->object, held);
+    EXPECT_NE(dynamic_cast<const act::discard_object_t<2>*>(make_discard_object(2, nullptr).get()), nullptr);
     EXPECT_EQ(push_suborder_front(*action, nullptr), nullptr);
     std::vector<std::string> lines;
     for (const auto& suborder : action->suborders) {

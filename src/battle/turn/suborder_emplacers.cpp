@@ -69,9 +69,15 @@ act::erase_actor_t& emplace_erase_actor(act::action_t& action, gameid::UNIT_ID i
     return made;
 }
 
-shows_so& emplace_shows_so_3(act::action_t& action, shows_so::entries_t&& units, bool first, bool second,
-                             std::int32_t mode) {
-    return append(action, std::make_unique<shows_so>(std::move(units), first, second, mode));
+act::shows_so<3>& emplace_shows_so_3(act::action_t& action,
+                                     std::vector<std::pair<gameid::UNIT_ID, std::weak_ptr<const void>>>&& units,
+                                     bool first, bool second, std::int32_t count) {
+    auto shown = std::make_unique<act::shows_so<3>>();
+    shown->entries = std::move(units);
+    shown->flag_a = first;
+    shown->flag_b = second;
+    shown->count = count;
+    return append(action, std::move(shown));
 }
 
 act::shake_so& emplace_shake(act::action_t& action, double amplitude, double duration, bool late, double lead) {

@@ -24,21 +24,6 @@ class unit_t;
 /// lines and the few other suborders that they make through the same list.
 namespace velmora::battle::turn {
 
-/// Units shown or hidden while their objects live, at the second time of the performance.
-struct shows_so final : act::recorded_t {
-    using entries_t = std::vector<std::pair<gameid::UNIT_ID, std::weak_ptr<const void>>>;
-
-    shows_so(entries_t shown, bool first, bool second, std::int32_t value)
-        : units(std::move(shown)), flag_a(first), flag_b(second), mode(value) {}
-    [[nodiscard]] std::string_view name() const override { return "shows_so"; }
-
-    std::int32_t selector = 3;
-    entries_t units;
-    bool flag_a = false;
-    bool flag_b = false;
-    std::int32_t mode = 0;
-};
-
 /// A companion's turns as the HUD shows them.
 struct show_valet_turn_so final : act::recorded_t {
     show_valet_turn_so(gameid::RACE_ID of, std::int32_t turns, std::int32_t shown)
@@ -108,8 +93,10 @@ act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit,
                                 bool at_start);
 act::erase_actors_t& emplace_erase_actors(act::action_t& action, std::vector<gameid::UNIT_ID>&& ids);
 act::erase_actor_t& emplace_erase_actor(act::action_t& action, gameid::UNIT_ID id, bool flag);
-shows_so& emplace_shows_so_3(act::action_t& action, shows_so::entries_t&& units, bool first, bool second,
-                             std::int32_t mode);
+/// Shows the listed units while their objects live, at the second time of the performance.
+act::shows_so<3>& emplace_shows_so_3(act::action_t& action,
+                                     std::vector<std::pair<gameid::UNIT_ID, std::weak_ptr<const void>>>&& units,
+                                     bool first, bool second, std::int32_t count);
 /// `lead` is the share of the duration by which the shake starts before its moment.
 act::shake_so& emplace_shake(act::action_t& action, double amplitude, double duration, bool late, double lead);
 /// A footer text shown under an object's actor.

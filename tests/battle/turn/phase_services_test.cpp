@@ -347,6 +347,12 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     ASSERT_NE(at_third, nullptr) << "a discard that the performance plays";
     EXPECT_EQ(at_third->object, held);
     EXPECT_NE(dynamic_cast<const act::discard_object_t<2>*>(make_discard_object(2, nullptr).get()), nullptr);
+    const auto shows_in = act::make_act_action(user, 0, false, nullptr, 0, skill, 0);
+    const act::shows_so<3>& shown = emplace_shows_so_3(*shows_in, {{7, held}}, true, false, 2);
+    EXPECT_EQ(shown.entries.size(), 1u);
+    EXPECT_TRUE(shown.flag_a);
+    EXPECT_FALSE(shown.flag_b);
+    EXPECT_EQ(shown.count, 2);
     EXPECT_EQ(push_suborder_front(*action, nullptr), nullptr);
     std::vector<std::string> lines;
     for (const auto& suborder : action->suborders) {

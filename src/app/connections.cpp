@@ -35,6 +35,7 @@
 #include "battle/system/wiring_saved_battle.h"
 #include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_turn_builders.h"
+#include "battle/turn/action_fields.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
@@ -110,6 +111,7 @@ void connect_subsystems() {
     velmora::battle::turn::connect_turn_rules();
     velmora::battle::turn::connect_turn_start_rules();
     velmora::battle::connect_floor_run_services();
+    velmora::battle::turn::connect_action_presentation();
     velmora::battle::logic::connect_floor_kinds();
     velmora::battle::kinds::connect_state_kinds();
     velmora::Interface::connect_aura_effects();

@@ -51,10 +51,11 @@ std::string narrow(const std::u16string& text) {
 
 void play(const moment_t& m, const log_line_t& line) {
     const push_point_t point = m.at(selected_time(line.kind, m.timing));
+    const std::uint64_t serial = line.serial != 0 ? line.serial : m.performance.serial;
     if (line.holder) {
-        point->push(m.facade.push_guarded_log(m.performance.serial, line.text, {}, line.holder));
+        point->push(m.facade.push_guarded_log(serial, line.text, {}, line.holder));
     } else {
-        point->push(m.facade.push_log(m.performance.serial, line.text));
+        point->push(m.facade.push_log(serial, line.text));
     }
 }
 

@@ -35,6 +35,8 @@ struct log_line_t final : recorded_t {
     [[nodiscard]] std::string_view name() const override { return "show_log_t"; }
 
     std::int32_t kind = 0;
+    /// The display serial when the line was made; 0 takes the performance's.
+    std::uint64_t serial = 0;
     std::u16string text;
     /// When it points to true by the time the line's moment comes, the line is not written.
     std::shared_ptr<const bool> holder;

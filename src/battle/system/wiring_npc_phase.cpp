@@ -56,21 +56,6 @@ void connect_uses(turn::npc_phase_services_t& services) {
     };
 }
 
-void connect_items(turn::phase_service_hooks_t& hooks) {
-    hooks.item_view_text = [](const data::item_record_t& item) { return data::item_view_text_counted(item); };
-    hooks.visit_carried_items = [](unit::unit_t& enemy, const std::function<bool(data::item_record_t&)>& predicate) {
-        auto* carrier = dynamic_cast<unit::enemy_unit_t*>(&enemy);
-        if (carrier == nullptr) {
-            return;
-        }
-        // Every item is offered, whatever the predicate made of the one before.
-        (void)carrier->any_carried_for_update([&predicate](data::item_record_t& item) {
-            (void)predicate(item);
-            return false;
-        });
-    };
-}
-
 void connect_player_steps(npc_driver_hooks_t& hooks) {
     hooks.move_orders = [](act::order_list_t& orders, unit::player_unit_t& player, std::int32_t direction) {
         system_t* system = player.main();
@@ -86,7 +71,6 @@ void connect_player_steps(npc_driver_hooks_t& hooks) {
 
 void connect_npc_phase_services() {
     connect_uses(turn::npc_phase_services());
-    connect_items(turn::phase_service_hooks());
     connect_player_steps(npc_driver_hooks());
 }
 

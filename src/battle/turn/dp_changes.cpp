@@ -43,14 +43,17 @@ std::vector<const info::skillinf_t*> thresholded_skills() {
     return skills;
 }
 
+/// Every unit still on the floor flashes, a dying one too; the flashes wait for nobody.
 void flash_all_units(order_list_t& orders, turn_battle_t* battle) {
     if (battle == nullptr) {
         return;
     }
     for (const unit_ptr& unit : battle->units()) {
-        if (unit->hp() >= 1.0) {
-            orders.push_back(std::make_shared<act::flash_unit_t>(unit->id()));
-        }
+        auto flash = std::make_shared<act::flash_unit_t>(unit->id());
+        flash->target = 0;
+        flash->chained = false;
+        flash->gated = false;
+        orders.push_back(std::move(flash));
     }
 }
 
@@ -144,9 +147,7 @@ void present_defeat_dp_gain(act::action_t& action, turn_battle_t& battle, std::i
     }
     if (!result.unlocked.empty()) {
         for (const unit_ptr& unit : battle.units()) {
-            if (unit->hp() >= 1.0) {
-                push_suborder(action.suborders, make.flash_unit(unit->id(), unit->area()));
-            }
+            push_suborder(action.suborders, make.flash_unit(unit->id(), unit->area()));
         }
     }
 }

@@ -1,5 +1,9 @@
 #include "battle/turn/item_marks.h"
 
+#include "battle/system/main.h"
+#include "battle/system/system.h"
+#include "battle/turn/phase_services.h"
+
 #include "store/items/identification.h"
 #include "store/state/tables.h"
 
@@ -23,6 +27,12 @@ bool mark_item_known(std::int32_t id) {
     }
     mark_listed_id(id);
     return data::identify_item_kind(id);
+}
+
+void emplace_footer_forward(main_t& run, act::action_t& action, const logic::footer_ids_t& ids) {
+    const system_t& system = run.system();
+    mark_floor_items_with_footer(system.floor_objects(), system.units(), action,
+                                 [&ids](data::item_record_t& item) { return ids.contains(item.id); });
 }
 
 } // namespace velmora::battle::turn

@@ -6,6 +6,7 @@
 #include "battle/unit/lower.h"
 #include "data/tables/passive.h"
 #include "data/tables/unit.h"
+#include "store/items/text.h"
 
 namespace velmora::battle::turn {
 namespace {
@@ -104,7 +105,11 @@ void mark_items(const std::vector<system_t::floor_object_entry_t>& objects, cons
     }
     for (const auto& [id, object] : units) {
         if (auto* enemy = dynamic_cast<unit::enemy_unit_t*>(object.get())) {
-            phase_service_hooks().visit_carried_items(*enemy, predicate);
+            // Every carried item is offered; none ends the walk.
+            (void)enemy->any_carried_for_update([&predicate](data::item_record_t& item) {
+                (void)predicate(item);
+                return false;
+            });
         }
     }
 }
@@ -205,7 +210,7 @@ void mark_floor_items_with_footer(const std::vector<system_t::floor_object_entry
     mark_items(
         objects, units,
         [&action](unit::litem_t& item, data::item_record_t& record) {
-            emplace_footer(action, item.id(), phase_service_hooks().item_view_text(record));
+            emplace_footer(action, item.id(), data::item_view_text(record, data::item_text::short_name));
         },
         predicate);
 }

@@ -58,10 +58,6 @@ struct phase_service_hooks_t {
         del_reserved_objects;
     hook_t<void(order_list_t& orders, const data::reserve_t& entry, const std::shared_ptr<unit::unit_t>& current)>
         move_reserved_owner;
-    /// An item's display text for its footer.
-    hook_t<std::u16string(const data::item_record_t& item)> item_view_text;
-    /// Offers each item an enemy carries to the predicate.
-    hook_t<void(unit::unit_t& enemy, const std::function<bool(data::item_record_t&)>& predicate)> visit_carried_items;
 };
 
 [[nodiscard]] phase_service_hooks_t& phase_service_hooks();

@@ -6,6 +6,9 @@
 namespace velmora::battle::turn {
 namespace {
 
+/// The singly effect of a unit's flash.
+constexpr std::int32_t flash_singly = 25;
+
 template <class T>
 T& append(act::action_t& action, std::unique_ptr<T> suborder) {
     T& made = *suborder;
@@ -16,7 +19,9 @@ T& append(act::action_t& action, std::unique_ptr<T> suborder) {
 } // namespace
 
 std::unique_ptr<act::log_line_t> make_show_log_0(std::u16string text) {
-    return std::make_unique<act::log_line_t>(0, std::move(text));
+    auto line = std::make_unique<act::log_line_t>(0, std::move(text));
+    line->serial = display_serial();
+    return line;
 }
 
 act::suborder_t* push_suborder(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder) {
@@ -37,13 +42,21 @@ act::suborder_t* push_suborder_front(act::action_t& action, std::unique_ptr<act:
     return made;
 }
 
-std::unique_ptr<discard_object_so> make_discard_object(std::int32_t selector, std::shared_ptr<const void>&& held) {
-    return std::make_unique<discard_object_so>(selector, std::move(held));
+std::unique_ptr<act::suborder_t> make_discard_object(std::int32_t selector, std::shared_ptr<const void>&& held) {
+    switch (selector) {
+    case 2: return std::make_unique<act::discard_object_t<2>>(std::move(held));
+    case 3: return std::make_unique<act::discard_object_t<3>>(std::move(held));
+    case 6: return std::make_unique<act::discard_object_t<6>>(std::move(held));
+    case 7: return std::make_unique<act::discard_object_t<7>>(std::move(held));
+    default: return std::make_unique<act::discard_object_t<0>>(std::move(held));
+    }
 }
 
-act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp,
-                                bool hp_state) {
-    return append(action, std::make_unique<act::show_hp_t>(unit.id(), hp, max_hp, hp_state));
+act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp, bool pinch,
+                                bool at_start) {
+    act::show_hp_t& made = append(action, std::make_unique<act::show_hp_t>(unit.id(), hp, max_hp, pinch));
+    made.flag = at_start;
+    return made;
 }
 
 act::erase_actors_t& emplace_erase_actors(act::action_t& action, std::vector<gameid::UNIT_ID>&& ids) {
@@ -56,32 +69,55 @@ act::erase_actor_t& emplace_erase_actor(act::action_t& action, gameid::UNIT_ID i
     return made;
 }
 
-shows_so& emplace_shows_so_3(act::action_t& action, shows_so::entries_t&& units, bool first, bool second,
-                             std::int32_t mode) {
-    return append(action, std::make_unique<shows_so>(std::move(units), first, second, mode));
+act::shows_so<3>& emplace_shows_so_3(act::action_t& action,
+                                     std::vector<std::pair<gameid::UNIT_ID, std::weak_ptr<const void>>>&& units,
+                                     bool first, bool second, std::int32_t count) {
+    auto shown = std::make_unique<act::shows_so<3>>();
+    shown->entries = std::move(units);
+    shown->flag_a = first;
+    shown->flag_b = second;
+    shown->count = count;
+    return append(action, std::move(shown));
 }
 
-act::shake_so& emplace_shake(act::action_t& action, double amplitude, bool late) {
+act::shake_so& emplace_shake(act::action_t& action, double amplitude, double duration, bool late, double lead) {
     act::shake_so& made = append(action, std::make_unique<act::shake_so>(amplitude));
+    made.duration = duration;
     made.flag = late;
+    made.lead = lead;
     return made;
 }
 
-footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text) {
-    return append(action, std::make_unique<footer_so>(id, std::move(text)));
+act::footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text) {
+    auto footer = std::make_unique<act::footer_so>();
+    footer->id = id;
+    footer->text = std::move(text);
+    return append(action, std::move(footer));
 }
 
 void emplace_flash_all_units(act::action_t& action, unit_registry_t& registry) {
-    registry.for_each_unit(
-        [&action](unit::unit_t& unit) { append(action, std::make_unique<flash_unit_so>(unit.id(), unit.area())); });
+    registry.for_each_unit([&action](unit::unit_t& unit) {
+        auto flash = std::make_unique<act::flash_unit_so>();
+        flash->singly = flash_singly;
+        flash->origin_id = unit.id();
+        flash->origin = unit.area();
+        flash->id = unit.id();
+        flash->area = unit.area();
+        append(action, std::move(flash));
+    });
 }
 
 void emplace_condition_refresh(act::action_t& action, const std::vector<std::shared_ptr<unit::unit_t>>& units) {
     unit::unit_t::reset_passive_set_cache();
     for (const std::shared_ptr<unit::unit_t>& unit : units) {
         unit->clear_caches();
-        append(action,
-               std::make_unique<actor_condition_so>(unit->id(), unit->condition_values(), passive_95_entries(*unit)));
+        auto shown = std::make_unique<act::actor_condition_so>();
+        shown->id = unit->id();
+        shown->conditions = unit->condition_values();
+        for (const std::int32_t aura : passive_95_entries(*unit)) {
+            shown->passives.push_back(Interface::aura_t{aura, 0, 0});
+        }
+        append(action, std::move(shown));
     }
 }
 

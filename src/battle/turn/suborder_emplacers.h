@@ -1,8 +1,12 @@
 #pragma once
 
 #include "battle/act/action.h"
+#include "battle/act/actor_suborders.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/act/records.h"
+#include "battle/act/screen_suborders.h"
 #include "battle/system/registry.h"
+#include "battle/turn/display_serial.h"
 #include "data/game_id.h"
 #include "interface/interface.h"
 
@@ -19,68 +23,6 @@ class unit_t;
 /// How the rules fill the suborder list of the action under construction: at the end, at the front, and the log
 /// lines and the few other suborders that they make through the same list.
 namespace velmora::battle::turn {
-
-/// A footer text shown under an object's actor.
-struct footer_so final : act::recorded_t {
-    footer_so(gameid::UNIT_ID id, std::u16string footer) : object(id), text(std::move(footer)) {}
-    [[nodiscard]] std::string_view name() const override { return "footer_so"; }
-
-    gameid::UNIT_ID object = 0;
-    std::u16string text;
-};
-
-/// A short numbered effect flashed at a unit.
-struct flash_unit_so final : act::recorded_t {
-    static constexpr std::int32_t flash_singly = 25;
-
-    flash_unit_so(gameid::UNIT_ID id, math::rect_t at) : origin(id), origin_area(at), unit(id), area(at) {}
-    [[nodiscard]] std::string_view name() const override { return "flash_unit_so"; }
-
-    std::int32_t singly = flash_singly;
-    gameid::UNIT_ID origin = 0;
-    math::rect_t origin_area;
-    gameid::UNIT_ID unit = 0;
-    math::rect_t area;
-    double offset = 0;
-    bool late = false;
-};
-
-/// A unit's condition icons and auras, shown again.
-struct actor_condition_so final : act::recorded_t {
-    actor_condition_so(gameid::UNIT_ID id, std::vector<std::int32_t> icons, std::vector<std::int32_t> auras)
-        : unit(id), conditions(std::move(icons)), passives(std::move(auras)) {}
-    [[nodiscard]] std::string_view name() const override { return "actor_condition_so"; }
-
-    gameid::UNIT_ID unit = 0;
-    bool late = false;
-    bool latest = false;
-    std::vector<std::int32_t> conditions;
-    std::vector<std::int32_t> passives;
-};
-
-/// Lets a held object go at the moment its selector names.
-struct discard_object_so final : act::recorded_t {
-    discard_object_so(std::int32_t at, std::shared_ptr<const void> held) : selector(at), object(std::move(held)) {}
-    [[nodiscard]] std::string_view name() const override { return "discard_object_t"; }
-
-    std::int32_t selector = 0;
-    std::shared_ptr<const void> object;
-};
-
-/// Units shown or hidden while their objects live, at the second time of the performance.
-struct shows_so final : act::recorded_t {
-    using entries_t = std::vector<std::pair<gameid::UNIT_ID, std::weak_ptr<const void>>>;
-
-    shows_so(entries_t shown, bool first, bool second, std::int32_t value)
-        : units(std::move(shown)), flag_a(first), flag_b(second), mode(value) {}
-    [[nodiscard]] std::string_view name() const override { return "shows_so"; }
-
-    std::int32_t selector = 3;
-    entries_t units;
-    bool flag_a = false;
-    bool flag_b = false;
-    std::int32_t mode = 0;
-};
 
 /// A companion's turns as the HUD shows them.
 struct show_valet_turn_so final : act::recorded_t {
@@ -126,11 +68,13 @@ struct set_passive_so final : act::recorded_t {
     bool restart = false;
 };
 
-/// A log line of the performance; N picks its moment (the selectors of the timed suborders).
+/// A log line of the performance, stamped with the display serial; N picks its moment (the selectors of the timed
+/// suborders).
 template <std::int32_t N>
 act::log_line_t& emplace_show_log(act::action_t& action, std::u16string text) {
     static_assert(N >= 0 && N <= 8);
     auto line = std::make_unique<act::log_line_t>(N, std::move(text));
+    line->serial = display_serial();
     act::log_line_t& made = *line;
     action.suborders.push_back(std::move(line));
     return made;
@@ -141,16 +85,22 @@ act::log_line_t& emplace_show_log(act::action_t& action, std::u16string text) {
 act::suborder_t* push_suborder(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder);
 act::suborder_t* push_suborder_front(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder);
 
-[[nodiscard]] std::unique_ptr<discard_object_so> make_discard_object(std::int32_t selector,
-                                                                     std::shared_ptr<const void>&& held);
-act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp,
-                                bool hp_state);
+/// Lets a held object go at the moment that the selector names (2, 3, 6 or 7; any other at the start).
+[[nodiscard]] std::unique_ptr<act::suborder_t> make_discard_object(std::int32_t selector,
+                                                                   std::shared_ptr<const void>&& held);
+/// `pinch` is the unit's low hit-point state; `at_start` shows the change at the start of the performance.
+act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp, bool pinch,
+                                bool at_start);
 act::erase_actors_t& emplace_erase_actors(act::action_t& action, std::vector<gameid::UNIT_ID>&& ids);
 act::erase_actor_t& emplace_erase_actor(act::action_t& action, gameid::UNIT_ID id, bool flag);
-shows_so& emplace_shows_so_3(act::action_t& action, shows_so::entries_t&& units, bool first, bool second,
-                             std::int32_t mode);
-act::shake_so& emplace_shake(act::action_t& action, double amplitude, bool late);
-footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text);
+/// Shows the listed units while their objects live, at the second time of the performance.
+act::shows_so<3>& emplace_shows_so_3(act::action_t& action,
+                                     std::vector<std::pair<gameid::UNIT_ID, std::weak_ptr<const void>>>&& units,
+                                     bool first, bool second, std::int32_t count);
+/// `lead` is the share of the duration by which the shake starts before its moment.
+act::shake_so& emplace_shake(act::action_t& action, double amplitude, double duration, bool late, double lead);
+/// A footer text shown under an object's actor.
+act::footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text);
 /// One flash for every live unit of the registry, in id order; units below one hit point too.
 void emplace_flash_all_units(act::action_t& action, unit_registry_t& registry);
 /// Drops the shared table of appended conditions, and shows every listed unit's conditions again.

@@ -224,6 +224,10 @@ TEST(RecordedSuborders, AnActionPlaysWhatResolutionRecordedAtTheirMoments) {
     performance->user.shape = 1;
     performance->serial = 77;
     performance->suborders.push_back(std::make_unique<log_line_t>(5, u"struck"));
+    // A line stamped when it was made keeps its own serial.
+    auto stamped = std::make_unique<log_line_t>(5, u"later");
+    stamped->serial = 80;
+    performance->suborders.push_back(std::move(stamped));
     performance->suborders.push_back(std::make_unique<show_hp_t>(4, 12, 30, true));
     performance->suborders.push_back(std::make_unique<erase_actors_t>(std::vector<gameid::UNIT_ID>{8, 9}));
     performance->suborders.push_back(std::make_unique<burn_item_t<3>>(1, math::point_t{2, 2}, 40));
@@ -237,9 +241,9 @@ TEST(RecordedSuborders, AnActionPlaysWhatResolutionRecordedAtTheirMoments) {
     EXPECT_TRUE(recorded_player());
     // Without a puppet's timing every moment is the step's start, two drives in (the back container's join, then
     // the step's watch of it). A user of the party first has the camera turned to itself.
-    EXPECT_THAT(shown,
-                ElementsAre("unfocus @2", "view_cell 4 0,0 @2", "push_log 77 struck @2", "update_player_hp 12/30 @2",
-                            "footer_hp 4 12/30 1 @2", "erase_actor 8 @2", "erase_actor 9 @2", "erase_actor 6 @32"));
+    EXPECT_THAT(shown, ElementsAre("unfocus @2", "view_cell 4 0,0 @2", "push_log 77 struck @2", "push_log 80 later @2",
+                                   "update_player_hp 12/30 @2", "footer_hp 4 12/30 1 @2", "erase_actor 8 @2",
+                                   "erase_actor 9 @2", "erase_actor 6 @32"));
     EXPECT_THAT(facade.calls, testing::Contains("pop_item"));
 }
 

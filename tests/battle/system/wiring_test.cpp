@@ -172,23 +172,6 @@ TEST_F(Wiring, TheNpcRulesReadTheStopWatchAndThePlayersAffectedUnitsOfTheRunning
     EXPECT_TRUE(ai::skill_use_hooks().player_affected_any(*player));
 }
 
-TEST_F(Wiring, EveryItemAnEnemyCarriesIsOfferedAndFootersNameTheStack) {
-    const auto carrier = enemy({1, 1}, 4);
-    carrier->carry_item({.id = herb, .stack = 2});
-    carrier->carry_item({.id = herb, .stack = 1});
-    std::vector<std::int32_t> stacks;
-    turn::phase_service_hooks().visit_carried_items(*carrier, [&](data::item_record_t& item) {
-        stacks.push_back(item.stack);
-        return true;
-    });
-    std::ranges::sort(stacks);
-    EXPECT_EQ(stacks, (std::vector<std::int32_t>{1, 2})) << "a true answer does not end the visit";
-
-    const data::item_record_t item{.id = herb, .info = info::find_unitinf(herb), .stack = 3};
-    EXPECT_FALSE(turn::phase_service_hooks().item_view_text(item).empty());
-    EXPECT_EQ(turn::phase_service_hooks().item_view_text(item), data::item_view_text_counted(item));
-}
-
 TEST_F(Wiring, AReactionTurnsTowardAFoeThatItsSkillReachesOnItsFloor) {
     const info::skillinf_t& skill = *info::skillinf_lookup(bite);
     const auto reactor = enemy({5, 4}, 0);

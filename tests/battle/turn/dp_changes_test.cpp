@@ -89,6 +89,28 @@ TEST_F(DpChanges, TheOrdersOfAGainThatUnlocksTwoSkills) {
     EXPECT_EQ(dynamic_cast<const act::flash_unit_t&>(*orders[3]).unit, player->id());
 }
 
+// The flash after an unlock reaches every unit still on the floor, a dying one too, and waits for nobody.
+TEST_F(DpChanges, AnUnlockFlashesEveryUnitOnTheFloorWithoutWaiting) {
+    put_deviltry();
+    unit::player_set_deviltry(0);
+    const auto dying = unit::make_player_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {3, 2}, 0, 2, {1, 2, 3, 4}, nullptr));
+    dying->set_hp(0.5, false);
+    battle.add(dying);
+    order_list_t orders;
+    unit_ptr partner;
+    emplace_dp_change_orders(*player, orders, 5, partner);
+    ASSERT_EQ(orders.size(), 5u);
+    std::vector<gameid::UNIT_ID> flashed;
+    for (std::size_t i = 3; i < orders.size(); ++i) {
+        const auto& flash = dynamic_cast<const act::flash_unit_t&>(*orders[i]);
+        EXPECT_FALSE(flash.gated);
+        EXPECT_EQ(flash.target, 0);
+        flashed.push_back(flash.unit);
+    }
+    EXPECT_THAT(flashed, ElementsAre(player->id(), dying->id()));
+}
+
 TEST_F(DpChanges, TheTurnDrainListsTheSupportersOnlyWhenTheGaugeRunsOut) {
     put_deviltry();
     store.data.put_config({{70, 1.0f}});

@@ -9,6 +9,7 @@
 #include "battle/turn/scope_flush.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/turn/unit_answers.h"
+#include "store/items/text.h"
 #include "store/state/tables.h"
 
 #include <gmock/gmock.h>
@@ -276,6 +277,32 @@ TEST_F(PhaseServices, FloorItemsNotYetKnownAreOfferedAndMarked) {
     EXPECT_EQ(dynamic_cast<unit::litem_t&>(*objects[2].object).item.flags, 0u);
 }
 
+// A use that made an id known shows the new name of each floor item of that id, and lets every enemy see all it
+// carries.
+TEST_F(PhaseServices, MarkedFloorItemsShowTheirNameInAFooterAndEveryCarriedItemIsOffered) {
+    static const info::unitinf_t herb{.id = 0x06000001, .kind = info::unit_kind_t::consumable};
+    std::vector<system_t::floor_object_entry_t> objects;
+    objects.push_back({0, unit::make_litem(nullptr, 0x20000100, &herb, {0, 0},
+                                           {.id = 0x06000001, .info = &herb, .flags = data::item_flag::unidentified})});
+    objects.push_back({0, unit::make_litem(nullptr, 0x20000101, &herb, {1, 0},
+                                           {.id = 0x06000003, .info = &herb, .flags = data::item_flag::unidentified})});
+    const auto carrier = cast.enemy({2, 2});
+    carrier->record_for_update().carried = {{.id = 0x06000001, .info = &herb}, {.id = 0x06000003, .info = &herb}};
+    host.add(carrier);
+    const auto action = act::make_act_action(act::user_t(*carrier, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    std::vector<gameid::ITEM_ID> offered;
+    mark_floor_items_with_footer(objects, host.unit_map, *action, [&](data::item_record_t& item) {
+        offered.push_back(item.id);
+        return item.id == 0x06000001;
+    });
+    EXPECT_THAT(offered, ElementsAre(0x06000001, 0x06000003, 0x06000001, 0x06000003));
+    ASSERT_EQ(action->suborders.size(), 1u);
+    const auto& footer = dynamic_cast<const act::footer_so&>(*action->suborders[0]);
+    EXPECT_EQ(footer.id, 0x20000100);
+    EXPECT_EQ(footer.text,
+              data::item_view_text(dynamic_cast<unit::litem_t&>(*objects[0].object).item, data::item_text::short_name));
+}
+
 TEST_F(PhaseServices, AreaSeedsAreFixedExceptForTheItemsThatDrawOne) {
     area_seed_t record;
     set_area_id(record, 0);
@@ -305,11 +332,27 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     EXPECT_TRUE(action->unit_ids.empty());
     EXPECT_FALSE(action->warp);
 
-    emplace_show_log<8>(*action, u"late");
+    start_display_serial();
+    (void)advance_display_serial();
+    EXPECT_EQ(emplace_show_log<8>(*action, u"late").serial, 2u);
+    (void)advance_display_serial();
     emplace_show_log<1>(*action, u"early");
+    EXPECT_EQ(make_show_log_0(u"made")->serial, 3u);
     const act::suborder_t* front = push_suborder_front(*action, make_show_log_0(u"first"));
     EXPECT_EQ(front, action->suborders.front().get());
     EXPECT_EQ(push_suborder(*action, nullptr), nullptr);
+    const auto held = std::make_shared<int>(1);
+    const auto discard = make_discard_object(3, held);
+    const auto* at_third = dynamic_cast<const act::discard_object_t<3>*>(discard.get());
+    ASSERT_NE(at_third, nullptr) << "a discard that the performance plays";
+    EXPECT_EQ(at_third->object, held);
+    EXPECT_NE(dynamic_cast<const act::discard_object_t<2>*>(make_discard_object(2, nullptr).get()), nullptr);
+    const auto shows_in = act::make_act_action(user, 0, false, nullptr, 0, skill, 0);
+    const act::shows_so<3>& shown = emplace_shows_so_3(*shows_in, {{7, held}}, true, false, 2);
+    EXPECT_EQ(shown.entries.size(), 1u);
+    EXPECT_TRUE(shown.flag_a);
+    EXPECT_FALSE(shown.flag_b);
+    EXPECT_EQ(shown.count, 2);
     EXPECT_EQ(push_suborder_front(*action, nullptr), nullptr);
     std::vector<std::string> lines;
     for (const auto& suborder : action->suborders) {
@@ -327,8 +370,31 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     action->suborders.clear();
     emplace_flash_all_units(*action, registry);
     ASSERT_EQ(action->suborders.size(), 1u);
-    EXPECT_EQ(dynamic_cast<flash_unit_so&>(*action->suborders[0]).unit, a->id());
+    const auto& flash = dynamic_cast<const act::flash_unit_so&>(*action->suborders[0]);
+    EXPECT_EQ(flash.id, a->id());
+    EXPECT_EQ(flash.origin_id, a->id());
+    EXPECT_EQ(flash.singly, 25);
     EXPECT_EQ(registry.size(), 1u);
+}
+
+// The hit-point display and the shake carry every value they are given.
+TEST_F(PhaseServices, TheHitPointAndShakeSubordersCarryTheirMomentAndTheirShape) {
+    const auto unit = cast.enemy({1, 1});
+    const auto action = act::make_act_action(act::user_t(*unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    const act::show_hp_t& hp = emplace_show_hp(*action, *unit, 12.0, 30.0, true, true);
+    EXPECT_EQ(hp.unit, unit->id());
+    EXPECT_EQ(hp.hp, 12.0);
+    EXPECT_EQ(hp.max_hp, 30.0);
+    EXPECT_TRUE(hp.pinch);
+    EXPECT_TRUE(hp.flag) << "shown at the start of the performance";
+    EXPECT_FALSE(emplace_show_hp(*action, *unit, 12.0, 30.0, false, false).flag);
+
+    const act::shake_so& shake = emplace_shake(*action, 4.0, 0.25, true, 0.5);
+    EXPECT_EQ(shake.strength, 4.0);
+    EXPECT_EQ(shake.duration, 0.25);
+    EXPECT_TRUE(shake.flag);
+    EXPECT_EQ(shake.lead, 0.5);
+    EXPECT_EQ(action->suborders.size(), 3u);
 }
 
 TEST_F(PhaseServices, OrderMakersFollowThePairOrSingleRule) {

@@ -10,6 +10,8 @@
 #include "content/config_writer.h"
 #include "content/fld_writer.h"
 #include "core/node/pre_shared.h"
+#include "data/tables/floor.h"
+#include "data/tables/level.h"
 #include "data/tables/unit.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
@@ -45,7 +47,10 @@ std::vector<content::archive_file_t> game_files() {
         {.id = golem, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {90, 5, 5, 5}}},
         {.id = pit, .kind = unit_kind_t::trap},
         {.id = herb, .kind = unit_kind_t::consumable}};
-    return {{u"data\\btUnit.dat", content::write_fld(units)}, {u"data\\btConfig.dat", content::write_config({})}};
+    return {{u"data\\btUnit.dat", content::write_fld(units)},
+            {u"data\\btConfig.dat", content::write_config({})},
+            {u"data\\btLevel.dat", content::write_fld(std::vector<info::levelinf_t>{})},
+            {u"data\\btFloorFolgrin.dat", content::write_fld(std::vector<info::floorinf_t>{})}};
 }
 
 /// Scenes on a stage without drawing, whose saved floor is a plain room laid out again on restore.

@@ -1,5 +1,6 @@
 #include "camp/facility/facilities.h"
 #include "camp/menu/node.h"
+#include "camp/menu/position.h"
 #include "camp/scene/camp_process.h"
 #include "camp/support/camp_fixture.h"
 #include "core/node/state.h"
@@ -97,6 +98,23 @@ TEST_F(CampMenuNode, ChainsSkipClosedScreensAndFocusFollowsTheNewest) {
     child.reset();
     EXPECT_TRUE(gone.expired()); // the scene let go of it, and the chains and the focus list do not hold it
     EXPECT_EQ(camp::focused_node(), a);
+}
+
+TEST(CampMenuPosition, CapturesTheCursorWithinItsRow) {
+    using camp::position_restorer_t;
+    struct case_t {
+        std::int32_t preset, column, cells, index;
+    };
+    // A preset counted from the end stays inside the row, however far back it reaches.
+    const case_t cases[] = {{3, 1, 5, 3}, {INT_MIN, 2, 5, 2}, {-1, 0, 5, 4}, {-5, 0, 5, 0}, {-9, 0, 5, 0}};
+    for (const case_t& c : cases) {
+        EXPECT_EQ(position_restorer_t::captured_index(c.preset, c.column, c.cells), c.index) << c.preset;
+    }
+    EXPECT_FALSE(position_restorer_t::store_t{}.restorable());
+    EXPECT_FALSE(position_restorer_t::widgetless().restorable());
+    EXPECT_EQ(position_restorer_t::widgetless().index, -1);
+    EXPECT_TRUE((position_restorer_t::store_t{.scroll = 0}.restorable()));
+    EXPECT_FALSE((position_restorer_t::store_t{.scroll = -1}.restorable()));
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "store/state/reset.h"
+#include "store/state/script_values.h"
+#include "store/state/tables.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -181,6 +184,17 @@ TEST_F(ItemOrder, ComparesStacksByTheStrengthOfTheirEffect) {
     // A stack goes before equipment, whatever their strength.
     EXPECT_EQ(camp::rating_compare(single(shield), stack(herb, 1), context), 1);
     EXPECT_EQ(camp::rating_compare(unidentified(stack(herb, 1)), stack(stone, 1), context), 0);
+}
+
+TEST_F(ItemOrder, OrganizesTheStoresListForThePlayerCharacter) {
+    data::reset_game_state();
+    data::set_ivalue(data::ivalue::player_id, player);
+    std::vector<item_record_t>& bag = data::edit_item_list(data::item_container_t::items).records;
+    bag = {stack(herb, 1), single(shield, other_unit), single(sword)};
+    camp::organize_container(data::item_container_t::items, {});
+    const std::vector<item_record_t> expected = {single(shield, other_unit), single(sword), stack(herb, 1)};
+    EXPECT_EQ(data::item_list(data::item_container_t::items).records, expected);
+    data::reset_game_state();
 }
 
 } // namespace

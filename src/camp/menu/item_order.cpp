@@ -5,6 +5,8 @@
 #include "foundation/util/numeric.h"
 #include "store/items/equipment.h"
 #include "store/items/stats.h"
+#include "store/state/script_values.h"
+#include "store/state/tables.h"
 
 #include <algorithm>
 #include <climits>
@@ -246,6 +248,10 @@ void organize_items(std::span<item_record_t> records, const item_sort_context_t&
     std::vector<item_record_t> buffer;
     buffer.reserve(records.size());
     merge_sort(records, buffer, less);
+}
+
+void organize_container(data::item_container_t container, const data::parameters_t& stats) {
+    organize_items(data::edit_item_list(container).records, {.unit = data::save_list_front(), .stats = stats});
 }
 
 } // namespace velmora::camp

@@ -30,4 +30,7 @@ struct item_sort_context_t {
 /// comparator answers, the sort stays within the records and keeps every one of them.
 void organize_items(std::span<data::item_record_t> records, const item_sort_context_t& context);
 
+/// Organizes one of the store's item lists for the player character, whose four parameters are given.
+void organize_container(data::item_container_t container, const data::parameters_t& stats);
+
 } // namespace velmora::camp

@@ -19,8 +19,10 @@ public:
 
     [[nodiscard]] bool is_command_menu() const override { return command_; }
     void rebuild() override { ++rebuilds; }
+    void announce_cursor() override { ++announcements; }
 
     std::int32_t rebuilds = 0;
+    std::int32_t announcements = 0;
 
 private:
     bool command_;
@@ -98,6 +100,8 @@ TEST_F(CampMenuNode, ChainsSkipClosedScreensAndFocusFollowsTheNewest) {
     child.reset();
     EXPECT_TRUE(gone.expired()); // the scene let go of it, and the chains and the focus list do not hold it
     EXPECT_EQ(camp::focused_node(), a);
+    camp::announce_focused();
+    EXPECT_EQ(a->announcements, 1);
 }
 
 TEST(CampMenuPosition, CapturesTheCursorWithinItsRow) {

@@ -158,4 +158,10 @@ std::shared_ptr<node_t> focused_node() {
     return nullptr;
 }
 
+void announce_focused() {
+    if (const std::shared_ptr<node_t> node = focused_node()) {
+        node->announce_cursor();
+    }
+}
+
 } // namespace velmora::camp

@@ -66,6 +66,8 @@ public:
     [[nodiscard]] virtual bool is_command_menu() const { return false; }
     /// Result 1 asks for it.
     virtual void rebuild() {}
+    /// Shows again what belongs to the entry under the cursor; a screen without a menu has none.
+    virtual void announce_cursor() {}
 
     /// Applies a result of the table above and uses up the state's input; false, with the state untouched, for any
     /// other value.
@@ -99,5 +101,7 @@ private:
 void focus(const std::shared_ptr<node_t>& node);
 /// The focused node: the newest of the list that is still alive, or null.
 [[nodiscard]] std::shared_ptr<node_t> focused_node();
+/// Has the focused node announce its cursor, once the system menus have closed over the camp.
+void announce_focused();
 
 } // namespace velmora::camp

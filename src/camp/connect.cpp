@@ -2,7 +2,9 @@
 
 #include "battle/system/io.h"
 #include "battle/system/scene_hooks.h"
+#include "camp/menu/node.h"
 #include "camp/scene/camp_process.h"
+#include "camp/scene/hooks.h"
 
 namespace velmora::camp {
 
@@ -16,6 +18,7 @@ void connect_camp() {
         }
         return open_camp_from_battle(std::move(io), kind, arg).lock();
     };
+    camp_hooks().announce_focused = [] { announce_focused(); };
 }
 
 } // namespace velmora::camp

@@ -18,6 +18,7 @@
 #include "battle/system/connect_stage_facade.h"
 #include "battle/system/hide_after_death.h"
 #include "battle/system/io_hooks.h"
+#include "battle/system/links_rewards.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/run_callbacks.h"
 #include "battle/system/saved_battle.h"
@@ -137,6 +138,7 @@ void connect_subsystems() {
     velmora::battle::connect_resolution_floor();
     velmora::battle::connect_scene_queries();
     velmora::battle::connect_floor_rules();
+    velmora::battle::connect_reward_links();
 }
 
 } // namespace app

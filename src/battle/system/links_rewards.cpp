@@ -2,6 +2,7 @@
 
 #include "battle/system/battle_setup_floors.h"
 #include "battle/system/debug_commands.h"
+#include "battle/system/floor_queries.h"
 #include "battle/system/io_hooks.h"
 #include "battle/system/main.h"
 #include "battle/system/notifications.h"
@@ -24,6 +25,8 @@ void connect_reward_links() {
         const std::optional<std::int32_t> slot = opened_kotodama_slot(family);
         return slot ? std::optional<double>{*slot - 1} : std::nullopt;
     };
+
+    save_point_hooks().floor_name = floor_name_ex_of;
 
     io_hooks().save_override = [] { return save_override_word() != 0; };
     io_hooks().save_disabled = [](system_t& system) { return system.save_disabled; };

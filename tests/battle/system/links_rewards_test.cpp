@@ -39,6 +39,7 @@ protected:
 
     static void reset_hooks() {
         reward_hooks() = {};
+        save_point_hooks() = {};
         io_hooks() = {};
         run_callback_hooks() = {};
         scene_view_hooks() = {};

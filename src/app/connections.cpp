@@ -20,6 +20,7 @@
 #include "battle/system/io_hooks.h"
 #include "battle/system/links_debug_words.h"
 #include "battle/system/links_rewards.h"
+#include "battle/system/links_setup.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/run_callbacks.h"
 #include "battle/system/saved_battle.h"
@@ -141,6 +142,7 @@ void connect_subsystems() {
     velmora::battle::connect_floor_rules();
     velmora::battle::connect_reward_links();
     velmora::battle::connect_debug_word_links();
+    velmora::battle::connect_setup_links();
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "battle/system/links_rewards.h"
 
+#include "battle/system/battle_launch.h"
 #include "battle/system/battle_setup_floors.h"
 #include "battle/system/debug_commands.h"
 #include "battle/system/floor_queries.h"
@@ -27,6 +28,8 @@ void connect_reward_links() {
     };
 
     save_point_hooks().floor_name = floor_name_ex_of;
+    // The opened floor's save point waits for the script's end of the set-up or the camp.
+    launch_hooks().mark_save_point = [](system_t&) { save_checkpoint(false, false, false); };
 
     io_hooks().save_override = [] { return save_override_word() != 0; };
     io_hooks().save_disabled = [](system_t& system) { return system.save_disabled; };

@@ -1,4 +1,5 @@
 #include "battle/support/setup_fixture.h"
+#include "battle/system/battle_launch.h"
 #include "battle/system/battle_setup_floors.h"
 #include "battle/system/debug_commands.h"
 #include "battle/system/io_hooks.h"
@@ -40,6 +41,7 @@ protected:
     static void reset_hooks() {
         reward_hooks() = {};
         save_point_hooks() = {};
+        launch_hooks() = {};
         io_hooks() = {};
         run_callback_hooks() = {};
         scene_view_hooks() = {};
@@ -82,6 +84,14 @@ TEST_F(RewardLinks, TheDoorSeesTheSaveWordTheScriptsNoSavingAndBringsTheSwappedC
     ASSERT_EQ(brought.size(), 1u);
     EXPECT_EQ(brought.front().first, run.get());
     EXPECT_EQ(brought.front().second, 0x104);
+}
+
+TEST_F(RewardLinks, TheOpenedFloorLeavesASavePointPending) {
+    ASSERT_FALSE(save_checkpoint_pending());
+    launch_hooks().mark_save_point(*system);
+    EXPECT_TRUE(save_checkpoint_pending());
+    save_checkpoint(true, false, false);
+    EXPECT_FALSE(save_checkpoint_pending());
 }
 
 TEST_F(RewardLinks, TheKindViewReadsThePlayersSideRulesOfTheDifficulty) {

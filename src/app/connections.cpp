@@ -18,6 +18,9 @@
 #include "battle/system/connect_stage_facade.h"
 #include "battle/system/hide_after_death.h"
 #include "battle/system/io_hooks.h"
+#include "battle/system/links_debug_words.h"
+#include "battle/system/links_rewards.h"
+#include "battle/system/links_setup.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/run_callbacks.h"
 #include "battle/system/saved_battle.h"
@@ -139,6 +142,9 @@ void connect_subsystems() {
     velmora::battle::connect_resolution_floor();
     velmora::battle::connect_scene_queries();
     velmora::battle::connect_floor_rules();
+    velmora::battle::connect_reward_links();
+    velmora::battle::connect_debug_word_links();
+    velmora::battle::connect_setup_links();
 }
 
 } // namespace app

@@ -381,7 +381,8 @@ win_t win(words_t& words) {
 }
 
 void toggle_save(words_t& words) {
-    if (words.system.rewards.no_save) {
+    // A floor where the script forbade saving keeps its refusal.
+    if (words.system.save_disabled || words.system.rewards.no_save) {
         play(u"se003");
         return;
     }

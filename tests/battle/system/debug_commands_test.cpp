@@ -2,6 +2,7 @@
 #include "battle/support/act_facade.h"
 #include "battle/system/debug_commands.h"
 #include "battle/system/floor_makers.h"
+#include "battle/system/links_debug_words.h"
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -32,6 +33,7 @@ using testing::Not;
 
 constexpr std::int32_t hero = 0x103;
 constexpr std::int32_t stairs = 0x03000001;
+constexpr std::int32_t imp = 0x100;
 constexpr std::int32_t next_value = -2147483647;
 constexpr std::uint8_t command_key = 0x5D;
 
@@ -42,6 +44,7 @@ protected:
     DebugCommands() {
         store.data.put_table(info::unit_table,
                              {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = imp, .kind = info::unit_kind_t::unit, .size = 1},
                               {.id = stairs, .kind = info::unit_kind_t::stop, .trap = {.effect_class = 2}}});
         store.data.put_table(info::floor_table, {{.id = 3005, .level = 5},
                                                  {.id = 3013, .level = 13, .word = 13},
@@ -202,6 +205,27 @@ TEST_F(DebugCommands, WinTakesTheFloorsExitOrFailsWithoutOne) {
     EXPECT_THAT(log.take(), HasSubstr("@WIN\t"));
 }
 
+TEST_F(DebugCommands, WinWithoutAnExitDefeatsEveryEnemyOnTheStage) {
+    connect_debug_word_links();
+    std::int32_t serial = 10;
+    const auto foe = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(imp),
+                                                                     {5, 5}, 0, 0x100, {1, 2, 3, 4}, nullptr),
+                                           true, 1);
+    system->add_unit(foe);
+    hold_command_key(true);
+    EXPECT_FALSE(type("win"));
+    EXPECT_THAT(log.take(), HasSubstr("@WIN massacre"));
+    EXPECT_EQ(system->find_unit(foe->id()), nullptr);
+    EXPECT_NE(system->find_unit(player->id()), nullptr);
+    EXPECT_TRUE(state.fresh_input) << "the massacre leaves the input for others";
+    EXPECT_EQ(data::result_table().result, data::result_record_t::undecided);
+
+    // With no enemy left there is nothing to defeat.
+    EXPECT_FALSE(type("win"));
+    EXPECT_THAT(log.take(), Not(HasSubstr("massacre")));
+    debug_command_hooks() = {};
+}
+
 TEST_F(DebugCommands, SaveFlipsTheOverrideUnlessTheFloorForbidsIt) {
     hold_command_key(true);
     EXPECT_FALSE(type("save"));
@@ -211,6 +235,11 @@ TEST_F(DebugCommands, SaveFlipsTheOverrideUnlessTheFloorForbidsIt) {
     EXPECT_EQ(save_override_word(), 0);
     EXPECT_THAT(log.take(), HasSubstr("@SAVE off"));
     system->rewards.no_save = true;
+    EXPECT_FALSE(type("save"));
+    EXPECT_EQ(save_override_word(), 0);
+    // The script's "no saving" refuses it too.
+    system->rewards.no_save = false;
+    system->save_disabled = true;
     EXPECT_FALSE(type("save"));
     EXPECT_EQ(save_override_word(), 0);
 }

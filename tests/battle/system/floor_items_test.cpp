@@ -1,5 +1,7 @@
 #include "battle/support/act_facade.h"
+#include "battle/system/battle_setup_hooks.h"
 #include "battle/system/floor_items.h"
+#include "battle/system/links_setup.h"
 #include "battle/system/rewards.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -168,6 +170,23 @@ TEST_F(FloorItems, ARewardLeavesTheItemDrawsAsTheyWere) {
     EXPECT_EQ(
         std::ranges::count_if(facade.shown, [](const std::string& line) { return line.starts_with("footer_text"); }),
         2);
+}
+
+TEST_F(FloorItems, TheScriptsSetUpLaysTheFirstItemsAndTheReward) {
+    connect_setup_links();
+    drops.item_counts[0] = {3, 3};
+    drops.item_counts[6] = {2, 2};
+    EXPECT_TRUE(setup_hooks().add_initial_items(*system));
+    EXPECT_EQ(herbs_on_floor(), 2u);
+
+    logic::set_placement_rule([](const logic::placement_query_t&, logic::cell_t cell) {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < 10 && cell.y < 8;
+    });
+    const std::size_t before = system->floor_objects().size();
+    EXPECT_EQ(setup_hooks().add_reward_item(*system, {std::numeric_limits<std::int32_t>::min(), 0}, 9, 1.0f, 0, false),
+              0);
+    EXPECT_EQ(system->floor_objects().size(), before + 2) << "rank 1 lays its two protectors";
+    setup_hooks() = {};
 }
 
 } // namespace

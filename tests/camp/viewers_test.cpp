@@ -6,6 +6,7 @@
 #include "camp/viewer/captions.h"
 #include "camp/viewer/connect_viewers.h"
 #include "camp/viewer/money_viewer.h"
+#include "camp/viewer/status_viewer.h"
 #include "data/support/data_folder.h"
 #include "data/text/text_table.h"
 #include "store/state/reset.h"
@@ -13,6 +14,7 @@
 #include "store/state/tables.h"
 #include "ui/widget/font_text.h"
 #include "ui/widget/gradation_box.h"
+#include "ui/widget/line_segment.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -252,6 +254,39 @@ TEST_F(Viewers, TheYoukonViewerShowsTheSecondCounterBesideTheMoney) {
     update();
     EXPECT_EQ(viewer->captions().at(0)[2].width, 0);
     EXPECT_EQ(viewer->captions().at(0)[4].width, 0);
+}
+
+TEST_F(Viewers, TheStatusWindowPutsTheLeaderFirstAndUnderlinesARow) {
+    data.put_document(u"btText", R"json({"0": {"288": "Lv", "290": "Next %d", "293": "HP", "294": "Atk",
+                                             "295": "Def", "296": "Mag", "287": "%s%s"},
+                                       "1": {"10": "Ann", "20": "Bo"}})json");
+    reset_bt_text();
+    data::set_ivalue(data::ivalue::player_id, 10);
+    const auto scene = open_shop();
+    const auto viewer = scene->status_viewer();
+    ASSERT_TRUE(viewer);
+    const auto title = [&](std::size_t block) {
+        const auto& text = *viewer->member_texts(block).front();
+        return std::pair{std::u16string(std::u16string_view(text.text())), text.position().y};
+    };
+    EXPECT_EQ(title(0), std::pair(std::u16string(u"Ann"), 57.0F));
+    EXPECT_EQ(title(1), std::pair(std::u16string(u"Bo"), 237.0F));
+    EXPECT_EQ(std::u16string_view(viewer->head_texts().front()->text()), u"Lv");
+
+    data::set_ivalue(data::ivalue::player_id, 20);
+    scene->switch_player(20);
+    EXPECT_EQ(title(0).second, 237.0F);
+    EXPECT_EQ(title(1).second, 57.0F);
+
+    auto mark = viewer->highlight_row(1);
+    ASSERT_TRUE(viewer->member_line(1));
+    const auto* line = dynamic_cast<const widget::line_segment_t*>(viewer->member_line(1).get());
+    ASSERT_TRUE(line);
+    // The second row of the leading block: 57 + 22 + 20, and the line 8.5 below, rounded to even.
+    EXPECT_EQ(line->start.y, 108);
+    EXPECT_EQ(line->end.x, 246);
+    mark.reset();
+    EXPECT_FALSE(viewer->member_line(1));
 }
 
 TEST_F(Viewers, AmountsOfEachKind) {

@@ -108,14 +108,12 @@ void balloon_text_part_t::build(draw::has_children_t& root, std::vector<std::sha
 
 void balloon_under_line_part_t::build(draw::has_children_t& root, std::vector<std::shared_ptr<draw::node_t>>& tokens,
                                       const balloon_viewer_t& /*viewer*/) const {
-    const settings::screen_t& screen = settings::screen();
-    const double s = screen.scale;
-    const double vx = screen.view.left;
-    const double vy = screen.view.top;
+    // Widgets stand in logical pixels, so only the width follows the display scale.
+    const double s = settings::screen().scale;
     const auto round = [](double value) { return static_cast<float>(std::nearbyint(value)); };
-    const float x0 = round(static_cast<double>(column_x(from)) - vx / s);
-    const float x1 = round(static_cast<double>(column_x(to)) - vx / s);
-    const float y = round(static_cast<double>(static_cast<float>(7.0 * line + 16.25)) - vy / s + 4);
+    const float x0 = round(static_cast<double>(column_x(from)));
+    const float x1 = round(static_cast<double>(column_x(to)));
+    const float y = round(static_cast<double>(static_cast<float>(7.0 * line + 16.25)) + 4);
     auto segment = std::make_shared<widget::line_segment_t>(math::vec2_t{x0, y}, math::vec2_t{x1, y}, colour,
                                                             static_cast<float>(width * s), 1.0);
     root.insert(segment);

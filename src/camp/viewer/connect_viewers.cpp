@@ -5,12 +5,15 @@
 #include "camp/text/power_list.h"
 #include "camp/viewer/captions.h"
 #include "camp/viewer/money_viewer.h"
+#include "camp/viewer/status_viewer.h"
 #include "store/io/camp_io.h"
 
 namespace velmora::camp {
 
 void connect_camp_viewers() {
     camp_hooks_t& hooks = camp_hooks();
+    hooks.make_status_viewer = [](system_t& scene) { return pre_shared::make<status_viewer_t>(scene); };
+    hooks.refresh_status_viewer = [](status_viewer_t& viewer) { viewer.refresh(); };
     hooks.make_static_money_viewer = [](system_t& scene) -> std::shared_ptr<void> {
         return pre_shared::make<static_money_viewer_t>(scene);
     };

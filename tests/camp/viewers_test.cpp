@@ -3,6 +3,7 @@
 #include "camp/scene/camp_process.h"
 #include "camp/scene/system.h"
 #include "camp/support/camp_fixture.h"
+#include "camp/text/description_text.h"
 #include "camp/viewer/captions.h"
 #include "camp/viewer/connect_viewers.h"
 #include "camp/viewer/money_viewer.h"
@@ -12,6 +13,7 @@
 #include "store/state/reset.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
+#include "ui/support/menu_art.h"
 #include "ui/widget/font_text.h"
 #include "ui/widget/gradation_box.h"
 #include "ui/widget/line_segment.h"
@@ -25,7 +27,7 @@ using namespace velmora;
 using testing::ElementsAre;
 
 struct Viewers : test::camp_fixture_t {
-    Viewers() {
+    explicit Viewers(math::extent_t screen = {1280, 720}) : camp_fixture_t(screen) {
         data::clear_store();
         data.put_config({{225, 0.25}, {226, 0.8}});
         data.put_document(u"btText", R"json({"0": {"109": "Gold", "110": "Change", "111": "Left", "151": "Souls"},
@@ -297,5 +299,39 @@ TEST_F(Viewers, AmountsOfEachKind) {
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 40);
     EXPECT_EQ(camp::read_amount(99), 0);
 }
+
+} // namespace
+
+namespace {
+
+struct ViewerShots : Viewers, testing::WithParamInterface<math::extent_t> {
+    ViewerShots() : Viewers(GetParam()) {}
+};
+
+TEST_P(ViewerShots, TheShopShowsItsWindowsTogether) {
+    for (int number = 0; number < 4; ++number) {
+        write_picture("bmp/frame" + std::to_string(number) + ".png", test::menu_art::frame(number));
+    }
+    write_picture("bmp/balloon.png", test::menu_art::balloon());
+    data.put_document(u"btText", R"json({"0": {"109": "Gold", "110": "Change", "111": "Left", "288": "Level",
+        "290": "Next %d", "293": "HP", "294": "Attack", "295": "Defence", "296": "Magic", "287": "%s%s",
+        "108": "%s(none)"}, "1": {"10": "Ann", "20": "Bo"}})json");
+    reset_bt_text();
+    data::set_ivalue(data::ivalue::player_id, 10);
+    data::set_ivalue(data::ivalue::money, 1000);
+    const auto scene = open_shop();
+    const auto viewer = scene->balloon_viewer();
+    const auto shown = viewer->show();
+    const auto description = camp::plain_description(*viewer, u"Lamp oil", u"Keeps a lantern lit/for a night's walk.");
+    const auto cost = std::static_pointer_cast<camp::money_viewer_t>(scene->money_viewer())->preview(-300);
+    const auto mark = scene->status_viewer()->highlight_row(1);
+    frame();
+    frame();
+    frame();
+    ASSERT_EQ(texts(*viewer).size(), 3U);
+    keep_screenshot(GetParam().width == 1280 ? "camp_viewers_1280" : "camp_viewers_1920");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ViewerShots, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}));
 
 } // namespace

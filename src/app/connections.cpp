@@ -43,6 +43,7 @@
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
 #include "camp/connect.h"
+#include "camp/viewer/connect_viewers.h"
 #include "foundation/files/file_kinds.h"
 #include "interface/actor/hugs.h"
 #include "interface/aura_bursts.h"
@@ -131,6 +132,7 @@ void connect_subsystems() {
     velmora::battle::connect_scene_views();
     velmora::battle::connect_unit_actors();
     velmora::camp::connect_camp();
+    velmora::camp::connect_camp_viewers();
     velmora::battle::connect_npc_decisions();
     velmora::battle::connect_npc_phase_services();
     velmora::battle::connect_turn_builders();

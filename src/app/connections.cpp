@@ -19,6 +19,7 @@
 #include "battle/system/hide_after_death.h"
 #include "battle/system/io_hooks.h"
 #include "battle/system/npc_drivers.h"
+#include "battle/system/play_player_entrance.h"
 #include "battle/system/run_callbacks.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
@@ -125,6 +126,7 @@ void connect_subsystems() {
     velmora::battle::connect_battle_launch();
     velmora::battle::connect_scene_views();
     velmora::battle::connect_unit_actors();
+    velmora::battle::connect_player_entrance();
     velmora::camp::connect_camp();
     velmora::battle::connect_npc_decisions();
     velmora::battle::connect_npc_phase_services();

@@ -22,6 +22,7 @@
 #include "battle/system/links_rewards.h"
 #include "battle/system/links_setup.h"
 #include "battle/system/npc_drivers.h"
+#include "battle/system/play_player_entrance.h"
 #include "battle/system/run_callbacks.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
@@ -131,6 +132,7 @@ void connect_subsystems() {
     velmora::battle::connect_battle_launch();
     velmora::battle::connect_scene_views();
     velmora::battle::connect_unit_actors();
+    velmora::battle::connect_player_entrance();
     velmora::camp::connect_camp();
     velmora::camp::connect_camp_viewers();
     velmora::battle::connect_npc_decisions();

@@ -24,6 +24,7 @@
 #include "battle/system/scene_connections.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/stage_links_effects.h"
+#include "battle/system/stage_links_units.h"
 #include "battle/system/turn_warnings.h"
 #include "battle/system/unit_actors.h"
 #include "battle/system/wiring_defeats.h"
@@ -122,6 +123,7 @@ void connect_subsystems() {
     velmora::battle::connect_npc_drivers();
     velmora::battle::connect_stage_facade();
     velmora::battle::connect_stage_effect_links();
+    velmora::battle::connect_stage_unit_links();
     velmora::battle::connect_battle_setup();
     velmora::battle::connect_battle_io();
     velmora::battle::connect_battle_launch();

@@ -1,6 +1,7 @@
 // The stage's effects connected to their owners: moves leave dust, the singly flash reaches the battle's screen, and
 // table effects are timed and built from their records.
 
+#include "battle/act/performance_builder.h"
 #include "battle/system/connect_stage_facade.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/stage_links_effects.h"
@@ -8,6 +9,7 @@
 #include "data/support/data_folder.h"
 #include "data/tables/presentation.h"
 #include "interface/actor/steps.h"
+#include "interface/actor/warp_executor.h"
 #include "interface/singly.h"
 #include "interface/stage_facade.h"
 #include "store/support/store_fixture.h"
@@ -71,6 +73,9 @@ TEST_F(StageEffectLinks, ATableEffectIsTimedAndBuiltFromItsRecordOnTheStage) {
         EXPECT_NE(facade.stage_effect(6, {0, 0, 1, 1}, 2, {}, {}, {}), nullptr) << "the facade answers a dummy";
     }
     scene_hooks() = {};
+    Interface::step_hooks() = {};
+    Interface::warp_hooks() = {};
+    act::battle_fast_forward() = {};
 }
 
 TEST_F(StageEffectLinks, TheSinglyFlashWithoutABattleDoesNothing) {

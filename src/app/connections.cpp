@@ -27,6 +27,8 @@
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_connections.h"
 #include "battle/system/scene_views.h"
+#include "battle/system/stage_links_effects.h"
+#include "battle/system/stage_links_units.h"
 #include "battle/system/turn_warnings.h"
 #include "battle/system/unit_actors.h"
 #include "battle/system/wiring_defeats.h"
@@ -127,6 +129,8 @@ void connect_subsystems() {
     velmora::battle::connect_acting_order();
     velmora::battle::connect_npc_drivers();
     velmora::battle::connect_stage_facade();
+    velmora::battle::connect_stage_effect_links();
+    velmora::battle::connect_stage_unit_links();
     velmora::battle::connect_battle_setup();
     velmora::battle::connect_battle_io();
     velmora::battle::connect_battle_launch();

@@ -1,5 +1,7 @@
 #include "interface/stage_radar.h"
 
+#include "interface/actor/hugs.h"
+
 #include <cmath>
 
 namespace velmora::Interface {
@@ -19,7 +21,9 @@ std::optional<math::vec3_t> actor_radar_subject_t::current_position() const {
     if (!actor) {
         return std::nullopt;
     }
-    const math::vec3_t at = *actor->position();
+    // A clinging unit shows where it rides on its host, not on its own cell.
+    const std::shared_ptr<const math::vec3_t> riding = clinging_position(*actor);
+    const math::vec3_t at = riding ? *riding : *actor->position();
     if (std::isnan(at.x) || std::isnan(at.z)) {
         return std::nullopt;
     }

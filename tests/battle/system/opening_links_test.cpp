@@ -1,12 +1,15 @@
+#include "battle/kinds/kind_services.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/opening_links.h"
 #include "battle/system/play_player_entrance.h"
 #include "battle/system/player_setup.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/system/wiring_kind_services.h"
 #include "battle/unit/kinds.h"
 #include "core/driver/container.h"
 #include "data/tables/unit.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "stratum/layout.h"
 #include "stratum/stratum.h"
@@ -15,12 +18,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 
 namespace velmora::battle {
 namespace {
 
 constexpr gameid::RACE_ID hero = 10;
+constexpr gameid::RACE_ID fox = 20;
+constexpr gameid::RACE_ID owl = 30;
 
 /// A scene over a plain room, made with its MP restored (so a level-up is pending), whose stage records what it is
 /// asked to show; the floor's opening is connected as at start-up.
@@ -30,7 +38,13 @@ protected:
         store.data.put_table(
             info::unit_table,
             {info::unitinf_t{
-                .id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}}});
+                 .id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+             info::unitinf_t{
+                 .id = fox, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {30, 5, 5, 5}}},
+             info::unitinf_t{
+                 .id = owl, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {30, 5, 5, 5}}}});
+        kinds::kind_services() = {};
+        connect_kind_services();
         scene_hooks() = {};
         scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
         player_setup_hooks() = {};
@@ -39,9 +53,12 @@ protected:
         system = pre_shared::make<system_t>(false, true);
         stratum::stratum_holder_t holder(*system->stratum_ref().floor);
         EXPECT_TRUE(holder.build(nullptr, nullptr, stratum::plain_layout({12, 10})));
+        system_t::set_current(system.get());
     }
     ~OpeningLinks() override {
+        system_t::set_current(nullptr);
         system.reset();
+        kinds::kind_services() = {};
         scene_hooks() = {};
         player_setup_hooks() = {};
     }
@@ -83,6 +100,36 @@ TEST_F(OpeningLinks, NoLevelUpPendingPlaysNoLevelUp) {
     ASSERT_TRUE(stage().drain());
     EXPECT_EQ(count("update_player_lv"), 0);
     EXPECT_THAT(stage().shown, testing::Not(testing::Contains(testing::StartsWith("sound sc299"))));
+}
+
+[[nodiscard]] bool next_to(math::point_t a, math::point_t b) {
+    return a != b && std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+}
+
+// The party's companions come onto the floor one behind the other, each on its own cell and with its actor; a
+// second set-up of the same floor brings no second companion of a kind.
+TEST_F(OpeningLinks, CompanionsStandBehindTheOneBefore) {
+    data::edit_avalet_table() = {fox, owl};
+    const player_set_t set = set_player(*system, hero, {no_coordinate, no_coordinate}, -1, false);
+    ASSERT_TRUE(set.made);
+    EXPECT_EQ(set.companions, (std::set<gameid::RACE_ID>{fox, owl}));
+
+    std::map<gameid::RACE_ID, math::point_t> cells;
+    for (const auto& [number, object] : system->units()) {
+        if (const auto* unit = dynamic_cast<const unit::unit_t*>(object.get())) {
+            cells[unit->record()->id] = unit->position();
+        }
+    }
+    ASSERT_EQ(cells.size(), 3U);
+    EXPECT_TRUE(next_to(cells[hero], cells[fox]));
+    EXPECT_TRUE(next_to(cells[fox], cells[owl]));
+    EXPECT_NE(cells[owl], cells[hero]);
+    EXPECT_GE(std::ranges::count(stage().calls, "add_actor"), 3);
+    EXPECT_TRUE(stage().drain());
+
+    const player_set_t again = set_player(*system, hero, {no_coordinate, no_coordinate}, -1, false);
+    ASSERT_TRUE(again.made);
+    EXPECT_TRUE(again.companions.empty());
 }
 
 } // namespace

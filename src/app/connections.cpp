@@ -22,6 +22,7 @@
 #include "battle/system/links_rewards.h"
 #include "battle/system/links_setup.h"
 #include "battle/system/npc_drivers.h"
+#include "battle/system/opening_links.h"
 #include "battle/system/play_player_entrance.h"
 #include "battle/system/run_callbacks.h"
 #include "battle/system/saved_battle.h"
@@ -137,6 +138,7 @@ void connect_subsystems() {
     velmora::battle::connect_scene_views();
     velmora::battle::connect_unit_actors();
     velmora::battle::connect_player_entrance();
+    velmora::battle::connect_opening_links();
     velmora::camp::connect_camp();
     velmora::camp::connect_camp_viewers();
     velmora::battle::connect_npc_decisions();

@@ -362,6 +362,24 @@ TEST_F(Wiring, TheFloorRunFindsAFoeInThePlayersReachTowardADirection) {
     EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 2), nullptr) << "a companion is no foe";
 }
 
+TEST_F(Wiring, ThePlayerStepsOnlyWhereItFits) {
+    ASSERT_TRUE(scene_hooks().step_direction) << "a direction key moves the player only through this answer";
+    const auto north = enemy({4, 3}, 4);
+    const struct {
+        std::int32_t asked;
+        std::int32_t answer;
+        const char* why;
+    } cases[] = {{2, 2, "an open cell"},
+                 {0, -1, "the imp stands there"},
+                 {1, 1, "a diagonal past the imp cuts no wall"},
+                 {-1, -1, "no direction"},
+                 {8, -1, "no such direction"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(scene_hooks().step_direction(*system, *player, c.asked), c.answer) << c.why;
+    }
+    EXPECT_EQ(player->position(), (math::point_t{4, 4})) << "asking moves nobody";
+}
+
 TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
     const auto imp_unit = enemy({2, 2}, 4);
     EXPECT_FALSE(logic::use_hooks().is_active_unit(*imp_unit));

@@ -7,6 +7,7 @@
 #include "foundation/util/grid.h"
 #include "interface/actor/hugs.h"
 #include "interface/implement.h"
+#include "interface/support/sample_sources.h"
 #include "platform/os/code_page.h"
 #include "puppet/implement.h"
 #include "puppet/support/stage_fixture.h"
@@ -34,15 +35,7 @@ constexpr const char* sources[] = {
 class HugPictures : public test::puppet_stage_t {
 protected:
     HugPictures() : puppet_stage_t({960, 540}) {
-        std::vector<content::archive_file_t> files;
-        for (const char* source : sources) {
-            files.push_back({os::to_wide(source, CP_UTF8),
-                             test::read_file(std::filesystem::path(SAMPLE_SOURCE_FOLDER) / source),
-                             {}});
-        }
-        for (const content::archive_file_t& built : content::build_sources(files)) {
-            test::write_file(test::game_folder() / os::to_utf8(built.path), built.bytes);
-        }
+        test::write_sample_sources(SAMPLE_SOURCE_FOLDER, sources);
         puppet::reset_catalogue();
         unload_game_data();
         connect_actor_poses();

@@ -18,6 +18,7 @@
 #include "interface/actor/steps.h"
 #include "interface/aura_bursts.h"
 #include "interface/implement.h"
+#include "interface/support/sample_sources.h"
 #include "platform/math/projection.h"
 #include "platform/os/code_page.h"
 #include "puppet/holder.h"
@@ -64,15 +65,7 @@ constexpr const char* sources[] = {"data/btPuppet.kdl.json",
 class SampleActors : public test::puppet_stage_t {
 protected:
     SampleActors() : puppet_stage_t({960, 540}) {
-        std::vector<content::archive_file_t> files;
-        for (const char* source : sources) {
-            files.push_back({os::to_wide(source, CP_UTF8),
-                             test::read_file(std::filesystem::path(SAMPLE_SOURCE_FOLDER) / source),
-                             {}});
-        }
-        for (const content::archive_file_t& built : content::build_sources(files)) {
-            test::write_file(test::game_folder() / os::to_utf8(built.path), built.bytes);
-        }
+        test::write_sample_sources(SAMPLE_SOURCE_FOLDER, sources);
         puppet::reset_catalogue();
         unload_game_data();
         // The sample's condition icon and emotion marks, beside the footer's frame and gauge of the test's own.

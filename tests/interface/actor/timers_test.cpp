@@ -4,6 +4,7 @@
 #include "foundation/util/grid.h"
 #include "interface/actor/actor.h"
 #include "interface/implement.h"
+#include "interface/support/stage_records.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
 #include "puppet/implement.h"
@@ -19,14 +20,7 @@ namespace {
 using namespace velmora;
 using namespace velmora::Interface;
 
-actorinf_t sprite_record(std::int32_t id, std::initializer_list<actor_flag_t> flags = {}) {
-    actorinf_t record;
-    record.id = id;
-    record.kind = body_kind_t::sprite;
-    record.number = 1;
-    record.flags = fld_flags_t<actor_flag_t, 0x80, 2>(flags);
-    return record;
-}
+using test::sprite_record;
 
 class ActorTimers : public test::puppet_stage_t {
 protected:

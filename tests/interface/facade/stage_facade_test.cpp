@@ -15,6 +15,7 @@
 #include "interface/hud/overlays.h"
 #include "interface/hud/status_drawers.h"
 #include "interface/stage_facade.h"
+#include "interface/support/stage_records.h"
 #include "puppet/implement.h"
 #include "puppet/puppet.h"
 #include "puppet/support/stage_fixture.h"
@@ -38,14 +39,7 @@ using namespace velmora::Interface;
 
 constexpr float pi = std::numbers::pi_v<float>;
 
-actorinf_t sprite_record(std::int32_t id, std::initializer_list<actor_flag_t> flags = {}) {
-    actorinf_t record;
-    record.id = id;
-    record.kind = body_kind_t::sprite;
-    record.number = 1;
-    record.flags = fld_flags_t<actor_flag_t, 0x80, 2>(flags);
-    return record;
-}
+using test::sprite_record;
 
 class StageFacade : public test::puppet_stage_t {
 protected:

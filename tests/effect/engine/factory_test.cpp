@@ -15,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -218,6 +219,23 @@ TEST_F(EffectFactory, SkillAurasAndMagicCirclesStartWithTheirSound) {
     EXPECT_THAT(take_sounds(), ElementsAre("ef805"));
     EXPECT_EQ(effects_of<efEffect::CMagicSquare>().size(), 2u);
     EXPECT_TRUE(run_to_end(3));
+}
+
+TEST(EffectRecipes, EachNumberHasOneRecipeInOneFamily) {
+    std::vector<std::int32_t> numbers;
+    for (const auto table : efEffect::recipes::family_recipes()) {
+        EXPECT_TRUE(std::ranges::is_sorted(table, {}, &efEffect::recipes::recipe_entry_t::number));
+        for (const auto& entry : table) {
+            EXPECT_GE(entry.number, 1);
+            EXPECT_LE(entry.number, 731);
+            EXPECT_NE(entry.recipe, nullptr) << entry.number;
+            // A copy of another number's recipe is found through the model's, never by its own entry.
+            EXPECT_EQ(shared_recipe(entry.number), entry.number) << entry.number;
+            numbers.push_back(entry.number);
+        }
+    }
+    std::ranges::sort(numbers);
+    EXPECT_EQ(std::ranges::adjacent_find(numbers), numbers.end());
 }
 
 TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {

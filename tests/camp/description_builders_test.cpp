@@ -507,3 +507,29 @@ TEST_F(ValetDescriptions, NoSheetForAnUnknownCompanion) {
 }
 
 } // namespace
+
+namespace {
+
+using DescriptionShots = ValetDescriptions;
+
+TEST_F(DescriptionShots, TheBalloonShowsACompanionSheetAndAnItem) {
+    write_picture("bmp/balloon.png", test::menu_art::balloon());
+    const auto sheet = camp::describe_valet_levels(balloon(), pip, 9, camp::valet_focus_t::level);
+    ASSERT_FALSE(drawn().empty());
+    keep_screenshot("camp_description_companion");
+    texts(R"json({"0": {"213": "攻撃 ", "211": "%d（%d、%s%d）", "224": "売値", "222": "効果：", "223": "、",
+                        "226": "吸収"},
+                  "1": {"50331664": ["ランタンの剣", "灯りをともす古い剣。/夜道を照らす。"]}})json");
+    info::unitinf_t blade{
+        .id = sword, .kind = info::unit_kind_t::weapon, .flags = {info::unit_flag_t::identified_by_default}};
+    blade.item.level_base = 12;
+    data.put_table(info::unit_table, {blade});
+    data.put_table(info::passive_table, {{.id = sword, .serial = 1, .kind = 19}});
+    data::item_record_t item = data::make_item_view(*info::find_unitinf(sword));
+    item.level = 3;
+    const auto description = camp::item_description(balloon(), item);
+    ASSERT_FALSE(drawn().empty());
+    keep_screenshot("camp_description_item_ja");
+}
+
+} // namespace

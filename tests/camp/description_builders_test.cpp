@@ -371,6 +371,19 @@ TEST_F(ItemDescriptions, ItemCommandsAddWhatTheItemDoes) {
     EXPECT_THAT(drawn(), ElementsAre(at(0, 1, u"Use"), at(0, 5, u"Use it.")));
 }
 
+TEST_F(ItemDescriptions, TextsWhoseMarkersDoNotFitTheirNumbersStillShow) {
+    texts(R"json({"0": {"139": "%d%d", "211": "%s%s%n%p", "213": "%d", "222": "%s", "239": "%d %f %s %s",
+                        "224": "%n"},
+                  "1": {"50331664": ["Sword", "A plain blade.", "", "Edge"]}})json");
+    data::item_record_t blade = view(sword);
+    blade.level = 3;
+    const auto description = camp::item_description(balloon(), blade);
+    const auto shown = drawn();
+    ASSERT_EQ(shown.size(), 6U);
+    EXPECT_TRUE(shown[0].text.starts_with(u"Sword"));
+    EXPECT_TRUE(shown[4].text.starts_with(u"%d")) << "the label is no format";
+}
+
 TEST_F(ItemDescriptions, PhrasesThatRepeatAreWrittenEachTime) {
     camp::tally_text_t phrases;
     phrases.add(u"a");
@@ -499,6 +512,39 @@ TEST_F(ValetDescriptions, NoExperienceIsNeededOnADifficultyThatSaysSo) {
     data.put_table(info::difficulty_table, {{.id = 0, .flags = {info::difficulty_flag_t::no_experience}}});
     const auto none = camp::describe_valet(balloon(), pip);
     EXPECT_THAT(drawn(), testing::IsSupersetOf({at(2, 13, u"[3f7f3f]Next"), at(15, 17, u"0")}));
+}
+
+TEST_F(ValetDescriptions, PointsAboutToBeSpentPreviewTheParameters) {
+    // Each point of the second allotment from the third on adds 5 to the attack.
+    const auto listed = info::passive_table.records();
+    std::vector<info::passiveinf_t> passives(listed.begin(), listed.end());
+    for (std::int32_t point = 3; point <= 6; ++point) {
+        passives.push_back({.id = info::passive_set::youkon(2, point),
+                            .kind = info::passive::parameter,
+                            .params = {{1, 0, 0, 0}},
+                            .values = {5, 0, 0}});
+    }
+    std::ranges::sort(passives, {}, &info::passiveinf_t::id);
+    data.put_table(info::passive_table, passives);
+    const auto added = camp::describe_valet_build(balloon(), pip, 4, 2, 1);
+    // The one point there now gives nothing; with four more, points 3 to 5 give 15.
+    EXPECT_THAT(on_line(drawn(), 5), testing::IsSupersetOf({at(15, 5, u"5"), at(27, 5, u"0"),
+                                                            at(27.5, 5, u"[3f7fff]>[]"), at(34, 5, u"[3f7fff]15[]")}));
+    const auto none = camp::describe_valet(balloon(), pip);
+    EXPECT_THAT(on_line(drawn(), 5), testing::Not(testing::Contains(testing::Field(&drawn_t::x, 340.0F))));
+}
+
+TEST_F(ValetDescriptions, ARankAboutToBeBoughtRaisesTheGrade) {
+    data.put_config(
+        {{188, std::int32_t{30}}, {198, std::int32_t{2}}, {199, std::int32_t{100}}, {201, std::int32_t{250}}});
+    data::edit_ryriki_table()[pip] = 1;
+    const std::int32_t amount = -1;
+    const auto sheet = camp::describe_valet_exp(balloon(), pip, amount, camp::valet_focus_t::grade);
+    EXPECT_THAT(on_line(drawn(), 1),
+                testing::IsSupersetOf({at(66.9, 1, u"[3f7fff]2[] /"), at(71, 1, u"250"), at(89, 1, u"3[] / 30")}));
+    ASSERT_EQ(lines().size(), 1U);
+    EXPECT_EQ(lines()[0]->start.x, 570);
+    EXPECT_EQ(lines()[0]->end.x, 710);
 }
 
 TEST_F(ValetDescriptions, NoSheetForAnUnknownCompanion) {

@@ -384,6 +384,33 @@ TEST_F(ItemDescriptions, TextsWhoseMarkersDoNotFitTheirNumbersStillShow) {
     EXPECT_TRUE(shown[4].text.starts_with(u"%d")) << "the label is no format";
 }
 
+TEST_F(ItemDescriptions, SupplyCommandsSayWhatTheSupplyDoes) {
+    texts(R"json({"0": {"88": ["Throw", "Away it goes."], "100": "It burns.", "101": "Gives {x}%s.",
+                        "102": "Puts to sleep.", "168": "\\{[^}]*\\}"},
+                  "1": {"603979777": "poison", "83886081": ["Dust", "Dusty."]}})json");
+    constexpr std::int32_t sleepy = 0x05000001;
+    constexpr std::int32_t venom = 0x05000042; // Bit 6 of its number does not count.
+    constexpr std::int32_t tinder = 0x05000003;
+    const auto supply = [](std::int32_t id, std::int32_t sub_kind) {
+        info::unitinf_t unit{
+            .id = id, .kind = info::unit_kind_t::material, .flags = {info::unit_flag_t::identified_by_default}};
+        unit.item.sub_kind = sub_kind;
+        return unit;
+    };
+    data.put_table(info::unit_table,
+                   {supply(sleepy, 0x21000063), supply(tinder, 0x21000062), supply(venom, 0x21000063)});
+    data.put_table(info::skill_table, {{.id = 0x10000041, .kind = 4, .params = {{0x24000014, 0, 0, 0, 0}}},
+                                       {.id = 0x10000042, .kind = 4, .params = {{0x24000001, 0, 0, 0, 0}}}});
+    const auto note = [&](std::int32_t id) {
+        const auto description = camp::command_description(balloon(), 88, view(id));
+        const auto shown = drawn();
+        return shown.size() == 3 ? shown[2] : drawn_t{};
+    };
+    EXPECT_EQ(note(sleepy), at(2, 13, u"Puts to sleep."));
+    EXPECT_EQ(note(venom), at(2, 13, u"Gives  poison."));
+    EXPECT_EQ(note(tinder), at(2, 13, u"It burns."));
+}
+
 TEST_F(ItemDescriptions, PhrasesThatRepeatAreWrittenEachTime) {
     camp::tally_text_t phrases;
     phrases.add(u"a");

@@ -265,7 +265,7 @@ constexpr char item_texts[] = R"json({"0": {
         "239": "Up %s", "226": "Drains", "229": "Heavy", "293": "HP", "294": "AT",
         "267": ["p", "", "", "", "", "", "", "[ff8080]Poison[] on hit", "", "", "", "", "Poison ward"],
         "268": ["s", "", "", "", "", "", "", "[8080ff]Sleep[] on [x]hit"]},
-    "1": {"50331664": ["Sword", "A plain blade."], "33554448": ["Oil", "Burns."], "50331665": ["Cloak", "Warm."],
+    "1": {"50331664": ["Sword", "A plain blade.", "Old sword"], "33554448": ["Oil", "Burns."], "50331665": ["Cloak", "Warm."],
           "50331666": ["Ring", "Shiny."]},
     "3": {"0": "Fire", "1": "Ice", "2": "Bolt"}})json";
 
@@ -317,8 +317,8 @@ TEST_F(ItemDescriptions, AWeaponShowsPriceStatsAndItsPassivePhrases) {
     const auto description = camp::item_description(balloon(), blade);
     const std::u16string price = os::format(u"%d", data::item_scaled_price(*blade.info, &blade));
     // Up 10%5 from a rate of 0.1 and an amount of 5; the poison phrase twice, the sleep phrase with red tags.
-    EXPECT_THAT(drawn(), ElementsAre(at(0, 1, u"Sword"), at(2, 5, u"A plain blade."), at(81, 17, u"[3f7f3f]Price"),
-                                     at(89, 17, price), at(2, 13, u"Atk 15 (3, +12)"),
+    EXPECT_THAT(drawn(), ElementsAre(at(0, 1, u"Sword <Old sword>"), at(2, 5, u"A plain blade."),
+                                     at(81, 17, u"[3f7f3f]Price"), at(89, 17, price), at(2, 13, u"Atk 15 (3, +12)"),
                                      at(2, 17,
                                         u"Has [ff8080]Poison[] on hit, [ff8080]Poison[] on hit, [ff0000]Sleep[] on "
                                         u"[ff0000]hit, Drains, Up 10%5")));

@@ -1,0 +1,109 @@
+#include "effect/classes/ice_needle_row.h"
+
+#include "effect/classes/blow_hooks.h"
+#include "effect/classes/blow_kit.h"
+#include "effect/classes/emission.h"
+#include "effect/classes/particles.h"
+#include "effect/classes/puffs.h"
+#include "effect/sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace efEffect {
+namespace {
+
+using namespace blow;
+
+constexpr std::int32_t wind_group = 2;
+
+// Straight to the target.
+float EaseOne(double) {
+    return 1;
+}
+
+// A square-root rise over the first quarter, then held.
+float EaseRiseQuarter(double x) {
+    return x < 0.25 ? static_cast<float>(2 * std::sqrt(x)) : 1.0f;
+}
+
+bool shatter(CEffectModel& crystal, std::int32_t count) {
+    const auto& hook = BlowHooks().iceNeedleShatter;
+    return hook ? hook(crystal, count) : false;
+}
+
+} // namespace
+
+CIceNeedle2::CIceNeedle2(const math::vec3_t& start, const math::vec3_t& direction, std::int32_t count, float scale)
+    : CEffect(particle_group, 1, 1, 0, newest_free_slot), pos_(start), dir_(direction), scale_(scale),
+      needleCount_(std::min(count, max_needles)) {
+    for (const char16_t* name : {u"ice_00", u"cross_00", u"wind_00"}) {
+        textures_.PreloadTexture(name);
+    }
+}
+
+bool CIceNeedle2::Update(double seconds) {
+    if (emitted_ < needleCount_) {
+        const std::int32_t due = emission_count(elapsed, seconds, interval);
+        for (std::int32_t k = 0; k < due && emitted_ < needleCount_; ++k) {
+            needle(k);
+        }
+    }
+    if (elapsed >= needle_life) {
+        // The hold-off of the sound player lets these through about once a crystal.
+        PlaySoundEffect("ef095", 100, 0);
+        PlaySoundEffect("ef376", 100, 0);
+    }
+    return elapsed < needle_life + (needleCount_ - 1) * interval;
+}
+
+void CIceNeedle2::needle(std::int32_t mark_in_frame) {
+    const float s = scale_;
+    const std::int32_t g = emitted_;
+    const math::vec3_t at = pos_ + dir_ * (1.5f * s * static_cast<float>(g)) + math::vec3_t{0, 0.3f, 0};
+    for (int i = 0; i < 2; ++i) {
+        ModelParam param;
+        param.pos = at;
+        param.scale = {s, s, s};
+        param.colorA = 0x006464C8;
+        param.colorB = 0x006464C8;
+        param.uv = {0, 0, 2, 3};
+        auto crystal = std::make_unique<CEffectModel>(param, particle_group, needle_life);
+        const std::uint32_t segments = 3 + (raw() & 1);
+        if (!crystal->model.BuildSphereBand(segments, 2, 0, pi)) {
+            continue;
+        }
+        LoadEffectTexture(crystal->texture, u"ice_00");
+        crystal->endFunction = shatter;
+        crystal->endArgument = static_cast<std::int32_t>(std::floor(2 * s));
+        crystal->model.SetAlphaRamp(255, -240, EaseLinear);
+        crystal->animAlpha.set(TrackLerp<float>, EaseOne, 1.0f);
+        const float slide_u = 0.1f * unit();
+        const float slide_v = 0.1f + 0.2f * unit();
+        crystal->animUV.set(TrackLerp<math::vec4_t>, EaseLinear, {slide_u, slide_v, 2, 3});
+        crystal->alignToAxis = true;
+        crystal->axis = {0, 1, 0};
+        crystal->animScale.set(TrackLerp<math::vec3_t>, EaseRiseQuarter, {s, 3 * s, s});
+        // Crystal g falls due at the mark (g + 1) x interval: a late frame starts it that far into its life.
+        crystal->elapsed = elapsed - g * interval;
+        (void)crystal.release();
+    }
+    for (const std::uint32_t colour : {0xA0643296u, 0xA06464C8u}) {
+        if (CBillboard* glow = quad(u"ball_02", needle_life, at, {1.4f * s, 1.4f * s}, colour)) {
+            glow->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.9f);
+            glow->depthTest = false;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        const float e = 2.8f * s * (0.8f + 0.4f * unit());
+        SpawnWind(at, 0x64FFFFFF, needle_life, 0.4f * e, e, wind_group);
+        SpawnWind(at, 0x64FFFFFF, needle_life, 0.2f * e, 0.7f * e, wind_group);
+        if (CPrimitive* flash = SpawnPrimitive(u"circle_04", 0.4, at, 1.2f * e, 0x3CFFFFFF, nullptr)) {
+            flash->age = -0.08 * mark_in_frame;
+        }
+    }
+    PlaySoundEffect("ef051", 100, 0);
+    ++emitted_;
+}
+
+} // namespace efEffect

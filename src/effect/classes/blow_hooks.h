@@ -7,12 +7,11 @@
 #include <functional>
 
 class CBillboard;
-class CEffectModel;
 class CPrimitive;
 
 namespace efEffect {
 
-/// The pieces of blows, shear hits, machine-gun shots, ice needle rows, sword skills and knife slashes that come from
+/// The pieces of blows, shear hits, machine-gun shots, sword skills and knife slashes that come from
 /// effect classes written elsewhere. Each is connected where that class lives; unset, that piece is left out and the
 /// rest of the effect runs as it would.
 struct blow_hooks_t {
@@ -40,9 +39,6 @@ struct blow_hooks_t {
     /// One knife slash of streaks (colour, screen angle, thickness factor, length); the effect, or null.
     std::function<CEffect*(const math::vec3_t& position, std::uint32_t colour, float angle, float factor, float length)>
         knifeSlash;
-    /// What an ice crystal mesh does when its life is over: shatters it into shards, and with a count above 0 into
-    /// sparkles and flakes that far. False ends the mesh.
-    std::function<bool(CEffectModel& crystal, std::int32_t count)> iceNeedleShatter;
 };
 [[nodiscard]] blow_hooks_t& BlowHooks();
 

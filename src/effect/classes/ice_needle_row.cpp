@@ -1,14 +1,18 @@
 #include "effect/classes/ice_needle_row.h"
 
-#include "effect/classes/blow_hooks.h"
+#include "device/d3d/texture.h"
 #include "effect/classes/blow_kit.h"
 #include "effect/classes/emission.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/puffs.h"
+#include "effect/classes/sparkles.h"
+#include "effect/orientation.h"
+#include "effect/random.h"
 #include "effect/sound.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace efEffect {
 namespace {
@@ -27,12 +31,72 @@ float EaseRiseQuarter(double x) {
     return x < 0.25 ? static_cast<float>(2 * std::sqrt(x)) : 1.0f;
 }
 
-bool shatter(CEffectModel& crystal, std::int32_t count) {
-    const auto& hook = BlowHooks().iceNeedleShatter;
-    return hook ? hook(crystal, count) : false;
+// The file name of a texture, without folder and extension.
+std::u16string bare_name(const CEffectModel& model) {
+    if (!model.texture) {
+        return {};
+    }
+    std::u16string name = model.texture->name();
+    if (const auto slash = name.find_last_of(u"\\/"); slash != std::u16string::npos) {
+        name.erase(0, slash + 1);
+    }
+    if (const auto dot = name.find_last_of(u'.'); dot != std::u16string::npos) {
+        name.erase(dot);
+    }
+    return name;
+}
+
+void sparkles(const math::vec3_t& at, float count) {
+    for (int i = 0; i < 2; ++i) {
+        const double lifetime = 0.7 + 0.4 * unit();
+        const float size = 0.6f + 0.6f * unit();
+        const std::uint32_t alpha = 80 + raw() % 100;
+        const float q = (0.7f + 0.6f * unit()) * count;
+        const float phi = two_pi * angle_unit();
+        const float theta = two_pi * angle_unit();
+        const math::vec3_t n = DirectionFromAngles(phi, theta);
+        if (CBBAfter* sparkle = SpawnCrossSparkle(at, at + n * q + math::vec3_t{0, q, 0}, with_alpha(0x6464C8, alpha),
+                                                  lifetime, size)) {
+            sparkle->afterLifetime = lifetime / 3;
+        }
+    }
+}
+
+void flakes(const math::vec3_t& at, float count) {
+    constexpr float lifts[4] = {2, 2, 1, 1};
+    for (const float lift : lifts) {
+        const float z = (0.1f - 0.06f * unit()) * count;
+        const double lifetime = 0.4 + 0.1 * RandomUnit();
+        const float rotation = two_pi * unit();
+        CBillboard* flake = quad(u"ice_01", lifetime, at, {z, z}, 0xC86464C8, particle_group, {0, 0, 1, 1}, rotation);
+        if (flake == nullptr) {
+            continue;
+        }
+        const float a = two_pi * angle_unit();
+        const float q = (0.7f + 0.6f * unit()) * count;
+        flake->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt,
+                           at + math::vec3_t{q * std::cos(a), lift * q, q * std::sin(a)});
+        flake->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.7f);
+        flake->age = -0.15 * RandomUnit();
+        flake->depthTest = false;
+    }
 }
 
 } // namespace
+
+bool IceNeedleShatter(CEffectModel& crystal, std::int32_t count) {
+    // The same texture placement and orientation as the crystal's drawing.
+    math::matrix_t placement = math::matrix_t::scaling({crystal.uv.z - crystal.uv.x, crystal.uv.w - crystal.uv.y, 1});
+    placement.m[2][0] = crystal.uv.x;
+    placement.m[2][1] = crystal.uv.y;
+    const math::matrix_t world = crystal.WorldMatrix();
+    crystal.model.Shatter(bare_name(crystal), crystal.group, &world, &placement, 13.0f, 1.0);
+    if (count > 0) {
+        sparkles(crystal.pos, static_cast<float>(count));
+        flakes(crystal.pos, static_cast<float>(count));
+    }
+    return false;
+}
 
 CIceNeedle2::CIceNeedle2(const math::vec3_t& start, const math::vec3_t& direction, std::int32_t count, float scale)
     : CEffect(particle_group, 1, 1, 0, newest_free_slot), pos_(start), dir_(direction), scale_(scale),
@@ -74,7 +138,7 @@ void CIceNeedle2::needle(std::int32_t mark_in_frame) {
             continue;
         }
         LoadEffectTexture(crystal->texture, u"ice_00");
-        crystal->endFunction = shatter;
+        crystal->endFunction = IceNeedleShatter;
         crystal->endArgument = static_cast<std::int32_t>(std::floor(2 * s));
         crystal->model.SetAlphaRamp(255, -240, EaseLinear);
         crystal->animAlpha.set(TrackLerp<float>, EaseOne, 1.0f);

@@ -6,7 +6,13 @@
 
 #include <cstdint>
 
+class CEffectModel;
+
 namespace efEffect {
+
+/// What an ice needle crystal does when its life is over: it breaks into flying shards of its texture, and with a
+/// count above 0 throws two cross sparkles and four "ice_01" flakes that far. It ends the crystal.
+bool IceNeedleShatter(CEffectModel& crystal, std::int32_t count);
 
 /// A row of ice crystals raised along a direction: every 0.05 s the next one, 1.5 times the scale (times the
 /// direction's length) further on, made of two spiky "ice_00" meshes that shoot up to three times their height, two

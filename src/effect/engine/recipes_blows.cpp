@@ -4,6 +4,7 @@
 #include "effect/classes/drains.h"
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/hit_sparks.h"
+#include "effect/classes/ice_needle_row.h"
 #include "effect/classes/knife_slashes.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/shear_hits.h"
@@ -170,6 +171,12 @@ held_effect_t cool_thrust_along_rotation(const EffectParam& param) {
     return {};
 }
 
+// A row of ice crystals along the heading, as many as the first value (at least one).
+held_effect_t ice_needle_row(const EffectParam& param) {
+    new CIceNeedle2(param.position, heading_of(param), std::max(1, repeat_count(param.first())), param.scale.x);
+    return {};
+}
+
 // Storms and god powers.
 held_effect_t fire_storm(const EffectParam& param) {
     new CFireStorm(param.position, false, param.scale.x / 7);
@@ -273,6 +280,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {176, rotated_flashes},
     {187, shear_burst},
     {189, warm_thrust_angle},
+    {190, ice_needle_row},
     {193, god_power_up},
     {197, sword_pillar},
     {206, knife_skill04},

@@ -1,6 +1,7 @@
-#include "effect/classes/blow_hooks.h"
+#include "effect/billboard.h"
 #include "effect/classes/ice_needle_row.h"
 #include "effect/model.h"
+#include "effect/support/effect_lists.h"
 #include "effect/support/effect_recorder.h"
 
 #include <gmock/gmock.h>
@@ -11,17 +12,9 @@ namespace {
 using efEffect::CIceNeedle2;
 using testing::ElementsAre;
 
-class IceNeedleRow : public effect_recorder_t {
-protected:
-    ~IceNeedleRow() override { efEffect::BlowHooks() = {}; }
-};
+class IceNeedleRow : public effect_recorder_t {};
 
 TEST_F(IceNeedleRow, OneCrystalStandsHalfASecondShattersAndEndsTheRow) {
-    std::vector<std::int32_t> shatters;
-    efEffect::BlowHooks().iceNeedleShatter = [&](CEffectModel&, std::int32_t count) {
-        shatters.push_back(count);
-        return false;
-    };
     new CIceNeedle2({1, 0, 0}, {1, 0, 0}, 1, 1.6f);
     frame(0);
     EXPECT_THAT(frame(0.05).sounds, ElementsAre("ef051"));
@@ -40,8 +33,30 @@ TEST_F(IceNeedleRow, OneCrystalStandsHalfASecondShattersAndEndsTheRow) {
         sounds.insert(sounds.end(), f.sounds.begin(), f.sounds.end());
     }
     EXPECT_THAT(sounds, ElementsAre("ef095", "ef376")) << "once, in the update that ends it";
-    EXPECT_TRUE(run_to_end(2));
-    EXPECT_THAT(shatters, ElementsAre(3, 3));
+    // A crystal's clock starts on the frame after the one that made it.
+    frame(0.05);
+    EXPECT_TRUE(effects_of<CEffectModel>().empty());
+    // Each crystal broke into shards and threw two sparkles and four flakes.
+    std::size_t flakes = 0;
+    for (const CBillboard* quad : quads_of(5)) {
+        flakes += quad->initial.color == 0xC86464C8u ? 1 : 0;
+    }
+    EXPECT_EQ(flakes, 8u);
+    EXPECT_TRUE(run_to_end(3));
+}
+
+TEST_F(IceNeedleRow, AShatterWithoutCountOnlyBreaksTheCrystal) {
+    ModelParam param;
+    param.colorA = 0x006464C8;
+    param.colorB = 0x006464C8;
+    auto* crystal = new CEffectModel(param, 5, 0.5);
+    ASSERT_TRUE(crystal->model.BuildSphereBand(3, 2, 0, 3.14159f));
+    EXPECT_FALSE(efEffect::IceNeedleShatter(*crystal, 0));
+    for (const CBillboard* quad : quads_of(5)) {
+        EXPECT_NE(dynamic_cast<const CTriangle*>(quad), nullptr) << "shards only";
+    }
+    EXPECT_FALSE(quads_of(5).empty());
+    delete crystal;
 }
 
 TEST_F(IceNeedleRow, ALateFrameRaisesEveryCrystalThatFellDueEachAsFarIntoItsLife) {

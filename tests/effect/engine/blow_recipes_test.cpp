@@ -3,6 +3,7 @@
 #include "effect/beam.h"
 #include "effect/classes/drains.h"
 #include "effect/classes/fire_storm.h"
+#include "effect/classes/ice_needle_row.h"
 #include "effect/classes/knife_slashes.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/sword_skills.h"
@@ -56,6 +57,7 @@ const std::vector<row_t>& rows() {
         {261, count_of<efEffect::CHitThrust3>, 1, {"ef153", "ef931", "ef704", "ef933", "ef061", "ef806"}},
         {385, count_of<efEffect::CHitThrust3>, 1, {"ef704", "ef933", "ef061", "sb006"}},
         {665, count_of<efEffect::CHitThrust3>, 1, {"ef704", "ef044"}},
+        {190, count_of<efEffect::CIceNeedle2>, 1, {}},
         {569, count_of<efEffect::CFireStorm>, 1, {}},
         {67, count_of<efEffect::CGodPower>, 1, {"ef109", "ef70z"}},
         {577, count_of<efEffect::CGodPower>, 1, {"ef109", "ef70z"}},

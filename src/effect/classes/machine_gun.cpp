@@ -6,8 +6,11 @@
 #include "effect/sound.h"
 
 namespace efEffect {
+namespace {
 
 using namespace blow;
+
+} // namespace
 
 CMachineGun::CMachineGun(const math::vec3_t& position, float length, double lifetime, double start_time,
                          float direction, float thickness)

@@ -1,4 +1,5 @@
 #include "effect/classes/blow_hooks.h"
+#include "effect/classes/smoke.h"
 #include "effect/classes/sword_skills.h"
 #include "effect/model.h"
 #include "effect/support/effect_lists.h"
@@ -94,6 +95,45 @@ TEST_F(SwordSkills, TheSpiralOfSmokeTurnsByTheSignOfTheAnglesCosine) {
     EXPECT_NEAR(puffs[4].x, -forward.x, 1e-5f);
     EXPECT_NEAR(puffs[4].y, forward.y, 1e-5f);
     EXPECT_NE(forward.x, 0.0f);
+}
+
+TEST_F(SwordSkills, TheSecondSkillLaysRingsARotatingAttackTheSpiralAndSixPulses) {
+    std::vector<std::pair<double, float>> attacks;
+    efEffect::BlowHooks().rotateAttack = [&](const math::vec3_t&, std::uint32_t spark, std::uint32_t cone,
+                                             std::uint32_t hit, double duration, float hit_size, float size) {
+        EXPECT_EQ(spark, 0xC8C83232u);
+        EXPECT_EQ(cone, 0xC8C84132u);
+        EXPECT_EQ(hit, 0xC8C83232u);
+        attacks.emplace_back(duration, hit_size * 3 + size);
+    };
+    efEffect::SpawnSwordSkill05({0, 0, 0}, 3);
+    EXPECT_THAT(attacks, testing::ElementsAre(testing::Pair(1.3, 6.0f)));
+    EXPECT_EQ(effects_of<CSwordSkill05>().size(), 1u);
+    std::vector<double> pulses;
+    for (const CEffectModel* pulse : effects_of<CEffectModel>()) {
+        pulses.push_back(pulse->elapsed);
+    }
+    ASSERT_EQ(pulses.size(), 6u);
+    EXPECT_NEAR(pulses[5], -1.0, 1e-12);
+    EXPECT_THAT(take_sounds(),
+                testing::ElementsAre("ef060", "ef073", "ef704", "ef810", "ef933", "ef063", "ef064", "ef072"));
+    EXPECT_THAT(waiting_sounds(), testing::ElementsAre(testing::Pair("ef810", testing::DoubleNear(0.3, 1e-12)),
+                                                       testing::Pair("ef810", testing::DoubleNear(0.6, 1e-12))));
+    EXPECT_TRUE(run_to_end(3));
+}
+
+TEST_F(SwordSkills, TheImpactSmokeIsASparkBurstAndTwoSmokeRingsAlreadyUnderWay) {
+    std::vector<float> bursts;
+    efEffect::BlowHooks().skillHitSparks = [&](const math::vec3_t&, float size, double delay) {
+        EXPECT_EQ(delay, 0.0);
+        bursts.push_back(size);
+    };
+    efEffect::SpawnSwordImpactSmoke({0, 0, 0}, 4);
+    EXPECT_THAT(bursts, testing::ElementsAre(4.0f));
+    const auto smokes = effects_of<efEffect::CSmoke>();
+    ASSERT_EQ(smokes.size(), 2u);
+    EXPECT_DOUBLE_EQ(smokes[1]->elapsed, 0.2);
+    EXPECT_TRUE(run_to_end(3));
 }
 
 } // namespace

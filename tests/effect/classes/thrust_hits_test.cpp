@@ -1,4 +1,6 @@
+#include "effect/classes/connect_blows.h"
 #include "effect/classes/thrust_hits.h"
+#include "effect/classes/wind_thrust.h"
 #include "effect/model.h"
 #include "effect/support/effect_lists.h"
 #include "effect/support/effect_recorder.h"
@@ -100,6 +102,20 @@ TEST_F(ThrustHits, RingedAndThunderThrustsAreCoolWithRingsAndGlitter) {
     EXPECT_THAT(take_sounds(), testing::IsSupersetOf({"ef704", "ef933", "ef061", "ef806"}));
     EXPECT_EQ(effects_of<CHitThrust3>().size(), 1u);
     EXPECT_TRUE(run_to_end(5));
+}
+
+TEST_F(ThrustHits, OnceConnectedThePiercingWindThrustFiresGlitterAndTheCoolThrust) {
+    efEffect::connect_blow_pieces();
+    efEffect::SpawnShingaryusen({0, 0, 0}, 0);
+    efEffect::WindThrustHooks() = {};
+    EXPECT_EQ(effects_of<CHitThrust3>().size(), 1u);
+    EXPECT_THAT(take_sounds(), testing::IsSupersetOf({"ef704", "ef933"}));
+    std::size_t glitter = 0;
+    for (const CBillboard* quad : quads_of(5)) {
+        glitter += (quad->initial.color & 0xFFFFFFu) == 0xFFFFFFu && quad->initial.color >> 24 >= 160 ? 1 : 0;
+    }
+    EXPECT_GE(glitter, 24u);
+    EXPECT_TRUE(run_to_end(3));
 }
 
 } // namespace

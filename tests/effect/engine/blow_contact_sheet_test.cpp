@@ -45,6 +45,18 @@ gfx::image_t dot(float ring_at, float width) {
     return image;
 }
 
+// Four dots, one a cell of a 2 x 2 sheet.
+gfx::image_t dot_sheet() {
+    const gfx::image_t cell = dot(0, 1);
+    gfx::image_t sheet({64, 64});
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            sheet.at(x, y) = cell.at(x % 32, y % 32);
+        }
+    }
+    return sheet;
+}
+
 // A plain stand-in for the quads of classes that these effects borrow.
 CBillboard* plain(const math::vec3_t& at, std::uint32_t colour, float size, double lifetime) {
     return CVertexMgr::RegisterTextured(u"ball_02",
@@ -63,13 +75,15 @@ protected:
         d.set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
         d.set_render_state(D3DRS_CULLMODE, D3DCULL_NONE);
         D3D_SetBaseStates();
-        for (const char* name : {"ball_02", "ball_03", "ball_05", "spark_ball", "shine_00", "hit1", "hit2", "par01",
-                                 "recite_0", "explo_00", "explo_16", "cross_00"}) {
+        for (const char* name : {"ball_02", "ball_03", "ball_05", "spark_ball", "shine_00", "hit1", "hit2", "explo_00",
+                                 "explo_16", "cross_00"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1));
         }
         for (const char* name : {"circle_11", "circle_04", "circle_30", "circle_18", "wind_00"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0.8f, 0.15f));
         }
+        write_picture("bmp/effect/par01.png", dot_sheet());
+        write_picture("bmp/effect/recite_0.png", dot_sheet());
         write_picture("bmp/effect/smoke_00.png", dot(0, 1));
         write_picture("bmp/effect/smoke.png", dot(0, 1));
         for (const char* name : {"effect01", "effect06", "effect09", "beam_00", "beam_02"}) {

@@ -48,6 +48,7 @@
 #include "bindings/script_api.h"
 #include "camp/connect.h"
 #include "camp/viewer/connect_viewers.h"
+#include "effect/classes/connect_blows.h"
 #include "foundation/files/file_kinds.h"
 #include "interface/actor/hugs.h"
 #include "interface/aura_bursts.h"
@@ -155,6 +156,7 @@ void connect_subsystems() {
     velmora::battle::connect_reward_links();
     velmora::battle::connect_debug_word_links();
     velmora::battle::connect_setup_links();
+    efEffect::connect_blow_pieces();
 }
 
 } // namespace app

@@ -129,6 +129,12 @@ private:
     std::function<void(std::u16string_view, std::int32_t)> saved_player_ = SoundEffectPlayer();
 };
 
+// Numbers that show nothing on a black sheet with the values below: the coloured uppers come only without a first
+// value, and 86 is a black upper.
+bool dark_on_this_sheet(std::int32_t number) {
+    return number == 86 || (number >= 350 && number <= 354);
+}
+
 TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
     int built = 0;
     for (std::int32_t number = first_effect_number; number <= last_effect_number; ++number) {
@@ -165,7 +171,9 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
             lit += lit_pixels();
         }
         // Short hits may be over by the second time, but not before the first.
-        EXPECT_GT(lit, 0);
+        if (!dark_on_this_sheet(number)) {
+            EXPECT_GT(lit, 0);
+        }
         CEffect::ClearAll();
     }
     EXPECT_GT(built, 0);

@@ -67,9 +67,9 @@ bool CSakura::Update(double seconds) {
 void CSakura::petal() {
     const double lifetime = UniformReal(0.9, 1.1) * lifetime_;
     const float t = u() * 2 * pi;
-    const float azimuth = u() * 2 * pi;
+    // A direction from two angles, of which only the height counts: the azimuth is drawn and not used.
+    (void)u();
     const float elevation = u() * 2 * pi;
-    (void)azimuth;
     const math::vec3_t v =
         normalize(math::vec3_t{0.7f * std::cos(t), std::fabs(std::sin(elevation)), 0.7f * std::sin(t)});
     const math::vec3_t s = pos_ + v;
@@ -120,7 +120,7 @@ void CAreaHealing::SetPosition(const math::vec3_t* position) {
 }
 
 void CAreaHealing::Show(std::int32_t level) {
-    crossAlpha_ = level;
+    crossAlpha_ = std::clamp(level, 0, 255);
 }
 
 void CAreaHealing::rising_cross() {

@@ -92,6 +92,18 @@ TEST_F(Projectile, AGlowArrowLaysATrailGroupForEachFiftiethOfASecond) {
     EXPECT_LT(spark->lifetime, 1.0);
 }
 
+TEST_F(Projectile, APathThatDoesNotMoveHasNoDirectionAndLeavesTheModelUnturned) {
+    auto* still = new CProjectile(0, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, 1, 0.5);
+    EXPECT_EQ(still->PathDirection(0.3), (math::vec3_t{}));
+    frame(0);
+    frame(0.25);
+    // Halfway: no turn, and the shaft offset of 3 down to 0.6 of itself.
+    const math::vec3_t origin = transform_coord(math::vec3_t{}, still->world());
+    EXPECT_NEAR(origin.x, 1, 1e-5f);
+    EXPECT_NEAR(origin.y, 2 + 3 * 0.6f, 1e-5f);
+    EXPECT_NEAR(origin.z, 3, 1e-5f);
+}
+
 TEST_F(Projectile, ThrownItemsAreCutFromTheSheet) {
     const CProjectile item(8, {0, 0, 0}, {5, 0, 0}, {10, 0, 0}, 2, 1);
     ASSERT_NE(item.sprite(), nullptr);

@@ -4,7 +4,11 @@
 #include "content/sources/sources.h"
 #include "device/support/device_fixture.h"
 #include "effect/classes/arrow.h"
+#include "effect/classes/flame_wave.h"
 #include "effect/classes/heal.h"
+#include "effect/classes/petals.h"
+#include "effect/classes/projectile.h"
+#include "effect/classes/skill_bursts.h"
 #include "effect/classes/thunder_beam.h"
 #include "effect/classes/thunder_bomb.h"
 #include "effect/effect.h"
@@ -195,6 +199,37 @@ TEST_F(EffectContactSheet, ClassesWithoutANumberOfTheirOwnShowSomething) {
         void (*build)();
     };
     const case_t cases[] = {
+        {"thrown_objects",
+         [] {
+             for (const std::int32_t kind : {3, 4, 5, 8}) {
+                 const auto x = static_cast<float>(kind * 8 - 40);
+                 new efEffect::CProjectile(kind, {x, 0, -10}, {x, 12, 0}, {x, 0, 10}, 2, 1.0);
+             }
+         }},
+        {"lightning_nova",
+         [] {
+             efEffect::SpawnLightningNova({0, 4, 0}, 10);
+         }},
+        {"rising_whirl",
+         [] {
+             efEffect::SpawnRisingWhirl({0, 0, 0}, 10);
+         }},
+        {"stone_thrust",
+         [] {
+             efEffect::SpawnStoneThrust({0, 2, 0}, 10, 1.2f);
+         }},
+        {"crush_field",
+         [] {
+             efEffect::SpawnCrushField({0, 0, 0});
+         }},
+        {"healing_rain",
+         [] {
+             efEffect::SpawnHealingRain({0, 0, 0}, 8, 8);
+         }},
+        {"smoking_flame_wave",
+         [] {
+             efEffect::SpawnAzusaSkill7({-15, 0, 0}, 1.57f, 3, true);
+         }},
         {"thunder_beam",
          [] {
              new efEffect::CThunderBeam({0, 0, 0}, 0, false, false, 1.2, 0.4f, 20);

@@ -1,9 +1,14 @@
 // Every effect number that can be built, drawn at two fixed times. With $FOLGRIN_SHOTS set it leaves a picture of
 // each, effect_NNN_a.png and effect_NNN_b.png, for a person to look at.
 
+#include "content/sources/sources.h"
 #include "device/support/device_fixture.h"
 #include "effect/classes/arrow.h"
+#include "effect/classes/flame_wave.h"
 #include "effect/classes/heal.h"
+#include "effect/classes/petals.h"
+#include "effect/classes/projectile.h"
+#include "effect/classes/skill_bursts.h"
 #include "effect/classes/thunder_beam.h"
 #include "effect/classes/thunder_bomb.h"
 #include "effect/effect.h"
@@ -11,6 +16,8 @@
 #include "effect/lights.h"
 #include "effect/sound.h"
 #include "effect/view.h"
+#include "platform/os/code_page.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -80,12 +87,15 @@ protected:
         d.set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
         d.set_render_state(D3DRS_CULLMODE, D3DCULL_NONE);
         D3D_SetBaseStates();
-        for (const char* name : {"ball_02", "ball_03", "ball_05", "spark_ball", "shine_00", "hit1", "hit2", "cross_01",
-                                 "blood_00", "cross_00", "stone_01", "popup_mark"}) {
+        for (const char* name :
+             {"ball_02",  "ball_03",  "ball_05",  "spark_ball", "shine_00",   "hit1",        "hit2",
+              "cross_01", "blood_00", "cross_00", "stone_01",   "popup_mark", "s_spiderweb", "sakura",
+              "maple",    "ginkgo",   "plume",    "leaf00",     "bubble_00",  "Bubble_add",  "throw",
+              "yinyang",  "square01", "square02", "square03"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1, 0xffffff));
         }
         for (const char* name : {"circle_11", "circle_04", "circle_30", "circle_18", "s_ring0", "wind_00", "wind_03",
-                                 "circle_19", "circle_02", "circle_01", "ring00", "circle_10"}) {
+                                 "circle_19", "circle_02", "circle_01", "ring00", "circle_10", "circle_17"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0.8f, 0.15f, 0xffffff));
         }
         for (const char* name : {"smoke", "smoke_00"}) {
@@ -101,6 +111,13 @@ protected:
             write_picture(std::string("bmp/effect/") + name + ".png", gfx::image_t({32, 32}, 0xc0ffffff));
         }
         SoundEffectPlayer() = [](std::u16string_view, std::int32_t) {};
+        // The sample's thrown objects, as the content tool makes them.
+        const char* const meshes = "mesh/obj/projectiles.meshes.json";
+        const std::vector<content::archive_file_t> sources{
+            {os::to_wide(meshes, CP_UTF8), read_file(std::filesystem::path(SAMPLE_SOURCE_FOLDER) / meshes), {}}};
+        for (const content::archive_file_t& built : content::build_sources(sources)) {
+            files.write(os::to_utf8(built.path), built.bytes);
+        }
     }
     ~EffectContactSheet() override {
         CEffect::ClearAll();
@@ -150,6 +167,10 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
         param.set_first(1.0f);
         // An element kind or colour index of 1: index 0 of some tables is clear.
         param.set_second(1.0f);
+        // Falling leaves take their second value as a start delay.
+        if (number >= 716 && number <= 719) {
+            param.set_second(0.0f);
+        }
         param.variant = 1;
         held_effect_t held = CreateEffect(param);
         if (held && held.is_owned()) {
@@ -186,6 +207,37 @@ TEST_F(EffectContactSheet, ClassesWithoutANumberOfTheirOwnShowSomething) {
         void (*build)();
     };
     const case_t cases[] = {
+        {"thrown_objects",
+         [] {
+             for (const std::int32_t kind : {3, 4, 5, 8}) {
+                 const auto x = static_cast<float>(kind * 8 - 40);
+                 new efEffect::CProjectile(kind, {x, 0, -10}, {x, 12, 0}, {x, 0, 10}, 2, 1.0);
+             }
+         }},
+        {"lightning_nova",
+         [] {
+             efEffect::SpawnLightningNova({0, 4, 0}, 10);
+         }},
+        {"rising_whirl",
+         [] {
+             efEffect::SpawnRisingWhirl({0, 0, 0}, 10);
+         }},
+        {"stone_thrust",
+         [] {
+             efEffect::SpawnStoneThrust({0, 2, 0}, 10, 1.2f);
+         }},
+        {"crush_field",
+         [] {
+             efEffect::SpawnCrushField({0, 0, 0});
+         }},
+        {"healing_rain",
+         [] {
+             efEffect::SpawnHealingRain({0, 0, 0}, 8, 8);
+         }},
+        {"smoking_flame_wave",
+         [] {
+             efEffect::SpawnAzusaSkill7({-15, 0, 0}, 1.57f, 3, true);
+         }},
         {"thunder_beam",
          [] {
              new efEffect::CThunderBeam({0, 0, 0}, 0, false, false, 1.2, 0.4f, 20);

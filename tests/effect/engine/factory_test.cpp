@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -252,6 +253,9 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     }
 }
 
+// Marks that lie on the floor until their holder ends them: a trap, ground fire, floor emitters.
+constexpr std::array lasting_numbers{278, 282, 283, 402, 598, 599, 721};
+
 TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
     for (std::int32_t number = 1; number <= 731; ++number) {
         SCOPED_TRACE(number);
@@ -259,6 +263,11 @@ TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
             held_effect_t held = CreateEffect(param_of(number));
             if (held && held.is_owned()) {
                 held.enter_table();
+            }
+            if (std::ranges::find(lasting_numbers, number) != lasting_numbers.end()) {
+                ASSERT_TRUE(held) << "a lasting effect comes back to its holder";
+                EXPECT_FALSE(run_to_end(2)) << "effect number " << number << " ends by itself";
+                held.end();
             }
             EXPECT_TRUE(run_to_end(60)) << "effect number " << number << " never ends";
         }

@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -242,15 +243,18 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     const std::vector<std::int32_t> waiting = waiting_effect_numbers();
     EXPECT_FALSE(std::ranges::binary_search(waiting, 36));
     EXPECT_FALSE(std::ranges::binary_search(waiting, 108));
-    EXPECT_TRUE(std::ranges::binary_search(waiting, 2));
+    EXPECT_TRUE(std::ranges::binary_search(waiting, 7));
     // A waiting number makes nothing at all, not a stand-in.
-    EXPECT_FALSE(CreateEffectAt(2, {}));
+    EXPECT_FALSE(CreateEffectAt(7, {}));
     EXPECT_EQ(live_effects(), 0u);
     std::cout << waiting.size() << " of 731 effect numbers wait for their classes:\n";
     for (const std::int32_t number : waiting) {
         std::cout << "  " << number << ": " << effect_recipe_builders(number) << '\n';
     }
 }
+
+// The numbers whose main object stands and emits for as long as its holder keeps it.
+constexpr std::array lasting_numbers{711, 712, 713, 714};
 
 TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
     for (std::int32_t number = 1; number <= 731; ++number) {
@@ -259,6 +263,14 @@ TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
             held_effect_t held = CreateEffect(param_of(number));
             if (held && held.is_owned()) {
                 held.enter_table();
+            }
+            if (std::ranges::find(lasting_numbers, number) != lasting_numbers.end()) {
+                // A lasting emitter goes on until its holder lets go of it; what it made then runs out.
+                for (int i = 0; i < 15; ++i) {
+                    frame(1.0 / 15);
+                }
+                EXPECT_FALSE(held.ended());
+                held = {};
             }
             EXPECT_TRUE(run_to_end(60)) << "effect number " << number << " never ends";
         }

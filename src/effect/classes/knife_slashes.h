@@ -21,6 +21,7 @@ public:
     bool Update(double seconds) override;
 
     [[nodiscard]] std::int32_t Emitted() const { return emitted_; }
+    [[nodiscard]] float Angle() const { return angle_; }
 
 private:
     math::vec3_t pos_;

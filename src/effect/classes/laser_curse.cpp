@@ -164,7 +164,7 @@ void CLastCurse::gather(double e, double step) {
         const float distance = (10 + 5 * r()) * size_;
         const float pitch = r() * two_pi;
         const float yaw = r() * two_pi;
-        const math::vec3_t start = pos_ + DirectionFromAngles(pitch, yaw) * distance;
+        const math::vec3_t start = pos_ + DirectionFromAngles(yaw, pitch) * distance;
         CBillboard* mote =
             RegisterBillboard(ParticleParam::Init(start, {s, s}, 0xC8141450), dark_group, lifetime, u"ball_02");
         if (mote == nullptr) {

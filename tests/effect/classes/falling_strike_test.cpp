@@ -85,5 +85,37 @@ TEST_F(FallingStrike, APillarRingRisesAndSinksWhileItWidens) {
     EXPECT_FALSE(efEffect::SpawnPillarRing({0, 0, 0}, 0xFF5AC8FF, 4, 8, 1, 2, 0.5, 0)->cullBack);
 }
 
+TEST_F(FallingStrike, ASplashRisesInSixRoundsAndAPillarBurstWaitsForItsDelay) {
+    efEffect::SpawnSplashImpact({0, 0, 0}, 2);
+    // Six cylinder bursts, 0.05 s apart in two rounds 0.2 s apart, then the two flat rings 0.07 s apart.
+    std::vector<double> starts;
+    for (const CEffectModel* model : effects_of<CEffectModel>()) {
+        starts.push_back(model->elapsed);
+    }
+    using testing::DoubleNear;
+    EXPECT_THAT(starts, ElementsAre(0.0, DoubleNear(-0.05, 1e-12), DoubleNear(-0.1, 1e-12), DoubleNear(-0.2, 1e-12),
+                                    DoubleNear(-0.25, 1e-12), DoubleNear(-0.3, 1e-12), 0.0, DoubleNear(-0.07, 1e-12)));
+    EXPECT_EQ(effects_of<efEffect::CSmoke>().size(), 2u);
+    EXPECT_THAT(take_sounds(), ElementsAre("se910", "ef060", "ef073"));
+    CEffect::ClearAll();
+
+    efEffect::SpawnPillarBurst({0, 0, 0}, 2, 0.5);
+    const std::vector<CEffectModel*> rings = effects_of<CEffectModel>();
+    ASSERT_EQ(rings.size(), 4u);
+    for (const CEffectModel* ring : rings) {
+        EXPECT_DOUBLE_EQ(ring->elapsed, -0.5);
+    }
+    // The six wind rings start 0.25 s after the delay, 0.08 s apart.
+    std::vector<double> winds;
+    for (const CBillboard* b : CVertexMgr::Find(5)->Billboards()) {
+        if (b != nullptr && b->age < -0.7) {
+            winds.push_back(b->age);
+        }
+    }
+    EXPECT_THAT(winds, ElementsAre(-0.75, DoubleNear(-0.83, 1e-12), DoubleNear(-0.91, 1e-12), DoubleNear(-0.99, 1e-12),
+                                   DoubleNear(-1.07, 1e-12), DoubleNear(-1.15, 1e-12)));
+    EXPECT_TRUE(run_to_end(3));
+}
+
 } // namespace
 } // namespace test

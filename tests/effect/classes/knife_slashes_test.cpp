@@ -73,5 +73,25 @@ TEST_F(KnifeSlashes, ASlashCutsAtThreeFifthsOfItsColour) {
     EXPECT_TRUE(run_to_end(2));
 }
 
+TEST_F(KnifeSlashes, AStrikeRingsThenBurstsWithALongCut) {
+    SpawnKnifeStrike({0, 0, 0}, 0xC86464C8, 2, 0.3f);
+    const std::vector<CKnifeSkill*> cuts = effects_of<CKnifeSkill>();
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_EQ(cuts[0]->Angle(), 0.3f);
+    EXPECT_THAT(take_sounds(), testing::ElementsAre("ef909", "ef933", "ef044", "ef703"));
+    frame(0);
+    frame(0.05);
+    // The cut: 3/5 of 0xC8, 7.5 times the size long, starting a twentieth of that thick.
+    bool found = false;
+    for (const CBillboard* b : CVertexMgr::Find(5)->Billboards()) {
+        if (b != nullptr && b->initial.color == 0x786464C8u) {
+            EXPECT_FLOAT_EQ(b->initial.size.y, 15.0f / 20);
+            EXPECT_FLOAT_EQ(b->animSize.a.x, 15.0f);
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
 } // namespace
 } // namespace test

@@ -103,5 +103,13 @@ TEST_F(SparkBalls, ThunderRunsAddNoDelayWhenTheFirstTimeIsNotLater) {
     EXPECT_TRUE(run_to_end(2));
 }
 
+TEST_F(SparkBalls, AnIceBallThrowsShardsWithItsSounds) {
+    SpawnSparkBallIce({0, 0, 0}, true, 2, 0, 1, 1, 1, false);
+    EXPECT_EQ(textured_like(0xC85046F0).size(), 3u + 2u) << "streaks and flashes";
+    EXPECT_EQ(textured_like(0xC86464C8).size(), 12u) << "shards";
+    EXPECT_THAT(take_sounds(), ElementsAre("ef909", "ef376", "ef933"));
+    EXPECT_TRUE(run_to_end(2));
+}
+
 } // namespace
 } // namespace test

@@ -176,6 +176,11 @@ held_effect_t knife_triple_burst(const EffectParam& param) {
     return {};
 }
 
+held_effect_t paper_charm(const EffectParam& param) {
+    SpawnShikigami(param.position, param.scale.x);
+    return {};
+}
+
 held_effect_t knife_impact(const EffectParam& param) {
     SpawnKnifeImpact(param.position, param.scale.x);
     return {};
@@ -509,6 +514,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     recipe_entry_t{713, magic_barrier},
     recipe_entry_t{714, encount},
     recipe_entry_t{715, ball_rain},
+    recipe_entry_t{720, paper_charm},
     recipe_entry_t{722, knife_strike_gold},
     recipe_entry_t{725, knife_impact},
     recipe_entry_t{731, thunder_burst},

@@ -9,10 +9,11 @@
 #include "platform/graphics/picture.h"
 #include "platform/math/matrix.h"
 
+#include <string>
 #include <vector>
 
-// The heaviest effect number that can be built, the whirlwind (59) with its column complete: every frame updates
-// and draws its 200-odd swirls and core billboards, against the same quads projected and drawn straight.
+// The heaviest effect numbers that can be built, each at its busiest frame: every frame updates and draws its
+// particles, against the same quads projected and drawn straight.
 namespace {
 
 using namespace bench;
@@ -22,8 +23,22 @@ constexpr math::vec3_t eye{0, 30, -60};
 constexpr math::vec3_t look_at{0, 18, 0};
 constexpr float fov = math::pi / 4;
 constexpr float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-constexpr std::int32_t whirlwind = 59;
-constexpr std::int32_t wind_group = 2;
+
+/// A number, the group its particles are drawn in, and how many frames it runs before it is timed.
+struct heavy_number_t {
+    const char* name;
+    std::int32_t number;
+    float scale;
+    std::int32_t group;
+    int frames;
+};
+
+constexpr heavy_number_t heavy_numbers[] = {
+    // The whirlwind with its column complete.
+    {"whirlwind", 59, 1, 2, 36},
+    // Seven skill bursts thrown round a point, when their cones, rings and sparks are densest.
+    {"skill_hit_star", 184, 8, 5, 19},
+};
 
 struct snapshot_t {
     math::vec3_t pos;
@@ -31,16 +46,16 @@ struct snapshot_t {
     gfx::color_t color;
 };
 
-// Builds the whirlwind and lets it stack its column; its particles take one texture.
-std::vector<snapshot_t> build_whirlwind(const std::shared_ptr<D3DTexture>& texture) {
-    CreateEffectAt(whirlwind, {});
+// Builds the number and lets it run to its busiest frame; its particles take one texture.
+std::vector<snapshot_t> build_number(const heavy_number_t& heavy, const std::shared_ptr<D3DTexture>& texture) {
+    (void)CreateEffectTo(heavy.number, {}, nullptr, heavy.scale);
     CEffect::UpdateAll(0);
-    for (int frame = 0; frame < 36; ++frame) {
+    for (int frame = 0; frame < heavy.frames; ++frame) {
         CEffectView::Capture();
         CEffect::UpdateAll(frame_seconds);
     }
     std::vector<snapshot_t> quads;
-    if (CVertexMgr* batcher = CVertexMgr::Find(wind_group)) {
+    if (CVertexMgr* batcher = CVertexMgr::Find(heavy.group)) {
         for (CBillboard* billboard : batcher->Billboards()) {
             if (billboard != nullptr) {
                 billboard->texture = texture;
@@ -64,7 +79,7 @@ bool open_device(benchmark::State& state, std::shared_ptr<window::gl_surface_t>&
     return true;
 }
 
-void ours(benchmark::State& state) {
+void ours(benchmark::State& state, const heavy_number_t& heavy) {
     std::shared_ptr<window::gl_surface_t> window;
     if (!open_device(state, window)) {
         return;
@@ -77,14 +92,14 @@ void ours(benchmark::State& state) {
         device.set_render_state(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         D3D_SetBaseStates();
-        const std::size_t count = build_whirlwind(texture).size();
+        const std::size_t count = build_number(heavy, texture).size();
         state.counters["billboards"] = static_cast<double>(count);
         // A paused frame keeps the same particles: every track still runs and everything is drawn.
         measure(state, [&] {
             CEffectView::Capture();
             CEffect::UpdateAll(0);
             device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000);
-            CEffect::DrawGroup(wind_group, 1);
+            CEffect::DrawGroup(heavy.group, 1);
             device.finish();
         });
         CEffect::ClearAll();
@@ -92,7 +107,7 @@ void ours(benchmark::State& state) {
     D3DApp::Release();
 }
 
-void bare(benchmark::State& state) {
+void bare(benchmark::State& state, const heavy_number_t& heavy) {
     std::vector<snapshot_t> quads;
     {
         // The same layout, taken from the engine.
@@ -100,7 +115,7 @@ void bare(benchmark::State& state) {
         if (!open_device(state, window)) {
             return;
         }
-        quads = build_whirlwind(nullptr);
+        quads = build_number(heavy, nullptr);
         CEffect::ClearAll();
         D3DApp::Release();
     }
@@ -123,7 +138,12 @@ void bare(benchmark::State& state) {
     });
 }
 
-BENCHMARK(ours)->Name("whirlwind/ours")->Apply(as_frames);
-BENCHMARK(bare)->Name("whirlwind/bare")->Apply(as_frames);
+const bool registered = [] {
+    for (const heavy_number_t& heavy : heavy_numbers) {
+        benchmark::RegisterBenchmark((std::string(heavy.name) + "/ours").c_str(), ours, heavy)->Apply(as_frames);
+        benchmark::RegisterBenchmark((std::string(heavy.name) + "/bare").c_str(), bare, heavy)->Apply(as_frames);
+    }
+    return true;
+}();
 
 } // namespace

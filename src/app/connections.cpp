@@ -1,5 +1,6 @@
 // Where the parts of the game are tied to each other.
 
+#include "app/connect_effect_classes.h"
 #include "app/connect_front_end.h"
 #include "app/connect_story.h"
 #include "app/dialogs/dialog_connections.h"
@@ -109,6 +110,7 @@ void connect_subsystems() {
     connect_widgets(hooks().widgets);
     connect_frame_menus(hooks().frame_menus);
     connect_front_end();
+    connect_effect_classes();
     connect_dialogs(hooks().dialogs);
     connect_settings_dialogs(hooks().dialogs);
     velmora::battle::ai::connect_battle_rules();

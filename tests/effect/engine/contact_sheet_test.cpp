@@ -2,7 +2,9 @@
 // each, effect_NNN_a.png and effect_NNN_b.png, for a person to look at.
 
 #include "content/sources/sources.h"
+#include "device/model/model.h"
 #include "device/support/device_fixture.h"
+#include "device/support/x_models.h"
 #include "effect/classes/arrow.h"
 #include "effect/classes/flame_wave.h"
 #include "effect/classes/heal.h"
@@ -107,6 +109,12 @@ protected:
         write_picture("bmp/effect/popup_num.png", digit_sheet());
         write_picture("bmp/effect/effect06.png", gfx::image_t({32, 32}, 0x80ffffff));
         write_picture("bmp/effect/effect09.png", gfx::image_t({32, 32}, 0x80ffffff));
+        for (const char* name : {"recite_0", "shikigami", "musical01", "mag_deff", "ice_01"}) {
+            write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1, 0xffffff));
+        }
+        write_picture("bmp/effect/effect01.png", gfx::image_t({32, 32}, 0x80ffffff));
+        // The falling strike drops a model that only the model pass draws.
+        (void)write_model("effect/obj033.x", x_square("Material { 1;1;1;1;; 0; 0;0;0;; 1;1;1;; }"));
         for (const char* name : {"thunder_00", "thunder_04", "beam_00", "beam_02"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", gfx::image_t({32, 32}, 0xc0ffffff));
         }
@@ -129,6 +137,8 @@ protected:
         for (std::int32_t group = 0; group <= 8; ++group) {
             CEffect::DrawGroup(group, 1);
         }
+        CModel_UpdateAll(0);
+        CModel_DrawModels({.layer = 1});
     }
 
     [[nodiscard]] static int lit_pixels() {

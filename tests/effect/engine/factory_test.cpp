@@ -243,9 +243,9 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     const std::vector<std::int32_t> waiting = waiting_effect_numbers();
     EXPECT_FALSE(std::ranges::binary_search(waiting, 36));
     EXPECT_FALSE(std::ranges::binary_search(waiting, 108));
-    EXPECT_TRUE(std::ranges::binary_search(waiting, 2));
+    EXPECT_TRUE(std::ranges::binary_search(waiting, 7));
     // A waiting number makes nothing at all, not a stand-in.
-    EXPECT_FALSE(CreateEffectAt(2, {}));
+    EXPECT_FALSE(CreateEffectAt(7, {}));
     EXPECT_EQ(live_effects(), 0u);
     std::cout << waiting.size() << " of 731 effect numbers wait for their classes:\n";
     for (const std::int32_t number : waiting) {
@@ -253,8 +253,9 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     }
 }
 
-// Marks that lie on the floor until their holder ends them: a trap, ground fire, floor emitters.
-constexpr std::array lasting_numbers{278, 282, 283, 402, 598, 599, 721};
+// Marks that lie on the floor until their holder ends them (a trap, ground fire, floor emitters), and emitters that
+// stand and emit for as long as their holder keeps them.
+constexpr std::array lasting_numbers{278, 282, 283, 402, 598, 599, 711, 712, 713, 714, 721};
 
 TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
     for (std::int32_t number = 1; number <= 731; ++number) {

@@ -18,6 +18,9 @@ public:
     CTwinkleBom(const math::vec3_t& position, std::uint32_t colour, float radius, double duration, float size);
     bool Update(double seconds) override;
 
+    [[nodiscard]] const math::vec3_t& Position() const { return pos_; }
+    [[nodiscard]] float Size() const { return size_; }
+
 private:
     void flash();
     void sparks();

@@ -97,6 +97,16 @@ protected:
         write_picture("bmp/effect/popup_num.png", digit_sheet());
         write_picture("bmp/effect/effect06.png", gfx::image_t({32, 32}, 0x80ffffff));
         write_picture("bmp/effect/effect09.png", gfx::image_t({32, 32}, 0x80ffffff));
+        for (const char* name : {"ice_01", "bubble_00", "blood_01"}) {
+            write_picture(std::string("bmp/effect/") + name + ".png", dot(0.3f, 0.7f, 0xc0e0ff));
+        }
+        write_picture("bmp/effect/circle_17.png", dot(0.8f, 0.15f, 0xffffff));
+        write_picture("bmp/effect/effect01.png", gfx::image_t({32, 32}, 0x80ffffff));
+        write_picture("bmp/effect/cutin.png", gfx::image_t({32, 32}, 0x40ffffff));
+        // Cut-in pictures: the two that sweep, and the lettered ones that the sheet's values name.
+        for (const char* name : {"cut010", "cut020", "cutin01a", "cutin01b"}) {
+            write_picture(std::string("bmp/effect/") + name + ".png", dot(0.5f, 0.5f, 0xffc0a0));
+        }
         for (const char* name : {"thunder_00", "thunder_04", "beam_00", "beam_02"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", gfx::image_t({32, 32}, 0xc0ffffff));
         }
@@ -145,6 +155,10 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
         // An element kind or colour index of 1: index 0 of some tables is clear.
         param.set_second(1.0f);
         param.variant = 1;
+        if (number == 559) {
+            // Its picture number is an integer.
+            param.set_first_int(20);
+        }
         held_effect_t held = CreateEffect(param);
         if (held && held.is_owned()) {
             held.enter_table();

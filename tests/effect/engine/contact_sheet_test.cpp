@@ -4,8 +4,11 @@
 #include "device/support/device_fixture.h"
 #include "effect/classes/arrow.h"
 #include "effect/classes/heal.h"
+#include "effect/classes/healing_helix.h"
+#include "effect/classes/streak_strikes.h"
 #include "effect/classes/thunder_beam.h"
 #include "effect/classes/thunder_bomb.h"
+#include "effect/classes/upper_hits.h"
 #include "effect/effect.h"
 #include "effect/engine/factory.h"
 #include "effect/lights.h"
@@ -225,6 +228,21 @@ TEST_F(EffectContactSheet, ClassesWithoutANumberOfTheirOwnShowSomething) {
         {"arrow_lob3",
          [] {
              efEffect::SpawnArrowLob3({-20, 0, 0}, {10, 0, 0}, 12, 1, 0.3, false);
+         }},
+        {"streak_bursts",
+         [] {
+             efEffect::SpawnStreakBurst({-12, 4, 0}, false, 6, 40, -0.1f);
+             efEffect::SpawnSparkFanBurst({12, 4, 0}, false, 6);
+         }},
+        {"healing_burst",
+         [] {
+             (void)efEffect::SpawnHealingBurst({0, 0, 0}, 8);
+         }},
+        {"twinkle_bombs",
+         [] {
+             for (int i = 0; i < 3; ++i) {
+                 new efEffect::CTwinkleBom({-10.0f + 10 * i, 5, 0}, 0x80C86432, 4, 0.6, 3);
+             }
          }},
     };
     for (const auto& [name, build] : cases) {

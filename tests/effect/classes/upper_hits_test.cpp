@@ -1,3 +1,4 @@
+#include "data/random/draws.h"
 #include "effect/classes/lightning_strikes.h"
 #include "effect/classes/smoke.h"
 #include "effect/classes/upper_hits.h"
@@ -90,6 +91,30 @@ TEST_F(UpperHits, SideLightningMakesABombEveryThreeUnitsOfItsLength) {
             EXPECT_THAT(delays, ElementsAre(testing::DoubleNear(-0.08, 1e-12), testing::DoubleNear(-0.04, 1e-12), 0.0));
         }
         CEffect::ClearAll();
+    }
+}
+
+TEST_F(UpperHits, MirroredBlowsThrowSparksOfDifferentLengths) {
+    // The same draws for both blows: only the slant, 25 degrees times the heading, differs.
+    const auto saved = velmora::global_xorshift128();
+    std::vector<float> lengths[2];
+    for (const int side : {0, 1}) {
+        velmora::global_xorshift128() = saved;
+        EffectParam param;
+        param.rotation = {side == 0 ? 1.0f : -1.0f, 0, 0};
+        param.scale = {2, 2, 2};
+        (void)efEffect::SpawnUpperHitBurst(param);
+        for (const CBillboard* spark :
+             billboards_of<CBillboard>(5, [](const CBillboard& b) { return b.lifetime < 0.5001; })) {
+            lengths[side].push_back(spark->animSize.a.y);
+        }
+        CEffect::ClearAll();
+    }
+    ASSERT_EQ(lengths[0].size(), 12u);
+    ASSERT_EQ(lengths[1].size(), 12u);
+    const float theta = 25 * 0.01745329f;
+    for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_NEAR(lengths[0][i] / lengths[1][i], (1 - 0.4f * theta) / (1 + 0.4f * theta), 1e-5f);
     }
 }
 

@@ -12,32 +12,35 @@
 #include <string>
 #include <vector>
 
-// The heaviest effect numbers that can be built, each at its busiest frame: every frame updates and draws its
-// particles, against the same quads projected and drawn straight.
+// The heaviest effect numbers that can be built, each at a moment when most of its particles live: every frame
+// updates and draws them, against the same quads projected and drawn straight.
 namespace {
 
 using namespace bench;
 
 constexpr float frame_seconds = 1.0f / 60;
-constexpr math::vec3_t eye{0, 30, -60};
-constexpr math::vec3_t look_at{0, 18, 0};
 constexpr float fov = math::pi / 4;
 constexpr float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
 
-/// A number, the group its particles are drawn in, and how many frames it runs before it is timed.
 struct heavy_number_t {
     const char* name;
     std::int32_t number;
     float scale;
+    /// The billboard group that holds its particles.
     std::int32_t group;
+    /// Frames of 1/60 s before it is measured.
     int frames;
+    math::vec3_t eye;
+    math::vec3_t look_at;
 };
 
 constexpr heavy_number_t heavy_numbers[] = {
-    // The whirlwind with its column complete.
-    {"whirlwind", 59, 1, 2, 36},
+    // The whirlwind with its column complete: 200-odd swirls and core billboards.
+    {"whirlwind", 59, 1, 2, 36, {0, 30, -60}, {0, 18, 0}},
+    // The rings of downward hit bursts a fifth of a second in: the sparks, flashes and rings of 25 bursts.
+    {"down_hit_rings", 633, 6, 5, 12, {0, 40, -60}, {0, 0, 0}},
     // Seven skill bursts thrown round a point, when their cones, rings and sparks are densest.
-    {"skill_hit_star", 184, 8, 5, 19},
+    {"skill_hit_star", 184, 8, 5, 19, {0, 30, -60}, {0, 18, 0}},
 };
 
 struct snapshot_t {
@@ -46,9 +49,9 @@ struct snapshot_t {
     gfx::color_t color;
 };
 
-// Builds the number and lets it run to its busiest frame; its particles take one texture.
-std::vector<snapshot_t> build_number(const heavy_number_t& heavy, const std::shared_ptr<D3DTexture>& texture) {
-    (void)CreateEffectTo(heavy.number, {}, nullptr, heavy.scale);
+// Builds the number and lets it grow; its particles take one texture.
+std::vector<snapshot_t> build(const heavy_number_t& heavy, const std::shared_ptr<D3DTexture>& texture) {
+    CreateEffectTo(heavy.number, {}, nullptr, heavy.scale);
     CEffect::UpdateAll(0);
     for (int frame = 0; frame < heavy.frames; ++frame) {
         CEffectView::Capture();
@@ -66,7 +69,7 @@ std::vector<snapshot_t> build_number(const heavy_number_t& heavy, const std::sha
     return quads;
 }
 
-bool open_device(benchmark::State& state, std::shared_ptr<window::gl_surface_t>& window) {
+bool open_device(benchmark::State& state, const heavy_number_t& heavy, std::shared_ptr<window::gl_surface_t>& window) {
     auto& holder = D3DApp::CreateDirect3D();
     window = open_window(state);
     if (!window ||
@@ -75,13 +78,13 @@ bool open_device(benchmark::State& state, std::shared_ptr<window::gl_surface_t>&
         return false;
     }
     D3D_SetPerspective(fov, aspect, 1, 1000);
-    D3D_SetLookAt(eye, look_at, {0, 1, 0});
+    D3D_SetLookAt(heavy.eye, heavy.look_at, {0, 1, 0});
     return true;
 }
 
 void ours(benchmark::State& state, const heavy_number_t& heavy) {
     std::shared_ptr<window::gl_surface_t> window;
-    if (!open_device(state, window)) {
+    if (!open_device(state, heavy, window)) {
         return;
     }
     {
@@ -92,7 +95,7 @@ void ours(benchmark::State& state, const heavy_number_t& heavy) {
         device.set_render_state(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         D3D_SetBaseStates();
-        const std::size_t count = build_number(heavy, texture).size();
+        const std::size_t count = build(heavy, texture).size();
         state.counters["billboards"] = static_cast<double>(count);
         // A paused frame keeps the same particles: every track still runs and everything is drawn.
         measure(state, [&] {
@@ -112,15 +115,15 @@ void bare(benchmark::State& state, const heavy_number_t& heavy) {
     {
         // The same layout, taken from the engine.
         std::shared_ptr<window::gl_surface_t> window;
-        if (!open_device(state, window)) {
+        if (!open_device(state, heavy, window)) {
             return;
         }
-        quads = build_number(heavy, nullptr);
+        quads = build(heavy, nullptr);
         CEffect::ClearAll();
         D3DApp::Release();
     }
-    const math::matrix_t view_projection =
-        math::matrix_t::look_at(eye, look_at, {0, 1, 0}) * math::matrix_t::perspective_fov(fov, aspect, 1, 1000);
+    const math::matrix_t view_projection = math::matrix_t::look_at(heavy.eye, heavy.look_at, {0, 1, 0}) *
+                                           math::matrix_t::perspective_fov(fov, aspect, 1, 1000);
     const float half_width = static_cast<float>(screen.width) / 2;
     const float half_height = static_cast<float>(screen.height) / 2;
     const float scale = view_projection.m[0][0] * half_width;

@@ -8,11 +8,14 @@
 #include "effect/classes/arrow.h"
 #include "effect/classes/flame_wave.h"
 #include "effect/classes/heal.h"
+#include "effect/classes/healing_helix.h"
 #include "effect/classes/petals.h"
 #include "effect/classes/projectile.h"
 #include "effect/classes/skill_bursts.h"
+#include "effect/classes/streak_strikes.h"
 #include "effect/classes/thunder_beam.h"
 #include "effect/classes/thunder_bomb.h"
+#include "effect/classes/upper_hits.h"
 #include "effect/effect.h"
 #include "effect/engine/factory.h"
 #include "effect/lights.h"
@@ -115,6 +118,15 @@ protected:
         write_picture("bmp/effect/effect01.png", gfx::image_t({32, 32}, 0x80ffffff));
         // The falling strike drops a model that only the model pass draws.
         (void)write_model("effect/obj033.x", x_square("Material { 1;1;1;1;; 0; 0;0;0;; 1;1;1;; }"));
+        for (const char* name : {"bubble_00", "blood_01"}) {
+            write_picture(std::string("bmp/effect/") + name + ".png", dot(0.3f, 0.7f, 0xc0e0ff));
+        }
+        write_picture("bmp/effect/circle_17.png", dot(0.8f, 0.15f, 0xffffff));
+        write_picture("bmp/effect/cutin.png", gfx::image_t({32, 32}, 0x40ffffff));
+        // Cut-in pictures: the two that sweep, and the lettered ones that the sheet's values name.
+        for (const char* name : {"cut010", "cut020", "cutin01a", "cutin01b"}) {
+            write_picture(std::string("bmp/effect/") + name + ".png", dot(0.5f, 0.5f, 0xffc0a0));
+        }
         for (const char* name : {"thunder_00", "thunder_04", "beam_00", "beam_02"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", gfx::image_t({32, 32}, 0xc0ffffff));
         }
@@ -182,6 +194,10 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
             param.set_second(0.0f);
         }
         param.variant = 1;
+        if (number == 559) {
+            // Its picture number is an integer.
+            param.set_first_int(20);
+        }
         held_effect_t held = CreateEffect(param);
         if (held && held.is_owned()) {
             held.enter_table();
@@ -281,6 +297,21 @@ TEST_F(EffectContactSheet, ClassesWithoutANumberOfTheirOwnShowSomething) {
         {"arrow_lob3",
          [] {
              efEffect::SpawnArrowLob3({-20, 0, 0}, {10, 0, 0}, 12, 1, 0.3, false);
+         }},
+        {"streak_bursts",
+         [] {
+             efEffect::SpawnStreakBurst({-12, 4, 0}, false, 6, 40, -0.1f);
+             efEffect::SpawnSparkFanBurst({12, 4, 0}, false, 6);
+         }},
+        {"healing_burst",
+         [] {
+             (void)efEffect::SpawnHealingBurst({0, 0, 0}, 8);
+         }},
+        {"twinkle_bombs",
+         [] {
+             for (int i = 0; i < 3; ++i) {
+                 new efEffect::CTwinkleBom({-10.0f + 10 * i, 5, 0}, 0x80C86432, 4, 0.6, 3);
+             }
          }},
     };
     for (const auto& [name, build] : cases) {

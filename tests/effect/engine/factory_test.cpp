@@ -37,6 +37,12 @@ EffectParam param_of(std::int32_t number) {
     param.target = {6, 0, 2};
     param.scale = {1, 1, 1};
     param.set_first(1.0f);
+    // A cut-in of a picture without a sweep stands until the table is cleared: these take pictures that sweep.
+    if (number == 406 || number == 605 || number == 672) {
+        param.set_first(10.0f);
+    } else if (number == 559) {
+        param.set_first_int(20);
+    }
     return param;
 }
 

@@ -10,12 +10,6 @@ void connect_blow_pieces() {
     thrust.glitter = [](const math::vec3_t& point, std::int32_t colour, float scale) {
         SpawnGlitter(point, static_cast<std::uint32_t>(colour), scale);
     };
-    thrust.hitThrust = [](const math::vec3_t& point, const math::vec3_t& heading, std::int32_t variant, float scale) {
-        // The piercing thrust only fires the cool one.
-        if (variant == 1) {
-            SpawnCoolThrust(point, heading, scale);
-        }
-    };
 }
 
 } // namespace efEffect

@@ -1,4 +1,5 @@
 #include "effect/classes/connect_blows.h"
+#include "effect/classes/impact_meshes.h"
 #include "effect/classes/thrust_hits.h"
 #include "effect/classes/wind_thrust.h"
 #include "effect/model.h"
@@ -104,11 +105,12 @@ TEST_F(ThrustHits, RingedAndThunderThrustsAreCoolWithRingsAndGlitter) {
     EXPECT_TRUE(run_to_end(5));
 }
 
-TEST_F(ThrustHits, OnceConnectedThePiercingWindThrustFiresGlitterAndTheCoolThrust) {
+TEST_F(ThrustHits, OnceConnectedThePiercingWindThrustFiresGlitterBesideItsCoolThrust) {
     efEffect::connect_blow_pieces();
     efEffect::SpawnShingaryusen({0, 0, 0}, 0);
     efEffect::WindThrustHooks() = {};
-    EXPECT_EQ(effects_of<CHitThrust3>().size(), 1u);
+    // The cool thrust is the blue mesh thrust of the impact meshes, which sounds for itself.
+    EXPECT_EQ(effects_of<efEffect::CHitThrust2>().size(), 1u);
     EXPECT_THAT(take_sounds(), testing::IsSupersetOf({"ef704", "ef933"}));
     std::size_t glitter = 0;
     for (const CBillboard* quad : quads_of(5)) {

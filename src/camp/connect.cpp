@@ -2,6 +2,9 @@
 
 #include "battle/system/io.h"
 #include "battle/system/scene_hooks.h"
+#include "camp/menu/command_menu.h"
+#include "camp/menu/item_list.h"
+#include "camp/menu/menu_hooks.h"
 #include "camp/menu/node.h"
 #include "camp/scene/camp_process.h"
 #include "camp/scene/hooks.h"
@@ -19,6 +22,12 @@ void connect_camp() {
         return open_camp_from_battle(std::move(io), kind, arg).lock();
     };
     camp_hooks().announce_focused = [] { announce_focused(); };
+    camp_hooks().open_command_menu = open_command_menu;
+    camp_hooks().open_shortcut_menu = [](system_t& scene, std::uint32_t slot) {
+        if (!make_root_itemlist(scene, menu_hooks().make_shortcut_plugin(scene, slot), true)) {
+            play_menu_sound(menu_sound::refuse);
+        }
+    };
 }
 
 } // namespace velmora::camp

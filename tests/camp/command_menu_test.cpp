@@ -1,0 +1,212 @@
+#include "camp/facility/facilities.h"
+#include "camp/support/menu_fixture.h"
+#include "data/tables/unit.h"
+#include "scenario/flow/system_flags.h"
+#include "script/variables.h"
+#include "store/party/players.h"
+#include "store/state/script_values.h"
+#include "store/state/tables.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmora;
+using testing::ElementsAre;
+
+constexpr std::string_view texts = R"json({
+  "0": {
+    "31": "Return to the title?", "33": "Farewell.",
+    "34": ["Items", "What you carry."], "35": "Bag", "39": ["Party", "", "", "Nobody else is here."],
+    "40": "Load", "41": "Save", "43": "Leave", "47": "Entrust", "48": "Withdraw", "69": "Settings",
+    "84": ["Wear", "", "", "It cannot be worn now."], "86": "Throw", "87": "Roll", "88": "Toss",
+    "90": "Pick up", "91": "Swap", "95": ["Hand to %s", "", "", "%s cannot wear it."],
+    "131": "Nothing", "199": "%d/%d", "200": "%d/%d"
+  },
+  "1": {"10": "Arle", "20": "Brom", "777": "Lantern"}
+})json";
+
+struct CommandMenu : test::menu_fixture_t {
+    CommandMenu() {
+        data.put_document(u"btText", texts);
+        data::set_player_exists(10, true);
+        set_named_int("Result", test::untouched_result);
+    }
+
+    void open(std::shared_ptr<camp::facilitator_t> facility) {
+        camp::start_camp_process(io(), std::move(facility));
+        frames(grace_frames);
+        static_cast<void>(heard());
+        command = focused<camp::command_menu_t>();
+        ASSERT_TRUE(command);
+    }
+
+    std::shared_ptr<camp::command_menu_t> command;
+};
+
+TEST_F(CommandMenu, ListsTheFacilitysCommandsWithDisabledOnesNegatedAndGrey) {
+    open(std::make_shared<camp::storage_t>());
+    widget::menu::menu_t& widget = *command->widget();
+    EXPECT_THAT(line_ids(widget), ElementsAre(47, 48, 35, -39, 43));
+    EXPECT_EQ(line_text(widget, 0), u"Entrust");
+    EXPECT_EQ(widget.grid().GetItem({0, 0})->color(), camp::row_yellow);
+    EXPECT_EQ(widget.grid().GetItem({0, 3})->color(), camp::command_menu_t::disabled_colour);
+}
+
+TEST_F(CommandMenu, RefusesADisabledCommandWithItsExplanation) {
+    open(std::make_shared<camp::storage_t>());
+    choose(3);
+    EXPECT_EQ(heard(), u"se003");
+    EXPECT_EQ(front_text(), u"Nobody else is here.");
+    EXPECT_EQ(focused<camp::command_menu_t>(), command);
+}
+
+TEST_F(CommandMenu, LeavingEndsTheScreen) {
+    open(std::make_shared<camp::storage_t>());
+    choose(4);
+    EXPECT_EQ(heard(), u"se002");
+    command.reset();
+    frame();
+    EXPECT_EQ(camp::camp_body(), nullptr);
+    EXPECT_EQ(get_named_int("Result"), test::untouched_result);
+}
+
+TEST_F(CommandMenu, LoadAndSaveInAHubOpenedByAScriptEndItWithTheirResult) {
+    scenario::set_system_flag(0, true);
+    scenario::set_system_flag(1, true);
+    std::vector<bool> stale;
+    camp::menu_hooks().mark_snapshot_stale = [&](bool rebuild) { stale.push_back(rebuild); };
+    for (const auto& [id, result] : {std::pair{40, 2}, std::pair{41, 1}}) {
+        open(std::make_shared<camp::camp_t>(camp::camp_t::opened_by_t::script));
+        const std::vector<std::int32_t> ids = line_ids(*command->widget());
+        const auto line = std::find(ids.begin(), ids.end(), id) - ids.begin();
+        ASSERT_LT(line, std::ssize(ids));
+        choose(static_cast<std::int32_t>(line));
+        EXPECT_EQ(heard(), u"se001");
+        command.reset();
+        frame();
+        frame();
+        EXPECT_EQ(camp::camp_body(), nullptr) << id;
+        EXPECT_EQ(get_named_int("Result"), result) << id;
+    }
+    EXPECT_THAT(stale, ElementsAre(true));
+    scenario::reset_system_flag(0);
+    scenario::reset_system_flag(1);
+}
+
+/// A list of the bag whose rows are the items.
+class bag_plugin_t final : public camp::belongings_plugin_t {
+public:
+    explicit bag_plugin_t(camp::system_t& scene) : itemlike_plugin_t(scene), belongings_plugin_t(scene) {}
+
+    [[nodiscard]] std::u16string title() const override { return count_title(34); }
+    [[nodiscard]] bool has_close_row() const override { return true; }
+
+    std::unique_ptr<camp::itemlike_data_t> make_data(const data::item_record_t& record, std::int32_t index) override;
+};
+
+class bag_row_t final : public camp::belongings_item_data_t {
+public:
+    using belongings_item_data_t::belongings_item_data_t;
+
+    [[nodiscard]] bool enabled() const override { return true; }
+    void on_entry(tokens_t& tokens) const override { describe(tokens, camp::describe_mode::automatic); }
+    camp::result_id decide(camp::itemlike_menu_t&, menu2::CMenu2Item&, const inputter::state_t&, bool) const override {
+        return decided_result;
+    }
+    [[nodiscard]] std::unique_ptr<camp::itemlike_data_t> clone() const override {
+        return std::make_unique<bag_row_t>(*this);
+    }
+
+    static inline camp::result_id decided_result = camp::io_t::result_stay;
+};
+
+std::unique_ptr<camp::itemlike_data_t> bag_plugin_t::make_data(const data::item_record_t& record, std::int32_t index) {
+    return std::make_unique<bag_row_t>(scene(), record, index);
+}
+
+TEST_F(CommandMenu, OpensACommandsListBesideItAndComesBackToTheSameRow) {
+    std::vector<std::int32_t> asked;
+    camp::menu_hooks().make_command_plugin = [&](camp::system_t& scene, std::int32_t id,
+                                                 std::int32_t) -> std::unique_ptr<camp::itemlike_plugin_t> {
+        asked.push_back(id);
+        return std::make_unique<bag_plugin_t>(scene);
+    };
+    open(std::make_shared<camp::storage_t>());
+    frame();
+    choose(2);
+    EXPECT_EQ(heard(), u"se001");
+    EXPECT_THAT(asked, ElementsAre(35));
+    const auto list = focused<camp::itemlike_menu_t>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->chain().size(), 2U);
+    EXPECT_EQ(list->chain().front().lock(), command);
+    // The list's left edge is the command menu's right edge, overlapping by 7.
+    const float right_edge = 70 + command->widget()->menu_width() - 7;
+    EXPECT_EQ(list->origin().x, static_cast<std::int32_t>(std::lround(right_edge)));
+    EXPECT_EQ(list->origin().y, 133);
+    // An empty bag: one grey row, then the close row.
+    EXPECT_THAT(line_ids(*list->widget()), ElementsAre(131, 43));
+
+    cancel();
+    EXPECT_EQ(heard(), u"se002");
+    frame();
+    ASSERT_EQ(focused<camp::command_menu_t>(), command);
+    EXPECT_EQ(command->widget()->pending_line().value_or(command->widget()->grid().GetCursor().column), 2);
+}
+
+TEST_F(CommandMenu, RefusesACommandWhoseListCannotBeMade) {
+    open(std::make_shared<camp::storage_t>());
+    choose(0);
+    EXPECT_EQ(heard(), u"se003");
+    EXPECT_EQ(focused<camp::command_menu_t>(), command);
+}
+
+struct LowerMenu : CommandMenu {
+    LowerMenu() {
+        armour.flags.set(info::unit_flag_t::identified_by_default);
+        data.put_document(u"btText", texts);
+        open(std::make_shared<camp::storage_t>());
+    }
+
+    std::shared_ptr<camp::lower_menu_t> open_lower() {
+        camp::pending_t pending;
+        pending.records.push_back({.id = armour.id, .info = &armour, .flags = data::item_flag::equipment, .level = 2});
+        auto lower = pre_shared::make<camp::lower_menu_t>(command->scene(), command->chain(), pending);
+        frames(2);
+        return lower;
+    }
+
+    info::unitinf_t armour{.id = 777, .kind = info::unit_kind_t::protector};
+};
+
+TEST_F(LowerMenu, OffersTheSecondPlayerOnlyWhenAPlayerCharacterLeads) {
+    data::set_ivalue(data::ivalue::player_id, 15);
+    auto lower = open_lower();
+    // Outside a battle every floor test answers no, so each row carries its negated id.
+    EXPECT_THAT(line_ids(*lower->widget()), ElementsAre(0, -84, -86, -88, -87, -90, -91));
+    lower->close();
+    data::set_ivalue(data::ivalue::player_id, 10);
+    lower = open_lower();
+    EXPECT_THAT(line_ids(*lower->widget()), ElementsAre(0, -84, -95, -86, -88, -87, -90, -91));
+    EXPECT_EQ(line_text(*lower->widget(), 2), u"Hand to Brom");
+}
+
+TEST_F(LowerMenu, ExplainsARefusedRowByItsCommand) {
+    data::set_ivalue(data::ivalue::player_id, 10);
+    auto lower = open_lower();
+    choose(1);
+    EXPECT_EQ(heard(), u"se003");
+    EXPECT_EQ(front_text(), u"It cannot be worn now.");
+}
+
+TEST(ItemListSubmenu, ExplainsARefusalByTheCommandAndNamesTheUnit) {
+    test::data_folder_t data;
+    data.put_document(u"btText", texts);
+    EXPECT_EQ(camp::itemlike_submenu_ex2::refusal_text(95, 20), u"Brom cannot wear it.");
+    EXPECT_EQ(camp::itemlike_submenu_ex2::refusal_text(-84, 20), u"It cannot be worn now.");
+    EXPECT_EQ(camp::itemlike_submenu_ex2::refusal_text(39, 0), u"Nobody else is here.");
+}
+
+} // namespace

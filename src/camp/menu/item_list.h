@@ -186,6 +186,7 @@ public:
     void attach(bool first) override;
     [[nodiscard]] bool is_command_menu() const override { return false; }
     [[nodiscard]] float child_x(float left, float width, float offset) const override;
+    [[nodiscard]] bool node_query() const override { return plugin_->node_query(); }
     void build() override;
     [[nodiscard]] menu2::Input_ID remap_input(menu2::Input_ID id, bool repeat, bool second) override;
     void decide(menu2::CMenu2Item* cell, const any::CAny* payload, inputter::state_t& state, bool by_mouse) override;

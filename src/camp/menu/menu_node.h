@@ -78,6 +78,8 @@ public:
     /// Keeps the cursor and builds again.
     void rebuild() override;
     void announce_cursor() override;
+    /// A yes or no that the trade, refine and companion menus answer no to.
+    [[nodiscard]] virtual bool node_query() const { return true; }
     /// Where a sub-menu opened from this one starts.
     [[nodiscard]] virtual float child_x(float left, float width, float offset) const;
     /// Builds the widget through open_menu().

@@ -1,0 +1,18 @@
+-- The lamplighter's workshop: between the cellars and the climb, Mira may look through her things at the camp. The
+-- story calls "top", which comes back once the camp has closed.
+
+local labels = script("camp")
+
+-- "Result" until the camp writes its own.
+local still_open = -1
+local hub = 1
+
+function labels.top()
+    SetVar("Result", still_open)
+    if not _DAT_Camp(hub) then
+        return
+    end
+    repeat
+        yield()
+    until GetVar("Result") ~= still_open
+end

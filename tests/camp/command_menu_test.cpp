@@ -210,3 +210,87 @@ TEST(ItemListSubmenu, ExplainsARefusalByTheCommandAndNamesTheUnit) {
 }
 
 } // namespace
+
+namespace {
+
+/// The camp's answers, but on a floor where the armour can be worn.
+class floor_io_t final : public camp::camp_io_t {
+public:
+    [[nodiscard]] bool in_battle() const override { return true; }
+    [[nodiscard]] bool can_pick_up(std::int32_t unit_id, const item_t& /*item*/) const override {
+        return unit_id == 10;
+    }
+    result_id pick_up(std::int32_t unit_id, const item_t& /*item*/, bool& failed, input_t& /*input*/) override {
+        picked_by = unit_id;
+        failed = false;
+        return result_close;
+    }
+
+    std::int32_t picked_by = 0;
+};
+
+/// Adds the rows that it is given.
+class rows_facility_t final : public camp::command_facilitator_t {
+public:
+    explicit rows_facility_t(std::vector<std::pair<std::int32_t, bool>> rows)
+        : command_facilitator_t(false, false), rows_(std::move(rows)) {}
+
+    void commands(camp::io_t& /*io*/, bool /*several_members*/, const add_row_fn& add) override {
+        for (const auto& [id, enabled] : rows_) {
+            add(id, enabled, camp::row_white);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::int32_t, bool>> rows_;
+};
+
+struct OnAFloor : CommandMenu {
+    void open_on_floor(std::vector<std::pair<std::int32_t, bool>> rows) {
+        floor = std::make_shared<floor_io_t>();
+        camp::start_camp_process(floor, std::make_shared<rows_facility_t>(std::move(rows)));
+        frames(grace_frames);
+        static_cast<void>(heard());
+        command = focused<camp::command_menu_t>();
+        ASSERT_TRUE(command);
+    }
+
+    std::shared_ptr<floor_io_t> floor;
+};
+
+TEST_F(OnAFloor, LeavingIsTheCloseButtonOnlyWhileItIsAllowed) {
+    using place_t = widget::menu::menu_t::button_place_t;
+    open_on_floor({{34, true}, {43, true}});
+    EXPECT_THAT(line_ids(*command->widget()), ElementsAre(34));
+    ASSERT_NE(command->widget()->button(place_t::close), nullptr);
+    EXPECT_EQ(command->widget()->button(place_t::close)->value().to_int(), 43);
+    command->close();
+    command.reset();
+    frames(2);
+
+    open_on_floor({{34, true}, {43, false}});
+    EXPECT_THAT(line_ids(*command->widget()), ElementsAre(34));
+    EXPECT_EQ(command->widget()->button(place_t::close), nullptr);
+}
+
+TEST_F(OnAFloor, WearingWhatLiesUnderfootClosesTheMenuAndMarksTheSaveStale) {
+    std::vector<bool> stale;
+    camp::menu_hooks().mark_snapshot_stale = [&](bool rebuild) { stale.push_back(rebuild); };
+    open_on_floor({{34, true}, {43, true}});
+    data::set_ivalue(data::ivalue::player_id, 10);
+    info::unitinf_t armour{.id = 777, .kind = info::unit_kind_t::protector};
+    armour.flags.set(info::unit_flag_t::identified_by_default);
+    camp::pending_t pending;
+    pending.records.push_back({.id = armour.id, .info = &armour, .flags = data::item_flag::equipment});
+    auto lower = pre_shared::make<camp::lower_menu_t>(command->scene(), command->chain(), pending);
+    frames(2);
+    EXPECT_THAT(line_ids(*lower->widget()), ElementsAre(0, 84, -95, -86, -88, -87, -90, -91));
+    choose(1);
+    EXPECT_EQ(floor->picked_by, 10);
+    EXPECT_FALSE(lower->adopted());
+    EXPECT_TRUE(command->adopted());
+    EXPECT_THAT(stale, ElementsAre(false));
+    EXPECT_EQ(heard(), u"");
+}
+
+} // namespace

@@ -241,3 +241,56 @@ TEST_F(ItemList, ItemRowsNameTheirStacksAndKeys) {
 }
 
 } // namespace
+
+namespace {
+
+/// A bag whose number keys choose rows, or register them.
+class numbered_bag_t final : public camp::belongings_plugin_t {
+public:
+    numbered_bag_t(camp::system_t& scene, bool decides)
+        : itemlike_plugin_t(scene), belongings_plugin_t(scene), decides_(decides) {}
+
+    [[nodiscard]] std::u16string title() const override { return u"Bag"; }
+    [[nodiscard]] bool number_keys_decide() const override { return decides_; }
+    [[nodiscard]] bool number_keys_register() const override { return !decides_; }
+    std::unique_ptr<camp::itemlike_data_t> make_data(const data::item_record_t& record, std::int32_t index) override {
+        return std::make_unique<row_t>(scene(), record, index);
+    }
+
+private:
+    bool decides_;
+};
+
+TEST_F(ItemList, ANumberKeyChoosesItsRowOrRegistersTheRowUnderTheCursor) {
+    fill_bag(3);
+    // The cursor's row refuses: only the row of the key can close the list.
+    data::edit_item_list(data::item_container_t::items).records[0].stack = 0;
+    std::int32_t fired = 10;
+    camp::menu_hooks().fired_shortcut_key = [&] { return std::exchange(fired, 10); };
+    std::vector<std::pair<std::int32_t, camp::itemlike_data_t::key_t>> registered;
+    camp::menu_hooks().open_shortcut_registration = [&](camp::menu_node_t&, inputter::state_t&, std::int32_t slot,
+                                                        camp::itemlike_data_t::key_t key,
+                                                        camp::menu_node_t::tokens_t&) {
+        registered.emplace_back(slot, key);
+        return true;
+    };
+
+    auto menu = open(std::make_unique<numbered_bag_t>(command->scene(), true));
+    ASSERT_TRUE(menu);
+    row_t::answer = camp::io_t::result_close;
+    fired = 2;
+    frame();
+    EXPECT_FALSE(menu->adopted()) << "the row of key 2 was chosen, whatever the cursor's row";
+    row_t::answer = camp::io_t::result_stay;
+
+    menu = open(std::make_unique<numbered_bag_t>(command->scene(), false));
+    ASSERT_TRUE(menu);
+    fired = 4;
+    frame();
+    EXPECT_EQ(heard(), u"se001");
+    ASSERT_EQ(registered.size(), 1U);
+    EXPECT_EQ(registered[0].first, 4);
+    EXPECT_EQ(registered[0].second, (camp::itemlike_data_t::key_t{herb.id, 0}));
+}
+
+} // namespace

@@ -294,3 +294,18 @@ TEST_F(ItemList, ANumberKeyChoosesItsRowOrRegistersTheRowUnderTheCursor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemList, TakesTextsAsTextAndTheirMarkersOnlyWhereTheyAreFormats) {
+    data.put_document(u"btText", R"json({"0": {"34": "%s%n%s", "199": "%s of %s"}, "1": {}})json");
+    fill_bag(2);
+    auto menu = open(std::make_unique<bag_t>(command->scene()));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->plugin().title(), u"%s%n%s 2/99");
+    // The page count's text is a format, whose markers get numbers that they do not fit.
+    const std::u16string pages = menu->plugin().title_right();
+    EXPECT_NE(pages.find(u" of "), std::u16string::npos) << std::string(pages.begin(), pages.end());
+}
+
+} // namespace

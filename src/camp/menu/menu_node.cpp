@@ -312,7 +312,9 @@ frame_input_t menu_node_t::frame_input(double seconds) const {
     frame.input_on = (!owner || owner->active()) && (frame.window_active || !settings::shell().pause_inactive) &&
                      !const_cast<system_t&>(scene()).state_maker().blocked();
     frame.input_time = frame.input_on ? seconds : 0;
-    frame.focused = frame.input_on && frame.on_top && menu_ && menu_->grid().IsVisible() && menu_->grid().IsEnabled();
+    // Of the menus of a chain, which all stay in view, only the newest that was activated asks for the keys.
+    frame.focused = frame.input_on && frame.on_top && menu_ && menu_->grid().IsVisible() && menu_->grid().IsEnabled() &&
+                    focused_node().get() == this;
     return frame;
 }
 

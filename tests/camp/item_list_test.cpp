@@ -15,7 +15,7 @@ using testing::ElementsAre;
 constexpr std::string_view texts = R"json({
   "0": {"34": "Bag", "35": "Bag", "43": "Close", "51": "Organize", "131": "Nothing here",
         "199": "page %d of %d", "200": "%d/%d"},
-  "1": {}
+  "1": {"100663297": "Herb"}
 })json";
 
 /// Rows that stand for an item, and answer a decide with what the test asks.
@@ -133,7 +133,10 @@ TEST_F(ItemList, ShowsTenRecordsAPageAndFollowsTheListWhenItShrinks) {
     EXPECT_EQ(shown(*menu), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(menu->plugin().title_right(), u"1/3");
     EXPECT_EQ(menu->plugin().title(), u"Bag 25/99");
+    // The owner's icon cell, then the item's own, so that names line up with the command rows.
+    EXPECT_EQ(line_text(*menu->widget(), 0), u"{00}{00}Herb");
 
+    shot("item_list_first_page");
     // Left from the first page goes round to the last, and the input is used up.
     EXPECT_EQ(menu->remap_input(menu2::Input_ID::Left, false, false), menu2::Input_ID::None);
     EXPECT_EQ(menu->plugin().page(), 2);

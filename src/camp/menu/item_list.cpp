@@ -15,6 +15,7 @@
 #include "store/state/script_values.h"
 #include "ui/menu2/grid/menu.h"
 #include "ui/menu2/root/widgets.h"
+#include "ui/menu2/text/menu_text.h"
 #include "ui/widget/menu/menu.h"
 
 #include <algorithm>
@@ -259,7 +260,8 @@ void itemlike_menu_t::fill(widget_t& widget, store_t& store, bool organize, bool
     const std::u16string title = plugin_->title();
     const std::u16string title_right = plugin_->title_right();
     widget.grid().SetRowTitle({caption_flags, widget.indent() + title, header_colour, {}}, 0);
-    widget.grid().SetRowTitle({caption_flags, title_right, header_colour, {}}, 1);
+    widget.grid().SetRowTitle(
+        {caption_flags | menu2::text_mode::right, title_right + widget.indent(), header_colour, {}}, 1);
 
     const bool close_row = plugin_->has_close_row();
     const bool in_battle = scene().io().in_battle();

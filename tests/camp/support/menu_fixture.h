@@ -49,6 +49,17 @@ protected:
         }
     }
 
+    /// Keeps a picture of the scene with the menus over it, which the widget root draws, in $FOLGRIN_SHOTS.
+    void shot(std::string_view name) {
+        menu2::CWidgets& root = menu2::CWidgets::Instance();
+        root.Update(1.0 / 60);
+        clear();
+        draw();
+        root.Draw();
+        root.AdvanceFrame();
+        keep_screenshot(name);
+    }
+
     /// The menu sound heard since the last call, or "" for silence.
     std::u16string heard() {
         const samples_t samples = sound.mix(64);

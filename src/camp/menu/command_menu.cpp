@@ -2,6 +2,7 @@
 
 #include "camp/facility/facilities.h"
 #include "camp/menu/item_list.h"
+#include "camp/menu/item_list_rows.h"
 #include "camp/menu/menu_hooks.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/text/description_text.h"
@@ -83,6 +84,22 @@ void return_to_title_answer(const std::weak_ptr<menu_node_t>& menu, bool yes) {
     Interface::make_notice_msgbox(command_menu->scene(), bt_text(text_group::general, command::title_farewell),
                                   [menu] { return_to_title_finish(menu); });
 }
+
+/// The item underfoot as the lists describe an item that lies elsewhere.
+class underfoot_item_t final : public item_data_t {
+public:
+    using item_data_t::item_data_t;
+
+    [[nodiscard]] bool enabled() const override { return false; }
+    void on_entry(tokens_t& tokens) const override { describe(tokens, describe_mode::equip); }
+    result_id decide(itemlike_menu_t& /*menu*/, menu2::CMenu2Item& /*cell*/, const inputter::state_t& /*state*/,
+                     bool /*by_mouse*/) const override {
+        return io_t::result_refused;
+    }
+    [[nodiscard]] std::unique_ptr<itemlike_data_t> clone() const override {
+        return std::make_unique<underfoot_item_t>(*this);
+    }
+};
 
 std::u16string command_label(std::int32_t id, std::int32_t unit) {
     const std::u16string& label = bt_text(text_group::general, id);
@@ -412,6 +429,7 @@ void lower_menu_t::on_entry(const any::CAny* entry, tokens_t& tokens) {
                     tokens.push_back(std::move(preview));
                 }
             }
+            underfoot_item_t(scene(), *item_).on_entry(tokens);
         }
         break;
     case command::equip:

@@ -1,4 +1,5 @@
 #include "camp/facility/facilities.h"
+#include "camp/menu/menu_callbacks.h"
 #include "camp/support/menu_fixture.h"
 
 #include <gmock/gmock.h>
@@ -91,6 +92,34 @@ TEST_F(MenuBase, PlacesAChildBesideTheNearestMenuOfItsChain) {
     frame();
     // The root is centred: its child is too.
     EXPECT_EQ(child->child_position(), (camp::menu_point_t{camp::menu_point_t::unplaced, 133}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuBase, ATradeWithAMessageShowsItAloneAndCancelsWhenItIsChosen) {
+    data.put_document(u"btText", R"json({"0": {"77": "Nothing to sell."}, "1": {}})json");
+    std::vector<std::int32_t> built;
+    const camp::trade_rows_fn rows = [&](widget::menu::menu_t& widget, std::int32_t value) {
+        built.push_back(value);
+        widget.add_row_ex(widget::align_t::start, u"good", 1);
+    };
+    const std::shared_ptr<widget::menu::menu_t> held = menu->widget_ptr();
+    widget::menu::menu_t& widget = *held;
+    widget.clear_rows();
+    camp::trade_fill(*menu, widget, 77, rows, camp::buy_rows_value);
+    EXPECT_TRUE(built.empty());
+    EXPECT_EQ(line_text(widget, 0), u"Nothing to sell.");
+    EXPECT_TRUE(menu->cancel_on_empty());
+    choose(0);
+    EXPECT_EQ(heard(), u"se002");
+    EXPECT_FALSE(menu->adopted());
+
+    camp::trade_rows_built() = false;
+    camp::trade_fill(*menu, widget, 0, rows, camp::sell_rows_value);
+    EXPECT_EQ(built, (std::vector<std::int32_t>{0}));
+    EXPECT_TRUE(camp::trade_rows_built());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "camp/menu/item_list.h"
 #include "data/config.h"
 #include "data/tables/unit.h"
+#include "data/text/text_table.h"
 #include "device/sound/game_sound.h"
 #include "foundation/util/numeric.h"
 #include "store/state/script_values.h"
@@ -106,6 +107,24 @@ void distribute_spacing(menu2::CMenu2& grid, double scale) {
     if (size.x != width) {
         grid.SetSize({width, size.y});
     }
+}
+
+bool& trade_rows_built() {
+    static bool built = false;
+    return built;
+}
+
+void trade_fill(menu_node_t& menu, widget::menu::menu_t& widget, std::int32_t message_id, const trade_rows_fn& rows,
+                std::int32_t value) {
+    if (message_id != 0) {
+        widget.add_row_ex(widget::align_t::start, bt_text(text_group::general, message_id), {});
+        menu.set_cancel_on_empty(true);
+        return;
+    }
+    if (rows) {
+        rows(widget, value);
+    }
+    trade_rows_built() = true;
 }
 
 bool buy_locate_t::operator()(const any::CAny& payload, const menu2::CMenu2Item& cell,

@@ -55,6 +55,16 @@ void youkon_reset(std::int32_t unit_id);
 /// The distribute menu's width: nine columns of 30 logical pixels at the display scale.
 void distribute_spacing(menu2::CMenu2& grid, double scale);
 
+/// The trade menus' fill: with a message id, that text alone, which cancels the menu when chosen; else the rows that
+/// the trade's builder adds (the buy menu passes 120, the sell menu 0), and the trade rows count as built.
+using trade_rows_fn = std::function<void(widget::menu::menu_t& widget, std::int32_t value)>;
+void trade_fill(menu_node_t& menu, widget::menu::menu_t& widget, std::int32_t message_id, const trade_rows_fn& rows,
+                std::int32_t value);
+inline constexpr std::int32_t buy_rows_value = 120;
+inline constexpr std::int32_t sell_rows_value = 0;
+/// Set once a trade menu has built its rows.
+[[nodiscard]] bool& trade_rows_built();
+
 /// Walks the rows of a trade list for the row at a wanted position, not counting rows that the cursor skips.
 struct buy_locate_t {
     std::int32_t wanted = 0;

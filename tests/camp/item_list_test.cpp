@@ -312,3 +312,29 @@ TEST_F(ItemList, TakesTextsAsTextAndTheirMarkersOnlyWhereTheyAreFormats) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemList, ARefiningStackPreviewsTheWornPieceOfItsKindAtItsNewLevel) {
+    info::unitinf_t sword{.id = 0x07000001, .kind = info::unit_kind_t::weapon};
+    info::skillinf_t hone{.id = herb.id, .kind = 3};
+    info::skillinf_t refine{.id = herb.id, .kind = 14};
+    refine.params[0] = 5;
+    refine.params[1] = 7;
+    data.put_table(info::skill_table, {hone, refine});
+    auto& bag = data::edit_item_list(data::item_container_t::items).records;
+    bag = {{.id = sword.id, .info = &sword, .flags = data::item_flag::equipment, .owner = 10, .level = 3}};
+    const data::item_record_t stack{.id = herb.id, .info = &herb, .stack = 1};
+
+    struct case_t {
+        std::int32_t unit, cap;
+        std::optional<std::int32_t> level;
+    };
+    for (const case_t& each : {case_t{10, 99, 8}, case_t{10, 6, 6}, case_t{10, 3, std::nullopt},
+                               case_t{20, 99, std::nullopt}, case_t{0, 99, std::nullopt}}) {
+        const auto shown = camp::level_raise_preview(stack, each.unit, each.cap);
+        EXPECT_EQ(shown ? std::optional(shown->level) : std::nullopt, each.level) << each.unit << " " << each.cap;
+    }
+}
+
+} // namespace

@@ -29,6 +29,8 @@ constexpr std::int32_t owner_icon_base = 0x21100000;
 constexpr std::int32_t consumable_skill = 0x10000020;
 constexpr std::int32_t sort_by_unit = 3;
 constexpr std::int32_t item_level_cap_cell = 10;
+/// The effect kind that raises the refinement of a worn piece: its first parameter the amount, its second the kind.
+constexpr std::int32_t refining_effect = 14;
 
 bool is_kind(const data::item_record_t& item, info::unit_kind_t kind) {
     return item.info && item.info->kind == kind;
@@ -94,6 +96,40 @@ void item_data_t::describe(tokens_t& tokens, std::int32_t mode) const {
     describe_item(tokens, mode, 0);
 }
 
+std::optional<data::item_record_t> level_raise_preview(const data::item_record_t& stack, std::int32_t unit,
+                                                       std::int32_t cap) {
+    // The first refining effect of the stack's skill raises what the unit wears of that kind.
+    const info::skillinf_t* raise = nullptr;
+    for (const info::skillinf_t& effect : info::skill_table.equal_range(stack.id)) {
+        if (effect.kind == refining_effect) {
+            raise = &effect;
+            break;
+        }
+    }
+    if (stack.is_equipment() || !raise || unit == 0) {
+        return std::nullopt;
+    }
+    const std::int32_t kind = raise->params[1];
+    if (kind != static_cast<std::int32_t>(info::unit_kind_t::weapon) &&
+        kind != static_cast<std::int32_t>(info::unit_kind_t::protector)) {
+        return std::nullopt;
+    }
+    const data::item_list_t& belongings = data::item_list(data::item_container_t::items);
+    const auto slot = static_cast<data::equipment_slot_t>(kind - static_cast<std::int32_t>(info::unit_kind_t::weapon));
+    const std::optional<std::size_t> worn = data::find_equipped_item(belongings, unit, slot);
+    if (!worn) {
+        return std::nullopt;
+    }
+    data::item_record_t shown = belongings.records[*worn];
+    const std::int64_t raised = std::int64_t{shown.level} + raise->params[0];
+    const auto level = static_cast<std::int32_t>(std::clamp<std::int64_t>(raised, -std::int64_t{cap}, cap));
+    if (level == shown.level) {
+        return std::nullopt;
+    }
+    shown.level = level;
+    return shown;
+}
+
 void item_data_t::describe_item(tokens_t& tokens, std::int32_t mode, std::int32_t unit_filter) const {
     system_t& scene = *scene_;
     status_viewer_t::equipment_preview_t preview = make_equipment_preview(item_);
@@ -123,6 +159,11 @@ void item_data_t::describe_item(tokens_t& tokens, std::int32_t mode, std::int32_
     }
 
     const std::int32_t cap = config_int_or(item_level_cap_cell, 99);
+    if (identified && scene.status_viewer()) {
+        if (const std::optional<data::item_record_t> shown = level_raise_preview(item_, data::save_list_front(), cap)) {
+            preview_set(preview, data::save_list_front(), keep_item(kept, *shown), 0);
+        }
+    }
     if (scene.status_viewer() && is_equipment_kind(item_)) {
         for (const std::int32_t unit : status_viewer_t::member_keys) {
             if (unit_filter != 0 && unit_filter != unit) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,11 @@ public:
     belongings_item_data_t(system_t& scene, const data::item_record_t& item, std::int32_t index)
         : packed_items_item_data_t(scene, item, data::item_container_t::items, index) {}
 };
+
+/// What the unit wears of the kind that the stack's refining skill raises, at the level it would have then (within
+/// -cap and cap); none when nothing would change.
+[[nodiscard]] std::optional<data::item_record_t> level_raise_preview(const data::item_record_t& stack,
+                                                                     std::int32_t unit, std::int32_t cap);
 
 /// The icon of a worn item's owner, as the texts of the icon sheet number it; 0 for none.
 [[nodiscard]] std::int32_t owner_icon(const data::item_record_t& item);

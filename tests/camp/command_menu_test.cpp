@@ -220,6 +220,7 @@ public:
     [[nodiscard]] bool can_pick_up(std::int32_t unit_id, const item_t& /*item*/) const override {
         return unit_id == 10;
     }
+    [[nodiscard]] camp::underfoot_t underfoot() const override { return lying; }
     result_id pick_up(std::int32_t unit_id, const item_t& /*item*/, bool& failed, input_t& /*input*/) override {
         picked_by = unit_id;
         failed = false;
@@ -227,6 +228,7 @@ public:
     }
 
     std::int32_t picked_by = 0;
+    camp::underfoot_t lying;
 };
 
 /// Adds the rows that it is given.
@@ -291,6 +293,39 @@ TEST_F(OnAFloor, WearingWhatLiesUnderfootClosesTheMenuAndMarksTheSaveStale) {
     EXPECT_TRUE(command->adopted());
     EXPECT_THAT(stale, ElementsAre(false));
     EXPECT_EQ(heard(), u"");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OnAFloor, TheHubOpensWhatLiesUnderfootOnlyWhileSomethingDoes) {
+    const info::unitinf_t stairs{.id = 0x03000001, .kind = info::unit_kind_t::stop};
+    for (const bool something : {false, true}) {
+        floor = std::make_shared<floor_io_t>();
+        if (something) {
+            floor->lying.objects.push_back(&stairs);
+        }
+        camp::start_camp_process(floor, std::make_shared<camp::camp_t>(camp::camp_t::opened_by_t::battle));
+        frames(grace_frames);
+        static_cast<void>(heard());
+        command = focused<camp::command_menu_t>();
+        ASSERT_TRUE(command);
+        const std::vector<std::int32_t> ids = line_ids(*command->widget());
+        const auto line = std::find(ids.begin(), ids.end(), something ? 36 : -36) - ids.begin();
+        ASSERT_LT(line, std::ssize(ids));
+        choose(static_cast<std::int32_t>(line));
+        const auto lower = focused<camp::lower_menu_t>();
+        EXPECT_EQ(heard(), something ? u"se001" : u"se003");
+        ASSERT_EQ(lower != nullptr, something);
+        if (something) {
+            EXPECT_EQ(lower->object(), &stairs);
+            EXPECT_THAT(line_ids(*lower->widget()), ElementsAre(0, -97));
+        }
+        command->close_all();
+        command.reset();
+        frames(2);
+    }
 }
 
 } // namespace

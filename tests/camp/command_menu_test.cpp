@@ -1,6 +1,7 @@
 #include "camp/facility/facilities.h"
 #include "camp/support/menu_fixture.h"
 #include "data/tables/unit.h"
+#include "platform/window/input.h"
 #include "scenario/flow/system_flags.h"
 #include "script/variables.h"
 #include "store/party/players.h"
@@ -326,6 +327,29 @@ TEST_F(OnAFloor, TheHubOpensWhatLiesUnderfootOnlyWhileSomethingDoes) {
         command.reset();
         frames(2);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandMenu, ReturningToTheTitleAsksFirstAndSaysFarewell) {
+    std::vector<std::string> steps;
+    camp::menu_hooks().return_to_title_step = [&] { steps.emplace_back("step"); };
+    camp::menu_hooks().clear_battle_change = [&] { steps.emplace_back("clear"); };
+    open(std::make_shared<rows_facility_t>(std::vector<std::pair<std::int32_t, bool>>{{42, true}, {43, true}}));
+    choose(0);
+    EXPECT_EQ(heard(), u"se001");
+    EXPECT_EQ(front_text(), u"Return to the title?");
+    EXPECT_TRUE(steps.empty()) << "nothing happens before the answer";
+
+    window::inject_key('Y', true);
+    input.poll(frame_seconds);
+    menu2::CWidgets::Instance().Update(frame_seconds);
+    window::inject_key('Y', false);
+    frames(settle_frames);
+    EXPECT_EQ((std::vector<std::string>{"step", "clear"}), steps);
+    EXPECT_EQ(front_text(), u"Farewell.");
 }
 
 } // namespace

@@ -338,3 +338,17 @@ TEST_F(ItemList, ARefiningStackPreviewsTheWornPieceOfItsKindAtItsNewLevel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemList, KeepsTheCursorInTheSecondGridRow) {
+    fill_bag(3);
+    auto menu = open(std::make_unique<bag_t>(command->scene()));
+    ASSERT_TRUE(menu);
+    menu2::CMenu2& grid = menu->widget()->grid();
+    grid.SetCursorAt(0, 2);
+    EXPECT_EQ(grid.GetCursor().row, 1);
+    EXPECT_EQ(grid.GetCursor().column, 2);
+}
+
+} // namespace

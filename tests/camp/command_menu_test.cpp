@@ -1,5 +1,6 @@
 #include "camp/facility/facilities.h"
 #include "camp/support/menu_fixture.h"
+#include "camp/text/description_valet.h"
 #include "data/tables/unit.h"
 #include "platform/window/input.h"
 #include "scenario/flow/system_flags.h"
@@ -350,6 +351,38 @@ TEST_F(CommandMenu, ReturningToTheTitleAsksFirstAndSaysFarewell) {
     frames(settle_frames);
     EXPECT_EQ((std::vector<std::string>{"step", "clear"}), steps);
     EXPECT_EQ(front_text(), u"Farewell.");
+}
+
+} // namespace
+
+namespace {
+
+class build_up_list_t final : public camp::itemlike_plugin_t, public camp::previewing_plugin_t {
+public:
+    using itemlike_plugin_t::itemlike_plugin_t;
+
+    [[nodiscard]] std::u16string title() const override { return u"Build up"; }
+    void fill(widget_t& /*widget*/, camp::itemlike_menu_t& /*menu*/) override {}
+    [[nodiscard]] std::shared_ptr<bool> preview_flag() const override { return flag; }
+
+    std::shared_ptr<bool> flag = std::make_shared<bool>(true);
+};
+
+TEST_F(CommandMenu, TheBuildUpListTellsTheCompanionSheetsThatItPreviews) {
+    std::weak_ptr<bool> flag;
+    camp::menu_hooks().make_command_plugin = [&](camp::system_t& scene, std::int32_t,
+                                                 std::int32_t) -> std::unique_ptr<camp::itemlike_plugin_t> {
+        auto plugin = std::make_unique<build_up_list_t>(scene);
+        flag = plugin->flag;
+        return plugin;
+    };
+    camp::valet_preview_flags().clear();
+    open(std::make_shared<rows_facility_t>(std::vector<std::pair<std::int32_t, bool>>{{54, true}, {43, true}}));
+    choose(0);
+    ASSERT_EQ(camp::valet_preview_flags().size(), 1U);
+    EXPECT_EQ(camp::valet_preview_flags().back().lock(), flag.lock());
+    EXPECT_TRUE(flag.lock());
+    camp::valet_preview_flags().clear();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "camp/menu/menu_hooks.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/text/description_text.h"
+#include "camp/text/description_valet.h"
 #include "camp/viewer/status_viewer.h"
 #include "core/node/state.h"
 #include "data/tables/skill.h"
@@ -236,7 +237,13 @@ void command_menu_t::run(std::int32_t id, inputter::state_t& state) {
         } else if (id == command::transfer) {
             argument = transfer_source;
         }
-        open_itemlist(*this, state, menu_hooks().make_command_plugin(scene(), id, argument));
+        std::unique_ptr<itemlike_plugin_t> plugin = menu_hooks().make_command_plugin(scene(), id, argument);
+        if (id == command::buildup) {
+            if (const auto* previewing = dynamic_cast<const previewing_plugin_t*>(plugin.get())) {
+                valet_preview_flags().push_back(previewing->preview_flag());
+            }
+        }
+        open_itemlist(*this, state, std::move(plugin));
         return;
     }
     default: play_menu_sound(menu_sound::refuse); return;

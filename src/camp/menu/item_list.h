@@ -137,6 +137,14 @@ private:
     system_t* scene_;
 };
 
+/// A plugin whose list previews companions at another level: while its flag is set, their sheets show the level
+/// before the change.
+class previewing_plugin_t {
+public:
+    virtual ~previewing_plugin_t() = default;
+    [[nodiscard]] virtual std::shared_ptr<bool> preview_flag() const = 0;
+};
+
 /// The page state of a paged plugin.
 class paged_item_plugin_t {
 public:

@@ -457,7 +457,8 @@ std::int32_t pair_state(const unit_t& unit, std::int32_t first, std::int32_t sec
     if (!unit.has_passive(first)) {
         return 0;
     }
-    const auto non_positive = [](const info::passiveinf_t& record) { return record.amount() <= 0; };
+    // A record's value is its first parameter word.
+    const auto non_positive = [](const info::passiveinf_t& record) { return record.params[0] <= 0; };
     if (unit.has_passive(second) && unit.test_passive(second, non_positive)) {
         return 0;
     }

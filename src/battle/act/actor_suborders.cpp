@@ -46,6 +46,17 @@ node_ptr push_actor(Interface::interface_t& facade, unit::unit_t& unit) {
 
 } // namespace
 
+add_actor_t::add_actor_t(const std::shared_ptr<unit::unit_t>& shown, gameid::UNIT_ID shown_id, double hp, double max_hp,
+                         std::vector<std::int32_t>&& shown_conditions, std::vector<Interface::aura_t>&& shown_passives,
+                         std::int32_t entry_style, std::uint8_t flag, std::shared_ptr<const void>&& kept)
+    : unit(shown), shown_cell(shown->position()), shown_dir(shown->dir), id(shown_id), shown_hp(hp), shown_max(max_hp),
+      conditions(std::move(shown_conditions)), passives(std::move(shown_passives)), entry(entry_style),
+      entry_flag(flag), unit_ref(shown) {
+    if (kept) {
+        keep.push_back(std::move(kept));
+    }
+}
+
 void add_actor_t::execute(Interface::interface_t& facade, action_t& performance, timing_t& timing) {
     const std::shared_ptr<unit::unit_t> shown = unit.lock();
     const push_point_t point = moment_of(performance, timing.at_contact);

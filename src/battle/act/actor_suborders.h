@@ -23,6 +23,13 @@ namespace velmora::battle::act {
 /// 1 drops in from above, 2 and 3 appear in singly 35 or 32, 4 fades in, 5 plays its entry, any other just appears.
 class add_actor_t final : public suborder_t {
 public:
+    add_actor_t() = default;
+    /// As the unit stands now: its place and facing, then what the new actor shows and what it keeps until it is in
+    /// place; an empty object keeps nothing.
+    add_actor_t(const std::shared_ptr<unit::unit_t>& shown, gameid::UNIT_ID shown_id, double hp, double max_hp,
+                std::vector<std::int32_t>&& shown_conditions, std::vector<Interface::aura_t>&& shown_passives,
+                std::int32_t entry_style, std::uint8_t flag, std::shared_ptr<const void>&& kept);
+
     void execute(Interface::interface_t& facade, action_t& performance, timing_t& timing) override;
 
     std::weak_ptr<unit::unit_t> unit;

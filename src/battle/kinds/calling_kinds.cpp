@@ -112,30 +112,21 @@ bool add_called_units(logic::action_t& action, const std::vector<std::shared_ptr
                 kind_services().settle_step_flags(*unit);
             }
         }
-        auto shown = std::make_unique<act::add_actor_t>();
-        shown->unit = unit;
-        shown->unit_ref = unit;
-        shown->shown_cell = unit->position();
-        shown->shown_dir = unit->dir;
-        shown->id = unit->id();
-        shown->shown_max = unit->max_hp();
-        shown->shown_hp = unit->hp_capped(unit->max_hp());
-        unit->immunities(shown->conditions);
-        std::sort(shown->conditions.begin(), shown->conditions.end());
-        shown->conditions.erase(std::unique(shown->conditions.begin(), shown->conditions.end()),
-                                shown->conditions.end());
+        std::vector<std::int32_t> conditions;
+        unit->immunities(conditions);
+        std::sort(conditions.begin(), conditions.end());
+        conditions.erase(std::unique(conditions.begin(), conditions.end()), conditions.end());
+        std::vector<Interface::aura_t> passives;
         if (unit->has_passive(collected_passive)) {
             for (const auto& [record, count] : unit->passive_value(collected_passive)) {
                 (void)count;
-                shown->passives.push_back(Interface::aura_t{record->params[0]});
+                passives.push_back(Interface::aura_t{record->params[0]});
             }
         }
-        shown->entry = kind_services().has_actor(unit->id()) ? 4 : mode;
-        shown->entry_flag = announce ? 1 : 0;
-        if (completion) {
-            shown->keep.push_back(completion);
-        }
-        action.order->suborders.push_back(std::move(shown));
+        std::shared_ptr<const void> kept = completion;
+        action.order->suborders.push_back(std::make_unique<act::add_actor_t>(
+            unit, unit->id(), unit->hp_capped(unit->max_hp()), unit->max_hp(), std::move(conditions),
+            std::move(passives), kind_services().has_actor(unit->id()) ? 4 : mode, announce ? 1 : 0, std::move(kept)));
         kind_services().queue_unit_index(*unit);
     }
     return true;

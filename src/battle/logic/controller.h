@@ -66,7 +66,7 @@ public:
 class pc_t final : public log_t {
 public:
     bool incomplete = false;
-    /// The player's turn presentation, handed to the HUD; not saved.
+    /// What the player's actor takes along when it joins the stage; not saved.
     std::shared_ptr<void> presentation;
     /// Only while the unit holds passive 27.
     bool passive27_flag = false;
@@ -227,6 +227,8 @@ public:
     bool robbed = false;
     /// Turns that the unit runs after a theft of its own.
     std::int32_t flee = 0;
+    /// The moves queued for the npc, 8 bytes each, oldest first.
+    std::deque<std::uint64_t> planned;
 };
 
 /// The controller that applies to the unit, made on first use: an npc's ai_t, the player's pc_t, else a bare log_t.

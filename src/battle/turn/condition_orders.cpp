@@ -7,6 +7,8 @@
 #include "battle/act/value_orders.h"
 #include "battle/logic/use_request.h"
 #include "battle/turn/cell_events.h"
+#include "battle/turn/display_serial.h"
+#include "battle/turn/suborder_emplacers.h"
 #include "battle/turn/suborder_makers.h"
 #include "battle/turn/turn_hp.h"
 #include "battle/unit/kinds.h"
@@ -174,7 +176,9 @@ void set_passive_orders(act::action_t& action, unit::unit_t& unit, const conditi
     callbacks.on_lost_log = [&](const std::u16string& line, std::int32_t timing, bool) {
         const std::int32_t kind = lost_line_kind(timing, default_timing);
         if (kind != no_line) {
-            list.push_back(std::make_unique<act::log_line_t>(kind, line));
+            auto made = std::make_unique<act::log_line_t>(kind, line);
+            made->serial = display_serial();
+            list.push_back(std::move(made));
         }
     };
     callbacks.on_spare = [](bool) {};
@@ -220,7 +224,7 @@ void set_passive_orders(act::action_t& action, unit::unit_t& unit, const conditi
             push_suborder(list, make.discard_object(3, std::move(link)));
         }
     };
-    callbacks.on_log = [&](const std::u16string& line) { list.push_back(std::make_unique<act::log_line_t>(8, line)); };
+    callbacks.on_log = [&](const std::u16string& line) { emplace_show_log<8>(action, line); };
     callbacks.on_passive = [&](std::int32_t mark, bool shown) {
         push_suborder(list, make.passive_mark(unit.id(), mark, shown));
     };

@@ -10,6 +10,7 @@
 #include "data/tables/unit.h"
 #include "data/text/message.h"
 #include "data/text/text_table.h"
+#include "interface/motion_params.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,12 +60,13 @@ std::u16string unit_line(std::int32_t text, const unit::unit_t& unit) {
     return unit::format_unit_name(line, unit).text;
 }
 
-/// The body a unit takes under condition 17: its own frozen body by its size.
+/// The body a unit takes under condition 17: the common frozen body, or for a key unit and a unit with a
+/// transformed look of its own, the frozen body of its size.
 const info::unitinf_t* frozen_body(const unit::unit_t& unit, bool has_25) {
     const std::uint32_t first = first_side(unit);
     const std::uint32_t second = second_side(unit);
     gameid::UNIT_ID id = 0;
-    if ((second & 0x02u) == 0 && (has_25 || ((second & 0x04u) != 0 && (first & 0x0cu) == 0))) {
+    if ((second & 0x02u) == 0 && (has_25 || ((second & 0x04u) == 0 && (first & 0x0cu) == 0))) {
         id = 290;
     } else {
         const info::unitinf_t* current = unit.record();
@@ -247,6 +249,11 @@ lost_line_t lost_condition_text(const unit::unit_t& unit, gameid::CONDITION_ID i
         }
     }
     return line;
+}
+
+std::shared_ptr<const Interface::actor_shape_t> actor_shape_of(const shape_change_t& change) {
+    return std::make_shared<const Interface::actor_shape_t>(Interface::actor_shape_t{
+        change.shape, change.scale, change.rate, change.transformed_look, change.plain, change.marker});
 }
 
 passive79_result_t passive79_state(logic::log_t& controller, unit::unit_t& unit, bool holds) {

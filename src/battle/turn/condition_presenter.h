@@ -94,6 +94,10 @@ struct condition_callbacks_t {
     std::function<void(std::int32_t mark, bool shown)> on_passive;
 };
 
+/// The body the stage gives an actor for a change of shape: the shape's record, drawn at its scale and rate, with
+/// its footer marker.
+[[nodiscard]] std::shared_ptr<const Interface::actor_shape_t> actor_shape_of(const shape_change_t& change);
+
 /// Decides what the stage must show for a change of a unit's conditions and reports each finding, in a fixed order.
 /// The only changes it makes itself: a new body shape (with its hit points), the partner bogey of the player, the hug
 /// partner's place and the aura state.

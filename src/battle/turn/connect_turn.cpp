@@ -2,9 +2,11 @@
 
 #include "battle/act/action.h"
 #include "battle/ai/defeat_rules.h"
+#include "battle/kinds/sense_kinds.h"
 #include "battle/logic/controller.h"
 #include "battle/turn/cell_events.h"
 #include "battle/turn/condition_advance.h"
+#include "battle/turn/condition_presenter.h"
 #include "battle/turn/dp_changes.h"
 #include "battle/turn/floor_state_orders.h"
 #include "battle/turn/npc_phase.h"
@@ -176,6 +178,22 @@ void connect_phase_rules() {
     hooks.mark_enemy_controllers = [] { phase_service_hooks().mark_enemy_controllers(); };
 }
 
+/// What the condition presentation shows of a unit: its new body, the names of a floor mask's kinds, and the marks
+/// of its conditions.
+void connect_condition_display() {
+    turn_hooks_t& hooks = turn_hooks();
+    hooks.actor_shape = actor_shape_of;
+    hooks.floor_mask_names = [](std::int32_t mask) { return kinds::sense_names(static_cast<std::uint32_t>(mask)); };
+    hooks.condition_marks = [](const unit::unit_t& unit, std::vector<std::int32_t>& icons,
+                               std::vector<Interface::aura_t>& auras) {
+        icons = unit.condition_values();
+        auras.clear();
+        for (const std::int32_t aura : passive_95_entries(unit)) {
+            auras.push_back(Interface::aura_t{aura, 0, 0});
+        }
+    };
+}
+
 } // namespace
 
 void connect_turn_start_rules() {
@@ -185,6 +203,7 @@ void connect_turn_start_rules() {
     connect_npc_phase();
     connect_phase_rules();
     connect_suborder_makers();
+    connect_condition_display();
 }
 
 } // namespace velmora::battle::turn

@@ -4,6 +4,7 @@
 #include "battle/act/records.h"
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
+#include "battle/turn/suborder_emplacers.h"
 #include "battle/turn/suborder_makers.h"
 #include "battle/unit/kinds.h"
 #include "data/config.h"
@@ -143,7 +144,7 @@ void present_defeat_dp_gain(act::action_t& action, turn_battle_t& battle, std::i
     suborder_makers_t& make = suborder_makers();
     push_suborder(action.suborders, make.show_dp(std::max(result.dp, 0)));
     for (const std::int32_t skill : result.unlocked) {
-        action.suborders.push_back(std::make_unique<act::log_line_t>(8, unlocked_skill_line(skill)));
+        emplace_show_log<8>(action, unlocked_skill_line(skill));
     }
     if (!result.unlocked.empty()) {
         for (const unit_ptr& unit : battle.units()) {

@@ -31,6 +31,14 @@ void collect_standing_supporters(unit_registry_t& registry, std::vector<std::sha
 [[nodiscard]] bool any_unit_with_condition(unit_registry_t& registry, gameid::CONDITION_ID id);
 /// Stops at the first unit holding the alarm condition, or else the watch condition.
 [[nodiscard]] bool any_unit_with_alarm_or_watch(unit_registry_t& registry);
+/// Whether a standing supporter is linked to the skill: `any` tells that some supporter stands, `linked` that the
+/// walk stopped at one linked to the skill. Answers `linked`.
+[[nodiscard]] bool unit_holding_skill_id(unit_registry_t& registry, gameid::SKILL_ID skill, bool& any, bool& linked);
+/// Walks the units whose key is below `best`, asking `choose` of each: 0 stops the walk, 1 takes the unit (its key
+/// becomes the new best), anything else goes on. Answers whether `choose` stopped the walk.
+[[nodiscard]] bool pick_unit_by_key(unit_registry_t& registry, std::uint32_t& best,
+                                    const std::function<std::int32_t(unit::unit_t&)>& choose,
+                                    std::shared_ptr<unit::unit_t>& picked);
 /// The data ids of the standing units.
 void collect_unit_data_ids(unit_registry_t& registry, const std::function<void(gameid::RACE_ID)>& collect);
 void collect_units_shared(unit_registry_t& registry, std::vector<std::shared_ptr<unit::unit_t>>& out);

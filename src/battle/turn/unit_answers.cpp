@@ -2,6 +2,8 @@
 
 #include "battle/logic/controller.h"
 #include "battle/unit/kinds.h"
+#include "core/driver/container.h"
+#include "interface/interface.h"
 
 #include <algorithm>
 
@@ -25,6 +27,20 @@ Xorshift::xorshift_t<64>& controller_engine(unit::unit_t& unit) {
 
 bool holds_hiding_condition(const unit::unit_t& unit) {
     return dynamic_cast<const unit::enemy_unit_t*>(&unit) != nullptr && unit.has_condition(hiding_condition);
+}
+
+std::vector<std::uint64_t> planned_moves(const unit::unit_t& unit) {
+    const auto* npc = dynamic_cast<const unit::npc_unit_t*>(&unit);
+    if (npc == nullptr || !npc->ai) {
+        return {};
+    }
+    return {npc->ai->planned.begin(), npc->ai->planned.end()};
+}
+
+void attach_player_take_along(unit::unit_t& player, Interface::interface_t& facade) {
+    if (player.pc && player.pc->presentation) {
+        facade.driver()->push(facade.keep_with_actor(player.id(), player.pc->presentation));
+    }
 }
 
 bool unit_flag_27(unit::unit_t& unit) {

@@ -9,6 +9,9 @@
 namespace velmora::battle::unit {
 class unit_t;
 }
+namespace velmora::Interface {
+class interface_t;
+}
 
 /// Answers of the unit kinds that the npc phase and the order building ask, and the seeds of the target-area search.
 namespace velmora::battle::turn {
@@ -18,6 +21,12 @@ inline constexpr gameid::CONDITION_ID hiding_condition = 0x24000019;
 
 /// True for an enemy that holds the hiding condition; every other kind answers false.
 [[nodiscard]] bool holds_hiding_condition(const unit::unit_t& unit);
+
+/// The moves an npc's controller has queued, oldest first; none for the player and for a unit without controller.
+[[nodiscard]] std::vector<std::uint64_t> planned_moves(const unit::unit_t& unit);
+
+/// The player's actor takes along the record that the player's controller holds, ahead of what the player carries.
+void attach_player_take_along(unit::unit_t& player, Interface::interface_t& facade);
 
 /// The quick flag of the player's controller, which only holds while the unit holds passive 27.
 [[nodiscard]] bool unit_flag_27(unit::unit_t& unit);

@@ -302,6 +302,11 @@ public:
     /// In units of 1 / btConfig 115.
     std::int32_t general = 0;
     bool forced_active = false;
+    /// The skill the unit stands linked to, which the use test of a skill of kind 75 looks for among the supporters;
+    /// 0 none.
+    gameid::SKILL_ID linked_skill = 0;
+    /// The npc step choice prefers the unit with the smaller key.
+    std::uint32_t pick_key = 0;
 
 protected:
     explicit unit_t(unit_params_t&& params);

@@ -3,6 +3,8 @@
 #include "battle/act/context.h"
 #include "battle/act/hud_suborders.h"
 #include "battle/act/records.h"
+#include "battle/ai/defeat_rules.h"
+#include "battle/ai/think.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/support/act_facade.h"
@@ -10,14 +12,21 @@
 #include "battle/system/wiring_turn_builders.h"
 #include "battle/turn/condition_orders.h"
 #include "battle/turn/condition_presenter.h"
+#include "battle/turn/connect_turn.h"
+#include "battle/turn/display_serial.h"
+#include "battle/turn/floor_display_orders.h"
+#include "battle/turn/npc_phase.h"
 #include "battle/turn/order_makers.h"
+#include "battle/turn/phase_services.h"
 #include "battle/turn/suborder_makers.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/condition.h"
+#include "data/tables/passive.h"
 #include "data/tables/unit.h"
 #include "data/text/text_table.h"
 #include "interface/interface.h"
+#include "interface/motion_params.h"
 #include "store/support/store_fixture.h"
 #include "turn_test_support.h"
 
@@ -30,7 +39,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-enum : std::int32_t { imp = 0x100, hero };
+enum : std::int32_t { imp = 0x100, hero, ogre };
 
 /// Every callback of the presenter, recorded by name.
 struct heard_t {
@@ -94,6 +103,16 @@ std::vector<std::string> suborder_names(const act::action_t& action) {
     return out;
 }
 
+/// The turn start's rules connected as the game connects them, and let go at the end of the test.
+struct connected_rules_t {
+    connected_rules_t() { connect_turn_start_rules(); }
+    ~connected_rules_t() {
+        ai::defeat_hooks() = {};
+        npc_phase_services() = {};
+        phase_service_hooks() = {};
+    }
+};
+
 class ConditionPresentation : public testing::Test {
 protected:
     ConditionPresentation() {
@@ -105,10 +124,17 @@ protected:
               .size = 1,
               .unit = {.growth_base = {40, 5, 5, 5}}},
              {.id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
-             {.id = 291, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}}});
-        store.data.put_document(
-            u"btText",
-            R"json({"2": {"45": ["awake"], "84": ["asleep"], "50": ["calm"], "23": ["up"], "36": ["clean"]}})json");
+             {.id = ogre,
+              .appearance_id = info::appearance::none,
+              .kind = info::unit_kind_t::unit,
+              .size = 2,
+              .unit = {.growth_base = {40, 5, 5, 5}}},
+             {.id = 290, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
+             {.id = 291, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
+             {.id = 292, .kind = info::unit_kind_t::unit, .size = 2, .unit = {.growth_base = {40, 5, 5, 5}}}});
+        store.data.put_document(u"btText", R"json({"2": {"45": ["awake"], "84": ["asleep"], "50": ["calm"],
+            "23": ["up"], "36": ["clean"], "293": ["<str> fade"]},
+            "0": {"297": [", "], "298": ["traps"], "300": ["items"], "301": ["stairs"]}})json");
         reset_bt_text();
         unit::unit_hooks() = {};
         suborder_makers() = {};
@@ -132,9 +158,9 @@ protected:
         reset_bt_text();
     }
 
-    std::shared_ptr<unit::enemy_unit_t> enemy() {
-        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(imp), {3, 3}, 2,
-                                                                    0x100, {1, 2, 3, 4}, nullptr),
+    std::shared_ptr<unit::enemy_unit_t> enemy(std::uint32_t type = 0x100, gameid::UNIT_ID race = imp) {
+        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(race), {3, 3},
+                                                                    2, type, {1, 2, 3, 4}, nullptr),
                                           true, 1);
         battle.add(unit);
         return unit;
@@ -197,16 +223,42 @@ TEST_F(ConditionPresentation, AFrozenBodyIsShownAndARejectedChangeIsNot) {
     const auto unit = enemy();
     heard_t heard;
     present_condition_changes(*unit, {}, {condition(17)}, {}, 0, 0, heard.callbacks());
-    // The unit takes record 291, for a unit of size 1, and is shown by its own id, having no shape of its own; the
+    // An ordinary enemy takes the common frozen body 290 and is shown by its own id, having no shape of its own; the
     // aura state is worked out for the first time.
     EXPECT_THAT(heard.calls, ElementsAre("shape 256", "aura off"));
-    EXPECT_EQ(unit->record()->id, 291);
+    EXPECT_EQ(unit->record()->id, 290);
 
     heard.calls.clear();
     const auto same = enemy();
-    same->change_race(info::find_unitinf(291), false, false, 1);
+    same->change_race(info::find_unitinf(290), false, false, 1);
     present_condition_changes(*same, {}, {condition(17)}, {}, 0, 0, heard.callbacks());
     EXPECT_THAT(heard.calls, IsEmpty());
+}
+
+TEST_F(ConditionPresentation, AKeyUnitOrAUnitWithALookOfItsOwnFreezesByItsSize) {
+    struct case_t {
+        const char* name;
+        std::uint32_t type;
+        gameid::UNIT_ID race;
+        condition_list_t after;
+        gameid::UNIT_ID body;
+    };
+    // The second side byte is the type's second byte: bit 1 (0x200) a key unit, bit 2 (0x400) a look of its own.
+    const std::vector<case_t> cases{
+        {"ordinary", 0x100, imp, {condition(17)}, 290},
+        {"key unit", 0x300, imp, {condition(17)}, 291},
+        {"own look", 0x500, imp, {condition(17)}, 291},
+        {"own look of size 2", 0x500, ogre, {condition(17)}, 292},
+        {"own look, disguised", 0x500, imp, {condition(17), condition(25)}, 290},
+        {"key unit, disguised", 0x700, imp, {condition(17), condition(25)}, 291},
+    };
+    for (const case_t& test : cases) {
+        const auto unit = enemy(test.type, test.race);
+        heard_t heard;
+        present_condition_changes(*unit, {}, test.after, {}, 0, 0, heard.callbacks());
+        ASSERT_NE(unit->record(), nullptr) << test.name;
+        EXPECT_EQ(unit->record()->id, test.body) << test.name;
+    }
 }
 
 TEST_F(ConditionPresentation, OrdersOfAStepFollowThePairOrSingleRule) {
@@ -314,6 +366,93 @@ TEST_F(ConditionPresentation, AnActionShowsTheChangeAsSuborders) {
     set_passive_orders(*early, *other, {condition(8)}, {condition(17)}, {}, 0, -4);
     EXPECT_THAT(suborder_names(*early),
                 ElementsAre("show_hp", "modify_actor at start", "aura 5", "aura 2", "show_log 0"));
+}
+
+TEST_F(ConditionPresentation, ADisguiseAsksTheStageForTheBodyWithItsScaleAndMarker) {
+    info::passiveinf_t small{.id = condition(53), .serial = 1, .kind = 159};
+    small.values = {0.75f, 0, 0};
+    store.data.put_table(info::passive_table, {small});
+    const connected_rules_t rules;
+    turn_hooks().disguise = [](unit::unit_t&) { return gameid::UNIT_ID{ogre}; };
+    const auto check = [](const std::shared_ptr<const Interface::actor_shape_t>& shape, const char* form) {
+        ASSERT_NE(shape, nullptr) << form;
+        // Shown by the unit's own body, at the size of condition 53, with the disguise's marker; the disguise
+        // shows without the change's effects.
+        EXPECT_EQ(shape->record_id, imp) << form;
+        EXPECT_FLOAT_EQ(shape->scale, 0.75f) << form;
+        EXPECT_FLOAT_EQ(shape->alpha, 1.0f) << form;
+        EXPECT_TRUE(shape->plain) << form;
+        EXPECT_FALSE(shape->quick) << form;
+        EXPECT_EQ(shape->marker_kind, footer_marker::disguised) << form;
+    };
+
+    const auto unit = enemy();
+    order_list_t orders;
+    set_passive_orders2(orders, *unit, {}, {condition(25), condition(53)}, {}, partner, 0, 0);
+    ASSERT_EQ(orders.size(), 4u);
+    const auto& modify = dynamic_cast<const act::modify_actor_t&>(*orders[1]);
+    check(modify.shape, "order");
+    EXPECT_EQ(unit->record()->id, ogre);
+
+    const auto other = enemy();
+    auto action = act::make_act_action(act::user_t(*other, false, false, 0), 1, false, nullptr, 0, {}, 0);
+    set_passive_orders(*action, *other, {}, {condition(25), condition(53)}, {}, 0, 0);
+    ASSERT_GE(action->suborders.size(), 2u);
+    check(dynamic_cast<const act::modify_actor_s&>(*action->suborders[1]).shape, "suborder");
+}
+
+TEST_F(ConditionPresentation, LinesOfAnActionCarryTheDisplaySerial) {
+    ai::step_serial() = 41;
+    const auto unit = enemy();
+    auto action = act::make_act_action(act::user_t(*unit, false, false, 0), 1, false, nullptr, 0, {}, 0);
+    set_passive_orders(*action, *unit, {condition(8)}, {condition(55)}, {}, 0, -4);
+    std::vector<std::pair<std::int32_t, std::uint64_t>> lines;
+    for (const auto& suborder : action->suborders) {
+        if (const auto* line = dynamic_cast<const act::log_line_t*>(suborder.get())) {
+            lines.emplace_back(line->kind, line->serial);
+        }
+    }
+    // The falling-asleep line shows at the end of the performance, the untimed lost line at its start.
+    EXPECT_THAT(lines, ElementsAre(std::pair<std::int32_t, std::uint64_t>{8, 41},
+                                   std::pair<std::int32_t, std::uint64_t>{0, 41}));
+    ai::step_serial() = 1;
+}
+
+TEST_F(ConditionPresentation, FloorDisplaysNameTheEndedMaskKindsAndShowTheUnitsConditionMarks) {
+    store.data.put_table(info::condition_table, {{.id = condition(8)}, {.id = condition(9)}});
+    info::passiveinf_t mark{.id = condition(9), .serial = 1, .kind = 95};
+    mark.params.words = {1017, 0, 0, 0};
+    store.data.put_table(info::passive_table, {mark});
+    const connected_rules_t rules;
+    const auto unit = enemy();
+    for (const gameid::CONDITION_ID id : {condition(9), condition(8)}) {
+        const info::passiveinf_t* record = nullptr;
+        for (const info::passiveinf_t& candidate : info::passive_table.equal_range(id)) {
+            record = &candidate;
+        }
+        unit->conditions_for_update().push_back(
+            {record != nullptr ? record->kind : 0, {id, 1, record}, info::find_conditioninf(id), 5});
+    }
+
+    order_list_t orders;
+    // Bits 1, 3 and 4 end; with bits 3 and 4 together only bit 3 is named.
+    floor_mask_orders(orders, *unit, 0x1b, 0x01, 0, partner);
+    ASSERT_EQ(orders.size(), 2u);
+    const auto& line = dynamic_cast<const act::log_t&>(*orders[0]);
+    EXPECT_EQ(line.line, u"traps, items fade");
+    EXPECT_NE(dynamic_cast<const act::upd_marker_t*>(orders[1].get()), nullptr);
+
+    orders.clear();
+    floor_mask_orders(orders, *unit, 0x01, 0x00, 0, partner);
+    EXPECT_EQ(orders.size(), 1u) << "bit 0 has no name: only the marker update";
+
+    orders.clear();
+    actor_condition_order(orders, *unit, partner);
+    ASSERT_EQ(orders.size(), 1u);
+    const auto& marks = dynamic_cast<const act::actor_condition_t&>(*orders[0]);
+    EXPECT_THAT(marks.icons, ElementsAre(condition(8), condition(9)));
+    ASSERT_EQ(marks.auras.size(), 1u);
+    EXPECT_EQ(marks.auras[0].kind, 1017);
 }
 
 } // namespace

@@ -1,7 +1,13 @@
+#include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
+#include "battle/act/records.h"
+#include "battle/act/screen_suborders.h"
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
+#include "battle/ai/think.h"
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/dp_changes.h"
+#include "battle/turn/suborder_makers.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/master.h"
@@ -109,6 +115,34 @@ TEST_F(DpChanges, AnUnlockFlashesEveryUnitOnTheFloorWithoutWaiting) {
         flashed.push_back(flash.unit);
     }
     EXPECT_THAT(flashed, ElementsAre(player->id(), dying->id()));
+}
+
+TEST_F(DpChanges, ADefeatsGainInsideAUseShowsTheGaugeTheLinesAndTheFlashes) {
+    put_deviltry();
+    unit::player_set_deviltry(0);
+    connect_suborder_makers();
+    ai::step_serial() = 7;
+    // The tables were loaded again: the user is made from the new unit table.
+    const auto user = unit::make_player_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 3}, 0, 1, {1, 2, 3, 4}, nullptr));
+    auto action = act::make_act_action(act::user_t(*user, false, false, 0), 1, false, nullptr, 0, {}, 0);
+    present_defeat_dp_gain(*action, battle, 5);
+    std::vector<std::string> made;
+    for (const auto& suborder : action->suborders) {
+        if (const auto* dp = dynamic_cast<const act::show_dp_t*>(suborder.get())) {
+            made.push_back("show_dp " + std::to_string(dp->dp));
+        } else if (const auto* line = dynamic_cast<const act::log_line_t*>(suborder.get())) {
+            made.push_back("line " + std::to_string(line->kind) + " at " + std::to_string(line->serial));
+        } else if (const auto* flash = dynamic_cast<const act::flash_unit_so*>(suborder.get())) {
+            made.push_back("flash " + std::to_string(flash->id));
+        }
+    }
+    EXPECT_THAT(made, ElementsAre("show_dp 20", "line 8 at 7", "line 8 at 7", "flash " + std::to_string(player->id())));
+    action->suborders.clear();
+    present_defeat_dp_gain(*action, battle, 5);
+    EXPECT_THAT(action->suborders, IsEmpty()) << "a gain at the cap shows nothing";
+    suborder_makers() = {};
+    ai::step_serial() = 1;
 }
 
 TEST_F(DpChanges, TheTurnDrainListsTheSupportersOnlyWhenTheGaugeRunsOut) {

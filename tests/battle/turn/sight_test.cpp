@@ -8,12 +8,15 @@
 #include "battle/turn/suborder_makers.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/tables/passive.h"
 #include "data/tables/unit.h"
 #include "settings/settings.h"
 #include "store/support/store_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace velmora::battle::turn {
 namespace {
@@ -22,7 +25,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
-enum : std::int32_t { imp = 0x100, hero, herb = 0x06000001 };
+enum : std::int32_t { imp = 0x100, hero, sneak, sly, herb = 0x06000001 };
 
 struct named_so final : act::suborder_t {
     explicit named_so(std::string what) : name(std::move(what)) {}
@@ -46,7 +49,14 @@ protected:
             info::unit_table,
             {{.id = imp, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
              {.id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+             {.id = sneak, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
+             {.id = sly, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
              {.id = herb, .kind = info::unit_kind_t::consumable}});
+        // The sneak and the sly companion are driven by their controllers (passive 91), the companion fading to
+        // the larger of its two values.
+        store.data.put_table(info::passive_table, {{.id = sneak, .serial = 1, .kind = 91, .values = {0.4f, 0, 0}},
+                                                   {.id = sly, .serial = 1, .kind = 91, .values = {0.6f, 0, 0}},
+                                                   {.id = sly, .serial = 2, .kind = 91, .values = {0.3f, 0, 0}}});
         unit::unit_hooks() = {};
         suborder_makers() = {};
         settings::battle().exclamation = true;
@@ -62,9 +72,9 @@ protected:
         settings::battle().exclamation = true;
     }
 
-    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at) {
+    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at, gameid::UNIT_ID race = imp) {
         auto unit = unit::make_enemy_unit(
-            unit::unit_params_t::make(nullptr, serial, info::find_unitinf(imp), at, 2, 0x100, {1, 2, 3, 4}, nullptr),
+            unit::unit_params_t::make(nullptr, serial, info::find_unitinf(race), at, 2, 0x100, {1, 2, 3, 4}, nullptr),
             true, 1);
         battle.add(unit);
         return unit;
@@ -154,6 +164,75 @@ TEST_F(Sight, AnNpcWithoutItsControllerNeverHidesAndAnUnchangedHidingIsShownOnce
     EXPECT_TRUE(logic::ai_of(*unit).hidden);
     hide_npc_orders(*unit, orders, player.get());
     EXPECT_EQ(orders.size(), 1u) << "the same alpha again";
+}
+
+TEST_F(Sight, AStealthyEnemyHidesWithinReachOfThePlayerAndShowsItselfLater) {
+    struct case_t {
+        const char* name;
+        std::int32_t x;
+        std::optional<std::int32_t> reach;
+        std::int32_t mode;
+    };
+    // The player stands on (1, 1); an enemy on (x, 1) is x - 1 cells away, and hides while that less one is at
+    // most 5 and at most btConfig 83 (3 without the cell). Out of reach, the second step is one past the last hiding
+    // (none yet): it shows itself.
+    const std::vector<case_t> cases{
+        {"three", 5, std::nullopt, 1}, {"four", 6, std::nullopt, 2}, {"four, reach 4", 6, 4, 1},
+        {"five, reach 9", 7, 9, 1},    {"six, reach 9", 8, 9, 2},
+    };
+    battle.steps = 2;
+    for (const case_t& test : cases) {
+        if (test.reach) {
+            // The tables load again with the configuration: the floor is peopled anew.
+            store.data.put_config({{83, std::int32_t{*test.reach}}});
+            battle.unit_map.clear();
+            player = unit::make_player_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {1, 1},
+                                                                      0, 1, {1, 2, 3, 4}, nullptr));
+            battle.add(player);
+        }
+        const auto unit = enemy({test.x, 1}, sneak);
+        ASSERT_TRUE(unit->stealthy());
+        EXPECT_EQ(presence_mode(*unit, false), test.mode) << test.name;
+        EXPECT_EQ(logic::ai_of(*unit).last_hide_count, test.mode == 1 ? 2u : 0u) << test.name;
+        EXPECT_FALSE(battle.waiting.contains(unit->id())) << test.name;
+    }
+
+    const auto unit = enemy({9, 1}, sneak);
+    battle.steps = 1;
+    EXPECT_EQ(presence_mode(*unit, false), 0) << "the first step of a busy floor run waits";
+    EXPECT_TRUE(battle.waiting.contains(unit->id()));
+    EXPECT_EQ(presence_mode(*unit, true), 2) << "unless forced";
+    unit->recheck = true;
+    EXPECT_EQ(presence_mode(*unit, false), 0) << "a recheck looks again, and one step is not past the last";
+    EXPECT_FALSE(unit->recheck);
+    EXPECT_FALSE(battle.waiting.contains(unit->id()));
+    battle.steps = 3;
+    battle.move(*unit, {5, 1});
+    EXPECT_EQ(presence_mode(*unit, false), 1);
+    battle.move(*unit, {9, 1});
+    EXPECT_EQ(presence_mode(*unit, false), 0) << "the step right after a hiding";
+    battle.steps = 5;
+    EXPECT_EQ(presence_mode(*unit, false), 2);
+}
+
+TEST_F(Sight, AStealthyCompanionHidesFromItsTargetOrTheFirstEnemyNearIt) {
+    battle.steps = 2;
+    const auto far = enemy({9, 1});
+    const auto dead = enemy({4, 2});
+    const auto near = enemy({6, 2});
+    dead->set_hp(0.5, false);
+    auto valet = unit::make_valet_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(sly), {3, 1}, 0, 2, {1, 2, 3, 4}, nullptr),
+        {0, false}, 0);
+    battle.add(valet);
+    ASSERT_TRUE(valet->stealthy());
+    valet->remembered_target = dead;
+    // The dead target no longer counts; the far enemy is 5 cells off; the near one 3, with its turn in key order.
+    EXPECT_EQ(presence_mode(*valet, false), 1);
+    EXPECT_EQ(valet->remembered_target.lock(), near);
+    EXPECT_EQ(logic::ai_of(*valet).last_hide_count, 2u);
+    EXPECT_DOUBLE_EQ(hide_value(*valet), 0.6000000238418579) << "the largest of its passive-91 values";
+    static_cast<void>(far);
 }
 
 TEST_F(Sight, APendingAppearanceIsShownOnce) {

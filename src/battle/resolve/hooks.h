@@ -51,11 +51,11 @@ struct area_request_t {
     unit::unit_t* user = nullptr;
     std::int32_t direction = 0;
     std::int32_t selector = 0;
+    /// The state that the random-cell selectors draw from.
+    std::uint64_t seed = 0;
     bool line_check = false;
     bool always_hit = false;
     bool indiscriminate = false;
-    /// The equipped range supplies the selector and the range's modifiers.
-    bool equipped_range = false;
 };
 
 /// The defeat of one unit by one use, as the defeat rules settle it.
@@ -194,8 +194,6 @@ struct use_hooks_t {
         find_free_cell_for_item;
     /// Offers one inventory entry to the request's match; true when it consumed it.
     hook_t<bool(const level_result_ctx_t& request, std::size_t slot, act::action_t& order)> consume_matching_item;
-    /// The deviltry capacity at level 99.
-    hook_t<float()> dp_capacity;
     /// The footer refresh for the item ids that the use made known.
     hook_t<void(main_t& run, act::action_t& order, const footer_ids_t& ids)> footer_refresh;
 };

@@ -154,8 +154,6 @@ struct use_hooks_t {
     hook_t<std::shared_ptr<unit::unit_t>(warping_t& warping)> warping_owner;
     /// The first condition of the unit that the skill does not restrict and that has a display list; 0 none.
     hook_t<gameid::CONDITION_ID(const unit::unit_t& unit, const info::skillinf_t& skill)> shown_condition;
-    /// Spends one charge of the shield condition; true when that removed it.
-    hook_t<bool(unit::unit_t& unit)> spend_shield_charge;
     /// The player's controller records whether the player's use had targets.
     hook_t<void(unit::unit_t& player, bool had_targets)> player_had_targets;
     /// The floor's width in cells.

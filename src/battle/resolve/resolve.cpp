@@ -9,6 +9,7 @@
 #include "battle/resolve/use_serial.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
+#include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
 #include "data/config.h"
@@ -463,6 +464,13 @@ void settle(use_t& use, act::subject_t& subject, unit_snapshot_t& target, bool f
     use_hooks().settle_defeat(request);
 }
 
+/// One charge of the shield condition is spent: true when that was its last.
+bool spend_shield_charge(unit::unit_t& unit) {
+    const bool held = unit.has_condition(shield_condition);
+    (void)unit::wear_down_condition(unit);
+    return held && !unit.has_condition(shield_condition);
+}
+
 /// A unit that a blown target was blown into is settled like a target, by its own marks; it leaves no special fall.
 void settle_linked(use_t& use, const act::link_record_t* link, bool forced) {
     if (!link || link->id == 0) {
@@ -513,7 +521,7 @@ void follow_up(use_t& use, act::subject_t& subject, unit_snapshot_t& target) {
         }
     }
 
-    if (target.shielded && use_hooks().spend_shield_charge(unit)) {
+    if (target.shielded && spend_shield_charge(unit)) {
         use_hooks().set_passive_orders(*use.order, unit, shield_condition, 0);
         target.use.passive_change = true;
     }

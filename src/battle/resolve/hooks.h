@@ -133,9 +133,6 @@ struct use_hooks_t {
 
     // Use-time and defeat rules.
 
-    /// Whether the filter passives of the user (116 or 130) are built, and their values.
-    hook_t<std::vector<std::int32_t>(const unit::unit_t& user, std::int32_t passive, std::int32_t mode)>
-        passive_entries_of;
     /// Writes the removal kind and registers the defeat; false when the marker was 0.
     hook_t<bool(const defeat_request_t& request)> settle_defeat;
     hook_t<void(act::action_t& order, unit::unit_t* killer, unit::unit_t& target, std::int32_t mark)> on_unit_defeated;

@@ -302,11 +302,16 @@ void run_before_hooks(use_t& use) {
     }
 }
 
+/// The conditions that the user's entries of a filter passive name: built when the mode is 1, or when it is 0 and the
+/// user holds the passive; any other mode disables the filter.
 std::vector<std::int32_t> filter_of(const unit::unit_t& user, std::int32_t passive, std::int32_t mode) {
+    std::vector<std::int32_t> ids;
     if (mode == 1 || (mode == 0 && user.has_passive(passive))) {
-        return use_hooks().passive_entries_of(user, passive, mode);
+        for (const auto* entry : detail::passive_entries(user, passive)) {
+            ids.push_back(first_word(*entry));
+        }
     }
-    return {};
+    return ids;
 }
 
 bool applies(const action_t& effect, const unit::unit_t& target) {

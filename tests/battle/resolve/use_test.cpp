@@ -413,5 +413,32 @@ TEST_F(ProbedUse, AShieldedTargetSpendsOneChargeAndShowsItsPassivesWhenTheLastGo
     }
 }
 
+// Passive 116 lets the user reach only targets that hold every condition its entries name, passive 130 only those
+// that hold at least one.
+TEST_F(ProbedUse, TheUsersFilterPassivesMissTargetsWithoutTheirConditions) {
+    static const info::passiveinf_t wet{.id = 0x24000123, .kind = 1};
+    static const info::passiveinf_t every{.id = 0x24000191, .kind = 116, .params = {0x24000123}};
+    static const info::passiveinf_t any{.id = 0x24000192, .kind = 130, .params = {0x24000123}};
+    struct case_t {
+        const info::passiveinf_t* filter;
+        bool wet;
+        std::int32_t hit_grade;
+    };
+    for (const auto& [filter, is_wet, hit_grade] :
+         {case_t{&every, false, 1}, case_t{&every, true, 2}, case_t{&any, false, 1}, case_t{&any, true, 2}}) {
+        user->conditions_for_update().clear();
+        give(*user, *filter);
+        struck->conditions_for_update().clear();
+        if (is_wet) {
+            give(*struck, wet);
+        }
+        struck->clear_caches();
+        const auto order = use(probe);
+        ASSERT_NE(order, nullptr);
+        ASSERT_EQ(order->subjects.size(), 1u);
+        EXPECT_EQ(order->subjects.front().hit_grade, hit_grade) << filter->kind << " " << is_wet;
+    }
+}
+
 } // namespace
 } // namespace velmora::battle::logic

@@ -11,6 +11,7 @@
 #include "battle/kinds/movement_kinds.h"
 #include "battle/kinds/trap_kinds.h"
 #include "battle/kinds/valet_formation.h"
+#include "battle/resolve/hooks.h"
 
 #include <memory>
 
@@ -115,6 +116,7 @@ void connect_floor_kinds() {
         (void)set_effect_kind(kind.id, kind.make);
     }
     connect_floor_usefulness();
+    use_hooks().stands_in_zone = &stands_in_zone;
 }
 
 } // namespace velmora::battle::logic

@@ -58,6 +58,17 @@ bool refused_for_trap(const level_result_ctx_t& request) {
 
 } // namespace
 
+bool stands_in_zone(const unit::unit_t& unit) {
+    kind_floor_t* floor = kind_floor_of()(unit);
+    if (!floor || unit.rect.width() != 1 || unit.rect.height() != 1) {
+        return false;
+    }
+    const cell_t cell = cell_of(unit);
+    return std::ranges::any_of(floor->objects(), [cell](const auto& object) {
+        return object && is_zone(*object) && object->position() == cell;
+    });
+}
+
 bool remove_t::before_compute(const snapshots_t&) {
     kind_floor_t* floor = kind_floor_of()(*user->raw);
     if (!floor) {

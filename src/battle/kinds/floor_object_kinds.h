@@ -55,4 +55,7 @@ public:
 void log_burnt_items(const unit::unit_t& unit, std::map<gameid::UNIT_ID, std::int32_t>& burnt, act::action_t& order,
                      bool front);
 
+/// Whether a one-cell unit stands on a cell that holds a zone.
+[[nodiscard]] bool stands_in_zone(const unit::unit_t& unit);
+
 } // namespace velmora::battle::logic

@@ -51,11 +51,11 @@ struct area_request_t {
     unit::unit_t* user = nullptr;
     std::int32_t direction = 0;
     std::int32_t selector = 0;
+    /// The state that the random-cell selectors draw from.
+    std::uint64_t seed = 0;
     bool line_check = false;
     bool always_hit = false;
     bool indiscriminate = false;
-    /// The equipped range supplies the selector and the range's modifiers.
-    bool equipped_range = false;
 };
 
 /// The defeat of one unit by one use, as the defeat rules settle it.
@@ -133,9 +133,6 @@ struct use_hooks_t {
 
     // Use-time and defeat rules.
 
-    /// Whether the filter passives of the user (116 or 130) are built, and their values.
-    hook_t<std::vector<std::int32_t>(const unit::unit_t& user, std::int32_t passive, std::int32_t mode)>
-        passive_entries_of;
     /// Writes the removal kind and registers the defeat; false when the marker was 0.
     hook_t<bool(const defeat_request_t& request)> settle_defeat;
     hook_t<void(act::action_t& order, unit::unit_t* killer, unit::unit_t& target, std::int32_t mark)> on_unit_defeated;
@@ -154,8 +151,6 @@ struct use_hooks_t {
     hook_t<std::shared_ptr<unit::unit_t>(warping_t& warping)> warping_owner;
     /// The first condition of the unit that the skill does not restrict and that has a display list; 0 none.
     hook_t<gameid::CONDITION_ID(const unit::unit_t& unit, const info::skillinf_t& skill)> shown_condition;
-    /// Spends one charge of the shield condition; true when that removed it.
-    hook_t<bool(unit::unit_t& unit)> spend_shield_charge;
     /// The player's controller records whether the player's use had targets.
     hook_t<void(unit::unit_t& player, bool had_targets)> player_had_targets;
     /// The floor's width in cells.
@@ -194,8 +189,6 @@ struct use_hooks_t {
         find_free_cell_for_item;
     /// Offers one inventory entry to the request's match; true when it consumed it.
     hook_t<bool(const level_result_ctx_t& request, std::size_t slot, act::action_t& order)> consume_matching_item;
-    /// The deviltry capacity at level 99.
-    hook_t<float()> dp_capacity;
     /// The footer refresh for the item ids that the use made known.
     hook_t<void(main_t& run, act::action_t& order, const footer_ids_t& ids)> footer_refresh;
 };

@@ -9,7 +9,9 @@
 #include "battle/resolve/use_serial.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
+#include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/names.h"
 #include "data/config.h"
 #include "data/random/draws.h"
 #include "data/tables/passive.h"
@@ -193,8 +195,17 @@ void take_snapshots(use_t& use) {
     }
 }
 
-std::unique_ptr<action_t> make_direct(use_t& use, std::int32_t kind) {
-    const auto& definition = synthetic_definition(kind);
+/// The auto-capture line's record with its one flag set: the use attacked, and the user is on the player's side.
+const info::skillinf_t& attacking_capture_definition() {
+    static const info::skillinf_t record = [] {
+        auto made = synthetic_definition(auto_capture_kind);
+        made.params[0] = 1;
+        return made;
+    }();
+    return record;
+}
+
+std::unique_ptr<action_t> make_direct(use_t& use, const info::skillinf_t& definition) {
     if (const auto builder = resolution_kind_builder(definition)) {
         return builder(*use.order, *use.user_snapshot, use.footer_ids, *use.request, definition, use.header);
     }
@@ -235,24 +246,26 @@ void make_effects(use_t& use) {
         }
     }
     if (inflict.value_or(false)) {
-        if (auto effect = make_direct(use, inflict_kind)) {
+        if (auto effect = make_direct(use, synthetic_definition(inflict_kind))) {
             use.effects.push_back(std::move(effect));
         }
     }
     const bool any_target_114 = std::any_of(use.target_units.begin(), use.target_units.end(),
                                             [](const auto& unit) { return unit->has_passive(passive_bad_condition); });
     if (use.user->has_passive(passive_bad_condition) || any_target_114) {
-        if (auto effect = make_direct(use, bad_condition_kind)) {
+        if (auto effect = make_direct(use, synthetic_definition(bad_condition_kind))) {
             use.effects.push_back(std::move(effect));
         }
     }
     if (use.user->has_passive(passive_hug_condition)) {
-        if (auto effect = make_direct(use, hug_condition_kind)) {
+        if (auto effect = make_direct(use, synthetic_definition(hug_condition_kind))) {
             use.effects.push_back(std::move(effect));
         }
     }
     if (side_a(*use.user) != 0 && !use.header) {
-        if (auto effect = make_direct(use, auto_capture_kind)) {
+        const bool attacked = use.attacks && (side_a(*use.user) & 0x1u) != 0;
+        if (auto effect =
+                make_direct(use, attacked ? attacking_capture_definition() : synthetic_definition(auto_capture_kind))) {
             use.effects.push_back(std::move(effect));
         }
     }
@@ -289,11 +302,16 @@ void run_before_hooks(use_t& use) {
     }
 }
 
+/// The conditions that the user's entries of a filter passive name: built when the mode is 1, or when it is 0 and the
+/// user holds the passive; any other mode disables the filter.
 std::vector<std::int32_t> filter_of(const unit::unit_t& user, std::int32_t passive, std::int32_t mode) {
+    std::vector<std::int32_t> ids;
     if (mode == 1 || (mode == 0 && user.has_passive(passive))) {
-        return use_hooks().passive_entries_of(user, passive, mode);
+        for (const auto* entry : detail::passive_entries(user, passive)) {
+            ids.push_back(first_word(*entry));
+        }
     }
-    return {};
+    return ids;
 }
 
 bool applies(const action_t& effect, const unit::unit_t& target) {
@@ -390,10 +408,10 @@ act::subject_t& decide_hit(use_t& use, unit_snapshot_t& target) {
     }
     if (target.avoided) {
         bt_message_t line{bt_text_expand(line_avoided)};
-        use.log(3, append_coloured_text(line, placeholder_t::unit, detail::unit_name(unit)).text);
+        use.log(3, unit::format_unit_name(line, unit).text);
     } else if (target.avoided_again) {
         bt_message_t line{bt_text_expand(line_avoided_again)};
-        use.log(3, append_coloured_text(line, placeholder_t::unit, detail::unit_name(unit)).text);
+        use.log(3, unit::format_unit_name(line, unit).text);
     } else if (target.use.reaction.actor != 0) {
         bt_message_t line{bt_text_expand(line_reaction)};
         use.log(3, coloured_text_by_id(line, target.use.reaction.actor).text);
@@ -422,7 +440,7 @@ void compute(use_t& use, act::subject_t& subject, unit_snapshot_t& target) {
     }
     if (use.used->has(info::skill_flag_t::logs_missed_targets) && subject.hit_grade < 2 && use.header) {
         bt_message_t line{bt_text_expand(line_missed)};
-        append_coloured_text(line, placeholder_t::unit, detail::unit_name(unit));
+        unit::format_unit_name(line, unit);
         use.log(4, text_of(line, use.used->id).text);
     }
     if (use.used->has(info::skill_flag_t::remembers_targets) && any_applied && use.user_is_player) {
@@ -449,6 +467,28 @@ void settle(use_t& use, act::subject_t& subject, unit_snapshot_t& target, bool f
                              target.use.removal_reference.lock()};
     (void)subject;
     use_hooks().settle_defeat(request);
+}
+
+/// One charge of the shield condition is spent: true when that was its last.
+bool spend_shield_charge(unit::unit_t& unit) {
+    const bool held = unit.has_condition(shield_condition);
+    (void)unit::wear_down_condition(unit);
+    return held && !unit.has_condition(shield_condition);
+}
+
+/// A unit that a blown target was blown into is settled like a target, by its own marks; it leaves no special fall.
+void settle_linked(use_t& use, const act::link_record_t* link, bool forced) {
+    if (!link || link->id == 0) {
+        return;
+    }
+    for (const auto& unit : use_hooks().battle_units(*use.user)) {
+        if (unit && unit->id() == link->id) {
+            auto& marks = use.marks_of(link->id);
+            use_hooks().settle_defeat(
+                {use.order.get(), &marks.doa, &marks.dead_reason, use.user.get(), unit.get(), forced, nullptr});
+            return;
+        }
+    }
 }
 
 // Step 14.
@@ -486,7 +526,7 @@ void follow_up(use_t& use, act::subject_t& subject, unit_snapshot_t& target) {
         }
     }
 
-    if (target.shielded && use_hooks().spend_shield_charge(unit)) {
+    if (target.shielded && spend_shield_charge(unit)) {
         use_hooks().set_passive_orders(*use.order, unit, shield_condition, 0);
         target.use.passive_change = true;
     }
@@ -587,6 +627,11 @@ void after_targets(use_t& use) {
         for (auto* target : use.targets) {
             if (auto* subject = use.find_subject(target->unit->id())) {
                 settle(use, *subject, *target, force);
+                settle_linked(use, subject->link.get(), force);
+                for (auto pile = subject->pileups; pile; pile = pile->pileups) {
+                    settle_linked(use, pile->link.get(), force);
+                    settle_linked(use, pile->second_link.get(), force);
+                }
             }
         }
     }

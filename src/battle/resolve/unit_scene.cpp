@@ -110,7 +110,7 @@ std::vector<area_entry_t> collect_area_entries(battle_scene_t& scene, const area
                                                       .direction = request.direction,
                                                       .always_hit = request.always_hit,
                                                       .indiscriminate = request.indiscriminate,
-                                                      .selector = area_selector_t::of(request.selector)});
+                                                      .selector = {request.selector, request.seed}});
     const std::int64_t width = scene.floor().width();
     std::vector<area_entry_t> entries;
     entries.reserve(result.hits.size());

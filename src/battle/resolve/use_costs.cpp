@@ -8,6 +8,7 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/names.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "data/text/message.h"
@@ -103,7 +104,7 @@ void item_line(use_t& use) {
     if (item && use.item_line_id != 0) {
         bt_message_t line{bt_text_expand(use.item_line_id)};
         append_coloured_text(line, placeholder_t::item, data::item_view_text_counted(item->item), text_colour::item);
-        append_coloured_text(line, placeholder_t::unit, unit_name(*use.user));
+        unit::format_unit_name(line, *use.user);
         use.log(0, std::move(line.text));
     }
     use.line_item.reset();
@@ -173,7 +174,7 @@ void thrown_item(use_t& use) {
 
 party_values_t party_now() {
     return party_values_t{unit::player_mp(),     unit::player_tp(),     unit::player_deviltry(),
-                          unit::player_max_mp(), unit::player_tp_cap(), use_hooks().dp_capacity()}
+                          unit::player_max_mp(), unit::player_tp_cap(), unit::player_max_deviltry()}
         .current();
 }
 

@@ -4,7 +4,9 @@
 #include "battle/resolve/use.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
+#include "battle/turn/unit_answers.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/names.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "data/text/message.h"
@@ -21,19 +23,15 @@ constexpr std::int32_t random_cell = 0x220000F6;
 constexpr std::int32_t random_unit_cell = 0x220000F7;
 constexpr std::int32_t object_centre = 0x220000FD;
 
-std::u16string side_colour(const unit::unit_t& unit) {
-    return std::u16string(side_a(unit) != 0 ? text_colour::hero : text_colour::unit);
-}
-
 bt_message_t& put_actor(use_t& use, bt_message_t& line) {
     if (use.request->actor_name != 0) {
         return coloured_text_by_id(line, use.request->actor_name);
     }
-    return append_coloured_text(line, placeholder_t::unit, unit_name(*use.user), side_colour(*use.user));
+    return unit::format_unit_name(line, *use.user);
 }
 
 bt_message_t& put_user(use_t& use, bt_message_t& line) {
-    return append_coloured_text(line, placeholder_t::unit, unit_name(*use.user), side_colour(*use.user));
+    return unit::format_unit_name(line, *use.user);
 }
 
 void add(use_t& use, bt_message_t line) {
@@ -112,7 +110,16 @@ void collect_targets(use_t& use) {
     area.user = &user;
     area.direction = user.dir;
     area.selector = request.override_skill ? request.override_skill->selector_id : request.skill->selector_id;
-    area.equipped_range = request.skill->has(info::skill_flag_t::normal_attack) && (side_a(user) & 0x1u) != 0;
+    if (request.skill->has(info::skill_flag_t::normal_attack) && (side_a(user) & 0x1u) != 0 &&
+        user.attack_overridden()) {
+        // An attack item of the player's decides how its attack strikes. Its modifiers stay unused: the area builds
+        // the range query from the skill, modifiers included.
+        unit::attack_desc_t attack;
+        user.normal_attack(attack, area.selector);
+    }
+    turn::area_seed_t selector;
+    turn::set_area_id_for(selector, area.selector, user);
+    area.seed = selector.seed;
     if (area.selector == random_cell || area.selector == random_unit_cell || area.selector == object_centre ||
         use.options->warp_state) {
         use.forced = true;

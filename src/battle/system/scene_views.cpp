@@ -3,6 +3,7 @@
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/skill_use_hooks.h"
 #include "battle/resolve/area.h"
+#include "battle/resolve/hooks.h"
 #include "battle/resolve/stratum_floor.h"
 #include "battle/resolve/targets.h"
 #include "battle/resolve/treatment.h"
@@ -157,6 +158,11 @@ void connect_floor_object_views(scene_view_hooks_t& hooks) {
     };
     hooks.is_dormant = [](system_t& system, const unit::ltrap_t& trap) {
         return scene_views(system).dormant_traps.contains(trap.id());
+    };
+    // The trail of the player's attack wakes the dormant traps it passes over.
+    logic::use_hooks().ignite_if_dormant = [](unit::lower_t& trap) {
+        system_t* system = trap.main();
+        return system != nullptr && scene_views(*system).dormant_traps.erase(trap.id()) != 0;
     };
     hooks.hide_trap = [](system_t& /*system*/, unit::ltrap_t& trap) {
         if (trap.record() == nullptr || !trap.record()->has(info::unit_flag_t::hidden_until_triggered)) {

@@ -89,6 +89,19 @@ TEST_F(FloorObjects, ARemovalTakesTheKindsItsBitsNameButNothingOnAZone) {
     }
 }
 
+TEST_F(FloorObjects, AOneCellUnitStandsInAZoneOnlyOnTheZonesCell) {
+    const auto hero = player({1, 1}, 0);
+    lay(zone, {2, 1});
+    lay(spikes, {1, 2});
+    EXPECT_FALSE(stands_in_zone(*hero));
+    hero->rect = {2, 1, 3, 2};
+    EXPECT_TRUE(stands_in_zone(*hero));
+    hero->rect = {1, 2, 2, 3};
+    EXPECT_FALSE(stands_in_zone(*hero)) << "a trap that is no zone";
+    hero->rect = {1, 1, 3, 3};
+    EXPECT_FALSE(stands_in_zone(*hero)) << "a unit of four cells over the zone";
+}
+
 TEST_F(FloorObjects, ARemovalTakesAnOrdinaryEnemyOutButNeverThePlayersSideOrAKeyUnit) {
     const auto hero = player({1, 1}, 0);
     const auto slime = enemy({2, 1});

@@ -1,5 +1,6 @@
 #include "battle/ai/skill_use_hooks.h"
 #include "battle/kinds/kind_floor.h"
+#include "battle/resolve/hooks.h"
 #include "battle/resolve/scene.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/scene_hooks.h"
@@ -124,6 +125,11 @@ TEST_F(SceneViews, TheKindsLayTrapsThatWaitForTheirIgnition) {
     ASSERT_NE(lit, nullptr);
     EXPECT_TRUE(floor.is_dormant(*dormant));
     EXPECT_FALSE(floor.is_dormant(*lit));
+    // An attack's trail ignites the dormant one, once; the lit one was never dormant.
+    EXPECT_TRUE(logic::use_hooks().ignite_if_dormant(*dormant));
+    EXPECT_FALSE(floor.is_dormant(*dormant));
+    EXPECT_FALSE(logic::use_hooks().ignite_if_dormant(*dormant));
+    EXPECT_FALSE(logic::use_hooks().ignite_if_dormant(*lit));
     EXPECT_EQ(floor.objects().size(), 2u);
     EXPECT_EQ(system->floor_objects().back().object, lit);
 

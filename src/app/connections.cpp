@@ -23,6 +23,7 @@
 #include "battle/system/links_setup.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/opening_links.h"
+#include "battle/system/play_floor_start.h"
 #include "battle/system/play_player_entrance.h"
 #include "battle/system/run_callbacks.h"
 #include "battle/system/saved_battle.h"
@@ -155,6 +156,7 @@ void connect_subsystems() {
     velmora::battle::connect_reward_links();
     velmora::battle::connect_debug_word_links();
     velmora::battle::connect_setup_links();
+    velmora::battle::connect_floor_start();
 }
 
 } // namespace app

@@ -43,6 +43,7 @@
 #include "battle/system/wiring_saved_battle.h"
 #include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_turn_builders.h"
+#include "battle/system/wiring_use_area.h"
 #include "battle/turn/action_fields.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
@@ -157,6 +158,7 @@ void connect_subsystems() {
     velmora::battle::connect_debug_word_links();
     velmora::battle::connect_setup_links();
     velmora::battle::connect_floor_start();
+    velmora::battle::connect_use_area();
 }
 
 } // namespace app

@@ -96,5 +96,33 @@ TEST_F(Cellars, TheFirstFloorOpensWithItsTitleThePartyAndTheEnemies) {
     EXPECT_LT(camera_distance_to_player(), 0.5F);
 }
 
+// Mira strikes a cellar rat that comes up beside her: her lantern costs a point of MP and hurts the rat.
+TEST_F(Cellars, MiraStrikesARatBesideHer) {
+    go_down();
+    game->frames(240);
+    // A rat comes up on the cell that Mira faces (script cells are two less than the floor's).
+    const auto player = scene().player();
+    ASSERT_EQ(player->dir, 4);
+    game->lua("assert(_BTL_AddAnyUnit(101, " + std::to_string(player->rect.left - 2) + ", " +
+              std::to_string(player->rect.top + 1 - 2) + ", 0, 0, 0, 0, 0))");
+    game->frames(30);
+    std::shared_ptr<battle::unit::unit_t> rat;
+    for (const auto& [id, object] : scene().units()) {
+        auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);
+        if (unit && unit->rect.left == player->rect.left && unit->rect.top == player->rect.top + 1) {
+            rat = unit;
+        }
+    }
+    ASSERT_TRUE(rat);
+    const double rat_hp = rat->hp();
+    const std::int32_t mp = battle::unit::player_mp_capped();
+
+    game->key("Return");
+    game->frames(150);
+    shot("struck");
+    EXPECT_LT(rat->hp(), rat_hp);
+    EXPECT_EQ(battle::unit::player_mp_capped(), mp - 1);
+}
+
 } // namespace
 } // namespace test

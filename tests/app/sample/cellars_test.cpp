@@ -96,7 +96,8 @@ TEST_F(Cellars, TheFirstFloorOpensWithItsTitleThePartyAndTheEnemies) {
     EXPECT_LT(camera_distance_to_player(), 0.5F);
 }
 
-// Mira strikes a cellar rat that comes up beside her: her lantern costs a point of MP and hurts the rat.
+// Mira strikes a cellar rat that comes up beside her: her lantern costs a point of MP and hurts the rat, and a rat
+// that falls leaves the floor.
 TEST_F(Cellars, MiraStrikesARatBesideHer) {
     go_down();
     game->frames(240);
@@ -122,6 +123,9 @@ TEST_F(Cellars, MiraStrikesARatBesideHer) {
     shot("struck");
     EXPECT_LT(rat->hp(), rat_hp);
     EXPECT_EQ(battle::unit::player_mp_capped(), mp - 1);
+    if (rat->hp() < 1) {
+        EXPECT_FALSE(scene().units().contains(rat->id())) << "a fallen rat leaves the floor";
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "battle/system/links_setup.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/opening_links.h"
+#include "battle/system/play_floor_start.h"
 #include "battle/system/play_player_entrance.h"
 #include "battle/system/run_callbacks.h"
 #include "battle/system/saved_battle.h"
@@ -43,6 +44,7 @@
 #include "battle/system/wiring_saved_battle.h"
 #include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_turn_builders.h"
+#include "battle/system/wiring_use_area.h"
 #include "battle/turn/action_fields.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
@@ -159,6 +161,8 @@ void connect_subsystems() {
     velmora::battle::connect_debug_word_links();
     velmora::battle::connect_setup_links();
     efEffect::connect_blow_pieces();
+    velmora::battle::connect_floor_start();
+    velmora::battle::connect_use_area();
 }
 
 } // namespace app

@@ -585,7 +585,9 @@ void remove_or_defeat(use_t& use, act::subject_t& subject, unit_snapshot_t& targ
         settle(use, subject, target, use.request->trap_source != nullptr);
         return;
     }
-    if (marks.defeat <= 0) {
+    // The hit-point kinds mark a felled target in its subject's down word; other kinds in the use's marks.
+    const std::int32_t defeat = marks.defeat > 0 ? marks.defeat : subject.fate;
+    if (defeat <= 0) {
         return;
     }
     if ((side_b(unit) & 0x2u) != 0) {
@@ -593,7 +595,7 @@ void remove_or_defeat(use_t& use, act::subject_t& subject, unit_snapshot_t& targ
     }
     use_hooks().remove_battle_unit(unit, unit.id());
     if (dynamic_cast<unit::enemy_unit_t*>(&unit)) {
-        use_hooks().on_unit_defeated(*use.order, use.user.get(), unit, marks.defeat);
+        use_hooks().on_unit_defeated(*use.order, use.user.get(), unit, defeat);
     }
 }
 

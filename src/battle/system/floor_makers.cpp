@@ -24,8 +24,6 @@ namespace {
 
 using info::unit_kind_t;
 
-/// The floor context's value that stands for the floor's own level.
-constexpr std::uint32_t floor_value = 7;
 /// btConfig's extra level of a special enemy.
 constexpr std::int32_t special_level_config = 119;
 /// The skill kind whose unit is a kind's special form.
@@ -115,7 +113,8 @@ made_t<unit::enemy_unit_t> make_enemy(system_t& system, enemy_request_t request)
         }
     }
 
-    const std::int32_t floor = data::ivalue_at(floor_value);
+    // The floor's own level is the floor context's second value, not the floor's serial.
+    const std::int32_t floor = system.floor_context.level;
     std::int64_t level = request.level == floor_level ? floor : request.level;
     if (request.level_mode == 1) {
         const info::difficultyinf_t* difficulty = system.difficulty();

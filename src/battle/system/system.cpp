@@ -126,6 +126,9 @@ system_t::system_t(bool debug, bool mp_restored)
         std::vector<std::int32_t> sets(character_sets, character_sets + (players > 2 ? 3 : 2));
         facade_->preload(std::move(sets));
     }
+    // The 3D part joins the core's steps here: without it the camera, the field's animations and the effects stand
+    // still.
+    resume();
     DIApplication::ClearState(true);
     current_system = this;
 }

@@ -438,6 +438,31 @@ TEST_F(ProbedUse, TheUsersFilterPassivesMissTargetsWithoutTheirConditions) {
         ASSERT_EQ(order->subjects.size(), 1u);
         EXPECT_EQ(order->subjects.front().hit_grade, hit_grade) << filter->kind << " " << is_wet;
     }
+// A strike that takes the slime's last hit points fells it: it leaves the floor and goes to the defeat rules.
+TEST_F(OneUse, AStrikeThatFellsAnEnemyTakesItOffTheFloor) {
+    const auto user = companion({1, 2});
+    const auto struck = enemy({3, 2});
+    struck->set_hp(4, false);
+    unit_scene_t scene(floor, {struck, user});
+    use_hooks().collect_area = [&](const area_request_t& request) { return collect_area_entries(scene, request); };
+    std::vector<gameid::UNIT_ID> removed;
+    std::vector<std::pair<gameid::UNIT_ID, std::int32_t>> defeated;
+    use_hooks().remove_battle_unit = [&](const unit::unit_t&, gameid::UNIT_ID id) { removed.push_back(id); };
+    use_hooks().on_unit_defeated = [&](act::action_t&, unit::unit_t*, unit::unit_t& unit, std::int32_t mark) {
+        defeated.emplace_back(unit.id(), mark);
+    };
+
+    act::order_list_t orders;
+    std::weak_ptr<act::action_t> made;
+    level_result_ctx_t request(info::skill_table.find(strike), 0, nullptr, 0);
+    resolve_options_t options;
+    EXPECT_EQ(resolve_skill(orders, made, *user, request, options), resolve_result::used);
+    // 6 damage against 4 hit points.
+    EXPECT_LT(struck->hp(), 1);
+    EXPECT_EQ(removed, std::vector<gameid::UNIT_ID>{struck->id()});
+    ASSERT_EQ(defeated.size(), 1u);
+    EXPECT_EQ(defeated.front().first, struck->id());
+    EXPECT_GT(defeated.front().second, 0);
 }
 
 } // namespace

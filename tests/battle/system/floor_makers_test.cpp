@@ -115,7 +115,9 @@ TEST(EnemySeeds, RotateTheBattleWordsByTheCell) {
 }
 
 TEST_F(FloorMakers, AnEnemyTakesTheFloorsLevelAndEntersTheBattle) {
-    data::set_ivalue(7, 12);
+    // The floor's serial is not its level: floor 1001 of a dungeon is one of level 12.
+    data::set_ivalue(7, 1001);
+    system->floor_context.level = 12;
     const auto made = enemy(slime, {2, 3});
     ASSERT_TRUE(made);
     EXPECT_EQ(made->level(), 12);

@@ -1,0 +1,53 @@
+#include "battle/system/play_floor_start.h"
+
+#include "battle/system/battle_launch.h"
+#include "battle/system/floor_queries.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "core/driver/container.h"
+#include "foundation/util/grid.h"
+#include "interface/hud/cockpit.h"
+#include "interface/interface.h"
+
+namespace velmora::battle {
+namespace {
+
+/// The narrow caption band at the top of the screen.
+constexpr std::uint8_t narrow_caption = 0;
+
+} // namespace
+
+void present_floor_start(system_t& system) {
+    const std::shared_ptr<unit::player_unit_t> player = system.player();
+    if (!player) {
+        return;
+    }
+    // The camera starts on the player's cell, so that the first frame of the floor already shows the player.
+    auto& scene = system.scene();
+    system.detach_camera();
+    scene.camera_preset->position = grid_cell_world(player->rect);
+    scene.active.camera.position = scene.camera_preset->position;
+    Interface::interface_t& facade = system.facade();
+    // Behind the newcomers' actors in the first container: the camera follows the player's actor, and the HUD
+    // measures against it.
+    const auto after_actors = facade.front_driver()->push(facade.focus(player->id()));
+    static_cast<void>(after_actors->push(facade.follow(player->id())));
+}
+
+void show_floor_title(system_t& system, std::int32_t floor_serial, const std::shared_ptr<int>& done) {
+    const auto& cockpit = scene_hooks().cockpit;
+    Interface::cockpit_t* const hud = cockpit ? cockpit(system) : nullptr;
+    const std::u16string name = floor_name_of(floor_serial);
+    if (hud == nullptr || name.empty()) {
+        return;
+    }
+    hud->push_caption(make_wide_string(name), wstring_t(), done, narrow_caption);
+}
+
+void connect_floor_start() {
+    scene_hooks().enter_floor = present_floor_start;
+    launch_hooks().floor_title = show_floor_title;
+}
+
+} // namespace velmora::battle

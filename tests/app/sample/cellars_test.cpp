@@ -1,0 +1,132 @@
+// The lighthouse cellars played with the keys a player presses, checked by what the battle says of itself.
+// FOLGRIN_SHOTS keeps a picture of each stop.
+
+#include "app/support/game_fixture.h"
+#include "app/support/sample_game.h"
+#include "battle/system/battle_launch.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "foundation/util/grid.h"
+#include "interface/hud/caption.h"
+#include "interface/stage_facade.h"
+#include "platform/os/code_page.h"
+#include "platform/support/graphics_fixture.h"
+#include "ui/widget/font_text.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+class Cellars : public game_fixture_t {
+protected:
+    Cellars() { install_sample_game(); }
+
+    /// Starts the story at the cellars, turns its two pages and goes down until the first floor's battle is made.
+    void go_down() {
+        write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'cellars') end\n");
+        start();
+        for (int page = 0; page < 2; ++page) {
+            game->frames(150);
+            game->key("Return");
+        }
+        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
+            game->frames();
+        }
+        ASSERT_TRUE(battle::current_battle()) << log.take();
+    }
+
+    [[nodiscard]] static battle::system_t& scene() { return *battle::current_battle(); }
+    [[nodiscard]] static Interface::stage_facade_t& stage() {
+        return dynamic_cast<Interface::stage_facade_t&>(scene().facade());
+    }
+    [[nodiscard]] static math::vec3_t player_place() {
+        const auto player = scene().player();
+        return grid_cell_world(math::point_t{player->rect.left, player->rect.top});
+    }
+    [[nodiscard]] static float camera_distance_to_player() {
+        const math::vec3_t camera = scene().scene().active.camera.position;
+        const math::vec3_t player = player_place();
+        return std::hypot(camera.x - player.x, camera.z - player.z);
+    }
+
+    void shot(std::string_view name) const { save_shot(game->screen(), "cellars_" + std::string(name)); }
+};
+
+TEST_F(Cellars, TheFirstFloorOpensWithItsTitleThePartyAndTheEnemies) {
+    go_down();
+    game->frames(60);
+    shot("title");
+    // The floor's name stands in the caption band while the title is up.
+    const Interface::caption_drawer_t* title = stage().cockpit().caption(0);
+    ASSERT_TRUE(title);
+    ASSERT_TRUE(title->line(0));
+    EXPECT_EQ(os::to_utf8(title->line(0)->text().view()), "The Lighthouse Cellars");
+    EXPECT_NE(title->state(), Interface::caption_drawer_t::hidden);
+
+    // Every unit on the floor has its actor, and the enemies have the floor's level.
+    game->frames(180);
+    shot("floor");
+    EXPECT_EQ(title->state(), Interface::caption_drawer_t::hidden);
+    std::size_t enemies = 0;
+    for (const auto& [id, object] : scene().units()) {
+        EXPECT_TRUE(stage().stage().find_actor(id)) << id;
+        if (const auto* enemy = dynamic_cast<const battle::unit::enemy_unit_t*>(object.get())) {
+            ++enemies;
+            EXPECT_EQ(enemy->level(), 1) << id;
+        }
+    }
+    EXPECT_GE(enemies, 2U);
+    EXPECT_LT(camera_distance_to_player(), 0.01F);
+
+    // The camera goes along with Mira as she walks.
+    const math::vec3_t before = player_place();
+    game->hold("Right");
+    game->frames(30);
+    game->release("Right");
+    game->frames(60);
+    shot("walked");
+    EXPECT_NE(player_place().x, before.x);
+    EXPECT_LT(camera_distance_to_player(), 0.5F);
+}
+
+// Mira strikes a cellar rat that comes up beside her: her lantern costs a point of MP and hurts the rat, and a rat
+// that falls leaves the floor.
+TEST_F(Cellars, MiraStrikesARatBesideHer) {
+    go_down();
+    game->frames(240);
+    // A rat comes up on the cell that Mira faces (script cells are two less than the floor's).
+    const auto player = scene().player();
+    ASSERT_EQ(player->dir, 4);
+    game->lua("assert(_BTL_AddAnyUnit(101, " + std::to_string(player->rect.left - 2) + ", " +
+              std::to_string(player->rect.top + 1 - 2) + ", 0, 0, 0, 0, 0))");
+    game->frames(30);
+    std::shared_ptr<battle::unit::unit_t> rat;
+    for (const auto& [id, object] : scene().units()) {
+        auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);
+        if (unit && unit->rect.left == player->rect.left && unit->rect.top == player->rect.top + 1) {
+            rat = unit;
+        }
+    }
+    ASSERT_TRUE(rat);
+    const double rat_hp = rat->hp();
+    const std::int32_t mp = battle::unit::player_mp_capped();
+
+    game->key("Return");
+    game->frames(150);
+    shot("struck");
+    EXPECT_LT(rat->hp(), rat_hp);
+    EXPECT_EQ(battle::unit::player_mp_capped(), mp - 1);
+    if (rat->hp() < 1) {
+        EXPECT_FALSE(scene().units().contains(rat->id())) << "a fallen rat leaves the floor";
+    }
+}
+
+} // namespace
+} // namespace test

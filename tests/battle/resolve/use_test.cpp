@@ -438,6 +438,8 @@ TEST_F(ProbedUse, TheUsersFilterPassivesMissTargetsWithoutTheirConditions) {
         ASSERT_EQ(order->subjects.size(), 1u);
         EXPECT_EQ(order->subjects.front().hit_grade, hit_grade) << filter->kind << " " << is_wet;
     }
+}
+
 // A strike that takes the slime's last hit points fells it: it leaves the floor and goes to the defeat rules.
 TEST_F(OneUse, AStrikeThatFellsAnEnemyTakesItOffTheFloor) {
     const auto user = companion({1, 2});

@@ -212,9 +212,6 @@ void enemy_unit_t::stir() {
         for (auto& engine : ai->engines) {
             engine.discard(stir_steps());
         }
-        if (ai->extra_engine) {
-            ai->extra_engine->discard(stir_steps());
-        }
     }
 }
 
@@ -271,7 +268,11 @@ double enemy_unit_t::max_hp() const {
     if (record() && record()->has(info::unit_flag_t::inanimate)) {
         return record()->has(info::unit_flag_t::knocked_out_not_killed) ? 1.0 : unit_t::max_hp();
     }
-    return std::max(unit_t::max_hp(), record_view().hp);
+    // Hit points raised above the maximum become the maximum; the largest double only stands for "full", as a
+    // record that has no hit points of its own holds it.
+    const double now = record_view().hp;
+    const double stats = unit_t::max_hp();
+    return now < std::numeric_limits<double>::max() ? std::max(stats, now) : stats;
 }
 
 double enemy_unit_t::base_max_hp() const {

@@ -86,8 +86,8 @@ public:
     [[nodiscard]] std::shared_ptr<unit_t> next(bool living_only) const override;
     [[nodiscard]] unit_chain_t chain() const override;
 
-    /// Sets the level directly, for the debug commands.
-    void force_level(std::int32_t level);
+    /// Sets the level directly, for the debug commands; `set_level` leaves the player's level alone.
+    info::level_result_t force_level(std::int32_t level);
     /// The OR of the values of the player's passive 16 entries, kept in the store until its next change.
     [[nodiscard]] std::int32_t status_flags() const;
 

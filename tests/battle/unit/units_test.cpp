@@ -1,3 +1,4 @@
+#include "battle/logic/controller.h"
 #include "battle/unit/orderings.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
@@ -7,6 +8,7 @@
 #include "data/tables/unit.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
+#include "store/state/derived.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "support/damage.h"
@@ -633,6 +635,76 @@ TEST_F(Units, CellsOrderByDistanceWithoutWrapping) {
     EXPECT_TRUE(cell_distance_less({5, 5}, {5, 6}, {7, 5}));
     EXPECT_FALSE(cell_distance_less({5, 5}, {4, 4}, {6, 6}));
     EXPECT_TRUE(cell_distance_less({0, 0}, {40000, 0}, {std::numeric_limits<std::int32_t>::min(), 0}));
+}
+
+TEST_F(Units, WornEquipmentIsWorkedOutAgainAfterAnyChangeOfTheGame) {
+    std::int32_t computed = 0;
+    unit_hooks().equipment_stats = [&computed](const stat_block_t& base, gameid::RACE_ID) {
+        ++computed;
+        return stat_block_t{base[0] / 10, 1, 2, 3};
+    };
+    const auto player = make_player_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {0, 0}, 0, 1, {1, 2, 3, 4}, nullptr));
+    const auto bogey = make_bogey_unit(nullptr, serial, info::find_unitinf(hero), {1, 2, 3, 4});
+    for (const unit_t* unit : {static_cast<const unit_t*>(player.get()), static_cast<const unit_t*>(bogey.get())}) {
+        computed = 0;
+        stat_block_t out{};
+        unit->equipment_stats(out, {50, 5, 5, 5});
+        unit->equipment_stats(out, {50, 5, 5, 5});
+        EXPECT_EQ(computed, 1);
+        EXPECT_EQ(out, (stat_block_t{5, 1, 2, 3}));
+        unit->equipment_stats(out, {60, 5, 5, 5});
+        EXPECT_EQ(computed, 2) << "another base";
+        data::store_changed();
+        unit->equipment_stats(out, {60, 5, 5, 5});
+        EXPECT_EQ(computed, 3) << "a change of the game, such as putting something on";
+    }
+}
+
+TEST_F(Units, AnEnemyRestoredWithoutHitPointsIsFullAtItsOwnMaximum) {
+    kdl_writer_t short_block = kdl_writer_begin_array();
+    short_block.begin_array().close();
+    short_block.begin_array().close();
+    short_block.begin_array().close();
+    short_block.put_int(3);
+    for (const os::bytes_t& block : {os::bytes_t{}, short_block.finish()}) {
+        unit_params_t params =
+            unit_params_t::make(nullptr, serial, info::find_unitinf(slime), {0, 0}, 0, 0x100, {1, 2, 3, 4}, nullptr);
+        const auto restored = make_enemy_unit(std::move(params), false, 1, block);
+        EXPECT_DOUBLE_EQ(restored->max_hp(), 30);
+        EXPECT_DOUBLE_EQ(restored->effective_hp(), 30);
+        restored->set_hp(restored->effective_hp() - 10, false);
+        EXPECT_DOUBLE_EQ(restored->hp(), 20) << "it takes damage like any other";
+    }
+}
+
+TEST_F(Units, AKeyEnemyStirsItsSeedsAndTheFourEnginesOfItsController) {
+    unit_params_t params = unit_params_t::make(nullptr, serial, info::find_unitinf(slime), {0, 0}, 0,
+                                               type_bit::on_floor_off_grid | type_bit::boss, {1, 2, 3, 4}, nullptr);
+    params.ai = std::make_shared<logic::ai_t>();
+    params.ai->extra_engine = std::make_unique<logic::engine64_t>(0x1234u);
+    const auto boss = make_enemy_unit(std::move(params), true, 1);
+    for (int i = 0; i < 3; ++i) {
+        boss->stir();
+    }
+    EXPECT_EQ(boss->ai->extra_engine->state(), 0x1234u);
+}
+
+TEST_F(Units, ACompanionLeavingTheFloorDropsItsTransformationAndEntriesWithoutARow) {
+    static const info::passiveinf_t kept{.id = 0x24000101, .kind = 40};
+    static const info::passiveinf_t transformed{.id = 0x24000012, .kind = 41};
+    {
+        const auto companion = make_valet_unit(
+            unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {0, 0}, 0, 2, {1, 2, 3, 4}, nullptr),
+            {0, false}, 0);
+        data::timed_passive_map& table = companion->conditions_for_update();
+        table.push_back({kept.kind, {kept.id, 0, &kept}, nullptr, 3.0});
+        table.push_back({transformed.kind, {transformed.id, 0, &transformed}, nullptr, 3.0});
+        table.push_back({0, {0x24000102, 0, nullptr}, nullptr, 2.0});
+    }
+    const data::timed_passive_map& left = data::status_data().entries.at(fox).timed;
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front().passive.id, kept.id);
 }
 
 } // namespace

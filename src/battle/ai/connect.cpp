@@ -1,6 +1,7 @@
 #include "battle/ai/connect.h"
 
 #include "battle/logic/controller.h"
+#include "battle/turn/turn_battle.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_hooks.h"
 #include "klib/kdl_value.h"
@@ -21,6 +22,14 @@ void connect_battle_rules() {
         }
     };
     units.make_controller = [](unit::unit_t& player) { (void)logic::pc_of(player); };
+    // A hidden enemy looks like the unit that its controller picked from its passive-84 ranges, once and for good.
+    turn::turn_hooks().disguise = [](unit::unit_t& enemy) -> gameid::UNIT_ID {
+        logic::ai_t& ai = logic::ai_of(enemy);
+        if (!ai.pick) {
+            ai.pick = std::make_unique<logic::unit_pick_t>(logic::make_unit_pick(enemy));
+        }
+        return ai.pick->unit_id;
+    };
 }
 
 } // namespace velmora::battle::ai

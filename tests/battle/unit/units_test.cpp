@@ -11,6 +11,7 @@
 #include "store/state/derived.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
+#include "store/valets/valets.h"
 #include "support/damage.h"
 #include "support/sandbox.h"
 
@@ -570,6 +571,18 @@ TEST_F(Units, ExperienceSumsSaturate) {
     EXPECT_EQ(data::pc_level_record().experience, std::numeric_limits<std::int32_t>::max());
     player->add_experience(std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(data::pc_level_record().experience, 0);
+
+    ASSERT_TRUE(data::add_valet(fox).record);
+    const auto companion = make_valet_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {0, 0}, 0, 2, {1, 2, 3, 4}, nullptr), {0, false},
+        0);
+    companion->add_experience(std::numeric_limits<std::int32_t>::max() - 5);
+    companion->add_experience(100);
+    EXPECT_EQ(data::find_valet(fox)->level.experience, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(data::best_exp(fox), std::numeric_limits<std::int32_t>::max());
+    companion->add_experience(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(data::find_valet(fox)->level.experience, 0);
+    EXPECT_EQ(data::best_exp(fox), std::numeric_limits<std::int32_t>::max()) << "a loss never lowers the best";
 }
 
 TEST_F(Units, ThePlayerPaysAtMostWhatItHas) {

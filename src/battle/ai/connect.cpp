@@ -6,6 +6,8 @@
 #include "battle/unit/unit_hooks.h"
 #include "klib/kdl_value.h"
 #include "platform/os/clock.h"
+#include "store/passives/parameters.h"
+#include "store/state/tables.h"
 
 namespace velmora::battle::ai {
 
@@ -22,6 +24,10 @@ void connect_battle_rules() {
         }
     };
     units.make_controller = [](unit::unit_t& player) { (void)logic::pc_of(player); };
+    // What the player's worn equipment adds to a base block, with the bonuses of matching sets.
+    units.equipment_stats = [](const unit::stat_block_t& base, gameid::RACE_ID race) {
+        return data::passive_value_sum(base, race, data::item_list(data::item_container_t::items));
+    };
     // A hidden enemy looks like the unit that its controller picked from its passive-84 ranges, once and for good.
     turn::turn_hooks().disguise = [](unit::unit_t& enemy) -> gameid::UNIT_ID {
         logic::ai_t& ai = logic::ai_of(enemy);

@@ -1,13 +1,18 @@
+#include "battle/ai/connect.h"
 #include "battle/logic/controller.h"
+#include "battle/turn/turn_battle.h"
 #include "battle/unit/orderings.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "content/fld_writer.h"
 #include "data/tables/companion.h"
+#include "data/tables/passive.h"
+#include "data/tables/passive_kinds.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
+#include "store/items/equipment.h"
 #include "store/state/derived.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
@@ -33,6 +38,7 @@ namespace {
 using info::unit_kind_t;
 
 enum : std::int32_t {
+    sword = 0x07000001,
     slime = 0x100,
     golem,
     big_slime,
@@ -59,7 +65,8 @@ protected:
              {.id = fox, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
              {.id = pit, .kind = unit_kind_t::trap},
              {.id = stairs, .kind = unit_kind_t::fixture},
-             {.id = herb, .kind = unit_kind_t::consumable}});
+             {.id = herb, .kind = unit_kind_t::consumable},
+             {.id = sword, .kind = unit_kind_t::weapon}});
         unit_hooks() = {};
     }
     ~Units() override { unit_hooks() = {}; }
@@ -672,6 +679,27 @@ TEST_F(Units, WornEquipmentIsWorkedOutAgainAfterAnyChangeOfTheGame) {
         unit->equipment_stats(out, {60, 5, 5, 5});
         EXPECT_EQ(computed, 3) << "a change of the game, such as putting something on";
     }
+}
+
+TEST_F(Units, ThePlayersWornEquipmentAddsToItsStats) {
+    info::passiveinf_t bonus;
+    bonus.id = sword;
+    bonus.kind = info::passive::set_bonus;
+    bonus.params[0] = sword;
+    bonus.values = {100, 0};
+    store.data.put_table(info::passive_table, {bonus});
+    ai::connect_battle_rules();
+    const auto player = make_player_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {0, 0}, 0, 1, {1, 2, 3, 4}, nullptr));
+    stat_block_t bare{};
+    player->stats(bare);
+    data::item_list_t& items = data::edit_item_list(data::item_container_t::items);
+    items.records.push_back({.id = sword, .info = info::find_unitinf(sword), .flags = data::item_flag::equipment});
+    ASSERT_EQ(data::equip_item(items, items.records.size() - 1, hero), data::equip_result_t::done);
+    stat_block_t armed{};
+    player->stats(armed);
+    EXPECT_EQ(armed, (stat_block_t{bare[0], bare[1] + 100, bare[2], bare[3]}));
+    turn::turn_hooks().disguise = {};
 }
 
 TEST_F(Units, AnEnemyRestoredWithoutHitPointsIsFullAtItsOwnMaximum) {

@@ -336,6 +336,9 @@ private:
     std::int32_t turn_allowance_cache_ = 0;
 };
 
+/// The record of an item that an enemy carries: equipment in the long form, anything else one of it.
+[[nodiscard]] data::item_record_t carried_item_of(const info::unitinf_t& race);
+
 /// The pursuer: it shares the player's level, hit points, passives and conditions.
 class bogey_unit_t final : public npc_unit_t {
 public:

@@ -476,7 +476,7 @@ void raise_levels(words_t& words) {
     }
     const std::int32_t level = config_int_or(max_level_id, default_max_level);
     const auto player = words.player();
-    bool changed = player && player->set_level(level).kind != info::level_result_t::kind_t::unchanged;
+    bool changed = player && player->force_level(level).kind != info::level_result_t::kind_t::unchanged;
     if (!changed) {
         changed =
             data::edit_pc_level_record().update(level, info::level_cap_for_kind(info::level_cap_kind_t::player)).kind !=
@@ -508,7 +508,7 @@ bool level_step(words_t& words, std::int32_t step, std::u16string_view label) {
     if (const auto player = words.player()) {
         const std::int32_t level =
             std::clamp<std::int64_t>(std::int64_t{player->level()} + step, 1, std::numeric_limits<std::int32_t>::max());
-        if (player->set_level(level).kind != info::level_result_t::kind_t::unchanged) {
+        if (player->force_level(level).kind != info::level_result_t::kind_t::unchanged) {
             words.push(words.system.facade().update_player_lv(player->level()));
         }
     }

@@ -3,6 +3,7 @@
 #include "battle/unit/unit_hooks.h"
 #include "data/config.h"
 #include "store/passives/holders.h"
+#include "store/state/derived.h"
 #include "store/state/tables.h"
 
 namespace velmora::battle::unit {
@@ -17,6 +18,8 @@ constexpr gameid::ITEM_ID no_attack_item = 0x22ffffff;
 } // namespace
 
 struct bogey_unit_t::equipment_cache_t {
+    /// The store's change counter when it was worked out: any change of the game state may change what is worn.
+    std::int32_t key = 0;
     stat_block_t base{};
     stat_block_t result{};
 };
@@ -115,13 +118,14 @@ void bogey_unit_t::passive_stat_bonus(stat_block_t& out, const stat_block_t& bas
 }
 
 void bogey_unit_t::equipment_stats(stat_block_t& out, const stat_block_t& base) const {
-    if (equipment_cache_ && equipment_cache_->base == base) {
+    const std::int32_t key = data::store_change_counter();
+    if (equipment_cache_ && equipment_cache_->key == key && equipment_cache_->base == base) {
         out = equipment_cache_->result;
         return;
     }
     const auto& hook = unit_hooks().equipment_stats;
     out = hook && record() ? hook(base, record()->id) : stat_block_t{};
-    equipment_cache_ = std::make_unique<equipment_cache_t>(equipment_cache_t{base, out});
+    equipment_cache_ = std::make_unique<equipment_cache_t>(equipment_cache_t{key, base, out});
 }
 
 void bogey_unit_t::add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const {

@@ -114,15 +114,14 @@ condition_change_t wear_down_condition(unit_t& unit) {
     }
     condition_change_t change = report_before(view);
     data::timed_passive_map& table = unit.conditions_for_update();
-    std::erase_if(table, [](data::timed_passive_t& entry) {
-        if (!entry.passive.record) {
-            return true;
+    // Worn first, then removed: a removal test must not change what it tests.
+    for (data::timed_passive_t& entry : table) {
+        if (entry.passive.record && entry.passive.id == worn_condition) {
+            entry.remaining -= 1.0;
         }
-        if (entry.passive.id != worn_condition) {
-            return false;
-        }
-        entry.remaining -= 1.0;
-        return entry.remaining < worn_out_below;
+    }
+    std::erase_if(table, [](const data::timed_passive_t& entry) {
+        return !entry.passive.record || (entry.passive.id == worn_condition && entry.remaining < worn_out_below);
     });
     return change;
 }

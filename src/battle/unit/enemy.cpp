@@ -43,18 +43,6 @@ std::uint64_t stir_steps() {
     return (static_cast<std::uint64_t>(c) + os::clock_milliseconds() / 55) % 13;
 }
 
-data::item_record_t carried_copy(const info::unitinf_t& race) {
-    data::item_record_t item;
-    item.id = race.id;
-    item.info = &race;
-    if (info::is_equipment(race.kind)) {
-        item.flags = data::item_flag::equipment;
-    } else {
-        item.stack = 1;
-    }
-    return item;
-}
-
 /// Keeps the experience inside the level's band, and the max level at least the level.
 void clamp_into_level(info::level_record_t& level) {
     const std::int32_t low = info::exp_for_level(level.level);
@@ -69,6 +57,18 @@ bool valid_level(std::int32_t level) {
 }
 
 } // namespace
+
+data::item_record_t carried_item_of(const info::unitinf_t& race) {
+    data::item_record_t item;
+    item.id = race.id;
+    item.info = &race;
+    if (info::is_equipment(race.kind)) {
+        item.flags = data::item_flag::equipment;
+    } else {
+        item.stack = 1;
+    }
+    return item;
+}
 
 enemy_unit_t::enemy_unit_t(unit_params_t&& params, bool new_unit, std::int32_t level, std::vector<std::uint8_t> block)
     : npc_unit_t(std::move(params)) {
@@ -134,7 +134,7 @@ const enemy_unit_t::record_t& enemy_unit_t::record_view() const {
     const std::int32_t old_item = cursor.next().to_int();
     if ((count == old_item_element + 1 || count == old_item_element + 2) && old_item != 0) {
         if (const info::unitinf_t* race = info::find_unitinf(old_item)) {
-            record_.carried.push_back(carried_copy(*race));
+            record_.carried.push_back(carried_item_of(*race));
         }
     }
     cursor.next_into(record_.transformed_race);
@@ -212,9 +212,6 @@ void enemy_unit_t::stir() {
         for (auto& engine : ai->engines) {
             engine.discard(stir_steps());
         }
-        if (ai->extra_engine) {
-            ai->extra_engine->discard(stir_steps());
-        }
     }
 }
 
@@ -271,7 +268,11 @@ double enemy_unit_t::max_hp() const {
     if (record() && record()->has(info::unit_flag_t::inanimate)) {
         return record()->has(info::unit_flag_t::knocked_out_not_killed) ? 1.0 : unit_t::max_hp();
     }
-    return std::max(unit_t::max_hp(), record_view().hp);
+    // Hit points raised above the maximum become the maximum; the largest double only stands for "full", as a
+    // record that has no hit points of its own holds it.
+    const double now = record_view().hp;
+    const double stats = unit_t::max_hp();
+    return now < std::numeric_limits<double>::max() ? std::max(stats, now) : stats;
 }
 
 double enemy_unit_t::base_max_hp() const {

@@ -86,8 +86,8 @@ public:
     [[nodiscard]] std::shared_ptr<unit_t> next(bool living_only) const override;
     [[nodiscard]] unit_chain_t chain() const override;
 
-    /// Sets the level directly, for the debug commands.
-    void force_level(std::int32_t level);
+    /// Sets the level directly, for the debug commands; `set_level` leaves the player's level alone.
+    info::level_result_t force_level(std::int32_t level);
     /// The OR of the values of the player's passive 16 entries, kept in the store until its next change.
     [[nodiscard]] std::int32_t status_flags() const;
 
@@ -335,6 +335,9 @@ private:
     mutable std::shared_ptr<data::passive_map_t> holder_cache_;
     std::int32_t turn_allowance_cache_ = 0;
 };
+
+/// The record of an item that an enemy carries: equipment in the long form, anything else one of it.
+[[nodiscard]] data::item_record_t carried_item_of(const info::unitinf_t& race);
 
 /// The pursuer: it shares the player's level, hit points, passives and conditions.
 class bogey_unit_t final : public npc_unit_t {

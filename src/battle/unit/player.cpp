@@ -191,13 +191,14 @@ void player_unit_t::fix_experience(bool reset) {
     record.normalize(info::level_record_t::mode_t::always);
 }
 
-void player_unit_t::force_level(std::int32_t new_level) {
+info::level_result_t player_unit_t::force_level(std::int32_t new_level) {
     const info::level_result_t result = data::edit_pc_level_record().update(new_level, level_cap());
     if (result.kind == info::level_result_t::kind_t::new_max) {
         equipment_cache_.reset();
         data::store_changed();
         unit_t::clear_caches();
     }
+    return result;
 }
 
 std::int32_t player_unit_t::kind() const {
@@ -267,18 +268,21 @@ void player_unit_t::passive_stat_bonus(stat_block_t& out, const stat_block_t& ba
 }
 
 struct player_unit_t::equipment_cache_t {
+    /// The store's change counter when it was worked out: any change of the game state may change what is worn.
+    std::int32_t key = 0;
     stat_block_t base{};
     stat_block_t result{};
 };
 
 void player_unit_t::equipment_stats(stat_block_t& out, const stat_block_t& base) const {
-    if (equipment_cache_ && equipment_cache_->base == base) {
+    const std::int32_t key = data::store_change_counter();
+    if (equipment_cache_ && equipment_cache_->key == key && equipment_cache_->base == base) {
         out = equipment_cache_->result;
         return;
     }
     const auto& hook = unit_hooks().equipment_stats;
     out = hook && record() ? hook(base, record()->id) : stat_block_t{};
-    equipment_cache_ = std::make_unique<equipment_cache_t>(equipment_cache_t{base, out});
+    equipment_cache_ = std::make_unique<equipment_cache_t>(equipment_cache_t{key, base, out});
 }
 
 void player_unit_t::add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const {

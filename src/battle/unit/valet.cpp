@@ -96,8 +96,10 @@ void valet_unit_t::release_state() {
     const std::int32_t unit_id = store_id();
     data::status_data_t& status = data::edit_status_data();
     if (const auto found = status.entries.find(unit_id); found != status.entries.end()) {
-        std::erase_if(found->second.timed,
-                      [](const data::timed_passive_t& entry) { return entry.passive.id == transformed; });
+        // As every removal by condition, it also drops the entries whose passive row is gone.
+        std::erase_if(found->second.timed, [](const data::timed_passive_t& entry) {
+            return !entry.passive.record || entry.passive.id == transformed;
+        });
     }
     if (hp() < 1 && unit_id != 0) {
         data::edit_avalet_table().erase(unit_id);

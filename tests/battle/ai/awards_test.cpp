@@ -4,6 +4,7 @@
 #include "battle/ai/levelup_lines.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
+#include "battle/turn/turn_battle.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/level.h"
@@ -88,6 +89,17 @@ TEST_F(Awards, ThePlayerAndAReserveCompanionGrowByTheirShares) {
     // Nothing to share calls nobody.
     award_experience({player.get(), nullptr}, nullptr, nullptr, *defeated, on_exp, on_level, 0);
     EXPECT_EQ(gains.size(), 1u);
+}
+
+TEST_F(Awards, AHiddenEnemyLooksLikeTheUnitItsControllerPickedOnce) {
+    connect_battle_rules();
+    const auto unit = enemy(2);
+    EXPECT_EQ(turn::turn_hooks().disguise(*unit), 0) << "without passive 84 there is nothing to look like";
+    logic::ai_t& ai = logic::ai_of(*unit);
+    ASSERT_TRUE(ai.pick);
+    ai.pick->unit_id = 0x123;
+    EXPECT_EQ(turn::turn_hooks().disguise(*unit), 0x123) << "the pick is kept, and saved with the controller";
+    turn::turn_hooks().disguise = {};
 }
 
 TEST_F(Awards, ConnectedUnitsSaveAndRestoreTheirControllers) {

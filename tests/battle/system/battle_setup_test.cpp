@@ -1,3 +1,4 @@
+#include "battle/ai/connect.h"
 #include "battle/support/setup_fixture.h"
 #include "battle/system/battle_setup.h"
 #include "battle/system/battle_setup_floors.h"
@@ -6,6 +7,7 @@
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "battle/unit/unit_hooks.h"
 #include "core/driver/container.h"
 #include "data/tables/condition.h"
 #include "data/tables/difficulty.h"
@@ -187,6 +189,31 @@ TEST_F(BattleSetup, HidesANewEnemyOfAHidingKindInItsDisguise) {
     EXPECT_EQ(
         std::ranges::count_if(facade().shown, [](const std::string& line) { return line.starts_with("footer_text"); }),
         1);
+}
+
+TEST_F(BattleSetup, ANewEnemyCarriesAnItemOfTheListWithItsChance) {
+    // Certain with btConfig 127 at 1; the list from cell 128 holds one herb.
+    store.data.put_config({{127, 1.0}, {128, 1.0}, {129, herb}});
+    store.data.put_table(info::unit_table, {{.id = slime, .kind = unit_kind_t::unit, .size = 1},
+                                            {.id = herb, .kind = unit_kind_t::consumable}});
+    ai::connect_battle_rules();
+    floor_maker_hooks().stage_actor = [](system_t& s, const unit::object_t&, bool, std::int32_t) {
+        return s.facade().driver()->push(s.facade().wait_time(0));
+    };
+    start_battle();
+    system->floor_context.record = info::find_floorinf(first_floor);
+    ASSERT_TRUE(add_initial_enemies(*system, 0, 1));
+    unit::unit_hooks() = {};
+    turn::turn_hooks() = {};
+    std::vector<data::item_record_t> carried;
+    for (const auto& [id, object] : system->units()) {
+        if (const auto* enemy = dynamic_cast<const unit::enemy_unit_t*>(object.get())) {
+            carried.assign(enemy->record_view().carried.begin(), enemy->record_view().carried.end());
+        }
+    }
+    ASSERT_EQ(carried.size(), 1u);
+    EXPECT_EQ(carried.front().id, herb);
+    EXPECT_EQ(carried.front().stack, 1);
 }
 
 TEST_F(BattleSetup, RefusesAnyUnitOffTheFloorOrWithoutARecord) {

@@ -257,12 +257,17 @@ TEST_F(DebugCommands, LevelStepsWorkWithoutTheKeyOnlyOnceOneWasTypedWithIt) {
     EXPECT_FALSE(type("uu"));
     EXPECT_FALSE(system->level_step_mode);
     EXPECT_THAT(log.take(), Not(HasSubstr("@UU")));
+    EXPECT_EQ(player->level(), 1);
     hold_command_key(true);
     EXPECT_FALSE(type("lvu"));
     EXPECT_TRUE(system->level_step_mode);
+    EXPECT_EQ(player->level(), 2);
     hold_command_key(false);
     EXPECT_FALSE(type("uu"));
     EXPECT_FALSE(state.fresh_input) << "the cure step follows a level step";
+    EXPECT_EQ(player->level(), 3);
+    EXPECT_FALSE(type("nn"));
+    EXPECT_EQ(player->level(), 2);
     const std::string text = log.take();
     EXPECT_THAT(text, HasSubstr("@LVU"));
     EXPECT_THAT(text, HasSubstr("@UU"));

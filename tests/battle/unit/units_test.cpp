@@ -1,15 +1,23 @@
+#include "battle/ai/connect.h"
+#include "battle/logic/controller.h"
+#include "battle/turn/turn_battle.h"
 #include "battle/unit/orderings.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "content/fld_writer.h"
 #include "data/tables/companion.h"
 #include "data/tables/master.h"
+#include "data/tables/passive.h"
+#include "data/tables/passive_kinds.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
+#include "store/items/equipment.h"
+#include "store/state/derived.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
+#include "store/valets/valets.h"
 #include "support/damage.h"
 #include "support/sandbox.h"
 
@@ -31,6 +39,7 @@ namespace {
 using info::unit_kind_t;
 
 enum : std::int32_t {
+    sword = 0x07000001,
     slime = 0x100,
     golem,
     big_slime,
@@ -57,7 +66,8 @@ protected:
              {.id = fox, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
              {.id = pit, .kind = unit_kind_t::trap},
              {.id = stairs, .kind = unit_kind_t::fixture},
-             {.id = herb, .kind = unit_kind_t::consumable}});
+             {.id = herb, .kind = unit_kind_t::consumable},
+             {.id = sword, .kind = unit_kind_t::weapon}});
         unit_hooks() = {};
     }
     ~Units() override { unit_hooks() = {}; }
@@ -609,6 +619,18 @@ TEST_F(Units, ExperienceSumsSaturate) {
     EXPECT_EQ(data::pc_level_record().experience, std::numeric_limits<std::int32_t>::max());
     player->add_experience(std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(data::pc_level_record().experience, 0);
+
+    ASSERT_TRUE(data::add_valet(fox).record);
+    const auto companion = make_valet_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {0, 0}, 0, 2, {1, 2, 3, 4}, nullptr), {0, false},
+        0);
+    companion->add_experience(std::numeric_limits<std::int32_t>::max() - 5);
+    companion->add_experience(100);
+    EXPECT_EQ(data::find_valet(fox)->level.experience, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(data::best_exp(fox), std::numeric_limits<std::int32_t>::max());
+    companion->add_experience(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(data::find_valet(fox)->level.experience, 0);
+    EXPECT_EQ(data::best_exp(fox), std::numeric_limits<std::int32_t>::max()) << "a loss never lowers the best";
 }
 
 TEST_F(Units, ThePlayerPaysAtMostWhatItHas) {
@@ -674,6 +696,97 @@ TEST_F(Units, CellsOrderByDistanceWithoutWrapping) {
     EXPECT_TRUE(cell_distance_less({5, 5}, {5, 6}, {7, 5}));
     EXPECT_FALSE(cell_distance_less({5, 5}, {4, 4}, {6, 6}));
     EXPECT_TRUE(cell_distance_less({0, 0}, {40000, 0}, {std::numeric_limits<std::int32_t>::min(), 0}));
+}
+
+TEST_F(Units, WornEquipmentIsWorkedOutAgainAfterAnyChangeOfTheGame) {
+    std::int32_t computed = 0;
+    unit_hooks().equipment_stats = [&computed](const stat_block_t& base, gameid::RACE_ID) {
+        ++computed;
+        return stat_block_t{base[0] / 10, 1, 2, 3};
+    };
+    const auto player = make_player_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {0, 0}, 0, 1, {1, 2, 3, 4}, nullptr));
+    const auto bogey = make_bogey_unit(nullptr, serial, info::find_unitinf(hero), {1, 2, 3, 4});
+    for (const unit_t* unit : {static_cast<const unit_t*>(player.get()), static_cast<const unit_t*>(bogey.get())}) {
+        computed = 0;
+        stat_block_t out{};
+        unit->equipment_stats(out, {50, 5, 5, 5});
+        unit->equipment_stats(out, {50, 5, 5, 5});
+        EXPECT_EQ(computed, 1);
+        EXPECT_EQ(out, (stat_block_t{5, 1, 2, 3}));
+        unit->equipment_stats(out, {60, 5, 5, 5});
+        EXPECT_EQ(computed, 2) << "another base";
+        data::store_changed();
+        unit->equipment_stats(out, {60, 5, 5, 5});
+        EXPECT_EQ(computed, 3) << "a change of the game, such as putting something on";
+    }
+}
+
+TEST_F(Units, ThePlayersWornEquipmentAddsToItsStats) {
+    info::passiveinf_t bonus;
+    bonus.id = sword;
+    bonus.kind = info::passive::set_bonus;
+    bonus.params[0] = sword;
+    bonus.values = {100, 0};
+    store.data.put_table(info::passive_table, {bonus});
+    ai::connect_battle_rules();
+    const auto player = make_player_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {0, 0}, 0, 1, {1, 2, 3, 4}, nullptr));
+    stat_block_t bare{};
+    player->stats(bare);
+    data::item_list_t& items = data::edit_item_list(data::item_container_t::items);
+    items.records.push_back({.id = sword, .info = info::find_unitinf(sword), .flags = data::item_flag::equipment});
+    ASSERT_EQ(data::equip_item(items, items.records.size() - 1, hero), data::equip_result_t::done);
+    stat_block_t armed{};
+    player->stats(armed);
+    EXPECT_EQ(armed, (stat_block_t{bare[0], bare[1] + 100, bare[2], bare[3]}));
+    turn::turn_hooks().disguise = {};
+}
+
+TEST_F(Units, AnEnemyRestoredWithoutHitPointsIsFullAtItsOwnMaximum) {
+    kdl_writer_t short_block = kdl_writer_begin_array();
+    short_block.begin_array().close();
+    short_block.begin_array().close();
+    short_block.begin_array().close();
+    short_block.put_int(3);
+    for (const os::bytes_t& block : {os::bytes_t{}, short_block.finish()}) {
+        unit_params_t params =
+            unit_params_t::make(nullptr, serial, info::find_unitinf(slime), {0, 0}, 0, 0x100, {1, 2, 3, 4}, nullptr);
+        const auto restored = make_enemy_unit(std::move(params), false, 1, block);
+        EXPECT_DOUBLE_EQ(restored->max_hp(), 30);
+        EXPECT_DOUBLE_EQ(restored->effective_hp(), 30);
+        restored->set_hp(restored->effective_hp() - 10, false);
+        EXPECT_DOUBLE_EQ(restored->hp(), 20) << "it takes damage like any other";
+    }
+}
+
+TEST_F(Units, AKeyEnemyStirsItsSeedsAndTheFourEnginesOfItsController) {
+    unit_params_t params = unit_params_t::make(nullptr, serial, info::find_unitinf(slime), {0, 0}, 0,
+                                               type_bit::on_floor_off_grid | type_bit::boss, {1, 2, 3, 4}, nullptr);
+    params.ai = std::make_shared<logic::ai_t>();
+    params.ai->extra_engine = std::make_unique<logic::engine64_t>(0x1234u);
+    const auto boss = make_enemy_unit(std::move(params), true, 1);
+    for (int i = 0; i < 3; ++i) {
+        boss->stir();
+    }
+    EXPECT_EQ(boss->ai->extra_engine->state(), 0x1234u);
+}
+
+TEST_F(Units, ACompanionLeavingTheFloorDropsItsTransformationAndEntriesWithoutARow) {
+    static const info::passiveinf_t kept{.id = 0x24000101, .kind = 40};
+    static const info::passiveinf_t transformed{.id = 0x24000012, .kind = 41};
+    {
+        const auto companion = make_valet_unit(
+            unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {0, 0}, 0, 2, {1, 2, 3, 4}, nullptr),
+            {0, false}, 0);
+        data::timed_passive_map& table = companion->conditions_for_update();
+        table.push_back({kept.kind, {kept.id, 0, &kept}, nullptr, 3.0});
+        table.push_back({transformed.kind, {transformed.id, 0, &transformed}, nullptr, 3.0});
+        table.push_back({0, {0x24000102, 0, nullptr}, nullptr, 2.0});
+    }
+    const data::timed_passive_map& left = data::status_data().entries.at(fox).timed;
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front().passive.id, kept.id);
 }
 
 } // namespace

@@ -113,7 +113,7 @@ struct Shop : test::menu_fixture_t {
     void put_herbs(std::initializer_list<std::int32_t> stacks) {
         auto& bag = data::edit_item_list(data::item_container_t::items);
         for (const std::int32_t stack : stacks) {
-            bag.records.push_back({.id = herb_id, .info = &info::unit_table.records()[0], .stack = stack});
+            bag.records.push_back({.id = herb_id, .info = info::find_unitinf(herb_id), .stack = stack});
         }
     }
 
@@ -242,8 +242,7 @@ TEST_F(Shop, SalesStopAtTheCurrencyCeiling) {
 TEST_F(Shop, ASinglePieceSellsAsOneAndTheListFindsItAgain) {
     open_shop(0);
     auto& bag = data::edit_item_list(data::item_container_t::items);
-    bag.records.push_back(
-        {.id = sword_id, .info = &info::unit_table.records()[2], .flags = data::item_flag::equipment});
+    bag.records.push_back({.id = sword_id, .info = info::find_unitinf(sword_id), .flags = data::item_flag::equipment});
     auto sale = open_list(1);
     ASSERT_TRUE(sale);
     choose(line_of(*sale, sword_id));

@@ -2,6 +2,7 @@
 
 #include "camp/menu/command_menu.h"
 #include "camp/menu/menu_hooks.h"
+#include "camp/menu/refine_menu.h"
 #include "camp/menu/trade_menu.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ void connect_item_menus() {
         switch (command) {
         case command::buy: return std::make_unique<goods_plugin_t>(scene);
         case command::exchange: return std::make_unique<goods_plugin_t>(scene);
+        case command::refine: return std::make_unique<refine_plugin_t>(scene);
         case command::sell: return std::make_unique<sale_plugin_t>(scene);
         default: return before ? before(scene, command, count) : nullptr;
         }

@@ -531,7 +531,7 @@ void trade_menu_t::build() {
 
 void trade_menu_t::fill(widget_t& widget) {
     if (offer_.reason != 0) {
-        widget.add_row_ex(widget::align_t::start, general_text(offer_.reason), {}, reason_colour);
+        widget.add_row_ex(widget::align_t::start, general_text(offer_.reason), offer_.reason, reason_colour);
         widget.add_row_ex(widget::align_t::start, general_text(trade_text::cancel),
                           any::CAny::from_object(cancel_t{true}));
         return;

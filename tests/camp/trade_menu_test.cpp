@@ -256,4 +256,41 @@ TEST_F(Shop, ASinglePieceSellsAsOneAndTheListFindsItAgain) {
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 500);
 }
 
+TEST_F(Shop, StorageExpansionsCostTheNextPriceUntilTheShopsLimit) {
+    info::unitinf_t expansion{.id = camp::special_offer_id, .kind = info::unit_kind_t::valuable};
+    expansion.item.sub_kind = 7;
+    data.put_table(info::unit_table, {herb, oil, sword, expansion});
+    data.put_table(info::expansion_table, {{.price = 100}, {.price = 200}, {.price = 300}});
+    data::set_ivalue(data::ivalue::money, 1000);
+    // Two expansions at most, asked for by the negative id.
+    const std::int32_t ids[] = {-2};
+    camp::start_camp_process(io(), camp::make_shop(0, ids));
+    frames(grace_frames);
+    command = focused<camp::command_menu_t>();
+    ASSERT_TRUE(command);
+    auto goods = open_list(0);
+    ASSERT_TRUE(goods);
+    auto* viewer = camp::trade_money_viewer(goods->scene());
+    ASSERT_NE(viewer, nullptr);
+    const auto expansion_row = [&]() -> const camp::goods_row_t* {
+        const std::int32_t line = line_of(*goods, camp::special_offer_id);
+        return line < 0 ? nullptr
+                        : static_cast<const camp::goods_row_t*>(
+                              goods->widget()->entry_at(line)->object<camp::row_payload_t>()->first.get());
+    };
+    for (const auto& [price, owned] : {std::pair{100, u"    0    100"}, std::pair{200, u"    1    200"}}) {
+        const camp::goods_row_t* row = expansion_row();
+        ASSERT_NE(row, nullptr) << price;
+        EXPECT_EQ(row->price(), -price);
+        EXPECT_EQ(row->right_text(), owned);
+        EXPECT_EQ(row->offer(viewer->amount()), (camp::trade_offer_t{1, 0, false}));
+        EXPECT_EQ(row->trade(1, *viewer), camp::io_t::result_close);
+        goods->rebuild();
+    }
+    EXPECT_EQ(data::ivalue_at(data::ivalue::storage_expansions), 0x3000);
+    EXPECT_EQ(data::ivalue_at(data::ivalue::money), 700);
+    EXPECT_EQ(expansion_row(), nullptr);
+    info::expansion_table.fld_reset();
+}
+
 } // namespace

@@ -428,13 +428,17 @@ void goods_plugin_t::fill(widget_t& widget, itemlike_menu_t& menu) {
     std::vector<good_t> goods;
     const std::uint32_t flags = purchase_flags();
     if (shop_kind_ == 0) {
-        const std::int32_t expansion = data::storage_expansion_index();
+        // Only a shop that sells storage expansions needs to know which one is next.
+        const auto& items = shop->catalogue().items;
+        const bool sells_expansions = std::any_of(items.begin(), items.end(), [](const info::unitinf_t* good) {
+            return good && data::is_storage_expansion(*good);
+        });
+        const std::int32_t expansion = sells_expansions ? data::storage_expansion_index() : -1;
         const std::uint32_t expansion_mask =
             expansion < 0 ? 0 : 1U << static_cast<std::uint32_t>(expansion + data::first_expansion_bit);
         for (const info::unitinf_t* good : shop->catalogue().items) {
             const bool is_expansion = good && data::is_storage_expansion(*good);
-            if (!good || (is_expansion && expansion >= static_cast<std::int32_t>(
-                                                           std::max<std::uint32_t>(shop->catalogue().limit, 0)))) {
+            if (!good || (is_expansion && expansion >= static_cast<std::int32_t>(shop->catalogue().limit))) {
                 continue;
             }
             const std::uint32_t mask =

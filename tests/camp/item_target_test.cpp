@@ -3,6 +3,7 @@
 #include "camp/menu/item_menus_connect.h"
 #include "camp/menu/target_menus.h"
 #include "camp/support/menu_fixture.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "platform/window/input.h"
 #include "store/io/camp_io.h"
@@ -183,6 +184,37 @@ TEST_F(Targets, AppraisalListsEveryItemButEnablesOnlyTheUnknown) {
     bag.erase(bag.begin());
     choose(line_of(*list, sword_id));
     EXPECT_EQ(heard(), u"se003");
+}
+
+TEST_F(Targets, ARefiningStoneRaisesOnlyTheKindItIsForAndIsUsedUp) {
+    // A stone that raises a weapon by two levels, used at the camp's workbench.
+    constexpr std::int32_t stone_id = 0x06000009;
+    info::unitinf_t stone{.id = stone_id, .kind = info::unit_kind_t::consumable};
+    stone.item.sub_kind = camp::target_use::extra_in_camp;
+    data.put_table(info::unit_table, {herb, sword, lens, stone});
+    info::skillinf_t raise{.id = stone_id, .kind = 14};
+    raise.params[0] = 2;
+    raise.params[1] = static_cast<std::int32_t>(info::unit_kind_t::weapon);
+    data.put_table(info::skill_table, {raise});
+    open_storage();
+    auto& bag = data::edit_item_list(data::item_container_t::items).records;
+    bag = {{.id = stone_id, .info = info::find_unitinf(stone_id), .stack = 1},
+           {.id = sword_id,
+            .info = info::find_unitinf(sword_id),
+            .flags = data::item_flag::equipment | data::item_flag::identified},
+           herbs(1)};
+    auto list = open_plugin(std::make_unique<camp::target_plugin_t>(
+        command->scene(), camp::target_kind_t::extra, camp::target_source_t{.item_id = stone_id, .index_hint = 0}));
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(row_enabled(*list, line_of(*list, sword_id)));
+    EXPECT_FALSE(row_enabled(*list, line_of(*list, herb_id)));
+    choose(line_of(*list, sword_id));
+    EXPECT_EQ(heard(), u"se001");
+    EXPECT_THAT(bag, testing::Not(testing::Contains(testing::Field(&data::item_record_t::id, stone_id))));
+    const auto sword_at = std::find_if(bag.begin(), bag.end(), [](const auto& item) { return item.id == sword_id; });
+    ASSERT_NE(sword_at, bag.end());
+    EXPECT_EQ(sword_at->level, 2);
+    info::skill_table.fld_reset();
 }
 
 TEST_F(Targets, TheDeliveryBoxGivesEverythingAfterAQuestion) {

@@ -2,6 +2,9 @@
 
 #include "camp/menu/menu_hooks.h"
 #include "camp/menu/trade_menu.h"
+#include "camp/scene/balloon_viewer.h"
+#include "camp/viewer/status_viewer.h"
+#include "data/config.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "data/text/text_table.h"
@@ -18,6 +21,8 @@ namespace {
 
 constexpr std::int32_t refining_effect = 14;
 constexpr std::int32_t delivery_width = 374;
+constexpr std::int32_t refine_cap_cell = 10;
+constexpr std::int32_t default_refine_cap = 99;
 
 std::u16string general_text(std::int32_t id) {
     return bt_text(text_group::general, id);
@@ -106,6 +111,26 @@ bool target_row_t::enabled() const {
 }
 
 void target_row_t::on_entry(tokens_t& tokens) const {
+    if (kind_ == target_kind_t::extra && item().is_equipment() && target_identified(item())) {
+        // What the stone would make of the piece: its description and the wearer's numbers after the raise.
+        const std::int64_t cap = config_int_or(refine_cap_cell, default_refine_cap);
+        const std::int64_t level = item().level;
+        const auto raise =
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(level + source_.amount, -cap, cap) - level);
+        if (raise > 0) {
+            data::item_record_t raised = item();
+            raised.level += raise;
+            if (status_viewer_t* status = scene().status_viewer().get()) {
+                tokens.push_back(status->preview_equipment(make_equipment_preview(raised)));
+            }
+            if (const std::shared_ptr<balloon_viewer_t>& balloon = scene().balloon_viewer()) {
+                if (auto description = menu_hooks().item_description(*balloon, item(), raise)) {
+                    tokens.push_back(std::move(description));
+                }
+            }
+            return;
+        }
+    }
     const bool own_mode = kind_ == target_kind_t::swap || kind_ == target_kind_t::entrust;
     describe(tokens, own_mode ? describe_mode::automatic : describe_mode::equip);
 }
@@ -138,6 +163,8 @@ result_id target_row_t::act(inputter::state_t& state) const {
         if (!source.found) {
             return io_t::result_refused;
         }
+        // The game-state interface is told the target as it was and as it is now.
+        const data::item_record_t before = records[at];
         if (kind_ == target_kind_t::appraise) {
             data::item_record_t& target = data::edit_item_list(list).records[at];
             if (io.in_battle()) {
@@ -149,8 +176,8 @@ result_id target_row_t::act(inputter::state_t& state) const {
                 return io_t::result_refused;
             }
         }
-        const data::item_record_t copy = data::item_list(list).records[at];
-        return io.use_item(static_cast<std::size_t>(source.index), state, nullptr, &copy);
+        const data::item_record_t after = data::item_list(list).records[at];
+        return io.use_item(static_cast<std::size_t>(source.index), state, &before, &after);
     }
     case target_kind_t::swap: {
         bool failed = true;

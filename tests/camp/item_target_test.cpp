@@ -217,6 +217,21 @@ TEST_F(Targets, ARefiningStoneRaisesOnlyTheKindItIsForAndIsUsedUp) {
     info::skill_table.fld_reset();
 }
 
+TEST_F(Targets, ASkillBakesOnlyTheSupplyThatCanBeBaked) {
+    open_storage();
+    info::unitinf_t bun{
+        .id = 0x06000010, .appearance_id = camp::bakeable_supply, .kind = info::unit_kind_t::consumable};
+    data.put_table(info::unit_table, {herb, sword, lens, bun});
+    auto& bag = data::edit_item_list(data::item_container_t::items).records;
+    bag = {herbs(1), {.id = bun.id, .info = info::find_unitinf(bun.id), .stack = 1}};
+    const info::skillinf_t oven{.id = 0x10000042};
+    auto list = open_plugin(std::make_unique<camp::target_plugin_t>(command->scene(), camp::target_kind_t::food2sweets,
+                                                                    camp::target_source_t{.skill = &oven}));
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(row_enabled(*list, line_of(*list, herb_id)));
+    EXPECT_TRUE(row_enabled(*list, line_of(*list, bun.id)));
+}
+
 TEST_F(Targets, TheDeliveryBoxGivesEverythingAfterAQuestion) {
     open_storage();
     data::edit_item_list(data::item_container_t::delivery).records = {herbs(3), herbs(4)};

@@ -105,6 +105,9 @@ bool target_row_t::enabled() const {
                static_cast<std::int32_t>(target.info->kind) == source_.required_kind &&
                scene().io().can_refine(data::item_container_t::items, static_cast<std::size_t>(holding().index),
                                        source_.amount);
+    case target_kind_t::food2sweets:
+        return target.info && target.info->kind >= info::unit_kind_t::consumable &&
+               target.info->kind <= info::unit_kind_t::material && target.info->appearance_id == bakeable_supply;
     case target_kind_t::swap: return scene().io().item_swappable(static_cast<std::size_t>(holding().index));
     default: return true;
     }
@@ -159,8 +162,9 @@ result_id target_row_t::act(inputter::state_t& state) const {
     case target_kind_t::appraise:
     case target_kind_t::extra: {
         // The item being used may have moved since the list opened.
-        const found_item_t source = find_in_items(source_.item_id, source_.index_hint, false);
-        if (!source.found) {
+        const found_item_t source = find_in_items(source_.item_id, source_.index_hint, source_.skill != nullptr);
+        // A skill that works on an item has no such step in the game-state interface yet.
+        if (!source.found || source_.skill) {
             return io_t::result_refused;
         }
         // The game-state interface is told the target as it was and as it is now.
@@ -179,6 +183,7 @@ result_id target_row_t::act(inputter::state_t& state) const {
         const data::item_record_t after = data::item_list(list).records[at];
         return io.use_item(static_cast<std::size_t>(source.index), state, &before, &after);
     }
+    case target_kind_t::food2sweets: return io.use_food(source_.skill, at, state);
     case target_kind_t::swap: {
         bool failed = true;
         const result_id result = floor_item_ ? io.swap_with_floor(*floor_item_, failed, at) : io_t::result_refused;
@@ -223,7 +228,7 @@ std::u16string target_plugin_t::title() const {
     case target_kind_t::withdraw: return general_text(target_text::withdraw_title);
     case target_kind_t::delivery: return general_text(target_text::delivery_title);
     case target_kind_t::swap: return floor_item_ ? bt_text(text_group::names, floor_item_->id) : std::u16string();
-    default: return bt_text(text_group::names, source_.item_id);
+    default: return bt_text(text_group::names, source_.skill ? source_.skill->id : source_.item_id);
     }
 }
 
@@ -243,7 +248,9 @@ std::int32_t target_plugin_t::width() const {
 }
 
 std::int32_t target_plugin_t::auto_organize() const {
-    return kind_ == target_kind_t::appraise || kind_ == target_kind_t::extra ? 2 : 0;
+    const bool sorted =
+        kind_ == target_kind_t::appraise || kind_ == target_kind_t::extra || kind_ == target_kind_t::food2sweets;
+    return sorted ? 2 : 0;
 }
 
 void target_plugin_t::fill(widget_t& widget, itemlike_menu_t& menu) {

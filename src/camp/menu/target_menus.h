@@ -2,6 +2,7 @@
 
 #include "camp/menu/item_list.h"
 #include "camp/menu/item_list_rows.h"
+#include "data/tables/skill.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,10 @@
 /// between the belongings, the storage and the delivery box.
 namespace velmora::camp {
 
-enum class target_kind_t { appraise, extra, swap, entrust, withdraw, delivery };
+enum class target_kind_t { appraise, extra, food2sweets, swap, entrust, withdraw, delivery };
+
+/// The kind of supply that a skill can bake into sweets.
+inline constexpr std::int32_t bakeable_supply = 0x21000060;
 
 namespace target_text {
 inline constexpr std::int32_t entrust_title = 47;
@@ -37,6 +41,8 @@ struct target_source_t {
     /// What a refining stone raises: the kind of item, and by how much.
     std::int32_t required_kind = 0;
     std::int32_t amount = 0;
+    /// A skill in place of an item: it needs no finding.
+    const info::skillinf_t* skill = nullptr;
 };
 
 /// A swap's item is on the floor, not in the belongings.

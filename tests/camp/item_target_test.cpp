@@ -64,6 +64,19 @@ TEST(BelongingsCommands, TheListIsLiftedByTheRowItOpensFrom) {
     EXPECT_FLOAT_EQ(camp::belongings_lift(1, 14), 0);
 }
 
+TEST(TransferRows, DimTheirColourTagsWhenTheyCannotBeChosen) {
+    const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+        {u"[ff8040]Oil[0a]", u"[884020]Oil[05]"},
+        {u"[FF]x", u"[88]x"},
+        // Not tags: left as they are.
+        {u"[oil] [] [12", u"[oil] [] [12"},
+        {u"plain", u"plain"},
+    };
+    for (const auto& [text, dimmed] : cases) {
+        EXPECT_EQ(camp::dim_colour_tags(text), dimmed);
+    }
+}
+
 constexpr std::string_view texts = R"json({
   "0": {"34": "Items", "43": "Close", "47": "Entrust", "48": "Withdraw", "49": "Delivered", "51": "Organize",
         "52": "Take all", "83": "Use", "84": "Equip", "131": "Nothing here", "145": "Storage %u/%u",
@@ -230,6 +243,38 @@ TEST_F(Targets, ASkillBakesOnlyTheSupplyThatCanBeBaked) {
     ASSERT_TRUE(list);
     EXPECT_FALSE(row_enabled(*list, line_of(*list, herb_id)));
     EXPECT_TRUE(row_enabled(*list, line_of(*list, bun.id)));
+}
+
+TEST_F(Targets, ATransferOnAFloorFollowsTheFloorsCheck) {
+    camp::start_camp_process(std::make_shared<floor_io_t>(), std::make_shared<camp::storage_t>());
+    frames(grace_frames);
+    command = focused<camp::command_menu_t>();
+    ASSERT_TRUE(command);
+    auto& bag = data::edit_item_list(data::item_container_t::items).records;
+    bag = {{.id = lens.id, .info = info::find_unitinf(lens.id), .stack = 1},
+           {.id = sword_id,
+            .info = info::find_unitinf(sword_id),
+            .flags = data::item_flag::equipment | data::item_flag::identified},
+           herbs(1)};
+    std::vector<std::size_t> asked;
+    camp::menu_hooks().transfer_check = [&](std::size_t index) {
+        asked.push_back(index);
+        return index == 1 ? 5 : 9;
+    };
+    auto list = open_plugin(std::make_unique<camp::target_plugin_t>(command->scene(), camp::target_kind_t::transfer,
+                                                                    camp::target_source_t{.item_id = lens.id}));
+    ASSERT_TRUE(list);
+    // The item being used is no target of its own; a refused check disables the row.
+    EXPECT_FALSE(row_enabled(*list, line_of(*list, lens.id)));
+    EXPECT_FALSE(row_enabled(*list, line_of(*list, herb_id)));
+    ASSERT_TRUE(row_enabled(*list, line_of(*list, sword_id)));
+    // A check of 5 closes every menu of the screen.
+    choose(line_of(*list, sword_id));
+    list.reset();
+    command.reset();
+    frames(2);
+    EXPECT_EQ(camp::focused_node(), nullptr);
+    EXPECT_THAT(asked, testing::Contains(1U));
 }
 
 TEST_F(Targets, TheDeliveryBoxGivesEverythingAfterAQuestion) {

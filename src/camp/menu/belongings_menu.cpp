@@ -208,12 +208,13 @@ result_id belongings_menu_t::run_command(std::int32_t id, std::int32_t unit, inp
     case cmd::use: {
         const std::int32_t target = is_usable_kind(item) ? item.info->item.sub_kind : 0;
         const bool extra = target == target_use::extra || (target == target_use::extra_in_camp && !io.in_battle());
-        if (target == target_use::appraise || extra) {
+        if (target == target_use::appraise || extra || target == target_use::transfer) {
             // The list plays its own sound.
             const target_source_t source{.item_id = item.id, .index_hint = index};
-            open_itemlist(*this, state,
-                          std::make_unique<target_plugin_t>(
-                              scene(), extra ? target_kind_t::extra : target_kind_t::appraise, source));
+            const target_kind_t kind = extra                            ? target_kind_t::extra
+                                       : target == target_use::appraise ? target_kind_t::appraise
+                                                                        : target_kind_t::transfer;
+            open_itemlist(*this, state, std::make_unique<target_plugin_t>(scene(), kind, source));
             return io_t::result_stay;
         }
         result = io.use_item(at, state, nullptr, nullptr);

@@ -27,6 +27,9 @@ void connect_item_menus() {
         case command::entrust: return std::make_unique<target_plugin_t>(scene, target_kind_t::entrust);
         case command::withdraw: return std::make_unique<target_plugin_t>(scene, target_kind_t::withdraw);
         case command::delivery: return std::make_unique<target_plugin_t>(scene, target_kind_t::delivery);
+        case command::transfer:
+            return std::make_unique<target_plugin_t>(scene, target_kind_t::transfer,
+                                                     target_source_t{.item_id = count, .index_hint = 0});
         case command::sell: return std::make_unique<sale_plugin_t>(scene);
         default: return before ? before(scene, command, count) : nullptr;
         }

@@ -22,6 +22,8 @@ namespace {
 constexpr std::int32_t refining_effect = 14;
 constexpr std::int32_t delivery_width = 374;
 constexpr std::int32_t refine_cap_cell = 10;
+constexpr std::int32_t transfer_closes_check = 5;
+constexpr std::int32_t transfer_refused_check = 9;
 constexpr std::int32_t default_refine_cap = 99;
 
 std::u16string general_text(std::int32_t id) {
@@ -88,7 +90,39 @@ bool target_identified(const data::item_record_t& item) {
     return (state & data::item_flag::identified) != 0 || (state == 0 && known_by_default(item));
 }
 
+std::u16string dim_colour_tags(std::u16string_view text) {
+    std::u16string out(text);
+    for (std::size_t open = out.find(u'['); open != std::u16string::npos; open = out.find(u'[', open + 1)) {
+        const std::size_t close = out.find(u']', open + 1);
+        if (close == std::u16string::npos || close == open + 1) {
+            break;
+        }
+        const auto digit = [](char16_t c) -> int {
+            return c >= u'0' && c <= u'9'   ? c - u'0'
+                   : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                   : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                            : -1;
+        };
+        const bool tag =
+            std::all_of(out.begin() + static_cast<std::ptrdiff_t>(open + 1),
+                        out.begin() + static_cast<std::ptrdiff_t>(close), [&](char16_t c) { return digit(c) >= 0; });
+        if (!tag) {
+            continue;
+        }
+        for (std::size_t at = open + 1; at < close; ++at) {
+            out[at] = u"0123456789abcdef"[(digit(out[at]) + 1) / 2];
+        }
+        open = close;
+    }
+    return out;
+}
+
 // Rows.
+
+std::u16string target_row_t::text() const {
+    std::u16string shown = packed_items_item_data_t::text();
+    return kind_ == target_kind_t::transfer && !enabled() ? dim_colour_tags(shown) : shown;
+}
 
 target_row_t::target_row_t(system_t& scene, const data::item_record_t& item, data::item_container_t list,
                            std::int32_t index, target_kind_t kind, target_source_t source,
@@ -105,6 +139,19 @@ bool target_row_t::enabled() const {
                static_cast<std::int32_t>(target.info->kind) == source_.required_kind &&
                scene().io().can_refine(data::item_container_t::items, static_cast<std::size_t>(holding().index),
                                        source_.amount);
+    case target_kind_t::transfer: {
+        const std::int32_t at = holding().index;
+        if (!scene().io().in_battle() || !menu_hooks().transfer_check || !target.info ||
+            target.info->has(info::unit_flag_t::dungeon_only) || target.id == 0 || !target_identified(target)) {
+            return false;
+        }
+        const found_item_t source = find_in_items(source_.item_id, source_.index_hint, source_.skill != nullptr);
+        if (!source_.skill && source.found && source.index == at && data::item_units(target) <= 1) {
+            return false;
+        }
+        const std::int32_t check = menu_hooks().transfer_check(static_cast<std::size_t>(at));
+        return check == 0 || check == 5;
+    }
     case target_kind_t::food2sweets:
         return target.info && target.info->kind >= info::unit_kind_t::consumable &&
                target.info->kind <= info::unit_kind_t::material && target.info->appearance_id == bakeable_supply;
@@ -160,7 +207,8 @@ result_id target_row_t::act(inputter::state_t& state) const {
     const auto at = static_cast<std::size_t>(index);
     switch (kind_) {
     case target_kind_t::appraise:
-    case target_kind_t::extra: {
+    case target_kind_t::extra:
+    case target_kind_t::transfer: {
         // The item being used may have moved since the list opened.
         const found_item_t source = find_in_items(source_.item_id, source_.index_hint, source_.skill != nullptr);
         // A skill that works on an item has no such step in the game-state interface yet.
@@ -169,7 +217,20 @@ result_id target_row_t::act(inputter::state_t& state) const {
         }
         // The game-state interface is told the target as it was and as it is now.
         const data::item_record_t before = records[at];
-        if (kind_ == target_kind_t::appraise) {
+        if (kind_ == target_kind_t::transfer) {
+            const std::int32_t check =
+                menu_hooks().transfer_check ? menu_hooks().transfer_check(at) : transfer_refused_check;
+            if (check == transfer_closes_check) {
+                io.notice(general_text(target_text::transfer_takes_over));
+                return io_t::result_close_tree;
+            }
+            if (check != 0) {
+                if (check == transfer_refused_check) {
+                    io.notice(general_text(target_text::transfer_refused));
+                }
+                return io_t::result_refused;
+            }
+        } else if (kind_ == target_kind_t::appraise) {
             data::item_record_t& target = data::edit_item_list(list).records[at];
             if (io.in_battle()) {
                 io.identify_item(target);

@@ -13,7 +13,7 @@
 /// between the belongings, the storage and the delivery box.
 namespace velmora::camp {
 
-enum class target_kind_t { appraise, extra, food2sweets, swap, entrust, withdraw, delivery };
+enum class target_kind_t { appraise, extra, transfer, food2sweets, swap, entrust, withdraw, delivery };
 
 /// The kind of supply that a skill can bake into sweets.
 inline constexpr std::int32_t bakeable_supply = 0x21000060;
@@ -32,6 +32,8 @@ inline constexpr std::int32_t some_fit_question = 182;
 inline constexpr std::int32_t some_fit_done = 183;
 inline constexpr std::int32_t box_empty = 184;
 inline constexpr std::int32_t no_room = 185;
+inline constexpr std::int32_t transfer_takes_over = 176;
+inline constexpr std::int32_t transfer_refused = 177;
 } // namespace target_text
 
 /// What the list acts for: the item being used, by its id and its place in the belongings when the list opened.
@@ -67,6 +69,8 @@ public:
                  target_kind_t kind, target_source_t source, std::shared_ptr<const data::item_record_t> floor_item);
 
     [[nodiscard]] bool enabled() const override;
+    /// A transfer row that cannot be chosen dims its colour tags.
+    [[nodiscard]] std::u16string text() const override;
     void on_entry(tokens_t& tokens) const override;
     result_id decide(itemlike_menu_t& menu, menu2::CMenu2Item& cell, const inputter::state_t& state,
                      bool by_mouse) const override;
@@ -107,6 +111,9 @@ private:
     target_source_t source_;
     std::shared_ptr<const data::item_record_t> floor_item_;
 };
+
+/// Halves each hexadecimal digit of the text's colour tags ("[ff8040]" becomes "[884020]"), rounding up.
+[[nodiscard]] std::u16string dim_colour_tags(std::u16string_view text);
 
 /// Whether every record of the delivery box fits into the belongings, as a whole or on stacks already there.
 [[nodiscard]] bool deliveries_all_fit();

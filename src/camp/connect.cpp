@@ -4,6 +4,7 @@
 #include "battle/system/scene_hooks.h"
 #include "camp/menu/command_menu.h"
 #include "camp/menu/item_list.h"
+#include "camp/menu/item_menus_connect.h"
 #include "camp/menu/menu_hooks.h"
 #include "camp/menu/node.h"
 #include "camp/scene/camp_process.h"
@@ -37,6 +38,7 @@ void connect_camp() {
             play_menu_sound(menu_sound::refuse);
         }
     };
+    connect_item_menus();
 }
 
 } // namespace velmora::camp

@@ -54,6 +54,9 @@ struct menu_hooks_t {
     /// A command's description that speaks of one item.
     hook_t<std::shared_ptr<void>(balloon_viewer_t& viewer, std::int32_t command, const item_t& item)>
         command_item_description;
+    /// The floor's test of whether the carried item at the index can take over another's strength: 0 it can, 5 it can
+    /// but the floor takes over afterwards, 9 it may not. Without it nothing is offered for a transfer.
+    hook_t<std::int32_t(std::size_t index)> transfer_check;
     /// The game's preview of a skill's area or effect while the token is held; the unit is 0 for none.
     hook_t<std::shared_ptr<void>(system_t& scene, std::int32_t skill_id, std::int32_t unit)> skill_preview;
 

@@ -3,6 +3,7 @@
 #include "battle/system/io.h"
 #include "battle/system/scene_hooks.h"
 #include "camp/menu/command_menu.h"
+#include "camp/menu/config_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/menu_hooks.h"
 #include "camp/menu/node.h"
@@ -24,6 +25,7 @@ void connect_camp() {
     };
     camp_hooks().announce_focused = [] { announce_focused(); };
     camp_hooks().open_command_menu = open_command_menu;
+    menu_hooks().make_command_menu = make_config_menu;
     menu_hooks().item_description = [](balloon_viewer_t& viewer, const data::item_record_t& item,
                                        std::int32_t increase) -> std::shared_ptr<void> {
         return item_description(viewer, item, increase);

@@ -102,22 +102,22 @@ TEST_F(KeyConfigMenus, ListEveryActionOfTheDeviceWithItsBinding) {
         std::vector<std::int32_t> head;
         std::size_t actions;
     } cases[] = {
-        {side_t::keyboard, {0, 2, 3, 4, 51, 50, 53, 52, 54, 57, 56, 55, 1, 5, 6, 15, 7}, 33},
-        {side_t::pad, {0, 2, 3, 4, 1, 5, 6, 15, 7, 8, 9, 10, 11, 12, 13, 14}, 15},
+        {side_t::keyboard, {2, 3, 4, 51, 50, 53, 52, 54, 57, 56, 55, 1, 5, 6, 15, 7}, 33},
+        {side_t::pad, {2, 3, 4, 1, 5, 6, 15, 7, 8, 9, 10, 11, 12, 13, 14}, 15},
     };
     for (const auto& [side, head, actions] : cases) {
         open(side);
         widget::menu::menu_t& widget = *facility->list->widget();
         const std::vector<std::int32_t> ids = line_ids(widget);
-        ASSERT_EQ(ids.size(), actions + 3);
+        ASSERT_EQ(ids.size(), actions + 2);
         EXPECT_TRUE(std::equal(head.begin(), head.end(), ids.begin()));
-        EXPECT_EQ(ids[actions + 1], INT_MIN);
-        EXPECT_EQ(ids[actions + 2], 0);
-        EXPECT_EQ(line_text(widget, 0), side == side_t::pad ? u"Pad" : u"Keyboard");
-        EXPECT_EQ(line_text(widget, 1), u"Act");
-        EXPECT_EQ(line_text(widget, 1, 1), keys().binding_name(side, 2));
+        EXPECT_EQ(ids[actions], INT_MIN);
+        EXPECT_EQ(ids[actions + 1], 0);
+        EXPECT_TRUE(widget.grid().HasRowTitles());
+        EXPECT_EQ(line_text(widget, 0), u"Act");
+        EXPECT_EQ(line_text(widget, 0, 1), keys().binding_name(side, 2));
         // Nothing is bound to the previous mode's pad button, nor to the first shortcut key.
-        const std::int32_t unbound = side == side_t::pad ? 9 : 24;
+        const std::int32_t unbound = side == side_t::pad ? 8 : 23;
         EXPECT_EQ(line_text(widget, unbound, 1), u"-");
         facility.reset();
         ReleaseAllProcesses();
@@ -139,7 +139,7 @@ TEST_F(KeyConfigMenus, TabForTheAttackTakesItFromTheModifierAndClearsTheOtherAtt
         EXPECT_EQ(copy.second_modifier().key, 0);
     }
     frames(settle_frames);
-    EXPECT_EQ(line_text(*facility->list->widget(), 2, 1), keys().binding_name(side_t::keyboard, 3));
+    EXPECT_EQ(line_text(*facility->list->widget(), 1, 1), keys().binding_name(side_t::keyboard, 3));
 }
 
 TEST_F(KeyConfigMenus, AKeyOfADirectionIsTakenFromIt) {
@@ -235,7 +235,7 @@ TEST_F(KeyConfigMenus, AResetPutsBackOneDeviceAndLeavesTheOther) {
     keys().set_key(2, 'Q');
     keys().set_pad(2, 9);
     keys().directions[1][0] = 'A';
-    choose(34);
+    choose(33);
     EXPECT_EQ(heard(), u"se001");
     EXPECT_EQ(front_text(), u"Reset the Keyboard?");
     ASSERT_TRUE(facility->list->reset_side());

@@ -211,12 +211,13 @@ kc_targets_menu_t::kc_targets_menu_t(system_t& scene, const chain_t& parent_chai
 }
 
 void kc_targets_menu_t::build() {
-    open_menu(default_font_size, place_, visible_rows, width, true,
+    open_menu(font_size, place_, visible_rows, width, true,
               [this](widget_t& widget, store_t& /*store*/) { fill_rows(widget); });
 }
 
 void kc_targets_menu_t::fill_rows(widget_t& widget) {
-    widget.add_two_column_item(general_text(side_title(side_)), u"");
+    // The title stands over both columns and stays while the rows scroll.
+    widget.grid().SetRowTitle({menu2::item_flags::caption, general_text(side_title(side_)), title_colour, {}}, 0);
     const std::uint32_t flags = side_ == side_t::keyboard ? keyboard_row_flags : 0;
     for (const std::int32_t action : key_config_actions(side_)) {
         std::u16string binding = store().binding_name(side_, action);

@@ -96,6 +96,8 @@ class kc_targets_menu_t final : public key_config_base_t {
 public:
     static constexpr std::int32_t visible_rows = 15;
     static constexpr std::int32_t width = 380;
+    /// The size of the item lists, whose two columns this list shares.
+    static constexpr std::int32_t font_size = 20;
     static constexpr std::int32_t reset_row = INT32_MIN;
     static constexpr std::int32_t leave_row = 0;
     static constexpr std::uint32_t keyboard_row_flags = 0x800;

@@ -211,8 +211,14 @@ kc_targets_menu_t::kc_targets_menu_t(system_t& scene, const chain_t& parent_chai
 }
 
 void kc_targets_menu_t::build() {
-    open_menu(font_size, place_, visible_rows, width, true,
-              [this](widget_t& widget, store_t& /*store*/) { fill_rows(widget); });
+    open_menu(font_size, place_, visible_rows, width, true, [this](widget_t& widget, store_t& store) {
+        fill_rows(widget);
+        if (!store.restorable()) {
+            // A fresh list starts at its top, with the cursor on the first action.
+            widget.set_pending_scroll(0);
+            widget.set_pending_line(0);
+        }
+    });
 }
 
 void kc_targets_menu_t::fill_rows(widget_t& widget) {

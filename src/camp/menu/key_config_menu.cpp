@@ -10,7 +10,9 @@
 #include "interface/hud/message_boxes.h"
 #include "platform/os/format.h"
 #include "platform/window/key_codes.h"
+#include "process/cursor/auto_move.h"
 #include "process/run_state.h"
+#include "settings/settings.h"
 #include "store/io/io.h"
 #include "store/keys/key_config.h"
 #include "ui/menu2/grid/menu.h"
@@ -396,7 +398,9 @@ Input_ID kc_reception_node_t::remap_input(Input_ID id, bool repeat, bool second)
 
 void kc_reception_node_t::on_entry(const any::CAny* entry, tokens_t& tokens) {
     const std::shared_ptr<balloon_viewer_t>& viewer = scene().balloon_viewer();
-    if (!built_ || !viewer) {
+    // While the pointer still glides to the node's row, the cursor has not been moved by the player.
+    const bool gliding = settings::input().cursor_auto_move && cursor_target().has_value();
+    if (!built_ || !viewer || gliding) {
         return;
     }
     const std::int32_t value = payload_id(entry);

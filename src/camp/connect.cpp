@@ -3,10 +3,12 @@
 #include "battle/system/io.h"
 #include "battle/system/scene_hooks.h"
 #include "camp/menu/command_menu.h"
+#include "camp/menu/config_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/item_menus_connect.h"
 #include "camp/menu/menu_hooks.h"
 #include "camp/menu/node.h"
+#include "camp/menu/shortcut_keys.h"
 #include "camp/scene/camp_process.h"
 #include "camp/scene/hooks.h"
 #include "camp/text/description_item.h"
@@ -25,6 +27,8 @@ void connect_camp() {
     };
     camp_hooks().announce_focused = [] { announce_focused(); };
     camp_hooks().open_command_menu = open_command_menu;
+    menu_hooks().make_command_menu = make_config_menu;
+    menu_hooks().fired_shortcut_key = shortcut_slot_pressed;
     menu_hooks().item_description = [](balloon_viewer_t& viewer, const data::item_record_t& item,
                                        std::int32_t increase) -> std::shared_ptr<void> {
         return item_description(viewer, item, increase);

@@ -1,0 +1,152 @@
+#include "camp/facility/facilities.h"
+#include "camp/menu/valet_list.h"
+#include "camp/support/menu_fixture.h"
+#include "data/tables/unit.h"
+#include "store/state/tables.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmora;
+using testing::ElementsAre;
+
+constexpr std::string_view texts = R"json({
+  "0": {"43": "Close", "131": "Empty", "132": "No companions"},
+  "1": {"16777217": "Pip", "16777218": "Moss", "16777219": "Wick"}
+})json";
+
+constexpr std::int32_t pip = 0x01000001;
+constexpr std::int32_t moss = 0x01000002;
+constexpr std::int32_t wick = 0x01000003;
+
+class row_t final : public camp::base_valets_menu_t::data_t {
+public:
+    using data_t::data_t;
+
+    [[nodiscard]] bool enabled() const override { return true; }
+    camp::result_id decide(camp::itemlike_menu_t&, menu2::CMenu2Item&, const inputter::state_t&, bool) const override {
+        return camp::io_t::result_stay;
+    }
+    [[nodiscard]] std::unique_ptr<camp::itemlike_data_t> clone() const override {
+        return std::make_unique<row_t>(*this);
+    }
+};
+
+class companions_t final : public camp::base_valets_menu_t::plugin_t {
+public:
+    using plugin_t::plugin_t;
+
+    [[nodiscard]] std::u16string title() const override { return u"Companions"; }
+    std::unique_ptr<camp::itemlike_data_t> make_valet_row(camp::itemlike_menu_t& menu, std::int32_t unit) override {
+        return std::make_unique<row_t>(scene(), menu.shared_from(&menu), unit, 0);
+    }
+};
+
+struct ValetList : test::menu_fixture_t {
+    ValetList() {
+        data.put_document(u"btText", texts);
+        camp::start_camp_process(io(), std::make_shared<camp::storage_t>());
+        frames(grace_frames);
+        command = focused<camp::command_menu_t>();
+        static_cast<void>(heard());
+    }
+
+    void recruit(std::int32_t unit, std::int32_t level, bool temporary = false) {
+        auto& valet = data::edit_dvalet_table()[unit];
+        valet.unit_id = unit;
+        valet.level.level = level;
+        valet.temporary = temporary;
+    }
+
+    std::shared_ptr<camp::itemlike_menu_t> open() {
+        inputter::state_t state;
+        state.fresh_input = true;
+        camp::open_itemlist(*command, state, std::make_unique<companions_t>(command->scene()));
+        frames(2);
+        static_cast<void>(heard());
+        return focused<camp::itemlike_menu_t>();
+    }
+
+    static std::vector<std::int32_t> shown(camp::itemlike_menu_t& menu) {
+        std::vector<std::int32_t> units;
+        menu.widget()->for_each_row([&](any::CAny& value, menu2::CMenu2Item&, menu2::CMenu2Item*) {
+            if (const auto* row = value.object<camp::row_payload_t>()) {
+                units.push_back(static_cast<const camp::base_valets_menu_t::data_t&>(*row->first).unit_id());
+            }
+            return true;
+        });
+        return units;
+    }
+
+    std::shared_ptr<camp::command_menu_t> command;
+};
+
+TEST_F(ValetList, ListsCompanionsByTheirUnitOrderWithTiesByIdAndUnknownUnitsLast) {
+    // Wick's record comes first in the unit file; Pip and Moss share a place, Moss has no record at all.
+    data.put_table(info::unit_table, {info::unitinf_t{.id = wick}, info::unitinf_t{.id = pip}});
+    recruit(moss, 2);
+    recruit(pip, 7);
+    recruit(wick, 4);
+    recruit(0x01000009, 1, true);
+    EXPECT_THAT(camp::listed_valets(), ElementsAre(wick, pip, moss));
+
+    auto menu = open();
+    ASSERT_TRUE(menu);
+    EXPECT_THAT(shown(*menu), ElementsAre(wick, pip, moss));
+    EXPECT_EQ(line_text(*menu->widget(), 1), u"Pip");
+    EXPECT_EQ(menu->origin().x, 422);
+    EXPECT_EQ(menu->origin().y, 133);
+    shot("valet_list");
+}
+
+TEST_F(ValetList, EqualUnitOrdersKeepAscendingIds) {
+    // Records whose places were set equal: the table order (ascending ids) decides.
+    info::unitinf_t first{.id = wick};
+    info::unitinf_t second{.id = pip};
+    data.put_table(info::unit_table, {first, second});
+    auto& table = const_cast<info::unitinf_t&>(*info::find_unitinf(wick));
+    table.order = info::find_unitinf(pip)->order;
+    recruit(wick, 1);
+    recruit(pip, 1);
+    EXPECT_THAT(camp::listed_valets(), ElementsAre(pip, wick));
+}
+
+TEST_F(ValetList, RowsShowTheLevelOnlyForARecruitedCompanion) {
+    recruit(pip, 12);
+    auto menu = open();
+    ASSERT_TRUE(menu);
+    const row_t recruited(command->scene(), menu, pip, 0);
+    EXPECT_EQ(recruited.right_text(), u"12");
+    EXPECT_EQ(recruited.shortcut_key(), (camp::itemlike_data_t::key_t{static_cast<std::uint32_t>(pip), 0}));
+    EXPECT_EQ(row_t(command->scene(), menu, 0, 0).right_text(), u"");
+    EXPECT_EQ(row_t(command->scene(), menu, moss, 0).right_text(), u"");
+}
+
+TEST_F(ValetList, DescribeShowsTheSheetThenTheExtraPreviews) {
+    recruit(pip, 3);
+    auto menu = open();
+    ASSERT_TRUE(menu);
+    row_t row(command->scene(), menu, pip, 1);
+    auto extra = std::make_shared<int>(5);
+    row.add_extra_preview(extra);
+    camp::itemlike_data_t::tokens_t tokens;
+    row.on_entry(tokens);
+    ASSERT_EQ(tokens.size(), 2U);
+    EXPECT_TRUE(tokens[0]);
+    EXPECT_EQ(tokens[1], extra);
+}
+
+TEST_F(ValetList, WithNoCompanionToListOneGreyRowClosesTheList) {
+    recruit(pip, 3, true);
+    auto menu = open();
+    ASSERT_TRUE(menu);
+    EXPECT_THAT(line_ids(*menu->widget()), ElementsAre(131));
+    EXPECT_EQ(line_text(*menu->widget(), 0), u"No companions");
+    choose(0);
+    EXPECT_EQ(heard(), u"se002");
+    EXPECT_FALSE(menu->adopted());
+}
+
+} // namespace

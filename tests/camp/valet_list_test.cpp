@@ -1,7 +1,11 @@
 #include "camp/facility/facilities.h"
+#include "camp/menu/party_menus_connect.h"
 #include "camp/menu/valet_list.h"
+#include "camp/menu/youriki_list.h"
 #include "camp/support/menu_fixture.h"
+#include "data/tables/master.h"
 #include "data/tables/unit.h"
+#include "platform/os/format.h"
 #include "store/state/tables.h"
 
 #include <gmock/gmock.h>
@@ -13,7 +17,7 @@ using namespace velmora;
 using testing::ElementsAre;
 
 constexpr std::string_view texts = R"json({
-  "0": {"43": "Close", "131": "Empty", "132": "No companions"},
+  "0": {"43": "Close", "61": "Youriki", "131": "Empty", "132": "No companions", "163": "Points"},
   "1": {"16777217": "Pip", "16777218": "Moss", "16777219": "Wick"}
 })json";
 
@@ -147,6 +151,82 @@ TEST_F(ValetList, WithNoCompanionToListOneGreyRowClosesTheList) {
     choose(0);
     EXPECT_EQ(heard(), u"se002");
     EXPECT_FALSE(menu->adopted());
+}
+
+struct YourikiList : ValetList {
+    YourikiList() {
+        // Two ranks, needing 10 and 20 youriki; Pip learns a skill at each, Moss has no master record.
+        data.put_config({{198, std::int32_t{2}},
+                         {199, std::int32_t{10}},
+                         {200, std::int32_t{100}},
+                         {201, std::int32_t{20}},
+                         {202, std::int32_t{200}}});
+        info::masterinf_t master{.id = pip};
+        master.entries[0] = {.id = 0x03000001, .from = info::ranged_entry_t::open, .to = 1};
+        master.entries[1] = {.id = 0x03000002, .from = info::ranged_entry_t::open, .to = 2};
+        data.put_table(info::master_table, {master});
+    }
+    ~YourikiList() override {
+        camp::open_youriki_levels() = {};
+        info::master_table.fld_reset();
+    }
+};
+
+TEST_F(YourikiList, RowsShowTheGatheredYourikiInTheColourOfTheNextRank) {
+    using menu_t = camp::youriki_menu_t;
+    struct case_t {
+        std::int32_t unit, rank, youriki;
+        std::uint32_t colour;
+    };
+    const case_t cases[] = {
+        {pip, 2, 0, menu_t::capped_colour}, {pip, 1, 0, menu_t::open_colour},     {pip, 0, 10, menu_t::open_colour},
+        {pip, 0, 9, menu_t::closed_colour}, {moss, 0, 50, menu_t::capped_colour}, // no ranks to take: already at the
+                                                                                  // cap of 0
+    };
+    auto menu = open();
+    for (const case_t& each : cases) {
+        data::edit_ryriki_table()[each.unit] = each.rank;
+        data::edit_vyriki_table()[each.unit] = each.youriki;
+        const menu_t::data_t row(command->scene(), menu, each.unit);
+        EXPECT_EQ(row.colour(true), each.colour) << each.rank << " " << each.youriki;
+        EXPECT_EQ(row.colour(false), menu_t::closed_colour);
+        EXPECT_EQ(row.right_text(), os::format(u"%d", each.youriki));
+    }
+}
+
+TEST_F(YourikiList, TheCommandListsTheCompanionsAndARowOpensItsRanksOrRefuses) {
+    camp::connect_party_menus();
+    recruit(pip, 3);
+    data::edit_vyriki_table()[pip] = 15;
+    camp::itemlike_plugin_t* plugin = nullptr;
+    auto made = camp::menu_hooks().make_command_plugin(command->scene(), camp::command::youriki, 0);
+    plugin = made.get();
+    ASSERT_NE(dynamic_cast<camp::youriki_menu_t::plugin_t*>(plugin), nullptr);
+    EXPECT_EQ(plugin->title(), u"Youriki");
+    EXPECT_EQ(plugin->title_right(), u"Points");
+    EXPECT_EQ(camp::menu_hooks().make_command_plugin(command->scene(), camp::command::buy, 0), nullptr);
+
+    inputter::state_t state;
+    state.fresh_input = true;
+    camp::open_itemlist(*command, state, std::move(made));
+    frames(2);
+    static_cast<void>(heard());
+    auto list = focused<camp::itemlike_menu_t>();
+    ASSERT_TRUE(list);
+    EXPECT_THAT(shown(*list), ElementsAre(pip));
+    EXPECT_EQ(line_text(*list->widget(), 0), u"Pip");
+
+    // Without the rank list nothing opens; with it, the decided row is the one handed over.
+    choose(0);
+    EXPECT_EQ(heard(), u"se003");
+    std::int32_t opened_for = 0;
+    camp::open_youriki_levels() = [&](camp::itemlike_menu_t&, const camp::youriki_menu_t::data_t& row) {
+        opened_for = row.unit_id();
+        return true;
+    };
+    choose(0);
+    EXPECT_EQ(opened_for, pip);
+    EXPECT_TRUE(list->adopted());
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "camp/facility/facilities.h"
 #include "camp/menu/party_menus_connect.h"
 #include "camp/menu/valet_list.h"
-#include "camp/menu/youriki_list.h"
+#include "camp/menu/youriki_levels.h"
 #include "camp/support/menu_fixture.h"
 #include "data/tables/master.h"
 #include "data/tables/unit.h"
 #include "platform/os/format.h"
+#include "store/state/script_values.h"
 #include "store/state/tables.h"
+#include "store/valets/youriki.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ using namespace velmora;
 using testing::ElementsAre;
 
 constexpr std::string_view texts = R"json({
-  "0": {"43": "Close", "61": "Youriki", "131": "Empty", "132": "No companions", "163": "Points"},
+  "0": {"43": "Close", "61": "Youriki", "131": "Empty", "132": "No companions", "163": "Points", "62": "Reset", "164": "Already known", "188": "Nothing to reset", "189": "Learn %s", "190": "(%s)", "191": "Known %s"},
   "1": {"16777217": "Pip", "16777218": "Moss", "16777219": "Wick"}
 })json";
 
@@ -194,16 +196,18 @@ TEST_F(YourikiList, RowsShowTheGatheredYourikiInTheColourOfTheNextRank) {
     }
 }
 
-TEST_F(YourikiList, TheCommandListsTheCompanionsAndARowOpensItsRanksOrRefuses) {
-    camp::connect_party_menus();
+TEST_F(YourikiList, TheCommandListsTheCompanionsAndARowBuysItsNextRank) {
+    data.put_table(info::unit_table, {info::unitinf_t{.id = pip}});
     recruit(pip, 3);
     data::edit_vyriki_table()[pip] = 15;
-    camp::itemlike_plugin_t* plugin = nullptr;
+    data::set_ivalue(data::ivalue::money, 150);
     auto made = camp::menu_hooks().make_command_plugin(command->scene(), camp::command::youriki, 0);
-    plugin = made.get();
-    ASSERT_NE(dynamic_cast<camp::youriki_menu_t::plugin_t*>(plugin), nullptr);
-    EXPECT_EQ(plugin->title(), u"Youriki");
-    EXPECT_EQ(plugin->title_right(), u"Points");
+    EXPECT_EQ(made, nullptr);
+    camp::connect_party_menus();
+    made = camp::menu_hooks().make_command_plugin(command->scene(), camp::command::youriki, 0);
+    ASSERT_NE(dynamic_cast<camp::youriki_menu_t::plugin_t*>(made.get()), nullptr);
+    EXPECT_EQ(made->title(), u"Youriki");
+    EXPECT_EQ(made->title_right(), u"Points");
     EXPECT_EQ(camp::menu_hooks().make_command_plugin(command->scene(), camp::command::buy, 0), nullptr);
 
     inputter::state_t state;
@@ -214,19 +218,58 @@ TEST_F(YourikiList, TheCommandListsTheCompanionsAndARowOpensItsRanksOrRefuses) {
     auto list = focused<camp::itemlike_menu_t>();
     ASSERT_TRUE(list);
     EXPECT_THAT(shown(*list), ElementsAre(pip));
-    EXPECT_EQ(line_text(*list->widget(), 0), u"Pip");
+    EXPECT_EQ(line_text(*list->widget(), 0, 1), u"15");
 
-    // Without the rank list nothing opens; with it, the decided row is the one handed over.
+    // Rank 1 needs 10 youriki and 100 in money; rank 2 needs 20 youriki, more than Pip has.
+    choose(0);
+    EXPECT_EQ(heard(), u"se001");
+    auto levels = focused<camp::youriki_levels_t>();
+    ASSERT_TRUE(levels);
+    using state_t = camp::youriki_levels_t::state_t;
+    ASSERT_EQ(levels->skills().size(), 2U);
+    EXPECT_EQ(levels->skills()[0].state, state_t::learnable);
+    EXPECT_EQ(levels->skills()[0].cost, 100);
+    EXPECT_EQ(levels->skills()[0].skill_id, 0x03000001U);
+    EXPECT_EQ(levels->skills()[1].state, state_t::youriki_short);
+    EXPECT_EQ(levels->skills()[1].cost, 300);
+    EXPECT_THAT(line_ids(*levels->widget()), ElementsAre(0, 0, 0, 188, 43));
+    EXPECT_EQ(line_text(*levels->widget(), 0), u"Pip");
+    EXPECT_EQ(levels->widget()->cursor_screen_row(), 1);
+    shot("youriki_levels");
+
+    choose(1);
+    EXPECT_EQ(data::ryriki_value(pip), 1);
+    EXPECT_EQ(data::ivalue_at(data::ivalue::money), 50);
+    EXPECT_FALSE(levels->adopted());
+
+    // Again: the rank is known, the reset row is offered, and the known rank only explains itself.
+    frames(grace_frames);
+    static_cast<void>(heard());
+    list->announce_cursor();
+    auto again = std::make_shared<camp::youriki_menu_t::data_t>(command->scene(), list, pip);
+    ASSERT_TRUE(camp::open_youriki_levels()(*list, *again));
+    frames(2);
+    levels = focused<camp::youriki_levels_t>();
+    ASSERT_TRUE(levels);
+    EXPECT_EQ(levels->skills()[0].state, state_t::reached);
+    EXPECT_EQ(levels->skills()[0].cost, 100);
+    EXPECT_THAT(line_ids(*levels->widget()), ElementsAre(0, 0, 0, 62, 43));
+    static_cast<void>(heard());
+    choose(1);
+    EXPECT_EQ(heard(), u"se003");
+    EXPECT_EQ(front_text(), u"Already known");
+}
+
+TEST_F(YourikiList, WithoutTheRankListACompanionRowRefuses) {
+    recruit(pip, 3);
+    inputter::state_t state;
+    state.fresh_input = true;
+    camp::open_itemlist(*command, state, std::make_unique<camp::youriki_menu_t::plugin_t>(command->scene()));
+    frames(2);
+    static_cast<void>(heard());
     choose(0);
     EXPECT_EQ(heard(), u"se003");
-    std::int32_t opened_for = 0;
-    camp::open_youriki_levels() = [&](camp::itemlike_menu_t&, const camp::youriki_menu_t::data_t& row) {
-        opened_for = row.unit_id();
-        return true;
-    };
-    choose(0);
-    EXPECT_EQ(opened_for, pip);
-    EXPECT_TRUE(list->adopted());
+    EXPECT_TRUE(focused<camp::itemlike_menu_t>());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "camp/menu/command_menu.h"
 #include "camp/menu/menu_hooks.h"
-#include "camp/menu/youriki_list.h"
+#include "camp/menu/youriki_levels.h"
 
 #include <functional>
 #include <memory>
@@ -11,6 +11,7 @@
 namespace velmora::camp {
 
 void connect_party_menus() {
+    connect_youriki_levels();
     auto before = static_cast<std::function<std::unique_ptr<itemlike_plugin_t>(system_t&, std::int32_t, std::int32_t)>>(
         menu_hooks().make_command_plugin);
     menu_hooks().make_command_plugin =

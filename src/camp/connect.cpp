@@ -9,6 +9,7 @@
 #include "camp/menu/menu_hooks.h"
 #include "camp/menu/node.h"
 #include "camp/menu/shortcut_keys.h"
+#include "camp/menu/party_menus_connect.h"
 #include "camp/scene/camp_process.h"
 #include "camp/scene/hooks.h"
 #include "camp/text/description_item.h"
@@ -16,6 +17,7 @@
 namespace velmora::camp {
 
 void connect_camp() {
+    connect_party_menus();
     // The floor run waits while the screen lives: it keeps only a weak hold on what this gives.
     battle::scene_hooks().shortcut_screen = [](battle::main_t& /*run*/, std::int32_t kind,
                                                std::int32_t arg) -> std::shared_ptr<void> {

@@ -1,10 +1,212 @@
 #include "effect/engine/recipes.h"
 
+#include "effect/classes/bombs.h"
+#include "effect/classes/flash_hits.h"
+#include "effect/classes/hit_sparks.h"
+#include "effect/classes/revival.h"
+#include "effect/classes/status_clouds.h"
+#include "effect/classes/traps.h"
+#include "effect/engine/recipe_kit.h"
+#include "effect/sound.h"
+#include "platform/math/convert.h"
+
+#include <algorithm>
+#include <array>
+
 namespace efEffect::recipes {
 namespace {
 
+// Revivals: 25 and 317 raise as many shafts as the first value on a circle as wide as the scale; the stronger ones
+// raise fixed counts on fixed circles.
+held_effect_t revival(const EffectParam& param) {
+    struct row_t {
+        std::int32_t number;
+        std::int32_t rays;
+        float spread;
+    };
+    constexpr std::array rows{row_t{416, 3, 0}, row_t{417, 4, 2}, row_t{418, 8, 3}};
+    const float s = param.scale.x;
+    std::int32_t rays = repeat_count(param.first(), CRevival::max_rays);
+    float spread = s;
+    if (const auto* row = std::ranges::find(rows, param.number, &row_t::number); row != rows.end()) {
+        rays = row->rays;
+        spread = row->spread;
+    }
+    new CRevival(param.position, s, rays, spread, 1);
+    return {};
+}
+
+held_effect_t poison_cloud(const EffectParam& param) {
+    SpawnPoisonCloud(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t heavy_poison(const EffectParam& param) {
+    SpawnHeavyPoison(param.position, param.scale.x);
+    return {};
+}
+
+// A pink cloud (34), or a thin dark one under a purple one (583).
+held_effect_t bad_status_cloud(const EffectParam& param) {
+    const float size = param.scale.x / 3;
+    if (param.number == 583) {
+        new CBatPoison(param.position, size, 0.6, 0xA0000000, 0x78000000, 2);
+        new CBatPoison(param.position, size, 0.6, 0xA0643296, 0x78643296, 5);
+        for (const char* sound : {"ef807z", "ef063", "ef064", "ef098", "ef103"}) {
+            PlaySoundEffect(sound, 100, 0);
+        }
+        return {};
+    }
+    new CBatPoison(param.position, size, 0.6, 0xA0C86496, 0x78C86496, 5);
+    PlaySoundEffect("ef072", 100, 0);
+    PlaySoundEffect("ef098", 100, 0);
+    return {};
+}
+
+// Grey (37) or orange (364).
+held_effect_t failed_item(const EffectParam& param) {
+    const bool orange = param.number == 364;
+    new CBatFailItem(param.position, param.scale.x / 3, 0.8, orange ? 0xA0C86432 : 0xA0B4B4B4,
+                     orange ? 0x78C86432 : 0x78B4B4B4);
+    return {};
+}
+
+// Yellow (38), violet, green and blue (357 to 359).
+held_effect_t downer(const EffectParam& param) {
+    constexpr std::array<std::uint32_t, 3> colours{0xC8643296, 0xC832C832, 0xC83232C8};
+    const std::uint32_t colour =
+        param.number >= 357 && param.number <= 359 ? colours[static_cast<std::size_t>(param.number - 357)] : 0xC8969632;
+    new CDowner(param.position, 3, param.scale.x + 1, colour);
+    return {};
+}
+
+held_effect_t attack_downer(const EffectParam& param) {
+    SpawnAttackDowner(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t defence_downer(const EffectParam& param) {
+    SpawnDefenceDowner(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t double_cure(const EffectParam& param) {
+    SpawnDoubleCure(param.position, param.scale.x);
+    return {};
+}
+
+// One cure in the colour of its number.
+held_effect_t cure(const EffectParam& param) {
+    struct row_t {
+        std::int32_t number;
+        std::uint32_t colour;
+    };
+    constexpr std::array rows{row_t{366, 0xA032C832}, row_t{367, 0xA0C86496}, row_t{368, 0xA0C86432},
+                              row_t{369, 0xA0969632}, row_t{370, 0xA064FA14}, row_t{371, 0x78FFFFFF},
+                              row_t{636, 0xA05050FF}, row_t{637, 0xA0C83232}};
+    const auto* row = std::ranges::find(rows, param.number, &row_t::number);
+    new CCureBadStatus(param.position, param.scale.x, row != rows.end() ? row->colour : 0x78FFFFFF, 1);
+    return {};
+}
+
+// A red star burst with smoke after it and sparkles flying out; 286 adds a ring of sparks.
+held_effect_t star_blast(const EffectParam& param) {
+    const float s = param.scale.x;
+    SpawnStarSparks(param.position, 0xDCC83232, s, 0);
+    SpawnBallBurst(param.position, 0x8CC85032, 0.15f, s * 1.1f, 8, 0.6, 0);
+    if (param.number == 286) {
+        SpawnSparkRing(param.position, 0xF0C85032, s * 1.2f, 12, 1.0f, 0.8, 0);
+    }
+    SpawnDoubleRing(param.position, 0xC8C85032, s * 0.8f, 0);
+    SpawnBlastSmoke(param.position, s * 0.3f, 0.3, 0.5);
+    SpawnBlastSparkles(param.position, s * 0.6f);
+    PlaySoundEffect("sb002", 100, 0);
+    PlaySoundEffect("sb005", 100, 0);
+    PlaySoundEffect("ef064", 100, 0);
+    if (param.number == 286) {
+        PlaySoundEffect("ef060", 100, 0);
+    }
+    return {};
+}
+
+// The marks of the twelve kinds of trap, held by the trap that lies there.
+struct trap_row_t {
+    std::int32_t number;
+    std::uint32_t colour;
+    bool glowing;
+    bool turning;
+};
+
+constexpr std::array trap_rows{
+    trap_row_t{469, 0xB4F01414, false, false}, trap_row_t{470, 0x6400FF00, false, false},
+    trap_row_t{471, 0x64FFFF00, false, false}, trap_row_t{472, 0x78000000, false, false},
+    trap_row_t{473, 0xF02828FF, true, false},  trap_row_t{474, 0xF01E30FF, true, false},
+    trap_row_t{475, 0xF02A1EFF, true, false},  trap_row_t{476, 0xF03C14F0, true, false},
+    trap_row_t{477, 0xF01450F0, true, false},  trap_row_t{478, 0x64FFFFFF, false, false},
+    trap_row_t{479, 0x64FFFFFF, false, true},  trap_row_t{480, 0xAA3CC8F0, true, false},
+};
+
+held_effect_t trap(const EffectParam& param) {
+    const auto* row = std::ranges::find(trap_rows, param.number, &trap_row_t::number);
+    if (row == trap_rows.end()) {
+        return {};
+    }
+    return held_effect_t::owned(SpawnTrap(param.position, param.scale.x, row->colour, row->glowing, row->turning));
+}
+
+// The first value is the height of the ring of puffs.
+held_effect_t evasion_puffs(const EffectParam& param) {
+    SpawnBallPuffs5(param.position, param.scale.x, param.first());
+    return {};
+}
+
 // By number: the recipes that the classes of status effects, revival, bombs, large attacks and traps complete.
-constexpr std::array<recipe_entry_t, 0> table{};
+// clang-format off
+constexpr std::array table{
+    recipe_entry_t{25, revival},
+    recipe_entry_t{27, double_cure},
+    recipe_entry_t{29, poison_cloud},
+    recipe_entry_t{34, bad_status_cloud},
+    recipe_entry_t{37, failed_item},
+    recipe_entry_t{38, downer},
+    recipe_entry_t{39, attack_downer},
+    recipe_entry_t{40, defence_downer},
+    recipe_entry_t{285, star_blast},
+    recipe_entry_t{286, star_blast},
+    recipe_entry_t{317, revival},
+    recipe_entry_t{357, downer},
+    recipe_entry_t{358, downer},
+    recipe_entry_t{359, downer},
+    recipe_entry_t{364, failed_item},
+    recipe_entry_t{366, cure},
+    recipe_entry_t{367, cure},
+    recipe_entry_t{368, cure},
+    recipe_entry_t{369, cure},
+    recipe_entry_t{370, cure},
+    recipe_entry_t{371, cure},
+    recipe_entry_t{416, revival},
+    recipe_entry_t{417, revival},
+    recipe_entry_t{418, revival},
+    recipe_entry_t{469, trap},
+    recipe_entry_t{470, trap},
+    recipe_entry_t{471, trap},
+    recipe_entry_t{472, trap},
+    recipe_entry_t{473, trap},
+    recipe_entry_t{474, trap},
+    recipe_entry_t{475, trap},
+    recipe_entry_t{476, trap},
+    recipe_entry_t{477, trap},
+    recipe_entry_t{478, trap},
+    recipe_entry_t{479, trap},
+    recipe_entry_t{480, trap},
+    recipe_entry_t{583, bad_status_cloud},
+    recipe_entry_t{596, evasion_puffs},
+    recipe_entry_t{636, cure},
+    recipe_entry_t{637, cure},
+    recipe_entry_t{726, heavy_poison},
+};
+// clang-format on
+static_assert(std::ranges::is_sorted(table, {}, &recipe_entry_t::number));
 
 } // namespace
 

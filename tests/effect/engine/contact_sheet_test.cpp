@@ -107,23 +107,29 @@ protected:
         SoundEffectPlayer() = saved_player_;
     }
 
-    static void draw() {
-        clear();
+    static void draw(gfx::color_t floor = black) {
+        clear(floor);
         for (std::int32_t group = 0; group <= 8; ++group) {
             CEffect::DrawGroup(group, 1);
         }
     }
 
-    [[nodiscard]] static int lit_pixels() {
+    /// The pixels that an effect changed on a floor of that colour.
+    [[nodiscard]] static int lit_pixels(gfx::color_t floor = black) {
         const gfx::image_t shot = screenshot();
         int count = 0;
         for (int y = 0; y < sheet_size.height; ++y) {
             for (int x = 0; x < sheet_size.width; ++x) {
-                count += (shot.at(x, y) & 0x00ffffff) != 0 ? 1 : 0;
+                count += (shot.at(x, y) & 0x00ffffff) != (floor & 0x00ffffff) ? 1 : 0;
             }
         }
         return count;
     }
+
+    static constexpr gfx::color_t black = 0xff000000;
+    /// The floor of the numbers whose marks are black: they only show on something lighter.
+    static constexpr gfx::color_t grey = 0xff808080;
+    [[nodiscard]] static bool is_dark_mark(std::int32_t number) { return number == 472; }
 
 private:
     std::function<void(std::u16string_view, std::int32_t)> saved_player_ = SoundEffectPlayer();
@@ -160,9 +166,13 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
                 CEffect::UpdateAll(1.0 / 60);
                 at += 1.0 / 60;
             }
-            draw();
+            const gfx::color_t floor = is_dark_mark(number) ? grey : black;
+            // The sheet adds light, which a black mark has none of: it is laid over the floor instead.
+            device().set_render_state(D3DRS_DESTBLEND, is_dark_mark(number) ? D3DBLEND_INVSRCALPHA : D3DBLEND_ONE);
+            draw(floor);
+            device().set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
             keep_screenshot(name + suffix);
-            lit += lit_pixels();
+            lit += lit_pixels(floor);
         }
         // Short hits may be over by the second time, but not before the first.
         EXPECT_GT(lit, 0);

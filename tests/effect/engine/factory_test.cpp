@@ -252,6 +252,11 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     }
 }
 
+// Trap marks last as long as the trap that holds them.
+bool lasts_while_held(std::int32_t number) {
+    return number >= 469 && number <= 480;
+}
+
 TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
     for (std::int32_t number = 1; number <= 731; ++number) {
         SCOPED_TRACE(number);
@@ -259,6 +264,13 @@ TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
             held_effect_t held = CreateEffect(param_of(number));
             if (held && held.is_owned()) {
                 held.enter_table();
+            }
+            if (lasts_while_held(number)) {
+                ASSERT_TRUE(held);
+                EXPECT_FALSE(run_to_end(60)) << "effect number " << number << " ends without its holder";
+                EXPECT_FALSE(held.ended());
+                // Dropping the handle ends it; what it made fades by itself.
+                held = {};
             }
             EXPECT_TRUE(run_to_end(60)) << "effect number " << number << " never ends";
         }

@@ -1,0 +1,145 @@
+// The numbers that the status, revival, blast and trap classes complete, and what each of them makes.
+
+#include "effect/billboard.h"
+#include "effect/classes/revival.h"
+#include "effect/classes/status_clouds.h"
+#include "effect/classes/traps.h"
+#include "effect/engine/factory.h"
+#include "effect/support/effect_recorder.h"
+#include "effect/vertex_mgr.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+using testing::ElementsAreArray;
+
+class StatusRecipes : public effect_recorder_t {
+protected:
+    static EffectParam param_of(std::int32_t number) {
+        EffectParam param;
+        param.number = number;
+        param.position = {1, 0, 2};
+        param.scale = {3, 3, 3};
+        param.set_first(2.0f);
+        return param;
+    }
+};
+
+TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
+    struct case_t {
+        std::int32_t number;
+        std::size_t poison;
+        std::size_t failed_item;
+        std::size_t downers;
+        std::size_t cures;
+        std::size_t revivals;
+        std::vector<std::string> sounds;
+    };
+    const case_t cases[] = {
+        {25, 0, 0, 0, 0, 1, {"ef107"}},
+        {27, 0, 0, 0, 2, 0, {"ef109"}},
+        {29, 1, 0, 0, 0, 0, {"ef072", "ef807z"}},
+        {360, 1, 0, 0, 0, 0, {"ef072", "ef807z"}},
+        {34, 1, 0, 0, 0, 0, {"ef072", "ef098"}},
+        {37, 0, 1, 0, 0, 0, {}},
+        {364, 0, 1, 0, 0, 0, {}},
+        {38, 0, 0, 1, 0, 0, {"ef064", "ef098"}},
+        {39, 0, 0, 1, 0, 0, {"ef064", "ef098"}},
+        {356, 0, 0, 1, 0, 0, {"ef064", "ef098"}},
+        {359, 0, 0, 1, 0, 0, {"ef064", "ef098"}},
+        {366, 0, 0, 0, 1, 0, {"ef109"}},
+        {637, 0, 0, 0, 1, 0, {"ef109"}},
+        {416, 0, 0, 0, 0, 1, {"ef107"}},
+        {583, 2, 0, 0, 0, 0, {"ef807z", "ef063", "ef064", "ef098", "ef103"}},
+        {726, 3, 0, 0, 0, 0, {"ef807z", "ef063", "ef064", "ef098", "ef103", "sb022", "sb023"}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_TRUE(effect_recipe_ready(c.number));
+        EXPECT_FALSE(CreateEffect(param_of(c.number))) << "not a held number";
+        frame(0);
+        EXPECT_EQ(effects_of<efEffect::CBatPoison>().size(), c.poison);
+        EXPECT_EQ(effects_of<efEffect::CBatFailItem>().size(), c.failed_item);
+        EXPECT_EQ(effects_of<efEffect::CDowner>().size(), c.downers);
+        EXPECT_EQ(effects_of<efEffect::CCureBadStatus>().size(), c.cures);
+        EXPECT_EQ(effects_of<efEffect::CRevival>().size(), c.revivals);
+        EXPECT_THAT(frames.back().sounds, ElementsAreArray(c.sounds));
+        EXPECT_TRUE(run_to_end(10));
+        CEffect::ClearAll();
+    }
+}
+
+TEST_F(StatusRecipes, RevivalsRaiseTheirShaftsOnTheirCircles) {
+    struct case_t {
+        std::int32_t number;
+        std::int32_t rays;
+        float radius;
+    };
+    // 25 and 317 take the count from the first value and the circle from the scale.
+    for (const auto& [number, rays, radius] :
+         {case_t{25, 2, 3}, case_t{317, 2, 3}, case_t{416, 3, 0}, case_t{417, 4, 2}, case_t{418, 8, 3}}) {
+        SCOPED_TRACE(number);
+        (void)CreateEffect(param_of(number));
+        frame(0);
+        auto* revival = effects_of<efEffect::CRevival>().front();
+        EXPECT_EQ(revival->rays(), rays);
+        // The first shaft stands at angle 0 of its circle: after the ring and the column.
+        const CBillboard* shaft = CVertexMgr::Find(5)->Billboards()[2];
+        EXPECT_NEAR(shaft->initial.pos.x - 1, radius, 1e-5f);
+        CEffect::ClearAll();
+    }
+}
+
+TEST_F(StatusRecipes, StarBlastsLeaveSmokeAfterTheFlash) {
+    for (const std::int32_t number : {285, 286}) {
+        SCOPED_TRACE(number);
+        (void)CreateEffect(param_of(number));
+        // Eight puffs of 0.3 of the scale that wait 0.3 s, among what the other builders put in the ground group.
+        std::size_t smoke = 0;
+        for (const CBillboard* b : CVertexMgr::Find(2)->Billboards()) {
+            if (b != nullptr && b->age == -0.3) {
+                ++smoke;
+                EXPECT_FLOAT_EQ(b->initial.size.x, 0.9f);
+                EXPECT_DOUBLE_EQ(b->lifetime, 0.5);
+            }
+        }
+        EXPECT_EQ(smoke, 8u);
+        const std::vector<std::string> sounds = take_sounds();
+        EXPECT_THAT(sounds, testing::IsSupersetOf({"sb002", "sb005", "ef064"}));
+        EXPECT_EQ(std::ranges::count(sounds, std::string("ef060")), number == 286 ? 1 : 0);
+        EXPECT_TRUE(run_to_end(10));
+        CEffect::ClearAll();
+    }
+}
+
+TEST_F(StatusRecipes, EvasionPuffsRingTheScaleAtTheFirstValuesHeight) {
+    (void)CreateEffect(param_of(596));
+    std::size_t puffs = 0;
+    for (const CBillboard* b : CVertexMgr::Find(5)->Billboards()) {
+        if (b != nullptr) {
+            ++puffs;
+            EXPECT_FLOAT_EQ(b->initial.pos.y, 2.0f);
+        }
+    }
+    EXPECT_EQ(puffs, 10u);
+}
+
+TEST_F(StatusRecipes, TrapNumbersHandBackTheirMark) {
+    for (std::int32_t number = 469; number <= 480; ++number) {
+        SCOPED_TRACE(number);
+        held_effect_t held = CreateEffect(param_of(number));
+        ASSERT_TRUE(held.is_owned());
+        auto* trap = dynamic_cast<efEffect::CTrap*>(held.get());
+        ASSERT_NE(trap, nullptr);
+        EXPECT_EQ(trap->position(), (math::vec3_t{1, 0, 2}));
+        EXPECT_FLOAT_EQ(trap->size(), 3.0f);
+    }
+}
+
+} // namespace
+} // namespace test

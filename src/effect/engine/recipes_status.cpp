@@ -3,8 +3,10 @@
 #include "effect/classes/bombs.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
+#include "effect/classes/magic_circle.h"
 #include "effect/classes/revival.h"
 #include "effect/classes/status_clouds.h"
+#include "effect/classes/status_signs.h"
 #include "effect/classes/traps.h"
 #include "effect/engine/recipe_kit.h"
 #include "effect/sound.h"
@@ -154,6 +156,25 @@ held_effect_t trap(const EffectParam& param) {
     return held_effect_t::owned(SpawnTrap(param.position, param.scale.x, row->colour, row->glowing, row->turning));
 }
 
+// Two circles turning opposite ways under three flashes, the first blue, then two lighter ones 0.3 s apart.
+held_effect_t combo_circles(const EffectParam& param) {
+    const float s = param.scale.x;
+    PlaySoundEffect("ef805", 100, 0);
+    new CMagicSquare(param.position, 0x286464C8, -1.0f, 1.0, s * 1.3f);
+    new CMagicSquare(param.position, 0x506464C8, 1.0f, 1.0, s);
+    SpawnComboFlash(5, 0.0, param.position, 0xC83232C8, s);
+    SpawnComboFlash(5, 0.3, param.position, 0xC86464C8, s);
+    SpawnComboFlash(5, 0.6, param.position, 0xC86464C8, s);
+    return {};
+}
+
+// The signs that take only a position and a scale.
+template <void (*Spawn)(const math::vec3_t&, float)>
+held_effect_t sign(const EffectParam& param) {
+    Spawn(param.position, param.scale.x);
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -163,14 +184,20 @@ held_effect_t evasion_puffs(const EffectParam& param) {
 // By number: the recipes that the classes of status effects, revival, bombs, large attacks and traps complete.
 // clang-format off
 constexpr std::array table{
+    recipe_entry_t{9, combo_circles},
     recipe_entry_t{25, revival},
     recipe_entry_t{27, double_cure},
+    recipe_entry_t{28, sign<SpawnGlowingCure>},
     recipe_entry_t{29, poison_cloud},
+    recipe_entry_t{30, sign<SpawnFlashingPoison>},
+    recipe_entry_t{32, sign<SpawnSmokyPoison>},
     recipe_entry_t{34, bad_status_cloud},
     recipe_entry_t{37, failed_item},
     recipe_entry_t{38, downer},
     recipe_entry_t{39, attack_downer},
     recipe_entry_t{40, defence_downer},
+    recipe_entry_t{80, sign<SpawnHeartBurst>},
+    recipe_entry_t{93, sign<SpawnWebBurst>},
     recipe_entry_t{285, star_blast},
     recipe_entry_t{286, star_blast},
     recipe_entry_t{317, revival},
@@ -184,6 +211,8 @@ constexpr std::array table{
     recipe_entry_t{369, cure},
     recipe_entry_t{370, cure},
     recipe_entry_t{371, cure},
+    recipe_entry_t{391, sign<SpawnMarkedDowner>},
+    recipe_entry_t{415, sign<SpawnMagicBurst>},
     recipe_entry_t{416, revival},
     recipe_entry_t{417, revival},
     recipe_entry_t{418, revival},
@@ -199,6 +228,7 @@ constexpr std::array table{
     recipe_entry_t{478, trap},
     recipe_entry_t{479, trap},
     recipe_entry_t{480, trap},
+    recipe_entry_t{581, sign<SpawnRingFlash>},
     recipe_entry_t{583, bad_status_cloud},
     recipe_entry_t{596, evasion_puffs},
     recipe_entry_t{636, cure},

@@ -1,7 +1,9 @@
 // The numbers that the status, revival, blast and trap classes complete, and what each of them makes.
 
 #include "effect/billboard.h"
+#include "effect/classes/magic_circle.h"
 #include "effect/classes/revival.h"
+#include "effect/classes/smoke.h"
 #include "effect/classes/status_clouds.h"
 #include "effect/classes/traps.h"
 #include "effect/engine/factory.h"
@@ -42,6 +44,14 @@ TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
     };
     const case_t cases[] = {
         {25, 0, 0, 0, 0, 1, {"ef107"}},
+        {28, 0, 0, 0, 1, 0, {"ef109"}},
+        {30, 1, 0, 0, 0, 0, {"ef098", "ef072", "ef807z"}},
+        {33, 1, 0, 0, 0, 0, {"ef098", "ef072", "ef807z"}},
+        {391, 0, 0, 1, 0, 0, {"ef064", "ef098"}},
+        {80, 0, 0, 0, 0, 0, {}},
+        {93, 0, 0, 0, 0, 0, {"ef044", "ef048"}},
+        {415, 0, 0, 0, 0, 0, {"ef096b", "ef098"}},
+        {581, 0, 0, 0, 0, 0, {}},
         {27, 0, 0, 0, 2, 0, {"ef109"}},
         {29, 1, 0, 0, 0, 0, {"ef072", "ef807z"}},
         {360, 1, 0, 0, 0, 0, {"ef072", "ef807z"}},
@@ -68,10 +78,25 @@ TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
         EXPECT_EQ(effects_of<efEffect::CDowner>().size(), c.downers);
         EXPECT_EQ(effects_of<efEffect::CCureBadStatus>().size(), c.cures);
         EXPECT_EQ(effects_of<efEffect::CRevival>().size(), c.revivals);
+        EXPECT_EQ(effects_of<efEffect::CSmoke>().size(), c.number == 33 ? 1u : 0u);
         EXPECT_THAT(frames.back().sounds, ElementsAreArray(c.sounds));
         EXPECT_TRUE(run_to_end(10));
         CEffect::ClearAll();
     }
+}
+
+TEST_F(StatusRecipes, NumberNineTurnsTwoCirclesUnderThreeFlashes) {
+    (void)CreateEffect(param_of(9));
+    EXPECT_THAT(take_sounds(), testing::ElementsAre("ef805"));
+    EXPECT_EQ(effects_of<efEffect::CMagicSquare>().size(), 2u);
+    std::vector<double> starts;
+    for (const CBillboard* b : CVertexMgr::Find(5)->Billboards()) {
+        if (b != nullptr && std::ranges::find(starts, b->age) == starts.end()) {
+            starts.push_back(b->age);
+        }
+    }
+    EXPECT_THAT(starts, testing::UnorderedElementsAre(0.0, -0.3, -0.6));
+    EXPECT_TRUE(run_to_end(5));
 }
 
 TEST_F(StatusRecipes, RevivalsRaiseTheirShaftsOnTheirCircles) {

@@ -209,6 +209,23 @@ void CCureBadStatus::sparkle(float angle) {
     made->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.5f);
 }
 
+CBatBlind::CBatBlind(const math::vec3_t& centre, float size, std::uint32_t colour, double delay)
+    : CEffect(never_drawn_group, 1, 1, delay > 0 ? -delay : 0, back_for_layered), centre_(centre), size_(size),
+      colour_(colour) {
+    textures_.PreloadTexture(u"smoke_00");
+}
+
+bool CBatBlind::Update(double seconds) {
+    const std::int32_t puffs = emission_count(elapsed, seconds, period);
+    const auto angle = static_cast<float>(two_pi * turns * elapsed);
+    for (std::int32_t i = 0; i < puffs; ++i) {
+        const math::vec3_t at = centre_ + math::vec3_t{size_ * std::cos(angle), 2 * size_, size_ * std::sin(angle)};
+        const float size = 0.5f * size_;
+        cloud_puff(at, at + math::vec3_t{0, 0.3f * size_, 0}, size, colour_, colour_ & 0x00ffffffu, 0.6);
+    }
+    return elapsed < run_time;
+}
+
 void SpawnBallPuffs5(const math::vec3_t& centre, float radius, float height) {
     for (int i = 0; i < 10; ++i) {
         const float a = angle_draw();

@@ -118,6 +118,26 @@ private:
     bool started_ = false;
 };
 
+/// A blindness for `run_time` s: every `period` s a "smoke_00" puff in `colour` on a circle of one size round the
+/// unit's head, two sizes up, the circle turning 1.5 times a second, so that a band of dark cloud winds round the
+/// eyes. `delay` s pass before it starts.
+class CBatBlind : public CEffect {
+public:
+    static constexpr double run_time = 1.0;
+    static constexpr double period = 0.03;
+    static constexpr double turns = 1.5;
+
+    CBatBlind(const math::vec3_t& centre, float size, std::uint32_t colour, double delay);
+
+    bool Update(double seconds) override;
+
+private:
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+    std::uint32_t colour_;
+};
+
 /// Ten pale blue "ball_02" puffs at random points of a circle of `radius`, `height` above the centre, a fifth of
 /// the radius in size: the burst of an evasion aura.
 void SpawnBallPuffs5(const math::vec3_t& centre, float radius, float height);

@@ -1,14 +1,18 @@
 #include "effect/engine/recipes.h"
 
+#include "effect/billboard.h"
 #include "effect/classes/bombs.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
+#include "effect/classes/large_attacks.h"
 #include "effect/classes/magic_circle.h"
+#include "effect/classes/particles.h"
 #include "effect/classes/revival.h"
 #include "effect/classes/status_clouds.h"
 #include "effect/classes/status_signs.h"
 #include "effect/classes/traps.h"
 #include "effect/engine/recipe_kit.h"
+#include "effect/random.h"
 #include "effect/sound.h"
 #include "platform/math/convert.h"
 
@@ -175,6 +179,78 @@ held_effect_t sign(const EffectParam& param) {
     return {};
 }
 
+held_effect_t blindness(const EffectParam& param) {
+    new CBatBlind(param.position, param.scale.x, 0xA0C86432, 0);
+    for (const char* sound : {"ef072", "ef103", "ef098", "ef077b"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return {};
+}
+
+// The curse rain's sounds come in time with it: forty pairs of splashes fall at random through its last two seconds
+// and a quarter.
+held_effect_t curse_rain(const EffectParam& param) {
+    new CCurseRain(param.position, param.scale.x, 0);
+    PlaySoundEffect("ef940", 100, 0);
+    PlaySoundEffect("ef077", 100, 0);
+    PlaySoundEffect("ef077", 100, 1.0);
+    PlaySoundEffect("ef077", 100, 2.0);
+    for (const double at : {0.75, 1.25, 1.75, 2.25, 2.75}) {
+        PlaySoundEffect("ef807z", 100, at);
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double first = 0.75 + 2 * RandomUnit();
+        PlaySoundEffect("ef703", 100, first);
+        const double second = 0.75 + 2 * RandomUnit();
+        PlaySoundEffect("ef704", 100, second);
+    }
+    return {};
+}
+
+held_effect_t resonance(const EffectParam& param) {
+    const float s = param.scale.x;
+    new CResonance(param.position, s, 0);
+    SpawnPrimitive(u"circle_11", 0.4, param.position, s * 4, 0x64FFFFFF, nullptr);
+    if (CPrimitive* second = SpawnPrimitive(u"circle_11", 0.4, param.position, s * 4, 0x64FFFFFF, nullptr)) {
+        second->age = -0.08;
+    }
+    for (const char* sound : {"ef109", "ef805", "se910", "se911", "ef060", "ef073"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return {};
+}
+
+// Held by whoever started them, outside the table.
+held_effect_t energy_ball(const EffectParam& param) {
+    return held_effect_t::owned(SpawnEnergyBall(param.position, param.scale.x, param.variant));
+}
+
+held_effect_t magma(const EffectParam& param) {
+    return held_effect_t::owned(SpawnMagma(param.position, param.scale.x));
+}
+
+// The element kind and level of each tiered blast.
+struct tier_row_t {
+    std::int32_t number;
+    std::int32_t kind;
+    std::int32_t level;
+};
+
+constexpr std::array tier_rows{
+    tier_row_t{612, 2, 1}, tier_row_t{613, 2, 2}, tier_row_t{614, 2, 3}, tier_row_t{638, 1, 1}, tier_row_t{639, 1, 2},
+    tier_row_t{640, 1, 3}, tier_row_t{641, 7, 1}, tier_row_t{642, 7, 2}, tier_row_t{643, 7, 3}, tier_row_t{644, 4, 1},
+    tier_row_t{645, 4, 2}, tier_row_t{646, 4, 3}, tier_row_t{647, 6, 1}, tier_row_t{648, 6, 2}, tier_row_t{649, 6, 3},
+    tier_row_t{650, 3, 1}, tier_row_t{651, 3, 2}, tier_row_t{652, 3, 3},
+};
+
+held_effect_t tiered_blast(const EffectParam& param) {
+    const auto* row = std::ranges::find(tier_rows, param.number, &tier_row_t::number);
+    if (row != tier_rows.end()) {
+        SpawnTieredBurst(param.position, param.scale.x, row->kind, row->level);
+    }
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -205,6 +281,7 @@ constexpr std::array table{
     recipe_entry_t{358, downer},
     recipe_entry_t{359, downer},
     recipe_entry_t{364, failed_item},
+    recipe_entry_t{365, blindness},
     recipe_entry_t{366, cure},
     recipe_entry_t{367, cure},
     recipe_entry_t{368, cure},
@@ -216,6 +293,7 @@ constexpr std::array table{
     recipe_entry_t{416, revival},
     recipe_entry_t{417, revival},
     recipe_entry_t{418, revival},
+    recipe_entry_t{422, curse_rain},
     recipe_entry_t{469, trap},
     recipe_entry_t{470, trap},
     recipe_entry_t{471, trap},
@@ -230,9 +308,30 @@ constexpr std::array table{
     recipe_entry_t{480, trap},
     recipe_entry_t{581, sign<SpawnRingFlash>},
     recipe_entry_t{583, bad_status_cloud},
+    recipe_entry_t{585, resonance},
     recipe_entry_t{596, evasion_puffs},
+    recipe_entry_t{612, tiered_blast},
+    recipe_entry_t{613, tiered_blast},
+    recipe_entry_t{614, tiered_blast},
     recipe_entry_t{636, cure},
     recipe_entry_t{637, cure},
+    recipe_entry_t{638, tiered_blast},
+    recipe_entry_t{639, tiered_blast},
+    recipe_entry_t{640, tiered_blast},
+    recipe_entry_t{641, tiered_blast},
+    recipe_entry_t{642, tiered_blast},
+    recipe_entry_t{643, tiered_blast},
+    recipe_entry_t{644, tiered_blast},
+    recipe_entry_t{645, tiered_blast},
+    recipe_entry_t{646, tiered_blast},
+    recipe_entry_t{647, tiered_blast},
+    recipe_entry_t{648, tiered_blast},
+    recipe_entry_t{649, tiered_blast},
+    recipe_entry_t{650, tiered_blast},
+    recipe_entry_t{651, tiered_blast},
+    recipe_entry_t{652, tiered_blast},
+    recipe_entry_t{685, energy_ball},
+    recipe_entry_t{687, magma},
     recipe_entry_t{726, heavy_poison},
 };
 // clang-format on

@@ -117,6 +117,24 @@ TEST_F(StatusClouds, ACureSparklesInPairsOnATurningCircle) {
     }
 }
 
+TEST_F(StatusClouds, ABlindnessWindsABandOfCloudRoundTheHead) {
+    new efEffect::CBatBlind({0, 0, 0}, 2, 0xA0C86432, 0);
+    frame(0);
+    frame(0.1);
+    // Three puffs in 0.1 s, two sizes up on a circle of one size, the last at 1.5 turns a second for 0.1 s.
+    const std::vector<CBillboard*> made = live(2);
+    ASSERT_EQ(made.size(), 3u);
+    for (const CBillboard* puff : made) {
+        EXPECT_FLOAT_EQ(puff->initial.pos.y, 4.0f);
+        EXPECT_NEAR(std::hypot(puff->initial.pos.x, puff->initial.pos.z), 2.0f, 1e-4f);
+        EXPECT_EQ(puff->initial.color, 0xA0C86432u);
+    }
+    EXPECT_NEAR(std::atan2(made[2]->initial.pos.z, made[2]->initial.pos.x), 0.15 * 2 * 3.14159265, 1e-4);
+    frame(0.95);
+    EXPECT_THAT(effects_of<efEffect::CBatBlind>(), IsEmpty()) << "it ends after 1 s";
+    EXPECT_TRUE(run_to_end(2));
+}
+
 TEST_F(StatusClouds, EvasionPuffsMakeARingAtTheirHeight) {
     efEffect::SpawnBallPuffs5({1, 0, 1}, 2.5f, 3);
     const std::vector<CBillboard*> made = live(5);

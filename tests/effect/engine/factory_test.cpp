@@ -252,9 +252,9 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     }
 }
 
-// Trap marks last as long as the trap that holds them.
+// Trap marks, the energy ball and the magma pool last as long as whoever holds them.
 bool lasts_while_held(std::int32_t number) {
-    return number >= 469 && number <= 480;
+    return (number >= 469 && number <= 480) || number == 685 || number == 687;
 }
 
 TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {

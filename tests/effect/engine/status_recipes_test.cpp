@@ -52,6 +52,8 @@ TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
         {93, 0, 0, 0, 0, 0, {"ef044", "ef048"}},
         {415, 0, 0, 0, 0, 0, {"ef096b", "ef098"}},
         {581, 0, 0, 0, 0, 0, {}},
+        {365, 0, 0, 0, 0, 0, {"ef072", "ef103", "ef098", "ef077b"}},
+        {585, 0, 0, 0, 0, 0, {"ef109", "ef805", "se910", "se911", "ef060", "ef073"}},
         {27, 0, 0, 0, 2, 0, {"ef109"}},
         {29, 1, 0, 0, 0, 0, {"ef072", "ef807z"}},
         {360, 1, 0, 0, 0, 0, {"ef072", "ef807z"}},
@@ -152,6 +154,64 @@ TEST_F(StatusRecipes, EvasionPuffsRingTheScaleAtTheFirstValuesHeight) {
         }
     }
     EXPECT_EQ(puffs, 10u);
+}
+
+TEST_F(StatusRecipes, TieredBlastsGrowRicherWithTheirLevel) {
+    struct case_t {
+        std::int32_t number;
+        std::vector<std::string> sounds;
+        std::uint32_t ring_colour;
+    };
+    // 612 to 614 blue at levels 1 to 3, 638 red (flames), 644 yellow, 641 white-gold; the double rings take half the
+    // alpha of the set's ring colour.
+    const case_t cases[] = {
+        {612, {"ef933", "ef061"}, 0x7F3232C8},
+        {613, {"ef933", "ef060", "ef061"}, 0x7F3232C8},
+        {614, {"ef933", "ef060", "ef806", "ef803", "ef061"}, 0x7F3232C8},
+        {638, {"ef933", "ef704", "ef703"}, 0x7FC83232},
+        {644, {"ef933", "ef082"}, 0x64969632},
+        {641, {"ef933", "ef061"}, 0x64FFFFC8},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.number);
+        (void)CreateEffect(param_of(c.number));
+        EXPECT_THAT(take_sounds(), ElementsAreArray(c.sounds));
+        bool ringed = false;
+        for (std::int32_t group = 0; group < 16; ++group) {
+            if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
+                for (const CBillboard* b : batcher->Billboards()) {
+                    ringed = ringed || (b != nullptr && b->initial.color == c.ring_colour);
+                }
+            }
+        }
+        EXPECT_TRUE(ringed) << "its rings in the colour of its kind";
+        EXPECT_TRUE(run_to_end(10));
+        CEffect::ClearAll();
+    }
+}
+
+TEST_F(StatusRecipes, TheCurseRainsSoundsFallInTimeWithIt) {
+    std::vector<std::pair<std::string, double>> played;
+    (void)CreateEffect(param_of(422));
+    EXPECT_THAT(take_sounds(), testing::ElementsAre("ef940", "ef077"));
+    frame(0);
+    std::size_t splashes = 0;
+    for (double t = 0; t < 3.0; t += 1.0 / 60) {
+        for (const std::string& sound : frame(1.0 / 60).sounds) {
+            played.emplace_back(sound, t);
+            splashes += sound == "ef703" || sound == "ef704" ? 1 : 0;
+        }
+    }
+    for (const auto& [sound, at] : played) {
+        if (sound == "ef703" || sound == "ef704") {
+            EXPECT_GE(at, 0.75 - 0.02) << sound;
+            EXPECT_LE(at, 2.75 + 0.02) << sound;
+        }
+    }
+    // Forty of each, less those the 0.05 s hold-off on a name swallows.
+    EXPECT_GT(splashes, 20u);
+    EXPECT_LE(splashes, 80u);
+    EXPECT_EQ(std::ranges::count(played, std::string("ef807z"), &std::pair<std::string, double>::first), 5);
 }
 
 TEST_F(StatusRecipes, TrapNumbersHandBackTheirMark) {

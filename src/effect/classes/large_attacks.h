@@ -1,0 +1,124 @@
+#pragma once
+
+#include "effect/effect.h"
+#include "effect/textures.h"
+#include "platform/math/vector.h"
+
+#include <cstdint>
+#include <memory>
+
+// Large attacks that stand over an area or in a caster's hands: a rain of curses, the rings of a resonance, a ball
+// of energy and a pool of magma. The first two end by themselves; the ball and the pool are made outside the effect
+// table and last until their holder lets go, following SetPosition, SetParam (the size) and Show (0 hides them).
+
+namespace efEffect {
+
+/// A rain of curses for `run_time` s: every `period` s a violet "ball_02" drop falls from six sizes up onto a random
+/// point within two sizes of the centre in 0.3 s, and a dark "circle_11" splash opens where it lands. `delay` s pass
+/// before it starts.
+class CCurseRain : public CEffect {
+public:
+    static constexpr double run_time = 3.0;
+    static constexpr double period = 0.02;
+    static constexpr double fall_time = 0.3;
+    static constexpr std::uint32_t drop_colour = 0xC8A050DC;
+    static constexpr std::uint32_t splash_colour = 0x96643296;
+
+    CCurseRain(const math::vec3_t& centre, float size, double delay);
+
+    bool Update(double seconds) override;
+
+private:
+    void drop();
+
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+};
+
+/// A resonance for `run_time` s: a "ball_02" glow over the centre, and every `period` s a ring facing the viewer that
+/// widens from nothing to three sizes as it fades, white and pale blue in turn. `delay` s pass before it starts.
+class CResonance : public CEffect {
+public:
+    static constexpr double run_time = 1.2;
+    static constexpr double period = 0.15;
+
+    CResonance(const math::vec3_t& centre, float size, double delay);
+
+    bool Update(double seconds) override;
+
+    [[nodiscard]] std::int32_t rings_made() const { return rings_; }
+
+private:
+    void ring();
+
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+    std::int32_t rings_ = 0;
+};
+
+/// A ball of energy in the colours of an element kind (1 to 6; any other is the first set): a "ball_03" core that
+/// flickers between 0.9 and 1.1 of its size, renewed every `core_period` s, and "ball_02" sparks that gather into it
+/// from two sizes away every `spark_period` s.
+class CEnergyBall : public CEffect {
+public:
+    static constexpr double core_period = 0.05;
+    static constexpr double spark_period = 0.04;
+
+    CEnergyBall(const math::vec3_t& centre, float size, std::int32_t kind);
+
+    void SetPosition(const math::vec3_t* position) override;
+    void SetParam(float size) override;
+    void Show(std::int32_t level) override;
+    bool Update(double seconds) override;
+
+    [[nodiscard]] std::uint32_t core_colour() const { return core_; }
+    [[nodiscard]] std::uint32_t spark_colour() const { return spark_; }
+
+private:
+    void core();
+    void spark();
+
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+    std::uint32_t core_ = 0;
+    std::uint32_t spark_ = 0;
+    bool shown_ = true;
+    bool started_ = false;
+};
+
+/// A pool of magma on the floor: an orange "ball_02" glow renewed every `glow_period` s, embers that leap from it
+/// every `ember_period` s and dark "smoke_00" puffs that rise from it every `smoke_period` s.
+class CMagma : public CEffect {
+public:
+    static constexpr double glow_period = 0.3;
+    static constexpr double ember_period = 0.05;
+    static constexpr double smoke_period = 0.2;
+
+    CMagma(const math::vec3_t& centre, float size);
+
+    void SetPosition(const math::vec3_t* position) override;
+    void SetParam(float size) override;
+    void Show(std::int32_t level) override;
+    bool Update(double seconds) override;
+
+private:
+    void glow();
+    void ember();
+    void smoke();
+
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+    bool shown_ = true;
+    bool started_ = false;
+};
+
+/// A ball of energy outside the effect table.
+[[nodiscard]] std::unique_ptr<CEnergyBall> SpawnEnergyBall(const math::vec3_t& centre, float size, std::int32_t kind);
+/// A pool of magma outside the effect table.
+[[nodiscard]] std::unique_ptr<CMagma> SpawnMagma(const math::vec3_t& centre, float size);
+
+} // namespace efEffect

@@ -1,0 +1,114 @@
+#include "effect/billboard.h"
+#include "effect/classes/large_attacks.h"
+#include "effect/engine/factory.h"
+#include "effect/support/effect_recorder.h"
+#include "effect/vertex_mgr.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace test {
+namespace {
+
+using testing::IsEmpty;
+
+class LargeAttacks : public effect_recorder_t {
+protected:
+    static std::vector<CBillboard*> live(std::int32_t group) {
+        std::vector<CBillboard*> found;
+        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
+            for (CBillboard* b : batcher->Billboards()) {
+                if (b != nullptr) {
+                    found.push_back(b);
+                }
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(LargeAttacks, CursesRainOntoTheAreaForThreeSeconds) {
+    new efEffect::CCurseRain({0, 0, 0}, 2, 0);
+    frame(0);
+    frame(0.1);
+    // Five drops in 0.1 s, each with the splash that waits for it to land.
+    const std::vector<CBillboard*> made = live(5);
+    ASSERT_EQ(made.size(), 10u);
+    const CBillboard* drop = made[0];
+    const CBillboard* splash = made[1];
+    EXPECT_FLOAT_EQ(drop->initial.pos.y, 12.0f) << "six sizes up";
+    EXPECT_FLOAT_EQ(drop->animPos.a.y, 0.0f);
+    EXPECT_LE(std::hypot(drop->initial.pos.x, drop->initial.pos.z), 4.0f + 1e-5f);
+    EXPECT_EQ(splash->initial.pos.x, drop->animPos.a.x) << "the splash opens where the drop lands";
+    EXPECT_LT(splash->age, 0) << "it waits for the fall";
+    EXPECT_GE(splash->age, -efEffect::CCurseRain::fall_time);
+    frame(2.85);
+    EXPECT_EQ(effects_of<efEffect::CCurseRain>().size(), 1u);
+    frame(0.05);
+    EXPECT_THAT(effects_of<efEffect::CCurseRain>(), IsEmpty());
+    EXPECT_TRUE(run_to_end(2));
+}
+
+TEST_F(LargeAttacks, AResonanceSendsOutARingEveryPeriod) {
+    auto* resonance = new efEffect::CResonance({0, 0, 0}, 2, 0.5);
+    frame(0);
+    frame(0.4);
+    EXPECT_EQ(resonance->rings_made(), 0) << "it waits half a second";
+    frame(0.1);
+    EXPECT_EQ(resonance->rings_made(), 1);
+    // The glow and the first ring, white, widening from nothing to three sizes.
+    const std::vector<CBillboard*> made = live(5);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1]->initial.color, 0xB4FFFFFFu);
+    EXPECT_FLOAT_EQ(made[1]->animSize.a.x, 6.0f);
+    frame(0.3);
+    EXPECT_EQ(resonance->rings_made(), 3);
+    EXPECT_EQ(live(5).back()->initial.color, 0xB4FFFFFFu) << "white, pale blue, white";
+    // A long frame makes the rings that fell due in it, up to the eighth at 1.05 s; none falls due at 1.2 s.
+    frame(0.75);
+    EXPECT_EQ(resonance->rings_made(), 8);
+    frame(0.2);
+    EXPECT_EQ(effects_of<efEffect::CResonance>().size(), 0u);
+}
+
+TEST_F(LargeAttacks, AnEnergyBallGathersSparksInItsElementsColoursWhileHeld) {
+    held_effect_t held = held_effect_t::owned(efEffect::SpawnEnergyBall({0, 5, 0}, 2, 2));
+    auto* ball = static_cast<efEffect::CEnergyBall*>(held.get());
+    // The blue set of the element hits.
+    EXPECT_EQ(ball->core_colour(), 0xFF3232C8u);
+    EXPECT_EQ(ball->spark_colour(), 0xF03232C8u);
+    held.enter_table();
+    frame(0);
+    ASSERT_EQ(live(5).size(), 1u) << "the core at once";
+    frame(0.04);
+    const std::vector<CBillboard*> made = live(5);
+    ASSERT_EQ(made.size(), 2u);
+    const CBillboard* spark = made[1];
+    EXPECT_NEAR(std::hypot(spark->initial.pos.x, spark->initial.pos.y - 5, spark->initial.pos.z), 4.0f, 1e-4f);
+    EXPECT_EQ(spark->animPos.a, (math::vec3_t{0, 5, 0})) << "it flies into the core";
+    ball->Show(0);
+    frame(1.0);
+    EXPECT_EQ(live(5).size(), 0u) << "hidden, it makes nothing";
+    EXPECT_FALSE(held.ended());
+    held = {};
+    EXPECT_TRUE(run_to_end(1));
+}
+
+TEST_F(LargeAttacks, AMagmaPoolGlowsLeapsAndSmokesWhileHeld) {
+    held_effect_t held = held_effect_t::owned(efEffect::SpawnMagma({0, 0, 0}, 1));
+    held.enter_table();
+    frame(0);
+    ASSERT_EQ(live(5).size(), 1u);
+    EXPECT_FLOAT_EQ(live(5)[0]->initial.size.x, 2.0f);
+    frame(0.2);
+    // Four embers, one smoke puff.
+    EXPECT_EQ(live(5).size(), 5u);
+    EXPECT_EQ(live(2).size(), 1u);
+    EXPECT_FALSE(run_to_end(10));
+    held = {};
+    EXPECT_TRUE(run_to_end(3));
+}
+
+} // namespace
+} // namespace test

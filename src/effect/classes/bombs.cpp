@@ -4,10 +4,15 @@
 #include "effect/billboard.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
+#include "effect/classes/particles.h"
+#include "effect/classes/puffs.h"
 #include "effect/classes/sparkles.h"
 #include "effect/easing.h"
+#include "effect/lightning.h"
+#include "effect/model.h"
 #include "effect/orientation.h"
 #include "effect/sound.h"
+#include "effect/textures.h"
 #include "effect/vertex_mgr.h"
 
 #include <algorithm>
@@ -75,6 +80,88 @@ void SpawnTieredBurst(const math::vec3_t& position, float scale, std::int32_t ki
         PlaySoundEffect("ef703", 100, 0);
     } else {
         PlaySoundEffect(kind == 4 ? "ef082" : "ef061", 100, 0);
+    }
+}
+
+void SpawnThunderStrike(const math::vec3_t& position, float size, std::int32_t bolts, bool blue) {
+    SpawnThunderBall(position + math::vec3_t{0, 2 * size, 0}, size, 1, blue, 0.5);
+    for (std::int32_t i = 0; i < bolts; ++i) {
+        const float angle = two_pi * unit_draw();
+        const math::vec3_t sky =
+            position + math::vec3_t{3 * size * std::cos(angle), 15 * size, 3 * size * std::sin(angle)};
+        const math::vec3_t bend = (sky + position) * 0.5f + math::vec3_t{size * (unit_draw() - 0.5f), 0, 0};
+        CLightningVolt* bolt = SpawnLightningVolt(sky, bend, position, 0.3f * size, size, 16, 0.4);
+        if (bolt == nullptr) {
+            continue;
+        }
+        (void)LoadEffectTexture(bolt->texture, u"thunder_04");
+        bolt->elapsed = -0.05 * i;
+        if (blue) {
+            bolt->color = 0xffa0c8ff;
+        }
+    }
+    SpawnPrimitive(u"circle_11", 0.5, position + math::vec3_t{0, 0.05f, 0}, 3 * size, blue ? 0xC8A0C8FF : 0xC8FFF0A0,
+                   nullptr);
+}
+
+void SpawnIceBlast(const math::vec3_t& position, float size, double delay) {
+    constexpr std::uint32_t ice = 0xC8A0DCFF;
+    if (CEffectModel* mesh = SpawnMeshRing2(position, ice, 2 * size, 0x00A0DCFF, 1, 0.6)) {
+        mesh->elapsed = -delay;
+    }
+    if (CPrimitive* ring = SpawnPrimitiveFlat(u"circle_01", 0.6, position, 2.5f * size, 0x96A0DCFF, 5)) {
+        ring->age = -delay;
+    }
+    if (CPrimitive* swirl = SpawnWind(position, 0x78C8F0FF, 0.8, size, 3 * size, 5)) {
+        swirl->age = -delay;
+    }
+    if (CBillboard* glow =
+            SpawnBillboardGrow(u"ball_02", 0.4, position + math::vec3_t{0, size, 0}, 2 * size, 0xC8FFFFFF, 5)) {
+        glow->age = -delay;
+    }
+    for (std::int32_t i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * (two_pi / 8) + 0.3f * unit_draw();
+        const math::vec3_t at = position + math::vec3_t{0, 0.5f * size, 0};
+        const float shard_size = (0.2f + 0.2f * unit_draw()) * size;
+        CBillboard* shard = CVertexMgr::RegisterTextured(
+            u"ice_00",
+            new CBillboard(ParticleParam::Init(at, {shard_size, shard_size}, ice, {0, 0, 1, 1}, angle), 5, 0.6));
+        if (shard == nullptr) {
+            continue;
+        }
+        shard->age = -delay;
+        const math::vec3_t velocity{3 * size * std::cos(angle), 4 * size, 3 * size * std::sin(angle)};
+        shard->animPos.set(TrackBallistic, EaseLinear, velocity, {0, -12 * size, 0});
+        shard->animRotation.set(TrackSpin, EaseLinear, 6.0f);
+        shard->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.6f);
+    }
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const math::vec3_t at = position + math::vec3_t{size * (unit_draw() - 0.5f) * 2, size * (0.5f + unit_draw()),
+                                                        size * (unit_draw() - 0.5f) * 2};
+        if (CBillboard* glint = SpawnBillboardGrow(u"cross_01", 0.3, at, 0.8f * size, 0xDCFFFFFF, 5)) {
+            glint->age = -delay - 0.1 * i;
+        }
+    }
+}
+
+void SpawnGust(const math::vec3_t& position, float size, float reach, std::uint32_t colour, std::int32_t swirls,
+               double delay) {
+    if (CPrimitive* disc = SpawnWind(position + math::vec3_t{0, 0.05f, 0}, colour, 0.6, size, reach, 5)) {
+        disc->age = -delay;
+    }
+    for (std::int32_t i = 0; i < swirls; ++i) {
+        const float angle = static_cast<float>(i) * (two_pi / static_cast<float>(swirls));
+        const math::vec3_t at = position + math::vec3_t{size * std::cos(angle), 0.5f * size, size * std::sin(angle)};
+        CBillboard* swirl = CVertexMgr::RegisterTextured(
+            u"wind_00", new CBillboard(ParticleParam::Init(at, {size, size}, colour, {0, 0, 1, 1}, angle), 5, 0.6));
+        if (swirl == nullptr) {
+            continue;
+        }
+        swirl->age = -delay - 0.05 * i;
+        swirl->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt, at + math::vec3_t{0, 3 * size, 0});
+        swirl->animRotation.set(TrackSpin, EaseLinear, 8.0f);
+        swirl->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {2 * size, 2 * size});
+        swirl->animAlpha.set(TrackFade, EaseLinear, 0.2f, 0.5f);
     }
 }
 

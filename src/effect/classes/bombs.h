@@ -16,6 +16,17 @@ void SpawnBlastSmoke(const math::vec3_t& centre, float size, double delay, doubl
 /// level 3 a spark ring and a wider ring 0.1 s later. It sounds "ef933", "ef060" from level 2, "ef806" and "ef803" at
 /// level 3, and "ef704" and "ef703" for kind 1, "ef082" for kind 4, "ef061" for the others.
 void SpawnTieredBurst(const math::vec3_t& position, float scale, std::int32_t kind, std::int32_t level);
+/// A thunder strike: a crackling ball `size` wide two sizes up, `bolts` "thunder_04" bolts from fifteen sizes up down
+/// onto the point, 0.05 s apart, and a "circle_11" flash ring on the floor; `blue` bolts and ball are blue-white.
+void SpawnThunderStrike(const math::vec3_t& position, float size, std::int32_t bolts, bool blue);
+/// A freezing blast at the point, `delay` s later: a flat mesh ring of ice blue widening to twice the size, a
+/// "circle_01" ring and a "wind_00" swirl on the floor, eight "ice_00" shards thrown out and up, a "ball_02" glow and
+/// "cross_01" glints.
+void SpawnIceBlast(const math::vec3_t& position, float size, double delay);
+/// A gust: a "wind_00" disc spinning out on the floor from the size to `reach`, and `swirls` "wind_00" swirls rising
+/// round the point in `colour`, `delay` s later.
+void SpawnGust(const math::vec3_t& position, float size, float reach, std::uint32_t colour, std::int32_t swirls,
+               double delay);
 /// Twelve flickering sparkles that fly out from the centre to random points of a sphere of `radius` in 0.6 s.
 void SpawnBlastSparkles(const math::vec3_t& centre, float radius);
 

@@ -2,10 +2,14 @@
 
 #include "data/random/draws.h"
 #include "effect/billboard.h"
+#include "effect/classes/bombs.h"
 #include "effect/classes/emission.h"
+#include "effect/classes/fire_rain.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/easing.h"
 #include "effect/orientation.h"
+#include "effect/screen_fade.h"
+#include "effect/sound.h"
 #include "effect/vertex_mgr.h"
 
 #include <algorithm>
@@ -73,6 +77,65 @@ void CCurseRain::drop() {
         splash->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.3f);
         splash->depthTest = true;
     }
+}
+
+CCatastrophe::CCatastrophe(const math::vec3_t& centre, float size, float spread)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), centre_(centre), size_(size), spread_(spread) {
+    textures_.PreloadTexture(u"ball_03");
+    textures_.PreloadTexture(u"circle_11");
+    textures_.PreloadTexture(u"smoke_00");
+}
+
+bool CCatastrophe::Update(double /*seconds*/) {
+    if (!started_) {
+        started_ = true;
+        SpawnFieldFade(1.0, 0.0f, 0);
+        PlaySoundEffect("ef077b", 100, 0);
+        const math::vec3_t up{0, 1, 0};
+        auto* warning = static_cast<CPrimitive*>(CVertexMgr::RegisterTextured(
+            u"circle_11", new CPrimitive(ParticleParam::Init(centre_ + math::vec3_t{0, 0.05f, 0}, {0, 0}, 0x96C83232),
+                                         glow_group, run_time, true, &up)));
+        if (warning != nullptr) {
+            warning->animSize.set(TrackLerp<math::vec2_t>, EaseRoot4, {spread_ + size_, spread_ + size_});
+            warning->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.8f);
+            warning->depthTest = true;
+        }
+    }
+    // Stone n falls due at n periods; a long frame launches every stone that fell due in it.
+    while (stones_ * stone_period < launch_time && elapsed >= stones_ * stone_period) {
+        stone();
+        ++stones_;
+    }
+    if (elapsed < run_time) {
+        return true;
+    }
+    SpawnFieldFade(1.0, 1.0f, 0);
+    return false;
+}
+
+void CCatastrophe::stone() {
+    const math::vec3_t ground = disc_point(centre_, spread_);
+    const float height = 20 * size_;
+    const math::vec3_t top = ground + math::vec3_t{0, height, 0};
+    const float s = (0.5f + 0.5f * unit_draw()) * size_;
+    new CCatasStone(stones_ % 2 == 0 ? u"effect\\space_stone01" : u"effect\\space_stone02", {s, s, s}, top, -height,
+                    two_pi, fall_time);
+    if (CBillboard* glow = glow_at(u"ball_03", top, 1.5f * s, 0xC8FF7832, glow_group, fall_time)) {
+        // The stone falls on a square curve; its glow keeps with it.
+        glow->animPos.set(TrackLerp<math::vec3_t>, EaseSquare, ground);
+    }
+    if (CBillboard* flash = glow_at(u"ball_03", ground + math::vec3_t{0, s, 0}, 0, 0xDCFFC864, glow_group, 0.4)) {
+        flash->age = -fall_time;
+        flash->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {3 * s, 3 * s});
+        flash->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.3f);
+    }
+    if (CBillboard* ring = glow_at(u"circle_11", ground + math::vec3_t{0, s, 0}, 0, 0xB4FFA050, glow_group, 0.5)) {
+        ring->age = -fall_time;
+        ring->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {4 * s, 4 * s});
+        ring->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.3f);
+    }
+    SpawnBlastSmoke(ground, s, fall_time, 0.8);
+    PlaySoundEffect("ef803", 100, fall_time);
 }
 
 CResonance::CResonance(const math::vec3_t& centre, float size, double delay)

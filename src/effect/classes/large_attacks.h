@@ -36,6 +36,34 @@ private:
     float size_;
 };
 
+/// A catastrophe: the field darkens over a second, a red warning ring opens on the floor, and every `stone_period`
+/// s until `launch_time` a stone ("effect\space_stone01" and "02" in turn) falls from twenty sizes up onto a random
+/// point within `spread` of the centre in `fall_time` s, a fiery glow falling with it, and bursts there with a flash,
+/// a ring and smoke ("ef803"). Once the last stone has landed the field lights again and it ends.
+class CCatastrophe : public CEffect {
+public:
+    static constexpr double stone_period = 0.15;
+    static constexpr double launch_time = 2.5;
+    static constexpr double fall_time = 1.0;
+    static constexpr double run_time = launch_time + fall_time;
+
+    CCatastrophe(const math::vec3_t& centre, float size, float spread);
+
+    bool Update(double seconds) override;
+
+    [[nodiscard]] std::int32_t stones() const { return stones_; }
+
+private:
+    void stone();
+
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+    float spread_;
+    std::int32_t stones_ = 0;
+    bool started_ = false;
+};
+
 /// A resonance for `run_time` s: a "ball_02" glow over the centre, and every `period` s a ring facing the viewer that
 /// widens from nothing to three sizes as it fades, white and pale blue in turn. `delay` s pass before it starts.
 class CResonance : public CEffect {

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 
 namespace efEffect::recipes {
 namespace {
@@ -251,6 +253,102 @@ held_effect_t tiered_blast(const EffectParam& param) {
     return {};
 }
 
+// The stones fall over an area twice the scale across.
+held_effect_t catastrophe(const EffectParam& param) {
+    new CCatastrophe(param.position, param.scale.x * 0.4f, param.scale.x * 2);
+    return {};
+}
+
+// Thunder strikes: 412 and 413 with two and four bolts; 51 and 53 with three blue-white bolts, 53 larger and
+// louder; 52 and 54 as large as the scale, with as many bolts as the first value, blue-white when the second is set.
+held_effect_t thunder_strike(const EffectParam& param) {
+    const std::int32_t n = param.number;
+    float size = 1.6f;
+    std::int32_t bolts = 3;
+    bool blue = true;
+    if (n == 412 || n == 413) {
+        bolts = n == 412 ? 2 : 4;
+        blue = false;
+    } else if (n == 53) {
+        size = 2.0f;
+    } else if (n == 52 || n == 54) {
+        size = param.scale.x;
+        bolts = repeat_count(param.first(), 32);
+        blue = param.param2 != 0;
+    }
+    SpawnThunderStrike(param.position, size, bolts, blue);
+    PlaySoundEffect("ef153", 100, 0);
+    PlaySoundEffect("ef931", 100, 0);
+    if (n == 413) {
+        PlaySoundEffect("ef930b", 95, 0);
+        PlaySoundEffect("ef803", 100, 0);
+    } else if (n == 51 || n == 52) {
+        PlaySoundEffect("ef930b", 100, 0);
+    } else if (n == 53 || n == 54) {
+        PlaySoundEffect("ef930", 100, 0);
+        PlaySoundEffect("ef803", 100, 0);
+    }
+    return {};
+}
+
+void ice_blast_sounds(double delay) {
+    for (const char* sound : {"ef376", "ef051", "ef095"}) {
+        PlaySoundEffect(sound, 100, delay);
+    }
+}
+
+// One freezing blast (48); nine, the eight round the first 0.8 s later (414); a large one and a second 0.2 s later
+// with a crash (50).
+held_effect_t ice_blast(const EffectParam& param) {
+    const float s = param.scale.x;
+    if (param.number == 50) {
+        PlaySoundEffect("ef806", 100, 0);
+        PlaySoundEffect("ef803", 100, 0);
+        SpawnIceBlast(param.position, 1.5f * s, 0);
+        SpawnIceBlast(param.position, 2.0f * s, 0.2);
+        ice_blast_sounds(0);
+        return {};
+    }
+    SpawnIceBlast(param.position, s, 0);
+    ice_blast_sounds(0);
+    if (param.number != 414) {
+        return {};
+    }
+    PlaySoundEffect("ef806", 100, 0);
+    PlaySoundEffect("ef803", 100, 0);
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * (2 * std::numbers::pi_v<float> / 8);
+        const math::vec3_t at = param.position + math::vec3_t{2 * s * std::cos(angle), 0, 2 * s * std::sin(angle)};
+        SpawnIceBlast(at, s, 0.8);
+    }
+    for (const char* sound : {"ef095", "ef376", "ef806", "ef803"}) {
+        PlaySoundEffect(sound, 100, 0.8);
+    }
+    return {};
+}
+
+// Gusts: a pale one reaching 1.1 times the scale and 3.3 more (35), a yellow one of three swirls reaching 3.2 times
+// the scale (441), and a ring of eight swirls (443).
+held_effect_t gust(const EffectParam& param) {
+    const float s = param.scale.x;
+    if (param.number == 35) {
+        SpawnGust(param.position, s, s * 1.1f + 3.3f, 0xA0DCFFDC, 6, 0);
+        for (const char* sound : {"ef073", "ef810", "ef098"}) {
+            PlaySoundEffect(sound, 100, 0);
+        }
+        return {};
+    }
+    if (param.number == 441) {
+        SpawnGust(param.position, s, 3.2f * s, 0xC8C85032, 3, 0);
+    } else {
+        SpawnGust(param.position, s, 2 * s, 0xA0DCFFDC, 8, 0);
+    }
+    for (const char* sound : {"sb021", "ef908", "ef909", "ef044"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -268,10 +366,17 @@ constexpr std::array table{
     recipe_entry_t{30, sign<SpawnFlashingPoison>},
     recipe_entry_t{32, sign<SpawnSmokyPoison>},
     recipe_entry_t{34, bad_status_cloud},
+    recipe_entry_t{35, gust},
     recipe_entry_t{37, failed_item},
     recipe_entry_t{38, downer},
     recipe_entry_t{39, attack_downer},
     recipe_entry_t{40, defence_downer},
+    recipe_entry_t{48, ice_blast},
+    recipe_entry_t{50, ice_blast},
+    recipe_entry_t{51, thunder_strike},
+    recipe_entry_t{52, thunder_strike},
+    recipe_entry_t{53, thunder_strike},
+    recipe_entry_t{54, thunder_strike},
     recipe_entry_t{80, sign<SpawnHeartBurst>},
     recipe_entry_t{93, sign<SpawnWebBurst>},
     recipe_entry_t{285, star_blast},
@@ -289,11 +394,17 @@ constexpr std::array table{
     recipe_entry_t{370, cure},
     recipe_entry_t{371, cure},
     recipe_entry_t{391, sign<SpawnMarkedDowner>},
+    recipe_entry_t{412, thunder_strike},
+    recipe_entry_t{413, thunder_strike},
+    recipe_entry_t{414, ice_blast},
     recipe_entry_t{415, sign<SpawnMagicBurst>},
     recipe_entry_t{416, revival},
     recipe_entry_t{417, revival},
     recipe_entry_t{418, revival},
     recipe_entry_t{422, curse_rain},
+    recipe_entry_t{426, catastrophe},
+    recipe_entry_t{441, gust},
+    recipe_entry_t{443, gust},
     recipe_entry_t{469, trap},
     recipe_entry_t{470, trap},
     recipe_entry_t{471, trap},

@@ -1,6 +1,8 @@
 #include "effect/billboard.h"
+#include "effect/classes/fire_rain.h"
 #include "effect/classes/large_attacks.h"
 #include "effect/engine/factory.h"
+#include "effect/screen_fade.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
 
@@ -48,6 +50,36 @@ TEST_F(LargeAttacks, CursesRainOntoTheAreaForThreeSeconds) {
     frame(0.05);
     EXPECT_THAT(effects_of<efEffect::CCurseRain>(), IsEmpty());
     EXPECT_TRUE(run_to_end(2));
+}
+
+TEST_F(LargeAttacks, ACatastropheDarkensTheFieldWhileItsStonesFall) {
+    auto* catastrophe = new efEffect::CCatastrophe({0, 0, 0}, 1, 4);
+    frame(0);
+    std::vector<efEffect::CFieldFade*> fades = effects_of<efEffect::CFieldFade>();
+    ASSERT_EQ(fades.size(), 1u);
+    EXPECT_FLOAT_EQ(fades[0]->to, 0.0f) << "the field darkens";
+    EXPECT_DOUBLE_EQ(fades[0]->duration, 1.0);
+    EXPECT_EQ(catastrophe->stones(), 1);
+    frame(0.3);
+    EXPECT_EQ(catastrophe->stones(), 3) << "a stone every 0.15 s";
+    // The stones' glows fall from twenty sizes up with them, onto the area.
+    for (const CBillboard* b : live(5)) {
+        if (b->initial.pos.y > 10) {
+            EXPECT_FLOAT_EQ(b->initial.pos.y, 20.0f);
+            EXPECT_FLOAT_EQ(b->animPos.a.y, 0.0f);
+            EXPECT_LE(std::hypot(b->animPos.a.x, b->animPos.a.z), 4.0f + 1e-4f);
+        }
+    }
+    frame(2.3);
+    EXPECT_EQ(catastrophe->stones(), 17) << "the last at 2.4 s";
+    frame(0.85);
+    ASSERT_EQ(effects_of<efEffect::CCatastrophe>().size(), 1u) << "3.45 s: the last stone is still falling";
+    frame(0.1);
+    EXPECT_TRUE(effects_of<efEffect::CCatastrophe>().empty());
+    fades = effects_of<efEffect::CFieldFade>();
+    ASSERT_FALSE(fades.empty());
+    EXPECT_FLOAT_EQ(fades.back()->to, 1.0f) << "and the field lights again";
+    EXPECT_TRUE(run_to_end(5));
 }
 
 TEST_F(LargeAttacks, AResonanceSendsOutARingEveryPeriod) {

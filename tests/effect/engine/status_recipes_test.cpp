@@ -7,6 +7,8 @@
 #include "effect/classes/status_clouds.h"
 #include "effect/classes/traps.h"
 #include "effect/engine/factory.h"
+#include "effect/lightning.h"
+#include "effect/model.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
 
@@ -212,6 +214,64 @@ TEST_F(StatusRecipes, TheCurseRainsSoundsFallInTimeWithIt) {
     EXPECT_GT(splashes, 20u);
     EXPECT_LE(splashes, 80u);
     EXPECT_EQ(std::ranges::count(played, std::string("ef807z"), &std::pair<std::string, double>::first), 5);
+}
+
+TEST_F(StatusRecipes, ThunderStrikesTakeTheirBoltsFromTheirRows) {
+    struct case_t {
+        std::int32_t number;
+        float first;
+        std::uint32_t second;
+        std::size_t bolts;
+        float top;
+        std::vector<std::string> sounds;
+    };
+    // The bolts start fifteen sizes up: 1.6 for 412, 413 and 51, 2.0 for 53, the scale (3) for 52.
+    const case_t cases[] = {
+        {412, 0, 0, 2, 24, {"ef153", "ef931"}},
+        {413, 0, 0, 4, 24, {"ef153", "ef931", "ef930b", "ef803"}},
+        {51, 0, 0, 3, 24, {"ef153", "ef931", "ef930b"}},
+        {53, 0, 0, 3, 30, {"ef153", "ef931", "ef930", "ef803"}},
+        {52, 5.7f, 1, 5, 45, {"ef153", "ef931", "ef930b"}},
+        {54, 2.0f, 0, 2, 45, {"ef153", "ef931", "ef930", "ef803"}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.number);
+        EffectParam param = param_of(c.number);
+        param.set_first(c.first);
+        param.param2 = c.second;
+        (void)CreateEffect(param);
+        EXPECT_THAT(take_sounds(), ElementsAreArray(c.sounds));
+        const std::vector<CLightningVolt*> bolts = effects_of<CLightningVolt>();
+        ASSERT_EQ(bolts.size(), c.bolts);
+        EXPECT_NEAR(bolts[0]->start.y, c.top, 1e-4f);
+        const bool blue = c.number == 51 || c.number == 53 || (c.number == 52 && c.second != 0);
+        EXPECT_EQ(bolts[0]->color == 0xffa0c8ffu, blue);
+        CEffect::ClearAll();
+    }
+}
+
+TEST_F(StatusRecipes, IceBlastsAndGustsComeInTheirNumbers) {
+    struct case_t {
+        std::int32_t number;
+        std::size_t meshes;
+        std::vector<std::string> sounds;
+    };
+    const case_t cases[] = {
+        {48, 1, {"ef376", "ef051", "ef095"}},
+        {50, 2, {"ef806", "ef803", "ef376", "ef051", "ef095"}},
+        {414, 9, {"ef376", "ef051", "ef095", "ef806", "ef803"}},
+        {35, 0, {"ef073", "ef810", "ef098"}},
+        {441, 0, {"sb021", "ef908", "ef909", "ef044"}},
+        {443, 0, {"sb021", "ef908", "ef909", "ef044"}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.number);
+        (void)CreateEffect(param_of(c.number));
+        EXPECT_THAT(take_sounds(), ElementsAreArray(c.sounds));
+        EXPECT_EQ(effects_of<CEffectModel>().size(), c.meshes);
+        EXPECT_TRUE(run_to_end(10));
+        CEffect::ClearAll();
+    }
 }
 
 TEST_F(StatusRecipes, TrapNumbersHandBackTheirMark) {

@@ -1,0 +1,90 @@
+#include "effect/billboard.h"
+#include "effect/classes/bombs.h"
+#include "effect/lightning.h"
+#include "effect/model.h"
+#include "effect/support/effect_recorder.h"
+#include "effect/vertex_mgr.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace test {
+namespace {
+
+class Bombs : public effect_recorder_t {
+protected:
+    static std::vector<CBillboard*> live(std::int32_t group) {
+        std::vector<CBillboard*> found;
+        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
+            for (CBillboard* b : batcher->Billboards()) {
+                if (b != nullptr) {
+                    found.push_back(b);
+                }
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(Bombs, BlastSmokeRollsOutEvenlyAfterItsDelay) {
+    efEffect::SpawnBlastSmoke({0, 0, 0}, 1, 0.3, 0.5);
+    const std::vector<CBillboard*> puffs = live(2);
+    ASSERT_EQ(puffs.size(), 8u);
+    const float first = std::atan2(puffs[0]->animPos.a.z, puffs[0]->animPos.a.x);
+    for (std::size_t i = 0; i < puffs.size(); ++i) {
+        EXPECT_DOUBLE_EQ(puffs[i]->age, -0.3);
+        // Two sizes out and one up, an eighth of a turn from the one before.
+        EXPECT_NEAR(std::hypot(puffs[i]->animPos.a.x, puffs[i]->animPos.a.z), 2.0f, 1e-5f);
+        EXPECT_FLOAT_EQ(puffs[i]->animPos.a.y, 1.0f);
+        const float angle = std::atan2(puffs[i]->animPos.a.z, puffs[i]->animPos.a.x);
+        EXPECT_NEAR(std::remainder(angle - first - static_cast<float>(i) * 0.7853982f, 6.2831853f), 0.0f, 1e-4f);
+    }
+    EXPECT_TRUE(run_to_end(2));
+}
+
+TEST_F(Bombs, AThunderStrikeDropsItsBoltsOneAfterAnother) {
+    efEffect::SpawnThunderStrike({0, 0, 0}, 2, 3, true);
+    const std::vector<CLightningVolt*> bolts = effects_of<CLightningVolt>();
+    ASSERT_EQ(bolts.size(), 3u);
+    for (std::size_t i = 0; i < bolts.size(); ++i) {
+        EXPECT_FLOAT_EQ(bolts[i]->start.y, 30.0f) << "fifteen sizes up";
+        EXPECT_EQ(bolts[i]->end, (math::vec3_t{0, 0, 0}));
+        EXPECT_NEAR(bolts[i]->elapsed, -0.05 * static_cast<double>(i), 1e-12);
+        EXPECT_EQ(bolts[i]->color, 0xffa0c8ffu) << "blue-white";
+    }
+    ASSERT_EQ(effects_of<CThunderBall>().size(), 1u);
+    EXPECT_EQ(effects_of<CThunderBall>()[0]->centre, (math::vec3_t{0, 4, 0}));
+    EXPECT_TRUE(run_to_end(3));
+}
+
+TEST_F(Bombs, AnIceBlastThrowsEightShardsAfterItsDelay) {
+    efEffect::SpawnIceBlast({0, 0, 0}, 1, 0.8);
+    std::size_t shards = 0;
+    for (const CBillboard* b : live(5)) {
+        EXPECT_LE(b->age, -0.8 + 1e-12) << "nothing shows before the delay";
+        if (b->animRotation.a == 6.0f) {
+            ++shards;
+            EXPECT_NEAR(std::hypot(b->animPos.a.x, b->animPos.a.z), 3.0f, 1e-4f);
+        }
+    }
+    EXPECT_EQ(shards, 8u);
+    ASSERT_EQ(effects_of<CEffectModel>().size(), 1u);
+    EXPECT_DOUBLE_EQ(effects_of<CEffectModel>()[0]->elapsed, -0.8);
+    EXPECT_TRUE(run_to_end(3));
+}
+
+TEST_F(Bombs, AGustSpinsItsDiscOutToItsReach) {
+    efEffect::SpawnGust({0, 0, 0}, 1, 4, 0xC8C85032, 3, 0);
+    const std::vector<CBillboard*> made = live(5);
+    ASSERT_EQ(made.size(), 4u) << "the disc and three swirls";
+    EXPECT_FLOAT_EQ(made[0]->animSize.a.x, 4.0f);
+    for (std::size_t i = 1; i < made.size(); ++i) {
+        EXPECT_EQ(made[i]->initial.color, 0xC8C85032u);
+        EXPECT_FLOAT_EQ(made[i]->animPos.a.y, 3.5f) << "rising three sizes from half a size up";
+    }
+    EXPECT_TRUE(run_to_end(2));
+}
+
+} // namespace
+} // namespace test

@@ -139,4 +139,70 @@ void SpawnSmokyPoison(const math::vec3_t& position, float scale) {
     new CSmoke(position, 1.5f * scale, 0xA0643296, nullptr, 0.015, 1, 0);
 }
 
+void SpawnPoisonSwirl(const math::vec3_t& position, float size, float radius, float turn, double delay) {
+    PlaySoundEffect("sb022", 100, 0);
+    PlaySoundEffect("sb023", 100, delay);
+    constexpr std::int32_t puffs = 18;
+    const math::vec3_t centre = position + math::vec3_t{0, 0.5f * size, 0};
+    // A swirl of no time would never move: it then lasts half a second.
+    const double lifetime = delay > 0 ? delay : 0.5;
+    for (std::int32_t i = 0; i < puffs; ++i) {
+        const float start = static_cast<float>(i) * (two_pi / puffs);
+        CBillboard* puff = CVertexMgr::RegisterTextured(
+            u"smoke_00",
+            new CBillboard(ParticleParam::Init(centre, {0.5f * size, 0.5f * size}, 0xA0643296, {0, 0, 1, 1}, start), 2,
+                           lifetime));
+        if (puff == nullptr) {
+            continue;
+        }
+        // Round the point and in: the angle grows by `turn` while the radius shrinks to nothing.
+        puff->animPos.set(TrackOrbit, EaseLinear, {start, 0, radius}, {start + turn, 0, 0});
+        puff->animAlpha.set(TrackFade, EaseLinear, 0.2f, 0.8f);
+    }
+    auto* cloud = new CBatPoison(position, size / 3, 0.6, 0xA0643296, 0x78643296, 5);
+    cloud->elapsed = -delay;
+}
+
+void SpawnPoisonedBlow(const math::vec3_t& position, float scale) {
+    for (const char* sound : {"sb020", "sb023", "ef098", "ef072", "ef807z"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    const math::vec3_t over = position + math::vec3_t{0, scale, 0};
+    SpawnBillboardGrow(u"hit1", 0.25, over, 2 * scale, 0xDCC864FF, glow_group);
+    SpawnBillboardGrow(u"hit2", 0.3, over, 3 * scale, 0xC8FFFFFF, glow_group);
+    SpawnBillboard(u"ball_03", 0.5, over, 2 * scale, 0x96643296, glow_group);
+    floor_quad(u"ball_02", position, 2 * scale, 0x64643296, 0.8, 0);
+    new CBatPoison(position, scale / 3, 0.6, 0xA0643296, 0x78643296, 5);
+    new CSmoke(position, 1.5f * scale, 0xA0643296, nullptr, 0.015, 1, 0);
+}
+
+void SpawnBubbleCloud(const math::vec3_t& position, float scale, std::uint32_t colour, std::int32_t count) {
+    PlaySoundEffect("ef072", 100, 0);
+    PlaySoundEffect("ef807z", 100, 0);
+    new CSmoke(position, 1.2f * scale, colour, nullptr, 0.02, 1, 0);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const float angle = two_pi * unit_draw();
+        const float reach = 1.5f * scale * std::sqrt(unit_draw());
+        const math::vec3_t from =
+            position + math::vec3_t{reach * std::cos(angle), scale * unit_draw(), reach * std::sin(angle)};
+        const float size = (0.15f + 0.15f * unit_draw()) * scale;
+        const double lifetime = 0.6 + 0.4 * unit_draw();
+        auto* bubble = new CBBSprite(ParticleParam::Init(from, {size, size}, colour), glow_group, lifetime);
+        bubble->anim.mode = 2;
+        bubble->anim.duration = lifetime;
+        bubble->anim.cellWidth = 0.5f;
+        bubble->anim.cellHeight = 0.5f;
+        bubble->anim.columns = 2;
+        bubble->anim.rows = 2;
+        bubble->anim.frameCount = 4;
+        bubble->anim.curve = EaseSquare;
+        auto* made = static_cast<CBBSprite*>(CVertexMgr::RegisterTextured(u"bubble_00", bubble));
+        if (made == nullptr) {
+            continue;
+        }
+        made->age = -0.5 * unit_draw();
+        made->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt, from + math::vec3_t{0, 2 * scale, 0});
+    }
+}
+
 } // namespace efEffect

@@ -34,4 +34,14 @@ void SpawnFlashingPoison(const math::vec3_t& position, float scale);
 /// The flashing poison with a ring of purple smoke rolling out from under it.
 void SpawnSmokyPoison(const math::vec3_t& position, float scale);
 
+/// A creeping poison: eighteen "smoke_00" puffs that wind in from `radius` round the point through `turn` radians in
+/// `delay` s, where a poison cloud then wells up; "sb022" and "sb023".
+void SpawnPoisonSwirl(const math::vec3_t& position, float size, float radius, float turn, double delay);
+/// A poisoned blow: "hit1" and "hit2" flashes, a "ball_03" glow, a "ball_02" glow on the floor, a poison cloud and a
+/// ring of purple smoke; "sb020", "sb023", "ef098", "ef072" and "ef807z".
+void SpawnPoisonedBlow(const math::vec3_t& position, float scale);
+/// `count` "bubble_00" bubbles (four cells of a 2 x 2 sheet: they swell and burst) that rise from random points
+/// round the unit, over a ring of smoke in `colour`; "ef072" and "ef807z".
+void SpawnBubbleCloud(const math::vec3_t& position, float scale, std::uint32_t colour, std::int32_t count);
+
 } // namespace efEffect

@@ -2,11 +2,13 @@
 
 #include "effect/billboard.h"
 #include "effect/classes/bombs.h"
+#include "effect/classes/charges.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/large_attacks.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/rays.h"
 #include "effect/classes/revival.h"
 #include "effect/classes/status_clouds.h"
 #include "effect/classes/status_signs.h"
@@ -349,6 +351,87 @@ held_effect_t gust(const EffectParam& param) {
     return {};
 }
 
+constexpr std::uint32_t charge_colour = 0xC8FFC864;
+
+held_effect_t charge(const EffectParam& param) {
+    SpawnCharge(param.position, param.scale.x, charge_colour, 0, param.number == 387);
+    return {};
+}
+
+held_effect_t cold_charge(const EffectParam& param) {
+    SpawnColdCharge(param.position, param.scale.x);
+    return {};
+}
+
+// A charge that bursts once it is full: two wide rings, a burst of rays and rings of sparks (634); 602 adds four
+// rings and eight waves of sparks. Both are seven units across without a scale.
+held_effect_t charged_burst(const EffectParam& param) {
+    const float s = param.scale.x == 0 ? 7.0f : param.scale.x;
+    constexpr double full = 0.6;
+    SpawnCharge(param.position, s, charge_colour, 0, false);
+    for (int i = 0; i < 2; ++i) {
+        if (CBillboard* ring = SpawnBillboard(u"circle_04", 0.4, param.position, 2 * s, 0x64FFFFFF, 5)) {
+            ring->age = -full - 0.08 * i;
+        }
+    }
+    const bool rich = param.number == 602;
+    if (rich) {
+        for (int i = 0; i < 4; ++i) {
+            if (CBillboard* ring = SpawnBillboard(u"circle_11", 0.4, param.position, 1.5f * s, 0xC8FFC864, 5)) {
+                ring->age = -full - 0.05 * i;
+            }
+        }
+    }
+    auto* rays = new CConcentrate(param.position, 0x78FFC864, 5, 0.3, 0.005, 5 * s, 0.2f);
+    rays->elapsed = -full;
+    const int waves = rich ? 8 : 1;
+    for (int i = 0; i < waves; ++i) {
+        SpawnSparkRing(param.position, 0xF0C85032, s * 1.2f, 12, 1.0f, 0.8, full + 0.05 * i);
+        SpawnSparkRing(param.position, 0xF0FFFFFF, s * 0.8f, 8, 1.0f, 0.8, full + 0.05 * i);
+    }
+    return {};
+}
+
+// A poison that winds in from four times the scale through a turn in 0.9 s (94), or from six times through two turns
+// in 1.3 s under a wide ring and six pairs of rings (397); its cloud sounds when it wells up.
+held_effect_t poison_swirl(const EffectParam& param) {
+    const float s = param.scale.x;
+    const bool wide = param.number == 397;
+    const double delay = wide ? 1.3 : 0.9;
+    const float two_pi = 2 * std::numbers::pi_v<float>;
+    SpawnPoisonSwirl(param.position, s, s * (wide ? 6.0f : 4.0f), wide ? 2 * two_pi : two_pi, delay);
+    if (wide) {
+        SpawnBillboard(u"circle_04", 0.5, param.position, 6 * s, 0x64643296, 5);
+        for (int i = 0; i < 6; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                if (CBillboard* ring = SpawnBillboard(u"circle_11", 0.4, param.position, (3 + j) * s, 0x96643296, 5)) {
+                    ring->age = -delay - 0.1 * i - 0.05 * j;
+                }
+            }
+        }
+    }
+    PlaySoundEffect("ef077c", 100, 0);
+    for (const char* sound : {"ef807z", "ef063", "ef064", "ef098", "ef103"}) {
+        PlaySoundEffect(sound, 100, delay);
+    }
+    return {};
+}
+
+// Purple bubbles: thirty of them (31, 362), or sixty in the pink of number 363.
+held_effect_t bubbles(const EffectParam& param) {
+    if (param.number == 363) {
+        SpawnBubbleCloud(param.position, param.scale.x, 0xA0C86496, 60);
+        for (const char* sound : {"ef072", "ef098", "ef077b"}) {
+            PlaySoundEffect(sound, 100, 0);
+        }
+        return {};
+    }
+    SpawnBubbleCloud(param.position, param.scale.x, 0xA0643296, 30);
+    PlaySoundEffect("ef098", 100, 0);
+    PlaySoundEffect("ef077b", 100, 0);
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -364,6 +447,7 @@ constexpr std::array table{
     recipe_entry_t{28, sign<SpawnGlowingCure>},
     recipe_entry_t{29, poison_cloud},
     recipe_entry_t{30, sign<SpawnFlashingPoison>},
+    recipe_entry_t{31, bubbles},
     recipe_entry_t{32, sign<SpawnSmokyPoison>},
     recipe_entry_t{34, bad_status_cloud},
     recipe_entry_t{35, gust},
@@ -378,13 +462,16 @@ constexpr std::array table{
     recipe_entry_t{53, thunder_strike},
     recipe_entry_t{54, thunder_strike},
     recipe_entry_t{80, sign<SpawnHeartBurst>},
+    recipe_entry_t{87, charge},
     recipe_entry_t{93, sign<SpawnWebBurst>},
+    recipe_entry_t{94, poison_swirl},
     recipe_entry_t{285, star_blast},
     recipe_entry_t{286, star_blast},
     recipe_entry_t{317, revival},
     recipe_entry_t{357, downer},
     recipe_entry_t{358, downer},
     recipe_entry_t{359, downer},
+    recipe_entry_t{363, bubbles},
     recipe_entry_t{364, failed_item},
     recipe_entry_t{365, blindness},
     recipe_entry_t{366, cure},
@@ -393,7 +480,10 @@ constexpr std::array table{
     recipe_entry_t{369, cure},
     recipe_entry_t{370, cure},
     recipe_entry_t{371, cure},
+    recipe_entry_t{387, charge},
     recipe_entry_t{391, sign<SpawnMarkedDowner>},
+    recipe_entry_t{395, sign<SpawnPoisonedBlow>},
+    recipe_entry_t{397, poison_swirl},
     recipe_entry_t{412, thunder_strike},
     recipe_entry_t{413, thunder_strike},
     recipe_entry_t{414, ice_blast},
@@ -417,13 +507,17 @@ constexpr std::array table{
     recipe_entry_t{478, trap},
     recipe_entry_t{479, trap},
     recipe_entry_t{480, trap},
+    recipe_entry_t{492, cold_charge},
+    recipe_entry_t{566, cold_charge},
     recipe_entry_t{581, sign<SpawnRingFlash>},
     recipe_entry_t{583, bad_status_cloud},
     recipe_entry_t{585, resonance},
     recipe_entry_t{596, evasion_puffs},
+    recipe_entry_t{602, charged_burst},
     recipe_entry_t{612, tiered_blast},
     recipe_entry_t{613, tiered_blast},
     recipe_entry_t{614, tiered_blast},
+    recipe_entry_t{634, charged_burst},
     recipe_entry_t{636, cure},
     recipe_entry_t{637, cure},
     recipe_entry_t{638, tiered_blast},

@@ -55,6 +55,13 @@ TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
         {415, 0, 0, 0, 0, 0, {"ef096b", "ef098"}},
         {581, 0, 0, 0, 0, 0, {}},
         {365, 0, 0, 0, 0, 0, {"ef072", "ef103", "ef098", "ef077b"}},
+        {94, 1, 0, 0, 0, 0, {"sb022", "ef077c"}},
+        {395, 1, 0, 0, 0, 0, {"sb020", "sb023", "ef098", "ef072", "ef807z"}},
+        {362, 0, 0, 0, 0, 0, {"ef072", "ef807z", "ef098", "ef077b"}},
+        {363, 0, 0, 0, 0, 0, {"ef072", "ef807z", "ef098", "ef077b"}},
+        {87, 0, 0, 0, 0, 0, {"ef909", "ef933", "ef044", "ef703", "sb022"}},
+        {492, 0, 0, 0, 0, 0, {"ef026", "ef300"}},
+        {634, 0, 0, 0, 0, 0, {"ef909", "ef933", "ef044", "ef703", "sb022"}},
         {585, 0, 0, 0, 0, 0, {"ef109", "ef805", "se910", "se911", "ef060", "ef073"}},
         {27, 0, 0, 0, 2, 0, {"ef109"}},
         {29, 1, 0, 0, 0, 0, {"ef072", "ef807z"}},
@@ -82,7 +89,8 @@ TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
         EXPECT_EQ(effects_of<efEffect::CDowner>().size(), c.downers);
         EXPECT_EQ(effects_of<efEffect::CCureBadStatus>().size(), c.cures);
         EXPECT_EQ(effects_of<efEffect::CRevival>().size(), c.revivals);
-        EXPECT_EQ(effects_of<efEffect::CSmoke>().size(), c.number == 33 ? 1u : 0u);
+        const bool smoky = c.number == 33 || c.number == 395 || c.number == 362 || c.number == 363;
+        EXPECT_EQ(effects_of<efEffect::CSmoke>().size(), smoky ? 1u : 0u);
         EXPECT_THAT(frames.back().sounds, ElementsAreArray(c.sounds));
         EXPECT_TRUE(run_to_end(10));
         CEffect::ClearAll();

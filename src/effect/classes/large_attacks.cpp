@@ -6,6 +6,9 @@
 #include "effect/classes/emission.h"
 #include "effect/classes/fire_rain.h"
 #include "effect/classes/flash_hits.h"
+#include "effect/classes/particles.h"
+#include "effect/classes/puffs.h"
+#include "effect/classes/smoke.h"
 #include "effect/easing.h"
 #include "effect/orientation.h"
 #include "effect/screen_fade.h"
@@ -136,6 +139,207 @@ void CCatastrophe::stone() {
     }
     SpawnBlastSmoke(ground, s, fall_time, 0.8);
     PlaySoundEffect("ef803", 100, fall_time);
+}
+
+CDarkMagic::CDarkMagic(const math::vec3_t& centre, float size, bool orbiting, std::int32_t motes, bool burst,
+                       double speed)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), centre_(centre), size_(size), orbiting_(orbiting),
+      motes_(orbiting ? std::clamp(motes, 0, max_motes) : 0), burst_(burst), speed_(speed) {
+    textures_.PreloadTexture(u"ball_03");
+    textures_.PreloadTexture(u"ball_02");
+    textures_.PreloadTexture(u"circle_11");
+    PlaySoundEffect("ef075", 100, 0);
+    PlaySoundEffect("ef109", 100, 0);
+    PlaySoundEffect("ef104", 100, 0);
+}
+
+bool CDarkMagic::Update(double /*seconds*/) {
+    // A speed of 0 would never end; NaN neither.
+    if (!(speed_ > 0)) {
+        return false;
+    }
+    if (!started_) {
+        started_ = true;
+        open();
+    }
+    if (elapsed * speed_ < run_time) {
+        return true;
+    }
+    close();
+    return false;
+}
+
+void CDarkMagic::open() {
+    const double life = run_time / speed_;
+    if (CBillboard* sphere = glow_at(u"ball_03", centre_, 0, 0xC8281432, smoke_group, life)) {
+        // Swells over the first half, then collapses.
+        sphere->animSize.set(TrackLerp<math::vec2_t>, EaseAbsSinHalf, {size_, size_});
+    }
+    if (CBillboard* ring = glow_at(u"circle_11", centre_, 0, 0x96643296, glow_group, life)) {
+        ring->animSize.set(TrackLerp<math::vec2_t>, EaseAbsSinHalf, {1.5f * size_, 1.5f * size_});
+        ring->animRotation.set(TrackSpin, EaseLinear, 2.0f);
+    }
+    for (std::int32_t i = 0; i < motes_; ++i) {
+        const float start = static_cast<float>(i) * (two_pi / static_cast<float>(motes_));
+        const float tilt = 0.6f * (unit_draw() - 0.5f);
+        CBillboard* mote = glow_at(u"ball_02", centre_, 0.12f * size_, 0xC8A050DC, glow_group, life);
+        if (mote == nullptr) {
+            continue;
+        }
+        // Two turns round the sphere while the orbit closes onto its centre.
+        mote->animPos.set(TrackOrbit, EaseSquare, {start, tilt, 1.2f * size_}, {start + 2 * two_pi, tilt, 0});
+    }
+}
+
+void CDarkMagic::close() {
+    if (!burst_) {
+        return;
+    }
+    const double life = 0.4 / speed_;
+    if (CBillboard* flash = glow_at(u"ball_03", centre_, 0, 0xDCB478FF, glow_group, life)) {
+        flash->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {1.5f * size_, 1.5f * size_});
+        flash->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.3f);
+    }
+    if (CBillboard* ring = glow_at(u"circle_11", centre_, 0, 0xC8A050DC, glow_group, life)) {
+        ring->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {2 * size_, 2 * size_});
+        ring->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.3f);
+    }
+}
+
+CReppa::CReppa(const math::vec3_t& centre, float size, double delay)
+    : CEffect(never_drawn_group, 1, 1, delay > 0 ? -delay : 0, newest_free_slot), centre_(centre), size_(size) {
+    textures_.PreloadTexture(u"circle_11");
+    textures_.PreloadTexture(u"circle_04");
+    textures_.PreloadTexture(u"smoke_00");
+}
+
+bool CReppa::Update(double /*seconds*/) {
+    if (!started_) {
+        started_ = true;
+        const math::vec3_t at = centre_ + math::vec3_t{0, 0.5f * size_, 0};
+        SpawnBillboardGrow(u"circle_11", 0.4, at, size_, 0xC8FFFFFF, glow_group);
+        SpawnBillboardGrow(u"circle_04", run_time, at, 2 * size_, 0x64FFFFFF, glow_group);
+        for (int i = 0; i < 8; ++i) {
+            const float angle = static_cast<float>(i) * (two_pi / 8);
+            CBillboard* dust = CVertexMgr::RegisterTextured(
+                u"smoke_00", new CBillboard(ParticleParam::Init(centre_, {0.3f * size_, 0.3f * size_}, 0x78C8C8C8,
+                                                                {0, 0, 1, 1}, angle),
+                                            smoke_group, run_time));
+            if (dust == nullptr) {
+                continue;
+            }
+            dust->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt,
+                              centre_ + math::vec3_t{size_ * std::cos(angle), 0.2f * size_, size_ * std::sin(angle)});
+            dust->animSize.set(TrackLerp<math::vec2_t>, EaseLinear, {0.6f * size_, 0.6f * size_});
+            dust->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.4f);
+        }
+    }
+    return elapsed < run_time;
+}
+
+CWorldEnd::CWorldEnd(const math::vec3_t& centre, double duration, std::uint32_t light, std::uint32_t ring)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), centre_(centre), duration_(duration),
+      light_(light & 0x00ffffffu), ring_(ring & 0x00ffffffu) {
+    textures_.PreloadTexture(u"ball_03");
+    textures_.PreloadTexture(u"circle_11");
+    PlaySoundEffect("ef075", 100, 0);
+    PlaySoundEffect("ef104", 100, 0);
+}
+
+bool CWorldEnd::Update(double /*seconds*/) {
+    // A duration that is not a number of seconds would never end.
+    if (!(duration_ > 0)) {
+        return false;
+    }
+    if (!started_) {
+        started_ = true;
+        SpawnFieldFade(1.0, 0.0f, 0);
+        if (CBillboard* light = glow_at(u"ball_03", centre_, 0, 0xC8000000 | light_, glow_group, duration_)) {
+            light->animSize.set(TrackLerp<math::vec2_t>, EaseSquare, {60, 60});
+            light->animAlpha.set(TrackFade, EaseLinear, 0.2f, 0.8f);
+        }
+        const math::vec3_t up{0, 1, 0};
+        auto* ring = static_cast<CPrimitive*>(CVertexMgr::RegisterTextured(
+            u"circle_11",
+            new CPrimitive(ParticleParam::Init(centre_ + math::vec3_t{0, 0.05f, 0}, {0, 0}, 0xC8000000 | ring_),
+                           glow_group, duration_, true, &up)));
+        if (ring != nullptr) {
+            ring->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {40, 40});
+            ring->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.6f);
+            ring->depthTest = true;
+        }
+    }
+    if (elapsed < duration_) {
+        return true;
+    }
+    SpawnScreenFade(0xC8FFFFFF, 0.5, 0.1, 0.2);
+    SpawnFieldFade(1.0, 1.0f, 0);
+    return false;
+}
+
+CFatalHit::CFatalHit(const math::vec3_t& centre, float size, std::uint32_t flash_colour, std::uint32_t ring_colour)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), centre_(centre), size_(size), flash_(flash_colour),
+      ring_(ring_colour) {
+    textures_.PreloadTexture(u"hit2");
+    textures_.PreloadTexture(u"hit1");
+    textures_.PreloadTexture(u"ball_03");
+    textures_.PreloadTexture(u"circle_11");
+}
+
+bool CFatalHit::Update(double /*seconds*/) {
+    if (!started_) {
+        started_ = true;
+        const math::vec3_t at = centre_ + math::vec3_t{0, size_, 0};
+        for (const float turn : {0.785398f, -0.785398f}) {
+            CBillboard* slash = CVertexMgr::RegisterTextured(
+                u"hit2", new CBillboard(ParticleParam::Init(at, {0.2f * size_, 0}, 0xF0FFFFFF, {0, 0, 1, 1}, turn),
+                                        glow_group, 0.3));
+            if (slash == nullptr) {
+                continue;
+            }
+            slash->animSize.set(TrackLerp<math::vec2_t>, EaseRoot4, {0.2f * size_, 3 * size_});
+            slash->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.5f);
+        }
+        SpawnBillboardGrow(u"hit1", 0.3, at, 2 * size_, flash_, glow_group);
+        SpawnBillboard(u"ball_03", run_time, at, 2.5f * size_, flash_, glow_group);
+        SpawnBillboardGrow(u"circle_11", 0.4, at, 3 * size_, ring_, glow_group);
+        SpawnPrimitiveFlat(u"circle_11", run_time, centre_, 3 * size_, ring_, glow_group);
+    }
+    return elapsed < run_time;
+}
+
+void SpawnReppa(const math::vec3_t& position) {
+    new CReppa(position, 5, 0);
+    new CSmokeBall(position, 1.5);
+    PlaySoundEffect("ef072", 100, 0);
+}
+
+void SpawnFatalHit(const math::vec3_t& position, float scale, std::uint32_t flash_colour, std::uint32_t ring_colour) {
+    new CFatalHit(position, scale, flash_colour, ring_colour);
+    PlaySoundEffect("sb021", 100, 0);
+    PlaySoundEffect("sb023", 100, 0);
+}
+
+void SpawnWindRun(const math::vec3_t& from, const math::vec3_t& to, float size, std::uint32_t colour, double travel,
+                  double delay) {
+    const double time = travel > 0 ? travel : 0.5;
+    const math::vec3_t up{0, 1, 0};
+    const math::vec3_t way = to - from;
+    const float length = math::length(way);
+    const float heading = length > 0 ? std::atan2(way.x, way.z) : 0;
+    auto* streak = static_cast<CPrimitive*>(CVertexMgr::RegisterTextured(
+        u"wind_00", new CPrimitive(ParticleParam::Init(from + math::vec3_t{0, 0.05f, 0}, {size, size}, colour,
+                                                       {0, 0, 1, 1}, heading),
+                                   glow_group, time, true, &up)));
+    if (streak != nullptr) {
+        streak->age = -delay;
+        streak->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt, to + math::vec3_t{0, 0.05f, 0});
+        streak->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.6f);
+        streak->depthTest = true;
+    }
+    if (CPrimitive* swirl = SpawnWind(to, colour, 0.5, size, 2 * size, glow_group)) {
+        swirl->age = -delay - time;
+    }
 }
 
 CResonance::CResonance(const math::vec3_t& centre, float size, double delay)

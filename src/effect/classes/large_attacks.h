@@ -64,6 +64,90 @@ private:
     bool started_ = false;
 };
 
+/// Dark magic over 1.5 / `speed` s ("ef075", "ef109", "ef104"): a dark "ball_03" sphere that swells to the size
+/// and collapses, with a "circle_11" ring at its height. `orbiting` sends `motes` dark motes circling it, drawn in as
+/// it collapses; `burst` ends it in a violet flash and a ring widening to twice the size. A speed that is not above 0
+/// ends it at once.
+class CDarkMagic : public CEffect {
+public:
+    static constexpr double run_time = 1.5;
+    static constexpr std::int32_t max_motes = 64;
+
+    CDarkMagic(const math::vec3_t& centre, float size, bool orbiting, std::int32_t motes, bool burst, double speed);
+
+    bool Update(double seconds) override;
+
+    [[nodiscard]] std::int32_t motes() const { return motes_; }
+
+private:
+    void open();
+    void close();
+
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+    bool orbiting_;
+    std::int32_t motes_;
+    bool burst_;
+    double speed_;
+    bool started_ = false;
+};
+
+/// A shock that bursts from the point `delay` s later: a "circle_11" ring and a wide "circle_04" ring that widen to
+/// the size and twice the size, and a ring of "smoke_00" dust thrown out along the floor.
+class CReppa : public CEffect {
+public:
+    static constexpr double run_time = 0.6;
+
+    CReppa(const math::vec3_t& centre, float size, double delay);
+
+    bool Update(double seconds) override;
+
+private:
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+    bool started_ = false;
+};
+
+/// The end of the world over `duration` s ("ef075", "ef104"): the field darkens, a sphere of light in the first
+/// colour swells from the point to fill the view, a ring in the second colour runs out along the floor, and the
+/// screen flashes white at the end as the field lights again. Only the colours' red, green and blue are used: the
+/// class gives them their opacity.
+class CWorldEnd : public CEffect {
+public:
+    CWorldEnd(const math::vec3_t& centre, double duration, std::uint32_t light, std::uint32_t ring);
+
+    bool Update(double seconds) override;
+
+private:
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    double duration_;
+    std::uint32_t light_;
+    std::uint32_t ring_;
+    bool started_ = false;
+};
+
+/// A fatal blow: two long "hit2" slashes crossing over the point, a "hit1" and a "ball_03" flash in `flash_colour`,
+/// a "circle_11" shock ring facing the viewer and one on the floor in `ring_colour`; it ends after `run_time` s.
+class CFatalHit : public CEffect {
+public:
+    static constexpr double run_time = 0.5;
+
+    CFatalHit(const math::vec3_t& centre, float size, std::uint32_t flash_colour, std::uint32_t ring_colour);
+
+    bool Update(double seconds) override;
+
+private:
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+    std::uint32_t flash_;
+    std::uint32_t ring_;
+    bool started_ = false;
+};
+
 /// A resonance for `run_time` s: a "ball_02" glow over the centre, and every `period` s a ring facing the viewer that
 /// widens from nothing to three sizes as it fades, white and pale blue in turn. `delay` s pass before it starts.
 class CResonance : public CEffect {
@@ -143,6 +227,15 @@ private:
     bool shown_ = true;
     bool started_ = false;
 };
+
+/// A shock at the point with a ball of smoke round it ("ef072").
+void SpawnReppa(const math::vec3_t& position);
+/// A fatal blow with "sb021" and "sb023".
+void SpawnFatalHit(const math::vec3_t& position, float scale, std::uint32_t flash_colour, std::uint32_t ring_colour);
+/// A gust that runs from `from` to `to` in `travel` s (half a second when that is not above 0) in `colour`, `delay` s
+/// later: a "wind_00" streak along the floor and a swirl where it arrives.
+void SpawnWindRun(const math::vec3_t& from, const math::vec3_t& to, float size, std::uint32_t colour, double travel,
+                  double delay);
 
 /// A ball of energy outside the effect table.
 [[nodiscard]] std::unique_ptr<CEnergyBall> SpawnEnergyBall(const math::vec3_t& centre, float size, std::int32_t kind);

@@ -14,6 +14,7 @@
 #include "effect/classes/status_signs.h"
 #include "effect/classes/traps.h"
 #include "effect/engine/recipe_kit.h"
+#include "effect/lightning.h"
 #include "effect/random.h"
 #include "effect/sound.h"
 #include "platform/math/convert.h"
@@ -432,6 +433,58 @@ held_effect_t bubbles(const EffectParam& param) {
     return {};
 }
 
+// Dark magic over the unit: a plain sphere (345), with sixteen motes circling it (346, 459), or twenty and a burst
+// (347).
+held_effect_t dark_magic(const EffectParam& param) {
+    const float s = param.scale.x;
+    const bool orbiting = param.number != 345;
+    const std::int32_t motes = param.number == 347 ? 20 : orbiting ? 16 : 0;
+    new CDarkMagic(param.position + math::vec3_t{0, s, 0}, s * 2.5f, orbiting, motes, param.number == 347, 1);
+    return {};
+}
+
+held_effect_t reppa(const EffectParam& param) {
+    SpawnReppa(param.position);
+    return {};
+}
+
+// Three gusts run from the position to the target, 0.1 s apart, and the shock bursts there the first value later
+// (64); 635 is the shock alone. Without a scale they are five units.
+held_effect_t reppa_shock(const EffectParam& param) {
+    const float s = param.scale.x == 0 ? 5.0f : param.scale.x;
+    if (param.number == 635) {
+        new CReppa(param.position, 5.0f, 0);
+        return {};
+    }
+    new CReppa(param.target, s, param.first());
+    for (int i = 0; i < 3; ++i) {
+        SpawnWindRun(param.position, param.target, s * 0.8f, 0xC86464C8, param.first(), 0.1 * i);
+        PlaySoundEffect("ef907", 100, 0.1 * i);
+    }
+    return {};
+}
+
+// Red (330), or yellow under a thunder ball (394).
+held_effect_t fatal_hit(const EffectParam& param) {
+    const float s = param.scale.x;
+    if (param.number == 394) {
+        SpawnFatalHit(param.position, s, 0xC8969632, 0xC8969632);
+        SpawnThunderBall(param.position, s * 1.1f + 7.0f, 0.7f, true, 0.5);
+        PlaySoundEffect("ef153", 100, 0);
+        PlaySoundEffect("ef098", 100, 0);
+        return {};
+    }
+    SpawnFatalHit(param.position, s, 0xC8C83232, 0xC8C83232);
+    return {};
+}
+
+// A pale blue light (419), or a dark one (420).
+held_effect_t world_end(const EffectParam& param) {
+    const bool dark = param.number == 420;
+    new CWorldEnd(param.position, 1.5, dark ? 0x00141450 : 0x00A0D2F0, dark ? 0x00000000 : 0x00FFFFFF);
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -441,6 +494,7 @@ held_effect_t evasion_puffs(const EffectParam& param) {
 // By number: the recipes that the classes of status effects, revival, bombs, large attacks and traps complete.
 // clang-format off
 constexpr std::array table{
+    recipe_entry_t{4, reppa},
     recipe_entry_t{9, combo_circles},
     recipe_entry_t{25, revival},
     recipe_entry_t{27, double_cure},
@@ -461,6 +515,7 @@ constexpr std::array table{
     recipe_entry_t{52, thunder_strike},
     recipe_entry_t{53, thunder_strike},
     recipe_entry_t{54, thunder_strike},
+    recipe_entry_t{64, reppa_shock},
     recipe_entry_t{80, sign<SpawnHeartBurst>},
     recipe_entry_t{87, charge},
     recipe_entry_t{93, sign<SpawnWebBurst>},
@@ -468,6 +523,10 @@ constexpr std::array table{
     recipe_entry_t{285, star_blast},
     recipe_entry_t{286, star_blast},
     recipe_entry_t{317, revival},
+    recipe_entry_t{330, fatal_hit},
+    recipe_entry_t{345, dark_magic},
+    recipe_entry_t{346, dark_magic},
+    recipe_entry_t{347, dark_magic},
     recipe_entry_t{357, downer},
     recipe_entry_t{358, downer},
     recipe_entry_t{359, downer},
@@ -482,6 +541,7 @@ constexpr std::array table{
     recipe_entry_t{371, cure},
     recipe_entry_t{387, charge},
     recipe_entry_t{391, sign<SpawnMarkedDowner>},
+    recipe_entry_t{394, fatal_hit},
     recipe_entry_t{395, sign<SpawnPoisonedBlow>},
     recipe_entry_t{397, poison_swirl},
     recipe_entry_t{412, thunder_strike},
@@ -491,10 +551,13 @@ constexpr std::array table{
     recipe_entry_t{416, revival},
     recipe_entry_t{417, revival},
     recipe_entry_t{418, revival},
+    recipe_entry_t{419, world_end},
+    recipe_entry_t{420, world_end},
     recipe_entry_t{422, curse_rain},
     recipe_entry_t{426, catastrophe},
     recipe_entry_t{441, gust},
     recipe_entry_t{443, gust},
+    recipe_entry_t{459, dark_magic},
     recipe_entry_t{469, trap},
     recipe_entry_t{470, trap},
     recipe_entry_t{471, trap},
@@ -518,6 +581,7 @@ constexpr std::array table{
     recipe_entry_t{613, tiered_blast},
     recipe_entry_t{614, tiered_blast},
     recipe_entry_t{634, charged_burst},
+    recipe_entry_t{635, reppa_shock},
     recipe_entry_t{636, cure},
     recipe_entry_t{637, cure},
     recipe_entry_t{638, tiered_blast},

@@ -82,6 +82,52 @@ TEST_F(LargeAttacks, ACatastropheDarkensTheFieldWhileItsStonesFall) {
     EXPECT_TRUE(run_to_end(5));
 }
 
+TEST_F(LargeAttacks, DarkMagicSwellsCollapsesAndMayBurst) {
+    new efEffect::CDarkMagic({0, 2, 0}, 4, true, 20, true, 1);
+    EXPECT_THAT(take_sounds(), testing::ElementsAre("ef075", "ef109", "ef104"));
+    frame(0);
+    // The sphere, its ring and twenty motes, whose orbits close onto the centre in two turns.
+    std::size_t motes = 0;
+    for (const CBillboard* b : live(5)) {
+        if (b->animPos.function != nullptr) {
+            ++motes;
+            EXPECT_FLOAT_EQ(b->animPos.a.z, 4.8f);
+            EXPECT_FLOAT_EQ(b->animPos.b.z, 0.0f);
+            EXPECT_NEAR(b->animPos.b.x - b->animPos.a.x, 4 * 3.14159265f, 1e-4f);
+        }
+    }
+    EXPECT_EQ(motes, 20u);
+    EXPECT_EQ(live(2).size(), 1u) << "the dark sphere is drawn plain";
+    // A billboard's clock starts on the update after the one that made it, so a short frame first.
+    frame(0.01);
+    frame(1.48);
+    frame(0.02);
+    EXPECT_TRUE(effects_of<efEffect::CDarkMagic>().empty());
+    frame(0.1);
+    EXPECT_EQ(live(5).size(), 2u) << "the flash and the ring of its burst outlive it";
+
+    auto* plain = new efEffect::CDarkMagic({0, 2, 0}, 4, false, 20, false, 1);
+    EXPECT_EQ(plain->motes(), 0) << "motes only circle an orbiting one";
+    new efEffect::CDarkMagic({0, 2, 0}, 4, true, 20, false, 0);
+    frame(0);
+    EXPECT_EQ(effects_of<efEffect::CDarkMagic>().size(), 1u) << "no speed ends it at once";
+}
+
+TEST_F(LargeAttacks, TheWorldEndsInItsOwnColoursAndLightsTheFieldAgain) {
+    new efEffect::CWorldEnd({0, 0, 0}, 1.5, 0x00A0D2F0, 0x00FFFFFF);
+    frame(0);
+    const std::vector<CBillboard*> made = live(5);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->initial.color, 0xC8A0D2F0u) << "it gives the colour its opacity";
+    EXPECT_EQ(made[1]->initial.color, 0xC8FFFFFFu);
+    ASSERT_EQ(effects_of<efEffect::CFieldFade>().size(), 1u);
+    frame(1.6);
+    EXPECT_TRUE(effects_of<efEffect::CWorldEnd>().empty());
+    EXPECT_EQ(effects_of<efEffect::CScreenFade>().size(), 1u) << "the white flash at the end";
+    EXPECT_FLOAT_EQ(effects_of<efEffect::CFieldFade>().back()->to, 1.0f);
+    EXPECT_TRUE(run_to_end(5));
+}
+
 TEST_F(LargeAttacks, AResonanceSendsOutARingEveryPeriod) {
     auto* resonance = new efEffect::CResonance({0, 0, 0}, 2, 0.5);
     frame(0);

@@ -1,6 +1,7 @@
 // The numbers that the status, revival, blast and trap classes complete, and what each of them makes.
 
 #include "effect/billboard.h"
+#include "effect/classes/large_attacks.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/revival.h"
 #include "effect/classes/smoke.h"
@@ -55,6 +56,11 @@ TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
         {415, 0, 0, 0, 0, 0, {"ef096b", "ef098"}},
         {581, 0, 0, 0, 0, 0, {}},
         {365, 0, 0, 0, 0, 0, {"ef072", "ef103", "ef098", "ef077b"}},
+        {4, 0, 0, 0, 0, 0, {"ef072"}},
+        {330, 0, 0, 0, 0, 0, {"sb021", "sb023"}},
+        {394, 0, 0, 0, 0, 0, {"sb021", "sb023", "ef153", "ef098"}},
+        {347, 0, 0, 0, 0, 0, {"ef075", "ef109", "ef104"}},
+        {420, 0, 0, 0, 0, 0, {"ef075", "ef104"}},
         {94, 1, 0, 0, 0, 0, {"sb022", "ef077c"}},
         {395, 1, 0, 0, 0, 0, {"sb020", "sb023", "ef098", "ef072", "ef807z"}},
         {362, 0, 0, 0, 0, 0, {"ef072", "ef807z", "ef098", "ef077b"}},
@@ -280,6 +286,26 @@ TEST_F(StatusRecipes, IceBlastsAndGustsComeInTheirNumbers) {
         EXPECT_TRUE(run_to_end(10));
         CEffect::ClearAll();
     }
+}
+
+TEST_F(StatusRecipes, AShockFollowsItsGustsToTheTarget) {
+    EffectParam param = param_of(64);
+    param.target = {11, 0, 2};
+    param.set_first(0.4f);
+    (void)CreateEffect(param);
+    const std::vector<efEffect::CReppa*> shocks = effects_of<efEffect::CReppa>();
+    ASSERT_EQ(shocks.size(), 1u);
+    EXPECT_NEAR(shocks[0]->elapsed, -0.4, 1e-6) << "the first value later";
+    std::vector<double> gusts;
+    for (const CBillboard* b : CVertexMgr::Find(5)->Billboards()) {
+        if (b != nullptr && b->animPos.function != nullptr) {
+            gusts.push_back(b->age);
+            EXPECT_EQ(b->animPos.a, (math::vec3_t{11, 0.05f, 2})) << "along the floor to the target";
+            EXPECT_NEAR(b->lifetime, 0.4, 1e-6);
+        }
+    }
+    EXPECT_THAT(gusts, testing::ElementsAre(0.0, -0.1, -0.2));
+    EXPECT_TRUE(run_to_end(5));
 }
 
 TEST_F(StatusRecipes, TrapNumbersHandBackTheirMark) {

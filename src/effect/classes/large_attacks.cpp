@@ -10,9 +10,11 @@
 #include "effect/classes/puffs.h"
 #include "effect/classes/smoke.h"
 #include "effect/easing.h"
+#include "effect/lightning.h"
 #include "effect/orientation.h"
 #include "effect/screen_fade.h"
 #include "effect/sound.h"
+#include "effect/textures.h"
 #include "effect/vertex_mgr.h"
 
 #include <algorithm>
@@ -340,6 +342,111 @@ void SpawnWindRun(const math::vec3_t& from, const math::vec3_t& to, float size, 
     if (CPrimitive* swirl = SpawnWind(to, colour, 0.5, size, 2 * size, glow_group)) {
         swirl->age = -delay - time;
     }
+}
+
+CIceberg::CIceberg(const math::vec3_t& start, const math::vec3_t& target, float size)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), start_(start), target_(target), size_(size) {
+    textures_.PreloadTexture(u"ice_00");
+    PlaySoundEffect("ef077b", 100, 0);
+}
+
+bool CIceberg::Update(double /*seconds*/) {
+    // Spire n shoots up at n periods; a long frame raises every spire that fell due in it.
+    while (spires_ < spire_count && elapsed >= spires_ * spire_period) {
+        spire();
+        ++spires_;
+    }
+    if (elapsed < run_time) {
+        return true;
+    }
+    SpawnIceBlast(target_, 1.5f * size_, 0);
+    return false;
+}
+
+void CIceberg::spire() {
+    const float along = static_cast<float>(spires_) / static_cast<float>(spire_count - 1);
+    const math::vec3_t foot = start_ + (target_ - start_) * along;
+    const double life = run_time - spires_ * spire_period;
+    const float width = (0.4f + 0.2f * unit_draw()) * size_;
+    CBillboard* made = CVertexMgr::RegisterTextured(
+        u"ice_00", new CBillboard(ParticleParam::Init(foot, {width, 0}, 0xDCC8F0FF), glow_group, life));
+    if (made == nullptr) {
+        return;
+    }
+    // It shoots up from its foot: its centre rises by as much as it grows.
+    made->animPos.set(TrackLerp<math::vec3_t>, EaseRoot4, foot + math::vec3_t{0, 1.5f * size_, 0});
+    made->animSize.set(TrackLerp<math::vec2_t>, EaseRoot4, {width, 1.5f * size_});
+    made->animAlpha.set(TrackFade, EaseLinear, 0.05f, 0.8f);
+}
+
+CTempest::CTempest(const math::vec3_t& centre, float size)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), centre_(centre), size_(size) {
+    textures_.PreloadTexture(u"wind_00");
+    textures_.PreloadTexture(u"smoke_00");
+    for (const char* sound : {"ef077b", "ef117b", "ef940b"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+}
+
+bool CTempest::Update(double seconds) {
+    const float reach = 3 * size_;
+    for (std::int32_t i = emission_count(elapsed, seconds, gust_period); i > 0; --i) {
+        const float start = two_pi * unit_draw();
+        CBillboard* gust = glow_at(u"wind_00", centre_, size_, 0x96DCE6F0, glow_group, 0.8);
+        if (gust == nullptr) {
+            continue;
+        }
+        gust->animPos.set(TrackOrbit, EaseLinear, {start, 0, reach}, {start + two_pi, 0.5f, reach});
+        gust->animRotation.set(TrackSpin, EaseLinear, 6.0f);
+        gust->animAlpha.set(TrackFade, EaseLinear, 0.2f, 0.6f);
+    }
+    for (std::int32_t i = emission_count(elapsed, seconds, cloud_period); i > 0; --i) {
+        const math::vec3_t at = disc_point(centre_, reach) + math::vec3_t{0, 5 * size_, 0};
+        CBillboard* cloud = CVertexMgr::RegisterTextured(
+            u"smoke_00", new CBillboard(ParticleParam::Init(at, {2 * size_, 2 * size_}, 0x96323246, {0, 0, 1, 1},
+                                                            two_pi * unit_draw()),
+                                        smoke_group, 1.0));
+        if (cloud != nullptr) {
+            cloud->animAlpha.set(TrackFade, EaseLinear, 0.3f, 0.6f);
+        }
+    }
+    for (std::int32_t i = emission_count(elapsed, seconds, bolt_period); i > 0; --i) {
+        const math::vec3_t ground = disc_point(centre_, reach);
+        const math::vec3_t sky = ground + math::vec3_t{0, 5 * size_, 0};
+        if (CLightningVolt* bolt =
+                SpawnLightningVolt(sky, (sky + ground) * 0.5f, ground, 0.2f * size_, size_, 12, 0.3)) {
+            (void)LoadEffectTexture(bolt->texture, u"thunder_04");
+        }
+    }
+    return elapsed < run_time;
+}
+
+CFortune::CFortune(const math::vec3_t& centre, float size)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), centre_(centre), size_(size) {
+    textures_.PreloadTexture(u"ball_03");
+    textures_.PreloadTexture(u"cross_00");
+}
+
+bool CFortune::Update(double seconds) {
+    if (!started_) {
+        started_ = true;
+        if (CBillboard* glow = glow_at(u"ball_03", centre_, 2 * size_, 0xA0FFD250, glow_group, run_time)) {
+            glow->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt, centre_ + math::vec3_t{0, 2 * size_, 0});
+            glow->animAlpha.set(TrackFade, EaseLinear, 0.2f, 0.6f);
+        }
+    }
+    for (std::int32_t i = emission_count(elapsed, seconds, glint_period); i > 0; --i) {
+        const math::vec3_t ground = disc_point(centre_, 1.5f * size_);
+        const math::vec3_t top = ground + math::vec3_t{0, 3 * size_, 0};
+        CBillboard* glint = glow_at(u"cross_00", top, 0.3f * size_, 0xDCFFE678, glow_group, 0.7);
+        if (glint == nullptr) {
+            continue;
+        }
+        glint->animPos.set(TrackLerp<math::vec3_t>, EaseLinear, ground);
+        glint->animRotation.set(TrackSpin, EaseLinear, 4.0f);
+        glint->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.7f);
+    }
+    return elapsed < run_time;
 }
 
 CResonance::CResonance(const math::vec3_t& centre, float size, double delay)

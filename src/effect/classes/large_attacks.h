@@ -148,6 +148,69 @@ private:
     bool started_ = false;
 };
 
+/// An iceberg ("ef077b"): every `spire_period` s one of ten "ice_00" spires shoots up from the floor, one after
+/// another from the point to the target, each three sizes tall; at `run_time` they break in a freezing blast at the
+/// target.
+class CIceberg : public CEffect {
+public:
+    static constexpr std::int32_t spire_count = 10;
+    static constexpr double spire_period = 0.1;
+    static constexpr double run_time = 1.5;
+
+    CIceberg(const math::vec3_t& start, const math::vec3_t& target, float size);
+
+    bool Update(double seconds) override;
+
+    [[nodiscard]] std::int32_t spires() const { return spires_; }
+
+private:
+    void spire();
+
+    EffectCaches textures_;
+    math::vec3_t start_;
+    math::vec3_t target_;
+    float size_;
+    std::int32_t spires_ = 0;
+};
+
+/// A tempest for `run_time` s ("ef077b", "ef117b", "ef940b"): "wind_00" gusts that circle the point three sizes out
+/// as they rise, dark "smoke_00" clouds drifting over it, and every `bolt_period` s a bolt from the clouds onto a
+/// random point within three sizes.
+class CTempest : public CEffect {
+public:
+    static constexpr double run_time = 3.0;
+    static constexpr double gust_period = 0.05;
+    static constexpr double cloud_period = 0.2;
+    static constexpr double bolt_period = 0.3;
+
+    CTempest(const math::vec3_t& centre, float size);
+
+    bool Update(double seconds) override;
+
+private:
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+};
+
+/// Good fortune for `run_time` s: a golden "ball_03" glow rising over the unit and golden "cross_00" glints that
+/// fall round it from three sizes up, one every `glint_period` s.
+class CFortune : public CEffect {
+public:
+    static constexpr double run_time = 1.2;
+    static constexpr double glint_period = 0.03;
+
+    CFortune(const math::vec3_t& centre, float size);
+
+    bool Update(double seconds) override;
+
+private:
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+    bool started_ = false;
+};
+
 /// A resonance for `run_time` s: a "ball_02" glow over the centre, and every `period` s a ring facing the viewer that
 /// widens from nothing to three sizes as it fades, white and pale blue in turn. `delay` s pass before it starts.
 class CResonance : public CEffect {

@@ -2,6 +2,7 @@
 
 #include "data/random/draws.h"
 #include "effect/billboard.h"
+#include "effect/classes/flash_hits.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/smoke.h"
 #include "effect/classes/status_clouds.h"
@@ -202,6 +203,91 @@ void SpawnBubbleCloud(const math::vec3_t& position, float scale, std::uint32_t c
         }
         made->age = -0.5 * unit_draw();
         made->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt, from + math::vec3_t{0, 2 * scale, 0});
+    }
+}
+
+double SpawnFudaBurst(const math::vec3_t& position, float scale, std::int32_t kind, bool flash, double delay) {
+    constexpr double flight = 0.5;
+    constexpr std::int32_t charms = 6;
+    std::uint32_t glow_colour = 0;
+    ElementColorSetC(kind, nullptr, &glow_colour, nullptr, nullptr);
+    const math::vec3_t meet = position + math::vec3_t{0, 1.5f * scale, 0};
+    if (CBillboard* glow = SpawnBillboard(u"ball_03", flight + 0.3, meet, 2 * scale, glow_colour, glow_group)) {
+        glow->age = -delay;
+    }
+    for (std::int32_t i = 0; i < charms; ++i) {
+        const float angle = static_cast<float>(i) * (two_pi / charms);
+        const math::vec3_t from =
+            position + math::vec3_t{scale * std::cos(angle), 0.3f * scale, scale * std::sin(angle)};
+        CBillboard* charm = CVertexMgr::RegisterTextured(
+            u"fuda",
+            new CBillboard(ParticleParam::Init(from, {0.25f * scale, 0.5f * scale}, 0xF0FFFFFF, {0, 0, 1, 1}, angle),
+                           glow_group, flight));
+        if (charm == nullptr) {
+            continue;
+        }
+        charm->age = -delay;
+        // Out and up on an arc, then onto the meeting point.
+        charm->animPos.set(TrackArc, EaseLinear, meet, {0, 2 * scale, 0});
+        charm->animRotation.set(TrackSpin, EaseLinear, 8.0f);
+        if (flash) {
+            if (CBillboard* cross = SpawnBillboardGrow(u"cross_01", 0.3, meet, 2 * scale, 0xDCFFFFFF, glow_group)) {
+                cross->age = -delay - flight;
+            }
+        }
+    }
+    return delay + flight;
+}
+
+void SpawnRuneCircle(const math::vec3_t& position, float scale, std::uint32_t colour, bool ringed) {
+    floor_quad(u"circle_17", position, 2 * scale, colour, 1.2, 1.0f);
+    for (int i = 0; i < 3; ++i) {
+        CPrimitive* riser = floor_quad(u"circle_17", position, 1.5f * scale, colour, 0.8, -1.5f);
+        if (riser == nullptr) {
+            continue;
+        }
+        riser->age = -0.2 * (i + 1);
+        riser->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt, position + math::vec3_t{0, 2.0f * scale, 0});
+    }
+    if (ringed) {
+        SpawnBillboardGrow(u"circle_11", 0.5, position + math::vec3_t{0, scale, 0}, 3 * scale, colour, glow_group);
+    }
+}
+
+void SpawnWideningRings(const math::vec3_t& position, float scale) {
+    const math::vec3_t at = position + math::vec3_t{0, scale, 0};
+    SpawnBillboardGrow(u"hit2", 0.3, at, 3 * scale, 0xDCFFFFFF, glow_group);
+    SpawnBillboard(u"ball_02", 0.5, at, 2 * scale, 0xA0FFC864, glow_group);
+    double delay = 0;
+    float size = 2 * scale;
+    for (const std::u16string_view ring : {u"circle_11", u"circle_02", u"circle_04", u"circle_30"}) {
+        if (CBillboard* made = SpawnBillboardGrow(ring, 0.4, at, size, 0xC8FFC864, glow_group)) {
+            made->age = -delay;
+        }
+        delay += 0.05;
+        size += 0.5f * scale;
+    }
+}
+
+void SpawnSparkleRing(const math::vec3_t& position, float scale) {
+    PlaySoundEffect("ef906", 100, 0);
+    PlaySoundEffect("se070", 100, 0);
+    const math::vec3_t at = position + math::vec3_t{0, scale, 0};
+    SpawnBillboardGrow(u"circle_11", 0.4, at, 2 * scale, 0xC8FFFFC8, glow_group);
+    floor_quad(u"circle_01", position, 2.5f * scale, 0x96FFFFC8, 0.6, 0);
+    for (std::int32_t i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * (two_pi / 8);
+        const std::u16string_view texture = i % 2 == 0 ? u"cross_00" : u"cross_01";
+        auto* sparkle =
+            new CBBAfter(ParticleParam::Init(at, {0.4f * scale, 0.4f * scale}, 0xDCFFFFC8), glow_group, 0.5, 0.2);
+        auto* made = static_cast<CBBAfter*>(CVertexMgr::RegisterTextured(texture, sparkle));
+        if (made == nullptr) {
+            continue;
+        }
+        made->afterInterval = 0.05;
+        made->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt,
+                          at + math::vec3_t{2 * scale * std::cos(angle), 2 * scale * std::sin(angle), 0});
+        made->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.6f);
     }
 }
 

@@ -44,4 +44,18 @@ void SpawnPoisonedBlow(const math::vec3_t& position, float scale);
 /// round the unit, over a ring of smoke in `colour`; "ef072" and "ef807z".
 void SpawnBubbleCloud(const math::vec3_t& position, float scale, std::uint32_t colour, std::int32_t count);
 
+/// Six "fuda" charms thrown up round the point that turn as they fly and meet over it `delay` + 0.5 s after they
+/// were thrown, a glow in the colours of element kind `kind` under them; `flash` ends each in a "cross_01" flash.
+/// Returns when they meet, in seconds from now.
+double SpawnFudaBurst(const math::vec3_t& position, float scale, std::int32_t kind, bool flash, double delay);
+/// A rune circle in `colour`: a "circle_17" circle that opens on the floor and turns, and three more that rise
+/// from it one after another; `ringed` adds a "circle_11" ring widening at the unit's middle.
+void SpawnRuneCircle(const math::vec3_t& position, float scale, std::uint32_t colour, bool ringed);
+/// A hit of rings: "circle_11", "circle_02", "circle_04" and "circle_30" widening one after another, a "ball_02"
+/// glow and a "hit2" flash.
+void SpawnWideningRings(const math::vec3_t& position, float scale);
+/// Eight "cross_00" and "cross_01" sparkles that fly out leaving after-images, over a "circle_11" ring and a
+/// "circle_01" ring on the floor; "ef906" and "se070".
+void SpawnSparkleRing(const math::vec3_t& position, float scale);
+
 } // namespace efEffect

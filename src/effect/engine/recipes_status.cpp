@@ -485,6 +485,77 @@ held_effect_t world_end(const EffectParam& param) {
     return {};
 }
 
+// The charms meet over the unit; the first value set makes them flash there, with their sounds at that time.
+held_effect_t fuda(const EffectParam& param) {
+    const bool flash = param.first() != 0;
+    const int throws = param.number - 659;
+    double meet = 0;
+    for (int i = 0; i < throws; ++i) {
+        meet = SpawnFudaBurst(param.position, param.scale.x, param.variant, flash, 0.08 * i);
+    }
+    PlaySoundEffect("ef037", 100, 0);
+    if (flash) {
+        PlaySoundEffect("ef906", 90, meet);
+        PlaySoundEffect("ef014", 100, meet);
+    } else {
+        PlaySoundEffect("se023", 100, meet);
+    }
+    return {};
+}
+
+held_effect_t rune_circle(const EffectParam& param) {
+    const float s = param.scale.x;
+    switch (param.number) {
+    case 388:
+        SpawnRuneCircle(param.position, s, 0xC8A050DC, false);
+        for (const char* sound : {"ef075", "ef075b", "ef098", "ef103"}) {
+            PlaySoundEffect(sound, 100, 0);
+        }
+        break;
+    case 653:
+        SpawnRuneCircle(param.position, s, 0xC864F064, true);
+        PlaySoundEffect("ef098", 100, 0);
+        PlaySoundEffect("ef103", 100, 0);
+        break;
+    default:
+        SpawnRuneCircle(param.position, s, 0xC8FFC864, true);
+        PlaySoundEffect("ef098", 100, 0);
+        PlaySoundEffect("se027", 100, 0);
+        break;
+    }
+    return {};
+}
+
+// Two bursts of balls three units wide that swell to six in 0.3 s, one seen through the scene and one behind it.
+held_effect_t ball_bursts(const EffectParam& param) {
+    SpawnBallBurst2(param.position, false, 3.0f, 6.0f, false, 0.3, 0);
+    SpawnBallBurst2(param.position, true, 3.0f, 6.0f, false, 0.3, 0);
+    return {};
+}
+
+// Two electric hits, 0.15 s apart.
+held_effect_t electric_hits(const EffectParam& param) {
+    SpawnElectricHit(param.position, param.scale.x, 0);
+    SpawnElectricHit(param.position, param.scale.x, 0.15);
+    return {};
+}
+
+// Spires from the position to the target.
+held_effect_t iceberg(const EffectParam& param) {
+    new CIceberg(param.position, param.target, param.scale.x * 0.35f);
+    return {};
+}
+
+held_effect_t tempest(const EffectParam& param) {
+    new CTempest(param.position, param.scale.x * 0.6f);
+    return {};
+}
+
+held_effect_t fortune(const EffectParam& param) {
+    new CFortune(param.position, param.scale.x);
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -540,6 +611,7 @@ constexpr std::array table{
     recipe_entry_t{370, cure},
     recipe_entry_t{371, cure},
     recipe_entry_t{387, charge},
+    recipe_entry_t{388, rune_circle},
     recipe_entry_t{391, sign<SpawnMarkedDowner>},
     recipe_entry_t{394, fatal_hit},
     recipe_entry_t{395, sign<SpawnPoisonedBlow>},
@@ -554,7 +626,9 @@ constexpr std::array table{
     recipe_entry_t{419, world_end},
     recipe_entry_t{420, world_end},
     recipe_entry_t{422, curse_rain},
+    recipe_entry_t{425, iceberg},
     recipe_entry_t{426, catastrophe},
+    recipe_entry_t{427, tempest},
     recipe_entry_t{441, gust},
     recipe_entry_t{443, gust},
     recipe_entry_t{459, dark_magic},
@@ -571,10 +645,13 @@ constexpr std::array table{
     recipe_entry_t{479, trap},
     recipe_entry_t{480, trap},
     recipe_entry_t{492, cold_charge},
+    recipe_entry_t{545, ball_bursts},
     recipe_entry_t{566, cold_charge},
     recipe_entry_t{581, sign<SpawnRingFlash>},
     recipe_entry_t{583, bad_status_cloud},
     recipe_entry_t{585, resonance},
+    recipe_entry_t{586, electric_hits},
+    recipe_entry_t{590, sign<SpawnSparkleRing>},
     recipe_entry_t{596, evasion_puffs},
     recipe_entry_t{602, charged_burst},
     recipe_entry_t{612, tiered_blast},
@@ -599,9 +676,16 @@ constexpr std::array table{
     recipe_entry_t{650, tiered_blast},
     recipe_entry_t{651, tiered_blast},
     recipe_entry_t{652, tiered_blast},
+    recipe_entry_t{653, rune_circle},
+    recipe_entry_t{660, fuda},
+    recipe_entry_t{661, fuda},
+    recipe_entry_t{662, fuda},
+    recipe_entry_t{663, rune_circle},
+    recipe_entry_t{678, sign<SpawnWideningRings>},
     recipe_entry_t{685, energy_ball},
     recipe_entry_t{687, magma},
     recipe_entry_t{726, heavy_poison},
+    recipe_entry_t{728, fortune},
 };
 // clang-format on
 static_assert(std::ranges::is_sorted(table, {}, &recipe_entry_t::number));

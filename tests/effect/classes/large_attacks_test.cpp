@@ -2,6 +2,8 @@
 #include "effect/classes/fire_rain.h"
 #include "effect/classes/large_attacks.h"
 #include "effect/engine/factory.h"
+#include "effect/lightning.h"
+#include "effect/model.h"
 #include "effect/screen_fade.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
@@ -126,6 +128,46 @@ TEST_F(LargeAttacks, TheWorldEndsInItsOwnColoursAndLightsTheFieldAgain) {
     EXPECT_EQ(effects_of<efEffect::CScreenFade>().size(), 1u) << "the white flash at the end";
     EXPECT_FLOAT_EQ(effects_of<efEffect::CFieldFade>().back()->to, 1.0f);
     EXPECT_TRUE(run_to_end(5));
+}
+
+TEST_F(LargeAttacks, IceSpiresRiseFromThePointToTheTargetAndBreak) {
+    auto* iceberg = new efEffect::CIceberg({0, 0, 0}, {9, 0, 0}, 2);
+    EXPECT_THAT(take_sounds(), testing::ElementsAre("ef077b"));
+    frame(0);
+    frame(0.25);
+    EXPECT_EQ(iceberg->spires(), 3);
+    const std::vector<CBillboard*> made = live(5);
+    ASSERT_EQ(made.size(), 3u);
+    // A ninth of the way apart, each shooting three sizes up from its foot.
+    EXPECT_FLOAT_EQ(made[1]->initial.pos.x, 1.0f);
+    EXPECT_FLOAT_EQ(made[2]->initial.pos.x, 2.0f);
+    EXPECT_FLOAT_EQ(made[2]->animSize.a.y, 3.0f);
+    EXPECT_FLOAT_EQ(made[2]->animPos.a.y, 3.0f);
+    frame(1.0);
+    EXPECT_EQ(iceberg->spires(), 10);
+    frame(0.3);
+    EXPECT_TRUE(effects_of<efEffect::CIceberg>().empty());
+    EXPECT_EQ(effects_of<CEffectModel>().size(), 1u) << "the blast at the target";
+    EXPECT_TRUE(run_to_end(3));
+}
+
+TEST_F(LargeAttacks, ATempestCirclesRainsBoltsAndEnds) {
+    new efEffect::CTempest({0, 0, 0}, 1);
+    frame(0);
+    frame(0.31);
+    EXPECT_EQ(effects_of<CLightningVolt>().size(), 1u) << "one bolt each 0.3 s";
+    std::size_t gusts = 0;
+    for (const CBillboard* b : live(5)) {
+        if (b->animPos.function != nullptr) {
+            ++gusts;
+            EXPECT_FLOAT_EQ(b->animPos.a.z, 3.0f) << "three sizes out";
+        }
+    }
+    EXPECT_EQ(gusts, 6u);
+    EXPECT_EQ(live(2).size(), 1u) << "a cloud each 0.2 s";
+    frame(2.8);
+    EXPECT_TRUE(effects_of<efEffect::CTempest>().empty());
+    EXPECT_TRUE(run_to_end(3));
 }
 
 TEST_F(LargeAttacks, AResonanceSendsOutARingEveryPeriod) {

@@ -56,6 +56,16 @@ TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
         {415, 0, 0, 0, 0, 0, {"ef096b", "ef098"}},
         {581, 0, 0, 0, 0, 0, {}},
         {365, 0, 0, 0, 0, 0, {"ef072", "ef103", "ef098", "ef077b"}},
+        {388, 0, 0, 0, 0, 0, {"ef075", "ef075b", "ef098", "ef103"}},
+        {653, 0, 0, 0, 0, 0, {"ef098", "ef103"}},
+        {663, 0, 0, 0, 0, 0, {"ef098", "se027"}},
+        {678, 0, 0, 0, 0, 0, {}},
+        {590, 0, 0, 0, 0, 0, {"ef906", "se070"}},
+        {545, 0, 0, 0, 0, 0, {}},
+        {586, 0, 0, 0, 0, 0, {"ef044", "ef048"}},
+        {425, 0, 0, 0, 0, 0, {"ef077b"}},
+        {427, 0, 0, 0, 0, 0, {"ef077b", "ef117b", "ef940b"}},
+        {728, 0, 0, 0, 0, 0, {}},
         {4, 0, 0, 0, 0, 0, {"ef072"}},
         {330, 0, 0, 0, 0, 0, {"sb021", "sb023"}},
         {394, 0, 0, 0, 0, 0, {"sb021", "sb023", "ef153", "ef098"}},
@@ -306,6 +316,48 @@ TEST_F(StatusRecipes, AShockFollowsItsGustsToTheTarget) {
     }
     EXPECT_THAT(gusts, testing::ElementsAre(0.0, -0.1, -0.2));
     EXPECT_TRUE(run_to_end(5));
+}
+
+TEST_F(StatusRecipes, CharmsMeetOverTheUnitAndSoundWhenTheyDo) {
+    struct case_t {
+        std::int32_t number;
+        float first;
+        std::size_t flashes;
+        double meet;
+    };
+    // 0.5 s of flight after the last throw, 0.08 s after the one before.
+    for (const auto& [number, first, flashes, meet] :
+         {case_t{660, 1, 6, 0.5}, case_t{661, 1, 12, 0.58}, case_t{662, 0, 0, 0.66}}) {
+        SCOPED_TRACE(number);
+        EffectParam param = param_of(number);
+        param.set_first(first);
+        (void)CreateEffect(param);
+        EXPECT_THAT(take_sounds(), testing::ElementsAre("ef037"));
+        std::size_t charms = 0;
+        std::size_t crosses = 0;
+        for (const CBillboard* b : CVertexMgr::Find(5)->Billboards()) {
+            if (b == nullptr) {
+                continue;
+            }
+            charms += b->animRotation.a == 8.0f ? 1 : 0;
+            crosses += b->initial.color == 0xDCFFFFFF ? 1 : 0;
+        }
+        EXPECT_EQ(charms, 6u * static_cast<std::size_t>(number - 659));
+        EXPECT_EQ(crosses, flashes);
+        // The meeting sounds come when the last charms meet.
+        std::vector<std::string> late;
+        double at = 0;
+        frame(0);
+        while (late.empty() && at < 2) {
+            at += 0.01;
+            late = frame(0.01).sounds;
+        }
+        EXPECT_NEAR(at, meet, 0.02);
+        const std::vector<std::string> expected =
+            first != 0 ? std::vector<std::string>{"ef906", "ef014"} : std::vector<std::string>{"se023"};
+        EXPECT_EQ(late, expected);
+        CEffect::ClearAll();
+    }
 }
 
 TEST_F(StatusRecipes, TrapNumbersHandBackTheirMark) {

@@ -216,6 +216,24 @@ void SpawnElectricHit(const math::vec3_t& position, float scale, double delay) {
     }
 }
 
+void SpawnStarHit(const math::vec3_t& position, float scale) {
+    SpawnBallBurst(position, 0x8CFFC864, 0.15f, scale * 1.1f, 8, 0.6, 0);
+    SpawnHitRings(position, 0xC8FFC864, scale, 2, 1.0f, 0);
+    SpawnRingedHit(position, scale, 0);
+}
+
+void SpawnRingedHit(const math::vec3_t& position, float size, double delay) {
+    const auto delayed = [delay](CBillboard* made) {
+        if (made != nullptr) {
+            made->age = -delay;
+        }
+    };
+    delayed(SpawnBillboardGrow(u"hit1", 0.25, position, size, 0xDCFFC864, 5));
+    delayed(SpawnBillboardGrow(u"hit2", 0.3, position, 1.5f * size, 0xC8FFFFFF, 5));
+    delayed(SpawnBillboard(u"ball_03", 0.4, position, size, 0x96FFC864, 5));
+    delayed(SpawnBillboardGrow(u"circle_11", 0.4, position, 1.5f * size, 0xC8FFC864, 5));
+}
+
 void SpawnBlastSparkles(const math::vec3_t& centre, float radius) {
     for (std::int32_t i = 0; i < sparkles; ++i) {
         const float pitch = two_pi * unit_draw();

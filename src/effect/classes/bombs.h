@@ -36,6 +36,11 @@ void SpawnBallBurst2(const math::vec3_t& position, bool depth_test, float size, 
 /// An electric hit, `delay` s later: "hit1" and "hit2" flashes, a mesh shock ring facing the viewer and four
 /// "thunder_04" bolts that run out from the point; "ef044" and "ef048".
 void SpawnElectricHit(const math::vec3_t& position, float scale, double delay);
+/// A starry hit: eight "ball_03" streaks, two pairs of "circle_11" and "circle_30" rings, "hit1" and "hit2" flashes
+/// and a "ball_02" glow, in gold.
+void SpawnStarHit(const math::vec3_t& position, float scale);
+/// A ringed hit `delay` s later: "hit1" and "hit2" flashes, a "ball_03" glow and a "circle_11" ring, `size` wide.
+void SpawnRingedHit(const math::vec3_t& position, float size, double delay);
 /// Twelve flickering sparkles that fly out from the centre to random points of a sphere of `radius` in 0.6 s.
 void SpawnBlastSparkles(const math::vec3_t& centre, float radius);
 

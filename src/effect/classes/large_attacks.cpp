@@ -449,6 +449,73 @@ bool CFortune::Update(double seconds) {
     return elapsed < run_time;
 }
 
+CFireSpear::CFireSpear(std::u16string_view texture, const math::vec3_t& start, const math::vec3_t& control,
+                       const math::vec3_t& target, float length, double delay, std::int32_t trail, double flight,
+                       double hold, double fade, float heading)
+    : CEffect(never_drawn_group, 1, 1, delay > 0 ? -delay : 0, newest_free_slot), texture_(texture), start_(start),
+      control_(control), target_(target), length_(length), trail_(std::clamp(trail, 0, max_trail)),
+      // A flight of no time (or NaN) has arrived at once.
+      flight_(flight > 0 ? flight : 0), hold_(hold > 0 ? hold : 0), fade_(fade > 0 ? fade : 0), heading_(heading) {
+    textures_.PreloadTexture(texture_);
+    textures_.PreloadTexture(u"hit2");
+    textures_.PreloadTexture(u"circle_11");
+}
+
+math::vec3_t CFireSpear::point_at(float t) const {
+    const float u = 1 - t;
+    return start_ * (u * u) + control_ * (2 * u * t) + target_ * (t * t);
+}
+
+math::vec3_t CFireSpear::direction_at(float t) const {
+    const math::vec3_t tangent = (control_ - start_) * (2 * (1 - t)) + (target_ - control_) * (2 * t);
+    const float length = math::length(tangent);
+    // Without a way to go it has no direction: it stands upright.
+    const math::vec3_t way = length > 0 ? tangent / length : math::vec3_t{0, 1, 0};
+    return heading_ == -1 ? way * -1.0f : way;
+}
+
+bool CFireSpear::Update(double seconds) {
+    if (elapsed < flight_) {
+        // One copy each trail period that passed, where the spear was then; at least the one where it is now.
+        const std::int32_t copies = std::clamp(emission_count(elapsed, seconds, trail_period), 1, 1 + trail_);
+        for (std::int32_t i = copies - 1; i >= 0; --i) {
+            const double at = std::max(0.0, elapsed - i * trail_period);
+            copy_at(static_cast<float>(at / flight_), trail_period * (1 + trail_));
+        }
+        return true;
+    }
+    if (!struck_) {
+        struck_ = true;
+        strike();
+    }
+    return elapsed < flight_ + hold_ + fade_;
+}
+
+void CFireSpear::copy_at(float t, double lifetime) {
+    const math::vec3_t axis = direction_at(t);
+    auto* copy = new CPrimitive(ParticleParam::Init(point_at(t), {0.15f * length_, 0.5f * length_}, 0xF0FFFFFF),
+                                glow_group, lifetime, false, &axis);
+    copy->faceAxis = true;
+    auto* made = static_cast<CPrimitive*>(CVertexMgr::RegisterTextured(texture_, copy));
+    if (made != nullptr) {
+        made->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.0f);
+    }
+}
+
+void CFireSpear::strike() {
+    const math::vec3_t axis = direction_at(1);
+    auto* stuck = new CPrimitive(
+        ParticleParam::Init(target_ - axis * (0.25f * length_), {0.15f * length_, 0.5f * length_}, 0xF0FFFFFF),
+        glow_group, hold_ + fade_ > 0 ? hold_ + fade_ : 0.01, false, &axis);
+    stuck->faceAxis = true;
+    if (auto* made = static_cast<CPrimitive*>(CVertexMgr::RegisterTextured(texture_, stuck))) {
+        const auto hold_share = static_cast<float>(hold_ + fade_ > 0 ? hold_ / (hold_ + fade_) : 0);
+        made->animAlpha.set(TrackFade, EaseLinear, 0.0f, hold_share);
+    }
+    SpawnBillboardGrow(u"hit2", 0.3, target_, 0.6f * length_, 0xDCFFC878, glow_group);
+    SpawnPrimitiveFlat(u"circle_11", 0.4, target_, 0.8f * length_, 0xC8FFC878, glow_group);
+}
+
 CResonance::CResonance(const math::vec3_t& centre, float size, double delay)
     : CEffect(never_drawn_group, 1, 1, delay > 0 ? -delay : 0, back_for_layered), centre_(centre), size_(size) {
     textures_.PreloadTexture(u"ball_02");
@@ -624,6 +691,21 @@ void CMagma::smoke() {
     made->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt, from + math::vec3_t{0, 4 * size_, 0});
     made->animSize.set(TrackLerp<math::vec2_t>, EaseLinear, {2 * size_, 2 * size_});
     made->animAlpha.set(TrackFade, EaseLinear, 0.2f, 0.5f);
+}
+
+void SpawnFireSpear(std::u16string_view texture, const math::vec3_t& position, const math::vec3_t& target,
+                    float length) {
+    const math::vec3_t control = (position + target) * 0.5f + math::vec3_t{0, 3, 0};
+    new CFireSpear(texture, position, control, target, length, 0, 3, 0.5, 0.5, 0.25, 1);
+}
+
+void SpawnSpearRain(const math::vec3_t& position, float scale) {
+    for (int i = 0; i < 5; ++i) {
+        const math::vec3_t ground = disc_point(position, 2 * scale);
+        const math::vec3_t sky = ground + math::vec3_t{scale * (unit_draw() - 0.5f), 15 * scale, 0};
+        new CFireSpear(i % 2 == 0 ? u"spear_n" : u"sword_n", sky, (sky + ground) * 0.5f, ground, 2.5f * scale, 0.1 * i,
+                       3, 0.3, 0.4, 0.2, 1);
+    }
 }
 
 std::unique_ptr<CEnergyBall> SpawnEnergyBall(const math::vec3_t& centre, float size, std::int32_t kind) {

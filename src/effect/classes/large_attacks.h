@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 // Large attacks that stand over an area or in a caster's hands: a rain of curses, the rings of a resonance, a ball
 // of energy and a pool of magma. The first two end by themselves; the ball and the pool are made outside the effect
@@ -211,6 +213,44 @@ private:
     bool started_ = false;
 };
 
+/// A thrown spear of the image `texture`, `length` long, `delay` s later: it flies from `start` through `control`
+/// to `target` on a quadratic curve in `flight` s, pointing along its way and leaving `trail` fading copies
+/// behind it each 0.02 s, then stands in the target for `hold` s and fades over `fade` s, with a flash and a ring
+/// where it struck. A `heading` of -1 points it backwards along its way (a spear thrown butt first shows its head
+/// to the target the other way round); anything else forwards. A flight time that is not above 0 has arrived.
+class CFireSpear : public CEffect {
+public:
+    static constexpr double trail_period = 0.02;
+    static constexpr std::int32_t max_trail = 16;
+
+    CFireSpear(std::u16string_view texture, const math::vec3_t& start, const math::vec3_t& control,
+               const math::vec3_t& target, float length, double delay, std::int32_t trail, double flight, double hold,
+               double fade, float heading);
+
+    bool Update(double seconds) override;
+
+    /// Where it is on its way at `t` from 0 to 1, and which way it points.
+    [[nodiscard]] math::vec3_t point_at(float t) const;
+    [[nodiscard]] math::vec3_t direction_at(float t) const;
+
+private:
+    void copy_at(float t, double lifetime);
+    void strike();
+
+    EffectCaches textures_;
+    std::u16string texture_;
+    math::vec3_t start_;
+    math::vec3_t control_;
+    math::vec3_t target_;
+    float length_;
+    std::int32_t trail_;
+    double flight_;
+    double hold_;
+    double fade_;
+    float heading_;
+    bool struck_ = false;
+};
+
 /// A resonance for `run_time` s: a "ball_02" glow over the centre, and every `period` s a ring facing the viewer that
 /// widens from nothing to three sizes as it fades, white and pale blue in turn. `delay` s pass before it starts.
 class CResonance : public CEffect {
@@ -299,6 +339,12 @@ void SpawnFatalHit(const math::vec3_t& position, float scale, std::uint32_t flas
 /// later: a "wind_00" streak along the floor and a swirl where it arrives.
 void SpawnWindRun(const math::vec3_t& from, const math::vec3_t& to, float size, std::uint32_t colour, double travel,
                   double delay);
+
+/// A spear of `texture` thrown from the position to the target over a point three units above the middle of the way.
+void SpawnFireSpear(std::u16string_view texture, const math::vec3_t& position, const math::vec3_t& target,
+                    float length);
+/// Five spears and swords that fall from the sky round the point, one after another.
+void SpawnSpearRain(const math::vec3_t& position, float scale);
 
 /// A ball of energy outside the effect table.
 [[nodiscard]] std::unique_ptr<CEnergyBall> SpawnEnergyBall(const math::vec3_t& centre, float size, std::int32_t kind);

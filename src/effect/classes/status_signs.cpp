@@ -4,6 +4,7 @@
 #include "effect/billboard.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/puffs.h"
 #include "effect/classes/smoke.h"
 #include "effect/classes/status_clouds.h"
 #include "effect/easing.h"
@@ -289,6 +290,12 @@ void SpawnSparkleRing(const math::vec3_t& position, float scale) {
                           at + math::vec3_t{2 * scale * std::cos(angle), 2 * scale * std::sin(angle), 0});
         made->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.6f);
     }
+}
+
+void SpawnGreatCure(const math::vec3_t& position, float scale) {
+    new CCureBadStatus(position, scale, 0x78FFFFFF, 1);
+    SpawnWind(position + math::vec3_t{0, 0.05f, 0}, 0x96DCFFDC, 1.0, scale, 3 * scale, glow_group);
+    SpawnBillboardGrow(u"ball_03", 0.5, position + math::vec3_t{0, scale, 0}, 3 * scale, 0xC8FFFFFF, glow_group);
 }
 
 } // namespace efEffect

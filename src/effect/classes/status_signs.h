@@ -58,4 +58,7 @@ void SpawnWideningRings(const math::vec3_t& position, float scale);
 /// "circle_01" ring on the floor; "ef906" and "se070".
 void SpawnSparkleRing(const math::vec3_t& position, float scale);
 
+/// A great cure: a white cure with a "wind_00" swirl opening on the floor and a "ball_03" flash over the unit.
+void SpawnGreatCure(const math::vec3_t& position, float scale);
+
 } // namespace efEffect

@@ -556,6 +556,71 @@ held_effect_t fortune(const EffectParam& param) {
     return {};
 }
 
+// Spears thrown from the position to the target: a long one butt first over a point three units above the middle
+// of the way (436), a flaming one as long as five times the scale (439), a spear and a sword together (440), one
+// spear or one sword (448, 449); and a rain of them round the position (438).
+held_effect_t fire_spear(const EffectParam& param) {
+    const float s = param.scale.x;
+    switch (param.number) {
+    case 436: {
+        const math::vec3_t control = (param.position + param.target) * 0.5f + math::vec3_t{0, 3, 0};
+        new CFireSpear(u"spear_p", param.position, control, param.target, 5, 0, 3, 0.5, 0.5, 0.25, -1.0f);
+        PlaySoundEffect("ef075b", 100, 0);
+        PlaySoundEffect("ef109b", 100, 0);
+        return {};
+    }
+    case 438:
+        SpawnSpearRain(param.position, s);
+        for (const char* sound : {"ef075", "ef109b", "ef060", "ef061", "ef803"}) {
+            PlaySoundEffect(sound, 100, 0);
+        }
+        return {};
+    case 439:
+        SpawnFireSpear(u"spear_f", param.position, param.target, 5 * s);
+        PlaySoundEffect("ef075", 100, 0);
+        PlaySoundEffect("ef109b", 100, 0);
+        return {};
+    case 440: {
+        SpawnFireSpear(u"spear_n", param.position, param.target, 5 * s);
+        const math::vec3_t control = (param.position + param.target) * 0.5f + math::vec3_t{0, 4, 0};
+        new CFireSpear(u"sword_n", param.position, control, param.target, 5 * s, 0.1, 3, 0.5, 0.5, 0.25, 1);
+        for (const char* sound : {"ef075", "ef109b", "ef060", "ef061", "ef803", "sb022"}) {
+            PlaySoundEffect(sound, 100, 0);
+        }
+        return {};
+    }
+    default: SpawnFireSpear(param.number == 449 ? u"sword_n" : u"spear_n", param.position, param.target, 5); return {};
+    }
+}
+
+held_effect_t great_cure(const EffectParam& param) {
+    SpawnGreatCure(param.position, param.scale.x);
+    for (const char* sound : {"ef048", "ef071", "ef075", "ef108", "ef112", "ef121"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return {};
+}
+
+held_effect_t star_hit(const EffectParam& param) {
+    SpawnStarHit(param.position, param.scale.x);
+    for (const char* sound : {"ef044", "sb001", "sb022", "ef703"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return {};
+}
+
+// Nine ringed hits eight units wide: one on the position, then eight round it eight units out, 0.05 s apart.
+held_effect_t ringed_hits(const EffectParam& param) {
+    SpawnRingedHit(param.position, 8, 0);
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * (2 * std::numbers::pi_v<float> / 8);
+        SpawnRingedHit(param.position + math::vec3_t{8 * std::cos(angle), 0, 8 * std::sin(angle)}, 8, 0.05 * (i + 1));
+    }
+    PlaySoundEffect("ef908", 100, 0);
+    PlaySoundEffect("ef703", 100, 0);
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -616,6 +681,7 @@ constexpr std::array table{
     recipe_entry_t{394, fatal_hit},
     recipe_entry_t{395, sign<SpawnPoisonedBlow>},
     recipe_entry_t{397, poison_swirl},
+    recipe_entry_t{401, star_hit},
     recipe_entry_t{412, thunder_strike},
     recipe_entry_t{413, thunder_strike},
     recipe_entry_t{414, ice_blast},
@@ -625,12 +691,19 @@ constexpr std::array table{
     recipe_entry_t{418, revival},
     recipe_entry_t{419, world_end},
     recipe_entry_t{420, world_end},
+    recipe_entry_t{421, great_cure},
     recipe_entry_t{422, curse_rain},
     recipe_entry_t{425, iceberg},
     recipe_entry_t{426, catastrophe},
     recipe_entry_t{427, tempest},
+    recipe_entry_t{436, fire_spear},
+    recipe_entry_t{438, fire_spear},
+    recipe_entry_t{439, fire_spear},
+    recipe_entry_t{440, fire_spear},
     recipe_entry_t{441, gust},
     recipe_entry_t{443, gust},
+    recipe_entry_t{448, fire_spear},
+    recipe_entry_t{449, fire_spear},
     recipe_entry_t{459, dark_magic},
     recipe_entry_t{469, trap},
     recipe_entry_t{470, trap},
@@ -653,6 +726,7 @@ constexpr std::array table{
     recipe_entry_t{586, electric_hits},
     recipe_entry_t{590, sign<SpawnSparkleRing>},
     recipe_entry_t{596, evasion_puffs},
+    recipe_entry_t{597, ringed_hits},
     recipe_entry_t{602, charged_burst},
     recipe_entry_t{612, tiered_blast},
     recipe_entry_t{613, tiered_blast},

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 
 namespace test {
 namespace {
@@ -168,6 +169,46 @@ TEST_F(LargeAttacks, ATempestCirclesRainsBoltsAndEnds) {
     frame(2.8);
     EXPECT_TRUE(effects_of<efEffect::CTempest>().empty());
     EXPECT_TRUE(run_to_end(3));
+}
+
+TEST_F(LargeAttacks, ASpearFliesItsCurvePointingAlongItAndStandsInTheTarget) {
+    auto* spear = new efEffect::CFireSpear(u"spear_p", {0, 0, 0}, {5, 6, 0}, {10, 0, 0}, 5, 0, 3, 0.5, 0.5, 0.25, 1);
+    // Halfway along the curve: a quarter of the start, half the control point and a quarter of the target.
+    EXPECT_EQ(spear->point_at(0.5f), (math::vec3_t{5, 3, 0}));
+    const math::vec3_t level = spear->direction_at(0.5f);
+    EXPECT_NEAR(level.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(level.y, 0.0f, 1e-6f);
+    auto* backwards =
+        new efEffect::CFireSpear(u"spear_p", {0, 0, 0}, {5, 6, 0}, {10, 0, 0}, 5, 0, 3, 0.5, 0.5, 0.25, -1);
+    EXPECT_NEAR(backwards->direction_at(0.5f).x, -1.0f, 1e-6f) << "butt first";
+    auto* standing = new efEffect::CFireSpear(u"spear_p", {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, 5, 0, 3, 0.5, 0.5, 0.25, 1);
+    EXPECT_EQ(standing->direction_at(0.3f), (math::vec3_t{0, 1, 0})) << "no way to go: upright";
+    CEffect::ClearAll();
+
+    new efEffect::CFireSpear(u"spear_p", {0, 0, 0}, {5, 6, 0}, {10, 0, 0}, 5, 0, 3, 0.5, 0.5, 0.25, 1);
+    frame(0);
+    ASSERT_EQ(live(5).size(), 1u) << "where it starts";
+    frame(0.065);
+    // Three trail periods passed: a copy at each, the last where it is now.
+    const std::vector<CBillboard*> made = live(5);
+    ASSERT_EQ(made.size(), 4u);
+    const auto* copy = dynamic_cast<const CPrimitive*>(made.back());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->faceAxis);
+    const efEffect::CFireSpear* flying = effects_of<efEffect::CFireSpear>().front();
+    EXPECT_LT(math::length(copy->initial.pos - flying->point_at(0.13f)), 1e-4f);
+    frame(0.5);
+    EXPECT_EQ(effects_of<efEffect::CFireSpear>().size(), 1u) << "it stands in the target";
+    frame(0.7);
+    EXPECT_TRUE(effects_of<efEffect::CFireSpear>().empty()) << "and has faded by 1.25 s";
+    EXPECT_TRUE(run_to_end(2));
+
+    for (const double flight : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
+        new efEffect::CFireSpear(u"spear_p", {0, 0, 0}, {5, 6, 0}, {10, 0, 0}, 5, 0, 3, flight, 0, 0, 1);
+        frame(0);
+        EXPECT_TRUE(effects_of<efEffect::CFireSpear>().empty()) << "arrived at once, with nothing to hold";
+        EXPECT_TRUE(run_to_end(2));
+    }
 }
 
 TEST_F(LargeAttacks, AResonanceSendsOutARingEveryPeriod) {

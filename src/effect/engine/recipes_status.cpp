@@ -3,6 +3,7 @@
 #include "effect/billboard.h"
 #include "effect/classes/bombs.h"
 #include "effect/classes/charges.h"
+#include "effect/classes/charms.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/large_attacks.h"
@@ -621,6 +622,40 @@ held_effect_t ringed_hits(const EffectParam& param) {
     return {};
 }
 
+// A point of the circle of radius 3 round `centre` at i sixths of a turn, `height` up.
+math::vec3_t sixth_round(const math::vec3_t& centre, int i, float height) {
+    const float angle = static_cast<float>(i) * (std::numbers::pi_v<float> / 3);
+    return centre + math::vec3_t{3 * std::cos(angle), height, 3 * std::sin(angle)};
+}
+
+constexpr float charm_angle = -0.5f * std::numbers::pi_v<float>;
+
+// Six binding charms round the target, three units up (445); six thunder charms round it six up and one over it
+// (447); one striking charm (450).
+held_effect_t charms(const EffectParam& param) {
+    switch (param.number) {
+    case 445:
+        for (int i = 0; i < 6; ++i) {
+            new CHakutoHold(param.position, sixth_round(param.target, i, 3), 1, 0, 0.3, 1.5);
+        }
+        PlaySoundEffect("ef037", 100, 0);
+        PlaySoundEffect("ef044", 100, 0);
+        break;
+    case 447:
+        for (int i = 0; i < 6; ++i) {
+            new CHakutoGourai(param.position, sixth_round(param.target, i, 6), 1, charm_angle, 0.3, 1.7);
+        }
+        new CHakutoGourai(param.position, param.target + math::vec3_t{0, 8, 0}, 1, charm_angle, 0.3, 1.7);
+        PlaySoundEffect("ef933", 100, 0);
+        break;
+    default:
+        new CHakutoAttack(param.position, param.target, 1, charm_angle, 0.3);
+        PlaySoundEffect("ef037", 100, 0);
+        break;
+    }
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -702,8 +737,12 @@ constexpr std::array table{
     recipe_entry_t{440, fire_spear},
     recipe_entry_t{441, gust},
     recipe_entry_t{443, gust},
+    recipe_entry_t{445, charms},
+    recipe_entry_t{446, sign<SpawnHakutoSexy>},
+    recipe_entry_t{447, charms},
     recipe_entry_t{448, fire_spear},
     recipe_entry_t{449, fire_spear},
+    recipe_entry_t{450, charms},
     recipe_entry_t{459, dark_magic},
     recipe_entry_t{469, trap},
     recipe_entry_t{470, trap},

@@ -1,6 +1,7 @@
 // The numbers that the status, revival, blast and trap classes complete, and what each of them makes.
 
 #include "effect/billboard.h"
+#include "effect/classes/charms.h"
 #include "effect/classes/large_attacks.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/revival.h"
@@ -63,6 +64,10 @@ TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
         {438, 0, 0, 0, 0, 0, {"ef075", "ef109b", "ef060", "ef061", "ef803"}},
         {440, 0, 0, 0, 0, 0, {"ef075", "ef109b", "ef060", "ef061", "ef803", "sb022"}},
         {449, 0, 0, 0, 0, 0, {}},
+        {445, 0, 0, 0, 0, 0, {"ef037", "ef044"}},
+        {446, 0, 0, 0, 0, 0, {"ef037", "ef044", "ef071", "ef075", "ef108", "ef112"}},
+        {447, 0, 0, 0, 0, 0, {"ef933"}},
+        {450, 0, 0, 0, 0, 0, {"ef037"}},
         {388, 0, 0, 0, 0, 0, {"ef075", "ef075b", "ef098", "ef103"}},
         {653, 0, 0, 0, 0, 0, {"ef098", "ef103"}},
         {663, 0, 0, 0, 0, 0, {"ef098", "se027"}},
@@ -365,6 +370,23 @@ TEST_F(StatusRecipes, CharmsMeetOverTheUnitAndSoundWhenTheyDo) {
         EXPECT_EQ(late, expected);
         CEffect::ClearAll();
     }
+}
+
+TEST_F(StatusRecipes, CharmsGoRoundTheTarget) {
+    EffectParam param = param_of(445);
+    param.target = {10, 0, 0};
+    (void)CreateEffect(param);
+    const std::vector<efEffect::CHakutoHold*> holds = effects_of<efEffect::CHakutoHold>();
+    ASSERT_EQ(holds.size(), 6u);
+    // Every sixth of a turn on a circle of 3 round the target, 3 up.
+    EXPECT_LT(math::length(holds[0]->position_at(10) - math::vec3_t{13, 3, 0}), 1e-4f);
+    EXPECT_LT(math::length(holds[3]->position_at(10) - math::vec3_t{7, 3, 0}), 1e-4f);
+    CEffect::ClearAll();
+    param.number = 447;
+    (void)CreateEffect(param);
+    const std::vector<efEffect::CHakutoGourai*> thunder = effects_of<efEffect::CHakutoGourai>();
+    ASSERT_EQ(thunder.size(), 7u);
+    EXPECT_EQ(thunder[6]->position_at(10), (math::vec3_t{10, 8, 0})) << "the seventh over the target";
 }
 
 TEST_F(StatusRecipes, TrapNumbersHandBackTheirMark) {

@@ -234,6 +234,86 @@ void SpawnRingedHit(const math::vec3_t& position, float size, double delay) {
     delayed(SpawnBillboardGrow(u"circle_11", 0.4, position, 1.5f * size, 0xC8FFC864, 5));
 }
 
+namespace {
+
+// Blast n falls due at n / count of the duration; a long frame makes every blast that fell due in it.
+template <class Make>
+std::int32_t due_blasts(std::int32_t made, std::int32_t count, double elapsed, double duration, Make make) {
+    while (made < count && elapsed >= duration * made / count) {
+        make();
+        ++made;
+    }
+    return made;
+}
+
+math::vec3_t near_point(const math::vec3_t& centre, float radius) {
+    const float angle = two_pi * unit_draw();
+    const float reach = radius * std::sqrt(unit_draw());
+    return centre + math::vec3_t{reach * std::cos(angle), 0.5f + unit_draw(), reach * std::sin(angle)};
+}
+
+} // namespace
+
+CLimeBomb::CLimeBomb(const math::vec3_t& centre, std::int32_t count, double duration)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), centre_(centre), count_(std::clamp(count, 0, max_blasts)),
+      // A run time that is not a number of seconds sets them all off at once.
+      duration_(duration > 0 ? duration : 0) {
+    textures_.PreloadTexture(u"ball_03");
+    textures_.PreloadTexture(u"smoke_00");
+}
+
+bool CLimeBomb::Update(double /*seconds*/) {
+    made_ = due_blasts(made_, count_, elapsed, duration_, [this] {
+        const math::vec3_t at = near_point(centre_, 2);
+        SpawnBillboardGrow(u"ball_03", 0.3, at, 1.5f, 0xDCC8FF64, 5);
+        SpawnBlastSmoke(at, 0.4f, 0.05, 0.5);
+        PlaySoundEffect("ef064", 100, 0);
+    });
+    return made_ < count_;
+}
+
+CSheenaBomb::CSheenaBomb(const math::vec3_t& centre, std::int32_t count, double duration)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), centre_(centre), count_(std::clamp(count, 0, max_bursts)),
+      duration_(duration > 0 ? duration : 0) {
+    textures_.PreloadTexture(u"hit2");
+    textures_.PreloadTexture(u"cross_01");
+}
+
+bool CSheenaBomb::Update(double /*seconds*/) {
+    made_ = due_blasts(made_, count_, elapsed, duration_, [this] {
+        const math::vec3_t at = near_point(centre_, 2);
+        SpawnBillboardGrow(u"hit2", 0.3, at, 1.5f, 0xDCFF96C8, 5);
+        for (int i = 0; i < 4; ++i) {
+            const float angle = two_pi * unit_draw();
+            CBillboard* glint = SpawnBillboardGrow(u"cross_01", 0.4, at, 0.4f, 0xDCFFC8E6, 5);
+            if (glint != nullptr) {
+                glint->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt,
+                                   at + math::vec3_t{1.5f * std::cos(angle), 1.5f * std::sin(angle), 0});
+            }
+        }
+        PlaySoundEffect("ef044", 100, 0);
+    });
+    return made_ < count_;
+}
+
+void SpawnColourPuffBurst(const math::vec3_t& position, float scale, std::uint32_t colour, double delay) {
+    for (int i = 0; i < 10; ++i) {
+        const float pitch = two_pi * unit_draw();
+        const float yaw = two_pi * unit_draw();
+        const math::vec3_t to = position + DirectionFromAngles(pitch, yaw) * (1.5f * scale);
+        const float size = (0.3f + 0.2f * unit_draw()) * scale;
+        CBillboard* puff =
+            CVertexMgr::RegisterTextured(i % 2 == 0 ? u"ball_02" : u"ball_03",
+                                         new CBillboard(ParticleParam::Init(position, {size, size}, colour), 5, 0.5));
+        if (puff == nullptr) {
+            continue;
+        }
+        puff->age = -delay;
+        puff->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt, to);
+        puff->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.5f);
+    }
+}
+
 void SpawnBlastSparkles(const math::vec3_t& centre, float radius) {
     for (std::int32_t i = 0; i < sparkles; ++i) {
         const float pitch = two_pi * unit_draw();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effect/effect.h"
+#include "effect/textures.h"
 #include "platform/math/vector.h"
 
 #include <cstdint>
@@ -41,6 +43,47 @@ void SpawnElectricHit(const math::vec3_t& position, float scale, double delay);
 void SpawnStarHit(const math::vec3_t& position, float scale);
 /// A ringed hit `delay` s later: "hit1" and "hit2" flashes, a "ball_03" glow and a "circle_11" ring, `size` wide.
 void SpawnRingedHit(const math::vec3_t& position, float size, double delay);
+/// A bomb that goes on bursting: `count` lime-green blasts, each a "ball_03" flash and a ring of "smoke_00" puffs,
+/// at random points within two units of the centre, evenly over `duration` s, with a pop ("ef064") each.
+class CLimeBomb : public CEffect {
+public:
+    static constexpr std::int32_t max_blasts = 64;
+
+    CLimeBomb(const math::vec3_t& centre, std::int32_t count, double duration);
+
+    bool Update(double seconds) override;
+
+    [[nodiscard]] std::int32_t blasts() const { return made_; }
+
+private:
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    std::int32_t count_;
+    double duration_;
+    std::int32_t made_ = 0;
+};
+
+/// The same with `count` pink star bursts: "hit2" stars and "cross_01" glints that scatter ("ef044" each).
+class CSheenaBomb : public CEffect {
+public:
+    static constexpr std::int32_t max_bursts = 64;
+
+    CSheenaBomb(const math::vec3_t& centre, std::int32_t count, double duration);
+
+    bool Update(double seconds) override;
+
+    [[nodiscard]] std::int32_t bursts() const { return made_; }
+
+private:
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    std::int32_t count_;
+    double duration_;
+    std::int32_t made_ = 0;
+};
+
+/// A burst of "ball_02" and "ball_03" puffs in `colour` that fly out from the point `delay` s later.
+void SpawnColourPuffBurst(const math::vec3_t& position, float scale, std::uint32_t colour, double delay);
 /// Twelve flickering sparkles that fly out from the centre to random points of a sphere of `radius` in 0.6 s.
 void SpawnBlastSparkles(const math::vec3_t& centre, float radius);
 

@@ -8,6 +8,7 @@
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/puffs.h"
+#include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
 #include "effect/easing.h"
 #include "effect/lightning.h"
@@ -514,6 +515,68 @@ void CFireSpear::strike() {
     }
     SpawnBillboardGrow(u"hit2", 0.3, target_, 0.6f * length_, 0xDCFFC878, glow_group);
     SpawnPrimitiveFlat(u"circle_11", 0.4, target_, 0.8f * length_, 0xC8FFC878, glow_group);
+}
+
+CHokaku::CHokaku(const math::vec3_t& centre, float size, std::uint32_t colour, float direction, double speed)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), centre_(centre), size_(size), colour_(colour),
+      direction_(direction < 0 ? -1.0f : 1.0f), speed_(speed) {
+    textures_.PreloadTexture(u"circle_11");
+    textures_.PreloadTexture(u"hit2");
+}
+
+bool CHokaku::Update(double /*seconds*/) {
+    // A speed of 0 would never end; NaN neither.
+    if (!(speed_ > 0)) {
+        return false;
+    }
+    while (rings_ < ring_count && elapsed * speed_ >= 0.1 * rings_) {
+        CBillboard* ring = glow_at(u"circle_11", centre_, 2 * size_, colour_, glow_group, 0.4 / speed_);
+        if (ring != nullptr) {
+            ring->animSize.set(TrackLerp<math::vec2_t>, EaseSquare, {0.2f * size_, 0.2f * size_});
+            ring->animRotation.set(TrackSpin, EaseLinear, 4.0f * direction_ * static_cast<float>(speed_));
+            ring->animAlpha.set(TrackFade, EaseLinear, 0.2f, 0.8f);
+        }
+        ++rings_;
+    }
+    if (elapsed * speed_ < run_time) {
+        return true;
+    }
+    SpawnBillboardGrow(u"hit2", 0.3, centre_, 1.5f * size_, 0xDCFFFFFF, glow_group);
+    return false;
+}
+
+CMorningShot::CMorningShot(const math::vec3_t& centre, double duration)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), centre_(centre),
+      // A run time that is not a number of seconds ends it at once.
+      duration_(duration > 0 ? duration : 0) {
+    textures_.PreloadTexture(u"ball_03");
+}
+
+bool CMorningShot::Update(double seconds) {
+    if (!started_) {
+        started_ = true;
+        if (duration_ > 0) {
+            new CConcentrate(centre_, 0x96FFDC78, glow_group, duration_, 0.02, 6, 0.3f);
+        }
+    }
+    if (elapsed < duration_) {
+        std::int32_t shafts = emission_count(elapsed, seconds, shaft_period);
+        for (std::int32_t i = std::max(shafts, seconds == 0 ? 1 : 0); i > 0; --i) {
+            const math::vec3_t foot = disc_point(centre_, 0.5f);
+            CBillboard* shaft = glow_at(u"ball_03", foot, 0, 0xA0FFE68C, glow_group, 0.4);
+            if (shaft == nullptr) {
+                continue;
+            }
+            shaft->initial.size = {0.6f, 0};
+            shaft->animPos.set(TrackLerp<math::vec3_t>, EaseSqrt, foot + math::vec3_t{0, 6, 0});
+            shaft->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {0.6f, 6});
+            shaft->animAlpha.set(TrackFade, EaseLinear, 0.2f, 0.5f);
+        }
+        return true;
+    }
+    SpawnBillboardGrow(u"ball_03", 0.4, centre_ + math::vec3_t{0, 3, 0}, 6, 0xDCFFF0C8, glow_group);
+    PlaySoundEffect("ef109", 100, 0);
+    return false;
 }
 
 CResonance::CResonance(const math::vec3_t& centre, float size, double delay)

@@ -251,6 +251,45 @@ private:
     bool struck_ = false;
 };
 
+/// A capture over 1 / `speed` s: eight "circle_11" rings in `colour` that close in on the point from twice the size,
+/// 0.1 / `speed` s apart, turning the way `direction` says (1 or -1), then a flash as the net shuts. A speed that
+/// is not above 0 ends it at once.
+class CHokaku : public CEffect {
+public:
+    static constexpr std::int32_t ring_count = 8;
+    static constexpr double run_time = 1.0;
+
+    CHokaku(const math::vec3_t& centre, float size, std::uint32_t colour, float direction, double speed);
+
+    bool Update(double seconds) override;
+
+private:
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+    std::uint32_t colour_;
+    float direction_;
+    double speed_;
+    std::int32_t rings_ = 0;
+};
+
+/// A morning shot: for `duration` s a golden column of light rises from the point ("ball_03" shafts renewed every
+/// 0.05 s), rays of dawn stream from its foot (`CConcentrate`) and a flash ends it ("ef109").
+class CMorningShot : public CEffect {
+public:
+    static constexpr double shaft_period = 0.05;
+
+    CMorningShot(const math::vec3_t& centre, double duration);
+
+    bool Update(double seconds) override;
+
+private:
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    double duration_;
+    bool started_ = false;
+};
+
 /// A resonance for `run_time` s: a "ball_02" glow over the centre, and every `period` s a ring facing the viewer that
 /// widens from nothing to three sizes as it fades, white and pale blue in turn. `delay` s pass before it starts.
 class CResonance : public CEffect {

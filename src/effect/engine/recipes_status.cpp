@@ -15,6 +15,7 @@
 #include "effect/classes/status_signs.h"
 #include "effect/classes/traps.h"
 #include "effect/engine/recipe_kit.h"
+#include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
 #include "effect/random.h"
 #include "effect/sound.h"
@@ -656,6 +657,26 @@ held_effect_t charms(const EffectParam& param) {
     return {};
 }
 
+// Two nets in the colour of the variant that close on the unit turning opposite ways, each with a burst of puffs.
+held_effect_t capture(const EffectParam& param) {
+    const float s = param.scale.x;
+    const std::uint32_t colour = variant_colours(606, param.variant).a;
+    PlaySoundEffect("ef805", 100, 0);
+    PlaySoundEffect("ef70z2", 100, 0);
+    const math::vec3_t at = param.position + math::vec3_t{0, s, 0};
+    new CHokaku(at, s * 1.3f, colour, -1, 1);
+    new CHokaku(at, s * 1.3f, colour, 1, 1);
+    SpawnColourPuffBurst(at, s, colour, 0);
+    SpawnColourPuffBurst(at, s, colour, 0.5);
+    return {};
+}
+
+// A column of morning light three seconds long over the unit.
+held_effect_t morning_shot(const EffectParam& param) {
+    new CMorningShot(param.position, 3);
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -691,6 +712,7 @@ constexpr std::array table{
     recipe_entry_t{87, charge},
     recipe_entry_t{93, sign<SpawnWebBurst>},
     recipe_entry_t{94, poison_swirl},
+    recipe_entry_t{95, morning_shot},
     recipe_entry_t{285, star_blast},
     recipe_entry_t{286, star_blast},
     recipe_entry_t{317, revival},
@@ -767,6 +789,7 @@ constexpr std::array table{
     recipe_entry_t{596, evasion_puffs},
     recipe_entry_t{597, ringed_hits},
     recipe_entry_t{602, charged_burst},
+    recipe_entry_t{606, capture},
     recipe_entry_t{612, tiered_blast},
     recipe_entry_t{613, tiered_blast},
     recipe_entry_t{614, tiered_blast},

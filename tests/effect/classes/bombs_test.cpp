@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 
 namespace test {
 namespace {
@@ -84,6 +85,27 @@ TEST_F(Bombs, AGustSpinsItsDiscOutToItsReach) {
         EXPECT_FLOAT_EQ(made[i]->animPos.a.y, 3.5f) << "rising three sizes from half a size up";
     }
     EXPECT_TRUE(run_to_end(2));
+}
+
+TEST_F(Bombs, BombsGoOnBurstingEvenlyOverTheirTime) {
+    auto* lime = new efEffect::CLimeBomb({0, 0, 0}, 17, 3);
+    auto* sheena = new efEffect::CSheenaBomb({0, 0, 0}, 4, 1);
+    frame(0);
+    EXPECT_EQ(lime->blasts(), 1);
+    EXPECT_EQ(sheena->bursts(), 1);
+    // Blast n at 3n / 17 s: at 1 s, those at 0 to 0.88 s. Bursts at 0, 0.25, 0.5 and 0.75 s.
+    frame(1.0);
+    EXPECT_EQ(lime->blasts(), 6);
+    EXPECT_TRUE(effects_of<efEffect::CSheenaBomb>().empty()) << "its last burst made, it ends";
+    frame(2.0);
+    EXPECT_TRUE(effects_of<efEffect::CLimeBomb>().empty());
+    EXPECT_TRUE(run_to_end(3));
+    for (const double duration : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
+        auto* at_once = new efEffect::CLimeBomb({0, 0, 0}, 5, duration);
+        EXPECT_EQ(at_once->blasts(), 0);
+        frame(0);
+        EXPECT_TRUE(effects_of<efEffect::CLimeBomb>().empty()) << "all at once";
+    }
 }
 
 } // namespace

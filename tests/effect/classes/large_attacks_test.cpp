@@ -211,6 +211,39 @@ TEST_F(LargeAttacks, ASpearFliesItsCurvePointingAlongItAndStandsInTheTarget) {
     }
 }
 
+TEST_F(LargeAttacks, ACaptureClosesItsNetTurningItsWay) {
+    new efEffect::CHokaku({0, 2, 0}, 2, 0x6EFA5032, -1, 1);
+    frame(0);
+    frame(0.35);
+    // Rings at 0, 0.1, 0.2 and 0.3 s, from twice the size to a fifth of it, turning the other way.
+    const std::vector<CBillboard*> made = live(5);
+    ASSERT_EQ(made.size(), 4u);
+    EXPECT_FLOAT_EQ(made[0]->initial.size.x, 4.0f);
+    EXPECT_FLOAT_EQ(made[0]->animSize.a.x, 0.4f);
+    EXPECT_FLOAT_EQ(made[0]->animRotation.a, -4.0f);
+    EXPECT_EQ(made[0]->initial.color, 0x6EFA5032u);
+    frame(0.7);
+    EXPECT_TRUE(effects_of<efEffect::CHokaku>().empty());
+    new efEffect::CHokaku({0, 2, 0}, 2, 0x6EFA5032, 1, 0);
+    frame(0);
+    EXPECT_TRUE(effects_of<efEffect::CHokaku>().empty()) << "no speed ends it at once";
+}
+
+TEST_F(LargeAttacks, AMorningShotRaisesItsColumnForItsTime) {
+    new efEffect::CMorningShot({0, 0, 0}, 3);
+    frame(0);
+    frame(0.1);
+    std::size_t shafts = 0;
+    for (const CBillboard* b : live(5)) {
+        shafts += b->animSize.a == math::vec2_t{0.6f, 6} ? 1 : 0;
+    }
+    EXPECT_EQ(shafts, 3u) << "one at once and one each 0.05 s";
+    frame(2.95);
+    EXPECT_TRUE(effects_of<efEffect::CMorningShot>().empty());
+    EXPECT_THAT(frames.back().sounds, testing::Contains("ef109"));
+    EXPECT_TRUE(run_to_end(4));
+}
+
 TEST_F(LargeAttacks, AResonanceSendsOutARingEveryPeriod) {
     auto* resonance = new efEffect::CResonance({0, 0, 0}, 2, 0.5);
     frame(0);

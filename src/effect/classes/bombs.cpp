@@ -314,6 +314,24 @@ void SpawnColourPuffBurst(const math::vec3_t& position, float scale, std::uint32
     }
 }
 
+void SpawnKyperBurst(const math::vec3_t& position, float lifetime, float width, float length, std::int32_t count,
+                     double delay) {
+    const std::int32_t blades = std::clamp(count, 0, 64);
+    const float turn = two_pi * unit_draw();
+    for (std::int32_t i = 0; i < blades; ++i) {
+        const float angle = turn + static_cast<float>(i) * (two_pi / static_cast<float>(blades));
+        CBillboard* blade = CVertexMgr::RegisterTextured(
+            u"kyper0", new CBillboard(ParticleParam::Init(position, {0.5f * width, 0}, 0xDCFFFFFF, {0, 0, 1, 1}, angle),
+                                      5, lifetime));
+        if (blade == nullptr) {
+            continue;
+        }
+        blade->age = -delay;
+        blade->animSize.set(TrackLerp<math::vec2_t>, EaseRoot4, {0.5f * width, length});
+        blade->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.4f);
+    }
+}
+
 void SpawnBlastSparkles(const math::vec3_t& centre, float radius) {
     for (std::int32_t i = 0; i < sparkles; ++i) {
         const float pitch = two_pi * unit_draw();

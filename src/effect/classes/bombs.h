@@ -84,6 +84,10 @@ private:
 
 /// A burst of "ball_02" and "ball_03" puffs in `colour` that fly out from the point `delay` s later.
 void SpawnColourPuffBurst(const math::vec3_t& position, float scale, std::uint32_t colour, double delay);
+/// A kyper slash burst `delay` s later: `count` "kyper0" blades (a `width` wide and `length` long) that flash out round
+/// the point at even turns and fade in `lifetime` s.
+void SpawnKyperBurst(const math::vec3_t& position, float lifetime, float width, float length, std::int32_t count,
+                     double delay);
 /// Twelve flickering sparkles that fly out from the centre to random points of a sphere of `radius` in 0.6 s.
 void SpawnBlastSparkles(const math::vec3_t& centre, float radius);
 

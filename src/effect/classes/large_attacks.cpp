@@ -12,6 +12,7 @@
 #include "effect/classes/smoke.h"
 #include "effect/easing.h"
 #include "effect/lightning.h"
+#include "effect/model.h"
 #include "effect/orientation.h"
 #include "effect/screen_fade.h"
 #include "effect/sound.h"
@@ -579,6 +580,68 @@ bool CMorningShot::Update(double seconds) {
     return false;
 }
 
+CGalaxyBall::CGalaxyBall(const math::vec3_t& centre, float size, double duration)
+    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), centre_(centre), size_(size),
+      // A run time that is not a number of seconds bursts at once.
+      duration_(duration > 0 ? duration : 0) {
+    textures_.PreloadTexture(u"ball_05");
+    textures_.PreloadTexture(u"ball_03");
+    textures_.PreloadTexture(u"thunder_04");
+}
+
+bool CGalaxyBall::Update(double seconds) {
+    if (!started_) {
+        started_ = true;
+        open();
+    }
+    if (elapsed < duration_) {
+        for (std::int32_t i = emission_count(elapsed, seconds, star_period); i > 0; --i) {
+            // The arms take turns, half a turn apart; each star circles out from the core.
+            const auto turn = static_cast<float>(two_pi * elapsed / 1.5) + (arm_ ? std::numbers::pi_v<float> : 0);
+            arm_ = !arm_;
+            CBillboard* star = glow_at(u"ball_03", centre_, 0.15f * size_, 0xC8C8B4FF, glow_group, 1.0);
+            if (star == nullptr) {
+                continue;
+            }
+            star->animPos.set(TrackOrbit, EaseSqrt, {turn, 0, 0.3f * size_}, {turn + two_pi, 0.1f, 1.5f * size_});
+            star->animAlpha.set(TrackFade, EaseLinear, 0.2f, 0.6f);
+        }
+        return true;
+    }
+    burst();
+    return false;
+}
+
+void CGalaxyBall::open() {
+    if (duration_ <= 0) {
+        return;
+    }
+    if (CBillboard* core = glow_at(u"ball_05", centre_, 0, 0xDCB4A0FF, glow_group, duration_)) {
+        core->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {size_, size_});
+        core->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.9f);
+    }
+    if (CEffectModel* ring = SpawnMeshRing2(centre_ - math::vec3_t{0, 0.5f * size_, 0}, 0x96A078FF, 2 * size_,
+                                            0x006450C8, 2, duration_)) {
+        ring->animAngle.set(TrackSpin, EaseLinear, 1.5f);
+    }
+    SpawnThunderBall(centre_, 0.6f * size_, 0.5f, true, duration_);
+    new CConcentrate(centre_, 0x64A078FF, glow_group, duration_, 0.03, 2.5f * size_, 0.1f * size_);
+}
+
+void CGalaxyBall::burst() {
+    for (std::int32_t i = 0; i < bolts; ++i) {
+        const float pitch = two_pi * unit_draw();
+        const float yaw = two_pi * unit_draw();
+        const math::vec3_t end = centre_ + DirectionFromAngles(pitch, yaw) * (3 * size_);
+        if (CLightningVolt* bolt =
+                SpawnLightningVolt(centre_, (centre_ + end) * 0.5f, end, 0.2f * size_, 0.5f * size_, 10, 0.4)) {
+            (void)LoadEffectTexture(bolt->texture, u"thunder_04");
+        }
+    }
+    SpawnBillboardGrow(u"ball_05", 0.4, centre_, 3 * size_, 0xDCFFFFFF, glow_group);
+    SpawnBillboardGrow(u"circle_11", 0.5, centre_, 4 * size_, 0xC8A078FF, glow_group);
+}
+
 CResonance::CResonance(const math::vec3_t& centre, float size, double delay)
     : CEffect(never_drawn_group, 1, 1, delay > 0 ? -delay : 0, back_for_layered), centre_(centre), size_(size) {
     textures_.PreloadTexture(u"ball_02");
@@ -768,6 +831,18 @@ void SpawnSpearRain(const math::vec3_t& position, float scale) {
         const math::vec3_t sky = ground + math::vec3_t{scale * (unit_draw() - 0.5f), 15 * scale, 0};
         new CFireSpear(i % 2 == 0 ? u"spear_n" : u"sword_n", sky, (sky + ground) * 0.5f, ground, 2.5f * scale, 0.1 * i,
                        3, 0.3, 0.4, 0.2, 1);
+    }
+}
+
+void SpawnGalaxyBall(const math::vec3_t& position, float scale) {
+    constexpr double duration = 3;
+    new CGalaxyBall(position + math::vec3_t{0, 1.5f * scale, 0}, scale, duration);
+    for (const char* sound : {"ef075", "ef104", "ef077", "ef940"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    PlaySoundEffect("ef146b", 100, 1.5);
+    for (const char* sound : {"ef930", "ef931", "ef933"}) {
+        PlaySoundEffect(sound, 100, duration);
     }
 }
 

@@ -290,6 +290,31 @@ private:
     bool started_ = false;
 };
 
+/// A galaxy ball over `duration` s: a "ball_05" core that swells to the size, two spiral arms of "ball_03" stars
+/// that wind round it while their orbits open, a flat "effect06" mesh ring turning under it, a crackling thunder
+/// ball inside it and rays streaming out (`CConcentrate`); at the end it bursts in "thunder_04" bolts thrown out on
+/// every side and a flash.
+class CGalaxyBall : public CEffect {
+public:
+    static constexpr double star_period = 0.02;
+    static constexpr std::int32_t bolts = 8;
+
+    CGalaxyBall(const math::vec3_t& centre, float size, double duration);
+
+    bool Update(double seconds) override;
+
+private:
+    void open();
+    void burst();
+
+    EffectCaches textures_;
+    math::vec3_t centre_;
+    float size_;
+    double duration_;
+    bool started_ = false;
+    bool arm_ = false;
+};
+
 /// A resonance for `run_time` s: a "ball_02" glow over the centre, and every `period` s a ring facing the viewer that
 /// widens from nothing to three sizes as it fades, white and pale blue in turn. `delay` s pass before it starts.
 class CResonance : public CEffect {
@@ -384,6 +409,9 @@ void SpawnFireSpear(std::u16string_view texture, const math::vec3_t& position, c
                     float length);
 /// Five spears and swords that fall from the sky round the point, one after another.
 void SpawnSpearRain(const math::vec3_t& position, float scale);
+
+/// A galaxy ball one and a half sizes over the point for three seconds, with its eight sounds at their moments.
+void SpawnGalaxyBall(const math::vec3_t& position, float scale);
 
 /// A ball of energy outside the effect table.
 [[nodiscard]] std::unique_ptr<CEnergyBall> SpawnEnergyBall(const math::vec3_t& centre, float size, std::int32_t kind);

@@ -677,6 +677,23 @@ held_effect_t morning_shot(const EffectParam& param) {
     return {};
 }
 
+// 424 at the scale, 667 at two.
+held_effect_t galaxy_ball(const EffectParam& param) {
+    SpawnGalaxyBall(param.position, param.number == 667 ? 2.0f : param.scale.x);
+    return {};
+}
+
+// A gust with the flash of four kyper blades.
+held_effect_t kyper_gust(const EffectParam& param) {
+    const float s = param.scale.x;
+    SpawnGust(param.position, s, 2 * s, 0xA0DCFFDC, 6, 0);
+    SpawnKyperBurst(param.position + math::vec3_t{0, s, 0}, 0.4f, s, 2 * s, 4, 0);
+    for (const char* sound : {"ef073", "ef810", "ef098", "ef703"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -750,6 +767,7 @@ constexpr std::array table{
     recipe_entry_t{420, world_end},
     recipe_entry_t{421, great_cure},
     recipe_entry_t{422, curse_rain},
+    recipe_entry_t{424, galaxy_ball},
     recipe_entry_t{425, iceberg},
     recipe_entry_t{426, catastrophe},
     recipe_entry_t{427, tempest},
@@ -766,6 +784,7 @@ constexpr std::array table{
     recipe_entry_t{449, fire_spear},
     recipe_entry_t{450, charms},
     recipe_entry_t{459, dark_magic},
+    recipe_entry_t{466, kyper_gust},
     recipe_entry_t{469, trap},
     recipe_entry_t{470, trap},
     recipe_entry_t{471, trap},
@@ -817,6 +836,7 @@ constexpr std::array table{
     recipe_entry_t{661, fuda},
     recipe_entry_t{662, fuda},
     recipe_entry_t{663, rune_circle},
+    recipe_entry_t{667, galaxy_ball},
     recipe_entry_t{678, sign<SpawnWideningRings>},
     recipe_entry_t{685, energy_ball},
     recipe_entry_t{687, magma},

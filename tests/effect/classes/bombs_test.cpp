@@ -87,6 +87,22 @@ TEST_F(Bombs, AGustSpinsItsDiscOutToItsReach) {
     EXPECT_TRUE(run_to_end(2));
 }
 
+TEST_F(Bombs, KyperBladesFlashOutAtEvenTurns) {
+    efEffect::SpawnKyperBurst({0, 1, 0}, 0.6f, 2, 5, 4, 0.1);
+    const std::vector<CBillboard*> blades = live(5);
+    ASSERT_EQ(blades.size(), 4u);
+    for (std::size_t i = 0; i < blades.size(); ++i) {
+        EXPECT_FLOAT_EQ(blades[i]->initial.size.x, 1.0f);
+        EXPECT_FLOAT_EQ(blades[i]->animSize.a.y, 5.0f);
+        EXPECT_DOUBLE_EQ(blades[i]->age, -0.1);
+        EXPECT_NEAR(std::remainder(blades[i]->initial.rotation - blades[0]->initial.rotation -
+                                       static_cast<float>(i) * 1.5707963f,
+                                   6.2831853f),
+                    0.0f, 1e-4f);
+    }
+    EXPECT_TRUE(run_to_end(2));
+}
+
 TEST_F(Bombs, BombsGoOnBurstingEvenlyOverTheirTime) {
     auto* lime = new efEffect::CLimeBomb({0, 0, 0}, 17, 3);
     auto* sheena = new efEffect::CSheenaBomb({0, 0, 0}, 4, 1);

@@ -244,6 +244,38 @@ TEST_F(LargeAttacks, AMorningShotRaisesItsColumnForItsTime) {
     EXPECT_TRUE(run_to_end(4));
 }
 
+TEST_F(LargeAttacks, AGalaxyBallWindsItsArmsAndBurstsInBolts) {
+    new efEffect::CGalaxyBall({0, 4, 0}, 2, 3);
+    frame(0);
+    EXPECT_EQ(effects_of<CThunderBall>().size(), 1u);
+    EXPECT_EQ(effects_of<CEffectModel>().size(), 1u);
+    frame(0.05);
+    // Two stars in 0.05 s, on opposite arms, circling out from 0.3 to 1.5 sizes through a turn.
+    std::vector<const CBillboard*> stars;
+    for (const CBillboard* b : live(5)) {
+        if (b->animPos.function != nullptr && b->animPos.b.z == 3.0f) {
+            stars.push_back(b);
+        }
+    }
+    ASSERT_EQ(stars.size(), 2u);
+    EXPECT_FLOAT_EQ(stars[0]->animPos.a.z, 0.6f);
+    EXPECT_NEAR(stars[1]->animPos.a.x - stars[0]->animPos.a.x, 3.14159265f, 1e-5f);
+    // The burst's bolts reach three sizes out; the thunder ball's own are shorter.
+    const auto burst_bolts = [] {
+        std::size_t count = 0;
+        for (const CLightningVolt* bolt : effects_of<CLightningVolt>()) {
+            count +=
+                std::abs(math::length(bolt->end - math::vec3_t{0, 4, 0}) - 6.0f) < 1e-3f && bolt->width == 0.4f ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(burst_bolts(), 0u);
+    frame(3.0);
+    EXPECT_EQ(burst_bolts(), 8u);
+    EXPECT_TRUE(effects_of<efEffect::CGalaxyBall>().empty());
+    EXPECT_TRUE(run_to_end(5));
+}
+
 TEST_F(LargeAttacks, AResonanceSendsOutARingEveryPeriod) {
     auto* resonance = new efEffect::CResonance({0, 0, 0}, 2, 0.5);
     frame(0);

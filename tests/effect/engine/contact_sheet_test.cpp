@@ -80,12 +80,14 @@ protected:
         d.set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
         d.set_render_state(D3DRS_CULLMODE, D3DCULL_NONE);
         D3D_SetBaseStates();
-        for (const char* name : {"ball_02", "ball_03", "ball_05", "spark_ball", "shine_00", "hit1", "hit2", "cross_01",
-                                 "blood_00", "cross_00", "stone_01", "popup_mark"}) {
+        for (const char* name : {"ball_02",  "ball_03",   "ball_05",  "spark_ball", "shine_00",   "hit1",     "hit2",
+                                 "cross_01", "blood_00",  "cross_00", "stone_01",   "popup_mark", "heart_01", "fuda",
+                                 "kyper0",   "bubble_00", "spear_p",  "spear_n",    "spear_f",    "sword_n"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1, 0xffffff));
         }
-        for (const char* name : {"circle_11", "circle_04", "circle_30", "circle_18", "s_ring0", "wind_00", "wind_03",
-                                 "circle_19", "circle_02", "circle_01", "ring00", "circle_10"}) {
+        for (const char* name :
+             {"circle_11", "circle_04", "circle_30", "circle_18", "s_ring0", "wind_00", "wind_03", "circle_19",
+              "circle_02", "circle_01", "ring00", "circle_10", "circle_17", "magic_01", "magic_02", "s_spiderweb"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0.8f, 0.15f, 0xffffff));
         }
         for (const char* name : {"smoke", "smoke_00"}) {

@@ -694,6 +694,36 @@ held_effect_t kyper_gust(const EffectParam& param) {
     return {};
 }
 
+// A web flung under two pale blue rings, a faint wide web and a burst of rays eight times the scale.
+held_effect_t wide_web(const EffectParam& param) {
+    const float s = param.scale.x;
+    for (int i = 0; i < 2; ++i) {
+        if (CBillboard* ring = SpawnBillboard(u"circle_11", 0.4, param.position, 4 * s, 0x6487CDEB, 5)) {
+            ring->age = -0.08 * i;
+        }
+    }
+    SpawnBillboard(u"s_spiderweb", 0.6, param.position, 8 * s, 0x28FFFFFF, 5);
+    new CConcentrate(param.position, 0x6487CDEB, 5, 0.15, 0.005, 8 * s, 0.2f);
+    SpawnWebBurst(param.position, s);
+    return {};
+}
+
+// Two wide rings and a burst of rays round an orange gust of five swirls reaching 3.2 times the scale.
+held_effect_t ringed_gust(const EffectParam& param) {
+    const float s = param.scale.x;
+    for (int i = 0; i < 2; ++i) {
+        if (CBillboard* ring = SpawnBillboard(u"circle_04", 0.4, param.position, 6 * s, 0x64FFFFFF, 5)) {
+            ring->age = -0.08 * i;
+        }
+    }
+    new CConcentrate(param.position, 0x78C86432, 5, 0.15, 0.005, 6 * s, 0.2f);
+    SpawnGust(param.position, s, 3.2f * s, 0xC8C86432, 5, 0);
+    for (const char* sound : {"sb022", "ef908", "ef909", "ef933", "ef044", "ef703"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -754,6 +784,7 @@ constexpr std::array table{
     recipe_entry_t{391, sign<SpawnMarkedDowner>},
     recipe_entry_t{394, fatal_hit},
     recipe_entry_t{395, sign<SpawnPoisonedBlow>},
+    recipe_entry_t{396, wide_web},
     recipe_entry_t{397, poison_swirl},
     recipe_entry_t{401, star_hit},
     recipe_entry_t{412, thunder_strike},
@@ -776,6 +807,7 @@ constexpr std::array table{
     recipe_entry_t{439, fire_spear},
     recipe_entry_t{440, fire_spear},
     recipe_entry_t{441, gust},
+    recipe_entry_t{442, ringed_gust},
     recipe_entry_t{443, gust},
     recipe_entry_t{445, charms},
     recipe_entry_t{446, sign<SpawnHakutoSexy>},

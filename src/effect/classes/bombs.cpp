@@ -216,10 +216,44 @@ void SpawnElectricHit(const math::vec3_t& position, float scale, double delay) {
     }
 }
 
-void SpawnStarHit(const math::vec3_t& position, float scale) {
-    SpawnBallBurst(position, 0x8CFFC864, 0.15f, scale * 1.1f, 8, 0.6, 0);
-    SpawnHitRings(position, 0xC8FFC864, scale, 2, 1.0f, 0);
+void SpawnStarHit(const math::vec3_t& position, float scale, std::uint32_t colour) {
+    SpawnBallBurst(position, (0x8Cu << 24) | (colour & 0x00ffffffu), 0.15f, scale * 1.1f, 8, 0.6, 0);
+    SpawnHitRings(position, colour, scale, 2, 1.0f, 0);
     SpawnRingedHit(position, scale, 0);
+}
+
+void SpawnSparkStrike(const math::vec3_t& position, std::int32_t count, float size, bool green, double delay) {
+    const std::int32_t strikes = std::clamp(count, 0, 16);
+    const std::uint32_t light = green ? 0xDC96FF78 : 0xDCFFE678;
+    const std::uint32_t deep = green ? 0x9664C864 : 0x96FFC864;
+    for (const char* sound : {"ef061", "ef044", "sb020", "ef907", "ef909", "ef060", "ef933", "ef063"}) {
+        PlaySoundEffect(sound, 100, delay);
+    }
+    for (std::int32_t n = 0; n < strikes; ++n) {
+        const double at = delay + 0.1 * n;
+        const auto delayed = [at](CBillboard* made) {
+            if (made != nullptr) {
+                made->age = -at;
+            }
+        };
+        for (int i = 0; i < 3; ++i) {
+            CBillboard* streak = CVertexMgr::RegisterTextured(
+                u"spark_ball", new CBillboard(ParticleParam::Init(position, {0.2f * size, 0}, light, {0, 0, 1, 1},
+                                                                  two_pi * unit_draw()),
+                                              5, 0.3));
+            if (streak == nullptr) {
+                continue;
+            }
+            delayed(streak);
+            streak->animSize.set(TrackLerp<math::vec2_t>, EaseRoot4, {0.2f * size, 2 * size});
+            streak->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.4f);
+        }
+        delayed(SpawnBillboardGrow(u"circle_11", 0.4, position, 1.5f * size, light, 5));
+        delayed(SpawnBillboardGrow(u"circle_30", 0.4, position, 2 * size, deep, 5));
+        delayed(SpawnBillboardGrow(u"hit1", 0.25, position, size, 0xDCFFFFFF, 5));
+        delayed(SpawnBillboardGrow(u"hit2", 0.3, position, 1.5f * size, light, 5));
+        delayed(SpawnBillboard(u"circle_04", 0.5, position, 3 * size, (0x64u << 24) | (deep & 0x00ffffffu), 5));
+    }
 }
 
 void SpawnRingedHit(const math::vec3_t& position, float size, double delay) {

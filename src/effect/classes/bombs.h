@@ -38,9 +38,13 @@ void SpawnBallBurst2(const math::vec3_t& position, bool depth_test, float size, 
 /// An electric hit, `delay` s later: "hit1" and "hit2" flashes, a mesh shock ring facing the viewer and four
 /// "thunder_04" bolts that run out from the point; "ef044" and "ef048".
 void SpawnElectricHit(const math::vec3_t& position, float scale, double delay);
-/// A starry hit: eight "ball_03" streaks, two pairs of "circle_11" and "circle_30" rings, "hit1" and "hit2" flashes
-/// and a "ball_02" glow, in gold.
-void SpawnStarHit(const math::vec3_t& position, float scale);
+/// A starry hit in `colour`: eight "ball_03" streaks, two pairs of "circle_11" and "circle_30" rings, "hit1" and
+/// "hit2" flashes and a "ball_02" glow.
+void SpawnStarHit(const math::vec3_t& position, float scale, std::uint32_t colour);
+/// A spark strike `delay` s later, yellow or `green`: three "spark_ball" streaks through the point at random turns,
+/// "circle_11" and "circle_30" rings, "hit1" and "hit2" flashes and a wide "circle_04" glow, `count` times 0.1 s
+/// apart, with its eight sounds.
+void SpawnSparkStrike(const math::vec3_t& position, std::int32_t count, float size, bool green, double delay);
 /// A ringed hit `delay` s later: "hit1" and "hit2" flashes, a "ball_03" glow and a "circle_11" ring, `size` wide.
 void SpawnRingedHit(const math::vec3_t& position, float size, double delay);
 /// A bomb that goes on bursting: `count` lime-green blasts, each a "ball_03" flash and a ring of "smoke_00" puffs,

@@ -61,10 +61,13 @@ void rays(const math::vec3_t& at, std::uint32_t colour, float size, double delay
 
 } // namespace
 
-void SpawnCharge(const math::vec3_t& position, float size, std::uint32_t colour, double delay, bool grounded) {
+void PlayChargeSounds(double delay) {
     for (const char* sound : {"ef909", "ef933", "ef044", "ef703", "sb022"}) {
         PlaySoundEffect(sound, 100, delay);
     }
+}
+
+void SpawnCharge(const math::vec3_t& position, float size, std::uint32_t colour, double delay, bool grounded) {
     if (CBillboard* glow = SpawnBillboard(u"shine_00", charge_time, position, 2 * size, colour, glow_group)) {
         glow->age = -delay;
     }

@@ -13,6 +13,8 @@ namespace efEffect {
 /// away, in `colour`; "ef909", "ef933", "ef044", "ef703" and "sb022". `grounded` adds a "circle_04" ring closing in
 /// on the floor and a "hit2" flash at the end.
 void SpawnCharge(const math::vec3_t& position, float size, std::uint32_t colour, double delay, bool grounded);
+/// The sounds of a charge that starts `delay` s later: "ef909", "ef933", "ef044", "ef703" and "sb022".
+void PlayChargeSounds(double delay);
 /// A cold charge: blue rays, a "circle_04" ring closing in on the floor and "ball_05" motes, then a "hit2" flash;
 /// "ef026" and "ef300".
 void SpawnColdCharge(const math::vec3_t& position, float size);

@@ -17,6 +17,7 @@
 #include "effect/engine/recipe_kit.h"
 #include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
+#include "effect/model.h"
 #include "effect/random.h"
 #include "effect/sound.h"
 #include "platform/math/convert.h"
@@ -358,6 +359,7 @@ constexpr std::uint32_t charge_colour = 0xC8FFC864;
 
 held_effect_t charge(const EffectParam& param) {
     SpawnCharge(param.position, param.scale.x, charge_colour, 0, param.number == 387);
+    PlayChargeSounds(0);
     return {};
 }
 
@@ -372,6 +374,7 @@ held_effect_t charged_burst(const EffectParam& param) {
     const float s = param.scale.x == 0 ? 7.0f : param.scale.x;
     constexpr double full = 0.6;
     SpawnCharge(param.position, s, charge_colour, 0, false);
+    PlayChargeSounds(0);
     for (int i = 0; i < 2; ++i) {
         if (CBillboard* ring = SpawnBillboard(u"circle_04", 0.4, param.position, 2 * s, 0x64FFFFFF, 5)) {
             ring->age = -full - 0.08 * i;
@@ -604,8 +607,49 @@ held_effect_t great_cure(const EffectParam& param) {
 }
 
 held_effect_t star_hit(const EffectParam& param) {
-    SpawnStarHit(param.position, param.scale.x);
+    SpawnStarHit(param.position, param.scale.x, 0xC8FFC864);
     for (const char* sound : {"ef044", "sb001", "sb022", "ef703"}) {
+        PlaySoundEffect(sound, 100, 0);
+    }
+    return {};
+}
+
+// A pale blue starry hit half the scale (431).
+held_effect_t pale_star_hit(const EffectParam& param) {
+    SpawnStarHit(param.position, param.scale.x * 0.5f, 0xC8A0C8FF);
+    PlaySoundEffect("ef014", 100, 0);
+    return {};
+}
+
+// One spark strike, green when the first value is set (627); 63 runs a bolt from the position to the target first,
+// as wide as the scale (five units without one), and strikes there with a mesh ring as the bolt arrives.
+held_effect_t spark_strike(const EffectParam& param) {
+    const bool green = param.first() != 0;
+    if (param.number == 627) {
+        SpawnSparkStrike(param.position, 1, param.scale.x, green, 0);
+        return {};
+    }
+    const float s = param.scale.x == 0 ? 5.0f : param.scale.x;
+    const math::vec3_t middle = (param.position + param.target) * 0.5f + math::vec3_t{0, 0.5f * s, 0};
+    constexpr double run = 0.3;
+    SpawnLightningRun("spark_ball", param.position, middle, param.target, 0.1f * s, 0.2f * s, 16, run, 0.4f);
+    if (CEffectModel* ring = SpawnMeshRing(param.target, 0xC8FFE678, s, 0x00FFC864, 1, 0.4)) {
+        ring->elapsed = -run;
+    }
+    SpawnSparkStrike(param.target, 1, s, green, run);
+    return {};
+}
+
+// A charge as large as the first value (the scale when it is not above 0), over a ground circle and a flat mesh
+// ring turning under it.
+held_effect_t ringed_charge(const EffectParam& param) {
+    const float s = param.first() > 0 ? param.first() : param.scale.x;
+    SpawnCharge(param.position, s, 0xC8FFE678, 0, true);
+    if (CEffectModel* ring = SpawnMeshRing2(param.position, 0xC8FFE678, 2 * s, 0x00FFC864, 2, 0.8)) {
+        ring->animAngle.set(TrackSpin, EaseLinear, 2.0f);
+    }
+    SpawnPrimitiveFlat(u"circle_11", 0.8, param.position, 2.5f * s, 0x96FFE678, 5);
+    for (const char* sound : {"ef044", "ef061", "ef703", "ef908", "ef933"}) {
         PlaySoundEffect(sound, 100, 0);
     }
     return {};
@@ -754,6 +798,7 @@ constexpr std::array table{
     recipe_entry_t{52, thunder_strike},
     recipe_entry_t{53, thunder_strike},
     recipe_entry_t{54, thunder_strike},
+    recipe_entry_t{63, spark_strike},
     recipe_entry_t{64, reppa_shock},
     recipe_entry_t{80, sign<SpawnHeartBurst>},
     recipe_entry_t{87, charge},
@@ -802,6 +847,7 @@ constexpr std::array table{
     recipe_entry_t{425, iceberg},
     recipe_entry_t{426, catastrophe},
     recipe_entry_t{427, tempest},
+    recipe_entry_t{431, pale_star_hit},
     recipe_entry_t{436, fire_spear},
     recipe_entry_t{438, fire_spear},
     recipe_entry_t{439, fire_spear},
@@ -809,6 +855,7 @@ constexpr std::array table{
     recipe_entry_t{441, gust},
     recipe_entry_t{442, ringed_gust},
     recipe_entry_t{443, gust},
+    recipe_entry_t{444, ringed_charge},
     recipe_entry_t{445, charms},
     recipe_entry_t{446, sign<SpawnHakutoSexy>},
     recipe_entry_t{447, charms},
@@ -844,6 +891,7 @@ constexpr std::array table{
     recipe_entry_t{612, tiered_blast},
     recipe_entry_t{613, tiered_blast},
     recipe_entry_t{614, tiered_blast},
+    recipe_entry_t{627, spark_strike},
     recipe_entry_t{634, charged_burst},
     recipe_entry_t{635, reppa_shock},
     recipe_entry_t{636, cure},

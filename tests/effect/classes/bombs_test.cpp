@@ -103,6 +103,30 @@ TEST_F(Bombs, KyperBladesFlashOutAtEvenTurns) {
     EXPECT_TRUE(run_to_end(2));
 }
 
+TEST_F(Bombs, ASparkStrikeWaitsWithItsSounds) {
+    efEffect::SpawnSparkStrike({0, 2, 0}, 2, 1, true, 0.5);
+    EXPECT_THAT(take_sounds(), testing::IsEmpty());
+    std::size_t streaks = 0;
+    for (const CBillboard* b : live(5)) {
+        if (b->initial.size == math::vec2_t{0.2f, 0}) {
+            ++streaks;
+            EXPECT_EQ(b->initial.color, 0xDC96FF78u) << "green";
+        }
+        EXPECT_LE(b->age, -0.5 + 1e-12);
+    }
+    EXPECT_EQ(streaks, 6u) << "three a strike, twice";
+    frame(0);
+    double at = 0;
+    std::vector<std::string> heard;
+    while (heard.empty() && at < 1) {
+        at += 0.01;
+        heard = frame(0.01).sounds;
+    }
+    EXPECT_NEAR(at, 0.5, 0.02);
+    EXPECT_EQ(heard.size(), 8u);
+    EXPECT_TRUE(run_to_end(2));
+}
+
 TEST_F(Bombs, BombsGoOnBurstingEvenlyOverTheirTime) {
     auto* lime = new efEffect::CLimeBomb({0, 0, 0}, 17, 3);
     auto* sheena = new efEffect::CSheenaBomb({0, 0, 0}, 4, 1);

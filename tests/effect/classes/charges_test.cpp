@@ -30,6 +30,7 @@ protected:
 
 TEST_F(Charges, AChargeGathersOntoItsPointAfterItsDelay) {
     efEffect::SpawnCharge({0, 5, 0}, 2, 0xC8FFC864, 0.2, false);
+    efEffect::PlayChargeSounds(0.2);
     EXPECT_THAT(take_sounds(), testing::IsEmpty()) << "its sounds wait with it";
     ASSERT_EQ(effects_of<efEffect::CConcentrate>().size(), 1u);
     EXPECT_DOUBLE_EQ(effects_of<efEffect::CConcentrate>()[0]->elapsed, -0.2);
@@ -50,6 +51,7 @@ TEST_F(Charges, AChargeGathersOntoItsPointAfterItsDelay) {
 
 TEST_F(Charges, AGroundedChargeEndsInAFlash) {
     efEffect::SpawnCharge({0, 0, 0}, 1, 0xC8FFC864, 0, true);
+    efEffect::PlayChargeSounds(0);
     EXPECT_THAT(take_sounds(), ElementsAre("ef909", "ef933", "ef044", "ef703", "sb022"));
     bool flash = false;
     for (const CBillboard* b : live(5)) {

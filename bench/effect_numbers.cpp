@@ -9,21 +9,39 @@
 #include "platform/graphics/picture.h"
 #include "platform/math/matrix.h"
 
+#include <string>
 #include <vector>
 
-// The heaviest effect number that can be built, the whirlwind (59) with its column complete: every frame updates
-// and draws its 200-odd swirls and core billboards, against the same quads projected and drawn straight.
+// The heaviest effect numbers that can be built, each at a moment when most of its particles live: every frame
+// updates and draws them, against the same quads projected and drawn straight.
 namespace {
 
 using namespace bench;
 
 constexpr float frame_seconds = 1.0f / 60;
-constexpr math::vec3_t eye{0, 30, -60};
-constexpr math::vec3_t look_at{0, 18, 0};
 constexpr float fov = math::pi / 4;
 constexpr float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-constexpr std::int32_t whirlwind = 59;
-constexpr std::int32_t wind_group = 2;
+
+struct heavy_number_t {
+    const char* name;
+    std::int32_t number;
+    float scale;
+    /// The billboard group that holds its particles.
+    std::int32_t group;
+    /// Frames of 1/60 s before it is measured.
+    int frames;
+    math::vec3_t eye;
+    math::vec3_t look_at;
+};
+
+constexpr heavy_number_t heavy_numbers[] = {
+    // The whirlwind with its column complete: 200-odd swirls and core billboards.
+    {"whirlwind", 59, 1, 2, 36, {0, 30, -60}, {0, 18, 0}},
+    // The rings of downward hit bursts a fifth of a second in: the sparks, flashes and rings of 25 bursts.
+    {"down_hit_rings", 633, 6, 5, 12, {0, 40, -60}, {0, 0, 0}},
+    // Seven skill bursts thrown round a point, when their cones, rings and sparks are densest.
+    {"skill_hit_star", 184, 8, 5, 19, {0, 30, -60}, {0, 18, 0}},
+};
 
 struct snapshot_t {
     math::vec3_t pos;
@@ -31,16 +49,16 @@ struct snapshot_t {
     gfx::color_t color;
 };
 
-// Builds the whirlwind and lets it stack its column; its particles take one texture.
-std::vector<snapshot_t> build_whirlwind(const std::shared_ptr<D3DTexture>& texture) {
-    CreateEffectAt(whirlwind, {});
+// Builds the number and lets it grow; its particles take one texture.
+std::vector<snapshot_t> build(const heavy_number_t& heavy, const std::shared_ptr<D3DTexture>& texture) {
+    CreateEffectTo(heavy.number, {}, nullptr, heavy.scale);
     CEffect::UpdateAll(0);
-    for (int frame = 0; frame < 36; ++frame) {
+    for (int frame = 0; frame < heavy.frames; ++frame) {
         CEffectView::Capture();
         CEffect::UpdateAll(frame_seconds);
     }
     std::vector<snapshot_t> quads;
-    if (CVertexMgr* batcher = CVertexMgr::Find(wind_group)) {
+    if (CVertexMgr* batcher = CVertexMgr::Find(heavy.group)) {
         for (CBillboard* billboard : batcher->Billboards()) {
             if (billboard != nullptr) {
                 billboard->texture = texture;
@@ -51,7 +69,7 @@ std::vector<snapshot_t> build_whirlwind(const std::shared_ptr<D3DTexture>& textu
     return quads;
 }
 
-bool open_device(benchmark::State& state, std::shared_ptr<window::gl_surface_t>& window) {
+bool open_device(benchmark::State& state, const heavy_number_t& heavy, std::shared_ptr<window::gl_surface_t>& window) {
     auto& holder = D3DApp::CreateDirect3D();
     window = open_window(state);
     if (!window ||
@@ -60,13 +78,13 @@ bool open_device(benchmark::State& state, std::shared_ptr<window::gl_surface_t>&
         return false;
     }
     D3D_SetPerspective(fov, aspect, 1, 1000);
-    D3D_SetLookAt(eye, look_at, {0, 1, 0});
+    D3D_SetLookAt(heavy.eye, heavy.look_at, {0, 1, 0});
     return true;
 }
 
-void ours(benchmark::State& state) {
+void ours(benchmark::State& state, const heavy_number_t& heavy) {
     std::shared_ptr<window::gl_surface_t> window;
-    if (!open_device(state, window)) {
+    if (!open_device(state, heavy, window)) {
         return;
     }
     {
@@ -77,14 +95,14 @@ void ours(benchmark::State& state) {
         device.set_render_state(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         D3D_SetBaseStates();
-        const std::size_t count = build_whirlwind(texture).size();
+        const std::size_t count = build(heavy, texture).size();
         state.counters["billboards"] = static_cast<double>(count);
         // A paused frame keeps the same particles: every track still runs and everything is drawn.
         measure(state, [&] {
             CEffectView::Capture();
             CEffect::UpdateAll(0);
             device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000);
-            CEffect::DrawGroup(wind_group, 1);
+            CEffect::DrawGroup(heavy.group, 1);
             device.finish();
         });
         CEffect::ClearAll();
@@ -92,20 +110,20 @@ void ours(benchmark::State& state) {
     D3DApp::Release();
 }
 
-void bare(benchmark::State& state) {
+void bare(benchmark::State& state, const heavy_number_t& heavy) {
     std::vector<snapshot_t> quads;
     {
         // The same layout, taken from the engine.
         std::shared_ptr<window::gl_surface_t> window;
-        if (!open_device(state, window)) {
+        if (!open_device(state, heavy, window)) {
             return;
         }
-        quads = build_whirlwind(nullptr);
+        quads = build(heavy, nullptr);
         CEffect::ClearAll();
         D3DApp::Release();
     }
-    const math::matrix_t view_projection =
-        math::matrix_t::look_at(eye, look_at, {0, 1, 0}) * math::matrix_t::perspective_fov(fov, aspect, 1, 1000);
+    const math::matrix_t view_projection = math::matrix_t::look_at(heavy.eye, heavy.look_at, {0, 1, 0}) *
+                                           math::matrix_t::perspective_fov(fov, aspect, 1, 1000);
     const float half_width = static_cast<float>(screen.width) / 2;
     const float half_height = static_cast<float>(screen.height) / 2;
     const float scale = view_projection.m[0][0] * half_width;
@@ -123,7 +141,12 @@ void bare(benchmark::State& state) {
     });
 }
 
-BENCHMARK(ours)->Name("whirlwind/ours")->Apply(as_frames);
-BENCHMARK(bare)->Name("whirlwind/bare")->Apply(as_frames);
+const bool registered = [] {
+    for (const heavy_number_t& heavy : heavy_numbers) {
+        benchmark::RegisterBenchmark((std::string(heavy.name) + "/ours").c_str(), ours, heavy)->Apply(as_frames);
+        benchmark::RegisterBenchmark((std::string(heavy.name) + "/bare").c_str(), bare, heavy)->Apply(as_frames);
+    }
+    return true;
+}();
 
 } // namespace

@@ -139,6 +139,10 @@ function labels.cellars()
     if has_battle then
         call("cellars")
     end
+    -- Back at the top of the cellar steps, the lamplighter's workshop.
+    if _DAT_Camp ~= nil then
+        call("camp")
+    end
     if GetVar("cellars_done") == 1 then
         tell("With the old crab's barrel of lamp oil, Mira climbed back up into the night.",
              "大シオガニの守っていた灯油の樽をかかえて、ミラは夜の中へのぼっていきました。")

@@ -1,6 +1,7 @@
 #include "app/connect_front_end.h"
 
 #include "app/hooks.h"
+#include "camp/menu/menu_hooks.h"
 #include "frontend/disguise/disguises.h"
 #include "frontend/menus/message_box.h"
 #include "frontend/menus/notice.h"
@@ -57,6 +58,8 @@ void connect_front_end() {
     connect_window(hooks().front_end);
     connect_scenes(scenario::hooks().front_end);
     hooks().store.quick_save_exists = quick_save_exists;
+    velmora::camp::menu_hooks().open_save_screen = [] { return open_save_menu(); };
+    velmora::camp::menu_hooks().open_load_screen = open_load_menu;
 }
 
 } // namespace app

@@ -2,9 +2,13 @@
 
 #include "battle/system/io.h"
 #include "battle/system/scene_hooks.h"
+#include "camp/menu/command_menu.h"
+#include "camp/menu/item_list.h"
+#include "camp/menu/menu_hooks.h"
 #include "camp/menu/node.h"
 #include "camp/scene/camp_process.h"
 #include "camp/scene/hooks.h"
+#include "camp/text/description_item.h"
 
 namespace velmora::camp {
 
@@ -19,6 +23,20 @@ void connect_camp() {
         return open_camp_from_battle(std::move(io), kind, arg).lock();
     };
     camp_hooks().announce_focused = [] { announce_focused(); };
+    camp_hooks().open_command_menu = open_command_menu;
+    menu_hooks().item_description = [](balloon_viewer_t& viewer, const data::item_record_t& item,
+                                       std::int32_t increase) -> std::shared_ptr<void> {
+        return item_description(viewer, item, increase);
+    };
+    menu_hooks().command_item_description = [](balloon_viewer_t& viewer, std::int32_t command,
+                                               const data::item_record_t& item) -> std::shared_ptr<void> {
+        return command_description(viewer, command, item);
+    };
+    camp_hooks().open_shortcut_menu = [](system_t& scene, std::uint32_t slot) {
+        if (!make_root_itemlist(scene, menu_hooks().make_shortcut_plugin(scene, slot), true)) {
+            play_menu_sound(menu_sound::refuse);
+        }
+    };
 }
 
 } // namespace velmora::camp

@@ -37,12 +37,14 @@ struct CompanionReport : test::camp_fixture_t {
         info::master_table.fld_reset();
     }
 
-    static void set(std::int32_t level, std::int32_t bexp, data::youkon_t youkon) {
+    static void set(std::int32_t level, std::int32_t rank, data::youkon_t youkon) {
         auto& valet = data::edit_dvalet_table()[pip];
         valet.unit_id = pip;
         valet.level.level = level;
         valet.youkon = youkon;
-        data::edit_bexp_table()[pip] = bexp;
+        data::edit_ryriki_table()[pip] = rank;
+        // Best experience is no rank, and changes nothing here.
+        data::edit_bexp_table()[pip] = 1000 + rank;
     }
 
     test::data_folder_t data;

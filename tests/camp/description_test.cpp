@@ -121,6 +121,8 @@ struct PowerList : DescriptionTexts {
         auto& valet = data::edit_dvalet_table()[pip];
         valet.unit_id = pip;
         valet.level.level = 5;
+        // Best experience is no youriki rank: the rank powers stay new.
+        data::edit_bexp_table()[pip] = 1000;
     }
 };
 

@@ -382,7 +382,7 @@ win_t win(words_t& words) {
 
 void toggle_save(words_t& words) {
     // A floor where the script forbade saving keeps its refusal.
-    if (words.system.save_disabled || words.system.rewards.no_save) {
+    if (words.system.save_disabled) {
         play(u"se003");
         return;
     }

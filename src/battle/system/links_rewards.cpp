@@ -12,6 +12,8 @@
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "data/tables/difficulty.h"
+#include "scenario/flow/script_process.h"
+#include "scenario/save/snapshot.h"
 
 namespace velmora::battle {
 
@@ -28,6 +30,9 @@ void connect_reward_links() {
     };
 
     save_point_hooks().floor_name = floor_name_ex_of;
+    // A story scene runs while its process is on the stack; the new image becomes its state at its next snapshot.
+    save_point_hooks().scenario_running = [] { return CScriptProcess::Find() != nullptr; };
+    save_point_hooks().refresh_scenario = [] { static_cast<void>(scenario::save_point_reached()); };
     // The opened floor's save point waits for the script's end of the set-up or the camp.
     launch_hooks().mark_save_point = [](system_t&) { save_checkpoint(false, false, false); };
 

@@ -63,8 +63,6 @@ struct reward_state_t {
     std::vector<std::weak_ptr<unit::unit_t>> bosses;
     /// Negative is none.
     std::int32_t rate_index = -1;
-    /// Saving is not allowed during this battle.
-    bool no_save = false;
     /// Families whose last boss has fallen. The record drops keep theirs in the second.
     std::array<std::set<std::int32_t>, 2> families;
 

@@ -23,7 +23,7 @@ bool pending_save = false;
 }
 
 [[nodiscard]] bool battle_allows_saving(const system_t* battle) {
-    return battle != nullptr && !battle->rewards.no_save;
+    return battle != nullptr && !battle->save_disabled;
 }
 
 } // namespace

@@ -7,11 +7,14 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/tables/passive.h"
 #include "interface/interface.h"
 
 namespace velmora::battle {
 
 namespace {
+
+constexpr gameid::CONDITION_ID silence_condition = 0x2400002f;
 
 void connect_units(unit::unit_hooks_t& hooks) {
     hooks.find_unit = [](system_t* system, gameid::UNIT_ID id) {
@@ -21,6 +24,16 @@ void connect_units(unit::unit_hooks_t& hooks) {
         return system != nullptr ? system->player() : nullptr;
     };
     hooks.facade = [](system_t& system) { return &system.facade(); };
+    // While the floor is silent, every unit carries the passives of the silence condition.
+    hooks.append_set = [](system_t* system) {
+        data::append_conditions_t set;
+        if (system != nullptr && system->global_state().anacoustic) {
+            for (const info::passiveinf_t& record : info::find_passives(silence_condition)) {
+                set.emplace(record.kind, &record);
+            }
+        }
+        return set;
+    };
 }
 
 void connect_resolution(logic::use_hooks_t& hooks) {

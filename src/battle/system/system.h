@@ -360,7 +360,8 @@ public:
     std::shared_ptr<int> pending_result;
     /// The floor has been opened at least once.
     bool run_opened = false;
-    /// The set-up's end leaves the save image alone.
+    /// Saving is not allowed during this battle (`BTL_DisableSave`): the set-up's end leaves the save image alone,
+    /// and save points and the camp's dungeon save build none.
     bool save_disabled = false;
     /// The answers that the rule code reads of this scene (`scene_views_t`), made on first use.
     std::shared_ptr<void> views_slot;

@@ -27,13 +27,33 @@ cell_t turned(cell_t offset, std::int32_t quarter) {
     }
 }
 
-/// The cells of ring r clockwise (y downwards) from (0, r), as a count of steps along the perimeter.
+/// The cells of ring r clockwise (y downwards) from (0, r), as a count of steps along the perimeter. Turned, the ring
+/// starts r cells straight ahead.
 cell_t ring_cell(std::int32_t r, std::int32_t step) {
     // From (0, r) left to (-r, r), up to (-r, -r), right to (r, -r), down to (r, r), left back to (1, r).
     if (step <= r) {
         return {-step, r};
     }
     step -= r;
+    if (step <= 2 * r) {
+        return {-r, r - step};
+    }
+    step -= 2 * r;
+    if (step <= 2 * r) {
+        return {-r + step, -r};
+    }
+    step -= 2 * r;
+    if (step <= 2 * r) {
+        return {r, -r + step};
+    }
+    step -= 2 * r;
+    return {r - step, r};
+}
+
+/// The cells of ring r clockwise (y downwards) from the corner (-r, r). Turned, the ring starts r cells ahead on the
+/// diagonal.
+cell_t corner_ring_cell(std::int32_t r, std::int32_t step) {
+    // Up the left side to (-r, -r), right to (r, -r), down to (r, r), left back to (1 - r, r).
     if (step <= 2 * r) {
         return {-r, r - step};
     }
@@ -93,7 +113,7 @@ std::optional<cell_t> spiral_offset(std::int32_t index, std::int32_t direction) 
         ++r;
     }
     const std::int32_t step = index - (2 * r - 1) * (2 * r - 1);
-    return turned(ring_cell(r, step), quarter);
+    return turned(a % 2 == 0 ? ring_cell(r, step) : corner_ring_cell(r, step), quarter);
 }
 
 cell_result_t find_free_cell_near(cell_t centre, std::int32_t direction, const placement_query_t& query,

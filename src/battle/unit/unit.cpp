@@ -7,6 +7,7 @@
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "foundation/util/points.h"
 #include "klib/kdl_writer.h"
 #include "store/passives/timed.h"
 #include "store/valets/growth.h"
@@ -52,7 +53,8 @@ double pinch_ratio() {
 /// The direction 0 to 7 of an offset, y growing downwards: up is 0, then clockwise. Worked in single precision, and
 /// halves go to the even one.
 std::int32_t direction_of(float dx, float dy) {
-    if (dx * dx + dy * dy <= 0.01f) {
+    // Centres that coincide, or one that is undefined, face up.
+    if (!(dx * dx + dy * dy > 0.01f)) {
         return 0;
     }
     constexpr float pi = 3.14159265358979f;
@@ -63,11 +65,6 @@ std::int32_t direction_of(float dx, float dy) {
     }
     const float eighths = std::nearbyint(8 * angle / (2 * pi));
     return static_cast<std::int32_t>(eighths) % 8;
-}
-
-math::vec2_t rect_center(const cell_rect_t& rect) {
-    return {(static_cast<float>(rect.left) + static_cast<float>(rect.right)) / 2,
-            (static_cast<float>(rect.top) + static_cast<float>(rect.bottom)) / 2};
 }
 
 cell_rect_t rect_at(math::point_t position, std::int32_t size) {
@@ -348,6 +345,12 @@ void unit_t::normal_attack(attack_desc_t& out) {
     normal_attack(out, extra);
 }
 
+attack_spec_t unit_t::normal_attack_spec() {
+    attack_desc_t desc;
+    normal_attack(desc);
+    return {desc.item, std::move(desc.passives), desc.flag2};
+}
+
 std::unique_ptr<advance_conditions_result_t> unit_t::advance_conditions() {
     const auto& hook = unit_hooks().advance_conditions;
     return hook ? hook(*this) : nullptr;
@@ -457,7 +460,8 @@ std::int32_t pair_state(const unit_t& unit, std::int32_t first, std::int32_t sec
     if (!unit.has_passive(first)) {
         return 0;
     }
-    const auto non_positive = [](const info::passiveinf_t& record) { return record.amount() <= 0; };
+    // A record's value is its first parameter word.
+    const auto non_positive = [](const info::passiveinf_t& record) { return record.params[0] <= 0; };
     if (unit.has_passive(second) && unit.test_passive(second, non_positive)) {
         return 0;
     }
@@ -531,7 +535,7 @@ const attack_entry_t& unit_t::attack_entry() const {
             }
         }
     }
-    if (skill_id == 0 && origin_record()) {
+    if (skill_id == 0 && record()) {
         if (const info::masterinf_t* master = info::find_masterinf(record()->id)) {
             const std::int32_t top = max_level();
             for (const info::ranged_entry_t& entry : master->entries) {
@@ -701,12 +705,18 @@ std::shared_ptr<hug_t> unit_t::begin_hold(unit_t& holder, unit_t& held) {
     hug->holder_start = hug->holder_now = holder.position();
     const cell_rect_t held_area = held.apparent_area();
     hug->held_at = {held_area.left, held_area.top};
-    const math::vec2_t from = rect_center(holder.rect);
-    const math::vec2_t to = rect_center(held_area);
+    const math::vec2_t from = ::rect_center(holder.rect);
+    const math::vec2_t to = ::rect_center(held_area);
     hug->dir = direction_of(to.x - from.x, to.y - from.y);
     holder.holding_ = hug;
     held.held_by_ = hug;
     return hug;
+}
+
+std::pair<std::shared_ptr<hug_t>, std::int32_t> unit_t::begin_hold_facing_back(unit_t& holder, unit_t& held) {
+    std::shared_ptr<hug_t> hug = begin_hold(holder, held);
+    const std::int32_t back = hug->dir >= 0 && hug->dir < 8 ? (hug->dir + 4) % 8 : -1;
+    return {std::move(hug), back};
 }
 
 unit_t::release_t unit_t::release_hold() {
@@ -770,7 +780,7 @@ std::int32_t unit_t::split_whole() {
 }
 
 math::vec2_t unit_t::area_center() const {
-    return rect_center(rect);
+    return ::rect_center(rect);
 }
 
 unit_t::place_t unit_t::find_place_near(math::point_t wanted, const can_stand_t& can_stand) const {

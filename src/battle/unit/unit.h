@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace velmora::info {
@@ -95,6 +96,13 @@ struct attack_desc_t {
     data::passive_counts_t passives;
     bool flag2 = false;
     bool valid = false;
+};
+
+/// The part of a normal attack that the rules hand on: its item, passive entries and second flag.
+struct attack_spec_t {
+    gameid::ITEM_ID item = 0;
+    data::passive_counts_t passives;
+    bool flag2 = false;
 };
 
 /// The attack skill entry that a unit caches, keyed by its answer for passive 94.
@@ -198,6 +206,7 @@ public:
     // Attacks and turns.
     virtual void normal_attack(attack_desc_t& out, std::int32_t& extra);
     void normal_attack(attack_desc_t& out);
+    [[nodiscard]] attack_spec_t normal_attack_spec();
     [[nodiscard]] virtual bool attack_overridden() const { return false; }
     [[nodiscard]] virtual turn_allowance_t turn_allowance() = 0;
     virtual std::unique_ptr<advance_conditions_result_t> advance_conditions();
@@ -250,11 +259,14 @@ public:
         bool released = false;
     };
     static std::shared_ptr<hug_t> begin_hold(unit_t& holder, unit_t& held);
+    /// The same, with the direction from the held unit back to the holder.
+    static std::pair<std::shared_ptr<hug_t>, std::int32_t> begin_hold_facing_back(unit_t& holder, unit_t& held);
     release_t release_hold();
     [[nodiscard]] const std::shared_ptr<hug_t>& holding() const { return holding_; }
     [[nodiscard]] std::shared_ptr<hug_t> held_by() const { return held_by_.lock(); }
     /// Takes the whole units out of the accumulator, which keeps the rest; both keep its sign.
     [[nodiscard]] std::int32_t split_whole();
+    /// Midway between the first and the last covered cell: a one-cell unit's centre is its cell.
     [[nodiscard]] math::vec2_t area_center() const;
     struct place_t {
         math::point_t position;

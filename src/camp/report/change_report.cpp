@@ -6,6 +6,7 @@
 #include "platform/os/format.h"
 #include "store/state/tables.h"
 #include "store/valets/youkon.h"
+#include "store/valets/youriki.h"
 
 #include <algorithm>
 #include <numeric>
@@ -93,10 +94,8 @@ companion_snapshot_t::companion_snapshot_t(std::int32_t id) {
     if (const auto valet = valets.find(id); valet != valets.end()) {
         level = valet->second.level.level;
     }
-    const auto& ranks = data::bexp_table();
-    if (const auto rank = ranks.find(id); rank != ranks.end()) {
-        bexp = rank->second;
-    }
+    // The youriki rank, which the master entries count.
+    bexp = data::ryriki_value(id);
     entries = info::master_entries_for_level(id, level, bexp);
     extra = data::valet_extra(id);
 }

@@ -6,7 +6,6 @@
 #include "data/tables/skill.h"
 #include "data/text/text_table.h"
 #include "store/state/tables.h"
-#include "store/valets/id_maps.h"
 #include "store/valets/valets.h"
 #include "store/valets/youriki.h"
 
@@ -128,7 +127,8 @@ std::vector<camp_hooks_t::power_entry_t> valet_power_list(std::int32_t unit_id, 
     std::vector<camp_hooks_t::power_entry_t> list;
     const std::int32_t power_cap = data::youriki_rank_limit(unit_id);
     const std::int32_t level = data::valet_level(unit_id);
-    const std::int32_t value = data::unit_value(data::bexp_table(), unit_id);
+    // Master entries count youriki ranks; the best experience is no rank.
+    const std::int32_t value = data::ryriki_value(unit_id);
     const std::set<std::int32_t> current = master_skill_set(unit_id, level, value);
     const std::vector<info::entry_ref_t> shown_entries =
         info::master_entries_for_level(unit_id, shown_level, shown_value);

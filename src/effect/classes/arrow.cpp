@@ -10,6 +10,7 @@
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/spinning_hits.h"
 #include "effect/classes/thunder_beam.h"
 #include "effect/color.h"
 #include "effect/easing.h"
@@ -249,9 +250,7 @@ void CArrow::impact() const {
         PlaySoundEffect("ef060", 100, 0);
     }
     if (hitLevel_ >= 3) {
-        if (hooks.rotateHit) {
-            hooks.rotateHit(c, set.spinningRings, 0.3, 7 * s);
-        }
+        new CRotateHit(c, set.spinningRings, 0.3, 7 * s);
         PlaySoundEffect("ef803", 100, 0);
     }
     if (sakuraOnHit && hooks.sakuraBurst) {

@@ -20,8 +20,6 @@ namespace efEffect {
 struct arrow_impact_hooks_t {
     /// A ball of sparks at the point with the impact sound, size 3 s, streak length 3, thunder value 6 s and rings.
     std::function<void(const math::vec3_t& point, float size)> sparkBall;
-    /// Spinning rings at the point in the colour, for the duration, of the size.
-    std::function<void(const math::vec3_t& point, std::uint32_t colour, double duration, float size)> rotateHit;
     /// A burst of petals of the size.
     std::function<void(const math::vec3_t& point, float size)> sakuraBurst;
 };

@@ -165,33 +165,6 @@ void SpawnGust(const math::vec3_t& position, float size, float reach, std::uint3
     }
 }
 
-void SpawnBallBurst2(const math::vec3_t& position, bool depth_test, float size, float grown, bool blue_white,
-                     double lifetime, double start_age) {
-    const std::uint32_t core = blue_white ? 0xDCC8E6FF : 0xDCFFC864;
-    const std::uint32_t rim = blue_white ? 0xA06496FF : 0xA0FF9632;
-    struct quad_t {
-        std::u16string_view texture;
-        std::uint32_t colour;
-        float from;
-        float to;
-    };
-    const quad_t quads[] = {{u"ball_05", core, size, grown},
-                            {u"ball_02", rim, size, grown},
-                            {u"circle_02", rim, 0, 1.5f * grown},
-                            {u"circle_04", core, 0, 2 * grown}};
-    for (const quad_t& q : quads) {
-        CBillboard* made = CVertexMgr::RegisterTextured(
-            q.texture, new CBillboard(ParticleParam::Init(position, {q.from, q.from}, q.colour), 5, lifetime));
-        if (made == nullptr) {
-            continue;
-        }
-        made->age = start_age;
-        made->depthTest = depth_test;
-        made->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {q.to, q.to});
-        made->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.5f);
-    }
-}
-
 void SpawnElectricHit(const math::vec3_t& position, float scale, double delay) {
     PlaySoundEffect("ef044", 100, delay);
     PlaySoundEffect("ef048", 100, delay);

@@ -29,12 +29,6 @@ void SpawnIceBlast(const math::vec3_t& position, float size, double delay);
 /// round the point in `colour`, `delay` s later.
 void SpawnGust(const math::vec3_t& position, float size, float reach, std::uint32_t colour, std::int32_t swirls,
                double delay);
-/// A burst of ball and circle quads at the point, starting `start_age` s into their `lifetime` (negative: later): a
-/// "ball_05" core and a "ball_02" glow that swell from `size` to `grown`, and "circle_02" and "circle_04" rings that
-/// widen to 1.5 and 2 times `grown`, depth-tested when `depth_test` is set; orange, or blue-white with
-/// `blue_white`.
-void SpawnBallBurst2(const math::vec3_t& position, bool depth_test, float size, float grown, bool blue_white,
-                     double lifetime, double start_age);
 /// An electric hit, `delay` s later: "hit1" and "hit2" flashes, a mesh shock ring facing the viewer and four
 /// "thunder_04" bolts that run out from the point; "ef044" and "ef048".
 void SpawnElectricHit(const math::vec3_t& position, float scale, double delay);

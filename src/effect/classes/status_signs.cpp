@@ -20,16 +20,10 @@ namespace {
 
 constexpr float two_pi = 2 * std::numbers::pi_v<float>;
 constexpr std::int32_t glow_group = 5;
-constexpr std::int32_t combo_flashes = 12;
 constexpr std::int32_t hearts = 8;
 
 float unit_draw() {
     return velmora::random_range(0, 1);
-}
-
-std::uint32_t scaled_alpha(std::uint32_t colour, float factor) {
-    const auto alpha = static_cast<std::uint32_t>(static_cast<float>(colour >> 24) * factor);
-    return (alpha << 24) | (colour & 0x00ffffffu);
 }
 
 // A flat quad on the floor that opens by a fourth root and turns by `spin` radians a second.
@@ -52,21 +46,6 @@ CPrimitive* floor_quad(std::u16string_view texture, const math::vec3_t& position
 }
 
 } // namespace
-
-void SpawnComboFlash(std::int32_t group, double delay, const math::vec3_t& position, std::uint32_t colour, float size) {
-    const std::uint32_t shown = scaled_alpha(colour, 0.6f);
-    for (std::int32_t i = 0; i < combo_flashes; ++i) {
-        const float pitch = two_pi * unit_draw();
-        const float yaw = two_pi * unit_draw();
-        const float reach = 0.8f * size * unit_draw();
-        const math::vec3_t at = position + DirectionFromAngles(pitch, yaw) * reach;
-        const float flash_size = (0.3f + 0.3f * unit_draw()) * size;
-        const double lifetime = 0.25 + 0.1 * unit_draw();
-        if (CBillboard* flash = SpawnBillboard(u"ball_02", lifetime, at, flash_size, shown, group)) {
-            flash->age = -delay;
-        }
-    }
-}
 
 void SpawnRingFlash(const math::vec3_t& position, float scale) {
     SpawnBillboardGrow(u"circle_11", 0.4, position, 2 * scale, 0xC8FFFFFF, glow_group);
@@ -94,7 +73,7 @@ void SpawnHeartBurst(const math::vec3_t& position, float scale) {
     }
 }
 
-void SpawnWebBurst(const math::vec3_t& position, float scale) {
+void SpawnBindingWeb(const math::vec3_t& position, float scale) {
     PlaySoundEffect("ef044", 100, 0);
     PlaySoundEffect("ef048", 100, 0);
     const math::vec3_t over = position + math::vec3_t{0, scale, 0};

@@ -4,14 +4,11 @@
 
 #include <cstdint>
 
-// Signs over a unit that a status has taken hold of or let go: flashes of a combo, hearts of a charm, a web that
+// Signs over a unit that a status has taken hold of or let go: hearts of a charm, a web that
 // binds, a sealing circle, and the status clouds with the flashes, rings and smoke that come with them.
 
 namespace efEffect {
 
-/// Twelve "ball_02" flashes at random points within 0.8 of `size` round the position, in `group`, each up to 0.6 of
-/// the size, in the colour with its alpha scaled by 0.6, appearing `delay` s later and gone within 0.35 s.
-void SpawnComboFlash(std::int32_t group, double delay, const math::vec3_t& position, std::uint32_t colour, float size);
 /// Two rings that widen fast, "circle_11" to twice the scale and "circle_02" to three times, 0.1 s apart.
 void SpawnRingFlash(const math::vec3_t& position, float scale);
 
@@ -20,7 +17,7 @@ void SpawnRingFlash(const math::vec3_t& position, float scale);
 void SpawnHeartBurst(const math::vec3_t& position, float scale);
 /// A bind: a "s_spiderweb" web flung over the unit that opens fast to twice the scale and holds, and one spread on
 /// the floor; "ef044" and "ef048".
-void SpawnWebBurst(const math::vec3_t& position, float scale);
+void SpawnBindingWeb(const math::vec3_t& position, float scale);
 /// A seal: "magic_01" and "magic_02" circles on the floor that turn opposite ways while they open to twice the
 /// scale; "ef096b" and "ef098".
 void SpawnMagicBurst(const math::vec3_t& position, float scale);

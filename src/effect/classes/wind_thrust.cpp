@@ -4,6 +4,7 @@
 #include "effect/billboard.h"
 #include "effect/classes/arrow.h"
 #include "effect/classes/emission.h"
+#include "effect/classes/impact_meshes.h"
 #include "effect/easing.h"
 #include "effect/sound.h"
 #include "effect/vertex_mgr.h"
@@ -96,10 +97,9 @@ void SpawnShingaryusen(const math::vec3_t& position, float heading) {
     if (hooks.glitter) {
         hooks.glitter(position, 0, 9);
     }
-    if (hooks.hitThrust) {
-        hooks.hitThrust(position, h, 1, 7.5f);
-    }
-    for (const char* sound : {"ef044", "ef048", "ef082", "ef703", "ef704", "ef931", "ef933"}) {
+    // The blue mesh thrust sounds "ef704" and "ef933" itself.
+    new CHitThrust2(position, h, true, 7.5f);
+    for (const char* sound : {"ef044", "ef048", "ef082", "ef703", "ef931"}) {
         PlaySoundEffect(sound, 100, 0);
     }
 }

@@ -12,9 +12,6 @@ namespace efEffect {
 struct wind_thrust_hooks_t {
     /// A glitter burst at the point in a colour index, of a scale.
     std::function<void(const math::vec3_t& point, std::int32_t colour, float scale)> glitter;
-    /// A mesh thrust at the point along the heading vector, of a variant and scale.
-    std::function<void(const math::vec3_t& point, const math::vec3_t& heading, std::int32_t variant, float scale)>
-        hitThrust;
 };
 [[nodiscard]] wind_thrust_hooks_t& WindThrustHooks();
 

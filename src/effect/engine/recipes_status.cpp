@@ -7,7 +7,6 @@
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/large_attacks.h"
-#include "effect/classes/magic_circle.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/revival.h"
@@ -166,18 +165,6 @@ held_effect_t trap(const EffectParam& param) {
         return {};
     }
     return held_effect_t::owned(SpawnTrap(param.position, param.scale.x, row->colour, row->glowing, row->turning));
-}
-
-// Two circles turning opposite ways under three flashes, the first blue, then two lighter ones 0.3 s apart.
-held_effect_t combo_circles(const EffectParam& param) {
-    const float s = param.scale.x;
-    PlaySoundEffect("ef805", 100, 0);
-    new CMagicSquare(param.position, 0x286464C8, -1.0f, 1.0, s * 1.3f);
-    new CMagicSquare(param.position, 0x506464C8, 1.0f, 1.0, s);
-    SpawnComboFlash(5, 0.0, param.position, 0xC83232C8, s);
-    SpawnComboFlash(5, 0.3, param.position, 0xC86464C8, s);
-    SpawnComboFlash(5, 0.6, param.position, 0xC86464C8, s);
-    return {};
 }
 
 // The signs that take only a position and a scale.
@@ -531,13 +518,6 @@ held_effect_t rune_circle(const EffectParam& param) {
     return {};
 }
 
-// Two bursts of balls three units wide that swell to six in 0.3 s, one seen through the scene and one behind it.
-held_effect_t ball_bursts(const EffectParam& param) {
-    SpawnBallBurst2(param.position, false, 3.0f, 6.0f, false, 0.3, 0);
-    SpawnBallBurst2(param.position, true, 3.0f, 6.0f, false, 0.3, 0);
-    return {};
-}
-
 // Two electric hits, 0.15 s apart.
 held_effect_t electric_hits(const EffectParam& param) {
     SpawnElectricHit(param.position, param.scale.x, 0);
@@ -748,7 +728,7 @@ held_effect_t wide_web(const EffectParam& param) {
     }
     SpawnBillboard(u"s_spiderweb", 0.6, param.position, 8 * s, 0x28FFFFFF, 5);
     new CConcentrate(param.position, 0x6487CDEB, 5, 0.15, 0.005, 8 * s, 0.2f);
-    SpawnWebBurst(param.position, s);
+    SpawnBindingWeb(param.position, s);
     return {};
 }
 
@@ -778,7 +758,6 @@ held_effect_t evasion_puffs(const EffectParam& param) {
 // clang-format off
 constexpr std::array table{
     recipe_entry_t{4, reppa},
-    recipe_entry_t{9, combo_circles},
     recipe_entry_t{25, revival},
     recipe_entry_t{27, double_cure},
     recipe_entry_t{28, sign<SpawnGlowingCure>},
@@ -802,7 +781,7 @@ constexpr std::array table{
     recipe_entry_t{64, reppa_shock},
     recipe_entry_t{80, sign<SpawnHeartBurst>},
     recipe_entry_t{87, charge},
-    recipe_entry_t{93, sign<SpawnWebBurst>},
+    recipe_entry_t{93, sign<SpawnBindingWeb>},
     recipe_entry_t{94, poison_swirl},
     recipe_entry_t{95, morning_shot},
     recipe_entry_t{285, star_blast},
@@ -877,7 +856,6 @@ constexpr std::array table{
     recipe_entry_t{479, trap},
     recipe_entry_t{480, trap},
     recipe_entry_t{492, cold_charge},
-    recipe_entry_t{545, ball_bursts},
     recipe_entry_t{566, cold_charge},
     recipe_entry_t{581, sign<SpawnRingFlash>},
     recipe_entry_t{583, bad_status_cloud},

@@ -11,7 +11,7 @@ using message_receiver_t = hook_t<bool(std::u16string_view text, const handle_t&
 [[nodiscard]] message_receiver_t& camp_message_receiver();
 
 /// The game between expeditions. All its state is the store's.
-class camp_io_t final : public data::io_t {
+class camp_io_t : public data::io_t {
 public:
     [[nodiscard]] bool in_battle() const override { return false; }
     [[nodiscard]] bool floor_list_empty() const override { return true; }

@@ -138,6 +138,13 @@ std::u16string item_caption_name(const item_record_t& item) {
                                  .next_protector_seal = 9});
 }
 
+std::u16string item_name_note(const item_record_t& item) {
+    if (own_text(item, item_note(item).empty() ? caption_index : noted_caption_index).empty()) {
+        return {};
+    }
+    return item_caption_name(item);
+}
+
 std::u16string item_note(const item_record_t& item) {
     if (item.is_equipment()) {
         return seal_note(item);

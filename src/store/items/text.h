@@ -41,6 +41,8 @@ inline constexpr item_text_options_t long_label{0, 5, 10, 3, 8, true, true};
 [[nodiscard]] std::u16string item_true_name(const item_record_t& item);
 /// The second name, for captions.
 [[nodiscard]] std::u16string item_caption_name(const item_record_t& item);
+/// The second name beside the name in a description; empty when the item has no second name.
+[[nodiscard]] std::u16string item_name_note(const item_record_t& item);
 
 /// What a seal makes of the item, or what a storage expansion adds. Else empty.
 [[nodiscard]] std::u16string item_note(const item_record_t& item);

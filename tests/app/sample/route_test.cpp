@@ -95,6 +95,14 @@ protected:
         read_until([&] { return scene() == name; });
     }
 
+    /// The lamplighter's workshop opens at the top of the cellar steps; its last row sets off up the tower.
+    void leave_workshop() {
+        reach("Camp");
+        shot("workshop");
+        press({"Up", "Return"});
+        long_frames(4);
+    }
+
     void shot(std::string_view name) {
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
         save_shot(game->screen(), "sample_" + test + "_" + std::string(name));
@@ -166,6 +174,7 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     game->lua(stand_in_battle);
     choose({"Return"});
     read_to("They overslept", "wood");
+    leave_workshop();
     choose({"Return"});
     read_to("The bigger half", "saved");
     const gfx::color_t fox = game->screen().at(1024, 280);
@@ -214,6 +223,7 @@ TEST_F(SampleGame, GoesDownThroughTheCellarsBeforeTheBeacon) {
     choose({"Return"});
     read_to("The oil jar by the door is empty", "oil");
     read_to("three cellars went down", "cellars");
+    leave_workshop();
     read_to("With the old crab's barrel", "oil_found");
 
     const std::string floor_set_up =
@@ -251,6 +261,7 @@ TEST_F(SampleGame, GoesOnWithTheCellarFloorOfASavedBattle) {
     // As a game loaded from a save on the store room: the floor and the script's note of it come back.
     game->lua(std::string(stand_in_battle) + "\nrestored_floor = 1002\nSetVar('cellar_floor', 1002)");
     choose({"Return"});
+    leave_workshop();
     read_to("With the old crab's barrel", "oil_found");
 
     const auto calls = CallScriptFunction("battle_log", {}, 1);
@@ -335,6 +346,7 @@ TEST_F(SampleGame, TakesTheOtherWayInJapaneseOnALargeScreen) {
     press({"PageUp"});
     shot("back_log");
     press({"Escape"});
+    leave_workshop();
     choose({"Down", "Return"});
     read_to("金色の道", "ending");
     read_to("栗パンがふたつ", "festival");

@@ -234,11 +234,7 @@ TEST_F(DebugCommands, SaveFlipsTheOverrideUnlessTheFloorForbidsIt) {
     EXPECT_FALSE(type("save"));
     EXPECT_EQ(save_override_word(), 0);
     EXPECT_THAT(log.take(), HasSubstr("@SAVE off"));
-    system->rewards.no_save = true;
-    EXPECT_FALSE(type("save"));
-    EXPECT_EQ(save_override_word(), 0);
-    // The script's "no saving" refuses it too.
-    system->rewards.no_save = false;
+    // The script's "no saving" refuses it.
     system->save_disabled = true;
     EXPECT_FALSE(type("save"));
     EXPECT_EQ(save_override_word(), 0);

@@ -17,6 +17,7 @@
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/difficulty.h"
+#include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "device/support/input_rig.h"
@@ -352,6 +353,25 @@ TEST_F(FloorRun, TheUnitsAndResolutionFindTheSceneOnceConnected) {
     });
     EXPECT_THAT(visited, ElementsAre(item->id()));
     logic::use_hooks() = {};
+}
+
+TEST_F(FloorRun, WhileTheFloorIsSilentEveryUnitCarriesTheSilencePassives) {
+    enum : std::int32_t { muffled = 77 };
+    store.data.put_table(info::passive_table, {{.id = 0x2400002f, .kind = muffled}, {.id = 0x24000030, .kind = 78}});
+    connect_battle_scene();
+    std::int32_t serial = 10;
+    const auto enemy = [&] {
+        unit::unit_t::reset_passive_set_cache();
+        return unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(slime), {5, 5},
+                                                               0, 0x100, {1, 2, 3, 4}, nullptr),
+                                     true, 1);
+    };
+    EXPECT_FALSE(enemy()->has_passive(muffled));
+    system->global_state().anacoustic = global_state_t::alert_t{3, 1.0f, 0};
+    const auto heard = enemy();
+    EXPECT_TRUE(heard->has_passive(muffled));
+    EXPECT_FALSE(heard->has_passive(78));
+    EXPECT_EQ(heard->passive_value(muffled).size(), 1u);
 }
 
 TEST_F(FloorRun, AKeyPressedWhileThePresentationPlaysCountsAfterIt) {

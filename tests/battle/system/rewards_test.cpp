@@ -203,7 +203,7 @@ TEST_F(Rewards, TheLiftWaitsForItselfAndTheWatchedObjectBeforeItSettles) {
 TEST_F(Rewards, ASavePointWaitsForTheFloorRunUnlessItIsMadeNow) {
     save_checkpoint(false, false, false);
     EXPECT_TRUE(save_checkpoint_pending());
-    system->rewards.no_save = true;
+    system->save_disabled = true;
     save_checkpoint(true, false, false);
     EXPECT_FALSE(save_checkpoint_pending());
 }

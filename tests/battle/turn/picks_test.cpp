@@ -95,6 +95,24 @@ TEST(FreeCells, WalkTheSpiralFromTheDirection) {
     EXPECT_EQ(*spiral_offset(3, 8), *spiral_offset(3, 0));
     EXPECT_FALSE(spiral_offset(3, 9).has_value());
 
+    // Each outer ring starts as many cells ahead as its number, on the diagonal too, and runs clockwise.
+    struct ring_case_t {
+        std::int32_t index, direction;
+        cell_t offset;
+    };
+    for (const auto& [index, direction, offset] : {ring_case_t{9, 0, {0, -2}},
+                                                   {10, 0, {1, -2}},
+                                                   {9, 4, {0, 2}},
+                                                   {9, 1, {2, -2}},
+                                                   {10, 1, {2, -1}},
+                                                   {24, 1, {1, -2}},
+                                                   {9, 3, {2, 2}},
+                                                   {10, 3, {1, 2}},
+                                                   {9, 7, {-2, -2}},
+                                                   {25, 5, {-3, 3}}}) {
+        EXPECT_EQ(*spiral_offset(index, direction), offset) << index << " facing " << direction;
+    }
+
     // The rings grow outwards and cover each square once.
     for (const std::int32_t direction : {0, 3, 6}) {
         std::set<std::pair<std::int32_t, std::int32_t>> seen;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace velmora::battle::unit {
 namespace {
 
@@ -85,6 +87,36 @@ TEST_F(Conditions, AStatBonusNamesOneOfTheFourStatsOrNothing) {
     unit->passive_stat_bonus(bonus, base);
     EXPECT_DOUBLE_EQ(bonus[1], 20 * 0.5 + 3);
     EXPECT_DOUBLE_EQ(bonus[0] + bonus[2] + bonus[3], 0);
+}
+
+TEST_F(Conditions, TheDoubleActionAndSkipStatesReadEachRecordsValue) {
+    struct case_t {
+        std::vector<std::int32_t> values_27, values_28;
+        std::int32_t state_27_28, state_28_27;
+    };
+    info::conditioninf_t origin{.id = 0x24000105};
+    for (const auto& [values_27, values_28, state_27_28, state_28_27] : {case_t{{0}, {}, 1, 0},
+                                                                         {{2}, {}, -1, 0},
+                                                                         {{3, -1}, {}, 1, 0},
+                                                                         {{0}, {-1}, 0, 0},
+                                                                         {{0}, {3}, 1, 0},
+                                                                         {{5}, {3}, -1, -1},
+                                                                         {{5}, {0}, 0, 1}}) {
+        const auto unit = make();
+        // The flat amount says the opposite of the value, so a rule that read it would turn every answer round.
+        std::vector<info::passiveinf_t> rows;
+        for (const std::int32_t value : values_27) {
+            rows.push_back(row(0x24000105, 27, value, value > 0 ? 0.0f : 1.0f, 0));
+        }
+        for (const std::int32_t value : values_28) {
+            rows.push_back(row(0x24000105, 28, value, value > 0 ? 0.0f : 1.0f, 0));
+        }
+        for (const info::passiveinf_t& record : rows) {
+            unit->conditions_for_update().push_back({record.kind, {record.id, 1, &record}, &origin, 1.0});
+        }
+        EXPECT_EQ(unit->pair_state_27_28(), state_27_28) << values_27.size() << " and " << values_28.size();
+        EXPECT_EQ(unit->pair_state_28_27(), state_28_27) << values_27.size() << " and " << values_28.size();
+    }
 }
 
 TEST_F(Conditions, CopyingOntoTheSameTableChangesNothing) {

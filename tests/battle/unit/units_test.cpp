@@ -3,6 +3,7 @@
 #include "battle/unit/unit_hooks.h"
 #include "content/fld_writer.h"
 #include "data/tables/companion.h"
+#include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "klib/kdl_reader.h"
@@ -203,6 +204,7 @@ TEST_F(Units, AHoldFacesFromTheHoldersCentreToTheHeldUnits) {
         const auto holder = enemy(slime, {2, 2});
         const auto held = enemy(slime, at);
         EXPECT_EQ(unit_t::begin_hold(*holder, *held)->dir, dir) << at.x << "," << at.y;
+        EXPECT_EQ(unit_t::begin_hold_facing_back(*holder, *held).second, (dir + 4) % 8) << at.x << "," << at.y;
     }
 }
 
@@ -228,14 +230,53 @@ TEST_F(Units, APlaceIsFoundOnTheNearestRingInAFixedOrder) {
         return [taken](const unit_t&, math::point_t cell) { return !taken.contains({cell.x, cell.y}); };
     };
     EXPECT_EQ(unit->find_place_near({5, 5}, free_only({})).position, (math::point_t{5, 5}));
-    // Wanted (5, 5) is taken: the aim is the centre (5.5, 5.5) itself, and of the first ring the cells (5, 4), (4, 5),
-    // (6, 5) and (5, 6) are nearest to it, equally; the first in row order wins.
+    // Wanted (5, 5) is taken: it is the unit's centre, so the aim is that cell itself, and of the first ring the cells
+    // (5, 4), (4, 5), (6, 5) and (5, 6) are nearest to it, equally; the first in row order wins.
     const unit_t::place_t first = unit->find_place_near({5, 5}, free_only({{5, 5}}));
     EXPECT_TRUE(first.found);
     EXPECT_EQ(first.position, (math::point_t{5, 4}));
+    // Wanted (5, 4) is taken: the aim lies 1.1 cells up from the centre (5, 5), turned a degree clockwise, so of
+    // (4, 4) and (6, 4), equally near the wanted cell, (6, 4) is taken.
+    EXPECT_EQ(unit->find_place_near({5, 4}, free_only({{5, 4}})).position, (math::point_t{6, 4}));
+    // A two-cell unit at (5, 5) has its centre at (5.5, 5.5).
+    EXPECT_EQ(enemy(big_slime, {5, 5})->area_center(), (math::vec2_t{5.5f, 5.5f}));
     const unit_t::place_t none = unit->find_place_near({5, 5}, [](const unit_t&, math::point_t) { return false; });
     EXPECT_FALSE(none.found);
     EXPECT_EQ(none.position, (math::point_t{5, 5}));
+}
+
+TEST_F(Units, ANormalAttackUsesTheSkillOfTheHighestLevelReachedOrTheBareItem) {
+    enum : std::int32_t { low_skill = 0x10000010, high_skill = 0x10000011 };
+    info::skillinf_t high{.id = high_skill, .range_id = 0x22000033, .selector_id = 7};
+    high.flags.set(info::skill_flag_t::line_check);
+    store.data.put_table(info::skill_table, {{.id = low_skill, .range_id = 0x22000032}, high});
+    info::masterinf_t master{.id = slime};
+    master.entries[0] = {low_skill, 1, 5, 0};
+    master.entries[1] = {high_skill, 5, 100, 0};
+    store.data.put_table(info::master_table, {master});
+
+    const auto unit = enemy(slime, {0, 0}, 8);
+    unit->set_level(3);
+    EXPECT_EQ(unit->attack_entry().skill_id, high_skill);
+    attack_desc_t desc;
+    std::int32_t extra = 0;
+    unit->normal_attack(desc, extra);
+    EXPECT_EQ(extra, 7);
+    EXPECT_TRUE(desc.flag);
+    EXPECT_EQ(desc.item, 0x22000033);
+    EXPECT_FALSE(desc.flag2);
+    EXPECT_TRUE(desc.valid);
+    EXPECT_EQ(unit->normal_attack_spec().item, 0x22000033);
+
+    // A race without a skill for its level attacks with the bare item.
+    const auto bare = enemy(golem, {0, 0});
+    EXPECT_EQ(bare->attack_entry().skill_id, 0);
+    EXPECT_EQ(bare->attack_entry().item, 0x22000001);
+    bare->normal_attack(desc, extra);
+    EXPECT_EQ(extra, 0);
+    EXPECT_TRUE(desc.flag);
+    EXPECT_EQ(desc.item, 0x220000f1);
+    EXPECT_TRUE(desc.valid);
 }
 
 TEST_F(Units, AnEnemyCarriesItemsFrontFirstAndAnAmount) {

@@ -2,6 +2,7 @@
 #include "effect/billboard.h"
 #include "effect/classes/arrow.h"
 #include "effect/classes/explosion.h"
+#include "effect/classes/spinning_hits.h"
 #include "effect/model.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
@@ -127,18 +128,15 @@ TEST_F(Arrows, ALobbedArrowBurstsAsRichlyAsItsHitLevel) {
     EXPECT_THAT(frame(0.1).sounds, ElementsAre("ef037")) << "hit level 0 makes no impact";
     CEffect::ClearAll();
 
-    std::size_t spins = 0;
-    efEffect::ArrowImpactHooks().rotateHit = [&](const math::vec3_t&, std::uint32_t colour, double, float size) {
-        EXPECT_EQ(colour, 0xC8FF6446u);
-        EXPECT_EQ(size, 14.0f);
-        ++spins;
-    };
     efEffect::SpawnArrowLob3({0, 0, 0}, {10, 0, 0}, 5, 2, 0.1, false);
     frame(0);
     const std::vector<std::string> sounds = frame(0.1).sounds;
     EXPECT_THAT(sounds, testing::IsSupersetOf({"ef044", "ef037", "sb023", "ef060", "ef803"}));
     EXPECT_EQ(effects_of<efEffect::CExplode>().size(), 1u);
-    EXPECT_EQ(spins, 1u);
+    const std::vector<efEffect::CRotateHit*> spins = effects_of<efEffect::CRotateHit>();
+    ASSERT_EQ(spins.size(), 1u);
+    EXPECT_EQ(spins[0]->Colour(), 0xC8FF6446u);
+    EXPECT_EQ(spins[0]->Size(), 14.0f);
     EXPECT_TRUE(run_to_end(3));
 }
 

@@ -29,21 +29,6 @@ protected:
     }
 };
 
-TEST_F(StatusSigns, AComboFlashSpraysTwelveFlashesAtThreeFifthsOfTheAlpha) {
-    efEffect::SpawnComboFlash(4, 0.3, {0, 2, 0}, 0xC8C83232, 5);
-    const std::vector<CBillboard*> made = live(4);
-    ASSERT_EQ(made.size(), 12u);
-    for (const CBillboard* flash : made) {
-        // 0xC8 x 0.6 = 120.
-        EXPECT_EQ(flash->initial.color, 0x78C83232u);
-        EXPECT_DOUBLE_EQ(flash->age, -0.3);
-        EXPECT_LE(std::hypot(flash->initial.pos.x, flash->initial.pos.y - 2, flash->initial.pos.z), 4.0f + 1e-4f);
-        EXPECT_GE(flash->animSize.a.x, 1.5f - 1e-5f);
-        EXPECT_LE(flash->animSize.a.x, 3.0f + 1e-5f);
-    }
-    EXPECT_TRUE(run_to_end(2));
-}
-
 TEST_F(StatusSigns, ASealTurnsTwoCirclesOppositeWays) {
     efEffect::SpawnMagicBurst({0, 0, 0}, 2);
     EXPECT_THAT(take_sounds(), ElementsAre("ef096b", "ef098"));
@@ -56,7 +41,7 @@ TEST_F(StatusSigns, ASealTurnsTwoCirclesOppositeWays) {
 }
 
 TEST_F(StatusSigns, AWebOpensOverTheUnitAndOnTheFloor) {
-    efEffect::SpawnWebBurst({1, 0, 1}, 2);
+    efEffect::SpawnBindingWeb({1, 0, 1}, 2);
     EXPECT_THAT(take_sounds(), ElementsAre("ef044", "ef048"));
     const std::vector<CBillboard*> made = live(5);
     ASSERT_EQ(made.size(), 2u);

@@ -1,5 +1,6 @@
 #include "effect/billboard.h"
 #include "effect/classes/arrow.h"
+#include "effect/classes/impact_meshes.h"
 #include "effect/classes/wind_thrust.h"
 #include "effect/engine/factory.h"
 #include "effect/support/effect_recorder.h"
@@ -34,19 +35,16 @@ protected:
 };
 
 TEST_F(WindThrust, AThrustShootsABlueArrowAndSoundsSeven) {
-    math::vec3_t thrust_heading;
-    efEffect::WindThrustHooks().hitThrust = [&](const math::vec3_t&, const math::vec3_t& h, std::int32_t variant,
-                                                float scale) {
-        thrust_heading = h;
-        EXPECT_EQ(variant, 1);
-        EXPECT_EQ(scale, 7.5f);
-    };
     EffectParam param;
     param.number = 604;
     param.rotation = {std::numbers::pi_v<float> / 2, 0, 0};
     EXPECT_FALSE(CreateEffect(param));
-    EXPECT_THAT(take_sounds(), testing::ElementsAre("ef044", "ef048", "ef082", "ef703", "ef704", "ef931", "ef933"));
-    EXPECT_NEAR(thrust_heading.x, 1.0f, 1e-6f);
+    EXPECT_THAT(take_sounds(), testing::ElementsAre("ef704", "ef933", "ef044", "ef048", "ef082", "ef703", "ef931"));
+    const std::vector<efEffect::CHitThrust2*> thrusts = effects_of<efEffect::CHitThrust2>();
+    ASSERT_EQ(thrusts.size(), 1u);
+    EXPECT_NEAR(thrusts[0]->Direction().x, 1.0f, 1e-6f);
+    EXPECT_TRUE(thrusts[0]->Cool());
+    EXPECT_EQ(thrusts[0]->Scale(), 7.5f);
     EXPECT_EQ(effects_of<efEffect::CArrow>().size(), 1u);
     EXPECT_EQ(effects_of<CShingaryusen>().size(), 1u);
 }

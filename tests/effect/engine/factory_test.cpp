@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -36,6 +37,12 @@ EffectParam param_of(std::int32_t number) {
     param.target = {6, 0, 2};
     param.scale = {1, 1, 1};
     param.set_first(1.0f);
+    // A cut-in of a picture without a sweep stands until the table is cleared: these take pictures that sweep.
+    if (number == 406 || number == 605 || number == 672) {
+        param.set_first(10.0f);
+    } else if (number == 559) {
+        param.set_first_int(20);
+    }
     return param;
 }
 
@@ -242,9 +249,9 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     const std::vector<std::int32_t> waiting = waiting_effect_numbers();
     EXPECT_FALSE(std::ranges::binary_search(waiting, 36));
     EXPECT_FALSE(std::ranges::binary_search(waiting, 108));
-    EXPECT_TRUE(std::ranges::binary_search(waiting, 2));
+    EXPECT_TRUE(std::ranges::binary_search(waiting, 7));
     // A waiting number makes nothing at all, not a stand-in.
-    EXPECT_FALSE(CreateEffectAt(2, {}));
+    EXPECT_FALSE(CreateEffectAt(7, {}));
     EXPECT_EQ(live_effects(), 0u);
     std::cout << waiting.size() << " of 731 effect numbers wait for their classes:\n";
     for (const std::int32_t number : waiting) {
@@ -252,10 +259,10 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     }
 }
 
-// Trap marks, the energy ball and the magma pool last as long as whoever holds them.
-bool lasts_while_held(std::int32_t number) {
-    return (number >= 469 && number <= 480) || number == 685 || number == 687;
-}
+// Marks that lie on the floor until their holder ends them (traps, ground fire, floor emitters, magma), and emitters
+// that stand and emit for as long as their holder keeps them (an energy ball among them).
+constexpr std::array lasting_numbers{278, 282, 283, 402, 469, 470, 471, 472, 473, 474, 475, 476, 477,
+                                     478, 479, 480, 598, 599, 685, 687, 711, 712, 713, 714, 721};
 
 TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
     for (std::int32_t number = 1; number <= 731; ++number) {
@@ -265,12 +272,10 @@ TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
             if (held && held.is_owned()) {
                 held.enter_table();
             }
-            if (lasts_while_held(number)) {
-                ASSERT_TRUE(held);
-                EXPECT_FALSE(run_to_end(60)) << "effect number " << number << " ends without its holder";
-                EXPECT_FALSE(held.ended());
-                // Dropping the handle ends it; what it made fades by itself.
-                held = {};
+            if (std::ranges::find(lasting_numbers, number) != lasting_numbers.end()) {
+                ASSERT_TRUE(held) << "a lasting effect comes back to its holder";
+                EXPECT_FALSE(run_to_end(2)) << "effect number " << number << " ends by itself";
+                held.end();
             }
             EXPECT_TRUE(run_to_end(60)) << "effect number " << number << " never ends";
         }

@@ -83,7 +83,6 @@ TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
         {663, 0, 0, 0, 0, 0, {"ef098", "se027"}},
         {678, 0, 0, 0, 0, 0, {}},
         {590, 0, 0, 0, 0, 0, {"ef906", "se070"}},
-        {545, 0, 0, 0, 0, 0, {}},
         {586, 0, 0, 0, 0, 0, {"ef044", "ef048"}},
         {425, 0, 0, 0, 0, 0, {"ef077b"}},
         {427, 0, 0, 0, 0, 0, {"ef077b", "ef117b", "ef940b"}},
@@ -133,20 +132,6 @@ TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
         EXPECT_TRUE(run_to_end(10));
         CEffect::ClearAll();
     }
-}
-
-TEST_F(StatusRecipes, NumberNineTurnsTwoCirclesUnderThreeFlashes) {
-    (void)CreateEffect(param_of(9));
-    EXPECT_THAT(take_sounds(), testing::ElementsAre("ef805"));
-    EXPECT_EQ(effects_of<efEffect::CMagicSquare>().size(), 2u);
-    std::vector<double> starts;
-    for (const CBillboard* b : CVertexMgr::Find(5)->Billboards()) {
-        if (b != nullptr && std::ranges::find(starts, b->age) == starts.end()) {
-            starts.push_back(b->age);
-        }
-    }
-    EXPECT_THAT(starts, testing::UnorderedElementsAre(0.0, -0.3, -0.6));
-    EXPECT_TRUE(run_to_end(5));
 }
 
 TEST_F(StatusRecipes, RevivalsRaiseTheirShaftsOnTheirCircles) {

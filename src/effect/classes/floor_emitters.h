@@ -1,0 +1,67 @@
+#pragma once
+
+#include "effect/effect.h"
+#include "platform/math/vector.h"
+
+#include <cstdint>
+
+// Marks on the floor that last as long as somebody holds them. They draw nothing themselves: every update emits
+// short-lived quads. Group 16, registered at once; none ends by itself.
+
+namespace efEffect {
+
+/// Pulsing squares in a colour over a dark square. Show(0) ends it at the next update, without a fade; SetFlag
+/// pauses and resumes the squares.
+class CSquareTrap : public CEffect {
+public:
+    CSquareTrap(const math::vec3_t& position, std::uint32_t colour, float scale);
+
+    void SetPosition(const math::vec3_t* position) override;
+    void SetParam(float scale) override;
+    void Show(std::int32_t level) override;
+    void SetFlag(bool on, std::int32_t unused) override;
+    bool Update(double seconds) override;
+
+private:
+    math::vec3_t pos_;
+    float scale_;
+    std::uint32_t color_;
+    bool active_ = true;
+    bool ending_ = false;
+};
+
+/// Pale yellow-green circles with streaks and sparks rising round them; steered as CSquareTrap.
+class CFlowerLight : public CEffect {
+public:
+    CFlowerLight(const math::vec3_t& position, float scale);
+
+    void SetPosition(const math::vec3_t* position) override;
+    void SetParam(float scale) override;
+    void Show(std::int32_t level) override;
+    void SetFlag(bool on, std::int32_t unused) override;
+    bool Update(double seconds) override;
+
+private:
+    math::vec3_t pos_;
+    float scale_;
+    bool active_ = true;
+    bool ending_ = false;
+};
+
+/// A slowly turning yin-yang sign with rings, streaks and sparks that take turns between two drawing groups. Only
+/// its holder ends it, by taking it out of the table.
+class CYinyang : public CEffect {
+public:
+    CYinyang(const math::vec3_t& position, float scale);
+
+    bool Update(double seconds) override;
+
+private:
+    math::vec3_t pos_;
+    float scale_;
+    bool ringToggle_ = false;
+    bool streakToggle_ = false;
+    bool sparkToggle_ = false;
+};
+
+} // namespace efEffect

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "effect/effect.h"
+#include "effect/textures.h"
+#include "platform/math/vector.h"
+
+#include <cstdint>
+
+namespace efEffect {
+
+/// A thrust that pierces along a direction, drawn with meshes: two opening cones turning opposite ways at 0.005 s,
+/// a train of stretching cones every 0.045 s that thin out along the way, and four flashing cylinders with ground
+/// rings 0.035 s apart. Warm (variant 0) or cool (1); the train's tip colour follows the variant. Silent. Group 16;
+/// ends at 0.35 s, its meshes living on by themselves. The direction is not normalised: its length scales the
+/// offsets.
+class CHitThrust3 : public CEffect {
+public:
+    static constexpr double run_time = 0.35;
+
+    CHitThrust3(const math::vec3_t& position, const math::vec3_t& direction, std::uint8_t variant, float scale);
+
+    bool Update(double seconds) override;
+
+    [[nodiscard]] std::int32_t RingBursts() const { return ringBursts_; }
+
+private:
+    bool opening_cones() const;
+    bool train_cone(double e) const;
+    bool flash_burst();
+
+    EffectCaches textures_;
+    math::vec3_t pos_;
+    math::vec3_t dir_;
+    float scale_;
+    std::int32_t ringBursts_ = 0;
+    std::uint8_t variant_;
+};
+
+/// 24 thin "spark_ball" streaks flying out of a point over up to 0.2 s, in the colour's red, green and blue, or white
+/// for colour 0.
+void SpawnGlitter(const math::vec3_t& position, std::uint32_t colour, float scale);
+/// A warm thrust at half the scale along the direction, after `delay`, with "ef704" and "ef044" then.
+void SpawnHitThrust3(const math::vec3_t& position, const math::vec3_t& direction, float scale, double delay);
+/// The same along the heading about the vertical: (sin a, 0, cos a).
+void SpawnHitThrust3Angle(const math::vec3_t& position, float scale, float angle);
+/// A cool thrust with two "circle_11" rings and a "circle_04" ring turned onto the direction, white glitter, and
+/// "ef704", "ef933", "ef061", "ef806".
+void SpawnHitThrust3Rings(const math::vec3_t& position, const math::vec3_t& direction, float scale);
+void SpawnHitThrust3RingsAngle(const math::vec3_t& position, float scale, float angle);
+/// The cool thrust with "ef704" and "ef933", as the piercing wind thrust and the god power fire it.
+void SpawnCoolThrust(const math::vec3_t& position, const math::vec3_t& direction, float scale);
+/// A lightning burst of 0.3 of the scale along the heading with the cool thrust and its rings.
+void SpawnThunderThrust(const math::vec3_t& position, float scale, float angle);
+
+} // namespace efEffect

@@ -1,0 +1,30 @@
+#include "store/valets/level_guard.h"
+
+#include "store/state/tables.h"
+#include "store/valets/id_maps.h"
+#include "store/valets/valets.h"
+#include "store/valets/youriki.h"
+
+namespace velmora::data {
+
+valet_level_guard_t::valet_level_guard_t(std::int32_t unit_id) : unit_id_(unit_id) {
+    if (const valet_record_t* const valet = find_valet(unit_id)) {
+        record_ = *valet;
+        rank_ = ryriki_value(unit_id);
+    }
+}
+
+valet_level_guard_t::~valet_level_guard_t() {
+    if (!record_) {
+        return;
+    }
+    // Asking to edit marks the table changed, so only a record that differs is written back.
+    if (const valet_record_t* const now = find_valet(unit_id_); now && *now != *record_) {
+        *edit_valet(unit_id_) = *record_;
+    }
+    if (ryriki_value(unit_id_) != rank_) {
+        store_nonzero(edit_ryriki_table(), unit_id_, rank_);
+    }
+}
+
+} // namespace velmora::data

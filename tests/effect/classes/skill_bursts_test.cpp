@@ -1,0 +1,181 @@
+#include "effect/billboard.h"
+#include "effect/classes/glaciation.h"
+#include "effect/classes/sibling_hooks.h"
+#include "effect/classes/skill_bursts.h"
+#include "effect/lightning.h"
+#include "effect/support/effect_recorder.h"
+#include "effect/vertex_mgr.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+
+class SkillBursts : public effect_recorder_t {
+protected:
+    ~SkillBursts() override { efEffect::SiblingHooks() = {}; }
+
+    static std::vector<const CBillboard*> made(std::int32_t group) {
+        std::vector<const CBillboard*> found;
+        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
+            for (const CBillboard* b : batcher->Billboards()) {
+                if (b != nullptr) {
+                    found.push_back(b);
+                }
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(SkillBursts, AFountainMakesAWindRingEveryTenthOfItsDuration) {
+    struct case_t {
+        double duration;
+        std::size_t rings;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [duration, rings] :
+         {case_t{0.05, 0}, case_t{1.0, 10}, case_t{-1, 0}, case_t{nan, 0}, case_t{1e30, 256}}) {
+        efEffect::SpawnSparkFountain({0, 0, 0}, 1, duration);
+        EXPECT_THAT(take_sounds(), ElementsAre("ef600"));
+        const std::vector<const CBillboard*> all = made(5);
+        ASSERT_EQ(all.size(), rings + 20) << duration;
+        if (rings == 10) {
+            EXPECT_DOUBLE_EQ(all[9]->age, -0.9);
+        }
+        // Twenty sparks under gravity, at least 140 of alpha.
+        for (std::size_t i = rings; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]->animPos.b, (math::vec3_t{0, -30, 0}));
+            EXPECT_GE(all[i]->initial.color >> 24, 140u);
+        }
+        CEffect::ClearAll();
+    }
+}
+
+TEST_F(SkillBursts, ACrushFieldRaisesRocksAndStrikesLightningOnADiamond) {
+    std::vector<std::pair<math::vec3_t, math::vec3_t>> rocks;
+    int storms = 0;
+    efEffect::SiblingHooks().risingRock = [&](const math::vec3_t& at, const math::vec3_t& size, double delay) {
+        EXPECT_DOUBLE_EQ(delay, 0.3);
+        rocks.emplace_back(at, size);
+    };
+    efEffect::SiblingHooks().fireStorm = [&](const math::vec3_t&, bool blue, float scale) {
+        EXPECT_FALSE(blue);
+        EXPECT_FLOAT_EQ(scale, 2.0f);
+        ++storms;
+    };
+    efEffect::SpawnCrushField({10, 0, 0});
+    EXPECT_EQ(storms, 1);
+    EXPECT_EQ(effects_of<efEffect::CGlaciation>().size(), 1u);
+    // One large rock in the middle and twelve small ones on |i| + |j| = 3, the outermost 15 units out.
+    ASSERT_EQ(rocks.size(), 13u);
+    int large = 0;
+    for (const auto& [at, size] : rocks) {
+        const float ring = (std::fabs(at.x - 10) + std::fabs(at.z)) / 5;
+        if (size.y == 4 * 1.2f) {
+            ++large;
+            EXPECT_FLOAT_EQ(ring, 0);
+            EXPECT_FLOAT_EQ(at.y, -1.2f);
+        } else {
+            EXPECT_FLOAT_EQ(ring, 3) << at.x << " " << at.z;
+            EXPECT_FLOAT_EQ(size.x, 1.6f);
+        }
+    }
+    EXPECT_EQ(large, 1);
+    // Three bolts a point on the eight points with |i| + |j| = 2, each 0.3 s late and pointed.
+    const std::vector<CLightningVolt*> bolts = effects_of<CLightningVolt>();
+    ASSERT_EQ(bolts.size(), 24u);
+    for (const CLightningVolt* bolt : bolts) {
+        EXPECT_FLOAT_EQ((std::fabs(bolt->end.x - 10) + std::fabs(bolt->end.z)) / 5, 2);
+        EXPECT_FLOAT_EQ(bolt->start.y, 40);
+        EXPECT_TRUE(bolt->taper);
+        EXPECT_DOUBLE_EQ(bolt->elapsed, -0.3);
+    }
+    EXPECT_EQ(effects_of<CThunderBall>().size(), 8u);
+    EXPECT_THAT(take_sounds(), testing::IsSupersetOf({"ef077", "ef121"}));
+    EXPECT_TRUE(run_to_end(6));
+}
+
+TEST_F(SkillBursts, StoneChipsFlyAlongTheHeading) {
+    struct case_t {
+        float heading;
+        math::vec3_t along;
+    };
+    for (const auto& [heading, along] : {case_t{0, {0, 0, 1}}, case_t{std::numbers::pi_v<float> / 2, {1, 0, 0}}}) {
+        math::vec3_t thrust{};
+        efEffect::SiblingHooks().hitThrust = [&](const math::vec3_t&, const math::vec3_t& d, std::int32_t,
+                                                 float scale) {
+            thrust = d;
+            EXPECT_FLOAT_EQ(scale, 5.0f);
+        };
+        efEffect::SpawnStoneThrust({0, 0, 0}, 10, heading);
+        EXPECT_NEAR(thrust.x, along.x, 1e-6f);
+        EXPECT_NEAR(thrust.z, along.z, 1e-6f);
+        const std::vector<const CBillboard*> chips = made(5);
+        ASSERT_GE(chips.size(), 12u);
+        for (std::size_t i = 0; i < 12; ++i) {
+            // Each flying chip ends 12 to 24 units further along the heading than it starts.
+            const math::vec3_t moved = chips[i]->animPos.a - chips[i]->initial.pos;
+            EXPECT_GE(dot(moved, along), 12.0f - 1e-3f);
+            EXPECT_LE(dot(moved, along), 24.0f + 1e-3f);
+            EXPECT_NEAR(length(moved - along * dot(moved, along)), 0, 1e-3f);
+        }
+        CEffect::ClearAll();
+        (void)take_sounds();
+    }
+}
+
+TEST_F(SkillBursts, ANovaLeapsThirtyRunsOutWithinFourFifthsOfASecond) {
+    int attacks = 0;
+    efEffect::SiblingHooks().rotateAttack = [&](const math::vec3_t&, std::uint32_t spark, std::uint32_t cone,
+                                                std::uint32_t, double duration, float size, float ring) {
+        EXPECT_EQ(spark, 0xC83232C8u);
+        EXPECT_EQ(cone, 0xC83241C8u);
+        EXPECT_DOUBLE_EQ(duration, 1.3);
+        EXPECT_FLOAT_EQ(size, 1.0f);
+        EXPECT_FLOAT_EQ(ring, 3.0f);
+        ++attacks;
+    };
+    efEffect::SpawnLightningNova({0, 0, 0}, 3);
+    EXPECT_EQ(attacks, 1);
+    const std::vector<CLightningRun*> runs = effects_of<CLightningRun>();
+    ASSERT_EQ(runs.size(), 30u);
+    for (const CLightningRun* run : runs) {
+        EXPECT_LE(run->elapsed, 0.0);
+        EXPECT_GT(run->elapsed, -0.8);
+        EXPECT_NEAR(length(run->end), 6.0f, 1e-4f);
+        EXPECT_GE(run->lifetime, 0.2);
+        EXPECT_LT(run->lifetime, 0.35);
+        EXPECT_FALSE(run->depthTest);
+    }
+    EXPECT_THAT(take_sounds(), ElementsAre("ef060", "ef073", "ef704", "ef810", "ef933", "ef153", "ef930b"));
+    EXPECT_TRUE(run_to_end(3));
+}
+
+TEST_F(SkillBursts, AWhirlRaisesFortyBeadsAndFortyRedStreaks) {
+    bool blown = false;
+    efEffect::SiblingHooks().rotateBlow = [&](const math::vec3_t&, bool blue, double duration, float spread,
+                                              float radius) {
+        blown = !blue && duration == 0.9 && spread == 1.0f && radius == 3.0f;
+    };
+    efEffect::SpawnRisingWhirl({0, 0, 0}, 3);
+    EXPECT_TRUE(blown);
+    const std::vector<const CBillboard*> all = made(5);
+    ASSERT_EQ(all.size(), 3u + 40u + 40u);
+    for (std::size_t i = 43; i < all.size(); ++i) {
+        const auto* streak = static_cast<const CPrimitive*>(all[i]);
+        EXPECT_EQ(streak->initial.color & 0x00FFFFFFu, 0xC85032u);
+        EXPECT_GE(streak->initial.color >> 24, 153u);
+        EXPECT_TRUE(streak->faceAxis);
+        EXPECT_NEAR(streak->normal.y, 1.0f, 1e-6f) << "it rises straight up";
+    }
+}
+
+} // namespace
+} // namespace test

@@ -1,10 +1,12 @@
 #include "effect/engine/recipes.h"
 
 #include "effect/billboard.h"
+#include "effect/classes/aria.h"
 #include "effect/classes/bombs.h"
 #include "effect/classes/charges.h"
 #include "effect/classes/charms.h"
 #include "effect/classes/flash_hits.h"
+#include "effect/classes/healing_helix.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/large_attacks.h"
 #include "effect/classes/particles.h"
@@ -748,6 +750,28 @@ held_effect_t ringed_gust(const EffectParam& param) {
     return {};
 }
 
+// A plain blue healing helix as high as the first value, and a white cure.
+held_effect_t healing_cure(const EffectParam& param) {
+    const float s = param.scale.x;
+    new CHealing(param.position, 0.9f, 0xC86464C8, 0, 0.0f, s, param.first());
+    new CCureBadStatus(param.position, s, 0x78FFFFFF, 1);
+    return {};
+}
+
+// A chant in warm colours before a lime bomb (211), or in cool ones before a Sheena bomb (212).
+held_effect_t chanted_bomb(const EffectParam& param) {
+    const bool warm = param.number == 211;
+    const math::vec3_t over = param.position + math::vec3_t{0, 4, 0};
+    if (warm) {
+        new CAria(over, 0xFFC86432, 0xFFC85032, 0xFFC83232, 0.8, 10.0f);
+        new CLimeBomb(param.position, 17, 3.0);
+    } else {
+        new CAria(over, 0xFF6464C8, 0xFF3232C8, 0xFF5032C8, 0.8, 10.0f);
+        new CSheenaBomb(param.position, 17, 3.0);
+    }
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -781,9 +805,12 @@ constexpr std::array table{
     recipe_entry_t{64, reppa_shock},
     recipe_entry_t{80, sign<SpawnHeartBurst>},
     recipe_entry_t{87, charge},
+    recipe_entry_t{89, healing_cure},
     recipe_entry_t{93, sign<SpawnBindingWeb>},
     recipe_entry_t{94, poison_swirl},
     recipe_entry_t{95, morning_shot},
+    recipe_entry_t{211, chanted_bomb},
+    recipe_entry_t{212, chanted_bomb},
     recipe_entry_t{285, star_blast},
     recipe_entry_t{286, star_blast},
     recipe_entry_t{317, revival},

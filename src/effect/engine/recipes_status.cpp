@@ -12,9 +12,11 @@
 #include "effect/classes/particles.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/revival.h"
+#include "effect/classes/spinning_hits.h"
 #include "effect/classes/status_clouds.h"
 #include "effect/classes/status_signs.h"
 #include "effect/classes/traps.h"
+#include "effect/classes/uppers.h"
 #include "effect/engine/recipe_kit.h"
 #include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
@@ -772,6 +774,35 @@ held_effect_t chanted_bomb(const EffectParam& param) {
     return {};
 }
 
+// One kyper blade as wide and long as the scale, over a green upper of 0.8 of the scale.
+held_effect_t kyper_upper(const EffectParam& param) {
+    const float s = param.scale.x;
+    SpawnKyperBurst(param.position, 0.6f, s, s, 1, 0);
+    new CUpper(param.position, 0xC864FA14, 1.0f, false, 5, s * 0.8f);
+    PlaySoundEffect("ef064", 100, 0);
+    PlaySoundEffect("ef109", 100, 0);
+    return {};
+}
+
+// A charge seven units across (456), or a grounded one at the scale (457), a burst of balls three times the scale
+// and a red turning hit; the blows sound 0.2 s later, 457's with a crash.
+held_effect_t charged_spin(const EffectParam& param) {
+    const float s = param.scale.x;
+    const bool grounded = param.number == 457;
+    SpawnCharge(param.position, grounded ? s : 7.0f, charge_colour, 0, grounded);
+    PlayChargeSounds(0);
+    SpawnBallBurst2(param.position, false, s, 3 * s, 0, 0.2, 0);
+    new CRotateHit(param.position, 0xF0C83232, 0.3, s * 1.2f);
+    for (const char* sound : {"ef060", "ef061", "ef073", "ef810"}) {
+        PlaySoundEffect(sound, 100, 0.2);
+    }
+    if (grounded) {
+        PlaySoundEffect("ef803", 100, 0.2);
+        PlaySoundEffect("ef806", 100, 0.2);
+    }
+    return {};
+}
+
 // The first value is the height of the ring of puffs.
 held_effect_t evasion_puffs(const EffectParam& param) {
     SpawnBallPuffs5(param.position, param.scale.x, param.first());
@@ -838,6 +869,7 @@ constexpr std::array table{
     recipe_entry_t{396, wide_web},
     recipe_entry_t{397, poison_swirl},
     recipe_entry_t{401, star_hit},
+    recipe_entry_t{404, kyper_upper},
     recipe_entry_t{412, thunder_strike},
     recipe_entry_t{413, thunder_strike},
     recipe_entry_t{414, ice_blast},
@@ -868,6 +900,8 @@ constexpr std::array table{
     recipe_entry_t{448, fire_spear},
     recipe_entry_t{449, fire_spear},
     recipe_entry_t{450, charms},
+    recipe_entry_t{456, charged_spin},
+    recipe_entry_t{457, charged_spin},
     recipe_entry_t{459, dark_magic},
     recipe_entry_t{466, kyper_gust},
     recipe_entry_t{469, trap},

@@ -339,6 +339,15 @@ void SpawnKyperBurst(const math::vec3_t& position, float lifetime, float width, 
     }
 }
 
+void SpawnBallGlow(const math::vec3_t& position, double lifetime, float size, double delay) {
+    if (CBillboard* glow = SpawnBillboardGrow(u"ball_03", lifetime, position, size, 0xC8FFFFFF, 5)) {
+        glow->age = -delay;
+    }
+    if (CPrimitive* floor = SpawnPrimitiveFlat(u"ball_03", lifetime, position, size, 0x96FFFFFF, 5)) {
+        floor->age = -delay;
+    }
+}
+
 void SpawnBlastSparkles(const math::vec3_t& centre, float radius) {
     for (std::int32_t i = 0; i < sparkles; ++i) {
         const float pitch = two_pi * unit_draw();

@@ -86,6 +86,8 @@ void SpawnColourPuffBurst(const math::vec3_t& position, float scale, std::uint32
 /// the point at even turns and fade in `lifetime` s.
 void SpawnKyperBurst(const math::vec3_t& position, float lifetime, float width, float length, std::int32_t count,
                      double delay);
+/// A "ball_03" glow over the point and one spread on the floor, `size` wide, for `lifetime` s from `delay` s on.
+void SpawnBallGlow(const math::vec3_t& position, double lifetime, float size, double delay);
 /// Twelve flickering sparkles that fly out from the centre to random points of a sphere of `radius` in 0.6 s.
 void SpawnBlastSparkles(const math::vec3_t& centre, float radius);
 

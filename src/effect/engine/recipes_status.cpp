@@ -784,6 +784,17 @@ held_effect_t kyper_upper(const EffectParam& param) {
     return {};
 }
 
+// Three kyper blades, 0.1 s apart, a glow and a green upper at the scale.
+held_effect_t kyper_glow_upper(const EffectParam& param) {
+    const float s = param.scale.x;
+    for (int i = 0; i < 3; ++i) {
+        SpawnKyperBurst(param.position, 0.6f, s, s, 1, 0.1 * i);
+    }
+    SpawnBallGlow(param.position, 0.4, s, 0);
+    new CUpper(param.position, 0xC864FA14, 1.0f, false, 5, s);
+    return {};
+}
+
 // A charge seven units across (456), or a grounded one at the scale (457), a burst of balls three times the scale
 // and a red turning hit; the blows sound 0.2 s later, 457's with a crash.
 held_effect_t charged_spin(const EffectParam& param) {
@@ -870,6 +881,7 @@ constexpr std::array table{
     recipe_entry_t{397, poison_swirl},
     recipe_entry_t{401, star_hit},
     recipe_entry_t{404, kyper_upper},
+    recipe_entry_t{405, kyper_glow_upper},
     recipe_entry_t{412, thunder_strike},
     recipe_entry_t{413, thunder_strike},
     recipe_entry_t{414, ice_blast},

@@ -5,6 +5,7 @@
 #include "effect/classes/bombs.h"
 #include "effect/classes/charges.h"
 #include "effect/classes/charms.h"
+#include "effect/classes/drains.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/healing_helix.h"
 #include "effect/classes/hit_sparks.h"
@@ -53,7 +54,13 @@ held_effect_t revival(const EffectParam& param) {
     return {};
 }
 
+// 92 is three times as large, with a drain from the position to the target.
 held_effect_t poison_cloud(const EffectParam& param) {
+    if (param.number == 92) {
+        SpawnPoisonCloud(param.position, param.scale.x * 3);
+        SpawnDrainBlueDelayed(param.position, param.target, param.scale.x, 0);
+        return {};
+    }
     SpawnPoisonCloud(param.position, param.scale.x);
     return {};
 }
@@ -613,7 +620,11 @@ held_effect_t spark_strike(const EffectParam& param) {
         SpawnSparkStrike(param.position, 1, param.scale.x, green, 0);
         return {};
     }
-    const float s = param.scale.x == 0 ? 5.0f : param.scale.x;
+    // 399 is five units wide whatever the scale, and its drain flies back from the target.
+    const float s = param.scale.x == 0 || param.number == 399 ? 5.0f : param.scale.x;
+    if (param.number == 399) {
+        SpawnDrainPurpleDelayed(param.target, param.position, param.scale.x, 0);
+    }
     const math::vec3_t middle = (param.position + param.target) * 0.5f + math::vec3_t{0, 0.5f * s, 0};
     constexpr double run = 0.3;
     SpawnLightningRun("spark_ball", param.position, middle, param.target, 0.1f * s, 0.2f * s, 16, run, 0.4f);
@@ -848,6 +859,7 @@ constexpr std::array table{
     recipe_entry_t{80, sign<SpawnHeartBurst>},
     recipe_entry_t{87, charge},
     recipe_entry_t{89, healing_cure},
+    recipe_entry_t{92, poison_cloud},
     recipe_entry_t{93, sign<SpawnBindingWeb>},
     recipe_entry_t{94, poison_swirl},
     recipe_entry_t{95, morning_shot},
@@ -879,6 +891,7 @@ constexpr std::array table{
     recipe_entry_t{395, sign<SpawnPoisonedBlow>},
     recipe_entry_t{396, wide_web},
     recipe_entry_t{397, poison_swirl},
+    recipe_entry_t{399, spark_strike},
     recipe_entry_t{401, star_hit},
     recipe_entry_t{404, kyper_upper},
     recipe_entry_t{405, kyper_glow_upper},

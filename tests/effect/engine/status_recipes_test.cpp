@@ -78,6 +78,8 @@ TEST_F(StatusRecipes, EachNumberMakesItsClassesAndSounds) {
         {212, 0, 0, 0, 0, 0, {"ef805", "ef044"}},
         {404, 0, 0, 0, 0, 0, {"ef064", "ef109"}},
         {405, 0, 0, 0, 0, 0, {}},
+        // With the drain's own three sounds.
+        {92, 1, 0, 0, 0, 0, {"ef072", "ef807z", "ef048", "ef098", "ef103"}},
         {456, 0, 0, 0, 0, 0, {"ef909", "ef933", "ef044", "ef703", "sb022"}},
         {396, 0, 0, 0, 0, 0, {"ef044", "ef048"}},
         {442, 0, 0, 0, 0, 0, {"sb022", "ef908", "ef909", "ef933", "ef044", "ef703"}},

@@ -1,6 +1,7 @@
 #include "interface/aura_bursts.h"
 
 #include "effect/classes/puffs.h"
+#include "effect/classes/status_clouds.h"
 #include "effect/engine/factory.h"
 
 namespace velmora::Interface {
@@ -63,7 +64,7 @@ void burst_aura(const aura_burst_t& burst) {
     case aura_spawner_t::element:
         efEffect::SpawnBallPuffs4(burst.position, burst.variant, burst.size, burst.strength);
         return;
-    case aura_spawner_t::evasion: return;
+    case aura_spawner_t::evasion: efEffect::SpawnBallPuffs5(burst.position, burst.size, burst.strength); return;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace velmora::Interface {
 
 /// Starts the burst of a pulse aura with the effect classes' spawners, while the engine's stage flag is the burst's
-/// spawn flag, and puts the flag back afterwards. The evasion spawner has no particles yet and bursts into nothing.
+/// spawn flag, and puts the flag back afterwards.
 void burst_aura(const aura_burst_t& burst);
 
 /// The effect of a resident aura, by number: only a number whose main object comes back can be held, so any other

@@ -93,14 +93,15 @@ protected:
         d.set_render_state(D3DRS_CULLMODE, D3DCULL_NONE);
         D3D_SetBaseStates();
         for (const char* name :
-             {"ball_02",  "ball_03",  "ball_05",  "spark_ball", "shine_00",   "hit1",        "hit2",
-              "cross_01", "blood_00", "cross_00", "stone_01",   "popup_mark", "s_spiderweb", "sakura",
-              "maple",    "ginkgo",   "plume",    "leaf00",     "bubble_00",  "Bubble_add",  "throw",
-              "yinyang",  "square01", "square02", "square03"}) {
+             {"ball_02",  "ball_03",  "ball_05",   "spark_ball", "shine_00",    "hit1",    "hit2",     "cross_01",
+              "blood_00", "cross_00", "stone_01",  "popup_mark", "s_spiderweb", "sakura",  "maple",    "ginkgo",
+              "plume",    "leaf00",   "bubble_00", "Bubble_add", "throw",       "yinyang", "square01", "square02",
+              "square03", "heart_01", "fuda",      "kyper0",     "spear_p",     "spear_n", "spear_f",  "sword_n"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1, 0xffffff));
         }
-        for (const char* name : {"circle_11", "circle_04", "circle_30", "circle_18", "s_ring0", "wind_00", "wind_03",
-                                 "circle_19", "circle_02", "circle_01", "ring00", "circle_10", "circle_17"}) {
+        for (const char* name :
+             {"circle_11", "circle_04", "circle_30", "circle_18", "s_ring0", "wind_00", "wind_03", "circle_19",
+              "circle_02", "circle_01", "ring00", "circle_10", "circle_17", "magic_01", "magic_02"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0.8f, 0.15f, 0xffffff));
         }
         for (const char* name : {"smoke", "smoke_00"}) {
@@ -144,8 +145,8 @@ protected:
         SoundEffectPlayer() = saved_player_;
     }
 
-    static void draw() {
-        clear();
+    static void draw(gfx::color_t floor = black) {
+        clear(floor);
         for (std::int32_t group = 0; group <= 8; ++group) {
             CEffect::DrawGroup(group, 1);
         }
@@ -153,16 +154,22 @@ protected:
         CModel_DrawModels({.layer = 1});
     }
 
-    [[nodiscard]] static int lit_pixels() {
+    /// The pixels that an effect changed on a floor of that colour.
+    [[nodiscard]] static int lit_pixels(gfx::color_t floor = black) {
         const gfx::image_t shot = screenshot();
         int count = 0;
         for (int y = 0; y < sheet_size.height; ++y) {
             for (int x = 0; x < sheet_size.width; ++x) {
-                count += (shot.at(x, y) & 0x00ffffff) != 0 ? 1 : 0;
+                count += (shot.at(x, y) & 0x00ffffff) != (floor & 0x00ffffff) ? 1 : 0;
             }
         }
         return count;
     }
+
+    static constexpr gfx::color_t black = 0xff000000;
+    /// The floor of the numbers whose marks are black: they only show on something lighter.
+    static constexpr gfx::color_t grey = 0xff808080;
+    [[nodiscard]] static bool is_dark_mark(std::int32_t number) { return number == 472; }
 
 private:
     std::function<void(std::u16string_view, std::int32_t)> saved_player_ = SoundEffectPlayer();
@@ -213,9 +220,13 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
                 CEffect::UpdateAll(1.0 / 60);
                 at += 1.0 / 60;
             }
-            draw();
+            const gfx::color_t floor = is_dark_mark(number) ? grey : black;
+            // The sheet adds light, which a black mark has none of: it is laid over the floor instead.
+            device().set_render_state(D3DRS_DESTBLEND, is_dark_mark(number) ? D3DBLEND_INVSRCALPHA : D3DBLEND_ONE);
+            draw(floor);
+            device().set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
             keep_screenshot(name + suffix);
-            lit += lit_pixels();
+            lit += lit_pixels(floor);
         }
         // Short hits may be over by the second time, but not before the first.
         if (!dark_on_this_sheet(number)) {

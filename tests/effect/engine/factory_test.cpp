@@ -259,9 +259,10 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     }
 }
 
-// Marks that lie on the floor until their holder ends them (a trap, ground fire, floor emitters), and emitters that
-// stand and emit for as long as their holder keeps them.
-constexpr std::array lasting_numbers{278, 282, 283, 402, 598, 599, 711, 712, 713, 714, 721};
+// Marks that lie on the floor until their holder ends them (traps, ground fire, floor emitters, magma), and emitters
+// that stand and emit for as long as their holder keeps them (an energy ball among them).
+constexpr std::array lasting_numbers{278, 282, 283, 402, 469, 470, 471, 472, 473, 474, 475, 476, 477,
+                                     478, 479, 480, 598, 599, 685, 687, 711, 712, 713, 714, 721};
 
 TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
     for (std::int32_t number = 1; number <= 731; ++number) {

@@ -4,8 +4,10 @@
 #include "core/driver/container.h"
 #include "core/world/has_3d.h"
 #include "data/tables/presentation.h"
+#include "effect/billboard.h"
 #include "effect/effect.h"
 #include "effect/engine/factory.h"
+#include "effect/vertex_mgr.h"
 #include "interface/aura_bursts.h"
 #include "interface/stage_lights.h"
 #include "interface/support/motion_stage.h"
@@ -266,6 +268,21 @@ TEST_F(StageOperations, PulseBurstsLeaveTheStageFlagAsTheyFoundIt) {
         }
     }
     CEffect::StageFlag = false;
+}
+
+TEST_F(StageOperations, AnEvasionAuraBurstsIntoARingOfPuffsAtItsStrength) {
+    burst_aura({aura_spawner_t::evasion, {0, 0, 0}, 3, 2, 0, true});
+    const CVertexMgr* puffs = CVertexMgr::Find(5);
+    ASSERT_NE(puffs, nullptr);
+    EXPECT_EQ(puffs->BillboardCount(), 10u);
+    for (const CBillboard* puff : puffs->Billboards()) {
+        if (puff != nullptr) {
+            EXPECT_FLOAT_EQ(puff->initial.pos.y, 2.0f) << "the strength is the ring's height";
+            EXPECT_EQ(puff->updateMask, 2u) << "made under the burst's spawn flag";
+        }
+    }
+    EXPECT_FALSE(CEffect::StageFlag);
+    CEffect::ClearAll();
 }
 
 TEST_F(StageOperations, AScriptedSequenceRunsEachCommandInTurnAndLeavesNothingBehind) {

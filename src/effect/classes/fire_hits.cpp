@@ -4,11 +4,11 @@
 #include "effect/billboard.h"
 #include "effect/classes/emission.h"
 #include "effect/classes/explosion.h"
+#include "effect/classes/fire_bursts.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/puffs.h"
-#include "effect/classes/sibling_hooks.h"
 #include "effect/color.h"
 #include "effect/easing.h"
 #include "effect/model.h"
@@ -203,12 +203,9 @@ void SpawnFireSpray(const math::vec3_t& position, float scale) {
 }
 
 void SpawnFireSmokeCluster(const math::vec3_t& position, float size, double lifetime, double offset) {
-    const auto& smoke = SiblingHooks().risingSmoke;
     for (int i = 0; i < 20; ++i) {
         const float s = velmora::random_range(0.8f, 1.2f) * size;
-        if (smoke) {
-            (void)smoke(position, 0xA0C85032, lifetime, s, false, offset - 0.4, 5, blast_group);
-        }
+        (void)SpawnRisingSmoke(position, 0xA0C85032, lifetime, s, false, offset - 0.4, 5, blast_group);
     }
 }
 

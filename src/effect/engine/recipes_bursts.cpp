@@ -398,6 +398,17 @@ held_effect_t ibuki_strike(const EffectParam& param) {
     return {};
 }
 
+// Yellow streak bursts that burst as a ball of sparks with lightning.
+held_effect_t yellow_streak_burst(const EffectParam& param) {
+    SpawnStreakBurstSmall(param.position, true, param.scale.x);
+    return {};
+}
+
+held_effect_t yellow_spark_fan(const EffectParam& param) {
+    SpawnSparkFanBurst(param.position, true, param.scale.x);
+    return {};
+}
+
 held_effect_t big_hit(const EffectParam& param) {
     SpawnBigHitBurst(param.position, param.scale.x);
     return {};
@@ -485,9 +496,11 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {534, molotov},
     {541, ibuki_strike},
     {542, ibuki_strike},
+    {543, yellow_streak_burst},
     {544, spin_burst},
     {545, ball_bursts},
     {546, rotate_hit},
+    {547, yellow_spark_fan},
     {549, spin_hit},
     {550, rotate_hit},
     {551, cones_then_spin},
@@ -508,6 +521,8 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {607, upper_hit_ex2},
     {620, healing_by_value},
     {621, healing_by_value},
+    {629, yellow_streak_burst},
+    {630, yellow_spark_fan},
     {633, down_hit_rings},
     {657, upper_hit_ex2},
     {664, aria},

@@ -16,9 +16,13 @@
 #include "effect/classes/thrust_hits.h"
 #include "effect/engine/factory.h"
 #include "effect/lightning.h"
+#include "effect/support/effect_lists.h"
 #include "effect/support/effect_recorder.h"
 
 #include <gmock/gmock.h>
+
+#include <set>
+#include <utility>
 
 namespace test {
 namespace {
@@ -46,6 +50,13 @@ struct row_t {
 TEST_F(LinkedRecipes, EachNumberBuildsItsClassesAndStartsItsSounds) {
     const std::vector<row_t> rows = {
         {5, count_of<efEffect::CCombo>, 1, {}},
+        {7, count_of<efEffect::CCombo>, 2, {"ef082", "ef109"}},
+        {8, count_of<efEffect::CCombo>, 2, {"ef082", "ef109"}},
+        {10, count_of<efEffect::CCombo>, 2, {"ef082", "ef109"}},
+        {84, count_of<efEffect::CRotateHit>, 1, {"ef810", "ef061", "ef014"}},
+        {47, count_of<efEffect::CFireStorm>, 1, {}},
+        {608, count_of<efEffect::CDownHitEx>, 1, {"ef073", "ef060", "ef061"}},
+        {609, count_of<efEffect::CDownHitEx>, 1, {"ef073", "ef060", "ef061"}},
         {20, count_of<efEffect::CHealing>, 1, {}},
         {24, count_of<efEffect::CHealing>, 1, {}},
         {390, count_of<efEffect::CHealing>, 1, {}},
@@ -90,15 +101,47 @@ TEST_F(LinkedRecipes, EachNumberBuildsItsClassesAndStartsItsSounds) {
     }
 }
 
-TEST_F(LinkedRecipes, TheElementComboBelongsToTheStageInTheVariantsColours) {
+TEST_F(LinkedRecipes, TheElementComboAndComboTenBelongToTheStageAndClearTheFlag) {
+    for (const auto& [number, stage] : {std::pair{5, true}, std::pair{10, true}, std::pair{7, false}}) {
+        SCOPED_TRACE(number);
+        EffectParam param;
+        param.number = number;
+        param.variant = 3;
+        (void)CreateEffect(param);
+        const auto combos = effects_of<efEffect::CCombo>();
+        ASSERT_FALSE(combos.empty());
+        for (const efEffect::CCombo* combo : combos) {
+            EXPECT_EQ(combo->updateMask, stage ? 2u : 1u);
+        }
+        EXPECT_FALSE(CEffect::StageFlag);
+        CEffect::ClearAll();
+    }
+}
+
+TEST_F(LinkedRecipes, EightHitBurstsStandOnTheSquareRoundTheSpinningRings) {
     EffectParam param;
-    param.number = 5;
-    param.variant = 3;
+    param.number = 84;
+    param.position = {1, 0, 2};
+    param.scale = {2, 2, 2};
     (void)CreateEffect(param);
-    const auto combos = effects_of<efEffect::CCombo>();
-    ASSERT_EQ(combos.size(), 1u);
-    EXPECT_EQ(combos[0]->updateMask, 2u);
-    EXPECT_FALSE(CEffect::StageFlag);
+    const auto rings = effects_of<efEffect::CRotateHit>();
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0]->Colour(), 0xC86464C8u);
+    EXPECT_DOUBLE_EQ(rings[0]->Duration(), 0.3);
+    EXPECT_FLOAT_EQ(rings[0]->Size(), 2.0f);
+    // Every burst lays its billboards at one of the eight points, none at the centre.
+    std::set<std::pair<float, float>> points;
+    for (const CBillboard* quad : quads_of(5)) {
+        points.insert({quad->initial.pos.x - 1, quad->initial.pos.z - 2});
+    }
+    EXPECT_EQ(points.count({0.0f, 0.0f}), 0u);
+    for (const float x : {-5.0f, 0.0f, 5.0f}) {
+        for (const float z : {-5.0f, 0.0f, 5.0f}) {
+            if (x != 0 || z != 0) {
+                EXPECT_EQ(points.count({x, z}), 1u) << x << " " << z;
+            }
+        }
+    }
 }
 
 TEST_F(LinkedRecipes, TheMachineGunShotIsHandedBackAndRunsOnceEntered) {

@@ -58,7 +58,7 @@ void SpawnShikigami(const math::vec3_t& position, float size) {
 }
 
 void SpawnComboFlash(std::int32_t group, double delay, const math::vec3_t& position, std::uint32_t colour, float size) {
-    const std::uint32_t tint = WithAlpha(colour, static_cast<std::uint32_t>(math::to_int((colour >> 24) * 0.6)));
+    const std::uint32_t tint = gfx::with_alpha(colour, static_cast<std::uint32_t>(math::to_int((colour >> 24) * 0.6)));
     if (CBillboard* flash = RegisterBillboard(ParticleParam::Init(position, {0, 0}, tint), group, 0.3, u"ball_02")) {
         flash->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {1.5f * size, 1.5f * size});
         flash->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.7f);

@@ -127,7 +127,7 @@ void SpawnKnifeSkillCross(const math::vec3_t& position, std::int32_t count, floa
 void SpawnKnifeSkill(const math::vec3_t& position, std::int32_t count, float scale, bool rings, std::uint32_t colour,
                      double interval) {
     const std::int32_t n = bounded(count);
-    const std::uint32_t slash_colour = with_alpha(colour, 3 * alpha_of(colour) / 4);
+    const std::uint32_t slash_colour = gfx::with_alpha(colour, 3 * alpha_of(colour) / 4);
     for (std::int32_t i = 0; i < n; ++i) {
         const double d = i * interval;
         const float th = two_pi * unit();

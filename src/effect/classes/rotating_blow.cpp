@@ -87,7 +87,7 @@ void CRotateBlow::swirl(float progress) const {
     const double lifetime = 0.35 + 0.15 * RandomUnit();
     const float end_size = (0.8f + 0.9f * unit()) * radius_;
     const math::vec3_t up{0, 1, 0};
-    (void)SpawnWindQuad(rotation, with_alpha(0xFFFFFF, alpha), &up, lifetime,
+    (void)SpawnWindQuad(rotation, gfx::with_alpha(0xFFFFFF, alpha), &up, lifetime,
                         pos_ + math::vec3_t{0, 1 + 2 * radius_ * progress, 0}, 1, end_size);
 }
 
@@ -101,7 +101,7 @@ void CRotateBlow::spark() const {
     const double lifetime = 0.3 + 0.05 * RandomUnit();
     const float angle = ((raw() & 1) != 0 ? -pi / 5 : pi / 5) * m;
     const float travel = 2.7f + 0.5f * unit();
-    SpawnSparkFly(pos_, with_alpha(rgb, alpha), lifetime, h, width, angle, travel);
+    SpawnSparkFly(pos_, gfx::with_alpha(rgb, alpha), lifetime, h, width, angle, travel);
 }
 
 void SpawnRotateBlow(const math::vec3_t& position, float scale) {

@@ -80,8 +80,8 @@ bool CSkillHit1::Update(double) {
     }
     const float base = two_pi * unit();
     for (int i = 0; i < 5; ++i) {
-        CBillboard* ray = quad(u"ball_05", 0.3, pos_, {0.3f, 0}, with_alpha(color_, 0xFF), particle_group, {0, 0, 1, 1},
-                               base + static_cast<float>(i) * two_pi / 5);
+        CBillboard* ray = quad(u"ball_05", 0.3, pos_, {0.3f, 0}, gfx::with_alpha(color_, 0xFF), particle_group,
+                               {0, 0, 1, 1}, base + static_cast<float>(i) * two_pi / 5);
         if (ray == nullptr) {
             continue;
         }

@@ -10,6 +10,7 @@
 #include "effect/classes/rotate_attack.h"
 #include "effect/classes/skill_hit_cones.h"
 #include "effect/classes/smoke.h"
+#include "effect/classes/sword_pillar.h"
 #include "effect/sound.h"
 #include "effect/view.h"
 
@@ -22,17 +23,6 @@ using namespace blow;
 
 constexpr double ring_period = 0.1;
 constexpr double smoke_period = 0.01;
-
-// A rise over the first 5 % of the life, a hold to 70 %, and a fall to nothing at the end.
-float EaseTrapezoid70(double x) {
-    if (x < 0.05) {
-        return static_cast<float>(x / 0.05);
-    }
-    if (x <= 0.7) {
-        return 1;
-    }
-    return static_cast<float>((1 - x) / 0.3);
-}
 
 // How often the beam's texture repeats along its 40 units: none for a scale of 0 rather than endlessly.
 float beam_repeats(float scale) {

@@ -1,6 +1,5 @@
 // Where the parts of the game are tied to each other.
 
-#include "app/connect_effect_classes.h"
 #include "app/connect_front_end.h"
 #include "app/connect_story.h"
 #include "app/dialogs/dialog_connections.h"
@@ -51,7 +50,6 @@
 #include "bindings/script_api.h"
 #include "camp/connect.h"
 #include "camp/viewer/connect_viewers.h"
-#include "effect/classes/connect_blows.h"
 #include "foundation/files/file_kinds.h"
 #include "interface/actor/hugs.h"
 #include "interface/aura_bursts.h"
@@ -112,7 +110,6 @@ void connect_subsystems() {
     connect_widgets(hooks().widgets);
     connect_frame_menus(hooks().frame_menus);
     connect_front_end();
-    connect_effect_classes();
     connect_dialogs(hooks().dialogs);
     connect_settings_dialogs(hooks().dialogs);
     velmora::battle::ai::connect_battle_rules();
@@ -160,7 +157,6 @@ void connect_subsystems() {
     velmora::battle::connect_reward_links();
     velmora::battle::connect_debug_word_links();
     velmora::battle::connect_setup_links();
-    efEffect::connect_blow_pieces();
     velmora::battle::connect_floor_start();
     velmora::battle::connect_use_area();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/graphics/color.h"
+
 #include <cstdint>
 
 /// Each channel trunc(value x 255), of which the low byte counts (so 1.5 wraps round); ARGB.

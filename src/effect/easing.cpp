@@ -58,6 +58,10 @@ float EaseCube(double t) {
     return static_cast<float>(t * t * t);
 }
 
+float EaseOne(double) {
+    return 1;
+}
+
 float EaseFlicker(double t) {
     return (velmora::xorshift128_next() & 1) != 0 ? 0 : static_cast<float>(t);
 }

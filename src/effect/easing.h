@@ -15,6 +15,8 @@ using ease_fn = float (*)(double t);
 [[nodiscard]] float EaseRoot16(double t);
 [[nodiscard]] float EaseSquare(double t);
 [[nodiscard]] float EaseCube(double t);
+/// 1 at every time: a track that goes straight to its target.
+[[nodiscard]] float EaseOne(double t);
 /// 0 or t, each with even chance: one step of the effect random engine.
 [[nodiscard]] float EaseFlicker(double t);
 

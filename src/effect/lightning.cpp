@@ -1,4 +1,5 @@
 #include "effect/lightning.h"
+#include "effect/color.h"
 
 #include "device/d3d/app.h"
 #include "device/d3d/texture.h"
@@ -32,10 +33,6 @@ math::vec3_t direction(float a, float b) {
 
 bool crossed(double elapsed, double seconds, double period) {
     return period != 0 && std::trunc(elapsed / period) != std::trunc((elapsed - seconds) / period);
-}
-
-std::uint32_t with_alpha(std::uint32_t color, std::int32_t alpha) {
-    return (color & 0x00ffffff) | (static_cast<std::uint32_t>(alpha) & 0xff) << 24;
 }
 
 bool usable_width(float width) {
@@ -158,8 +155,8 @@ bool CLightningVolt::Update(double seconds) {
     }
     const double ratio = lifetime != 0 ? elapsed / lifetime : 1;
     const std::int32_t alpha = math::to_int((1 - ratio) * 255);
-    color = with_alpha(color, alpha);
-    endColor = with_alpha(endColor, alpha);
+    color = gfx::with_alpha(color, alpha);
+    endColor = gfx::with_alpha(endColor, alpha);
     if (ratio > 0.8) {
         period = 0;
     }

@@ -10,6 +10,7 @@
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/spark_balls.h"
 #include "effect/classes/spinning_hits.h"
 #include "effect/classes/thunder_beam.h"
 #include "effect/color.h"
@@ -231,9 +232,7 @@ void CArrow::impact() const {
     const colour_set_t& set = colours(blueTheme_);
     const arrow_impact_hooks_t& hooks = ArrowImpactHooks();
     if (sparkBallOnHit) {
-        if (hooks.sparkBall) {
-            hooks.sparkBall(c, s);
-        }
+        SpawnSparkBall(c, true, 3 * s, no_streaks, no_streaks, 3.0f, 6 * s, true, 4, 0);
         return;
     }
     if (hitLevel_ >= 1) {

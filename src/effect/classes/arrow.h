@@ -18,8 +18,6 @@ namespace efEffect {
 
 /// The impact pieces an arrow asks of effect classes that are not here yet. Unset, that piece is left out.
 struct arrow_impact_hooks_t {
-    /// A ball of sparks at the point with the impact sound, size 3 s, streak length 3, thunder value 6 s and rings.
-    std::function<void(const math::vec3_t& point, float size)> sparkBall;
     /// A burst of petals of the size.
     std::function<void(const math::vec3_t& point, float size)> sakuraBurst;
 };

@@ -2,6 +2,7 @@
 
 #include "data/random/draws.h"
 #include "effect/billboard.h"
+#include "effect/color.h"
 #include "effect/easing.h"
 #include "effect/model.h"
 #include "effect/textures.h"
@@ -34,9 +35,6 @@ inline constexpr std::int32_t particle_group = 5;
     return velmora::xorshift128_next();
 }
 
-[[nodiscard]] constexpr std::uint32_t with_alpha(std::uint32_t colour, std::uint32_t alpha) {
-    return (colour & 0x00ffffffu) | ((alpha & 0xffu) << 24);
-}
 [[nodiscard]] constexpr std::uint32_t alpha_of(std::uint32_t colour) {
     return colour >> 24;
 }
@@ -79,8 +77,8 @@ inline void set_pivot(CBillboard& made, math::vec2_t pivot) {
 
 /// The inner and outer alpha that the alpha track scales.
 inline void ring_alphas(CEffectModel& mesh, std::uint32_t inner, std::uint32_t outer) {
-    mesh.initial.colorA = with_alpha(mesh.initial.colorA, inner);
-    mesh.initial.colorB = with_alpha(mesh.initial.colorB, outer);
+    mesh.initial.colorA = gfx::with_alpha(mesh.initial.colorA, inner);
+    mesh.initial.colorB = gfx::with_alpha(mesh.initial.colorB, outer);
 }
 
 } // namespace efEffect::blow

@@ -1,6 +1,7 @@
 #include "effect/classes/charm_dust.h"
 
 #include "effect/billboard.h"
+#include "effect/classes/combo_burst.h"
 #include "effect/classes/smoke.h"
 #include "effect/classes/strike_meshes.h"
 #include "effect/easing.h"
@@ -14,11 +15,6 @@
 #include <cmath>
 
 namespace efEffect {
-
-charm_hooks_t& CharmHooks() {
-    static charm_hooks_t hooks;
-    return hooks;
-}
 
 void SpawnDustPuffTinted(const math::vec3_t& position, float size) {
     (void)SpawnDustPuff(position, 0xA0F0F0F0, size, nullptr, 0);
@@ -54,21 +50,15 @@ void SpawnShikigami(const math::vec3_t& position, float size) {
         charm->useNormal = true;
         charm->faceAxis = true;
     }
-    if (const auto& combo = CharmHooks().combo) {
-        if (CEffect* red = combo(position, 0x643232C8, 0x783232C8, false, 5, size)) {
-            red->elapsed = -0.7;
-        }
-        if (CEffect* white = combo(position, 0x32FFFFFF, 0x3CFFFFFF, true, 2, size)) {
-            white->elapsed = -0.7;
-        }
-    }
+    (new CCombo(position, 0x643232C8, 0x783232C8, false, 5, size))->elapsed = -0.7;
+    (new CCombo(position, 0x32FFFFFF, 0x3CFFFFFF, true, 2, size))->elapsed = -0.7;
     SpawnComboFlash(5, 0.7, position, 0xC83232C8, size);
     PlaySoundEffect("ef082", 100, 0.7);
     PlaySoundEffect("ef109", 100, 0.7);
 }
 
 void SpawnComboFlash(std::int32_t group, double delay, const math::vec3_t& position, std::uint32_t colour, float size) {
-    const std::uint32_t tint = WithAlpha(colour, static_cast<std::uint32_t>(math::to_int((colour >> 24) * 0.6)));
+    const std::uint32_t tint = gfx::with_alpha(colour, static_cast<std::uint32_t>(math::to_int((colour >> 24) * 0.6)));
     if (CBillboard* flash = RegisterBillboard(ParticleParam::Init(position, {0, 0}, tint), group, 0.3, u"ball_02")) {
         flash->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {1.5f * size, 1.5f * size});
         flash->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.7f);

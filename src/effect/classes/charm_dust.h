@@ -3,20 +3,10 @@
 #include "platform/math/vector.h"
 
 #include <cstdint>
-#include <functional>
 
 class CEffect;
 
 namespace efEffect {
-
-/// What the charm asks of effect classes that are not here yet. Unset, that piece is left out.
-struct charm_hooks_t {
-    /// A combo burst (position, inner colour, outer colour, flip, group, size), registered; null when none was made.
-    std::function<CEffect*(const math::vec3_t& position, std::uint32_t inner, std::uint32_t outer, bool flip,
-                           std::int32_t group, float size)>
-        combo;
-};
-[[nodiscard]] charm_hooks_t& CharmHooks();
 
 /// The pale dust puff that units kick up: a dust puff in 0xA0F0F0F0.
 void SpawnDustPuffTinted(const math::vec3_t& position, float size);

@@ -135,7 +135,7 @@ void CCrush::debris(std::int32_t count, bool ring_offset, float rise) {
         const float m = 1 + u();
         const float up = rise + rise * u();
         const math::vec3_t velocity{sx * k * d.x * m, sx * (up + k * d.y), sx * k * d.z * m};
-        CBillboard* bit = RegisterBillboard(ParticleParam::Init(start, {z, z}, WithAlpha(0xC86432, alpha)),
+        CBillboard* bit = RegisterBillboard(ParticleParam::Init(start, {z, z}, gfx::with_alpha(0xC86432, alpha)),
                                             particle_group, lifetime, u"ball_02");
         if (bit == nullptr) {
             continue;
@@ -295,7 +295,7 @@ void SpawnCriticalSparks(const math::vec3_t& position, std::uint32_t colour, flo
         const float el = u() * two_pi;
         const float az = u() * two_pi;
         const math::vec3_t target = position + DirectionFromAngles(el, az) * (1.5f * reach);
-        CBillboard* spark = RegisterBillboard(ParticleParam::Init(position, {z, z}, WithAlpha(colour, alpha)),
+        CBillboard* spark = RegisterBillboard(ParticleParam::Init(position, {z, z}, gfx::with_alpha(colour, alpha)),
                                               particle_group, lifetime, u"ball_03");
         if (spark == nullptr) {
             continue;

@@ -33,6 +33,8 @@ public:
     bool Draw() override;
 
     [[nodiscard]] bool HasModel() const { return model_ != nullptr; }
+    [[nodiscard]] const math::vec3_t& Position() const { return pos_; }
+    [[nodiscard]] const math::vec3_t& Size() const { return modelSize_; }
     [[nodiscard]] bool Landed() const { return landed_; }
     [[nodiscard]] bool Broken() const { return broken_; }
     /// Where the model stands now: the rock rises from twice its height below its rest.

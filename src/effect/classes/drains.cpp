@@ -171,7 +171,7 @@ void SpawnRisingMotes(const math::vec3_t& position, std::uint32_t colour, float 
         const float q = radius * std::sqrt(unit());
         const math::vec3_t at = position + math::vec3_t{q * std::cos(b), 0, q * std::sin(b)};
         const float c = (0.2f + 0.2f * unit()) * radius;
-        CBillboard* mote = quad(u"ball_02", 1.0, at, {c, 2 * c}, with_alpha(colour, alpha), group);
+        CBillboard* mote = quad(u"ball_02", 1.0, at, {c, 2 * c}, gfx::with_alpha(colour, alpha), group);
         if (mote == nullptr) {
             continue;
         }

@@ -4,11 +4,11 @@
 #include "effect/billboard.h"
 #include "effect/classes/emission.h"
 #include "effect/classes/explosion.h"
+#include "effect/classes/fire_bursts.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/puffs.h"
-#include "effect/classes/sibling_hooks.h"
 #include "effect/color.h"
 #include "effect/easing.h"
 #include "effect/model.h"
@@ -33,10 +33,6 @@ constexpr double mesh_lifetime = 1.5;
 
 float u() {
     return velmora::random_range(0, 1);
-}
-
-std::uint32_t with_alpha(std::uint32_t colour, std::uint32_t alpha) {
-    return (alpha << 24) | (colour & 0x00FFFFFFu);
 }
 
 // Azimuth first, then elevation.
@@ -108,7 +104,7 @@ void CExplosion::open() {
         param.pos = pos_;
         param.scale = {0, 0, 0};
         param.colorA = domes[i];
-        param.colorB = with_alpha(domes[i], 0);
+        param.colorB = gfx::with_alpha(domes[i], 0);
         param.uv = {0, 0, 1, 3};
         auto dome = std::make_unique<CEffectModel>(param, i < 2 ? dark_group : blast_group, mesh_lifetime);
         const bool built = dome->model.BuildSphereBand(16, 16, 0, 0.6f * pi);
@@ -130,8 +126,8 @@ void CExplosion::open() {
         param.pos = pos_;
         param.scale = {0, r, 0};
         param.angle = a;
-        param.colorA = with_alpha(c.dome5, 0);
-        param.colorB = with_alpha(c.dome5, 0x78);
+        param.colorA = gfx::with_alpha(c.dome5, 0);
+        param.colorB = gfx::with_alpha(c.dome5, 0x78);
         param.uv = {0, 0, 4, 1};
         auto cylinder = std::make_unique<CEffectModel>(param, blast_group, mesh_lifetime);
         const bool built =
@@ -145,8 +141,9 @@ void CExplosion::open() {
     if (glow_ > 0) {
         const auto alpha = static_cast<std::uint32_t>(math::to_int(255.0 * std::fmin(glow_, 1.0f)));
         const auto outer = static_cast<std::uint32_t>(math::to_int(60.0 * std::fmin(glow_, 1.0f)));
-        (void)SpawnBillboard(u"circle_11", 1.05, pos_, 1.65f * s, with_alpha(c.dome4, alpha), blast_group);
-        (void)SpawnMeshRing(pos_, with_alpha(c.dome4, alpha), 3.3f * s, with_alpha(0x6464C8, outer), 1.0f, 0.9);
+        (void)SpawnBillboard(u"circle_11", 1.05, pos_, 1.65f * s, gfx::with_alpha(c.dome4, alpha), blast_group);
+        (void)SpawnMeshRing(pos_, gfx::with_alpha(c.dome4, alpha), 3.3f * s, gfx::with_alpha(0x6464C8, outer), 1.0f,
+                            0.9);
     }
     if (withSound_) {
         PlaySoundEffect("ef929b", 100, 0);
@@ -164,7 +161,7 @@ bool CExplosion::Update(double seconds) {
     for (std::int32_t k = emission_count(elapsed, seconds, wind_period); k > 0; --k) {
         const double lifetime = 1.4 + 0.4 * u();
         const float m = (0.9f + 0.3f * u()) * 1.5f * scale_;
-        (void)SpawnWind(pos_, with_alpha(c.dome5, 0x64), lifetime, 0.2f * m, m, blast_group);
+        (void)SpawnWind(pos_, gfx::with_alpha(c.dome5, 0x64), lifetime, 0.2f * m, m, blast_group);
         (void)SpawnWind(pos_, c.secondRing, lifetime, 0.2f * m, 1.2f * m, dark_group);
     }
     return elapsed < run_time;
@@ -203,12 +200,9 @@ void SpawnFireSpray(const math::vec3_t& position, float scale) {
 }
 
 void SpawnFireSmokeCluster(const math::vec3_t& position, float size, double lifetime, double offset) {
-    const auto& smoke = SiblingHooks().risingSmoke;
     for (int i = 0; i < 20; ++i) {
         const float s = velmora::random_range(0.8f, 1.2f) * size;
-        if (smoke) {
-            (void)smoke(position, 0xA0C85032, lifetime, s, false, offset - 0.4, 5, blast_group);
-        }
+        (void)SpawnRisingSmoke(position, 0xA0C85032, lifetime, s, false, offset - 0.4, 5, blast_group);
     }
 }
 

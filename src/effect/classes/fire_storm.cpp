@@ -219,7 +219,7 @@ void SpawnSplashPillar(const math::vec3_t& position, bool blue, float width, flo
         const float w = (0.1f + 0.4f * unit()) * width;
         const std::uint32_t alpha = 140 + raw() % 115;
         const double drop_life = 0.8 + 0.4 * RandomUnit();
-        CBillboard* drop = quad(u"ball_02", drop_life, position, {w, w}, with_alpha(rgb, alpha));
+        CBillboard* drop = quad(u"ball_02", drop_life, position, {w, w}, gfx::with_alpha(rgb, alpha));
         if (drop == nullptr) {
             continue;
         }

@@ -3,8 +3,8 @@
 #include "data/random/draws.h"
 #include "effect/billboard.h"
 #include "effect/classes/emission.h"
+#include "effect/classes/fire_bursts.h"
 #include "effect/classes/particles.h"
-#include "effect/classes/sibling_hooks.h"
 #include "effect/easing.h"
 #include "effect/model.h"
 #include "effect/random.h"
@@ -156,7 +156,6 @@ void SpawnAzusaSkill7(const math::vec3_t& position, float heading, float scale, 
         }
     }
     (void)SpawnPrimitive(u"circle_04", 0.4, p, 6 * s, 0x64FFFFFF, &d);
-    const auto& rising_smoke = SiblingHooks().risingSmoke;
     for (std::int32_t m = 0; m < trail_sparks; ++m) {
         const float t = static_cast<float>(m) / trail_sparks;
         const math::vec3_t q = p + d * (5 * s * t);
@@ -179,8 +178,8 @@ void SpawnAzusaSkill7(const math::vec3_t& position, float heading, float scale, 
             spark->depthTest = false;
             spark->age = age;
         }
-        if (smoke && m % 8 == 0 && rising_smoke) {
-            if (CBillboard* puff = rising_smoke(z, 0xC8C85032, 0.4, s, false, 0, 5, flame_group)) {
+        if (smoke && m % 8 == 0) {
+            if (CBillboard* puff = SpawnRisingSmoke(z, 0xC8C85032, 0.4, s, false, 0, 5, flame_group)) {
                 puff->age = -0.2 * t;
             }
         }

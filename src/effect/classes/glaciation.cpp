@@ -34,10 +34,6 @@ float u_angle() {
     return 2 * pi * velmora::random_range(0, 0.9999999f);
 }
 
-float one(double) {
-    return 1.0f;
-}
-
 // The file name of a texture, without folder and extension.
 std::u16string bare_name(const CEffectModel& model) {
     if (!model.texture) {
@@ -108,7 +104,7 @@ CEffectModel* MakeIceCrystal(const math::vec3_t& at, const math::vec3_t& axis, f
     crystal->endFunction = ShatterIceShard;
     crystal->endArgument = shatter_count;
     crystal->model.SetAlphaRamp(255, -240, EaseLinear);
-    crystal->animAlpha.set(TrackLerp<float>, one, 1.0f);
+    crystal->animAlpha.set(TrackLerp<float>, EaseOne, 1.0f);
     const float slide_u = 0.1f * u();
     const float slide_v = 0.1f + 0.2f * u();
     crystal->animUV.set(TrackLerp<math::vec4_t>, EaseLinear, {slide_u, slide_v, 2, 3});

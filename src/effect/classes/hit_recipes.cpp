@@ -1,8 +1,8 @@
 #include "effect/classes/hit_recipes.h"
 
+#include "effect/classes/combo_burst.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
-#include "effect/classes/sibling_hooks.h"
 #include "effect/effect.h"
 
 #include <array>
@@ -29,14 +29,10 @@ element_combo_colours_t ElementComboColours(std::int32_t kind) {
 }
 
 CEffect* SpawnElementCombo(const math::vec3_t& position, std::int32_t kind, float scale) {
-    const auto& combo = SiblingHooks().combo;
-    if (!combo) {
-        return nullptr;
-    }
     const element_combo_colours_t colours = ElementComboColours(kind);
     // The combo belongs to the stage. The flag is cleared afterwards rather than put back, as for every combo.
     CEffect::StageFlag = true;
-    CEffect* made = combo(position, colours.ring, colours.spark, true, particle_group, scale);
+    CEffect* made = new CCombo(position, colours.ring, colours.spark, true, particle_group, scale);
     CEffect::StageFlag = false;
     return made;
 }

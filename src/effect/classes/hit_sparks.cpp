@@ -26,10 +26,6 @@ float unit_draw() {
     return velmora::random_range(0, 1);
 }
 
-std::uint32_t with_alpha(std::uint32_t colour, std::uint32_t alpha) {
-    return (alpha << 24) | (colour & 0x00ffffffu);
-}
-
 math::vec4_t floats_of(std::uint32_t colour) {
     const color4_t c = FloatsFromColor(colour);
     return {c.r, c.g, c.b, c.a};
@@ -163,7 +159,7 @@ void SpawnGlow(const math::vec3_t& position, std::uint32_t start_colour, float s
     for (const layer_t& layer : {layer_t{u"shine_00", 0.6f, 0, 0xC8}, layer_t{u"shine_00", 1.4f, 0.1f, 0x64},
                                  layer_t{u"ball_03", 0.4f, 0, 0xF0}}) {
         CBillboard* glow = hit_billboard(layer.texture, position, layer.size * size,
-                                         with_alpha(start_colour, layer.alpha), layer.rotation, lifetime);
+                                         gfx::with_alpha(start_colour, layer.alpha), layer.rotation, lifetime);
         if (glow == nullptr) {
             continue;
         }
@@ -231,7 +227,7 @@ void SpawnHitRings(const math::vec3_t& position, std::uint32_t colour, float siz
                    double delay) {
     SpawnGlow(position, 0xC86432, 1.5f * size * glow_scale, 0xC83232, 0.2, delay);
     SpawnGlow(position, 0xC86432, 2 * size * glow_scale, 0xC83232, 0.2, delay);
-    const std::uint32_t ring_colour = with_alpha(colour, (colour >> 24) / 2);
+    const std::uint32_t ring_colour = gfx::with_alpha(colour, (colour >> 24) / 2);
     const std::int32_t n = std::clamp(count, 0, recipes::max_repeats);
     for (const auto& [texture, ring_size] : {std::pair{u"circle_11", 1.5f}, std::pair{u"circle_30", 2.8f}}) {
         for (std::int32_t i = 0; i < n; ++i) {

@@ -32,10 +32,6 @@ float u_prime() {
     return velmora::random_range(0, 0.9999999f);
 }
 
-float one(double) {
-    return 1.0f;
-}
-
 CBillboard* glow(const math::vec3_t& at, float size, std::uint32_t colour, double lifetime, double delay) {
     CBillboard* made = CVertexMgr::RegisterTextured(
         u"ball_02", new CBillboard(ParticleParam::Init(at, {size, size}, colour), ice_group, lifetime));
@@ -203,7 +199,7 @@ void SpawnIcePillars(const math::vec3_t& centre, float size, float sound) {
             pillar->endFunction = ShatterIceShard;
             pillar->endArgument = math::to_int(17 * c);
             pillar->model.SetAlphaRamp(255, 255, EaseLinear);
-            pillar->animAlpha.set(TrackLerp<float>, one, 1.0f);
+            pillar->animAlpha.set(TrackLerp<float>, EaseOne, 1.0f);
             const float slide_u = 0.1f * u();
             const float slide_v = 0.1f + 0.2f * u();
             pillar->animUV.set(TrackLerp<math::vec4_t>, EaseLinear, {slide_u, slide_v, 2, 3});
@@ -240,7 +236,7 @@ void SpawnIceLump(const math::vec3_t& position, float size) {
             lump->endFunction = ShatterIceShard;
             lump->endArgument = math::to_int(2 * size);
             lump->model.SetAlphaRamp(255, 255, EaseLinear);
-            lump->animAlpha.set(TrackLerp<float>, one, 1.0f);
+            lump->animAlpha.set(TrackLerp<float>, EaseOne, 1.0f);
             const float v = (0.9f + 0.2f * u()) * size;
             const float h = (0.9f + 0.2f * u()) * size;
             lump->animScale.set(TrackLerp<math::vec3_t>, EaseSqrt15, {v, h, v});

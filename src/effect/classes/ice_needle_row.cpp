@@ -21,11 +21,6 @@ using namespace blow;
 
 constexpr std::int32_t wind_group = 2;
 
-// Straight to the target.
-float EaseOne(double) {
-    return 1;
-}
-
 // A square-root rise over the first quarter, then held.
 float EaseRiseQuarter(double x) {
     return x < 0.25 ? static_cast<float>(2 * std::sqrt(x)) : 1.0f;
@@ -55,8 +50,8 @@ void sparkles(const math::vec3_t& at, float count) {
         const float phi = two_pi * angle_unit();
         const float theta = two_pi * angle_unit();
         const math::vec3_t n = DirectionFromAngles(phi, theta);
-        if (CBBAfter* sparkle = SpawnCrossSparkle(at, at + n * q + math::vec3_t{0, q, 0}, with_alpha(0x6464C8, alpha),
-                                                  lifetime, size)) {
+        if (CBBAfter* sparkle = SpawnCrossSparkle(at, at + n * q + math::vec3_t{0, q, 0},
+                                                  gfx::with_alpha(0x6464C8, alpha), lifetime, size)) {
             sparkle->afterLifetime = lifetime / 3;
         }
     }

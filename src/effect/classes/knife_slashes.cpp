@@ -1,8 +1,8 @@
 #include "effect/classes/knife_slashes.h"
 
-#include "effect/classes/blow_hooks.h"
 #include "effect/classes/blow_kit.h"
 #include "effect/classes/hit_sparks.h"
+#include "effect/classes/knife_streaks.h"
 #include "effect/classes/particles.h"
 #include "effect/engine/recipe_kit.h"
 #include "effect/random.h"
@@ -32,11 +32,8 @@ void hit_flashes(const math::vec3_t& at, std::uint32_t colour, float scale, doub
 }
 
 void slash(const math::vec3_t& at, std::uint32_t colour, float angle, float length, double delay) {
-    if (const auto& hook = BlowHooks().knifeSlash) {
-        if (CEffect* made = hook(at, colour, angle, 0.7f, length)) {
-            made->elapsed = -delay;
-        }
-    }
+    auto* made = new CKnifeSkill(at, colour, angle, 0.7f, length);
+    made->elapsed = -delay;
 }
 
 std::int32_t bounded(std::int32_t count) {
@@ -130,7 +127,7 @@ void SpawnKnifeSkillCross(const math::vec3_t& position, std::int32_t count, floa
 void SpawnKnifeSkill(const math::vec3_t& position, std::int32_t count, float scale, bool rings, std::uint32_t colour,
                      double interval) {
     const std::int32_t n = bounded(count);
-    const std::uint32_t slash_colour = with_alpha(colour, 3 * alpha_of(colour) / 4);
+    const std::uint32_t slash_colour = gfx::with_alpha(colour, 3 * alpha_of(colour) / 4);
     for (std::int32_t i = 0; i < n; ++i) {
         const double d = i * interval;
         const float th = two_pi * unit();

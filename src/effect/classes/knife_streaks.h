@@ -22,6 +22,8 @@ public:
 
     [[nodiscard]] std::int32_t Emitted() const { return emitted_; }
     [[nodiscard]] float Angle() const { return angle_; }
+    [[nodiscard]] const math::vec3_t& Position() const { return pos_; }
+    [[nodiscard]] std::uint32_t Colour() const { return color_; }
 
 private:
     math::vec3_t pos_;

@@ -1,7 +1,7 @@
 #include "effect/classes/machine_gun.h"
 
-#include "effect/classes/blow_hooks.h"
 #include "effect/classes/blow_kit.h"
+#include "effect/classes/skill_hit_cones.h"
 #include "effect/random.h"
 #include "effect/sound.h"
 
@@ -69,12 +69,10 @@ std::unique_ptr<CMachineGun> SpawnMachineGunShot(const EffectParam& param) {
         flash->animAlpha.set(TrackFade, EaseLinear, 0.2f, 0.65f);
         flash->depthTest = false;
     }
-    if (const auto& spark = BlowHooks().skillSpark) {
-        for (int i = 0; i < 5; ++i) {
-            const double lifetime = 0.25 + 0.1 * RandomUnit();
-            const float size = 0.1f + 0.1f * unit();
-            spark(at, 0xC8C85032, lifetime, s, size, false);
-        }
+    for (int i = 0; i < 5; ++i) {
+        const double lifetime = 0.25 + 0.1 * RandomUnit();
+        const float size = 0.1f + 0.1f * unit();
+        (void)SpawnSkillSpark(at, 0xC8C85032, lifetime, s, size, false);
     }
     if (CBillboard* glow = quad(u"ball_02", 0.25, at, {3 * s, 3 * s}, 0x46C85032)) {
         glow->animAlpha.set(TrackFade, EaseLinear, 0.05f, 0.7f);

@@ -1,4 +1,5 @@
 #include "effect/classes/magic_circle.h"
+#include "effect/color.h"
 
 #include "data/random/draws.h"
 #include "effect/billboard.h"
@@ -22,10 +23,6 @@ constexpr float two_pi = 2 * std::numbers::pi_v<float>;
 
 float unit_draw() {
     return velmora::random_range(0, 1);
-}
-
-std::uint32_t with_alpha(std::uint32_t colour, std::uint32_t alpha) {
-    return (alpha << 24) | (colour & 0x00ffffffu);
 }
 
 } // namespace
@@ -106,7 +103,7 @@ void CSkill::emit_streak() {
     const math::vec3_t around{std::cos(theta), 0, std::sin(theta)};
     const math::vec3_t start = center_ + around * (d * radius_);
     auto* streak = static_cast<CPrimitive*>(CVertexMgr::RegisterTextured(
-        u"effect06", new CPrimitive(ParticleParam::Init(start, {width, length}, with_alpha(color_, 0x78)),
+        u"effect06", new CPrimitive(ParticleParam::Init(start, {width, length}, gfx::with_alpha(color_, 0x78)),
                                     particle_group, lifetime)));
     if (streak == nullptr) {
         return;
@@ -123,14 +120,14 @@ void CSkill::emit_streak() {
 void CSkill::emit_ring() {
     const math::vec3_t at = center_ + lift;
     const double lifetime = 0.3 / speed_;
-    SpawnPrimitiveFlat(u"circle_18", lifetime, at, 1.6f * radius_, with_alpha(color_, 0x78), particle_group);
+    SpawnPrimitiveFlat(u"circle_18", lifetime, at, 1.6f * radius_, gfx::with_alpha(color_, 0x78), particle_group);
     ModelParam param;
     param.pos = at;
     param.scale = {0.7f * radius_, height_, 0.7f * radius_};
     param.angle = two_pi * unit_draw();
     // The top edge is clear.
-    param.colorA = with_alpha(color_, 0);
-    param.colorB = with_alpha(color_, 0x64);
+    param.colorA = gfx::with_alpha(color_, 0);
+    param.colorB = gfx::with_alpha(color_, 0x64);
     param.uv = {0, 0, 3, 1};
     auto band = std::make_unique<CEffectModel>(param, particle_group, lifetime);
     if (band->model.BuildCylinder(12, {.top = 1.5f, .bottom = 1.0f})) {

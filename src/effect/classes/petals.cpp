@@ -4,7 +4,7 @@
 #include "effect/billboard.h"
 #include "effect/classes/emission.h"
 #include "effect/classes/glaciation.h"
-#include "effect/classes/sibling_hooks.h"
+#include "effect/classes/healing_helix.h"
 #include "effect/classes/sparkles.h"
 #include "effect/easing.h"
 #include "effect/engine/recipe_kit.h"
@@ -212,11 +212,8 @@ void SpawnLeafHealing(const math::vec3_t& position, float scale, float height) {
 namespace {
 
 void spiral_heal(const math::vec3_t& position, std::uint32_t colour, float radius, float height, double delay) {
-    if (const auto& healing = SiblingHooks().healing) {
-        if (CEffect* heal = healing(position, 0.9f, colour, 0, 0, radius, height)) {
-            heal->elapsed = -delay;
-        }
-    }
+    auto* heal = new CHealing(position, 0.9f, colour, 0, 0, radius, height);
+    heal->elapsed = -delay;
 }
 
 } // namespace

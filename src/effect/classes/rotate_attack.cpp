@@ -4,6 +4,7 @@
 #include "effect/classes/emission.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/spinning_hits.h"
 #include "effect/classes/strike_meshes.h"
 #include "effect/easing.h"
 #include "effect/model.h"
@@ -18,11 +19,6 @@ constexpr float pi = std::numbers::pi_v<float>;
 
 } // namespace
 
-rotate_attack_hooks_t& RotateAttackHooks() {
-    static rotate_attack_hooks_t hooks;
-    return hooks;
-}
-
 CRotateAttack::CRotateAttack(const math::vec3_t& position, std::uint32_t spark_colour, std::uint32_t cone_colour,
                              std::uint32_t ring_colour, double duration, float size, float ring_size)
     : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), duration_(duration), pos_(position), size_(size),
@@ -31,9 +27,7 @@ CRotateAttack::CRotateAttack(const math::vec3_t& position, std::uint32_t spark_c
     (void)SpawnSpinCone(pos_, cone_colour, size, 1.5f * size, turns, duration);
     // Flatter and wider, turning the other way at the same rate.
     (void)SpawnSpinCone(pos_, cone_colour, 1.5f * size, size, -turns, duration);
-    if (const auto& rotate_hit = RotateAttackHooks().rotateHit) {
-        rotate_hit(pos_, ring_colour, duration - 0.3, ring_size);
-    }
+    new CRotateHit(pos_, ring_colour, duration - 0.3, ring_size);
 }
 
 bool CRotateAttack::Update(double seconds) {

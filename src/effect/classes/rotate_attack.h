@@ -4,18 +4,10 @@
 #include "platform/math/vector.h"
 
 #include <cstdint>
-#include <functional>
 
 class CEffectModel;
 
 namespace efEffect {
-
-/// What the rotate attack asks of effect classes that are not here yet. Unset, that piece is left out.
-struct rotate_attack_hooks_t {
-    /// Spinning ring bands round the point (position, colour, duration, size), registered.
-    std::function<void(const math::vec3_t& position, std::uint32_t colour, double duration, float size)> rotateHit;
-};
-[[nodiscard]] rotate_attack_hooks_t& RotateAttackHooks();
 
 /// A spinning sweep round a point: two cones turning opposite ways for the duration, spinning ring bands under them
 /// and a spray of hit sparks every tenth of a second until 0.3 s before the end, when it ends. Group 16.

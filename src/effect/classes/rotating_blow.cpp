@@ -1,11 +1,11 @@
 #include "effect/classes/rotating_blow.h"
 
-#include "effect/classes/blow_hooks.h"
 #include "effect/classes/blow_kit.h"
 #include "effect/classes/emission.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
+#include "effect/classes/spinning_hits.h"
 #include "effect/random.h"
 #include "effect/sound.h"
 
@@ -82,17 +82,13 @@ bool CRotateBlow::Update(double seconds) {
 }
 
 void CRotateBlow::swirl(float progress) const {
-    const auto& wind = BlowHooks().windQuad;
-    if (!wind) {
-        return;
-    }
     const float rotation = two_pi * unit();
     const std::uint32_t alpha = 100 + raw() % 50;
     const double lifetime = 0.35 + 0.15 * RandomUnit();
     const float end_size = (0.8f + 0.9f * unit()) * radius_;
     const math::vec3_t up{0, 1, 0};
-    wind(rotation, with_alpha(0xFFFFFF, alpha), &up, lifetime, pos_ + math::vec3_t{0, 1 + 2 * radius_ * progress, 0}, 1,
-         end_size);
+    (void)SpawnWindQuad(rotation, gfx::with_alpha(0xFFFFFF, alpha), &up, lifetime,
+                        pos_ + math::vec3_t{0, 1 + 2 * radius_ * progress, 0}, 1, end_size);
 }
 
 void CRotateBlow::spark() const {
@@ -105,7 +101,7 @@ void CRotateBlow::spark() const {
     const double lifetime = 0.3 + 0.05 * RandomUnit();
     const float angle = ((raw() & 1) != 0 ? -pi / 5 : pi / 5) * m;
     const float travel = 2.7f + 0.5f * unit();
-    SpawnSparkFly(pos_, with_alpha(rgb, alpha), lifetime, h, width, angle, travel);
+    SpawnSparkFly(pos_, gfx::with_alpha(rgb, alpha), lifetime, h, width, angle, travel);
 }
 
 void SpawnRotateBlow(const math::vec3_t& position, float scale) {

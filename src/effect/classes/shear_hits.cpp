@@ -1,12 +1,13 @@
 #include "effect/classes/shear_hits.h"
 
-#include "effect/classes/blow_hooks.h"
 #include "effect/classes/blow_kit.h"
+#include "effect/classes/crush.h"
 #include "effect/classes/explosion.h"
 #include "effect/classes/fire_rain.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/rays.h"
+#include "effect/classes/skill_hit_cones.h"
 #include "effect/classes/thrust_hits.h"
 #include "effect/random.h"
 #include "effect/sound.h"
@@ -72,17 +73,15 @@ bool CSkillHit1::Update(double) {
         flash->animAlpha.set(TrackFade, EaseLinear, 0.2f, 0.65f);
         flash->depthTest = false;
     }
-    if (const auto& spark = BlowHooks().skillSpark) {
-        for (int i = 0; i < 10; ++i) {
-            const double lifetime = 0.4 + 0.1 * RandomUnit();
-            const float size = 0.3f + 0.2f * unit();
-            spark(pos_, sparkColor_, lifetime, l, size, false);
-        }
+    for (int i = 0; i < 10; ++i) {
+        const double lifetime = 0.4 + 0.1 * RandomUnit();
+        const float size = 0.3f + 0.2f * unit();
+        (void)SpawnSkillSpark(pos_, sparkColor_, lifetime, l, size, false);
     }
     const float base = two_pi * unit();
     for (int i = 0; i < 5; ++i) {
-        CBillboard* ray = quad(u"ball_05", 0.3, pos_, {0.3f, 0}, with_alpha(color_, 0xFF), particle_group, {0, 0, 1, 1},
-                               base + static_cast<float>(i) * two_pi / 5);
+        CBillboard* ray = quad(u"ball_05", 0.3, pos_, {0.3f, 0}, gfx::with_alpha(color_, 0xFF), particle_group,
+                               {0, 0, 1, 1}, base + static_cast<float>(i) * two_pi / 5);
         if (ray == nullptr) {
             continue;
         }
@@ -124,9 +123,7 @@ bool CShearHit::Update(double) {
         flash->animAlpha.set(TrackFade, EaseLinear, 0.0f, 0.7f);
         flash->depthTest = false;
     }
-    if (const auto& sparks = BlowHooks().criticalSparks) {
-        sparks(pos_, 0xFFC83232, 8 * s);
-    }
+    SpawnCriticalSparks(pos_, 0xFFC83232, 8 * s);
     return false;
 }
 

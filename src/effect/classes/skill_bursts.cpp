@@ -2,10 +2,14 @@
 
 #include "data/random/draws.h"
 #include "effect/billboard.h"
+#include "effect/classes/crush.h"
+#include "effect/classes/fire_storm.h"
 #include "effect/classes/glaciation.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/puffs.h"
-#include "effect/classes/sibling_hooks.h"
+#include "effect/classes/rotate_attack.h"
+#include "effect/classes/rotating_blow.h"
+#include "effect/classes/thrust_hits.h"
 #include "effect/classes/tornado.h"
 #include "effect/easing.h"
 #include "effect/engine/recipe_kit.h"
@@ -69,9 +73,7 @@ void SpawnLightningNova(const math::vec3_t& position, float scale) {
     const math::vec3_t& p = position;
     const float s = scale;
     ground_rings(p, 2 * s, 0x646464C8, nullptr);
-    if (const auto& attack = SiblingHooks().rotateAttack) {
-        attack(p, 0xC83232C8, 0xC83241C8, 0xC83232C8, 1.3, s / 3, s);
-    }
+    new CRotateAttack(p, 0xC83232C8, 0xC83241C8, 0xC83232C8, 1.3, s / 3, s);
     (void)SpawnThunderBall(p, 0.9f * s, 0.7f, true, 1.5);
     for (int i = 0; i < 30; ++i) {
         const double lifetime = 0.2 + 0.15 * u();
@@ -103,9 +105,7 @@ void SpawnRisingWhirl(const math::vec3_t& position, float scale) {
     const math::vec3_t& p = position;
     const float s = scale;
     ground_rings(p, 3.75f * s, 0x64C86432, nullptr);
-    if (const auto& blow = SiblingHooks().rotateBlow) {
-        blow(p, false, 0.9, s / 3, s);
-    }
+    new CRotateBlow(p, false, 0.9, s / 3, s);
     for (int i = 0; i < 40; ++i) {
         const float a = 2 * pi * u();
         const float radius = s - u() * s / 2;
@@ -194,13 +194,8 @@ void SpawnStoneThrust(const math::vec3_t& position, float scale, float heading) 
         chip->age = -delay;
     }
     ground_rings(p, 2 * s, 0x64C86432, &d);
-    const sibling_hooks_t& hooks = SiblingHooks();
-    if (hooks.glitter) {
-        hooks.glitter(p, 0, s);
-    }
-    if (hooks.hitThrust) {
-        hooks.hitThrust(p, d, 0, 0.5f * s);
-    }
+    SpawnGlitter(p, 0, s);
+    new CHitThrust3(p, d, 0, 0.5f * s);
     sounds({"ef703", "ef095", "ef704", "ef933", "ef061", "ef806", "ef060", "ef073", "ef803"});
 }
 
@@ -257,10 +252,7 @@ void lightning_strike(const math::vec3_t& q) {
 
 void SpawnCrushField(const math::vec3_t& position) {
     const math::vec3_t& p = position;
-    const sibling_hooks_t& hooks = SiblingHooks();
-    if (hooks.fireStorm) {
-        hooks.fireStorm(p, false, 2.0f);
-    }
+    new CFireStorm(p, false, 2.0f);
     new CGlaciation(p, 0.6, 0, 1.0f);
     for (int i = -3; i <= 3; ++i) {
         for (int j = -3; j <= 3; ++j) {
@@ -268,9 +260,11 @@ void SpawnCrushField(const math::vec3_t& position) {
             const math::vec3_t q = p + math::vec3_t{5.0f * j, 0, 5.0f * i};
             if (g == 0 || g == 3) {
                 const float f = g == 0 ? 1.2f : 0.8f;
-                if (hooks.risingRock) {
-                    hooks.risingRock(q - math::vec3_t{0, f, 0}, {2 * f, 4 * f, 2 * f}, 0.3);
-                }
+                // The rocks rise silently: the field's own sounds stand for all of them.
+                auto* rock = new CCrush(q - math::vec3_t{0, f, 0}, {2 * f, 4 * f, 2 * f});
+                rock->playSound = false;
+                (void)rock->LoadModel();
+                rock->elapsed = -0.3;
             } else if (g == 2) {
                 lightning_strike(q);
             }

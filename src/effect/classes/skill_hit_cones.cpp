@@ -146,7 +146,7 @@ void CSkillHit10::wind_ring(double step_start, double offset) {
     const std::uint32_t alpha = velmora::xorshift128_next() % 50 + 100;
     auto* ring = static_cast<CPrimitive*>(CVertexMgr::RegisterTextured(
         u"wind_00",
-        new CPrimitive(ParticleParam::Init(head, {0, 0}, WithAlpha(0xC83232, alpha), {0, 0, 1, 1}, rotation),
+        new CPrimitive(ParticleParam::Init(head, {0, 0}, gfx::with_alpha(0xC83232, alpha), {0, 0, 1, 1}, rotation),
                        particle_group, lifetime, true, &dir_)));
     if (ring != nullptr) {
         ring->animSize.set(TrackLerp<math::vec2_t>, EaseSqrt, {0.75f * length_, 0.75f * length_});
@@ -188,8 +188,8 @@ bool CSkillHit10::splash() {
 CBillboard* SpawnSkillSpark(const math::vec3_t& position, std::uint32_t colour, double lifetime, float distance,
                             float size, bool depth_test) {
     const std::uint32_t alpha = velmora::xorshift128_next() % 127 + 128;
-    auto* spark =
-        new CBillboard(ParticleParam::Init(position, {size, size}, WithAlpha(colour, alpha)), particle_group, lifetime);
+    auto* spark = new CBillboard(ParticleParam::Init(position, {size, size}, gfx::with_alpha(colour, alpha)),
+                                 particle_group, lifetime);
     const bool odd = (velmora::xorshift128_next() & 1) != 0;
     if (CVertexMgr::Register(spark) == nullptr) {
         return nullptr;

@@ -25,10 +25,6 @@ float unit_draw() {
     return velmora::random_range(0, 1);
 }
 
-std::uint32_t with_alpha(std::uint32_t colour, std::uint32_t alpha) {
-    return (alpha << 24) | (colour & 0x00ffffffu);
-}
-
 } // namespace
 
 CSmoke::CSmoke(const math::vec3_t& center, float spread, std::uint32_t colour, const math::vec3_t* drift,
@@ -62,7 +58,7 @@ void CSmoke::emit_puff(float radius, float outward, float braking, float lift) {
     size *= 0.2f + 0.1f * unit_draw();
     const auto alpha =
         static_cast<std::uint32_t>(std::min(255.0f, static_cast<float>(start_alpha_) * (0.8f + 0.4f * unit_draw())));
-    const std::uint32_t colour = with_alpha(color_, alpha);
+    const std::uint32_t colour = gfx::with_alpha(color_, alpha);
     const double lifetime = 0.7 + 0.2 * unit_draw();
     const math::vec3_t at = center_ + math::vec3_t{radius * c, 0, radius * s};
     CBillboard* puff = CVertexMgr::RegisterTextured(
@@ -102,7 +98,7 @@ bool CSmokeBall::Update(double seconds) {
         const math::vec3_t at = center_ + direction * d;
         const float scale = 1.5f + 1.5f * unit_draw();
         const std::uint32_t alpha = 70 + velmora::xorshift128_next() % 70;
-        const std::uint32_t colour = with_alpha(use_light_ ? light_color_ : dark_color_, alpha);
+        const std::uint32_t colour = gfx::with_alpha(use_light_ ? light_color_ : dark_color_, alpha);
         const float rise = 3 + 2 * unit_draw();
         const math::vec3_t kick{-0.5f * d * direction.x, rise, -0.5f * d * direction.z};
         SpawnSmokeBurst(at, colour, scale, &kick, 0, speed_);

@@ -1,6 +1,7 @@
 #include "effect/classes/spark_balls.h"
 
 #include "effect/billboard.h"
+#include "effect/classes/fire_bursts.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/strike_meshes.h"
@@ -119,11 +120,6 @@ void spark_ball_sounds(bool with_impact_sound, bool with_rings, double after) {
 
 } // namespace
 
-spark_ball_hooks_t& SparkBallHooks() {
-    static spark_ball_hooks_t hooks;
-    return hooks;
-}
-
 float SparkBallAngle(float degrees, float mirror) {
     float a = degrees < 0 ? degrees + 360 : degrees;
     if (mirror < 0) {
@@ -191,10 +187,6 @@ void SpawnSparkBallSpiralHeavy(const math::vec3_t& position, float size, float a
 
 void SpawnSpiralSmoke(const math::vec3_t& centre, std::uint32_t colour, float size, float angle, float radius,
                       double delay) {
-    const auto& rising_smoke = SparkBallHooks().risingSmoke;
-    if (!rising_smoke) {
-        return;
-    }
     const math::vec3_t v = screen_direction(angle) * (1.5f * size);
     const float sense = v.y < 0 ? 1.0f : -1.0f;
     const CEffectView& view = CEffectView::Get();
@@ -205,7 +197,7 @@ void SpawnSpiralSmoke(const math::vec3_t& centre, std::uint32_t colour, float si
             const float turn = sense * o * pi + static_cast<float>(q) * pi / 2;
             const math::vec3_t at =
                 centre + transform_normal(math::vec3_t{std::sin(turn), std::cos(turn), 0}, camera) * (o * radius);
-            if (CBillboard* puff = rising_smoke(at, colour, 0.3, 0.3f * size, false, 0, 5.0f, particle_group)) {
+            if (CBillboard* puff = SpawnRisingSmoke(at, colour, 0.3, 0.3f * size, false, 0, 5.0f, particle_group)) {
                 puff->age = -(0.5 * o + delay);
             }
         }

@@ -3,7 +3,6 @@
 #include "platform/math/vector.h"
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 
 class CBillboard;
@@ -16,16 +15,6 @@ namespace efEffect {
 
 /// The angle that leaves out a spark ball's streaks.
 inline constexpr float no_streaks = std::numeric_limits<float>::max();
-
-/// What the spark balls ask of effect classes that are not here yet. Unset, that piece is left out.
-struct spark_ball_hooks_t {
-    /// A rising smoke puff (position, colour, lifetime, size, depth test, start age, spread, group); null when the
-    /// engine did not take it.
-    std::function<CBillboard*(const math::vec3_t& position, std::uint32_t colour, double lifetime, float size,
-                              bool depth_test, double age, float spread, std::int32_t group)>
-        risingSmoke;
-};
-[[nodiscard]] spark_ball_hooks_t& SparkBallHooks();
 
 /// Yellow, or green for variant 3, all of it after `delay`, the rest 0.1 s after the streaks; with a thunder value
 /// above 0 also lightning runs. An angle of `no_streaks` makes no streaks.

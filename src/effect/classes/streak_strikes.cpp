@@ -9,6 +9,7 @@
 #include "effect/classes/particles.h"
 #include "effect/classes/poison_bubbles.h"
 #include "effect/classes/rays.h"
+#include "effect/classes/spark_balls.h"
 #include "effect/easing.h"
 #include "effect/engine/factory.h"
 #include "effect/model.h"
@@ -89,11 +90,6 @@ void hit_burst(const math::vec3_t& at, float size, double delay) {
 }
 
 } // namespace
-
-streak_strike_hooks_t& StreakStrikeHooks() {
-    static streak_strike_hooks_t hooks;
-    return hooks;
-}
 
 CIbukiSkill1::CIbukiSkill1(const math::vec3_t& position, std::uint32_t colour, float rotation, float length)
     : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), pos_(position), length_(length), color_(colour),
@@ -185,9 +181,7 @@ void SpawnStreakBurst(const math::vec3_t& position, bool yellow, float size, flo
     const float s = size;
     SpawnBallSpray(position, yellow ? 0xC8969632 : 0xC8C86432, s, 0);
     if (yellow) {
-        if (const auto& ball = StreakStrikeHooks().yellowSparkBall) {
-            ball(position, s / 2, s);
-        }
+        SpawnSparkBall(position, true, s / 2, no_streaks, no_streaks, 3.0f, s, true, 4, 0);
     } else {
         pink_rings(position, s);
         SpawnSparkRing(position, 0xC8C85032, s, 16, 1.0f, 1.0, 0);

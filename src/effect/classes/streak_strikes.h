@@ -4,17 +4,8 @@
 #include "platform/math/vector.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace efEffect {
-
-/// The piece of a streak burst that comes from effect classes not here yet. Unset, it is left out.
-struct streak_strike_hooks_t {
-    /// A yellow ball of sparks with its impact sound and ground rings, without streaks: of a size, with a thunder
-    /// value.
-    std::function<void(const math::vec3_t& point, float size, float thunder)> yellowSparkBall;
-};
-[[nodiscard]] streak_strike_hooks_t& StreakStrikeHooks();
 
 /// Three flat light streaks laid across a hit point at a screen angle, one every 0.04 s, each stretching sideways to
 /// `length` while it flattens. It ends with the third. Group 16.

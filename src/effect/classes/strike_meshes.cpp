@@ -8,8 +8,8 @@
 namespace efEffect {
 
 void SetModelAlphas(CEffectModel& model, std::int32_t inner, std::int32_t outer) {
-    model.initial.colorA = WithAlpha(model.initial.colorA, static_cast<std::uint32_t>(inner));
-    model.initial.colorB = WithAlpha(model.initial.colorB, static_cast<std::uint32_t>(outer));
+    model.initial.colorA = gfx::with_alpha(model.initial.colorA, static_cast<std::uint32_t>(inner));
+    model.initial.colorB = gfx::with_alpha(model.initial.colorB, static_cast<std::uint32_t>(outer));
     model.colorA = model.initial.colorA;
     model.colorB = model.initial.colorB;
     if (inner == outer) {

@@ -29,11 +29,6 @@ CPrimitive* RegisterQuad(const ParticleParam& param, std::int32_t group, double 
 CBillboard* RegisterBillboard(const ParticleParam& param, std::int32_t group, double lifetime,
                               std::u16string_view texture);
 
-/// A colour's alpha byte replaced.
-[[nodiscard]] constexpr std::uint32_t WithAlpha(std::uint32_t colour, std::uint32_t alpha) {
-    return (colour & 0x00FFFFFFu) | (alpha & 0xFFu) << 24;
-}
-
 /// A uniform draw in [0, 1) from the game's engine.
 [[nodiscard]] float UnitDraw();
 

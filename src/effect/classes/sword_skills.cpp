@@ -1,13 +1,16 @@
 #include "effect/classes/sword_skills.h"
 
-#include "effect/classes/blow_hooks.h"
 #include "effect/classes/blow_kit.h"
 #include "effect/classes/emission.h"
+#include "effect/classes/fire_bursts.h"
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/rotate_attack.h"
+#include "effect/classes/skill_hit_cones.h"
 #include "effect/classes/smoke.h"
+#include "effect/classes/sword_pillar.h"
 #include "effect/sound.h"
 #include "effect/view.h"
 
@@ -21,17 +24,6 @@ using namespace blow;
 constexpr double ring_period = 0.1;
 constexpr double smoke_period = 0.01;
 
-// A rise over the first 5 % of the life, a hold to 70 %, and a fall to nothing at the end.
-float EaseTrapezoid70(double x) {
-    if (x < 0.05) {
-        return static_cast<float>(x / 0.05);
-    }
-    if (x <= 0.7) {
-        return 1;
-    }
-    return static_cast<float>((1 - x) / 0.3);
-}
-
 // How often the beam's texture repeats along its 40 units: none for a scale of 0 rather than endlessly.
 float beam_repeats(float scale) {
     const float repeats = 20 / scale;
@@ -39,8 +31,7 @@ float beam_repeats(float scale) {
 }
 
 CBillboard* rising_smoke(const math::vec3_t& position, std::uint32_t colour, double lifetime, float size) {
-    const auto& hook = BlowHooks().risingSmoke;
-    return hook ? hook(position, colour, lifetime, size, false, 0, 5.0f, particle_group) : nullptr;
+    return SpawnRisingSmoke(position, colour, lifetime, size, false, 0, 5.0f, particle_group);
 }
 
 } // namespace
@@ -136,9 +127,7 @@ void SpawnSwordSkill05(const math::vec3_t& position, float scale) {
         }
     }
     (void)SpawnPrimitive(u"circle_04", 0.4, position, 4 * s, 0x64FFFFFF, nullptr);
-    if (const auto& attack = BlowHooks().rotateAttack) {
-        attack(position, 0xC8C83232, 0xC8C84132, 0xC8C83232, 1.3, s / 3, s);
-    }
+    new CRotateAttack(position, 0xC8C83232, 0xC8C84132, 0xC8C83232, 1.3, s / 3, s);
     new CSwordSkill05(position, s);
     for (int i = 0; i < 6; ++i) {
         if (CEffectModel* pulse = SpawnMeshRing2(position, 0x64969632, 4 * s, 0x64C83232, 1.0f, 0.5)) {
@@ -200,9 +189,7 @@ void SpawnSwordSpiral(const math::vec3_t& position, float scale, float angle) {
 }
 
 void SpawnSwordImpactSmoke(const math::vec3_t& position, float scale) {
-    if (const auto& sparks = BlowHooks().skillHitSparks) {
-        sparks(position, scale, 0);
-    }
+    (void)SpawnSkillHitSparks(position, scale, 0);
     for (int i = 0; i < 2; ++i) {
         auto* smoke = new CSmoke(position + math::vec3_t{0, scale / 8, 0}, scale, 0x50F0F0F0, nullptr, 0.012, 1.0f, 0);
         smoke->elapsed = 0.2;

@@ -177,7 +177,7 @@ void SpawnGlitter(const math::vec3_t& position, std::uint32_t colour, float scal
         const std::uint32_t alpha = 160 + raw() % 80;
         const float travel = 2.7f + 0.5f * unit();
         if (CBillboard* streak =
-                SpawnSparkFly(position, with_alpha(rgb, alpha), lifetime, length, width, angle, travel)) {
+                SpawnSparkFly(position, gfx::with_alpha(rgb, alpha), lifetime, length, width, angle, travel)) {
             streak->age = -0.2 * RandomUnit();
         }
     }

@@ -25,7 +25,7 @@ float r() {
 
 // The alpha byte k x A over the colour's RGB.
 std::uint32_t scaled(std::uint32_t colour, std::uint32_t level_alpha, float k) {
-    return WithAlpha(colour, static_cast<std::uint32_t>(math::to_int(k * static_cast<float>(level_alpha))));
+    return gfx::with_alpha(colour, static_cast<std::uint32_t>(math::to_int(k * static_cast<float>(level_alpha))));
 }
 
 std::uint32_t alpha_at_level(std::uint32_t colour, std::int32_t level) {

@@ -24,7 +24,7 @@ bool is_rainbow(std::uint32_t colour, std::int32_t group) {
 std::uint32_t next_rainbow(std::uint32_t colour, std::size_t& cycle) {
     const std::uint32_t rgb = RainbowColors[cycle];
     cycle = (cycle + 1) % RainbowColors.size();
-    return with_alpha(rgb, alpha_of(colour));
+    return gfx::with_alpha(rgb, alpha_of(colour));
 }
 
 } // namespace
@@ -63,7 +63,7 @@ bool CUpper::Update(double seconds) {
 
 void CUpper::ring() const {
     std::uint32_t c = is_rainbow(color_, group_) ? next_rainbow(color_, ring_cycle) : color_;
-    c = with_alpha(c, static_cast<std::uint32_t>(0.8 * alpha_of(c)));
+    c = gfx::with_alpha(c, static_cast<std::uint32_t>(0.8 * alpha_of(c)));
     const float s = size_;
     ModelParam param;
     param.pos = pos_;

@@ -35,10 +35,6 @@ CPrimitive* web_quad(const math::vec3_t& at, float size, std::uint32_t colour, d
         texture, new CPrimitive(ParticleParam::Init(at, {size, size}, colour), web_group, lifetime)));
 }
 
-std::uint32_t with_alpha(std::uint32_t colour, std::uint32_t alpha) {
-    return (alpha << 24) | (colour & 0x00FFFFFFu);
-}
-
 } // namespace
 
 CSetTrap::CSetTrap(const math::vec3_t& position, float scale) : CEffect(web_group, 1, 1, 0, newest_free_slot) {
@@ -70,7 +66,7 @@ void CSetTrap::fade(CPrimitive& quad) const {
     const std::uint32_t base = quad.group == shadow_group ? shadow_colour : web_colour;
     const double f = 1 - fadeClock_ / fadeTime_;
     const auto alpha = static_cast<std::uint32_t>(std::clamp(static_cast<double>(base >> 24) * f, 0.0, 255.0));
-    quad.initial.color = with_alpha(base, alpha);
+    quad.initial.color = gfx::with_alpha(base, alpha);
     quad.current.color = quad.initial.color;
     quad.initialAlpha = static_cast<float>(alpha) / 255;
 }

@@ -5,6 +5,7 @@
 #include "effect/classes/arrow.h"
 #include "effect/classes/emission.h"
 #include "effect/classes/impact_meshes.h"
+#include "effect/classes/thrust_hits.h"
 #include "effect/easing.h"
 #include "effect/sound.h"
 #include "effect/vertex_mgr.h"
@@ -28,11 +29,6 @@ math::vec3_t unit_or_zero(const math::vec3_t& v) {
 }
 
 } // namespace
-
-wind_thrust_hooks_t& WindThrustHooks() {
-    static wind_thrust_hooks_t hooks;
-    return hooks;
-}
 
 CShingaryusen::CShingaryusen(const math::vec3_t& position, const math::vec3_t& heading, double duration, float size)
     : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), duration_(duration), position_(position),
@@ -93,10 +89,7 @@ void SpawnShingaryusen(const math::vec3_t& position, float heading) {
     const math::vec3_t h{std::sin(heading), 0, std::cos(heading)};
     SpawnArrowShot2(position, position + h * 24, 3, true, 0.15);
     new CShingaryusen(position, h, 0.15, 6);
-    const wind_thrust_hooks_t& hooks = WindThrustHooks();
-    if (hooks.glitter) {
-        hooks.glitter(position, 0, 9);
-    }
+    SpawnGlitter(position, 0, 9);
     // The blue mesh thrust sounds "ef704" and "ef933" itself.
     new CHitThrust2(position, h, true, 7.5f);
     for (const char* sound : {"ef044", "ef048", "ef082", "ef703", "ef931"}) {

@@ -4,16 +4,8 @@
 #include "platform/math/vector.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace efEffect {
-
-/// The pieces of a piercing thrust that come from effect classes not here yet. Unset, that piece is left out.
-struct wind_thrust_hooks_t {
-    /// A glitter burst at the point in a colour index, of a scale.
-    std::function<void(const math::vec3_t& point, std::int32_t colour, float scale)> glitter;
-};
-[[nodiscard]] wind_thrust_hooks_t& WindThrustHooks();
 
 /// For 0.15 s streams "ball_02" glows along a heading, at most 36, and leaves a tunnel of "wind_00" rings behind the
 /// thrust, smaller the farther along. Group 16; everything it makes outlives it.

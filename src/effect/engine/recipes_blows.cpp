@@ -6,7 +6,9 @@
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/ice_needle_row.h"
 #include "effect/classes/knife_slashes.h"
+#include "effect/classes/machine_gun.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/rotating_blow.h"
 #include "effect/classes/shear_hits.h"
 #include "effect/classes/sword_skills.h"
 #include "effect/classes/thrust_hits.h"
@@ -14,6 +16,7 @@
 #include "effect/engine/recipe_kit.h"
 #include "effect/random.h"
 #include "effect/sound.h"
+#include "platform/math/convert.h"
 
 #include <algorithm>
 #include <array>
@@ -260,6 +263,74 @@ held_effect_t shear_burst(const EffectParam& param) {
     return {};
 }
 
+held_effect_t shear_hit(const EffectParam& param) {
+    SpawnShearHit(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t shear_hit_green(const EffectParam& param) {
+    SpawnShearHitPurple(param.position, param.scale.x);
+    return {};
+}
+
+// A sword-skill hit inside a spray of hit sparks.
+held_effect_t skill_hit(const EffectParam& param) {
+    const float s = param.scale.x;
+    SpawnHitSparks(param.position, 0xC8C86432, 0.15f, 1.4f * s, 0.6, 0);
+    new CSkillHit1(param.position, 0.15f * s);
+    PlaySoundEffect("ef044", 100, 0);
+    PlaySoundEffect("ef073", 100, 0);
+    return {};
+}
+
+held_effect_t machine_gun(const EffectParam& param) {
+    return held_effect_t::owned(SpawnMachineGunShot(param));
+}
+
+held_effect_t sword_skill05(const EffectParam& param) {
+    SpawnSwordSkill05(param.position, param.scale.x);
+    if (param.number == 198) {
+        PlaySoundEffect("ef077", 100, 0);
+    }
+    return {};
+}
+
+held_effect_t sword_spiral(const EffectParam& param) {
+    SpawnSwordSpiral(param.position, param.scale.x, param.first());
+    return {};
+}
+
+held_effect_t rotate_blow(const EffectParam& param) {
+    SpawnRotateBlow(param.position, param.scale.x);
+    return {};
+}
+
+// Knife slashes.
+held_effect_t knife_skill_blue(const EffectParam& param) {
+    // 66 is the plain series; 389 larger, with rings.
+    if (param.number == 389) {
+        SpawnKnifeSkill(param.position, 8, 24, true, 0xA06464C8, 0.03);
+    } else {
+        SpawnKnifeSkill(param.position, 8, 16, false, 0xA06464C8, 0.03);
+    }
+    return {};
+}
+
+held_effect_t knife_flurry(const EffectParam& param) {
+    SpawnKnifeFlurry(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t knife_flurry_slow(const EffectParam& param) {
+    SpawnKnifeFlurrySlow(param.position, math::to_int(param.first()), param.scale.x, param.second());
+    return {};
+}
+
+held_effect_t knife_flurry_fast(const EffectParam& param) {
+    SpawnKnifeFlurryFast(param.position, math::to_int(param.first()), param.scale.x, param.second());
+    return {};
+}
+
 // By number: the recipes that the classes of rotating blows to knife slash effects complete.
 // clang-format off
 constexpr auto table = std::to_array<recipe_entry_t>({
@@ -268,6 +339,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {43, upper},
     {44, upper},
     {45, upper_white},
+    {66, knife_skill_blue},
     {67, god_power_glow},
     {72, drain_blue},
     {81, drain_blue_delayed},
@@ -278,14 +350,23 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {155, drain_from_param},
     {175, rotated_flashes},
     {176, rotated_flashes},
+    {185, skill_hit},
+    {186, shear_hit},
     {187, shear_burst},
     {189, warm_thrust_angle},
     {190, ice_needle_row},
     {193, god_power_up},
     {197, sword_pillar},
+    {198, sword_skill05},
+    {205, rotate_blow},
     {206, knife_skill04},
+    {207, knife_flurry},
+    {209, machine_gun},
+    {229, knife_flurry_slow},
+    {230, knife_flurry_fast},
     {233, thunder_thrust},
     {249, warm_thrust_volley},
+    {253, sword_skill05},
     {311, drain_blue_delayed},
     {313, drain_purple_delayed},
     {315, drain_purple},
@@ -297,14 +378,17 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {354, upper},
     {385, glitter_thrust},
     {386, shear_burst},
+    {389, knife_skill_blue},
     {451, rotated_flashes},
     {452, rotated_flashes},
     {460, dark_upper},
+    {465, shear_hit_green},
     {567, drain_green},
     {569, fire_storm},
     {577, god_power_ahead},
     {622, rotated_flashes},
     {623, rotated_flashes},
+    {624, sword_spiral},
     {658, upper},
     {659, upper},
     {665, cool_thrust_along_rotation},

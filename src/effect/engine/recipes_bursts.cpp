@@ -2,11 +2,14 @@
 
 #include "effect/billboard.h"
 #include "effect/classes/aria.h"
+#include "effect/classes/charm_dust.h"
 #include "effect/classes/combo_burst.h"
 #include "effect/classes/cut_in.h"
 #include "effect/classes/fire_bursts.h"
+#include "effect/classes/fire_storm.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/healing_helix.h"
+#include "effect/classes/hit_recipes.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/impact_meshes.h"
 #include "effect/classes/lightning_strikes.h"
@@ -17,12 +20,14 @@
 #include "effect/classes/upper_hits.h"
 #include "effect/engine/recipe_kit.h"
 #include "effect/engine/variant_colours.h"
+#include "effect/random.h"
 #include "effect/sound.h"
 #include "platform/math/convert.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace efEffect::recipes {
 namespace {
@@ -398,6 +403,95 @@ held_effect_t ibuki_strike(const EffectParam& param) {
     return {};
 }
 
+// Combo hits: a combo burst, a second one with its sound, and a flash.
+struct combo_hit_t {
+    std::int32_t number;
+    std::uint32_t ring;
+    std::uint32_t spark;
+    std::uint32_t secondRing;
+    std::uint32_t secondSpark;
+    std::int32_t secondGroup;
+    std::uint32_t flash;
+};
+
+constexpr std::array combo_hits{
+    combo_hit_t{7, 0x64C85050, 0x78C83232, 0x64000000, 0x78000000, 2, 0xC8C83232},
+    combo_hit_t{8, 0x643232C8, 0x783232C8, 0x32FFFFFF, 0x3CFFFFFF, 2, 0xC83232C8},
+    combo_hit_t{10, 0x64C85050, 0x78C83232, 0x64C86432, 0x78502814, 5, 0xC8C86432},
+};
+
+held_effect_t combo_hit(const EffectParam& param) {
+    const auto* row = std::ranges::find(combo_hits, param.number, &combo_hit_t::number);
+    if (row == combo_hits.end()) {
+        return {};
+    }
+    const math::vec3_t& p = param.position;
+    const float s = param.scale.x;
+    const auto build = [&] {
+        new CCombo(p, row->ring, row->spark, false, 5, s);
+        new CCombo(p, row->secondRing, row->secondSpark, true, row->secondGroup, s);
+        SpawnComboFlash(5, 0, p, row->flash, s);
+    };
+    // Number 10 belongs to the stage.
+    if (param.number == 10) {
+        build_on_stage(build);
+    } else {
+        build();
+    }
+    PlaySoundEffect("ef082", 100, 0);
+    PlaySoundEffect("ef109", 100, 0);
+    return {};
+}
+
+// Blue spinning rings and eight hit bursts on the square five units round the point, each turned at random.
+held_effect_t rotate_hit_square(const EffectParam& param) {
+    const float s = param.scale.x;
+    new CRotateHit(param.position, 0xC86464C8, 0.3, s);
+    for (const float x : {-5.0f, 0.0f, 5.0f}) {
+        for (const float z : {-5.0f, 0.0f, 5.0f}) {
+            if (x == 0 && z == 0) {
+                continue;
+            }
+            const auto angle = static_cast<float>(2 * std::numbers::pi * RandomUnit());
+            SpawnBurstA(param.position + math::vec3_t{x, 0, z}, 0.5f * s, angle);
+        }
+    }
+    PlaySoundEffect("ef810", 100, 0);
+    PlaySoundEffect("ef061", 100, 0);
+    PlaySoundEffect("ef014", 100, 0);
+    return {};
+}
+
+// A burning bottle under a small red fire storm.
+held_effect_t molotov_storm(const EffectParam& param) {
+    SpawnMolotovMedium(param.position, 3.0f);
+    new CFireStorm(param.position, false, 1.6f);
+    return {};
+}
+
+// A hit burst without a turn, and a blow into the ground of half the scale: 608 orange, 609 with rings.
+held_effect_t burst_down_hit(const EffectParam& param) {
+    const float s = param.scale.x;
+    if (param.number == 608) {
+        SpawnBurstAOrange(param.position, s, 0);
+    } else {
+        SpawnHitCombo2Rings(param.position, s, 0);
+    }
+    new CDownHitEx(param.position, 0.5f * s);
+    return {};
+}
+
+// Yellow streak bursts that burst as a ball of sparks with lightning.
+held_effect_t yellow_streak_burst(const EffectParam& param) {
+    SpawnStreakBurstSmall(param.position, true, param.scale.x);
+    return {};
+}
+
+held_effect_t yellow_spark_fan(const EffectParam& param) {
+    SpawnSparkFanBurst(param.position, true, param.scale.x);
+    return {};
+}
+
 held_effect_t big_hit(const EffectParam& param) {
     SpawnBigHitBurst(param.position, param.scale.x);
     return {};
@@ -434,11 +528,16 @@ held_effect_t flare_column(const EffectParam& param) {
 // By number: the recipes that the classes of combo bursts to bubbles and blood complete.
 // clang-format off
 constexpr auto table = std::to_array<recipe_entry_t>({
+    {7, combo_hit},
+    {8, combo_hit},
+    {10, combo_hit},
     {21, healing_by_value},
     {22, healing_by_value},
     {26, blood_burst},
     {46, molotov_medium},
+    {47, molotov_storm},
     {60, fire},
+    {84, rotate_hit_square},
     {91, healing_by_value},
     {129, aria_from_record},
     {130, upper_burst},
@@ -485,9 +584,11 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {534, molotov},
     {541, ibuki_strike},
     {542, ibuki_strike},
+    {543, yellow_streak_burst},
     {544, spin_burst},
     {545, ball_bursts},
     {546, rotate_hit},
+    {547, yellow_spark_fan},
     {549, spin_hit},
     {550, rotate_hit},
     {551, cones_then_spin},
@@ -506,8 +607,12 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {600, spin_burst},
     {605, spawned_cut_in},
     {607, upper_hit_ex2},
+    {608, burst_down_hit},
+    {609, burst_down_hit},
     {620, healing_by_value},
     {621, healing_by_value},
+    {629, yellow_streak_burst},
+    {630, yellow_spark_fan},
     {633, down_hit_rings},
     {657, upper_hit_ex2},
     {664, aria},

@@ -202,16 +202,69 @@ held_effect_t yin_yang(const EffectParam& param) {
     return held_effect_t::watched(new CYinyang(param.position, scale_of(param)));
 }
 
+// A combo burst in the colours of the variant's element, on the stage.
+held_effect_t element_combo(const EffectParam& param) {
+    (void)SpawnElementCombo(param.position, param.variant, scale_of(param));
+    return {};
+}
+
+// Spiral heals as wide as the scale and as high as the first value: 20 blue, 24 violet, 390 the violet
+// rain.
+held_effect_t heal_blue(const EffectParam& param) {
+    SpawnHealingPresetA(param.position, scale_of(param), param.first());
+    return {};
+}
+
+held_effect_t heal_violet(const EffectParam& param) {
+    SpawnHealingPresetB(param.position, scale_of(param), param.first());
+    return {};
+}
+
+held_effect_t healing_rain(const EffectParam& param) {
+    SpawnHealingRain(param.position, scale_of(param), param.first());
+    return {};
+}
+
+// Stone thrusts along the heading: 62 always of size 15, 192 of the scale.
+held_effect_t stone_thrust(const EffectParam& param) {
+    SpawnStoneThrust(param.position, param.number == 62 ? 15.0f : scale_of(param), param.rotation.x);
+    return {};
+}
+
+held_effect_t crush_field(const EffectParam& param) {
+    SpawnCrushField(param.position);
+    return {};
+}
+
+held_effect_t rising_whirl(const EffectParam& param) {
+    SpawnRisingWhirl(param.position, scale_of(param));
+    return {};
+}
+
+held_effect_t lightning_nova(const EffectParam& param) {
+    SpawnLightningNova(param.position, scale_of(param));
+    return {};
+}
+
+// With its rising smoke.
+held_effect_t flame_wave_smoking(const EffectParam& param) {
+    SpawnAzusaSkill7(param.position, param.rotation.x, scale_of(param), true);
+    return {};
+}
+
 // By number: the recipes that the classes of web traps to the hit recipes complete.
 constexpr auto table = std::to_array<recipe_entry_t>({
-    {13, burst_a},          {14, hit_combo_rings}, {15, burst_a_orange},  {16, hit_combo2_rings},
-    {17, burst_b},          {19, thrown_arrow},    {23, area_healing},    {68, glow_arrow},
-    {73, blasting_arrow},   {234, ring_column},    {235, ring_pillar},    {236, ring_pillar_circle},
-    {264, explosion_blast}, {278, web_trap},       {279, web_burst},      {280, spark_fountain},
-    {282, ground_fire},     {283, ground_fire},    {284, rising_bubble},  {287, bubble_hit},
-    {288, fire_hit_a},      {289, fire_hit_b},     {393, leaf_healing},   {402, flower_light},
-    {556, flame_wave},      {598, square_trap},    {599, square_trap},    {716, falling_leaves},
-    {717, falling_leaves},  {718, falling_leaves}, {719, falling_leaves}, {721, yin_yang},
+    {5, element_combo},        {13, burst_a},         {14, hit_combo_rings}, {15, burst_a_orange},
+    {16, hit_combo2_rings},    {17, burst_b},         {19, thrown_arrow},    {20, heal_blue},
+    {23, area_healing},        {24, heal_violet},     {62, stone_thrust},    {68, glow_arrow},
+    {73, blasting_arrow},      {88, crush_field},     {188, rising_whirl},   {192, stone_thrust},
+    {202, lightning_nova},     {234, ring_column},    {235, ring_pillar},    {236, ring_pillar_circle},
+    {264, explosion_blast},    {278, web_trap},       {279, web_burst},      {280, spark_fountain},
+    {282, ground_fire},        {283, ground_fire},    {284, rising_bubble},  {287, bubble_hit},
+    {288, fire_hit_a},         {289, fire_hit_b},     {390, healing_rain},   {393, leaf_healing},
+    {402, flower_light},       {556, flame_wave},     {598, square_trap},    {599, square_trap},
+    {628, flame_wave_smoking}, {716, falling_leaves}, {717, falling_leaves}, {718, falling_leaves},
+    {719, falling_leaves},     {721, yin_yang},
 });
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace test {
 namespace {
@@ -19,8 +21,6 @@ using testing::ElementsAre;
 
 class Arrows : public effect_recorder_t {
 protected:
-    ~Arrows() override { efEffect::ArrowImpactHooks() = {}; }
-
     static void expect_near(math::vec3_t actual, math::vec3_t expected) {
         EXPECT_NEAR(actual.x, expected.x, 1e-4f);
         EXPECT_NEAR(actual.y, expected.y, 1e-4f);
@@ -68,15 +68,15 @@ TEST_F(Arrows, TheArrowRollsAWholeNumberOfHalfTurnsOverItsFlight) {
 }
 
 TEST_F(Arrows, AFlightOfNoTimeToItsOwnStartHasArrived) {
-    std::size_t balls = 0;
-    efEffect::ArrowImpactHooks().sparkBall = [&](const math::vec3_t&, float) { ++balls; };
+    // The spark ball sounds "ef909" as it bursts.
+    const auto balls = [](const effect_frame_t& made) { return std::ranges::count(made.sounds, std::string("ef909")); };
     auto* arrow = new CArrow({1, 2, 3}, {1, 2, 3}, {1, 2, 3}, 1, 0, 0, 0, 1, false, 0);
     arrow->sparkBallOnHit = true;
     EXPECT_EQ(arrow->Progress(0), 1.0);
     expect_near(arrow->PathDirection(1), {0, 0, 0});
-    frame(0);
+    const effect_frame_t hit = frame(0);
     EXPECT_TRUE(arrow->HitDone());
-    EXPECT_EQ(balls, 1u) << "the spark ball alone, whatever the hit level";
+    EXPECT_EQ(balls(hit), 1) << "the spark ball alone, whatever the hit level";
     EXPECT_TRUE(effects_of<efEffect::CExplode>().empty());
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
@@ -90,8 +90,7 @@ TEST_F(Arrows, AFlightOfNoTimeToItsOwnStartHasArrived) {
     // With a trail, its glows of 1.5 x 0 s are over at once, and so is the arrow, after its impact.
     auto* trailed = new CArrow({1, 2, 3}, {1, 2, 3}, {1, 2, 3}, 1, 0.2f, 0, 0, 1, false, 0);
     trailed->sparkBallOnHit = true;
-    frame(0);
-    EXPECT_EQ(balls, 2u);
+    EXPECT_EQ(balls(frame(0)), 1);
     EXPECT_TRUE(effects_of<CArrow>().empty());
 }
 

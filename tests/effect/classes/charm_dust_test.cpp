@@ -1,5 +1,6 @@
 #include "effect/billboard.h"
 #include "effect/classes/charm_dust.h"
+#include "effect/classes/combo_burst.h"
 #include "effect/classes/smoke.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
@@ -15,17 +16,7 @@ namespace {
 using namespace efEffect;
 using testing::ElementsAre;
 
-class CharmDust : public effect_recorder_t {
-protected:
-    ~CharmDust() override { CharmHooks() = {}; }
-};
-
-// A stand-in combo that only waits for its start.
-class combo_probe_t : public CEffect {
-public:
-    combo_probe_t() : CEffect(16, 1, 1, 0, newest_free_slot) {}
-    bool Update(double) override { return elapsed < 0.1; }
-};
+class CharmDust : public effect_recorder_t {};
 
 TEST_F(CharmDust, TheCharmRisesToThreeTimesItsSizeAndSettles) {
     struct case_t {
@@ -39,16 +30,10 @@ TEST_F(CharmDust, TheCharmRisesToThreeTimesItsSizeAndSettles) {
 }
 
 TEST_F(CharmDust, TheBurstsAndSoundsComeAfterSevenTenths) {
-    std::vector<CEffect*> combos;
-    std::vector<std::uint32_t> inner;
-    CharmHooks().combo = [&](const math::vec3_t&, std::uint32_t a, std::uint32_t, bool, std::int32_t, float) {
-        inner.push_back(a);
-        combos.push_back(new combo_probe_t);
-        return combos.back();
-    };
     SpawnShikigami({0, 0, 0}, 2);
-    EXPECT_THAT(inner, ElementsAre(0x643232C8u, 0x32FFFFFFu));
-    for (CEffect* combo : combos) {
+    const std::vector<CCombo*> combos = effects_of<CCombo>();
+    ASSERT_EQ(combos.size(), 2u) << "a red and a white combo burst";
+    for (const CCombo* combo : combos) {
         EXPECT_DOUBLE_EQ(combo->elapsed, -0.7);
     }
     // The charm in group 2 and the flash's nine billboards waiting 0.7 s in group 5.
@@ -71,7 +56,8 @@ TEST_F(CharmDust, TheBurstsAndSoundsComeAfterSevenTenths) {
         }
         heard.insert(heard.end(), sounds.begin(), sounds.end());
     }
-    EXPECT_THAT(heard, ElementsAre("ef082", "ef109"));
+    // The white combo, the one with sound, bursts with its own "ef802".
+    EXPECT_THAT(heard, ElementsAre("ef802", "ef082", "ef109"));
 }
 
 TEST_F(CharmDust, ACharmOfNoSizeStandsUpright) {

@@ -1,7 +1,6 @@
 #include "effect/billboard.h"
 #include "effect/classes/explosion.h"
 #include "effect/classes/fire_hits.h"
-#include "effect/classes/sibling_hooks.h"
 #include "effect/model.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
@@ -92,7 +91,7 @@ TEST_F(FireHits, FireHitsThrowSparksRingsAndASprayWithAnUnseenBurstOfFlames) {
     EXPECT_TRUE(run_to_end(3));
 }
 
-TEST_F(FireHits, ASprayOfTwentyMotesIsNotScaledAndASmokeClusterWaitsForItsPuffs) {
+TEST_F(FireHits, ASprayOfTwentyMotesIsNotScaledAndASmokeClusterRaisesTwentyPuffs) {
     efEffect::SpawnFireSpray({0, 0, 0}, 5.0f);
     const std::vector<const CBillboard*> motes = made(5);
     ASSERT_EQ(motes.size(), 20u);
@@ -102,18 +101,19 @@ TEST_F(FireHits, ASprayOfTwentyMotesIsNotScaledAndASmokeClusterWaitsForItsPuffs)
         EXPECT_LE(motes[i]->initial.size.x, 0.42f * f + 1e-6f);
         EXPECT_FALSE(motes[i]->depthTest);
     }
-    int puffs = 0;
-    efEffect::SiblingHooks().risingSmoke = [&](const math::vec3_t&, std::uint32_t colour, double, float size, bool,
-                                               double start_age, float, std::int32_t) -> CBillboard* {
-        EXPECT_EQ(colour, 0xA0C85032u);
-        EXPECT_GE(size, 1.6f);
-        EXPECT_LE(size, 2.4f);
-        EXPECT_DOUBLE_EQ(start_age, 0.1);
-        ++puffs;
-        return nullptr;
-    };
+    CEffect::ClearAll();
     efEffect::SpawnFireSmokeCluster({0, 0, 0}, 2.0f, 1.0, 0.5);
-    efEffect::SiblingHooks().risingSmoke = nullptr;
+    int puffs = 0;
+    for (const CBillboard* puff : made(5)) {
+        if (puff->initial.color != 0xA0C85032u) {
+            continue;
+        }
+        // Each puff of 0.8 to 1.2 times the size starts at 0.4 to 0.6 of that, already 0.1 s old.
+        EXPECT_GE(puff->initial.size.x, 0.4f * 1.6f - 1e-5f);
+        EXPECT_LE(puff->initial.size.x, 0.6f * 2.4f + 1e-5f);
+        EXPECT_DOUBLE_EQ(puff->age, 0.1);
+        ++puffs;
+    }
     EXPECT_EQ(puffs, 20);
 }
 

@@ -1,5 +1,5 @@
+#include "effect/classes/combo_burst.h"
 #include "effect/classes/hit_recipes.h"
-#include "effect/classes/sibling_hooks.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
 
@@ -22,22 +22,12 @@ TEST(ElementCombo, KindsOutsideOneToSevenAreGreyAndTwoAndSevenAreBlue) {
 }
 
 TEST_F(HitRecipes, TheComboIsAStageEffectAndTheFlagIsClearedAfterwards) {
-    EXPECT_EQ(efEffect::SpawnElementCombo({0, 0, 0}, 1, 1), nullptr) << "nothing stands in for a combo";
-    bool staged = false;
-    efEffect::SiblingHooks().combo = [&](const math::vec3_t&, std::uint32_t ring, std::uint32_t spark, bool sound,
-                                         std::int32_t group, float) -> CEffect* {
-        staged = CEffect::StageFlag;
-        EXPECT_EQ(ring, 0x64C85050u);
-        EXPECT_EQ(spark, 0x78C83232u);
-        EXPECT_TRUE(sound);
-        EXPECT_EQ(group, 5);
-        return nullptr;
-    };
     CEffect::StageFlag = true;
-    (void)efEffect::SpawnElementCombo({0, 0, 0}, 1, 1);
-    efEffect::SiblingHooks().combo = nullptr;
-    EXPECT_TRUE(staged);
+    CEffect* made = efEffect::SpawnElementCombo({0, 0, 0}, 1, 1);
+    ASSERT_NE(dynamic_cast<efEffect::CCombo*>(made), nullptr);
+    EXPECT_EQ(made->updateMask, 2u) << "it belongs to the stage";
     EXPECT_FALSE(CEffect::StageFlag);
+    EXPECT_TRUE(run_to_end(3));
 }
 
 TEST_F(HitRecipes, EachHitBurstsAndEnds) {

@@ -1,11 +1,12 @@
-#include "effect/classes/blow_hooks.h"
 #include "effect/classes/knife_slashes.h"
+#include "effect/classes/knife_streaks.h"
 #include "effect/support/effect_fixtures.h"
 #include "effect/support/effect_lists.h"
 #include "effect/support/effect_recorder.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <climits>
 #include <numbers>
 
@@ -28,67 +29,64 @@ struct slash_t {
 
 class KnifeSlashes : public effect_recorder_t {
 protected:
-    KnifeSlashes() {
-        efEffect::BlowHooks().knifeSlash = [this](const math::vec3_t& at, std::uint32_t colour, float angle, float,
-                                                  float) -> CEffect* {
-            auto* probe = new probe_t(std::make_shared<probe_record_t>());
-            slashes.push_back({at, colour, angle, probe});
-            return probe;
-        };
+    /// The slashes made so far, in the order of their delays.
+    std::vector<slash_t> slashes() const {
+        std::vector<slash_t> found;
+        for (efEffect::CKnifeSkill* cut : effects_of<efEffect::CKnifeSkill>()) {
+            found.push_back({cut->Position(), cut->Colour(), cut->Angle(), cut});
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const slash_t& a, const slash_t& b) { return a.effect->elapsed > b.effect->elapsed; });
+        return found;
     }
-    ~KnifeSlashes() override { efEffect::BlowHooks() = {}; }
 
     std::vector<double> slash_delays() const {
         std::vector<double> delays;
-        for (const slash_t& s : slashes) {
+        for (const slash_t& s : slashes()) {
             delays.push_back(-s.effect->elapsed);
         }
         return delays;
     }
-
-    std::vector<slash_t> slashes;
 };
 
 TEST_F(KnifeSlashes, ACrossWithoutCountOrIntervalIsTwoSlashesAFifthOfASecondApart) {
     efEffect::SpawnKnifeSkillCross({0, 0, 0}, 0, 1, 0);
-    ASSERT_EQ(slashes.size(), 2u);
-    EXPECT_FLOAT_EQ(slashes[0].angle, pi / 4);
-    EXPECT_FLOAT_EQ(slashes[1].angle, 3 * pi / 4);
-    EXPECT_EQ(slashes[0].colour, 0x786464C8u);
+    ASSERT_EQ(slashes().size(), 2u);
+    EXPECT_FLOAT_EQ(slashes()[0].angle, pi / 4);
+    EXPECT_FLOAT_EQ(slashes()[1].angle, 3 * pi / 4);
+    EXPECT_EQ(slashes()[0].colour, 0x786464C8u);
     EXPECT_THAT(slash_delays(), ElementsAre(0.0, 0.2));
     EXPECT_THAT(waiting_sounds(), testing::Contains(testing::Pair("ef908", DoubleNear(0.2, 1e-12))));
 }
 
 TEST_F(KnifeSlashes, SlashesTakeThreeQuartersOfTheAlphaAndNoneComeWithoutACount) {
     efEffect::SpawnKnifeSkill({0, 0, 0}, 0, 1, true, 0xA06464C8, 0.03);
-    EXPECT_TRUE(slashes.empty());
+    EXPECT_TRUE(slashes().empty());
     EXPECT_TRUE(take_sounds().empty());
     EXPECT_EQ(live_effects(), 0u);
     efEffect::SpawnKnifeSkill({0, 0, 0}, 1, 1, false, 0xFF6464C8, 0.03);
-    ASSERT_EQ(slashes.size(), 1u);
-    EXPECT_EQ(slashes[0].colour, 0xBF6464C8u);
+    ASSERT_EQ(slashes().size(), 1u);
+    EXPECT_EQ(slashes()[0].colour, 0xBF6464C8u);
     // Round the point at 1.4 times the scale and 0.7 above it.
-    EXPECT_FLOAT_EQ(slashes[0].at.y, 0.7f);
-    EXPECT_NEAR(std::hypot(slashes[0].at.x, slashes[0].at.z), 1.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(slashes()[0].at.y, 0.7f);
+    EXPECT_NEAR(std::hypot(slashes()[0].at.x, slashes()[0].at.z), 1.4f, 1e-5f);
 }
 
 TEST_F(KnifeSlashes, FlurriesFallBackToTheirCountsAndIntervals) {
     efEffect::SpawnKnifeFlurrySlow({0, 0, 0}, 3, 1, -1);
     EXPECT_THAT(slash_delays(), ElementsAre(0.0, DoubleNear(0.06, 1e-12), DoubleNear(0.12, 1e-12)));
-    slashes.clear();
     CEffect::ClearAll();
     efEffect::SpawnKnifeFlurrySlow({0, 0, 0}, 0, 1, 0);
-    EXPECT_EQ(slashes.size(), 6u);
-    slashes.clear();
+    EXPECT_EQ(slashes().size(), 6u);
     CEffect::ClearAll();
     efEffect::SpawnKnifeFlurryFast({0, 0, 0}, -4, 1, 0);
-    EXPECT_EQ(slashes.size(), 16u);
-    EXPECT_DOUBLE_EQ(-slashes[15].effect->elapsed, 15 * 0.03);
+    EXPECT_EQ(slashes().size(), 16u);
+    EXPECT_DOUBLE_EQ(-slashes()[15].effect->elapsed, 15 * 0.03);
 }
 
 TEST_F(KnifeSlashes, AHugeCountIsBounded) {
     efEffect::SpawnKnifeSkill({0, 0, 0}, INT_MAX, 1, false, 0xA06464C8, 0.0);
-    EXPECT_EQ(slashes.size(), 256u);
+    EXPECT_EQ(slashes().size(), 256u);
 }
 
 TEST_F(KnifeSlashes, TheSpinningSlashBurstsAfterItsDelayOfUnpausedTime) {

@@ -52,9 +52,9 @@ TEST_F(MachineGun, TheShotOfARecordIsHandedBackWithItsMuzzleFlash) {
     EXPECT_DOUBLE_EQ(shot->elapsed, -0.1);
     EXPECT_FLOAT_EQ(shot->Beam()->initial.size.y, 0.5f);
     EXPECT_EQ(shot->Beam()->initial.pivot, (math::vec2_t{-1, 0}));
-    // Two flashes and the glow, with the shot's ball.
-    EXPECT_EQ(quads_of(5).size(), 4u);
-    EXPECT_EQ(quads_of(5)[3]->animPos.a, (math::vec3_t{6, 1, 0}));
+    // Two flashes, five skill sparks and the glow, with the shot's ball.
+    EXPECT_EQ(quads_of(5).size(), 9u);
+    EXPECT_EQ(quads_of(5).back()->animPos.a, (math::vec3_t{6, 1, 0}));
 }
 
 } // namespace

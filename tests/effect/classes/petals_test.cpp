@@ -1,6 +1,6 @@
 #include "effect/billboard.h"
+#include "effect/classes/healing_helix.h"
 #include "effect/classes/petals.h"
-#include "effect/classes/sibling_hooks.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
 
@@ -130,31 +130,21 @@ TEST_F(Petals, LeafHealingShowersThreeTimesAndBoundsItsPetals) {
     EXPECT_TRUE(run_to_end(5));
 }
 
-TEST_F(Petals, SpiralHealsWaitForTheirClassAndTheRainStartsItLate) {
-    efEffect::SpawnHealingPresetA({0, 0, 0}, 2, 3);
-    EXPECT_EQ(live_effects(), 0u) << "nothing stands in for the spiral heal";
-    struct call_t {
-        std::uint32_t colour;
-        float factor;
-        float radius;
-    };
-    std::vector<call_t> calls;
-    auto& hooks = efEffect::SiblingHooks();
-    hooks.healing = [&](const math::vec3_t&, float factor, std::uint32_t colour, std::int32_t, float, float radius,
-                        float) -> CEffect* {
-        calls.push_back({colour, factor, radius});
-        return nullptr;
-    };
+TEST_F(Petals, SpiralHealsAreHelixesAndTheRainStartsItLate) {
     efEffect::SpawnHealingPresetA({0, 0, 0}, 2, 3);
     efEffect::SpawnHealingPresetB({0, 0, 0}, 2, 3);
+    ASSERT_EQ(effects_of<efEffect::CHealing>().size(), 2u);
+    for (const efEffect::CHealing* heal : effects_of<efEffect::CHealing>()) {
+        EXPECT_EQ(heal->elapsed, 0.0) << "the presets heal at once";
+        EXPECT_EQ(heal->Bursts(), 0) << "the plain spiral";
+    }
+    CEffect::ClearAll();
     efEffect::SpawnHealingRain({0, 0, 0}, 2, 3);
-    hooks.healing = nullptr;
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].colour, 0xC86464C8u);
-    EXPECT_EQ(calls[1].colour, 0xC8A050F0u);
-    EXPECT_EQ(calls[2].colour, 0xC8A050F0u);
-    EXPECT_FLOAT_EQ(calls[2].factor, 0.9f);
+    const std::vector<efEffect::CHealing*> rain = effects_of<efEffect::CHealing>();
+    ASSERT_EQ(rain.size(), 1u);
+    EXPECT_LT(rain[0]->elapsed, 0.0);
     EXPECT_EQ(made(5), 80u) << "forty streaks and forty sparkles";
+    EXPECT_TRUE(run_to_end(10));
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "effect/classes/blow_hooks.h"
 #include "effect/classes/rotating_blow.h"
 #include "effect/classes/smoke.h"
 #include "effect/model.h"
@@ -12,17 +11,19 @@ namespace {
 
 using efEffect::CRotateBlow;
 
-class RotatingBlow : public effect_recorder_t {
-protected:
-    ~RotatingBlow() override { efEffect::BlowHooks() = {}; }
-};
+class RotatingBlow : public effect_recorder_t {};
 
 TEST_F(RotatingBlow, TheBlowOpensAtOnceFansSparksInItsFirstHalfAndSwirlsClimbToTheEnd) {
+    // The white wind swirls, each taken once as it appears (by its height, as each climbs above the last).
     std::vector<std::pair<float, std::uint32_t>> swirls;
-    efEffect::BlowHooks().windQuad = [&](float, std::uint32_t colour, const math::vec3_t*, double,
-                                         const math::vec3_t& at, float, float) -> CPrimitive* {
-        swirls.emplace_back(at.y, colour);
-        return nullptr;
+    const auto take_swirls = [&] {
+        for (const CBillboard* quad : quads_of(5)) {
+            const bool white = (quad->initial.color & 0xFFFFFFu) == 0xFFFFFFu;
+            const float y = quad->initial.pos.y;
+            if (white && (swirls.empty() || y > swirls.back().first)) {
+                swirls.emplace_back(y, quad->initial.color);
+            }
+        }
     };
     new CRotateBlow({0, 0, 0}, true, 0.9, 1, 2);
     EXPECT_EQ(effects_of<CEffectModel>().size(), 4u) << "two turning rings and two pulses";
@@ -41,6 +42,7 @@ TEST_F(RotatingBlow, TheBlowOpensAtOnceFansSparksInItsFirstHalfAndSwirlsClimbToT
     int frames_run = 0;
     for (; frames_run < 30; ++frames_run) {
         frame(0.01);
+        take_swirls();
     }
     // A spark every 0.01 s, none of them gone yet.
     EXPECT_NEAR(static_cast<double>(sparks().size()), 30, 1);
@@ -50,6 +52,7 @@ TEST_F(RotatingBlow, TheBlowOpensAtOnceFansSparksInItsFirstHalfAndSwirlsClimbToT
     }
     while (!effects_of<CRotateBlow>().empty() && frames_run < 100) {
         frame(0.01);
+        take_swirls();
         ++frames_run;
     }
     // It ends at 0.6 s, with a swirl every 0.025 s; the last sparks came while the age before the frame was below

@@ -1,5 +1,4 @@
 #include "data/random/draws.h"
-#include "effect/classes/blow_hooks.h"
 #include "effect/classes/explosion.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/shear_hits.h"
@@ -21,7 +20,16 @@ using testing::ElementsAre;
 
 class ShearHits : public effect_recorder_t {
 protected:
-    ~ShearHits() override { efEffect::BlowHooks() = {}; }
+    /// The billboards of group 5 in a colour whatever their alpha.
+    static std::vector<const CBillboard*> tinted(std::uint32_t rgb) {
+        std::vector<const CBillboard*> found;
+        for (const CBillboard* quad : quads_of(5)) {
+            if ((quad->initial.color & 0xFFFFFFu) == rgb) {
+                found.push_back(quad);
+            }
+        }
+        return found;
+    }
 };
 
 TEST_F(ShearHits, ASkillHitOpensWithAWideRingOnlyFromTwoAndAHalf) {
@@ -32,18 +40,15 @@ TEST_F(ShearHits, ASkillHitOpensWithAWideRingOnlyFromTwoAndAHalf) {
 }
 
 TEST_F(ShearHits, ASkillHitThrowsItsRingsFlashSparksAndAStarOfRaysAndEnds) {
-    int sparks = 0;
-    efEffect::BlowHooks().skillSpark = [&](const math::vec3_t&, std::uint32_t colour, double, float distance, float,
-                                           bool) -> CBillboard* {
-        EXPECT_EQ(colour, 0x00C86432u);
-        EXPECT_FLOAT_EQ(distance, 7.0f);
-        ++sparks;
-        return nullptr;
-    };
     new CSkillHit1({0, 0, 0}, 1);
     frame(0);
     EXPECT_TRUE(effects_of<CSkillHit1>().empty());
-    EXPECT_EQ(sparks, 10);
+    std::size_t sparks = 0;
+    for (const CBillboard* spark : tinted(0xC86432)) {
+        const float size = spark->initial.size.x;
+        sparks += size >= 0.3f - 1e-6f && size <= 0.5f + 1e-6f && !spark->depthTest ? 1 : 0;
+    }
+    EXPECT_EQ(sparks, 10u);
     EXPECT_EQ(effects_of<CEffectModel>().size(), 2u);
     std::vector<float> rays;
     for (const CBillboard* quad : quads_of(5)) {
@@ -59,11 +64,6 @@ TEST_F(ShearHits, ASkillHitThrowsItsRingsFlashSparksAndAStarOfRaysAndEnds) {
 }
 
 TEST_F(ShearHits, AShearCoreSoundsAtOnceAndFlashesAfterItsDelay) {
-    std::vector<float> spark_sizes;
-    efEffect::BlowHooks().criticalSparks = [&](const math::vec3_t&, std::uint32_t colour, float size) {
-        EXPECT_EQ(colour, 0xFFC83232u);
-        spark_sizes.push_back(size);
-    };
     auto* core = new CShearHit({0, 0, 0}, {0, 1, 0}, 0.5f);
     core->elapsed = -0.2;
     EXPECT_THAT(take_sounds(), ElementsAre("ef073", "ef060", "ef061", "ef704", "ef803"));
@@ -71,9 +71,8 @@ TEST_F(ShearHits, AShearCoreSoundsAtOnceAndFlashesAfterItsDelay) {
     frame(0.1);
     EXPECT_TRUE(quads_of(5).empty());
     frame(0.15);
-    EXPECT_EQ(quads_of(5).size(), 2u);
+    EXPECT_EQ(quads_of(5).size(), 2u + 24u) << "two flashes and the critical sparks";
     EXPECT_EQ(quads_of(6).size(), 1u) << "the white flash is premultiplied";
-    EXPECT_THAT(spark_sizes, ElementsAre(4.0f));
 }
 
 TEST_F(ShearHits, AShearHitIsOrangeAndItsPurpleNamesakeGreen) {

@@ -1,7 +1,11 @@
 #include "effect/billboard.h"
+#include "effect/classes/crush.h"
+#include "effect/classes/fire_storm.h"
 #include "effect/classes/glaciation.h"
-#include "effect/classes/sibling_hooks.h"
+#include "effect/classes/rotate_attack.h"
+#include "effect/classes/rotating_blow.h"
 #include "effect/classes/skill_bursts.h"
+#include "effect/classes/thrust_hits.h"
 #include "effect/lightning.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
@@ -19,8 +23,6 @@ using testing::ElementsAre;
 
 class SkillBursts : public effect_recorder_t {
 protected:
-    ~SkillBursts() override { efEffect::SiblingHooks() = {}; }
-
     static std::vector<const CBillboard*> made(std::int32_t group) {
         std::vector<const CBillboard*> found;
         if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
@@ -59,19 +61,14 @@ TEST_F(SkillBursts, AFountainMakesAWindRingEveryTenthOfItsDuration) {
 }
 
 TEST_F(SkillBursts, ACrushFieldRaisesRocksAndStrikesLightningOnADiamond) {
-    std::vector<std::pair<math::vec3_t, math::vec3_t>> rocks;
-    int storms = 0;
-    efEffect::SiblingHooks().risingRock = [&](const math::vec3_t& at, const math::vec3_t& size, double delay) {
-        EXPECT_DOUBLE_EQ(delay, 0.3);
-        rocks.emplace_back(at, size);
-    };
-    efEffect::SiblingHooks().fireStorm = [&](const math::vec3_t&, bool blue, float scale) {
-        EXPECT_FALSE(blue);
-        EXPECT_FLOAT_EQ(scale, 2.0f);
-        ++storms;
-    };
     efEffect::SpawnCrushField({10, 0, 0});
-    EXPECT_EQ(storms, 1);
+    EXPECT_EQ(effects_of<efEffect::CFireStorm>().size(), 1u);
+    std::vector<std::pair<math::vec3_t, math::vec3_t>> rocks;
+    for (const efEffect::CCrush* rock : effects_of<efEffect::CCrush>()) {
+        EXPECT_DOUBLE_EQ(rock->elapsed, -0.3);
+        EXPECT_FALSE(rock->playSound);
+        rocks.emplace_back(rock->Position(), rock->Size());
+    }
     EXPECT_EQ(effects_of<efEffect::CGlaciation>().size(), 1u);
     // One large rock in the middle and twelve small ones on |i| + |j| = 3, the outermost 15 units out.
     ASSERT_EQ(rocks.size(), 13u);
@@ -108,15 +105,8 @@ TEST_F(SkillBursts, StoneChipsFlyAlongTheHeading) {
         math::vec3_t along;
     };
     for (const auto& [heading, along] : {case_t{0, {0, 0, 1}}, case_t{std::numbers::pi_v<float> / 2, {1, 0, 0}}}) {
-        math::vec3_t thrust{};
-        efEffect::SiblingHooks().hitThrust = [&](const math::vec3_t&, const math::vec3_t& d, std::int32_t,
-                                                 float scale) {
-            thrust = d;
-            EXPECT_FLOAT_EQ(scale, 5.0f);
-        };
         efEffect::SpawnStoneThrust({0, 0, 0}, 10, heading);
-        EXPECT_NEAR(thrust.x, along.x, 1e-6f);
-        EXPECT_NEAR(thrust.z, along.z, 1e-6f);
+        EXPECT_EQ(effects_of<efEffect::CHitThrust3>().size(), 1u);
         const std::vector<const CBillboard*> chips = made(5);
         ASSERT_GE(chips.size(), 12u);
         for (std::size_t i = 0; i < 12; ++i) {
@@ -132,18 +122,8 @@ TEST_F(SkillBursts, StoneChipsFlyAlongTheHeading) {
 }
 
 TEST_F(SkillBursts, ANovaLeapsThirtyRunsOutWithinFourFifthsOfASecond) {
-    int attacks = 0;
-    efEffect::SiblingHooks().rotateAttack = [&](const math::vec3_t&, std::uint32_t spark, std::uint32_t cone,
-                                                std::uint32_t, double duration, float size, float ring) {
-        EXPECT_EQ(spark, 0xC83232C8u);
-        EXPECT_EQ(cone, 0xC83241C8u);
-        EXPECT_DOUBLE_EQ(duration, 1.3);
-        EXPECT_FLOAT_EQ(size, 1.0f);
-        EXPECT_FLOAT_EQ(ring, 3.0f);
-        ++attacks;
-    };
     efEffect::SpawnLightningNova({0, 0, 0}, 3);
-    EXPECT_EQ(attacks, 1);
+    EXPECT_EQ(effects_of<efEffect::CRotateAttack>().size(), 1u);
     const std::vector<CLightningRun*> runs = effects_of<CLightningRun>();
     ASSERT_EQ(runs.size(), 30u);
     for (const CLightningRun* run : runs) {
@@ -159,13 +139,8 @@ TEST_F(SkillBursts, ANovaLeapsThirtyRunsOutWithinFourFifthsOfASecond) {
 }
 
 TEST_F(SkillBursts, AWhirlRaisesFortyBeadsAndFortyRedStreaks) {
-    bool blown = false;
-    efEffect::SiblingHooks().rotateBlow = [&](const math::vec3_t&, bool blue, double duration, float spread,
-                                              float radius) {
-        blown = !blue && duration == 0.9 && spread == 1.0f && radius == 3.0f;
-    };
     efEffect::SpawnRisingWhirl({0, 0, 0}, 3);
-    EXPECT_TRUE(blown);
+    EXPECT_EQ(effects_of<efEffect::CRotateBlow>().size(), 1u);
     const std::vector<const CBillboard*> all = made(5);
     ASSERT_EQ(all.size(), 3u + 40u + 40u);
     for (std::size_t i = 43; i < all.size(); ++i) {

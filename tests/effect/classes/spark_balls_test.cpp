@@ -2,6 +2,7 @@
 #include "effect/classes/spark_balls.h"
 #include "effect/lightning.h"
 #include "effect/model.h"
+#include "effect/support/effect_lists.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
 
@@ -17,8 +18,6 @@ using testing::ElementsAre;
 
 class SparkBalls : public effect_recorder_t {
 protected:
-    ~SparkBalls() override { SparkBallHooks() = {}; }
-
     static std::vector<const CBillboard*> textured_like(std::uint32_t colour) {
         std::vector<const CBillboard*> found;
         for (const CBillboard* b : CVertexMgr::Find(5)->Billboards()) {
@@ -74,18 +73,12 @@ TEST_F(SparkBalls, VariantThreeIsGreenAndTheLargestAngleMakesNoStreaks) {
 }
 
 TEST_F(SparkBalls, ASpiralOfNoRadiusPutsEveryPuffOnTheCentre) {
-    std::vector<math::vec3_t> at;
-    std::vector<CBillboard*> puffs;
-    SparkBallHooks().risingSmoke = [&](const math::vec3_t& p, std::uint32_t colour, double lifetime, float size, bool,
-                                       double, float, std::int32_t group) -> CBillboard* {
-        at.push_back(p);
-        puffs.push_back(
-            CVertexMgr::Register(new CBillboard(ParticleParam::Init(p, {size, size}, colour), group, lifetime)));
-        return puffs.back();
-    };
     SpawnSpiralSmoke({1, 2, 3}, 0xC8DC4669, 2, 0, 0, 0.1);
-    ASSERT_EQ(at.size(), 160u);
-    EXPECT_TRUE(std::ranges::all_of(at, [](const math::vec3_t& p) { return p == math::vec3_t{1, 2, 3}; }));
+    const std::vector<CBillboard*> puffs = quads_of(5);
+    ASSERT_EQ(puffs.size(), 160u);
+    EXPECT_TRUE(std::ranges::all_of(puffs, [](const CBillboard* p) {
+        return p->initial.pos == math::vec3_t{1, 2, 3};
+    }));
     // They appear outward over half a second after the delay.
     EXPECT_DOUBLE_EQ(puffs.front()->age, -0.1);
     EXPECT_NEAR(puffs.back()->age, -(0.5 * 39 / 40 + 0.1), 1e-6);

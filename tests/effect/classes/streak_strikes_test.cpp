@@ -1,5 +1,6 @@
 #include "effect/classes/explosion.h"
 #include "effect/classes/streak_strikes.h"
+#include "effect/lightning.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/support/particle_census.h"
 
@@ -14,7 +15,6 @@ using testing::ElementsAre;
 
 class StreakStrikes : public effect_recorder_t {
 protected:
-    ~StreakStrikes() override { efEffect::StreakStrikeHooks() = {}; }
 };
 
 TEST_F(StreakStrikes, ALongFrameLaysAllThreeStreaksAndEndsTheStrike) {
@@ -66,14 +66,13 @@ TEST_F(StreakStrikes, DownHitRingsOfSizeNoughtTakeSixAndEndInAHeavyBlow) {
     EXPECT_THAT(take_sounds(), testing::Contains("ef078b")) << "half of 6 is heavy";
 }
 
-TEST_F(StreakStrikes, TheYellowBurstAsksForItsSparkBallAndTheOrangeOneDoesNot) {
-    std::vector<std::pair<float, float>> balls;
-    efEffect::StreakStrikeHooks().yellowSparkBall = [&](const math::vec3_t&, float size, float thunder) {
-        balls.emplace_back(size, thunder);
-    };
-    efEffect::SpawnStreakBurstSmall({0, 0, 0}, true, 0);
+TEST_F(StreakStrikes, TheYellowBurstBurstsAsASparkBallWithLightningAndTheOrangeOneDoesNot) {
     efEffect::SpawnStreakBurstSmall({0, 0, 0}, false, 4);
-    EXPECT_THAT(balls, ElementsAre(std::pair{3.0f, 6.0f}));
+    EXPECT_THAT(take_sounds(), testing::Not(testing::Contains("ef909")));
+    EXPECT_TRUE(effects_of<CLightningRun>().empty());
+    efEffect::SpawnStreakBurstSmall({0, 0, 0}, true, 0);
+    EXPECT_THAT(take_sounds(), testing::IsSupersetOf({"ef909", "ef933", "ef082"})) << "its impact sound and rings";
+    EXPECT_EQ(effects_of<CLightningRun>().size(), 30u) << "a thunder value above 0";
     const std::vector<CIbukiSkill1*> strikes = effects_of<CIbukiSkill1>();
     EXPECT_EQ(strikes.size(), 2u);
     const auto sparks = billboards_of<CBillboard>(5, [](const CBillboard& b) { return b.lifetime == 0.4; });

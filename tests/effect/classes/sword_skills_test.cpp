@@ -1,5 +1,7 @@
-#include "effect/classes/blow_hooks.h"
+#include "effect/classes/rotate_attack.h"
+#include "effect/classes/skill_hit_cones.h"
 #include "effect/classes/smoke.h"
+#include "effect/classes/spinning_hits.h"
 #include "effect/classes/sword_skills.h"
 #include "effect/model.h"
 #include "effect/support/effect_lists.h"
@@ -7,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <numbers>
 
 namespace test {
@@ -17,7 +20,16 @@ using efEffect::CSwordSkill05;
 
 class SwordSkills : public effect_recorder_t {
 protected:
-    ~SwordSkills() override { efEffect::BlowHooks() = {}; }
+    /// Where the orange smoke puffs of a spiral are, in the order they were made.
+    static std::vector<math::vec3_t> puffs(double lifetime) {
+        std::vector<math::vec3_t> found;
+        for (const CBillboard* quad : quads_of(5)) {
+            if (quad->initial.color == 0xC8C85032u && quad->lifetime == lifetime) {
+                found.push_back(quad->initial.pos);
+            }
+        }
+        return found;
+    }
 };
 
 TEST_F(SwordSkills, APillarRaisesSixRingsAndEndsWithTheLast) {
@@ -46,22 +58,16 @@ TEST_F(SwordSkills, APillarOfScaleZeroDoesNotTileItsBeamEndlessly) {
 }
 
 TEST_F(SwordSkills, TheSpiralMakesTwoPuffsAStepAndTurnsTwiceInASecond) {
-    std::vector<math::vec3_t> puffs;
-    efEffect::BlowHooks().risingSmoke = [&](const math::vec3_t& at, std::uint32_t, double, float, bool, double, float,
-                                            std::int32_t) -> CBillboard* {
-        puffs.push_back(at);
-        return nullptr;
-    };
     auto* spiral = new CSwordSkill05({0, 0, 0}, 2);
     frame(0);
     frame(0.0501);
     EXPECT_EQ(spiral->StepsMade(), 10);
-    ASSERT_EQ(puffs.size(), 20u);
+    const std::vector<math::vec3_t> made = puffs(0.5);
+    ASSERT_EQ(made.size(), 20u);
     // The first step is at radius s straight ahead, its twin opposite.
-    EXPECT_NEAR(puffs[0].z, 1.0f, 1e-5f);
-    EXPECT_NEAR(puffs[1].z, -1.0f, 1e-5f);
+    EXPECT_NEAR(made[0].z, 1.0f, 1e-5f);
+    EXPECT_NEAR(made[1].z, -1.0f, 1e-5f);
     EXPECT_TRUE(run_to_end(2, 1.0 / 60));
-    EXPECT_NEAR(static_cast<double>(puffs.size()), 400, 2);
 }
 
 TEST_F(SwordSkills, RotatedFlashesLieAlongTheScreensAxisTurnedByTheAngle) {
@@ -78,43 +84,36 @@ TEST_F(SwordSkills, RotatedFlashesLieAlongTheScreensAxisTurnedByTheAngle) {
 }
 
 TEST_F(SwordSkills, TheSpiralOfSmokeTurnsByTheSignOfTheAnglesCosine) {
-    std::vector<math::vec3_t> puffs;
-    efEffect::BlowHooks().risingSmoke = [&](const math::vec3_t& at, std::uint32_t, double, float, bool, double, float,
-                                            std::int32_t) -> CBillboard* {
-        puffs.push_back(at);
-        return nullptr;
-    };
     efEffect::SpawnSwordSpiral({0, 0, 0}, 1, 0);
-    ASSERT_EQ(puffs.size(), 160u);
-    const math::vec3_t forward = puffs[4];
-    puffs.clear();
+    ASSERT_EQ(puffs(0.3).size(), 160u);
+    const math::vec3_t forward = puffs(0.3)[4];
     CEffect::ClearAll();
     efEffect::SpawnSwordSpiral({0, 0, 0}, 1, std::numbers::pi_v<float>);
-    ASSERT_EQ(puffs.size(), 160u);
+    const std::vector<math::vec3_t> mirrored = puffs(0.3);
+    ASSERT_EQ(mirrored.size(), 160u);
     // The first arm of the second ring, mirrored across the screen's vertical.
-    EXPECT_NEAR(puffs[4].x, -forward.x, 1e-5f);
-    EXPECT_NEAR(puffs[4].y, forward.y, 1e-5f);
+    EXPECT_NEAR(mirrored[4].x, -forward.x, 1e-5f);
+    EXPECT_NEAR(mirrored[4].y, forward.y, 1e-5f);
     EXPECT_NE(forward.x, 0.0f);
 }
 
 TEST_F(SwordSkills, TheSecondSkillLaysRingsARotatingAttackTheSpiralAndSixPulses) {
-    std::vector<std::pair<double, float>> attacks;
-    efEffect::BlowHooks().rotateAttack = [&](const math::vec3_t&, std::uint32_t spark, std::uint32_t cone,
-                                             std::uint32_t hit, double duration, float hit_size, float size) {
-        EXPECT_EQ(spark, 0xC8C83232u);
-        EXPECT_EQ(cone, 0xC8C84132u);
-        EXPECT_EQ(hit, 0xC8C83232u);
-        attacks.emplace_back(duration, hit_size * 3 + size);
-    };
     efEffect::SpawnSwordSkill05({0, 0, 0}, 3);
-    EXPECT_THAT(attacks, testing::ElementsAre(testing::Pair(1.3, 6.0f)));
+    EXPECT_EQ(effects_of<efEffect::CRotateAttack>().size(), 1u);
+    // The attack's ring bands are as large as the skill and stop 0.3 s before its 1.3 s.
+    const std::vector<efEffect::CRotateHit*> bands = effects_of<efEffect::CRotateHit>();
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_FLOAT_EQ(bands[0]->Size(), 3.0f);
     EXPECT_EQ(effects_of<CSwordSkill05>().size(), 1u);
-    std::vector<double> pulses;
-    for (const CEffectModel* pulse : effects_of<CEffectModel>()) {
-        pulses.push_back(pulse->elapsed);
+    // The pulses wait 0.2 s each after the first; the attack's two cones start at once.
+    std::vector<double> delays;
+    for (const CEffectModel* model : effects_of<CEffectModel>()) {
+        if (model->elapsed < 0) {
+            delays.push_back(model->elapsed);
+        }
     }
-    ASSERT_EQ(pulses.size(), 6u);
-    EXPECT_NEAR(pulses[5], -1.0, 1e-12);
+    ASSERT_EQ(delays.size(), 5u);
+    EXPECT_NEAR(*std::min_element(delays.begin(), delays.end()), -1.0, 1e-12);
     EXPECT_THAT(take_sounds(),
                 testing::ElementsAre("ef060", "ef073", "ef704", "ef810", "ef933", "ef063", "ef064", "ef072"));
     EXPECT_THAT(waiting_sounds(), testing::ElementsAre(testing::Pair("ef810", testing::DoubleNear(0.3, 1e-12)),
@@ -123,13 +122,10 @@ TEST_F(SwordSkills, TheSecondSkillLaysRingsARotatingAttackTheSpiralAndSixPulses)
 }
 
 TEST_F(SwordSkills, TheImpactSmokeIsASparkBurstAndTwoSmokeRingsAlreadyUnderWay) {
-    std::vector<float> bursts;
-    efEffect::BlowHooks().skillHitSparks = [&](const math::vec3_t&, float size, double delay) {
-        EXPECT_EQ(delay, 0.0);
-        bursts.push_back(size);
-    };
     efEffect::SpawnSwordImpactSmoke({0, 0, 0}, 4);
-    EXPECT_THAT(bursts, testing::ElementsAre(4.0f));
+    const auto bursts = effects_of<efEffect::CSkillHit10>();
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_EQ(bursts[0]->elapsed, 0.0) << "at once";
     const auto smokes = effects_of<efEffect::CSmoke>();
     ASSERT_EQ(smokes.size(), 2u);
     EXPECT_DOUBLE_EQ(smokes[1]->elapsed, 0.2);

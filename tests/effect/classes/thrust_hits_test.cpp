@@ -1,4 +1,3 @@
-#include "effect/classes/connect_blows.h"
 #include "effect/classes/impact_meshes.h"
 #include "effect/classes/thrust_hits.h"
 #include "effect/classes/wind_thrust.h"
@@ -105,10 +104,8 @@ TEST_F(ThrustHits, RingedAndThunderThrustsAreCoolWithRingsAndGlitter) {
     EXPECT_TRUE(run_to_end(5));
 }
 
-TEST_F(ThrustHits, OnceConnectedThePiercingWindThrustFiresGlitterBesideItsCoolThrust) {
-    efEffect::connect_blow_pieces();
+TEST_F(ThrustHits, ThePiercingWindThrustFiresGlitterBesideItsCoolThrust) {
     efEffect::SpawnShingaryusen({0, 0, 0}, 0);
-    efEffect::WindThrustHooks() = {};
     // The cool thrust is the blue mesh thrust of the impact meshes, which sounds for itself.
     EXPECT_EQ(effects_of<efEffect::CHitThrust2>().size(), 1u);
     EXPECT_THAT(take_sounds(), testing::IsSupersetOf({"ef704", "ef933"}));

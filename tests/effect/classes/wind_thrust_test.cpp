@@ -18,8 +18,6 @@ using efEffect::CShingaryusen;
 
 class WindThrust : public effect_recorder_t {
 protected:
-    ~WindThrust() override { efEffect::WindThrustHooks() = {}; }
-
     static std::vector<const CPrimitive*> rings() {
         std::vector<const CPrimitive*> found;
         if (const CVertexMgr* batcher = CVertexMgr::Find(5)) {

@@ -1,10 +1,9 @@
-// The blows, thrusts, drains, uppers, storms, sword skills and knife slashes drawn at two fixed times, the pieces they
-// take from other classes stood in by plain quads. With $FOLGRIN_SHOTS set it leaves blow_NAME_a.png and
+// The blows, thrusts, drains, uppers, storms, sword skills and knife slashes drawn at two fixed times, with all the
+// pieces they take from the other classes. With $FOLGRIN_SHOTS set it leaves blow_NAME_a.png and
 // blow_NAME_b.png for a person to look at.
 
 #include "device/support/device_fixture.h"
 #include "effect/billboard.h"
-#include "effect/classes/blow_hooks.h"
 #include "effect/classes/drains.h"
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/ice_needle_row.h"
@@ -57,12 +56,6 @@ gfx::image_t dot_sheet() {
     return sheet;
 }
 
-// A plain stand-in for the quads of classes that these effects borrow.
-CBillboard* plain(const math::vec3_t& at, std::uint32_t colour, float size, double lifetime) {
-    return CVertexMgr::RegisterTextured(u"ball_02",
-                                        new CBillboard(ParticleParam::Init(at, {size, size}, colour), 5, lifetime));
-}
-
 class BlowContactSheet : public device_fixture_t {
 protected:
     BlowContactSheet() : device_fixture_t(sheet_size) {
@@ -91,29 +84,9 @@ protected:
         }
         write_picture("bmp/effect/ice_00.png", gfx::image_t({32, 32}, 0xc0a0c0ff));
         SoundEffectPlayer() = [](std::u16string_view, std::int32_t) {};
-        efEffect::blow_hooks_t& hooks = efEffect::BlowHooks();
-        hooks.windQuad = [](float, std::uint32_t colour, const math::vec3_t*, double lifetime, const math::vec3_t& at,
-                            float, float end) -> CPrimitive* {
-            (void)plain(at, colour, end / 2, lifetime);
-            return nullptr;
-        };
-        hooks.skillSpark = [](const math::vec3_t& at, std::uint32_t colour, double lifetime, float distance, float,
-                              bool) -> CBillboard* { return plain(at, colour | 0xC8000000, distance / 8, lifetime); };
-        hooks.criticalSparks = [](const math::vec3_t& at, std::uint32_t colour, float size) {
-            (void)plain(at, colour, size / 4, 0.4);
-        };
-        hooks.risingSmoke = [](const math::vec3_t& at, std::uint32_t colour, double lifetime, float size, bool, double,
-                               float, std::int32_t) { return plain(at, colour, size, lifetime); };
-        hooks.rotateAttack = [](const math::vec3_t& at, std::uint32_t colour, std::uint32_t, std::uint32_t, double,
-                                float, float size) { (void)plain(at, colour, size, 1.0); };
-        hooks.knifeSlash = [](const math::vec3_t& at, std::uint32_t colour, float, float, float length) -> CEffect* {
-            (void)plain(at, colour, length / 6, 0.3);
-            return nullptr;
-        };
     }
     ~BlowContactSheet() override {
         CEffect::ClearAll();
-        efEffect::BlowHooks() = {};
         SoundEffectPlayer() = saved_player_;
     }
 

@@ -25,15 +25,6 @@ using testing::ElementsAreArray;
 
 class BlowRecipes : public effect_recorder_t {};
 
-template <class T>
-std::size_t count_of() {
-    std::size_t n = 0;
-    for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
-        n += dynamic_cast<T*>(CEffect::TableEntry(slot)) != nullptr ? 1 : 0;
-    }
-    return n;
-}
-
 struct row_t {
     std::int32_t number;
     std::size_t (*count)();

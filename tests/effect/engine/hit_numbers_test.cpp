@@ -11,6 +11,7 @@
 #include "effect/classes/projectile.h"
 #include "effect/classes/web_trap.h"
 #include "effect/engine/factory.h"
+#include "effect/support/effect_lists.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
 
@@ -37,15 +38,6 @@ EffectParam param_of(std::int32_t number) {
     param.scale = {2, 2, 2};
     param.set_first(1.0f);
     return param;
-}
-
-template <class T>
-std::size_t count_of() {
-    std::size_t n = 0;
-    for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
-        n += dynamic_cast<T*>(CEffect::TableEntry(slot)) != nullptr ? 1 : 0;
-    }
-    return n;
 }
 
 TEST_F(HitNumbers, EachNumberMakesWhatItsRowSays) {

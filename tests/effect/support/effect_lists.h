@@ -24,6 +24,16 @@ namespace test {
     return found;
 }
 
+/// How many live table entries are of one class.
+template <class T>
+[[nodiscard]] std::size_t count_of() {
+    std::size_t n = 0;
+    for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
+        n += dynamic_cast<T*>(CEffect::TableEntry(slot)) != nullptr ? 1 : 0;
+    }
+    return n;
+}
+
 /// The delayed sounds waiting in the table, by name and delay.
 [[nodiscard]] inline std::vector<std::pair<std::string, double>> waiting_sounds() {
     std::vector<std::pair<std::string, double>> found;

@@ -43,7 +43,7 @@
 #include "battle/system/wiring_saved_battle.h"
 #include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_turn_builders.h"
-#include "battle/system/wiring_use_defeat.h"
+#include "battle/system/wiring_use_rules.h"
 #include "battle/turn/action_fields.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
@@ -153,7 +153,7 @@ void connect_subsystems() {
     velmora::battle::connect_kind_services();
     velmora::battle::connect_hide_after_death();
     velmora::battle::connect_defeat_rules();
-    velmora::battle::connect_use_defeats();
+    velmora::battle::connect_use_services();
     velmora::battle::connect_resolution_floor();
     velmora::battle::connect_scene_queries();
     velmora::battle::connect_floor_rules();

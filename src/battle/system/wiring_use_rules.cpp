@@ -1,6 +1,8 @@
 #include "battle/system/wiring_use_rules.h"
 
+#include "battle/act/action.h"
 #include "battle/ai/placement.h"
+#include "battle/ai/use_time.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/resolve/hooks.h"
 #include "battle/system/main.h"
@@ -10,6 +12,7 @@
 #include "data/tables/unit.h"
 
 #include <algorithm>
+#include <array>
 
 namespace velmora::battle {
 
@@ -40,6 +43,15 @@ void connect_use_services() {
     };
     hooks.may_use_skill = [](unit::unit_t& unit, const info::skillinf_t& skill, std::int32_t) {
         return ai::unit_can_use(unit, skill);
+    };
+    // A thrown item flies to the cell of the use's focus that suits the skill's aim best.
+    hooks.aim_point = [](act::action_t& order, math::point_t start_cell, math::vec2_t start, unit::unit_t&) {
+        const math::rect_t& focus = order.use.focus;
+        const std::array<float, 2> centre{(static_cast<float>(focus.left) + static_cast<float>(focus.right)) / 2.0f,
+                                          (static_cast<float>(focus.top) + static_cast<float>(focus.bottom)) / 2.0f};
+        const std::array<float, 2> aim = ai::aim_point(focus, start_cell, {start.x, start.y},
+                                                       order.skill.has(info::skill_flag_t::spares_companions), centre);
+        return math::vec2_t{aim[0], aim[1]};
     };
 }
 

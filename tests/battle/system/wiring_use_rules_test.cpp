@@ -1,5 +1,6 @@
 #include "battle/system/wiring_use_rules.h"
 
+#include "battle/act/action.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/resolve/hooks.h"
 #include "battle/support/act_facade.h"
@@ -106,6 +107,27 @@ TEST_F(UseServices, TheFloorsModeAndWhoMayUseASkillComeFromTheBattle) {
     auto statue_unit = enemy(statue, {7, 4});
     EXPECT_TRUE(logic::use_hooks().may_use_skill(*imp_unit, skill, 0));
     EXPECT_FALSE(logic::use_hooks().may_use_skill(*statue_unit, skill, 0)) << "a fixed object never acts";
+}
+
+} // namespace
+} // namespace velmora::battle
+
+namespace velmora::battle {
+namespace {
+
+TEST_F(UseServices, AThrownItemIsAimedAtTheNearestCellOfTheFocus) {
+    system_t::set_current(system.get());
+    auto order = act::make_act_action(act::user_t(*player, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    struct row_t {
+        math::rect_t focus;
+        math::vec2_t aim;
+    };
+    // From (4, 4): a one-cell focus is its cell; of a wider one, the cell in the thrower's row nearest to it.
+    for (const row_t row : {row_t{{7, 2, 8, 3}, {7, 2}}, row_t{{5, 3, 7, 5}, {5, 4}}, row_t{{1, 4, 3, 6}, {2, 4}}}) {
+        order->use.focus = row.focus;
+        EXPECT_EQ(logic::use_hooks().aim_point(*order, {4, 4}, {4.5f, 4.5f}, *player), row.aim)
+            << row.focus.left << "," << row.focus.top;
+    }
 }
 
 } // namespace

@@ -44,6 +44,7 @@
 #include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_turn_builders.h"
 #include "battle/system/wiring_use_area.h"
+#include "battle/system/wiring_use_rules.h"
 #include "battle/turn/action_fields.h"
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
@@ -151,6 +152,7 @@ void connect_subsystems() {
     velmora::battle::connect_kind_services();
     velmora::battle::connect_hide_after_death();
     velmora::battle::connect_defeat_rules();
+    velmora::battle::connect_use_services();
     velmora::battle::connect_resolution_floor();
     velmora::battle::connect_scene_queries();
     velmora::battle::connect_floor_rules();

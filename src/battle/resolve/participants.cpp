@@ -23,7 +23,7 @@ bool shown(const unit::unit_t& unit) {
 detail::pre_unit_t::pre_unit_t(const unit::unit_t& unit)
     : id(unit.id()), data_id(unit.record() ? unit.record()->id : 0), data(unit.record()), shape(unit.type),
       held(unit.has_condition(silencing_condition)), present(shown(unit)), was_present(present),
-      active(logic::use_hooks().is_active_unit(unit)) {}
+      flag(unit.forced_active), active(logic::use_hooks().is_active_unit(unit)) {}
 
 pre_unit_t::pre_unit_t(const unit::unit_t& unit) : detail::pre_unit_t(unit), area(unit.rect), shown_area(unit.rect) {}
 

@@ -1,10 +1,12 @@
 #include "battle/system/wiring_resolution.h"
 
 #include "battle/resolve/hooks.h"
+#include "battle/resolve/support.h"
 #include "battle/system/lowers.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/turn/floor_clearing.h"
+#include "store/state/reset.h"
 #include "stratum/stratum.h"
 
 namespace velmora::battle {
@@ -26,7 +28,24 @@ std::vector<gameid::UNIT_ID> remove_kind4_objects(main_t& run) {
 
 } // namespace
 
+void connect_support_reset() {
+    static bool connected = false;
+    if (connected) {
+        return;
+    }
+    connected = true;
+    // Support rolls draw from streams seeded by the game state: a reset or a load starts them again.
+    auto& clear = data::store_hooks().clear_caches;
+    clear = [before = std::function<void()>(clear)] {
+        if (before) {
+            before();
+        }
+        logic::reset_support_streams();
+    };
+}
+
 void connect_resolution_floor() {
+    connect_support_reset();
     logic::use_hooks_t& hooks = logic::use_hooks();
     hooks.floor_width = [](const main_t& run) {
         const auto& floor = run.system().floor();

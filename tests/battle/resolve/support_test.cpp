@@ -1,9 +1,11 @@
 #include "battle/resolve/support.h"
 
 #include "battle/resolve/use_serial.h"
+#include "battle/system/wiring_resolution.h"
 #include "data/random/draws.h"
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
+#include "store/state/reset.h"
 #include "store/state/script_values.h"
 #include "store/support/store_fixture.h"
 
@@ -68,6 +70,17 @@ TEST_F(SupportRoll, ASkillRollsAtMostOnceAUse) {
     EXPECT_EQ(again.draw, DBL_MAX);
     advance_use_serial();
     EXPECT_EQ(roll_support_entry(passive, 1.0, holder).state, support_roll_t::succeeded);
+}
+
+TEST_F(SupportRoll, AResetOrALoadOfTheGameStateStartsTheStreamsAgain) {
+    battle::connect_support_reset();
+    const auto passive = entry(heal_skill, {100, 100, 100});
+    ASSERT_EQ(roll_support_entry(passive, 1.0, holder).state, support_roll_t::succeeded);
+    ASSERT_EQ(roll_support_entry(passive, 1.0, holder).state, support_roll_t::failed);
+    data::reset_game_state();
+    const auto after = roll_support_entry(passive, 1.0, holder);
+    EXPECT_EQ(after.state, support_roll_t::succeeded) << "the stream of the old game is gone";
+    EXPECT_EQ(after.draw, first_draw(heal_skill)) << "the new stream is seeded from the new game state";
 }
 
 TEST_F(SupportRoll, MultipliersRaiseTheChanceOnlyWhileTheirConditionHolds) {

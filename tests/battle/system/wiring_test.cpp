@@ -1,5 +1,6 @@
 #include "battle/act/appearance_orders.h"
 #include "battle/act/move_orders.h"
+#include "battle/act/participant.h"
 #include "battle/act/stage_orders.h"
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/defeat_rules.h"
@@ -392,6 +393,29 @@ TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
     }
     EXPECT_TRUE(logic::use_hooks().is_active_unit(*imp_unit));
     EXPECT_FALSE(logic::use_hooks().is_active_unit(*player));
+}
+
+TEST_F(Wiring, AUsesRecordsCopyTheOutOfPlayStateOfTheirUnits) {
+    const auto imp_unit = enemy({2, 2}, 4);
+    imp_unit->forced_active = true;
+    const act::pre_unit_t aside(*imp_unit);
+    EXPECT_TRUE(aside.flag);
+    EXPECT_TRUE(aside.active);
+    EXPECT_EQ(aside.area, imp_unit->rect);
+    {
+        const auto busy = imp_unit->busy_token();
+        const act::pre_unit_t kept(*imp_unit);
+        EXPECT_TRUE(kept.flag) << "the unit's own flag is copied as it stands";
+        EXPECT_FALSE(kept.active) << "a unit the stage keeps busy is not out of play";
+    }
+    imp_unit->forced_active = false;
+    const act::user_t user(*imp_unit, true, false, 0);
+    EXPECT_FALSE(user.flag);
+    EXPECT_FALSE(user.active);
+    EXPECT_EQ(user.direction, 4);
+    EXPECT_TRUE(user.confused);
+    EXPECT_TRUE(user.passive_ids.empty());
+    EXPECT_TRUE(user.passive_entries.empty());
 }
 
 TEST_F(Wiring, TheRulesReadTheBattlesDifficultyAndTheFloorsKind) {

@@ -468,6 +468,7 @@ bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const d
     // 1 and 2. Taken off, unless a unit that is knocked out instead of killed stops at one.
     snapshot.damage_taken += hit.damage;
     double new_hp = hit.receiver_hp - hit.damage;
+    bool knocked_out = false;
     if (receiver.record() && receiver.record()->has(info::unit_flag_t::knocked_out_not_killed) && new_hp < 1) {
         if (&source == &receiver) {
             if (hit.record.down) {
@@ -477,6 +478,7 @@ bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const d
         }
         strike_hooks().knocked_out(receiver.id());
         new_hp = 1.0;
+        knocked_out = true;
         if (std::int32_t* number = npc_counters(receiver).knock_out) {
             std::int32_t next = 1;
             if (const std::int32_t* theirs = npc_counters(source).knock_out) {
@@ -489,6 +491,10 @@ bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const d
     // 3. Stored and recorded.
     (void)set_stat(snapshot, stat_other_hp, new_hp);
     record_stat_change(hit.record, snapshot, stat_other_hp, new_hp, -hit.damage, hit.receiver_hp);
+    if (knocked_out) {
+        // Its damage line shows the whole blow, as for a unit that endures it.
+        snapshot.strike.endured = true;
+    }
 
     // 4. The npc remembers who struck it.
     if (std::int32_t* attackers = npc_counters(receiver).attackers; hit.damage > 0 && attackers) {

@@ -297,8 +297,12 @@ TEST_F(Damage, AUnitThatIsKnockedOutStopsAtOneUnlessItHitItself) {
     hit_fixture_t f{unit_snapshot_t(make(soldier)), unit_snapshot_t(golem_unit)};
     passive_source_t source(f.user.raw);
     const skillinf_t line = attack_line(flag::physical);
+    lines.clear();
     EXPECT_TRUE(apply_damage(f.use(), line, f.hit(80, source)));
     EXPECT_EQ(golem_unit->hp(), 1.0);
+    // The line shows the whole blow, not the 49 it left.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().ends_with(u" took 80")) << testing::PrintToString(lines.back());
     EXPECT_THAT(knocked, ElementsAre(golem_unit->id()));
     EXPECT_EQ(knock_out, 1);
     // Its own blow only marks it down.

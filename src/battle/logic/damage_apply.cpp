@@ -584,7 +584,8 @@ void counter_skill(const strike_use_t& use, const info::skillinf_t& line, unit_s
         }
         std::shared_ptr<bool> flag_a;
         std::shared_ptr<bool> flag_b;
-        if (const std::int32_t announce = record->params[2]; announce != 0) {
+        const std::int32_t announce = record->params[2];
+        if (announce != 0) {
             flag_a = std::make_shared<bool>(true);
             flag_b = std::make_shared<bool>(true);
             log(use, named_line(announce, *user.raw), flag_a);
@@ -592,6 +593,7 @@ void counter_skill(const strike_use_t& use, const info::skillinf_t& line, unit_s
         }
         bool rolled = false;
         bool given = false;
+        bool announced_again = false;
         const bool shows_singly = skill->singly_id != 0 && (static_cast<std::uint32_t>(skill->singly_id) >> 24) != 0x23;
         for (const info::skillinf_t* each : skill_lines(*skill)) {
             if (each->kind == 2) {
@@ -640,12 +642,24 @@ void counter_skill(const strike_use_t& use, const info::skillinf_t& line, unit_s
             view.landing = [each, &receiver](unit_snapshot_t& target, const info::conditioninf_t& record) {
                 return line_landing(*each, target, &receiver, record);
             };
+            // Reflected while both announcements still stand: the receiver announces the counter once more.
+            view.reflected = [&] {
+                if (flag_a && flag_b && *flag_a && *flag_b) {
+                    flag_a = std::make_shared<bool>(true);
+                    log(use, named_line(announce, defender), flag_a);
+                    announced_again = true;
+                }
+            };
             std::map<gameid::UNIT_ID, std::int32_t> reflect_memo;
             std::map<gameid::UNIT_ID, std::int32_t> hit_memo;
             given = give_line_condition(view, reflect_memo, hit_memo, user, 2) || given;
         }
-        if (given && flag_a) {
-            *flag_a = false;
+        if (given) {
+            if (announced_again && flag_b && (!flag_a || *flag_a)) {
+                *flag_b = false;
+            } else if (flag_a) {
+                *flag_a = false;
+            }
         }
         if (rolled && shows_singly) {
             strike_hooks().presentation(use.order, 1, skill->singly_id, *user.raw, 0.0);

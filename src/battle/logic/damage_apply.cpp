@@ -10,6 +10,7 @@
 #include "data/tables/unit.h"
 #include "data/text/message.h"
 #include "data/text/text_table.h"
+#include "foundation/strings/wide_text.h"
 #include "store/state/tables.h"
 
 #include <algorithm>
@@ -617,7 +618,8 @@ void counter_skill(const strike_use_t& use, const info::skillinf_t& line, unit_s
                     if (shows_singly && bt_text_find(1, skill->id) && c <= 0) {
                         bt_message_t text{bt_text_expand(173)};
                         unit::format_unit_name(text, *user.raw);
-                        put_number_text(text, magnitude);
+                        (void)append_coloured_text(text, placeholder_t::num, format_wide_64(u"%d", magnitude),
+                                                   text_colour::item);
                         append_text_ff80ff(text, skill->id);
                         log(use, std::move(text.text));
                     } else {

@@ -466,6 +466,26 @@ TEST_F(Damage, ACounterSkillAnswersHitsThatHurtAndNotItself) {
     }
 }
 
+TEST_F(Damage, ACounterThatLogsItsDamageNamesItsSkill) {
+    skillinf_t counter = attack_line(flag::fixed_damage | flag::ignores_defence, 1, 7);
+    counter.id = 0x200 | 0x800000;
+    skillinf_t main_record{.id = 0x200, .kind = 1};
+    main_record.singly_id = 0x21000001;
+    store.data.put_table(info::skill_table, {main_record, counter});
+    store.data.put_document(u"btText", R"({"1": {"256": "Soldier", "512": "Thorns"}, "2": {"14": "<unit> took <num>",
+        "173": "<unit> took <num> from <skill>"}})");
+    const auto defender = make(soldier, {1, 0});
+    // The lowest byte of the options logs the damage.
+    give(*defender, {passive(46, {0x200, 0, 0, 1}, {0, 0, 0})});
+    const auto user = make(soldier);
+    hit_fixture_t f{unit_snapshot_t(user), unit_snapshot_t(defender)};
+    passive_source_t source(user.get());
+    (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(5, source));
+    EXPECT_EQ(user->hp(), 93);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), u"[ff8000]Soldier[] took [ffff40]7[] from [ff80ff]Thorns[]");
+}
+
 TEST_F(Damage, ACounterConditionThatIsReflectedAnnouncesTheCounterAgain) {
     constexpr gameid::CONDITION_ID mirrored = 0x24000040;
     info::conditioninf_t condition{.id = mirrored};

@@ -74,6 +74,8 @@ struct condition_use_t {
     strike_use_t use;
     const info::skillinf_t* line = nullptr;
     landing_test_t landing;
+    /// Told when the target reflects the line and none of it comes back: the reflection has just been logged.
+    std::function<void()> reflected;
 };
 
 /// Adds one condition to a unit, logs it and builds its change orders; answers {attempted, landed}.

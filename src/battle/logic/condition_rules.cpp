@@ -716,6 +716,9 @@ bool give_line_condition(const condition_use_t& use, std::map<gameid::UNIT_ID, s
         if (back.empty()) {
             target.strike.reflected = true;
             log_reflection(use.use, *target.raw);
+            if (use.reflected) {
+                use.reflected();
+            }
             return false;
         }
         return give_condition_list(use, *user, target, back, false);

@@ -10,6 +10,7 @@
 #include "data/tables/unit.h"
 #include "data/text/message.h"
 #include "data/text/text_table.h"
+#include "foundation/strings/wide_text.h"
 #include "store/state/tables.h"
 
 #include <algorithm>
@@ -468,6 +469,7 @@ bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const d
     // 1 and 2. Taken off, unless a unit that is knocked out instead of killed stops at one.
     snapshot.damage_taken += hit.damage;
     double new_hp = hit.receiver_hp - hit.damage;
+    bool knocked_out = false;
     if (receiver.record() && receiver.record()->has(info::unit_flag_t::knocked_out_not_killed) && new_hp < 1) {
         if (&source == &receiver) {
             if (hit.record.down) {
@@ -477,6 +479,7 @@ bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const d
         }
         strike_hooks().knocked_out(receiver.id());
         new_hp = 1.0;
+        knocked_out = true;
         if (std::int32_t* number = npc_counters(receiver).knock_out) {
             std::int32_t next = 1;
             if (const std::int32_t* theirs = npc_counters(source).knock_out) {
@@ -489,6 +492,10 @@ bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const d
     // 3. Stored and recorded.
     (void)set_stat(snapshot, stat_other_hp, new_hp);
     record_stat_change(hit.record, snapshot, stat_other_hp, new_hp, -hit.damage, hit.receiver_hp);
+    if (knocked_out) {
+        // Its damage line shows the whole blow, as for a unit that endures it.
+        snapshot.strike.endured = true;
+    }
 
     // 4. The npc remembers who struck it.
     if (std::int32_t* attackers = npc_counters(receiver).attackers; hit.damage > 0 && attackers) {
@@ -578,7 +585,8 @@ void counter_skill(const strike_use_t& use, const info::skillinf_t& line, unit_s
         }
         std::shared_ptr<bool> flag_a;
         std::shared_ptr<bool> flag_b;
-        if (const std::int32_t announce = record->params[2]; announce != 0) {
+        const std::int32_t announce = record->params[2];
+        if (announce != 0) {
             flag_a = std::make_shared<bool>(true);
             flag_b = std::make_shared<bool>(true);
             log(use, named_line(announce, *user.raw), flag_a);
@@ -586,6 +594,7 @@ void counter_skill(const strike_use_t& use, const info::skillinf_t& line, unit_s
         }
         bool rolled = false;
         bool given = false;
+        bool announced_again = false;
         const bool shows_singly = skill->singly_id != 0 && (static_cast<std::uint32_t>(skill->singly_id) >> 24) != 0x23;
         for (const info::skillinf_t* each : skill_lines(*skill)) {
             if (each->kind == 2) {
@@ -609,7 +618,8 @@ void counter_skill(const strike_use_t& use, const info::skillinf_t& line, unit_s
                     if (shows_singly && bt_text_find(1, skill->id) && c <= 0) {
                         bt_message_t text{bt_text_expand(173)};
                         unit::format_unit_name(text, *user.raw);
-                        put_number_text(text, magnitude);
+                        (void)append_coloured_text(text, placeholder_t::num, format_wide_64(u"%d", magnitude),
+                                                   text_colour::item);
                         append_text_ff80ff(text, skill->id);
                         log(use, std::move(text.text));
                     } else {
@@ -634,12 +644,24 @@ void counter_skill(const strike_use_t& use, const info::skillinf_t& line, unit_s
             view.landing = [each, &receiver](unit_snapshot_t& target, const info::conditioninf_t& record) {
                 return line_landing(*each, target, &receiver, record);
             };
+            // Reflected while both announcements still stand: the receiver announces the counter once more.
+            view.reflected = [&] {
+                if (flag_a && flag_b && *flag_a && *flag_b) {
+                    flag_a = std::make_shared<bool>(true);
+                    log(use, named_line(announce, defender), flag_a);
+                    announced_again = true;
+                }
+            };
             std::map<gameid::UNIT_ID, std::int32_t> reflect_memo;
             std::map<gameid::UNIT_ID, std::int32_t> hit_memo;
             given = give_line_condition(view, reflect_memo, hit_memo, user, 2) || given;
         }
-        if (given && flag_a) {
-            *flag_a = false;
+        if (given) {
+            if (announced_again && flag_b && (!flag_a || *flag_a)) {
+                *flag_b = false;
+            } else if (flag_a) {
+                *flag_a = false;
+            }
         }
         if (rolled && shows_singly) {
             strike_hooks().presentation(use.order, 1, skill->singly_id, *user.raw, 0.0);

@@ -297,8 +297,12 @@ TEST_F(Damage, AUnitThatIsKnockedOutStopsAtOneUnlessItHitItself) {
     hit_fixture_t f{unit_snapshot_t(make(soldier)), unit_snapshot_t(golem_unit)};
     passive_source_t source(f.user.raw);
     const skillinf_t line = attack_line(flag::physical);
+    lines.clear();
     EXPECT_TRUE(apply_damage(f.use(), line, f.hit(80, source)));
     EXPECT_EQ(golem_unit->hp(), 1.0);
+    // The line shows the whole blow, not the 49 it left.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().ends_with(u" took 80")) << testing::PrintToString(lines.back());
     EXPECT_THAT(knocked, ElementsAre(golem_unit->id()));
     EXPECT_EQ(knock_out, 1);
     // Its own blow only marks it down.
@@ -460,6 +464,62 @@ TEST_F(Damage, ACounterSkillAnswersHitsThatHurtAndNotItself) {
         (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(damage, source));
         EXPECT_EQ(user->hp(), damage > 0 ? 93 : 100);
     }
+}
+
+TEST_F(Damage, ACounterThatLogsItsDamageNamesItsSkill) {
+    skillinf_t counter = attack_line(flag::fixed_damage | flag::ignores_defence, 1, 7);
+    counter.id = 0x200 | 0x800000;
+    skillinf_t main_record{.id = 0x200, .kind = 1};
+    main_record.singly_id = 0x21000001;
+    store.data.put_table(info::skill_table, {main_record, counter});
+    store.data.put_document(u"btText", R"({"1": {"256": "Soldier", "512": "Thorns"}, "2": {"14": "<unit> took <num>",
+        "173": "<unit> took <num> from <skill>"}})");
+    const auto defender = make(soldier, {1, 0});
+    // The lowest byte of the options logs the damage.
+    give(*defender, {passive(46, {0x200, 0, 0, 1}, {0, 0, 0})});
+    const auto user = make(soldier);
+    hit_fixture_t f{unit_snapshot_t(user), unit_snapshot_t(defender)};
+    passive_source_t source(user.get());
+    (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(5, source));
+    EXPECT_EQ(user->hp(), 93);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), u"[ff8000]Soldier[] took [ffff40]7[] from [ff80ff]Thorns[]");
+}
+
+TEST_F(Damage, ACounterConditionThatIsReflectedAnnouncesTheCounterAgain) {
+    constexpr gameid::CONDITION_ID mirrored = 0x24000040;
+    info::conditioninf_t condition{.id = mirrored};
+    condition.reflected_as = {mirrored, 0};
+    store.data.put_table(info::condition_table, {condition});
+    skillinf_t condition_line{.id = 0x200 | 0x800000, .kind = 4};
+    condition_line.params[0] = mirrored;
+    // A near chance of 0: what the attacker reflects never lands back on the receiver.
+    condition_line.scale = 0;
+    condition_line.flags.set(info::skill_flag_t::aims_at_foes);
+    store.data.put_table(info::skill_table, {{.id = 0x200, .kind = 1}, condition_line});
+    store.data.put_document(u"btText", R"({"1": {"256": "Soldier"}, "2": {"14": "<unit> took <num>",
+        "199": "It bounced off <unit>", "300": "<unit> strikes back"}})");
+    std::vector<std::pair<std::u16string, std::shared_ptr<bool>>> logged;
+    strike_hooks().log_line = [&](act::action_t*, std::u16string text, std::shared_ptr<bool> done) {
+        logged.emplace_back(std::move(text), std::move(done));
+    };
+    const auto defender = make(soldier, {1, 0});
+    give(*defender, {passive(46, {0x200, 0, 300, 0}, {0, 0, 0})});
+    const auto user = make(soldier);
+    give(*user, {passive(101, {0, 0, 0, 0}, {0, 0, 0})});
+    hit_fixture_t f{unit_snapshot_t(user), unit_snapshot_t(defender)};
+    passive_source_t source(user.get());
+    (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(5, source));
+    EXPECT_FALSE(user->has_condition(mirrored));
+    EXPECT_FALSE(defender->has_condition(mirrored));
+    // The damage, both announcements, the reflection, and the receiver's announcement once more under its own flag.
+    ASSERT_EQ(logged.size(), 5u);
+    EXPECT_EQ(logged[3].first, u"It bounced off " + logged[1].first.substr(0, logged[1].first.find(u" strikes")));
+    EXPECT_EQ(logged[4].first, logged[2].first);
+    ASSERT_TRUE(logged[2].second && logged[4].second);
+    EXPECT_NE(logged[2].second, logged[4].second);
+    EXPECT_TRUE(*logged[2].second);
+    EXPECT_TRUE(*logged[4].second);
 }
 
 TEST_F(Damage, TheHitRollLetsCertainKillsThroughAndEvasionStopPhysicalLines) {

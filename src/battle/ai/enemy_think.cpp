@@ -225,9 +225,9 @@ std::int32_t enemy_think_t::skill_phase() {
         if (!enemy_.has_passive(double_action_passive)) {
             return skip();
         }
-        const auto records = enemy_.passive_value(double_action_passive);
-        if (!std::ranges::any_of(records,
-                                 [](const auto& entry) { return entry.first && entry.first->amount() <= 0; })) {
+        // A record's value is its first parameter word.
+        if (!enemy_.test_passive(double_action_passive,
+                                 [](const info::passiveinf_t& record) { return record.params[0] <= 0; })) {
             return skip();
         }
     }

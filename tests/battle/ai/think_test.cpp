@@ -359,6 +359,29 @@ void give_passive(unit::unit_t& unit, const info::passiveinf_t& row) {
     unit.clear_caches();
 }
 
+TEST_F(Think, ASecondActionAfterTheMarkUsesASkillOnlyWhenADoubleActionRecordsWordIsNotPositive) {
+    player({6, 4});
+    floor.skill_answer = [](const think_use_t&) { return 1; };
+    // The record's value is its first word; the float beside it must not decide.
+    static const info::passiveinf_t spent{.id = 0x24000105, .kind = 27, .params = {{0, 0, 0, 0}}, .values = {5.0f}};
+    static const info::passiveinf_t fresh{.id = 0x24000106, .kind = 27, .params = {{2, 0, 0, 0}}, .values = {-1.0f}};
+    const struct {
+        const info::passiveinf_t* record;
+        std::size_t uses;
+    } cases[] = {{&spent, 1}, {&fresh, 0}, {nullptr, 0}};
+    std::int32_t y = 3;
+    for (const auto& c : cases) {
+        const auto hunter = enemy({2, y++});
+        if (c.record) {
+            give_passive(*hunter, *c.record);
+        }
+        logic::ai_of(*hunter).passed_mark = true;
+        floor.uses.clear();
+        think(*hunter, think_pass_t::move, 2);
+        EXPECT_EQ(floor.uses.size(), c.uses) << y;
+    }
+}
+
 TEST_F(Think, AConfusedStepIsLostOrGoesAnotherWayThanTheFacing) {
     static const info::passiveinf_t confusion{.id = 0x24000101, .kind = 26};
     struct case_t {

@@ -5,6 +5,7 @@
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/turn/turn_battle.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/level.h"
@@ -213,6 +214,34 @@ TEST_F(Awards, ALevelChangeNamesTheUnitOnce) {
     ASSERT_EQ(up.lines.size(), 1u);
     EXPECT_TRUE(up.lines[0]->ends_with(u" rose"));
     EXPECT_TRUE(up.learners.empty());
+}
+
+TEST_F(Awards, AFallenCompanionLeavesWhereItStoodAndTheSkillThatCalledIt) {
+    // Passive 134, carried by a condition the companion holds.
+    constexpr gameid::CONDITION_ID leaves_heir = 0x24000030;
+    info::passiveinf_t heir;
+    heir.id = leaves_heir;
+    heir.serial = 1;
+    heir.kind = 134;
+    store.data.put_table(info::passive_table, {heir});
+    store.data.put_table(info::condition_table, {{.id = leaves_heir}});
+    const auto companion = unit::make_valet_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {3, 4}, 6, 2, {5, 6, 7, 8}, nullptr), {},
+        0x10000123);
+    note_fallen_companion(*companion);
+    EXPECT_FALSE(data::dungeon_data().replacement);
+    const info::passiveinf_t* record = &info::passive_table.equal_range(leaves_heir).front();
+    companion->conditions_for_update().push_back(
+        {record->kind, {leaves_heir, 1, record}, info::find_conditioninf(leaves_heir), 5});
+    ASSERT_TRUE(companion->has_passive(134));
+    note_fallen_companion(*companion);
+    ASSERT_TRUE(data::dungeon_data().replacement);
+    const data::replacement_request_t& left = *data::dungeon_data().replacement;
+    EXPECT_EQ(left.x, 3);
+    EXPECT_EQ(left.z, 4);
+    EXPECT_EQ(left.direction, 6);
+    EXPECT_EQ(left.race_id, fox);
+    EXPECT_EQ(left.serial, 0x10000123);
 }
 
 } // namespace

@@ -1,4 +1,8 @@
+#include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
+#include "battle/act/records.h"
 #include "battle/ai/connect.h"
+#include "battle/ai/defeat_lines.h"
 #include "battle/ai/defeat_rules.h"
 #include "battle/ai/growth.h"
 #include "battle/ai/levelup_lines.h"
@@ -242,6 +246,32 @@ TEST_F(Awards, AFallenCompanionLeavesWhereItStoodAndTheSkillThatCalledIt) {
     EXPECT_EQ(left.direction, 6);
     EXPECT_EQ(left.race_id, fox);
     EXPECT_EQ(left.serial, 0x10000123);
+}
+
+TEST_F(Awards, ALevelChangeInAUseShowsOnTheHudAndInTheLog) {
+    store.data.put_document(u"btText", R"json({"2": {"3": ["<unit> rose"], "4": ["<unit> fell"]}})json");
+    using enum info::level_result_t::kind_t;
+    const auto unit = enemy(3);
+    auto order = std::make_shared<act::action_t>(act::user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
+    const defeat_callbacks_t callbacks = defeat_suborder_callbacks(*order);
+    callbacks.on_level(*unit, *unit, {}, 3, true);
+    EXPECT_TRUE(order->suborders.empty());
+    for (const auto& [change, first] :
+         {std::pair{info::level_result_t{rose, 3, 3}, true}, std::pair{info::level_result_t{fell, 3, 3}, false}}) {
+        order->suborders.clear();
+        callbacks.on_level(*unit, *unit, change, 2, first);
+        ASSERT_EQ(order->suborders.size(), 2u);
+        const auto* shown = dynamic_cast<const act::show_levelup_t*>(order->suborders[0].get());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->id, unit->id());
+        EXPECT_EQ(shown->area, unit->rect);
+        EXPECT_EQ(shown->data_id, 3);
+        EXPECT_EQ(shown->gained, static_cast<std::int32_t>(change.kind));
+        EXPECT_EQ(shown->with_sound, first);
+        const auto* line = dynamic_cast<const act::log_line_t*>(order->suborders[1].get());
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->text.ends_with(change.kind == rose ? u" rose" : u" fell"));
+    }
 }
 
 } // namespace

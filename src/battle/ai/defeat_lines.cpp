@@ -1,7 +1,9 @@
 #include "battle/ai/defeat_lines.h"
 
 #include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/act/records.h"
+#include "battle/act/screen_suborders.h"
 #include "battle/ai/levelup_lines.h"
 #include "battle/unit/names.h"
 #include "battle/unit/unit.h"
@@ -26,7 +28,45 @@ void add_line(act::action_t& order, bt_message_t&& line) {
     }
 }
 
+/// The flash of a unit that learned something.
+constexpr std::int32_t learned_effect = 345;
+
 } // namespace
+
+void emit_levelup_suborders(act::action_t& order, const unit::unit_t& unit, const info::level_result_t& change,
+                            std::int32_t old_level, bool first, const math::point_t* position) {
+    if (change.kind == info::level_result_t::kind_t::unchanged) {
+        return;
+    }
+    auto shown = std::make_unique<act::show_levelup_t>();
+    shown->party = unit.type;
+    shown->id = unit.id();
+    shown->area = unit.rect;
+    shown->data_id = unit.level();
+    shown->hp = unit.hp();
+    shown->max_hp = unit.max_hp();
+    shown->hp_state = unit.in_pinch() ? 1 : 0;
+    shown->gained = static_cast<std::int32_t>(change.kind);
+    shown->with_sound = first;
+    order.suborders.push_back(std::move(shown));
+    const levelup_lines_t lines = levelup_messages(unit, change, old_level, position);
+    for (const auto& text : lines.lines) {
+        if (text && !text->empty()) {
+            order.suborders.push_back(std::make_unique<act::log_line_t>(use_line_kind, *text));
+        }
+    }
+    for (const auto& [id, area] : lines.learners) {
+        auto flash = std::make_unique<act::singly_so>();
+        flash->singly = learned_effect;
+        flash->origin_id = id;
+        flash->origin = area;
+        flash->id = id;
+        flash->area = area;
+        flash->offset = 0.1;
+        flash->late = true;
+        order.suborders.push_back(std::move(flash));
+    }
+}
 
 defeat_callbacks_t defeat_suborder_callbacks(act::action_t& order) {
     defeat_callbacks_t callbacks;
@@ -38,10 +78,8 @@ defeat_callbacks_t defeat_suborder_callbacks(act::action_t& order) {
         add_line(*out, std::move(put_number_text(line, amount)));
     };
     callbacks.on_level = [out](const unit::unit_t& receiver, const unit::unit_t&, const info::level_result_t& change,
-                               const int& old_level, const bool&) {
-        for (const auto& text : levelup_messages(receiver, change, old_level, nullptr).lines) {
-            out->suborders.push_back(std::make_unique<act::log_line_t>(use_line_kind, *text));
-        }
+                               const int& old_level, const bool& first) {
+        emit_levelup_suborders(*out, receiver, change, old_level, first, nullptr);
     };
     callbacks.on_race_points = [out](const gameid::RACE_ID& race, const unit::unit_t&, const int& count) {
         bt_message_t line{bt_text_expand(race_point_line)};

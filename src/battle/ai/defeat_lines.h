@@ -1,12 +1,19 @@
 #pragma once
 
 #include "battle/ai/defeat_rules.h"
+#include "data/tables/level.h"
+#include "platform/math/geometry.h"
 
 namespace velmora::battle::act {
 class action_t;
 }
 
 namespace velmora::battle::ai {
+
+/// A level change in a use's presentation: the HUD's level-up, its log lines, and the learning flash of every unit
+/// that learned something (shown at `position` for a companion when one is given). Nothing for no change.
+void emit_levelup_suborders(act::action_t& order, const unit::unit_t& unit, const info::level_result_t& change,
+                            std::int32_t old_level, bool first, const math::point_t* position);
 
 /// The callbacks of a defeat during a use: its gains become log lines of the use's presentation order.
 [[nodiscard]] defeat_callbacks_t defeat_suborder_callbacks(act::action_t& order);

@@ -3,6 +3,7 @@
 #include "battle/ai/defeat.h"
 
 #include "battle/logic/controller.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "data/config.h"
 #include "data/random/draws.h"
@@ -375,6 +376,10 @@ void note_fallen_companion(const unit::unit_t& companion) {
         request.level = valet->level;
     }
     request.race_id = race_of(companion);
+    // The skill that called it onto the floor: its summon list names who replaces it.
+    if (const auto* valet = dynamic_cast<const unit::valet_unit_t*>(&companion)) {
+        request.serial = valet->valet_serial;
+    }
     data::edit_dungeon_data().replacement = request;
 }
 

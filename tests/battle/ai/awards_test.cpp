@@ -1,10 +1,15 @@
+#include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
+#include "battle/act/records.h"
 #include "battle/ai/connect.h"
+#include "battle/ai/defeat_lines.h"
 #include "battle/ai/defeat_rules.h"
 #include "battle/ai/growth.h"
 #include "battle/ai/levelup_lines.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/turn/turn_battle.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/level.h"
@@ -213,6 +218,60 @@ TEST_F(Awards, ALevelChangeNamesTheUnitOnce) {
     ASSERT_EQ(up.lines.size(), 1u);
     EXPECT_TRUE(up.lines[0]->ends_with(u" rose"));
     EXPECT_TRUE(up.learners.empty());
+}
+
+TEST_F(Awards, AFallenCompanionLeavesWhereItStoodAndTheSkillThatCalledIt) {
+    // Passive 134, carried by a condition the companion holds.
+    constexpr gameid::CONDITION_ID leaves_heir = 0x24000030;
+    info::passiveinf_t heir;
+    heir.id = leaves_heir;
+    heir.serial = 1;
+    heir.kind = 134;
+    store.data.put_table(info::passive_table, {heir});
+    store.data.put_table(info::condition_table, {{.id = leaves_heir}});
+    const auto companion = unit::make_valet_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {3, 4}, 6, 2, {5, 6, 7, 8}, nullptr), {},
+        0x10000123);
+    note_fallen_companion(*companion);
+    EXPECT_FALSE(data::dungeon_data().replacement);
+    const info::passiveinf_t* record = &info::passive_table.equal_range(leaves_heir).front();
+    companion->conditions_for_update().push_back(
+        {record->kind, {leaves_heir, 1, record}, info::find_conditioninf(leaves_heir), 5});
+    ASSERT_TRUE(companion->has_passive(134));
+    note_fallen_companion(*companion);
+    ASSERT_TRUE(data::dungeon_data().replacement);
+    const data::replacement_request_t& left = *data::dungeon_data().replacement;
+    EXPECT_EQ(left.x, 3);
+    EXPECT_EQ(left.z, 4);
+    EXPECT_EQ(left.direction, 6);
+    EXPECT_EQ(left.race_id, fox);
+    EXPECT_EQ(left.serial, 0x10000123);
+}
+
+TEST_F(Awards, ALevelChangeInAUseShowsOnTheHudAndInTheLog) {
+    store.data.put_document(u"btText", R"json({"2": {"3": ["<unit> rose"], "4": ["<unit> fell"]}})json");
+    using enum info::level_result_t::kind_t;
+    const auto unit = enemy(3);
+    auto order = std::make_shared<act::action_t>(act::user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
+    const defeat_callbacks_t callbacks = defeat_suborder_callbacks(*order);
+    callbacks.on_level(*unit, *unit, {}, 3, true);
+    EXPECT_TRUE(order->suborders.empty());
+    for (const auto& [change, first] :
+         {std::pair{info::level_result_t{rose, 3, 3}, true}, std::pair{info::level_result_t{fell, 3, 3}, false}}) {
+        order->suborders.clear();
+        callbacks.on_level(*unit, *unit, change, 2, first);
+        ASSERT_EQ(order->suborders.size(), 2u);
+        const auto* shown = dynamic_cast<const act::show_levelup_t*>(order->suborders[0].get());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->id, unit->id());
+        EXPECT_EQ(shown->area, unit->rect);
+        EXPECT_EQ(shown->data_id, 3);
+        EXPECT_EQ(shown->gained, static_cast<std::int32_t>(change.kind));
+        EXPECT_EQ(shown->with_sound, first);
+        const auto* line = dynamic_cast<const act::log_line_t*>(order->suborders[1].get());
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->text.ends_with(change.kind == rose ? u" rose" : u" fell"));
+    }
 }
 
 } // namespace

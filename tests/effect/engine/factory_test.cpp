@@ -249,9 +249,9 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     const std::vector<std::int32_t> waiting = waiting_effect_numbers();
     EXPECT_FALSE(std::ranges::binary_search(waiting, 36));
     EXPECT_FALSE(std::ranges::binary_search(waiting, 108));
-    EXPECT_TRUE(std::ranges::binary_search(waiting, 4));
+    EXPECT_TRUE(std::ranges::binary_search(waiting, 372));
     // A waiting number makes nothing at all, not a stand-in.
-    EXPECT_FALSE(CreateEffectAt(4, {}));
+    EXPECT_FALSE(CreateEffectAt(372, {}));
     EXPECT_EQ(live_effects(), 0u);
     std::cout << waiting.size() << " of 731 effect numbers wait for their classes:\n";
     for (const std::int32_t number : waiting) {

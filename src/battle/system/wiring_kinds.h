@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velmora::info {
+struct passiveinf_t;
+}
+namespace velmora::battle::act {
+class action_t;
+}
+namespace velmora::battle::unit {
+class unit_t;
+}
+
+/// What the effect kinds, the attack, skill resolution and the npc decisions ask of the battle that runs, answered
+/// by the scene at start-up.
+namespace velmora::battle {
+
+class system_t;
+
+/// Condition 0x24000014 on the player: every weapon it wears whose level is still above the lowest a stack may go
+/// loses a level, with a log line in the order (when there is one). False when nothing was worn down.
+bool wear_cursed_items(act::action_t* order, unit::unit_t& player);
+
+/// The dungeon's level step at the current floor's level: the key units' table, or the others'; 0 without rules.
+[[nodiscard]] std::int32_t floor_level_step(const system_t& system, bool boss_table);
+/// A companion of the race stands on the floor, alive or not.
+[[nodiscard]] bool companion_race_on_floor(const system_t& system, std::int32_t race);
+
+/// The reaction-skill entries of a target that its other passives leave, in their order.
+void filter_reaction_candidates(unit::unit_t& target, std::vector<const info::passiveinf_t*>& candidates);
+
+void connect_kinds_strike();
+void connect_kinds_services();
+void connect_resolution_rest();
+
+/// All of the above, once at start-up.
+void connect_kinds_and_thinking();
+
+} // namespace velmora::battle

@@ -1,0 +1,90 @@
+#include "battle/system/wiring_kinds.h"
+
+#include "battle/act/action.h"
+#include "battle/kinds/state_lines.h"
+#include "battle/logic/controller.h"
+#include "battle/logic/strike.h"
+#include "battle/turn/suborder_emplacers.h"
+#include "battle/unit/kinds.h"
+#include "data/config.h"
+#include "store/items/text.h"
+#include "store/passives/holders.h"
+#include "store/state/tables.h"
+
+namespace velmora::battle {
+namespace {
+
+constexpr std::int32_t stack_cap_cell = 10;
+constexpr std::int32_t stack_cap_default = 99;
+constexpr std::int32_t worn_down_line = 85;
+constexpr std::int32_t attack_log_kind = 4;
+
+std::int32_t race_id(const unit::unit_t& unit) {
+    return unit.record() ? unit.record()->id : 0;
+}
+
+bool is_weapon(const data::item_record_t& item) {
+    return item.info && item.info->kind == info::unit_kind_t::weapon;
+}
+
+/// The counters of an npc's controller that the attack raises and compares: its hits, its knock-out number and the
+/// side bits of those that struck it.
+logic::strike_hooks_t::npc_counters_t npc_counters(unit::unit_t& npc) {
+    if (dynamic_cast<unit::npc_unit_t*>(&npc) == nullptr) {
+        return {};
+    }
+    logic::ai_t& ai = logic::ai_of(npc);
+    return {&ai.hit_value, &ai.hit_serial, &ai.hit_flags};
+}
+
+} // namespace
+
+bool wear_cursed_items(act::action_t* order, unit::unit_t& player) {
+    // A weapon wears down only as far as a stack may grow the other way.
+    const std::int64_t floor = -std::int64_t{config_int_or(stack_cap_cell, stack_cap_default)};
+    const std::int32_t wearer = race_id(player);
+    const auto wears_down = [&](const data::item_record_t& item) {
+        return is_weapon(item) && item.is_worn() && item.owner == wearer && item.level > floor;
+    };
+    const auto& worn = data::item_list(data::item_container_t::items).records;
+    if (wearer == 0 || std::none_of(worn.begin(), worn.end(), wears_down)) {
+        return false;
+    }
+    for (data::item_record_t& item : data::edit_item_list(data::item_container_t::items).records) {
+        if (!wears_down(item)) {
+            continue;
+        }
+        if (order != nullptr) {
+            kinds::log_line(*order, attack_log_kind,
+                            kinds::item_line(worn_down_line, data::item_view_text_counted(item)));
+        }
+        --item.level;
+    }
+    player.clear_caches();
+    return true;
+}
+
+void connect_kinds_strike() {
+    logic::strike_hooks_t& hooks = logic::strike_hooks();
+    hooks.npc_counters = npc_counters;
+    hooks.set_alarm = [](unit::unit_t& npc, std::int32_t turns) {
+        if (dynamic_cast<unit::npc_unit_t*>(&npc) != nullptr) {
+            logic::ai_of(npc).turn_countdown = turns;
+        }
+    };
+    hooks.log_line = [](act::action_t* order, std::u16string text, std::shared_ptr<bool> done) {
+        if (order == nullptr || text.empty()) {
+            return;
+        }
+        act::log_line_t& line = turn::emplace_show_log<attack_log_kind>(*order, std::move(text));
+        line.holder = std::move(done);
+    };
+    hooks.wear_cursed_items = [](act::action_t* order, unit::unit_t& player) {
+        (void)wear_cursed_items(order, player);
+    };
+    hooks.item_passives = [](const data::item_record_t& item, std::int32_t passive) {
+        return data::passive_records(passive, data::passive_map_build(item));
+    };
+}
+
+} // namespace velmora::battle

@@ -1,0 +1,313 @@
+#include "battle/system/wiring_kinds.h"
+
+#include "battle/act/action.h"
+#include "battle/act/records.h"
+#include "battle/kinds/kind_services.h"
+#include "battle/logic/attack.h"
+#include "battle/logic/controller.h"
+#include "battle/logic/strike.h"
+#include "battle/logic/use_request.h"
+#include "battle/resolve/area.h"
+#include "battle/resolve/hooks.h"
+#include "battle/resolve/range_table.h"
+#include "battle/resolve/reaction.h"
+#include "battle/resolve/resolve.h"
+#include "battle/resolve/unit_scene.h"
+#include "battle/support/act_facade.h"
+#include "battle/support/floor_picture.h"
+#include "battle/system/main.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/scene_views.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/random/draws.h"
+#include "data/tables/difficulty.h"
+#include "data/tables/passive.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "store/items/text.h"
+#include "store/state/tables.h"
+#include "store/support/store_fixture.h"
+#include "stratum/layout.h"
+#include "stratum/stratum.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::battle {
+namespace {
+
+enum : std::int32_t { hero = 0x100 - 1, fox = 0x100, slime, sword = 0x21000200, shield };
+constexpr gameid::SKILL_ID strike = 0x10000101;
+constexpr gameid::SKILL_ID lash = 0x10000301;
+constexpr gameid::SKILL_ID spit = 0x10000302;
+/// Three cells to the right of the user, whichever way it faces.
+constexpr std::int32_t row_right = 103;
+constexpr std::uint32_t enemy_type = 0x300;
+
+info::skillinf_t attack_skill(gameid::SKILL_ID id) {
+    info::skillinf_t skill{
+        .id = id, .range_id = row_right, .kind = 2, .scale = 1, .ratio = 1, .element = info::skillinf_t::no_element};
+    skill.params[0] = info::attack_flag::physical;
+    // For foes.
+    skill.flags.bytes[0x54 - 0x4c] = 2 << 4;
+    return skill;
+}
+
+info::passiveinf_t passive(gameid::CONDITION_ID id, std::int32_t kind, std::array<std::int32_t, 4> params,
+                           std::array<float, 3> values = {}) {
+    info::passiveinf_t record{.id = id, .kind = kind};
+    record.params.words = params;
+    record.values = values;
+    return record;
+}
+
+/// A companion and a slime in an open room, the slime on the companion's row, with the battle's answers to the
+/// attack, the kinds and resolution connected as at start-up.
+class KindLinks : public testing::Test {
+protected:
+    KindLinks() {
+        store.data.put_table(
+            info::unit_table,
+            {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
+             {.id = fox, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
+             {.id = slime, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
+             {.id = sword, .appearance_id = 0x21000020, .kind = info::unit_kind_t::weapon, .size = 1},
+             {.id = shield, .appearance_id = 0x21000030, .kind = info::unit_kind_t::protector, .size = 1}});
+        store.data.put_table(info::skill_table, {attack_skill(strike), attack_skill(lash), attack_skill(spit)});
+        store.data.put_document(u"btRange", R"({"103": {"1": [0, [1, 0, 2, 0, 3, 0]]}})");
+        store.data.put_document(u"btText",
+                                R"({"1": {"256": "Fox", "257": "Slime", "553648640": "Sword", "553648641": "Shield"},
+                           "2": {"14": "<unit> took <num>", "85": "<item> wore down"}})");
+        store.data.put_config({{3, std::int32_t{100}}, {4, std::int32_t{100}}, {10, std::int32_t{99}}});
+        logic::reset_range_table();
+        reset_hooks();
+        logic::connect_damage_kinds();
+        connect_kinds_and_thinking();
+        unit::player_set_tp(100);
+        data::dungeon_word(data::dungeon_word_t::reaction) = Xorshift::xorshift_t<32>{0x1234567u};
+    }
+    ~KindLinks() override {
+        system_t::set_current(nullptr);
+        reset_hooks();
+        logic::reset_range_table();
+    }
+
+    static void reset_hooks() {
+        unit::unit_hooks() = {};
+        logic::strike_hooks() = {};
+        logic::use_hooks() = {};
+        kinds::kind_services() = {};
+    }
+
+    std::shared_ptr<unit::valet_unit_t> companion(math::point_t at) {
+        return unit::make_valet_unit(
+            unit::unit_params_t::make(nullptr, serial, info::find_unitinf(fox), at, 2, 0x2, {1, 2, 3, 4}, nullptr),
+            {0, false}, 0);
+    }
+    std::shared_ptr<unit::player_unit_t> player() {
+        return unit::make_player_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {1, 1}, 2,
+                                                                0x1, {9, 10, 11, 12}, nullptr));
+    }
+    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at) {
+        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(slime), at, 0,
+                                                                    enemy_type, {5, 6, 7, 8}, nullptr),
+                                          true, 1);
+        unit->type = enemy_type;
+        return unit;
+    }
+    /// Gives the unit the passive through a condition of its own.
+    static void give(unit::unit_t& unit, const info::passiveinf_t& record) {
+        static const info::conditioninf_t origin{.id = 0x24000100};
+        unit.conditions_for_update().push_back({record.kind, {record.id, 1, &record}, &origin, 1.0});
+        unit.clear_caches();
+    }
+
+    /// One strike of the user along its row; the made order.
+    std::shared_ptr<act::action_t> strike_row(unit::unit_t& user, const std::vector<std::shared_ptr<unit::unit_t>>& all,
+                                              std::uint8_t queue_selector = 0) {
+        logic::unit_scene_t scene(floor, all);
+        logic::use_hooks().collect_area = [&](const logic::area_request_t& request) {
+            return logic::collect_area_entries(scene, request);
+        };
+        act::order_list_t orders;
+        std::weak_ptr<act::action_t> made;
+        logic::level_result_ctx_t request(info::skill_table.find(strike), 0, nullptr, 0);
+        request.queue_selector = queue_selector;
+        logic::resolve_options_t options;
+        EXPECT_EQ(logic::resolve_skill(orders, made, user, request, options), logic::resolve_result::used);
+        logic::use_hooks().collect_area = nullptr;
+        return made.lock();
+    }
+
+    static std::vector<std::u16string> log_lines(const act::action_t& order) {
+        std::vector<std::u16string> lines;
+        for (const auto& suborder : order.suborders) {
+            if (const auto* line = dynamic_cast<const act::log_line_t*>(suborder.get())) {
+                lines.push_back(line->text);
+            }
+        }
+        return lines;
+    }
+
+    test::fresh_store_t store;
+    std::int32_t serial = 1;
+    logic::plain_floor_t floor = test::floor_picture({"11111111", "11111111", "11111111", "11111111", "11111111"});
+};
+
+TEST_F(KindLinks, AStruckEnemyCountsTheHitAndRemembersWhoStruckItAndTheDamageIsLogged) {
+    const auto user = companion({1, 2});
+    const auto struck = enemy({3, 2});
+    const auto order = strike_row(*user, {user, struck});
+    ASSERT_NE(order, nullptr);
+    // Attack 10 against half of the defence 8.
+    EXPECT_DOUBLE_EQ(struck->hp(), 94);
+    const logic::ai_t& ai = logic::ai_of(*struck);
+    EXPECT_EQ(ai.hit_value, 1) << "the npc's hit counter rises by one";
+    EXPECT_EQ(ai.hit_flags, 0x2) << "the striker's side bits";
+    EXPECT_EQ(ai.hit_serial, 0) << "nobody was knocked out";
+    EXPECT_EQ(log_lines(*order), (std::vector<std::u16string>{u"[ff8000]Slime[] took 6"}));
+}
+
+TEST_F(KindLinks, AReactionSkillThatTheTargetsPassivesForbidIsNotTheOneItAnswersWith) {
+    const auto user = companion({1, 2});
+    const auto struck = enemy({3, 2});
+    // Both reactions are certain for every kind of attacker; the second, which the shuffle of this use puts first, is
+    // barred while the slime carries the bar.
+    static const info::passiveinf_t react_lash = passive(0x24000190, 140, {lash, 0, 0, 0}, {1, 1, 1});
+    static const info::passiveinf_t react_spit = passive(0x24000191, 140, {spit, 0, 0, 0}, {1, 1, 1});
+    static const info::passiveinf_t bar = passive(0x24000192, 87, {0x24000192, spit, 1, 1});
+    give(*struck, react_lash);
+    give(*struck, react_spit);
+    give(*struck, bar);
+
+    system_t::set_current(nullptr);
+    scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
+    const auto system = pre_shared::make<system_t>(false, true);
+    const std::shared_ptr<main_t> run = make_main(*system);
+    logic::use_hooks().run_of = [&](const unit::unit_t&) { return run; };
+    logic::use_hooks().use_floor = [](main_t& floor_run) { return &floor_run.resolution(); };
+    logic::use_hooks().may_use_skill = [](unit::unit_t&, const info::skillinf_t&, std::int32_t) { return true; };
+
+    // With a queue selector the use can be answered by a reaction skill.
+    ASSERT_NE(strike_row(*user, {user, struck}, 1), nullptr);
+    const auto& queue = run->resolution().reactions[0];
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue.front().reactor.lock(), struck);
+    EXPECT_EQ(queue.front().aim.lock(), user);
+    ASSERT_NE(queue.front().skill, nullptr);
+    EXPECT_EQ(queue.front().skill->id, lash);
+    EXPECT_EQ(queue.front().kind, logic::reaction_kind::reaction_skill);
+    logic::use_hooks() = {};
+    scene_hooks() = {};
+}
+
+TEST_F(KindLinks, TheCursedWearTakesALevelFromEachWeaponThePlayerWearsDownToTheStackCap) {
+    const auto hero_unit = player();
+    auto& pack = data::edit_item_list(data::item_container_t::items).records;
+    const auto worn = [](std::int32_t id, std::int32_t owner, std::int32_t level) {
+        data::item_record_t item{.id = id, .info = info::find_unitinf(id), .flags = data::item_flag::equipment};
+        item.owner = owner;
+        item.level = level;
+        return item;
+    };
+    pack = {worn(sword, hero, 2), worn(sword, hero, -99), worn(shield, hero, 1), worn(sword, fox, 3),
+            worn(sword, 0, 3)};
+    const std::u16string name = data::item_view_text_counted(pack[0]);
+    auto order = act::make_act_action(act::user_t(*hero_unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
+
+    ASSERT_TRUE(logic::strike_hooks().wear_cursed_items);
+    logic::strike_hooks().wear_cursed_items(order.get(), *hero_unit);
+    const auto& after = data::item_list(data::item_container_t::items).records;
+    // Only the hero's own weapon above -99 wears down; its armour, a weapon at the cap, another's and an unworn one
+    // stay as they were.
+    EXPECT_EQ(after[0].level, 1);
+    EXPECT_EQ(after[1].level, -99);
+    EXPECT_EQ(after[2].level, 1);
+    EXPECT_EQ(after[3].level, 3);
+    EXPECT_EQ(after[4].level, 3);
+    const auto lines = log_lines(*order);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(name), std::u16string::npos);
+    EXPECT_NE(lines[0].find(u"wore down"), std::u16string::npos);
+
+    // With nothing left to wear down it answers false and logs nothing.
+    pack = {worn(sword, hero, -99)};
+    auto quiet = act::make_act_action(act::user_t(*hero_unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    EXPECT_FALSE(wear_cursed_items(quiet.get(), *hero_unit));
+    EXPECT_TRUE(log_lines(*quiet).empty());
+}
+
+TEST_F(KindLinks, AnAlarmSetsTheNpcsCountdownAndOnlyAnNpcHasCounters) {
+    const auto slime_unit = enemy({3, 2});
+    logic::strike_hooks().set_alarm(*slime_unit, 12);
+    EXPECT_EQ(logic::ai_of(*slime_unit).turn_countdown, 12);
+    const auto hero_unit = player();
+    EXPECT_EQ(logic::strike_hooks().npc_counters(*hero_unit).hits, nullptr);
+}
+
+/// The scene's system on a plain room, for the kinds' questions about the running battle.
+class KindLinksOnAFloor : public KindLinks {
+protected:
+    KindLinksOnAFloor() {
+        scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
+        make_system();
+    }
+    ~KindLinksOnAFloor() override {
+        system_t::set_current(nullptr);
+        system.reset();
+        scene_hooks() = {};
+    }
+
+    /// The battle takes its rules when it is made.
+    void make_system() {
+        system_t::set_current(nullptr);
+        system.reset();
+        system = pre_shared::make<system_t>(false, true);
+        stratum::stratum_holder_t holder(system->floor_slot());
+        EXPECT_TRUE(holder.build(&system->drawers(), &system->advancers(), stratum::plain_layout({10, 8})));
+        system_t::set_current(system.get());
+    }
+
+    std::shared_ptr<system_t> system;
+};
+
+TEST_F(KindLinksOnAFloor, AUseThatResetsHungerStartsTheTurnsSatietyClockAgain) {
+    scene_views(*system).tp_counter = 150;
+    ASSERT_TRUE(kinds::kind_services().set_hunger);
+    kinds::kind_services().set_hunger(0);
+    EXPECT_EQ(turn_view(*system).tp_counter(), 0);
+}
+
+TEST_F(KindLinksOnAFloor, TheLevelStepFollowsTheDifficultysTablesAtTheFloorsLevel) {
+    info::difficultyinf_t rules;
+    rules.enemy_level_offsets = {{{3, 1}, {6, 2}}};
+    rules.key_enemy_level_offsets = {{{3, 4}, {6, 5}}};
+    store.data.put_table(info::difficulty_table, {rules});
+    make_system();
+    ASSERT_NE(system->difficulty(), nullptr);
+    struct row_t {
+        std::int32_t level;
+        bool boss;
+        std::int32_t step;
+    };
+    // The first threshold not below the level decides; beyond the last there is no step.
+    for (const row_t row :
+         {row_t{1, false, 1}, row_t{3, false, 1}, row_t{4, false, 2}, row_t{4, true, 5}, row_t{7, false, 0}}) {
+        system->floor_context.level = row.level;
+        EXPECT_EQ(kinds::kind_services().level_step(row.boss), row.step) << row.level << (row.boss ? " boss" : "");
+    }
+}
+
+TEST_F(KindLinksOnAFloor, ACompanionRaceCountsOnTheFloorAliveOrNot) {
+    auto fox_unit = companion({2, 2});
+    system->add_unit(fox_unit);
+    EXPECT_TRUE(kinds::kind_services().race_on_floor(fox));
+    (void)fox_unit->set_hp(0, false);
+    EXPECT_TRUE(kinds::kind_services().race_on_floor(fox));
+    EXPECT_FALSE(kinds::kind_services().race_on_floor(slime));
+}
+
+} // namespace
+} // namespace velmora::battle

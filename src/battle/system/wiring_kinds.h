@@ -5,7 +5,8 @@
 
 namespace velmora::info {
 struct passiveinf_t;
-}
+struct unitinf_t;
+} // namespace velmora::info
 namespace velmora::battle::act {
 class action_t;
 }
@@ -31,7 +32,13 @@ bool wear_cursed_items(act::action_t* order, unit::unit_t& player);
 /// The reaction-skill entries of a target that its other passives leave, in their order.
 void filter_reaction_candidates(unit::unit_t& target, std::vector<const info::passiveinf_t*>& candidates);
 
+/// The first, second or third record test of an item (0 to 2): food, a breakable, the last supply.
+[[nodiscard]] bool item_record_test(std::int32_t test, const info::unitinf_t& record);
+/// The companion of the race when it stands on the field (an award's receiver); null otherwise.
+[[nodiscard]] unit::unit_t* valet_on_field(const system_t& system, std::int32_t race);
+
 void connect_kinds_strike();
+void connect_kinds_thinking();
 void connect_kinds_services();
 void connect_resolution_rest();
 

@@ -1,10 +1,13 @@
 #include "battle/system/wiring_kinds.h"
 
 #include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
+#include "battle/act/screen_suborders.h"
 #include "battle/kinds/state_lines.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/strike.h"
 #include "battle/turn/suborder_emplacers.h"
+#include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "data/config.h"
 #include "store/items/text.h"
@@ -35,6 +38,44 @@ logic::strike_hooks_t::npc_counters_t npc_counters(unit::unit_t& npc) {
     }
     logic::ai_t& ai = logic::ai_of(npc);
     return {&ai.hit_value, &ai.hit_serial, &ai.hit_flags};
+}
+
+/// A skill's singly effect (kind 1) or stage effect (kind 0) at the user, before its attack.
+void push_presentation(act::action_t* order, std::int32_t kind, std::int32_t id, const unit::unit_t& user,
+                       double delay) {
+    if (order == nullptr) {
+        return;
+    }
+    if (kind == 1) {
+        auto singly = std::make_unique<act::singly_so>();
+        singly->singly = id;
+        singly->origin_id = user.id();
+        singly->origin = user.area();
+        singly->id = user.id();
+        singly->area = user.area();
+        singly->offset = delay;
+        order->suborders.push_back(std::move(singly));
+        return;
+    }
+    auto effect = std::make_unique<act::effect_so>();
+    effect->effect = id;
+    effect->source_a = static_cast<std::int32_t>(user.type);
+    effect->source_b = race_id(user);
+    effect->value = user.dir;
+    effect->area = user.area();
+    effect->offset = delay;
+    order->suborders.push_back(std::move(effect));
+}
+
+/// The unit's condition marks drawn again, as the order plays.
+void redraw_condition_marks(act::action_t* order, unit::unit_t& unit) {
+    if (order == nullptr) {
+        return;
+    }
+    auto shown = std::make_unique<act::actor_condition_so>();
+    shown->id = unit.id();
+    turn::turn_hooks().condition_marks(unit, shown->conditions, shown->passives);
+    order->suborders.push_back(std::move(shown));
 }
 
 } // namespace
@@ -82,6 +123,12 @@ void connect_kinds_strike() {
     hooks.wear_cursed_items = [](act::action_t* order, unit::unit_t& player) {
         (void)wear_cursed_items(order, player);
     };
+    // The streak that passive 79 reads is the controller's state of standing where that passive applies.
+    hooks.streak = [](const unit::unit_t& unit) {
+        return logic::controller_of(const_cast<unit::unit_t&>(unit)).passive79_state;
+    };
+    hooks.presentation = push_presentation;
+    hooks.condition_marks = redraw_condition_marks;
     hooks.item_passives = [](const data::item_record_t& item, std::int32_t passive) {
         return data::passive_records(passive, data::passive_map_build(item));
     };

@@ -2,6 +2,9 @@
 
 #include "battle/act/action.h"
 #include "battle/act/records.h"
+#include "battle/act/screen_suborders.h"
+#include "battle/ai/battle_floor.h"
+#include "battle/ai/placement.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/attack.h"
 #include "battle/logic/controller.h"
@@ -23,6 +26,7 @@
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/random/draws.h"
+#include "data/tables/condition.h"
 #include "data/tables/difficulty.h"
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
@@ -307,6 +311,95 @@ TEST_F(KindLinksOnAFloor, ACompanionRaceCountsOnTheFloorAliveOrNot) {
     (void)fox_unit->set_hp(0, false);
     EXPECT_TRUE(kinds::kind_services().race_on_floor(fox));
     EXPECT_FALSE(kinds::kind_services().race_on_floor(slime));
+}
+
+} // namespace
+} // namespace velmora::battle
+
+namespace velmora::battle {
+namespace {
+
+TEST_F(KindLinks, AStreakOnTheStrikersGroundAddsItsPassive79Share) {
+    const auto user = companion({1, 2});
+    static const info::passiveinf_t streak = passive(0x24000193, 79, {0, 0, 0, 0}, {0.5f, 0, 0});
+    give(*user, streak);
+    struct row_t {
+        std::int32_t state;
+        double hp_after;
+    };
+    // 6 damage; standing where passive 79 applies adds half of it.
+    for (const row_t row : {row_t{0, 94}, row_t{-1, 94}, row_t{1, 91}}) {
+        const auto struck = enemy({3, 2});
+        logic::controller_of(*user).passive79_state = row.state;
+        ASSERT_NE(strike_row(*user, {user, struck}), nullptr);
+        EXPECT_DOUBLE_EQ(struck->hp(), row.hp_after) << row.state;
+    }
+}
+
+TEST_F(KindLinks, AStrikersPassive59ShowsItsSinglyEffectBeforeTheAttack) {
+    const auto user = companion({1, 2});
+    const auto struck = enemy({3, 2});
+    static const info::passiveinf_t flourish = passive(0x24000194, 59, {0, 0, 0, 0}, {12.0f, 0.25f, 0});
+    give(*user, flourish);
+    const auto order = strike_row(*user, {user, struck});
+    ASSERT_NE(order, nullptr);
+    std::vector<const act::singly_so*> shown;
+    for (const auto& suborder : order->suborders) {
+        if (const auto* singly = dynamic_cast<const act::singly_so*>(suborder.get())) {
+            shown.push_back(singly);
+        }
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->singly, 12);
+    EXPECT_EQ(shown[0]->id, user->id());
+    EXPECT_EQ(shown[0]->origin_id, user->id());
+    EXPECT_EQ(shown[0]->area, user->area());
+    EXPECT_DOUBLE_EQ(shown[0]->offset, 0.25);
+}
+
+TEST_F(KindLinks, TheThreeItemRecordTestsLookForFoodBreakablesAndTheLastSupply) {
+    const info::unitinf_t food{
+        .id = 0x21000300, .appearance_id = info::appearance::food, .kind = info::unit_kind_t::consumable};
+    const info::unitinf_t jar{
+        .id = 0x21000301, .appearance_id = info::appearance::breakable, .kind = info::unit_kind_t::material};
+    const info::unitinf_t last{
+        .id = 0x21000302, .appearance_id = info::appearance::last_supply, .kind = info::unit_kind_t::material};
+    // Only the kinds from consumables to materials count.
+    const info::unitinf_t gem{
+        .id = 0x21000303, .appearance_id = info::appearance::food, .kind = info::unit_kind_t::valuable};
+    ASSERT_TRUE(ai::predicate_hooks().record_test);
+    struct row_t {
+        std::int32_t test;
+        const info::unitinf_t* record;
+        bool passes;
+    };
+    for (const row_t row :
+         {row_t{0, &food, true}, row_t{1, &food, false}, row_t{1, &jar, true}, row_t{2, &last, true},
+          row_t{2, &jar, false}, row_t{0, &gem, false}, row_t{3, &food, false}, row_t{-1, &food, false}}) {
+        EXPECT_EQ(ai::predicate_hooks().record_test(row.test, *row.record), row.passes)
+            << row.test << " " << row.record->id;
+    }
+}
+
+TEST_F(KindLinks, ASideStepsConditionLandsWithItsRows) {
+    constexpr gameid::CONDITION_ID dodging = 0x24000034;
+    store.data.put_table(info::condition_table, {info::conditioninf_t{.id = dodging}});
+    store.data.put_table(info::passive_table, {info::passiveinf_t{.id = dodging, .kind = 45}});
+    const auto slime_unit = enemy({3, 2});
+    ASSERT_TRUE(ai::think_hooks().apply_condition);
+    ai::think_hooks().apply_condition(*slime_unit, dodging);
+    EXPECT_TRUE(slime_unit->has_condition(dodging));
+    EXPECT_TRUE(slime_unit->has_passive(45));
+}
+
+TEST_F(KindLinksOnAFloor, AnAwardFindsACompanionOfTheRaceOnlyWhileItStandsOnTheField) {
+    auto fox_unit = companion({2, 2});
+    system->add_unit(fox_unit);
+    system->enlist_valet(fox_unit);
+    EXPECT_EQ(valet_on_field(*system, fox), fox_unit.get());
+    EXPECT_EQ(valet_on_field(*system, slime), nullptr);
+    fox_unit->type &= ~unit::type_bit::field_companion;
+    EXPECT_EQ(valet_on_field(*system, fox), nullptr);
 }
 
 } // namespace

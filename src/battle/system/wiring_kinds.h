@@ -5,6 +5,7 @@
 
 namespace velmora::info {
 struct passiveinf_t;
+struct skillinf_t;
 struct unitinf_t;
 } // namespace velmora::info
 namespace velmora::battle::act {
@@ -36,6 +37,13 @@ void filter_reaction_candidates(unit::unit_t& target, std::vector<const info::pa
 [[nodiscard]] bool item_record_test(std::int32_t test, const info::unitinf_t& record);
 /// The companion of the race when it stands on the field (an award's receiver); null otherwise.
 [[nodiscard]] unit::unit_t* valet_on_field(const system_t& system, std::int32_t race);
+
+/// The pack slot of the weapon that the unit wears; -1 none.
+[[nodiscard]] std::int32_t equipped_weapon_slot(const unit::unit_t& unit);
+/// The battle's game-state door lets the pack item be used now.
+[[nodiscard]] bool battle_item_usable(std::int32_t slot);
+/// The skill of the pack item in the slot; null for none.
+[[nodiscard]] const info::skillinf_t* pack_item_skill(std::int32_t slot);
 
 void connect_kinds_strike();
 void connect_kinds_thinking();

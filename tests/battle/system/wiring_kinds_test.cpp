@@ -4,6 +4,7 @@
 #include "battle/act/records.h"
 #include "battle/act/screen_suborders.h"
 #include "battle/ai/battle_floor.h"
+#include "battle/ai/npc_act.h"
 #include "battle/ai/placement.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/attack.h"
@@ -18,6 +19,7 @@
 #include "battle/resolve/unit_scene.h"
 #include "battle/support/act_facade.h"
 #include "battle/support/floor_picture.h"
+#include "battle/system/io_hooks.h"
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
@@ -103,6 +105,9 @@ protected:
         logic::strike_hooks() = {};
         logic::use_hooks() = {};
         kinds::kind_services() = {};
+        ai::item_use_hooks() = {};
+        ai::predicate_hooks().record_test = nullptr;
+        ai::think_hooks().apply_condition = nullptr;
     }
 
     std::shared_ptr<unit::valet_unit_t> companion(math::point_t at) {
@@ -400,6 +405,68 @@ TEST_F(KindLinksOnAFloor, AnAwardFindsACompanionOfTheRaceOnlyWhileItStandsOnTheF
     EXPECT_EQ(valet_on_field(*system, slime), nullptr);
     fox_unit->type &= ~unit::type_bit::field_companion;
     EXPECT_EQ(valet_on_field(*system, fox), nullptr);
+}
+
+} // namespace
+} // namespace velmora::battle
+
+namespace velmora::battle {
+namespace {
+
+/// The fox wears a sword whose own skill strikes the row to its right.
+class WeaponFlick : public KindLinksOnAFloor {
+protected:
+    WeaponFlick() {
+        info::skillinf_t swing = attack_skill(sword);
+        store.data.put_table(info::skill_table, {attack_skill(strike), swing});
+        connect_battle_io();
+        hero_unit = unit::make_player_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(hero),
+                                                                     {1, 1}, 2, 0x1, {9, 10, 11, 12}, nullptr));
+        system->add_unit(hero_unit);
+        run = make_main(*system);
+        auto& pack = data::edit_item_list(data::item_container_t::items).records;
+        data::item_record_t worn{.id = sword, .info = info::find_unitinf(sword), .flags = data::item_flag::equipment};
+        worn.owner = fox;
+        data::item_record_t spare{
+            .id = shield, .info = info::find_unitinf(shield), .flags = data::item_flag::equipment};
+        spare.owner = fox;
+        pack = {spare, worn};
+    }
+    ~WeaponFlick() override { io_hooks() = {}; }
+
+    std::shared_ptr<unit::player_unit_t> hero_unit;
+    std::shared_ptr<main_t> run;
+};
+
+TEST_F(WeaponFlick, TheItemDoorFindsTheWornWeaponAndItsSkill) {
+    const auto fox_unit = companion({2, 2});
+    EXPECT_EQ(ai::item_use_hooks().equipped_slot(*fox_unit), 1) << "the weapon, not the shield";
+    EXPECT_EQ(ai::item_use_hooks().equipped_slot(*hero_unit), -1) << "the hero wears nothing";
+    ASSERT_NE(ai::item_use_hooks().item_skill(1), nullptr);
+    EXPECT_EQ(ai::item_use_hooks().item_skill(1)->id, sword);
+    EXPECT_EQ(ai::item_use_hooks().item_skill(0), nullptr) << "the shield has no skill";
+    EXPECT_EQ(ai::item_use_hooks().item_skill(7), nullptr);
+    EXPECT_TRUE(ai::item_use_hooks().use_item(*fox_unit, 1));
+    EXPECT_FALSE(ai::item_use_hooks().use_item(*fox_unit, 0));
+    EXPECT_FALSE(ai::item_use_hooks().use_item(*fox_unit, -1));
+}
+
+TEST_F(WeaponFlick, ACompanionFlicksItsWornWeaponAtTheFoeAndFacesAsBefore) {
+    const auto fox_unit = companion({2, 2});
+    const auto struck = enemy({4, 2});
+    system->add_unit(fox_unit);
+    system->add_unit(struck);
+    logic::unit_scene_t scene(floor, {hero_unit, fox_unit, struck});
+    logic::use_hooks().collect_area = [&](const logic::area_request_t& request) {
+        return logic::collect_area_entries(scene, request);
+    };
+    const std::int32_t facing = fox_unit->dir;
+    act::order_list_t orders;
+    std::weak_ptr<act::action_t> step;
+    EXPECT_TRUE(ai::use_equipped_item_backwards(orders, step, *fox_unit));
+    EXPECT_DOUBLE_EQ(struck->hp(), 94) << "the sword's strike: 10 against half of 8";
+    EXPECT_EQ(fox_unit->dir, facing);
+    EXPECT_FALSE(orders.empty());
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "battle/act/order.h"
+#include "battle/kinds/kind_services.h"
+
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace velmora::info {
@@ -45,7 +50,19 @@ void filter_reaction_candidates(unit::unit_t& target, std::vector<const info::pa
 /// The skill of the pack item in the slot; null for none.
 [[nodiscard]] const info::skillinf_t* pack_item_skill(std::int32_t slot);
 
+/// The battle can make a companion of the race: there is a player, the race has a record and no companion of it
+/// stands on the floor yet.
+[[nodiscard]] bool can_make_valet(const system_t& system, std::int32_t race);
+/// Makes a companion of the request's race on the preferred cell, else next to the anchor, the leader or the player,
+/// at full hit points, in the party and with its actor; null when it cannot.
+std::shared_ptr<unit::unit_t> make_valet(system_t& system, const kinds::kind_services_t::valet_request_t& request);
+/// A companion that joined outside a use: its appearance, its panel entry and the log line, as orders of the step.
+void announce_valet(act::order_list_t& orders, unit::unit_t& unit, std::u16string line);
+/// An npc that joins after the turn began sits the rest of it out.
+void settle_step_flags(unit::unit_t& unit);
+
 void connect_kinds_strike();
+void connect_kinds_valets();
 void connect_kinds_thinking();
 void connect_kinds_services();
 void connect_resolution_rest();

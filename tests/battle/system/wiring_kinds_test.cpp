@@ -1,11 +1,14 @@
 #include "battle/system/wiring_kinds.h"
 
 #include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/act/records.h"
 #include "battle/act/screen_suborders.h"
+#include "battle/act/stage_orders.h"
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/npc_act.h"
 #include "battle/ai/placement.h"
+#include "battle/kinds/companion_joining.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/attack.h"
 #include "battle/logic/controller.h"
@@ -24,6 +27,7 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
+#include "battle/system/wiring_kind_services.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
@@ -467,6 +471,80 @@ TEST_F(WeaponFlick, ACompanionFlicksItsWornWeaponAtTheFoeAndFacesAsBefore) {
     EXPECT_DOUBLE_EQ(struck->hp(), 94) << "the sword's strike: 10 against half of 8";
     EXPECT_EQ(fox_unit->dir, facing);
     EXPECT_FALSE(orders.empty());
+}
+
+} // namespace
+} // namespace velmora::battle
+
+namespace velmora::battle {
+namespace {
+
+/// The hero on the floor with the kinds' floor answers, so that a use can call a companion beside it.
+class CalledCompanion : public KindLinksOnAFloor {
+protected:
+    CalledCompanion() {
+        connect_kind_services();
+        hero_unit = unit::make_player_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(hero),
+                                                                     {4, 4}, 2, 0x1, {9, 10, 11, 12}, nullptr));
+        system->add_unit(hero_unit);
+    }
+
+    std::shared_ptr<unit::player_unit_t> hero_unit;
+};
+
+TEST_F(CalledCompanion, AUseCallsACompanionBesideThePlayerOnceAndItSitsOutTheTurn) {
+    auto order = act::make_act_action(act::user_t(*hero_unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    kinds::joined_snapshots_t joined;
+    ASSERT_TRUE(kinds::kind_services().can_make_valet(fox));
+    unit::unit_t* made = kinds::join_called_companion(*order, joined, fox, strike, std::nullopt, std::nullopt, 0, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->record()->id, fox);
+    EXPECT_NE(made->type & unit::type_bit::field_companion, 0u);
+    EXPECT_DOUBLE_EQ(made->hp_capped(made->max_hp()), 100) << "it joins at full hit points";
+    EXPECT_LE(std::abs(made->rect.left - 4), 1);
+    EXPECT_LE(std::abs(made->rect.top - 4), 1);
+    EXPECT_NE(made->rect, hero_unit->rect);
+    EXPECT_TRUE(system->units().contains(made->id()));
+    EXPECT_EQ(system->unit_of_kind(fox, true).get(), made) << "it is in the party's order";
+    ASSERT_EQ(joined.targets.size(), 1u);
+    const logic::ai_t& ai = logic::ai_of(*made);
+    EXPECT_TRUE(ai.acted && ai.passed && ai.passed_mark && ai.phase_done && ai.reacted);
+    bool entry = false;
+    for (const auto& suborder : order->suborders) {
+        entry = entry || dynamic_cast<const act::add_valet_cockpit_so*>(suborder.get()) != nullptr;
+    }
+    EXPECT_TRUE(entry) << "its panel entry is shown";
+
+    // One companion of a race at a time.
+    EXPECT_FALSE(kinds::kind_services().can_make_valet(fox));
+    EXPECT_EQ(kinds::join_called_companion(*order, joined, fox, strike, std::nullopt, std::nullopt, 0, 0), nullptr);
+}
+
+TEST_F(CalledCompanion, ACompanionTakesThePreferredCellWhenItFitsThere) {
+    kinds::kind_services_t::valet_request_t request{.race = fox, .origin_skill = strike, .preferred = {{7, 2}}};
+    const auto made = kinds::kind_services().make_valet_unit(request);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->position(), (math::point_t{7, 2}));
+
+    // A preferred cell under the player falls back to the spiral around the player.
+    request.race = slime;
+    request.preferred = math::point_t{4, 4};
+    const auto beside = kinds::kind_services().make_valet_unit(request);
+    ASSERT_NE(beside, nullptr);
+    EXPECT_NE(beside->position(), (math::point_t{4, 4}));
+}
+
+TEST_F(CalledCompanion, AJoinOutsideAUseIsAnnouncedWithItsAppearancePanelAndLine) {
+    const auto fox_unit = companion({5, 4});
+    act::order_list_t orders;
+    kinds::kind_services().announce_valet(orders, *fox_unit, u"Fox joined");
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_NE(dynamic_cast<const act::singly_od*>(orders[0].get()), nullptr);
+    const auto* panel = dynamic_cast<const act::add_valet_cockpit_t*>(orders[1].get());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->entry.unit, fox_unit->id());
+    EXPECT_EQ(panel->entry.actor_id, fox);
+    EXPECT_NE(dynamic_cast<const act::log_t*>(orders[2].get()), nullptr);
 }
 
 } // namespace

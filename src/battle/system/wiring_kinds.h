@@ -30,6 +30,8 @@ class system_t;
 /// loses a level, with a log line in the order (when there is one). False when nothing was worn down.
 bool wear_cursed_items(act::action_t* order, unit::unit_t& player);
 
+/// The passive marks of the player and then of every unit, drawn again from their refreshed passives.
+[[nodiscard]] act::order_list_t passive_refresh_orders(system_t& system);
 /// The dungeon's level step at the current floor's level: the key units' table, or the others'; 0 without rules.
 [[nodiscard]] std::int32_t floor_level_step(const system_t& system, bool boss_table);
 /// A companion of the race stands on the floor, alive or not.

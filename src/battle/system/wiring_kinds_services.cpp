@@ -1,11 +1,17 @@
+#include "battle/act/order.h"
+#include "battle/act/value_orders.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/system/debug_commands.h"
+#include "battle/system/io_hooks.h"
 #include "battle/system/rewards.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_kinds.h"
+#include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "data/tables/difficulty.h"
 #include "data/tables/master.h"
+#include "interface/interface.h"
 
 namespace velmora::battle {
 namespace {
@@ -24,6 +30,28 @@ std::vector<std::int32_t> deviltry_entries() {
 }
 
 } // namespace
+
+act::order_list_t passive_refresh_orders(system_t& system) {
+    unit::unit_t::reset_passive_set_cache();
+    std::vector<std::shared_ptr<unit::unit_t>> units;
+    const std::shared_ptr<unit::player_unit_t> player = system.player();
+    if (player) {
+        units.push_back(player);
+    }
+    for (const auto& [id, object] : system.units()) {
+        if (auto unit = std::dynamic_pointer_cast<unit::unit_t>(object); unit && unit != player) {
+            units.push_back(std::move(unit));
+        }
+    }
+    act::order_list_t orders;
+    for (const auto& unit : units) {
+        unit->clear_caches();
+        auto shown = std::make_shared<act::actor_condition_t>(unit->id());
+        turn::turn_hooks().condition_marks(*unit, shown->icons, shown->auras);
+        orders.push_back(std::move(shown));
+    }
+    return orders;
+}
 
 std::int32_t floor_level_step(const system_t& system, bool boss_table) {
     const info::difficultyinf_t* difficulty = system.difficulty();
@@ -57,6 +85,16 @@ void connect_kinds_services() {
     services.level_step = [](bool boss_table) {
         const system_t* system = system_t::current();
         return system != nullptr ? floor_level_step(*system, boss_table) : 0;
+    };
+    io_hooks().deviltry_entries = [](system_t&) {
+        const auto view = deviltry_view();
+        return view ? view->entries : data::ability_list_t{};
+    };
+    debug_command_hooks().refresh_passives = [](system_t& system) {
+        const act::order_list_t orders = passive_refresh_orders(system);
+        if (!orders.empty()) {
+            act::run_orders(system.facade(), orders);
+        }
     };
     services.race_on_floor = [](std::int32_t race) {
         const system_t* system = system_t::current();

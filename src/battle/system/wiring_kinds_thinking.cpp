@@ -1,6 +1,7 @@
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/npc_act.h"
 #include "battle/ai/placement.h"
+#include "battle/logic/steps.h"
 #include "battle/system/io.h"
 #include "battle/system/io_floor.h"
 #include "battle/system/system.h"
@@ -72,6 +73,17 @@ void connect_kinds_thinking() {
         }
     };
     ai::predicate_hooks().record_test = item_record_test;
+    // A step's passive is looked up as the unit's other passives are.
+    logic::step_hooks().passive_entries = [](const unit::unit_t& unit, std::int32_t passive) {
+        std::vector<const info::passiveinf_t*> entries;
+        if (!unit.has_passive(passive)) {
+            return entries;
+        }
+        for (const auto& [entry, count] : unit.passive_value(passive)) {
+            entries.push_back(entry);
+        }
+        return entries;
+    };
     ai::item_use_hooks_t& items = ai::item_use_hooks();
     items.equipped_slot = [](unit::unit_t& unit) { return equipped_weapon_slot(unit); };
     // The game-state door decides whether the item may be used now; the use itself is the npc's own resolution.

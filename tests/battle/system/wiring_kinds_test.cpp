@@ -5,6 +5,7 @@
 #include "battle/act/records.h"
 #include "battle/act/screen_suborders.h"
 #include "battle/act/stage_orders.h"
+#include "battle/act/value_orders.h"
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/npc_act.h"
 #include "battle/ai/placement.h"
@@ -12,6 +13,7 @@
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/attack.h"
 #include "battle/logic/controller.h"
+#include "battle/logic/steps.h"
 #include "battle/logic/strike.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/area.h"
@@ -28,6 +30,8 @@
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_kind_services.h"
+#include "battle/turn/connect_turn.h"
+#include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
@@ -545,6 +549,48 @@ TEST_F(CalledCompanion, AJoinOutsideAUseIsAnnouncedWithItsAppearancePanelAndLine
     EXPECT_EQ(panel->entry.unit, fox_unit->id());
     EXPECT_EQ(panel->entry.actor_id, fox);
     EXPECT_NE(dynamic_cast<const act::log_t*>(orders[2].get()), nullptr);
+}
+
+} // namespace
+} // namespace velmora::battle
+
+namespace velmora::battle {
+namespace {
+
+TEST_F(KindLinks, ASideStepWantsItselfByTheLargestChanceOfTheUnitsEntries) {
+    const auto slime_unit = enemy({3, 2});
+    logic::ai_t& ai = logic::ai_of(*slime_unit);
+    logic::prepare(ai.side_step, *slime_unit);
+    EXPECT_EQ(ai.side_step.data, nullptr) << "without the passive there is nothing to step by";
+
+    static const info::passiveinf_t wary = passive(0x24000195, 157, {0, 0, 0, 0}, {0.4f, 0, 0});
+    static const info::passiveinf_t warier = passive(0x24000196, 157, {0, 0, 0, 0}, {0.7f, 0, 0});
+    give(*slime_unit, wary);
+    give(*slime_unit, warier);
+    logic::prepare(ai.side_step, *slime_unit);
+    ASSERT_NE(ai.side_step.data, nullptr);
+    EXPECT_DOUBLE_EQ(ai.side_step.data->chance, double{0.7f});
+}
+
+TEST_F(KindLinksOnAFloor, ThePassiveRefreshRedrawsThePlayerFirstThenEveryUnitByItsConditions) {
+    static const info::passiveinf_t marked = passive(0x24000197, 45, {0, 0, 0, 0});
+    const auto hero_unit = unit::make_player_unit(unit::unit_params_t::make(
+        system.get(), serial, info::find_unitinf(hero), {4, 4}, 2, 0x1, {9, 10, 11, 12}, nullptr));
+    const auto slime_unit = enemy({6, 4});
+    give(*slime_unit, marked);
+    system->add_unit(slime_unit);
+    system->add_unit(hero_unit);
+    turn::connect_turn_start_rules();
+    const act::order_list_t orders = passive_refresh_orders(*system);
+    turn::turn_hooks() = {};
+    ASSERT_EQ(orders.size(), 2u);
+    const auto* first = dynamic_cast<const act::actor_condition_t*>(orders[0].get());
+    const auto* second = dynamic_cast<const act::actor_condition_t*>(orders[1].get());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->unit, hero_unit->id());
+    EXPECT_EQ(second->unit, slime_unit->id());
+    EXPECT_EQ(second->icons, slime_unit->condition_values());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "battle/kinds/state_lines.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/strike.h"
+#include "battle/turn/condition_orders.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
@@ -65,6 +66,22 @@ void push_presentation(act::action_t* order, std::int32_t kind, std::int32_t id,
     effect->area = user.area();
     effect->offset = delay;
     order->suborders.push_back(std::move(effect));
+}
+
+/// Condition ids each once, in order, as the condition presentation compares them.
+turn::condition_list_t condition_list(std::vector<gameid::CONDITION_ID> ids) {
+    std::ranges::sort(ids);
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+/// A hit changed the unit's conditions: the change is shown in the use's performance.
+void present_condition_change(act::action_t* order, unit::unit_t& unit,
+                              const std::vector<gameid::CONDITION_ID>& before) {
+    if (order == nullptr) {
+        return;
+    }
+    turn::set_passive_orders(*order, unit, condition_list(before), condition_list(unit.condition_ids()), {}, 0, 0);
 }
 
 /// The unit's condition marks drawn again, as the order plays.
@@ -129,6 +146,7 @@ void connect_kinds_strike() {
     };
     hooks.presentation = push_presentation;
     hooks.condition_marks = redraw_condition_marks;
+    hooks.condition_orders = present_condition_change;
     hooks.item_passives = [](const data::item_record_t& item, std::int32_t passive) {
         return data::passive_records(passive, data::passive_map_build(item));
     };

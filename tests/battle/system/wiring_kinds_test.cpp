@@ -93,7 +93,7 @@ protected:
         store.data.put_document(u"btRange", R"({"103": {"1": [0, [1, 0, 2, 0, 3, 0]]}})");
         store.data.put_document(u"btText",
                                 R"({"1": {"256": "Fox", "257": "Slime", "553648640": "Sword", "553648641": "Shield"},
-                           "2": {"14": "<unit> took <num>", "85": "<item> wore down"}})");
+                           "2": {"14": "<unit> took <num>", "30": "<unit> woke up", "85": "<item> wore down"}})");
         store.data.put_config({{3, std::int32_t{100}}, {4, std::int32_t{100}}, {10, std::int32_t{99}}});
         logic::reset_range_table();
         reset_hooks();
@@ -591,6 +591,26 @@ TEST_F(KindLinksOnAFloor, ThePassiveRefreshRedrawsThePlayerFirstThenEveryUnitByI
     EXPECT_EQ(first->unit, hero_unit->id());
     EXPECT_EQ(second->unit, slime_unit->id());
     EXPECT_EQ(second->icons, slime_unit->condition_values());
+}
+
+} // namespace
+} // namespace velmora::battle
+
+namespace velmora::battle {
+namespace {
+
+TEST_F(KindLinks, ASleeperThatAHitWakesShowsItWokeInThePerformance) {
+    const auto user = companion({1, 2});
+    const auto struck = enemy({3, 2});
+    static const info::passiveinf_t asleep = passive(0x24000002, 46, {0, 0, 0, 0});
+    static const info::passiveinf_t light_sleeper = passive(0x24000198, 55, {0x24000002, 0, 0, 0}, {1, 1, 1});
+    give(*struck, asleep);
+    give(*struck, light_sleeper);
+    ASSERT_TRUE(struck->has_condition(0x24000002));
+    const auto order = strike_row(*user, {user, struck});
+    ASSERT_NE(order, nullptr);
+    EXPECT_FALSE(struck->has_condition(0x24000002));
+    EXPECT_EQ(log_lines(*order), (std::vector<std::u16string>{u"[ff8000]Slime[] took 6", u"[ff8000]Slime[] woke up"}));
 }
 
 } // namespace

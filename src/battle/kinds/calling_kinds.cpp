@@ -107,7 +107,7 @@ bool add_called_units(logic::action_t& action, const std::vector<std::shared_ptr
     }
     for (const auto& unit : units) {
         if (is_npc(*unit)) {
-            unit->ai->acted = true;
+            logic::ai_of(*unit).acted = true;
             if (!keep_turn_flags) {
                 kind_services().settle_step_flags(*unit);
             }

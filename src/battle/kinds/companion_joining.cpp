@@ -103,8 +103,9 @@ std::shared_ptr<unit::unit_t> make_valet_on_floor(std::int32_t race, std::int32_
     if (!made) {
         return nullptr;
     }
-    if (made->ai) {
-        made->ai->acted = true;
+    // The controller is made here when the new unit has none yet.
+    if (dynamic_cast<unit::npc_unit_t*>(made.get()) != nullptr) {
+        logic::ai_of(*made).acted = true;
     }
     kind_services().settle_step_flags(*made);
     kind_services().queue_unit_index(*made);

@@ -327,7 +327,7 @@ void condition_change_orders(const condition_use_t& use, unit_snapshot_t& receiv
         }
     }
     receiver.use.passive_change = true;
-    strike_hooks().condition_orders(use.use.order, unit);
+    strike_hooks().condition_orders(use.use.order, unit, before);
 }
 
 std::pair<bool, bool> add_condition_to_unit(const condition_use_t& use, unit_snapshot_t& receiver,
@@ -738,7 +738,7 @@ bool cure(const condition_use_t& use, unit_snapshot_t& target, bool show) {
         id == any_id ? unit::remove_cleansable_conditions(unit) : unit::remove_conditions_from(unit, id);
     if (change.changed) {
         target.use.passive_change = true;
-        strike_hooks().condition_orders(use.use.order, unit);
+        strike_hooks().condition_orders(use.use.order, unit, change.ids_before);
     }
     if (show) {
         target.use.passive_change = false;
@@ -804,7 +804,7 @@ bool copy_user_conditions(const condition_use_t& use, unit_snapshot_t& target, s
     const auto change = unit::copy_flagged_conditions(*target.raw, *user->raw, same, !same);
     if (change.changed) {
         target.use.passive_change = true;
-        strike_hooks().condition_orders(use.use.order, *target.raw);
+        strike_hooks().condition_orders(use.use.order, *target.raw, change.ids_before);
     }
     return true;
 }

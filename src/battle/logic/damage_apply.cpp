@@ -263,6 +263,7 @@ void cure_by_hit(const strike_use_t& use, const info::skillinf_t& line, unit_sna
         }
         groups[record->params[0]][rank_value(*record, rank_of(unit))] += count;
     }
+    const std::vector<gameid::CONDITION_ID> before = unit.condition_ids();
     bool removed = false;
     for (const auto& [condition, rates] : groups) {
         if (unit.has_condition(condition) && try_rates(rates, cure_word(unit))) {
@@ -274,7 +275,7 @@ void cure_by_hit(const strike_use_t& use, const info::skillinf_t& line, unit_sna
     }
     if (removed) {
         receiver.use.passive_change = true;
-        strike_hooks().condition_orders(use.order, unit);
+        strike_hooks().condition_orders(use.order, unit, before);
     }
 }
 
@@ -293,8 +294,11 @@ void break_hold(const strike_use_t& use, unit_snapshot_t& receiver) {
     for (const auto& [record, count] : holder->passive_value(breaks_hold)) {
         rates[rank_value(*record, rank_of(unit))] += count;
     }
-    if (try_rates(rates, cure_word(unit)) && unit::remove_conditions_from(*holder, hold).changed) {
-        strike_hooks().condition_orders(use.order, *holder);
+    if (!try_rates(rates, cure_word(unit))) {
+        return;
+    }
+    if (const auto change = unit::remove_conditions_from(*holder, hold); change.changed) {
+        strike_hooks().condition_orders(use.order, *holder, change.ids_before);
     }
 }
 

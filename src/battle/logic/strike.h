@@ -133,8 +133,9 @@ struct strike_hooks_t {
     hook_t<void(gameid::UNIT_ID id)> knocked_out;
     /// Appends a log line to the use's order, with the shared flag that the presentation sets when it is done.
     hook_t<void(act::action_t* order, std::u16string text, std::shared_ptr<bool> done)> log_line;
-    /// The condition-change orders of a unit whose conditions a hit changed.
-    hook_t<void(act::action_t* order, unit::unit_t& unit)> condition_orders;
+    /// The condition-change orders of a unit whose conditions a hit changed, from the condition ids it had before.
+    hook_t<void(act::action_t* order, unit::unit_t& unit, const std::vector<gameid::CONDITION_ID>& before)>
+        condition_orders;
     /// Pushes a singly or effect suborder: kind 0 effect, 1 singly.
     hook_t<void(act::action_t* order, std::int32_t kind, std::int32_t id, const unit::unit_t& user, double delay)>
         presentation;

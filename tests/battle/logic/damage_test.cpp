@@ -440,7 +440,10 @@ TEST_F(Damage, AHitOnAHeldUnitMayMakeItsHolderLetGo) {
     holder->conditions_for_update().push_back({hold_row.kind, {hold_row.id, 1, &hold_row}, &holding, 5.0});
     give(*holder, {passive(73, {0, 0, 0, 0}, {0, 1, 0})});
     int orders = 0;
-    strike_hooks().condition_orders = [&](act::action_t*, unit::unit_t& unit) { orders += unit.id() == holder->id(); };
+    strike_hooks().condition_orders = [&](act::action_t*, unit::unit_t& unit,
+                                          const std::vector<gameid::CONDITION_ID>&) {
+        orders += unit.id() == holder->id();
+    };
     hit_fixture_t f{unit_snapshot_t(make(soldier)), unit_snapshot_t(held)};
     passive_source_t source(f.user.raw);
     (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(5, source));

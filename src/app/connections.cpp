@@ -34,6 +34,7 @@
 #include "battle/system/turn_warnings.h"
 #include "battle/system/unit_actors.h"
 #include "battle/system/wiring_defeats.h"
+#include "battle/system/wiring_floor_items.h"
 #include "battle/system/wiring_floor_rules.h"
 #include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_npc_decisions.h"
@@ -161,6 +162,7 @@ void connect_subsystems() {
     velmora::battle::connect_setup_links();
     velmora::battle::connect_floor_start();
     velmora::battle::connect_use_area();
+    velmora::battle::connect_floor_items();
 }
 
 } // namespace app

@@ -4,11 +4,17 @@
 #include "battle/act/order.h"
 #include "battle/ai/defeat_rules.h"
 #include "battle/ai/npc_act.h"
+#include "battle/kinds/kind_services.h"
+#include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/hooks.h"
+#include "battle/system/battle_setup.h"
+#include "battle/system/debug_commands.h"
 #include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
+#include "battle/system/placement.h"
 #include "battle/system/play_floor_items.h"
+#include "battle/system/race_distributer.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
@@ -190,6 +196,61 @@ std::int32_t trap_act(system_t& system, unit::ltrap_t& trap, bool /*passed_over*
 void connect_floor_objects() {
     scene_view_hooks().pick_up_under_unit = pick_up_under;
     scene_hooks().trap_act = trap_act;
+    debug_command_hooks().place_initial_traps = [](system_t& system) { return add_initial_traps(system, true); };
+}
+
+/// A free cell for the unit inside the area, off its own cell, drawn with the placement engine.
+std::optional<math::point_t> free_cell_in(system_t& system, const unit::unit_t& unit, const math::rect_t& area) {
+    const placed_thing_t thing{.mode = 1, .size = std::max(unit.size, 1), .ignored = unit.id()};
+    std::vector<math::point_t> cells;
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
+        for (std::int32_t x = area.left; x < area.right; ++x) {
+            const math::point_t cell{x, y};
+            if (cell != unit.position() && may_place_on_floor(system, thing, {x, y})) {
+                cells.push_back(cell);
+            }
+        }
+    }
+    if (cells.empty()) {
+        return std::nullopt;
+    }
+    return cells[uniform_index(system.locate_rng, static_cast<std::uint32_t>(cells.size() - 1))];
+}
+
+void connect_kind_floor(kinds::kind_services_t& services) {
+    services.make_enemy = [](const kinds::kind_services_t::enemy_request_t& asked) -> std::shared_ptr<unit::unit_t> {
+        system_t* system = system_t::current();
+        if (system == nullptr || asked.race == nullptr) {
+            return nullptr;
+        }
+        enemy_request_t request{.record = asked.race, .position = asked.cell, .direction = asked.facing};
+        request.level_mode = asked.floor_relative ? 1 : 0;
+        request.level = asked.level;
+        auto made = make_enemy(*system, request).object;
+        release_on_stage(*system, asked.counter);
+        return made;
+    };
+    services.pick_floor_enemy = []() -> const info::unitinf_t* {
+        system_t* system = system_t::current();
+        return system != nullptr ? pick_race(*system).record : nullptr;
+    };
+    services.exit_position = []() -> std::optional<math::point_t> {
+        const system_t* system = system_t::current();
+        const trap_state_t exit = system != nullptr ? trap_state(*system) : trap_state_t{};
+        return exit.trap ? std::optional(exit.trap->position()) : std::nullopt;
+    };
+    services.floor_free_cell = [](const unit::unit_t& unit, const math::rect_t& area) -> std::optional<math::point_t> {
+        system_t* system = system_t::current();
+        return system != nullptr ? free_cell_in(*system, unit, area) : std::nullopt;
+    };
+    // The player's controller keeps the ids of the unrevealed traps that a warp set it down on.
+    services.traps_under_player = [](unit::unit_t& player, const std::vector<gameid::UNIT_ID>& traps) {
+        logic::pc_t& pc = logic::pc_of(player);
+        if (!pc.known_traps) {
+            pc.known_traps = std::make_unique<std::set<gameid::UNIT_ID>>();
+        }
+        pc.known_traps->insert(traps.begin(), traps.end());
+    };
 }
 
 } // namespace
@@ -199,6 +260,7 @@ void connect_floor_items() {
     connect_use_floor();
     connect_defeats();
     connect_floor_objects();
+    connect_kind_floor(kinds::kind_services());
 }
 
 } // namespace velmora::battle

@@ -2,6 +2,8 @@
 #include "battle/act/actor_suborders.h"
 #include "battle/ai/defeat_lines.h"
 #include "battle/ai/defeat_rules.h"
+#include "battle/kinds/kind_services.h"
+#include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/hooks.h"
 #include "battle/support/act_facade.h"
@@ -39,6 +41,7 @@ enum : std::int32_t {
     slime = 0x100,
     statue,
     hero = 0x203,
+    stairs = 0x03000001,
     pit = 0x04000001,
     herb = 0x06000001,
     stone = 0x06000002,
@@ -56,12 +59,14 @@ protected:
             {{.id = slime, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
              still,
              {.id = hero, .race_kind = 10, .kind = unit_kind_t::unit, .size = 1},
+             {.id = stairs, .kind = unit_kind_t::stop, .trap = {.effect_class = 2}},
              {.id = pit, .kind = unit_kind_t::trap, .trap = {.effect_class = 1}},
              {.id = herb, .kind = unit_kind_t::consumable, .size = 1},
              {.id = stone, .kind = unit_kind_t::consumable, .size = 1}});
         unit::unit_hooks() = {};
         logic::use_hooks() = {};
         ai::defeat_hooks() = {};
+        kinds::kind_services() = {};
         scene_view_hooks() = {};
         scene_hooks() = {};
         floor_maker_hooks() = {};
@@ -248,6 +253,32 @@ TEST_F(FloorItemRules, ARaceGroupCountsItsLastMemberOnce) {
     EXPECT_FALSE(groups.last_of_group(*system, slime, false)) << "the group was counted";
     // A key unit that its family does not stand in for is always the last.
     EXPECT_TRUE(groups.last_of_group(*system, hero, true));
+}
+
+TEST_F(FloorItemRules, TheKindsFindTheExitAFreeCellAndMakeEnemies) {
+    kinds::kind_services_t& services = kinds::kind_services();
+    EXPECT_FALSE(services.exit_position());
+    const auto exit = std::dynamic_pointer_cast<unit::ltrap_t>(
+        make_floor_object(*system, info::find_unitinf(stairs), {9, 7}, 0, 0, nullptr, 0));
+    ASSERT_TRUE(exit);
+    exit->no = static_cast<std::int32_t>(0x80000003u);
+    EXPECT_EQ(services.exit_position(), (math::point_t{9, 7}));
+
+    // Mira's own cell never counts; of a 2 x 1 area beside a slime only the free cell is left.
+    enemy(slime, {5, 4});
+    EXPECT_FALSE(services.floor_free_cell(*player, math::rect_t{4, 4, 5, 5}));
+    EXPECT_EQ(services.floor_free_cell(*player, math::rect_t{5, 4, 7, 5}), (math::point_t{6, 4}));
+
+    const auto made = services.make_enemy(
+        {.race = info::find_unitinf(slime), .cell = {8, 8}, .facing = 2, .floor_relative = false, .level = 3});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->position(), (math::point_t{8, 8}));
+    EXPECT_EQ(made->level(), 3);
+    EXPECT_TRUE(system->units().contains(made->id()));
+
+    services.traps_under_player(*player, {exit->id()});
+    ASSERT_TRUE(logic::pc_of(*player).known_traps);
+    EXPECT_TRUE(logic::pc_of(*player).known_traps->contains(exit->id()));
 }
 
 } // namespace

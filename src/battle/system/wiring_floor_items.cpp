@@ -15,6 +15,7 @@
 #include "battle/system/placement.h"
 #include "battle/system/play_floor_items.h"
 #include "battle/system/race_distributer.h"
+#include "battle/system/saved_battle.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
@@ -26,7 +27,9 @@
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "interface/implement.h"
 #include "interface/interface.h"
+#include "interface/stage_facade.h"
 #include "store/items/item_list.h"
 #include "store/state/tables.h"
 
@@ -253,6 +256,24 @@ void connect_kind_floor(kinds::kind_services_t& services) {
     };
 }
 
+/// The stage behind the scene's facade; none for a facade that is no stage (a test's).
+Interface::implement_t* stage_of(system_t& system) {
+    auto* facade = dynamic_cast<Interface::stage_facade_t*>(&system.facade());
+    return facade != nullptr ? &facade->stage() : nullptr;
+}
+
+void connect_saved_markers(saved_battle_hooks_t& hooks) {
+    hooks.save_markers = [](system_t& system, kdl_writer_t& writer) {
+        if (Interface::implement_t* stage = stage_of(system)) {
+            stage->save_markers(writer);
+        }
+    };
+    hooks.take_saved_markers = [](system_t& system, const kdl_value_t& saved) -> std::set<gameid::UNIT_ID> {
+        Interface::implement_t* stage = stage_of(system);
+        return stage != nullptr ? stage->take_saved_markers(saved) : std::set<gameid::UNIT_ID>{};
+    };
+}
+
 } // namespace
 
 void connect_floor_items() {
@@ -261,6 +282,7 @@ void connect_floor_items() {
     connect_defeats();
     connect_floor_objects();
     connect_kind_floor(kinds::kind_services());
+    connect_saved_markers(saved_battle_hooks());
 }
 
 } // namespace velmora::battle

@@ -7,9 +7,11 @@
 #include "battle/logic/use_request.h"
 #include "battle/resolve/hooks.h"
 #include "battle/support/act_facade.h"
+#include "battle/system/connect_stage_facade.h"
 #include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
 #include "battle/system/play_floor_items.h"
+#include "battle/system/saved_battle.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
@@ -21,6 +23,10 @@
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/unit.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
+#include "klib/kdl_reader.h"
+#include "klib/kdl_writer.h"
 #include "store/items/item.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
@@ -279,6 +285,37 @@ TEST_F(FloorItemRules, TheKindsFindTheExitAFreeCellAndMakeEnemies) {
     services.traps_under_player(*player, {exit->id()});
     ASSERT_TRUE(logic::pc_of(*player).known_traps);
     EXPECT_TRUE(logic::pc_of(*player).known_traps->contains(exit->id()));
+}
+
+} // namespace
+} // namespace velmora::battle
+
+namespace velmora::battle {
+namespace {
+
+TEST(FloorItemMarkers, TheStagesMarkersGoIntoTheSaveAndComeBack) {
+    test::fresh_store_t store;
+    scene_hooks() = {};
+    saved_battle_hooks() = {};
+    connect_stage_facade();
+    connect_floor_items();
+    {
+        const auto system = pre_shared::make<system_t>(false, true);
+        auto& stage = dynamic_cast<Interface::stage_facade_t&>(system->facade()).stage();
+        stage.remember_marker(7);
+        stage.remember_marker(3);
+        kdl_writer_t root = kdl_writer_begin_object();
+        saved_battle_hooks().save_markers(*system, root);
+        const os::bytes_t document = root.finish();
+        const kdl_value_t saved = kdl_deserialize(document);
+
+        const auto restored = pre_shared::make<system_t>(false, false);
+        EXPECT_EQ(saved_battle_hooks().take_saved_markers(*restored, saved), (std::set<gameid::UNIT_ID>{3, 7}));
+        EXPECT_THAT(saved_battle_hooks().take_saved_markers(*restored, kdl_value_t{}), IsEmpty());
+    }
+    scene_hooks() = {};
+    saved_battle_hooks() = {};
+    logic::set_placement_rule({});
 }
 
 } // namespace

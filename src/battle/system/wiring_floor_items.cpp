@@ -10,6 +10,7 @@
 #include "battle/resolve/hooks.h"
 #include "battle/system/battle_setup.h"
 #include "battle/system/debug_commands.h"
+#include "battle/system/floor_loading.h"
 #include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
 #include "battle/system/placement.h"
@@ -200,6 +201,12 @@ void connect_floor_objects() {
     scene_view_hooks().pick_up_under_unit = pick_up_under;
     scene_hooks().trap_act = trap_act;
     debug_command_hooks().place_initial_traps = [](system_t& system) { return add_initial_traps(system, true); };
+    // The next request for a race fills the emptied list from the new floor's record.
+    floor_load_hooks().refill_races = [](system_t& system) {
+        if (system.has_race_distributer()) {
+            system.race_distributer().clear();
+        }
+    };
 }
 
 /// A free cell for the unit inside the area, off its own cell, drawn with the placement engine.

@@ -8,9 +8,11 @@
 #include "battle/resolve/hooks.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/connect_stage_facade.h"
+#include "battle/system/floor_loading.h"
 #include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
 #include "battle/system/play_floor_items.h"
+#include "battle/system/race_distributer.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
@@ -22,6 +24,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/tables/floor.h"
 #include "data/tables/unit.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
@@ -315,6 +318,42 @@ TEST(FloorItemMarkers, TheStagesMarkersGoIntoTheSaveAndComeBack) {
     }
     scene_hooks() = {};
     saved_battle_hooks() = {};
+    logic::set_placement_rule({});
+}
+
+} // namespace
+} // namespace velmora::battle
+
+namespace velmora::battle {
+namespace {
+
+TEST(FloorItemRaces, ANewFloorDrawsItsOwnRaces) {
+    test::fresh_store_t store;
+    info::floorinf_t header{.id = info::floorinf_t::race_header_id};
+    header.race_weights = {5, 6};
+    info::floorinf_t first{.id = 1001};
+    first.race_weights = {1, 0};
+    info::floorinf_t second{.id = 1002};
+    second.race_weights = {0, 1};
+    store.data.put_table(info::floor_table, {header, first, second});
+    scene_hooks() = {};
+    floor_load_hooks() = {};
+    scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
+    connect_floor_items();
+    {
+        const auto system = pre_shared::make<system_t>(false, true);
+        system->floor_context.record = info::find_floorinf_by_id(1001);
+        ASSERT_EQ(system->race_distributer().entries.size(), 1U);
+        EXPECT_EQ(system->race_distributer().entries.front().value, 5);
+        // Between loads the list stays; a load empties it for the new floor's record.
+        system->floor_context.record = info::find_floorinf_by_id(1002);
+        EXPECT_EQ(system->race_distributer().entries.front().value, 5);
+        floor_load_hooks().refill_races(*system);
+        ASSERT_EQ(system->race_distributer().entries.size(), 1U);
+        EXPECT_EQ(system->race_distributer().entries.front().value, 6);
+    }
+    scene_hooks() = {};
+    floor_load_hooks() = {};
     logic::set_placement_rule({});
 }
 

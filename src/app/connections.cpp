@@ -34,6 +34,7 @@
 #include "battle/system/turn_warnings.h"
 #include "battle/system/unit_actors.h"
 #include "battle/system/wiring_defeats.h"
+#include "battle/system/wiring_floor_items.h"
 #include "battle/system/wiring_floor_rules.h"
 #include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_kinds.h"
@@ -163,6 +164,7 @@ void connect_subsystems() {
     velmora::battle::connect_floor_start();
     velmora::battle::connect_use_area();
     velmora::battle::connect_kinds_and_thinking();
+    velmora::battle::connect_floor_items();
 }
 
 } // namespace app

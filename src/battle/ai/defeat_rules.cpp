@@ -179,7 +179,10 @@ bool drop_near_unit(unit::unit_t& unit, const data::item_record_t& item, std::in
     if (!object) {
         return false;
     }
-    on_placed(unit, object, cell, counter);
+    // A defeat outside a use has no presentation to show the landing in.
+    if (on_placed) {
+        on_placed(unit, object, cell, counter);
+    }
     return true;
 }
 

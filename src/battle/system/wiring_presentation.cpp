@@ -61,7 +61,7 @@ std::shared_ptr<void> facing_overlay(system_t& system, const unit::player_unit_t
     return held_together<2>({overlays.grid_lines(), overlays.facing(player.rect, player.dir)});
 }
 
-std::shared_ptr<void> range_overlay(system_t& system, const unit::player_unit_t& player) {
+std::shared_ptr<stratum::line_overlay_t> range_overlay(system_t& system, const unit::player_unit_t& player) {
     if (!system.floor()) {
         return nullptr;
     }

@@ -11,6 +11,9 @@
 namespace velmora::battle::unit {
 class player_unit_t;
 }
+namespace velmora::stratum {
+class line_overlay_t;
+}
 
 /// How the floor run's overlays, the HUD's log view and display mode, the pop-ups of the notifications and the
 /// actors' floor look-ups reach the stage and the HUD that show them.
@@ -24,7 +27,8 @@ inline constexpr gfx::color_t range_overlay_color = 0xFFFFD680;
 /// The grid and the player's facing rays, shown while the player turns in place.
 [[nodiscard]] std::shared_ptr<void> facing_overlay(system_t& system, const unit::player_unit_t& player);
 /// The cells of the player's attack range toward its facing.
-[[nodiscard]] std::shared_ptr<void> range_overlay(system_t& system, const unit::player_unit_t& player);
+[[nodiscard]] std::shared_ptr<stratum::line_overlay_t> range_overlay(system_t& system,
+                                                                     const unit::player_unit_t& player);
 /// The frame around the rectangle that the pointer aims at.
 [[nodiscard]] std::shared_ptr<void> path_overlay(system_t& system, const math::rect_t& target);
 /// The diagonal rays from the corners of the player's area, or of the cell alone without a player there.

@@ -41,6 +41,7 @@
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
 #include "battle/system/wiring_party.h"
+#include "battle/system/wiring_presentation.h"
 #include "battle/system/wiring_resolution.h"
 #include "battle/system/wiring_saved_battle.h"
 #include "battle/system/wiring_scene_queries.h"
@@ -165,6 +166,7 @@ void connect_subsystems() {
     velmora::battle::connect_use_area();
     velmora::battle::connect_kinds_and_thinking();
     velmora::battle::connect_floor_items();
+    velmora::battle::connect_presentation();
 }
 
 } // namespace app

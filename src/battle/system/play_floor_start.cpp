@@ -3,12 +3,14 @@
 #include "battle/system/battle_launch.h"
 #include "battle/system/floor_queries.h"
 #include "battle/system/scene_hooks.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "core/driver/container.h"
 #include "foundation/util/grid.h"
 #include "interface/hud/cockpit.h"
 #include "interface/interface.h"
+#include "stratum/stratum.h"
 
 namespace velmora::battle {
 namespace {
@@ -33,6 +35,12 @@ void present_floor_start(system_t& system) {
     // measures against it.
     const auto after_actors = facade.front_driver()->push(facade.focus(player->id()));
     static_cast<void>(after_actors->push(facade.follow(player->id())));
+    // The floor map starts with what the player sees from the cell where it comes in, as after a step.
+    if (const auto& floor = system.floor()) {
+        const math::point_t cell = player->position();
+        const std::int32_t room = floor->floor_cell_index(cell);
+        turn_view(system).mark_seen(cell, room, room != -1);
+    }
 }
 
 void show_floor_title(system_t& system, std::int32_t floor_serial, const std::shared_ptr<int>& done) {

@@ -1,0 +1,68 @@
+// The floor run's display mode and log view, answered by the HUD of a scene's stage.
+
+#include "battle/act/performance_builder.h"
+#include "battle/system/connect_stage_facade.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/system/wiring_presentation.h"
+#include "interface/actor/steps.h"
+#include "interface/actor/warp_executor.h"
+#include "interface/hud/radar.h"
+#include "interface/stage_facade.h"
+#include "store/support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::battle {
+namespace {
+
+class PresentationLinks : public testing::Test {
+protected:
+    PresentationLinks() {
+        scene_hooks() = {};
+        connect_stage_facade();
+        connect_presentation();
+        system = pre_shared::make<system_t>(false, true);
+    }
+    ~PresentationLinks() override {
+        system.reset();
+        scene_hooks() = {};
+        Interface::step_hooks() = {};
+        Interface::warp_hooks() = {};
+        act::battle_fast_forward() = {};
+    }
+
+    [[nodiscard]] Interface::cockpit_t& hud() const {
+        return dynamic_cast<Interface::stage_facade_t&>(system->facade()).cockpit();
+    }
+
+    test::fresh_store_t store;
+    std::shared_ptr<system_t> system;
+};
+
+TEST_F(PresentationLinks, TheDisplayModeIsTheFloorMapsMode) {
+    const auto& hooks = scene_hooks();
+    EXPECT_EQ(hooks.display_mode(*system), 1) << "no map yet reads as hidden";
+    for (const std::int32_t mode : {3, 1, 2}) {
+        hooks.set_display_mode(*system, mode);
+        EXPECT_EQ(hooks.display_mode(*system), mode);
+    }
+    // Only the three modes are modes; the map stays as it was.
+    hooks.set_display_mode(*system, 0);
+    hooks.set_display_mode(*system, 4);
+    EXPECT_EQ(hooks.display_mode(*system), 2);
+    ASSERT_TRUE(hud().radar());
+}
+
+TEST_F(PresentationLinks, TheLogViewOpensOnceTheLogHasALine) {
+    const auto& view = scene_hooks().log_view;
+    bool closed = false;
+    EXPECT_FALSE(view(*system, -1, [&] { closed = true; })) << "an empty log opens nothing";
+    hud().push_log(1, u"Mira lights the lantern.", {});
+    const std::shared_ptr<void> open = view(*system, -1, [&] { closed = true; });
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(closed);
+}
+
+} // namespace
+} // namespace velmora::battle

@@ -6,6 +6,7 @@
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "data/text/text_table.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 
@@ -247,6 +248,24 @@ TEST_F(SkillLists, ThePlacementListHoldsThePlacingSkillsUsableWithCompanionsInTh
     EXPECT_EQ(shown.range_id, 9);
     EXPECT_EQ(shown.selector_id, 0x220000F0);
     EXPECT_EQ(camp::repos_menu_t::described(info::skillinf_t{.id = 1, .range_id = 4, .kind = 54}).range_id, 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SkillLists, TextsThatDoNotFitTheirNumbersShowWithoutReadingPastThem) {
+    data.put_document(u"btText", R"json({"0": {"130": "Lv %s %d %s", "194": "%d by %s %s"},
+                                         "1": {"20": "Moth"}})json");
+    reset_bt_text();
+    data::edit_dvalet_table()[pip].unit_id = pip;
+    floor->shared = {entry(gust_entry)};
+    floor->owners[static_cast<std::int32_t>(gust)].emplace(20, &gust_entry);
+    auto list = open(camp::command::skills);
+    ASSERT_TRUE(list);
+    EXPECT_NE(line_text(*list->widget(), 0).find(u" by "), std::u16string::npos);
+    const camp::summon2_menu_t::data_t row(list->scene(), pip, nullptr);
+    EXPECT_EQ(row.right_text().substr(0, 3), u"Lv ");
 }
 
 } // namespace

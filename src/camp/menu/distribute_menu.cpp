@@ -314,6 +314,10 @@ void distribute_menu_t::refresh() {
     if (std::exchange(place_cursor_, false)) {
         place_cursor();
     }
+    // What the cell under the cursor would do has changed with the counts.
+    hand_over(cursor_previews_);
+    const GridT cursor = menu->GetCursor();
+    cell_previews(cursor.row, cursor.column, cursor_previews_);
 }
 
 void distribute_menu_t::place_cursor() {

@@ -30,7 +30,8 @@ namespace {
 
 // How far a menu opened beside a list's cursor reaches back over the list.
 constexpr float sub_menu_inset = 47;
-constexpr float grid_inset = 7;
+// The grid stands clear of the choices, frame beside frame.
+constexpr float grid_inset = -18;
 
 std::u16string general(std::int32_t id) {
     return bt_text(text_group::general, id);

@@ -9,6 +9,11 @@ local hub = 1
 -- The camp closes itself for these; the story goes on once the screen has been left.
 local to_save = 1
 local to_load = 2
+-- The wisp's corner of the workshop, where Mira sees to her companions before setting off.
+local nook = 7
+local wisp = 40
+-- What the wisp brings back from the cellars the first time, to share out among its gifts.
+local first_youkon = 20
 
 function labels.top()
     SetVar("Result", still_open)
@@ -25,6 +30,19 @@ function labels.top()
         _SaveMenu(false)
     elseif result == to_load then
         _LoadMenu()
+    elseif BTL_IsValetExist ~= nil and BTL_IsValetExist(wisp) then
+        labels.nook()
     end
     yield()
+end
+
+function labels.nook()
+    if GetVar("wisp_youkon") ~= 1 then
+        SetVar("wisp_youkon", 1)
+        BTL_AddYoukon(first_youkon)
+    end
+    -- The nook runs alone: the story goes on once it has been left.
+    if _DAT_Camp(nook, "nook") then
+        yield()
+    end
 end

@@ -225,10 +225,12 @@ void dynamic_youkon_viewer_t::fill() {
         race_shown_ = false;
         modification_shown_ = false;
         fill_money();
+        // A cell of no width is still drawn at the right edge, over the money: the texts go with the race.
         for (auto& [row, cells] : list_) {
-            cells[2].width = 0;
-            cells[3].width = 0;
-            cells[4].width = 0;
+            for (const std::size_t cell : {2U, 3U, 4U}) {
+                cells[cell].width = 0;
+                cells[cell].text.clear();
+            }
         }
         return;
     }

@@ -4,8 +4,10 @@
 #include "camp/menu/record_menu.h"
 #include "camp/menu/shortcut_list.h"
 #include "camp/menu/shortcut_registration.h"
+#include "camp/scene/hooks.h"
 #include "camp/scene/system.h"
 #include "data/tables/skill.h"
+#include "effect/classes/uppers.h"
 #include "store/io/io.h"
 #include "store/items/item_list.h"
 #include "store/state/tables.h"
@@ -34,9 +36,18 @@ std::int32_t transfer_check(std::size_t index) {
         data::item_list_equipped_state(data::item_list(data::item_container_t::items), index));
 }
 
+/// The rising flourish after a companion grows, with its sounds, in the group that turns through the colours.
+void spawn_rising_effect(math::vec3_t position, float scale, std::uint32_t colour) {
+    constexpr float height_factor = 1;
+    constexpr std::int32_t group = 5;
+    // The effect table owns it from its construction on.
+    new efEffect::CUpper(position, colour, height_factor, true, group, scale);
+}
+
 } // namespace
 
 void connect_shortcut_and_record_menus() {
+    camp_hooks().spawn_rising_effect = spawn_rising_effect;
     menu_hooks().make_shortcut_plugin = [](system_t& scene, std::uint32_t slot) -> std::unique_ptr<itemlike_plugin_t> {
         const std::int32_t row = slot <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())
                                      ? static_cast<std::int32_t>(slot)

@@ -54,6 +54,7 @@
 #include "bindings/script_api.h"
 #include "camp/connect.h"
 #include "camp/menu/skill_and_companion_connect.h"
+#include "camp/menu/shortcut_record_connect.h"
 #include "camp/viewer/connect_viewers.h"
 #include "foundation/files/file_kinds.h"
 #include "interface/actor/hugs.h"
@@ -147,6 +148,7 @@ void connect_subsystems() {
     velmora::battle::connect_player_entrance();
     velmora::battle::connect_opening_links();
     velmora::camp::connect_camp();
+    velmora::camp::connect_shortcut_and_record_menus();
     velmora::camp::connect_camp_viewers();
     velmora::camp::connect_skill_and_companion_menus();
     velmora::battle::connect_npc_decisions();

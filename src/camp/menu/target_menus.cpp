@@ -11,6 +11,7 @@
 #include "interface/hud/message_boxes.h"
 #include "platform/os/format.h"
 #include "store/items/item.h"
+#include "store/items/text.h"
 #include "store/state/tables.h"
 #include "ui/widget/menu/menu.h"
 
@@ -229,6 +230,12 @@ result_id target_row_t::act(inputter::state_t& state) const {
                     io.notice(general_text(target_text::transfer_refused));
                 }
                 return io_t::result_refused;
+            }
+            // The target changes: the list is written anew at the next save.
+            static_cast<void>(data::edit_item_list(list));
+            if (!io.in_battle()) {
+                io.push_presentation(os::format(general_text(target_text::transfer_target),
+                                                data::item_view_text(before, data::item_text::long_label)));
             }
         } else if (kind_ == target_kind_t::appraise) {
             data::item_record_t& target = data::edit_item_list(list).records[at];

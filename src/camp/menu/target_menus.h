@@ -34,6 +34,8 @@ inline constexpr std::int32_t box_empty = 184;
 inline constexpr std::int32_t no_room = 185;
 inline constexpr std::int32_t transfer_takes_over = 176;
 inline constexpr std::int32_t transfer_refused = 177;
+/// What a transfer outside a floor tells of its target.
+inline constexpr std::int32_t transfer_target = 227;
 } // namespace target_text
 
 /// What the list acts for: the item being used, by its id and its place in the belongings when the list opened.

@@ -109,6 +109,12 @@ held_effect_t dust_puff(const EffectParam& param) {
     return {};
 }
 
+// A pale smoke cloud as wide as the scale, already 0.4 s into its run.
+held_effect_t pale_smoke_cloud(const EffectParam& param) {
+    (void)SpawnSmokeCloud(param.position, 0xA0F0F0F0, param.scale.x, nullptr, 0.4);
+    return {};
+}
+
 // A skill aura of at least three units, in the colour of the variant (511) or blue (512).
 held_effect_t skill_aura(const EffectParam& param) {
     const bool blue = param.number == 512;
@@ -713,6 +719,7 @@ constexpr std::array recipes{
     recipe_entry_t{127, thunder_volt},
     recipe_entry_t{128, spark_sphere},
     recipe_entry_t{139, dust_puff},
+    recipe_entry_t{140, pale_smoke_cloud},
     recipe_entry_t{146, glaciation_long},
     recipe_entry_t{154, scattered_flashes},
     recipe_entry_t{160, ring_hit_small},

@@ -4,6 +4,7 @@
 
 #include "effect/billboard.h"
 #include "effect/classes/arrow.h"
+#include "effect/classes/bat_status.h"
 #include "effect/classes/black_hole.h"
 #include "effect/classes/blizzard.h"
 #include "effect/classes/enchant.h"
@@ -809,6 +810,40 @@ held_effect_t fire_shot_glow(const EffectParam& param) {
     return held_effect_t::owned(std::unique_ptr<CEffect>(SpawnFireShootGlow(param)));
 }
 
+// Status ailments taking hold: a cloud with flashes in the colours of the number (493 to 499, 502, 503), a black
+// cloud under a violet one (584), black (500), yellow (501) or five-coloured (504).
+held_effect_t status_cloud(const EffectParam& param) {
+    struct row_t {
+        std::int32_t number;
+        std::uint32_t smoke;
+        std::uint32_t flash;
+    };
+    constexpr std::array rows{
+        row_t{493, 0xA032C832, 0x7832C832}, row_t{494, 0xA0C86496, 0x78C86496}, row_t{495, 0xA0C86432, 0x78C86432},
+        row_t{496, 0x78FFFFFF, 0x5AFFFFFF}, row_t{497, 0xA0643296, 0x78643296}, row_t{498, 0xA0505050, 0x78505050},
+        row_t{499, 0xA0C83232, 0x78C83232}, row_t{502, 0xA0C85032, 0x78C85032}, row_t{503, 0xA03232C8, 0x783232C8},
+    };
+    const float s = param.scale.x;
+    switch (param.number) {
+    case 500: (void)SpawnStatusCloudBlack(param.position, s); break;
+    case 501: (void)SpawnStatusCloudYellow(param.position, s); break;
+    case 504: (void)SpawnStatusCloudRainbow(param.position, s); break;
+    case 584:
+        (void)SpawnStatusCloudFlash(param.position, 0x78000000, s / 3, s, 0x5A000000, 2);
+        (void)SpawnStatusCloudFlash(param.position, 0x78643296, s / 3, s, 0x5A643296, 5);
+        for (const char* sound : {"ef807z", "ef063", "ef064", "ef098", "ef103"}) {
+            PlaySoundEffect(sound, 100, 0);
+        }
+        break;
+    default: {
+        const row_t& row = *std::ranges::find(rows, param.number, &row_t::number);
+        (void)SpawnStatusCloudFlash(param.position, row.smoke, s / 3, s, row.flash, 5);
+        break;
+    }
+    }
+    return {};
+}
+
 // By number. A number that is in no family's table waits for its classes.
 // clang-format off
 constexpr std::array recipes{
@@ -915,6 +950,18 @@ constexpr std::array recipes{
     recipe_entry_t{488, ice_shards},
     recipe_entry_t{490, explosion},
     recipe_entry_t{491, explosion},
+    recipe_entry_t{493, status_cloud},
+    recipe_entry_t{494, status_cloud},
+    recipe_entry_t{495, status_cloud},
+    recipe_entry_t{496, status_cloud},
+    recipe_entry_t{497, status_cloud},
+    recipe_entry_t{498, status_cloud},
+    recipe_entry_t{499, status_cloud},
+    recipe_entry_t{500, status_cloud},
+    recipe_entry_t{501, status_cloud},
+    recipe_entry_t{502, status_cloud},
+    recipe_entry_t{503, status_cloud},
+    recipe_entry_t{504, status_cloud},
     recipe_entry_t{505, ball_spray_rings},
     recipe_entry_t{506, ball_spray_rings},
     recipe_entry_t{507, ball_spray_rings},
@@ -938,6 +985,7 @@ constexpr std::array recipes{
     recipe_entry_t{572, ball_puffs2},
     recipe_entry_t{573, enchant_spark},
     recipe_entry_t{574, ball_puffs3},
+    recipe_entry_t{584, status_cloud},
     recipe_entry_t{591, triple_cross_flash},
     recipe_entry_t{593, arrow_flight},
     recipe_entry_t{604, wind_thrust},

@@ -1,6 +1,7 @@
-// The numbers built of tigers, fireballs, fire charges, storms, petal bursts and ground blows, and the enchant
-// clouds and flare that some numbers hand back.
+// The numbers built of tigers, fireballs, fire charges, storms, petal bursts, ground blows and status clouds, and the
+// enchant clouds and flare that some numbers hand back.
 
+#include "effect/classes/bat_status.h"
 #include "effect/classes/byako.h"
 #include "effect/classes/combo_burst.h"
 #include "effect/classes/crush.h"
@@ -82,6 +83,11 @@ TEST_F(StormAndBlowRecipes, EachNumberBuildsItsClassesAndStartsItsSounds) {
         {523, count_of<efEffect::CHealing>, 1, {}},
         {603, count_of<efEffect::CUpper>, 2, {}},
         {603, count_of<efEffect::CHealing>, 1, {}},
+        {493, count_of<efEffect::CBatStatus>, 1, {"ef072", "ef098"}},
+        {500, count_of<efEffect::CBatStatus>, 1, {"ef072", "ef098"}},
+        {504, count_of<efEffect::CBatStatus>, 5, {"ef072", "ef098"}},
+        // A black cloud under a violet one, with the poison's sounds.
+        {584, count_of<efEffect::CBatStatus>, 2, {"ef807z", "ef063", "ef064", "ef103"}},
     };
     for (const row_t& row : rows) {
         SCOPED_TRACE(row.number);

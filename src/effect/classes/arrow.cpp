@@ -7,6 +7,7 @@
 #include "effect/billboard.h"
 #include "effect/classes/emission.h"
 #include "effect/classes/explosion.h"
+#include "effect/classes/fire_storm_bursts.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/particles.h"
@@ -133,11 +134,6 @@ CArrow* arrow_lob(std::int32_t level, const math::vec3_t& start, const math::vec
 
 } // namespace
 
-arrow_impact_hooks_t& ArrowImpactHooks() {
-    static arrow_impact_hooks_t hooks;
-    return hooks;
-}
-
 CArrow::CArrow(const math::vec3_t& start, const math::vec3_t& via, const math::vec3_t& end, float size,
                float beam_width, float streak_length, std::int32_t shot_level, std::int32_t hit_level, bool blue_theme,
                double flight_time)
@@ -230,7 +226,6 @@ void CArrow::impact() const {
     const math::vec3_t& c = end_;
     const float s = size_;
     const colour_set_t& set = colours(blueTheme_);
-    const arrow_impact_hooks_t& hooks = ArrowImpactHooks();
     if (sparkBallOnHit) {
         SpawnSparkBall(c, true, 3 * s, no_streaks, no_streaks, 3.0f, 6 * s, true, 4, 0);
         return;
@@ -252,8 +247,8 @@ void CArrow::impact() const {
         new CRotateHit(c, set.spinningRings, 0.3, 7 * s);
         PlaySoundEffect("ef803", 100, 0);
     }
-    if (sakuraOnHit && hooks.sakuraBurst) {
-        hooks.sakuraBurst(c, 5 * s);
+    if (sakuraOnHit) {
+        SpawnSakuraBurst(c, 5 * s);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "platform/math/matrix.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class CBillboard;
@@ -15,13 +14,6 @@ class CPrimitive;
 class D3DObject;
 
 namespace efEffect {
-
-/// The impact pieces an arrow asks of effect classes that are not here yet. Unset, that piece is left out.
-struct arrow_impact_hooks_t {
-    /// A burst of petals of the size.
-    std::function<void(const math::vec3_t& point, float size)> sakuraBurst;
-};
-[[nodiscard]] arrow_impact_hooks_t& ArrowImpactHooks();
 
 /// A flying arrow: a model (or, blue-white, only its glowing head and trail) goes from `start` through `via` to `end`
 /// in the flight time on two quadratic pieces, rolling about its length, with a beam trail. A shot level of 1 to 3 is

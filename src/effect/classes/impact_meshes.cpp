@@ -29,10 +29,12 @@ struct thrust_colours_t {
     std::uint32_t cylinder;
     std::uint32_t ring;
     std::uint32_t train;
+    /// The bottom of the train's cones, for the thrusts that follow their own colour there.
+    std::uint32_t trainTip;
 };
 
-constexpr thrust_colours_t cool_colours{0xFF87CDEB, 0x3232C8, 0x87CDEB, 0x646464C8, 0x006464C8};
-constexpr thrust_colours_t warm_colours{0xFFFF6446, 0xC83232, 0xC85032, 0x64C89664, 0x00C86432};
+constexpr thrust_colours_t cool_colours{0xFF87CDEB, 0x3232C8, 0x87CDEB, 0x646464C8, 0x006464C8, 0x1E91FF};
+constexpr thrust_colours_t warm_colours{0xFFFF6446, 0xC83232, 0xC85032, 0x64C89664, 0x00C86432, 0xFF6446};
 
 ModelParam mesh_at(const math::vec3_t& at, const math::vec3_t& scale, float angle, std::uint32_t colour,
                    const math::vec4_t& uv) {
@@ -97,13 +99,19 @@ bool impact_cone(const math::vec3_t& from, const math::vec3_t& to, const math::v
 } // namespace
 
 CHitThrust2::CHitThrust2(const math::vec3_t& position, const math::vec3_t& direction, bool cool, float scale)
+    : CHitThrust2(position, direction, cool, scale, true, cool_colours.trainTip) {}
+
+CHitThrust2::CHitThrust2(const math::vec3_t& position, const math::vec3_t& direction, bool cool, float scale,
+                         bool with_sound, std::uint32_t train_tip)
     : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), pos_(position), dir_(direction), scale_(scale),
-      cool_(cool) {
+      cool_(cool), trainTip_(train_tip) {
     for (const char16_t* name : {u"ball_02", u"explo_00", u"circle_11", u"effect06", u"effect09"}) {
         (void)textures_.PreloadTexture(name);
     }
-    PlaySoundEffect("ef704", 100, 0);
-    PlaySoundEffect("ef933", 100, 0);
+    if (with_sound) {
+        PlaySoundEffect("ef704", 100, 0);
+        PlaySoundEffect("ef933", 100, 0);
+    }
 }
 
 bool CHitThrust2::opening_cones() {
@@ -139,7 +147,7 @@ bool CHitThrust2::train_cone(float g) {
     const float w = 2 * s * std::sqrt(std::max(0.0f, 1 - g));
     cone->animScale.set(TrackLerp<math::vec3_t>, EaseSqrt, {w, 2, w});
     cone->animAlpha.set(TrackFade, EaseLinear, 0.35f, 0.4f);
-    SetRingColorRamp(*cone, 0xFFFFFF, 0x1E91FF);
+    SetRingColorRamp(*cone, 0xFFFFFF, trainTip_);
     SetRingAlphas(*cone, 150, 100);
     align(*cone, dir_);
     return true;

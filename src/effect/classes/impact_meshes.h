@@ -11,7 +11,7 @@ namespace efEffect {
 /// A thrust that pierces along a direction, drawn with meshes: two spinning cones open at 0.005 s, a train of
 /// stretching cones follows one every 0.045 s (thinner the later), and four bursts of flashing cylinders with ground
 /// rings go off 0.035 s apart. Ends at 0.35 s. The direction's length scales every offset; the cool form is blue,
-/// the warm one red. Group 16.
+/// the warm one red. Its constructor sounds "ef704" and "ef933". Group 16.
 class CHitThrust2 : public CEffect {
 public:
     static constexpr double run_time = 0.35;
@@ -28,6 +28,11 @@ public:
     [[nodiscard]] float Scale() const { return scale_; }
     [[nodiscard]] std::int32_t RingBursts() const { return ringBursts_; }
 
+protected:
+    /// The train's cones run from clear white at the top to `train_tip` (0xRRGGBB) at the bottom.
+    CHitThrust2(const math::vec3_t& position, const math::vec3_t& direction, bool cool, float scale, bool with_sound,
+                std::uint32_t train_tip);
+
 private:
     bool opening_cones();
     bool train_cone(float g);
@@ -39,6 +44,7 @@ private:
     float scale_;
     std::int32_t ringBursts_ = 0;
     bool cool_;
+    std::uint32_t trainTip_;
     bool opened_ = false;
 };
 

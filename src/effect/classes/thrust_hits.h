@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effect/classes/impact_meshes.h"
 #include "effect/effect.h"
 #include "effect/textures.h"
 #include "platform/math/vector.h"
@@ -8,32 +9,11 @@
 
 namespace efEffect {
 
-/// A thrust that pierces along a direction, drawn with meshes: two opening cones turning opposite ways at 0.005 s,
-/// a train of stretching cones every 0.045 s that thin out along the way, and four flashing cylinders with ground
-/// rings 0.035 s apart. Warm (variant 0) or cool (1); the train's tip colour follows the variant. Silent. Group 16;
-/// ends at 0.35 s, its meshes living on by themselves. The direction is not normalised: its length scales the
-/// offsets.
-class CHitThrust3 : public CEffect {
+/// The mesh thrust of `CHitThrust2`, silent, its train's cones running to its own colour at the bottom: warm
+/// (variant 0) or cool (1). The direction is not normalised: its length scales the offsets.
+class CHitThrust3 : public CHitThrust2 {
 public:
-    static constexpr double run_time = 0.35;
-
     CHitThrust3(const math::vec3_t& position, const math::vec3_t& direction, std::uint8_t variant, float scale);
-
-    bool Update(double seconds) override;
-
-    [[nodiscard]] std::int32_t RingBursts() const { return ringBursts_; }
-
-private:
-    bool opening_cones() const;
-    bool train_cone(double e) const;
-    bool flash_burst();
-
-    EffectCaches textures_;
-    math::vec3_t pos_;
-    math::vec3_t dir_;
-    float scale_;
-    std::int32_t ringBursts_ = 0;
-    std::uint8_t variant_;
 };
 
 /// 24 thin "spark_ball" streaks flying out of a point over up to 0.2 s, in the colour's red, green and blue, or white

@@ -4,6 +4,7 @@
 
 #include "effect/billboard.h"
 #include "effect/classes/arrow.h"
+#include "effect/classes/bat_status.h"
 #include "effect/classes/black_hole.h"
 #include "effect/classes/blizzard.h"
 #include "effect/classes/enchant.h"
@@ -33,6 +34,7 @@
 #include "effect/engine/recipe_kit.h"
 #include "effect/engine/variant_colours.h"
 #include "effect/lightning.h"
+#include "effect/orientation.h"
 #include "effect/random.h"
 #include "effect/sound.h"
 #include "platform/math/convert.h"
@@ -40,6 +42,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace efEffect::recipes {
@@ -106,6 +109,12 @@ held_effect_t ring_waves(const EffectParam& param) {
 // A puff of pale dust and a smaller one beside it.
 held_effect_t dust_puff(const EffectParam& param) {
     SpawnDustPuff(param.position, 0xA0F0F0F0, param.scale.x, nullptr, 0);
+    return {};
+}
+
+// A pale smoke cloud as wide as the scale, already 0.4 s into its run.
+held_effect_t pale_smoke_cloud(const EffectParam& param) {
+    (void)SpawnSmokeCloud(param.position, 0xA0F0F0F0, param.scale.x, nullptr, 0.4);
     return {};
 }
 
@@ -676,6 +685,165 @@ held_effect_t palette_burst(const EffectParam& param) {
     return {};
 }
 
+// Sparks and glows, with rings (18) or alone (163); 162 adds a spark ring; 437 both.
+held_effect_t spark_glow_hits(const EffectParam& param) {
+    const float s = param.scale.x;
+    switch (param.number) {
+    case 162: SpawnSparkGlowRingHit(param.position, s); break;
+    case 437:
+        SpawnSparkGlowRingHit(param.position, s);
+        SpawnHitRings(param.position, 0xF0C85032, s, 2, 1.0f, 0);
+        break;
+    default:
+        SpawnSparkGlowHit(param.position, s);
+        if (param.number == 18) {
+            SpawnHitRings(param.position, 0xF0C85032, s, 1, 1.0f, 0);
+        }
+        break;
+    }
+    return {};
+}
+
+// The spark-and-ring hits with two glows, in blue (625, 626) or green (654, 655); the second of each pair has two
+// rings and a spark ring, as its orange twin does.
+held_effect_t coloured_glow_hit(const EffectParam& param) {
+    struct row_t {
+        std::int32_t number;
+        std::uint32_t sparks;
+        std::uint32_t glowFrom;
+        std::uint32_t glowTo;
+        std::uint32_t rings;
+        std::uint32_t sparkRing;
+    };
+    constexpr std::array rows{
+        row_t{625, 0xC86464C8, 0x006464C8, 0x003232C8, 0xF06464C8, 0},
+        row_t{626, 0xC86464C8, 0x006464C8, 0x003232C8, 0xF06464C8, 0xF03232C8},
+        row_t{654, 0xC832C832, 0x0064FA14, 0x0032C832, 0xF064FA14, 0},
+        row_t{655, 0xC864FA14, 0x0064FA14, 0x0032C832, 0xF064FA14, 0xF032C832},
+    };
+    const row_t& row = *std::ranges::find(rows, param.number, &row_t::number);
+    const float s = param.scale.x;
+    const bool with_spark_ring = row.sparkRing != 0;
+    if (with_spark_ring) {
+        SpawnHitSparks(param.position, row.sparks, 0.1f, s, 1.0, 0);
+    } else {
+        SpawnHitSparks(param.position, row.sparks, 0.15f, s * 1.4f, 0.6, 0);
+    }
+    SpawnGlow(param.position, row.glowFrom, 1.5f * s, row.glowTo, 0.2, 0);
+    SpawnGlow(param.position, row.glowFrom, 2 * s, row.glowTo, 0.2, 0);
+    if (with_spark_ring) {
+        SpawnSparkRing(param.position, row.sparkRing, s * 1.2f, 12, 1.0f, 0.8, 0);
+    }
+    SpawnHitRings(param.position, row.rings, s, with_spark_ring ? 2 : 1, 1.0f, 0);
+    return {};
+}
+
+// Blue balls thrown out (505); orange or blue ones under three spark rings 0.05 s apart (506, 507).
+held_effect_t ball_spray_rings(const EffectParam& param) {
+    const std::uint32_t colour = param.number == 506 ? 0xC8C86432 : 0xC86464C8;
+    SpawnBallSpray(param.position, colour, param.scale.x, 0);
+    if (param.number == 505) {
+        return {};
+    }
+    PlaySoundEffect("sb005", 100, 0);
+    for (int i = 0; i < 3; ++i) {
+        SpawnSparkRing(param.position, colour, param.scale.x * 1.2f, 6, 1.0f, 0.8, 0.05 * i);
+    }
+    return {};
+}
+
+// Drifting balls, rings and a spark ring in the colours of the variant.
+held_effect_t drift_rings_by_variant(const EffectParam& param) {
+    const colour_pair_t colours = variant_colours(461, param.variant);
+    const float s = param.scale.x;
+    SpawnBallDrift(param.position, colours.a, s * 1.5f);
+    SpawnHitRings(param.position, colours.b, s, 1, 1.4f, 0);
+    SpawnSparkRing(param.position, colours.b, s * 1.2f, 12, 1.0f, 0.8, 0);
+    return {};
+}
+
+// A flash and a ball burst in the colours of palette set A for the second value (292), with a spark ring (293); or
+// green, with a spark ring and rings (454).
+held_effect_t palette_flash_hit(const EffectParam& param) {
+    const std::int32_t index = param.number == 454 ? 3 : math::to_int(param.second());
+    std::uint32_t flash_a = 0;
+    std::uint32_t flash_b = 0;
+    std::uint32_t burst = 0;
+    std::uint32_t ring = 0;
+    ElementColorSetA(index, &flash_a, &flash_b, &burst, &ring);
+    const float s = param.scale.x;
+    SpawnFlashHit(param.position, flash_a, s, param.first(), flash_b, 2.0f, false, 0);
+    SpawnBallBurst(param.position, burst, 0.3f, s * 1.1f, 6, 0.6, 0);
+    if (param.number != 292) {
+        SpawnSparkRing(param.position, ring, s * 1.2f, 12, 1.0f, 0.8, 0);
+    }
+    if (param.number == 454) {
+        SpawnHitRings(param.position, ring, s, 1, 1.0f, 0);
+    }
+    PlaySoundEffect(param.number == 292 ? "sb020" : "sb021", 100, 0);
+    return {};
+}
+
+// Five red flash hits 0.07 s apart, the first at the point and the others a scale away in random directions.
+held_effect_t flash_hit_volley(const EffectParam& param) {
+    const float s = param.scale.x;
+    constexpr float two_pi = 2 * std::numbers::pi_v<float>;
+    for (int i = 0; i < 5; ++i) {
+        const double delay = 0.07 * i;
+        math::vec3_t at = param.position;
+        if (i > 0) {
+            const auto first = static_cast<float>(RandomUnit()) * two_pi;
+            const auto second = static_cast<float>(RandomUnit()) * two_pi;
+            at = at + DirectionFromAngles(first, second) * s;
+        }
+        const auto angle = static_cast<float>(RandomUnit()) * two_pi;
+        SpawnFlashHit(at, 0xA0C85032, s, angle, 0xDCC85032, 1.2f, true, delay);
+        SpawnBallBurst(at, 0x8CC86432, 0.15f, s * 1.1f, 8, 0.6, delay);
+        SpawnHitRings(at, 0xDCC85032, s, 1, 1.0f, delay);
+        PlaySoundEffect("sb020", 100, delay);
+    }
+    return {};
+}
+
+// An orange glow and a straight fire shot, handed back outside the table.
+held_effect_t fire_shot_glow(const EffectParam& param) {
+    return held_effect_t::owned(std::unique_ptr<CEffect>(SpawnFireShootGlow(param)));
+}
+
+// Status ailments taking hold: a cloud with flashes in the colours of the number (493 to 499, 502, 503), a black
+// cloud under a violet one (584), black (500), yellow (501) or five-coloured (504).
+held_effect_t status_cloud(const EffectParam& param) {
+    struct row_t {
+        std::int32_t number;
+        std::uint32_t smoke;
+        std::uint32_t flash;
+    };
+    constexpr std::array rows{
+        row_t{493, 0xA032C832, 0x7832C832}, row_t{494, 0xA0C86496, 0x78C86496}, row_t{495, 0xA0C86432, 0x78C86432},
+        row_t{496, 0x78FFFFFF, 0x5AFFFFFF}, row_t{497, 0xA0643296, 0x78643296}, row_t{498, 0xA0505050, 0x78505050},
+        row_t{499, 0xA0C83232, 0x78C83232}, row_t{502, 0xA0C85032, 0x78C85032}, row_t{503, 0xA03232C8, 0x783232C8},
+    };
+    const float s = param.scale.x;
+    switch (param.number) {
+    case 500: (void)SpawnStatusCloudBlack(param.position, s); break;
+    case 501: (void)SpawnStatusCloudYellow(param.position, s); break;
+    case 504: (void)SpawnStatusCloudRainbow(param.position, s); break;
+    case 584:
+        (void)SpawnStatusCloudFlash(param.position, 0x78000000, s / 3, s, 0x5A000000, 2);
+        (void)SpawnStatusCloudFlash(param.position, 0x78643296, s / 3, s, 0x5A643296, 5);
+        for (const char* sound : {"ef807z", "ef063", "ef064", "ef098", "ef103"}) {
+            PlaySoundEffect(sound, 100, 0);
+        }
+        break;
+    default: {
+        const row_t& row = *std::ranges::find(rows, param.number, &row_t::number);
+        (void)SpawnStatusCloudFlash(param.position, row.smoke, s / 3, s, row.flash, 5);
+        break;
+    }
+    }
+    return {};
+}
+
 // By number. A number that is in no family's table waits for its classes.
 // clang-format off
 constexpr std::array recipes{
@@ -683,6 +851,7 @@ constexpr std::array recipes{
     recipe_entry_t{6, ring_waves},
     recipe_entry_t{11, drift_and_ring},
     recipe_entry_t{12, ring_hit},
+    recipe_entry_t{18, spark_glow_hits},
     recipe_entry_t{36, thunder_ball},
     recipe_entry_t{49, glaciation},
     recipe_entry_t{57, wind_gust},
@@ -694,6 +863,7 @@ constexpr std::array recipes{
     recipe_entry_t{74, arrow_lob},
     recipe_entry_t{75, arrow_lob},
     recipe_entry_t{76, arrow_lob},
+    recipe_entry_t{96, fire_shot_glow},
     recipe_entry_t{98, fire_rain},
     recipe_entry_t{100, blizzard},
     recipe_entry_t{101, glaciation},
@@ -713,9 +883,12 @@ constexpr std::array recipes{
     recipe_entry_t{127, thunder_volt},
     recipe_entry_t{128, spark_sphere},
     recipe_entry_t{139, dust_puff},
+    recipe_entry_t{140, pale_smoke_cloud},
     recipe_entry_t{146, glaciation_long},
     recipe_entry_t{154, scattered_flashes},
     recipe_entry_t{160, ring_hit_small},
+    recipe_entry_t{162, spark_glow_hits},
+    recipe_entry_t{163, spark_glow_hits},
     recipe_entry_t{164, sparks_and_ring},
     recipe_entry_t{165, sparks_rings_and_spark_ring},
     recipe_entry_t{167, hit_combo2},
@@ -742,6 +915,8 @@ constexpr std::array recipes{
     recipe_entry_t{281, simple_heal},
     recipe_entry_t{290, element_hit},
     recipe_entry_t{291, element_flash},
+    recipe_entry_t{292, palette_flash_hit},
+    recipe_entry_t{293, palette_flash_hit},
     recipe_entry_t{297, palette_burst},
     recipe_entry_t{298, palette_burst},
     recipe_entry_t{299, palette_burst},
@@ -762,6 +937,10 @@ constexpr std::array recipes{
     recipe_entry_t{382, fire_rain},
     recipe_entry_t{384, railgun_plain},
     recipe_entry_t{407, enchant_burst},
+    recipe_entry_t{437, spark_glow_hits},
+    recipe_entry_t{454, palette_flash_hit},
+    recipe_entry_t{455, flash_hit_volley},
+    recipe_entry_t{461, drift_rings_by_variant},
     recipe_entry_t{481, explosion},
     recipe_entry_t{482, explosion},
     recipe_entry_t{483, explosion},
@@ -771,6 +950,21 @@ constexpr std::array recipes{
     recipe_entry_t{488, ice_shards},
     recipe_entry_t{490, explosion},
     recipe_entry_t{491, explosion},
+    recipe_entry_t{493, status_cloud},
+    recipe_entry_t{494, status_cloud},
+    recipe_entry_t{495, status_cloud},
+    recipe_entry_t{496, status_cloud},
+    recipe_entry_t{497, status_cloud},
+    recipe_entry_t{498, status_cloud},
+    recipe_entry_t{499, status_cloud},
+    recipe_entry_t{500, status_cloud},
+    recipe_entry_t{501, status_cloud},
+    recipe_entry_t{502, status_cloud},
+    recipe_entry_t{503, status_cloud},
+    recipe_entry_t{504, status_cloud},
+    recipe_entry_t{505, ball_spray_rings},
+    recipe_entry_t{506, ball_spray_rings},
+    recipe_entry_t{507, ball_spray_rings},
     recipe_entry_t{511, skill_aura},
     recipe_entry_t{512, skill_aura},
     recipe_entry_t{513, magic_circles},
@@ -791,10 +985,15 @@ constexpr std::array recipes{
     recipe_entry_t{572, ball_puffs2},
     recipe_entry_t{573, enchant_spark},
     recipe_entry_t{574, ball_puffs3},
+    recipe_entry_t{584, status_cloud},
     recipe_entry_t{591, triple_cross_flash},
     recipe_entry_t{593, arrow_flight},
     recipe_entry_t{604, wind_thrust},
     recipe_entry_t{617, arrow_lob},
+    recipe_entry_t{625, coloured_glow_hit},
+    recipe_entry_t{626, coloured_glow_hit},
+    recipe_entry_t{654, coloured_glow_hit},
+    recipe_entry_t{655, coloured_glow_hit},
     recipe_entry_t{668, fire_rain_at},
     recipe_entry_t{669, ice_pillars},
     recipe_entry_t{670, ice_pillars},

@@ -2,6 +2,8 @@
 
 #include "effect/classes/blow_kit.h"
 #include "effect/classes/drains.h"
+#include "effect/classes/enchant.h"
+#include "effect/classes/fire_bursts.h"
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/ice_needle_row.h"
@@ -10,6 +12,7 @@
 #include "effect/classes/particles.h"
 #include "effect/classes/rotating_blow.h"
 #include "effect/classes/shear_hits.h"
+#include "effect/classes/smoke.h"
 #include "effect/classes/sword_skills.h"
 #include "effect/classes/thrust_hits.h"
 #include "effect/classes/uppers.h"
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace efEffect::recipes {
 namespace {
@@ -331,6 +335,40 @@ held_effect_t knife_flurry_fast(const EffectParam& param) {
     return {};
 }
 
+// Without a first value, a rainbow upper as high as the second; always the enchant that the caller keeps round the
+// unit, as large as the second value times the scale.
+held_effect_t upper_enchant(const EffectParam& param) {
+    const float s = param.scale.x;
+    if (param.first() == 0.0f) {
+        new CUpper(param.position, 0xC8000000, param.second(), true, upper_group, s);
+    }
+    return held_effect_t::owned(std::make_unique<CEffectEnchant>(param.position, 0x64000000, param.second() * s));
+}
+
+// A white and a rainbow upper rising out of two pale smoke clouds.
+held_effect_t upper_smoke(const EffectParam& param) {
+    const float s = param.scale.x;
+    new CUpper(param.position, 0xC8FFFFFF, 1, true, upper_group, s);
+    new CUpper(param.position, 0xC8000000, 1, false, upper_group, s);
+    for (int i = 0; i < 2; ++i) {
+        (void)SpawnSmokeCloud(param.position, 0xA0F0F0F0, s, nullptr, 0.4);
+    }
+    return {};
+}
+
+// A red smoke stream of a hundred puffs, 0.005 s apart, under glitter and the smoke spiral of the sword.
+held_effect_t smoke_spiral_glitter(const EffectParam& param) {
+    const float s = param.scale.x;
+    constexpr std::int32_t puffs = 100;
+    for (std::int32_t i = 0; i < puffs; ++i) {
+        (void)SpawnRisingSmoke(param.position, 0x64C83232, 0.4, s * 2, true, -0.005 * i, 10, upper_group);
+    }
+    SpawnGlitter(param.position, 0, s);
+    SpawnSwordSkill05(param.position, s);
+    PlaySoundEffect("ef077", 100, 0);
+    return {};
+}
+
 // By number: the recipes that the classes of rotating blows to knife slash effects complete.
 // clang-format off
 constexpr auto table = std::to_array<recipe_entry_t>({
@@ -367,6 +405,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {233, thunder_thrust},
     {249, warm_thrust_volley},
     {253, sword_skill05},
+    {255, smoke_spiral_glitter},
     {311, drain_blue_delayed},
     {313, drain_purple_delayed},
     {315, drain_purple},
@@ -376,11 +415,13 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {352, upper},
     {353, upper},
     {354, upper},
+    {372, upper_enchant},
     {385, glitter_thrust},
     {386, shear_burst},
     {389, knife_skill_blue},
     {451, rotated_flashes},
     {452, rotated_flashes},
+    {458, upper_smoke},
     {460, dark_upper},
     {465, shear_hit_green},
     {567, drain_green},

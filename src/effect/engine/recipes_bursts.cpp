@@ -5,6 +5,7 @@
 #include "effect/classes/charm_dust.h"
 #include "effect/classes/combo_burst.h"
 #include "effect/classes/cut_in.h"
+#include "effect/classes/enchant.h"
 #include "effect/classes/fire_bursts.h"
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/flash_hits.h"
@@ -15,9 +16,11 @@
 #include "effect/classes/lightning_strikes.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/poison_bubbles.h"
+#include "effect/classes/spark_balls.h"
 #include "effect/classes/spinning_hits.h"
 #include "effect/classes/streak_strikes.h"
 #include "effect/classes/upper_hits.h"
+#include "effect/classes/uppers.h"
 #include "effect/engine/recipe_kit.h"
 #include "effect/engine/variant_colours.h"
 #include "effect/random.h"
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace efEffect::recipes {
@@ -525,6 +529,28 @@ held_effect_t flare_column(const EffectParam& param) {
     return {};
 }
 
+// A spiral spark ball along the heading, the spark fan and a thrust of half the scale; what comes back is the
+// flare, the marker whose rectangle the caller reads, made outside the table.
+held_effect_t spark_ball_flare(const EffectParam& param) {
+    const float s = param.scale.x;
+    const float h = param.rotation.x;
+    SpawnSparkBallSpiral(param.position, true, s, h * 1.570796f, h, 1.4f, s * 1.5f, false, false);
+    SpawnSparkFan(param);
+    new CHitThrust2(param.position, blow_direction(param), false, s * 0.5f);
+    return held_effect_t::owned(std::make_unique<CFlareBurst>(param.position, 0.6, param.start_time, h, s));
+}
+
+// A stage combo and upper in the colours of the variant, and the enchant that the caller keeps round the unit.
+held_effect_t combo_enchant(const EffectParam& param) {
+    const colour_pair_t colours = variant_colours(673, param.variant);
+    const float s = param.scale.x;
+    build_on_stage([&] {
+        new CCombo(param.position, colours.a, colours.b, false, 5, s);
+        new CUpper(param.position, colours.a, 1, true, 5, s);
+    });
+    return held_effect_t::owned(std::make_unique<CEffectEnchant>(param.position, colours.b, s));
+}
+
 // By number: the recipes that the classes of combo bursts to bubbles and blood complete.
 // clang-format off
 constexpr auto table = std::to_array<recipe_entry_t>({
@@ -550,6 +576,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {137, spark_fan_thrust},
     {138, ice_thrust},
     {141, flare_column},
+    {144, spark_ball_flare},
     {151, thunder_upper},
     {156, upper_hit},
     {178, stage_combo},
@@ -617,6 +644,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {657, upper_hit_ex2},
     {664, aria},
     {672, paired_cut_in},
+    {673, combo_enchant},
     {691, point_cure},
     {692, point_cure},
     {693, point_cure},

@@ -4,12 +4,15 @@
 #include "effect/classes/flame_wave.h"
 #include "effect/classes/floor_emitters.h"
 #include "effect/classes/ground_fire.h"
+#include "effect/classes/healing_helix.h"
 #include "effect/classes/hit_recipes.h"
 #include "effect/classes/petals.h"
 #include "effect/classes/projectile.h"
 #include "effect/classes/ring_pillars.h"
 #include "effect/classes/skill_bursts.h"
+#include "effect/classes/uppers.h"
 #include "effect/classes/web_trap.h"
+#include "effect/engine/recipe_kit.h"
 #include "effect/sound.h"
 
 #include <array>
@@ -252,19 +255,46 @@ held_effect_t flame_wave_smoking(const EffectParam& param) {
     return {};
 }
 
+// The blue spiral heal with two showers of leaves, 0.2 s apart, that settle round it.
+held_effect_t heal_blue_leaves(const EffectParam& param) {
+    const float s = scale_of(param);
+    SpawnHealingPresetA(param.position, s, param.first());
+    const float spread = s * 1.3f * 1.4f;
+    const std::int32_t leaves = repeat_count(s * 1.3 * 10);
+    for (int i = 0; i < 2; ++i) {
+        new CSakura(u"leaf00", param.position, 0.5f, 0xD2FFFFFF, spread, leaves, 0, 2, true, 3.0, 0.2 * i);
+    }
+    return {};
+}
+
+held_effect_t heal_burst(const EffectParam& param) {
+    SpawnHealingBurst(param.position, scale_of(param));
+    return {};
+}
+
+// The violet heal burst under a violet and a yellow upper.
+held_effect_t heal_burst_uppers(const EffectParam& param) {
+    const float s = scale_of(param);
+    SpawnHealingBurst(param.position, s);
+    new CUpper(param.position, 0x64643296, 1, true, 5, s);
+    new CUpper(param.position, 0x64969632, 1, false, 5, s);
+    return {};
+}
+
 // By number: the recipes that the classes of web traps to the hit recipes complete.
 constexpr auto table = std::to_array<recipe_entry_t>({
-    {5, element_combo},        {13, burst_a},         {14, hit_combo_rings}, {15, burst_a_orange},
-    {16, hit_combo2_rings},    {17, burst_b},         {19, thrown_arrow},    {20, heal_blue},
-    {23, area_healing},        {24, heal_violet},     {62, stone_thrust},    {68, glow_arrow},
-    {73, blasting_arrow},      {88, crush_field},     {188, rising_whirl},   {192, stone_thrust},
-    {202, lightning_nova},     {234, ring_column},    {235, ring_pillar},    {236, ring_pillar_circle},
-    {264, explosion_blast},    {278, web_trap},       {279, web_burst},      {280, spark_fountain},
-    {282, ground_fire},        {283, ground_fire},    {284, rising_bubble},  {287, bubble_hit},
-    {288, fire_hit_a},         {289, fire_hit_b},     {390, healing_rain},   {393, leaf_healing},
-    {402, flower_light},       {556, flame_wave},     {598, square_trap},    {599, square_trap},
-    {628, flame_wave_smoking}, {716, falling_leaves}, {717, falling_leaves}, {718, falling_leaves},
-    {719, falling_leaves},     {721, yin_yang},
+    {5, element_combo},     {13, burst_a},         {14, hit_combo_rings},    {15, burst_a_orange},
+    {16, hit_combo2_rings}, {17, burst_b},         {19, thrown_arrow},       {20, heal_blue},
+    {23, area_healing},     {24, heal_violet},     {62, stone_thrust},       {68, glow_arrow},
+    {73, blasting_arrow},   {88, crush_field},     {188, rising_whirl},      {192, stone_thrust},
+    {202, lightning_nova},  {234, ring_column},    {235, ring_pillar},       {236, ring_pillar_circle},
+    {264, explosion_blast}, {278, web_trap},       {279, web_burst},         {280, spark_fountain},
+    {282, ground_fire},     {283, ground_fire},    {284, rising_bubble},     {287, bubble_hit},
+    {288, fire_hit_a},      {289, fire_hit_b},     {390, healing_rain},      {392, heal_blue_leaves},
+    {393, leaf_healing},    {402, flower_light},   {523, heal_burst},        {556, flame_wave},
+    {598, square_trap},     {599, square_trap},    {603, heal_burst_uppers}, {628, flame_wave_smoking},
+    {716, falling_leaves},  {717, falling_leaves}, {718, falling_leaves},    {719, falling_leaves},
+    {721, yin_yang},
 });
 
 } // namespace

@@ -3,19 +3,28 @@
 #include "effect/billboard.h"
 #include "effect/classes/aria.h"
 #include "effect/classes/bombs.h"
+#include "effect/classes/byako.h"
 #include "effect/classes/charges.h"
 #include "effect/classes/charms.h"
 #include "effect/classes/drains.h"
+#include "effect/classes/fire_charges.h"
+#include "effect/classes/fire_storm_bursts.h"
+#include "effect/classes/fireball.h"
 #include "effect/classes/flash_hits.h"
+#include "effect/classes/ground_blows.h"
 #include "effect/classes/healing_helix.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/large_attacks.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/petals.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/revival.h"
+#include "effect/classes/rotating_blow.h"
+#include "effect/classes/smoke.h"
 #include "effect/classes/spinning_hits.h"
 #include "effect/classes/status_clouds.h"
 #include "effect/classes/status_signs.h"
+#include "effect/classes/sword_pillar.h"
 #include "effect/classes/traps.h"
 #include "effect/classes/uppers.h"
 #include "effect/engine/recipe_kit.h"
@@ -615,13 +624,14 @@ held_effect_t pale_star_hit(const EffectParam& param) {
 // One spark strike, green when the first value is set (627); 63 runs a bolt from the position to the target first,
 // as wide as the scale (five units without one), and strikes there with a mesh ring as the bolt arrives.
 held_effect_t spark_strike(const EffectParam& param) {
-    const bool green = param.first() != 0;
+    // 587's first value is the delay of its petals.
+    const bool green = param.number != 587 && param.first() != 0;
     if (param.number == 627) {
         SpawnSparkStrike(param.position, 1, param.scale.x, green, 0);
         return {};
     }
     // 399 is five units wide whatever the scale, and its drain flies back from the target.
-    const float s = param.scale.x == 0 || param.number == 399 ? 5.0f : param.scale.x;
+    const float s = param.scale.x == 0 || param.number == 399 || param.number == 587 ? 5.0f : param.scale.x;
     if (param.number == 399) {
         SpawnDrainPurpleDelayed(param.target, param.position, param.scale.x, 0);
     }
@@ -632,6 +642,11 @@ held_effect_t spark_strike(const EffectParam& param) {
         ring->elapsed = -run;
     }
     SpawnSparkStrike(param.target, 1, s, green, run);
+    if (param.number == 587) {
+        // Cherry petals fall round the target, the first value later, to five below it.
+        new CSakura(u"sakura", param.target, 0.4f, 0xF0643296, 12, 100, param.target.y - 5, 5, false, 1.5,
+                    param.first());
+    }
     return {};
 }
 
@@ -831,6 +846,159 @@ held_effect_t evasion_puffs(const EffectParam& param) {
     return {};
 }
 
+// Blows of the ground: turning hits, breaking rocks, whirls and flurries.
+
+held_effect_t rotate_hit_burst(const EffectParam& param) {
+    SpawnRotateHitBurst(param.position, param.scale.x);
+    return {};
+}
+
+// Five starry hits of half the scale round a red turning hit (430), or the turning hit alone (432).
+held_effect_t rotate_hit(const EffectParam& param) {
+    const float s = param.scale.x;
+    if (param.number == 430) {
+        // Round the point on a circle as wide as the scale, each at its own random angle.
+        for (int i = 0; i < 5; ++i) {
+            const auto angle = static_cast<float>(2 * std::numbers::pi * RandomUnit());
+            SpawnStarHit(param.position + math::vec3_t{std::cos(angle), 0.5f, std::sin(angle)} * s, s * 0.5f,
+                         0xC8FFC864);
+        }
+        PlaySoundEffect("ef014", 100, 0);
+    }
+    SpawnRotateHitPlain(param.position, s);
+    return {};
+}
+
+// The turning hit under a whirling blow of half the scale.
+held_effect_t rotate_hit_blow(const EffectParam& param) {
+    SpawnRotateHitPlain(param.position, param.scale.x);
+    SpawnRotateBlow(param.position, param.scale.x * 0.5f);
+    return {};
+}
+
+// 56 and 411 raise a rock in ground rings, 56 with a roar; 410 over a burst of light, with the blows' sounds.
+held_effect_t crush(const EffectParam& param) {
+    const float s = param.scale.x;
+    if (param.number == 410) {
+        SpawnCrushBurst(param.position, s);
+        for (const char* sound : {"ef073", "ef810", "ef803", "ef806"}) {
+            PlaySoundEffect(sound, 100, 0);
+        }
+        return {};
+    }
+    SpawnRingedCrush(param.position, s, param.number == 56);
+    return {};
+}
+
+held_effect_t petal_rotate_blow(const EffectParam& param) {
+    SpawnPetalRotateBlow(param.position);
+    return {};
+}
+
+held_effect_t red_knife_flurry(const EffectParam& param) {
+    SpawnRedKnifeFlurry(param.position);
+    return {};
+}
+
+held_effect_t petal_knife_flurry(const EffectParam& param) {
+    SpawnPetalKnifeFlurry(param.position);
+    return {};
+}
+
+// Fire: explosions, thrown fireballs, charges and storms.
+
+held_effect_t ringed_explosion(const EffectParam& param) {
+    SpawnRingedExplosion(param.position, param.scale.x, true, 0);
+    return {};
+}
+
+// The first value is the flight time; 674 throws in the colour of the variant, the first value later, as large as
+// the scale (3 when it is 0).
+held_effect_t fireball(const EffectParam& param) {
+    switch (param.number) {
+    case 78: (void)SpawnFireballShot(param.position, param.target, param.first()); break;
+    case 79: SpawnFireballVolley(param.position, param.target, param.first()); break;
+    default: {
+        const float s = param.scale.x == 0 ? 3.0f : param.scale.x;
+        (void)SpawnFireballAimed(param.position, param.target, s, param.variant, param.first());
+        break;
+    }
+    }
+    return {};
+}
+
+// 428 gathers fire once, 681 twice as strongly; 682 sets fires round it too.
+held_effect_t fire_charge(const EffectParam& param) {
+    if (param.number == 682) {
+        SpawnFireChargeBlast(param.position, param.scale.x);
+        return {};
+    }
+    SpawnFireCharge(param.position, param.scale.x, param.number == 681 ? 2 : 1);
+    return {};
+}
+
+held_effect_t magic_circle_upper(const EffectParam& param) {
+    SpawnMagicCircleUpper(param.position, param.scale.x);
+    return {};
+}
+
+held_effect_t bottle_fire_storm(const EffectParam& param) {
+    SpawnBottleFireStorm(param.position);
+    return {};
+}
+
+held_effect_t autumn_fire_storm(const EffectParam& param) {
+    SpawnAutumnFireStorm(param.position);
+    return {};
+}
+
+// 601 opens with two orange rings and a white one under a pillar of light; 729 is the storm alone. The scale is 6
+// when it is 0.
+held_effect_t ringed_fire_storm(const EffectParam& param) {
+    if (param.number == 601) {
+        const float s = param.scale.x == 0 ? 6.0f : param.scale.x;
+        for (int i = 0; i < 2; ++i) {
+            if (CBillboard* ring = SpawnBillboard(u"circle_11", 0.4, param.position, 2 * s, 0x64C86432, 5)) {
+                ring->age = -0.08 * i;
+            }
+        }
+        (void)SpawnBillboard(u"circle_04", 0.4, param.position, 4 * s, 0x64FFFFFF, 5);
+        new CYayoiSkill7(param.position, true, 0, s);
+    }
+    SpawnRingedFireStorm(param.position, 6);
+    return {};
+}
+
+// Petals and leaves.
+
+held_effect_t sakura_burst(const EffectParam& param) {
+    SpawnSakuraBurst(param.position, 5);
+    PlaySoundEffect("sb023", 100, 0);
+    return {};
+}
+
+// Four showers of maple leaves round a ball of smoke, 0.1 s apart.
+held_effect_t maple_showers(const EffectParam& param) {
+    const float s = param.scale.x;
+    for (int i = 0; i < 4; ++i) {
+        const float a = 0.5f * std::numbers::pi_v<float> * static_cast<float>(i);
+        SpawnMapleShower(param.position + math::vec3_t{std::cos(a), 0, std::sin(a)} * s, 4, 0.1 * i);
+    }
+    new CSmokeBall(param.position, 1.5);
+    return {};
+}
+
+// The white tiger: a leap onto the target in the variant's colour, the first value its flight time (400), or the
+// great tiger falling onto the point (429).
+held_effect_t byako(const EffectParam& param) {
+    if (param.number == 429) {
+        (void)SpawnByakoDescent(param.position, param.scale.x);
+        return {};
+    }
+    (void)SpawnByakoLeap(param.position, param.target, param.scale.x, param.variant, param.first());
+    return {};
+}
+
 // By number: the recipes that the classes of status effects, revival, bombs, large attacks and traps complete.
 // clang-format off
 constexpr std::array table{
@@ -854,8 +1022,13 @@ constexpr std::array table{
     recipe_entry_t{52, thunder_strike},
     recipe_entry_t{53, thunder_strike},
     recipe_entry_t{54, thunder_strike},
+    recipe_entry_t{55, rotate_hit_burst},
+    recipe_entry_t{56, crush},
     recipe_entry_t{63, spark_strike},
     recipe_entry_t{64, reppa_shock},
+    recipe_entry_t{77, ringed_explosion},
+    recipe_entry_t{78, fireball},
+    recipe_entry_t{79, fireball},
     recipe_entry_t{80, sign<SpawnHeartBurst>},
     recipe_entry_t{87, charge},
     recipe_entry_t{89, healing_cure},
@@ -892,9 +1065,12 @@ constexpr std::array table{
     recipe_entry_t{396, wide_web},
     recipe_entry_t{397, poison_swirl},
     recipe_entry_t{399, spark_strike},
+    recipe_entry_t{400, byako},
     recipe_entry_t{401, star_hit},
     recipe_entry_t{404, kyper_upper},
     recipe_entry_t{405, kyper_glow_upper},
+    recipe_entry_t{410, crush},
+    recipe_entry_t{411, crush},
     recipe_entry_t{412, thunder_strike},
     recipe_entry_t{413, thunder_strike},
     recipe_entry_t{414, ice_blast},
@@ -906,11 +1082,16 @@ constexpr std::array table{
     recipe_entry_t{420, world_end},
     recipe_entry_t{421, great_cure},
     recipe_entry_t{422, curse_rain},
+    recipe_entry_t{423, magic_circle_upper},
     recipe_entry_t{424, galaxy_ball},
     recipe_entry_t{425, iceberg},
     recipe_entry_t{426, catastrophe},
     recipe_entry_t{427, tempest},
+    recipe_entry_t{428, fire_charge},
+    recipe_entry_t{429, byako},
+    recipe_entry_t{430, rotate_hit},
     recipe_entry_t{431, pale_star_hit},
+    recipe_entry_t{432, rotate_hit},
     recipe_entry_t{436, fire_spear},
     recipe_entry_t{438, fire_spear},
     recipe_entry_t{439, fire_spear},
@@ -943,13 +1124,21 @@ constexpr std::array table{
     recipe_entry_t{480, trap},
     recipe_entry_t{492, cold_charge},
     recipe_entry_t{566, cold_charge},
+    recipe_entry_t{568, rotate_hit_blow},
     recipe_entry_t{581, sign<SpawnRingFlash>},
     recipe_entry_t{583, bad_status_cloud},
     recipe_entry_t{585, resonance},
     recipe_entry_t{586, electric_hits},
+    recipe_entry_t{587, spark_strike},
+    recipe_entry_t{588, petal_rotate_blow},
+    recipe_entry_t{589, petal_knife_flurry},
     recipe_entry_t{590, sign<SpawnSparkleRing>},
+    recipe_entry_t{592, sakura_burst},
+    recipe_entry_t{594, maple_showers},
+    recipe_entry_t{595, autumn_fire_storm},
     recipe_entry_t{596, evasion_puffs},
     recipe_entry_t{597, ringed_hits},
+    recipe_entry_t{601, ringed_fire_storm},
     recipe_entry_t{602, charged_burst},
     recipe_entry_t{606, capture},
     recipe_entry_t{612, tiered_blast},
@@ -981,11 +1170,17 @@ constexpr std::array table{
     recipe_entry_t{662, fuda},
     recipe_entry_t{663, rune_circle},
     recipe_entry_t{667, galaxy_ball},
+    recipe_entry_t{674, fireball},
     recipe_entry_t{678, sign<SpawnWideningRings>},
+    recipe_entry_t{681, fire_charge},
+    recipe_entry_t{682, fire_charge},
     recipe_entry_t{685, energy_ball},
     recipe_entry_t{687, magma},
+    recipe_entry_t{724, red_knife_flurry},
     recipe_entry_t{726, heavy_poison},
     recipe_entry_t{728, fortune},
+    recipe_entry_t{729, ringed_fire_storm},
+    recipe_entry_t{730, bottle_fire_storm},
 };
 // clang-format on
 static_assert(std::ranges::is_sorted(table, {}, &recipe_entry_t::number));

@@ -15,6 +15,7 @@
 #include "effect/classes/rotate_attack.h"
 #include "effect/classes/skill_hit_cones.h"
 #include "effect/classes/spark_balls.h"
+#include "effect/classes/spinning_hits.h"
 #include "effect/classes/sword_pillar.h"
 #include "effect/classes/thunder_beam.h"
 #include "effect/classes/trap_emitters.h"
@@ -454,6 +455,24 @@ held_effect_t encount(const EffectParam& param) {
     return held_effect_t::owned(std::make_unique<CEncount>(param.position, param.scale.x));
 }
 
+// A burst of light at the foot of a rock that rises, stands and breaks.
+held_effect_t ball_burst_crush(const EffectParam& param) {
+    const float s = param.scale.x;
+    SpawnBallBurst2(param.position, false, s / 10 * 4, s / 10 * 8, 0, 0.3, 0);
+    (void)SpawnCrush(param.position, {s, s, s});
+    return {};
+}
+
+// An upright orange cut, a burst of balls and a red turning hit; the blows sound 0.2 s later.
+held_effect_t knife_spin_hit(const EffectParam& param) {
+    const float s = param.scale.x;
+    SpawnKnifeStrike(param.position, 0xDCC85032, s * 0.6f, pi / 2);
+    SpawnBallBurst2(param.position, false, s, 3 * s, 0, 0.2, 0);
+    new CRotateHit(param.position, 0xF0C83232, 0.3, s * 1.2f);
+    play({"ef060", "ef061", "ef073", "ef810"}, 0.2);
+    return {};
+}
+
 // By number: the recipes that the classes of crushing rocks to knife slashes complete.
 // clang-format off
 constexpr auto table = std::to_array<recipe_entry_t>({
@@ -493,6 +512,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     recipe_entry_t{323, spark_ball},
     recipe_entry_t{344, light_pillar},
     recipe_entry_t{398, knife_double_slash_dark},
+    recipe_entry_t{409, ball_burst_crush},
     recipe_entry_t{433, skill_hit_line},
     recipe_entry_t{434, spark_ball_spiral_fixed},
     recipe_entry_t{435, knife_upright_cuts},
@@ -516,6 +536,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     recipe_entry_t{715, ball_rain},
     recipe_entry_t{720, paper_charm},
     recipe_entry_t{722, knife_strike_gold},
+    recipe_entry_t{723, knife_spin_hit},
     recipe_entry_t{725, knife_impact},
     recipe_entry_t{731, thunder_burst},
 });

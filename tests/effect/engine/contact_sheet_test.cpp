@@ -200,6 +200,10 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
         if (number >= 716 && number <= 719) {
             param.set_second(0.0f);
         }
+        // The aimed fireball takes its first value as a start delay.
+        if (number == 674) {
+            param.set_first(0.0f);
+        }
         param.variant = 1;
         if (number == 559) {
             // Its picture number is an integer.

@@ -249,9 +249,9 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
     const std::vector<std::int32_t> waiting = waiting_effect_numbers();
     EXPECT_FALSE(std::ranges::binary_search(waiting, 36));
     EXPECT_FALSE(std::ranges::binary_search(waiting, 108));
-    EXPECT_TRUE(std::ranges::binary_search(waiting, 372));
+    EXPECT_TRUE(std::ranges::binary_search(waiting, 615));
     // A waiting number makes nothing at all, not a stand-in.
-    EXPECT_FALSE(CreateEffectAt(372, {}));
+    EXPECT_FALSE(CreateEffectAt(615, {}));
     EXPECT_EQ(live_effects(), 0u);
     std::cout << waiting.size() << " of 731 effect numbers wait for their classes:\n";
     for (const std::int32_t number : waiting) {
@@ -260,9 +260,9 @@ TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
 }
 
 // Marks that lie on the floor until their holder ends them (traps, ground fire, floor emitters, magma), and emitters
-// that stand and emit for as long as their holder keeps them (an energy ball among them).
-constexpr std::array lasting_numbers{278, 282, 283, 402, 469, 470, 471, 472, 473, 474, 475, 476, 477,
-                                     478, 479, 480, 598, 599, 685, 687, 711, 712, 713, 714, 721};
+// that stand and emit for as long as their holder keeps them (an energy ball and enchant clouds among them).
+constexpr std::array lasting_numbers{278, 282, 283, 372, 402, 469, 470, 471, 472, 473, 474, 475, 476, 477,
+                                     478, 479, 480, 598, 599, 673, 685, 687, 711, 712, 713, 714, 721};
 
 TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
     for (std::int32_t number = 1; number <= 731; ++number) {

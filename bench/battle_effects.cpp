@@ -1,0 +1,144 @@
+#include "device/d3d/app.h"
+#include "device/d3d/texture.h"
+#include "device/model/model.h"
+#include "effect/billboard.h"
+#include "effect/effect.h"
+#include "effect/engine/factory.h"
+#include "effect/lights.h"
+#include "effect/vertex_mgr.h"
+#include "effect/view.h"
+#include "floor_scenery.h"
+#include "frames.h"
+#include "platform/graphics/picture.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A battle frame with the ten heaviest effect numbers at once, against the same frame without them.
+namespace {
+
+using namespace bench;
+
+constexpr double frame_seconds = 1.0 / 60;
+/// The effects grow for 50 frames, when most of them are at their densest.
+constexpr int growing_frames = 50;
+constexpr float effect_scale = 5;
+
+// The numbers that hold the most particles within their first second at scale 5: ice pillars falling in rings
+// (538 to 540, 535, 536), a glaciation under falling pillars (671), rains of fire (668, 382, 98) and the crush
+// field (88).
+constexpr std::array<std::int32_t, 10> heaviest{538, 539, 540, 671, 668, 382, 98, 535, 88, 536};
+
+// The pictures the ten load, all one gradient.
+std::vector<content::archive_file_t> effect_pictures() {
+    std::vector<content::archive_file_t> files;
+    const os::bytes_t png = gfx::encode_image(gradient({32, 32}), gfx::picture_kind_t::png);
+    for (const char16_t* name : {u"thunder_00", u"ball_02",   u"smoke",    u"wind_00",   u"cross_00",  u"ice_00",
+                                 u"cross_01",   u"circle_01", u"smoke_00", u"circle_11", u"effect09",  u"circle_18",
+                                 u"explo_16",   u"ball_05",   u"wind_03",  u"effect06",  u"circle_10", u"circle_02",
+                                 u"ball_03",    u"shine_00",  u"hit2",     u"circle_04", u"circle_30", u"stone_01"}) {
+        files.push_back({u"bmp\\effect\\" + std::u16string(name) + u".png", png});
+    }
+    return files;
+}
+
+/// The battle frame's floor, its view and lights, and its field maps.
+class battle_floor_t {
+public:
+    battle_floor_t() : scenery_(effect_pictures()) {
+        load_field(scenery_.floor(), settings_, objects_, {1, 2, 3, 4}, 1, u"D\\N");
+        scenery_t::set_view(settings_);
+    }
+    battle_floor_t(const battle_floor_t&) = delete;
+    battle_floor_t& operator=(const battle_floor_t&) = delete;
+    ~battle_floor_t() {
+        const layer_table_hold_t releasing;
+        objects_.clear();
+    }
+
+    /// Where the camera looks, for the effects to stand round.
+    [[nodiscard]] math::vec3_t centre() const { return settings_.camera.position; }
+
+    void draw() {
+        view(settings_);
+        CEffectView::Capture();
+        efEffect::CLight::ApplyAll();
+        D3D_Device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000);
+        CFieldMap::Draw(nullptr, settings_);
+    }
+
+private:
+    scenery_t scenery_;
+    SFieldExtend settings_;
+    std::vector<std::shared_ptr<CFieldMap>> objects_;
+};
+
+// Builds the ten round the middle of the view and lets them grow; the particles that live then.
+std::size_t build_effects(const math::vec3_t& centre) {
+    for (std::size_t i = 0; i < heaviest.size(); ++i) {
+        const float a = 2 * math::pi * static_cast<float>(i) / static_cast<float>(heaviest.size());
+        const math::vec3_t at = centre + math::vec3_t{40 * std::cos(a), 0, 40 * std::sin(a)};
+        const math::vec3_t target = centre;
+        (void)CreateEffectTo(heaviest[i], at, &target, effect_scale);
+    }
+    CEffect::UpdateAll(0);
+    for (int frame = 0; frame < growing_frames; ++frame) {
+        CEffectView::Capture();
+        CEffect::UpdateAll(frame_seconds);
+    }
+    std::size_t count = 0;
+    for (std::int32_t group = 0; group < 16; ++group) {
+        if (CVertexMgr* batcher = CVertexMgr::Find(group)) {
+            count += batcher->BillboardCount();
+        }
+    }
+    return count;
+}
+
+void draw_effects() {
+    for (std::int32_t group = 0; group <= 8; ++group) {
+        CEffect::DrawGroup(group, 1);
+    }
+}
+
+/// The floor and the ten effects, updated (paused, so that the same particles stay and every track still runs) and
+/// drawn group by group.
+void ten_effects_ours(benchmark::State& state) {
+    if (!open_device(state)) {
+        return;
+    }
+    {
+        battle_floor_t floor;
+        state.counters["billboards"] = static_cast<double>(build_effects(floor.centre()));
+        measure(state, [&] {
+            floor.draw();
+            CEffect::UpdateAll(0);
+            draw_effects();
+            D3D_Device().finish();
+        });
+        CEffect::ClearAll();
+    }
+    D3DApp::Release();
+}
+
+/// The same battle frame without the effects.
+void ten_effects_bare(benchmark::State& state) {
+    if (!open_device(state)) {
+        return;
+    }
+    {
+        battle_floor_t floor;
+        measure(state, [&] {
+            floor.draw();
+            D3D_Device().finish();
+        });
+    }
+    D3DApp::Release();
+}
+
+BENCHMARK(ten_effects_ours)->Name("battle_ten_heaviest_effects/ours")->Apply(as_frames);
+BENCHMARK(ten_effects_bare)->Name("battle_ten_heaviest_effects/bare")->Apply(as_frames);
+
+} // namespace

@@ -224,6 +224,10 @@ TEST_F(CompanionMenus, ConfirmingChargesMoneyAndThePoolAndClosesTheGrid) {
     EXPECT_EQ(data::ivalue_at(data::ivalue::youkon), 20);
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 80);
     EXPECT_FALSE(grid->adopted());
+    frames(3);
+    const auto* pool = camp::youkon_viewer(grid->scene());
+    ASSERT_TRUE(pool);
+    EXPECT_TRUE(pool->captions().at(1).at(4).text.empty()) << "the closed grid previews no change of the pool";
 }
 
 TEST_F(CompanionMenus, ConfirmingWithoutTheMoneyChangesNothing) {

@@ -47,6 +47,10 @@ public:
     [[nodiscard]] bool deviltry_ready(const skill_t* skill) const override { return ready && skill; }
     [[nodiscard]] bool valet_present(std::int32_t unit) const override { return present.contains(unit); }
     [[nodiscard]] bool can_summon(std::int32_t unit) const override { return ready && !present.contains(unit); }
+    camp::aim_t aim(const skill_t* skill) override {
+        aimed.push_back(skill ? skill->range_id : -1);
+        return {};
+    }
     result_id use_skill(const skill_t* skill, input_t&) override {
         used.push_back(skill ? skill->id : 0);
         return result_close_tree;
@@ -62,12 +66,15 @@ public:
     bool ready = false;
     std::set<std::int32_t> present;
     std::vector<std::int32_t> used;
+    std::vector<std::int32_t> aimed;
 };
 
 struct SkillLists : test::menu_fixture_t {
     SkillLists() {
         data.put_document(u"btText", texts);
-        info::skillinf_t placing{.id = static_cast<std::int32_t>(gust), .mp_cost = -5};
+        // A placement by its first parameter's range.
+        info::skillinf_t placing{.id = static_cast<std::int32_t>(gust), .mp_cost = -5, .range_id = 4, .kind = 55};
+        placing.params[0] = 9;
         placing.flags.set(info::skill_flag_t::places_companions);
         data.put_table(info::skill_table, {info::skillinf_t{.id = static_cast<std::int32_t>(spark), .mp_cost = 3},
                                            placing, info::skillinf_t{.id = static_cast<std::int32_t>(echo)},
@@ -239,8 +246,13 @@ TEST_F(SkillLists, ThePlacementListHoldsThePlacingSkillsUsableWithCompanionsInTh
     EXPECT_THAT(texts_of(*list), ElementsAre(u"Gust", u"Close"));
     const camp::repos_menu_t::data_t row(list->scene(), gust);
     EXPECT_FALSE(row.enabled()) << "no companion in the party";
+    camp::itemlike_data_t::tokens_t tokens;
+    row.on_entry(tokens);
+    EXPECT_TRUE(floor->aimed.empty()) << "a placement that cannot be used previews no reach";
     data::edit_avalet_table().insert(pip);
     EXPECT_TRUE(row.enabled());
+    row.on_entry(tokens);
+    EXPECT_THAT(floor->aimed, ElementsAre(9)) << "the reach of the range that the placement names";
 
     info::skillinf_t by_parameter{.id = 1, .range_id = 4, .selector_id = 5, .kind = 55};
     by_parameter.params[0] = 9;

@@ -256,6 +256,9 @@ TEST_F(Viewers, TheYoukonViewerShowsTheSecondCounterBesideTheMoney) {
     update();
     EXPECT_EQ(viewer->captions().at(0)[2].width, 0);
     EXPECT_EQ(viewer->captions().at(0)[4].width, 0);
+    // Without a race its texts go too: a cell of no width would still be drawn over the money.
+    EXPECT_THAT(row_texts(viewer->captions(), 4), ElementsAre(u"", u"", u""));
+    EXPECT_TRUE(viewer->captions().at(0)[3].text.empty());
 }
 
 TEST_F(Viewers, TheStatusWindowPutsTheLeaderFirstAndUnderlinesARow) {

@@ -126,6 +126,12 @@ void distribute_menu_t::attach(bool first) {
     menu_node_t::attach(first);
 }
 
+void distribute_menu_t::on_suicide(bool with_core) {
+    hand_over(previews_);
+    hand_over(cursor_previews_);
+    menu_node_t::on_suicide(with_core);
+}
+
 menu2::CMenu2* distribute_menu_t::grid() const {
     return widget() ? &widget()->grid() : nullptr;
 }

@@ -63,6 +63,8 @@ public:
     using menu_node_t::input;
     /// The queued events, once a frame.
     void input(inputter::state_t& state) override;
+    /// What the grid previews goes with it.
+    void on_suicide(bool with_core) override;
 
     /// Recolours the cells and writes the totals after a change.
     void refresh();

@@ -45,7 +45,7 @@ const info::skillinf_t* find_skill(std::uint32_t id) {
     return skill && static_cast<std::uint32_t>(skill->id) == id ? skill : nullptr;
 }
 
-/// The skill's description and the game's own preview of it, the way the skill and deviltry rows show them.
+/// The skill's description and the floor's preview of it (of `described`, which may differ from the record).
 void push_skill_balloon(system_t& scene, std::uint32_t id, itemlike_data_t::key_t key, const info::skillinf_t* skill,
                         const info::skillinf_t* described, itemlike_data_t::tokens_t& tokens,
                         std::shared_ptr<void>* kept) {
@@ -60,9 +60,10 @@ void push_skill_balloon(system_t& scene, std::uint32_t id, itemlike_data_t::key_
             tokens.push_back(std::move(description));
         }
     }
-    if (described && menu_hooks().skill_preview) {
-        if (auto preview = menu_hooks().skill_preview(scene, described->id, 0)) {
-            tokens.push_back(std::move(preview));
+    // The floor's own preview of where the skill would reach.
+    if (described) {
+        if (auto marks = scene.io().aim(described).marks) {
+            tokens.push_back(std::move(marks));
         }
     }
 }

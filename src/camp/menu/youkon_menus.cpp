@@ -224,10 +224,10 @@ void companion_confirm(menu_node_t& menu, std::int32_t unit_id, std::int32_t que
     const std::u16string name = bt_text(text_group::names, unit_id);
     const std::weak_ptr<menu_node_t> weak = menu.self();
     system_t* scene = &menu.scene();
-    const std::weak_ptr<system_t> scene_alive = current_camp_scene();
     Interface::make_query_msgbox(
         menu.scene(), os::format(general(question), name),
-        [weak, scene, scene_alive, unit_id, result, name, action = std::move(action), closes](bool yes) {
+        [weak, scene, unit_id, result, name, action = std::move(action), closes](bool yes) {
+            // A menu lives in its scene, so the scene is there while the menu is.
             const std::shared_ptr<menu_node_t> owner = weak.lock();
             if (!owner) {
                 return;
@@ -247,7 +247,7 @@ void companion_confirm(menu_node_t& menu, std::int32_t unit_id, std::int32_t que
             }
             const std::u16string done = os::format(general(result), name);
             const std::shared_ptr<void> box = report_companion_change(*scene, *report, [report] {});
-            if (!box && !scene_alive.expired()) {
+            if (!box) {
                 Interface::make_notice_msgbox(*scene, done, {});
             }
             if (closes) {

@@ -101,6 +101,12 @@ protected:
         shot("workshop");
         press({"Up", "Return"});
         long_frames(4);
+        // With the wisp along, its nook follows the workshop; its last row leaves it too.
+        if (scene() == "Camp") {
+            shot("nook");
+            press({"Up", "Return"});
+            long_frames(4);
+        }
     }
 
     void shot(std::string_view name) {

@@ -181,16 +181,8 @@ void connect_defeats() {
 
 /// The trap's skill, used on the spot against the player, and shown on the stage.
 std::int32_t trap_act(system_t& system, unit::ltrap_t& trap, bool /*passed_over*/) {
-    const info::unitinf_t* record = trap.record();
-    const info::skillinf_t* skill = record != nullptr ? info::skillinf_lookup(record->id) : nullptr;
-    const auto player = system.player();
-    if (skill == nullptr || !player) {
-        return 0;
-    }
     act::order_list_t orders;
-    std::weak_ptr<act::action_t> step_action;
-    const std::int32_t result =
-        ai::npc_act_scoped(orders, step_action, *player, static_cast<std::int32_t>(trap.id()), record, *skill, 1);
+    const std::int32_t result = trap_use(system, trap, orders);
     if (!orders.empty()) {
         act::run_orders(system.facade(), orders);
     }

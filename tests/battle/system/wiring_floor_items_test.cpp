@@ -25,6 +25,7 @@
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/floor.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
@@ -72,6 +73,7 @@ protected:
              {.id = pit, .kind = unit_kind_t::trap, .trap = {.effect_class = 1}},
              {.id = herb, .kind = unit_kind_t::consumable, .size = 1},
              {.id = stone, .kind = unit_kind_t::consumable, .size = 1}});
+        store.data.put_table(info::skill_table, {{.id = pit, .kind = 2}});
         unit::unit_hooks() = {};
         logic::use_hooks() = {};
         ai::defeat_hooks() = {};
@@ -262,6 +264,24 @@ TEST_F(FloorItemRules, ARaceGroupCountsItsLastMemberOnce) {
     EXPECT_FALSE(groups.last_of_group(*system, slime, false)) << "the group was counted";
     // A key unit that its family does not stand in for is always the last.
     EXPECT_TRUE(groups.last_of_group(*system, hero, true));
+}
+
+TEST_F(FloorItemRules, ATrapUsesTheSkillOfItsOwnIdOnThePlayer) {
+    const auto plain = std::dynamic_pointer_cast<unit::ltrap_t>(
+        make_floor_object(*system, info::find_unitinf(stairs), {4, 4}, 0, 0, nullptr, 0));
+    ASSERT_TRUE(plain);
+    act::order_list_t orders;
+    EXPECT_EQ(trap_use(*system, *plain, orders), 0) << "no skill of the trap's id";
+    EXPECT_THAT(orders, IsEmpty());
+
+    const auto trap = std::dynamic_pointer_cast<unit::ltrap_t>(
+        make_floor_object(*system, info::find_unitinf(pit), {4, 4}, 0, 0, nullptr, 0));
+    ASSERT_TRUE(trap);
+    EXPECT_EQ(trap_use(*system, *trap, orders), 1);
+    ASSERT_FALSE(orders.empty());
+    const auto* use = dynamic_cast<const act::action_t*>(orders.front().get());
+    ASSERT_TRUE(use);
+    EXPECT_EQ(use->skill.id, pit);
 }
 
 TEST_F(FloorItemRules, TheKindsFindTheExitAFreeCellAndMakeEnemies) {

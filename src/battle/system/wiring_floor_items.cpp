@@ -25,6 +25,9 @@
 #include "battle/unit/lower.h"
 #include "core/driver/container.h"
 #include "data/config.h"
+#include "data/tables/difficulty.h"
+#include "data/tables/drops.h"
+#include "data/tables/floor.h"
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
@@ -235,6 +238,24 @@ void connect_kind_floor(kinds::kind_services_t& services) {
     services.pick_floor_enemy = []() -> const info::unitinf_t* {
         system_t* system = system_t::current();
         return system != nullptr ? pick_race(*system).record : nullptr;
+    };
+    // The items of a category that the drop tables offer on this floor, as a theft from an enemy finds them.
+    services.category_drops = [](std::int32_t category) {
+        std::vector<std::pair<double, std::int32_t>> drops;
+        const system_t* system = system_t::current();
+        if (system == nullptr) {
+            return drops;
+        }
+        const info::difficultyinf_t* difficulty = system->difficulty();
+        const info::drop_weights_t list = info::build_drop_list(
+            info::floor_word::number(system->floor_context.state_word), difficulty != nullptr ? difficulty->id : 0);
+        for (const auto& [weight, id] : list.entries) {
+            const info::unitinf_t* record = info::find_unitinf(id);
+            if (record != nullptr && info::is_item(record->kind) && record->appearance_id == category) {
+                drops.emplace_back(weight, id);
+            }
+        }
+        return drops;
     };
     services.exit_position = []() -> std::optional<math::point_t> {
         const system_t* system = system_t::current();

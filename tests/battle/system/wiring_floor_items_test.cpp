@@ -24,6 +24,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/tables/drops.h"
 #include "data/tables/floor.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
@@ -282,6 +283,23 @@ TEST_F(FloorItemRules, ATrapUsesTheSkillOfItsOwnIdOnThePlayer) {
     const auto* use = dynamic_cast<const act::action_t*>(orders.front().get());
     ASSERT_TRUE(use);
     EXPECT_EQ(use->skill.id, pit);
+}
+
+TEST_F(FloorItemRules, ATheftFindsTheFloorsItemsOfTheDrawnCategory) {
+    auto food = *info::find_unitinf(herb);
+    food.appearance_id = info::appearance::food;
+    auto breakable = *info::find_unitinf(stone);
+    breakable.appearance_id = info::appearance::breakable;
+    store.data.put_table(info::unit_table, {food, breakable});
+    store.data.put_table(info::normal_dungeon_drops,
+                         {{.id = herb, .rates = {{{1, 99, 50, 50}}}, .modes = {info::drop_mode_t::normal}},
+                          {.id = stone, .rates = {{{1, 99, 50, 50}}}, .modes = {info::drop_mode_t::normal}}});
+    system->floor_context.state_word = 5;
+    const auto drops = kinds::kind_services().category_drops(info::appearance::food);
+    ASSERT_EQ(drops.size(), 1U);
+    EXPECT_EQ(drops.front().second, herb);
+    EXPECT_GT(drops.front().first, 0.0);
+    EXPECT_THAT(kinds::kind_services().category_drops(info::appearance::protector), IsEmpty());
 }
 
 TEST_F(FloorItemRules, TheKindsFindTheExitAFreeCellAndMakeEnemies) {

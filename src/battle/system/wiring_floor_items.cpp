@@ -196,6 +196,11 @@ void connect_floor_objects() {
     scene_view_hooks().pick_up_under_unit = pick_up_under;
     scene_hooks().trap_act = trap_act;
     debug_command_hooks().place_initial_traps = [](system_t& system) { return add_initial_traps(system, true); };
+    // The traps that a passive lays as the turns go by; the token holds their appearance on the stage.
+    scene_view_hooks().place_traps = [](system_t& system, std::int32_t count, const std::shared_ptr<int>& token) {
+        static_cast<void>(add_traps(system, count));
+        release_on_stage(system, token);
+    };
     // The next request for a race fills the emptied list from the new floor's record.
     floor_load_hooks().refill_races = [](system_t& system) {
         if (system.has_race_distributer()) {

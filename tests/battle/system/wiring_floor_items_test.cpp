@@ -186,6 +186,13 @@ TEST_F(FloorItemRules, AFallenEnemyLeavesWhatItCarriedBesideItAndTheItemsLandWit
     EXPECT_EQ(landings, 2U);
 }
 
+TEST_F(FloorItemRules, AnItemDroppedOutsideAUseStillLands) {
+    const auto rat = enemy(slime, {6, 5});
+    // Without a use there is no presentation to land in.
+    EXPECT_TRUE(ai::drop_near_unit(*rat, item(stone), 5, {}));
+    EXPECT_THAT(items_on_floor(), ElementsAre(std::pair{math::point_t{6, 5}, std::int32_t{stone}}));
+}
+
 TEST_F(FloorItemRules, AVanishingEnemysItemsLandAroundItOnACrowdedFloor) {
     const auto rat = enemy(slime, {2, 9}, 0);
     // Its own cell and the one north of it are taken: the spiral from north goes on east, then west (a wall).

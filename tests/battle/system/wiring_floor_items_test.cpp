@@ -309,6 +309,20 @@ TEST_F(FloorItemRules, ATheftFindsTheFloorsItemsOfTheDrawnCategory) {
     EXPECT_THAT(kinds::kind_services().category_drops(info::appearance::protector), IsEmpty());
 }
 
+TEST_F(FloorItemRules, ATrapThatMiraStepsOnUsesItsSkillInTheFloorStep) {
+    make_floor_object(*system, info::find_unitinf(pit), {5, 4}, 0, 0, nullptr, 0);
+    std::vector<std::int32_t> answers;
+    const auto connected = scene_hooks().trap_act;
+    scene_hooks().trap_act = [&](system_t& scene, unit::ltrap_t& trap, bool passed_over) {
+        answers.push_back(connected(scene, trap, passed_over));
+        return answers.back();
+    };
+    player->rect = math::rect_t::at({5, 4}, {1, 1});
+    run->step_floor_objects();
+    run->step_floor_objects();
+    EXPECT_EQ(answers, std::vector<std::int32_t>{1});
+}
+
 TEST_F(FloorItemRules, TheKindsFindTheExitAFreeCellAndMakeEnemies) {
     kinds::kind_services_t& services = kinds::kind_services();
     EXPECT_FALSE(services.exit_position());

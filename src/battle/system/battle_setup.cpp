@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace velmora::battle {
@@ -473,14 +474,18 @@ std::int32_t add_weighted_stops(system_t& system, const std::map<std::int32_t, d
     return placed;
 }
 
-bool add_initial_traps(system_t& system, bool fill) {
+namespace {
+
+/// The floor's fixed traps and its drawn ones; a given count replaces the fixed ones and the drawn count.
+bool lay_traps(system_t& system, bool fill, std::optional<std::int32_t> given) {
     const info::floorinf_t* floor = setup_floor(system, setup_floor_t::stop);
     if (floor == nullptr) {
         return false;
     }
     const std::int32_t difficulty = data::chosen_difficulty();
     std::vector<std::int32_t> candidates = candidates_of(system, selector::initial, false, true);
-    const std::int32_t count = bounded_count(draw_count(system, floor->trap_count), candidates);
+    const std::int32_t count =
+        bounded_count(given ? std::max(*given, 0) : draw_count(system, floor->trap_count), candidates);
 
     info::drop_weights_t drops = info::build_drop_list_class1(floor->level, difficulty);
     std::erase_if(drops.entries, [&](const weighted_entry_t<std::int32_t>& entry) {
@@ -505,8 +510,10 @@ bool add_initial_traps(system_t& system, bool fill) {
             placed = place_object(system, *record, cell) || placed;
         }
     };
-    for (const std::int32_t id : info::collect_drops(floor->level, difficulty)) {
-        lay(id);
+    if (!given) {
+        for (const std::int32_t id : info::collect_drops(floor->level, difficulty)) {
+            lay(id);
+        }
     }
     for (std::int32_t n = 0; n < count && !drops.entries.empty(); ++n) {
         if (const std::int32_t* id = logic::pick_weighted_53(setup_engine(system), drops)) {
@@ -514,6 +521,16 @@ bool add_initial_traps(system_t& system, bool fill) {
         }
     }
     return placed;
+}
+
+} // namespace
+
+bool add_initial_traps(system_t& system, bool fill) {
+    return lay_traps(system, fill, std::nullopt);
+}
+
+bool add_traps(system_t& system, std::int32_t count) {
+    return lay_traps(system, false, count);
 }
 
 std::int32_t add_any_unit(system_t& system, std::int32_t unit_id, std::int32_t x, std::int32_t z, std::int32_t dir,

@@ -50,6 +50,8 @@ std::int32_t add_weighted_stops(system_t& system, const std::map<std::int32_t, d
 
 /// The floor's traps from the stop floor's drop tables; `fill` leaves out the traps that lead off the floor.
 bool add_initial_traps(system_t& system, bool fill);
+/// `count` traps drawn from the same tables, without the floor's fixed ones. True when one was placed.
+bool add_traps(system_t& system, std::int32_t count);
 
 /// One unit or floor object of a record at the script cell (x, z), or at a cell the floor chooses for a coordinate
 /// that is not given. `a` and `b` are a unit's level mode and level (0 the floor's), an object's detail and charge.

@@ -2,13 +2,16 @@
 
 #include "battle/act/action.h"
 #include "battle/act/actor_suborders.h"
+#include "battle/ai/npc_act.h"
 #include "battle/resolve/stratum_floor.h"
 #include "battle/system/floor_objects.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/turn/free_cells.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "stratum/stratum.h"
 
@@ -168,6 +171,17 @@ turn::turn_battle_t::pick_up_t pick_up_under(system_t& system, unit::unit_t& uni
         }
     }
     return out;
+}
+
+std::int32_t trap_use(system_t& system, unit::ltrap_t& trap, act::order_list_t& orders) {
+    const info::unitinf_t* record = trap.record();
+    const info::skillinf_t* skill = record != nullptr ? info::skillinf_lookup(record->id) : nullptr;
+    const auto player = system.player();
+    if (skill == nullptr || !player) {
+        return 0;
+    }
+    std::weak_ptr<act::action_t> step_action;
+    return ai::npc_act_scoped(orders, step_action, *player, static_cast<std::int32_t>(trap.id()), record, *skill, 1);
 }
 
 bool race_groups_t::last_of_group(const system_t& system, gameid::RACE_ID race, bool key_unit) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/act/order.h"
 #include "battle/resolve/cells.h"
 #include "battle/turn/free_cells.h"
 #include "battle/turn/turn_battle.h"
@@ -19,6 +20,7 @@ namespace velmora::battle::unit {
 class unit_t;
 class lower_t;
 class litem_t;
+class ltrap_t;
 } // namespace velmora::battle::unit
 
 /// What lies on the floor and what comes onto it: where a unit, an object or an item may be put, an item dropped
@@ -65,6 +67,11 @@ void push_landing_suborders(act::action_t& order, const std::shared_ptr<int>& co
 /// A unit takes the items under it into the pack, as the player's steps do; the rest stays, and a floor object that
 /// is no item cuts the pick-up short.
 [[nodiscard]] turn::turn_battle_t::pick_up_t pick_up_under(system_t& system, unit::unit_t& unit);
+
+/// A trap's own action: the skill of the trap's record id, used on the spot by the player with the trap as its
+/// source. 0 when the trap has no skill or there is no player, -1 when the use moved the player, else 1 for a use that
+/// took place.
+std::int32_t trap_use(system_t& system, unit::ltrap_t& trap, act::order_list_t& orders);
 
 /// The race groups whose last member fell: a group of ten race ids counts once a floor.
 class race_groups_t {

@@ -25,6 +25,9 @@
 #include "battle/unit/lower.h"
 #include "core/driver/container.h"
 #include "data/config.h"
+#include "data/tables/difficulty.h"
+#include "data/tables/drops.h"
+#include "data/tables/floor.h"
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
@@ -181,16 +184,8 @@ void connect_defeats() {
 
 /// The trap's skill, used on the spot against the player, and shown on the stage.
 std::int32_t trap_act(system_t& system, unit::ltrap_t& trap, bool /*passed_over*/) {
-    const info::unitinf_t* record = trap.record();
-    const info::skillinf_t* skill = record != nullptr ? info::skillinf_lookup(record->id) : nullptr;
-    const auto player = system.player();
-    if (skill == nullptr || !player) {
-        return 0;
-    }
     act::order_list_t orders;
-    std::weak_ptr<act::action_t> step_action;
-    const std::int32_t result =
-        ai::npc_act_scoped(orders, step_action, *player, static_cast<std::int32_t>(trap.id()), record, *skill, 1);
+    const std::int32_t result = trap_use(system, trap, orders);
     if (!orders.empty()) {
         act::run_orders(system.facade(), orders);
     }
@@ -201,6 +196,11 @@ void connect_floor_objects() {
     scene_view_hooks().pick_up_under_unit = pick_up_under;
     scene_hooks().trap_act = trap_act;
     debug_command_hooks().place_initial_traps = [](system_t& system) { return add_initial_traps(system, true); };
+    // The traps that a passive lays as the turns go by; the token holds their appearance on the stage.
+    scene_view_hooks().place_traps = [](system_t& system, std::int32_t count, const std::shared_ptr<int>& token) {
+        static_cast<void>(add_traps(system, count));
+        release_on_stage(system, token);
+    };
     // The next request for a race fills the emptied list from the new floor's record.
     floor_load_hooks().refill_races = [](system_t& system) {
         if (system.has_race_distributer()) {
@@ -243,6 +243,24 @@ void connect_kind_floor(kinds::kind_services_t& services) {
     services.pick_floor_enemy = []() -> const info::unitinf_t* {
         system_t* system = system_t::current();
         return system != nullptr ? pick_race(*system).record : nullptr;
+    };
+    // The items of a category that the drop tables offer on this floor, as a theft from an enemy finds them.
+    services.category_drops = [](std::int32_t category) {
+        std::vector<std::pair<double, std::int32_t>> drops;
+        const system_t* system = system_t::current();
+        if (system == nullptr) {
+            return drops;
+        }
+        const info::difficultyinf_t* difficulty = system->difficulty();
+        const info::drop_weights_t list = info::build_drop_list(
+            info::floor_word::number(system->floor_context.state_word), difficulty != nullptr ? difficulty->id : 0);
+        for (const auto& [weight, id] : list.entries) {
+            const info::unitinf_t* record = info::find_unitinf(id);
+            if (record != nullptr && info::is_item(record->kind) && record->appearance_id == category) {
+                drops.emplace_back(weight, id);
+            }
+        }
+        return drops;
     };
     services.exit_position = []() -> std::optional<math::point_t> {
         const system_t* system = system_t::current();

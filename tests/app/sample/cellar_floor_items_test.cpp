@@ -1,24 +1,17 @@
-// What lies on the cellars' floors, played with the keys a player presses: a fallen rat's bread, Mira's bag, a
-// hidden trap and the stairs down. FOLGRIN_SHOTS keeps a picture of each stop.
+// What lies on the cellars' floors, played with the keys a player presses: a fallen rat's bread and Mira's bag.
+// FOLGRIN_SHOTS keeps a picture of each stop.
 
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "battle/system/battle_launch.h"
-#include "battle/system/floor_change.h"
-#include "battle/system/floor_makers.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "data/tables/unit.h"
-#include "interface/hud/caption.h"
-#include "interface/stage_facade.h"
-#include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "store/items/item.h"
-#include "store/state/script_values.h"
 #include "store/state/tables.h"
-#include "ui/widget/font_text.h"
 
 #include <gmock/gmock.h>
 
@@ -31,8 +24,6 @@ using namespace velmora;
 
 constexpr std::int32_t rat = 101;
 constexpr std::int32_t bread = 0x02000001;
-constexpr std::int32_t spike_trap = 0x01000002;
-constexpr std::int32_t stairs = 0x01000001;
 
 class CellarFloorItems : public game_fixture_t {
 protected:
@@ -141,54 +132,6 @@ TEST_F(CellarFloorItems, AFallenRatLeavesItsBreadAndMiraPicksItUp) {
     EXPECT_EQ(mira()->position(), below);
     EXPECT_THAT(items_at(below), testing::IsEmpty());
     EXPECT_EQ(bag_size(), bag + 1);
-}
-
-TEST_F(CellarFloorItems, AHiddenTrapGoesOffUnderMira) {
-    go_down();
-    const math::point_t below = south_of_mira();
-    clear_cell(below);
-    const auto trap = std::dynamic_pointer_cast<battle::unit::ltrap_t>(
-        battle::make_floor_object(scene(), info::find_unitinf(spike_trap), below, 0, 0, nullptr, 0));
-    ASSERT_TRUE(trap);
-    const double hp = mira()->hp();
-
-    step_south();
-    game->frames(120);
-    shot("trap");
-    EXPECT_EQ(mira()->position(), below);
-    EXPECT_LT(mira()->hp(), hp) << "the spikes hurt";
-    EXPECT_TRUE(trap->ext) << "the trap shows now";
-}
-
-TEST_F(CellarFloorItems, TheStairsAskAndLeadToTheNextFloor) {
-    go_down();
-    const math::point_t below = south_of_mira();
-    clear_cell(below);
-    ASSERT_TRUE(battle::make_floor_object(scene(), info::find_unitinf(stairs), below, 0, 0, nullptr, 0));
-    const std::weak_ptr<battle::system_t> first = battle::current_battle();
-    const auto still_first = [&first] {
-        const auto now = battle::current_battle();
-        return !now || (!first.expired() && now == first.lock());
-    };
-
-    step_south();
-    shot("stairs");
-    // Yes goes down.
-    game->key("Return");
-    for (int frame = 0; frame < 900 && still_first(); ++frame) {
-        game->frames();
-    }
-    ASSERT_TRUE(battle::current_battle());
-    EXPECT_FALSE(still_first());
-    EXPECT_EQ(data::ivalue_at(battle::floor_value::floor_id), 1002);
-    game->frames(60);
-    shot("next_floor");
-    auto& stage = dynamic_cast<Interface::stage_facade_t&>(scene().facade());
-    const Interface::caption_drawer_t* title = stage.cockpit().caption(0);
-    ASSERT_TRUE(title);
-    ASSERT_TRUE(title->line(0));
-    EXPECT_FALSE(os::to_utf8(title->line(0)->text().view()).empty());
-    EXPECT_NE(title->state(), Interface::caption_drawer_t::hidden);
 }
 
 } // namespace

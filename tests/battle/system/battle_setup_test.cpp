@@ -130,6 +130,12 @@ TEST_F(BattleSetup, LaysTheFloorsTrapsAndLeavesTheExitsOutWhenFilling) {
     start_battle();
     set_floor({0, 0}, {0, 0});
     EXPECT_FALSE(add_initial_traps(*system, false));
+
+    // A count of its own replaces the drawn one.
+    start_battle();
+    set_floor({4, 4}, {0, 0});
+    EXPECT_TRUE(add_traps(*system, 2));
+    EXPECT_EQ(count_of(spike) + count_of(exit_trap), 2);
 }
 
 TEST_F(BattleSetup, PlacesTheFixedStopsOfTheSecondPassAndDrawsTheOthers) {

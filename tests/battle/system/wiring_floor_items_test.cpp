@@ -24,7 +24,9 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/tables/drops.h"
 #include "data/tables/floor.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
@@ -72,6 +74,7 @@ protected:
              {.id = pit, .kind = unit_kind_t::trap, .trap = {.effect_class = 1}},
              {.id = herb, .kind = unit_kind_t::consumable, .size = 1},
              {.id = stone, .kind = unit_kind_t::consumable, .size = 1}});
+        store.data.put_table(info::skill_table, {{.id = pit, .kind = 2}});
         unit::unit_hooks() = {};
         logic::use_hooks() = {};
         ai::defeat_hooks() = {};
@@ -183,6 +186,13 @@ TEST_F(FloorItemRules, AFallenEnemyLeavesWhatItCarriedBesideItAndTheItemsLandWit
     EXPECT_EQ(landings, 2U);
 }
 
+TEST_F(FloorItemRules, AnItemDroppedOutsideAUseStillLands) {
+    const auto rat = enemy(slime, {6, 5});
+    // Without a use there is no presentation to land in.
+    EXPECT_TRUE(ai::drop_near_unit(*rat, item(stone), 5, {}));
+    EXPECT_THAT(items_on_floor(), ElementsAre(std::pair{math::point_t{6, 5}, std::int32_t{stone}}));
+}
+
 TEST_F(FloorItemRules, AVanishingEnemysItemsLandAroundItOnACrowdedFloor) {
     const auto rat = enemy(slime, {2, 9}, 0);
     // Its own cell and the one north of it are taken: the spiral from north goes on east, then west (a wall).
@@ -262,6 +272,55 @@ TEST_F(FloorItemRules, ARaceGroupCountsItsLastMemberOnce) {
     EXPECT_FALSE(groups.last_of_group(*system, slime, false)) << "the group was counted";
     // A key unit that its family does not stand in for is always the last.
     EXPECT_TRUE(groups.last_of_group(*system, hero, true));
+}
+
+TEST_F(FloorItemRules, ATrapUsesTheSkillOfItsOwnIdOnThePlayer) {
+    const auto plain = std::dynamic_pointer_cast<unit::ltrap_t>(
+        make_floor_object(*system, info::find_unitinf(stairs), {4, 4}, 0, 0, nullptr, 0));
+    ASSERT_TRUE(plain);
+    act::order_list_t orders;
+    EXPECT_EQ(trap_use(*system, *plain, orders), 0) << "no skill of the trap's id";
+    EXPECT_THAT(orders, IsEmpty());
+
+    const auto trap = std::dynamic_pointer_cast<unit::ltrap_t>(
+        make_floor_object(*system, info::find_unitinf(pit), {4, 4}, 0, 0, nullptr, 0));
+    ASSERT_TRUE(trap);
+    EXPECT_EQ(trap_use(*system, *trap, orders), 1);
+    ASSERT_FALSE(orders.empty());
+    const auto* use = dynamic_cast<const act::action_t*>(orders.front().get());
+    ASSERT_TRUE(use);
+    EXPECT_EQ(use->skill.id, pit);
+}
+
+TEST_F(FloorItemRules, ATheftFindsTheFloorsItemsOfTheDrawnCategory) {
+    auto food = *info::find_unitinf(herb);
+    food.appearance_id = info::appearance::food;
+    auto breakable = *info::find_unitinf(stone);
+    breakable.appearance_id = info::appearance::breakable;
+    store.data.put_table(info::unit_table, {food, breakable});
+    store.data.put_table(info::normal_dungeon_drops,
+                         {{.id = herb, .rates = {{{1, 99, 50, 50}}}, .modes = {info::drop_mode_t::normal}},
+                          {.id = stone, .rates = {{{1, 99, 50, 50}}}, .modes = {info::drop_mode_t::normal}}});
+    system->floor_context.state_word = 5;
+    const auto drops = kinds::kind_services().category_drops(info::appearance::food);
+    ASSERT_EQ(drops.size(), 1U);
+    EXPECT_EQ(drops.front().second, herb);
+    EXPECT_GT(drops.front().first, 0.0);
+    EXPECT_THAT(kinds::kind_services().category_drops(info::appearance::protector), IsEmpty());
+}
+
+TEST_F(FloorItemRules, ATrapThatMiraStepsOnUsesItsSkillInTheFloorStep) {
+    make_floor_object(*system, info::find_unitinf(pit), {5, 4}, 0, 0, nullptr, 0);
+    std::vector<std::int32_t> answers;
+    const auto connected = scene_hooks().trap_act;
+    scene_hooks().trap_act = [&](system_t& scene, unit::ltrap_t& trap, bool passed_over) {
+        answers.push_back(connected(scene, trap, passed_over));
+        return answers.back();
+    };
+    player->rect = math::rect_t::at({5, 4}, {1, 1});
+    run->step_floor_objects();
+    run->step_floor_objects();
+    EXPECT_EQ(answers, std::vector<std::int32_t>{1});
 }
 
 TEST_F(FloorItemRules, TheKindsFindTheExitAFreeCellAndMakeEnemies) {

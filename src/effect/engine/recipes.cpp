@@ -14,6 +14,7 @@
 #include "effect/classes/fire_rain.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/glaciation.h"
+#include "effect/classes/ground_flames.h"
 #include "effect/classes/heal.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/ice_crystals.h"
@@ -844,6 +845,19 @@ held_effect_t status_cloud(const EffectParam& param) {
     return {};
 }
 
+// A fire burst down the slope of the first value, green, red, blue, yellow or violet; handed back outside the table.
+held_effect_t fire_burst(const EffectParam& param) {
+    constexpr std::array<std::uint32_t, 5> colours{0xC832C832, 0xC8C85032, 0xC86464C8, 0xC8969632, 0xC8643296};
+    return held_effect_t::owned(SpawnFireBurst(param, colours[static_cast<std::size_t>(param.number - 121)]));
+}
+
+// A row of flames as long as the first value: red (97), violet (126) or large and red (143); handed back outside the
+// table.
+held_effect_t ground_flame(const EffectParam& param) {
+    const std::uint32_t colour = param.number == 126 ? 0xC8643296 : 0xC8C85032;
+    return held_effect_t::owned(std::make_unique<CGroundFlame>(param, colour, param.number == 143));
+}
+
 // By number. A number that is in no family's table waits for its classes.
 // clang-format off
 constexpr std::array recipes{
@@ -864,6 +878,7 @@ constexpr std::array recipes{
     recipe_entry_t{75, arrow_lob},
     recipe_entry_t{76, arrow_lob},
     recipe_entry_t{96, fire_shot_glow},
+    recipe_entry_t{97, ground_flame},
     recipe_entry_t{98, fire_rain},
     recipe_entry_t{100, blizzard},
     recipe_entry_t{101, glaciation},
@@ -880,10 +895,17 @@ constexpr std::array recipes{
     recipe_entry_t{118, rotate_fire_ball},
     recipe_entry_t{119, fire_breath},
     recipe_entry_t{120, fire_breath},
+    recipe_entry_t{121, fire_burst},
+    recipe_entry_t{122, fire_burst},
+    recipe_entry_t{123, fire_burst},
+    recipe_entry_t{124, fire_burst},
+    recipe_entry_t{125, fire_burst},
+    recipe_entry_t{126, ground_flame},
     recipe_entry_t{127, thunder_volt},
     recipe_entry_t{128, spark_sphere},
     recipe_entry_t{139, dust_puff},
     recipe_entry_t{140, pale_smoke_cloud},
+    recipe_entry_t{143, ground_flame},
     recipe_entry_t{146, glaciation_long},
     recipe_entry_t{154, scattered_flashes},
     recipe_entry_t{160, ring_hit_small},

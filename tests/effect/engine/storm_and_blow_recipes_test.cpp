@@ -11,6 +11,7 @@
 #include "effect/classes/fire_projectiles.h"
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/fireball.h"
+#include "effect/classes/ground_flames.h"
 #include "effect/classes/healing_helix.h"
 #include "effect/classes/impact_meshes.h"
 #include "effect/classes/knife_streaks.h"
@@ -144,7 +145,7 @@ TEST_F(StormAndBlowRecipes, EnchantCloudsComeBackToTheirHolderAndLastUntilItEnds
     }
 }
 
-TEST_F(StormAndBlowRecipes, TheFlareAndTheGlowingFireShotAreHandedBack) {
+TEST_F(StormAndBlowRecipes, TheFlareFireShotFireBurstAndGroundFlamesAreHandedBack) {
     EffectParam flare;
     flare.number = 144;
     flare.scale = {2, 2, 2};
@@ -157,8 +158,21 @@ TEST_F(StormAndBlowRecipes, TheFlareAndTheGlowingFireShotAreHandedBack) {
     shot.set_second(0.5f);
     held_effect_t fire = CreateEffect(shot);
     EXPECT_NE(dynamic_cast<efEffect::CFireShoot*>(fire.get()), nullptr);
-    marker.end();
-    fire.end();
+    EffectParam burst;
+    burst.number = 123;
+    burst.position = {0, 9, 0};
+    held_effect_t ball = CreateEffect(burst);
+    EXPECT_NE(dynamic_cast<efEffect::CFireBurst*>(ball.get()), nullptr);
+    EffectParam row;
+    row.number = 143;
+    row.set_first(2.0f);
+    held_effect_t flames = CreateEffect(row);
+    ASSERT_NE(dynamic_cast<efEffect::CGroundFlame*>(flames.get()), nullptr);
+    EXPECT_EQ(static_cast<efEffect::CGroundFlame*>(flames.get())->Count(), 2);
+    for (held_effect_t* held : {&marker, &fire, &ball, &flames}) {
+        EXPECT_TRUE(held->is_owned());
+        held->end();
+    }
     EXPECT_TRUE(run_to_end(10));
 }
 

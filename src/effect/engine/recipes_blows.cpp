@@ -369,6 +369,22 @@ held_effect_t smoke_spiral_glitter(const EffectParam& param) {
     return {};
 }
 
+// Cool thrusts with their rings and glitter: along the heading (191), or along the record's rotation (666).
+held_effect_t ringed_thrust(const EffectParam& param) {
+    if (param.number == 666) {
+        SpawnHitThrust3Rings(param.position, param.rotation, param.scale.x);
+        return {};
+    }
+    SpawnHitThrust3RingsAngle(param.position, param.scale.x, param.rotation.x);
+    return {};
+}
+
+// As many crossed slashes as the first value, the second value apart.
+held_effect_t knife_crosses(const EffectParam& param) {
+    SpawnKnifeSkillCross(param.position, repeat_count(param.first()), param.scale.x, param.second());
+    return {};
+}
+
 // By number: the recipes that the classes of rotating blows to knife slash effects complete.
 // clang-format off
 constexpr auto table = std::to_array<recipe_entry_t>({
@@ -393,6 +409,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {187, shear_burst},
     {189, warm_thrust_angle},
     {190, ice_needle_row},
+    {191, ringed_thrust},
     {193, god_power_up},
     {197, sword_pillar},
     {198, sword_skill05},
@@ -400,6 +417,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {206, knife_skill04},
     {207, knife_flurry},
     {209, machine_gun},
+    {228, knife_crosses},
     {229, knife_flurry_slow},
     {230, knife_flurry_fast},
     {233, thunder_thrust},
@@ -433,6 +451,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {658, upper},
     {659, upper},
     {665, cool_thrust_along_rotation},
+    {666, ringed_thrust},
     {727, dark_upper_flat},
 });
 // clang-format on

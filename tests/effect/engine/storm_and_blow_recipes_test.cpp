@@ -23,6 +23,7 @@
 #include "effect/classes/spinning_hits.h"
 #include "effect/classes/sword_pillar.h"
 #include "effect/classes/sword_skills.h"
+#include "effect/classes/thrust_hits.h"
 #include "effect/classes/uppers.h"
 #include "effect/engine/factory.h"
 #include "effect/support/effect_lists.h"
@@ -89,6 +90,8 @@ TEST_F(StormAndBlowRecipes, EachNumberBuildsItsClassesAndStartsItsSounds) {
         {504, count_of<efEffect::CBatStatus>, 5, {"ef072", "ef098"}},
         // A black cloud under a violet one, with the poison's sounds.
         {584, count_of<efEffect::CBatStatus>, 2, {"ef807z", "ef063", "ef064", "ef103"}},
+        {191, count_of<efEffect::CHitThrust3>, 1, {"ef704", "ef933", "ef061", "ef806"}},
+        {666, count_of<efEffect::CHitThrust3>, 1, {"ef704", "ef933", "ef061", "ef806"}},
     };
     for (const row_t& row : rows) {
         SCOPED_TRACE(row.number);

@@ -858,6 +858,29 @@ held_effect_t ground_flame(const EffectParam& param) {
     return held_effect_t::owned(std::make_unique<CGroundFlame>(param, colour, param.number == 143));
 }
 
+// A fan of breaths from the position to the target in the variant's colour, as long as the first value.
+held_effect_t fire_breath_fan(const EffectParam& param) {
+    SpawnFireBreath(param.position, param.target, param.scale.x, param.variant, param.first());
+    return {};
+}
+
+// Two storms of 3 s without rings or sounds, the second wider.
+held_effect_t blizzard_pair_quiet(const EffectParam& param) {
+    const float s = param.scale.x;
+    for (int i = 0; i < 2; ++i) {
+        const float k = (1 + 0.3f * static_cast<float>(i)) * s;
+        new CBlizzard(param.position, true, true, 3.0, 0, 8 * s, 12 * k);
+    }
+    return {};
+}
+
+// A blue crackling ball of three units (489) or of the scale (510).
+held_effect_t thunder_ball_sized(const EffectParam& param) {
+    SpawnThunderBall(param.position, param.number == 489 ? 3.0f : param.scale.x, 0.7f, true, 0.5);
+    PlaySoundEffect("ef153", 100, 0);
+    return {};
+}
+
 // By number. A number that is in no family's table waits for its classes.
 // clang-format off
 constexpr std::array recipes{
@@ -963,6 +986,7 @@ constexpr std::array recipes{
     recipe_entry_t{454, palette_flash_hit},
     recipe_entry_t{455, flash_hit_volley},
     recipe_entry_t{461, drift_rings_by_variant},
+    recipe_entry_t{462, fire_breath_fan},
     recipe_entry_t{481, explosion},
     recipe_entry_t{482, explosion},
     recipe_entry_t{483, explosion},
@@ -970,6 +994,7 @@ constexpr std::array recipes{
     recipe_entry_t{485, explosion},
     recipe_entry_t{486, explosion},
     recipe_entry_t{488, ice_shards},
+    recipe_entry_t{489, thunder_ball_sized},
     recipe_entry_t{490, explosion},
     recipe_entry_t{491, explosion},
     recipe_entry_t{493, status_cloud},
@@ -987,6 +1012,7 @@ constexpr std::array recipes{
     recipe_entry_t{505, ball_spray_rings},
     recipe_entry_t{506, ball_spray_rings},
     recipe_entry_t{507, ball_spray_rings},
+    recipe_entry_t{510, thunder_ball_sized},
     recipe_entry_t{511, skill_aura},
     recipe_entry_t{512, skill_aura},
     recipe_entry_t{513, magic_circles},
@@ -1027,6 +1053,7 @@ constexpr std::array recipes{
     recipe_entry_t{686, explosion_string},
     recipe_entry_t{688, ice_lump},
     recipe_entry_t{690, spark_halo},
+    recipe_entry_t{699, blizzard_pair_quiet},
     recipe_entry_t{700, blizzard_no_ring},
     recipe_entry_t{701, ball_puffs4},
     recipe_entry_t{702, pop_marker},

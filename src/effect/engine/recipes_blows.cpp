@@ -385,6 +385,11 @@ held_effect_t knife_crosses(const EffectParam& param) {
     return {};
 }
 
+// The orange storm at a seventh of the scale; 210 hands it back, watched.
+held_effect_t fire_storm_watched(const EffectParam& param) {
+    return held_effect_t::watched(SpawnFireStorm(param));
+}
+
 // By number: the recipes that the classes of rotating blows to knife slash effects complete.
 // clang-format off
 constexpr auto table = std::to_array<recipe_entry_t>({
@@ -417,10 +422,12 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {206, knife_skill04},
     {207, knife_flurry},
     {209, machine_gun},
+    {210, fire_storm_watched},
     {228, knife_crosses},
     {229, knife_flurry_slow},
     {230, knife_flurry_fast},
     {233, thunder_thrust},
+    {244, fire_storm_watched},
     {249, warm_thrust_volley},
     {253, sword_skill05},
     {255, smoke_spiral_glitter},

@@ -2,10 +2,12 @@
 // enchant clouds and flare that some numbers hand back.
 
 #include "effect/classes/bat_status.h"
+#include "effect/classes/blizzard.h"
 #include "effect/classes/byako.h"
 #include "effect/classes/combo_burst.h"
 #include "effect/classes/crush.h"
 #include "effect/classes/enchant.h"
+#include "effect/classes/fire_breath.h"
 #include "effect/classes/fire_bursts.h"
 #include "effect/classes/fire_hits.h"
 #include "effect/classes/fire_projectiles.h"
@@ -26,6 +28,7 @@
 #include "effect/classes/thrust_hits.h"
 #include "effect/classes/uppers.h"
 #include "effect/engine/factory.h"
+#include "effect/lightning.h"
 #include "effect/support/effect_lists.h"
 #include "effect/support/effect_recorder.h"
 
@@ -92,6 +95,11 @@ TEST_F(StormAndBlowRecipes, EachNumberBuildsItsClassesAndStartsItsSounds) {
         {584, count_of<efEffect::CBatStatus>, 2, {"ef807z", "ef063", "ef064", "ef103"}},
         {191, count_of<efEffect::CHitThrust3>, 1, {"ef704", "ef933", "ef061", "ef806"}},
         {666, count_of<efEffect::CHitThrust3>, 1, {"ef704", "ef933", "ef061", "ef806"}},
+        {699, count_of<efEffect::CBlizzard>, 2, {}},
+        {489, count_of<CThunderBall>, 1, {"ef153"}},
+        {244, count_of<efEffect::CFireStorm>, 1, {}},
+        // Without a first value, one breath in each of the five directions.
+        {462, count_of<efEffect::CFireBreath>, 5, {"ef064", "ef063"}},
     };
     for (const row_t& row : rows) {
         SCOPED_TRACE(row.number);
@@ -107,6 +115,14 @@ TEST_F(StormAndBlowRecipes, EachNumberBuildsItsClassesAndStartsItsSounds) {
         EXPECT_TRUE(run_to_end(10));
         CEffect::ClearAll();
     }
+}
+
+TEST_F(StormAndBlowRecipes, ABreathOfHalfASecondIsTwoBreathsInEachDirectionTheSecondLater) {
+    efEffect::SpawnFireBreath({0, 0, 0}, {50, 0, 0}, 1, 2, 0.5);
+    const auto breaths = effects_of<efEffect::CFireBreath>();
+    ASSERT_EQ(breaths.size(), 10u);
+    EXPECT_DOUBLE_EQ(breaths[0]->elapsed, 0);
+    EXPECT_DOUBLE_EQ(breaths[1]->elapsed, -0.2);
 }
 
 TEST_F(StormAndBlowRecipes, AnArrowOfPetalsBurstsIntoPetalsWhereItStrikes) {
@@ -176,6 +192,12 @@ TEST_F(StormAndBlowRecipes, TheFlareFireShotFireBurstAndGroundFlamesAreHandedBac
         EXPECT_TRUE(held->is_owned());
         held->end();
     }
+    EffectParam storm;
+    storm.number = 210;
+    storm.scale = {7, 7, 7};
+    held_effect_t watched = CreateEffect(storm);
+    EXPECT_FALSE(watched.is_owned()) << "the table owns the storm; its caller watches it";
+    EXPECT_NE(dynamic_cast<efEffect::CFireStorm*>(watched.get()), nullptr);
     EXPECT_TRUE(run_to_end(10));
 }
 

@@ -18,6 +18,7 @@
 #include "effect/classes/heal.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/ice_crystals.h"
+#include "effect/classes/ice_needles.h"
 #include "effect/classes/lightning_strikes.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/moving_tornado.h"
@@ -881,6 +882,15 @@ held_effect_t thunder_ball_sized(const EffectParam& param) {
     return {};
 }
 
+// A row of ice needles as long as the first value (99), or a pillar of ice whose rectangle comes back (149); both
+// handed back outside the table.
+held_effect_t ice_needles(const EffectParam& param) {
+    if (param.number == 149) {
+        return held_effect_t::owned(SpawnIceSpecial(param));
+    }
+    return held_effect_t::owned(SpawnIceNeedle(param));
+}
+
 // By number. A number that is in no family's table waits for its classes.
 // clang-format off
 constexpr std::array recipes{
@@ -903,6 +913,7 @@ constexpr std::array recipes{
     recipe_entry_t{96, fire_shot_glow},
     recipe_entry_t{97, ground_flame},
     recipe_entry_t{98, fire_rain},
+    recipe_entry_t{99, ice_needles},
     recipe_entry_t{100, blizzard},
     recipe_entry_t{101, glaciation},
     recipe_entry_t{102, thunder_volt},
@@ -930,6 +941,7 @@ constexpr std::array recipes{
     recipe_entry_t{140, pale_smoke_cloud},
     recipe_entry_t{143, ground_flame},
     recipe_entry_t{146, glaciation_long},
+    recipe_entry_t{149, ice_needles},
     recipe_entry_t{154, scattered_flashes},
     recipe_entry_t{160, ring_hit_small},
     recipe_entry_t{162, spark_glow_hits},

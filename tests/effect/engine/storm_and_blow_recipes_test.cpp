@@ -15,6 +15,7 @@
 #include "effect/classes/fireball.h"
 #include "effect/classes/ground_flames.h"
 #include "effect/classes/healing_helix.h"
+#include "effect/classes/ice_needles.h"
 #include "effect/classes/impact_meshes.h"
 #include "effect/classes/knife_streaks.h"
 #include "effect/classes/petals.h"
@@ -164,7 +165,7 @@ TEST_F(StormAndBlowRecipes, EnchantCloudsComeBackToTheirHolderAndLastUntilItEnds
     }
 }
 
-TEST_F(StormAndBlowRecipes, TheFlareFireShotFireBurstAndGroundFlamesAreHandedBack) {
+TEST_F(StormAndBlowRecipes, TheOutsideObjectsComeBackToTheirCaller) {
     EffectParam flare;
     flare.number = 144;
     flare.scale = {2, 2, 2};
@@ -188,7 +189,16 @@ TEST_F(StormAndBlowRecipes, TheFlareFireShotFireBurstAndGroundFlamesAreHandedBac
     held_effect_t flames = CreateEffect(row);
     ASSERT_NE(dynamic_cast<efEffect::CGroundFlame*>(flames.get()), nullptr);
     EXPECT_EQ(static_cast<efEffect::CGroundFlame*>(flames.get())->Count(), 2);
-    for (held_effect_t* held : {&marker, &fire, &ball, &flames}) {
+    EffectParam needles;
+    needles.number = 145;
+    needles.set_first(2.0f);
+    held_effect_t row_of_needles = CreateEffect(needles);
+    EXPECT_NE(dynamic_cast<efEffect::CIceNeedle*>(row_of_needles.get()), nullptr);
+    EffectParam pillar;
+    pillar.number = 149;
+    held_effect_t ice_pillar = CreateEffect(pillar);
+    EXPECT_NE(dynamic_cast<efEffect::CIceSpecial*>(ice_pillar.get()), nullptr);
+    for (held_effect_t* held : {&marker, &fire, &ball, &flames, &row_of_needles, &ice_pillar}) {
         EXPECT_TRUE(held->is_owned());
         held->end();
     }

@@ -891,6 +891,16 @@ held_effect_t ice_needles(const EffectParam& param) {
     return held_effect_t::owned(SpawnIceNeedle(param));
 }
 
+// Twelve splashes of blood round the point (173), and a large one at its centre too (174).
+held_effect_t blood_splash(const EffectParam& param) {
+    if (param.number == 174) {
+        SpawnBloodSplashBig(param.position, param.scale.x);
+        return {};
+    }
+    SpawnBloodSplash(param.position, param.scale.x);
+    return {};
+}
+
 // By number. A number that is in no family's table waits for its classes.
 // clang-format off
 constexpr std::array recipes{
@@ -952,6 +962,8 @@ constexpr std::array recipes{
     recipe_entry_t{168, pink_flash_and_burst},
     recipe_entry_t{171, hit_combo},
     recipe_entry_t{172, ball_spray},
+    recipe_entry_t{173, blood_splash},
+    recipe_entry_t{174, blood_splash},
     recipe_entry_t{177, star_flash},
     recipe_entry_t{216, breath_path},
     recipe_entry_t{217, breath_path},

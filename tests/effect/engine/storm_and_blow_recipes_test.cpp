@@ -32,8 +32,11 @@
 #include "effect/lightning.h"
 #include "effect/support/effect_lists.h"
 #include "effect/support/effect_recorder.h"
+#include "effect/support/particle_census.h"
 
 #include <gmock/gmock.h>
+
+#include <utility>
 
 namespace test {
 namespace {
@@ -124,6 +127,17 @@ TEST_F(StormAndBlowRecipes, ABreathOfHalfASecondIsTwoBreathsInEachDirectionTheSe
     ASSERT_EQ(breaths.size(), 10u);
     EXPECT_DOUBLE_EQ(breaths[0]->elapsed, 0);
     EXPECT_DOUBLE_EQ(breaths[1]->elapsed, -0.2);
+}
+
+TEST_F(StormAndBlowRecipes, BloodSplashesTwelveWaysAndTheBigOneAlsoAtItsCentre) {
+    for (const auto& [number, splashes] : {std::pair{173, 12u}, std::pair{174, 13u}}) {
+        SCOPED_TRACE(number);
+        EffectParam param;
+        param.number = number;
+        (void)CreateEffect(param);
+        EXPECT_EQ(billboards_of<CBBSprite>(2).size(), splashes);
+        CEffect::ClearAll();
+    }
 }
 
 TEST_F(StormAndBlowRecipes, AnArrowOfPetalsBurstsIntoPetalsWhereItStrikes) {

@@ -390,6 +390,23 @@ held_effect_t fire_storm_watched(const EffectParam& param) {
     return held_effect_t::watched(SpawnFireStorm(param));
 }
 
+// Motes rising round a unit in the colour of the number: violet (83), blue and twice as wide (312), yellow (403) or
+// red (453, with "ef098"); 314 is the purple motes twice as wide.
+held_effect_t rising_motes(const EffectParam& param) {
+    const float s = param.scale.x;
+    switch (param.number) {
+    case 312: SpawnRisingMotes(param.position, 0xC83232C8, 2 * s, upper_group); break;
+    case 314: SpawnRisingMotesPurple(param.position, 2 * s); break;
+    case 403: SpawnRisingMotes(param.position, 0xC8969632, s, upper_group); break;
+    case 453:
+        SpawnRisingMotes(param.position, 0xC8C83232, s, upper_group);
+        PlaySoundEffect("ef098", 100, 0);
+        break;
+    default: SpawnRisingMotes(param.position, 0xC8643296, s, upper_group); break;
+    }
+    return {};
+}
+
 // By number: the recipes that the classes of rotating blows to knife slash effects complete.
 // clang-format off
 constexpr auto table = std::to_array<recipe_entry_t>({
@@ -403,6 +420,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {72, drain_blue},
     {81, drain_blue_delayed},
     {82, drain_purple_delayed},
+    {83, rising_motes},
     {85, upper},
     {86, upper},
     {90, warm_thrust},
@@ -432,7 +450,9 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {253, sword_skill05},
     {255, smoke_spiral_glitter},
     {311, drain_blue_delayed},
+    {312, rising_motes},
     {313, drain_purple_delayed},
+    {314, rising_motes},
     {315, drain_purple},
     {316, drain_blue},
     {350, upper},
@@ -444,8 +464,10 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {385, glitter_thrust},
     {386, shear_burst},
     {389, knife_skill_blue},
+    {403, rising_motes},
     {451, rotated_flashes},
     {452, rotated_flashes},
+    {453, rising_motes},
     {458, upper_smoke},
     {460, dark_upper},
     {465, shear_hit_green},

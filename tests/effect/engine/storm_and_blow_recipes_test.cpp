@@ -140,6 +140,20 @@ TEST_F(StormAndBlowRecipes, BloodSplashesTwelveWaysAndTheBigOneAlsoAtItsCentre) 
     }
 }
 
+TEST_F(StormAndBlowRecipes, MotesRiseRoundTheUnitInTheColourOfTheNumber) {
+    for (const auto& [number, rgb] : {std::pair{83, 0x643296u}, std::pair{312, 0x3232C8u}, std::pair{453, 0xC83232u}}) {
+        SCOPED_TRACE(number);
+        EffectParam param;
+        param.number = number;
+        (void)CreateEffect(param);
+        const auto motes = billboards_of<CBillboard>(5);
+        ASSERT_EQ(motes.size(), 120u);
+        EXPECT_EQ(motes[0]->initial.color & 0xFFFFFFu, rgb);
+        EXPECT_THAT(take_sounds(), testing::Contains("ef077b"));
+        CEffect::ClearAll();
+    }
+}
+
 TEST_F(StormAndBlowRecipes, AnArrowOfPetalsBurstsIntoPetalsWhereItStrikes) {
     EffectParam param;
     param.number = 592;

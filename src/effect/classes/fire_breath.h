@@ -30,4 +30,10 @@ private:
 /// the recipes' bound, also for NaN or a damaged value.
 [[nodiscard]] std::int32_t breath_count(double duration);
 
+/// A fan of five streams of breath from `from` towards `to`, turned -36 to 36 degrees about the vertical, each a
+/// series of `breath_count(duration)` breaths 0.2 s apart, in the colour of the index (1 red, 2 blue, 3 green,
+/// 4 yellow, 5 violet, 6 orange, else red), with "ef064" and "ef063".
+void SpawnFireBreath(const math::vec3_t& from, const math::vec3_t& to, float size, std::int32_t colour_index,
+                     double duration);
+
 } // namespace efEffect

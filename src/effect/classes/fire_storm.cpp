@@ -96,8 +96,8 @@ void CFireStorm::pillar() {
     ++pillars_;
 }
 
-void SpawnFireStorm(const EffectParam& param) {
-    new CFireStorm(param.position, false, param.scale.x / 7);
+CFireStorm* SpawnFireStorm(const EffectParam& param) {
+    return new CFireStorm(param.position, false, param.scale.x / 7);
 }
 
 CGodPower::CGodPower(const math::vec3_t& position, const math::vec3_t& direction, std::int32_t count, float scale)

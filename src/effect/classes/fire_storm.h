@@ -45,8 +45,8 @@ private:
     bool started_ = false;
 };
 
-/// An orange storm at the record's position and a seventh of its scale.
-void SpawnFireStorm(const EffectParam& param);
+/// An orange storm at the record's position and a seventh of its scale. The table owns it.
+CFireStorm* SpawnFireStorm(const EffectParam& param);
 
 /// The colours of a god power's balls, white at both ends.
 inline constexpr std::array<std::uint32_t, 12> GodPowerColors{0x64FFFFFF, 0x6464FA14, 0x6432C832, 0x646464C8,

@@ -14,9 +14,11 @@
 #include "effect/classes/fire_rain.h"
 #include "effect/classes/flash_hits.h"
 #include "effect/classes/glaciation.h"
+#include "effect/classes/ground_flames.h"
 #include "effect/classes/heal.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/ice_crystals.h"
+#include "effect/classes/ice_needles.h"
 #include "effect/classes/lightning_strikes.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/moving_tornado.h"
@@ -844,6 +846,61 @@ held_effect_t status_cloud(const EffectParam& param) {
     return {};
 }
 
+// A fire burst down the slope of the first value, green, red, blue, yellow or violet; handed back outside the table.
+held_effect_t fire_burst(const EffectParam& param) {
+    constexpr std::array<std::uint32_t, 5> colours{0xC832C832, 0xC8C85032, 0xC86464C8, 0xC8969632, 0xC8643296};
+    return held_effect_t::owned(SpawnFireBurst(param, colours[static_cast<std::size_t>(param.number - 121)]));
+}
+
+// A row of flames as long as the first value: red (97), violet (126) or large and red (143); handed back outside the
+// table.
+held_effect_t ground_flame(const EffectParam& param) {
+    const std::uint32_t colour = param.number == 126 ? 0xC8643296 : 0xC8C85032;
+    return held_effect_t::owned(std::make_unique<CGroundFlame>(param, colour, param.number == 143));
+}
+
+// A fan of breaths from the position to the target in the variant's colour, as long as the first value.
+held_effect_t fire_breath_fan(const EffectParam& param) {
+    SpawnFireBreath(param.position, param.target, param.scale.x, param.variant, param.first());
+    return {};
+}
+
+// Two storms of 3 s without rings or sounds, the second wider.
+held_effect_t blizzard_pair_quiet(const EffectParam& param) {
+    const float s = param.scale.x;
+    for (int i = 0; i < 2; ++i) {
+        const float k = (1 + 0.3f * static_cast<float>(i)) * s;
+        new CBlizzard(param.position, true, true, 3.0, 0, 8 * s, 12 * k);
+    }
+    return {};
+}
+
+// A blue crackling ball of three units (489) or of the scale (510).
+held_effect_t thunder_ball_sized(const EffectParam& param) {
+    SpawnThunderBall(param.position, param.number == 489 ? 3.0f : param.scale.x, 0.7f, true, 0.5);
+    PlaySoundEffect("ef153", 100, 0);
+    return {};
+}
+
+// A row of ice needles as long as the first value (99), or a pillar of ice whose rectangle comes back (149); both
+// handed back outside the table.
+held_effect_t ice_needles(const EffectParam& param) {
+    if (param.number == 149) {
+        return held_effect_t::owned(SpawnIceSpecial(param));
+    }
+    return held_effect_t::owned(SpawnIceNeedle(param));
+}
+
+// Twelve splashes of blood round the point (173), and a large one at its centre too (174).
+held_effect_t blood_splash(const EffectParam& param) {
+    if (param.number == 174) {
+        SpawnBloodSplashBig(param.position, param.scale.x);
+        return {};
+    }
+    SpawnBloodSplash(param.position, param.scale.x);
+    return {};
+}
+
 // By number. A number that is in no family's table waits for its classes.
 // clang-format off
 constexpr std::array recipes{
@@ -864,7 +921,9 @@ constexpr std::array recipes{
     recipe_entry_t{75, arrow_lob},
     recipe_entry_t{76, arrow_lob},
     recipe_entry_t{96, fire_shot_glow},
+    recipe_entry_t{97, ground_flame},
     recipe_entry_t{98, fire_rain},
+    recipe_entry_t{99, ice_needles},
     recipe_entry_t{100, blizzard},
     recipe_entry_t{101, glaciation},
     recipe_entry_t{102, thunder_volt},
@@ -880,11 +939,19 @@ constexpr std::array recipes{
     recipe_entry_t{118, rotate_fire_ball},
     recipe_entry_t{119, fire_breath},
     recipe_entry_t{120, fire_breath},
+    recipe_entry_t{121, fire_burst},
+    recipe_entry_t{122, fire_burst},
+    recipe_entry_t{123, fire_burst},
+    recipe_entry_t{124, fire_burst},
+    recipe_entry_t{125, fire_burst},
+    recipe_entry_t{126, ground_flame},
     recipe_entry_t{127, thunder_volt},
     recipe_entry_t{128, spark_sphere},
     recipe_entry_t{139, dust_puff},
     recipe_entry_t{140, pale_smoke_cloud},
+    recipe_entry_t{143, ground_flame},
     recipe_entry_t{146, glaciation_long},
+    recipe_entry_t{149, ice_needles},
     recipe_entry_t{154, scattered_flashes},
     recipe_entry_t{160, ring_hit_small},
     recipe_entry_t{162, spark_glow_hits},
@@ -895,6 +962,8 @@ constexpr std::array recipes{
     recipe_entry_t{168, pink_flash_and_burst},
     recipe_entry_t{171, hit_combo},
     recipe_entry_t{172, ball_spray},
+    recipe_entry_t{173, blood_splash},
+    recipe_entry_t{174, blood_splash},
     recipe_entry_t{177, star_flash},
     recipe_entry_t{216, breath_path},
     recipe_entry_t{217, breath_path},
@@ -941,6 +1010,7 @@ constexpr std::array recipes{
     recipe_entry_t{454, palette_flash_hit},
     recipe_entry_t{455, flash_hit_volley},
     recipe_entry_t{461, drift_rings_by_variant},
+    recipe_entry_t{462, fire_breath_fan},
     recipe_entry_t{481, explosion},
     recipe_entry_t{482, explosion},
     recipe_entry_t{483, explosion},
@@ -948,6 +1018,7 @@ constexpr std::array recipes{
     recipe_entry_t{485, explosion},
     recipe_entry_t{486, explosion},
     recipe_entry_t{488, ice_shards},
+    recipe_entry_t{489, thunder_ball_sized},
     recipe_entry_t{490, explosion},
     recipe_entry_t{491, explosion},
     recipe_entry_t{493, status_cloud},
@@ -965,6 +1036,7 @@ constexpr std::array recipes{
     recipe_entry_t{505, ball_spray_rings},
     recipe_entry_t{506, ball_spray_rings},
     recipe_entry_t{507, ball_spray_rings},
+    recipe_entry_t{510, thunder_ball_sized},
     recipe_entry_t{511, skill_aura},
     recipe_entry_t{512, skill_aura},
     recipe_entry_t{513, magic_circles},
@@ -1005,6 +1077,7 @@ constexpr std::array recipes{
     recipe_entry_t{686, explosion_string},
     recipe_entry_t{688, ice_lump},
     recipe_entry_t{690, spark_halo},
+    recipe_entry_t{699, blizzard_pair_quiet},
     recipe_entry_t{700, blizzard_no_ring},
     recipe_entry_t{701, ball_puffs4},
     recipe_entry_t{702, pop_marker},

@@ -369,6 +369,44 @@ held_effect_t smoke_spiral_glitter(const EffectParam& param) {
     return {};
 }
 
+// Cool thrusts with their rings and glitter: along the heading (191), or along the record's rotation (666).
+held_effect_t ringed_thrust(const EffectParam& param) {
+    if (param.number == 666) {
+        SpawnHitThrust3Rings(param.position, param.rotation, param.scale.x);
+        return {};
+    }
+    SpawnHitThrust3RingsAngle(param.position, param.scale.x, param.rotation.x);
+    return {};
+}
+
+// As many crossed slashes as the first value, the second value apart.
+held_effect_t knife_crosses(const EffectParam& param) {
+    SpawnKnifeSkillCross(param.position, repeat_count(param.first()), param.scale.x, param.second());
+    return {};
+}
+
+// The orange storm at a seventh of the scale; 210 hands it back, watched.
+held_effect_t fire_storm_watched(const EffectParam& param) {
+    return held_effect_t::watched(SpawnFireStorm(param));
+}
+
+// Motes rising round a unit in the colour of the number: violet (83), blue and twice as wide (312), yellow (403) or
+// red (453, with "ef098"); 314 is the purple motes twice as wide.
+held_effect_t rising_motes(const EffectParam& param) {
+    const float s = param.scale.x;
+    switch (param.number) {
+    case 312: SpawnRisingMotes(param.position, 0xC83232C8, 2 * s, upper_group); break;
+    case 314: SpawnRisingMotesPurple(param.position, 2 * s); break;
+    case 403: SpawnRisingMotes(param.position, 0xC8969632, s, upper_group); break;
+    case 453:
+        SpawnRisingMotes(param.position, 0xC8C83232, s, upper_group);
+        PlaySoundEffect("ef098", 100, 0);
+        break;
+    default: SpawnRisingMotes(param.position, 0xC8643296, s, upper_group); break;
+    }
+    return {};
+}
+
 // By number: the recipes that the classes of rotating blows to knife slash effects complete.
 // clang-format off
 constexpr auto table = std::to_array<recipe_entry_t>({
@@ -382,6 +420,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {72, drain_blue},
     {81, drain_blue_delayed},
     {82, drain_purple_delayed},
+    {83, rising_motes},
     {85, upper},
     {86, upper},
     {90, warm_thrust},
@@ -393,6 +432,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {187, shear_burst},
     {189, warm_thrust_angle},
     {190, ice_needle_row},
+    {191, ringed_thrust},
     {193, god_power_up},
     {197, sword_pillar},
     {198, sword_skill05},
@@ -400,14 +440,19 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {206, knife_skill04},
     {207, knife_flurry},
     {209, machine_gun},
+    {210, fire_storm_watched},
+    {228, knife_crosses},
     {229, knife_flurry_slow},
     {230, knife_flurry_fast},
     {233, thunder_thrust},
+    {244, fire_storm_watched},
     {249, warm_thrust_volley},
     {253, sword_skill05},
     {255, smoke_spiral_glitter},
     {311, drain_blue_delayed},
+    {312, rising_motes},
     {313, drain_purple_delayed},
+    {314, rising_motes},
     {315, drain_purple},
     {316, drain_blue},
     {350, upper},
@@ -419,8 +464,10 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {385, glitter_thrust},
     {386, shear_burst},
     {389, knife_skill_blue},
+    {403, rising_motes},
     {451, rotated_flashes},
     {452, rotated_flashes},
+    {453, rising_motes},
     {458, upper_smoke},
     {460, dark_upper},
     {465, shear_hit_green},
@@ -433,6 +480,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {658, upper},
     {659, upper},
     {665, cool_thrust_along_rotation},
+    {666, ringed_thrust},
     {727, dark_upper_flat},
 });
 // clang-format on

@@ -169,7 +169,7 @@ protected:
     static constexpr gfx::color_t black = 0xff000000;
     /// The floor of the numbers whose marks are black: they only show on something lighter.
     static constexpr gfx::color_t grey = 0xff808080;
-    [[nodiscard]] static bool is_dark_mark(std::int32_t number) { return number == 472; }
+    [[nodiscard]] static bool is_dark_mark(std::int32_t number) { return number == 472 || number == 500; }
 
 private:
     std::function<void(std::u16string_view, std::int32_t)> saved_player_ = SoundEffectPlayer();

@@ -2,16 +2,20 @@
 // enchant clouds and flare that some numbers hand back.
 
 #include "effect/classes/bat_status.h"
+#include "effect/classes/blizzard.h"
 #include "effect/classes/byako.h"
 #include "effect/classes/combo_burst.h"
 #include "effect/classes/crush.h"
 #include "effect/classes/enchant.h"
+#include "effect/classes/fire_breath.h"
 #include "effect/classes/fire_bursts.h"
 #include "effect/classes/fire_hits.h"
 #include "effect/classes/fire_projectiles.h"
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/fireball.h"
+#include "effect/classes/ground_flames.h"
 #include "effect/classes/healing_helix.h"
+#include "effect/classes/ice_needles.h"
 #include "effect/classes/impact_meshes.h"
 #include "effect/classes/knife_streaks.h"
 #include "effect/classes/petals.h"
@@ -22,12 +26,17 @@
 #include "effect/classes/spinning_hits.h"
 #include "effect/classes/sword_pillar.h"
 #include "effect/classes/sword_skills.h"
+#include "effect/classes/thrust_hits.h"
 #include "effect/classes/uppers.h"
 #include "effect/engine/factory.h"
+#include "effect/lightning.h"
 #include "effect/support/effect_lists.h"
 #include "effect/support/effect_recorder.h"
+#include "effect/support/particle_census.h"
 
 #include <gmock/gmock.h>
+
+#include <utility>
 
 namespace test {
 namespace {
@@ -88,6 +97,13 @@ TEST_F(StormAndBlowRecipes, EachNumberBuildsItsClassesAndStartsItsSounds) {
         {504, count_of<efEffect::CBatStatus>, 5, {"ef072", "ef098"}},
         // A black cloud under a violet one, with the poison's sounds.
         {584, count_of<efEffect::CBatStatus>, 2, {"ef807z", "ef063", "ef064", "ef103"}},
+        {191, count_of<efEffect::CHitThrust3>, 1, {"ef704", "ef933", "ef061", "ef806"}},
+        {666, count_of<efEffect::CHitThrust3>, 1, {"ef704", "ef933", "ef061", "ef806"}},
+        {699, count_of<efEffect::CBlizzard>, 2, {}},
+        {489, count_of<CThunderBall>, 1, {"ef153"}},
+        {244, count_of<efEffect::CFireStorm>, 1, {}},
+        // Without a first value, one breath in each of the five directions.
+        {462, count_of<efEffect::CFireBreath>, 5, {"ef064", "ef063"}},
     };
     for (const row_t& row : rows) {
         SCOPED_TRACE(row.number);
@@ -101,6 +117,39 @@ TEST_F(StormAndBlowRecipes, EachNumberBuildsItsClassesAndStartsItsSounds) {
         EXPECT_EQ(row.count(), row.made);
         EXPECT_THAT(take_sounds(), IsSupersetOf(row.sounds));
         EXPECT_TRUE(run_to_end(10));
+        CEffect::ClearAll();
+    }
+}
+
+TEST_F(StormAndBlowRecipes, ABreathOfHalfASecondIsTwoBreathsInEachDirectionTheSecondLater) {
+    efEffect::SpawnFireBreath({0, 0, 0}, {50, 0, 0}, 1, 2, 0.5);
+    const auto breaths = effects_of<efEffect::CFireBreath>();
+    ASSERT_EQ(breaths.size(), 10u);
+    EXPECT_DOUBLE_EQ(breaths[0]->elapsed, 0);
+    EXPECT_DOUBLE_EQ(breaths[1]->elapsed, -0.2);
+}
+
+TEST_F(StormAndBlowRecipes, BloodSplashesTwelveWaysAndTheBigOneAlsoAtItsCentre) {
+    for (const auto& [number, splashes] : {std::pair{173, 12u}, std::pair{174, 13u}}) {
+        SCOPED_TRACE(number);
+        EffectParam param;
+        param.number = number;
+        (void)CreateEffect(param);
+        EXPECT_EQ(billboards_of<CBBSprite>(2).size(), splashes);
+        CEffect::ClearAll();
+    }
+}
+
+TEST_F(StormAndBlowRecipes, MotesRiseRoundTheUnitInTheColourOfTheNumber) {
+    for (const auto& [number, rgb] : {std::pair{83, 0x643296u}, std::pair{312, 0x3232C8u}, std::pair{453, 0xC83232u}}) {
+        SCOPED_TRACE(number);
+        EffectParam param;
+        param.number = number;
+        (void)CreateEffect(param);
+        const auto motes = billboards_of<CBillboard>(5);
+        ASSERT_EQ(motes.size(), 120u);
+        EXPECT_EQ(motes[0]->initial.color & 0xFFFFFFu, rgb);
+        EXPECT_THAT(take_sounds(), testing::Contains("ef077b"));
         CEffect::ClearAll();
     }
 }
@@ -144,7 +193,7 @@ TEST_F(StormAndBlowRecipes, EnchantCloudsComeBackToTheirHolderAndLastUntilItEnds
     }
 }
 
-TEST_F(StormAndBlowRecipes, TheFlareAndTheGlowingFireShotAreHandedBack) {
+TEST_F(StormAndBlowRecipes, TheOutsideObjectsComeBackToTheirCaller) {
     EffectParam flare;
     flare.number = 144;
     flare.scale = {2, 2, 2};
@@ -157,8 +206,36 @@ TEST_F(StormAndBlowRecipes, TheFlareAndTheGlowingFireShotAreHandedBack) {
     shot.set_second(0.5f);
     held_effect_t fire = CreateEffect(shot);
     EXPECT_NE(dynamic_cast<efEffect::CFireShoot*>(fire.get()), nullptr);
-    marker.end();
-    fire.end();
+    EffectParam burst;
+    burst.number = 123;
+    burst.position = {0, 9, 0};
+    held_effect_t ball = CreateEffect(burst);
+    EXPECT_NE(dynamic_cast<efEffect::CFireBurst*>(ball.get()), nullptr);
+    EffectParam row;
+    row.number = 143;
+    row.set_first(2.0f);
+    held_effect_t flames = CreateEffect(row);
+    ASSERT_NE(dynamic_cast<efEffect::CGroundFlame*>(flames.get()), nullptr);
+    EXPECT_EQ(static_cast<efEffect::CGroundFlame*>(flames.get())->Count(), 2);
+    EffectParam needles;
+    needles.number = 145;
+    needles.set_first(2.0f);
+    held_effect_t row_of_needles = CreateEffect(needles);
+    EXPECT_NE(dynamic_cast<efEffect::CIceNeedle*>(row_of_needles.get()), nullptr);
+    EffectParam pillar;
+    pillar.number = 149;
+    held_effect_t ice_pillar = CreateEffect(pillar);
+    EXPECT_NE(dynamic_cast<efEffect::CIceSpecial*>(ice_pillar.get()), nullptr);
+    for (held_effect_t* held : {&marker, &fire, &ball, &flames, &row_of_needles, &ice_pillar}) {
+        EXPECT_TRUE(held->is_owned());
+        held->end();
+    }
+    EffectParam storm;
+    storm.number = 210;
+    storm.scale = {7, 7, 7};
+    held_effect_t watched = CreateEffect(storm);
+    EXPECT_FALSE(watched.is_owned()) << "the table owns the storm; its caller watches it";
+    EXPECT_NE(dynamic_cast<efEffect::CFireStorm*>(watched.get()), nullptr);
     EXPECT_TRUE(run_to_end(10));
 }
 

@@ -31,6 +31,7 @@
 #include "battle/system/system.h"
 #include "battle/system/wiring_kind_services.h"
 #include "battle/turn/connect_turn.h"
+#include "battle/turn/player_turn.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
@@ -611,6 +612,48 @@ TEST_F(KindLinks, ASleeperThatAHitWakesShowsItWokeInThePerformance) {
     ASSERT_NE(order, nullptr);
     EXPECT_FALSE(struck->has_condition(0x24000002));
     EXPECT_EQ(log_lines(*order), (std::vector<std::u16string>{u"[ff8000]Slime[] took 6", u"[ff8000]Slime[] woke up"}));
+}
+
+} // namespace
+} // namespace velmora::battle
+
+namespace velmora::battle {
+namespace {
+
+TEST_F(KindLinksOnAFloor, HungerFallsWithTheTurnsAndAUseThatResetsItStartsTheClockAgain) {
+    // The clock's step and threshold as the rules have them.
+    store.data.put_config(
+        {{3, std::int32_t{100}}, {4, std::int32_t{100}}, {108, std::int32_t{20}}, {111, std::int32_t{200}}});
+    make_system();
+    const auto hero_unit = unit::make_player_unit(unit::unit_params_t::make(
+        system.get(), serial, info::find_unitinf(hero), {4, 4}, 2, 0x1, {9, 10, 11, 12}, nullptr));
+    system->add_unit(hero_unit);
+    unit::player_set_tp(50);
+    data::dung2_record().remembered_tp = 50;
+    scene_views(*system).tp_counter = 0;
+    const auto turns = [&](int count) {
+        for (int turn = 0; turn < count; ++turn) {
+            act::order_list_t orders;
+            turn::unit_ptr partner;
+            turn::process_turn(turn_view(*system), *hero_unit, orders, partner);
+        }
+    };
+    // The first turn start of the floor takes note of the TP; from then on each adds 20 to the clock, and at 200 a
+    // point of TP goes.
+    turns(1);
+    scene_views(*system).tp_counter = 0;
+    turns(9);
+    EXPECT_EQ(unit::player_tp(), 50);
+    turns(1);
+    EXPECT_EQ(unit::player_tp(), 49);
+
+    turns(5);
+    EXPECT_EQ(scene_views(*system).tp_counter, 100);
+    kinds::kind_services().set_hunger(0);
+    turns(9);
+    EXPECT_EQ(unit::player_tp(), 49) << "the clock started again from nothing";
+    turns(1);
+    EXPECT_EQ(unit::player_tp(), 48);
 }
 
 } // namespace

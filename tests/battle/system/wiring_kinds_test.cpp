@@ -7,6 +7,8 @@
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
 #include "battle/ai/battle_floor.h"
+#include "battle/ai/defeat_rules.h"
+#include "battle/ai/growth.h"
 #include "battle/ai/npc_act.h"
 #include "battle/ai/placement.h"
 #include "battle/kinds/companion_joining.h"
@@ -117,6 +119,7 @@ protected:
         ai::item_use_hooks() = {};
         ai::predicate_hooks().record_test = nullptr;
         ai::think_hooks().apply_condition = nullptr;
+        ai::defeat_hooks().field = nullptr;
     }
 
     std::shared_ptr<unit::valet_unit_t> companion(math::point_t at) {
@@ -412,6 +415,14 @@ TEST_F(KindLinksOnAFloor, AnAwardFindsACompanionOfTheRaceOnlyWhileItStandsOnTheF
     system->enlist_valet(fox_unit);
     EXPECT_EQ(valet_on_field(*system, fox), fox_unit.get());
     EXPECT_EQ(valet_on_field(*system, slime), nullptr);
+    // The defeat rules reach the same receivers, with the player.
+    const auto hero_unit = unit::make_player_unit(unit::unit_params_t::make(
+        system.get(), serial, info::find_unitinf(hero), {4, 4}, 2, 0x1, {9, 10, 11, 12}, nullptr));
+    system->add_unit(hero_unit);
+    const ai::award_field_t field = ai::defeat_hooks().field();
+    EXPECT_EQ(field.player, hero_unit.get());
+    ASSERT_TRUE(field.valet_on_field);
+    EXPECT_EQ(field.valet_on_field(fox), fox_unit.get());
     fox_unit->type &= ~unit::type_bit::field_companion;
     EXPECT_EQ(valet_on_field(*system, fox), nullptr);
 }

@@ -112,9 +112,9 @@ bool wear_cursed_items(act::action_t* order, unit::unit_t& player) {
         if (!wears_down(item)) {
             continue;
         }
-        if (order != nullptr) {
-            kinds::log_line(*order, attack_log_kind,
-                            kinds::item_line(worn_down_line, data::item_view_text_counted(item)));
+        if (std::u16string line = kinds::item_line(worn_down_line, data::item_view_text_counted(item));
+            order != nullptr && !line.empty()) {
+            (void)turn::emplace_show_log<attack_log_kind>(*order, std::move(line));
         }
         --item.level;
     }

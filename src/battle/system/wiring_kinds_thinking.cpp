@@ -1,4 +1,6 @@
 #include "battle/ai/battle_floor.h"
+#include "battle/ai/defeat_rules.h"
+#include "battle/ai/growth.h"
 #include "battle/ai/npc_act.h"
 #include "battle/ai/placement.h"
 #include "battle/logic/steps.h"
@@ -73,6 +75,17 @@ void connect_kinds_thinking() {
         }
     };
     ai::predicate_hooks().record_test = item_record_test;
+    // An award's receivers on the field: the player and the companions that stand there.
+    ai::defeat_hooks().field = [] {
+        ai::award_field_t field;
+        const system_t* system = system_t::current();
+        if (system == nullptr) {
+            return field;
+        }
+        field.player = system->player().get();
+        field.valet_on_field = [system](std::int32_t race) { return valet_on_field(*system, race); };
+        return field;
+    };
     // A step's passive is looked up as the unit's other passives are.
     logic::step_hooks().passive_entries = [](const unit::unit_t& unit, std::int32_t passive) {
         std::vector<const info::passiveinf_t*> entries;

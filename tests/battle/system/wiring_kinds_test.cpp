@@ -7,6 +7,8 @@
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
 #include "battle/ai/battle_floor.h"
+#include "battle/ai/defeat_rules.h"
+#include "battle/ai/growth.h"
 #include "battle/ai/npc_act.h"
 #include "battle/ai/placement.h"
 #include "battle/kinds/companion_joining.h"
@@ -31,6 +33,7 @@
 #include "battle/system/system.h"
 #include "battle/system/wiring_kind_services.h"
 #include "battle/turn/connect_turn.h"
+#include "battle/turn/player_turn.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
@@ -116,6 +119,7 @@ protected:
         ai::item_use_hooks() = {};
         ai::predicate_hooks().record_test = nullptr;
         ai::think_hooks().apply_condition = nullptr;
+        ai::defeat_hooks().field = nullptr;
     }
 
     std::shared_ptr<unit::valet_unit_t> companion(math::point_t at) {
@@ -411,6 +415,14 @@ TEST_F(KindLinksOnAFloor, AnAwardFindsACompanionOfTheRaceOnlyWhileItStandsOnTheF
     system->enlist_valet(fox_unit);
     EXPECT_EQ(valet_on_field(*system, fox), fox_unit.get());
     EXPECT_EQ(valet_on_field(*system, slime), nullptr);
+    // The defeat rules reach the same receivers, with the player.
+    const auto hero_unit = unit::make_player_unit(unit::unit_params_t::make(
+        system.get(), serial, info::find_unitinf(hero), {4, 4}, 2, 0x1, {9, 10, 11, 12}, nullptr));
+    system->add_unit(hero_unit);
+    const ai::award_field_t field = ai::defeat_hooks().field();
+    EXPECT_EQ(field.player, hero_unit.get());
+    ASSERT_TRUE(field.valet_on_field);
+    EXPECT_EQ(field.valet_on_field(fox), fox_unit.get());
     fox_unit->type &= ~unit::type_bit::field_companion;
     EXPECT_EQ(valet_on_field(*system, fox), nullptr);
 }
@@ -611,6 +623,48 @@ TEST_F(KindLinks, ASleeperThatAHitWakesShowsItWokeInThePerformance) {
     ASSERT_NE(order, nullptr);
     EXPECT_FALSE(struck->has_condition(0x24000002));
     EXPECT_EQ(log_lines(*order), (std::vector<std::u16string>{u"[ff8000]Slime[] took 6", u"[ff8000]Slime[] woke up"}));
+}
+
+} // namespace
+} // namespace velmora::battle
+
+namespace velmora::battle {
+namespace {
+
+TEST_F(KindLinksOnAFloor, HungerFallsWithTheTurnsAndAUseThatResetsItStartsTheClockAgain) {
+    // The clock's step and threshold as the rules have them.
+    store.data.put_config(
+        {{3, std::int32_t{100}}, {4, std::int32_t{100}}, {108, std::int32_t{20}}, {111, std::int32_t{200}}});
+    make_system();
+    const auto hero_unit = unit::make_player_unit(unit::unit_params_t::make(
+        system.get(), serial, info::find_unitinf(hero), {4, 4}, 2, 0x1, {9, 10, 11, 12}, nullptr));
+    system->add_unit(hero_unit);
+    unit::player_set_tp(50);
+    data::dung2_record().remembered_tp = 50;
+    scene_views(*system).tp_counter = 0;
+    const auto turns = [&](int count) {
+        for (int turn = 0; turn < count; ++turn) {
+            act::order_list_t orders;
+            turn::unit_ptr partner;
+            turn::process_turn(turn_view(*system), *hero_unit, orders, partner);
+        }
+    };
+    // The first turn start of the floor takes note of the TP; from then on each adds 20 to the clock, and at 200 a
+    // point of TP goes.
+    turns(1);
+    scene_views(*system).tp_counter = 0;
+    turns(9);
+    EXPECT_EQ(unit::player_tp(), 50);
+    turns(1);
+    EXPECT_EQ(unit::player_tp(), 49);
+
+    turns(5);
+    EXPECT_EQ(scene_views(*system).tp_counter, 100);
+    kinds::kind_services().set_hunger(0);
+    turns(9);
+    EXPECT_EQ(unit::player_tp(), 49) << "the clock started again from nothing";
+    turns(1);
+    EXPECT_EQ(unit::player_tp(), 48);
 }
 
 } // namespace

@@ -37,6 +37,10 @@ constexpr std::int32_t tib = 41;
 constexpr std::int32_t old_crab = 103;
 constexpr std::int32_t stairs = 0x01000001;
 constexpr std::int32_t loose_slab = 0x01000002;
+constexpr std::int32_t bun = 0x02000001;
+constexpr std::int32_t lamp_oil = 0x02000002;
+constexpr std::int32_t salve = 0x02000003;
+constexpr std::int32_t snuffer = 0x03000001;
 
 class DungeonFloors : public game_fixture_t {
 protected:
@@ -119,6 +123,7 @@ TEST_F(DungeonFloors, EachCellarOpensWithItsTitleItsEnemiesAndWhatLiesOnIt) {
     const floor_t floors[] = {{1001, 1, false, english, "The Lighthouse Cellars"},
                               {1002, 2, false, japanese, "灯台の地下室"},
                               {1003, 3, true, english, "The Lighthouse Cellars"}};
+    int carried = 0;
     for (const auto& [id, level, boss, language, name] : floors) {
         SCOPED_TRACE(id);
         enter(id, language);
@@ -138,6 +143,14 @@ TEST_F(DungeonFloors, EachCellarOpensWithItsTitleItsEnemiesAndWhatLiesOnIt) {
             if (enemy && race != old_crab) {
                 EXPECT_TRUE(races_of(id).contains(race)) << race;
                 EXPECT_EQ(enemy->level(), level) << race;
+            }
+            // What an enemy carries, it drops when it falls: a bun, a salve or a flask of oil.
+            if (enemy) {
+                (void)enemy->any_carried([&](const data::item_record_t& item) {
+                    EXPECT_THAT(item.id, testing::AnyOf(bun, salve, lamp_oil));
+                    ++carried;
+                    return false;
+                });
             }
         }
         EXPECT_EQ(standing[mira], 1);
@@ -163,10 +176,14 @@ TEST_F(DungeonFloors, EachCellarOpensWithItsTitleItsEnemiesAndWhatLiesOnIt) {
         }
         EXPECT_GE(items, row.item_counts[0].low);
         EXPECT_LE(items, row.item_counts[0].high);
+        // The first cellar always has a weapon to find; food and salves lie on every floor.
+        EXPECT_GE(lying[snuffer], row.item_counts[1].low);
+        EXPECT_GE(lying[bun] + lying[salve] + lying[lamp_oil], row.item_counts[6].low);
         EXPECT_EQ(lying[stairs], boss ? 0 : 1);
         EXPECT_GE(lying[loose_slab], row.trap_count.low);
         EXPECT_LE(lying[loose_slab], row.trap_count.high);
     }
+    EXPECT_GT(carried, 0) << "some enemy of the cellars carries something";
     EXPECT_THAT(log.take(), testing::Not(testing::ContainsRegex("[Ee]rror|not found|[Ww]arning")));
 }
 

@@ -255,6 +255,9 @@ public:
     [[nodiscard]] virtual node_ptr footer_hp(gameid::UNIT_ID unit, double current, double maximum,
                                              std::int32_t mode) = 0;
     [[nodiscard]] virtual node_ptr footer_text(gameid::UNIT_ID unit, const std::u16string& text) = 0;
+    /// The text for a record with a text footer, else the gauge in the mode.
+    [[nodiscard]] virtual node_ptr footer_text_hp(gameid::UNIT_ID unit, const std::u16string& text, std::int32_t mode,
+                                                  double current, double maximum) = 0;
     /// Condition icons and auras to show.
     [[nodiscard]] virtual node_ptr actor_condition(gameid::UNIT_ID unit, const std::vector<std::int32_t>& icons,
                                                    const std::vector<aura_t>& auras) = 0;

@@ -176,6 +176,8 @@ public:
     // What an actor shows.
     node_ptr footer_hp(gameid::UNIT_ID unit, double current, double maximum, std::int32_t mode) override;
     node_ptr footer_text(gameid::UNIT_ID unit, const std::u16string& text) override;
+    node_ptr footer_text_hp(gameid::UNIT_ID unit, const std::u16string& text, std::int32_t mode, double current,
+                            double maximum) override;
     node_ptr actor_condition(gameid::UNIT_ID unit, const std::vector<std::int32_t>& icons,
                              const std::vector<aura_t>& auras) override;
     node_ptr set_passive(gameid::UNIT_ID unit, std::int32_t passive, bool on, bool restart) override;

@@ -278,6 +278,12 @@ node_ptr stage_facade_t::footer_text(gameid::UNIT_ID unit, const std::u16string&
     return on_actor(unit, [text](actor_t& actor) { actor.footer_text(text); });
 }
 
+node_ptr stage_facade_t::footer_text_hp(gameid::UNIT_ID unit, const std::u16string& text, std::int32_t mode,
+                                        double current, double maximum) {
+    return on_actor(unit,
+                    [text, mode, current, maximum](actor_t& actor) { actor.footer(text, mode, current, maximum); });
+}
+
 node_ptr stage_facade_t::actor_condition(gameid::UNIT_ID unit, const std::vector<std::int32_t>& icons,
                                          const std::vector<aura_t>& auras) {
     std::vector<std::tuple<std::int32_t, float, float>> listed;

@@ -1,6 +1,7 @@
 #include "battle/system/wiring_presentation.h"
 
 #include "battle/ai/battle_floor.h"
+#include "battle/logic/controller.h"
 #include "battle/resolve/range_cells.h"
 #include "battle/system/battle_setup_hooks.h"
 #include "battle/system/notifications.h"
@@ -8,6 +9,8 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
+#include "battle/system/unit_actors.h"
+#include "battle/turn/cell_events.h"
 #include "battle/unit/kinds.h"
 #include "core/driver/container.h"
 #include "data/tables/master.h"
@@ -50,6 +53,16 @@ std::vector<std::int32_t> deviltry_ids() {
         }
     }
     return ids;
+}
+
+bool shows_passive_119_effect(unit::unit_t& unit) {
+    logic::log_t& controller = logic::controller_of(unit);
+    if (controller.passive79_state != 0) {
+        return controller.passive79_state > 0;
+    }
+    bool positive = false;
+    static_cast<void>(turn::passive_79_check(unit, controller, [&positive](bool on) { positive = on; }));
+    return positive;
 }
 
 std::shared_ptr<void> facing_overlay(system_t& system, const unit::player_unit_t& player) {
@@ -140,6 +153,16 @@ void connect_presentation() {
     notices.reveal_units = [](system_t& system, std::shared_ptr<const std::set<gameid::UNIT_ID>> objects) {
         Interface::interface_t& facade = system.facade();
         static_cast<void>(facade.driver()->push(facade.marker(std::move(objects))));
+    };
+
+    // Asking passive 79 may move the controller's state on, so the newcomer is taken as it is, not as a const view.
+    unit_actor_hooks().shows_effect = [](const unit::unit_t& unit) {
+        return shows_passive_119_effect(const_cast<unit::unit_t&>(unit));
+    };
+    // A unit's status is its footer: the name for a record with a text footer, else the gauge, in its pinch mode.
+    unit_actor_hooks().unit_status = [](system_t& system, gameid::UNIT_ID unit, const std::u16string& name, bool flag,
+                                        double value, double maximum) {
+        return system.facade().footer_text_hp(unit, name, flag ? 1 : 0, value, maximum);
     };
 
     // The summons' notice compares the party's deviltry view before and after the counter moves; the turn start

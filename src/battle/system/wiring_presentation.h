@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace velmora::battle::unit {
+class unit_t;
 class player_unit_t;
-}
+} // namespace velmora::battle::unit
 namespace velmora::stratum {
 class line_overlay_t;
 }
@@ -40,6 +41,10 @@ inline constexpr gfx::color_t range_overlay_color = 0xFFFFD680;
 /// The floor map's mode: 1 hidden, 2 in the corner, 3 over the floor; 1 without a map.
 [[nodiscard]] std::int32_t hud_display_mode(system_t& system);
 void set_hud_display_mode(system_t& system, std::int32_t mode);
+
+/// Whether a newcomer's actor shows its passive-119 effect: by the state that its controller keeps of passive 79,
+/// else by asking passive 79 now.
+[[nodiscard]] bool shows_passive_119_effect(unit::unit_t& unit);
 
 /// The ids of the deviltry records open to the party, in the view's order.
 [[nodiscard]] std::vector<std::int32_t> deviltry_ids();

@@ -293,7 +293,7 @@ TEST_F(SampleBattleTables, TheTablesThatTheSampleLeavesEmptyAreThere) {
 
 TEST_F(SampleBattleTables, RangesPointWhereTheUserFaces) {
     const auto& ranges = battle::logic::load_range_table();
-    EXPECT_EQ(ranges.size(), 4U);
+    EXPECT_EQ(ranges.size(), 5U);
     const battle::logic::rangeinf_t* ahead = ranges.find(0x22000001, 1);
     ASSERT_TRUE(ahead);
     ASSERT_TRUE(ahead->directional());
@@ -310,6 +310,10 @@ TEST_F(SampleBattleTables, RangesPointWhereTheUserFaces) {
     EXPECT_THAT(cells(ahead->direction_list(0, 2)), ElementsAre(pair_t{1, 0}));
     EXPECT_THAT(cells(ahead->direction_list(0, 4)), ElementsAre(pair_t{0, 1}));
     EXPECT_EQ(ranges.find(0x22000003, 1)->all_directions(0).size(), 8U);
+    // Every unit's own reach, which the floor run's aim and its outline of a strike ask: the cell ahead.
+    const battle::logic::rangeinf_t* reach = ranges.find(0x220000f1, 1);
+    ASSERT_TRUE(reach);
+    EXPECT_THAT(cells(reach->direction_list(0, 4)), ElementsAre(pair_t{0, 1}));
 }
 
 TEST_F(SampleBattleTables, TheCellarsAreThreeFloorsEndingWithTheBoss) {

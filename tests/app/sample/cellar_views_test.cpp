@@ -1,11 +1,16 @@
 // What the player sees of the first cellar beside the units: the floor map of what has been seen, its modes, and the
-// overlays while turning in place. FOLGRIN_SHOTS keeps a picture of each.
+// overlays while turning in place, the reach of a strike, and the battle log. FOLGRIN_SHOTS keeps a picture of each.
 
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "battle/system/battle_launch.h"
+#include "battle/system/main.h"
 #include "battle/system/system.h"
+#include "battle/system/wiring_presentation.h"
 #include "battle/unit/kinds.h"
+#include "foundation/util/grid.h"
+#include "interface/actor/actor.h"
+#include "interface/actor/footer.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/radar.h"
 #include "interface/stage_facade.h"
@@ -17,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -45,9 +52,11 @@ protected:
     }
 
     [[nodiscard]] static battle::system_t& scene() { return *battle::current_battle(); }
-    [[nodiscard]] static Interface::cockpit_t& hud() {
-        return dynamic_cast<Interface::stage_facade_t&>(scene().facade()).cockpit();
+    [[nodiscard]] static Interface::stage_facade_t& stage_facade() {
+        return dynamic_cast<Interface::stage_facade_t&>(scene().facade());
     }
+    [[nodiscard]] static Interface::cockpit_t& hud() { return stage_facade().cockpit(); }
+    [[nodiscard]] static Interface::implement_t& stage() { return stage_facade().stage(); }
 
     /// Whether the floor run shows the overlay: the floor's cache hands out the one it holds, so a second holder
     /// beside the test's own is the floor run.
@@ -113,6 +122,65 @@ TEST_F(CellarViews, TheMapShowsWhatMiraHasSeenAndTurningShowsTheGrid) {
     game->release("Tab");
     game->frames(10);
     EXPECT_FALSE(shown(overlays.grid_lines()));
+}
+
+// A rat that comes up shows its status in its footer. The cells that Mira's strike reaches are outlined once it
+// stands in them: the floor run looks again when she faces another way. A youkon's line goes to the log; the log
+// window opens over the floor, holds the floor run, and closes again.
+TEST_F(CellarViews, AFoeShowsItsStatusIsOutlinedInReachAndTheLogOpens) {
+    go_down();
+    const auto player = scene().player();
+    const auto outline = [&] { return battle::range_overlay(scene(), *player); };
+    ASSERT_TRUE(outline());
+    const math::vec3_t front = grid_cell_world(player->position() + battle::unit::direction_offset(player->dir));
+    const bool on_front = std::ranges::any_of(outline()->points(), [&](const math::vec3_t& point) {
+        return std::abs(point.x - front.x) <= 2.5F && std::abs(point.z - front.z) <= 2.5F;
+    });
+    EXPECT_TRUE(on_front) << "the strike reaches the cell in front";
+    EXPECT_FALSE(shown(outline()));
+
+    // A rat comes up on the cell in front of Mira (script cells are two less than the floor's).
+    const math::point_t cell = player->position() + battle::unit::direction_offset(player->dir);
+    game->lua("assert(_BTL_AddAnyUnit(101, " + std::to_string(cell.x - 2) + ", " + std::to_string(cell.y - 2) +
+              ", 0, 0, 0, 0, 0))");
+    game->frames(30);
+    // The rat's status is its footer's gauge, full.
+    std::shared_ptr<Interface::actor_t> rat;
+    for (const auto& [id, object] : scene().units()) {
+        if (object->area().contains(cell)) {
+            rat = stage().find_actor(id);
+        }
+    }
+    ASSERT_TRUE(rat);
+    ASSERT_TRUE(rat->footer());
+    ASSERT_TRUE(rat->footer()->hp_drawer());
+    const std::int32_t facing = player->dir;
+    game->hold("Tab");
+    game->frames(2);
+    for (const char* key : {"Left", "Down"}) {
+        game->key(key);
+        game->frames(10);
+    }
+    game->release("Tab");
+    game->frames(20);
+    ASSERT_EQ(player->dir, facing);
+    EXPECT_TRUE(shown(outline()));
+    shot(game->screen(), "range");
+
+    EXPECT_TRUE(hud().sorted_history().empty());
+    game->lua("_BTL_PopupYoukon(1, true)");
+    game->frames(60);
+    ASSERT_EQ(hud().sorted_history().size(), 1U);
+    const auto run = scene().run();
+    ASSERT_TRUE(run);
+    EXPECT_FALSE(run->is_busy());
+    game->key("PageUp");
+    game->frames(10);
+    shot(game->screen(), "log");
+    EXPECT_TRUE(run->is_busy()) << "the open log holds the floor run";
+    game->key("Escape");
+    game->frames(20);
+    EXPECT_FALSE(run->is_busy());
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // The floor run's display mode and log view, answered by the HUD of a scene's stage.
 
 #include "battle/act/performance_builder.h"
+#include "battle/logic/controller.h"
 #include "battle/system/connect_stage_facade.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_presentation.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/saved.h"
+#include "data/tables/unit.h"
 #include "interface/actor/steps.h"
 #include "interface/actor/warp_executor.h"
 #include "interface/hud/radar.h"
@@ -15,6 +19,8 @@
 
 namespace velmora::battle {
 namespace {
+
+enum : std::int32_t { slime = 0x100 };
 
 class PresentationLinks : public testing::Test {
 protected:
@@ -62,6 +68,21 @@ TEST_F(PresentationLinks, TheLogViewOpensOnceTheLogHasALine) {
     const std::shared_ptr<void> open = view(*system, -1, [&] { closed = true; });
     ASSERT_TRUE(open);
     EXPECT_FALSE(closed);
+}
+
+TEST_F(PresentationLinks, ThePassive119EffectFollowsTheControllersPassive79State) {
+    store.data.put_table(info::unit_table, {{.id = slime, .kind = info::unit_kind_t::unit, .size = 1}});
+    const auto enemy =
+        unit::make_enemy_unit(unit::unit_params_t::make(system.get(), system->unit_serial(), info::find_unitinf(slime),
+                                                        {4, 4}, 0, 0x100, {5, 6, 7, 8}, nullptr),
+                              true, 1);
+    system->add_unit(enemy);
+    logic::log_t& controller = logic::controller_of(*enemy);
+    EXPECT_FALSE(shows_passive_119_effect(*enemy)) << "without passive 79 nothing is asked";
+    controller.passive79_state = 1;
+    EXPECT_TRUE(shows_passive_119_effect(*enemy));
+    controller.passive79_state = -1;
+    EXPECT_FALSE(shows_passive_119_effect(*enemy)) << "a unit that left its place shows it no more";
 }
 
 } // namespace

@@ -371,6 +371,11 @@ Interface::node_ptr recording_facade_t::footer_text(gameid::UNIT_ID /*unused*/, 
     return recorded("footer_text");
 }
 
+Interface::node_ptr recording_facade_t::footer_text_hp(gameid::UNIT_ID /*unused*/, const std::u16string& /*unused*/,
+                                                       std::int32_t /*unused*/, double /*unused*/, double /*unused*/) {
+    return recorded("footer_text_hp");
+}
+
 Interface::node_ptr recording_facade_t::actor_condition(gameid::UNIT_ID /*unused*/,
                                                         const std::vector<std::int32_t>& /*unused*/,
                                                         const std::vector<Interface::aura_t>& /*unused*/) {

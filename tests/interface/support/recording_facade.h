@@ -138,6 +138,8 @@ public:
     velmora::Interface::node_ptr footer_hp(velmora::gameid::UNIT_ID unit, double current, double maximum,
                                            std::int32_t mode) override;
     velmora::Interface::node_ptr footer_text(velmora::gameid::UNIT_ID unit, const std::u16string& text) override;
+    velmora::Interface::node_ptr footer_text_hp(velmora::gameid::UNIT_ID unit, const std::u16string& text,
+                                                std::int32_t mode, double current, double maximum) override;
     velmora::Interface::node_ptr actor_condition(velmora::gameid::UNIT_ID unit, const std::vector<std::int32_t>& icons,
                                                  const std::vector<velmora::Interface::aura_t>& auras) override;
     velmora::Interface::node_ptr set_passive(velmora::gameid::UNIT_ID unit, std::int32_t passive, bool on,

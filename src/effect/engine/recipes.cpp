@@ -901,6 +901,15 @@ held_effect_t blood_splash(const EffectParam& param) {
     return {};
 }
 
+// An element hit for the element of the first value with a fan of ground streaks in its colour.
+held_effect_t element_hit_streaks(const EffectParam& param) {
+    SpawnElementHit(param);
+    const std::int32_t kind = repeat_count(param.first(), 1000);
+    SpawnHitStreaks(param.position, ElementHitColor(kind), param.scale.x, 12, 0.5f, 0.8, 0);
+    PlaySoundEffect("sb005", 100, 0);
+    return {};
+}
+
 // By number. A number that is in no family's table waits for its classes.
 // clang-format off
 constexpr std::array recipes{
@@ -986,6 +995,7 @@ constexpr std::array recipes{
     recipe_entry_t{291, element_flash},
     recipe_entry_t{292, palette_flash_hit},
     recipe_entry_t{293, palette_flash_hit},
+    recipe_entry_t{295, element_hit_streaks},
     recipe_entry_t{297, palette_burst},
     recipe_entry_t{298, palette_burst},
     recipe_entry_t{299, palette_burst},

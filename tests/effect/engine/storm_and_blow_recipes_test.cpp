@@ -15,6 +15,7 @@
 #include "effect/classes/fireball.h"
 #include "effect/classes/ground_flames.h"
 #include "effect/classes/healing_helix.h"
+#include "effect/classes/hit_sparks.h"
 #include "effect/classes/ice_needles.h"
 #include "effect/classes/impact_meshes.h"
 #include "effect/classes/knife_streaks.h"
@@ -152,6 +153,19 @@ TEST_F(StormAndBlowRecipes, MotesRiseRoundTheUnitInTheColourOfTheNumber) {
         EXPECT_THAT(take_sounds(), testing::Contains("ef077b"));
         CEffect::ClearAll();
     }
+}
+
+TEST_F(StormAndBlowRecipes, AnElementHitLaysTwelveGroundStreaksInTheElementsColour) {
+    EffectParam param;
+    param.number = 295;
+    param.set_first(2.0f);
+    (void)CreateEffect(param);
+    const std::uint32_t colour = efEffect::ElementHitColor(2);
+    // The streaks lie in the ground plane; the element hit's spray faces the viewer.
+    const auto streaks = billboards_of<CPrimitive>(
+        5, [colour](const CPrimitive& b) { return (b.initial.color & 0xFFFFFFu) == (colour & 0xFFFFFFu); });
+    EXPECT_EQ(streaks.size(), 12u);
+    EXPECT_THAT(take_sounds(), testing::Contains("sb005"));
 }
 
 TEST_F(StormAndBlowRecipes, AnArrowOfPetalsBurstsIntoPetalsWhereItStrikes) {

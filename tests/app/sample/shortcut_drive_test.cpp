@@ -1,6 +1,7 @@
 // The sample's shortcuts and companion records played with the keys a player presses: a shortcut key bound in the
 // settings, a bun registered from the belongings in the workshop, used from the shortcut screen on the first cellar
-// floor, and the records of the wisp's nook. FOLGRIN_SHOTS keeps a picture of each menu in both languages.
+// floor, and the records of the wisp's nook. FOLGRIN_SHOTS keeps a picture of each menu in English at 1280 x 720 and in
+// Japanese at 1920 x 1080.
 
 #include "app/dialogs/language_dialog.h"
 #include "app/support/game_fixture.h"
@@ -12,6 +13,7 @@
 #include "camp/menu/shortcut_list.h"
 #include "camp/menu/shortcut_registration.h"
 #include "camp/scene/system.h"
+#include "foundation/system/registry.h"
 #include "platform/support/graphics_fixture.h"
 #include "store/keys/key_config.h"
 #include "store/state/tables.h"
@@ -33,8 +35,12 @@ class ShortcutDrive : public game_fixture_t, public testing::WithParamInterface<
 protected:
     ShortcutDrive() { install_sample_game(); }
 
-    /// Starts the game in English or in Japanese.
+    /// Starts the game in English on the logical screen, or in Japanese on a larger one.
     void start_in(bool japanese) {
+        if (japanese) {
+            RegistryWriteDword(1920, u"main", u"ScreenWidth");
+            RegistryWriteDword(1080, u"main", u"ScreenHeight");
+        }
         start([japanese](dialog::user_t& user) {
             constexpr int language_list = 1439;
             if (japanese && user.dialog().id == app::language_dialog_id) {

@@ -35,6 +35,25 @@ constexpr std::int32_t pip = 0x01300001;
 constexpr std::int32_t mira = 10;
 constexpr std::int32_t teo = 20;
 
+/// A floor whose answers about the carried item at index 0 are set by the test.
+class answers_io_t final : public camp::camp_io_t {
+public:
+    [[nodiscard]] bool in_battle() const override { return true; }
+    [[nodiscard]] camp::usability_t usable(std::size_t) const override { return usability; }
+    [[nodiscard]] bool item_placeable(std::size_t, bool) const override { return placeable; }
+    [[nodiscard]] bool item_has_target(std::size_t, camp::throw_mode_t mode) const override {
+        return std::ranges::find(reaching, mode) != reaching.end();
+    }
+    [[nodiscard]] bool item_has_target_now(std::size_t, camp::throw_mode_t mode) const override {
+        return std::ranges::find(meant, mode) != meant.end();
+    }
+
+    camp::usability_t usability = camp::usability_t::none;
+    bool placeable = false;
+    std::vector<camp::throw_mode_t> reaching;
+    std::vector<camp::throw_mode_t> meant;
+};
+
 struct ShortcutMenus : test::menu_fixture_t {
     ShortcutMenus() {
         data.put_document(u"btText", texts);
@@ -295,6 +314,61 @@ TEST_F(ShortcutMenus, AnotherSlotsKeyMovesTheRegistrationAndItsOwnKeyDoesNothing
     menu.reset();
     frames(2);
     EXPECT_EQ(focused<camp::register_shortcut_menu_t>(), moved);
+}
+
+TEST_F(ShortcutMenus, ACarriedItemsUseFollowsWhatTheFloorSaysOfIt) {
+    using use_t = camp::shortcuts_menu_t::use_t;
+    using mode_t = camp::throw_mode_t;
+    using camp::usability_t;
+    auto floor = std::make_shared<answers_io_t>();
+    camp::start_camp_process(floor, std::make_shared<camp::storage_t>());
+    frames(2);
+    auto scene = camp::current_camp();
+    ASSERT_TRUE(scene);
+    info::unitinf_t kit{.id = 0x02000009, .kind = info::unit_kind_t::consumable};
+    info::unitinf_t thrown = kit;
+    thrown.flags.set(info::unit_flag_t::thrown_at_friends);
+    const struct {
+        std::int32_t sub_kind;
+        bool at_friends;
+        usability_t usability;
+        bool placeable;
+        std::vector<mode_t> reaching;
+        std::vector<mode_t> meant;
+        use_t expected;
+    } cases[] = {
+        {0, false, usability_t::not_now, true, {}, {mode_t::first}, use_t::refused},
+        {1, false, usability_t::now, false, {}, {}, use_t::appraise},
+        {2, false, usability_t::now, false, {}, {}, use_t::unusable_target},
+        {3, false, usability_t::now, false, {}, {}, use_t::extra},
+        {6, false, usability_t::now, false, {}, {}, use_t::transfer},
+        {0, false, usability_t::now, false, {}, {}, use_t::direct},
+        // Meant for a friend, it is thrown, or cannot be used where it cannot be thrown.
+        {0, true, usability_t::now, false, {}, {}, use_t::refused},
+        {0, true, usability_t::now, true, {}, {mode_t::first, mode_t::third}, use_t::throw_first},
+        {0, false, usability_t::none, true, {mode_t::third}, {mode_t::second}, use_t::throw_third},
+        {0, false, usability_t::none, true, {}, {mode_t::second, mode_t::third}, use_t::throw_second},
+        {0, false, usability_t::none, true, {}, {mode_t::third}, use_t::throw_third},
+        {0, false, usability_t::none, true, {}, {}, use_t::throw_second},
+    };
+    for (const auto& c : cases) {
+        info::unitinf_t& info = c.at_friends ? thrown : kit;
+        info.item.sub_kind = c.sub_kind;
+        floor->usability = c.usability;
+        floor->placeable = c.placeable;
+        floor->reaching = c.reaching;
+        floor->meant = c.meant;
+        const camp::shortcuts_menu_t::have_data_t row(*scene, {.id = info.id, .info = &info, .stack = 1}, 0, 1);
+        EXPECT_EQ(row.use(), c.expected) << c.sub_kind << " " << static_cast<int>(c.usability);
+    }
+
+    // A piece of equipment is put on, or taken off when the character in play wears it.
+    play_as(mira);
+    auto& bag = data::edit_item_list(data::item_container_t::items).records;
+    bag = {{.id = hook, .info = info::find_unitinf(hook), .flags = data::item_flag::equipment}};
+    EXPECT_EQ(camp::shortcuts_menu_t::have_data_t(*scene, bag[0], 0, 1).use(), use_t::equip);
+    bag[0].owner = mira;
+    EXPECT_EQ(camp::shortcuts_menu_t::have_data_t(*scene, bag[0], 0, 1).use(), use_t::unequip);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "camp/menu/shortcut_record_connect.h"
 
+#include "camp/menu/belongings_menu.h"
+#include "camp/menu/command_menu.h"
 #include "camp/menu/menu_hooks.h"
 #include "camp/menu/record_menu.h"
 #include "camp/menu/shortcut_list.h"
 #include "camp/menu/shortcut_registration.h"
+#include "camp/menu/target_menus.h"
 #include "camp/scene/hooks.h"
 #include "camp/scene/system.h"
 #include "data/tables/skill.h"
@@ -63,6 +66,23 @@ void connect_shortcut_and_record_menus() {
             return menu;
         }
         return before ? before(scene, command, chain) : nullptr;
+    };
+    // The use row of an item underfoot that works on a carried one opens the list of those, by the item's sub-kind.
+    auto before_item = static_cast<
+        std::function<std::unique_ptr<itemlike_plugin_t>(system_t&, std::int32_t, const data::item_record_t&)>>(
+        menu_hooks().make_item_plugin);
+    menu_hooks().make_item_plugin =
+        [before_item = std::move(before_item)](system_t& scene, std::int32_t row,
+                                               const data::item_record_t& item) -> std::unique_ptr<itemlike_plugin_t> {
+        if (row == command::use && item.info) {
+            switch (item.info->item.sub_kind) {
+            case target_use::appraise: return std::make_unique<target_plugin_t>(scene, target_kind_t::appraise, item);
+            case target_use::extra: return std::make_unique<target_plugin_t>(scene, target_kind_t::extra, item);
+            case target_use::transfer: return std::make_unique<target_plugin_t>(scene, target_kind_t::transfer, item);
+            default: break;
+            }
+        }
+        return before_item ? before_item(scene, row, item) : nullptr;
     };
     menu_hooks().skill_preview = skill_preview;
     menu_hooks().transfer_check = transfer_check;

@@ -147,7 +147,7 @@ bool target_row_t::enabled() const {
             return false;
         }
         const found_item_t source = find_in_items(source_.item_id, source_.index_hint, source_.skill != nullptr);
-        if (!source_.skill && source.found && source.index == at && data::item_units(target) <= 1) {
+        if (!source_.skill && !floor_item_ && source.found && source.index == at && data::item_units(target) <= 1) {
             return false;
         }
         const std::int32_t check = menu_hooks().transfer_check(static_cast<std::size_t>(at));
@@ -210,10 +210,10 @@ result_id target_row_t::act(inputter::state_t& state) const {
     case target_kind_t::appraise:
     case target_kind_t::extra:
     case target_kind_t::transfer: {
-        // The item being used may have moved since the list opened.
+        // The item being used may have moved since the list opened; one that lies underfoot stays there.
         const found_item_t source = find_in_items(source_.item_id, source_.index_hint, source_.skill != nullptr);
         // A skill that works on an item has no such step in the game-state interface yet.
-        if (!source.found || source_.skill) {
+        if ((!source.found && !floor_item_) || source_.skill) {
             return io_t::result_refused;
         }
         // The game-state interface is told the target as it was and as it is now.
@@ -249,6 +249,9 @@ result_id target_row_t::act(inputter::state_t& state) const {
             }
         }
         const data::item_record_t after = data::item_list(list).records[at];
+        if (floor_item_) {
+            return io.use_floor_skill(*floor_item_, state, &before, &after);
+        }
         return io.use_item(static_cast<std::size_t>(source.index), state, &before, &after);
     }
     case target_kind_t::food2sweets: return io.use_food(source_.skill, at, state);
@@ -289,6 +292,11 @@ target_plugin_t::target_plugin_t(system_t& scene, target_kind_t kind, target_sou
 target_plugin_t::target_plugin_t(system_t& scene, const data::item_record_t& floor_item)
     : itemlike_plugin_t(scene), packed_itemlike_plugin_t(scene, data::item_container_t::items),
       kind_(target_kind_t::swap), floor_item_(std::make_shared<const data::item_record_t>(floor_item)) {}
+
+target_plugin_t::target_plugin_t(system_t& scene, target_kind_t kind, const data::item_record_t& floor_item)
+    : target_plugin_t(scene, kind, target_source_t{.item_id = floor_item.id}) {
+    floor_item_ = std::make_shared<const data::item_record_t>(floor_item);
+}
 
 std::u16string target_plugin_t::title() const {
     switch (kind_) {

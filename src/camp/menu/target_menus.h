@@ -94,6 +94,8 @@ public:
     target_plugin_t(system_t& scene, target_kind_t kind, target_source_t source = {});
     /// The list that picks what to leave for the item underfoot.
     target_plugin_t(system_t& scene, const data::item_record_t& floor_item);
+    /// An appraise, extra or transfer list for an item that is used where it lies.
+    target_plugin_t(system_t& scene, target_kind_t kind, const data::item_record_t& floor_item);
 
     [[nodiscard]] std::u16string title() const override;
     [[nodiscard]] std::u16string header_right() const override;

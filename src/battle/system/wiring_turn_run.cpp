@@ -1,5 +1,6 @@
 #include "battle/system/wiring_turn_run.h"
 
+#include "battle/act/appearance_orders.h"
 #include "battle/act/order.h"
 #include "battle/act/value_orders.h"
 #include "battle/ai/npc_act.h"
@@ -26,6 +27,7 @@
 #include "battle/unit/unit.h"
 #include "data/tables/condition.h"
 #include "data/tables/skill.h"
+#include "data/tables/unit.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
 
@@ -159,6 +161,14 @@ void connect_turn_deaths() {
     };
     hooks.support_event = [](unit::unit_t& unit, std::int32_t event) {
         (void)logic::trigger_support_skills_second(unit, event, "turn");
+    };
+    // An enemy that dies of its turn start plays its death and then leaves the stage, as one felled in a use does.
+    hooks.death_followup = [](act::order_list_t& orders, unit::unit_t& unit, double time, turn::unit_ptr& partner) {
+        auto order = std::make_shared<act::dead_to_hide_like_t>(unit.id());
+        turn::target_pair_or_single(*order, unit, partner);
+        order->data_id = unit.record() != nullptr ? unit.record()->id : 0;
+        order->delay = time;
+        orders.push_back(std::move(order));
     };
     // The supporters that a drained DP gauge kept standing show their conditions again.
     hooks.kept_units = [](act::order_list_t& orders, unit::unit_t& /*unit*/, const std::vector<turn::unit_ptr>& kept,

@@ -150,6 +150,16 @@ TEST_F(TurnLoop, ADeadNpcIsHiddenKeptUnitsShowTheirConditionsAndAFallenPlayerLos
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->unit, enemy->id());
 
+    // An enemy that dies of its turn start leaves the stage after its death has played.
+    orders.clear();
+    turn::turn_hooks().death_followup(orders, *enemy, 0.5, partner);
+    ASSERT_EQ(orders.size(), 1u);
+    const auto* gone = dynamic_cast<const act::dead_to_hide_like_t*>(orders.front().get());
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->unit, enemy->id());
+    EXPECT_EQ(gone->data_id, rat);
+    EXPECT_DOUBLE_EQ(gone->delay, 0.5);
+
     record_player_defeat(*player, 4, {rat, 0});
     EXPECT_FALSE(system->units().contains(player->id()));
     EXPECT_EQ(data::result_table().result, 3);

@@ -18,6 +18,7 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/turn/floor_clearing.h"
+#include "battle/turn/npc_phase_utilities.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/phase_services.h"
 #include "battle/turn/player_turn.h"
@@ -185,6 +186,12 @@ void connect_turn_deaths() {
                 order->auras.push_back(Interface::aura_t{aura, 0, 0});
             }
             orders.push_back(std::move(order));
+        }
+    };
+    // The cell tracker of the npc phase finds these units beside those that it saw move.
+    hooks.unit_moved = [](unit::unit_t& unit) {
+        if (auto moved = std::dynamic_pointer_cast<unit::unit_t>(unit.weak_from_this().lock())) {
+            turn::cell_tracker_t::extra_moved().push_back(moved);
         }
     };
     hooks.add_condition = [](unit::unit_t& unit, gameid::CONDITION_ID id) {

@@ -10,6 +10,7 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_turn_run.h"
+#include "battle/turn/npc_phase_utilities.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
@@ -159,6 +160,13 @@ TEST_F(TurnLoop, ADeadNpcIsHiddenKeptUnitsShowTheirConditionsAndAFallenPlayerLos
     EXPECT_EQ(gone->unit, enemy->id());
     EXPECT_EQ(gone->data_id, rat);
     EXPECT_DOUBLE_EQ(gone->delay, 0.5);
+
+    // A unit that a rule moved is one the npc phase's tracker reports.
+    turn::cell_tracker_t::extra_moved().clear();
+    turn::turn_hooks().unit_moved(*enemy);
+    ASSERT_EQ(turn::cell_tracker_t::extra_moved().size(), 1u);
+    EXPECT_EQ(turn::cell_tracker_t::extra_moved().front().lock(), enemy);
+    turn::cell_tracker_t::extra_moved().clear();
 
     record_player_defeat(*player, 4, {rat, 0});
     EXPECT_FALSE(system->units().contains(player->id()));

@@ -46,6 +46,7 @@
 #include "battle/system/wiring_saved_battle.h"
 #include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_turn_builders.h"
+#include "battle/system/wiring_turn_run.h"
 #include "battle/system/wiring_use_area.h"
 #include "battle/system/wiring_use_rules.h"
 #include "battle/turn/action_fields.h"
@@ -158,6 +159,7 @@ void connect_subsystems() {
     velmora::battle::connect_party_and_floor_values();
     velmora::battle::connect_kind_services();
     velmora::battle::connect_hide_after_death();
+    velmora::battle::connect_turn_run();
     velmora::battle::connect_defeat_rules();
     velmora::battle::connect_use_services();
     velmora::battle::connect_resolution_floor();

@@ -125,6 +125,20 @@ std::shared_ptr<actor_t> implement_t::find_actor(gameid::UNIT_ID unit) {
     return found->second;
 }
 
+void implement_t::age_residua() {
+    constexpr std::int32_t last_age = 3;
+    std::erase_if(residua_ages_, [this](const auto& entry) { return !residua_->contains(entry.first); });
+    for (auto it = residua_->begin(); it != residua_->end();) {
+        std::int32_t& age = residua_ages_[it->first];
+        if (++age >= last_age) {
+            residua_ages_.erase(it->first);
+            it = residua_->erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 const action_informer_t* implement_t::informer_of(gameid::UNIT_ID unit) {
     if (unit == 0) {
         return nullptr;

@@ -87,6 +87,9 @@ public:
     [[nodiscard]] const std::map<gameid::UNIT_ID, std::shared_ptr<actor_t>>& actors() const { return actors_; }
     [[nodiscard]] const std::weak_ptr<residua_t> residua() const { return residua_; }
     void clear_residua() { residua_->clear(); }
+    /// What is left of gone actors lasts three turns: each call makes every record a turn older and drops those that
+    /// reach that age.
+    void age_residua();
 
     // The floor map's markers.
 
@@ -279,6 +282,7 @@ private:
     math::vec3_t look_ahead_offset_;
     math::vec3_t last_seen_;
     std::shared_ptr<residua_t> residua_ = std::make_shared<residua_t>();
+    std::map<gameid::UNIT_ID, std::int32_t> residua_ages_;
     std::map<gameid::UNIT_ID, std::shared_ptr<actor_t>> actors_;
     recent_t recent_;
     recent_t previous_;

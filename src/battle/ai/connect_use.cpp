@@ -3,6 +3,7 @@
 #include "battle/ai/use_time.h"
 #include "battle/logic/warping.h"
 #include "battle/resolve/hooks.h"
+#include "battle/unit/kinds.h"
 
 namespace velmora::battle::ai {
 
@@ -14,6 +15,11 @@ void connect_use_rules() {
         return std::make_shared<logic::warping_t>(place, owner, warper);
     };
     hooks.on_unit_defeated = [](act::action_t& order, unit::unit_t* killer, unit::unit_t& target, std::int32_t mark) {
+        if (dynamic_cast<unit::player_unit_t*>(&target) != nullptr) {
+            record_run_result(killer, target, 0, killer != nullptr ? killer->record() : nullptr,
+                              [](const std::shared_ptr<void>&) {});
+            return;
+        }
         on_unit_defeated(killer, target, mark, defeat_suborder_callbacks(order));
     };
     hooks.relocate_warper = [](logic::warping_t& warping) { warping.relocate(); };

@@ -223,7 +223,7 @@ void leave_floor(act::order_list_t& orders, unit::unit_t& unit, bool companion, 
     }
     (void)unit.set_hp(0.0, false);
     kind_services().remove_floor_unit(unit.id());
-    kind_services().hide_dead_unit(unit);
+    kind_services().hide_dead_unit(orders, unit);
     kind_services().log_order(orders, named_line(text, unit));
     kind_services().singly_order(orders, 31, unit);
 }
@@ -239,7 +239,7 @@ bool depart_valet(act::order_list_t& orders, unit::unit_t& companion) {
 
 bool vanish_enemy(act::order_list_t& orders, unit::unit_t& enemy) {
     leave_floor(orders, enemy, false, 239);
-    kind_services().kill_unit_growth(enemy, 3, 3, 1);
+    kind_services().kill_unit_growth(orders, enemy, 3, 3, 1);
     kind_services().show_dark(orders);
     return true;
 }

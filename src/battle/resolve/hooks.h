@@ -135,6 +135,7 @@ struct use_hooks_t {
 
     /// Writes the removal kind and registers the defeat; false when the marker was 0.
     hook_t<bool(const defeat_request_t& request)> settle_defeat;
+    /// A target felled by its defeat mark: an enemy yields its defeat, the player ends the run.
     hook_t<void(act::action_t& order, unit::unit_t* killer, unit::unit_t& target, std::int32_t mark)> on_unit_defeated;
     hook_t<std::int32_t(act::action_t& order, const level_result_ctx_t& request, unit_snapshot_t& user,
                         const snapshots_t& targets)>

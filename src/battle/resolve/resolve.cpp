@@ -595,6 +595,12 @@ void remove_or_defeat(use_t& use, act::subject_t& subject, unit_snapshot_t& targ
     }
     use_hooks().remove_battle_unit(unit, unit.id());
     if (dynamic_cast<unit::enemy_unit_t*>(&unit)) {
+        // The enemy that fell plays its death once the action has settled, and its body leaves the stage.
+        use.order->suborders.push_back(
+            std::make_unique<act::dead_to_hide_like_so>(unit.id(), unit.record() ? unit.record()->id : 0));
+        use_hooks().on_unit_defeated(*use.order, use.user.get(), unit, defeat);
+    } else if (dynamic_cast<unit::player_unit_t*>(&unit)) {
+        // The player's fall ends the run: the battle must learn its result, or it would wait for one for ever.
         use_hooks().on_unit_defeated(*use.order, use.user.get(), unit, defeat);
     }
 }

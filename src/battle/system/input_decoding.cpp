@@ -125,7 +125,8 @@ decoded_key_t main_t::decode_menu_key(inputter::state_t& state, bool live) {
     if (key_triggered(escape_key)) {
         force = true;
     }
-    const data::binding_result_t result = binding_state(*keycfg_, key_role::menu, allowances(), force);
+    const data::binding_result_t result =
+        menu_hold.update(keycfg_->binding(key_role::menu), allowances().sources(), now(), force);
     if (!result.fired) {
         return {};
     }

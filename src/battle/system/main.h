@@ -2,6 +2,7 @@
 
 #include "battle/system/key_roles.h"
 #include "battle/system/picking.h"
+#include "battle/system/play_turn_menu_hold.h"
 #include "core/node/inputter.h"
 #include "core/node/pre_shared.h"
 #include "core/node/suicider.h"
@@ -216,6 +217,8 @@ public:
     latch_t<std::uint16_t> latch_menu;
     latch_t<std::int32_t> latch_shortcut;
     latch_t<std::int32_t> latch_skill;
+    /// A tap of a key shared with the attack attacks; a hold opens the menu.
+    menu_hold_t menu_hold;
     hover_t hover;
     math::vec2_t pick_point{-1, -1};
     std::vector<trail_entry_t> trail;

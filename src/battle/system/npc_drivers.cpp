@@ -7,6 +7,7 @@
 #include "battle/logic/controller.h"
 #include "battle/system/event_serial.h"
 #include "battle/system/main.h"
+#include "battle/system/play_turn_counters.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/turn/step_callbacks.h"
@@ -48,6 +49,7 @@ bool drive(main_t& run, act::order_list_t& out, unit::unit_t& unit, inputter::st
         advance_event_serial();
     }
     out = build(phase_host(system));
+    count_turn_orders(system.turn(), out, !driver.pass);
     turn_taken() = true;
     act::run_orders(run.facade(), out);
     run.pointer_gesture = driver.kind;
@@ -184,6 +186,12 @@ bool step_stay(main_t& run, act::order_list_t& out, unit::player_unit_t& unit, b
 bool step_prepared(main_t& run, act::order_list_t& out, unit::unit_t& unit, bool step_flag, inputter::state_t* state) {
     return drive(run, out, unit, state, {step_kind::prepared, false},
                  [&](turn::npc_phase_host_t& host) { return turn::run_npc_phase_ctx(host, unit, step_flag); });
+}
+
+bool step_prepared(main_t& run, act::order_list_t& out, unit::unit_t& unit, bool step_flag, inputter::state_t* state,
+                   const logic::level_result_ctx_t& choice) {
+    return drive(run, out, unit, state, {step_kind::prepared, false},
+                 [&](turn::npc_phase_host_t& host) { return turn::run_npc_phase_step(host, unit, step_flag, choice); });
 }
 
 bool step_pass(main_t& run, act::order_list_t& out, unit::unit_t& unit, bool pass_flag) {

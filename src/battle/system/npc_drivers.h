@@ -7,6 +7,10 @@
 #include <deque>
 #include <functional>
 
+namespace velmora::battle::logic {
+struct level_result_ctx_t;
+}
+
 namespace velmora::battle {
 
 class system_t;
@@ -75,6 +79,9 @@ bool step_stay(main_t& run, act::order_list_t& out, unit::player_unit_t& unit, b
                std::int32_t value, bool flag);
 /// The player uses its standing choice.
 bool step_prepared(main_t& run, act::order_list_t& out, unit::unit_t& unit, bool step_flag, inputter::state_t* state);
+/// The unit uses a choice made in a menu.
+bool step_prepared(main_t& run, act::order_list_t& out, unit::unit_t& unit, bool step_flag, inputter::state_t* state,
+                   const logic::level_result_ctx_t& choice);
 /// The player passes; the npcs act.
 bool step_pass(main_t& run, act::order_list_t& out, unit::unit_t& unit, bool pass_flag);
 

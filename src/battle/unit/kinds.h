@@ -203,6 +203,9 @@ protected:
     bool stealth_ = false;
 };
 
+/// The npcs whose controllers show and hide them, in the order they first acted; gone ones stay until they expire.
+[[nodiscard]] std::vector<std::weak_ptr<npc_unit_t>>& stealth_units();
+
 /// A companion on the floor. Its hit points and conditions live in its status entry in the store.
 class valet_unit_t final : public npc_unit_t, public has_unit_chain_t {
 public:

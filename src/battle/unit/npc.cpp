@@ -12,12 +12,12 @@ namespace {
 
 constexpr std::int32_t stealth_passive = 91;
 
+} // namespace
+
 std::vector<std::weak_ptr<npc_unit_t>>& stealth_units() {
     static std::vector<std::weak_ptr<npc_unit_t>> units;
     return units;
 }
-
-} // namespace
 
 npc_unit_t::npc_unit_t(unit_params_t&& params) : unit_t(std::move(params)) {}
 

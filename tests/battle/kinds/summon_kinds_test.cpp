@@ -209,7 +209,8 @@ TEST_F(SummonKinds, ACompanionDepartsAndAnEnemyVanishesOutsideAUse) {
         singly.push_back({code, unit.id()});
     };
     kind_services().kill_and_hide = [&](unit::unit_t&) { steps.push_back("kill"); };
-    kind_services().kill_unit_growth = [&](unit::unit_t&, std::int32_t a, std::int32_t b, std::int32_t c) {
+    kind_services().kill_unit_growth = [&](act::order_list_t&, unit::unit_t&, std::int32_t a, std::int32_t b,
+                                           std::int32_t c) {
         steps.push_back("growth " + std::to_string(a) + std::to_string(b) + std::to_string(c));
     };
     kind_services().show_dark = [&](act::order_list_t&) { steps.push_back("dark"); };

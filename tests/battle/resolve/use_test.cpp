@@ -465,6 +465,14 @@ TEST_F(OneUse, AStrikeThatFellsAnEnemyTakesItOffTheFloor) {
     ASSERT_EQ(defeated.size(), 1u);
     EXPECT_EQ(defeated.front().first, struck->id());
     EXPECT_GT(defeated.front().second, 0);
+    // Its body plays its death once the strike has settled and leaves the stage.
+    const auto order = made.lock();
+    ASSERT_NE(order, nullptr);
+    const auto dying = std::find_if(order->suborders.begin(), order->suborders.end(), [&](const auto& suborder) {
+        const auto* dead = dynamic_cast<const act::dead_to_hide_like_so*>(suborder.get());
+        return dead != nullptr && dead->unit == struck->id();
+    });
+    EXPECT_NE(dying, order->suborders.end());
 }
 
 } // namespace

@@ -187,6 +187,30 @@ TEST_F(StageActors, TheInformerMeasuresTheBodyAndTheFirstResiduumStays) {
     EXPECT_FALSE(stage.unit_metrics(10));
 }
 
+TEST_F(StageActors, WhatIsLeftOfAGoneActorLastsThreeTurns) {
+    const unit_actor_init_t early = request(7, 1);
+    stage.add_actor(&early);
+    stage.erase_actor(7);
+    stage.age_residua();
+    const unit_actor_init_t late = request(8, 1);
+    stage.add_actor(&late);
+    stage.erase_actor(8);
+    stage.age_residua();
+    EXPECT_TRUE(stage.informer_of(7));
+    stage.age_residua();
+    EXPECT_FALSE(stage.informer_of(7)) << "gone at its third turn";
+    EXPECT_TRUE(stage.informer_of(8));
+    stage.age_residua();
+    EXPECT_FALSE(stage.informer_of(8));
+
+    // A unit that leaves again later starts its three turns afresh.
+    stage.add_actor(&early);
+    stage.erase_actor(7);
+    stage.age_residua();
+    stage.age_residua();
+    EXPECT_TRUE(stage.informer_of(7));
+}
+
 TEST_F(StageActors, LookupKeepsTheTwoLatestAnswers) {
     unit_actor_init_t a = request(1, 1);
     unit_actor_init_t b = request(2, 2);

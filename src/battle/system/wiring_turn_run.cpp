@@ -1,0 +1,242 @@
+#include "battle/system/wiring_turn_run.h"
+
+#include "battle/act/appearance_orders.h"
+#include "battle/act/order.h"
+#include "battle/act/value_orders.h"
+#include "battle/ai/npc_act.h"
+#include "battle/ai/placement.h"
+#include "battle/kinds/kind_services.h"
+#include "battle/logic/condition_kinds.h"
+#include "battle/logic/use_request.h"
+#include "battle/resolve/support.h"
+#include "battle/system/auto_save.h"
+#include "battle/system/main.h"
+#include "battle/system/npc_drivers.h"
+#include "battle/system/play_turn_counters.h"
+#include "battle/system/play_turn_deaths.h"
+#include "battle/system/player_actions.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/turn/floor_clearing.h"
+#include "battle/turn/npc_phase_utilities.h"
+#include "battle/turn/order_makers.h"
+#include "battle/turn/phase_services.h"
+#include "battle/turn/player_turn.h"
+#include "battle/turn/sight.h"
+#include "battle/turn/turn_battle.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "data/tables/condition.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
+
+#include <cmath>
+#include <limits>
+
+namespace velmora::battle {
+namespace {
+
+/// The growth of a death at a turn start: with experience and drops, or the drops alone.
+constexpr std::int32_t growth_with_experience = 0;
+constexpr std::int32_t growth_without_experience = 3;
+
+/// The player's turn starts: the floor's turn number moves on and the turn-start orders play.
+void run_turn_orders(system_t& system) {
+    count_player_turn(system.turn());
+    turn::turn_battle_t* battle = turn::turn_hooks().battle(&system);
+    if (battle == nullptr) {
+        return;
+    }
+    const act::order_list_t orders = turn::begin_player_turn(*battle);
+    if (!orders.empty()) {
+        act::run_orders(system.facade(), orders);
+    }
+}
+
+void age_leftovers(system_t& system) {
+    if (auto* stage = dynamic_cast<Interface::stage_facade_t*>(&system.facade())) {
+        stage->stage().age_residua();
+    }
+}
+
+/// A use chosen in a menu: the prepared step with the npcs' answers, or, for a skill that finds its own target, the
+/// use alone, after which the npcs pass once the turn catches up.
+void run_action(main_t& run, unit::unit_t& unit, inputter::state_t& state, player_action_t& action, bool controller) {
+    auto* request = static_cast<logic::level_result_ctx_t*>(action.detail.get());
+    if (request == nullptr) {
+        return;
+    }
+    const bool own_target = action.info != nullptr && action.info->has(info::skill_flag_t::finds_own_target);
+    if (!own_target || action.has_target) {
+        act::order_list_t orders;
+        step_prepared(run, orders, unit, controller, &state, *request);
+        return;
+    }
+    act::order_list_t orders;
+    std::weak_ptr<act::action_t> step_action;
+    ai::npc_act_begin(orders, step_action, unit, *request);
+    if (!orders.empty()) {
+        auto_save(false);
+        act::run_orders(run.facade(), orders);
+        run.pointer_gesture = step_kind::prepared;
+        run.lower_phase = 0;
+        run.close_input(state, false);
+    }
+    // A use that waits for its target hands the npc layer a wait record, which is not kept yet: the turn stays.
+    if (!action.info->has(info::skill_flag_t::waits_for_target) && ai::unit_can_act(unit)) {
+        count_turn_orders(run.turn(), {}, true);
+    }
+}
+
+/// The controlled npcs show or hide themselves as their controllers decide; true when any order ran.
+bool controlled_npc_actions(system_t& system) {
+    act::order_list_t orders;
+    for (const auto& entry : unit::stealth_units()) {
+        const auto npc = entry.lock();
+        if (npc && npc->main() == &system && system.units().contains(npc->id())) {
+            npc->act_by_controller(orders, true, nullptr);
+        }
+    }
+    if (orders.empty()) {
+        return false;
+    }
+    act::run_orders(system.facade(), orders);
+    return true;
+}
+
+void act_by_controller(system_t& system, unit::unit_t& unit) {
+    auto* npc = dynamic_cast<unit::npc_unit_t*>(&unit);
+    if (npc == nullptr) {
+        return;
+    }
+    act::order_list_t orders;
+    npc->act_by_controller(orders, false, nullptr);
+    if (!orders.empty()) {
+        act::run_orders(system.facade(), orders);
+    }
+}
+
+/// A unit that the player's attack may find beside it: on the floor and not kept hidden by its controller.
+bool unit_shown(system_t& /*system*/, const unit::unit_t& unit) {
+    return turn::can_be_seen(unit) && !turn::hidden_by_controller(unit);
+}
+
+void connect_scene_turn() {
+    scene_hooks_t& hooks = scene_hooks();
+    hooks.run_turn_orders = run_turn_orders;
+    hooks.age_leftovers = age_leftovers;
+    hooks.run_action = run_action;
+    hooks.controlled_npc_actions = controlled_npc_actions;
+    hooks.act_by_controller = act_by_controller;
+    hooks.unit_shown = unit_shown;
+}
+
+/// A condition of the table given as an effect gives it: for its table's turns, or for the turns asked.
+void give_condition(unit::unit_t& unit, gameid::CONDITION_ID id, std::int32_t turns) {
+    if (const info::conditioninf_t* record = info::find_conditioninf(id)) {
+        (void)logic::give_condition(unit, unit, *record, 0, turns, 0);
+    }
+}
+
+std::int32_t whole_turns(double turns) {
+    if (std::isnan(turns)) {
+        return 0;
+    }
+    return turns >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
+               ? std::numeric_limits<std::int32_t>::max()
+               : static_cast<std::int32_t>(std::max(turns, 0.0));
+}
+
+void connect_turn_deaths() {
+    turn::turn_hooks_t& hooks = turn::turn_hooks();
+    hooks.hide_dead_unit = [](act::order_list_t& orders, unit::unit_t& unit, turn::unit_ptr& partner) {
+        hide_dead_unit(orders, unit, partner.get());
+    };
+    hooks.record_defeat = [](unit::unit_t& unit, std::int32_t cause_kind, const std::array<std::int32_t, 2>& cause,
+                             act::order_list_t& /*orders*/, turn::unit_ptr& /*partner*/) {
+        if (dynamic_cast<unit::player_unit_t*>(&unit) != nullptr) {
+            record_player_defeat(unit, cause_kind, cause);
+        }
+    };
+    hooks.support_event = [](unit::unit_t& unit, std::int32_t event) {
+        (void)logic::trigger_support_skills_second(unit, event, "turn");
+    };
+    // An enemy that dies of its turn start plays its death and then leaves the stage, as one felled in a use does.
+    hooks.death_followup = [](act::order_list_t& orders, unit::unit_t& unit, double time, turn::unit_ptr& partner) {
+        auto order = std::make_shared<act::dead_to_hide_like_t>(unit.id());
+        turn::target_pair_or_single(*order, unit, partner);
+        order->data_id = unit.record() != nullptr ? unit.record()->id : 0;
+        order->delay = time;
+        orders.push_back(std::move(order));
+    };
+    // The supporters that a drained DP gauge kept standing show their conditions again.
+    hooks.kept_units = [](act::order_list_t& orders, unit::unit_t& /*unit*/, const std::vector<turn::unit_ptr>& kept,
+                          turn::unit_ptr& partner) {
+        for (const turn::unit_ptr& member : kept) {
+            if (!member) {
+                continue;
+            }
+            member->clear_caches();
+            auto order = std::make_shared<act::actor_condition_t>(member->id());
+            turn::target_pair_or_single(*order, *member, partner);
+            order->icons = member->condition_values();
+            for (const std::int32_t aura : turn::passive_95_entries(*member)) {
+                order->auras.push_back(Interface::aura_t{aura, 0, 0});
+            }
+            orders.push_back(std::move(order));
+        }
+    };
+    // The cell tracker of the npc phase finds these units beside those that it saw move.
+    hooks.unit_moved = [](unit::unit_t& unit) {
+        if (auto moved = std::dynamic_pointer_cast<unit::unit_t>(unit.weak_from_this().lock())) {
+            turn::cell_tracker_t::extra_moved().push_back(moved);
+        }
+    };
+    hooks.add_condition = [](unit::unit_t& unit, gameid::CONDITION_ID id) {
+        give_condition(unit, id, std::numeric_limits<std::int32_t>::min());
+    };
+    hooks.add_timed_condition = [](unit::unit_t& unit, gameid::CONDITION_ID id, double turns) {
+        give_condition(unit, id, whole_turns(turns));
+    };
+
+    turn::massacre_hooks().hide_dead_unit = [](act::order_list_t& orders, unit::unit_t& unit) {
+        hide_dead_unit(orders, unit, nullptr);
+    };
+    turn::massacre_hooks().kill_unit_growth = [](act::order_list_t& orders, unit::unit_t& unit,
+                                                 std::int32_t experience_mode) {
+        kill_unit_growth(orders, unit, experience_mode);
+    };
+
+    turn::phase_service_hooks_t& phase = turn::phase_service_hooks();
+    phase.hide_dead_unit = [](act::order_list_t& orders, unit::unit_t& unit) { hide_dead_unit(orders, unit, nullptr); };
+    phase.kill_unit_growth = [](act::order_list_t& orders, unit::unit_t& unit, std::int32_t /*cause_kind*/,
+                                std::int32_t /*cause*/, bool experience) {
+        kill_unit_growth(orders, unit, experience ? growth_with_experience : growth_without_experience);
+    };
+
+    kinds::kind_services_t& services = kinds::kind_services();
+    services.hide_dead_unit = [](act::order_list_t& orders, unit::unit_t& unit) {
+        hide_dead_unit(orders, unit, nullptr);
+    };
+    services.kill_unit_growth = [](act::order_list_t& orders, unit::unit_t& unit, std::int32_t kind, std::int32_t,
+                                   std::int32_t) { kill_unit_growth(orders, unit, kind); };
+    services.singly_order = [](act::order_list_t& orders, std::int32_t code, const unit::unit_t& unit) {
+        orders.push_back(turn::make_singly_order(unit, code, unit.id(), unit.rect, 0.0));
+    };
+    services.has_actor = [](gameid::UNIT_ID id) {
+        system_t* system = system_t::current();
+        auto* stage = system != nullptr ? dynamic_cast<Interface::stage_facade_t*>(&system->facade()) : nullptr;
+        return stage != nullptr && stage->stage().find_actor(id) != nullptr;
+    };
+}
+
+} // namespace
+
+void connect_turn_run() {
+    connect_scene_turn();
+    connect_turn_deaths();
+}
+
+} // namespace velmora::battle

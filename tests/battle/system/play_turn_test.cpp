@@ -1,0 +1,218 @@
+#include "battle/act/appearance_orders.h"
+#include "battle/act/order.h"
+#include "battle/act/value_orders.h"
+#include "battle/support/act_facade.h"
+#include "battle/system/main.h"
+#include "battle/system/npc_drivers.h"
+#include "battle/system/play_turn_counters.h"
+#include "battle/system/play_turn_deaths.h"
+#include "battle/system/play_turn_menu_hold.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/system/wiring_turn_run.h"
+#include "battle/turn/npc_phase_utilities.h"
+#include "battle/turn/turn_battle.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/saved.h"
+#include "battle/unit/unit_hooks.h"
+#include "data/tables/unit.h"
+#include "device/support/input_rig.h"
+#include "foundation/support/game_files.h"
+#include "foundation/util/grid.h"
+#include "platform/window/input.h"
+#include "platform/window/key_codes.h"
+#include "store/keys/key_config.h"
+#include "store/state/tables.h"
+#include "store/support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::battle {
+namespace {
+
+constexpr std::int32_t hero = 0x103;
+constexpr std::int32_t rat = 0x104;
+
+TEST(TurnCounters, ACommandCountsAStepAndATurnThatEndsCountsARound) {
+    struct row_t {
+        bool command;
+        std::optional<bool> ends_turn;
+        std::int32_t steps;
+        std::int32_t rounds;
+    };
+    for (const row_t row : {row_t{true, true, 2, 2}, row_t{true, false, 2, 1}, row_t{false, true, 1, 2},
+                            row_t{false, false, 1, 1}, row_t{true, std::nullopt, 2, 1}}) {
+        turn_record_t turn;
+        act::order_list_t orders;
+        if (row.ends_turn) {
+            auto end = std::make_shared<act::turnend_t>();
+            end->reset_run = *row.ends_turn;
+            orders.push_back(std::move(end));
+            // What follows the end of the step does not change what the step was.
+            orders.push_back(nullptr);
+        }
+        count_turn_orders(turn, orders, row.command);
+        EXPECT_EQ(turn.target_steps, row.steps);
+        EXPECT_EQ(turn.target_rounds, row.rounds);
+        EXPECT_EQ(turn.done_steps, 0);
+    }
+    turn_record_t turn;
+    turn.target_steps = std::numeric_limits<std::int32_t>::max();
+    count_turn_orders(turn, {}, true);
+    EXPECT_EQ(turn.target_steps, std::numeric_limits<std::int32_t>::min()) << "the counters wrap";
+}
+
+/// A scene with the player and a rat on an empty 8 × 8 floor, its floor run, and the turn loop connected.
+class TurnLoop : public testing::Test {
+protected:
+    TurnLoop() {
+        store.data.put_table(info::unit_table,
+                             {{.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = rat, .kind = info::unit_kind_t::unit, .size = 1}});
+        unit::unit_hooks() = {};
+        scene_hooks() = {};
+        set_floor_grid_size(8, 8);
+        scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
+        system = pre_shared::make<system_t>(false, true);
+        std::int32_t serial = 1;
+        player = unit::make_player_unit(unit::unit_params_t::make(
+            system.get(), serial, info::find_unitinf(hero), {2, 2}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+        system->add_unit(player);
+        enemy = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(rat), {5, 5},
+                                                                2, 0x100, {1, 2, 3, 4}, nullptr),
+                                      true, 1);
+        system->add_unit(enemy);
+        run = make_main(*system);
+        connect_npc_drivers();
+        connect_turn_run();
+    }
+    ~TurnLoop() override {
+        run.reset();
+        system.reset();
+        scene_hooks() = {};
+        unit::unit_hooks() = {};
+        turn::turn_hooks() = {};
+    }
+
+    test::fresh_store_t store;
+    std::shared_ptr<system_t> system;
+    std::shared_ptr<unit::player_unit_t> player;
+    std::shared_ptr<unit::enemy_unit_t> enemy;
+    std::shared_ptr<main_t> run;
+};
+
+TEST_F(TurnLoop, EachCommandStartsTheNextTurnOnceTheNpcsHaveAnswered) {
+    turn_record_t& turn = system->turn();
+    // The floor starts one turn behind: catching up starts the first turn.
+    EXPECT_FALSE(turn.caught_up());
+    run->turn_step();
+    EXPECT_TRUE(turn.caught_up());
+    EXPECT_EQ(turn.turn_number, 1);
+
+    // A step is a command, and its npc phase ends the turn: the next turn step starts the next turn.
+    inputter::state_t state;
+    act::order_list_t orders;
+    ASSERT_TRUE(step_move(*run, orders, *player, false, state, 2));
+    EXPECT_EQ(turn.target_steps, 2);
+    EXPECT_EQ(turn.target_rounds, 2);
+    EXPECT_FALSE(turn.caught_up());
+    run->turn_step();
+    EXPECT_TRUE(turn.caught_up());
+    EXPECT_EQ(turn.turn_number, 2);
+
+    // A use without the npcs' answer counts a step alone: the turn step lets the npcs pass first, and the turn
+    // after that starts the next turn.
+    count_turn_orders(turn, {}, true);
+    run->turn_step();
+    EXPECT_EQ(turn.target_rounds, 3) << "the npcs answered";
+    EXPECT_EQ(turn.turn_number, 2) << "no turn starts before the npcs have answered";
+    run->turn_step();
+    EXPECT_TRUE(turn.caught_up());
+    EXPECT_EQ(turn.turn_number, 3);
+}
+
+TEST_F(TurnLoop, ADeadNpcIsHiddenKeptUnitsShowTheirConditionsAndAFallenPlayerLosesTheRun) {
+    act::order_list_t orders;
+    hide_dead_unit(orders, *enemy, nullptr);
+    ASSERT_EQ(orders.size(), 1u);
+    const auto* hide = dynamic_cast<const act::hide_t*>(orders.front().get());
+    ASSERT_NE(hide, nullptr);
+    EXPECT_EQ(hide->unit, enemy->id());
+
+    orders.clear();
+    hide_dead_unit(orders, *player, nullptr);
+    EXPECT_TRUE(orders.empty()) << "the player is not an npc";
+    // The supporters that a drained gauge kept show their conditions, one order each.
+    orders.clear();
+    turn::unit_ptr partner;
+    turn::turn_hooks().kept_units(orders, *player, {enemy, nullptr}, partner);
+    ASSERT_EQ(orders.size(), 1u);
+    const auto* shown = dynamic_cast<const act::actor_condition_t*>(orders.front().get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->unit, enemy->id());
+
+    // An enemy that dies of its turn start leaves the stage after its death has played.
+    orders.clear();
+    turn::turn_hooks().death_followup(orders, *enemy, 0.5, partner);
+    ASSERT_EQ(orders.size(), 1u);
+    const auto* gone = dynamic_cast<const act::dead_to_hide_like_t*>(orders.front().get());
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->unit, enemy->id());
+    EXPECT_EQ(gone->data_id, rat);
+    EXPECT_DOUBLE_EQ(gone->delay, 0.5);
+
+    // A unit that a rule moved is one the npc phase's tracker reports.
+    turn::cell_tracker_t::extra_moved().clear();
+    turn::turn_hooks().unit_moved(*enemy);
+    ASSERT_EQ(turn::cell_tracker_t::extra_moved().size(), 1u);
+    EXPECT_EQ(turn::cell_tracker_t::extra_moved().front().lock(), enemy);
+    turn::cell_tracker_t::extra_moved().clear();
+
+    record_player_defeat(*player, 4, {rat, 0});
+    EXPECT_FALSE(system->units().contains(player->id()));
+    EXPECT_EQ(data::result_table().result, 3);
+    EXPECT_EQ(data::result_table().value, rat) << "the race that caused the death";
+}
+
+/// The default keys share Space between attack binding 1 and the menu.
+class SharedMenuKey : public testing::Test {
+protected:
+    static void key(std::uint8_t code, bool down) { window::inject_key(code, down); }
+    /// One frame of the floor run: the menu is asked first, then the attack.
+    std::pair<bool, bool> frame(double now) {
+        rig.poll();
+        const bool menu = hold.update(keys.binding(data::key_action::menu), data::sources_t(true), now, false).fired;
+        const bool attack = keys.binding(data::key_action::attack).binding_state(data::sources_t(true)).fired;
+        return {menu, attack};
+    }
+
+    test::game_files_t files;
+    test::input_rig_t rig;
+    data::KEYCFG keys = data::KEYCFG::make_default();
+    menu_hold_t hold;
+};
+
+TEST_F(SharedMenuKey, ATapAttacksAndAHoldOpensTheMenu) {
+    key(VK_SPACE, true);
+    EXPECT_EQ(frame(1.0), std::pair(false, false));
+    EXPECT_EQ(frame(1.1), std::pair(false, false));
+    key(VK_SPACE, false);
+    EXPECT_EQ(frame(1.15), std::pair(false, true)) << "a tap attacks when the key comes up";
+
+    key(VK_SPACE, true);
+    EXPECT_EQ(frame(2.0), std::pair(false, false));
+    EXPECT_EQ(frame(2.2), std::pair(false, false));
+    EXPECT_EQ(frame(2.01 + menu_hold_t::hold_seconds), std::pair(true, false)) << "a hold opens the menu";
+    EXPECT_EQ(frame(2.6), std::pair(false, false)) << "once a hold";
+    key(VK_SPACE, false);
+    EXPECT_EQ(frame(2.7), std::pair(false, false)) << "the held key attacks nothing";
+
+    // A menu key of its own opens the menu when it goes down.
+    keys.set_key(data::key_action::menu, 'M');
+    keys.relink();
+    key('M', true);
+    EXPECT_EQ(frame(3.0), std::pair(true, false));
+}
+
+} // namespace
+} // namespace velmora::battle

@@ -5,6 +5,7 @@
 #include "camp/scene/system.h"
 #include "camp/support/camp_fixture.h"
 #include "foundation/support/log_capture.h"
+#include "process/run_state.h"
 #include "process/system_menus.h"
 #include "script/hooks.h"
 #include "script/variables.h"
@@ -34,7 +35,13 @@ TEST_F(CampScene, AHubOpenedByAScriptRunsTheScriptOnTopWhileItWaits) {
     ASSERT_EQ(camp::start_camp_process(io(), std::make_shared<camp::camp_t>(camp::camp_t::opened_by_t::script)),
               process::start_result_t::started);
     EXPECT_THAT(stack_names(), ElementsAre("Script", "Other", "Camp"));
+    const std::uint32_t rounds = frame_counters().updates;
+    std::uint32_t rounds_inside = 0;
+    script->during_update = [&] { rounds_inside = frame_counters().updates; };
     update();
+    // The script's update counts as one more round of the update pass while it runs.
+    EXPECT_EQ(rounds_inside, rounds + 1);
+    EXPECT_EQ(frame_counters().updates, rounds);
     EXPECT_THAT(script->seen, ElementsAre("Script"));
     EXPECT_THAT(script->camp_active, ElementsAre(false));
     EXPECT_TRUE(below->seen.empty());

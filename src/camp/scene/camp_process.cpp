@@ -7,6 +7,7 @@
 #include "core/process/immediate.h"
 #include "device/sound/game_sound.h"
 #include "foundation/system/log_stream.h"
+#include "process/run_state.h"
 #include "scenario/state/process_names.h"
 #include "store/io/camp_io.h"
 
@@ -86,6 +87,7 @@ void process_advancer_t::update_raised(CProcess& target, double seconds) {
     }
     // The extra claim keeps the camp on the stack while the script runs, even if the script opens another camp.
     camp->share();
+    ++frame_counters().updates;
     const bool was_active = camp->active();
     const std::shared_ptr<CProcess> top = TopProcess();
     RaiseProcess(&target);
@@ -95,6 +97,7 @@ void process_advancer_t::update_raised(CProcess& target, double seconds) {
     if (top && top->on_stack()) {
         RaiseProcess(top.get());
     }
+    --frame_counters().updates;
     camp->Release();
 }
 

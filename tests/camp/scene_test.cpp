@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,18 @@ TEST_F(CampScene, AScreenAskedForFromInsideTheCampsScriptOpensNothingAndSaysNoth
     EXPECT_THAT(log.take(), testing::HasSubstr("none was opened"));
     EXPECT_FALSE(FindProcess("Camp"));
     EXPECT_EQ(get_named_int("Result"), 1);
+}
+
+TEST_F(CampScene, AScreenThatCannotBeBuiltTellsTheScriptSo) {
+    struct broken_t final : camp::facilitator_t {
+        broken_t() : facilitator_t(true, false) {}
+        void open_root(camp::system_t& /*scene*/) override { throw std::runtime_error("no root menu"); }
+    };
+    test::log_capture_t log;
+    EXPECT_FALSE(camp::open_facility(std::make_shared<broken_t>()));
+    EXPECT_THAT(log.take(), testing::HasSubstr("no root menu"));
+    EXPECT_FALSE(FindProcess("Camp"));
+    EXPECT_EQ(get_named_int("Result"), untouched);
 }
 
 TEST_F(CampScene, OpeningAnotherScreenEndsTheOpenOne) {

@@ -45,8 +45,13 @@ bool open_facility(std::shared_ptr<facilitator_t> facility) {
     if (!io) {
         io = std::make_shared<camp_io_t>();
     }
-    if (start_camp_process(std::move(io), std::move(facility)) == process::start_result_t::already_running) {
+    switch (start_camp_process(std::move(io), std::move(facility))) {
+    case process::start_result_t::already_running:
         log_warning(u"A camp screen was asked for while the open one runs the script; none was opened.");
+        return true;
+    // The script would wait for a screen that never comes; the reason is in the log.
+    case process::start_result_t::failed: return false;
+    case process::start_result_t::started: return true;
     }
     return true;
 }

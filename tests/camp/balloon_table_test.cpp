@@ -2,9 +2,11 @@
 #include "camp/show/balloon_table.h"
 #include "camp/support/camp_fixture.h"
 #include "data/support/data_folder.h"
+#include "data/support/language.h"
 #include "data/text/text_table.h"
 #include "store/state/reset.h"
 #include "store/state/tables.h"
+#include "ui/menu2/text/shared_font.h"
 #include "ui/support/menu_art.h"
 
 #include <gmock/gmock.h>
@@ -70,6 +72,20 @@ TEST_F(BalloonTables, ATableMeasuresItsColumnsAndSumsItsRows) {
     EXPECT_EQ(table.column_widths()[1], table.rows()[2].cells[1].width);
     EXPECT_EQ(table.column_widths()[2], table.rows()[2].cells[2].width);
     EXPECT_GT(table.rows()[0].cells[1].width, table.column_widths()[1]);
+}
+
+TEST_F(BalloonTables, TakeTheProportionalInterfaceFace) {
+    // A language whose two interface faces differ.
+    const test::language_scope_t language(R"({"font": {"monointerfacem": true, "condensedinterfacep": false}})");
+    const camp::balloon_table_t table;
+    ASSERT_TRUE(table.has_font());
+    const auto face_of = [](font_set_id_t face) {
+        const font::log_font_t font = menu2::font_description({.size = 20, .face = face}).font;
+        return std::pair(font.face_name, font.pitch_and_family);
+    };
+    ASSERT_NE(face_of(font_set_id_t::interface_p), face_of(font_set_id_t::interface_m));
+    const font::log_font_t& font = table.font()->description().font;
+    EXPECT_EQ(std::pair(font.face_name, font.pitch_and_family), face_of(font_set_id_t::interface_p));
 }
 
 using row_t = std::pair<std::u16string, gfx::color_t>;

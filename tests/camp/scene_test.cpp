@@ -5,6 +5,7 @@
 #include "camp/scene/system.h"
 #include "camp/support/camp_fixture.h"
 #include "foundation/support/log_capture.h"
+#include "process/run_state.h"
 #include "process/system_menus.h"
 #include "script/hooks.h"
 #include "script/variables.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,13 @@ TEST_F(CampScene, AHubOpenedByAScriptRunsTheScriptOnTopWhileItWaits) {
     ASSERT_EQ(camp::start_camp_process(io(), std::make_shared<camp::camp_t>(camp::camp_t::opened_by_t::script)),
               process::start_result_t::started);
     EXPECT_THAT(stack_names(), ElementsAre("Script", "Other", "Camp"));
+    const std::uint32_t rounds = frame_counters().updates;
+    std::uint32_t rounds_inside = 0;
+    script->during_update = [&] { rounds_inside = frame_counters().updates; };
     update();
+    // The script's update counts as one more round of the update pass while it runs.
+    EXPECT_EQ(rounds_inside, rounds + 1);
+    EXPECT_EQ(frame_counters().updates, rounds);
     EXPECT_THAT(script->seen, ElementsAre("Script"));
     EXPECT_THAT(script->camp_active, ElementsAre(false));
     EXPECT_TRUE(below->seen.empty());
@@ -79,6 +87,18 @@ TEST_F(CampScene, AScreenAskedForFromInsideTheCampsScriptOpensNothingAndSaysNoth
     EXPECT_THAT(log.take(), testing::HasSubstr("none was opened"));
     EXPECT_FALSE(FindProcess("Camp"));
     EXPECT_EQ(get_named_int("Result"), 1);
+}
+
+TEST_F(CampScene, AScreenThatCannotBeBuiltTellsTheScriptSo) {
+    struct broken_t final : camp::facilitator_t {
+        broken_t() : facilitator_t(true, false) {}
+        void open_root(camp::system_t& /*scene*/) override { throw std::runtime_error("no root menu"); }
+    };
+    test::log_capture_t log;
+    EXPECT_FALSE(camp::open_facility(std::make_shared<broken_t>()));
+    EXPECT_THAT(log.take(), testing::HasSubstr("no root menu"));
+    EXPECT_FALSE(FindProcess("Camp"));
+    EXPECT_EQ(get_named_int("Result"), untouched);
 }
 
 TEST_F(CampScene, OpeningAnotherScreenEndsTheOpenOne) {

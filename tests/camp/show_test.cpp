@@ -3,6 +3,10 @@
 #include "camp/show/figure.h"
 #include "camp/show/solid_flash.h"
 #include "camp/support/camp_fixture.h"
+#include "camp/viewer/connect_viewers.h"
+#include "content/sprite_writer.h"
+#include "data/support/data_folder.h"
+#include "data/tables/presentation.h"
 #include "settings/screen.h"
 
 #include <gmock/gmock.h>
@@ -87,6 +91,37 @@ TEST_F(CampShows, AFigureWaitsForTheCursorToRestAndLastsWhileHeld) {
     EXPECT_EQ(figures.size(), 2U);
     first.reset();
     EXPECT_NE(camp::show_figure(*scene, 7), nullptr);
+}
+
+TEST_F(CampShows, ARestingCursorBringsTheRacesFigureOnScreen) {
+    // One 20 x 40 green piece that hangs above the figure's point.
+    constexpr gfx::color_t green = 0xFF40C040;
+    write_picture("sprite/unit/sheet.png", gfx::image_t({20, 40}, green));
+    files.write("sprite/unit/ch002.spr",
+                content::write_sprite_sheet({.family = sprite_family_t::spx,
+                                             .textures = {{"sheet.png"}},
+                                             .pieces = {{.cell = 0, .source = {0, 0, 20, 40}, .offset = {-10, -40}}},
+                                             .patterns = {{"BASIC_1", "s100 p0"}}}));
+    test::data_folder_t data;
+    data.put_table(Interface::actor_table, {{.id = 7, .kind = Interface::body_kind_t::sprite, .number = 2}});
+    camp::connect_camp_viewers();
+
+    auto figure = camp::show_figure(*scene, 7);
+    // The scene's first frame, then half a second of rest.
+    frame();
+    update(0.5);
+    clear(0xFF000000);
+    draw();
+    // 1600 x 900 shows the game at 1.25 times: the point (1184, 684) is (1480, 855), and the piece, at 0.4 of the
+    // screen's scale, is 10 pixels wide and 20 high above it.
+    EXPECT_EQ(pixel(1480, 845), green);
+    EXPECT_EQ(pixel(1480, 830), 0xFF000000U);
+    EXPECT_EQ(pixel(1470, 845), 0xFF000000U);
+    figure.reset();
+    clear(0xFF000000);
+    draw();
+    EXPECT_EQ(pixel(1480, 845), 0xFF000000U);
+    Interface::actor_table.fld_reset();
 }
 
 } // namespace

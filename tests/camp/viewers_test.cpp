@@ -203,6 +203,24 @@ TEST_F(Viewers, CaptionsShowTheNewestLiveListAndEndWithTheLast) {
     EXPECT_NE(camp::shared_captions(), band);
 }
 
+TEST_F(Viewers, AScreenThatReplacesOneStillInItsFrameShowsItsOwnMoney) {
+    data::set_ivalue(data::ivalue::money, 1000);
+    camp::start_camp_process(io(), std::make_shared<camp::camp_t>(camp::camp_t::opened_by_t::script));
+    // The hub's own frame is still running: it lives on until that ends.
+    const auto hub = camp::current_camp();
+    const auto hub_band = camp::shared_captions();
+    const auto shop = open_shop();
+    ASSERT_NE(shop, hub);
+    const auto band = camp::shared_captions();
+    ASSERT_NE(band, hub_band);
+    EXPECT_TRUE(band->shown_in(shop.get()));
+    std::vector<std::u16string> shown;
+    for (const auto& text : band->texts()) {
+        shown.emplace_back(std::u16string_view(text->text()));
+    }
+    EXPECT_THAT(shown, testing::IsSupersetOf({u"Gold", u"1000"}));
+}
+
 TEST_F(Viewers, NoCampScreenMeansNoCaption) {
     EXPECT_FALSE(camp::shared_captions());
     EXPECT_FALSE(camp::push_camp_caption(u"lost", std::make_shared<int>(0), true));

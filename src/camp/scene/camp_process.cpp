@@ -7,6 +7,7 @@
 #include "core/process/immediate.h"
 #include "device/sound/game_sound.h"
 #include "foundation/system/log_stream.h"
+#include "process/run_state.h"
 #include "scenario/state/process_names.h"
 #include "store/io/camp_io.h"
 
@@ -44,8 +45,13 @@ bool open_facility(std::shared_ptr<facilitator_t> facility) {
     if (!io) {
         io = std::make_shared<camp_io_t>();
     }
-    if (start_camp_process(std::move(io), std::move(facility)) == process::start_result_t::already_running) {
+    switch (start_camp_process(std::move(io), std::move(facility))) {
+    case process::start_result_t::already_running:
         log_warning(u"A camp screen was asked for while the open one runs the script; none was opened.");
+        return true;
+    // The script would wait for a screen that never comes; the reason is in the log.
+    case process::start_result_t::failed: return false;
+    case process::start_result_t::started: return true;
     }
     return true;
 }
@@ -86,6 +92,7 @@ void process_advancer_t::update_raised(CProcess& target, double seconds) {
     }
     // The extra claim keeps the camp on the stack while the script runs, even if the script opens another camp.
     camp->share();
+    ++frame_counters().updates;
     const bool was_active = camp->active();
     const std::shared_ptr<CProcess> top = TopProcess();
     RaiseProcess(&target);
@@ -95,6 +102,7 @@ void process_advancer_t::update_raised(CProcess& target, double seconds) {
     if (top && top->on_stack()) {
         RaiseProcess(top.get());
     }
+    --frame_counters().updates;
     camp->Release();
 }
 

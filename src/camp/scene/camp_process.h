@@ -26,7 +26,8 @@ inline constexpr std::string_view battle_process_name = "Battle";
 /// old camp is still held (a script that opened it runs inside it); the facility is then let go of unused.
 process::start_result_t start_camp_process(std::shared_ptr<io_t> io, std::shared_ptr<facilitator_t> facility);
 
-/// Starts a screen with the battle's interface when a battle runs, else the camp's own. True either way.
+/// Starts a screen with the battle's interface when a battle runs, else the camp's own. True when it runs, and when
+/// the open screen turned it away; false when it could not be built.
 bool open_facility(std::shared_ptr<facilitator_t> facility);
 
 /// Screens that the battle's floor run opens.

@@ -185,7 +185,8 @@ balloon_table_t::balloon_table_t()
     : scale_(settings::screen().scale), font_size_(static_cast<std::int32_t>(std::trunc(scale_ * base_font_size))),
       row_height_(font_size_ * 120 / 100), width_(font_size_ * 12),
       pad_(static_cast<std::int32_t>(std::trunc((scale_ - 1) / 0.875 * 8))) {
-    font_ = menu2::get_shared_font({.size = font_size_});
+    // The proportional interface face, as the menus' own lists use.
+    font_ = menu2::get_shared_font({.size = font_size_, .face = font_set_id_t::interface_p});
     if (font_) {
         font_->style.flags = table_font_flags;
         auto icons = std::make_shared<D3DFont_UserIcon>();

@@ -46,6 +46,7 @@ public:
     void draw(math::point_t origin);
 
     [[nodiscard]] bool has_font() const { return font_ != nullptr; }
+    [[nodiscard]] const font_ptr& font() const { return font_; }
     [[nodiscard]] std::int32_t font_size() const { return font_size_; }
     [[nodiscard]] std::int32_t row_height() const { return row_height_; }
     [[nodiscard]] std::int32_t width() const { return width_; }

@@ -135,10 +135,11 @@ void captions_t::advance(const inputter::state_t& state) {
 
 std::shared_ptr<captions_t> shared_captions() {
     static std::weak_ptr<captions_t> remembered;
-    if (auto band = remembered.lock(); band && !band->ended()) {
+    // A screen that replaced one whose frame has not ended yet makes a band of its own.
+    const auto scene = current_camp();
+    if (auto band = remembered.lock(); band && !band->ended() && band->shown_in(scene.get())) {
         return band;
     }
-    const auto scene = current_camp();
     if (!scene) {
         remembered.reset();
         return nullptr;

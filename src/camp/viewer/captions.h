@@ -53,6 +53,7 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<widget::font_text_t>>& texts() const { return texts_; }
     [[nodiscard]] const std::shared_ptr<widget::gradation_box_t>& band() const { return band_; }
     [[nodiscard]] bool ended() const { return ended_; }
+    [[nodiscard]] bool shown_in(const system_t* scene) const { return scene && scene_.lock().get() == scene; }
 
 private:
     struct entry_t {

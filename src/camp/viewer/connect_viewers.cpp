@@ -6,6 +6,7 @@
 #include "camp/viewer/captions.h"
 #include "camp/viewer/money_viewer.h"
 #include "camp/viewer/status_viewer.h"
+#include "interface/actor/shapes.h"
 #include "store/io/camp_io.h"
 
 namespace velmora::camp {
@@ -30,6 +31,11 @@ void connect_camp_viewers() {
         return viewer.cover(static_cast<std::uint8_t>(part));
     };
     hooks.valet_power_list = &valet_power_list;
+    hooks.make_figure = [](system_t& scene, std::int32_t race, double x, double y,
+                           double scale) -> std::shared_ptr<void> {
+        return Interface::make_figure(scene, race, {static_cast<float>(x), static_cast<float>(y)},
+                                      static_cast<float>(scale), 1);
+    };
     camp_message_receiver() = &push_camp_caption;
 }
 

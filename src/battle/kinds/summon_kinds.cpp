@@ -15,6 +15,7 @@
 #include "data/tables/unit.h"
 #include "data/text/message.h"
 #include "store/state/tables.h"
+#include "store/valets/spoofers.h"
 
 #include <algorithm>
 #include <limits>
@@ -156,6 +157,8 @@ bool s_summon_t::before_compute(const logic::snapshots_t&) {
 
 bool r_summon_t::before_compute(const logic::snapshots_t& targets) {
     joined.targets = targets;
+    // 1. The companion table brought up to date first: a lone member of a family brings in the rest of it.
+    data::normalize_spoofers();
     // 2. The reserve: companions with a record that are not on the floor; a family of ten ids gives one.
     std::vector<std::int32_t> candidates;
     std::map<std::int32_t, std::vector<std::int32_t>> families;

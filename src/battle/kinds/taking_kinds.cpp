@@ -497,12 +497,14 @@ bool take_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         if (victim.has_passive(theft_ward)) {
             return refuse();
         }
-        const std::int32_t purse = money();
-        const std::int32_t amount = std::min(purse, data::scaled_count(definition->params, victim.level()));
+        // No more than the taker has room for, and the purse is read again after the giving: money that a
+        // companion takes from the player stays with the party.
+        const std::int32_t amount =
+            std::min({money(), data::scaled_count(definition->params, victim.level()), money_room(*user->raw)});
         if (!give_money(target, amount)) {
             return refuse();
         }
-        data::set_ivalue(data::ivalue::money, purse - amount);
+        data::set_ivalue(data::ivalue::money, money() - amount);
         return true;
     }
     if (auto* enemy = as_enemy(victim)) {

@@ -230,7 +230,8 @@ bool warp_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
     }
 
     // 4 and 5. The destinations.
-    auto candidates = spread_candidates(destinations(), unit.rect);
+    const auto listed = destinations();
+    const auto candidates = spread_candidates(listed, unit.rect);
 
     // 6 to 8. The cells free for the target, with the party out of the way.
     std::vector<lifted_t> lifted;
@@ -244,8 +245,9 @@ bool warp_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
             free.push_back(cell);
         }
     }
-    if (free.empty() && !candidates.empty()) {
-        free = ring_candidates(candidates, own, [&](point_t cell) { return fits(unit, cell); });
+    // The rings go round every destination, the near ones too.
+    if (free.empty() && !listed.empty()) {
+        free = ring_candidates(listed, own, [&](point_t cell) { return fits(unit, cell); });
     }
     for (const auto& each : lifted) {
         each.unit->rect = each.area;

@@ -28,7 +28,8 @@ namespace test {
 class state_kinds_t : public testing::Test {
 protected:
     enum : std::int32_t { hero = 0x100, fox, slime, statue, chief, mole, imp };
-    enum : std::int32_t { twin_a = 0x110, twin_b };
+    /// A family of ten ids starts at 270 (0x10e); its head comes in with a lone member.
+    enum : std::int32_t { twin_head = 0x10e, twin_a = 0x110, twin_b };
     enum : std::int32_t { sword = 0x21000200, shield, potion, herb, bread, log };
 
     state_kinds_t() {
@@ -67,6 +68,11 @@ protected:
               .size = 1,
               .unit = {.growth_base = {30, 3, 3, 3}},
               .flags = {unit_flag_t::temporary}},
+             {.id = twin_head,
+              .kind = unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {30, 3, 3, 3}},
+              .flags = {unit_flag_t::spoofer}},
              {.id = twin_a,
               .kind = unit_kind_t::unit,
               .size = 1,

@@ -178,6 +178,18 @@ TEST_F(SummonKinds, TheReserveCallsAtMostOneOfAFamily) {
     EXPECT_FALSE(data::dungeon_data().reserve_called);
 }
 
+TEST_F(SummonKinds, TheReserveBringsInTheFamilyOfALoneMemberFirst) {
+    // Only one twin has a record: the table is brought up to date before the reserve is read, so the head of its
+    // family joins the table, and the family still gives one companion.
+    ASSERT_TRUE(data::add_valet(twin_b).record);
+    kind_services().can_make_valet = [](std::int32_t) { return true; };
+    auto made = use(hero_unit, line(71, {5}));
+    ASSERT_TRUE(before(made));
+    EXPECT_NE(data::find_valet(twin_head), nullptr);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].race == twin_head || requests[0].race == twin_b);
+}
+
 TEST_F(SummonKinds, AReplacementIsNeverOfTheFallenRace) {
     // The only race that skill 0x800 lists is the fallen fox's: nothing, no draw, no order.
     const auto word = data::dungeon_word(data::dungeon_word_t::summon);

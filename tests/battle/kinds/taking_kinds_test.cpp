@@ -237,6 +237,13 @@ TEST_F(TakingKinds, MoneyIsTakenUpToWhatThereIsAndKeptUpToTheCap) {
     EXPECT_EQ(rich->record_view().carried_amount, 400);
     EXPECT_EQ(taking.lines(), (std::vector<std::u16string>{u"[80ffff]Fox[] got 100"}));
 
+    // A companion that takes from the player moves nothing out of the party, even near the cap.
+    data::set_ivalue(data::ivalue::money, 900);
+    auto own = use(companion(), line(62, {0, 500}));
+    unit_snapshot_t hero_target(player());
+    ASSERT_TRUE(own.apply(hero_target));
+    EXPECT_EQ(data::ivalue_at(data::ivalue::money), 900);
+
     // The ward of passive 12, and a full purse.
     data::set_ivalue(data::ivalue::money, 50);
     auto warded = use(thief(), line(62, {0, 500}));

@@ -120,6 +120,25 @@ TEST_F(WarpKind, AnOccupiedDestinationGivesTheCellsAroundIt) {
     EXPECT_NE(foe->position(), (point_t{11, 7}));
 }
 
+TEST_F(WarpKind, WhenEveryDestinationIsTakenTheRingsGoRoundTheNearOnesToo) {
+    // Both warp traps are taken; the far one at (10, 6) is walled in, so only the cells around the near one at
+    // (3, 1) are left, although the spread kept only the far one.
+    warp_trap({3, 1});
+    warp_trap({10, 6});
+    (void)at(enemy(), {3, 1});
+    (void)at(enemy(), {10, 6});
+    const auto foe = at(enemy(), {1, 1});
+    const auto open = kind_services().can_place_at;
+    kind_services().can_place_at = [open](const unit::unit_t& unit, std::int32_t x, std::int32_t y) {
+        return x < 6 && open(unit, x, y);
+    };
+    auto made = use(player(), line(7, {0, 2}));
+    unit_snapshot_t target(foe);
+    ASSERT_TRUE(made.apply(target));
+    EXPECT_NE(foe->position(), (point_t{1, 1}));
+    EXPECT_LE(std::max(std::abs(foe->rect.left - 3), std::abs(foe->rect.top - 1)), 3);
+}
+
 TEST_F(WarpKind, NoDestinationAsksTheFloorsOwnSearch) {
     std::vector<math::rect_t> asked;
     kind_services().floor_free_cell = [&](const unit::unit_t&, const math::rect_t& area) {

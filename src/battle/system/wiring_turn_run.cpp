@@ -6,6 +6,7 @@
 #include "battle/ai/npc_act.h"
 #include "battle/ai/placement.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/kinds/reservation_placement.h"
 #include "battle/logic/condition_kinds.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/support.h"
@@ -214,6 +215,15 @@ void connect_turn_deaths() {
     phase.kill_unit_growth = [](act::order_list_t& orders, unit::unit_t& unit, std::int32_t /*cause_kind*/,
                                 std::int32_t /*cause*/, bool experience) {
         kill_unit_growth(orders, unit, experience ? growth_with_experience : growth_without_experience);
+    };
+    // An expired reservation takes its floor objects away, or brings its absent owner back to the reserved cell.
+    phase.del_reserved_objects = [](act::order_list_t& orders, const data::reserve_t& entry,
+                                    const std::shared_ptr<unit::unit_t>& /*current*/) {
+        kinds::make_del_unit_actor(entry, orders);
+    };
+    phase.move_reserved_owner = [](act::order_list_t& orders, const data::reserve_t& entry,
+                                   const std::shared_ptr<unit::unit_t>& current) {
+        kinds::move_unit_to(entry, orders, current.get());
     };
 
     kinds::kind_services_t& services = kinds::kind_services();

@@ -1,6 +1,7 @@
 #include "battle/act/appearance_orders.h"
 #include "battle/act/order.h"
 #include "battle/act/value_orders.h"
+#include "battle/kinds/kind_services.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
@@ -11,8 +12,10 @@
 #include "battle/system/system.h"
 #include "battle/system/wiring_turn_run.h"
 #include "battle/turn/npc_phase_utilities.h"
+#include "battle/turn/phase_services.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/unit.h"
@@ -172,6 +175,29 @@ TEST_F(TurnLoop, ADeadNpcIsHiddenKeptUnitsShowTheirConditionsAndAFallenPlayerLos
     EXPECT_FALSE(system->units().contains(player->id()));
     EXPECT_EQ(data::result_table().result, 3);
     EXPECT_EQ(data::result_table().value, rat) << "the race that caused the death";
+}
+
+TEST_F(TurnLoop, AnExpiredReservationOfFloorObjectsTakesThemAndTheirActorsAway) {
+    static const info::unitinf_t stone{.id = 0x03000090, .kind = info::unit_kind_t::trap};
+    std::vector<std::shared_ptr<unit::lower_t>> objects{
+        std::make_shared<unit::ltrap_t>(nullptr, 0x20000601, &stone, math::point_t{1, 1})};
+    std::vector<gameid::UNIT_ID> removed;
+    kinds::kind_services().floor_objects = [&] { return objects; };
+    kinds::kind_services().remove_floor_object = [&](gameid::UNIT_ID id) { removed.push_back(id); };
+
+    using kind_t = data::reserve_t::kind_t;
+    data::reserve_map_t reserved;
+    reserved.emplace(kind_t::floor_objects, data::reserve_t{kind_t::floor_objects, 0x20009999, 2, 1, {0x03000090, 0}});
+    act::order_list_t orders;
+    turn::reservation_countdown(reserved, system->units(), orders, nullptr);
+    kinds::kind_services() = {};
+
+    EXPECT_TRUE(reserved.empty());
+    EXPECT_EQ(removed, (std::vector<gameid::UNIT_ID>{0x20000601}));
+    ASSERT_FALSE(orders.empty());
+    const auto* gone = dynamic_cast<const act::del_unit_actor_t*>(orders.back().get());
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->unit, 0x20000601);
 }
 
 /// The default keys share Space between attack binding 1 and the menu.

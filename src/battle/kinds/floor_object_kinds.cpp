@@ -74,11 +74,13 @@ bool remove_t::before_compute(const snapshots_t&) {
     if (!floor) {
         return true;
     }
-    if (!user->use.in_zone) {
+    // The answer is kept with the cell it was found for: a user that moved earlier in the use is asked again.
+    const cell_t own = cell_of(*user->raw);
+    if (!user->use.in_zone || user->use.in_zone_cell != own) {
         user->use.in_zone = use_hooks().stands_in_zone(*user->raw);
+        user->use.in_zone_cell = own;
     }
     const bool in_zone = *user->use.in_zone;
-    const cell_t own = cell_of(*user->raw);
     const auto objects = floor->objects();
     const auto zone_at = [&objects](cell_t cell) {
         return std::ranges::any_of(

@@ -3,6 +3,7 @@
 #include "battle/act/order.h"
 #include "battle/act/suborder.h"
 #include "data/game_id.h"
+#include "foundation/util/points.h"
 
 #include <array>
 #include <cstdint>
@@ -134,6 +135,8 @@ struct use_marks_t {
     bool passive_change = false;
     /// The target stood in a zone when the use looked; unset until then.
     std::optional<bool> in_zone;
+    /// The cell for which a sweep of floor objects found `in_zone`; a unit that moved since is asked again.
+    std::optional<math::point_t> in_zone_cell;
     /// Keeps a trap use from excluding the target.
     bool reaction_guard = false;
     /// The unit that takes the target's place when the target is removed.

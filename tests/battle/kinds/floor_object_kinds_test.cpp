@@ -89,6 +89,24 @@ TEST_F(FloorObjects, ARemovalTakesTheKindsItsBitsNameButNothingOnAZone) {
     }
 }
 
+TEST_F(FloorObjects, ASweepAsksAgainWhetherAUserThatMovedSinceStandsInAZone) {
+    world = test::kind_world_t(test::floor_picture({"#######", "#11111#", "#11111#", "#######"}));
+    const auto hero = player({5, 2}, 0);
+    lay(zone, {5, 2});
+    lay(herb, {4, 1});
+    use_hooks().stands_in_zone = &stands_in_zone;
+    info::skillinf_t line{.kind = 19};
+    line.params[0] = 0x20;
+    use_t use(hero, line);
+    // On the zone the first sweep takes only items on the user's own cell: none.
+    EXPECT_TRUE(use.make<remove_t>()->before_compute(use.targets));
+    EXPECT_EQ(remaining(), (std::vector<std::int32_t>{zone, herb}));
+    // Off the zone, a later line of the same use sweeps the floor again.
+    hero->rect = {2, 2, 3, 3};
+    EXPECT_TRUE(use.make<remove_t>()->before_compute(use.targets));
+    EXPECT_EQ(remaining(), (std::vector<std::int32_t>{zone}));
+}
+
 TEST_F(FloorObjects, AOneCellUnitStandsInAZoneOnlyOnTheZonesCell) {
     const auto hero = player({1, 1}, 0);
     lay(zone, {2, 1});

@@ -61,7 +61,8 @@ TEST_F(Traps, AZoneIsLaidOnTheUsersCellUnlessSomethingLiesThere) {
     EXPECT_FALSE(second->apply(again.subject(*hero), same));
     EXPECT_EQ(world.lowers.size(), 1u);
     ASSERT_EQ(again.lines().size(), 1u);
-    EXPECT_NE(again.lines()[0].find(u"Zone"), std::u16string::npos);
+    // What lies there is named in the colour of its class: a trap's green.
+    EXPECT_EQ(again.lines()[0], u"[40ff40]Zone is already here[40ff40]");
 }
 
 TEST_F(Traps, RingTrapsGoToTheFirstRingWithACountAndFollowTheTable) {

@@ -6,6 +6,7 @@
 #include "effect/engine/factory.h"
 #include "foundation/util/grid.h"
 #include "interface/hud/popups.h"
+#include "interface/hud/table_effects.h"
 #include "interface/stage_facade.h"
 
 #include <cmath>
@@ -22,8 +23,6 @@ namespace {
 
 constexpr std::int32_t plain_mark_effect = 702;
 constexpr std::int32_t level_mark_effect = 703;
-constexpr std::int32_t gain_number_effect = 706;
-constexpr std::int32_t loss_number_effect = 707;
 constexpr const char16_t* level_mark_sound = u"se076";
 constexpr std::int32_t plain_mark_image = 1014;
 constexpr std::int32_t first_kind_mark_image = 1015;
@@ -95,10 +94,8 @@ node_ptr stage_facade_t::rs_volume_units(std::int32_t singly, const cell_area_t&
 node_ptr stage_facade_t::pop_number(cell_point_t cell, gameid::UNIT_ID unit, double value, bool flag) {
     const math::vec3_t point = unit_point(grid_point_to_world({cell.x, cell.y}), unit, 0.0f);
     return std::make_shared<callback_t>(stage_.get(), [this, point, value, flag] {
-        EffectParam param;
-        param.number = value < 0 || (value == 0 && flag) ? loss_number_effect : gain_number_effect;
-        param.position = point;
-        param.set_first_int(static_cast<std::int32_t>(std::trunc(std::abs(value))));
+        // The numbers read their value as a float: the HUD's record says so once for every caller.
+        const EffectParam param = number_popup_param(point, value, flag);
         const stage_flag_scope_t stage_flag;
         stage_->stage_effects().keep(CreateEffect(param));
     });

@@ -2,6 +2,7 @@
 
 #include "battle/act/action.h"
 #include "battle/act/actor_suborders.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/act/marker_suborders.h"
 #include "battle/act/records.h"
 #include "battle/kinds/kind_services.h"
@@ -106,6 +107,10 @@ bool detector_t::before_compute(const logic::snapshots_t&) {
                 shown->first = first;
                 shown->second = true;
                 order->suborders.push_back(std::move(shown));
+                auto label = std::make_unique<act::footer_so>();
+                label->id = trap->id();
+                trap->display_name(label->text);
+                order->suborders.push_back(std::move(label));
                 first = false;
             }
         }

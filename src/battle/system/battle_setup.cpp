@@ -1,5 +1,7 @@
 #include "battle/system/battle_setup.h"
 
+#include "battle/ai/battle_floor.h"
+#include "battle/ai/unit_steps.h"
 #include "battle/logic/controller.h"
 #include "battle/system/battle_setup_floors.h"
 #include "battle/system/battle_setup_hooks.h"
@@ -319,6 +321,17 @@ std::optional<math::point_t> floor_cell_of_script(const system_t& system, std::i
     return math::point_t{static_cast<std::int32_t>(fx), static_cast<std::int32_t>(fz)};
 }
 
+/// Whether a thing of the record may stand on a cell that a script named: open ground, and for a unit no
+/// other unit in the way. The picker keeps a named cell as it is, so a wall or a crowd must be caught here.
+bool given_cell_open(system_t& system, const info::unitinf_t& record, math::point_t cell) {
+    ai::battle_npc_floor_t floor(system);
+    const std::int32_t size = std::max(record.size, 1);
+    if (record.kind == unit_kind_t::unit) {
+        return ai::can_place_at(floor, cell, record.id, size);
+    }
+    return ai::rect_open(floor.grid(), math::rect_t::at(cell, {size, size}));
+}
+
 } // namespace
 
 setup_hooks_t& setup_hooks() {
@@ -544,6 +557,9 @@ std::int32_t add_any_unit(system_t& system, std::int32_t unit_id, std::int32_t x
         return 0;
     }
     math::point_t cell = *given;
+    if (cell != undefined_point && !given_cell_open(system, *record, cell)) {
+        return 0;
+    }
     if (dir < 0 || dir > 7) {
         dir = record->has(info::unit_flag_t::faces_the_camera)
                   ? ((system.locate_rng.next() & 1u) == 0 ? 3 : 5)

@@ -97,11 +97,12 @@ private:
     return item;
 }
 
-/// Lays one item on a cell that the candidates give.
-bool place_initial_item(system_t& system, std::int32_t id, const std::vector<std::int32_t>& candidates,
+/// Lays one item on a cell that the candidates give, and takes that cell out of them. The picker only looks for
+/// units in the way, so a cell that keeps its place would take every item of the floor.
+bool place_initial_item(system_t& system, std::int32_t id, std::vector<std::int32_t>& candidates,
                         data::item_engines_t& engines) {
     const info::unitinf_t* record = info::find_unitinf(id);
-    if (record == nullptr) {
+    if (record == nullptr || system.floor() == nullptr) {
         return false;
     }
     math::point_t cell{unplaced, unplaced};
@@ -109,6 +110,7 @@ bool place_initial_item(system_t& system, std::int32_t id, const std::vector<std
     if (!system.locate_cell(*record, cell, direction, candidates, 0.0)) {
         return false;
     }
+    std::erase(candidates, cell.x + system.floor()->width() * cell.y);
     return make_floor_item(system, record, cell, 0, make_item(system, *record, engines), nullptr).object != nullptr;
 }
 
@@ -196,7 +198,7 @@ bool add_initial_items(system_t& system, bool fill) {
                               info::floor_word::number(word) <= last_first_floor;
     reduce_item_counts(counts, first_floors, system.trap_rng);
 
-    const std::vector<std::int32_t> candidates = system.locate_candidates(0, false, false, true, nullptr);
+    std::vector<std::int32_t> candidates = system.locate_candidates(0, false, false, true, nullptr);
     item_state_scope_t state(system);
     bool placed = false;
     const auto place = [&](std::int32_t id) {

@@ -231,8 +231,12 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
         system.removed_traps =
             system.removed_traps == std::numeric_limits<std::int32_t>::max() ? 1 : system.removed_traps + 1;
     } else if (flag(trap, info::unit_flag_t::hidden_until_triggered)) {
-        trap.ext = true;
+        // Sprung, it is hidden no longer, and shows its name from now on.
+        trap.ext = false;
         position = position->push(facade.ignite_actor(trap.id(), true, false));
+        std::u16string name;
+        trap.display_name(name);
+        position = position->push(facade.footer_text(trap.id(), name));
     }
 
     const auto act = [&] {

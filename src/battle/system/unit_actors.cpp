@@ -221,14 +221,17 @@ void present_unit(system_t& system, driver::has_push_t& point, unit::unit_t& uni
 void present_lower(system_t& system, driver::has_push_t& point, unit::lower_t& object, std::int32_t mode) {
     const info::difficultyinf_t* difficulty = system.difficulty();
     const bool marks_hidden = difficulty != nullptr && (difficulty->flags.bytes[difficulty_trap_byte] & 1u) != 0;
-    if (const auto* trap = dynamic_cast<const unit::ltrap_t*>(&object);
-        trap != nullptr && !marks_hidden && trap->record() != nullptr &&
+    const auto* trap = dynamic_cast<const unit::ltrap_t*>(&object);
+    if (trap != nullptr && !marks_hidden && trap->record() != nullptr &&
         trap->record()->has(unit_flag_t::hidden_until_triggered)) {
         push(point, unit_actor_hooks().trap_mark(system, object.id(), trap->ext, true));
     }
-    std::u16string name;
-    object.display_name(name);
-    push(point, system.facade().footer_text(object.id(), name));
+    // A hidden trap's name would give it away: it gets its label when it comes to light.
+    if (trap == nullptr || !trap->ext) {
+        std::u16string name;
+        object.display_name(name);
+        push(point, system.facade().footer_text(object.id(), name));
+    }
     refresh_sight(system, point, mode);
 }
 

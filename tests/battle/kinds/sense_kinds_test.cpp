@@ -1,4 +1,5 @@
 #include "battle/act/actor_suborders.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/act/marker_suborders.h"
 #include "battle/kinds/follow_up_kinds.h"
 #include "battle/kinds/sense_kinds.h"
@@ -99,6 +100,11 @@ TEST_F(SenseKinds, SensingTrapsRevealsEveryHiddenTrapTheFirstOneFlagged) {
     EXPECT_TRUE(shown[0]->first);
     EXPECT_EQ(shown[1]->object, 0x20000302);
     EXPECT_FALSE(shown[1]->first);
+    // Each comes to light with its name label.
+    const auto labels = last.records<act::footer_so>();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0]->id, 0x20000300);
+    EXPECT_EQ(labels[1]->id, 0x20000302);
     for (const auto& trap : traps) {
         EXPECT_FALSE(trap->ext);
     }

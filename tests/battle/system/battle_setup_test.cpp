@@ -232,5 +232,22 @@ TEST_F(BattleSetup, RefusesAnyUnitOffTheFloorOrWithoutARecord) {
     EXPECT_EQ(count_of(slime), 1);
 }
 
+TEST_F(BattleSetup, PlacesAnyUnitOnANamedCellOnlyWhereItCanStand) {
+    start_battle();
+    // Script (0, 0) is floor cell (2, 2), the room's corner; (-1, -1) is the dead ground around it.
+    const std::int32_t serial = add_any_unit(*system, slime, 0, 0, 0, 0, 0);
+    ASSERT_NE(serial, 0);
+    EXPECT_EQ(system->units().at(serial)->area().left, 2);
+    EXPECT_EQ(system->units().at(serial)->area().top, 2);
+    EXPECT_EQ(add_any_unit(*system, slime, -1, -1, 0, 0, 0), 0);
+    // A second unit on the same cell would stand inside the first.
+    EXPECT_EQ(add_any_unit(*system, slime, 0, 0, 0, 0, 0), 0);
+    // A trap may lie under a unit, but not in the ground around the room.
+    EXPECT_NE(add_any_unit(*system, spike, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(add_any_unit(*system, spike, -2, 0, 0, 0, 0), 0);
+    EXPECT_EQ(count_of(slime), 1);
+    EXPECT_EQ(count_of(spike), 1);
+}
+
 } // namespace
 } // namespace velmora::battle

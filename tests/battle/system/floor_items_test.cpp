@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <set>
 
 namespace velmora::battle {
 namespace {
@@ -135,6 +136,18 @@ TEST_F(FloorItems, EachCategoryDrawsItsCountWithinTheTotal) {
     drops.item_counts[0] = {1, 1};
     EXPECT_TRUE(add_initial_items(*system, false));
     EXPECT_EQ(herbs_on_floor(), 3u);
+}
+
+TEST_F(FloorItems, EachItemLiesOnACellOfItsOwn) {
+    drops.item_counts[0] = {4, 4};
+    drops.item_counts[6] = {4, 4};
+    ASSERT_TRUE(add_initial_items(*system, false));
+    std::set<std::pair<std::int32_t, std::int32_t>> cells;
+    for (const auto& entry : system->floor_objects()) {
+        cells.emplace(entry.object->area().left, entry.object->area().top);
+    }
+    EXPECT_EQ(herbs_on_floor(), 4u);
+    EXPECT_EQ(cells.size(), 4u);
 }
 
 TEST_F(FloorItems, NothingComesWithoutADropFloorOrATotal) {

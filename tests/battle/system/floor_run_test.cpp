@@ -44,7 +44,14 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 
-enum : std::int32_t { hero = 0x103, slime = 0x100, herb = 0x06000001, pit = 0x03000001, dud = 0x03000002 };
+enum : std::int32_t {
+    hero = 0x103,
+    slime = 0x100,
+    herb = 0x06000001,
+    pit = 0x03000001,
+    dud = 0x03000002,
+    slab = 0x03000003
+};
 
 /// A battle scene on an empty floor of 8 × 8 cells with the player at (2, 2), stepped frame by frame through its floor
 /// run with injected keys. The npc-phase drivers are small stand-ins that move the player and count the turn.
@@ -59,7 +66,11 @@ protected:
                                .kind = info::unit_kind_t::stop,
                                .trap = {.effect_class = 1},
                                .flags = {info::unit_flag_t::removed_when_triggered}},
-                              {.id = dud, .kind = info::unit_kind_t::stop, .trap = {.effect_class = 7}}});
+                              {.id = dud, .kind = info::unit_kind_t::stop, .trap = {.effect_class = 7}},
+                              {.id = slab,
+                               .kind = info::unit_kind_t::stop,
+                               .trap = {.effect_class = 1},
+                               .flags = {info::unit_flag_t::hidden_until_triggered}}});
         unit::unit_hooks() = {};
         data::KEYCFG::reset_instance();
         data::KEYCFG::instance().assign(data::KEYCFG::make_default());
@@ -439,6 +450,24 @@ TEST_F(FloorRun, ATrapUnderfootActsAndGoesWhenItsRecordSaysSo) {
     ASSERT_GE(player->position().x, 4) << "the second walk crosses the harmless trap";
     EXPECT_EQ(acted.size(), 1u) << "a trap of effect class 7 does nothing";
     EXPECT_EQ(system->floor_objects().size(), 1u);
+}
+
+TEST_F(FloorRun, AHiddenTrapComesToLightWithItsNameWhenSprung) {
+    scene_hooks().trap_act = [](system_t&, unit::ltrap_t&, bool) { return 0; };
+    const auto trap =
+        std::make_shared<unit::ltrap_t>(system.get(), 0x20000004, info::find_unitinf(slab), math::point_t{3, 2});
+    trap->ext = true;
+    system->append_floor_object(trap);
+    frames(2);
+    facade->calls.clear();
+    hold(VK_RIGHT, 6);
+    frames(10);
+    ASSERT_EQ(player->position(), (math::point_t{3, 2}));
+    EXPECT_FALSE(trap->ext) << "no longer hidden";
+    EXPECT_NE(std::ranges::find(facade->calls, "ignite_actor"), facade->calls.end());
+    EXPECT_TRUE(std::ranges::any_of(facade->shown, [](const std::string& line) {
+        return line.starts_with("footer_text") && line.find(std::to_string(0x20000004)) != std::string::npos;
+    })) << "its name shows";
 }
 
 TEST_F(FloorRun, ACompanionsLevelRisesToTheCap) {

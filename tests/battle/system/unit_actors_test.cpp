@@ -152,6 +152,18 @@ TEST_F(UnitActors, TheFloorsMakersAddActorsThroughTheScene) {
     EXPECT_EQ(facade->requests.front()->cell_y, 6);
 }
 
+TEST_F(UnitActors, AHiddenTrapGetsNoNameLabelUntilItComesToLight) {
+    connect_unit_actors();
+    const std::int32_t none = unit::ltrap_t::no_remaining;
+    const auto hidden = unit::make_ltrap(system.get(), 0x02000010, info::find_unitinf(pit), {2, 2}, true, none, 0);
+    ASSERT_NE(floor_maker_hooks().stage_actor(*system, *hidden, true, 0), nullptr);
+    EXPECT_THAT(facade->calls, ElementsAre("add_actor"));
+    facade->calls.clear();
+    const auto open = unit::make_ltrap(system.get(), 0x02000011, info::find_unitinf(pit), {3, 2}, false, none, 0);
+    ASSERT_NE(floor_maker_hooks().stage_actor(*system, *open, true, 0), nullptr);
+    EXPECT_THAT(facade->calls, ElementsAre("add_actor", "footer_text"));
+}
+
 TEST_F(UnitActors, ThePursuerArrivesOnce) {
     EXPECT_EQ(bring_bogey(*system, slime, {}, nullptr, 0).pursuer, nullptr) << "no player to pursue";
     system->add_unit(unit::make_player_unit(params(hero, {3, 4}, 6, unit::type_bit::player)));

@@ -1,6 +1,7 @@
 -- The lighthouse cellars: a dug-out cellar, a store room and the old crab's cellar, one battle a floor. The story calls
 -- "top", which comes back once the old crab has fallen, with the variable "cellars_done" 1. A game saved in the middle
--- of a floor comes back to "top" too, and goes on with that floor.
+-- of a floor comes back to "top" too, and goes on with that floor. Tib, the lighthouse cat, joins Mira at the foot of
+-- the first stairs.
 
 _include("stage")
 
@@ -11,7 +12,7 @@ local first_floor = 1001
 -- Lets the floor choose a cell, a direction or a count.
 local any = -2147483648
 local any_direction = -1
-local mira, wisp, old_crab = 10, 40, 103
+local mira, wisp, tib, old_crab = 10, 40, 41, 103
 
 -- The battle results that the cellars act on. An exit gives the first; the second is the cellars' own, set when the
 -- last enemy of the boss floor has fallen.
@@ -33,6 +34,17 @@ local function gather_the_party()
     BTL_EnterPlayer(mira)
     BTL_AddValet(wisp)
     BTL_SetValetActive(wisp, true)
+end
+
+-- Once met, Tib stays with the party, also when the cellars start over.
+local function meet_tib()
+    if BTL_IsValetExist(tib) then
+        return
+    end
+    tell("At the foot of the steps sat a ginger cat in a red collar. It looked at the wisp, then at Mira, and followed.",
+         "階段の下に、赤い首輪の茶トラのネコがすわっていました。ウィスプを見て、ミラを見て、ついてきました。")
+    BTL_AddValet(tib)
+    BTL_SetValetActive(tib, true)
 end
 
 -- False when the battle cannot be made.
@@ -101,6 +113,7 @@ function labels.top()
         end
         if result == took_the_stairs and _BTL_NextFloor(false, false, false, false) then
             enter_floor(current_floor() + 1)
+            meet_tib()
         else
             start_over()
         end

@@ -137,6 +137,8 @@ function labels.cellars()
              "壁のすきまから小さなランプの精がただよい出て、ミラの肩のそばにとまりました。")
     end
     if has_battle then
+        -- No leaves fall under the tower; the next chapter brings them back.
+        _SceneRelease()
         call("cellars")
     end
     -- Back at the top of the cellar steps, the lamplighter's workshop.

@@ -24,6 +24,10 @@ constexpr const char* sources[] = {"data/btPuppet.kdl.json",
                                    "mesh/party/mira.svg",
                                    "mesh/enemy/rat.svg",
                                    "mesh/enemy/crab.svg",
+                                   "mesh/enemy/moth.x",
+                                   "mesh/enemy/moth.svg",
+                                   "mesh/party/tib.x",
+                                   "mesh/party/tib.svg",
                                    "sprite/UNIT/CH101.sprite.json",
                                    "sprite/UNIT/CH101.svg",
                                    "bmp/shadow.svg",
@@ -38,7 +42,8 @@ constexpr const char* sources[] = {"data/btPuppet.kdl.json",
                                    "mesh/waves.svg",
                                    "shader/ShadowMap.fx",
                                    "shader/NormalMap.fx"};
-constexpr std::u16string_view bodies[] = {u"PARTY\\MIRA", u"ENEMY\\RAT", u"ENEMY\\CRAB", u"UNIT\\CH101"};
+constexpr std::u16string_view bodies[] = {u"PARTY\\MIRA", u"ENEMY\\RAT", u"ENEMY\\CRAB",
+                                          u"ENEMY\\MOTH", u"PARTY\\TIB", u"UNIT\\CH101"};
 constexpr const char* battle_animations[] = {"STAND", "RUN", "RUN2", "ATTACK0", "DAMAGE", "DEAD"};
 
 class SampleBodies : public test::puppet_stage_t {

@@ -2,6 +2,7 @@
 // says what the sources say, and every id that one table gives another names a row that is there.
 
 #include "app/support/sample_game.h"
+#include "battle/act/effect_part.h"
 #include "battle/act/motion.h"
 #include "battle/act/part_kinds.h"
 #include "battle/resolve/range_table.h"
@@ -33,6 +34,7 @@
 #include "klib/kdl_reader.h"
 #include "platform/os/code_page.h"
 #include "platform/os/format.h"
+#include "store/rules/chances.h"
 #include "store/valets/growth.h"
 #include "stratum/layout.h"
 #include "support/damage.h"
@@ -56,13 +58,17 @@ using testing::Not;
 
 constexpr std::int32_t mira = 10;
 constexpr std::int32_t wisp = 40;
+constexpr std::int32_t tib = 41;
 constexpr std::int32_t rat = 101;
 constexpr std::int32_t crab = 102;
 constexpr std::int32_t old_crab = 103;
+constexpr std::int32_t moth = 104;
 constexpr std::int32_t stairs = 0x01000001;
 constexpr std::int32_t loose_slab = 0x01000002;
 constexpr std::int32_t bun = 0x02000001;
 constexpr std::int32_t lamp_oil = 0x02000002;
+constexpr std::int32_t salve = 0x02000003;
+constexpr std::int32_t snuffer = 0x03000001;
 constexpr std::int32_t attack = 0x10000001;
 constexpr std::int32_t cellars = 0x25000001;
 constexpr std::int32_t next_floor = static_cast<std::int32_t>(0x80000001u);
@@ -104,13 +110,17 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
     const expected_t expected[] = {
         {mira, info::unit_kind_t::unit},
         {wisp, info::unit_kind_t::unit},
+        {tib, info::unit_kind_t::unit},
         {rat, info::unit_kind_t::unit},
         {crab, info::unit_kind_t::unit},
         {old_crab, info::unit_kind_t::unit},
+        {moth, info::unit_kind_t::unit},
         {stairs, info::unit_kind_t::stop},
         {loose_slab, info::unit_kind_t::trap},
         {bun, info::unit_kind_t::consumable},
         {lamp_oil, info::unit_kind_t::consumable},
+        {salve, info::unit_kind_t::consumable},
+        {snuffer, info::unit_kind_t::weapon},
     };
     for (const auto& [id, kind] : expected) {
         const info::unitinf_t* unit = info::find_unitinf(id);
@@ -127,9 +137,23 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
     EXPECT_TRUE(info::find_unitinf(lamp_oil)->has(info::unit_flag_t::throwable));
     EXPECT_TRUE(info::find_unitinf(bun)->has(info::unit_flag_t::identified_by_default));
     EXPECT_EQ(info::find_unitinf(bun)->item.price(), 3);
+    // The snuffer is a weapon of the first type, which Mira can wear, and it adds 4 to her attack.
+    const info::unitinf_t& weapon = *info::find_unitinf(snuffer);
+    EXPECT_EQ(info::entry_category(weapon), 1);
+    EXPECT_NE(weapon.item.equipment_mask() & info::find_unitinf(mira)->unit.equipment_mask, 0U);
+    EXPECT_FLOAT_EQ(weapon.item.level_base, 4);
+    // What lies on a floor is shown by its look: food, supplies, a weapon, and the stairs and slab by their own ids.
+    for (const std::int32_t id : {bun, lamp_oil, salve, snuffer}) {
+        EXPECT_TRUE(Interface::find_actorinf(info::find_unitinf(id)->appearance_id)) << std::hex << id;
+    }
+    for (const std::int32_t id : {stairs, loose_slab}) {
+        EXPECT_EQ(info::find_unitinf(id)->appearance_id, info::appearance::none);
+        EXPECT_TRUE(Interface::find_actorinf(id)) << std::hex << id;
+    }
 
-    // The wisp is the game's first companion in the roster.
+    // The wisp is the game's first companion in the roster, and Tib the second.
     EXPECT_EQ(info::find_raceno(info::companion_race_category, wisp), 1);
+    EXPECT_EQ(info::find_raceno(info::companion_race_category, tib), 2);
 
     // Every unit stands on the stage as an actor of its own, and every actor has a body.
     for (const info::unitinf_t* unit : all_units()) {
@@ -188,7 +212,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
     EXPECT_THAT(at_level(old_crab, 3), ElementsAre(0x10000004, 0x10000005));
 
     // The items and the slab are used as skills under their own ids.
-    for (const std::int32_t used : {bun, lamp_oil, loose_slab}) {
+    for (const std::int32_t used : {bun, lamp_oil, salve, loose_slab}) {
         learned.insert(used);
     }
     for (const std::int32_t id : learned) {
@@ -200,12 +224,14 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         EXPECT_EQ(skill->singly_id, info::skillinf_t::own_presentation) << std::hex << id;
         const battle::act::motion_t* motion = battle::act::find_motion(id, mira);
         ASSERT_TRUE(motion) << std::hex << id;
-        EXPECT_TRUE(motion->has_hits || id == bun) << std::hex << id;
+        EXPECT_TRUE(motion->has_hits || id == bun || id == salve) << std::hex << id;
     }
     EXPECT_TRUE(info::skillinf_lookup(attack)->has(info::skill_flag_t::normal_attack));
     // A bun heals 20 hit points of its user alone.
     EXPECT_EQ(info::skillinf_lookup(bun)->kind, 3);
     EXPECT_FLOAT_EQ(info::skillinf_lookup(bun)->bias, 20);
+    EXPECT_EQ(info::skillinf_lookup(salve)->kind, 3);
+    EXPECT_FLOAT_EQ(info::skillinf_lookup(salve)->bias, 45);
 }
 
 TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {
@@ -221,8 +247,30 @@ TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {
     for (const std::int32_t number : {flight->effect_number, mark->effect_number}) {
         EXPECT_TRUE(effect_recipe_ready(number)) << number;
     }
+    // Every effect that a motion starts is one of the table's, and one that the factory builds.
+    for (const Interface::effectinf_t& row : Interface::effect_table.records()) {
+        EXPECT_TRUE(effect_recipe_ready(row.effect_number)) << row.id;
+    }
+    for (const std::int32_t skill : {0x10000002, 0x10000003, 0x10000004, 0x10000005, 0x10000006, 0x10000007, salve}) {
+        const battle::act::motion_t* motion = battle::act::find_motion(skill, mira);
+        ASSERT_TRUE(motion) << std::hex << skill;
+        std::size_t effects = 0;
+        for (const auto* events : {&motion->events, &motion->events_global, &motion->events_listed}) {
+            for (const auto& [anchor, times] : *events) {
+                for (const auto& [time, parts] : times) {
+                    for (const auto& part : parts) {
+                        if (const auto* effect = dynamic_cast<const battle::act::effect_t*>(part.get())) {
+                            EXPECT_TRUE(Interface::find_effectinf(effect->effect)) << std::hex << skill;
+                            ++effects;
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(effects, 1U) << std::hex << skill;
+    }
     // The party shows its portraits in the HUD.
-    for (const std::int32_t member : {mira, wisp}) {
+    for (const std::int32_t member : {mira, wisp, tib}) {
         const std::int32_t number = Interface::find_actorinf(info::find_unitinf(member)->appearance_id)->number;
         const std::u16string portrait = CreateFileName(FILE_KIND::image, os::format(u"battle\\ch%03d", number));
         EXPECT_TRUE(LoadFile(portrait)) << member;
@@ -271,6 +319,7 @@ TEST_F(SampleBattleTables, TheCellarsAreThreeFloorsEndingWithTheBoss) {
     EXPECT_EQ(header.id, info::floorinf_t::race_header_id);
     EXPECT_FLOAT_EQ(header.race_weights[0], rat);
     EXPECT_FLOAT_EQ(header.race_weights[1], crab);
+    EXPECT_FLOAT_EQ(header.race_weights[2], moth);
 
     struct expected_t {
         std::int32_t id;
@@ -300,12 +349,15 @@ TEST_F(SampleBattleTables, TheCellarsAreThreeFloorsEndingWithTheBoss) {
     }
 }
 
-TEST_F(SampleBattleTables, DropsGiveStairsOnEveryFloorAndItemsByLevel) {
-    EXPECT_EQ(info::drop_records_in_force(0).size(), 6U);
-    for (const std::int32_t level : {1, 2, 3}) {
+TEST_F(SampleBattleTables, DropsGiveStairsAboveTheBossAndItemsByLevel) {
+    EXPECT_EQ(info::drop_records_in_force(0).size(), 8U);
+    for (const std::int32_t level : {1, 2}) {
         EXPECT_THAT(info::collect_drops(level, 0), ElementsAre(stairs)) << level;
     }
-    EXPECT_THAT(info::collect_drops(4, 0), testing::IsEmpty());
+    // The old crab's cellar is the last: no stairs lead on from it.
+    for (const std::int32_t level : {3, 4}) {
+        EXPECT_THAT(info::collect_drops(level, 0), testing::IsEmpty()) << level;
+    }
     // The bun's weight falls from 50% on the first floor to 40% on the third; the rat's from 60% to 30%.
     EXPECT_DOUBLE_EQ(info::interpolate_rate(*info::drop_table_find_by_mode(bun), 1), 0.5);
     EXPECT_DOUBLE_EQ(info::interpolate_rate(*info::drop_table_find_by_mode(bun), 3), 0.4);
@@ -338,6 +390,14 @@ TEST_F(SampleBattleTables, TuningValuesAreTheRulesOwnDefaultsWhereTheSampleKeeps
     for (const std::int32_t sentinel : config_sentinel_ids) {
         EXPECT_EQ(config_uint(*config_cell(sentinel)), config_sentinel);
     }
+    // A new enemy carries a bun, a salve or a flask of oil three times in ten, and drops it when it falls.
+    EXPECT_DOUBLE_EQ(config_double_or(127, 0), 0.3);
+    const weighted_list_t<std::int32_t> carried = data::config_weighted_list(false);
+    ASSERT_EQ(carried.entries.size(), 3U);
+    EXPECT_EQ(carried.entries[0].value, bun);
+    EXPECT_EQ(carried.entries[1].value, salve);
+    EXPECT_EQ(carried.entries[2].value, lamp_oil);
+    EXPECT_DOUBLE_EQ(carried.total, 6);
     // The plain store room is drawn between the sample's own bounds.
     EXPECT_EQ(config_int_or(87, 0), 11);
     EXPECT_EQ(config_int_or(90, 0), 11);
@@ -410,7 +470,7 @@ TEST(SampleBattleTableFiles, SurviveDamage) {
     });
     battle::act::connect_motion_parts();
     feed_damaged(built_source("data/btMotion.kdl.json"), [](os::byte_view_t file) {
-        EXPECT_LE(battle::act::read_motion_table(kdl_deserialize(file)).size(), 8U);
+        EXPECT_LE(battle::act::read_motion_table(kdl_deserialize(file)).size(), 11U);
     });
     log.take();
 }

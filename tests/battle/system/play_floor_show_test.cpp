@@ -1,0 +1,102 @@
+#include "battle/system/play_floor_show.h"
+#include "battle/system/saved_battle.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/system/wiring_floor_show.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/saved.h"
+#include "core/node/pre_shared.h"
+#include "data/tables/unit.h"
+#include "interface/actor/actor.h"
+#include "interface/support/recording_facade.h"
+#include "store/support/store_fixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velmora::battle {
+namespace {
+
+using testing::ElementsAre;
+
+enum : std::int32_t { hero = 10, slime = 0x100, herb = 0x06000001, pit = 0x03000001 };
+
+/// A facade that keeps the units of the actors it is asked for, in order.
+class request_facade_t final : public test::recording_facade_t {
+public:
+    node_ptr add_actor(std::shared_ptr<const Interface::unit_actor_init_t> request) override {
+        units.push_back(request->unit);
+        return recording_facade_t::add_actor(std::move(request));
+    }
+    std::vector<gameid::UNIT_ID> units;
+};
+
+class FloorShow : public testing::Test {
+protected:
+    FloorShow() {
+        store.data.put_table(info::unit_table, {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1},
+                                                {.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
+                                                {.id = herb, .kind = info::unit_kind_t::consumable},
+                                                {.id = pit, .kind = info::unit_kind_t::stop}});
+        scene_hooks() = {};
+        saved_battle_hooks() = {};
+        scene_hooks().make_facade = [this](system_t&) {
+            auto made = std::make_unique<request_facade_t>();
+            facade = made.get();
+            return made;
+        };
+        system = pre_shared::make<system_t>(false, true);
+    }
+    ~FloorShow() override {
+        system.reset();
+        scene_hooks() = {};
+        saved_battle_hooks() = {};
+    }
+
+    unit::unit_params_t params(std::int32_t race, math::point_t cell, std::uint32_t type) {
+        return unit::unit_params_t::make(system.get(), system->unit_serial(), info::find_unitinf(race), cell, 4, type,
+                                         {1, 2, 3, 4}, nullptr);
+    }
+
+    test::fresh_store_t store;
+    request_facade_t* facade = nullptr;
+    std::shared_ptr<system_t> system;
+};
+
+TEST_F(FloorShow, ARestoredFloorShowsItsUnitsByNumberAndThenWhatLiesOnIt) {
+    const auto enemy = unit::make_enemy_unit(params(slime, {5, 1}, 0x100), true, 1);
+    const auto player = unit::make_player_unit(params(hero, {3, 4}, unit::type_bit::player));
+    // Added out of number order: the actors still come back by number.
+    system->add_unit(player);
+    system->add_unit(enemy);
+    const auto trap = unit::make_ltrap(system.get(), 0x0300000A, info::find_unitinf(pit), {2, 2}, false,
+                                       unit::ltrap_t::no_remaining, 1);
+    const auto item = unit::make_litem(system.get(), 0x02000009, info::find_unitinf(herb), {6, 5},
+                                       {.id = herb, .info = info::find_unitinf(herb), .stack = 1});
+    system->append_floor_object(item);
+    system->append_floor_object(trap);
+    ASSERT_LT(enemy->id(), player->id());
+
+    connect_floor_show();
+    ASSERT_TRUE(saved_battle_hooks().present_restored);
+    facade->calls.clear();
+    facade->units.clear();
+    saved_battle_hooks().present_restored(*system, {});
+
+    EXPECT_THAT(facade->units, ElementsAre(enemy->id(), player->id(), item->id(), trap->id()));
+    EXPECT_EQ(std::ranges::count(facade->calls, "set_player_actor"), 1);
+    EXPECT_EQ(std::ranges::count(facade->calls, "front_driver"), 1) << "everything joins the stage's first container";
+    EXPECT_EQ(std::ranges::count(facade->calls, "driver"), 0);
+}
+
+TEST_F(FloorShow, AFloorWithoutUnitsStillShowsItsObjects) {
+    system->append_floor_object(unit::make_litem(system.get(), 0x02000009, info::find_unitinf(herb), {6, 5},
+                                                 {.id = herb, .info = info::find_unitinf(herb), .stack = 1}));
+    present_restored_floor(*system, {});
+    EXPECT_THAT(facade->units, ElementsAre(0x02000009));
+    EXPECT_EQ(std::ranges::count(facade->calls, "set_player_actor"), 0);
+}
+
+} // namespace
+} // namespace velmora::battle

@@ -1,3 +1,4 @@
+#include "battle/system/floor_objects.h"
 #include "battle/system/play_floor_show.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_hooks.h"
@@ -10,6 +11,7 @@
 #include "data/tables/unit.h"
 #include "interface/actor/actor.h"
 #include "interface/support/recording_facade.h"
+#include "platform/os/code_page.h"
 #include "store/support/store_fixture.h"
 
 #include <gmock/gmock.h>
@@ -96,6 +98,21 @@ TEST_F(FloorShow, AFloorWithoutUnitsStillShowsItsObjects) {
     present_restored_floor(*system, {});
     EXPECT_THAT(facade->units, ElementsAre(0x02000009));
     EXPECT_EQ(std::ranges::count(facade->calls, "set_player_actor"), 0);
+}
+
+TEST_F(FloorShow, ThePlayersPickUpLineNamesThePlayerAndTakesTheActorAway) {
+    store.data.put_document(u"btText", R"({"1": {"10": "Mira"}, "2": {"9": "<unit> picked up <item>."}})");
+    system->add_unit(unit::make_player_unit(params(hero, {6, 5}, unit::type_bit::player)));
+    const auto item = unit::make_litem(system.get(), 0x02000009, info::find_unitinf(herb), {6, 5},
+                                       {.id = herb, .info = info::find_unitinf(herb), .stack = 1});
+    system->append_floor_object(item);
+    facade->calls.clear();
+    std::vector<log_line_t> lines;
+    const step_result_t picked = pick_up_floor_item(*system, *item, lines);
+    ASSERT_GE(picked.index, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines.front().text.starts_with(u"[80ffff]Mira[] picked up ")) << os::to_utf8(lines.front().text);
+    EXPECT_EQ(std::ranges::count(facade->calls, "erase_actor"), 1);
 }
 
 } // namespace

@@ -117,6 +117,13 @@ TEST_F(CellarFloorShow, TheFloorsItemsAndStairsStandOnTheirCells) {
         ASSERT_TRUE(entry.object);
         const info::unitinf_t* record = entry.object->record();
         ASSERT_NE(record, nullptr);
+        if (const auto* trap = dynamic_cast<const battle::unit::ltrap_t*>(entry.object.get());
+            trap != nullptr && trap->ext && record->has(info::unit_flag_t::hidden_until_triggered)) {
+            const auto actor = stage().find_actor(trap->id());
+            ASSERT_TRUE(actor);
+            EXPECT_TRUE(actor->fade_factor()) << "a trap not yet found is faded from sight";
+            continue;
+        }
         if (info::is_item(record->kind)) {
             ++items;
         } else if (record->id == stairs) {

@@ -3,6 +3,7 @@
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/system/unit_actors.h"
 #include "battle/system/wiring_floor_show.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -22,7 +23,7 @@ namespace {
 
 using testing::ElementsAre;
 
-enum : std::int32_t { hero = 10, slime = 0x100, herb = 0x06000001, pit = 0x03000001 };
+enum : std::int32_t { hero = 10, slime = 0x100, herb = 0x06000001, pit = 0x03000001, snare = 0x03000002 };
 
 /// A facade that keeps the units of the actors it is asked for, in order.
 class request_facade_t final : public test::recording_facade_t {
@@ -40,7 +41,10 @@ protected:
         store.data.put_table(info::unit_table, {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1},
                                                 {.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
                                                 {.id = herb, .kind = info::unit_kind_t::consumable},
-                                                {.id = pit, .kind = info::unit_kind_t::stop}});
+                                                {.id = pit, .kind = info::unit_kind_t::stop},
+                              {.id = snare,
+                               .kind = info::unit_kind_t::trap,
+                               .flags = {info::unit_flag_t::hidden_until_triggered}}});
         scene_hooks() = {};
         saved_battle_hooks() = {};
         scene_hooks().make_facade = [this](system_t&) {
@@ -54,6 +58,7 @@ protected:
         system.reset();
         scene_hooks() = {};
         saved_battle_hooks() = {};
+        unit_actor_hooks() = {};
     }
 
     unit::unit_params_t params(std::int32_t race, math::point_t cell, std::uint32_t type) {
@@ -98,6 +103,25 @@ TEST_F(FloorShow, AFloorWithoutUnitsStillShowsItsObjects) {
     present_restored_floor(*system, {});
     EXPECT_THAT(facade->units, ElementsAre(0x02000009));
     EXPECT_EQ(std::ranges::count(facade->calls, "set_player_actor"), 0);
+}
+
+TEST_F(FloorShow, ATrapThatHidesUntilItIsFoundFadesAsItJoins) {
+    connect_floor_show();
+    const auto hidden = unit::make_ltrap(system.get(), 0x0300000A, info::find_unitinf(snare), {2, 2}, true,
+                                         unit::ltrap_t::no_remaining, 1);
+    const auto found = unit::make_ltrap(system.get(), 0x0300000B, info::find_unitinf(snare), {3, 2}, true,
+                                        unit::ltrap_t::no_remaining, 1);
+    found->ext = false;
+    const auto plain = unit::make_ltrap(system.get(), 0x0300000C, info::find_unitinf(pit), {4, 2}, true,
+                                        unit::ltrap_t::no_remaining, 1);
+    const auto ignitions = [&](unit::ltrap_t& trap) {
+        facade->calls.clear();
+        static_cast<void>(add_lower_actor(*system, trap, 0));
+        return std::ranges::count(facade->calls, "ignite_actor");
+    };
+    EXPECT_EQ(ignitions(*hidden), 1);
+    EXPECT_EQ(ignitions(*found), 0) << "a trap already found stays in sight";
+    EXPECT_EQ(ignitions(*plain), 0) << "a trap that never hides is seen from the start";
 }
 
 TEST_F(FloorShow, ThePlayersPickUpLineNamesThePlayerAndTakesTheActorAway) {

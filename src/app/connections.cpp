@@ -36,6 +36,7 @@
 #include "battle/system/wiring_defeats.h"
 #include "battle/system/wiring_floor_items.h"
 #include "battle/system/wiring_floor_rules.h"
+#include "battle/system/wiring_floor_show.h"
 #include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_kinds.h"
 #include "battle/system/wiring_npc_decisions.h"
@@ -171,6 +172,7 @@ void connect_subsystems() {
     velmora::battle::connect_floor_start();
     velmora::battle::connect_use_area();
     velmora::battle::connect_kinds_and_thinking();
+    velmora::battle::connect_floor_show();
     velmora::battle::connect_floor_items();
     velmora::battle::connect_presentation();
 }

@@ -8,6 +8,7 @@
 #include "battle/system/trap_activation.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/names.h"
 #include "battle/unit/orderings.h"
 #include "core/driver/container.h"
 #include "core/scene/skip_input.h"
@@ -42,13 +43,18 @@ bool inert(const unit::lower_t& object) {
     return object.record() != nullptr && object.record()->has(info::unit_flag_t::inert);
 }
 
-std::vector<std::u16string> variants_of(std::int32_t text, const unit::lower_t& object) {
+/// Each variant of the line about the object; a taker's name goes where the line names a unit.
+std::vector<std::u16string> variants_of(std::int32_t text, const unit::lower_t& object,
+                                        const unit::unit_t* taker = nullptr) {
     std::vector<std::u16string> out;
     std::u16string name;
     object.log_name(name);
     const std::size_t count = std::max<std::size_t>(1, bt_text_list(text_group::general, text).size());
     for (std::size_t index = 0; index < count; ++index) {
         bt_message_t line{bt_text_expand(text, index)};
+        if (taker != nullptr) {
+            unit::format_unit_name(line, *taker);
+        }
         const bool trap = object_kind(object) == trap_kind || object_kind(object) == stop_kind;
         append_coloured_text(line, trap ? placeholder_t::trap : placeholder_t::item, name);
         out.push_back(std::move(line.text));
@@ -139,7 +145,9 @@ step_result_t pick_up_floor_item(system_t& system, unit::litem_t& item, std::vec
                           ->push(facade.call([&system, id] { system.remove_floor_object(id); }))
                           ->push(facade.sound("sb050", 1));
     log.clear();
-    for (std::u16string& line : variants_of(pick_up_text, item)) {
+    // Whoever takes a lying item through the floor's step or the menus is the player.
+    const auto taker = system.player();
+    for (std::u16string& line : variants_of(pick_up_text, item, taker.get())) {
         log.push_back({std::move(line), false});
     }
     return result;

@@ -336,8 +336,14 @@ void connect_unit_actors() {
     floor_maker_hooks().stage_actor = [](system_t& system, const unit::object_t& object, bool has_driver,
                                          std::int32_t option) -> Interface::node_ptr {
         Interface::node_ptr node = add_object_actor(system, object, option);
-        // During the set-up the newcomers join in the stage's first container, one after another.
-        if (node && !has_driver) {
+        if (!node) {
+            return node;
+        }
+        // Without a driver of the caller's the newcomers join in the stage's first container, one after another; a
+        // caller that plays the appearance in its own driver gets the actor made in the stage's driver first.
+        if (has_driver) {
+            static_cast<void>(system.facade().driver()->push(node));
+        } else {
             static_cast<void>(system.facade().front_driver()->push(node));
         }
         return node;

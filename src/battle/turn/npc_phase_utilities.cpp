@@ -24,8 +24,12 @@ void ungated_for(act::toppable_t& order, const unit::unit_t& unit) {
     order.kind = 0;
 }
 
-std::u16string object_line(std::int32_t text, const unit::lower_t& object) {
+/// The line about the object; a taker's name goes where the line names a unit.
+std::u16string object_line(std::int32_t text, const unit::lower_t& object, const unit::unit_t* taker = nullptr) {
     bt_message_t line{bt_text_expand(text)};
+    if (taker != nullptr) {
+        unit::format_unit_name(line, *taker);
+    }
     return unit::format_object_name(line, object).text;
 }
 
@@ -129,7 +133,7 @@ bool pick_up_under(order_list_t& orders, unit::unit_t& unit) {
         ungated_for(*sound, unit);
         sound->sound = "sb050";
         orders.push_back(std::move(sound));
-        auto line = std::make_shared<act::log_t>(battle->display_serial(), object_line(picked_line, *object));
+        auto line = std::make_shared<act::log_t>(battle->display_serial(), object_line(picked_line, *object, &unit));
         ungated_for(*line, unit);
         orders.push_back(std::move(line));
     }

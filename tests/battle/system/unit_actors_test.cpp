@@ -146,7 +146,8 @@ TEST_F(UnitActors, TheFloorsMakersAddActorsThroughTheScene) {
     const auto item = unit::make_lower(system.get(), 0x02000009, info::find_unitinf(herb), {1, 6});
     const Interface::node_ptr node = floor_maker_hooks().stage_actor(*system, *item, true, 0);
     ASSERT_NE(node, nullptr);
-    EXPECT_THAT(facade->calls, ElementsAre("add_actor", "footer_text"));
+    // A caller with a driver of its own gets the actor made in the stage's driver, before its appearance.
+    EXPECT_THAT(facade->calls, ElementsAre("add_actor", "footer_text", "driver"));
     ASSERT_EQ(facade->requests.size(), 1u);
     EXPECT_EQ(facade->requests.front()->cell_x, 1);
     EXPECT_EQ(facade->requests.front()->cell_y, 6);
@@ -162,6 +163,13 @@ TEST_F(UnitActors, AHiddenTrapGetsNoNameLabelUntilItComesToLight) {
     const auto open = unit::make_ltrap(system.get(), 0x02000011, info::find_unitinf(pit), {3, 2}, false, none, 0);
     ASSERT_NE(floor_maker_hooks().stage_actor(*system, *open, true, 0), nullptr);
     EXPECT_THAT(facade->calls, ElementsAre("add_actor", "footer_text"));
+}
+
+TEST_F(UnitActors, AFloorMakersNewcomerWithoutADriverJoinsTheFirstContainer) {
+    connect_unit_actors();
+    const auto item = unit::make_lower(system.get(), 0x02000009, info::find_unitinf(herb), {1, 6});
+    ASSERT_NE(floor_maker_hooks().stage_actor(*system, *item, false, 0), nullptr);
+    EXPECT_THAT(facade->calls, ElementsAre("add_actor", "footer_text", "front_driver"));
 }
 
 TEST_F(UnitActors, ThePursuerArrivesOnce) {

@@ -4,6 +4,7 @@
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "platform/os/code_page.h"
 #include "store/support/store_fixture.h"
 #include "turn_test_support.h"
 
@@ -119,6 +120,21 @@ TEST_F(NpcPhaseUtilities, PickingUpTwoObjectsAndLeavingOne) {
     for (const auto& order : orders) {
         EXPECT_FALSE(dynamic_cast<const act::toppable_t&>(*order).gated);
     }
+}
+
+TEST_F(NpcPhaseUtilities, ThePickUpLineNamesTheTakerAndTheItem) {
+    store.data.put_document(u"btText", R"({"1": {"256": "Imp", "100663297": "Herb"},
+        "2": {"9": "<unit> picked up <item>.", "114": "<item> stays."}})");
+    const auto unit = enemy({3, 3});
+    battle.pick_up = {{item({3, 3})}, {item({3, 3})}, false};
+    order_list_t orders;
+    EXPECT_FALSE(pick_up_under(orders, *unit));
+    ASSERT_EQ(orders.size(), 5u);
+    const std::u16string picked = dynamic_cast<const act::log_t&>(*orders[3]).line;
+    EXPECT_TRUE(picked.starts_with(u"[ff8000]Imp[] picked up ")) << os::to_utf8(picked);
+    EXPECT_TRUE(picked.ends_with(u"[].")) << "the item's coloured name ends the line: " << os::to_utf8(picked);
+    const std::u16string left = dynamic_cast<const act::log_t&>(*orders[4]).line;
+    EXPECT_TRUE(left.ends_with(u"[] stays.")) << os::to_utf8(left);
 }
 
 } // namespace

@@ -200,10 +200,6 @@ void youriki_levels_t::on_entry(const any::CAny* entry, tokens_t& tokens) {
     if (description_) {
         tokens.push_back(description_);
     }
-    const std::shared_ptr<balloon_viewer_t>& viewer = scene().balloon_viewer();
-    if (!viewer) {
-        return;
-    }
     std::int32_t target = -1;
     if (entry != nullptr) {
         if (const skill_t* skill = entry->object<skill_t>()) {
@@ -212,9 +208,17 @@ void youriki_levels_t::on_entry(const any::CAny* entry, tokens_t& tokens) {
             target = 0;
         }
     }
+    std::int32_t price = 0;
     if (target >= 0) {
         const data::youriki_rank_quote_t step = data::youriki_rank_quote(unit_id(), current_, target);
-        tokens.push_back(describe_valet_exp(*viewer, unit_id(), current_ - step.target, valet_focus_t::grade));
+        price = -step.cost;
+        if (const std::shared_ptr<balloon_viewer_t>& viewer = scene().balloon_viewer()) {
+            tokens.push_back(describe_valet_exp(*viewer, unit_id(), current_ - step.target, valet_focus_t::grade));
+        }
+    }
+    // The rows that buy nothing show the money as it is.
+    if (auto preview = preview_youriki_price(scene(), price)) {
+        tokens.push_back(std::move(preview));
     }
 }
 

@@ -246,6 +246,9 @@ TEST_F(YourikiList, TheCommandListsTheCompanionsAndARowBuysItsNextRank) {
     EXPECT_EQ(data::ryriki_value(pip), 1);
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 50);
     EXPECT_FALSE(levels->adopted());
+    // The decide that bought the rank opens nothing more below.
+    levels.reset();
+    EXPECT_EQ(focused<camp::itemlike_menu_t>(), list);
 
     // Again: the rank is known, the reset row is offered, and the known rank only explains itself.
     frames(grace_frames);

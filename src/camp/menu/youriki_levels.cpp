@@ -130,7 +130,7 @@ void youriki_levels_t::decide(menu2::CMenu2Item* /*cell*/, const any::CAny* payl
     }
     if (const skill_t* skill = payload->object<skill_t>()) {
         switch (skill->state) {
-        case state_t::learnable: raise(*skill); break;
+        case state_t::learnable: raise(*skill, state); break;
         case state_t::reached:
         case state_t::youriki_short:
         case state_t::money_short: {
@@ -161,7 +161,7 @@ void youriki_levels_t::decide(menu2::CMenu2Item* /*cell*/, const any::CAny* payl
     }
 }
 
-void youriki_levels_t::raise(const skill_t& skill) {
+void youriki_levels_t::raise(const skill_t& skill, inputter::state_t& state) {
     const std::int32_t unit = unit_id();
     auto report = std::make_shared<change_report_t>(unit);
     if (!data::raise_youriki_rank(unit, skill.gap)) {
@@ -173,6 +173,8 @@ void youriki_levels_t::raise(const skill_t& skill) {
         report->keep_alive.push_back(describe_valet(*viewer, unit, valet_focus_t::grade));
     }
     report_companion_change(scene(), *report, [report] {});
+    // The decide is spent here: the companion list below must not take it as well.
+    state.fresh_input = false;
     close();
 }
 

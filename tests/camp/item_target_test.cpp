@@ -277,6 +277,41 @@ TEST_F(Targets, ATransferOnAFloorFollowsTheFloorsCheck) {
     EXPECT_THAT(asked, testing::Contains(1U));
 }
 
+TEST_F(Targets, TheFloorActionsOfAnItemPreviewTheirSkills) {
+    camp::start_camp_process(std::make_shared<floor_io_t>(), std::make_shared<camp::storage_t>());
+    frames(grace_frames);
+    command = focused<camp::command_menu_t>();
+    ASSERT_TRUE(command);
+    data::set_ivalue(data::ivalue::player_id, 10);
+    auto& bag = data::edit_item_list(data::item_container_t::items).records;
+    bag = {herbs(2),
+           {.id = sword_id,
+            .info = info::find_unitinf(sword_id),
+            .flags = data::item_flag::equipment | data::item_flag::identified}};
+    std::vector<std::pair<std::int32_t, std::int32_t>> asked;
+    camp::menu_hooks().skill_preview = [&](camp::system_t&, std::int32_t skill, std::int32_t unit) {
+        asked.emplace_back(skill, unit);
+        return std::make_shared<int>(0);
+    };
+    auto list = open_plugin(menu_hooks_plugin(camp::belongings_command::title));
+    ASSERT_TRUE(list);
+    // A known stack is used up by the action on the player character; a piece of equipment only by its skill.
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{herb_id, 10}, {sword_id, 0}};
+    for (const auto& [id, unit] : cases) {
+        choose(line_of(*list, id));
+        auto commands = focused<camp::belongings_menu_t>();
+        ASSERT_TRUE(commands);
+        asked.clear();
+        camp::menu_node_t::tokens_t tokens;
+        for (const std::int32_t action : {86, 87, 88}) {
+            commands->describe_command(-action, 0, tokens);
+        }
+        EXPECT_THAT(asked,
+                    ElementsAre(std::pair{0x10000020, unit}, std::pair{0x10000029, unit}, std::pair{0x1000002A, unit}));
+        cancel();
+    }
+}
+
 TEST_F(Targets, TheDeliveryBoxGivesEverythingAfterAQuestion) {
     open_storage();
     data::edit_item_list(data::item_container_t::delivery).records = {herbs(3), herbs(4)};

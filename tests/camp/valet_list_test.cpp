@@ -1,8 +1,11 @@
 #include "camp/facility/facilities.h"
 #include "camp/menu/party_menus_connect.h"
+#include "camp/menu/trade_menu.h"
 #include "camp/menu/valet_list.h"
 #include "camp/menu/youriki_levels.h"
 #include "camp/support/menu_fixture.h"
+#include "camp/viewer/connect_viewers.h"
+#include "camp/viewer/money_viewer.h"
 #include "data/tables/master.h"
 #include "data/tables/unit.h"
 #include "platform/os/format.h"
@@ -225,6 +228,8 @@ TEST_F(YourikiList, TheCommandListsTheCompanionsAndARowBuysItsNextRank) {
     EXPECT_EQ(heard(), u"se001");
     auto levels = focused<camp::youriki_levels_t>();
     ASSERT_TRUE(levels);
+    // The companion's row stays marked beside its open ranks.
+    EXPECT_EQ(list->widget()->grid().GetItem({0, 0})->color(menu2::draw_state_t::behind), 0xFF40FF80U);
     using state_t = camp::youriki_levels_t::state_t;
     ASSERT_EQ(levels->skills().size(), 2U);
     EXPECT_EQ(levels->skills()[0].state, state_t::learnable);
@@ -241,6 +246,9 @@ TEST_F(YourikiList, TheCommandListsTheCompanionsAndARowBuysItsNextRank) {
     EXPECT_EQ(data::ryriki_value(pip), 1);
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 50);
     EXPECT_FALSE(levels->adopted());
+    // The decide that bought the rank opens nothing more below.
+    levels.reset();
+    EXPECT_EQ(focused<camp::itemlike_menu_t>(), list);
 
     // Again: the rank is known, the reset row is offered, and the known rank only explains itself.
     frames(grace_frames);
@@ -258,6 +266,53 @@ TEST_F(YourikiList, TheCommandListsTheCompanionsAndARowBuysItsNextRank) {
     choose(1);
     EXPECT_EQ(heard(), u"se003");
     EXPECT_EQ(front_text(), u"Already known");
+}
+
+TEST_F(YourikiList, InTheBarnTheMoneyCounterShowsWhatARankWouldCost) {
+    camp::connect_camp_viewers();
+    camp::start_camp_process(io(), std::make_shared<camp::barn_t>(u""));
+    frames(grace_frames);
+    command = focused<camp::command_menu_t>();
+    ASSERT_TRUE(command);
+    data.put_table(info::unit_table, {info::unitinf_t{.id = pip}});
+    recruit(pip, 3);
+    data::edit_vyriki_table()[pip] = 25;
+    data::set_ivalue(data::ivalue::money, 450);
+    camp::connect_party_menus();
+    inputter::state_t state;
+    state.fresh_input = true;
+    camp::open_itemlist(*command, state,
+                        camp::menu_hooks().make_command_plugin(command->scene(), camp::command::youriki, 0));
+    frames(2);
+    auto list = focused<camp::itemlike_menu_t>();
+    ASSERT_TRUE(list);
+    auto* counter = dynamic_cast<camp::dynamic_youkon_viewer_t*>(camp::trade_money_viewer(list->scene()));
+    ASSERT_NE(counter, nullptr);
+    // What would remain, after its colour tag.
+    const auto remaining = [&] {
+        const std::u16string text(counter->captions().at(2).at(1).text);
+        return text.substr(text.find(u']') + 1);
+    };
+
+    // The companion's row: the next rank takes 100 of the 450.
+    camp::itemlike_data_t::tokens_t tokens;
+    camp::youriki_menu_t::data_t(list->scene(), list, pip).on_entry(tokens);
+    EXPECT_EQ(remaining(), u"350");
+    tokens.clear();
+
+    // The ranks: the first takes 100, both together 300; the back row costs nothing.
+    choose(0);
+    auto levels = focused<camp::youriki_levels_t>();
+    ASSERT_TRUE(levels);
+    struct case_t {
+        std::int32_t line;
+        std::u16string_view left;
+    };
+    for (const case_t each : {case_t{1, u"350"}, case_t{2, u"150"}, case_t{4, u"450"}}) {
+        levels->on_entry(levels->widget()->entry_at(each.line), tokens);
+        EXPECT_EQ(remaining(), each.left) << each.line;
+        tokens.clear();
+    }
 }
 
 TEST_F(YourikiList, WithoutTheRankListACompanionRowRefuses) {

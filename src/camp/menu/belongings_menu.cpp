@@ -11,6 +11,7 @@
 #include "platform/math/convert.h"
 #include "platform/os/format.h"
 #include "settings/settings.h"
+#include "store/items/item.h"
 #include "store/items/text.h"
 #include "store/party/players.h"
 #include "store/state/script_values.h"
@@ -30,6 +31,8 @@ constexpr std::uint32_t grey = 0xFF808080;
 constexpr std::int32_t sort_by_list = 3;
 constexpr float lift_per_entry = 24;
 constexpr float lift_rows = 14;
+// The skills behind the three floor actions, in the order of their variants.
+constexpr std::int32_t action_skills[] = {0x10000020, 0x10000029, 0x1000002A};
 
 std::u16string command_text(std::int32_t id, std::int32_t unit) {
     const std::u16string& label = bt_text(text_group::general, id);
@@ -244,6 +247,14 @@ void belongings_menu_t::describe_command(std::int32_t id, std::int32_t unit, tok
         row().describe_item(tokens, describe_mode::equip, unit);
     } else if (id > 0 && (command == cmd::unequip || command == cmd::unequip_other)) {
         row().describe_item(tokens, describe_mode::unequip, unit);
+    } else if (command == cmd::throw_first || command == cmd::throw_second || command == cmd::throw_third) {
+        // What the action does: its skill, with the item's own use for a known stack.
+        const data::item_record_t& item = row().item();
+        const bool own_use = !item.is_equipment() && item.info && data::item_is_identified(item);
+        const std::int32_t skill = action_skills[static_cast<std::size_t>(throw_of(command))];
+        if (auto preview = menu_hooks().skill_preview(scene(), skill, own_use ? data::save_list_front() : 0)) {
+            tokens.push_back(std::move(preview));
+        }
     }
     if (const std::shared_ptr<balloon_viewer_t>& viewer = scene().balloon_viewer(); viewer && command != 0) {
         if (auto description = text_description(*viewer, command)) {

@@ -130,7 +130,7 @@ void youriki_levels_t::decide(menu2::CMenu2Item* /*cell*/, const any::CAny* payl
     }
     if (const skill_t* skill = payload->object<skill_t>()) {
         switch (skill->state) {
-        case state_t::learnable: raise(*skill); break;
+        case state_t::learnable: raise(*skill, state); break;
         case state_t::reached:
         case state_t::youriki_short:
         case state_t::money_short: {
@@ -161,7 +161,7 @@ void youriki_levels_t::decide(menu2::CMenu2Item* /*cell*/, const any::CAny* payl
     }
 }
 
-void youriki_levels_t::raise(const skill_t& skill) {
+void youriki_levels_t::raise(const skill_t& skill, inputter::state_t& state) {
     const std::int32_t unit = unit_id();
     auto report = std::make_shared<change_report_t>(unit);
     if (!data::raise_youriki_rank(unit, skill.gap)) {
@@ -173,6 +173,8 @@ void youriki_levels_t::raise(const skill_t& skill) {
         report->keep_alive.push_back(describe_valet(*viewer, unit, valet_focus_t::grade));
     }
     report_companion_change(scene(), *report, [report] {});
+    // The decide is spent here: the companion list below must not take it as well.
+    state.fresh_input = false;
     close();
 }
 
@@ -200,10 +202,6 @@ void youriki_levels_t::on_entry(const any::CAny* entry, tokens_t& tokens) {
     if (description_) {
         tokens.push_back(description_);
     }
-    const std::shared_ptr<balloon_viewer_t>& viewer = scene().balloon_viewer();
-    if (!viewer) {
-        return;
-    }
     std::int32_t target = -1;
     if (entry != nullptr) {
         if (const skill_t* skill = entry->object<skill_t>()) {
@@ -212,9 +210,17 @@ void youriki_levels_t::on_entry(const any::CAny* entry, tokens_t& tokens) {
             target = 0;
         }
     }
+    std::int32_t price = 0;
     if (target >= 0) {
         const data::youriki_rank_quote_t step = data::youriki_rank_quote(unit_id(), current_, target);
-        tokens.push_back(describe_valet_exp(*viewer, unit_id(), current_ - step.target, valet_focus_t::grade));
+        price = -step.cost;
+        if (const std::shared_ptr<balloon_viewer_t>& viewer = scene().balloon_viewer()) {
+            tokens.push_back(describe_valet_exp(*viewer, unit_id(), current_ - step.target, valet_focus_t::grade));
+        }
+    }
+    // The rows that buy nothing show the money as it is.
+    if (auto preview = preview_youriki_price(scene(), price)) {
+        tokens.push_back(std::move(preview));
     }
 }
 

@@ -50,7 +50,7 @@ public:
 
 private:
     void fill_rows(widget_t& widget);
-    void raise(const skill_t& skill);
+    void raise(const skill_t& skill, inputter::state_t& state);
     void ask_reset();
 
     std::unique_ptr<youriki_menu_t::data_t> row_;

@@ -1,9 +1,12 @@
 #include "camp/menu/youriki_list.h"
 
 #include "camp/menu/command_menu.h"
+#include "camp/menu/trade_menu.h"
+#include "camp/viewer/money_viewer.h"
 #include "data/text/text_table.h"
 #include "platform/os/format.h"
 #include "store/valets/youriki.h"
+#include "ui/menu2/grid/item.h"
 
 #include <utility>
 
@@ -33,13 +36,30 @@ std::uint32_t youriki_row_t::colour(bool enabled) const {
     return cap > 0 && data::rank_value(rank + 1) <= data::vyriki_value(unit_id()) ? open_colour : closed_colour;
 }
 
-result_id youriki_row_t::decide(itemlike_menu_t& menu, menu2::CMenu2Item& /*cell*/, const inputter::state_t& /*state*/,
+result_id youriki_row_t::decide(itemlike_menu_t& menu, menu2::CMenu2Item& cell, const inputter::state_t& /*state*/,
                                 bool /*by_mouse*/) const {
     if (!open_youriki_levels() || !open_youriki_levels()(menu, *this)) {
         play_menu_sound(menu_sound::refuse);
         return io_t::result_refused;
     }
+    // The companion's row stays marked while its ranks are open beside it.
+    cell.SetMarkColor();
     return io_t::result_stay;
+}
+
+void youriki_row_t::unit_preview(tokens_t& tokens, balloon_viewer_t* viewer) const {
+    base_valets_menu_t::data_t::unit_preview(tokens, viewer);
+    if (auto preview = preview_youriki_price(scene(), -data::youriki_rank_quote_by(unit_id(), 1).cost)) {
+        tokens.push_back(std::move(preview));
+    }
+}
+
+std::shared_ptr<void> preview_youriki_price(system_t& scene, std::int32_t delta) {
+    auto* counter = dynamic_cast<dynamic_youkon_viewer_t*>(trade_money_viewer(scene));
+    if (counter == nullptr) {
+        return nullptr;
+    }
+    return counter->preview_money(delta);
 }
 
 std::unique_ptr<itemlike_data_t> youriki_row_t::clone() const {

@@ -32,6 +32,8 @@ struct youriki_menu_t : base_valets_menu_t {
         result_id decide(itemlike_menu_t& menu, menu2::CMenu2Item& cell, const inputter::state_t& state,
                          bool by_mouse) const override;
         [[nodiscard]] std::unique_ptr<itemlike_data_t> clone() const override;
+        /// The sheet, and on a counter that can preview money the price of the next rank.
+        void unit_preview(tokens_t& tokens, balloon_viewer_t* viewer) const override;
     };
 
     class plugin_t : public base_valets_menu_t::plugin_t {
@@ -47,5 +49,9 @@ struct youriki_menu_t : base_valets_menu_t {
 /// Opens the rank list of a decided companion row beside its list; false when it did not open. Until the rank
 /// list is connected nothing opens and the row refuses.
 [[nodiscard]] hook_t<bool(itemlike_menu_t& menu, const youriki_menu_t::data_t& row)>& open_youriki_levels();
+
+/// Previews a change of the money on the facility's counter when it is the one that also counts youkon; null
+/// otherwise.
+[[nodiscard]] std::shared_ptr<void> preview_youriki_price(system_t& scene, std::int32_t delta);
 
 } // namespace velmora::camp

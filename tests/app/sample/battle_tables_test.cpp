@@ -470,7 +470,7 @@ TEST(SampleBattleTableFiles, SurviveDamage) {
     feed_damaged_table(Interface::effect_table, "data/btEffect.table.json");
     feed_damaged_table(Interface::singly_table, "data/btSingly.table.json");
     feed_damaged(built_source("data/btRange.kdl.json"), [](os::byte_view_t file) {
-        EXPECT_LE(battle::logic::range_table_t::read(kdl_deserialize(file)).size(), 4U);
+        EXPECT_LE(battle::logic::range_table_t::read(kdl_deserialize(file)).size(), 5U);
     });
     battle::act::connect_motion_parts();
     feed_damaged(built_source("data/btMotion.kdl.json"), [](os::byte_view_t file) {

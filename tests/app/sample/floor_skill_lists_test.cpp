@@ -60,7 +60,8 @@ protected:
 
     void walk(const std::string& prefix) {
         go_down();
-        press("Space", 40);
+        // Escape opens the floor's menu at once; a tap of Space would attack.
+        press("Escape", 40);
         // Belongings, underfoot, then the skills; past the switch row the deviltry and the placement lists.
         open_command(2);
         auto skills = list();

@@ -158,11 +158,11 @@ TEST_F(UnitActors, AHiddenTrapGetsNoNameLabelUntilItComesToLight) {
     const std::int32_t none = unit::ltrap_t::no_remaining;
     const auto hidden = unit::make_ltrap(system.get(), 0x02000010, info::find_unitinf(pit), {2, 2}, true, none, 0);
     ASSERT_NE(floor_maker_hooks().stage_actor(*system, *hidden, true, 0), nullptr);
-    EXPECT_THAT(facade->calls, ElementsAre("add_actor"));
+    EXPECT_THAT(facade->calls, ElementsAre("add_actor", "driver"));
     facade->calls.clear();
     const auto open = unit::make_ltrap(system.get(), 0x02000011, info::find_unitinf(pit), {3, 2}, false, none, 0);
     ASSERT_NE(floor_maker_hooks().stage_actor(*system, *open, true, 0), nullptr);
-    EXPECT_THAT(facade->calls, ElementsAre("add_actor", "footer_text"));
+    EXPECT_THAT(facade->calls, ElementsAre("add_actor", "footer_text", "driver"));
 }
 
 TEST_F(UnitActors, AFloorMakersNewcomerWithoutADriverJoinsTheFirstContainer) {

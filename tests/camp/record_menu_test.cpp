@@ -4,6 +4,7 @@
 #include "camp/menu/record_menu.h"
 #include "camp/support/menu_fixture.h"
 #include "data/tables/companion.h"
+#include "data/text/text_table.h"
 #include "store/state/tables.h"
 
 #include <gmock/gmock.h>
@@ -91,6 +92,20 @@ TEST(RecordRowText, NumbersStandInColumnsOfEightAndTheUnmetAreCentred) {
 
 TEST_F(RecordMenu, AnUnmetCompanionShowsTextTwelveBlanksInThenSixAfter) {
     EXPECT_EQ(camp::record_row_text(kind_t::not_met, {}), u"            Unseen      ");
+}
+
+TEST_F(RecordMenu, AnUnmetTextAsLongAsTheFieldOrLongerStillStandsInByHalfTheRoomItLacks) {
+    // 24 long: 0 / 2 + 3 = 3 blanks in; 27 long: -3 / 2 + 3 = 2 (the half counted towards zero); 30 long: none.
+    const std::u16string field(24, u'x');
+    for (const auto& [text, lead] :
+         {std::pair{field, 3}, std::pair{field + u"yyy", 2}, std::pair{field + u"yyyyyy", 0}}) {
+        std::string name(text.begin(), text.end());
+        data.put_document(u"btText", R"json({"0": {"192": ")json" + name + R"json("}})json");
+        reset_bt_text();
+        EXPECT_EQ(camp::record_row_text(kind_t::not_met, {}),
+                  std::u16string(static_cast<std::size_t>(lead), u' ') + text)
+            << name;
+    }
 }
 
 TEST_F(RecordMenu, TheRosterListsThisGamesCompanionsAndMarksThoseMet) {

@@ -199,6 +199,22 @@ TEST_F(ShortcutMenus, AnEquipmentSlotEquipsThePieceAndItsKeyUsesIt) {
     EXPECT_FALSE(command->adopted());
 }
 
+TEST_F(ShortcutMenus, ASlotKeyUsesItsSlotWhileTheCursorRestsOnTheCloseRow) {
+    play_as(mira);
+    carry({.id = hook, .flags = data::item_flag::equipment, .level = 0});
+    row_of(mira)[4] = {hook, 0};
+    std::int32_t fired = -1;
+    camp::menu_hooks().fired_shortcut_key = [&] { return std::exchange(fired, -1); };
+    // The ten slots, then the close row.
+    auto list = open_list(10);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(camp::payload_as<camp::row_payload_t>(list->current_entry()), nullptr);
+    fired = 4;
+    frames(settle_frames);
+    EXPECT_EQ(data::item_list(data::item_container_t::items).records[0].owner, mira);
+    EXPECT_EQ(heard(), u"se001");
+}
+
 TEST_F(ShortcutMenus, ASummoningSlotNeedsItsCompanionAmongTheRecruited) {
     play_as(mira);
     const auto row = [&] {

@@ -459,8 +459,9 @@ void itemlike_menu_t::input(inputter::state_t& state) {
     }
     state.fresh_input = false;
     const std::shared_ptr<menu_node_t> keep = self();
-    if (const auto* row = payload_as<row_payload_t>(current_entry()); row && row->first) {
-        if (plugin_->number_keys_register()) {
+    if (plugin_->number_keys_register()) {
+        // The key registers the row under the cursor.
+        if (const auto* row = payload_as<row_payload_t>(current_entry()); row && row->first) {
             const itemlike_data_t::key_t key = row->first->shortcut_key();
             bool opened = false;
             if (key.first != 0 && row->first->registrable()) {
@@ -469,11 +470,11 @@ void itemlike_menu_t::input(inputter::state_t& state) {
             play_menu_sound(opened ? menu_sound::decide : menu_sound::refuse);
             return;
         }
-        if (menu2::CMenu2Item* cell = widget->grid().GetItemAt(0, slot)) {
-            if (const any::CAny* payload = widget->value_of(cell)) {
-                decide(cell, payload, state, false);
-                return;
-            }
+    } else if (menu2::CMenu2Item* cell = widget->grid().GetItemAt(0, slot)) {
+        // The key chooses its own slot's row, wherever the cursor stands.
+        if (const any::CAny* payload = widget->value_of(cell)) {
+            decide(cell, payload, state, false);
+            return;
         }
     }
     play_menu_sound(menu_sound::refuse);

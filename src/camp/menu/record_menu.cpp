@@ -36,7 +36,7 @@ constexpr std::int32_t youkon_head = 149;
 constexpr std::size_t sort_entry = 2;
 constexpr std::size_t column = 8;
 constexpr std::size_t not_met_width = 24;
-constexpr std::size_t not_met_lead = 3;
+constexpr std::ptrdiff_t not_met_lead = 3;
 constexpr std::int32_t level_cap_cell = 6;
 constexpr std::int32_t default_level_cap = 100;
 /// The race-table categories whose companions the party may have known in the past.
@@ -64,11 +64,13 @@ std::int32_t payload_id(const any::CAny* payload) {
 std::u16string record_row_text(record_menu_t::kind_t kind, const record_menu_t::values_t& values) {
     if (kind == record_menu_t::kind_t::not_met) {
         const std::u16string& text = bt_text(text_group::general, not_met_text);
-        const std::size_t length = text.size();
-        const std::size_t lead =
-            length >= not_met_width ? 0 : std::max<std::ptrdiff_t>(0, (not_met_width - length) / 2 + not_met_lead);
-        const std::size_t trail = length + lead >= not_met_width ? 0 : not_met_width - length - lead;
-        return std::u16string(lead, u' ') + text + std::u16string(trail, u' ');
+        // Counted signed: a text a little longer than the field still stands a few blanks in.
+        const auto length = static_cast<std::ptrdiff_t>(text.size());
+        const auto width = static_cast<std::ptrdiff_t>(not_met_width);
+        const std::ptrdiff_t lead = std::max<std::ptrdiff_t>(0, (width - length) / 2 + not_met_lead);
+        const std::ptrdiff_t trail = std::max<std::ptrdiff_t>(0, width - length - lead);
+        return std::u16string(static_cast<std::size_t>(lead), u' ') + text +
+               std::u16string(static_cast<std::size_t>(trail), u' ');
     }
     std::u16string out;
     for (const std::int32_t value : values) {

@@ -4,6 +4,7 @@
 #include "camp/menu/command_menu.h"
 #include "camp/menu/menu_hooks.h"
 #include "camp/menu/shortcut_keys.h"
+#include "camp/menu/skill_lists.h"
 #include "camp/menu/target_menus.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/text/description_skill.h"
@@ -43,9 +44,6 @@ constexpr std::int32_t support_notice_text = 194;
 constexpr std::size_t support_notice_entry = 3;
 // The action skills behind the three throws.
 constexpr std::int32_t throw_skills[] = {0x10000020, 0x10000029, 0x1000002A};
-// A placement skill of this effect kind previews the range named by its first parameter.
-constexpr std::int32_t placement_effect = 55;
-constexpr std::int32_t placement_selector = 0x220000F0;
 
 std::u16string general_text(std::int32_t id) {
     return bt_text(text_group::general, id);
@@ -397,12 +395,8 @@ void shortcuts_menu_t::skill_data_t::on_entry(tokens_t& tokens) const {
     if (setup_.list != skill_list_t::placement) {
         push(tokens, io.aim(setup_.record).marks);
     } else if (enabled()) {
-        // A placement previews the cells where the companions would stand.
-        info::skillinf_t shown = *setup_.record;
-        if (shown.kind == placement_effect) {
-            shown.range_id = shown.params[0];
-            shown.selector_id = placement_selector;
-        }
+        // A placement previews the cells where the companions would stand, as its skill list does.
+        const info::skillinf_t shown = repos_menu_t::described(*setup_.record);
         push(tokens, io.aim(&shown).marks);
     }
 }

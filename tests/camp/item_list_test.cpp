@@ -231,6 +231,24 @@ TEST_F(ItemList, DecidingTheOrganizeRowSortsTheBag) {
     EXPECT_EQ(shown(*focused<camp::itemlike_menu_t>()), (std::vector<std::int32_t>{3, 2, 1}));
 }
 
+TEST_F(ItemList, OrganizingSortsTheListAndMarksItsRowInEveryLook) {
+    fill_bag(3);
+    settings::battle().sort_mode = 2;
+    auto menu = open(std::make_unique<bag_t>(command->scene()));
+    ASSERT_TRUE(menu);
+    menu->organize(0);
+    EXPECT_EQ(shown(*menu), (std::vector<std::int32_t>{3, 2, 1}));
+    const any::CAny* value = menu->widget()->entry_at(0);
+    ASSERT_TRUE(camp::payload_is_int(value));
+    EXPECT_EQ(value->to_int(), camp::list_row::organize);
+    const menu2::CMenu2Item* row = menu->widget()->grid().GetItemAt(0, 0);
+    ASSERT_TRUE(row);
+    for (const auto state :
+         {menu2::draw_state_t::active, menu2::draw_state_t::in_front_group, menu2::draw_state_t::behind}) {
+        EXPECT_EQ(row->look(state).color, camp::itemlike_menu_t::organized_colour) << static_cast<int>(state);
+    }
+}
+
 TEST_F(ItemList, RefusesADisabledRowAndAppliesWhatAnEnabledOneAnswers) {
     fill_bag(2);
     data::edit_item_list(data::item_container_t::items).records[0].stack = 0;

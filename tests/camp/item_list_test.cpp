@@ -1,5 +1,6 @@
 #include "camp/facility/facilities.h"
 #include "camp/support/menu_fixture.h"
+#include "data/tables/image.h"
 #include "data/tables/unit.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
@@ -155,6 +156,31 @@ TEST_F(ItemList, ShowsTenRecordsAPageAndFollowsTheListWhenItShrinks) {
     EXPECT_EQ(menu->widget()->button(widget::menu::menu_t::button_place_t::left), nullptr);
 }
 
+TEST_F(ItemList, ThePageArrowsShowTheirOwnPictures) {
+    // Each picture is as wide as its id is past 0x400, so its width tells which one a button shows.
+    std::vector<imageinf_t> images;
+    for (std::int32_t id = 0x400; id <= 0x407; ++id) {
+        images.push_back({.id = id, .right = static_cast<float>(id - 0x400 + 1), .bottom = 10, .file_name = "arrows"});
+    }
+    data.put_table(image_table, images);
+    fill_bag(25);
+    auto menu = open(std::make_unique<bag_t>(command->scene()));
+    ASSERT_TRUE(menu);
+    using place_t = widget::menu::menu_t::button_place_t;
+    using widget::menu::button_state_t;
+    const auto picture = [&](place_t place, button_state_t state) {
+        const widget::menu::aux_button_t* button = menu->widget()->button(place);
+        const widget::image_t* image = button ? button->image_of(state) : nullptr;
+        return image ? static_cast<std::int32_t>(image->placed({}, {1, 1}).area.width()) + 0x400 - 1 : 0;
+    };
+    EXPECT_EQ(picture(place_t::left, button_state_t::normal), 0x402);
+    EXPECT_EQ(picture(place_t::left, button_state_t::hover), 0x403);
+    EXPECT_EQ(picture(place_t::left, button_state_t::pressed), 0x404);
+    EXPECT_EQ(picture(place_t::right, button_state_t::normal), 0x405);
+    EXPECT_EQ(picture(place_t::right, button_state_t::hover), 0x406);
+    EXPECT_EQ(picture(place_t::right, button_state_t::pressed), 0x407);
+}
+
 TEST_F(ItemList, AnEmptyListShowsOneGreyRowThatClosesIt) {
     fill_bag(0);
     for (const auto& [closing, open_after] :
@@ -203,6 +229,24 @@ TEST_F(ItemList, DecidingTheOrganizeRowSortsTheBag) {
     choose(0);
     EXPECT_EQ(heard(), u"se001");
     EXPECT_EQ(shown(*focused<camp::itemlike_menu_t>()), (std::vector<std::int32_t>{3, 2, 1}));
+}
+
+TEST_F(ItemList, OrganizingSortsTheListAndMarksItsRowInEveryLook) {
+    fill_bag(3);
+    settings::battle().sort_mode = 2;
+    auto menu = open(std::make_unique<bag_t>(command->scene()));
+    ASSERT_TRUE(menu);
+    menu->organize(0);
+    EXPECT_EQ(shown(*menu), (std::vector<std::int32_t>{3, 2, 1}));
+    const any::CAny* value = menu->widget()->entry_at(0);
+    ASSERT_TRUE(camp::payload_is_int(value));
+    EXPECT_EQ(value->to_int(), camp::list_row::organize);
+    const menu2::CMenu2Item* row = menu->widget()->grid().GetItemAt(0, 0);
+    ASSERT_TRUE(row);
+    for (const auto state :
+         {menu2::draw_state_t::active, menu2::draw_state_t::in_front_group, menu2::draw_state_t::behind}) {
+        EXPECT_EQ(row->look(state).color, camp::itemlike_menu_t::organized_colour) << static_cast<int>(state);
+    }
 }
 
 TEST_F(ItemList, RefusesADisabledRowAndAppliesWhatAnEnabledOneAnswers) {

@@ -502,9 +502,14 @@ void itemlike_menu_t::organize(std::int32_t argument) {
     if (widget_t* widget = this->widget()) {
         widget->for_each_row([](any::CAny& value, menu2::CMenu2Item& left, menu2::CMenu2Item* right) {
             if (payload_is_int(&value) && value.to_int() == list_row::organize) {
-                left.SetColor(organized_colour);
-                if (right) {
-                    right->SetColor(organized_colour);
+                // The row stays as bright behind another menu, to show that the list has been organized.
+                for (menu2::CMenu2Item* cell : {&left, right}) {
+                    if (cell) {
+                        for (const auto state : {menu2::draw_state_t::active, menu2::draw_state_t::in_front_group,
+                                                 menu2::draw_state_t::behind}) {
+                            cell->SetColor(state, organized_colour);
+                        }
+                    }
                 }
                 return false;
             }

@@ -270,8 +270,8 @@ void packed_itemlike_plugin_t::place_arrows(widget_t& widget, itemlike_menu_t& m
         const widget::menu::aux_button_t::hit_area_t left_box{
             {-(digits + 6.25F) - 3.5F, -1.25F, -(digits + 6.25F), 0}, true, false, true};
         const widget::menu::aux_button_t::hit_area_t right_box{{-4.75F, -1.25F, -1.25F, 0}, true, false, true};
-        constexpr widget::menu::aux_button_t::images_t left_images{.normal = 1024, .hover = 1025, .pressed = 1026};
-        constexpr widget::menu::aux_button_t::images_t right_images{.normal = 1027, .hover = 1028, .pressed = 1029};
+        constexpr widget::menu::aux_button_t::images_t left_images{.normal = 0x402, .hover = 0x403, .pressed = 0x404};
+        constexpr widget::menu::aux_button_t::images_t right_images{.normal = 0x405, .hover = 0x406, .pressed = 0x407};
         auto left_storage = std::static_pointer_cast<widget::menu::repeat_storage_t>(left_arrow_);
         auto right_storage = std::static_pointer_cast<widget::menu::repeat_storage_t>(right_arrow_);
         left_arrow_ = widget.make_button(place_t::left, std::make_unique<widget::menu::left_traits_t>(left_storage),

@@ -55,6 +55,8 @@ public:
     /// It is still shown as pressed, but no longer is.
     [[nodiscard]] bool just_released() const { return drawn_state_ == button_state_t::pressed && !is_pressed(); }
     [[nodiscard]] repeat_storage_ptr storage() const { return traits_->storage(); }
+    /// The picture shown in that state; null when the table has none for it.
+    [[nodiscard]] const image_t* image_of(button_state_t state) const;
 
     /// For the close button of a menu that takes a click anywhere as Decide: a click on the button stays a cancel.
     bool close_guard = false;
@@ -63,7 +65,6 @@ private:
     using image_ptr = std::shared_ptr<const image_t>;
 
     [[nodiscard]] bool is_pressed() const { return state_ >= button_state_t::pressed; }
-    [[nodiscard]] const image_t* image_of(button_state_t state) const;
     [[nodiscard]] bool contains(math::vec2_t point, bool button_held) const;
     void set_state(button_state_t state);
 

@@ -46,6 +46,7 @@
 #include "battle/system/wiring_resolution.h"
 #include "battle/system/wiring_saved_battle.h"
 #include "battle/system/wiring_scene_queries.h"
+#include "battle/system/wiring_sight.h"
 #include "battle/system/wiring_turn_builders.h"
 #include "battle/system/wiring_turn_run.h"
 #include "battle/system/wiring_use_area.h"
@@ -165,6 +166,7 @@ void connect_subsystems() {
     velmora::battle::connect_use_services();
     velmora::battle::connect_resolution_floor();
     velmora::battle::connect_scene_queries();
+    velmora::battle::connect_sight();
     velmora::battle::connect_floor_rules();
     velmora::battle::connect_reward_links();
     velmora::battle::connect_debug_word_links();

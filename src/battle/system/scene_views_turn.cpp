@@ -20,6 +20,7 @@ namespace {
 constexpr std::int32_t blind_passive = 29;
 /// How far the player sees in a passage.
 constexpr std::int32_t passage_sight = 1;
+constexpr std::size_t player_senses_word = 4;
 
 /// The turn builders' view of one battle scene.
 class scene_turn_battle_t final : public turn::turn_battle_t {
@@ -178,6 +179,8 @@ public:
         sync_floor_state(system_);
         global_state_t& state = system_.global_state();
         const std::uint32_t before = state.flag_words[0];
+        // The player's own senses are one of the words the combined word is made from.
+        state.flag_words[player_senses_word] = static_cast<std::uint32_t>(views().stored_marker_word);
         state.combine_flag_words();
         for (const turn::timed_mask_t& timed : views().floor.timed_masks) {
             state.flag_words[0] |= static_cast<std::uint32_t>(timed.mask);

@@ -299,6 +299,45 @@ void hide_npc_suborder(unit::npc_unit_t& npc, act::action_t& action) {
                   suborder_makers().hides(scope_hides_selector, std::move(entries), false, false, hide_priority));
 }
 
+sight_changes_t collect_sight_changes(turn_battle_t& battle, unit::player_unit_t& player,
+                                      const turn_battle_t::sight_info_t& info) {
+    sight_changes_t changes;
+    if (info.passage) {
+        return changes;
+    }
+    logic::pc_t& pc = logic::pc_of(player);
+    const std::int32_t room = battle.room_of(player.area().origin());
+    if (room == -1 && !pc.scope_token) {
+        return changes;
+    }
+    std::set<gameid::UNIT_ID> hidden_before;
+    each_sighted(battle, [&](unit::object_t& object, bool) {
+        if (object.hide_handle) {
+            hidden_before.insert(object.id());
+        }
+    });
+    if (!pc.known_objects) {
+        pc.known_objects = std::make_shared<logic::marker_state_t>();
+    }
+    logic::scoped_t scope;
+    scope.shown = pc.known_objects.get();
+    if (room != -1) {
+        update_floor_sight(scope, battle, player, info.range,
+                           std::make_unique<std::set<gameid::UNIT_ID>>(pc.known_ids.begin(), pc.known_ids.end()), room);
+    } else {
+        // In a passage the player sees only its circle: a unit that joined beyond it stays out of sight.
+        update_floor_sight_in_range(scope, battle, player, info.range);
+    }
+    each_sighted(battle, [&](unit::object_t& object, bool is_unit) {
+        if (hidden_before.contains(object.id()) && !object.hide_handle) {
+            (is_unit ? changes.came : changes.objects_shown).push_back(object.id());
+        }
+    });
+    changes.left = std::move(scope.hides);
+    changes.released = std::move(scope.discards);
+    return changes;
+}
+
 void connect_npc_presence() {
     unit::unit_hooks_t& hooks = unit::unit_hooks();
     hooks.enemy_controller_mode = [](unit::enemy_unit_t& enemy, bool forced) { return presence_mode(enemy, forced); };

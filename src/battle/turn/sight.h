@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace velmora::battle::act {
 class action_t;
@@ -51,6 +53,19 @@ void hide_npc_suborder(unit::npc_unit_t& npc, act::action_t& action);
 
 /// The action orders already in the list take the unit's presence as given, unless one of them was told before.
 void mark_presence_in_actions(order_list_t& orders, gameid::UNIT_ID unit, bool present);
+
+/// What a look at the player's present sight changed: the units that came into it and those that left it, the floor
+/// objects that came back into it, and the hide handles that the comers drop (released once they are shown).
+struct sight_changes_t {
+    std::vector<gameid::UNIT_ID> came;
+    std::vector<std::tuple<gameid::UNIT_ID, double, std::weak_ptr<const void>>> left;
+    std::vector<gameid::UNIT_ID> objects_shown;
+    std::vector<std::shared_ptr<const void>> released;
+};
+/// Looks at the floor again with the player's sight: inside a room the whole floor, in a passage whose scope is open
+/// the circle of its range. A blind player, and one in a passage with no scope open, learns nothing here.
+[[nodiscard]] sight_changes_t collect_sight_changes(turn_battle_t& battle, unit::player_unit_t& player,
+                                                    const turn_battle_t::sight_info_t& info);
 
 /// Lets the npcs' controllers answer through these rules; the battle calls it once at start-up.
 void connect_npc_presence();

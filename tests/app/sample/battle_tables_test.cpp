@@ -207,7 +207,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         }
         return ids;
     };
-    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000002));
+    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000050));
     EXPECT_THAT(at_level(old_crab, 2), ElementsAre(0x10000004));
     EXPECT_THAT(at_level(old_crab, 3), ElementsAre(0x10000004, 0x10000005));
 
@@ -251,7 +251,7 @@ TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {
     for (const Interface::effectinf_t& row : Interface::effect_table.records()) {
         EXPECT_TRUE(effect_recipe_ready(row.effect_number)) << row.id;
     }
-    for (const std::int32_t skill : {0x10000002, 0x10000003, 0x10000004, 0x10000005, 0x10000006, 0x10000007, salve}) {
+    for (const std::int32_t skill : {0x10000050, 0x10000003, 0x10000004, 0x10000005, 0x10000006, 0x10000007, salve}) {
         const battle::act::motion_t* motion = battle::act::find_motion(skill, mira);
         ASSERT_TRUE(motion) << std::hex << skill;
         std::size_t effects = 0;

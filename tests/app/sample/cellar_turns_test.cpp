@@ -89,8 +89,9 @@ TEST_F(CellarTurns, EveryCommandMovesTheTurnAndAFallenRatLeavesTheStage) {
     EXPECT_GE(opening, 1) << "the first turn starts with the floor";
     EXPECT_TRUE(scene().turn().caught_up());
 
+    // A short press is one step: held longer, a walk in a lit room goes on to the next cell.
     game->hold("Right");
-    game->frames(30);
+    game->frames(15);
     game->release("Right");
     settle();
     shot("walked");

@@ -310,6 +310,11 @@ public:
     velmora::Interface::node_ptr footer_text(velmora::gameid::UNIT_ID unit, const std::u16string& /*text*/) override {
         return timed(unit, 0);
     }
+    velmora::Interface::node_ptr footer_text_hp(velmora::gameid::UNIT_ID unit, const std::u16string& /*text*/,
+                                                std::int32_t /*mode*/, double /*current*/,
+                                                double /*maximum*/) override {
+        return timed(unit, 0);
+    }
     velmora::Interface::node_ptr actor_condition(velmora::gameid::UNIT_ID unit,
                                                  const std::vector<std::int32_t>& /*icons*/,
                                                  const std::vector<velmora::Interface::aura_t>& /*auras*/) override {

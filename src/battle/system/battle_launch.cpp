@@ -134,10 +134,18 @@ void open_floor_run(system_t* system) {
     system->pending_result.reset();
     system->suppress_input();
 
+    system->hold_opening();
+    const std::weak_ptr<system_t> weak_system = system->shared_from(system);
+
     Interface::interface_t& facade = system->facade();
     const std::shared_ptr<unit::unit_t> player = first_player_unit(*system);
     if (!player) {
-        static_cast<void>(facade.wait_drive({}));
+        // Nothing to play: the scene is over once the opening has drained.
+        static_cast<void>(facade.wait_drive([weak_system] {
+            if (const auto scene = weak_system.lock()) {
+                scene->release_opening();
+            }
+        }));
         system->run_opened = true;
         return;
     }
@@ -148,15 +156,16 @@ void open_floor_run(system_t* system) {
     launch_hooks().setup_radar(*system, script_value(value::radar_mode));
 
     const std::weak_ptr<unit::unit_t> weak_player = player;
-    const std::weak_ptr<system_t> weak_system = system->shared_from(system);
     static_cast<void>(facade.wait_drive([weak_system, weak_player] {
         const auto scene = weak_system.lock();
-        if (!scene || scene->run()) {
+        if (!scene) {
             return;
         }
-        if (weak_player.lock()) {
+        // From here the floor run holds the scene; when it ends, the scripts below take over again.
+        if (!scene->run() && weak_player.lock()) {
             static_cast<void>(make_main(*scene));
         }
+        scene->release_opening();
     }));
     launch_hooks().mark_save_point(*system);
     system->run_opened = true;

@@ -159,6 +159,12 @@ double system_t::boost_rate() const {
     return fast_rate;
 }
 
+void system_t::hold_opening() {
+    if (!present_token_) {
+        present_token_ = keep_alive().insert(std::make_shared<int>(0));
+    }
+}
+
 void system_t::initialized() {
     if (setup_token_) {
         setup_token_.reset();

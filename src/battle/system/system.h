@@ -130,6 +130,10 @@ public:
     [[nodiscard]] double boost_rate() const override;
     /// The end of the set-up from scripts: the floor starts and the player's cell is entered.
     void initialized();
+    /// The scene stays alive through the floor's opening, until its floor run is made; once the floor run has ended
+    /// and nothing else holds the scene, the battle hands the stack back to the scripts below it.
+    void hold_opening();
+    void release_opening() { present_token_.reset(); }
     void set_unit_watch(const std::shared_ptr<unit::npc_unit_t>& npc, bool on);
     void run_watched_npcs();
     [[nodiscard]] bool has_watched_npcs() const { return !watched_npcs_.empty(); }

@@ -41,6 +41,23 @@ void play_closing_sound(bool positive) {
     sound::play(positive ? u"se001" : u"se002", 1);
 }
 
+/// The lines of a text split at line feeds, a carriage return before one dropped; nothing after a last line feed.
+template <class Visit>
+void for_each_line(std::u16string_view text, Visit visit) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find(u'\n', start);
+        std::u16string_view line = text.substr(start, end == std::u16string_view::npos ? text.npos : end - start);
+        if (end != std::u16string_view::npos && line.ends_with(u'\r')) {
+            line.remove_suffix(1);
+        }
+        visit(line);
+        if (end == std::u16string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 notice_msgbox_t::notice_msgbox_t(core::core_t& core, std::u16string_view text, std::function<void()> on_close,
@@ -51,18 +68,7 @@ notice_msgbox_t::notice_msgbox_t(core::core_t& core, std::u16string_view text, s
         return;
     }
     menu_ = make_msgbox_menu();
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find(u'\n', start);
-        std::u16string_view line = text.substr(start, end == std::u16string_view::npos ? text.npos : end - start);
-        if (end != std::u16string_view::npos && line.ends_with(u'\r')) {
-            line.remove_suffix(1);
-        }
-        add_line(line);
-        if (end == std::u16string_view::npos) {
-            break;
-        }
-        start = end + 1;
-    }
+    for_each_line(text, [this](std::u16string_view line) { add_line(line); });
     menu_->open();
     menu_->set_pending_line(-1);
     menu_->grid().SetCursorAppearance(nullptr);
@@ -104,7 +110,8 @@ void notice_msgbox_t::on_suicide(bool with_core) {
 query_msgbox_t::query_msgbox_t(core::core_t& core, std::u16string_view question, std::u16string_view yes_label,
                                std::function<void(bool yes)> on_answer, bool default_yes)
     : menu_(make_msgbox_menu()), default_yes_(default_yes), on_answer_(std::move(on_answer)) {
-    menu_->add_item(question, question_colour);
+    // A heading row holds one line: a question of several lines gets a row for each, above the answers.
+    for_each_line(question, [this](std::u16string_view line) { menu_->add_item(line, question_colour); });
     yes_line_ = menu_->line_count();
     menu_->add_text_row(yes_label.empty() ? std::u16string_view(bt_text(text_group::general, msgbox_text::yes))
                                           : yes_label,

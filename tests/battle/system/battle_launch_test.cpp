@@ -169,6 +169,37 @@ TEST_F(BattleLaunch, RunOpensTheFloorRunOnlyAfterTheTitle) {
     EXPECT_EQ(system.run(), first);
 }
 
+// The scene lives through the floor's opening and then only as long as its floor run: once that has ended with the
+// battle's result, nothing holds the scene, and the battle makes way for the scripts below it.
+TEST_F(BattleLaunch, AnEndedFloorRunLeavesNothingHoldingTheScene) {
+    ASSERT_TRUE(begin_battle(false, false));
+    system_t& system = *current_battle();
+    add_player(system, {2, 2});
+    ASSERT_TRUE(run_battle());
+    for (int frame = 0; frame < 20; ++frame) {
+        facade->frame();
+        EXPECT_TRUE(system.keep_alive().sweep()) << "the title holds the scene until the floor run is made";
+    }
+    for (int frame = 0; frame < 600 && !system.run(); ++frame) {
+        facade->frame();
+    }
+    ASSERT_NE(system.run(), nullptr);
+    EXPECT_TRUE(system.keep_alive().sweep());
+
+    const std::weak_ptr<main_t> run = system.run();
+    ASSERT_TRUE(run.lock()->suicide());
+    ASSERT_TRUE(run.expired());
+    EXPECT_FALSE(system.keep_alive().sweep()) << "an ended floor run keeps the scene no longer";
+
+    // Running it again opens the floor again, and holds the scene until the new floor run is there.
+    ASSERT_TRUE(run_battle());
+    EXPECT_TRUE(system.keep_alive().sweep());
+    for (int frame = 0; frame < 600 && !system.run(); ++frame) {
+        facade->frame();
+    }
+    EXPECT_NE(system.run(), nullptr);
+}
+
 TEST_F(BattleLaunch, ReleaseEndsTheBattleAndResetsTheDungeonSelectors) {
     ASSERT_TRUE(begin_battle(false, false));
     const std::weak_ptr<system_t> scene = current_battle();

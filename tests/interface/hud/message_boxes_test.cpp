@@ -100,6 +100,27 @@ TEST_F(MessageBoxes, AQuestionIsAnsweredByKeysMouseAndPad) {
     }
 }
 
+// A question of two lines keeps each on a row of its own, above Yes and No, so that no text is drawn over another.
+TEST_F(MessageBoxes, AQuestionOfTwoLinesStandsAboveItsAnswers) {
+    const auto box = make_query_msgbox(
+        core(), u"Mira can go no further.\r\nRead the battle log first?", [this](bool yes) { answer = yes; }, false);
+    frames(30);
+    ASSERT_FALSE(box.expired());
+    query_msgbox_t& query = *box.lock();
+    menu2::CMenu2& grid = query.menu().grid();
+    ASSERT_EQ(query.yes_line(), 2);
+    EXPECT_EQ(grid.GetItem({0, 0})->text(), u"Mira can go no further.");
+    EXPECT_EQ(grid.GetItem({0, 1})->text(), u"Read the battle log first?");
+    EXPECT_EQ(grid.GetItem({0, 2})->text(), u"Yes");
+    for (std::int32_t line = 1; line < 4; ++line) {
+        EXPECT_GE(grid.GetCellRect({0, line}).top, grid.GetCellRect({0, line - 1}).bottom) << line;
+    }
+    EXPECT_EQ(grid.GetCursor().column, 3) << "the cursor starts on No";
+    tap_key('Y');
+    frames(2);
+    EXPECT_EQ(answer, std::optional(true));
+}
+
 TEST_F(MessageBoxes, ABoxEndedWithItsSceneCallsNothing) {
     bool called = false;
     const std::size_t before = core().suiciders().size();

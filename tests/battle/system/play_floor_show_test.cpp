@@ -38,13 +38,13 @@ public:
 class FloorShow : public testing::Test {
 protected:
     FloorShow() {
-        store.data.put_table(info::unit_table, {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1},
-                                                {.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
-                                                {.id = herb, .kind = info::unit_kind_t::consumable},
-                                                {.id = pit, .kind = info::unit_kind_t::stop},
-                              {.id = snare,
-                               .kind = info::unit_kind_t::trap,
-                               .flags = {info::unit_flag_t::hidden_until_triggered}}});
+        store.data.put_table(
+            info::unit_table,
+            {{.id = hero, .kind = info::unit_kind_t::unit, .size = 1},
+             {.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
+             {.id = herb, .kind = info::unit_kind_t::consumable},
+             {.id = pit, .kind = info::unit_kind_t::stop},
+             {.id = snare, .kind = info::unit_kind_t::trap, .flags = {info::unit_flag_t::hidden_until_triggered}}});
         scene_hooks() = {};
         saved_battle_hooks() = {};
         scene_hooks().make_facade = [this](system_t&) {

@@ -353,6 +353,22 @@ TEST_F(Viewers, AmountsOfEachKind) {
     EXPECT_EQ(camp::read_amount(99), 0);
 }
 
+TEST_F(Viewers, CoinsCountOnePerPieceAndAreOnlyEverTakenAway) {
+    constexpr std::int32_t coin = 0x08000001;
+    data::edit_item_list(data::item_container_t::items).records = {
+        {.id = coin, .stack = 3}, {.id = 0x02000001, .stack = 2}, {.id = coin, .flags = data::item_flag::equipment}};
+    EXPECT_EQ(camp::read_amount(camp::amount_kind::coins), 4);
+    camp::write_amount(camp::amount_kind::coins, 10);
+    EXPECT_EQ(camp::read_amount(camp::amount_kind::coins), 4);
+    camp::write_amount(camp::amount_kind::coins, 1);
+    EXPECT_EQ(camp::read_amount(camp::amount_kind::coins), 1);
+    // A negative amount counts as none; what is not a coin stays.
+    camp::write_amount(camp::amount_kind::coins, -5);
+    EXPECT_EQ(camp::read_amount(camp::amount_kind::coins), 0);
+    EXPECT_THAT(data::item_list(data::item_container_t::items).records,
+                ElementsAre(data::item_record_t{.id = 0x02000001, .stack = 2}));
+}
+
 } // namespace
 
 namespace {

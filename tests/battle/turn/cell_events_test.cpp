@@ -82,6 +82,23 @@ TEST_F(CellEvents, APassageOpensOneScopeUntilTheRangeChangesAndARoomReleasesIt) 
     EXPECT_FALSE(logic::pc_of(*player).scope_token);
 }
 
+TEST_F(CellEvents, AQuickScopeNamesItsUnitAndWaitsForNothing) {
+    const auto token = std::make_shared<unsigned int>(2);
+    for (const bool quick : {false, true}) {
+        order_list_t orders;
+        make_scope_orders(orders, *player, 2, token, quick);
+        ASSERT_EQ(orders.size(), 1u);
+        const auto* scope = dynamic_cast<const act::scope_t*>(orders[0].get());
+        ASSERT_NE(scope, nullptr);
+        EXPECT_EQ(scope->target, quick ? player->id() : 0u) << quick;
+        EXPECT_EQ(scope->gated, !quick) << quick;
+        EXPECT_FALSE(scope->chained);
+        EXPECT_EQ(scope->on, quick);
+        EXPECT_EQ(scope->range, 2);
+        EXPECT_EQ(scope->token.lock(), token);
+    }
+}
+
 TEST_F(CellEvents, LeavingARoomByItsEntranceIsRemembered) {
     battle.sight = {1, false};
     test::turn_battle_fixture_t::move(*player, {5, 3});

@@ -158,6 +158,8 @@ TEST_F(PlayerTurn, HungerVoices) {
         {11, {"change_tp 10", "speak"}, {}},
         {1, {"change_tp 0", "speak"}, {}},
         {15, {"change_tp 14"}, {}},
+        // TP kept above the gauge of 100 is read as a full gauge.
+        {130, {"change_tp 99"}, {}},
     };
     for (const case_t& test : cases) {
         std::vector<std::int32_t> events;

@@ -1,6 +1,7 @@
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
 #include "battle/logic/controller.h"
+#include "battle/support/act_facade.h"
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/cell_events.h"
 #include "battle/unit/saved.h"
@@ -97,6 +98,36 @@ TEST_F(CellEvents, AQuickScopeNamesItsUnitAndWaitsForNothing) {
         EXPECT_EQ(scope->range, 2);
         EXPECT_EQ(scope->token.lock(), token);
     }
+}
+
+TEST_F(CellEvents, AMarkerRefreshPlaysAtOnceAndRedrawsTheMapOnlyForANewWord) {
+    test::act_facade_t facade;
+    battle.stage = &facade;
+    battle.sight = {1, true};
+    // The scope and the floor map's redraw, as the orders asked the stage for them.
+    const auto played = [&facade] {
+        std::vector<std::string> names;
+        for (const std::string& call : facade.calls) {
+            if (call == "show_scope" || call == "reveal_floor") {
+                names.push_back(call);
+            }
+        }
+        facade.calls.clear();
+        return names;
+    };
+    // In a passage the first refresh opens the player's scope; the marker word is still the one the floor keeps.
+    make_upd_marker(*player);
+    EXPECT_TRUE(facade.drain());
+    EXPECT_THAT(played(), ElementsAre("show_scope"));
+    battle.marker_word = 5;
+    battle.combined_changes = true;
+    make_upd_marker(*player);
+    EXPECT_TRUE(facade.drain());
+    EXPECT_THAT(played(), ElementsAre("reveal_floor"));
+    EXPECT_EQ(battle.stored_marker, 5);
+    make_upd_marker(*player);
+    EXPECT_TRUE(facade.drain());
+    EXPECT_THAT(played(), IsEmpty());
 }
 
 TEST_F(CellEvents, LeavingARoomByItsEntranceIsRemembered) {

@@ -82,6 +82,8 @@ struct use_record_t {
     std::vector<math::rect_t> user_path;
     /// The user ended the use elsewhere.
     bool user_moved = false;
+    /// A target evaded the attack by its passive.
+    bool evaded = false;
     /// Where the use aims; a dash stops before it. Empty until a kind sets it.
     std::optional<math::rect_t> aim;
     /// What landed or broke on the floor, shown from the origin cell.

@@ -326,6 +326,7 @@ void drain_tp(const strike_use_t& use, const info::skillinf_t& line, const damag
     const auto before = static_cast<std::int32_t>(unit_stat_of(*hit.receiver, nullptr, 12));
     const std::int32_t after = before - drain;
     (void)set_stat(*hit.receiver, 25, after);
+    record_stat_change(hit.record, *hit.receiver, 25, after, -drain, before);
     log(use, named_line(11, receiver));
     if (speaks(receiver)) {
         auto& events = hit.receiver->strike.speech_events;
@@ -497,8 +498,11 @@ bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const d
     (void)set_stat(snapshot, stat_other_hp, new_hp);
     record_stat_change(hit.record, snapshot, stat_other_hp, new_hp, -hit.damage, hit.receiver_hp);
     if (knocked_out) {
-        // Its damage line shows the whole blow, as for a unit that endures it.
+        // Its damage line and number show the whole blow, as for a unit that endures it.
         snapshot.strike.endured = true;
+        if (hit.record.hp && *hit.record.hp) {
+            (*hit.record.hp)->force = true;
+        }
     }
 
     // 4. The npc remembers who struck it.

@@ -392,7 +392,8 @@ void low_hp_reactions(const strike_use_t& use, const info::skillinf_t& line, con
         for (const auto& [record, count] : receiver.passive_value(transformation)) {
             if (ratio <= record->values[0]) {
                 if (const auto* race = existing_race(record->params[0])) {
-                    snapshot.strike.transformation = race;
+                    // Resolution turns the unit into one of that race.
+                    snapshot.use.summon = race;
                     break;
                 }
             }
@@ -407,10 +408,13 @@ void low_hp_reactions(const strike_use_t& use, const info::skillinf_t& line, con
         for (const auto& [record, count] : receiver.passive_value(low_hp_reaction)) {
             if (ratio < record->values[0]) {
                 if (const auto* race = existing_race(record->params[0])) {
-                    auto& reaction = snapshot.strike.reaction.emplace();
-                    reaction.races = {race, race};
-                    reaction.ratio = ratio / record->values[0];
-                    reaction.entry = record;
+                    // Resolution replaces the unit by two of that race, with that share of their hit points. The
+                    // entry names no sound.
+                    auto& replacement =
+                        snapshot.use.replacement ? *snapshot.use.replacement : snapshot.use.replacement.emplace();
+                    replacement.records.push_back(race);
+                    replacement.records.push_back(race);
+                    replacement.hp_factor = ratio / record->values[0];
                     break;
                 }
             }
@@ -438,7 +442,8 @@ void low_hp_reactions(const strike_use_t& use, const info::skillinf_t& line, con
                 }
             }
             if (!races.empty()) {
-                snapshot.strike.triggers = std::move(races);
+                // Resolution splits the unit into these.
+                snapshot.use.split.insert(snapshot.use.split.end(), races.begin(), races.end());
                 *hits = 0;
                 break;
             }

@@ -431,13 +431,14 @@ TEST_F(Damage, LowHitPointsAndRepeatedHitsSetOffTheReceiversReactions) {
     (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(85, source));
     const auto& marks = f.target.strike;
     EXPECT_EQ(marks.speech_events, (std::vector<std::int32_t>{12, 15}));
-    EXPECT_EQ(marks.transformation, info::find_unitinf(talker));
-    ASSERT_TRUE(marks.reaction);
-    EXPECT_EQ(marks.reaction->races,
+    // What resolution then carries out: the transformation, the replacement by two, the split.
+    const auto& requests = f.target.use;
+    EXPECT_EQ(requests.summon, info::find_unitinf(talker));
+    ASSERT_TRUE(requests.replacement);
+    EXPECT_EQ(requests.replacement->records,
               (std::vector<const info::unitinf_t*>{info::find_unitinf(talker), info::find_unitinf(talker)}));
-    EXPECT_DOUBLE_EQ(marks.reaction->ratio, 0.15 / double{0.4f});
-    ASSERT_TRUE(marks.triggers);
-    EXPECT_EQ(*marks.triggers, (std::vector<const info::unitinf_t*>{info::find_unitinf(soldier)}));
+    EXPECT_DOUBLE_EQ(requests.replacement->hp_factor, 0.15 / double{0.4f});
+    EXPECT_EQ(requests.split, (std::vector<const info::unitinf_t*>{info::find_unitinf(soldier)}));
     EXPECT_EQ(hits, 0);
     // Felled by the other side.
     (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(20, source));

@@ -32,7 +32,7 @@ strike_use_t attack_t::strike_use() {
     view.order = order;
     view.flags = order->mark;
     view.user_record = {&order->user.hp, &order->user.fate};
-    view.reflect_logged = &reflect_logged_;
+    view.reflect_logged = &order->use.reflections;
     view.skill = use->skill;
     view.header = header;
     view.item = use->acting_item.get();

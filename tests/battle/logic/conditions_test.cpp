@@ -1,3 +1,4 @@
+#include "battle/act/action.h"
 #include "battle/logic/condition_kinds.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
@@ -252,6 +253,44 @@ TEST_F(ConditionKinds, AReflectedConditionLineSaysSoWhetherOrNotItLandsOnTheUser
         EXPECT_FALSE(user.strike.reflected);
         EXPECT_EQ(heard, 1);
     }
+}
+
+TEST_F(ConditionKinds, AReflectionIsLoggedOnceInAnOrderWhicheverLinesMeetIt) {
+    constexpr gameid::CONDITION_ID mirrored = 0x24000040;
+    info::conditioninf_t condition{.id = mirrored};
+    condition.reflected_as = {mirrored, 0};
+    store.data.put_table(info::condition_table, {condition});
+    store.data.put_document(u"btText", R"({"2": {"199": "It bounced off <unit>"}})");
+    static const info::passiveinf_t mirror{.id = 0x24000300, .kind = 101};
+    info::conditioninf_t origin{.id = 0x24000300};
+    std::vector<std::u16string> lines;
+    strike_hooks().log_line = [&](act::action_t*, std::u16string text, std::shared_ptr<bool>) {
+        lines.push_back(std::move(text));
+    };
+    const auto user_unit = make(soldier, 1);
+    unit_snapshot_t user(user_unit);
+    const auto target_unit = make(soldier);
+    target_unit->conditions_for_update().push_back({mirror.kind, {mirror.id, 1, &mirror}, &origin, 1.0});
+    target_unit->clear_caches();
+    unit_snapshot_t target(target_unit);
+    // A near chance of 0: nothing comes back onto the user.
+    info::skillinf_t line{.id = 0x800600, .kind = 4, .scale = 0};
+    line.params[0] = mirrored;
+    line.flags.set(info::skill_flag_t::aims_at_foes);
+    auto order = act::make_act_action(act::user_t(*user_unit, false, false, 0), 0, false, nullptr, 0, line, 0);
+    footer_ids_t footer_ids;
+    level_result_ctx_t request(&line, 0, std::shared_ptr<unit::unit_t>{}, 0);
+    auto& subject = order->subjects.emplace_back(*target_unit);
+    subject.hit_grade = 2;
+    // Two lines of one use meet the same mirror.
+    for (int i = 0; i < 2; ++i) {
+        condition_t kind(*order, user, footer_ids, request, line, nullptr);
+        EXPECT_FALSE(kind.apply(subject, target));
+    }
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::u16string& text) { return text.starts_with(u"It bounced off "); }),
+              1)
+        << testing::PrintToString(lines);
 }
 
 TEST_F(ConditionKinds, ACopiedConditionIsAnnouncedOnItsNewCarrier) {

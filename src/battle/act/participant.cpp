@@ -61,9 +61,9 @@ subject_t::~subject_t() = default;
 
 subject_t::subject_t(subject_t&& other) noexcept
     : unit_t(std::move(other)), pre_subject_t(std::move(other)), subject_extra(std::move(other.subject_extra)),
-      strong(other.strong), alone(other.alone), reserved_g(other.reserved_g), hit_grade(other.hit_grade),
-      supporter(other.supporter), floor_supporter(other.floor_supporter), reserved_h(other.reserved_h),
-      capture_result(other.capture_result) {}
+      gauges(std::move(other.gauges)), strong(other.strong), alone(other.alone), reserved_g(other.reserved_g),
+      hit_grade(other.hit_grade), supporter(other.supporter), floor_supporter(other.floor_supporter),
+      reserved_h(other.reserved_h), capture_result(other.capture_result) {}
 
 user_t::user_t() = default;
 

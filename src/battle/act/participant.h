@@ -3,6 +3,7 @@
 #include "data/game_id.h"
 #include "platform/math/geometry.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -109,6 +110,21 @@ struct hp_ex {
     std::int32_t kind = 0;
 };
 
+/// The party's MP, TP and third value as one act shows them for a target: each from the value it had before the
+/// use's first change to the latest, with the cap at that time and the sum of the changes.
+struct gauge_changes_t {
+    static constexpr std::int32_t absent = std::numeric_limits<std::int32_t>::min();
+    struct entry_t {
+        /// `absent` until the value first changes.
+        std::int32_t before = absent;
+        std::int32_t after = 0;
+        std::int32_t maximum = 0;
+        std::int32_t total = 0;
+    };
+    /// MP, TP, third value.
+    std::array<entry_t, 3> entries;
+};
+
 class unit_t : public pre_unit_t {
 public:
     unit_t();
@@ -172,6 +188,8 @@ public:
     [[nodiscard]] bool is_linked() const { return link != nullptr; }
 
     std::unique_ptr<subject_extra_t> subject_extra;
+    /// What the use changed of the party's values for this target; null when nothing.
+    std::unique_ptr<gauge_changes_t> gauges;
     bool strong = false;
     bool alone = false;
     bool reserved_g = false;

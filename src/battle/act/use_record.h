@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora::battle::unit {
@@ -82,6 +84,10 @@ struct use_record_t {
     std::vector<math::rect_t> user_path;
     /// The user ended the use elsewhere.
     bool user_moved = false;
+    /// A target evaded the attack by its passive.
+    bool evaded = false;
+    /// The units (by id and cell) whose reflection of the use is already logged: once each in an order.
+    std::set<std::pair<gameid::UNIT_ID, std::int32_t>> reflections;
     /// Where the use aims; a dash stops before it. Empty until a kind sets it.
     std::optional<math::rect_t> aim;
     /// What landed or broke on the floor, shown from the origin cell.

@@ -73,7 +73,7 @@ void note_party_change(party_changes_t& changes, const unit::unit_t& unit, const
 }
 
 logic::hp_record_t record_of(act::subject_t& subject) {
-    return {&subject.hp, &subject.fate};
+    return {&subject.hp, &subject.fate, &subject.gauges};
 }
 
 std::int32_t percent_of(double hp, double maximum) {

@@ -32,7 +32,7 @@ strike_use_t attack_t::strike_use() {
     view.order = order;
     view.flags = order->mark;
     view.user_record = {&order->user.hp, &order->user.fate};
-    view.reflect_logged = &reflect_logged_;
+    view.reflect_logged = &order->use.reflections;
     view.skill = use->skill;
     view.header = header;
     view.item = use->acting_item.get();
@@ -60,15 +60,19 @@ bool attack_t::is_hit(unit_snapshot_t& target) {
 }
 
 bool attack_t::compute(act::subject_t& subject, unit_snapshot_t& target, const snapshots_t& targets) {
-    return strike({&subject.hp, &subject.fate}, subject.hit_grade, subject.strong, target, targets, strike_use());
+    return strike({&subject.hp, &subject.fate, &subject.gauges}, subject.hit_grade, subject.strong, target, targets,
+                  strike_use());
 }
 
 bool attack_t::strike(hp_record_t record, std::int32_t& outcome, bool& critical, unit_snapshot_t& target,
                       const snapshots_t& targets, const strike_use_t& view) {
     const auto& line = *definition;
     unit::unit_t& unit = *target.raw;
-    // 1. Only a hit, by a user.
+    // 1. Only a hit, by a user. The order remembers that a target evaded it.
     if (!view.user || !view.user->raw || outcome < 2 || !is_hit(target)) {
+        if (target.strike.evaded && view.order) {
+            view.order->use.evaded = true;
+        }
         return false;
     }
     // 2. A unit that is knocked out and not killed takes nothing more once it is down.

@@ -134,9 +134,6 @@ public:
                 const snapshots_t& targets, const strike_use_t& use);
     /// The hit roll; true for a miss.
     [[nodiscard]] bool misses(unit_snapshot_t& target, const strike_use_t& use);
-
-private:
-    std::set<std::pair<gameid::UNIT_ID, std::int32_t>> reflect_logged_;
 };
 
 /// The effect kinds built here, by kind number, for the table of kinds.

@@ -23,6 +23,7 @@ condition_use_t base_add_condition_t::condition_use() {
     view.use.order = order;
     view.use.flags = order->mark;
     view.use.user_record = {&order->user.hp, &order->user.fate};
+    view.use.reflect_logged = &order->use.reflections;
     view.use.skill = use->skill;
     view.use.header = header;
     view.use.item = use->acting_item.get();

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace velmora::data {
+struct item_record_t;
+}
 namespace velmora::info {
 struct conditioninf_t;
 }
@@ -36,6 +39,10 @@ struct condition_line_t {
 
 /// The up-front landing test of a condition: 1 always lands, 0 the resistance roll decides, -1 it does not land.
 using landing_test_t = std::function<std::int32_t(unit_snapshot_t& target, const info::conditioninf_t& record)>;
+
+/// A weapon that the wearer (a race id) wears and whose counter can still wear down, as the cursed wear needs: the
+/// counter stays above the negative of the largest stack.
+[[nodiscard]] bool wears_down(const data::item_record_t& item, gameid::RACE_ID wearer);
 
 /// Whether the unit can receive the condition at all. `user` may be null.
 [[nodiscard]] bool can_receive(const unit_snapshot_t& target, const info::conditioninf_t* record,
@@ -83,7 +90,8 @@ std::pair<bool, bool> add_condition_to_unit(const condition_use_t& use, unit_sna
                                             unit_snapshot_t* giver, const info::conditioninf_t& record,
                                             std::int32_t power, std::int32_t duration, std::int32_t bonus,
                                             std::u16string announce = {}, std::u16string landing_line = {});
-/// Gives the records to the receiver; true when one was attempted.
+/// Gives the records to the receiver; true when one was attempted. With `reflect_log` the giver sent them back, and
+/// its reflection is noted first.
 bool give_condition_list(const condition_use_t& use, unit_snapshot_t& receiver, unit_snapshot_t& giver,
                          const std::vector<const info::conditioninf_t*>& records, bool reflect_log);
 

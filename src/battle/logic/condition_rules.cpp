@@ -45,6 +45,8 @@ constexpr gameid::CONDITION_ID alarm = 0x24000012;
 constexpr gameid::CONDITION_ID poisoning = 0x24000001;
 constexpr gameid::CONDITION_ID charmed = 0x24000009;
 constexpr std::int32_t boss_floor_kind = 3;
+constexpr std::int32_t stack_cap_cell = 10;
+constexpr std::int32_t stack_cap_default = 99;
 
 data::dungeon_word_t condition_word(const unit::unit_t& target) {
     return (target.type & 0xff00u) == 0 ? data::dungeon_word_t::condition_friend : data::dungeon_word_t::condition_foe;
@@ -135,14 +137,24 @@ condition_line_t condition_line_t::of(const info::skillinf_t& line) {
     return words;
 }
 
+bool wears_down(const data::item_record_t& item, gameid::RACE_ID wearer) {
+    const std::int64_t floor = -std::int64_t{config_int_or(stack_cap_cell, stack_cap_default)};
+    return item.info && item.info->kind == info::unit_kind_t::weapon && item.is_worn() && item.owner == wearer &&
+           item.level > floor;
+}
+
 bool can_receive(const unit_snapshot_t& target, const info::conditioninf_t* record, const unit_snapshot_t* user) {
     if (!record || !target.raw || target.raw->hp() < 1) {
         return false;
     }
     const unit::unit_t& unit = *target.raw;
     if (record->id == cursed_wear) {
-        // The cursed wear only reaches the player; what it wears is asked when it lands.
-        return (unit.type & unit::type_bit::player) != 0;
+        // The cursed wear only reaches the player, and only through a weapon it wears that can still wear down.
+        const gameid::RACE_ID wearer = unit.record() ? unit.record()->id : 0;
+        const auto& items = data::item_list(data::item_container_t::items).records;
+        return (unit.type & unit::type_bit::player) != 0 && wearer != 0 &&
+               std::any_of(items.begin(), items.end(),
+                           [&](const data::item_record_t& item) { return wears_down(item, wearer); });
     }
     if (unit.is_inanimate()) {
         return false;
@@ -172,8 +184,11 @@ std::int32_t landing_from_chance(double p, const unit::unit_t& target) {
 bool resist_roll(const landing_test_t& landing, unit_snapshot_t& target, const info::conditioninf_t& record,
                  const unit_snapshot_t* user, bool forced) {
     const unit::unit_t& unit = *target.raw;
-    const std::int32_t up_front = landing ? landing(target, record) : 0;
+    // The landing test may draw on the condition word: it runs where it stands, so an immune target or a resisting
+    // player leaves the word for the next test.
+    const auto landing_now = [&] { return landing ? landing(target, record) : 0; };
     if (forced) {
+        const std::int32_t up_front = landing_now();
         return up_front == 0 || up_front == 1;
     }
     const bool any_too = record.has(condition_flag_t::generally_resisted);
@@ -195,7 +210,7 @@ bool resist_roll(const landing_test_t& landing, unit_snapshot_t& target, const i
         random_chance(data::dungeon_word(condition_word(unit)), config_double_or(40, 0.0))) {
         return false;
     }
-    if (up_front == 1 || up_front == -1) {
+    if (const std::int32_t up_front = landing_now(); up_front == 1 || up_front == -1) {
         return up_front == 1;
     }
     if (r > 0 && user && user->raw) {
@@ -373,6 +388,19 @@ std::pair<bool, bool> add_condition_to_unit(const condition_use_t& use, unit_sna
     return {true, given.landed};
 }
 
+namespace {
+
+/// The target sent the line back: it is marked, the reflection is logged once an order, and the kind hears of it.
+void note_reflection(const condition_use_t& use, unit_snapshot_t& reflecting) {
+    reflecting.strike.reflected = true;
+    log_reflection(use.use, *reflecting.raw);
+    if (use.reflected) {
+        use.reflected();
+    }
+}
+
+} // namespace
+
 bool give_condition_list(const condition_use_t& use, unit_snapshot_t& receiver, unit_snapshot_t& giver,
                          const std::vector<const info::conditioninf_t*>& records, bool reflect_log) {
     const auto& line = *use.line;
@@ -384,8 +412,7 @@ bool give_condition_list(const condition_use_t& use, unit_snapshot_t& receiver, 
         receiver.strike.speech_events.push_back(12);
     }
     if (reflect_log) {
-        receiver.strike.reflected = true;
-        log_reflection(use.use, *giver.raw);
+        note_reflection(use, giver);
     }
     bool attempted = false;
     for (const info::conditioninf_t* record : records) {
@@ -528,8 +555,11 @@ bool inflict_conditions(const condition_use_t& use, unit_snapshot_t& target, std
         return false;
     }
     const unit::unit_t& giver = *use.use.user->raw;
-    // An item use with a header takes the used weapon's entries, which the item's own passives give.
-    const data::passive_counts_t entries = use.use.header && use.use.item && strike_hooks().item_passives
+    // An item use with a header takes the entries of the used supply or weapon, which its own passives give.
+    const info::unitinf_t* item = use.use.item ? use.use.item->info : nullptr;
+    const bool by_item = use.use.header && item &&
+                         (item->kind == info::unit_kind_t::consumable || item->kind == info::unit_kind_t::weapon);
+    const data::passive_counts_t entries = by_item && strike_hooks().item_passives
                                                ? strike_hooks().item_passives(*use.use.item, inflicts)
                                                : giver.passive_value(inflicts);
     std::map<gameid::UNIT_ID, std::int32_t> reflect_memo;
@@ -714,14 +744,10 @@ bool give_line_condition(const condition_use_t& use, std::map<gameid::UNIT_ID, s
             }
         }
         if (back.empty()) {
-            target.strike.reflected = true;
-            log_reflection(use.use, *target.raw);
-            if (use.reflected) {
-                use.reflected();
-            }
+            note_reflection(use, target);
             return false;
         }
-        return give_condition_list(use, *user, target, back, false);
+        return give_condition_list(use, *user, target, back, true);
     }
     if (!line_condition_hits(use, reflect_memo, hit_memo, target)) {
         return false;
@@ -802,9 +828,19 @@ bool copy_user_conditions(const condition_use_t& use, unit_snapshot_t& target, s
     }
     const bool same = same_side(*user->raw, *target.raw);
     const auto change = unit::copy_flagged_conditions(*target.raw, *user->raw, same, !same);
-    if (change.changed) {
-        target.use.passive_change = true;
-        strike_hooks().condition_orders(use.use.order, *target.raw, change.ids_before);
+    const data::condition_ids_t before = change.changed ? change.ids_before : target.raw->condition_values();
+    // Each copied condition is announced and shown as a given one is.
+    std::vector<const info::conditioninf_t*> copied;
+    for (const auto& entry : user->raw->conditions()) {
+        const info::conditioninf_t* record = entry.condition;
+        if (record && entry.passive.record &&
+            record->has(same ? condition_flag_t::copied_to_friends : condition_flag_t::copied_to_foes) &&
+            std::find(copied.begin(), copied.end(), record) == copied.end()) {
+            copied.push_back(record);
+        }
+    }
+    for (const info::conditioninf_t* record : copied) {
+        condition_change_orders(use, target, *record, before, false);
     }
     return true;
 }

@@ -326,6 +326,7 @@ void drain_tp(const strike_use_t& use, const info::skillinf_t& line, const damag
     const auto before = static_cast<std::int32_t>(unit_stat_of(*hit.receiver, nullptr, 12));
     const std::int32_t after = before - drain;
     (void)set_stat(*hit.receiver, 25, after);
+    record_stat_change(hit.record, *hit.receiver, 25, after, -drain, before);
     log(use, named_line(11, receiver));
     if (speaks(receiver)) {
         auto& events = hit.receiver->strike.speech_events;
@@ -391,7 +392,8 @@ void low_hp_reactions(const strike_use_t& use, const info::skillinf_t& line, con
         for (const auto& [record, count] : receiver.passive_value(transformation)) {
             if (ratio <= record->values[0]) {
                 if (const auto* race = existing_race(record->params[0])) {
-                    snapshot.strike.transformation = race;
+                    // Resolution turns the unit into one of that race.
+                    snapshot.use.summon = race;
                     break;
                 }
             }
@@ -406,10 +408,13 @@ void low_hp_reactions(const strike_use_t& use, const info::skillinf_t& line, con
         for (const auto& [record, count] : receiver.passive_value(low_hp_reaction)) {
             if (ratio < record->values[0]) {
                 if (const auto* race = existing_race(record->params[0])) {
-                    auto& reaction = snapshot.strike.reaction.emplace();
-                    reaction.races = {race, race};
-                    reaction.ratio = ratio / record->values[0];
-                    reaction.entry = record;
+                    // Resolution replaces the unit by two of that race, with that share of their hit points. The
+                    // entry names no sound.
+                    auto& replacement =
+                        snapshot.use.replacement ? *snapshot.use.replacement : snapshot.use.replacement.emplace();
+                    replacement.records.push_back(race);
+                    replacement.records.push_back(race);
+                    replacement.hp_factor = ratio / record->values[0];
                     break;
                 }
             }
@@ -437,7 +442,8 @@ void low_hp_reactions(const strike_use_t& use, const info::skillinf_t& line, con
                 }
             }
             if (!races.empty()) {
-                snapshot.strike.triggers = std::move(races);
+                // Resolution splits the unit into these.
+                snapshot.use.split.insert(snapshot.use.split.end(), races.begin(), races.end());
                 *hits = 0;
                 break;
             }
@@ -497,8 +503,11 @@ bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const d
     (void)set_stat(snapshot, stat_other_hp, new_hp);
     record_stat_change(hit.record, snapshot, stat_other_hp, new_hp, -hit.damage, hit.receiver_hp);
     if (knocked_out) {
-        // Its damage line shows the whole blow, as for a unit that endures it.
+        // Its damage line and number show the whole blow, as for a unit that endures it.
         snapshot.strike.endured = true;
+        if (hit.record.hp && *hit.record.hp) {
+            (*hit.record.hp)->force = true;
+        }
     }
 
     // 4. The npc remembers who struck it.

@@ -22,6 +22,8 @@ constexpr std::int32_t passive_endure = 155;
 constexpr std::int32_t event_endure = 150;
 constexpr std::int32_t effect_line_bit = 0x800000;
 constexpr std::int32_t shield_trap_class = 5;
+constexpr std::int32_t party_mp = 24;
+constexpr std::int32_t party_third = 26;
 
 std::atomic<std::int32_t>& serial_counter() {
     static std::atomic<std::int32_t> counter{0};
@@ -163,8 +165,40 @@ bool set_stat(unit_snapshot_t& snapshot, std::int32_t id, double value) {
     return false;
 }
 
+namespace {
+
+std::int32_t whole_number(double value) {
+    const double whole = std::trunc(value);
+    return static_cast<std::int32_t>(std::clamp(std::isnan(whole) ? 0.0 : whole, -2147483648.0, 2147483647.0));
+}
+
+void record_party_change(act::gauge_changes_t& gauges, const unit_snapshot_t& target, std::int32_t id, double new_value,
+                         double delta, double old_value) {
+    const auto group = static_cast<std::size_t>(id - party_mp);
+    auto& entry = gauges.entries[group];
+    if (entry.before == act::gauge_changes_t::absent) {
+        entry.before = whole_number(old_value);
+    }
+    entry.total = static_cast<std::int32_t>(
+        std::clamp(std::int64_t{entry.total} + whole_number(delta), std::int64_t{INT32_MIN}, std::int64_t{INT32_MAX}));
+    entry.after = whole_number(new_value);
+    // The caps are stats 7, 8 and 9.
+    entry.maximum = whole_number(combatant_stat(target, nullptr, 7 + static_cast<std::int32_t>(group), 0.0));
+}
+
+} // namespace
+
 void record_stat_change(hp_record_t record, unit_snapshot_t& target, std::int32_t id, double new_value, double delta,
                         double old_value) {
+    if (id >= party_mp && id <= party_third) {
+        if (record.gauges) {
+            if (!*record.gauges) {
+                *record.gauges = std::make_unique<act::gauge_changes_t>();
+            }
+            record_party_change(**record.gauges, target, id, new_value, delta, old_value);
+        }
+        return;
+    }
     if (id != stat_other_hp || !record.hp) {
         return;
     }
@@ -183,6 +217,10 @@ void record_stat_change(hp_record_t record, unit_snapshot_t& target, std::int32_
     change->total += delta;
     if (new_value < 1 && record.down) {
         *record.down = 1;
+    }
+    // The presentation then shows the whole blow, not the little that the unit lost.
+    if (endured) {
+        change->force = true;
     }
     target.strike.endured = endured;
 }

@@ -22,8 +22,9 @@ struct skillinf_t;
 struct unitinf_t;
 } // namespace velmora::info
 namespace velmora::battle::act {
+struct gauge_changes_t;
 struct hp_ex;
-}
+} // namespace velmora::battle::act
 namespace velmora::data {
 struct item_record_t;
 }
@@ -74,13 +75,15 @@ inline constexpr std::int32_t stat_other_hp = 23;
 bool set_stat(unit_snapshot_t& snapshot, std::int32_t id, double value);
 
 /// The part of a use's presentation record of one unit that a change of hit points writes: the shared change record
-/// and the down word.
+/// and the down word; for a target's record also the changes of the party's values.
 struct hp_record_t {
     std::shared_ptr<act::hp_ex>* hp = nullptr;
     std::int32_t* down = nullptr;
+    std::unique_ptr<act::gauge_changes_t>* gauges = nullptr;
 };
 
-/// Records a change of hit points (id 23) for presentation, after the endure rule.
+/// Records a change for presentation: of hit points (id 23), after the endure rule, or of the party's MP, TP or third
+/// value (24 to 26) in a target's record.
 void record_stat_change(hp_record_t record, unit_snapshot_t& target, std::int32_t id, double new_value, double delta,
                         double old_value);
 
@@ -109,7 +112,9 @@ struct strike_hooks_t {
     hook_t<std::int32_t(const unit::unit_t& unit)> own_element;
     /// The four growth values of a trap at the floor's level.
     hook_t<std::array<double, 4>(const info::unitinf_t& trap)> trap_growth;
-    /// The support skills of a unit asked for an event: whether one fires, its amount (NaN none) and its value.
+    /// The support skills of a unit asked for an event: whether one fires, its amount (NaN none) and its value. For a
+    /// cover (event 154) the third argument chooses each entry's chance: 0 its float at 0x20 (a physical line), 1 at
+    /// 0x24 (a magical one), 2 the larger of the two (both); other events pass 0.
     struct support_answer_t {
         bool fired = false;
         double amount = 0;

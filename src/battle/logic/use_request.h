@@ -100,15 +100,6 @@ struct strike_marks_t {
     std::vector<std::int32_t> speech_events;
     /// The done flag of the unit's last damage line.
     std::shared_ptr<bool> line_done;
-    /// The race the unit turns into at low hit points, and the reaction and hit-count trigger records.
-    const info::unitinf_t* transformation = nullptr;
-    struct reaction_t {
-        std::vector<const info::unitinf_t*> races;
-        double ratio = 0;
-        const void* entry = nullptr;
-    };
-    std::optional<reaction_t> reaction;
-    std::optional<std::vector<const info::unitinf_t*>> triggers;
     /// The unit whose counter felled this one.
     std::shared_ptr<unit::unit_t> felled_by;
     bool conditions_changed = false;

@@ -4,13 +4,13 @@
 #include "battle/act/hud_suborders.h"
 #include "battle/act/screen_suborders.h"
 #include "battle/kinds/state_lines.h"
+#include "battle/logic/condition_kinds.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/strike.h"
 #include "battle/turn/condition_orders.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
-#include "data/config.h"
 #include "store/items/text.h"
 #include "store/passives/holders.h"
 #include "store/state/tables.h"
@@ -18,17 +18,11 @@
 namespace velmora::battle {
 namespace {
 
-constexpr std::int32_t stack_cap_cell = 10;
-constexpr std::int32_t stack_cap_default = 99;
 constexpr std::int32_t worn_down_line = 85;
 constexpr std::int32_t attack_log_kind = 4;
 
 std::int32_t race_id(const unit::unit_t& unit) {
     return unit.record() ? unit.record()->id : 0;
-}
-
-bool is_weapon(const data::item_record_t& item) {
-    return item.info && item.info->kind == info::unit_kind_t::weapon;
 }
 
 /// The counters of an npc's controller that the attack raises and compares: its hits, its knock-out number and the
@@ -98,12 +92,8 @@ void redraw_condition_marks(act::action_t* order, unit::unit_t& unit) {
 } // namespace
 
 bool wear_cursed_items(act::action_t* order, unit::unit_t& player) {
-    // A weapon wears down only as far as a stack may grow the other way.
-    const std::int64_t floor = -std::int64_t{config_int_or(stack_cap_cell, stack_cap_default)};
     const std::int32_t wearer = race_id(player);
-    const auto wears_down = [&](const data::item_record_t& item) {
-        return is_weapon(item) && item.is_worn() && item.owner == wearer && item.level > floor;
-    };
+    const auto wears_down = [&](const data::item_record_t& item) { return logic::wears_down(item, wearer); };
     const auto& worn = data::item_list(data::item_container_t::items).records;
     if (wearer == 0 || std::none_of(worn.begin(), worn.end(), wears_down)) {
         return false;

@@ -1,3 +1,4 @@
+#include "battle/act/action.h"
 #include "battle/logic/condition_kinds.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
@@ -6,6 +7,7 @@
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "store/records/item_record.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <set>
 #include <string_view>
 
 namespace velmora::battle::logic {
@@ -204,6 +207,115 @@ TEST_F(ConditionKinds, EachConditionKindTakesEffectOnAHitAndRefusesWhatItCannotR
     }
 }
 
+TEST_F(ConditionKinds, AReflectedConditionLineSaysSoWhetherOrNotItLandsOnTheUser) {
+    constexpr gameid::CONDITION_ID mirrored = 0x24000040;
+    info::conditioninf_t condition{.id = mirrored};
+    condition.durations[0] = {{{2, 2}, {2, 2}, {2, 2}}};
+    condition.reflected_as = {mirrored, 0};
+    store.data.put_table(info::condition_table, {condition});
+    store.data.put_table(info::passive_table, {info::passiveinf_t{.id = mirrored, .kind = 43}});
+    store.data.put_document(u"btText", R"({"2": {"199": "It bounced off <unit>"}})");
+    static const info::passiveinf_t mirror{.id = 0x24000300, .kind = 101};
+    info::conditioninf_t origin{.id = 0x24000300};
+    std::vector<std::u16string> lines;
+    strike_hooks().log_line = [&](act::action_t*, std::u16string text, std::shared_ptr<bool>) {
+        lines.push_back(std::move(text));
+    };
+    // A near chance of 100 lands what comes back on the user, one of 0 lands nothing.
+    for (const float chance : {100.0f, 0.0f}) {
+        SCOPED_TRACE(chance);
+        lines.clear();
+        unit_snapshot_t user(make(soldier, 1));
+        const auto target_unit = make(soldier);
+        target_unit->conditions_for_update().push_back({mirror.kind, {mirror.id, 1, &mirror}, &origin, 1.0});
+        target_unit->clear_caches();
+        unit_snapshot_t target(target_unit);
+        info::skillinf_t line{.id = 0x800600, .kind = 4, .scale = chance};
+        line.params[0] = mirrored;
+        line.flags.set(info::skill_flag_t::aims_at_foes);
+        std::set<std::pair<gameid::UNIT_ID, std::int32_t>> logged;
+        int heard = 0;
+        condition_use_t use{.use = {.reflect_logged = &logged, .user = &user}, .line = &line};
+        use.landing = [&](unit_snapshot_t& t, const info::conditioninf_t& r) {
+            return line_landing(line, t, &user, r);
+        };
+        use.reflected = [&] { ++heard; };
+        std::map<gameid::UNIT_ID, std::int32_t> reflect_memo;
+        std::map<gameid::UNIT_ID, std::int32_t> hit_memo;
+        EXPECT_EQ(give_line_condition(use, reflect_memo, hit_memo, target, 2), chance > 0);
+        EXPECT_EQ(user.raw->has_condition(mirrored), chance > 0);
+        EXPECT_FALSE(target_unit->has_condition(mirrored));
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::u16string& text) { return text.starts_with(u"It bounced off "); }),
+                  1)
+            << testing::PrintToString(lines);
+        EXPECT_TRUE(target.strike.reflected);
+        EXPECT_FALSE(user.strike.reflected);
+        EXPECT_EQ(heard, 1);
+    }
+}
+
+TEST_F(ConditionKinds, AReflectionIsLoggedOnceInAnOrderWhicheverLinesMeetIt) {
+    constexpr gameid::CONDITION_ID mirrored = 0x24000040;
+    info::conditioninf_t condition{.id = mirrored};
+    condition.reflected_as = {mirrored, 0};
+    store.data.put_table(info::condition_table, {condition});
+    store.data.put_document(u"btText", R"({"2": {"199": "It bounced off <unit>"}})");
+    static const info::passiveinf_t mirror{.id = 0x24000300, .kind = 101};
+    info::conditioninf_t origin{.id = 0x24000300};
+    std::vector<std::u16string> lines;
+    strike_hooks().log_line = [&](act::action_t*, std::u16string text, std::shared_ptr<bool>) {
+        lines.push_back(std::move(text));
+    };
+    const auto user_unit = make(soldier, 1);
+    unit_snapshot_t user(user_unit);
+    const auto target_unit = make(soldier);
+    target_unit->conditions_for_update().push_back({mirror.kind, {mirror.id, 1, &mirror}, &origin, 1.0});
+    target_unit->clear_caches();
+    unit_snapshot_t target(target_unit);
+    // A near chance of 0: nothing comes back onto the user.
+    info::skillinf_t line{.id = 0x800600, .kind = 4, .scale = 0};
+    line.params[0] = mirrored;
+    line.flags.set(info::skill_flag_t::aims_at_foes);
+    auto order = act::make_act_action(act::user_t(*user_unit, false, false, 0), 0, false, nullptr, 0, line, 0);
+    footer_ids_t footer_ids;
+    level_result_ctx_t request(&line, 0, std::shared_ptr<unit::unit_t>{}, 0);
+    auto& subject = order->subjects.emplace_back(*target_unit);
+    subject.hit_grade = 2;
+    // Two lines of one use meet the same mirror.
+    for (int i = 0; i < 2; ++i) {
+        condition_t kind(*order, user, footer_ids, request, line, nullptr);
+        EXPECT_FALSE(kind.apply(subject, target));
+    }
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::u16string& text) { return text.starts_with(u"It bounced off "); }),
+              1)
+        << testing::PrintToString(lines);
+}
+
+TEST_F(ConditionKinds, ACopiedConditionIsAnnouncedOnItsNewCarrier) {
+    store.data.put_document(u"btText", R"({"2": {"32": "<unit> spreads it"}})");
+    std::vector<std::u16string> lines;
+    strike_hooks().log_line = [&](act::action_t*, std::u16string text, std::shared_ptr<bool>) {
+        lines.push_back(std::move(text));
+    };
+    int orders = 0;
+    strike_hooks().condition_orders = [&](act::action_t*, unit::unit_t&, const std::vector<gameid::CONDITION_ID>&) {
+        ++orders;
+    };
+    unit_snapshot_t user(make(soldier, 1));
+    (void)give_condition(*user.raw, *user.raw, *info::find_conditioninf(spreading), 0, any_id, 0);
+    unit_snapshot_t target(make(soldier));
+    const info::skillinf_t line{.id = 0x800600, .kind = 61};
+    const condition_use_t use{.use = {.user = &user}, .line = &line};
+    EXPECT_TRUE(copy_user_conditions(use, target, 2));
+    EXPECT_TRUE(target.raw->has_condition(spreading));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with(u" spreads it")) << testing::PrintToString(lines);
+    EXPECT_EQ(orders, 1);
+    EXPECT_TRUE(target.use.passive_change);
+}
+
 TEST_F(ConditionKinds, ThePlayersPoisonerIsRemembered) {
     const auto giver = make(soldier);
     const auto player = make(soldier, 1);
@@ -243,8 +355,14 @@ TEST_F(ConditionKinds, TheResistanceRollAndTheLandingTestDecideTogether) {
             target->conditions_for_update().push_back({immune.kind, {immune.id, 1, &immune}, &origin, 1.0});
         }
         unit_snapshot_t snapshot(target);
-        const landing_test_t landing = [&](unit_snapshot_t&, const info::conditioninf_t&) { return c.landing; };
+        int asked = 0;
+        const landing_test_t landing = [&](unit_snapshot_t&, const info::conditioninf_t&) {
+            ++asked;
+            return c.landing;
+        };
         EXPECT_EQ(resist_roll(landing, snapshot, *info::find_conditioninf(poisoned), nullptr, c.forced), c.lands);
+        // An immune target is refused before its landing test, which would draw on the condition word.
+        EXPECT_EQ(asked, c.immune && !c.forced ? 0 : 1);
     }
     // Chances: 100 or more always lands, between 1 and 100 leaves it to the roll, 0 never lands.
     const auto target = make(soldier);
@@ -261,6 +379,18 @@ TEST_F(ConditionKinds, OnlyALivingAnimateUnitReceivesAndOnlyAChangeHasAMessage) 
     EXPECT_FALSE(can_receive(soldier_snapshot, nullptr, nullptr));
     soldier_snapshot.raw->set_hp(0.5, false);
     EXPECT_FALSE(can_receive(soldier_snapshot, poison, nullptr));
+
+    // The cursed wear reaches only the player, through a weapon it wears that can still wear down (above -99).
+    static const info::unitinf_t sword{.id = 0x07000001, .kind = info::unit_kind_t::weapon};
+    static const info::conditioninf_t cursed_wear{.id = 0x24000014};
+    unit_snapshot_t player(make(soldier, 1));
+    EXPECT_FALSE(can_receive(player, &cursed_wear, nullptr));
+    auto& worn = data::edit_item_list(data::item_container_t::items).records;
+    worn.push_back({.id = sword.id, .info = &sword, .flags = data::item_flag::equipment, .owner = soldier});
+    EXPECT_TRUE(can_receive(player, &cursed_wear, nullptr));
+    EXPECT_FALSE(can_receive(soldier_snapshot, &cursed_wear, nullptr));
+    data::edit_item_list(data::item_container_t::items).records.back().level = -99;
+    EXPECT_FALSE(can_receive(player, &cursed_wear, nullptr));
 
     EXPECT_EQ(condition_message(poisoned, true, false).line, 26);
     EXPECT_EQ(condition_message(poisoned, true, false).speech, 18);
@@ -351,6 +481,20 @@ TEST_F(ConditionKinds, InflictingKindsGiveThePassiveConditionsAndRefuseWhatCanno
         if (c.given) {
             EXPECT_EQ(lines, std::vector<std::u16string>{u"[ff8000]Soldier[] is poisoned"});
         }
+    }
+
+    // With a header, a used supply or weapon gives its own entries (here none); another item leaves the user's.
+    strike_hooks().item_passives = [](const data::item_record_t&, std::int32_t) { return data::passive_counts_t{}; };
+    static const info::skillinf_t header{.id = 0x103, .kind = 1};
+    for (const auto kind : {info::unit_kind_t::weapon, info::unit_kind_t::protector}) {
+        const info::unitinf_t item_info{.id = 0x08000001, .kind = kind};
+        const data::item_record_t item{.id = item_info.id, .info = &item_info};
+        unit_snapshot_t user(make(soldier, 1));
+        grant(*user.raw, inflicts);
+        unit_snapshot_t target(make(soldier));
+        const condition_use_t use{.use = {.header = &header, .item = &item, .user = &user}, .line = &line};
+        inflict_entry_t working;
+        EXPECT_EQ(inflict_conditions(use, target, 2, working), kind == info::unit_kind_t::protector);
     }
 
     // The greedy kind draws among the line's conditions that exist; with none it gives nothing.

@@ -1,3 +1,4 @@
+#include "battle/act/action.h"
 #include "battle/act/participant.h"
 #include "battle/logic/attack.h"
 #include "battle/unit/kinds.h"
@@ -262,6 +263,7 @@ struct hit_fixture_t {
     unit_snapshot_t target;
     std::shared_ptr<act::hp_ex> hp;
     std::int32_t down = 0;
+    std::unique_ptr<act::gauge_changes_t> gauges;
     std::shared_ptr<act::hp_ex> user_hp;
     std::int32_t user_down = 0;
     std::set<std::pair<gameid::UNIT_ID, std::int32_t>> logged;
@@ -275,7 +277,7 @@ struct hit_fixture_t {
                 .user = &user};
     }
     damage_t hit(double damage, passive_source_t& source) {
-        return {.record = {&hp, &down},
+        return {.record = {&hp, &down, &gauges},
                 .receiver = &target,
                 .source = &user,
                 .passives = &source,
@@ -305,6 +307,9 @@ TEST_F(Damage, AUnitThatIsKnockedOutStopsAtOneUnlessItHitItself) {
     EXPECT_TRUE(lines.back().ends_with(u" took 80")) << testing::PrintToString(lines.back());
     EXPECT_THAT(knocked, ElementsAre(golem_unit->id()));
     EXPECT_EQ(knock_out, 1);
+    // So does the number over it: the change is marked endured.
+    ASSERT_TRUE(f.hp);
+    EXPECT_TRUE(f.hp->force);
     // Its own blow only marks it down.
     hit_fixture_t self{unit_snapshot_t(golem_unit), unit_snapshot_t(golem_unit)};
     passive_source_t own(golem_unit.get());
@@ -391,6 +396,14 @@ TEST_F(Damage, ATpDrainGivesTheSpeechOfTheBandItFallsInto) {
         (void)apply_damage(use, attack_line(flag::physical), f.hit(5, source));
         EXPECT_EQ(unit::player_tp(), c.before - c.drain);
         EXPECT_EQ(f.target.strike.speech_events, c.events) << c.before;
+        // The target's record shows the TP gauge fall, against the cap of 30.
+        ASSERT_TRUE(f.gauges);
+        const auto& tp = f.gauges->entries[1];
+        EXPECT_EQ(tp.before, c.before);
+        EXPECT_EQ(tp.after, c.before - c.drain);
+        EXPECT_EQ(tp.total, -c.drain);
+        EXPECT_EQ(tp.maximum, 30);
+        EXPECT_EQ(f.gauges->entries[0].before, act::gauge_changes_t::absent);
     }
 }
 
@@ -418,13 +431,14 @@ TEST_F(Damage, LowHitPointsAndRepeatedHitsSetOffTheReceiversReactions) {
     (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(85, source));
     const auto& marks = f.target.strike;
     EXPECT_EQ(marks.speech_events, (std::vector<std::int32_t>{12, 15}));
-    EXPECT_EQ(marks.transformation, info::find_unitinf(talker));
-    ASSERT_TRUE(marks.reaction);
-    EXPECT_EQ(marks.reaction->races,
+    // What resolution then carries out: the transformation, the replacement by two, the split.
+    const auto& requests = f.target.use;
+    EXPECT_EQ(requests.summon, info::find_unitinf(talker));
+    ASSERT_TRUE(requests.replacement);
+    EXPECT_EQ(requests.replacement->records,
               (std::vector<const info::unitinf_t*>{info::find_unitinf(talker), info::find_unitinf(talker)}));
-    EXPECT_DOUBLE_EQ(marks.reaction->ratio, 0.15 / double{0.4f});
-    ASSERT_TRUE(marks.triggers);
-    EXPECT_EQ(*marks.triggers, (std::vector<const info::unitinf_t*>{info::find_unitinf(soldier)}));
+    EXPECT_DOUBLE_EQ(requests.replacement->hp_factor, 0.15 / double{0.4f});
+    EXPECT_EQ(requests.split, (std::vector<const info::unitinf_t*>{info::find_unitinf(soldier)}));
     EXPECT_EQ(hits, 0);
     // Felled by the other side.
     (void)apply_damage(f.use(), attack_line(flag::physical), f.hit(20, source));
@@ -567,6 +581,32 @@ TEST_F(Damage, TheHitRollLetsCertainKillsThroughAndEvasionStopPhysicalLines) {
         use.skill = &skill;
         EXPECT_EQ(hit_roll_misses(c.line, f.target, use, memo), c.misses);
         EXPECT_EQ(f.target.strike.evaded, c.evaded);
+    }
+}
+
+TEST_F(Damage, AnAttackThatATargetEvadesMarksItsOrder) {
+    skillinf_t sure_miss = attack_line(flag::physical);
+    sure_miss.params[2] = rates(0, 100, 0);
+    const std::vector<std::pair<std::vector<passiveinf_t>, bool>> cases{
+        {{passive(36, {0, 0, 0, 0}, {0, 0, 0})}, true},
+        {{}, false},
+    };
+    for (const auto& [target_passives, evaded] : cases) {
+        const auto user = make(soldier);
+        const auto target_unit = make(soldier, {1, 0});
+        give(*target_unit, target_passives);
+        unit_snapshot_t user_snapshot(user);
+        unit_snapshot_t target(target_unit);
+        const skillinf_t line = evaded ? attack_line(flag::physical) : sure_miss;
+        auto order = act::make_act_action(act::user_t(*user, false, false, 0), 0, false, nullptr, 0, line, 0);
+        footer_ids_t footer_ids;
+        level_result_ctx_t request(&line, 0, std::shared_ptr<unit::unit_t>{}, 0);
+        attack_t attack(*order, user_snapshot, footer_ids, request, line, nullptr);
+        auto& subject = order->subjects.emplace_back(*target_unit);
+        subject.hit_grade = 2;
+        EXPECT_FALSE(attack.compute(subject, target, {&target}));
+        EXPECT_EQ(target_unit->hp(), 100);
+        EXPECT_EQ(order->use.evaded, evaded);
     }
 }
 

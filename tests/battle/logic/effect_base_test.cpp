@@ -103,7 +103,31 @@ TEST_F(EffectBase, StatsAreReadFromEitherSideAndHitPointsEndure) {
     EXPECT_EQ(change->after, 1.0);
     EXPECT_EQ(down, 0);
     EXPECT_TRUE(a.strike.endured);
+    EXPECT_TRUE(change->force);
     EXPECT_EQ(a.strike.shown_endure, 3);
+}
+
+TEST_F(EffectBase, PartyValuesAreRecordedInATargetsRecordOnly) {
+    store.data.put_config({{3, std::int32_t{30}}, {4, std::int32_t{30}}});
+    unit_snapshot_t a(make());
+    std::shared_ptr<act::hp_ex> change;
+    std::int32_t down = 0;
+    std::unique_ptr<act::gauge_changes_t> gauges;
+    // Two changes of TP in one use: the first old value stays, the changes add up, truncated.
+    record_stat_change({&change, &down, &gauges}, a, 25, 12.9, -3.7, 15);
+    record_stat_change({&change, &down, &gauges}, a, 25, 8, -4, 12);
+    ASSERT_TRUE(gauges);
+    const auto& tp = gauges->entries[1];
+    EXPECT_EQ(tp.before, 15);
+    EXPECT_EQ(tp.after, 8);
+    EXPECT_EQ(tp.total, -7);
+    EXPECT_EQ(tp.maximum, 30);
+    EXPECT_EQ(gauges->entries[0].before, act::gauge_changes_t::absent);
+    EXPECT_EQ(gauges->entries[2].before, act::gauge_changes_t::absent);
+    EXPECT_FALSE(change);
+    // A record without room for them (the order's own record of the user) keeps nothing.
+    record_stat_change({&change, &down}, a, 24, 5, 5, 0);
+    EXPECT_FALSE(change);
 }
 
 TEST_F(EffectBase, AOneCellUnitOnAShieldTrapIsShieldedUntilItMoves) {

@@ -12,10 +12,10 @@
 namespace velmora::battle {
 namespace {
 
-[[nodiscard]] bool saving_allowed(system_t& system) {
-    const auto& hooks = io_hooks();
-    const bool overridden = hooks.save_override && hooks.save_override();
-    return overridden || !(hooks.save_disabled && hooks.save_disabled(system));
+/// A floor that the script closed to saving saves nothing, unless the "save" debug word overrides it.
+[[nodiscard]] bool saving_allowed(const system_t& system) {
+    const auto& overridden = io_hooks().save_override;
+    return !system.save_disabled || (overridden && overridden());
 }
 
 } // namespace
@@ -41,8 +41,7 @@ bool write_interrupt_save() {
 
 void connect_scene_rest() {
     scene_hooks_t& scene = scene_hooks();
-    // The save waits in the stage's queue until what the player's last command set off has been shown, so that the
-    // floor is saved as the player sees it.
+    // The save is a command of the stage: it runs in the stage's pass of the frame, not inside the floor run's step.
     scene.deferred_save = [](system_t& system) {
         Interface::interface_t& facade = system.facade();
         static_cast<void>(facade.driver()->push(facade.call([] { auto_save(true); })));

@@ -46,6 +46,7 @@
 #include "battle/system/wiring_resolution.h"
 #include "battle/system/wiring_saved_battle.h"
 #include "battle/system/wiring_scene_queries.h"
+#include "battle/system/wiring_scene_rest.h"
 #include "battle/system/wiring_sight.h"
 #include "battle/system/wiring_turn_builders.h"
 #include "battle/system/wiring_turn_run.h"
@@ -177,6 +178,7 @@ void connect_subsystems() {
     velmora::battle::connect_floor_show();
     velmora::battle::connect_floor_items();
     velmora::battle::connect_presentation();
+    velmora::battle::connect_scene_rest();
 }
 
 } // namespace app

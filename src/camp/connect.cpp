@@ -1,6 +1,7 @@
 #include "camp/connect.h"
 
 #include "battle/system/io.h"
+#include "battle/system/rewards.h"
 #include "battle/system/scene_hooks.h"
 #include "camp/menu/command_menu.h"
 #include "camp/menu/config_menu.h"
@@ -27,6 +28,9 @@ void connect_camp() {
         }
         return open_camp_from_battle(std::move(io), kind, arg).lock();
     };
+    // A change made in the camp's menus on a floor leaves the save point pending; the save command takes it then, so
+    // that a game saved from the camp on a floor holds the floor as it is now, not as it was when it opened.
+    menu_hooks().mark_snapshot_stale = [](bool rebuild) { battle::save_checkpoint(rebuild, rebuild, false); };
     camp_hooks().announce_focused = [] { announce_focused(); };
     camp_hooks().open_command_menu = open_command_menu;
     menu_hooks().make_command_menu = make_config_menu;

@@ -22,8 +22,6 @@ constexpr double line_wait_seconds = 0.25;
 constexpr std::int32_t youkon_one_text = 212;
 constexpr std::int32_t youkon_many_text = 213;
 constexpr std::int32_t kotodama_text = 211;
-constexpr std::int32_t youkon_pattern = 1014;
-constexpr std::int32_t kotodama_pattern = 1015;
 
 /// The first element and every repeat of it leave the list; answers it with the number of times it was there.
 template <class List>
@@ -103,7 +101,7 @@ bool request_youkon_scripts(system_t& system) {
                 line.text += text_colour::end;
             }
             push_line(stage, line.text);
-            stage.driver()->push(stage.pop_kind_mark(youkon_pattern, event_cell(index)));
+            stage.driver()->push(stage.pop_plain_mark(event_cell(index)));
             set_named_int("BtlArg1", count);
         };
         position = position->push(facade.adv_request(u"youkon", before, {}));
@@ -130,7 +128,7 @@ bool request_kotodama_scripts(system_t& system) {
             text_of(line, event.id);
             push_line(stage, line.text);
             const std::int32_t group = (event.id >> 20) & 0xF;
-            stage.driver()->push(stage.pop_kind_mark(kotodama_pattern + group, event_cell(event.cell)));
+            stage.driver()->push(stage.pop_kind_mark(event.id, event_cell(event.cell)));
             set_named_int("BtlArg0", event.id & 0xFFFF);
             set_named_int("BtlArg1", group);
         };

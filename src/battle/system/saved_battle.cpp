@@ -1,6 +1,7 @@
 #include "battle/system/saved_battle.h"
 
 #include "battle/system/floor_records.h"
+#include "battle/system/player_setup.h"
 #include "battle/system/race_distributer.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -8,6 +9,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit.h"
+#include "core/driver/container.h"
 #include "data/tables/floor.h"
 #include "data/tables/unit.h"
 #include "foundation/system/log_stream.h"
@@ -430,6 +432,19 @@ bool system_t::restore(const kdl_value_t& root) {
     }
     if (hooks.present_restored) {
         hooks.present_restored(*this, shown);
+    }
+    // The cockpit of a new scene has no player panel yet: the restored player is introduced as on the floor's start,
+    // without the level-up that belonged to that start.
+    if (player_intro_pending) {
+        player_intro_pending = false;
+        levelup_pending = false;
+        const auto& introduce = player_setup_hooks().introduce_player;
+        if (const auto restored_player = player(); restored_player && introduce) {
+            introduce(*this, *restored_player);
+        }
+        if (global_state_.loss) {
+            static_cast<void>(facade_->driver()->push(facade_->show_loss(true, true)));
+        }
     }
     turn_start_marker = turn_.turn_number;
     warned_turns = 0;

@@ -22,14 +22,14 @@ std::uint32_t packed_version() {
     return std::uint32_t{version.major} << 24 | std::uint32_t{version.minor} << 16 | version.revision;
 }
 
-void fill_header(save_header_t& header, std::u16string_view title, std::string_view label) {
+void fill_header(save_header_t& header, std::u16string_view title, std::string_view label, std::string_view script) {
     header.filled = true;
     header.version = packed_version();
     header.product_id = os::to_utf8(product_id);
     if (!title.empty() && !title.starts_with(u'*')) {
         header.title = cut_title(title, save_header_t::max_title_length);
     }
-    header.script = os::to_utf8(GetFrameScriptName().value_or(u""));
+    header.script = script.empty() ? os::to_utf8(GetFrameScriptName().value_or(u"")) : std::string(script);
     header.label = label.empty() ? GetFrameLabel().value_or("") : label;
 }
 
@@ -103,7 +103,7 @@ save_result_t build_save_image(const save_request_t& request) {
     prepared_image_t& prepared = interrupt ? save_session().interrupt : save_session().main;
     // Before the first save point there is no header to keep, and the slot list would not show a save without one.
     if (request.title || !prepared.image.header.filled) {
-        fill_header(prepared.image.header, request.title.value_or(u""), request.label);
+        fill_header(prepared.image.header, request.title.value_or(u""), request.label, request.script);
         prepared.variables_size.reset();
     }
     fill_chunks(prepared);

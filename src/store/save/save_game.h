@@ -29,6 +29,8 @@ struct save_request_t {
     /// Also writes the image: to the next automatic slot, or to the interrupt slot.
     bool save = false;
     image_kind_t kind = image_kind_t::main;
+    /// Empty for the script that is running; read with a title only.
+    std::string_view script;
 };
 
 /// A script name or a label that is too long for a save fails it, and all writes until the next save point.

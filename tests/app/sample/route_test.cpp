@@ -109,6 +109,13 @@ protected:
         }
     }
 
+    /// Back in the workshop after the cellars, the last of Mira's errands is the climb up the tower.
+    void climb_the_tower() {
+        read_until(scenario::selection_open);
+        shot("errands");
+        press({"Down", "Down", "Down", "Down", "Return"});
+    }
+
     void shot(std::string_view name) {
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
         save_shot(game->screen(), "sample_" + test + "_" + std::string(name));
@@ -181,6 +188,7 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     choose({"Return"});
     read_to("They overslept", "wood");
     leave_workshop();
+    climb_the_tower();
     choose({"Return"});
     read_to("The bigger half", "saved");
     const gfx::color_t fox = game->screen().at(1024, 280);
@@ -231,6 +239,7 @@ TEST_F(SampleGame, GoesDownThroughTheCellarsBeforeTheBeacon) {
     read_to("three cellars went down", "cellars");
     leave_workshop();
     read_to("With the old crab's barrel", "oil_found");
+    climb_the_tower();
 
     const std::string floor_set_up =
         "_BTL_LoadStratum,false _BTL_SetPlayer,-2147483648,-2147483648,-1 "
@@ -267,8 +276,8 @@ TEST_F(SampleGame, GoesOnWithTheCellarFloorOfASavedBattle) {
     // As a game loaded from a save on the store room: the floor and the script's note of it come back.
     game->lua(std::string(stand_in_battle) + "\nrestored_floor = 1002\nSetVar('cellar_floor', 1002)");
     choose({"Return"});
-    leave_workshop();
     read_to("With the old crab's barrel", "oil_found");
+    climb_the_tower();
 
     const auto calls = CallScriptFunction("battle_log", {}, 1);
     ASSERT_TRUE(calls);
@@ -353,6 +362,7 @@ TEST_F(SampleGame, TakesTheOtherWayInJapaneseOnALargeScreen) {
     shot("back_log");
     press({"Escape"});
     leave_workshop();
+    climb_the_tower();
     choose({"Down", "Return"});
     read_to("金色の道", "ending");
     read_to("栗パンがふたつ", "festival");

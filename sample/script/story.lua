@@ -120,6 +120,12 @@ function labels.hill()
             "戸口の油つぼが空っぽだ。油がなくちゃ、どんなに火があっても灯台はともらないよ。")
     mira.say(calm, "The lamplighter keeps the rest of the oil in the cellars, under the tower.",
              "残りの油は、親方が塔の下の地下室にしまってるの。")
+    -- The lamplighter's workshop stands at the top of the cellar steps.
+    if _DAT_Camp ~= nil then
+        tell("At the top of the cellar steps was the lamplighter's workshop. Mira looked through her things first.",
+             "地下室への階段の上は、親方の工房です。ミラはまず、持ち物をたしかめました。")
+        call("camp")
+    end
     jump("cellars")
 end
 
@@ -135,12 +141,6 @@ function labels.cellars()
              "灯台の下には、岩をほった地下室が三つ続いています。下のほうで、何かがキイと鳴きました。")
         tell("A little lamp wisp drifted out of a crack in the wall and settled by Mira's shoulder.",
              "壁のすきまから小さなランプの精がただよい出て、ミラの肩のそばにとまりました。")
-        -- The lamplighter's workshop stands at the top of the cellar steps.
-        if _DAT_Camp ~= nil then
-            tell("At the top of the steps was the lamplighter's workshop. Mira looked through her things before going down.",
-                 "階段の上は、親方の工房です。下りる前に、ミラは持ち物をたしかめました。")
-            call("camp")
-        end
     end
     if has_battle then
         -- No leaves fall under the tower; the next chapter brings them back.

@@ -95,18 +95,12 @@ protected:
         read_until([&] { return scene() == name; });
     }
 
-    /// The lamplighter's workshop opens at the top of the cellar steps; its last row sets off up the tower.
+    /// The lamplighter's workshop opens at the top of the cellar steps; its last row sets off down them.
     void leave_workshop() {
         reach("Camp");
         shot("workshop");
         press({"Up", "Return"});
         long_frames(4);
-        // With the wisp along, its nook follows the workshop; its last row leaves it too.
-        if (scene() == "Camp") {
-            shot("nook");
-            press({"Up", "Return"});
-            long_frames(4);
-        }
     }
 
     /// Back in the workshop after the cellars, the last of Mira's errands is the climb up the tower.
@@ -236,8 +230,8 @@ TEST_F(SampleGame, GoesDownThroughTheCellarsBeforeTheBeacon) {
     game->lua(stand_in_battle);
     choose({"Return"});
     read_to("The oil jar by the door is empty", "oil");
-    read_to("three cellars went down", "cellars");
     leave_workshop();
+    read_to("three cellars went down", "cellars");
     read_to("With the old crab's barrel", "oil_found");
     climb_the_tower();
 
@@ -276,6 +270,7 @@ TEST_F(SampleGame, GoesOnWithTheCellarFloorOfASavedBattle) {
     // As a game loaded from a save on the store room: the floor and the script's note of it come back.
     game->lua(std::string(stand_in_battle) + "\nrestored_floor = 1002\nSetVar('cellar_floor', 1002)");
     choose({"Return"});
+    leave_workshop();
     read_to("With the old crab's barrel", "oil_found");
     climb_the_tower();
 

@@ -68,7 +68,7 @@ struct words_t {
     std::string_view beech_wood;
     std::string_view wood_page;
     std::string_view workshop_page;
-    std::string_view cellars_chapter;
+    std::string_view beacon_chapter;
     std::string_view cellars_page;
     std::string_view back_in_workshop;
     std::string_view wages_page;
@@ -79,15 +79,17 @@ struct words_t {
 constexpr words_t english{0x409,
                           "The Beech Wood",
                           "They overslept",
-                          "At the top of the steps",
-                          "The Lighthouse Cellars",
+                          "At the top of the cellar steps",
+                          "The Dark Beacon",
                           "three cellars went down",
                           "With the old crab's barrel",
                           "a purse of coppers",
                           "The bigger half",
                           "has him for good"};
-constexpr words_t japanese{0x411,          "ブナの森",           "寝ぼうして",   "階段の上は",   "灯台の地下室",
-                           "地下室が三つ", "灯油の樽をかかえて", "銅貨の入った", "大きいほうを", "ずっと友だち"};
+constexpr words_t japanese{
+    0x411,          "ブナの森",           "寝ぼうして",   "地下室への階段の上は", "消えた灯台",
+    "地下室が三つ", "灯油の樽をかかえて", "銅貨の入った", "大きいほうを",         "ずっと友だち",
+};
 
 /// What a run leaves behind: the save files by name, and the last picture.
 struct run_t {
@@ -261,16 +263,17 @@ protected:
         EXPECT_THAT(slot_title(0), HasSubstr(words().beech_wood)) << "the story save";
         EXPECT_EQ(slot_label(0), "story:wood");
 
-        // The workshop before the cellars: saved from its own Save row, the fourth, and the story goes on down.
-        read_to(words().cellars_page, "cellars");
+        // The workshop at the top of the cellar steps: saved from its own Save row, the fourth, and the story goes on
+        // down.
         read_to(words().workshop_page, "workshop_told");
         in_camp([&] {
             shot("workshop");
             press({"Down", "Down", "Down", "Return"}, 10);
             save_in_slot(1, "camp_save");
         });
-        EXPECT_THAT(slot_title(1), HasSubstr(words().cellars_chapter)) << "the camp save";
-        EXPECT_EQ(slot_label(1), "story:cellars");
+        EXPECT_THAT(slot_title(1), HasSubstr(words().beacon_chapter)) << "the camp save";
+        EXPECT_EQ(slot_label(1), "story:hill");
+        read_to(words().cellars_page, "cellars");
 
         // The cellars, floor by floor, to the old crab.
         for (std::int32_t floor = first_floor; floor <= boss_floor; ++floor) {
@@ -389,9 +392,9 @@ TEST_P(WholeGame, IsPlayedFromTheTitleToTheStaffRollAndAgainTheSame) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), picture.begin(), picture.end()))
         << "the same seed ended on another picture";
 
-    // Back at the title, the workshop's save takes the game back before the cellars: to the workshop again, with the
-    // crab unbeaten and no wages yet. The load screen opens on the newest save, an automatic one, so the first page of
-    // the player's slots is a click away.
+    // Back at the title, the workshop's save takes the game back to the hill before the cellars, and on to the
+    // workshop again, with the crab unbeaten and no wages yet. The load screen opens on the newest save, an automatic
+    // one, so the first page of the player's slots is a click away.
     press({"Down", "Return"}, 15);
     click(first_slot_page);
     shot("load_screen");

@@ -155,10 +155,10 @@ void player_cell_event_scoped(unit::player_unit_t& player, std::int32_t cell, co
 void make_scope_orders(order_list_t& orders, unit::unit_t& unit, std::int32_t range,
                        const std::shared_ptr<unsigned int>& token, bool quick) {
     auto scope = std::make_shared<act::scope_t>(range, std::weak_ptr<const void>(token), quick);
-    if (quick) {
-        scope->target = unit.id();
-    }
-    scope->gated = true;
+    scope->chained = false;
+    // A quick scope names the unit and waits for nothing; a plain one waits its turn in the list.
+    scope->target = quick ? unit.id() : 0;
+    scope->gated = !quick;
     orders.push_back(std::move(scope));
 }
 

@@ -242,7 +242,7 @@ void make_change_lv_orders(unit::unit_t& unit, order_list_t& orders, unit_ptr& p
     if (change.changed) {
         bt_message_t line{bt_text_expand(level_up_line)};
         unit::format_unit_name(line, unit);
-        line.text += change.text;
+        append_coloured_text(line, placeholder_t::str, change.text);
         auto token = std::make_shared<int>(1);
         if (battle != nullptr) {
             battle->watch_token(token);

@@ -1,5 +1,6 @@
 #include "battle/turn/phase_cells.h"
 
+#include "battle/turn/npc_phase_utilities.h"
 #include "battle/unit/kinds.h"
 
 namespace velmora::battle::turn {
@@ -16,10 +17,32 @@ roster_entry_t unit_roster_t::classify(gameid::UNIT_ID id, unit::object_t* objec
     return entry;
 }
 
+bool phase_cells_t::same_units(const system_t::unit_map_t& units) const {
+    if (!filled_ || units.size() != filled_from_.size()) {
+        return false;
+    }
+    auto noted = filled_from_.begin();
+    for (const auto& [id, object] : units) {
+        if (noted->first != id || noted->second != object.get()) {
+            return false;
+        }
+        ++noted;
+    }
+    return true;
+}
+
 void phase_cells_t::fill(const system_t::unit_map_t& units, const logic::cell_grid_t& grid, unit_roster_t& roster) {
+    cell_tracker_t::extra_moved().clear();
+    if (same_units(units)) {
+        return;
+    }
+    filled_ = true;
+    filled_from_.clear();
+    filled_from_.reserve(units.size());
     cells_.clear();
     cells_.reserve(units.size());
-    roster.visit(units, [&](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
+    roster.visit(units, [&](const std::shared_ptr<unit::object_t>& object, const roster_entry_t& entry) {
+        filled_from_.emplace_back(entry.id, object.get());
         if (entry.unit != nullptr) {
             cells_.push_back({entry.id, cell_number(grid, entry.unit->position()), entry.object});
         }
@@ -43,6 +66,16 @@ changed_cells_t phase_cells_t::take_changes(const system_t::unit_map_t& units, c
             known->cell = now;
         }
     });
+    // Units whose cell must be looked at again although the tracker may not have seen them move.
+    std::vector<std::weak_ptr<unit::unit_t>>& listed = cell_tracker_t::extra_moved();
+    for (const std::weak_ptr<unit::unit_t>& moved : listed) {
+        if (std::shared_ptr<unit::unit_t> unit = moved.lock()) {
+            const gameid::UNIT_ID id = unit->id();
+            const std::int32_t cell = cell_number(grid, unit->position());
+            changes.try_emplace(id, changed_cell_t{std::move(unit), cell});
+        }
+    }
+    listed.clear();
     return changes;
 }
 

@@ -74,17 +74,22 @@ private:
     std::vector<roster_entry_t> next_;
 };
 
-/// The cells of the units of the floor as they stood when last filled.
+/// The cells of the units of the floor as they stood when last filled or asked.
 class phase_cells_t {
 public:
-    /// Notes every unit's cell.
+    /// Notes every unit's cell, unless the unit map holds the same units as at the last fill: the cells noted then,
+    /// as the last query left them, stay, so that a move made between a query and this fill is still found. Forgets
+    /// the units that the rules listed as moved (`cell_tracker_t::extra_moved`).
     void fill(const system_t::unit_map_t& units, const logic::cell_grid_t& grid, unit_roster_t& roster);
-    /// The units that stand elsewhere than when filled, and notes their new cells. Units that were not there when
-    /// filled are not changes.
+    /// The units that stand elsewhere than noted, and notes their new cells. Units that were not there when filled
+    /// are not changes. The units that the rules listed as moved since are changes too, from the cell they stand on;
+    /// the list is emptied.
     [[nodiscard]] changed_cells_t take_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid,
                                                unit_roster_t& roster);
 
 private:
+    [[nodiscard]] bool same_units(const system_t::unit_map_t& units) const;
+
     struct noted_t {
         gameid::UNIT_ID id = 0;
         std::int32_t cell = -1;
@@ -92,6 +97,9 @@ private:
     };
     /// In the unit map's order, which is the order of ids.
     std::vector<noted_t> cells_;
+    /// Every object of the unit map at the last fill, units or not.
+    std::vector<std::pair<gameid::UNIT_ID, const unit::object_t*>> filled_from_;
+    bool filled_ = false;
 };
 
 } // namespace velmora::battle::turn

@@ -46,9 +46,9 @@ std::int32_t scaled_increment(double factor, std::int32_t increment, std::int32_
 
 /// The TP lost to hunger, and the voice that goes with it.
 void consume_tp(unit::player_unit_t& unit, order_list_t& orders) {
-    const std::int32_t before = unit::player_tp();
+    const std::int32_t before = unit::player_tp_capped();
     unit::player_set_tp(saturating(std::int64_t{before} - 1));
-    const std::int32_t after = unit::player_tp();
+    const std::int32_t after = unit::player_tp_capped();
     auto change = std::make_shared<act::change_tp_t>(unit.id());
     change->targets.clear();
     change->chained = false;
@@ -115,7 +115,7 @@ void turn_care(turn_battle_t& battle, unit::player_unit_t& unit, order_list_t& o
     const bool drain = battle.drain_switch();
     double factor = drain ? drain_factor : 0.0;
     bool regenerate = true;
-    if (unit::player_tp() <= 0) {
+    if (unit::player_tp_capped() <= 0) {
         if (!tp_rose) {
             factor += 1.0;
             battle.tp_counter() = 0;

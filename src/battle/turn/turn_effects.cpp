@@ -8,6 +8,7 @@
 #include "battle/unit/unit.h"
 #include "data/tables/unit.h"
 #include "data/text/message.h"
+#include "foundation/strings/wide_text.h"
 #include "foundation/util/grid.h"
 #include "foundation/util/numeric.h"
 #include "interface/interface.h"
@@ -195,7 +196,9 @@ void group_lines(order_list_t& orders, const unit::unit_t& unit, const unit_ptr&
         }
         bt_message_t line{std::move(text)};
         unit::format_unit_name(line, unit);
-        put_number_text(line, n);
+        const std::u16string number = format_wide_64(u"%d", n);
+        append_coloured_text(line, placeholder_t::num, number);
+        append_text_kind7(line, number);
         emplace_unit_log(orders, unit, partner, std::move(line.text), record.time);
     }
 }
@@ -234,7 +237,7 @@ void hurt_extras(order_list_t& orders, const unit::unit_t& unit, const unit_ptr&
     case 166:
     case 287:
         if (on_screen(unit)) {
-            emplace_se_speak(orders, unit, partner, 0, "sb024");
+            emplace_se_speak(orders, unit, partner, 12, "sb024");
         }
         break;
     default: break;

@@ -1,6 +1,7 @@
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
 #include "battle/logic/controller.h"
+#include "battle/support/act_facade.h"
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/cell_events.h"
 #include "battle/unit/saved.h"
@@ -80,6 +81,53 @@ TEST_F(CellEvents, APassageOpensOneScopeUntilTheRangeChangesAndARoomReleasesIt) 
     EXPECT_EQ(step(at(5, 3)), 0u);
     EXPECT_THAT(flushed_discards, ElementsAre(0u, 0u, 1u, 1u));
     EXPECT_FALSE(logic::pc_of(*player).scope_token);
+}
+
+TEST_F(CellEvents, AQuickScopeNamesItsUnitAndWaitsForNothing) {
+    const auto token = std::make_shared<unsigned int>(2);
+    for (const bool quick : {false, true}) {
+        order_list_t orders;
+        make_scope_orders(orders, *player, 2, token, quick);
+        ASSERT_EQ(orders.size(), 1u);
+        const auto* scope = dynamic_cast<const act::scope_t*>(orders[0].get());
+        ASSERT_NE(scope, nullptr);
+        EXPECT_EQ(scope->target, quick ? player->id() : 0u) << quick;
+        EXPECT_EQ(scope->gated, !quick) << quick;
+        EXPECT_FALSE(scope->chained);
+        EXPECT_EQ(scope->on, quick);
+        EXPECT_EQ(scope->range, 2);
+        EXPECT_EQ(scope->token.lock(), token);
+    }
+}
+
+TEST_F(CellEvents, AMarkerRefreshPlaysAtOnceAndRedrawsTheMapOnlyForANewWord) {
+    test::act_facade_t facade;
+    battle.stage = &facade;
+    battle.sight = {1, true};
+    // The scope and the floor map's redraw, as the orders asked the stage for them.
+    const auto played = [&facade] {
+        std::vector<std::string> names;
+        for (const std::string& call : facade.calls) {
+            if (call == "show_scope" || call == "reveal_floor") {
+                names.push_back(call);
+            }
+        }
+        facade.calls.clear();
+        return names;
+    };
+    // In a passage the first refresh opens the player's scope; the marker word is still the one the floor keeps.
+    make_upd_marker(*player);
+    EXPECT_TRUE(facade.drain());
+    EXPECT_THAT(played(), ElementsAre("show_scope"));
+    battle.marker_word = 5;
+    battle.combined_changes = true;
+    make_upd_marker(*player);
+    EXPECT_TRUE(facade.drain());
+    EXPECT_THAT(played(), ElementsAre("reveal_floor"));
+    EXPECT_EQ(battle.stored_marker, 5);
+    make_upd_marker(*player);
+    EXPECT_TRUE(facade.drain());
+    EXPECT_THAT(played(), IsEmpty());
 }
 
 TEST_F(CellEvents, LeavingARoomByItsEntranceIsRemembered) {

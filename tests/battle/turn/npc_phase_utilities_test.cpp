@@ -1,5 +1,6 @@
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/npc_phase_utilities.h"
+#include "battle/turn/phase_cells.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/skill.h"
@@ -70,6 +71,39 @@ TEST_F(NpcPhaseUtilities, TheTrackerFindsTheUnitsThatMovedByTheirIds) {
     EXPECT_TRUE(extra.extra);
     EXPECT_EQ(extra.units.at(first->id()).from, 1 + 2 * 16);
     EXPECT_THAT(cell_tracker_t::extra_moved(), IsEmpty());
+}
+
+TEST_F(NpcPhaseUtilities, ThePhasesTrackerFindsMovesAcrossItsFillsAndTheListedUnits) {
+    const auto mover = enemy({3, 3});
+    const auto listed = enemy({5, 5});
+    system_t::unit_map_t units{{mover->id(), mover}, {listed->id(), listed}};
+    const logic::cell_grid_t grid{16, 16};
+    unit_roster_t roster;
+    phase_cells_t cells;
+    cells.fill(units, grid, roster);
+    // A unit pushed aside between a query and the next fill over the same units is still found.
+    test::turn_battle_fixture_t::move(*mover, {4, 3});
+    cells.fill(units, grid, roster);
+    changed_cells_t changed = cells.take_changes(units, grid, roster);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.at(mover->id()).previous, 3 + 3 * 16);
+
+    // A unit that the rules listed as moved is a change from where it stands; a query or a fill empties the list.
+    cell_tracker_t::extra_moved().push_back(listed);
+    changed = cells.take_changes(units, grid, roster);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.at(listed->id()).previous, 5 + 5 * 16);
+    EXPECT_EQ(changed.at(listed->id()).unit, listed);
+    EXPECT_THAT(cell_tracker_t::extra_moved(), IsEmpty());
+    cell_tracker_t::extra_moved().push_back(listed);
+    cells.fill(units, grid, roster);
+    EXPECT_THAT(cell_tracker_t::extra_moved(), IsEmpty());
+
+    // Once the unit map changed, a fill notes every cell anew.
+    test::turn_battle_fixture_t::move(*mover, {5, 3});
+    units.erase(listed->id());
+    cells.fill(units, grid, roster);
+    EXPECT_THAT(cells.take_changes(units, grid, roster), IsEmpty());
 }
 
 TEST_F(NpcPhaseUtilities, AReactionTurnsTheNearestWayButNeverAround) {

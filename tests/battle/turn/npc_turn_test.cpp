@@ -175,6 +175,7 @@ TEST_F(NpcTurn, WhileTimeStandsStillAnEnemyOnlyAnnouncesItsTurn) {
 }
 
 TEST_F(NpcTurn, AKeyEnemyLevelsUpOnceAndADeadOneNever) {
+    store.data.put_document(u"btText", R"json({"1": {"256": "Imp"}, "2": {"22": ["<unit> grew to <str>!"]}})json");
     const auto unit = enemy({4, 4}, 0, 0x300);
     give(*unit, level_up);
     std::vector<std::int32_t> changes;
@@ -190,6 +191,7 @@ TEST_F(NpcTurn, AKeyEnemyLevelsUpOnceAndADeadOneNever) {
     const auto* level = dynamic_cast<const act::change_lv_t*>(orders[0].get());
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->gained, 1);
+    EXPECT_EQ(level->line, u"[ff8000]Imp[] grew to  Lv 2!") << "the level text takes the line's place for it";
     EXPECT_EQ(level->follow_unit, 0u) << "no player on the floor";
     EXPECT_TRUE(level->gated);
     EXPECT_FALSE(unit->has_condition(level_up));

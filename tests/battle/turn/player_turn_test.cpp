@@ -8,6 +8,7 @@
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/unit.h"
+#include "store/records/status_record.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
@@ -158,6 +159,10 @@ TEST_F(PlayerTurn, HungerVoices) {
         {11, {"change_tp 10", "speak"}, {}},
         {1, {"change_tp 0", "speak"}, {}},
         {15, {"change_tp 14"}, {}},
+        // TP kept above the gauge of 100 is read as a full gauge; the store keeps a fresh full gauge as the largest
+        // int.
+        {130, {"change_tp 99"}, {}},
+        {data::full_gauge, {"change_tp 99"}, {}},
     };
     for (const case_t& test : cases) {
         std::vector<std::int32_t> events;

@@ -133,6 +133,24 @@ TEST_F(TurnHp, ConditionsAndPassivesBecomeWholeHitPoints) {
     }
 }
 
+TEST_F(TurnHp, EachLineOfTheGroupTellsTheAmountWhereverItAsksForIt) {
+    store.data.put_document(u"btText", R"json({"1": {"256": "Ogre"},
+        "2": {"16": ["<unit> regains <num>.", "<col> for <unit>"]}})json");
+    const auto unit = enemy();
+    give(*unit, burn, {1}, 2);
+    turn_hp_t record;
+    order_list_t orders;
+    unit_ptr partner;
+    turn_result_orders(*unit, orders, partner, record, 0, -1, false);
+    std::vector<std::u16string> lines;
+    for (const auto& order : orders) {
+        if (const auto* log = dynamic_cast<const act::log_t*>(order.get())) {
+            lines.push_back(log->line);
+        }
+    }
+    EXPECT_THAT(lines, ElementsAre(u"[ff8000]Ogre[] regains 6.", u"6 for [ff8000]Ogre[]"));
+}
+
 TEST_F(TurnHp, TheControlledKeyTakesOnlyTheStrongestEntry) {
     const auto unit = enemy();
     give(*unit, 0x24000014, {1, 2, 3});
@@ -297,13 +315,15 @@ TEST_F(TurnHp, AHurtingFloorObjectPlaysItsSoundOnlyForAUnitInView) {
         EXPECT_EQ(skill, 1015);
         return hits[roll++] ? std::optional<double>(4.0) : std::nullopt;
     };
-    const auto unit = enemy();
+    const auto unit = enemy(talker);
     battle.objects.push_back(
         unit::make_lower(nullptr, unit::unit_id_for_serial(serial++), info::find_unitinf(1015), {4, 4}));
+    // The sound comes with the unit's cry of pain, as a wound's does.
     const auto sounds = [](const order_list_t& orders) {
         return std::count_if(orders.begin(), orders.end(), [](const auto& order) {
             const auto* sound = dynamic_cast<const act::se_speak_t*>(order.get());
-            return sound != nullptr && sound->sound == "sb024";
+            return sound != nullptr && sound->sound == "sb024" && sound->lines.size() == 1 &&
+                   sound->lines[0].category == 12;
         });
     };
     for (const bool in_view : {false, false, true}) {

@@ -1,4 +1,4 @@
--- The lamplighter's workshop: between the cellars and the climb, Mira may look through her things at the camp. The
+-- The lamplighter's workshop: before the cellars and after them, Mira may look through her things at the camp. The
 -- story calls "top", which comes back once the camp has closed.
 
 local labels = script("camp")

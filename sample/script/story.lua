@@ -120,6 +120,12 @@ function labels.hill()
             "戸口の油つぼが空っぽだ。油がなくちゃ、どんなに火があっても灯台はともらないよ。")
     mira.say(calm, "The lamplighter keeps the rest of the oil in the cellars, under the tower.",
              "残りの油は、親方が塔の下の地下室にしまってるの。")
+    -- The lamplighter's workshop stands at the top of the cellar steps.
+    if _DAT_Camp ~= nil then
+        tell("At the top of the cellar steps was the lamplighter's workshop. Mira looked through her things first.",
+             "地下室への階段の上は、親方の工房です。ミラはまず、持ち物をたしかめました。")
+        call("camp")
+    end
     jump("cellars")
 end
 
@@ -141,16 +147,66 @@ function labels.cellars()
         _SceneRelease()
         call("cellars")
     end
-    -- Back at the top of the cellar steps, the lamplighter's workshop.
-    if _DAT_Camp ~= nil then
-        call("camp")
-    end
     if GetVar("cellars_done") == 1 then
-        tell("With the old crab's barrel of lamp oil, Mira climbed back up into the night.",
-             "大シオガニの守っていた灯油の樽をかかえて、ミラは夜の中へのぼっていきました。")
-    else
-        tell("On the top step stood a little jar of lamp oil. Mira decided that it would do, and climbed back up.",
-             "いちばん上の段に、灯油の小びんがひとつ。これで足りることにして、ミラは上へもどりました。")
+        jump("workshop")
+    end
+    tell("On the top step stood a little jar of lamp oil. Mira decided that it would do, and climbed back up.",
+         "いちばん上の段に、灯油の小びんがひとつ。これで足りることにして、ミラは上へもどりました。")
+    jump("tower")
+end
+
+-- What the lamplighter leaves on the bench for whoever brings the oil up, once a game.
+local wages = 12000
+local money = 3
+-- The workshop's counter sells from this list of the shop table.
+local workshop_goods = 1
+-- The shelves of the workshop's chest.
+local shelves = 10
+local errands = {
+    {"Buy and sell at the counter", "カウンターで買い物をする"},
+    {"Sharpen a tool at the bench", "作業台で道具をきたえる"},
+    {"Put things in the chest", "物入れに預ける"},
+    {"Look through my things", "持ち物を見る"},
+    {"Climb the tower", "塔をのぼる"},
+}
+
+function labels.workshop()
+    begin("Back in the Workshop", "工房にもどって")
+    play_music(music.night)
+    show("cellars")
+    tell("With the old crab's barrel of lamp oil, Mira climbed back up into the lamplighter's workshop.",
+         "大シオガニの守っていた灯油の樽をかかえて、ミラは親方の工房へのぼっていきました。")
+    if GetVar("wages_paid") ~= 1 then
+        SetVar("wages_paid", 1)
+        DAT_SetSigned(money, DAT_GetSigned(money) + wages)
+        tell("On the bench lay a purse of coppers and a note: \"For oil and wicks, and for whoever goes down there.\"",
+             "作業台には、銅貨の入った{袋/ふくろ}と書き置き。「油と{芯/しん}の代金に。下りていった者へ」")
+    end
+    if DAT_GetStorageLimit() < shelves then
+        DAT_SetStorageLimit(shelves)
+    end
+    mira.enter(left, calm)
+    pip.enter(right, calm)
+    pip.say(calm, "The counter, the bench and the chest are yours tonight. Only don't keep the boats waiting.",
+            "カウンターも作業台も物入れも、今夜は使いほうだい。でも、舟を待たせちゃだめだよ。")
+    -- The other screens run alone: the story goes on once each has been left.
+    local screens = {
+        function() return _DAT_Camp(2, {workshop_goods}) end,
+        function() return _DAT_Camp(3) end,
+        function() return _DAT_Camp(4) end,
+    }
+    while true do
+        local errand = choose(errands)
+        if errand == #errands then
+            break
+        end
+        if screens[errand] then
+            if screens[errand]() then
+                yield()
+            end
+        else
+            call("camp")
+        end
     end
     jump("tower")
 end

@@ -95,18 +95,19 @@ protected:
         read_until([&] { return scene() == name; });
     }
 
-    /// The lamplighter's workshop opens at the top of the cellar steps; its last row sets off up the tower.
+    /// The lamplighter's workshop opens at the top of the cellar steps; its last row sets off down them.
     void leave_workshop() {
         reach("Camp");
         shot("workshop");
         press({"Up", "Return"});
         long_frames(4);
-        // With the wisp along, its nook follows the workshop; its last row leaves it too.
-        if (scene() == "Camp") {
-            shot("nook");
-            press({"Up", "Return"});
-            long_frames(4);
-        }
+    }
+
+    /// Back in the workshop after the cellars, the last of Mira's errands is the climb up the tower.
+    void climb_the_tower() {
+        read_until(scenario::selection_open);
+        shot("errands");
+        press({"Down", "Down", "Down", "Down", "Return"});
     }
 
     void shot(std::string_view name) {
@@ -181,6 +182,7 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     choose({"Return"});
     read_to("They overslept", "wood");
     leave_workshop();
+    climb_the_tower();
     choose({"Return"});
     read_to("The bigger half", "saved");
     const gfx::color_t fox = game->screen().at(1024, 280);
@@ -228,9 +230,10 @@ TEST_F(SampleGame, GoesDownThroughTheCellarsBeforeTheBeacon) {
     game->lua(stand_in_battle);
     choose({"Return"});
     read_to("The oil jar by the door is empty", "oil");
-    read_to("three cellars went down", "cellars");
     leave_workshop();
+    read_to("three cellars went down", "cellars");
     read_to("With the old crab's barrel", "oil_found");
+    climb_the_tower();
 
     const std::string floor_set_up =
         "_BTL_LoadStratum,false _BTL_SetPlayer,-2147483648,-2147483648,-1 "
@@ -269,6 +272,7 @@ TEST_F(SampleGame, GoesOnWithTheCellarFloorOfASavedBattle) {
     choose({"Return"});
     leave_workshop();
     read_to("With the old crab's barrel", "oil_found");
+    climb_the_tower();
 
     const auto calls = CallScriptFunction("battle_log", {}, 1);
     ASSERT_TRUE(calls);
@@ -353,6 +357,7 @@ TEST_F(SampleGame, TakesTheOtherWayInJapaneseOnALargeScreen) {
     shot("back_log");
     press({"Escape"});
     leave_workshop();
+    climb_the_tower();
     choose({"Down", "Return"});
     read_to("金色の道", "ending");
     read_to("栗パンがふたつ", "festival");

@@ -1,0 +1,414 @@
+// The sample game played whole with the keys a player presses: from the title through the story and the lamplighter's
+// workshop, down the three cellar floors to the old crab, back to the workshop's counter, bench and chest, and up the
+// tower to the staff roll. Saves are made where a player makes them, and a second run from the same seed makes the
+// same saves and ends on the same picture. FOLGRIN_SHOTS keeps a picture of each stage.
+
+#include "app/support/game_fixture.h"
+#include "app/support/sample_game.h"
+#include "battle/system/battle_launch.h"
+#include "battle/system/main.h"
+#include "battle/system/system.h"
+#include "camp/menu/node.h"
+#include "data/locale/localize_info.h"
+#include "platform/os/code_page.h"
+#include "platform/support/graphics_fixture.h"
+#include "process/process.h"
+#include "scenario/choice/selection.h"
+#include "scenario/message/back_log.h"
+#include "scenario/message/typing.h"
+#include "scenario/state/waits.h"
+#include "script/host.h"
+#include "settings/settings.h"
+#include "store/save/slot_list.h"
+#include "support/sandbox.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr std::int32_t first_floor = 1001;
+constexpr std::int32_t boss_floor = 1003;
+constexpr std::int32_t snuffer = 0x03000001;
+constexpr std::int32_t money = 3;
+// Counts every item in the bag.
+constexpr std::int32_t every_item = 3;
+// The lamplighter's wages, and the bench's price for the first step of a weapon.
+constexpr std::int32_t wages = 12000;
+constexpr std::int32_t first_refine_step = 10790;
+// What the cellars' battle answers when a floor is left by its stairs.
+constexpr int took_the_stairs = 4;
+
+// On the load screen: the tab of the first page of slots, and its second slot.
+constexpr math::point_t first_slot_page{378, 72};
+constexpr math::point_t second_slot{440, 260};
+
+// The rows of the workshop's errands after the cellars, from the top.
+enum errand_t { counter, bench, chest, things, tower };
+
+/// The words that the run looks for, in the language it is played in.
+struct words_t {
+    std::uint16_t language;
+    std::string_view beech_wood;
+    std::string_view wood_page;
+    std::string_view workshop_page;
+    std::string_view beacon_chapter;
+    std::string_view cellars_page;
+    std::string_view back_in_workshop;
+    std::string_view wages_page;
+    std::string_view bun_page;
+    std::string_view ending_page;
+};
+
+constexpr words_t english{0x409,
+                          "The Beech Wood",
+                          "They overslept",
+                          "At the top of the cellar steps",
+                          "The Dark Beacon",
+                          "three cellars went down",
+                          "With the old crab's barrel",
+                          "a purse of coppers",
+                          "The bigger half",
+                          "has him for good"};
+constexpr words_t japanese{
+    0x411,          "ブナの森",           "寝ぼうして",   "地下室への階段の上は", "消えた灯台",
+    "地下室が三つ", "灯油の樽をかかえて", "銅貨の入った", "大きいほうを",         "ずっと友だち",
+};
+
+/// What a run leaves behind: the save files by name, and the last picture.
+struct run_t {
+    std::map<std::string, std::vector<std::uint8_t>> saves;
+    gfx::image_t final_picture;
+};
+
+class WholeGame : public game_fixture_t, public testing::WithParamInterface<words_t> {
+protected:
+    WholeGame() { install_sample_game(); }
+
+    void TearDown() override {
+        game.reset();
+        EXPECT_THAT(log.take(), Not(ContainsRegex("[Ee]rror|ERROR|[Ww]arning|not found|[Cc]ould not|[Mm]issing")));
+    }
+
+    [[nodiscard]] static const words_t& words() { return GetParam(); }
+
+    /// Each is the longest frame that the game allows, so that the run goes as fast as it can.
+    void long_frames(int count) {
+        for (; count > 0; --count) {
+            game->clock().advance(1.0 / 15 - drive_t::frame_seconds);
+            game->frames();
+        }
+    }
+
+    void press(std::initializer_list<std::string_view> keys, int frames = 3) {
+        for (const std::string_view key : keys) {
+            game->key(key);
+            long_frames(frames);
+        }
+    }
+
+    /// Turns the pages until the goal is there. Throws when it does not come.
+    void read_until(const std::function<bool()>& goal, int limit = 1500) {
+        for (int step = 0; !goal(); ++step) {
+            if (step == limit) {
+                throw std::runtime_error("stuck in " + scene() + " at \"" + page() + "\"\n" + log.take());
+            }
+            if (scenario::page_wait().pending()) {
+                game->key("Return");
+            }
+            long_frames(1);
+        }
+        long_frames(4);
+    }
+
+    void read_to(std::string_view text, std::string_view shot_name) {
+        read_until([&] { return page().find(text) != std::string::npos && !scenario::text_is_typing(); });
+        shot(shot_name);
+    }
+
+    void choose(std::initializer_list<std::string_view> keys, std::string_view shot_name) {
+        read_until(scenario::selection_open);
+        shot(shot_name);
+        press(keys);
+    }
+
+    void click(math::point_t position) {
+        game->click(position);
+        long_frames(10);
+    }
+
+    void errand(errand_t row) {
+        read_until(scenario::selection_open);
+        for (int step = 0; step < row; ++step) {
+            press({"Down"});
+        }
+        press({"Return"}, 10);
+    }
+
+    /// A camp screen, opened by the story, until it has closed again.
+    void in_camp(const std::function<void()>& steps) {
+        read_until([] { return scene() == "Camp"; });
+        long_frames(10);
+        steps();
+        read_until([] { return scene() != "Camp"; });
+    }
+
+    /// Backs out of a camp screen's menus, and then out of the screen.
+    void leave_camp() {
+        for (int step = 0; step < 10 && scene() == "Camp"; ++step) {
+            press({"Escape"}, 10);
+        }
+    }
+
+    /// Saves in the slot so many rows below the first of the save screen, and closes the screen.
+    void save_in_slot(int downs, std::string_view shot_name) {
+        read_until([] { return scene() == "SystemMenu"; }, 200);
+        long_frames(8);
+        for (int step = 0; step < downs; ++step) {
+            press({"Down"});
+        }
+        press({"Return"}, 10);
+        shot(shot_name);
+        press({"Escape"}, 10);
+    }
+
+    /// Waits for the floor's first turn. The floors are played in their own tests; here each floor above the old crab's
+    /// ends at once with the result that its stairs give, and the crab's floor ends once the crab has fallen.
+    void play_floor(std::int32_t floor) {
+        read_until([] {
+            const auto system = battle::current_battle();
+            const auto run = system ? system->run() : nullptr;
+            return (run && run->player_turn && system->turn().caught_up()) || var("cellars_done") == 1;
+        });
+        EXPECT_EQ(var("cellar_floor"), floor);
+        shot("floor_" + std::to_string(floor));
+        if (floor != boss_floor) {
+            game->lua("BTL_SetLatestResult(" + std::to_string(took_the_stairs) + ")");
+        }
+        read_until([] { return !battle::current_battle(); });
+    }
+
+    [[nodiscard]] static std::int32_t var(std::string_view name) {
+        const auto answer = CallScriptFunction("GetVar", {std::string(name)}, 1);
+        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
+    }
+
+    [[nodiscard]] static std::int32_t lua_number(std::string_view name, const script_values_t& arguments = {}) {
+        const auto answer = CallScriptFunction(name, arguments, 1);
+        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
+    }
+
+    /// What the slot's file says of itself: its title, and the label it goes on from.
+    [[nodiscard]] static std::string slot_title(int slot) {
+        return os::to_utf8(data::read_slot_entry(slot).header.title);
+    }
+    [[nodiscard]] static std::string slot_label(int slot) {
+        const data::save_header_t header = data::read_slot_entry(slot).header;
+        return header.script + ":" + header.label;
+    }
+
+    void shot(std::string_view name) const {
+        save_shot(game->screen(), "whole_game_" + std::string(words().language == english.language ? "en" : "ja") +
+                                      "_" + std::string(name));
+    }
+
+    static std::string scene() { return TopProcess() ? TopProcess()->name() : ""; }
+
+    static std::string page() {
+        const auto& pages = scenario::msgwin_state().entries();
+        return pages.empty() || pages.back().lines.empty() ? "" : os::to_utf8(pages.back().lines.front());
+    }
+
+    /// The saves that the run has written, by file name.
+    [[nodiscard]] static std::map<std::string, std::vector<std::uint8_t>> saves() {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(write_folder() / "save")) {
+            const os::bytes_t bytes = read_file(entry.path());
+            files[entry.path().filename().string()].assign(bytes.begin(), bytes.end());
+        }
+        return files;
+    }
+
+    /// From the title to the end of the staff roll.
+    run_t play() {
+        INTERNATIONAL::store_language(words().language);
+        start();
+        read_until([] { return scene() == "Title"; });
+        shot("title");
+        press({"Return"});
+
+        // The story, through the wood, saved there from the system menu.
+        choose({"Return"}, "first_choice");
+        read_to(words().wood_page, "wood");
+        press({"F6"}, 8);
+        press({"Return"}, 8);
+        save_in_slot(0, "story_save");
+        press({"Escape"}, 8);
+        EXPECT_THAT(slot_title(0), HasSubstr(words().beech_wood)) << "the story save";
+        EXPECT_EQ(slot_label(0), "story:wood");
+
+        // The workshop at the top of the cellar steps: saved from its own Save row, the fourth, and the story goes on
+        // down.
+        read_to(words().workshop_page, "workshop_told");
+        in_camp([&] {
+            shot("workshop");
+            press({"Down", "Down", "Down", "Return"}, 10);
+            save_in_slot(1, "camp_save");
+        });
+        EXPECT_THAT(slot_title(1), HasSubstr(words().beacon_chapter)) << "the camp save";
+        EXPECT_EQ(slot_label(1), "story:hill");
+        read_to(words().cellars_page, "cellars");
+
+        // The cellars, floor by floor, to the old crab.
+        for (std::int32_t floor = first_floor; floor <= boss_floor; ++floor) {
+            play_floor(floor);
+        }
+        EXPECT_EQ(var("cellars_done"), 1) << "the old crab fell";
+
+        // Back in the workshop, paid. Mira gets the snuffer that lies in the first cellar, which she left at once; a
+        // bun is bought at the counter, the snuffer sharpened at the bench and put in the chest.
+        read_to(words().back_in_workshop, "back_in_workshop");
+        read_to(words().wages_page, "wages");
+        const std::int32_t purse = lua_number("DAT_GetSigned", {money});
+        EXPECT_GE(purse, wages);
+        game->lua("_DAT_MakeItem(" + std::to_string(snuffer) + ", 1, 0, 16); DAT_AddItem()");
+        const std::int32_t carried = lua_number("_DAT_GetItemCount", {every_item});
+
+        errand(counter);
+        in_camp([&] {
+            shot("counter");
+            press({"Return"}, 10);
+            shot("counter_goods");
+            press({"Return"}, 10);
+            shot("counter_count");
+            press({"Return"}, 10);
+            shot("counter_bought");
+            leave_camp();
+        });
+        const std::int32_t after_shop = lua_number("DAT_GetSigned", {money});
+        EXPECT_LT(after_shop, purse) << "a bun was bought";
+        EXPECT_EQ(var("Result"), 2) << "the counter sold and bought nothing back";
+
+        errand(bench);
+        in_camp([&] {
+            press({"Return"}, 10);
+            press({"Down"});
+            press({"Return"}, 10);
+            shot("bench");
+            press({"Return"}, 20);
+            shot("bench_done");
+            leave_camp();
+        });
+        EXPECT_EQ(lua_number("DAT_GetSigned", {money}), after_shop - first_refine_step) << "the snuffer was raised";
+
+        errand(chest);
+        in_camp([&] {
+            press({"Return"}, 10);
+            press({"Down"});
+            press({"Return"}, 10);
+            shot("chest");
+            leave_camp();
+        });
+        EXPECT_EQ(lua_number("DAT_GetStorageCount"), 1) << "one thing went into the chest";
+        EXPECT_EQ(lua_number("_DAT_GetItemCount", {every_item}), carried) << "a bun came, the snuffer went";
+
+        // Up the tower and home, to the staff roll.
+        errand(tower);
+        choose({"Return"}, "bun_choice");
+        read_to(words().bun_page, "tower");
+        read_to(words().ending_page, "festival");
+        read_until([] { return scene() == "Staffroll"; });
+        long_frames(150);
+        run_t run{saves(), game->screen()};
+        shot("staff_roll");
+        read_until([] { return scene() == "Title"; });
+        return run;
+    }
+};
+
+// Where a run for another process leaves what it made, when it is asked for one.
+constexpr const char* replay_folder_variable = "FOLGRIN_WHOLE_GAME_REPLAY";
+constexpr std::string_view picture_file = "final_picture.raw";
+
+[[nodiscard]] std::vector<std::uint8_t> picture_bytes(const gfx::image_t& picture) {
+    const auto bytes = std::as_bytes(picture.pixels());
+    std::vector<std::uint8_t> copy(bytes.size());
+    std::memcpy(copy.data(), bytes.data(), bytes.size());
+    return copy;
+}
+
+// The same run in a process of its own, as a player's next start is; the test below starts it.
+TEST_P(WholeGame, DISABLED_PlaysOnceForAnotherProcess) {
+    const char* const folder = std::getenv(replay_folder_variable);
+    if (!folder) {
+        GTEST_SKIP() << "only run by the whole-game test";
+    }
+    const run_t run = play();
+    for (const auto& [name, bytes] : run.saves) {
+        write_file(std::filesystem::path(folder) / name, os::byte_view_t(bytes.data(), bytes.size()));
+    }
+    const std::vector<std::uint8_t> picture = picture_bytes(run.final_picture);
+    write_file(std::filesystem::path(folder) / picture_file, os::byte_view_t(picture.data(), picture.size()));
+}
+
+TEST_P(WholeGame, IsPlayedFromTheTitleToTheStaffRollAndAgainTheSame) {
+    const run_t first = play();
+    EXPECT_TRUE(first.saves.contains("save001.dat")) << "the story save";
+    EXPECT_TRUE(first.saves.contains("save002.dat")) << "the camp save";
+
+    const std::filesystem::path folder = home_folder() / "replay";
+    std::filesystem::create_directories(folder);
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string filter =
+        "Languages/WholeGame.DISABLED_PlaysOnceForAnotherProcess/" + name.substr(name.find('/') + 1);
+    const std::string command = std::string(replay_folder_variable) + "='" + folder.string() + "' '" +
+                                std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" +
+                                filter + "' --gtest_also_run_disabled_tests >'" + (folder / "output").string() +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << std::string(os::as_text(read_file(folder / "output")));
+
+    for (const auto& [file, bytes] : first.saves) {
+        const os::bytes_t again = read_file(folder / file);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), again.begin(), again.end())) << file << " is another save";
+    }
+    const os::bytes_t picture = read_file(folder / picture_file);
+    const std::vector<std::uint8_t> expected = picture_bytes(first.final_picture);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), picture.begin(), picture.end()))
+        << "the same seed ended on another picture";
+
+    // Back at the title, the workshop's save takes the game back to the hill before the cellars, and on to the
+    // workshop again, with the crab unbeaten and no wages yet. The load screen opens on the newest save, an automatic
+    // one, so the first page of the player's slots is a click away.
+    press({"Down", "Return"}, 15);
+    click(first_slot_page);
+    shot("load_screen");
+    click(second_slot);
+    read_until([] { return scene() == "Camp"; });
+    shot("camp_save_loaded");
+    EXPECT_NE(var("cellars_done"), 1);
+    EXPECT_EQ(lua_number("DAT_GetSigned", {money}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WholeGame, testing::Values(english, japanese),
+                         [](const testing::TestParamInfo<words_t>& info) {
+                             return info.param.language == english.language ? "English" : "Japanese";
+                         });
+
+} // namespace
+} // namespace test

@@ -56,6 +56,7 @@
 #include "battle/turn/connect_turn.h"
 #include "bindings/script_api.h"
 #include "camp/connect.h"
+#include "camp/menu/battle_steps_connect.h"
 #include "camp/menu/shortcut_record_connect.h"
 #include "camp/menu/skill_and_companion_connect.h"
 #include "camp/viewer/connect_viewers.h"
@@ -152,6 +153,7 @@ void connect_subsystems() {
     velmora::battle::connect_opening_links();
     velmora::camp::connect_camp();
     velmora::camp::connect_shortcut_and_record_menus();
+    velmora::camp::connect_camp_battle_steps();
     velmora::camp::connect_camp_viewers();
     velmora::camp::connect_skill_and_companion_menus();
     velmora::battle::connect_npc_decisions();

@@ -40,7 +40,7 @@ void connect_camp() {
         return command_description(viewer, command, item);
     };
     camp_hooks().open_shortcut_menu = [](system_t& scene, std::uint32_t slot) {
-        if (!make_root_itemlist(scene, menu_hooks().make_shortcut_plugin(scene, slot), false)) {
+        if (!make_root_itemlist(scene, menu_hooks().make_shortcut_plugin(scene, slot))) {
             play_menu_sound(menu_sound::refuse);
         }
     };

@@ -252,8 +252,8 @@ result_id shortcuts_menu_t::have_data_t::decide(itemlike_menu_t& menu, menu2::CM
     inputter::state_t local = state;
     const auto open_targets = [&](target_kind_t kind) {
         const target_source_t source{.item_id = item().id, .index_hint = index()};
-        // The list plays its own sound.
-        return open_itemlist(menu, local, std::make_unique<target_plugin_t>(scene(), kind, source))
+        // The list plays its own sound; what is chosen in it ends the screen.
+        return open_shortcut_itemlist(menu, local, std::make_unique<target_plugin_t>(scene(), kind, source))
                    ? io_t::result_stay
                    : io_t::result_refused;
     };

@@ -1,5 +1,7 @@
 #include "camp/connect.h"
 
+#include "camp/menu/battle_steps_connect.h"
+
 #include "battle/system/io.h"
 #include "battle/system/rewards.h"
 #include "battle/system/scene_hooks.h"
@@ -30,7 +32,7 @@ void connect_camp() {
     };
     // A change made in the camp's menus on a floor leaves the save point pending; the save command takes it then, so
     // that a game saved from the camp on a floor holds the floor as it is now, not as it was when it opened.
-    menu_hooks().mark_snapshot_stale = [](bool rebuild) { battle::save_checkpoint(rebuild, rebuild, false); };
+    connect_camp_battle_steps();
     camp_hooks().announce_focused = [] { announce_focused(); };
     camp_hooks().open_command_menu = open_command_menu;
     menu_hooks().make_command_menu = make_config_menu;
@@ -44,7 +46,7 @@ void connect_camp() {
         return command_description(viewer, command, item);
     };
     camp_hooks().open_shortcut_menu = [](system_t& scene, std::uint32_t slot) {
-        if (!make_root_itemlist(scene, menu_hooks().make_shortcut_plugin(scene, slot), false)) {
+        if (!make_root_itemlist(scene, menu_hooks().make_shortcut_plugin(scene, slot))) {
             play_menu_sound(menu_sound::refuse);
         }
     };

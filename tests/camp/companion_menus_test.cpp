@@ -15,6 +15,8 @@
 #include "store/valets/youkon.h"
 #include "ui/menu2/root/widgets.h"
 
+#include "process/top_level_draw.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -223,6 +225,12 @@ TEST_F(CompanionMenus, ConfirmingChargesMoneyAndThePoolAndClosesTheGrid) {
     EXPECT_EQ(data::valet_extra(pip), (data::youkon_t{0, 10, 0, 0}));
     EXPECT_EQ(data::ivalue_at(data::ivalue::youkon), 20);
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 80);
+    // The distribution flashes white over everything, already fading a little.
+    clear(0xFF000000);
+    DrawTopLevel();
+    const gfx::color_t flashed = pixel(0, 0) & 0xFFFFFF;
+    EXPECT_GT(flashed & 0xFF, 0xC0U);
+    EXPECT_EQ(flashed, (flashed & 0xFF) * 0x010101U);
     EXPECT_FALSE(grid->adopted());
     frames(3);
     const auto* pool = camp::youkon_viewer(grid->scene());

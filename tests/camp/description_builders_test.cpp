@@ -489,7 +489,7 @@ TEST_F(ValetDescriptions, TheSheetPlacesEachBlock) {
     const auto sheet = camp::describe_valet(balloon(), pip);
     const auto shown = drawn();
     EXPECT_THAT(on_line(shown, 1),
-                ElementsAre(at(0, 1, u"Pip"), at(75, 1, u"Build"), at(77, 1, u"[3f7f3f]Pts"), at(89, 1, u"3[] / 50"),
+                ElementsAre(at(0, 1, u"Pip"), at(75, 1, u"Build"), at(89, 1, u"[3f7f3f]Pts[] 3[] / 50"),
                             at(57, 1, u"[3f7f3f]Grade"), at(66.9, 1, u"0[] /"), at(71, 1, u"0"),
                             at(18, 1, u"[3f7f3f]HP"), testing::Field(&drawn_t::x, 270.0F)));
     // The grid: poison is good now and best at no other level shown; the fire resistance is even.
@@ -516,11 +516,11 @@ TEST_F(ValetDescriptions, ExtraLevelsPreviewTheLevelAndARisingClass) {
 
 TEST_F(ValetDescriptions, BuildPreviewsCountFromTheResetOrFromTheAllotments) {
     const auto added = camp::describe_valet_build(balloon(), pip, 4, 2, 1);
-    EXPECT_THAT(drawn(), testing::Contains(at(89, 1, u"[3f7fff]7[] / 50")));
+    EXPECT_THAT(drawn(), testing::Contains(at(89, 1, u"[3f7f3f]Pts[] [3f7fff]7[] / 50")));
     ASSERT_EQ(lines().size(), 1U);
     EXPECT_EQ(lines()[0]->start.x, 750);
     const auto reset = camp::describe_valet_reset(balloon(), pip, 2, camp::valet_focus_t::grade);
-    EXPECT_THAT(drawn(), testing::Contains(at(89, 1, u"2[] / 50")));
+    EXPECT_THAT(drawn(), testing::Contains(at(89, 1, u"[3f7f3f]Pts[] 2[] / 50")));
     ASSERT_EQ(lines().size(), 1U);
     EXPECT_EQ(lines()[0]->start.x, 570);
     // The preview changed nothing that stays.
@@ -567,8 +567,8 @@ TEST_F(ValetDescriptions, ARankAboutToBeBoughtRaisesTheGrade) {
     data::edit_ryriki_table()[pip] = 1;
     const std::int32_t amount = -1;
     const auto sheet = camp::describe_valet_exp(balloon(), pip, amount, camp::valet_focus_t::grade);
-    EXPECT_THAT(on_line(drawn(), 1),
-                testing::IsSupersetOf({at(66.9, 1, u"[3f7fff]2[] /"), at(71, 1, u"250"), at(89, 1, u"3[] / 30")}));
+    EXPECT_THAT(on_line(drawn(), 1), testing::IsSupersetOf({at(66.9, 1, u"[3f7fff]2[] /"), at(71, 1, u"250"),
+                                                            at(89, 1, u"[3f7f3f]Pts[] 3[] / 30")}));
     ASSERT_EQ(lines().size(), 1U);
     EXPECT_EQ(lines()[0]->start.x, 570);
     EXPECT_EQ(lines()[0]->end.x, 710);

@@ -7,6 +7,7 @@
 #include "data/tables/unit.h"
 #include "platform/window/input.h"
 #include "store/io/camp_io.h"
+#include "store/state/derived.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 
@@ -227,6 +228,105 @@ TEST_F(Targets, ARefiningStoneRaisesOnlyTheKindItIsForAndIsUsedUp) {
     const auto sword_at = std::find_if(bag.begin(), bag.end(), [](const auto& item) { return item.id == sword_id; });
     ASSERT_NE(sword_at, bag.end());
     EXPECT_EQ(sword_at->level, 2);
+    info::skill_table.fld_reset();
+}
+
+TEST_F(Targets, ASealStoneSealsOnlyAWeaponWithRoomForItAndIsUsedUp) {
+    constexpr std::int32_t stone_id = 0x0600000A;
+    constexpr std::int32_t seal_kind = 3;
+    info::unitinf_t stone{.id = stone_id, .kind = info::unit_kind_t::consumable};
+    stone.item.sub_kind = camp::target_use::extra;
+    data.put_table(info::unit_table, {herb, sword, lens, stone});
+    info::skillinf_t seal{.id = stone_id, .kind = camp::item_effect::seal};
+    seal.params[0] = seal_kind;
+    seal.params[1] = 1;
+    data.put_table(info::skill_table, {seal});
+    open_storage();
+    const data::item_record_t weapon{.id = sword_id,
+                                     .info = info::find_unitinf(sword_id),
+                                     .flags = data::item_flag::equipment | data::item_flag::identified};
+    data::item_record_t sealed = weapon;
+    sealed.appends[0] = seal_kind;
+    auto& bag = data::edit_item_list(data::item_container_t::items).records;
+    bag = {{.id = stone_id, .info = info::find_unitinf(stone_id), .stack = 1}, weapon, sealed, herbs(1)};
+    auto list = open_plugin(std::make_unique<camp::target_plugin_t>(
+        command->scene(), camp::target_kind_t::extra, camp::target_source_t{.item_id = stone_id, .index_hint = 0}));
+    ASSERT_TRUE(list);
+    // The sword's one slot already holds this seal on the second; a herb takes no seal.
+    std::vector<std::int32_t> open_lines;
+    for (std::int32_t nth = 0; nth < 2; ++nth) {
+        if (const std::int32_t line = line_of(*list, sword_id, nth); row_enabled(*list, line)) {
+            open_lines.push_back(line);
+        }
+    }
+    ASSERT_EQ(open_lines.size(), 1U);
+    EXPECT_FALSE(row_enabled(*list, line_of(*list, herb_id)));
+
+    const std::int32_t changes = data::store_change_counter();
+    choose(open_lines[0]);
+    EXPECT_EQ(heard(), u"se001");
+    EXPECT_NE(data::store_change_counter(), changes);
+    EXPECT_EQ(std::count_if(bag.begin(), bag.end(), [](const auto& item) { return item.appends[0] == seal_kind; }), 2);
+    EXPECT_THAT(bag, testing::Not(testing::Contains(testing::Field(&data::item_record_t::id, stone_id))));
+    info::skill_table.fld_reset();
+}
+
+/// A floor where the one skill can be used or not, and says when it is.
+class skill_floor_io_t final : public camp::camp_io_t {
+public:
+    explicit skill_floor_io_t(bool ready) : ready_(ready) {}
+
+    [[nodiscard]] bool in_battle() const override { return true; }
+    [[nodiscard]] bool skill_ready(const skill_t* /*skill*/) const override { return ready_; }
+    result_id use_skill(const skill_t* skill, input_t& /*input*/) override {
+        used.push_back(skill ? skill->id : 0);
+        return result_close_tree;
+    }
+
+    std::vector<std::int32_t> used;
+
+private:
+    bool ready_;
+};
+
+TEST_F(Targets, ASkillRaisesItsTargetAndIsUsedOnlyWhenItCanBe) {
+    // A skill that raises a weapon by two levels, as a stone would.
+    info::skillinf_t raise{.id = 0x10000050, .kind = camp::item_effect::raise};
+    raise.params[0] = 2;
+    raise.params[1] = static_cast<std::int32_t>(info::unit_kind_t::weapon);
+    data.put_table(info::skill_table, {raise});
+    const info::skillinf_t* skill = info::skillinf_lookup(raise.id);
+    ASSERT_NE(skill, nullptr);
+    struct case_t {
+        bool ready;
+        std::int32_t level;
+        std::u16string_view sound;
+    };
+    for (const case_t each : {case_t{true, 2, u"se001"}, case_t{false, 0, u"se003"}}) {
+        auto floor = std::make_shared<skill_floor_io_t>(each.ready);
+        camp::start_camp_process(floor, std::make_shared<camp::storage_t>());
+        frames(grace_frames);
+        command = focused<camp::command_menu_t>();
+        ASSERT_TRUE(command);
+        auto& bag = data::edit_item_list(data::item_container_t::items).records;
+        bag = {{.id = sword_id,
+                .info = info::find_unitinf(sword_id),
+                .flags = data::item_flag::equipment | data::item_flag::identified},
+               herbs(1)};
+        auto list = open_plugin(std::make_unique<camp::target_plugin_t>(command->scene(), camp::target_kind_t::extra,
+                                                                        camp::target_source_t{.skill = skill}));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(row_enabled(*list, line_of(*list, sword_id)));
+        EXPECT_FALSE(row_enabled(*list, line_of(*list, herb_id)));
+        choose(line_of(*list, sword_id));
+        EXPECT_EQ(heard(), each.sound) << each.ready;
+        EXPECT_EQ(bag[0].level, each.level) << each.ready;
+        EXPECT_EQ(floor->used, each.ready ? std::vector<std::int32_t>{raise.id} : std::vector<std::int32_t>{});
+        list.reset();
+        command->close_all();
+        command.reset();
+        frames(grace_frames);
+    }
     info::skill_table.fld_reset();
 }
 

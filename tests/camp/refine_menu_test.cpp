@@ -8,6 +8,8 @@
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 
+#include "process/top_level_draw.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -118,6 +120,12 @@ TEST_F(Refinery, ChoosingLevelsPaysForThemRaisesTheItemAndReportsIt) {
     choose(1);
     EXPECT_EQ(data::item_list(data::item_container_t::items).records[0].level, 2);
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 30);
+    // The refinement flashes white over everything, already fading a little.
+    clear(0xFF000000);
+    DrawTopLevel();
+    const gfx::color_t flashed = pixel(0, 0) & 0xFFFFFF;
+    EXPECT_GT(flashed & 0xFF, 0xC0U);
+    EXPECT_EQ(flashed, (flashed & 0xFF) * 0x010101U);
     EXPECT_FALSE(focused<camp::refine_menu_t>());
     EXPECT_EQ(focused<camp::itemlike_menu_t>(), list);
 

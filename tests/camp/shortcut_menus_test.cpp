@@ -332,6 +332,61 @@ TEST_F(ShortcutMenus, AnotherSlotsKeyMovesTheRegistrationAndItsOwnKeyDoesNothing
     EXPECT_EQ(focused<camp::register_shortcut_menu_t>(), moved);
 }
 
+/// A floor on which every carried item can be used, and a use changes the lists without ending the turn.
+class rebuilding_io_t final : public camp::camp_io_t {
+public:
+    [[nodiscard]] bool in_battle() const override { return true; }
+    [[nodiscard]] camp::usability_t usable(std::size_t) const override { return camp::usability_t::now; }
+    result_id use_item(std::size_t index, input_t& /*input*/, const item_t* /*before*/,
+                       const item_t* /*target*/) override {
+        used.push_back(index);
+        return result_rebuild;
+    }
+
+    std::vector<std::size_t> used;
+};
+
+TEST_F(ShortcutMenus, AChoiceInATargetListThatASlotOpenedEndsTheScreen) {
+    auto floor = std::make_shared<rebuilding_io_t>();
+    camp::start_camp_process(floor, std::make_shared<camp::storage_t>());
+    frames(grace_frames);
+    command = focused<camp::command_menu_t>();
+    ASSERT_TRUE(command);
+    info::unitinf_t lens{.id = 0x02000010, .kind = info::unit_kind_t::consumable};
+    lens.item.sub_kind = 1;
+    lens.item.stack_limit = 9;
+    lens.flags.set(info::unit_flag_t::identified_by_default);
+    const info::unitinf_t unknown_hook{.id = hook, .kind = info::unit_kind_t::weapon};
+    data.put_table(info::unit_table, {lens, unknown_hook});
+    play_as(mira);
+    row_of(mira)[0] = {.id = lens.id};
+    carry({.id = lens.id, .stack = 1});
+    carry({.id = hook, .flags = data::item_flag::equipment | data::item_flag::unidentified});
+    auto list = open_list();
+    ASSERT_TRUE(list);
+    choose(0);
+    auto targets = focused<camp::itemlike_menu_t>();
+    ASSERT_TRUE(targets);
+    ASSERT_NE(targets, list);
+    std::int32_t hook_line = -1;
+    for (std::int32_t line = 0; line < targets->widget()->line_count(); ++line) {
+        const any::CAny* entry = targets->widget()->entry_at(line);
+        const auto* row = entry ? entry->object<camp::row_payload_t>() : nullptr;
+        if (row && static_cast<const camp::item_data_t&>(*row->first).item().id == hook) {
+            hook_line = line;
+        }
+    }
+    ASSERT_GE(hook_line, 0);
+    choose(hook_line);
+    // The use asked only for a rebuild; from a slot's list it still ends every menu of the screen.
+    EXPECT_THAT(floor->used, ElementsAre(0U));
+    list.reset();
+    targets.reset();
+    command.reset();
+    frames(2);
+    EXPECT_EQ(camp::focused_node(), nullptr);
+}
+
 TEST_F(ShortcutMenus, ACarriedItemsUseFollowsWhatTheFloorSaysOfIt) {
     using use_t = camp::shortcuts_menu_t::use_t;
     using mode_t = camp::throw_mode_t;

@@ -3,6 +3,7 @@
 #include "camp/menu/trade_menu.h"
 #include "camp/menu/valet_list.h"
 #include "camp/menu/youriki_levels.h"
+#include "camp/scene/hooks.h"
 #include "camp/support/menu_fixture.h"
 #include "camp/viewer/connect_viewers.h"
 #include "camp/viewer/money_viewer.h"
@@ -313,6 +314,65 @@ TEST_F(YourikiList, InTheBarnTheMoneyCounterShowsWhatARankWouldCost) {
         EXPECT_EQ(remaining(), each.left) << each.line;
         tokens.clear();
     }
+}
+
+TEST_F(YourikiList, TheSlotPowersFollowTheRankUnderTheCursorAndARaiseRefreshesTheStatus) {
+    camp::connect_camp_viewers();
+    camp::camp_hooks_t& hooks = camp::camp_hooks();
+    const camp::camp_hooks_t saved = hooks;
+    std::int32_t refreshed = 0;
+    hooks.refresh_status_viewer = [&, before = saved.refresh_status_viewer](camp::status_viewer_t& viewer) {
+        ++refreshed;
+        before(viewer);
+    };
+    // The slot powers' table asks for the ranks it shows: the previewed one first, then the cap.
+    std::vector<std::int32_t> ranks_asked;
+    hooks.valet_power_list = [&](std::int32_t, std::int32_t, std::int32_t rank, std::u16string_view) {
+        ranks_asked.push_back(rank);
+        return std::vector<camp::camp_hooks_t::power_entry_t>{};
+    };
+    camp::start_camp_process(io(), std::make_shared<camp::barn_t>(u""));
+    frames(grace_frames);
+    command = focused<camp::command_menu_t>();
+    ASSERT_TRUE(command);
+    data.put_table(info::unit_table, {info::unitinf_t{.id = pip}});
+    recruit(pip, 3);
+    data::edit_vyriki_table()[pip] = 25;
+    data::set_ivalue(data::ivalue::money, 450);
+    camp::connect_party_menus();
+    inputter::state_t state;
+    state.fresh_input = true;
+    camp::open_itemlist(*command, state,
+                        camp::menu_hooks().make_command_plugin(command->scene(), camp::command::youriki, 0));
+    frames(2);
+    auto list = focused<camp::itemlike_menu_t>();
+    ASSERT_TRUE(list);
+
+    camp::itemlike_data_t::tokens_t tokens;
+    ranks_asked.clear();
+    camp::youriki_menu_t::data_t(list->scene(), list, pip).on_entry(tokens);
+    EXPECT_THAT(ranks_asked, ElementsAre(2));
+
+    choose(0);
+    auto levels = focused<camp::youriki_levels_t>();
+    ASSERT_TRUE(levels);
+    // Rank 1 from rank 0 previews one rank more; the back row previews none.
+    for (const auto& [line, asked] : {std::pair{1, std::vector{1, 2}}, std::pair{4, std::vector{2}}}) {
+        tokens.clear();
+        ranks_asked.clear();
+        levels->on_entry(levels->widget()->entry_at(line), tokens);
+        EXPECT_EQ(ranks_asked, asked) << line;
+    }
+    tokens.clear();
+
+    const std::int32_t refreshed_before = refreshed;
+    ranks_asked.clear();
+    choose(1);
+    EXPECT_EQ(data::ryriki_value(pip), 1);
+    EXPECT_EQ(refreshed, refreshed_before + 1);
+    // The change report shows the slots as the new rank holds them.
+    EXPECT_THAT(ranks_asked, testing::Contains(2));
+    hooks = saved;
 }
 
 TEST_F(YourikiList, WithoutTheRankListACompanionRowRefuses) {

@@ -5,6 +5,7 @@
 #include "camp/scene/balloon_viewer.h"
 #include "camp/scene/layout.h"
 #include "camp/show/effect_layer.h"
+#include "camp/show/solid_flash.h"
 #include "camp/text/description_text.h"
 #include "camp/text/description_valet.h"
 #include "camp/viewer/money_viewer.h"
@@ -429,6 +430,7 @@ void distribute_menu_t::ask_confirm() {
 
 void distribute_menu_t::distribute() {
     camp_effect(scene(), true);
+    static_cast<void>(pre_shared::make<solid_flash_t>(scene()));
     distribution_t distribution{unit_id_, {0, pending_[0], pending_[1], pending_[2]}};
     distribute_commit(distribution, cost(), data::ivalue_at(data::ivalue::money));
     data::share_spoofer_youkon(unit_id_);

@@ -61,7 +61,7 @@ result_id row_decide(itemlike_menu_t& menu, menu2::CMenu2Item& cell, const iteml
     return data.decide(menu, cell, state, by_mouse);
 }
 
-/// The shortcut screen's list ends the whole screen with any choice that did something.
+/// A list that a shortcut row opens ends the whole screen with any choice that did something.
 result_id shortcut_decide(itemlike_menu_t& menu, menu2::CMenu2Item& cell, const itemlike_data_t& data,
                           const inputter::state_t& state, bool by_mouse) {
     const result_id result = data.decide(menu, cell, state, by_mouse);
@@ -528,13 +528,11 @@ bool open_shortcut_itemlist(menu_node_t& opener, inputter::state_t& state, std::
     return open_list(opener, state, std::move(plugin), shortcut_decide);
 }
 
-std::shared_ptr<itemlike_menu_t> make_root_itemlist(system_t& scene, std::unique_ptr<itemlike_plugin_t> plugin,
-                                                    bool closes_everything) {
+std::shared_ptr<itemlike_menu_t> make_root_itemlist(system_t& scene, std::unique_ptr<itemlike_plugin_t> plugin) {
     if (!plugin) {
         return nullptr;
     }
-    auto menu = pre_shared::make<itemlike_menu_t>(scene, node_t::chain_t{}, std::move(plugin),
-                                                  closes_everything ? shortcut_decide : row_decide);
+    auto menu = pre_shared::make<itemlike_menu_t>(scene, node_t::chain_t{}, std::move(plugin), row_decide);
     return menu->widget() ? menu : nullptr;
 }
 

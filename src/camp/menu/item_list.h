@@ -238,11 +238,11 @@ private:
 
 /// Opens an item list over the plugin from the node: "se001" when it opened, "se003" when not.
 bool open_itemlist(menu_node_t& opener, inputter::state_t& state, std::unique_ptr<itemlike_plugin_t> plugin);
-/// The same for the shortcut screen's list, whose choices close everything.
+/// The same for a list that a row of the shortcut screen opens: a choice in it that did something closes the whole
+/// screen.
 bool open_shortcut_itemlist(menu_node_t& opener, inputter::state_t& state, std::unique_ptr<itemlike_plugin_t> plugin);
-/// The root list of a facility without a command menu.
-std::shared_ptr<itemlike_menu_t> make_root_itemlist(system_t& scene, std::unique_ptr<itemlike_plugin_t> plugin,
-                                                    bool closes_everything);
+/// The root list of a facility without a command menu. Its rows answer for themselves.
+std::shared_ptr<itemlike_menu_t> make_root_itemlist(system_t& scene, std::unique_ptr<itemlike_plugin_t> plugin);
 
 /// A menu opened for one row, keeping a copy of it.
 class itemlike_submenu_t : public menu_node_t {

@@ -4,6 +4,7 @@
 #include "camp/menu/menu_hooks.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/scene/layout.h"
+#include "camp/show/solid_flash.h"
 #include "camp/text/description_text.h"
 #include "camp/viewer/money_viewer.h"
 #include "camp/viewer/status_viewer.h"
@@ -266,6 +267,7 @@ void refine_menu_t::decide(menu2::CMenu2Item* /*cell*/, const any::CAny* payload
             refinery->mark_refined();
         }
         menu_hooks().mark_snapshot_stale(false);
+        static_cast<void>(pre_shared::make<solid_flash_t>(scene()));
     }
     play_menu_sound(u"ef014");
     play_menu_sound(u"ef228");

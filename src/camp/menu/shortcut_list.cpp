@@ -7,13 +7,10 @@
 #include "camp/menu/skill_lists.h"
 #include "camp/menu/target_menus.h"
 #include "camp/scene/balloon_viewer.h"
-#include "camp/text/description_skill.h"
-#include "camp/text/description_valet.h"
 #include "data/game_id.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "data/text/text_table.h"
-#include "interface/hud/message_boxes.h"
 #include "platform/os/format.h"
 #include "store/items/item.h"
 #include "store/items/text.h"
@@ -28,20 +25,14 @@
 namespace velmora::camp {
 namespace {
 
-constexpr std::uint32_t on_floor_colour = 0xFFFFFF00;
 constexpr std::int32_t empty_slot_text = 106;
 /// Stands for the player character's own attack, whatever its record.
 constexpr std::int32_t own_attack = 0x10000001;
-constexpr std::int32_t summoning_skill = 0x1000002C;
-constexpr std::int32_t food_to_sweets_skill = 0x10050008;
 // The skills that switch to another member: usable when the party has more than one, or has that member.
 constexpr std::int32_t switch_to_next = 0x10000090;
 constexpr std::int32_t switch_to_first = 0x10000091;
 constexpr std::int32_t switch_to_third = 0x10000093;
 constexpr std::int32_t first_switch_member = 10;
-/// The notice of a support skill, which is not used from a list.
-constexpr std::int32_t support_notice_text = 194;
-constexpr std::size_t support_notice_entry = 3;
 // The action skills behind the three throws.
 constexpr std::int32_t throw_skills[] = {0x10000020, 0x10000029, 0x1000002A};
 
@@ -261,8 +252,8 @@ result_id shortcuts_menu_t::have_data_t::decide(itemlike_menu_t& menu, menu2::CM
     inputter::state_t local = state;
     const auto open_targets = [&](target_kind_t kind) {
         const target_source_t source{.item_id = item().id, .index_hint = index()};
-        // The list plays its own sound.
-        return open_itemlist(menu, local, std::make_unique<target_plugin_t>(scene(), kind, source))
+        // The list plays its own sound; what is chosen in it ends the screen.
+        return open_shortcut_itemlist(menu, local, std::make_unique<target_plugin_t>(scene(), kind, source))
                    ? io_t::result_stay
                    : io_t::result_refused;
     };
@@ -314,126 +305,39 @@ std::u16string shortcuts_menu_t::empty_data_t::text() const {
 
 // A skill.
 
-bool shortcuts_menu_t::skill_data_t::placeholder() const {
-    return setup_.list == skill_list_t::skills && id_class_of(setup_.skill_id) == id_class::support_skill;
-}
+namespace {
 
-bool shortcuts_menu_t::skill_data_t::summoning() const {
-    return setup_.list == skill_list_t::skills && setup_.record && setup_.record->id == summoning_skill;
-}
-
-itemlike_data_t::key_t shortcuts_menu_t::skill_data_t::shortcut_key() const {
-    const auto id = static_cast<std::uint32_t>(setup_.skill_id);
-    switch (setup_.list) {
-    case skill_list_t::skills:
-        if (placeholder()) {
-            return {0, 0};
-        }
-        if (setup_.record && setup_.record->has(info::skill_flag_t::normal_attack)) {
-            return {static_cast<std::uint32_t>(own_attack), 0};
-        }
-        return {id, 0};
-    case skill_list_t::summon:
-        if (!setup_.record) {
-            return {0, 0};
-        }
-        return {static_cast<std::uint32_t>(setup_.record->id), static_cast<std::uint32_t>(setup_.unit_id)};
-    default: return {id, 0};
+std::unique_ptr<itemlike_data_t> skill_list_row(system_t& scene, const shortcuts_menu_t::skill_data_t::setup_t& setup) {
+    const auto id = static_cast<std::uint32_t>(setup.skill_id);
+    switch (setup.list) {
+    case shortcuts_menu_t::skill_list_t::deviltry:
+        return std::make_unique<devil_menu_t::data_t>(scene, id, setup.usable);
+    case shortcuts_menu_t::skill_list_t::placement: return std::make_unique<repos_menu_t::data_t>(scene, id);
+    case shortcuts_menu_t::skill_list_t::summon:
+        return std::make_unique<summon2_menu_t::data_t>(scene, setup.unit_id, setup.record);
+    case shortcuts_menu_t::skill_list_t::skills: break;
     }
+    return std::make_unique<skill_menu_t::data_t>(scene, id);
 }
+
+} // namespace
+
+shortcuts_menu_t::skill_data_t::skill_data_t(system_t& scene, std::int32_t number, const setup_t& setup)
+    : number_(number), setup_(setup), row_(skill_list_row(scene, setup)) {}
+
+shortcuts_menu_t::skill_data_t::skill_data_t(const skill_data_t& other)
+    : itemlike_data_t(other), number_(other.number_), setup_(other.setup_), row_(other.row_->clone()) {}
+
+shortcuts_menu_t::skill_data_t::~skill_data_t() = default;
 
 std::u16string shortcuts_menu_t::skill_data_t::text() const {
     return numbered(number_, name_of(setup_.list == skill_list_t::summon ? setup_.unit_id : setup_.skill_id));
 }
 
-bool shortcuts_menu_t::skill_data_t::enabled() const {
-    if (!setup_.available) {
-        return false;
-    }
-    io_t& io = scene_->io();
-    switch (setup_.list) {
-    case skill_list_t::skills: return placeholder() || summoning() || io.skill_ready(setup_.record);
-    case skill_list_t::deviltry: return setup_.usable && io.deviltry_ready(setup_.record);
-    case skill_list_t::placement: return !data::avalet_table().empty() && io.skill_ready(setup_.record);
-    case skill_list_t::summon: return setup_.record && io.can_summon(setup_.unit_id);
-    }
-    return false;
-}
-
-bool shortcuts_menu_t::skill_data_t::registrable() const {
-    switch (setup_.list) {
-    case skill_list_t::skills: return !placeholder();
-    case skill_list_t::summon: return false;
-    default: return true;
-    }
-}
-
-std::uint32_t shortcuts_menu_t::skill_data_t::colour(bool enabled) const {
-    if (setup_.list == skill_list_t::summon && scene_->io().valet_present(setup_.unit_id)) {
-        return on_floor_colour;
-    }
-    return itemlike_data_t::colour(enabled);
-}
-
 void shortcuts_menu_t::skill_data_t::on_entry(tokens_t& tokens) const {
-    const std::shared_ptr<balloon_viewer_t>& viewer = scene_->balloon_viewer();
-    if (!setup_.available || !viewer) {
-        return;
+    if (setup_.available) {
+        row_->on_entry(tokens);
     }
-    io_t& io = scene_->io();
-    if (setup_.list == skill_list_t::summon) {
-        push(tokens, describe_valet(*viewer, setup_.unit_id));
-        return;
-    }
-    const key_t key = shortcut_key();
-    push(tokens, skill_description(*viewer, setup_.skill_id,
-                                   {static_cast<std::int32_t>(key.first), static_cast<std::int32_t>(key.second)},
-                                   setup_.record));
-    if (!setup_.record) {
-        return;
-    }
-    if (setup_.list != skill_list_t::placement) {
-        push(tokens, io.aim(setup_.record).marks);
-    } else if (enabled()) {
-        // A placement previews the cells where the companions would stand, as its skill list does.
-        const info::skillinf_t shown = repos_menu_t::described(*setup_.record);
-        push(tokens, io.aim(&shown).marks);
-    }
-}
-
-result_id shortcuts_menu_t::skill_data_t::decide(itemlike_menu_t& menu, menu2::CMenu2Item& /*cell*/,
-                                                 const inputter::state_t& state, bool /*by_mouse*/) const {
-    io_t& io = scene_->io();
-    inputter::state_t local = state;
-    switch (setup_.list) {
-    case skill_list_t::skills:
-        if (placeholder()) {
-            Interface::make_notice_msgbox(*scene_,
-                                          bt_text(text_group::general, support_notice_text, support_notice_entry), {});
-            play_menu_sound(menu_sound::decide);
-            return io_t::result_stay;
-        }
-        if (summoning()) {
-            open_itemlist(menu, local, menu_hooks().make_command_plugin(*scene_, command::summon, 0));
-            return io_t::result_stay;
-        }
-        if (setup_.record && setup_.record->id == food_to_sweets_skill) {
-            open_itemlist(menu, local,
-                          std::make_unique<target_plugin_t>(*scene_, target_kind_t::food2sweets,
-                                                            target_source_t{.skill = setup_.record}));
-            return io_t::result_stay;
-        }
-        return io.use_skill(setup_.record, local);
-    case skill_list_t::deviltry: return io.use_deviltry(setup_.record, local);
-    case skill_list_t::placement: return io.use_skill(setup_.record, local);
-    case skill_list_t::summon: {
-        const result_id result =
-            setup_.record ? io.use_summon(setup_.record, setup_.unit_id, local) : io_t::result_refused;
-        play_menu_sound(result == io_t::result_refused ? menu_sound::refuse : menu_sound::decide);
-        return result;
-    }
-    }
-    return io_t::result_refused;
 }
 
 // The rows.

@@ -119,7 +119,7 @@ struct shortcuts_menu_t {
     /// Which skill list a skill slot behaves as.
     enum class skill_list_t { skills, deviltry, placement, summon };
 
-    /// A slot that holds a skill: its texts, tests and actions are those of the row in its skill list.
+    /// A slot that holds a skill: its tests, colour, previews and actions are those of the row in its skill list.
     class skill_data_t final : public itemlike_data_t {
     public:
         struct setup_t {
@@ -133,19 +133,23 @@ struct shortcuts_menu_t {
             std::int32_t unit_id = 0;
         };
 
-        skill_data_t(system_t& scene, std::int32_t number, const setup_t& setup)
-            : scene_(&scene), number_(number), setup_(setup) {}
+        skill_data_t(system_t& scene, std::int32_t number, const setup_t& setup);
+        skill_data_t(const skill_data_t& other);
+        skill_data_t& operator=(const skill_data_t&) = delete;
+        ~skill_data_t() override;
 
-        [[nodiscard]] key_t shortcut_key() const override;
+        [[nodiscard]] key_t shortcut_key() const override { return row_->shortcut_key(); }
         [[nodiscard]] std::u16string text() const override;
         [[nodiscard]] std::u16string right_text() const override { return {}; }
-        [[nodiscard]] bool enabled() const override;
-        [[nodiscard]] bool registrable() const override;
-        [[nodiscard]] std::uint32_t colour(bool enabled) const override;
+        [[nodiscard]] bool enabled() const override { return setup_.available && row_->enabled(); }
+        [[nodiscard]] bool registrable() const override { return row_->registrable(); }
+        [[nodiscard]] std::uint32_t colour(bool enabled) const override { return row_->colour(enabled); }
         void describe(tokens_t& /*tokens*/, std::int32_t /*mode*/) const override {}
         void on_entry(tokens_t& tokens) const override;
         result_id decide(itemlike_menu_t& menu, menu2::CMenu2Item& cell, const inputter::state_t& state,
-                         bool by_mouse) const override;
+                         bool by_mouse) const override {
+            return row_->decide(menu, cell, state, by_mouse);
+        }
         [[nodiscard]] std::unique_ptr<itemlike_data_t> clone() const override {
             return std::make_unique<skill_data_t>(*this);
         }
@@ -153,12 +157,10 @@ struct shortcuts_menu_t {
         [[nodiscard]] const setup_t& setup() const { return setup_; }
 
     private:
-        [[nodiscard]] bool placeholder() const;
-        [[nodiscard]] bool summoning() const;
-
-        system_t* scene_;
         std::int32_t number_;
         setup_t setup_;
+        /// The row that its skill list would show.
+        std::unique_ptr<itemlike_data_t> row_;
     };
 
     class plugin_t final : public itemlike_plugin_t {

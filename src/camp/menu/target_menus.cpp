@@ -11,7 +11,9 @@
 #include "interface/hud/message_boxes.h"
 #include "platform/os/format.h"
 #include "store/items/item.h"
+#include "store/items/seals.h"
 #include "store/items/text.h"
+#include "store/state/derived.h"
 #include "store/state/tables.h"
 #include "ui/widget/menu/menu.h"
 
@@ -20,7 +22,6 @@
 namespace velmora::camp {
 namespace {
 
-constexpr std::int32_t refining_effect = 14;
 constexpr std::int32_t delivery_width = 374;
 constexpr std::int32_t refine_cap_cell = 10;
 constexpr std::int32_t transfer_closes_check = 5;
@@ -72,10 +73,14 @@ bool joins_stack(const data::item_record_t& record, const data::item_list_t& bag
 
 } // namespace
 
-std::optional<raise_effect_t> raise_effect_of(std::int32_t item_id) {
-    for (const info::skillinf_t& effect : info::skill_table.equal_range(item_id)) {
-        if (effect.kind == refining_effect) {
-            return raise_effect_t{effect.params[1], effect.params[0]};
+std::optional<raise_effect_t> raise_effect_of(std::int32_t id) {
+    for (const info::skillinf_t& effect : info::skill_table.equal_range(id)) {
+        if (effect.kind == item_effect::raise) {
+            return raise_effect_t{item_effect::raise, effect.params[1], effect.params[0]};
+        }
+        if (effect.kind == item_effect::seal) {
+            return raise_effect_t{item_effect::seal, static_cast<std::int32_t>(info::unit_kind_t::weapon),
+                                  effect.params[0]};
         }
     }
     return std::nullopt;
@@ -135,11 +140,18 @@ bool target_row_t::enabled() const {
     const data::item_record_t& target = item();
     switch (kind_) {
     case target_kind_t::appraise: return target.id != 0 && target_unidentified(target);
-    case target_kind_t::extra:
-        return target_identified(target) && target.info &&
-               static_cast<std::int32_t>(target.info->kind) == source_.required_kind &&
+    case target_kind_t::extra: {
+        if (!target_identified(target) || !target.info ||
+            static_cast<std::int32_t>(target.info->kind) != source_.required_kind) {
+            return false;
+        }
+        if (source_.effect == item_effect::seal) {
+            return data::can_add_item_append(target, source_.amount);
+        }
+        return source_.effect == item_effect::raise &&
                scene().io().can_refine(data::item_container_t::items, static_cast<std::size_t>(holding().index),
                                        source_.amount);
+    }
     case target_kind_t::transfer: {
         const std::int32_t at = holding().index;
         if (!scene().io().in_battle() || !menu_hooks().transfer_check || !target.info ||
@@ -162,7 +174,8 @@ bool target_row_t::enabled() const {
 }
 
 void target_row_t::on_entry(tokens_t& tokens) const {
-    if (kind_ == target_kind_t::extra && item().is_equipment() && target_identified(item())) {
+    if (kind_ == target_kind_t::extra && source_.effect == item_effect::raise && item().is_equipment() &&
+        target_identified(item())) {
         // What the stone would make of the piece: its description and the wearer's numbers after the raise.
         const std::int64_t cap = config_int_or(refine_cap_cell, default_refine_cap);
         const std::int64_t level = item().level;
@@ -212,8 +225,11 @@ result_id target_row_t::act(inputter::state_t& state) const {
     case target_kind_t::transfer: {
         // The item being used may have moved since the list opened; one that lies underfoot stays there.
         const found_item_t source = find_in_items(source_.item_id, source_.index_hint, source_.skill != nullptr);
-        // A skill that works on an item has no such step in the game-state interface yet.
-        if ((!source.found && !floor_item_) || source_.skill) {
+        if (!source.found && !floor_item_) {
+            return io_t::result_refused;
+        }
+        // A skill that cannot be used now must not change the target before it is refused.
+        if (source_.skill && !io.skill_ready(source_.skill)) {
             return io_t::result_refused;
         }
         // The game-state interface is told the target as it was and as it is now.
@@ -242,13 +258,22 @@ result_id target_row_t::act(inputter::state_t& state) const {
             if (io.in_battle()) {
                 io.identify_item(target);
             }
+        } else if (source_.effect == item_effect::seal) {
+            if (!data::add_item_append(data::edit_item_list(list).records[at], source_.amount)) {
+                return io_t::result_refused;
+            }
+            data::store_changed();
         } else {
             const io_t::count_result_t raised = io.refine(list, at, source_.amount);
             if (raised.result == io_t::result_refused || raised.count <= 0) {
                 return io_t::result_refused;
             }
+            data::store_changed();
         }
         const data::item_record_t after = data::item_list(list).records[at];
+        if (source_.skill) {
+            return io.use_skill(source_.skill, state);
+        }
         if (floor_item_) {
             return io.use_floor_skill(*floor_item_, state, &before, &after);
         }
@@ -281,8 +306,10 @@ result_id target_row_t::act(inputter::state_t& state) const {
 
 target_plugin_t::target_plugin_t(system_t& scene, target_kind_t kind, target_source_t source)
     : itemlike_plugin_t(scene), packed_itemlike_plugin_t(scene, list_of(kind)), kind_(kind), source_(source) {
-    if (kind_ == target_kind_t::extra && source_.required_kind == 0) {
-        if (const std::optional<raise_effect_t> effect = raise_effect_of(source_.item_id)) {
+    if (kind_ == target_kind_t::extra && source_.effect == 0) {
+        if (const std::optional<raise_effect_t> effect =
+                raise_effect_of(source_.skill ? source_.skill->id : source_.item_id)) {
+            source_.effect = effect->effect;
             source_.required_kind = effect->kind;
             source_.amount = effect->amount;
         }

@@ -38,11 +38,19 @@ inline constexpr std::int32_t transfer_refused = 177;
 inline constexpr std::int32_t transfer_target = 227;
 } // namespace target_text
 
+/// The effects that work on another item: a raise of its level, and a seal added to a weapon.
+namespace item_effect {
+inline constexpr std::int32_t raise = 14;
+inline constexpr std::int32_t seal = 15;
+} // namespace item_effect
+
 /// What the list acts for: the item being used, by its id and its place in the belongings when the list opened.
 struct target_source_t {
     std::int32_t item_id = 0;
     std::int32_t index_hint = 0;
-    /// What a refining stone raises: the kind of item, and by how much.
+    /// What a stone does to its target: the effect, the kind of item it is for, and the levels it raises or the seal
+    /// it adds. Taken from the source's own effects when no effect is given.
+    std::int32_t effect = 0;
     std::int32_t required_kind = 0;
     std::int32_t amount = 0;
     /// A skill in place of an item: it needs no finding.
@@ -54,12 +62,14 @@ struct swap_source_t {
     data::item_record_t floor_item;
 };
 
-/// The refining effect of an item: the kind of item it raises and by how much; none for another item.
+/// The effect of an item or a skill on another item: a raise of the level of one kind of item, or a seal added to a
+/// weapon; none for anything else.
 struct raise_effect_t {
+    std::int32_t effect = item_effect::raise;
     std::int32_t kind = 0;
     std::int32_t amount = 0;
 };
-[[nodiscard]] std::optional<raise_effect_t> raise_effect_of(std::int32_t item_id);
+[[nodiscard]] std::optional<raise_effect_t> raise_effect_of(std::int32_t id);
 
 /// The state bits of an item record that tell whether the player knows what it is.
 [[nodiscard]] bool target_unidentified(const data::item_record_t& item);

@@ -1,7 +1,9 @@
 #include "camp/menu/youriki_levels.h"
 
 #include "camp/report/change_report.h"
+#include "camp/scene/hooks.h"
 #include "camp/scene/system.h"
+#include "camp/show/balloon_table.h"
 #include "camp/show/effect_layer.h"
 #include "camp/text/description_valet.h"
 #include "core/node/pre_shared.h"
@@ -168,10 +170,14 @@ void youriki_levels_t::raise(const skill_t& skill, inputter::state_t& state) {
         play_menu_sound(menu_sound::refuse);
         return;
     }
+    if (const std::shared_ptr<status_viewer_t>& status = scene().status_viewer()) {
+        camp_hooks().refresh_status_viewer(*status);
+    }
     camp_effect(scene(), true);
     if (const std::shared_ptr<balloon_viewer_t>& viewer = scene().balloon_viewer()) {
         report->keep_alive.push_back(describe_valet(*viewer, unit, valet_focus_t::grade));
     }
+    report->keep_alive.push_back(youriki_progress(unit, 0));
     report_companion_change(scene(), *report, [report] {});
     // The decide is spent here: the companion list below must not take it as well.
     state.fresh_input = false;
@@ -211,7 +217,9 @@ void youriki_levels_t::on_entry(const any::CAny* entry, tokens_t& tokens) {
         }
     }
     std::int32_t price = 0;
+    std::int32_t change = 0;
     if (target >= 0) {
+        change = target - current_;
         const data::youriki_rank_quote_t step = data::youriki_rank_quote(unit_id(), current_, target);
         price = -step.cost;
         if (const std::shared_ptr<balloon_viewer_t>& viewer = scene().balloon_viewer()) {
@@ -221,6 +229,9 @@ void youriki_levels_t::on_entry(const any::CAny* entry, tokens_t& tokens) {
     // The rows that buy nothing show the money as it is.
     if (auto preview = preview_youriki_price(scene(), price)) {
         tokens.push_back(std::move(preview));
+    }
+    if (auto progress = youriki_progress(unit_id(), change)) {
+        tokens.push_back(std::move(progress));
     }
 }
 

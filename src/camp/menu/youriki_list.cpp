@@ -2,6 +2,7 @@
 
 #include "camp/menu/command_menu.h"
 #include "camp/menu/trade_menu.h"
+#include "camp/show/balloon_table.h"
 #include "camp/viewer/money_viewer.h"
 #include "data/text/text_table.h"
 #include "platform/os/format.h"
@@ -52,6 +53,13 @@ void youriki_row_t::unit_preview(tokens_t& tokens, balloon_viewer_t* viewer) con
     if (auto preview = preview_youriki_price(scene(), -data::youriki_rank_quote_by(unit_id(), 1).cost)) {
         tokens.push_back(std::move(preview));
     }
+    if (auto progress = youriki_progress(unit_id(), 0)) {
+        tokens.push_back(std::move(progress));
+    }
+}
+
+std::shared_ptr<void> youriki_progress(std::int32_t unit_id, std::int32_t change) {
+    return show_power_table({.id = unit_id, .preview = change});
 }
 
 std::shared_ptr<void> preview_youriki_price(system_t& scene, std::int32_t delta) {

@@ -54,4 +54,8 @@ struct youriki_menu_t : base_valets_menu_t {
 /// otherwise.
 [[nodiscard]] std::shared_ptr<void> preview_youriki_price(system_t& scene, std::int32_t delta);
 
+/// The table of the powers that a companion's slots hold, with those that `change` ranks more (or fewer) would
+/// reach; it shows while the result is held. Null for a companion that has not joined.
+[[nodiscard]] std::shared_ptr<void> youriki_progress(std::int32_t unit_id, std::int32_t change);
+
 } // namespace velmora::camp

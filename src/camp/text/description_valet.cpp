@@ -232,8 +232,8 @@ private:
             tag = direction > 0 ? rise_tag() : fall_tag();
         }
         text(75, 1, general(build_title));
-        text(77, 1, label(build_label));
-        right(89, 1, os::format(u"%s%d[] / %2d", tag, points, limit));
+        // The label ends where its number begins: in some languages it is wider than the room before the number.
+        right(89, 1, label(build_label) + os::format(u"[] %s%d[] / %2d", tag, points, limit));
         if (sheet_.focus == valet_focus_t::build) {
             viewer_.add_under_line(handle_, 1, underline_width, 75, 89);
         }

@@ -116,8 +116,11 @@ void stratum_npc_floor_t::show_step(act::order_list_t& orders, const step_shown_
     }
 }
 
-void stratum_npc_floor_t::show_log(act::order_list_t& orders, gameid::UNIT_ID /*owner*/, std::u16string text) {
-    orders.push_back(std::make_shared<act::log_t>(step_serial(), std::move(text)));
+void stratum_npc_floor_t::show_log(act::order_list_t& orders, gameid::UNIT_ID owner, std::u16string text) {
+    // The line waits for its owner's actor, so that it follows what the owner is shown doing.
+    auto line = std::make_shared<act::log_t>(step_serial(), std::move(text));
+    line->target = owner;
+    orders.push_back(std::move(line));
 }
 
 std::int32_t stratum_npc_floor_t::use_skill(const think_use_t& use) {
@@ -125,7 +128,7 @@ std::int32_t stratum_npc_floor_t::use_skill(const think_use_t& use) {
     std::shared_ptr<logic::treatment_t> treatment;
     if (use.treatment == think_treatment_t::path) {
         treatment = logic::treatment_path();
-    } else if (use.unit) {
+    } else if (use.treatment == think_treatment_t::own_cells && use.unit) {
         treatment = logic::treatment_path_of(logic::ai_of(*use.unit).aux_cells);
     }
     if (!use.unit || !use.orders) {
@@ -239,8 +242,8 @@ think_marks_t battle_npc_floor_t::marks() const {
     return {record.party_mark.set, record.party_mark.count, record.valet_mark_count};
 }
 
-bool battle_npc_floor_t::has_valet_mark(std::int32_t store_id) const {
-    return data::has_dung2_record() && data::dung2_record().valet_marks.contains(store_id);
+bool battle_npc_floor_t::has_valet_mark(std::int32_t record_id) const {
+    return data::has_dung2_record() && data::dung2_record().valet_marks.contains(record_id);
 }
 
 bool battle_npc_floor_t::passive52_in_force(const unit::unit_t& unit) const {

@@ -99,7 +99,7 @@ public:
     [[nodiscard]] bool step_guard() const override;
     [[nodiscard]] bool no_stop() const override;
     [[nodiscard]] think_marks_t marks() const override;
-    [[nodiscard]] bool has_valet_mark(std::int32_t store_id) const override;
+    [[nodiscard]] bool has_valet_mark(std::int32_t record_id) const override;
     [[nodiscard]] bool passive52_in_force(const unit::unit_t& unit) const override;
 
     std::int32_t strike(act::order_list_t& orders, std::weak_ptr<act::action_t>& step_action, unit::unit_t& unit,

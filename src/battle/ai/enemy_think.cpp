@@ -26,6 +26,8 @@ constexpr std::int32_t back_strike_skill = 0x10000083;
 constexpr std::int32_t back_strike_line = 276;
 constexpr gameid::CONDITION_ID side_step_condition = 0x24000034;
 constexpr std::int32_t plain_attack_area = 0x22000001;
+/// The area of a unit's normal attack when it knows no attack skill.
+constexpr std::int32_t bare_attack_area = 0x220000f1;
 /// Pursuit in the thinker's own room, where it keeps sight of whom it chases.
 constexpr std::int32_t room_pursuit = 15;
 constexpr std::int32_t room_check_steps = 100;
@@ -245,7 +247,7 @@ std::int32_t enemy_think_t::skill_phase() {
         fallback_ = true;
         return think_result::nothing;
     }
-    if (const std::int32_t result = floor_.use_skill(use({}, think_treatment_t::own_cells)); result != 0) {
+    if (const std::int32_t result = floor_.use_skill(use({}, think_treatment_t::in_force)); result != 0) {
         return result;
     }
     if (args_.pass != think_pass_t::move) {
@@ -564,7 +566,7 @@ std::int32_t enemy_think_t::warp_fallback() {
     if (!fallback_) {
         return think_result::nothing;
     }
-    return floor_.use_skill(use({}, think_treatment_t::own_cells));
+    return floor_.use_skill(use({}, think_treatment_t::in_force));
 }
 
 void enemy_think_t::note_chase(std::int32_t room, std::int32_t sign, std::int32_t count) {
@@ -615,7 +617,8 @@ void enemy_think_t::party_reach_check(const unit_ptr_t& companion) {
     if (!visited_.insert(companion.get()).second || !approaches_) {
         return;
     }
-    if (companion->attack_entry().item != plain_attack_area) {
+    const info::skillinf_t* attack = companion->attack_entry().skill;
+    if ((attack ? attack->range_id : bare_attack_area) != plain_attack_area) {
         return;
     }
     auto& scene = floor_.scene();

@@ -53,6 +53,7 @@ struct step_shown_t {
 enum class think_treatment_t : std::int32_t {
     own_cells, ///< On the cells of the controller's `aux_cells`.
     path,      ///< Like every other unit.
+    in_force,  ///< As the context already in force says: the use holds none of its own.
 };
 
 /// Which warp context a skill use gets.
@@ -154,8 +155,8 @@ public:
     /// While set the player's walk never stops by itself.
     [[nodiscard]] virtual bool no_stop() const { return false; }
     [[nodiscard]] virtual think_marks_t marks() const { return {}; }
-    /// The valet mark map holds an entry for the companion record.
-    [[nodiscard]] virtual bool has_valet_mark(std::int32_t /*store_id*/) const { return false; }
+    /// The valet mark map holds an entry for the companion record (its current one).
+    [[nodiscard]] virtual bool has_valet_mark(std::int32_t /*record_id*/) const { return false; }
     /// Passive 52 of the unit is in force.
     [[nodiscard]] virtual bool passive52_in_force(const unit::unit_t& /*unit*/) const { return false; }
 

@@ -178,8 +178,9 @@ std::int32_t valet_think_t::run() {
         }
         const auto leader = leader_of(valet_, true, true, true);
         const auto* leading_valet = dynamic_cast<const unit::valet_unit_t*>(leader.get());
-        if (!leading_valet || marks.valet_count == ai_.store_count_b ||
-            !floor_.has_valet_mark(leading_valet->store_id())) {
+        // Marks are kept under the unit's current record, as the marking skill wrote them.
+        if (!leading_valet || !leading_valet->record() || marks.valet_count == ai_.store_count_b ||
+            !floor_.has_valet_mark(leading_valet->record()->id)) {
             return think_result::nothing;
         }
         marked_ = true;

@@ -1,9 +1,12 @@
+#include "battle/act/stage_orders.h"
+#include "battle/ai/battle_floor.h"
 #include "battle/ai/movement.h"
 #include "battle/ai/npc_act.h"
 #include "battle/ai/think.h"
 #include "battle/ai/think_kinds.h"
 #include "battle/ai/unit_steps.h"
 #include "battle/logic/controller.h"
+#include "battle/resolve/range_table.h"
 #include "battle/support/floor_picture.h"
 #include "battle/support/npc_floor_fixture.h"
 #include "battle/unit/kinds.h"
@@ -11,6 +14,8 @@
 #include "battle/unit/unit_hooks.h"
 #include "data/config.h"
 #include "data/random/draws.h"
+#include "data/tables/master.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
@@ -186,6 +191,8 @@ TEST_F(Think, InTheFirstPassAnEnemyNeverWalks) {
     ASSERT_EQ(floor.uses.size(), 1u);
     EXPECT_EQ(floor.uses[0].minimum_count, 2);
     EXPECT_EQ(floor.uses[0].options.direction, -1);
+    // Its plain use holds no treatment of its own: units out of play count as the phase has it.
+    EXPECT_EQ(floor.uses[0].treatment, think_treatment_t::in_force);
 }
 
 TEST_F(Think, AnEnemyThatUsesASkillDoesNotMove) {
@@ -486,6 +493,69 @@ TEST_F(Think, InTheMarkPassACompanionAnswersItsLeadersMarkWithAWarpToIt) {
     floor.uses.clear();
     EXPECT_EQ(think(*second, think_pass_t::mark), think_result::nothing);
     EXPECT_TRUE(floor.uses.empty());
+}
+
+TEST_F(Think, ACompanionAnswersTheMarkOfALeaderThatHasChangedItsForm) {
+    player({7, 4});
+    const auto first = companion({5, 4});
+    const auto second = companion({2, 4});
+    first->change_race(info::find_unitinf(ghost), false, false, 0);
+    floor.mark_state = {false, 0, 4};
+    floor.skill_answer = [](const think_use_t&) { return 1; };
+    // The marking skill keeps the mark under the record the leader has now, not the one it joined with.
+    floor.valet_marks.insert(ghost);
+    EXPECT_EQ(think(*second, think_pass_t::mark), 1);
+    ASSERT_EQ(floor.uses.size(), 1u);
+    EXPECT_EQ(floor.uses[0].warp.owner, first);
+}
+
+TEST_F(Think, AnEnemyThatKeepsOutOfReachShunsOnlyCompanionsWithThePlainAttackArea) {
+    constexpr gameid::SKILL_ID nip = 0x10000301;
+    constexpr std::int32_t plain_area = 0x22000001;
+    // The range of a unit (its own query, 0x220000f1) covers every neighbour cell.
+    store.data.put_document(u"btRange",
+                            R"({"570425585": {"1": [0, [1, 0, 1, 1, 0, 1, -1, 1, -1, 0, -1, -1, 0, -1, 1, -1]]}})");
+    logic::reset_range_table();
+    info::unitinf_t shy{.id = slime, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {30, 5, 5, 5}}};
+    shy.flags.set(info::unit_flag_t::keeps_out_of_reach);
+    store.data.put_table(info::unit_table,
+                         {shy,
+                          {.id = hero, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+                          {.id = fox, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
+                          {.id = ghost, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}}});
+    store.data.put_table(info::skill_table, {{.id = nip, .range_id = plain_area, .kind = 2, .scale = 1, .ratio = 1}});
+    // The fox attacks with the plain area; the ghost knows no attack skill, so its area is the unit's own.
+    store.data.put_table(info::master_table, {{fox, {{{nip, 1, 100, 50}}}}});
+
+    player({8, 4});
+    const auto wary = enemy({4, 1});
+    companion({5, 1}); // the fox, beside the enemy in the upper room
+    const auto bold = enemy({4, 4});
+    const auto ghost_unit = unit::make_valet_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(ghost), {4, 5}, 2, 2, {9, 10, 11, 12}, nullptr),
+        {static_cast<std::uint32_t>(floor.chain.size()), false}, 0);
+    floor.all.push_back(ghost_unit);
+    floor.chain.push_back(ghost_unit);
+
+    // The fox reaches it: it no longer approaches and backs away from the player.
+    EXPECT_EQ(think(*wary, think_pass_t::move), think_result::moved);
+    EXPECT_EQ(wary->position().x, 3);
+    // The ghost does not count: the enemy closes in on the player.
+    EXPECT_EQ(think(*bold, think_pass_t::move), think_result::moved);
+    EXPECT_EQ(bold->position(), (cell_t{5, 4}));
+    logic::reset_range_table();
+}
+
+TEST(NpcFloorLog, ALineMadeWhileThinkingWaitsForItsOwner) {
+    stratum_npc_floor_t floor(nullptr, {});
+    act::order_list_t orders;
+    floor.show_log(orders, 42, u"struck back");
+    ASSERT_EQ(orders.size(), 1u);
+    const auto* line = dynamic_cast<const act::log_t*>(orders[0].get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->target, 42u);
+    EXPECT_EQ(line->line, u"struck back");
+    EXPECT_EQ(line->serial, step_serial());
 }
 
 TEST_F(Think, ThePlayersStepStopsNextToAFoeAndLeadsTheView) {

@@ -35,7 +35,7 @@ public:
     [[nodiscard]] std::int32_t turn_counter() const override { return turn; }
     [[nodiscard]] bool alerted() const override { return floor_alert; }
     [[nodiscard]] velmora::battle::ai::think_marks_t marks() const override { return mark_state; }
-    [[nodiscard]] bool has_valet_mark(std::int32_t store_id) const override { return valet_marks.contains(store_id); }
+    [[nodiscard]] bool has_valet_mark(std::int32_t record_id) const override { return valet_marks.contains(record_id); }
 
     void show_step(velmora::battle::act::order_list_t& orders, const velmora::battle::ai::step_shown_t& step) override;
     std::int32_t use_skill(const velmora::battle::ai::think_use_t& use) override;

@@ -33,6 +33,7 @@
 #include "battle/system/stage_links_units.h"
 #include "battle/system/turn_warnings.h"
 #include "battle/system/unit_actors.h"
+#include "battle/system/wiring_boss.h"
 #include "battle/system/wiring_defeats.h"
 #include "battle/system/wiring_floor_items.h"
 #include "battle/system/wiring_floor_rules.h"
@@ -179,6 +180,7 @@ void connect_subsystems() {
     velmora::battle::connect_floor_items();
     velmora::battle::connect_presentation();
     velmora::battle::connect_scene_rest();
+    velmora::battle::connect_boss();
 }
 
 } // namespace app

@@ -11,11 +11,13 @@
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "foundation/util/grid.h"
+#include "interface/interface.h"
 #include "store/items/identification.h"
 #include "store/state/script_values.h"
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <set>
 
 namespace velmora::battle {
@@ -89,6 +91,23 @@ floor_maker_hooks_t& floor_maker_hooks() {
     return hooks;
 }
 
+std::uint8_t pending_flags(const unit::unit_t& unit) {
+    return static_cast<std::uint8_t>(unit.type >> 8);
+}
+
+void note_pending_entrance(system_t& system, const std::shared_ptr<unit::unit_t>& unit) {
+    if (!unit || (pending_flags(*unit) & key_unit_flag) == 0) {
+        return;
+    }
+    constexpr std::int32_t entrance_state = 7;
+    const double seconds = system.facade().motion_length(unit->id(), entrance_state);
+    if (std::isfinite(seconds)) {
+        system.longest_entrance =
+            std::isfinite(system.longest_entrance) ? std::max(system.longest_entrance, seconds) : seconds;
+    }
+    system.pending_units.push_back(unit);
+}
+
 std::array<std::uint32_t, 4> enemy_seed(const std::array<std::uint32_t, 4>& seeds, math::point_t cell) {
     const auto x = static_cast<std::uint32_t>(cell.x);
     const auto z = static_cast<std::uint32_t>(cell.y);
@@ -146,6 +165,7 @@ made_t<unit::enemy_unit_t> make_enemy(system_t& system, enemy_request_t request)
     if (!request.no_actor) {
         made.control = announce(system, *enemy, request.driver, request.appearance);
     }
+    note_pending_entrance(system, enemy);
     return made;
 }
 

@@ -20,6 +20,7 @@ struct unitinf_t;
 namespace velmora::battle::unit {
 class object_t;
 class enemy_unit_t;
+class unit_t;
 class lower_t;
 class ltrap_t;
 class litem_t;
@@ -84,6 +85,16 @@ std::shared_ptr<unit::lower_t> make_floor_object(system_t& system, const info::u
 made_t<unit::litem_t> make_floor_item(system_t& system, const info::unitinf_t* kind, math::point_t position,
                                       std::int32_t mode, data::item_record_t item,
                                       const std::shared_ptr<driver::container_t>& driver);
+
+/// A unit's pending flags: the enemy side's byte of its type word. The enemy maker sets 1 for a common enemy and 2 for
+/// a key one, adds 0x0C for a special form, and a change of race sets or clears the transformed bit (4); a unit of the
+/// player's side, a companion or a pursuer has none. A floor whose win is reserved is won once no unit with pending
+/// flags is left on it.
+[[nodiscard]] std::uint8_t pending_flags(const unit::unit_t& unit);
+inline constexpr std::uint8_t key_unit_flag = 2;
+
+/// A key unit (pending flag 2) joins the floor's pending units, and its entrance motion may lengthen the longest one.
+void note_pending_entrance(system_t& system, const std::shared_ptr<unit::unit_t>& unit);
 
 /// The seed of an enemy made at a cell: the battle's words rotated by the cell.
 [[nodiscard]] std::array<std::uint32_t, 4> enemy_seed(const std::array<std::uint32_t, 4>& seeds, math::point_t cell);

@@ -1,5 +1,6 @@
 #include "battle/system/saved_battle.h"
 
+#include "battle/system/floor_makers.h"
 #include "battle/system/floor_records.h"
 #include "battle/system/player_setup.h"
 #include "battle/system/race_distributer.h"
@@ -400,6 +401,7 @@ bool system_t::restore(const kdl_value_t& root) {
             if (const auto& hug = carrier->holding(); hug && hug->holder.id == carrier->id()) {
                 shown.carried.emplace_back(hug->holder.id, hug->held.id);
             }
+            note_pending_entrance(*this, carrier);
         }
     }
     for (const floor_object_entry_t& entry : floor_objects_) {

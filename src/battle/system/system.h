@@ -358,6 +358,10 @@ public:
     /// Sorted cells of the flagged units and of the special floor objects, made on the first question.
     std::unique_ptr<std::vector<std::int32_t>> flagged_cells;
     std::unique_ptr<std::vector<std::int32_t>> special_cells;
+    /// The key enemies made or restored on this floor, whose entrance the floor waits for, and the longest entrance
+    /// motion among them in seconds (NaN while none had one).
+    std::vector<std::shared_ptr<unit::unit_t>> pending_units;
+    double longest_entrance = std::numeric_limits<double>::quiet_NaN();
     // The battle's start and run as scripts drive them.
 
     /// The floor run's pending result, dropped whenever the floor opens.

@@ -1,10 +1,12 @@
 #include "battle/system/trap_activation.h"
 
 #include "battle/system/event_serial.h"
+#include "battle/system/run_orderings.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/names.h"
 #include "core/driver/container.h"
 #include "data/config.h"
 #include "data/random/draws.h"
@@ -49,7 +51,7 @@ enum effect_class : std::int32_t { acts = 1, exit = 2, exit_asked = 3, acts_and_
 
 std::vector<log_line_t> variants(std::int32_t text, const std::function<void(bt_message_t&)>& fill) {
     std::vector<log_line_t> out;
-    const std::size_t count = std::max<std::size_t>(1, bt_text_list(text_group::general, text).size());
+    const auto count = static_cast<std::size_t>(bt_text_variant_count(text));
     for (std::size_t index = 0; index < count; ++index) {
         bt_message_t line{bt_text_expand(text, index)};
         if (fill) {
@@ -173,6 +175,11 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
     std::int32_t effect = 0;
     std::u16string trap_name;
     trap.log_name(trap_name);
+    // The lines about the trap name the player who met it and the trap, wherever their texts ask for them.
+    const auto who_and_what = [&](bt_message_t& line) {
+        unit::format_unit_name(line, player);
+        append_coloured_text(line, placeholder_t::trap, trap_name, text_colour::trap);
+    };
     if (kind == stepped_trap_kind && !passed_over) {
         std::vector<std::int32_t> guards;
         for (const auto& [record, count] : ordered(player.passive_value(warding_passive))) {
@@ -200,7 +207,7 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
                 }
             }
         } else {
-            append(log, variants(caught_text, {}));
+            append(log, variants(caught_text, who_and_what));
             effect = caught_effect;
         }
     } else if (kind == stepped_trap_kind) {
@@ -208,9 +215,7 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
         if (first != log.rend()) {
             log.erase(std::next(first).base(), log.end());
         }
-        append(log, variants(passed_over_text, [&](bt_message_t& line) {
-                   append_coloured_text(line, placeholder_t::trap, trap_name, text_colour::trap);
-               }));
+        append(log, variants(passed_over_text, who_and_what));
         wait_for_presentation = false;
     }
     double effect_seconds = 0;
@@ -291,7 +296,7 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
                 if (box.expired()) {
                     trap_answer(destination);
                 } else {
-                    append(log, variants(to_next ? 171 : to_other ? 140 : 139, {}));
+                    append(log, variants(to_next ? 171 : to_other ? 140 : 139, who_and_what));
                     run.add_blocker(box);
                     if (!run.cycle_request) {
                         sound::play(u"se001", 1);

@@ -1,71 +1,40 @@
 // The battle's log in the lighthouse cellars: the strip of recent lines at the foot of the screen and the window over
 // the whole history that PageUp opens, both within the screen, one line a row. FOLGRIN_SHOTS keeps pictures of them.
 
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
-#include "battle/system/battle_launch.h"
+#include "app/sample/cellars_fixture.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
-#include "battle/unit/kinds.h"
-#include "battle/unit/unit.h"
 #include "interface/hud/cockpit.h"
-#include "platform/support/graphics_fixture.h"
 #include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
-
-#include <string>
 
 namespace test {
 namespace {
 
 using namespace velmora;
 
-constexpr std::int32_t rat = 101;
-
-class BattleLog : public game_fixture_t {
+class BattleLog : public cellars_fixture_t {
 protected:
-    BattleLog() { install_sample_game(); }
+    BattleLog() : cellars_fixture_t("battle_log") {}
 
-    void go_down() {
-        write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'cellars') end\n");
-        start();
-        for (int page = 0; page < 2; ++page) {
-            game->frames(150);
-            game->key("Return");
-        }
-        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-            game->frames();
-        }
-        ASSERT_TRUE(battle::current_battle()) << log.take();
-        game->frames(240);
-    }
-
-    [[nodiscard]] static battle::system_t& scene() { return *battle::current_battle(); }
     [[nodiscard]] static Interface::cockpit_t& cockpit() { return *battle::scene_hooks().cockpit(scene()); }
-
-    void rat_ahead() {
-        const auto player = scene().player();
-        game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(rat) + ", " + std::to_string(player->rect.left - 2) +
-                  ", " + std::to_string(player->rect.top - 1) + ", 0, 0, 0, 0, 0) ~= 0)");
-        game->frames(30);
-    }
 };
 
 TEST_F(BattleLog, TheLogAndItsHistoryWindowStayOnScreenOneLineARow) {
     go_down();
-    rat_ahead();
+    ASSERT_TRUE(rat_ahead(1));
     game->key("Return");
     game->frames(90);
     ASSERT_FALSE(cockpit().sorted_history().empty()) << "the blow was logged";
-    save_shot(game->screen(), "battle_log_real");
+    shot("real");
     // A long fight's worth of lines, more than the window shows at once.
     for (int line = 0; line < 24; ++line) {
         cockpit().push_log(1000 + line, u"Mira strikes the Cellar Rat.", {});
     }
     game->frames(10);
     const std::size_t lines = cockpit().sorted_history().size();
-    save_shot(game->screen(), "battle_log_strip");
+    shot("strip");
 
     std::weak_ptr<void> window;
     auto& hooks = battle::scene_hooks();
@@ -79,7 +48,7 @@ TEST_F(BattleLog, TheLogAndItsHistoryWindowStayOnScreenOneLineARow) {
     game->frames(30);
     hooks.log_view = open;
     ASSERT_FALSE(window.expired()) << "PageUp opens the history";
-    save_shot(game->screen(), "battle_log_window");
+    shot("window");
     auto& grid = static_cast<Interface::stable_log_t*>(window.lock().get())->menu().grid();
     EXPECT_EQ(grid.GetRowItemCount(), static_cast<std::int32_t>(lines) + 1) << "the heading and one row a line";
     const float pitch = grid.shape().pitch.y;

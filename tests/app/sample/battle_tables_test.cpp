@@ -210,6 +210,12 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
     EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000050));
     EXPECT_THAT(at_level(old_crab, 2), ElementsAre(0x10000004));
     EXPECT_THAT(at_level(old_crab, 3), ElementsAre(0x10000004, 0x10000005));
+    // An enemy strikes with its first skill, which must be a normal attack for it to strike at all.
+    for (const std::int32_t enemy : {rat, crab, old_crab, moth}) {
+        const std::vector<std::int32_t> known = at_level(enemy, 1);
+        ASSERT_FALSE(known.empty()) << enemy;
+        EXPECT_TRUE(info::skillinf_lookup(known.front())->has(info::skill_flag_t::normal_attack)) << enemy;
+    }
 
     // The items and the slab are used as skills under their own ids.
     for (const std::int32_t used : {bun, lamp_oil, salve, loose_slab}) {

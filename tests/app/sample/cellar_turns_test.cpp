@@ -2,83 +2,32 @@
 // enemies answer it, a struck rat falls and leaves the stage, and Mira's fall loses the battle.
 // FOLGRIN_SHOTS keeps a picture of each stop.
 
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
-#include "battle/system/battle_launch.h"
+#include "app/sample/cellars_fixture.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "interface/stage_facade.h"
-#include "platform/support/graphics_fixture.h"
 #include "store/state/tables.h"
 
 #include <gmock/gmock.h>
-
-#include <string>
 
 namespace test {
 namespace {
 
 using namespace velmora;
 
-class CellarTurns : public game_fixture_t {
+class CellarTurns : public cellars_fixture_t {
 protected:
-    CellarTurns() { install_sample_game(); }
+    CellarTurns() : cellars_fixture_t("cellar_turns") {}
 
-    void go_down() {
-        write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'cellars') end\n");
-        start();
-        for (int page = 0; page < 2; ++page) {
-            game->frames(150);
-            game->key("Return");
-        }
-        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-            game->frames();
-        }
-        ASSERT_TRUE(battle::current_battle()) << log.take();
-        game->frames(240);
-    }
-
-    [[nodiscard]] static battle::system_t& scene() { return *battle::current_battle(); }
-    [[nodiscard]] static Interface::stage_facade_t& stage() {
-        return dynamic_cast<Interface::stage_facade_t&>(scene().facade());
-    }
     [[nodiscard]] static std::int32_t turn_number() { return scene().turn().turn_number; }
 
     /// A rat on the cell below Mira, who is turned to face it.
     std::shared_ptr<battle::unit::unit_t> rat_below() {
-        const auto player = scene().player();
-        player->dir = 4;
-        game->lua("assert(_BTL_AddAnyUnit(101, " + std::to_string(player->rect.left - 2) + ", " +
-                  std::to_string(player->rect.top + 1 - 2) + ", 0, 0, 0, 0, 0))");
-        game->frames(30);
-        for (const auto& [id, object] : scene().units()) {
-            auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);
-            if (unit && unit->rect.left == player->rect.left && unit->rect.top == player->rect.top + 1) {
-                return unit;
-            }
-        }
-        return nullptr;
+        mira()->dir = 4;
+        return rat_ahead(1);
     }
-
-    /// One command, then the frames until the floor run waits for the next one.
-    void command(std::string_view key) {
-        game->key(std::string(key));
-        settle();
-    }
-    void settle() {
-        for (int frame = 0; frame < 600; ++frame) {
-            game->frames();
-            const auto run = scene().run();
-            if (run && run->player_turn && scene().turn().caught_up()) {
-                break;
-            }
-        }
-        game->frames(10);
-    }
-
-    void shot(std::string_view name) const { save_shot(game->screen(), "cellar_turns_" + std::string(name)); }
 };
 
 // A walk and each strike are commands: the turn moves on after each, the npcs answer, and the rat that falls plays
@@ -93,7 +42,7 @@ TEST_F(CellarTurns, EveryCommandMovesTheTurnAndAFallenRatLeavesTheStage) {
     game->hold("Right");
     game->frames(15);
     game->release("Right");
-    settle();
+    wait_for_turn();
     shot("walked");
     EXPECT_EQ(turn_number(), opening + 1);
     EXPECT_TRUE(scene().turn().caught_up());
@@ -113,7 +62,7 @@ TEST_F(CellarTurns, EveryCommandMovesTheTurnAndAFallenRatLeavesTheStage) {
         shot("strike" + std::to_string(strikes) + "_hit");
         game->frames(40);
         shot("strike" + std::to_string(strikes) + "_after");
-        settle();
+        wait_for_turn();
         EXPECT_EQ(turn_number(), before + 1) << "strike " << strikes;
         if (strikes == 1) {
             shot("struck");

@@ -1,80 +1,29 @@
 // What a player sees of a blow in the lighthouse cellars: the effect that its hit starts, on the unit that it
 // strikes. FOLGRIN_SHOTS keeps a picture of it.
 
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
-#include "battle/system/battle_launch.h"
+#include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
-#include "effect/effect.h"
-#include "platform/support/graphics_fixture.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <string>
 
 namespace test {
 namespace {
 
 using namespace velmora;
 
-constexpr std::int32_t rat = 101;
-
-class DungeonBlows : public game_fixture_t {
+class DungeonBlows : public cellars_fixture_t {
 protected:
-    DungeonBlows() { install_sample_game(); }
-
-    /// Starts the story at the cellars, turns its two pages and goes down until the first floor's title has gone.
-    void go_down() {
-        write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'cellars') end\n");
-        start();
-        for (int page = 0; page < 2; ++page) {
-            game->frames(150);
-            game->key("Return");
-        }
-        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-            game->frames();
-        }
-        ASSERT_TRUE(battle::current_battle()) << log.take();
-        game->frames(240);
-    }
-
-    [[nodiscard]] static battle::system_t& scene() { return *battle::current_battle(); }
-
-    /// A rat of the cellars on the cell `ahead` cells in front of Mira, who faces down at the start.
-    std::shared_ptr<battle::unit::unit_t> rat_ahead(int ahead) {
-        const auto player = scene().player();
-        EXPECT_EQ(player->dir, 4);
-        const math::point_t cell{player->rect.left, player->rect.top + ahead};
-        // Script cells are two less than the floor's.
-        game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(rat) + ", " + std::to_string(cell.x - 2) + ", " +
-                  std::to_string(cell.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
-        game->frames(30);
-        for (const auto& [id, object] : scene().units()) {
-            auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);
-            if (unit && unit->rect.left == cell.x && unit->rect.top == cell.y) {
-                return unit;
-            }
-        }
-        return nullptr;
-    }
-
-    [[nodiscard]] static std::size_t live_effects() {
-        std::size_t live = 0;
-        for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
-            live += CEffect::TableEntry(slot) != nullptr ? 1 : 0;
-        }
-        return live;
-    }
-
-    void shot(std::string_view name) const { save_shot(game->screen(), "dungeon_" + std::string(name)); }
+    DungeonBlows() : cellars_fixture_t("dungeon") {}
 };
 
 // A blow of Mira's leaves the effect of its hit on the rat that it strikes.
 TEST_F(DungeonBlows, MirasBlowLeavesItsHitOnTheRat) {
     go_down();
+    EXPECT_EQ(mira()->dir, 4);
     const auto target = rat_ahead(1);
     ASSERT_TRUE(target);
     const double hp = target->hp();

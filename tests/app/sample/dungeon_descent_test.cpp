@@ -1,27 +1,31 @@
-// The lighthouse cellars played from the story: a lost battle, after which the cellars start over.
+// The lighthouse cellars played from the story: down the stairs of two floors to the old crab, which is fought until
+// it falls, after which the floor is won and the story goes on; and a lost battle, after which the cellars start over.
 // FOLGRIN_SHOTS keeps a picture of each stage.
 
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
+#include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/main.h"
+#include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
-#include "interface/hud/caption.h"
+#include "interface/hud/cockpit.h"
+#include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
-#include "platform/support/graphics_fixture.h"
 #include "process/process.h"
 #include "scenario/message/back_log.h"
 #include "script/host.h"
 #include "store/state/tables.h"
-#include "ui/widget/font_text.h"
+#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -31,44 +35,27 @@ namespace {
 using namespace velmora;
 using testing::HasSubstr;
 
-class DungeonDescent : public game_fixture_t {
+constexpr std::int32_t old_crab = 103;
+constexpr std::int32_t stairs_id = 0x01000001;
+constexpr std::int32_t crab_beaten = 5;
+
+/// The four straight steps, by facing, and the key that takes each.
+struct step_t {
+    std::int32_t dir;
+    math::point_t offset;
+    std::string_view key;
+};
+constexpr std::array<step_t, 4> steps{
+    {{0, {0, -1}, "Up"}, {2, {1, 0}, "Right"}, {4, {0, 1}, "Down"}, {6, {-1, 0}, "Left"}}};
+
+class DungeonDescent : public cellars_fixture_t {
 protected:
-    DungeonDescent() { install_sample_game(); }
+    DungeonDescent() : cellars_fixture_t("dungeon_descent") {}
 
     /// From the story into the cellars' first floor, until its floor run waits for Mira.
-    void go_down() {
-        write_script("start", "local labels = script('start')\nfunction labels.top()\n exec('story', 'cellars')\n "
-                              "SetVar('after_cellars', 1)\nend\n");
-        start();
-        for (int page = 0; page < 2; ++page) {
-            game->frames(150);
-            game->key("Return");
-        }
-        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-            game->frames();
-        }
-        ASSERT_TRUE(battle::current_battle()) << log.take();
-        wait_for_turn();
-    }
-
-    [[nodiscard]] static battle::system_t& scene() { return *battle::current_battle(); }
-
-    /// The frames until a floor run waits for the player's command.
-    void wait_for_turn(int limit = 900) {
-        for (int frame = 0; frame < limit; ++frame) {
-            game->frames();
-            const auto system = battle::current_battle();
-            const auto run = system ? system->run() : nullptr;
-            if (run && run->player_turn && system->turn().caught_up()) {
-                break;
-            }
-        }
-        game->frames(10);
-    }
-
-    void command(std::string_view key) {
-        game->key(std::string(key));
-        wait_for_turn(600);
+    void go_down_to_turn() {
+        go_down("SetVar('after_cellars', 1)");
+        wait_for_turn(900);
     }
 
     [[nodiscard]] static std::int32_t var(std::string_view name) {
@@ -87,37 +74,298 @@ protected:
         return false;
     }
 
-    /// A rat on the cell below Mira, who is turned to face it.
-    std::shared_ptr<battle::unit::unit_t> rat_below() {
-        const auto player = scene().player();
-        player->dir = 4;
-        game->lua("assert(_BTL_AddAnyUnit(101, " + std::to_string(player->rect.left - 2) + ", " +
-                  std::to_string(player->rect.top + 1 - 2) + ", 0, 0, 0, 0, 0))");
-        game->frames(30);
+    [[nodiscard]] static bool turn_ready() {
+        const auto system = battle::current_battle();
+        const auto run = system ? system->run() : nullptr;
+        return run && run->player_turn && system->turn().caught_up();
+    }
+
+    [[nodiscard]] static Interface::cockpit_t& cockpit() { return *battle::scene_hooks().cockpit(scene()); }
+
+    /// The battle log's lines so far.
+    [[nodiscard]] static std::vector<std::string> log_lines() {
+        std::vector<std::string> lines;
+        for (const auto& record : cockpit().sorted_history()) {
+            lines.push_back(os::to_utf8(record.text.view()));
+        }
+        return lines;
+    }
+
+    [[nodiscard]] static std::shared_ptr<battle::unit::unit_t> find_race(std::int32_t race) {
         for (const auto& [id, object] : scene().units()) {
-            auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);
-            if (unit && unit->rect.left == player->rect.left && unit->rect.top == player->rect.top + 1) {
-                return unit;
+            if (object->record() != nullptr && object->record()->id == race) {
+                return std::dynamic_pointer_cast<battle::unit::unit_t>(object);
             }
         }
         return nullptr;
     }
 
-    void shot(std::string_view name) const { save_shot(game->screen(), "dungeon_descent_" + std::string(name)); }
+    /// The first straight step of a shortest walk over the floor's ground from Mira to a cell that `goal` accepts;
+    /// other units stand in the way unless `through_units`. None when no walk is found or Mira is there already.
+    [[nodiscard]] static std::optional<step_t> first_step(const std::function<bool(math::point_t)>& goal,
+                                                          bool through_units) {
+        const stratum::stratum_t& floor = *scene().floor();
+        const math::point_t from = mira()->position();
+        const auto blocked = [&](math::point_t cell) {
+            if (!floor.cell(cell).ground || floor.cell(cell).is_wall()) {
+                return true;
+            }
+            if (through_units) {
+                return false;
+            }
+            for (const auto& [id, object] : scene().units()) {
+                if (object.get() != mira().get() && object->area().contains(cell)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        std::map<std::pair<int, int>, step_t> first;
+        std::deque<math::point_t> open{from};
+        first[{from.x, from.y}] = {-1, {}, {}};
+        while (!open.empty()) {
+            const math::point_t cell = open.front();
+            open.pop_front();
+            if (goal(cell)) {
+                const step_t step = first[{cell.x, cell.y}];
+                return step.dir < 0 ? std::nullopt : std::optional(step);
+            }
+            for (const step_t& step : steps) {
+                const math::point_t next = cell + step.offset;
+                if (first.contains({next.x, next.y}) || (blocked(next) && !goal(next))) {
+                    continue;
+                }
+                first[{next.x, next.y}] = cell == from ? step : first[{cell.x, cell.y}];
+                open.push_back(next);
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// Walks Mira with the arrow keys, a step a turn, until she stands on a cell that `goal` accepts; false when she
+    /// gets no further. Her hit points are kept up on the way, so that the floor's enemies cannot stop her.
+    bool walk_to(const std::function<bool(math::point_t)>& goal) {
+        for (int turn = 0; turn < 300; ++turn) {
+            if (!scene().player()) {
+                return false;
+            }
+            if (goal(mira()->position())) {
+                return true;
+            }
+            std::optional<step_t> step = first_step(goal, false);
+            if (!step) {
+                step = first_step(goal, true);
+            }
+            if (!step) {
+                return false;
+            }
+            mira()->set_hp(mira()->max_hp(), true);
+            game->hold(std::string(step->key));
+            game->frames(15);
+            game->release(std::string(step->key));
+            // Arrived, the floor may ask something before the next turn: the step has played by then.
+            for (int frame = 0; frame < 600 && !turn_ready(); ++frame) {
+                game->frames();
+                if (frame >= 60 && scene().player() && goal(mira()->position())) {
+                    break;
+                }
+            }
+            game->frames(10);
+        }
+        return false;
+    }
+
+    /// A cell of bare ground beside the cell, with no unit or floor object on it, the straight ones first.
+    [[nodiscard]] static std::optional<math::point_t> free_cell_beside(math::point_t cell) {
+        const stratum::stratum_t& floor = *scene().floor();
+        constexpr std::array<math::point_t, 8> around{
+            {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}}};
+        for (const math::point_t offset : around) {
+            const math::point_t next = cell + offset;
+            bool taken = !floor.cell(next).ground || floor.cell(next).is_wall();
+            for (const auto& [id, object] : scene().units()) {
+                taken = taken || object->area().contains(next);
+            }
+            for (const auto& entry : scene().floor_objects()) {
+                taken = taken || entry.object->area().contains(next);
+            }
+            if (!taken) {
+                return next;
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// The test's shortcut over a long walk: Mira, and her actor, are carried to the cell, facing the way given.
+    void carry_mira_to(math::point_t cell, std::int32_t dir) {
+        const auto player = mira();
+        player->rect = {cell.x, cell.y, cell.x + player->size, cell.y + player->size};
+        player->dir = dir;
+        Interface::interface_t& facade = scene().facade();
+        facade.driver()->push(facade.move2(player->id(), cell, dir, 0.1, false, 0));
+        game->frames(20);
+    }
+
+    /// The facing from Mira toward the cell beside her; -1 when it is not beside her.
+    [[nodiscard]] static std::int32_t facing_toward(math::point_t cell) {
+        constexpr std::array<math::point_t, 8> by_dir{
+            {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+        const math::point_t offset = cell - mira()->position();
+        for (std::int32_t dir = 0; dir < 8; ++dir) {
+            if (by_dir[static_cast<std::size_t>(dir)] == offset) {
+                return dir;
+            }
+        }
+        return -1;
+    }
+
+    /// Mira walks onto the floor's stairs and says yes to going down; the next floor opens and waits for her.
+    void take_the_stairs() {
+        std::optional<math::point_t> stairs;
+        for (const auto& entry : scene().floor_objects()) {
+            if (entry.object->record() != nullptr && entry.object->record()->id == stairs_id) {
+                stairs = entry.object->position();
+            }
+        }
+        ASSERT_TRUE(stairs) << "the floor has its stairs";
+        const std::int32_t floor = var("cellar_floor");
+        const std::weak_ptr<battle::system_t> left = battle::current_battle();
+        // Carried to the stairs' side, she takes the last step herself.
+        const std::optional<math::point_t> beside = free_cell_beside(*stairs);
+        ASSERT_TRUE(beside);
+        carry_mira_to(*beside, 0);
+        ASSERT_TRUE(walk_to([&](math::point_t cell) { return cell == *stairs; }));
+        shot("stairs_" + std::to_string(floor));
+        EXPECT_THAT(log_lines(), testing::Contains(HasSubstr("Mira[] stands on"))) << "the stairs' line names them";
+        game->key("Return");
+        for (int frame = 0; frame < 900 && (!left.expired() || !battle::current_battle()); ++frame) {
+            game->frames();
+            // Tib waits at the foot of the first stairs, and says so.
+            if (frame % 60 == 59 && !battle::current_battle()) {
+                game->key("Return");
+            }
+        }
+        ASSERT_TRUE(battle::current_battle()) << log.take();
+        wait_for_turn(900);
+        EXPECT_EQ(var("cellar_floor"), floor + 1);
+    }
 };
+
+// From the story down the stairs of two floors to the old crab's cellar. The floor is not won while the crab stands:
+// it thinks and strikes Mira back, until it falls under her blows and plays its fall. Then the floor is won, the
+// battle goes back to the cellars' script with the crab beaten, and the story goes on past the cellars.
+TEST_F(DungeonDescent, DownThreeFloorsTheCrabIsFoughtAndItsFallWinsTheCellars) {
+    go_down_to_turn();
+    shot("first_floor");
+    ASSERT_EQ(var("cellar_floor"), 1001);
+    take_the_stairs();
+    take_the_stairs();
+    ASSERT_EQ(var("cellar_floor"), 1003);
+    shot("crab_floor");
+
+    // Not won at its first turn: the crab is still there.
+    game->frames(180);
+    EXPECT_EQ(data::result_table().result, data::result_record_t::undecided) << "won before any fight";
+    const auto crab = find_race(old_crab);
+    ASSERT_TRUE(crab) << "the old crab waits on its floor";
+    const gameid::UNIT_ID crab_id = crab->id();
+    EXPECT_NE(scene().turn().win_watch, 0) << "the win still waits for the crab";
+
+    bool struck_back = false;
+    const double crab_full = crab->hp();
+    const std::weak_ptr<battle::system_t> fight = battle::current_battle();
+    const auto crab_stands = [&] {
+        const auto system = fight.lock();
+        return system && system->units().contains(crab_id);
+    };
+    int blows = 0;
+    for (; blows < 40 && crab_stands() && scene().player(); ++blows) {
+        // Beside the crab, which may have moved, facing it.
+        const math::point_t at = crab->position();
+        std::int32_t dir = facing_toward(at);
+        if (dir < 0) {
+            const std::optional<math::point_t> beside = free_cell_beside(at);
+            ASSERT_TRUE(beside) << "room beside the crab";
+            carry_mira_to(*beside, 0);
+            dir = facing_toward(at);
+        }
+        mira()->dir = dir;
+        // Once the crab has struck back, the rest of its hit points go with the next blow, to keep the fight short.
+        if (struck_back && blows >= 2) {
+            crab->set_hp(1.0, false);
+        }
+        mira()->set_hp(mira()->max_hp(), true);
+        battle::unit::player_set_mp(battle::unit::player_max_mp());
+        const double before = mira()->hp();
+        game->key("Return");
+        game->frames(40);
+        if (blows == 0) {
+            shot("fight");
+        }
+        for (int frame = 0; frame < 600 && crab_stands() && !turn_ready(); ++frame) {
+            game->frames();
+        }
+        struck_back = struck_back || (scene().player() && mira()->hp() < before);
+        EXPECT_EQ(data::result_table().result, data::result_record_t::undecided) << "won while the crab stands";
+    }
+    ASSERT_FALSE(crab_stands()) << "the crab still stands after " << blows << " blows";
+    ASSERT_FALSE(fight.expired()) << "the battle waits a moment before its win";
+    EXPECT_GT(blows, 1) << "the crab takes more than one blow";
+    EXPECT_LT(crab->hp(), 1.0);
+    EXPECT_LT(crab->hp(), crab_full);
+    EXPECT_TRUE(struck_back) << "the crab thought and struck Mira";
+    // Its fall plays out and its body goes.
+    const auto body_shown = [&] {
+        const auto system = fight.lock();
+        return system && dynamic_cast<Interface::stage_facade_t&>(system->facade()).stage().find_actor(crab_id);
+    };
+    game->frames(20);
+    shot("falling");
+    for (int frame = 0; frame < 600 && body_shown(); ++frame) {
+        game->frames();
+    }
+    shot("fallen");
+    ASSERT_FALSE(fight.expired()) << "the battle was released before the crab's body went";
+    EXPECT_FALSE(body_shown()) << "its body left the stage";
+    EXPECT_THAT(log_lines(), testing::Contains(HasSubstr("Old Tide Crab"))) << "the log tells of the crab";
+
+    // The win: after its wait, the cellars' script hears that the crab is beaten, and the story goes on.
+    const std::weak_ptr<battle::system_t>& won = fight;
+    for (int frame = 0; frame < 600 && data::result_table().result != crab_beaten; ++frame) {
+        game->frames();
+    }
+    shot("won");
+    EXPECT_EQ(data::result_table().result, crab_beaten) << "the win event ran";
+    for (int frame = 0; frame < 600 && !won.expired(); ++frame) {
+        game->frames();
+    }
+    EXPECT_TRUE(won.expired()) << "the won battle was released";
+    EXPECT_EQ(var("cellars_done"), 1);
+    for (int page = 0; page < 8 && !told("old crab's barrel"); ++page) {
+        game->frames(120);
+        if (TopProcess() && TopProcess()->name() == "Camp") {
+            game->key("Up");
+            game->frames(10);
+        }
+        game->key("Return");
+    }
+    shot("story");
+    EXPECT_TRUE(told("old crab's barrel")) << "the story goes on with the crab's oil";
+}
 
 // Mira falls to a rat; once the loss question is answered No the battle is released, its scene leaves the screen
 // and the cellars go on: Pip's word, and the first floor laid out again.
 TEST_F(DungeonDescent, ALostBattleLetsTheCellarsStartOver) {
-    go_down();
+    go_down_to_turn();
     ASSERT_EQ(var("cellar_floor"), 1001);
-    const auto rat = rat_below();
+    mira()->dir = 4;
+    const auto rat = rat_ahead(1);
     ASSERT_TRUE(rat);
     rat->set_hp(1000.0, false);
     const std::weak_ptr<battle::system_t> lost = battle::current_battle();
-    std::weak_ptr<battle::unit::player_unit_t> mira = scene().player();
-    mira.lock()->set_hp(1.0, true);
-    for (int turn = 0; turn < 12 && !mira.expired() && mira.lock()->hp() >= 1.0; ++turn) {
+    std::weak_ptr<battle::unit::player_unit_t> player = scene().player();
+    player.lock()->set_hp(1.0, true);
+    for (int turn = 0; turn < 12 && !player.expired() && player.lock()->hp() >= 1.0; ++turn) {
         battle::unit::player_set_mp(battle::unit::player_max_mp());
         command("Return");
     }
@@ -138,7 +386,7 @@ TEST_F(DungeonDescent, ALostBattleLetsTheCellarsStartOver) {
         game->frames(120);
     }
     ASSERT_TRUE(battle::current_battle()) << "the first floor is laid out again";
-    wait_for_turn();
+    wait_for_turn(900);
     EXPECT_EQ(var("cellar_floor"), 1001);
     EXPECT_TRUE(scene().player());
     shot("again");

@@ -1,14 +1,11 @@
 // The skill lists of the menu that Space opens on the first cellar floor, played with the keys a player presses.
 // FOLGRIN_SHOTS keeps a picture of each list.
 
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
-#include "battle/system/battle_launch.h"
+#include "app/sample/cellars_fixture.h"
 #include "camp/menu/command_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "camp/menu/skill_lists.h"
-#include "platform/support/graphics_fixture.h"
 #include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
@@ -21,24 +18,9 @@ namespace {
 
 using namespace velmora;
 
-class FloorSkillLists : public game_fixture_t {
+class FloorSkillLists : public cellars_fixture_t {
 protected:
-    FloorSkillLists() { install_sample_game(); }
-
-    /// Starts the story at the cellars, turns its two pages and goes down until the first floor's battle is made.
-    void go_down() {
-        write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'cellars') end\n");
-        start();
-        for (int page = 0; page < 2; ++page) {
-            game->frames(150);
-            game->key("Return");
-        }
-        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-            game->frames();
-        }
-        ASSERT_TRUE(battle::current_battle()) << log.take();
-        game->frames(240);
-    }
+    FloorSkillLists() : cellars_fixture_t("floor") {}
 
     [[nodiscard]] static std::shared_ptr<camp::itemlike_menu_t> list() {
         return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
@@ -68,19 +50,19 @@ protected:
         ASSERT_TRUE(skills);
         EXPECT_TRUE(dynamic_cast<camp::skill_menu_t::plugin_t*>(&skills->plugin()));
         EXPECT_GE(skills->widget()->line_count(), 1);
-        save_shot(game->screen(), "floor_" + prefix + "skills");
+        shot(prefix + "skills");
         press("Escape", 20);
         open_command(2);
         auto devil = list();
         ASSERT_TRUE(devil);
         EXPECT_TRUE(dynamic_cast<camp::devil_menu_t::plugin_t*>(&devil->plugin()));
-        save_shot(game->screen(), "floor_" + prefix + "deviltry");
+        shot(prefix + "deviltry");
         press("Escape", 20);
         open_command(1);
         auto placing = list();
         ASSERT_TRUE(placing);
         EXPECT_TRUE(dynamic_cast<camp::repos_menu_t::plugin_t*>(&placing->plugin()));
-        save_shot(game->screen(), "floor_" + prefix + "placement");
+        shot(prefix + "placement");
     }
 };
 

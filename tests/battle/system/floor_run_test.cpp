@@ -16,10 +16,12 @@
 #include "battle/unit/orderings.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/config.h"
 #include "data/tables/difficulty.h"
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "data/text/text_table.h"
 #include "device/support/input_rig.h"
 #include "foundation/util/grid.h"
 #include "platform/os/clock.h"
@@ -468,6 +470,36 @@ TEST_F(FloorRun, AHiddenTrapComesToLightWithItsNameWhenSprung) {
     EXPECT_TRUE(std::ranges::any_of(facade->shown, [](const std::string& line) {
         return line.starts_with("footer_text") && line.find(std::to_string(0x20000004)) != std::string::npos;
     })) << "its name shows";
+}
+
+// The lines of a trap trodden on or stepped over name the player and the trap.
+TEST_F(FloorRun, ATrapsLinesNameThePlayerAndTheTrap) {
+    store.data.put_document(u"btText", R"({"1": {"259": "Mira", "50331651": "Loose Slab"},
+        "2": {"120": ["<unit> stepped on <trap>!", "<trap> gave way under <unit>."],
+              "128": "<unit> stepped over <trap>."}})");
+    reset_bt_text();
+    // The guard roll always fails.
+    store.data.put_config({{30, 1.0}});
+    reset_bt_config();
+    // The tables were read again: a player of the new records.
+    std::int32_t serial = 10;
+    const auto mira = unit::make_player_unit(unit::unit_params_t::make(
+        system.get(), serial, info::find_unitinf(hero), {3, 2}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+    scene_hooks().trap_act = [](system_t&, unit::ltrap_t&, bool) { return 0; };
+    const info::unitinf_t stepped{.id = slab, .kind = info::unit_kind_t::trap, .trap = {.effect_class = 1}};
+    const auto trap = std::make_shared<unit::ltrap_t>(system.get(), 0x20000004, &stepped, math::point_t{3, 2});
+    const auto lines = [&](bool passed_over) {
+        std::vector<log_line_t> log;
+        static_cast<void>(activate_trap(*run, *trap, *mira, log, passed_over));
+        std::vector<std::u16string> texts;
+        for (const log_line_t& line : log) {
+            texts.push_back(line.text);
+        }
+        return texts;
+    };
+    EXPECT_THAT(lines(false), ElementsAre(u"[80ffff]Mira[] stepped on [40ff40]Loose Slab[]!",
+                                          u"[40ff40]Loose Slab[] gave way under [80ffff]Mira[]."));
+    EXPECT_THAT(lines(true), ElementsAre(u"[80ffff]Mira[] stepped over [40ff40]Loose Slab[]."));
 }
 
 TEST_F(FloorRun, ACompanionsLevelRisesToTheCap) {

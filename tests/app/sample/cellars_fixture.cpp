@@ -1,0 +1,139 @@
+#include "app/sample/cellars_fixture.h"
+
+#include "app/support/sample_game.h"
+#include "battle/system/battle_launch.h"
+#include "battle/system/main.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/unit.h"
+#include "effect/effect.h"
+#include "interface/stage_facade.h"
+#include "platform/support/graphics_fixture.h"
+
+namespace test {
+
+using namespace velmora;
+
+cellars_fixture_t::cellars_fixture_t(std::string shots) : shots_(std::move(shots)) {
+    install_sample_game();
+}
+
+void cellars_fixture_t::go_down(std::string_view then) {
+    write_script("start", "local labels = script('start')\nfunction labels.top()\n exec('story', 'cellars')\n " +
+                              std::string(then) + "\nend\n");
+    start();
+    for (int page = 0; page < 2; ++page) {
+        game->frames(150);
+        game->key("Return");
+    }
+    for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
+        game->frames();
+    }
+    ASSERT_TRUE(battle::current_battle()) << log.take();
+    game->frames(240);
+}
+
+battle::system_t& cellars_fixture_t::scene() {
+    return *battle::current_battle();
+}
+
+std::shared_ptr<battle::unit::player_unit_t> cellars_fixture_t::mira() {
+    return scene().player();
+}
+
+Interface::stage_facade_t& cellars_fixture_t::stage() {
+    return dynamic_cast<Interface::stage_facade_t&>(scene().facade());
+}
+
+std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::add_unit_at(std::int32_t race, math::point_t cell) {
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(race) + ", " + std::to_string(cell.x - 2) + ", " +
+              std::to_string(cell.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+    game->frames(30);
+    for (const auto& [id, object] : scene().units()) {
+        auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);
+        if (unit && unit->rect.left == cell.x && unit->rect.top == cell.y) {
+            return unit;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::rat_ahead(int ahead) {
+    const auto player = mira();
+    return add_unit_at(rat, {player->rect.left, player->rect.top + ahead});
+}
+
+void cellars_fixture_t::clear_cell(math::point_t cell) {
+    std::vector<gameid::UNIT_ID> in_the_way;
+    for (const auto& [id, object] : scene().units()) {
+        if (object.get() != mira().get() && object->area().contains(cell)) {
+            in_the_way.push_back(id);
+        }
+    }
+    for (const auto& entry : scene().floor_objects()) {
+        if (entry.object && entry.object->area().contains(cell)) {
+            in_the_way.push_back(entry.object->id());
+        }
+    }
+    for (const gameid::UNIT_ID id : in_the_way) {
+        scene().remove_unit(id);
+        scene().remove_floor_object(id);
+    }
+}
+
+std::vector<battle::unit::litem_t*> cellars_fixture_t::items_at(math::point_t cell) {
+    std::vector<battle::unit::litem_t*> items;
+    for (const auto& entry : scene().floor_objects()) {
+        auto* item = dynamic_cast<battle::unit::litem_t*>(entry.object.get());
+        if (item && item->position() == cell) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+math::point_t cellars_fixture_t::south_of_mira() {
+    return {mira()->rect.left, mira()->rect.top + 1};
+}
+
+void cellars_fixture_t::step_south() {
+    const math::point_t from = mira()->position();
+    game->hold("Down");
+    for (int frame = 0; frame < 60 && mira()->position() == from; ++frame) {
+        game->frames();
+    }
+    game->release("Down");
+    game->frames(120);
+}
+
+void cellars_fixture_t::command(std::string_view key) {
+    game->key(std::string(key));
+    wait_for_turn();
+}
+
+void cellars_fixture_t::wait_for_turn(int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+        game->frames();
+        const auto system = battle::current_battle();
+        const auto run = system ? system->run() : nullptr;
+        if (run && run->player_turn && system->turn().caught_up()) {
+            break;
+        }
+    }
+    game->frames(10);
+}
+
+std::size_t cellars_fixture_t::live_effects() {
+    std::size_t live = 0;
+    for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
+        live += CEffect::TableEntry(slot) != nullptr ? 1 : 0;
+    }
+    return live;
+}
+
+void cellars_fixture_t::shot(std::string_view name) const {
+    save_shot(game->screen(), shots_ + "_" + std::string(name));
+}
+
+} // namespace test

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/support/game_fixture.h"
+#include "data/game_id.h"
+#include "platform/math/geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::battle {
+class system_t;
+}
+namespace velmora::battle::unit {
+class unit_t;
+class player_unit_t;
+class litem_t;
+} // namespace velmora::battle::unit
+namespace velmora::Interface {
+class stage_facade_t;
+}
+
+namespace test {
+
+/// The sample game, gone down from the story into the lighthouse cellars, with what the tests of the cellars do
+/// there: put units on cells, clear a cell, step, give commands and wait for the turn.
+class cellars_fixture_t : public game_fixture_t {
+protected:
+    /// `shots` names the pictures of `shot`.
+    explicit cellars_fixture_t(std::string shots);
+
+    /// Starts the story at the cellars, with `then` as the start script's Lua after them, turns the story's two pages
+    /// and goes down until the first floor's title has gone.
+    void go_down(std::string_view then = {});
+
+    [[nodiscard]] static velmora::battle::system_t& scene();
+    [[nodiscard]] static std::shared_ptr<velmora::battle::unit::player_unit_t> mira();
+    [[nodiscard]] static velmora::Interface::stage_facade_t& stage();
+
+    /// A unit of the race that the script puts on the floor cell (script cells are two less than the floor's), or
+    /// null when none stands there after it.
+    std::shared_ptr<velmora::battle::unit::unit_t> add_unit_at(std::int32_t race, math::point_t cell);
+    /// A cellar rat on the cell `ahead` cells below Mira, in the facing she has at the start.
+    std::shared_ptr<velmora::battle::unit::unit_t> rat_ahead(int ahead);
+    /// Takes every other unit and every floor object off the cell.
+    static void clear_cell(math::point_t cell);
+    [[nodiscard]] static std::vector<velmora::battle::unit::litem_t*> items_at(math::point_t cell);
+    [[nodiscard]] static math::point_t south_of_mira();
+
+    /// Holds the key down until Mira leaves her cell, and lets the step play.
+    void step_south();
+    /// One command, then the frames until the floor run waits for the next one.
+    void command(std::string_view key);
+    /// The frames until a floor run waits for the player's command, and ten more.
+    void wait_for_turn(int limit = 600);
+    [[nodiscard]] static std::size_t live_effects();
+
+    void shot(std::string_view name) const;
+
+    static constexpr std::int32_t rat = 101;
+    static constexpr std::int32_t bread = 0x02000001;
+
+private:
+    std::string shots_;
+};
+
+} // namespace test

@@ -44,6 +44,7 @@
 #include "battle/system/wiring_party.h"
 #include "battle/system/wiring_presentation.h"
 #include "battle/system/wiring_resolution.h"
+#include "battle/system/wiring_rules_rest.h"
 #include "battle/system/wiring_saved_battle.h"
 #include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_sight.h"
@@ -177,6 +178,7 @@ void connect_subsystems() {
     velmora::battle::connect_floor_show();
     velmora::battle::connect_floor_items();
     velmora::battle::connect_presentation();
+    velmora::battle::connect_rules_rest();
 }
 
 } // namespace app

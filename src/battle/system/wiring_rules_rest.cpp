@@ -6,8 +6,10 @@
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/range_cells.h"
+#include "battle/resolve/reaction.h"
 #include "battle/resolve/targets.h"
 #include "battle/system/floor_makers.h"
+#include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/turn/npc_phase.h"
 #include "battle/turn/turn_battle.h"
@@ -64,6 +66,12 @@ std::shared_ptr<unit::unit_t> chase_target(unit::unit_t& companion) {
     return system != nullptr ? system->previous_member(companion, true, true, false) : nullptr;
 }
 
+/// The floor run's acting unit is the last actor that skill resolution recorded.
+std::shared_ptr<unit::unit_t> acting_unit(system_t& system) {
+    const std::shared_ptr<main_t> run = system.run();
+    return run ? run->resolution().last_actor.lock() : nullptr;
+}
+
 void connect_unit_rules() {
     unit::unit_hooks_t& hooks = unit::unit_hooks();
     hooks.controller_target = remembered_target;
@@ -77,6 +85,7 @@ void connect_turn_rules() {
     hooks.area_damage_test = floor_objects_hurt_in;
     hooks.reaches_area = unit_reaches_area;
     hooks.chase_target = chase_target;
+    ai::think_hooks().acting_unit = acting_unit;
     // When an alert ends the enemies forget the cells where they last went.
     turn::npc_phase_services().forget_entries = [](unit::unit_t& enemy) { logic::controller_of(enemy).cells.clear(); };
 }

@@ -8,7 +8,9 @@
 #include "battle/logic/controller.h"
 #include "battle/resolve/hooks.h"
 #include "battle/resolve/range_table.h"
+#include "battle/resolve/reaction.h"
 #include "battle/support/act_facade.h"
+#include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
@@ -194,6 +196,15 @@ TEST_F(RulesRest, ACompanionChasesTheLivingUnitAheadOfItInTheParty) {
     EXPECT_EQ(chase(*second), first);
     first->set_hp(0, false);
     EXPECT_EQ(chase(*second), player) << "a fallen companion leads nobody";
+}
+
+TEST_F(RulesRest, TheFloorRunsActingUnitIsTheLastActorOfResolution) {
+    ai::battle_npc_floor_t floor(*system);
+    EXPECT_EQ(floor.acting_unit(), nullptr) << "no floor run";
+    const std::shared_ptr<main_t> run = make_main(*system);
+    EXPECT_EQ(floor.acting_unit(), nullptr) << "nobody acted yet";
+    run->resolution().last_actor = player;
+    EXPECT_EQ(floor.acting_unit(), player);
 }
 
 TEST_F(RulesRest, EnemiesForgetTheirCellsWhenTheAlertEnds) {

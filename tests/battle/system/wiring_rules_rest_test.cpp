@@ -16,6 +16,8 @@
 #include "battle/system/system.h"
 #include "battle/turn/npc_phase.h"
 #include "battle/turn/turn_battle.h"
+#include "battle/turn/turn_effects.h"
+#include "battle/turn/turn_hp.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
@@ -175,6 +177,22 @@ TEST_F(RulesRest, ATurnsDamageRollsItsSkillAndATrapNeverMisses) {
     const std::optional<double> hurt = roll(*imp_unit, *imp_unit, spikes, spike_object.get());
     ASSERT_TRUE(hurt) << "floor objects roll as a trap, which the miss rate does not touch";
     EXPECT_GE(*hurt, 0.0);
+}
+
+TEST_F(RulesRest, AUnitOnTheSpikesLosesHitPointsAtItsTurnStart) {
+    const auto imp_unit = enemy({6, 4}, 6);
+    system->append_floor_object(unit::make_lower(system.get(), 0x20000001, info::find_unitinf(spikes), {6, 4}));
+    constexpr std::int32_t floor_objects_only = 2;
+    act::order_list_t orders;
+    std::shared_ptr<unit::unit_t> partner;
+    turn::turn_hp_t record;
+    turn::turn_result_orders(*imp_unit, orders, partner, record, 1, floor_objects_only, false);
+    EXPECT_LT(record.hp_delta, 0);
+    EXPECT_EQ(record.pops.size(), 1u);
+
+    turn::turn_hp_t elsewhere;
+    turn::turn_result_orders(*player, orders, partner, elsewhere, 1, floor_objects_only, false);
+    EXPECT_EQ(elsewhere.hp_delta, 0) << "the player stands beside them";
 }
 
 TEST_F(RulesRest, AMoveReachesWhereTheUnitsRangeMeetsTheArea) {

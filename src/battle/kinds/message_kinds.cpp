@@ -191,6 +191,25 @@ bool reserve_t<N>::before_compute(const snapshots_t&) {
     return true;
 }
 
+void cancel_reservations(act::action_t& order, const unit::unit_t& user, const std::vector<gameid::UNIT_ID>& ids) {
+    kind_floor_t* floor = kind_floor_of() ? kind_floor_of()(user) : nullptr;
+    auto& reservations = data::dung2_record().reservations;
+    for (auto entry = reservations.begin(); entry != reservations.end();) {
+        const data::reserve_t& record = entry->second;
+        if (!ids.empty() && std::ranges::find(ids, record.owner_id) == ids.end()) {
+            ++entry;
+            continue;
+        }
+        if (floor && record.kind == data::reserve_t::kind_t::floor_objects) {
+            remove_reserved_objects(order, *floor, record.parameters[0]);
+        } else if (floor && record.kind == data::reserve_t::kind_t::absent_owner) {
+            restore_owner(order, *floor, static_cast<gameid::UNIT_ID>(record.owner_id),
+                          {record.parameters[0], record.parameters[1]});
+        }
+        entry = reservations.erase(entry);
+    }
+}
+
 template class reserve_t<1>;
 template class reserve_t<2>;
 template class reserve_t<3>;

@@ -7,9 +7,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::data {
 struct item_record_t;
+}
+namespace velmora::battle::unit {
+class unit_t;
 }
 
 /// The kind that writes a log line filled from what the menus just remembered, and the kinds that keep
@@ -67,6 +71,11 @@ public:
     using action_t::action_t;
     bool before_compute(const snapshots_t& targets) override;
 };
+
+/// Cancels the reservations of the units with these ids, or every one for an empty list, as their release would:
+/// the floor objects of a reservation go (their actors leave in the order), and a unit kept off the floor comes back.
+/// The user's floor does the work; without one the reservations only leave the list.
+void cancel_reservations(act::action_t& order, const unit::unit_t& user, const std::vector<gameid::UNIT_ID>& ids);
 
 /// 2 × turns + 1, within the int range.
 [[nodiscard]] std::int32_t reservation_timer(std::int32_t turns);

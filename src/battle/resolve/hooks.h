@@ -171,8 +171,9 @@ struct use_hooks_t {
     hook_t<void(act::action_t& order, unit::unit_t& unit, std::int32_t id, std::int32_t code)> set_passive_orders;
     hook_t<void(act::action_t& order, unit::unit_t& unit)> passive_change_orders;
     hook_t<void(act::order_list_t& orders, unit::unit_t& user)> move_notice;
-    /// Cancels the reservations about these units, or all of them for an empty list.
-    hook_t<void(const std::vector<gameid::UNIT_ID>& ids)> cancel_reservations;
+    /// Cancels the reservations about these units, or all of them for an empty list, into the user's order.
+    hook_t<void(act::action_t& order, const unit::unit_t& user, const std::vector<gameid::UNIT_ID>& ids)>
+        cancel_reservations;
     /// Removes the floor objects of kind 4 and answers their ids.
     hook_t<std::vector<gameid::UNIT_ID>(main_t& run)> remove_kind4_objects;
     /// A dormant trap becomes ignited: true when it was dormant.

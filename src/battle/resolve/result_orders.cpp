@@ -236,11 +236,14 @@ void dead_to_hide_like(use_t& use) {
     const std::vector<gameid::UNIT_ID> defeated(use.defeated_ids.begin(), use.defeated_ids.end());
     for (const auto& unit : units) {
         if (unit && (side_b(*unit) & 0x2u) != 0 && unit->hp() >= 1.0) {
-            use_hooks().cancel_reservations(defeated);
+            // An empty set of defeated ids leaves every reservation standing: the hook reads it as "all".
+            if (!defeated.empty()) {
+                use_hooks().cancel_reservations(*use.order, *use.user, defeated);
+            }
             return;
         }
     }
-    use_hooks().cancel_reservations({});
+    use_hooks().cancel_reservations(*use.order, *use.user, {});
     if (auto removed = use_hooks().remove_kind4_objects(*use.run); !removed.empty()) {
         use.order->suborders.push_back(std::make_unique<act::erase_actors_t>(std::move(removed)));
     }

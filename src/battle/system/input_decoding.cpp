@@ -358,7 +358,7 @@ move_decision_t main_t::decode_move(inputter::state_t& state) {
     const double time = now();
     if (!modifier_held && started && delay.time_a <= time && delay.time_b <= time && unit) {
         const std::int32_t wanted = delay.direction.direction;
-        const std::int32_t d = step_direction ? step_direction(*system_, *unit, wanted) : -1;
+        const std::int32_t d = step_direction ? step_direction(*system_, *unit, wanted, std::nan("")) : -1;
         if (d != -1 && passes_diagonal_rule(diagonal_held, d)) {
             hover.cell_x = hover_t::recompute;
             delay.active = false;
@@ -423,7 +423,8 @@ move_decision_t main_t::decode_move(inputter::state_t& state) {
                 return unit_in_direction(pick_.direction) ? move_decision_t{2, -1, false} : move_decision_t{};
             };
             if (pointer_gesture == 0 || pointer_gesture == 1 || pointer_gesture == 5) {
-                const std::int32_t d = step_direction ? step_direction(*system_, *unit, pick_.direction) : -1;
+                const std::int32_t d =
+                    step_direction ? step_direction(*system_, *unit, pick_.direction, pick_.angle) : -1;
                 if (d != -1 && passes_diagonal_rule(diagonal_held, d)) {
                     if (pointer_repeat_time_ == 0) {
                         const bool slow = !settings::battle().skip_enable && is_idle();

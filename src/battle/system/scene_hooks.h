@@ -118,8 +118,9 @@ struct scene_hooks_t {
     /// A unit of the given class in the player's range toward a direction.
     std::function<std::shared_ptr<unit::unit_t>(system_t&, std::int32_t unit_class, std::int32_t direction)>
         find_unit_for;
-    /// The cell that the player steps into toward a direction, or -1 when it cannot step that way.
-    std::function<std::int32_t(system_t&, unit::player_unit_t&, std::int32_t direction)> step_direction;
+    /// The direction that the player steps in when asked for one, helped towards the wanted angle (radians, 0 up,
+    /// clockwise; NaN for a key), or -1 when it cannot step that way.
+    std::function<std::int32_t(system_t&, unit::player_unit_t&, std::int32_t direction, double desired)> step_direction;
 };
 
 [[nodiscard]] scene_hooks_t& scene_hooks();

@@ -35,20 +35,9 @@ bool out_of_play(const unit::unit_t& unit) {
     return (unit.forced_active || unit.is_held()) && !unit.is_busy();
 }
 
-/// The direction in which the player steps for the asked one: the asked one when its footprint fits in the next cell
-/// and a diagonal cuts no wall's corner, else -1.
-std::int32_t player_step_direction(system_t& system, unit::player_unit_t& player, std::int32_t direction) {
-    if (!system.floor()) {
-        return -1;
-    }
-    ai::battle_npc_floor_t floor(system);
-    return ai::can_step_dir(floor, player, direction, ai::step_test_mode(0)) ? direction : -1;
-}
-
 } // namespace
 
 void connect_scene_queries() {
-    scene_hooks().step_direction = player_step_direction;
     scene_hooks().find_unit_for = find_unit_for;
     scene_hooks().out_of_play = [](system_t&, const unit::unit_t& unit) { return out_of_play(unit); };
     logic::use_hooks().is_active_unit = out_of_play;

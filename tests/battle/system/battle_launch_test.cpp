@@ -274,7 +274,7 @@ protected:
         data::KEYCFG::instance().assign(data::KEYCFG::make_default());
         set_floor_grid_size(8, 8);
         set_lowers_grid_size(8, 8);
-        scene_hooks().step_direction = [](system_t&, unit::player_unit_t& unit, std::int32_t direction) {
+        scene_hooks().step_direction = [](system_t&, unit::player_unit_t& unit, std::int32_t direction, double) {
             return grid_cell_index(unit.position() + unit::direction_offset(direction)) != -1 ? direction : -1;
         };
         connect_npc_drivers();

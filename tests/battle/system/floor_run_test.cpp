@@ -85,7 +85,7 @@ protected:
             facade = made.get();
             return made;
         };
-        hooks.step_direction = [this](system_t&, unit::player_unit_t& unit, std::int32_t direction) {
+        hooks.step_direction = [this](system_t&, unit::player_unit_t& unit, std::int32_t direction, double) {
             const math::point_t to = unit.position() + unit::direction_offset(direction);
             const bool inside = grid_cell_index(to) != -1;
             const bool empty = std::ranges::none_of(system->units(), [&](const auto& entry) {

@@ -26,6 +26,7 @@
 #include "battle/system/wiring_npc_phase.h"
 #include "battle/system/wiring_party.h"
 #include "battle/system/wiring_resolution.h"
+#include "battle/system/wiring_rules_rest.h"
 #include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_turn_builders.h"
 #include "battle/turn/npc_phase.h"
@@ -97,6 +98,7 @@ protected:
         connect_defeat_rules();
         connect_resolution_floor();
         connect_scene_queries();
+        connect_step_assistance();
         connect_floor_rules();
     }
     ~Wiring() override {
@@ -376,7 +378,7 @@ TEST_F(Wiring, ThePlayerStepsOnlyWhereItFits) {
                  {-1, -1, "no direction"},
                  {8, -1, "no such direction"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(scene_hooks().step_direction(*system, *player, c.asked), c.answer) << c.why;
+        EXPECT_EQ(scene_hooks().step_direction(*system, *player, c.asked, std::nan("")), c.answer) << c.why;
     }
     EXPECT_EQ(player->position(), (math::point_t{4, 4})) << "asking moves nobody";
 }

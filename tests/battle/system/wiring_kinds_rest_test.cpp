@@ -1,0 +1,176 @@
+#include "battle/system/wiring_kinds_rest.h"
+
+#include "battle/ai/defeat_rules.h"
+#include "battle/kinds/kind_services.h"
+#include "battle/logic/controller.h"
+#include "battle/support/act_facade.h"
+#include "battle/system/floor_makers.h"
+#include "battle/system/rewards.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/system/wiring_defeats.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/saved.h"
+#include "data/tables/floor.h"
+#include "data/tables/unit.h"
+#include "foundation/util/grid.h"
+#include "store/items/item.h"
+#include "store/state/tables.h"
+#include "store/support/store_fixture.h"
+#include "store/valets/valets.h"
+#include "store/valets/youriki.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace velmora::battle {
+namespace {
+
+using info::unit_flag_t;
+using info::unit_kind_t;
+using testing::ElementsAre;
+
+enum : std::int32_t {
+    rat = 280,
+    fox = 300, ///< Never drops its kotodama by chance.
+    hound = 310,
+    sword = 0x21000200,
+    potion = 0x21000300,
+    ether = 0x21000301,
+};
+
+constexpr std::int32_t kotodama_of_rat = 0x08100000 | rat;
+/// The rat's cell on a floor eight cells wide.
+constexpr std::int32_t rat_cell = 2 + 8 * 3;
+
+/// An open floor of the scene with one reward and growth floor, and the defeat rules connected as at start-up.
+class KindsRest : public testing::Test {
+protected:
+    KindsRest() {
+        const auto unit = [](std::int32_t id, std::initializer_list<unit_flag_t> flags = {}) {
+            info::unitinf_t record{
+                .id = id, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}};
+            for (const unit_flag_t flag : flags) {
+                record.flags.set(flag);
+            }
+            return record;
+        };
+        store.data.put_table(info::unit_table, {unit(rat),
+                                                unit(fox, {unit_flag_t::no_kotodama_by_chance}),
+                                                unit(hound),
+                                                {.id = sword, .kind = unit_kind_t::weapon, .size = 1},
+                                                {.id = potion, .kind = unit_kind_t::consumable, .size = 1},
+                                                {.id = ether, .kind = unit_kind_t::consumable, .size = 1}});
+        // A certain kotodama, the youkon cap, one roll for record points and a record cap of 5.
+        store.data.put_config({{43, 0.9999999},
+                               {187, std::int32_t{99}},
+                               {197, std::int32_t{1}},
+                               {198, std::int32_t{1}},
+                               {199, std::int32_t{5}}});
+        store.data.put_document(u"btText", R"({"1": {"135266584": "Rat word"}})");
+        set_floor_grid_size(8, 8);
+        scene_hooks() = {};
+        scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
+        reward_hooks() = {};
+        reward_hooks().offset_floors = [this](system_t&) {
+            return offset_floors_t{.reward = &reward_floor, .growth = &growth_floor};
+        };
+        reward_hooks().opened_kotodama = [](std::int32_t) { return std::optional<double>{0}; };
+        reward_floor.reward_percents = {100, 0};
+        reward_floor.reward_counts = {3, 7};
+        growth_floor.reward_percents = {100, 100};
+        growth_floor.reward_counts = {2, 4};
+        ai::defeat_hooks() = {};
+        kinds::kind_services() = {};
+        connect_defeat_rules();
+        connect_kinds_rest();
+        system = pre_shared::make<system_t>(false, true);
+        system_t::set_current(system.get());
+    }
+    ~KindsRest() override {
+        system_t::set_current(nullptr);
+        system.reset();
+        scene_hooks() = {};
+        reward_hooks() = {};
+        ai::defeat_hooks() = {};
+        kinds::kind_services() = {};
+    }
+
+    std::shared_ptr<unit::enemy_unit_t> enemy(std::int32_t race, math::point_t at) {
+        return make_enemy(*system, {.record = info::find_unitinf(race), .position = at}).object;
+    }
+
+    test::fresh_store_t store;
+    info::floorinf_t reward_floor;
+    info::floorinf_t growth_floor;
+    std::shared_ptr<system_t> system;
+};
+
+TEST_F(KindsRest, AFallenEnemyLeavesItsKotodamaOrElseTheRewardFloorsSoulsWhereItFell) {
+    // Without a player the event takes the fallen unit's own cell.
+    const auto rat_unit = enemy(rat, {2, 3});
+    const auto fox_unit = enemy(fox, {2, 3});
+    ASSERT_TRUE(rat_unit && fox_unit);
+    ASSERT_NE(rat_unit->type >> 8 & 0x5u, 0u) << "an enemy of the other side leaves events";
+
+    ai::handle_defeat(nullptr, *rat_unit, nullptr, 3, {});
+    const auto& events = data::dung2_record();
+    ASSERT_EQ(events.kotodama_events.size(), 1u);
+    EXPECT_EQ(events.kotodama_events[0].id, kotodama_of_rat);
+    EXPECT_EQ(events.kotodama_events[0].cell, rat_cell);
+    EXPECT_TRUE(events.youkon_events.empty());
+
+    // The fox's word never drops by chance: the reward floor's normal youkon, three souls, fall instead.
+    ai::handle_defeat(nullptr, *fox_unit, nullptr, 3, {});
+    EXPECT_EQ(events.kotodama_events.size(), 1u);
+    EXPECT_THAT(events.youkon_events, ElementsAre(rat_cell, rat_cell, rat_cell));
+
+    // With its drop switched off by the script, nothing falls.
+    system->zako_youkon_canceller = false;
+    ai::handle_defeat(nullptr, *fox_unit, nullptr, 3, {});
+    EXPECT_EQ(events.youkon_events.size(), 3u);
+}
+
+TEST_F(KindsRest, AFallenKeyUnitGivesEachOwnedKindTheGrowthFloorsRecordPoints) {
+    ASSERT_TRUE(data::add_valet(hound).record != nullptr);
+    const auto boss = enemy(rat, {2, 3});
+    ASSERT_TRUE(boss);
+    boss->type |= unit::type_bit::boss;
+    std::vector<std::pair<gameid::RACE_ID, int>> told;
+    ai::award_race_points(*boss, 0, [&](const gameid::RACE_ID& race, const unit::unit_t&, const int& count) {
+        told.emplace_back(race, count);
+    });
+    // The last boss of its family is special: the growth floor's second count, 4.
+    EXPECT_THAT(told, ElementsAre(std::pair<gameid::RACE_ID, int>{hound, 4}));
+    EXPECT_EQ(data::vyriki_value(hound), 4);
+}
+
+TEST_F(KindsRest, BtConfigsItemListsGiveTheThiefsLastLootAndTheSpecialUnitsToken) {
+    // The first list from 128 in pairs {weight, item}; the second from 146. A zero weight is never drawn.
+    store.data.put_config({{128, 0.0}, {129, potion}, {130, 1.0}, {131, ether}, {146, 1.0}, {147, sword}});
+    EXPECT_EQ(kinds::kind_services().config_loot(), ether);
+    EXPECT_EQ(ai::defeat_hooks().token_item(), sword);
+    store.data.put_config({});
+    EXPECT_EQ(kinds::kind_services().config_loot(), 0) << "an empty list gives nothing";
+    EXPECT_EQ(ai::defeat_hooks().token_item(), 0);
+}
+
+TEST_F(KindsRest, AnAbilityGivenToAPackWeaponSealsOrCursesItOnce) {
+    data::item_record_t weapon{.id = sword, .info = info::find_unitinf(sword), .flags = data::item_flag::equipment};
+    ASSERT_TRUE(kinds::kind_services().apply_item_passives(weapon, 41));
+    EXPECT_TRUE(weapon.is_cursed());
+    EXPECT_FALSE(kinds::kind_services().apply_item_passives(weapon, 41)) << "a cursed weapon stays as it is";
+    data::item_record_t supply{.id = potion, .info = info::find_unitinf(potion), .stack = 1};
+    EXPECT_FALSE(kinds::kind_services().apply_item_passives(supply, 41)) << "only equipment takes abilities";
+}
+
+TEST_F(KindsRest, AThiefThatTookWhatKeptThePlayersAuraTakesTheAuraToo) {
+    auto player = unit::make_player_unit(unit::unit_params_t::make(
+        nullptr, system->unit_serial(), info::find_unitinf(hound), {1, 1}, 2, 0x1, {9, 10, 11, 12}, nullptr));
+    logic::pc_of(*player).passive79_state = 1;
+    kinds::kind_services().passive_79_check(*player);
+    EXPECT_EQ(logic::pc_of(*player).passive79_state, -1);
+}
+
+} // namespace
+} // namespace velmora::battle

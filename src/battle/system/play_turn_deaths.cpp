@@ -1,10 +1,14 @@
 #include "battle/system/play_turn_deaths.h"
 
+#include "battle/act/value_orders.h"
 #include "battle/ai/defeat_rules.h"
 #include "battle/system/system.h"
+#include "battle/system/wiring_kinds_rest.h"
 #include "battle/turn/dp_changes.h"
+#include "battle/turn/floor_state_orders.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/sight.h"
+#include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
 #include "battle/unit/unit.h"
@@ -42,6 +46,23 @@ ai::defeat_callbacks_t order_callbacks(act::order_list_t& orders) {
         bt_message_t line{bt_text_expand(gold_line)};
         unit::format_unit_name(line, defeated);
         add_line(*out, std::move(put_number_text(line, amount)));
+    };
+    // Passive 125's grants, and the darkness that a unit of passive 131 ends, shown in the turn.
+    callbacks.on_conditions = [out](const unit::unit_t&, unit::unit_t& receiver,
+                                    const std::vector<gameid::CONDITION_ID>& conditions,
+                                    const std::vector<std::int32_t>& before) {
+        for (std::u16string& line : granted_condition_lines(receiver, conditions, before)) {
+            out->push_back(turn::make_log_order(std::move(line)));
+        }
+        auto shown = std::make_shared<act::actor_condition_t>(receiver.id());
+        turn::turn_hooks().condition_marks(receiver, shown->icons, shown->auras);
+        out->push_back(std::move(shown));
+    };
+    callbacks.on_darkness = [out] {
+        system_t* system = system_t::current();
+        if (turn::turn_battle_t* battle = system != nullptr ? turn::turn_hooks().battle(system) : nullptr) {
+            turn::make_show_dark(*battle, *out, nullptr, true);
+        }
     };
     callbacks.on_dp = [out](const int& dp) {
         const system_t* system = system_t::current();

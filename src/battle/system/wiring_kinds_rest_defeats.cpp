@@ -1,13 +1,54 @@
+#include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/ai/defeat_rules.h"
+#include "battle/kinds/state_lines.h"
+#include "battle/logic/condition_kinds.h"
 #include "battle/system/rewards.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_kinds_rest.h"
+#include "battle/turn/turn_battle.h"
+#include "battle/unit/unit.h"
+#include "data/tables/condition.h"
 #include "foundation/util/grid.h"
 #include "store/rules/chances.h"
 #include "store/state/tables.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace velmora::battle {
 namespace {
+
+constexpr std::int32_t received_conditions_text = 234;
+/// The log's line kind of a use's lines.
+constexpr std::int32_t use_line_kind = 8;
+
+/// Passive 125 gives the condition for its table's turns; the answer is the receiver's conditions before it.
+bool grant_condition(unit::unit_t& unit, gameid::CONDITION_ID id, std::vector<std::int32_t>& before) {
+    const info::conditioninf_t* record = info::find_conditioninf(id);
+    if (record == nullptr) {
+        return false;
+    }
+    logic::given_condition_t given =
+        logic::give_condition(unit, unit, *record, 0, std::numeric_limits<std::int32_t>::min(), 0);
+    before = std::move(given.before);
+    return given.landed;
+}
+
+/// Inside a use: the lines, then the receiver's condition marks drawn again at the end of the performance.
+void present_granted_conditions(act::action_t& order, unit::unit_t& receiver,
+                                const std::vector<gameid::CONDITION_ID>& conditions,
+                                const std::vector<std::int32_t>& before) {
+    for (std::u16string& line : granted_condition_lines(receiver, conditions, before)) {
+        kinds::log_line(order, use_line_kind, std::move(line));
+    }
+    auto shown = std::make_unique<act::actor_condition_so>();
+    shown->id = receiver.id();
+    shown->late = true;
+    shown->latest = true;
+    turn::turn_hooks().condition_marks(receiver, shown->conditions, shown->passives);
+    order.suborders.push_back(std::move(shown));
+}
 
 /// A defeat by the party may leave a kotodama: the family's word that the scenario has opened, as an event on the
 /// player's cell for the scripts.
@@ -53,11 +94,27 @@ void connect_record_points(ai::defeat_hooks_t& hooks) {
 
 } // namespace
 
+std::vector<std::u16string> granted_condition_lines(const unit::unit_t& receiver,
+                                                    const std::vector<gameid::CONDITION_ID>& conditions,
+                                                    const std::vector<std::int32_t>& before) {
+    std::vector<std::u16string> lines{kinds::named_line(received_conditions_text, receiver)};
+    for (const gameid::CONDITION_ID id : conditions) {
+        const bool had = std::ranges::find(before, id) != before.end();
+        const logic::condition_message_t message = logic::condition_message(id, had != receiver.has_condition(id), had);
+        if (message.line != 0) {
+            lines.push_back(kinds::named_line(message.line, receiver));
+        }
+    }
+    return lines;
+}
+
 void connect_kinds_rest_defeats() {
     ai::defeat_hooks_t& hooks = ai::defeat_hooks();
     connect_kotodama(hooks);
     connect_youkon(hooks);
     connect_record_points(hooks);
+    hooks.grant_condition = grant_condition;
+    hooks.condition_suborders = present_granted_conditions;
     // The token of a special unit comes from btConfig's second item list, on the engine that rolled for it.
     hooks.token_item = [] {
         return data::pick_config_weighted(true, data::dungeon_word(data::dungeon_word_t::general));

@@ -1,17 +1,26 @@
 #include "battle/system/wiring_kinds_rest.h"
 
+#include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
+#include "battle/act/records.h"
+#include "battle/act/stage_orders.h"
+#include "battle/act/value_orders.h"
+#include "battle/ai/defeat_lines.h"
 #include "battle/ai/defeat_rules.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/controller.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/floor_makers.h"
+#include "battle/system/play_turn_deaths.h"
 #include "battle/system/rewards.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_defeats.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
+#include "data/tables/condition.h"
 #include "data/tables/floor.h"
+#include "data/tables/passive.h"
 #include "data/tables/unit.h"
 #include "foundation/util/grid.h"
 #include "store/items/item.h"
@@ -67,7 +76,8 @@ protected:
                                {197, std::int32_t{1}},
                                {198, std::int32_t{1}},
                                {199, std::int32_t{5}}});
-        store.data.put_document(u"btText", R"({"1": {"135266584": "Rat word"}})");
+        store.data.put_document(u"btText", R"({"1": {"135266584": "Rat word", "280": "Rat", "310": "Hound"},
+                                            "2": {"234": "<unit> was touched", "26": "<unit> fell asleep"}})");
         set_floor_grid_size(8, 8);
         scene_hooks() = {};
         scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
@@ -129,6 +139,88 @@ TEST_F(KindsRest, AFallenEnemyLeavesItsKotodamaOrElseTheRewardFloorsSoulsWhereIt
     system->zako_youkon_canceller = false;
     ai::handle_defeat(nullptr, *fox_unit, nullptr, 3, {});
     EXPECT_EQ(events.youkon_events.size(), 3u);
+}
+
+/// A rat whose fall puts every hound to sleep.
+class SleepOnFalling : public KindsRest {
+protected:
+    static constexpr gameid::CONDITION_ID sleep = 0x24000001;
+    static constexpr gameid::CONDITION_ID rat_curse = 0x24000100;
+
+    SleepOnFalling() {
+        store.data.put_table(info::condition_table,
+                             {info::conditioninf_t{.id = sleep}, info::conditioninf_t{.id = rat_curse}});
+        store.data.put_table(info::passive_table, {info::passiveinf_t{.id = sleep, .kind = 45}});
+        rat_unit = enemy(rat, {2, 3});
+        hound_unit = enemy(hound, {5, 3});
+        static const info::passiveinf_t curse = [] {
+            info::passiveinf_t record{.id = rat_curse, .kind = 125};
+            record.params.words = {hound, sleep, 0, 0};
+            return record;
+        }();
+        static const info::conditioninf_t origin{.id = rat_curse};
+        rat_unit->conditions_for_update().push_back({curse.kind, {curse.id, 1, &curse}, &origin, 1.0});
+        rat_unit->clear_caches();
+    }
+
+    std::shared_ptr<unit::enemy_unit_t> rat_unit;
+    std::shared_ptr<unit::enemy_unit_t> hound_unit;
+};
+
+TEST_F(SleepOnFalling, InAUseTheGrantIsLoggedAndTheReceiversMarksRedrawn) {
+    auto order = act::make_act_action(act::user_t(*rat_unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    ai::handle_defeat(nullptr, *rat_unit, nullptr, 6, ai::defeat_suborder_callbacks(*order));
+    EXPECT_TRUE(hound_unit->has_condition(sleep));
+    std::vector<std::u16string> lines;
+    const act::actor_condition_so* marks = nullptr;
+    for (const auto& suborder : order->suborders) {
+        if (const auto* line = dynamic_cast<const act::log_line_t*>(suborder.get())) {
+            lines.push_back(line->text);
+        } else if (const auto* shown = dynamic_cast<const act::actor_condition_so*>(suborder.get())) {
+            marks = shown;
+        }
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(u"Hound"), std::u16string::npos);
+    EXPECT_NE(lines[0].find(u"was touched"), std::u16string::npos);
+    EXPECT_NE(lines[1].find(u"fell asleep"), std::u16string::npos);
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->id, hound_unit->id());
+}
+
+TEST_F(SleepOnFalling, InATurnTheSameLinesAndMarksAreOrders) {
+    act::order_list_t orders;
+    kill_unit_growth(orders, *rat_unit, 6);
+    EXPECT_TRUE(hound_unit->has_condition(sleep));
+    std::vector<std::u16string> lines;
+    bool marks = false;
+    for (const auto& order : orders) {
+        if (const auto* line = dynamic_cast<const act::log_t*>(order.get())) {
+            lines.push_back(line->line);
+        }
+        marks = marks || dynamic_cast<const act::actor_condition_t*>(order.get()) != nullptr;
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find(u"fell asleep"), std::u16string::npos);
+    EXPECT_TRUE(marks);
+
+    // A second fall finds the hound asleep already: only the receiver's line is logged.
+    orders.clear();
+    kill_unit_growth(orders, *rat_unit, 6);
+    EXPECT_EQ(std::ranges::count_if(
+                  orders, [](const auto& order) { return dynamic_cast<const act::log_t*>(order.get()) != nullptr; }),
+              1);
+}
+
+TEST_F(KindsRest, AUnitThatDarkensTheFloorCanFallInATurn) {
+    static const info::passiveinf_t darkens{.id = 0x24000101, .kind = 131};
+    static const info::conditioninf_t origin{.id = 0x24000101};
+    const auto rat_unit = enemy(rat, {2, 3});
+    rat_unit->conditions_for_update().push_back({darkens.kind, {darkens.id, 1, &darkens}, &origin, 1.0});
+    rat_unit->clear_caches();
+    act::order_list_t orders;
+    // The turn's defeat once had no darkness to report it to, and threw.
+    EXPECT_NO_THROW(kill_unit_growth(orders, *rat_unit, 6));
 }
 
 TEST_F(KindsRest, AFallenKeyUnitGivesEachOwnedKindTheGrowthFloorsRecordPoints) {

@@ -3,13 +3,16 @@
 #include "battle/ai/defeat_rules.h"
 #include "battle/kinds/state_lines.h"
 #include "battle/logic/condition_kinds.h"
+#include "battle/system/main.h"
 #include "battle/system/rewards.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_kinds_rest.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/unit.h"
 #include "data/tables/condition.h"
+#include "data/tables/difficulty.h"
 #include "foundation/util/grid.h"
+#include "store/items/generation.h"
 #include "store/rules/chances.h"
 #include "store/state/tables.h"
 
@@ -92,6 +95,33 @@ void connect_record_points(ai::defeat_hooks_t& hooks) {
     };
 }
 
+/// A special drop or a token becomes an item of the current floor, rolled on the battle's item engines.
+void adjust_drop(data::item_record_t& item) {
+    system_t* system = system_t::current();
+    if (system == nullptr) {
+        return;
+    }
+    auto& rngs = system->acquire_rngs;
+    data::item_engines_t engines{rngs[0], rngs[1], rngs[2], rngs[3]};
+    const info::difficultyinf_t* difficulty = system->difficulty();
+    data::init_item(item, system->current_floorinf(), engines,
+                    {.difficulty = difficulty != nullptr ? difficulty->id : 0});
+    rngs = {engines.seal_and_level, engines.extra_seal, engines.curse, engines.identification};
+}
+
+/// What the fallen unit and the floor run still hold for the presentation.
+void connect_leftovers(ai::defeat_hooks_t& hooks) {
+    hooks.hand_presentation = [](unit::unit_t& unit) { unit.attach_to_actor(); };
+    // A fixed object that breaks ends the floor-objects step's work on what lies under the player.
+    hooks.release_pending = [] {
+        const system_t* system = system_t::current();
+        if (const auto run = system != nullptr ? system->run() : nullptr) {
+            run->release_pending_objects();
+        }
+    };
+    hooks.adjust_drop = adjust_drop;
+}
+
 } // namespace
 
 std::vector<std::u16string> granted_condition_lines(const unit::unit_t& receiver,
@@ -113,6 +143,7 @@ void connect_kinds_rest_defeats() {
     connect_kotodama(hooks);
     connect_youkon(hooks);
     connect_record_points(hooks);
+    connect_leftovers(hooks);
     hooks.grant_condition = grant_condition;
     hooks.condition_suborders = present_granted_conditions;
     // The token of a special unit comes from btConfig's second item list, on the engine that rolled for it.

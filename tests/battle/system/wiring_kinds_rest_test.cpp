@@ -11,12 +11,14 @@
 #include "battle/logic/controller.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/floor_makers.h"
+#include "battle/system/main.h"
 #include "battle/system/play_turn_deaths.h"
 #include "battle/system/rewards.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_defeats.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "data/tables/condition.h"
 #include "data/tables/floor.h"
@@ -41,7 +43,8 @@ using testing::ElementsAre;
 
 enum : std::int32_t {
     rat = 280,
-    fox = 300, ///< Never drops its kotodama by chance.
+    barrel = 290, ///< Fixed in place.
+    fox = 300,    ///< Never drops its kotodama by chance.
     hound = 310,
     sword = 0x21000200,
     potion = 0x21000300,
@@ -64,14 +67,17 @@ protected:
             }
             return record;
         };
-        store.data.put_table(info::unit_table, {unit(rat),
-                                                unit(fox, {unit_flag_t::no_kotodama_by_chance}),
-                                                unit(hound),
-                                                {.id = sword, .kind = unit_kind_t::weapon, .size = 1},
-                                                {.id = potion, .kind = unit_kind_t::consumable, .size = 1},
-                                                {.id = ether, .kind = unit_kind_t::consumable, .size = 1}});
+        store.data.put_table(info::unit_table,
+                             {unit(rat),
+                              unit(barrel, {unit_flag_t::inanimate}),
+                              unit(fox, {unit_flag_t::no_kotodama_by_chance}),
+                              unit(hound),
+                              {.id = sword, .kind = unit_kind_t::weapon, .size = 1},
+                              {.id = potion, .kind = unit_kind_t::consumable, .size = 1, .item = {.initial_stack = 3}},
+                              {.id = ether, .kind = unit_kind_t::consumable, .size = 1}});
         // A certain kotodama, the youkon cap, one roll for record points and a record cap of 5.
-        store.data.put_config({{43, 0.9999999},
+        store.data.put_config({{10, std::int32_t{99}},
+                               {43, 0.9999999},
                                {187, std::int32_t{99}},
                                {197, std::int32_t{1}},
                                {198, std::int32_t{1}},
@@ -221,6 +227,56 @@ TEST_F(KindsRest, AUnitThatDarkensTheFloorCanFallInATurn) {
     act::order_list_t orders;
     // The turn's defeat once had no darkness to report it to, and threw.
     EXPECT_NO_THROW(kill_unit_growth(orders, *rat_unit, 6));
+}
+
+TEST_F(KindsRest, ASpecialDropIsMadeAnItemOfTheCurrentFloor) {
+    info::floorinf_t floor{.level = 1};
+    floor.weapon_levels = {4, 4};
+    system->floor_context.record = &floor;
+    data::item_record_t weapon = data::make_item_view(*info::find_unitinf(sword));
+    ai::defeat_hooks().adjust_drop(weapon);
+    EXPECT_EQ(weapon.level, 4) << "the floor's weapon level";
+    data::item_record_t supply = data::make_item_view(*info::find_unitinf(potion));
+    ai::defeat_hooks().adjust_drop(supply);
+    EXPECT_EQ(supply.stack, 3) << "a supply gets its first stack";
+}
+
+TEST_F(KindsRest, ABrokenFixedObjectEndsTheWorkOnWhatLiesUnderThePlayer) {
+    std::int32_t serial = 1;
+    auto player = unit::make_player_unit(unit::unit_params_t::make(
+        system.get(), serial, info::find_unitinf(hound), {2, 2}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+    system->add_unit(player);
+    data::item_record_t record = data::make_item_view(*info::find_unitinf(potion));
+    system->append_floor_object(std::make_shared<unit::litem_t>(system.get(), 0x20000001, info::find_unitinf(potion),
+                                                                math::point_t{2, 2}, record));
+    const auto run = make_main(*system);
+    // The turn has caught up: only the objects under the player are pending.
+    run->turn().target_steps = run->turn().done_steps;
+    run->turn().target_rounds = run->turn().done_rounds;
+    run->lower_phase = 0;
+    ASSERT_FALSE(run->has_pending_turn());
+    run->step_floor_objects();
+    ASSERT_TRUE(run->has_pending_turn()) << "the item under the player waits for the step";
+    const auto broken =
+        unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(barrel), {5, 5}, 0,
+                                                        0x100, {5, 6, 7, 8}, nullptr),
+                              true, 1);
+    ai::handle_defeat(nullptr, *broken, nullptr, 6, {});
+    EXPECT_FALSE(run->has_pending_turn());
+}
+
+TEST_F(KindsRest, AFallenCompanionHandsItsPresentationOverAndLeavesItsConditions) {
+    static const info::passiveinf_t guard{.id = 0x24000102, .kind = 45};
+    static const info::conditioninf_t origin{.id = 0x24000102};
+    std::int32_t serial = 1;
+    auto companion = unit::make_valet_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(hound),
+                                                                     {3, 3}, 2, 0x2, {1, 2, 3, 4}, nullptr),
+                                           {0, false}, 0);
+    companion->conditions_for_update().push_back({guard.kind, {guard.id, 1, &guard}, &origin, 1.0});
+    companion->clear_caches();
+    ASSERT_TRUE(companion->has_passive(45));
+    ai::handle_defeat(nullptr, *companion, nullptr, 6, {});
+    EXPECT_FALSE(companion->has_passive(45));
 }
 
 TEST_F(KindsRest, AFallenKeyUnitGivesEachOwnedKindTheGrowthFloorsRecordPoints) {

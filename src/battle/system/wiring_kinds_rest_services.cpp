@@ -1,9 +1,16 @@
 #include "battle/act/order.h"
+#include "battle/ai/battle_floor.h"
+#include "battle/ai/unit_steps.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/controller.h"
+#include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_kinds_rest.h"
 #include "battle/turn/cell_events.h"
+#include "battle/turn/free_cells.h"
+#include "battle/unit/kinds.h"
+#include "data/tables/unit.h"
+#include "foundation/util/grid.h"
 #include "store/items/seals.h"
 #include "store/rules/chances.h"
 
@@ -21,6 +28,69 @@ void passive_79_after_theft(unit::unit_t& player) {
     }
 }
 
+/// A companion under this condition is in no state to be left behind by a warp.
+constexpr gameid::CONDITION_ID warp_keeps_party_condition = 0x24000012;
+
+/// Every cell of the floor where a one-cell unit could stand now, by cell number.
+std::vector<math::point_t> free_cells() {
+    std::vector<math::point_t> cells;
+    system_t* system = system_t::current();
+    if (system == nullptr || !system->floor()) {
+        return cells;
+    }
+    ai::battle_npc_floor_t floor(*system);
+    const floor_grid_size_t& size = floor_grid_size();
+    for (std::uint32_t y = 0; y < size.height; ++y) {
+        for (std::uint32_t x = 0; x < size.width; ++x) {
+            const math::point_t cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            if (ai::can_place_at(floor, cell, 0, 1)) {
+                cells.push_back(cell);
+            }
+        }
+    }
+    return cells;
+}
+
+/// Floor enemies of the floor's own choice, each on the first free cell of the spiral around the target that starts
+/// at its facing; `level` goes to the maker as a level counted from the floor's.
+std::vector<std::shared_ptr<unit::unit_t>> call_floor_enemies(unit::unit_t& target, std::int32_t count,
+                                                              std::int32_t level) {
+    std::vector<std::shared_ptr<unit::unit_t>> made;
+    kinds::kind_services_t& services = kinds::kind_services();
+    const auto counter = std::make_shared<int>(0);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const info::unitinf_t* race = services.pick_floor_enemy();
+        if (race == nullptr) {
+            break;
+        }
+        const logic::placement_query_t query{.mode = 1, .size = std::max(race->size, 1), .data = race};
+        const logic::cell_result_t cell =
+            logic::find_free_cell_around({target.rect.left, target.rect.top}, target.dir, query,
+                                         [race, &services](const logic::placement_query_t&, logic::cell_t at) {
+                                             return services.can_place_race(*race, at.x, at.y);
+                                         });
+        if (!cell.found) {
+            break;
+        }
+        kinds::kind_services_t::enemy_request_t request{
+            .race = race, .cell = {cell.x, cell.y}, .facing = target.dir, .level = level, .counter = counter};
+        if (auto unit = services.make_enemy(request)) {
+            made.push_back(std::move(unit));
+        }
+    }
+    return made;
+}
+
+bool companion_keeps_party() {
+    const system_t* system = system_t::current();
+    bool held = false;
+    if (system != nullptr) {
+        system->for_each_valet(
+            [&held](unit::valet_unit_t& valet) { held = held || valet.has_condition(warp_keeps_party_condition); });
+    }
+    return held;
+}
+
 } // namespace
 
 void connect_kinds_rest_services() {
@@ -32,6 +102,16 @@ void connect_kinds_rest_services() {
     };
     services.apply_item_passives = data::add_item_append;
     services.passive_79_check = passive_79_after_theft;
+    services.free_cells = free_cells;
+    services.call_floor_enemies = call_floor_enemies;
+    services.party_condition_test = companion_keeps_party;
+    // The floor run waits for a retreat's presentation before it sees the result.
+    services.retreat_request = [](std::weak_ptr<const void> counter) {
+        const system_t* system = system_t::current();
+        if (const auto run = system != nullptr ? system->run() : nullptr) {
+            run->add_blocker(std::move(counter));
+        }
+    };
 }
 
 } // namespace velmora::battle

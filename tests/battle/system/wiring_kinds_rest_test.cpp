@@ -8,6 +8,7 @@
 #include "battle/ai/defeat_lines.h"
 #include "battle/ai/defeat_rules.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/logic/condition_kinds.h"
 #include "battle/logic/controller.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/floor_makers.h"
@@ -17,6 +18,7 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_defeats.h"
+#include "battle/system/wiring_kind_services.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
@@ -30,6 +32,8 @@
 #include "store/support/store_fixture.h"
 #include "store/valets/valets.h"
 #include "store/valets/youriki.h"
+#include "stratum/layout.h"
+#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -277,6 +281,89 @@ TEST_F(KindsRest, AFallenCompanionHandsItsPresentationOverAndLeavesItsConditions
     ASSERT_TRUE(companion->has_passive(45));
     ai::handle_defeat(nullptr, *companion, nullptr, 6, {});
     EXPECT_FALSE(companion->has_passive(45));
+}
+
+/// The scene on a plain room, with its answers to the kinds' floor questions.
+class KindsRestOnAFloor : public KindsRest {
+protected:
+    KindsRestOnAFloor() {
+        connect_kind_services();
+        connect_kinds_rest();
+        stratum::stratum_holder_t holder(system->floor_slot());
+        EXPECT_TRUE(holder.build(&system->drawers(), &system->advancers(), stratum::plain_layout({10, 8})));
+    }
+
+    static bool contains(const std::vector<math::point_t>& cells, math::point_t cell) {
+        return std::ranges::find(cells, cell) != cells.end();
+    }
+};
+
+TEST_F(KindsRestOnAFloor, TheFreeCellsAreTheFloorsOpenCellsThatNoUnitTakes) {
+    const std::vector<math::point_t> open = kinds::kind_services().free_cells();
+    ASSERT_FALSE(open.empty());
+    const math::point_t taken = open[open.size() / 2];
+    const auto rat_unit = enemy(rat, taken);
+    ASSERT_TRUE(rat_unit);
+    const std::vector<math::point_t> now = kinds::kind_services().free_cells();
+    EXPECT_FALSE(contains(now, taken));
+    EXPECT_EQ(now.size(), open.size() - 1);
+    EXPECT_TRUE(std::ranges::is_sorted(now, [](math::point_t a, math::point_t b) {
+        return std::pair(a.y, a.x) < std::pair(b.y, b.x);
+    })) << "by cell number";
+}
+
+TEST_F(KindsRestOnAFloor, CalledEnemiesStandRoundTheTargetFromItsFacingAtTheGivenLevel) {
+    const std::vector<math::point_t> open = kinds::kind_services().free_cells();
+    const auto target = enemy(rat, open[open.size() / 2]);
+    ASSERT_TRUE(target);
+    target->dir = 2;
+    kinds::kind_services().pick_floor_enemy = [] { return info::find_unitinf(hound); };
+    std::vector<kinds::kind_services_t::enemy_request_t> asked;
+    kinds::kind_services().make_enemy = [&](const kinds::kind_services_t::enemy_request_t& request) {
+        asked.push_back(request);
+        return enemy(request.race->id, request.cell);
+    };
+    const auto called = kinds::kind_services().call_floor_enemies(*target, 2, 7);
+    ASSERT_EQ(called.size(), 2u);
+    ASSERT_EQ(asked.size(), 2u);
+    const math::point_t at = target->position();
+    for (const auto& request : asked) {
+        EXPECT_EQ(request.race->id, hound);
+        EXPECT_EQ(request.level, 7);
+        EXPECT_TRUE(request.floor_relative);
+        EXPECT_EQ(request.facing, 2);
+        EXPECT_LE(std::max(std::abs(request.cell.x - at.x), std::abs(request.cell.y - at.y)), 1) << "beside it";
+        EXPECT_EQ(request.counter, asked.front().counter) << "one presentation counter for the call";
+    }
+    EXPECT_NE(asked[0].cell, asked[1].cell);
+    kinds::kind_services().pick_floor_enemy = [] { return nullptr; };
+    EXPECT_TRUE(kinds::kind_services().call_floor_enemies(*target, 2, 7).empty()) << "the floor has none to give";
+}
+
+TEST_F(KindsRest, ACompanionUnderTheAlarmKeepsTheWarpFromLeavingItBehind) {
+    constexpr gameid::CONDITION_ID alarm = 0x24000012;
+    store.data.put_table(info::condition_table, {info::conditioninf_t{.id = alarm}});
+    store.data.put_table(info::passive_table, {info::passiveinf_t{.id = alarm, .kind = 45}});
+    std::int32_t serial = 1;
+    auto companion = unit::make_valet_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(hound),
+                                                                     {3, 3}, 2, 0x2, {1, 2, 3, 4}, nullptr),
+                                           {0, false}, 0);
+    system->add_unit(companion);
+    system->enlist_valet(companion);
+    EXPECT_FALSE(kinds::kind_services().party_condition_test());
+    (void)logic::give_condition(*companion, *companion, *info::find_conditioninf(alarm), 0, 5, 0);
+    ASSERT_TRUE(companion->has_condition(alarm));
+    EXPECT_TRUE(kinds::kind_services().party_condition_test());
+}
+
+TEST_F(KindsRest, TheFloorRunWaitsForARetreatsPresentation) {
+    const auto run = make_main(*system);
+    ASSERT_FALSE(run->is_busy());
+    auto counter = std::make_shared<int>(0);
+    kinds::kind_services().retreat_request(counter);
+    EXPECT_TRUE(run->is_busy());
+    counter.reset();
+    EXPECT_FALSE(run->is_busy());
 }
 
 TEST_F(KindsRest, AFallenKeyUnitGivesEachOwnedKindTheGrowthFloorsRecordPoints) {

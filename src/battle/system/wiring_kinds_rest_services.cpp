@@ -2,6 +2,7 @@
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/unit_steps.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/kinds/state_lines.h"
 #include "battle/logic/controller.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
@@ -9,9 +10,13 @@
 #include "battle/turn/cell_events.h"
 #include "battle/turn/free_cells.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/names.h"
 #include "data/tables/unit.h"
+#include "data/text/message.h"
 #include "foundation/util/grid.h"
+#include "store/items/item.h"
 #include "store/items/seals.h"
+#include "store/items/text.h"
 #include "store/rules/chances.h"
 
 namespace velmora::battle {
@@ -25,6 +30,28 @@ void passive_79_after_theft(unit::unit_t& player) {
                                              [&](bool on) { turn::make_change_aura(orders, player, on, true); }));
     if (system != nullptr && !orders.empty()) {
         act::run_orders(system->facade(), orders);
+    }
+}
+
+constexpr std::int32_t burned_text = 91;
+/// The log's line kind of the item kinds.
+constexpr std::int32_t item_line_kind = 4;
+
+/// A line for each kind of item that burned from the owner: who lost it, the item and how many.
+void show_cremation(act::action_t& order, unit::unit_t& owner, const std::map<std::int32_t, std::int32_t>& burned) {
+    for (const auto& [id, count] : burned) {
+        const info::unitinf_t* record = info::find_unitinf(id);
+        if (record == nullptr || count < 1) {
+            continue;
+        }
+        bt_message_t line{bt_text_expand(burned_text)};
+        unit::format_unit_name(line, owner);
+        // One of the kind, named as the player knows it; the count follows.
+        data::item_record_t item = data::make_item_view(*record);
+        item.stack = 1;
+        append_coloured_text(line, placeholder_t::item, data::item_view_text_counted(item));
+        put_number_text(line, count);
+        kinds::log_line(order, item_line_kind, std::move(line.text));
     }
 }
 
@@ -102,6 +129,7 @@ void connect_kinds_rest_services() {
     };
     services.apply_item_passives = data::add_item_append;
     services.passive_79_check = passive_79_after_theft;
+    services.cremation_results = show_cremation;
     services.free_cells = free_cells;
     services.call_floor_enemies = call_floor_enemies;
     services.party_condition_test = companion_keeps_party;

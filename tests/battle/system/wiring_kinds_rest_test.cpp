@@ -63,6 +63,10 @@ constexpr std::int32_t rat_cell = 2 + 8 * 3;
 class KindsRest : public testing::Test {
 protected:
     KindsRest() {
+        const auto known = [](info::unitinf_t record) {
+            record.flags.set(unit_flag_t::identified_by_default);
+            return record;
+        };
         const auto unit = [](std::int32_t id, std::initializer_list<unit_flag_t> flags = {}) {
             info::unitinf_t record{
                 .id = id, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}};
@@ -71,14 +75,15 @@ protected:
             }
             return record;
         };
-        store.data.put_table(info::unit_table,
-                             {unit(rat),
-                              unit(barrel, {unit_flag_t::inanimate}),
-                              unit(fox, {unit_flag_t::no_kotodama_by_chance}),
-                              unit(hound),
-                              {.id = sword, .kind = unit_kind_t::weapon, .size = 1},
-                              {.id = potion, .kind = unit_kind_t::consumable, .size = 1, .item = {.initial_stack = 3}},
-                              {.id = ether, .kind = unit_kind_t::consumable, .size = 1}});
+        store.data.put_table(
+            info::unit_table,
+            {unit(rat),
+             unit(barrel, {unit_flag_t::inanimate}),
+             unit(fox, {unit_flag_t::no_kotodama_by_chance}),
+             unit(hound),
+             {.id = sword, .kind = unit_kind_t::weapon, .size = 1},
+             known({.id = potion, .kind = unit_kind_t::consumable, .size = 1, .item = {.initial_stack = 3}}),
+             known({.id = ether, .kind = unit_kind_t::consumable, .size = 1})});
         // A certain kotodama, the youkon cap, one roll for record points and a record cap of 5.
         store.data.put_config({{10, std::int32_t{99}},
                                {43, 0.9999999},
@@ -86,8 +91,10 @@ protected:
                                {197, std::int32_t{1}},
                                {198, std::int32_t{1}},
                                {199, std::int32_t{5}}});
-        store.data.put_document(u"btText", R"({"1": {"135266584": "Rat word", "280": "Rat", "310": "Hound"},
-                                            "2": {"234": "<unit> was touched", "26": "<unit> fell asleep"}})");
+        store.data.put_document(
+            u"btText",
+            R"({"1": {"135266584": "Rat word", "280": "Rat", "310": "Hound", "553648896": "Potion", "553648897": "Ether"},
+                 "2": {"234": "<unit> was touched", "26": "<unit> fell asleep", "91": "<unit> lost <item> x<num>"}})");
         set_floor_grid_size(8, 8);
         scene_hooks() = {};
         scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
@@ -364,6 +371,25 @@ TEST_F(KindsRest, TheFloorRunWaitsForARetreatsPresentation) {
     EXPECT_TRUE(run->is_busy());
     counter.reset();
     EXPECT_FALSE(run->is_busy());
+}
+
+TEST_F(KindsRest, ACremationLogsEachKindOfItemThatBurnedWithItsCount) {
+    const auto rat_unit = enemy(rat, {2, 3});
+    auto order = act::make_act_action(act::user_t(*rat_unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    kinds::kind_services().cremation_results(*order, *rat_unit, {{potion, 2}, {ether, 1}});
+    std::vector<std::u16string> lines;
+    for (const auto& suborder : order->suborders) {
+        if (const auto* line = dynamic_cast<const act::log_line_t*>(suborder.get())) {
+            lines.push_back(line->text);
+        }
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& [line, item, count] :
+         {std::tuple{lines[0], u"Potion", u"2"}, std::tuple{lines[1], u"Ether", u"1"}}) {
+        EXPECT_NE(line.find(u"Rat"), std::u16string::npos) << "the owner";
+        EXPECT_NE(line.find(item), std::u16string::npos);
+        EXPECT_NE(line.find(count), std::u16string::npos);
+    }
 }
 
 TEST_F(KindsRest, AFallenKeyUnitGivesEachOwnedKindTheGrowthFloorsRecordPoints) {

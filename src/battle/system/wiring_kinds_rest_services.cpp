@@ -1,14 +1,19 @@
+#include "battle/act/action.h"
+#include "battle/act/actor_suborders.h"
 #include "battle/act/order.h"
+#include "battle/act/screen_suborders.h"
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/unit_steps.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/state_lines.h"
 #include "battle/logic/controller.h"
 #include "battle/system/main.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_kinds_rest.h"
 #include "battle/turn/cell_events.h"
 #include "battle/turn/free_cells.h"
+#include "battle/turn/sight.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
 #include "data/tables/unit.h"
@@ -52,6 +57,27 @@ void show_cremation(act::action_t& order, unit::unit_t& owner, const std::map<st
         append_coloured_text(line, placeholder_t::item, data::item_view_text_counted(item));
         put_number_text(line, count);
         kinds::log_line(order, item_line_kind, std::move(line.text));
+    }
+}
+
+/// Units that join in the middle of a use take their place in the player's sight with the use: those it does not see
+/// fade out in the performance, those whose return it lets go show again.
+void hide_unseen(act::action_t& order, const std::vector<std::shared_ptr<unit::unit_t>>&) {
+    system_t* system = system_t::current();
+    const auto player = system != nullptr ? system->player() : nullptr;
+    if (!player) {
+        return;
+    }
+    const unit::turn_allowance_t allowance = player->turn_allowance();
+    turn::sight_changes_t changes =
+        turn::collect_sight_changes(turn_view(*system), *player, {allowance.count, allowance.unlimited});
+    if (!changes.left.empty()) {
+        auto hides = std::make_unique<act::hides_so<5>>();
+        hides->entries = std::move(changes.left);
+        order.suborders.push_back(std::move(hides));
+    }
+    for (std::shared_ptr<const void>& released : changes.released) {
+        order.suborders.push_back(std::make_unique<act::discard_object_t<7>>(std::move(released)));
     }
 }
 
@@ -131,6 +157,7 @@ void connect_kinds_rest_services() {
     services.passive_79_check = passive_79_after_theft;
     services.cremation_results = show_cremation;
     services.free_cells = free_cells;
+    services.hide_unseen = hide_unseen;
     services.call_floor_enemies = call_floor_enemies;
     services.party_condition_test = companion_keeps_party;
     // The floor run waits for a retreat's presentation before it sees the result.

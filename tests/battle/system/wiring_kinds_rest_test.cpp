@@ -347,6 +347,26 @@ TEST_F(KindsRestOnAFloor, CalledEnemiesStandRoundTheTargetFromItsFacingAtTheGive
     EXPECT_TRUE(kinds::kind_services().call_floor_enemies(*target, 2, 7).empty()) << "the floor has none to give";
 }
 
+TEST_F(KindsRestOnAFloor, ACalledUnitThatThePlayerSeesComesOutOfHidingWithTheUse) {
+    const std::vector<math::point_t> open = kinds::kind_services().free_cells();
+    std::int32_t serial = 1;
+    auto player =
+        unit::make_player_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(hound), open.front(),
+                                                         4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+    system->add_unit(player);
+    const auto called = enemy(rat, open.back());
+    ASSERT_TRUE(called);
+    // It came onto the floor hidden, as a unit out of sight would be.
+    called->hide_handle = std::make_shared<int>(0);
+    const std::weak_ptr<int> handle = called->hide_handle;
+    auto order = act::make_act_action(act::user_t(*player, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    kinds::kind_services().hide_unseen(*order, {called});
+    EXPECT_EQ(called->hide_handle, nullptr) << "the player in the room sees it";
+    EXPECT_FALSE(handle.expired()) << "the performance lets the hiding go";
+    order.reset();
+    EXPECT_TRUE(handle.expired());
+}
+
 TEST_F(KindsRest, ACompanionUnderTheAlarmKeepsTheWarpFromLeavingItBehind) {
     constexpr gameid::CONDITION_ID alarm = 0x24000012;
     store.data.put_table(info::condition_table, {info::conditioninf_t{.id = alarm}});

@@ -155,6 +155,16 @@ void connect_kinds_rest_services() {
     };
     services.apply_item_passives = data::add_item_append;
     services.passive_79_check = passive_79_after_theft;
+    // The floor's default turn allowance is the one free value of its setting record, saved with the battle.
+    services.floor_turn_allowance = [] {
+        system_t* system = system_t::current();
+        return system != nullptr ? system->global_state().state_value_2 : 0;
+    };
+    services.set_floor_turn_allowance = [](std::int32_t allowance) {
+        if (system_t* system = system_t::current()) {
+            system->global_state().state_value_2 = allowance;
+        }
+    };
     services.cremation_results = show_cremation;
     services.free_cells = free_cells;
     services.hide_unseen = hide_unseen;

@@ -367,6 +367,13 @@ TEST_F(KindsRestOnAFloor, ACalledUnitThatThePlayerSeesComesOutOfHidingWithTheUse
     EXPECT_TRUE(handle.expired());
 }
 
+TEST_F(KindsRest, TheFloorsDefaultTurnAllowanceIsKeptInItsSettingRecord) {
+    EXPECT_EQ(kinds::kind_services().floor_turn_allowance(), 0);
+    kinds::kind_services().set_floor_turn_allowance(6);
+    EXPECT_EQ(kinds::kind_services().floor_turn_allowance(), 6);
+    EXPECT_EQ(system->global_state().state_value_2, 6) << "the value the battle's save keeps";
+}
+
 TEST_F(KindsRest, ACompanionUnderTheAlarmKeepsTheWarpFromLeavingItBehind) {
     constexpr gameid::CONDITION_ID alarm = 0x24000012;
     store.data.put_table(info::condition_table, {info::conditioninf_t{.id = alarm}});

@@ -12,6 +12,7 @@
 #include "battle/system/system.h"
 #include "battle/system/wiring_kinds_rest.h"
 #include "battle/turn/cell_events.h"
+#include "battle/turn/condition_orders.h"
 #include "battle/turn/free_cells.h"
 #include "battle/turn/sight.h"
 #include "battle/unit/kinds.h"
@@ -78,6 +79,24 @@ void hide_unseen(act::action_t& order, const std::vector<std::shared_ptr<unit::u
     }
     for (std::shared_ptr<const void>& released : changes.released) {
         order.suborders.push_back(std::make_unique<act::discard_object_t<7>>(std::move(released)));
+    }
+}
+
+turn::condition_list_t condition_list(std::vector<gameid::CONDITION_ID> ids) {
+    std::ranges::sort(ids);
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+/// A hold's change of conditions shown as the plain passive orders: in the use, or in the step's orders.
+void hold_passive_orders(act::action_t* order, act::order_list_t* orders, unit::unit_t& unit,
+                         const std::vector<gameid::CONDITION_ID>& before) {
+    const turn::condition_list_t was = condition_list(before);
+    const turn::condition_list_t now = condition_list(unit.condition_ids());
+    if (order != nullptr) {
+        turn::set_passive_orders(*order, unit, was, now, {}, 0, 0);
+    } else if (orders != nullptr) {
+        turn::set_passive_orders2(*orders, unit, was, now, {}, nullptr, 0, 0);
     }
 }
 
@@ -166,6 +185,7 @@ void connect_kinds_rest_services() {
         }
     };
     services.cremation_results = show_cremation;
+    services.set_passive_orders = hold_passive_orders;
     services.free_cells = free_cells;
     services.hide_unseen = hide_unseen;
     services.call_floor_enemies = call_floor_enemies;

@@ -94,7 +94,7 @@ protected:
         store.data.put_document(
             u"btText",
             R"({"1": {"135266584": "Rat word", "280": "Rat", "310": "Hound", "553648896": "Potion", "553648897": "Ether"},
-                 "2": {"234": "<unit> was touched", "26": "<unit> fell asleep", "91": "<unit> lost <item> x<num>"}})");
+                 "2": {"234": "<unit> was touched", "159": "<unit> was let go", "26": "<unit> fell asleep", "91": "<unit> lost <item> x<num>"}})");
         set_floor_grid_size(8, 8);
         scene_hooks() = {};
         scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
@@ -372,6 +372,25 @@ TEST_F(KindsRest, TheFloorsDefaultTurnAllowanceIsKeptInItsSettingRecord) {
     kinds::kind_services().set_floor_turn_allowance(6);
     EXPECT_EQ(kinds::kind_services().floor_turn_allowance(), 6);
     EXPECT_EQ(system->global_state().state_value_2, 6) << "the value the battle's save keeps";
+}
+
+TEST_F(KindsRest, AHoldsChangeOfConditionsIsShownInTheUseOrInTheStep) {
+    const auto rat_unit = enemy(rat, {2, 3});
+    // The rat was held a moment ago.
+    const std::vector<gameid::CONDITION_ID> held{0x24000007};
+    auto order = act::make_act_action(act::user_t(*rat_unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    kinds::kind_services().set_passive_orders(order.get(), nullptr, *rat_unit, held);
+    const auto let_go = [](const std::u16string& text) { return text.find(u"was let go") != std::u16string::npos; };
+    EXPECT_TRUE(std::ranges::any_of(order->suborders, [&](const auto& suborder) {
+        const auto* line = dynamic_cast<const act::log_line_t*>(suborder.get());
+        return line != nullptr && let_go(line->text);
+    }));
+    act::order_list_t orders;
+    kinds::kind_services().set_passive_orders(nullptr, &orders, *rat_unit, held);
+    EXPECT_TRUE(std::ranges::any_of(orders, [&](const auto& made) {
+        const auto* line = dynamic_cast<const act::log_t*>(made.get());
+        return line != nullptr && let_go(line->line);
+    }));
 }
 
 TEST_F(KindsRest, ACompanionUnderTheAlarmKeepsTheWarpFromLeavingItBehind) {

@@ -210,7 +210,7 @@ void dismiss_companions(act::action_t& order, std::vector<std::shared_ptr<unit::
         if (!quiet) {
             log_line(order, 3, named_line(238, *unit));
         }
-        kind_services().hide_with_held(*unit);
+        kind_services().hide_with_held(order, *unit);
         unit.reset();
     }
 }

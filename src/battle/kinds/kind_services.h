@@ -145,8 +145,8 @@ struct kind_services_t {
     hook_t<bool(std::int32_t race)> race_on_floor;
     /// Takes a unit out of the battle's floor-unit map.
     hook_t<void(gameid::UNIT_ID id)> remove_floor_unit;
-    /// Takes a unit and the unit it holds off the floor.
-    hook_t<void(unit::unit_t& unit)> hide_with_held;
+    /// Takes a unit and the unit it holds off the floor, hidden in the use's performance.
+    hook_t<void(act::action_t& order, unit::unit_t& unit)> hide_with_held;
     /// The npc phase's four per-turn step flags of a unit that joins after the turn began.
     hook_t<void(unit::unit_t& unit)> settle_step_flags;
     /// Announces a companion that joined outside an effect: its appearance (singly code 35), its panel entry and the

@@ -100,6 +100,28 @@ void hold_passive_orders(act::action_t* order, act::order_list_t* orders, unit::
     }
 }
 
+/// A dismissed unit leaves the floor with the unit it holds; both fade out with the use and stay hidden while their
+/// actors live.
+void hide_with_held(act::action_t& order, unit::unit_t& unit) {
+    system_t* system = system_t::current();
+    std::vector<gameid::UNIT_ID> leaving{unit.id()};
+    if (const auto& holding = unit.holding()) {
+        if (const auto held = holding->held.lock()) {
+            leaving.push_back(held->id());
+        }
+    }
+    for (const gameid::UNIT_ID id : leaving) {
+        if (system != nullptr) {
+            system->remove_unit(id);
+        }
+        auto hidden = std::make_unique<act::hide_actor_t>();
+        hidden->id = id;
+        hidden->flag_a = true;
+        hidden->own_token = true;
+        order.suborders.push_back(std::move(hidden));
+    }
+}
+
 /// A companion under this condition is in no state to be left behind by a warp.
 constexpr gameid::CONDITION_ID warp_keeps_party_condition = 0x24000012;
 
@@ -186,6 +208,7 @@ void connect_kinds_rest_services() {
     };
     services.cremation_results = show_cremation;
     services.set_passive_orders = hold_passive_orders;
+    services.hide_with_held = hide_with_held;
     services.free_cells = free_cells;
     services.hide_unseen = hide_unseen;
     services.call_floor_enemies = call_floor_enemies;

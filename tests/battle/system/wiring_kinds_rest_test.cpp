@@ -1,6 +1,7 @@
 #include "battle/system/wiring_kinds_rest.h"
 
 #include "battle/act/action.h"
+#include "battle/act/actor_suborders.h"
 #include "battle/act/hud_suborders.h"
 #include "battle/act/records.h"
 #include "battle/act/stage_orders.h"
@@ -391,6 +392,26 @@ TEST_F(KindsRest, AHoldsChangeOfConditionsIsShownInTheUseOrInTheStep) {
         const auto* line = dynamic_cast<const act::log_t*>(made.get());
         return line != nullptr && let_go(line->line);
     }));
+}
+
+TEST_F(KindsRest, ADismissedUnitLeavesTheFloorWithTheUnitItHolds) {
+    const auto holder = enemy(hound, {2, 3});
+    const auto held = enemy(rat, {3, 3});
+    const auto bystander = enemy(fox, {5, 5});
+    ASSERT_TRUE(holder && held && bystander);
+    (void)unit::unit_t::begin_hold(*holder, *held);
+    auto order = act::make_act_action(act::user_t(*holder, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    kinds::kind_services().hide_with_held(*order, *holder);
+    EXPECT_FALSE(system->units().contains(holder->id()));
+    EXPECT_FALSE(system->units().contains(held->id()));
+    EXPECT_TRUE(system->units().contains(bystander->id()));
+    std::vector<gameid::UNIT_ID> hidden;
+    for (const auto& suborder : order->suborders) {
+        if (const auto* hide = dynamic_cast<const act::hide_actor_t*>(suborder.get())) {
+            hidden.push_back(hide->id);
+        }
+    }
+    EXPECT_THAT(hidden, ElementsAre(holder->id(), held->id()));
 }
 
 TEST_F(KindsRest, ACompanionUnderTheAlarmKeepsTheWarpFromLeavingItBehind) {

@@ -16,6 +16,7 @@ enum class option_t {
     SafetyQuit,
     SafetyPause,
 
+    // Read at start-up, from here to the battle's last.
     // Messages.
     MsgSkipUnseen,
     MsgSkipLowCancel,

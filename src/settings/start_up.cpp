@@ -20,55 +20,9 @@ constexpr std::uint64_t image_cache_memory = std::uint64_t{1} << 30;
 constexpr std::int32_t max_volume = 100;
 constexpr std::size_t max_account_size = 33792;
 
-constexpr option_t main_options[] = {
-    MsgSkipUnseen,
-    MsgSkipLowCancel,
-    TextSpeed,
-    MsgAutoInterval,
-    MsgAutoUnit,
-    MsgAutoNoVoiceToSkip,
-    MsgUseRuby,
-    MsgAlreadyColor,
-    MsgBtnAutoHide,
-    VoiceSkip,
-    MasterVolume,
-    SoundVolume,
-    MusicVolume,
-    VoiceVolume,
-    BackVolume,
-    MasterMute,
-    SoundMute,
-    MusicMute,
-    VoiceMute,
-    BackMute,
-    VoicePower,
-    AdvEffectEnable,
-    EnableImageCache,
-    LimitDifferenceCG,
-    PauseInactive,
-    MipMap,
-    DwmComposition,
-    MovieSkip,
-    EvrMode2,
-    HSceneSkip,
-    ShadowEnable,
-    GlareEnable,
-    BumpEnable,
-    ReflectLevel,
-    BalloonEnable,
-    BalloonTime,
-    CursorAutoMove,
-    CursorSpeed,
-    CursorImage,
-    WindowDisguiseType,
-    FullScreenDisguiseType,
-    CaptureFormat,
-    BtlSkipEnable,
-    BtlTextVisible,
-    BtlReopen,
-    BtlExclamation,
-    BtlSortMode,
-};
+// The options read at start-up stand together in option_t, from the first of the messages to the last of the battle.
+constexpr option_t first_main_option = MsgSkipUnseen;
+constexpr option_t last_main_option = BtlSortMode;
 
 // The master volume is left out: above 100 it lifts the channels, up to their full level.
 void correct_volumes() {
@@ -100,8 +54,8 @@ bool check_last_run() {
 void load_main_options(std::uint64_t physical_memory_bytes) {
     graphics().image_cache = physical_memory_bytes >= image_cache_memory;
     set_default(EnableImageCache, graphics().image_cache);
-    for (const option_t option : main_options) {
-        load(option);
+    for (auto option = static_cast<int>(first_main_option); option <= static_cast<int>(last_main_option); ++option) {
+        load(static_cast<option_t>(option));
     }
     load_window_color();
     correct_volumes();

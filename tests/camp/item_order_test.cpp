@@ -114,6 +114,19 @@ TEST_F(ItemOrder, KeepsUnidentifiedItemsOfOneGroupInTheirOrderAfterIdentifiedOne
     EXPECT_THAT(sorted_places(records), ElementsAreArray({3u, 2u, 0u, 1u}));
 }
 
+TEST_F(ItemOrder, UnidentifiedItemsOfDifferentGroupsGoByTheirStrengthAsIdentifiedOnesDo) {
+    // Two protectors alike in order and kind; the first holds 5 defence, the second 2.
+    unitinf_t strong = definition(0x02000020, unit_kind_t::protector, 5, 50);
+    strong.item.level_base = 5;
+    unitinf_t weak = definition(0x02000021, unit_kind_t::protector, 5, 51);
+    weak.item.level_base = 2;
+    // Of different groups they compare as identified ones: the weaker first.
+    EXPECT_THAT(sorted_places({unidentified(single(strong)), unidentified(single(weak))}), ElementsAreArray({1u, 0u}));
+    // Of one group the unidentified pair keeps its order.
+    weak.appearance_id = strong.appearance_id;
+    EXPECT_THAT(sorted_places({unidentified(single(strong)), unidentified(single(weak))}), ElementsAreArray({0u, 1u}));
+}
+
 TEST_F(ItemOrder, PutsLargerStacksAndMoreSealsFirst) {
     unitinf_t two_slots = definition(0x02000010, unit_kind_t::protector, 5);
     two_slots.flags.set(info::unit_flag_t::two_seal_slots);

@@ -9,6 +9,8 @@
 #include "camp/viewer/money_viewer.h"
 #include "camp/viewer/status_viewer.h"
 #include "data/support/data_folder.h"
+#include "data/tables/image.h"
+#include "data/tables/unit.h"
 #include "data/text/text_table.h"
 #include "store/state/reset.h"
 #include "store/state/script_values.h"
@@ -312,6 +314,36 @@ TEST_F(Viewers, TheStatusWindowPutsTheLeaderFirstAndUnderlinesARow) {
     EXPECT_FALSE(viewer->member_line(1));
 }
 
+TEST_F(Viewers, TheStatusWindowShowsTheMembersAndTheirEmptySlotsWithTheirIcons) {
+    data.put_document(u"btText", R"json({"0": {"287": "%s%s", "108": "%s -"}, "1": {"10": "Ann", "20": "Bo"}})json");
+    reset_bt_text();
+    info::unitinf_t ann{.id = 10, .kind = info::unit_kind_t::unit};
+    ann.unit.equipment_mask = 0b0110; // the first type of weapon she may hold decides
+    data.put_table(info::unit_table, {ann});
+    // Ann's own picture and the pictures of the second type of weapon and of protectors; none for accessories.
+    data.put_table(
+        image_table,
+        {{.id = 0x2110000A, .icon = 0x12}, {.id = 0x21000021, .icon = 0x21}, {.id = 0x21000030, .icon = 0x30}});
+    data::set_ivalue(data::ivalue::player_id, 10);
+    const auto scene = open_shop();
+    const auto viewer = scene->status_viewer();
+    ASSERT_TRUE(viewer);
+    const auto shown = [&](std::size_t block) {
+        std::vector<std::u16string> out;
+        const auto& texts = viewer->member_texts(block);
+        out.emplace_back(std::u16string_view(texts.front()->text()));
+        for (auto text = texts.end() - 3; text != texts.end(); ++text) {
+            out.emplace_back(std::u16string_view((*text)->text()));
+        }
+        return out;
+    };
+    EXPECT_THAT(shown(0), ElementsAre(u"{12}Ann", u"{21} -", u"{30} -", u" -"));
+    // Bo has neither a picture nor a unit record, so no weapon icon either.
+    EXPECT_THAT(shown(1), ElementsAre(u"Bo", u" -", u"{30} -", u" -"));
+    info::unit_table.fld_reset();
+    image_table.fld_reset();
+}
+
 TEST_F(Viewers, AmountsOfEachKind) {
     EXPECT_EQ(camp::read_amount(camp::amount_kind::words), 0);
     set_named_int("TMP_KOTODAMA", 12);
@@ -319,6 +351,22 @@ TEST_F(Viewers, AmountsOfEachKind) {
     camp::write_amount(camp::amount_kind::money, 40);
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 40);
     EXPECT_EQ(camp::read_amount(99), 0);
+}
+
+TEST_F(Viewers, CoinsCountOnePerPieceAndAreOnlyEverTakenAway) {
+    constexpr std::int32_t coin = 0x08000001;
+    data::edit_item_list(data::item_container_t::items).records = {
+        {.id = coin, .stack = 3}, {.id = 0x02000001, .stack = 2}, {.id = coin, .flags = data::item_flag::equipment}};
+    EXPECT_EQ(camp::read_amount(camp::amount_kind::coins), 4);
+    camp::write_amount(camp::amount_kind::coins, 10);
+    EXPECT_EQ(camp::read_amount(camp::amount_kind::coins), 4);
+    camp::write_amount(camp::amount_kind::coins, 1);
+    EXPECT_EQ(camp::read_amount(camp::amount_kind::coins), 1);
+    // A negative amount counts as none; what is not a coin stays.
+    camp::write_amount(camp::amount_kind::coins, -5);
+    EXPECT_EQ(camp::read_amount(camp::amount_kind::coins), 0);
+    EXPECT_THAT(data::item_list(data::item_container_t::items).records,
+                ElementsAre(data::item_record_t{.id = 0x02000001, .stack = 2}));
 }
 
 } // namespace

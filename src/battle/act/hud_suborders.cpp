@@ -32,14 +32,13 @@ void show_valet_turn_t::execute(Interface::interface_t& /*facade*/, action_t& /*
 
 void add_valet_cockpit_so::execute(Interface::interface_t& facade, action_t& performance, timing_t& timing) {
     if (const push_point_t point = moment_of(performance, timing.at_react)) {
-        point->push(facade.add_valet(entry.unit, entry.actor_id, entry.level, entry.hp, entry.max_hp, entry.order,
-                                     /*ordered=*/false));
+        point->push(
+            facade.add_valet(entry.unit, entry.actor_id, entry.level, entry.hp, entry.max_hp, entry.order, entry.tie));
     }
 }
 
 push_point_t add_valet_cockpit_t::body(Interface::interface_t& facade, const push_point_t& in) {
-    in->push(facade.add_valet(entry.unit, entry.actor_id, entry.level, entry.hp, entry.max_hp, entry.order,
-                              /*ordered=*/true));
+    in->push(facade.add_valet(entry.unit, entry.actor_id, entry.level, entry.hp, entry.max_hp, entry.order, entry.tie));
     return in;
 }
 

@@ -56,7 +56,9 @@ struct valet_entry_t {
     double hp = 0;
     double max_hp = 0;
     std::int32_t level = 0;
+    /// The companion's place in the acting order; the panels sort as the companions act.
     std::int32_t order = 0;
+    bool tie = false;
 };
 
 class add_valet_cockpit_so final : public suborder_t {

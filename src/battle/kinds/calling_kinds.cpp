@@ -159,8 +159,10 @@ std::vector<ring_cell_t> summon_ring(const rect_t& user, std::int32_t facing) {
             double r = std::fmod(a - facing_angle + std::numbers::pi, two_pi);
             r = (r < 0 ? r + two_pi : r) - std::numbers::pi;
             const float key = std::nextafter(static_cast<float>(std::fabs(r)), 0.0f);
-            const double turns = std::nearbyint(r * 8 / two_pi);
-            const std::int32_t direction = std::isnan(turns) ? -1 : ((static_cast<std::int32_t>(turns) % 8) + 8) % 8;
+            // The direction comes from the key, the turn away from the facing: a cell on the left takes the
+            // direction of its mirror image on the right.
+            const double turns = std::nearbyint(static_cast<double>(key) * 8 / two_pi);
+            const std::int32_t direction = std::isnan(turns) ? -1 : static_cast<std::int32_t>(turns) % 8;
             cells.push_back({key, {{x, y}, direction}});
         }
     }

@@ -24,8 +24,8 @@ bool add_called_units(logic::action_t& action, const std::vector<std::shared_ptr
 /// The level of a summoned enemy: the line's level, added to the floor's below 1, times the factor, in 1 to 99.
 [[nodiscard]] std::int32_t summon_level(std::int32_t level, float factor, std::int32_t floor_level);
 
-/// The cells around the user, ordered from the one straight ahead to the one behind, each with its direction
-/// relative to the user's facing.
+/// The cells around the user, ordered from the one straight ahead to the one behind, each with the size of its turn
+/// away from the user's facing as a direction: 0 ahead, 2 at either side, 4 behind.
 struct ring_cell_t {
     math::point_t cell;
     std::int32_t direction = 0;

@@ -52,6 +52,7 @@ void add_panel_entry(act::action_t& order, const unit::unit_t& unit) {
     entry.level = unit.level();
     if (const auto* valet = dynamic_cast<const unit::valet_unit_t*>(&unit)) {
         entry.order = static_cast<std::int32_t>(valet->order_key.position);
+        entry.tie = valet->order_key.tie;
     }
     order.suborders.push_back(std::move(shown));
 }
@@ -83,10 +84,8 @@ info::level_record_t level_of_user(const info::skillinf_t& definition, const uni
     if ((unit.type & unit::type_bit::player) != 0) {
         return data::pc_level_record();
     }
-    info::level_record_t made;
-    made.level = unit.level();
-    made.max_level = unit.level();
-    return made;
+    // Any other unit knows only its level: the record starts at it, with the experience that the level takes.
+    return info::level_record_t::at_level(unit.level());
 }
 
 std::shared_ptr<unit::unit_t> make_valet_on_floor(std::int32_t race, std::int32_t origin_skill,

@@ -13,6 +13,7 @@
 #include "data/text/text_table.h"
 #include "store/items/identification.h"
 #include "store/items/text.h"
+#include "store/state/derived.h"
 #include "store/state/tables.h"
 
 #include <algorithm>
@@ -176,6 +177,10 @@ bool refine_t::before_compute(const logic::snapshots_t&) {
         std::clamp<std::int64_t>(raised, std::numeric_limits<std::int32_t>::min(), config_int_or(10, 99)));
     found->level = new_value;
     const std::int32_t effective = unique ? new_value : 0;
+    // A refined weapon strikes harder: what was worked out from the old value is stale.
+    if (effective != old_value) {
+        data::store_changed();
+    }
     if (effective > old_value) {
         bt_message_t line{bt_text_expand(104)};
         append_coloured_text(line, placeholder_t::item, data::item_view_text_counted(before));
@@ -199,7 +204,7 @@ bool append_t::before_compute(const logic::snapshots_t&) {
         if (!kind_services().apply_item_passives(item, ability)) {
             continue;
         }
-        (void)data::edit_item_list(data::item_container_t::items);
+        data::store_changed();
         bt_message_t line{bt_text_expand(ability == ability_sealed ? 86 : ability == ability_extra ? 105 : 106)};
         append_coloured_text(line, placeholder_t::item, before);
         if (ability != ability_sealed && ability != ability_extra) {

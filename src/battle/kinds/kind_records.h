@@ -56,12 +56,4 @@ struct show_new_object_so final : recorded_t {
     std::shared_ptr<unit::lower_t> object;
 };
 
-/// The traps of one run appear; their shared counter tells the presentation which.
-struct show_trap_run_so final : recorded_t {
-    explicit show_trap_run_so(std::shared_ptr<int> run) : counter(std::move(run)) {}
-    [[nodiscard]] std::string_view name() const override { return "discard_object_t<4>"; }
-
-    std::shared_ptr<int> counter;
-};
-
 } // namespace velmora::battle::act

@@ -218,7 +218,7 @@ bool add_trap_t::before_compute(const snapshots_t&) {
             }
         }
     }
-    order->suborders.push_back(std::make_unique<act::show_trap_run_so>(counter));
+    order->suborders.push_back(std::make_unique<act::discard_object_t<4>>(std::move(counter)));
     if (const std::int32_t id = definition->params.high_half(0); id != 0) {
         bt_message_t line{bt_text_expand(id)};
         std::u16string name;
@@ -264,7 +264,7 @@ bool add_trap_fr_t::before_compute(const snapshots_t&) {
             candidates.pop_back();
         }
     }
-    order->suborders.push_back(std::make_unique<act::show_trap_run_so>(counter));
+    order->suborders.push_back(std::make_unique<act::discard_object_t<4>>(std::move(counter)));
     log_user_line(*order, definition->params[1], *npc);
     return true;
 }
@@ -297,7 +297,7 @@ bool add_trap_eff_t::before_compute(const snapshots_t&) {
         const cell_t cell = grid.cell_of(number);
         (void)floor->place_trap(*record, cell, room_rect.contains(cell), counter, true);
     }
-    order->suborders.push_back(std::make_unique<act::show_trap_run_so>(counter));
+    order->suborders.push_back(std::make_unique<act::discard_object_t<4>>(std::move(counter)));
     log_user_line(*order, definition->params[1], *user->raw);
     return true;
 }
@@ -341,7 +341,7 @@ bool add_trap_ex_t::before_compute(const snapshots_t&) {
             (void)floor->place_trap(**record, *cell, false, counter, true);
         }
     }
-    order->suborders.push_back(std::make_unique<act::show_trap_run_so>(counter));
+    order->suborders.push_back(std::make_unique<act::discard_object_t<4>>(std::move(counter)));
     return true;
 }
 

@@ -95,6 +95,7 @@ void announce_valet(act::order_list_t& orders, unit::unit_t& unit, std::u16strin
     entry.level = unit.level();
     if (const auto* valet = dynamic_cast<const unit::valet_unit_t*>(&unit)) {
         entry.order = static_cast<std::int32_t>(valet->order_key.position);
+        entry.tie = valet->order_key.tie;
     }
     orders.push_back(std::make_shared<act::add_valet_cockpit_t>(entry));
     if (!line.empty()) {

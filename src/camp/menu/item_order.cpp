@@ -171,12 +171,8 @@ void merge_sort(std::span<item_record_t> records, std::vector<item_record_t>& bu
     }
 }
 
-} // namespace
-
-int rating_compare(const item_record_t& a, const item_record_t& b, const item_sort_context_t& context) {
-    if (!identified(a) || !identified(b)) {
-        return 0;
-    }
+/// The strength comparison of two items that count as identified.
+int compare_strength(const item_record_t& a, const item_record_t& b, const item_sort_context_t& context) {
     const bool a_single = a.is_equipment();
     const bool b_single = b.is_equipment();
     const std::int32_t a_kind = kind_of(a);
@@ -200,6 +196,12 @@ int rating_compare(const item_record_t& a, const item_record_t& b, const item_so
         return a_single ? 1 : -1;
     }
     return 0;
+}
+
+} // namespace
+
+int rating_compare(const item_record_t& a, const item_record_t& b, const item_sort_context_t& context) {
+    return identified(a) && identified(b) ? compare_strength(a, b, context) : 0;
 }
 
 bool item_less(const item_record_t& a, const item_record_t& b, const item_sort_context_t& context) {
@@ -234,7 +236,8 @@ bool item_less(const item_record_t& a, const item_record_t& b, const item_sort_c
             return a_appends > b_appends;
         }
     }
-    if (const int by_rating = rating_compare(a, b, context); by_rating != 0) {
+    // Unidentified items of different groups have gone on as identified ones, so their strength counts too.
+    if (const int by_rating = compare_strength(a, b, context); by_rating != 0) {
         return by_rating < 0;
     }
     if (!a.is_equipment() && !b.is_equipment() && a.stack != b.stack) {

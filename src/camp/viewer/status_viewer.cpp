@@ -4,6 +4,7 @@
 #include "camp/scene/layout.h"
 #include "core/node/state.h"
 #include "data/tables/difficulty.h"
+#include "data/tables/image.h"
 #include "data/tables/unit.h"
 #include "data/text/text_table.h"
 #include "script/variables.h"
@@ -50,9 +51,10 @@ float rounded(double value) {
     return static_cast<float>(std::nearbyint(value));
 }
 
+/// The icon tag of an image's icon number; empty for an image the table does not have.
 std::u16string glyph(std::int32_t icon_id) {
-    const auto& hook = status_icon_glyph();
-    return icon_id != 0 && hook ? hook(icon_id) : std::u16string();
+    const imageinf_t* const image = icon_id != 0 ? find_imageinf(icon_id) : nullptr;
+    return image ? os::format(u"{%02x}", image->icon) : std::u16string();
 }
 
 std::int32_t weapon_icon(std::int32_t member) {
@@ -69,11 +71,6 @@ std::int32_t weapon_icon(std::int32_t member) {
 }
 
 } // namespace
-
-hook_t<std::u16string(std::int32_t icon_id)>& status_icon_glyph() {
-    static hook_t<std::u16string(std::int32_t)> hook;
-    return hook;
-}
 
 status_viewer_t::remarkable_t::~remarkable_t() {
     if (const auto viewer = viewer_.lock()) {

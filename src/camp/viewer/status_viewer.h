@@ -4,7 +4,6 @@
 #include "camp/viewer/status_base.h"
 #include "core/node/advancer.h"
 #include "device/text/icon_sheet.h"
-#include "foundation/util/hook.h"
 #include "store/io/answers.h"
 
 #include <array>
@@ -20,9 +19,6 @@ struct item_record_t;
 }
 
 namespace velmora::camp {
-
-/// The text that draws an icon id of the icon table in a status text; empty while nothing sets it.
-[[nodiscard]] hook_t<std::u16string(std::int32_t icon_id)>& status_icon_glyph();
 
 /// The status window at the right edge: the party's level, the difficulty, and for each of the two members its name,
 /// four parameters and three pieces of equipment. Menus preview an item's effect and underline a parameter row

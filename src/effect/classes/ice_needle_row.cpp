@@ -79,6 +79,31 @@ void flakes(const math::vec3_t& at, float count) {
 
 } // namespace
 
+CEffectModel* IceCrystal(const math::vec3_t& at, const math::vec3_t& scale, double life) {
+    ModelParam param;
+    param.pos = at;
+    param.scale = scale;
+    param.colorA = 0x006464C8;
+    param.colorB = 0x006464C8;
+    param.uv = {0, 0, 2, 3};
+    auto crystal = std::make_unique<CEffectModel>(param, particle_group, life);
+    const std::uint32_t segments = 3 + (raw() & 1);
+    if (!crystal->model.BuildSphereBand(segments, 2, 0, pi)) {
+        return nullptr;
+    }
+    LoadEffectTexture(crystal->texture, u"ice_00");
+    crystal->endFunction = IceNeedleShatter;
+    crystal->endArgument = static_cast<std::int32_t>(std::floor(2 * scale.x));
+    crystal->model.SetAlphaRamp(255, -240, EaseLinear);
+    crystal->animAlpha.set(TrackLerp<float>, EaseOne, 1.0f);
+    const float slide_u = 0.1f * unit();
+    const float slide_v = 0.1f + 0.2f * unit();
+    crystal->animUV.set(TrackLerp<math::vec4_t>, EaseLinear, {slide_u, slide_v, 2, 3});
+    crystal->alignToAxis = true;
+    // The group owns it from here on.
+    return crystal.release();
+}
+
 bool IceNeedleShatter(CEffectModel& crystal, std::int32_t count) {
     // The same texture placement and orientation as the crystal's drawing.
     math::matrix_t placement = math::matrix_t::scaling({crystal.uv.z - crystal.uv.x, crystal.uv.w - crystal.uv.y, 1});
@@ -121,31 +146,15 @@ void CIceNeedle2::needle(std::int32_t mark_in_frame) {
     const std::int32_t g = emitted_;
     const math::vec3_t at = pos_ + dir_ * (1.5f * s * static_cast<float>(g)) + math::vec3_t{0, 0.3f, 0};
     for (int i = 0; i < 2; ++i) {
-        ModelParam param;
-        param.pos = at;
-        param.scale = {s, s, s};
-        param.colorA = 0x006464C8;
-        param.colorB = 0x006464C8;
-        param.uv = {0, 0, 2, 3};
-        auto crystal = std::make_unique<CEffectModel>(param, particle_group, needle_life);
-        const std::uint32_t segments = 3 + (raw() & 1);
-        if (!crystal->model.BuildSphereBand(segments, 2, 0, pi)) {
+        CEffectModel* crystal = IceCrystal(at, {s, s, s}, needle_life);
+        if (crystal == nullptr) {
             continue;
         }
-        LoadEffectTexture(crystal->texture, u"ice_00");
-        crystal->endFunction = IceNeedleShatter;
-        crystal->endArgument = static_cast<std::int32_t>(std::floor(2 * s));
-        crystal->model.SetAlphaRamp(255, -240, EaseLinear);
-        crystal->animAlpha.set(TrackLerp<float>, EaseOne, 1.0f);
-        const float slide_u = 0.1f * unit();
-        const float slide_v = 0.1f + 0.2f * unit();
-        crystal->animUV.set(TrackLerp<math::vec4_t>, EaseLinear, {slide_u, slide_v, 2, 3});
         crystal->alignToAxis = true;
         crystal->axis = {0, 1, 0};
         crystal->animScale.set(TrackLerp<math::vec3_t>, EaseRiseQuarter, {s, 3 * s, s});
         // Crystal g falls due at the mark (g + 1) x interval: a late frame starts it that far into its life.
         crystal->elapsed = elapsed - g * interval;
-        (void)crystal.release();
     }
     for (const std::uint32_t colour : {0xA0643296u, 0xA06464C8u}) {
         if (CBillboard* glow = quad(u"ball_02", needle_life, at, {1.4f * s, 1.4f * s}, colour)) {

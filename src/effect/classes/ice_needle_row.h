@@ -14,6 +14,11 @@ namespace efEffect {
 /// count above 0 throws two cross sparkles and four "ice_01" flakes that far. It ends the crystal.
 bool IceNeedleShatter(CEffectModel& crystal, std::int32_t count);
 
+/// One ice needle crystal at a point, in the particle group: a spiky "ice_00" band of three or four segments that
+/// fades as it lives, slides its texture, stands along its axis and shatters at the end. Null when its mesh cannot
+/// be built. The caller gives it its axis, its growth and its age.
+CEffectModel* IceCrystal(const math::vec3_t& at, const math::vec3_t& scale, double life);
+
 /// A row of ice crystals raised along a direction: every 0.05 s the next one, 1.5 times the scale (times the
 /// direction's length) further on, made of two spiky "ice_00" meshes that shoot up to three times their height, two
 /// glows, wind discs and a ground flash, until the count stands. Each crystal shatters when its half second is

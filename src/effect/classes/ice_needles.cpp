@@ -103,33 +103,16 @@ void CIceNeedle::start_group(double e) {
     };
     constexpr slant_t slants[5] = {{0, 2.3f}, {-1, 1.5f}, {1, 1.5f}, {-2, 1}, {2, 1}};
     for (const slant_t& slant : slants) {
-        ModelParam param;
-        param.pos = p;
-        param.scale = {s, 0, s};
-        param.colorA = 0x006464C8;
-        param.colorB = 0x006464C8;
-        param.uv = {0, 0, 2, 3};
-        auto crystal = std::make_unique<CEffectModel>(param, particle_group, lifetime);
-        const std::uint32_t segments = 3 + (raw() & 1);
-        if (!crystal->model.BuildSphereBand(segments, 2, 0, pi)) {
+        CEffectModel* crystal = IceCrystal(p, {s, 0, s}, lifetime);
+        if (crystal == nullptr) {
             continue;
         }
-        LoadEffectTexture(crystal->texture, u"ice_00");
-        crystal->endFunction = IceNeedleShatter;
-        crystal->endArgument = static_cast<std::int32_t>(std::floor(2 * s));
-        crystal->model.SetAlphaRamp(255, -240, EaseLinear);
-        crystal->animAlpha.set(TrackLerp<float>, EaseOne, 1.0f);
-        const float slide_u = 0.1f * unit();
-        const float slide_v = 0.1f + 0.2f * unit();
-        crystal->animUV.set(TrackLerp<math::vec4_t>, EaseLinear, {slide_u, slide_v, 2, 3});
         // The first stands on the row's axis, the others lean out to either side.
         math::vec3_t axis = axis_;
         axis.x = slant.x == 0 ? 0 : axis.x * slant.x;
         crystal->axis = turned_about_z(axis, -0.3f * tilt_);
-        crystal->alignToAxis = true;
         crystal->animScale.set(TrackLerp<math::vec3_t>, EaseRiseFifth, {s, slant.height * h, s});
         crystal->elapsed = age;
-        (void)crystal.release();
     }
     for (const std::uint32_t colour : {0xA0643296u, 0xA06464C8u}) {
         if (CBillboard* glow = quad(u"ball_02", lifetime, p, {1.4f * s, 1.4f * s}, colour)) {

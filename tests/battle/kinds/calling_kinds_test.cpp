@@ -62,6 +62,11 @@ TEST_F(CallingKinds, TheRingStartsAheadOfTheUserAndEndsBehindIt) {
     EXPECT_EQ(ring[1].cell, (point_t{4, 4}));
     EXPECT_EQ(ring[2].cell, (point_t{6, 4}));
     EXPECT_EQ(ring[7].cell, (point_t{5, 2}));
+    // Each carries the size of its turn away from the facing, the same on either side.
+    const std::vector<std::int32_t> directions{0, 1, 1, 2, 2, 3, 3, 4};
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        EXPECT_EQ(ring[i].direction, directions[i]) << i;
+    }
     EXPECT_EQ(summon_level(150, 1, 3), 99);
     EXPECT_EQ(summon_level(0, 1, 0), 1);
     EXPECT_EQ(summon_level(-2, 2, 5), 6);

@@ -2,6 +2,7 @@
 #include "battle/kinds/state_fixture.h"
 #include "store/items/identification.h"
 #include "store/items/text.h"
+#include "store/state/derived.h"
 
 namespace velmora::battle::kinds {
 namespace {
@@ -54,8 +55,11 @@ TEST_F(ItemChangeKinds, RefiningRaisesAWornItemUpToTheCap) {
         pack() = c.items;
         const data::item_record_t before_change = pack()[0];
         auto made = use(player(), line(14, {c.added, c.kind}));
+        const std::int32_t notices = data::store_change_counter();
         EXPECT_EQ(before(made), c.answer);
         EXPECT_EQ(pack()[0].level, c.level_after);
+        // Whatever was worked out from the old refinement is stale once it changes.
+        EXPECT_EQ(data::store_change_counter() != notices, c.level_after != before_change.level);
         if (c.logged) {
             EXPECT_EQ(made.lines(), (std::vector<std::u16string>{data::item_view_text_counted(before_change) + u" +" +
                                                                  (c.level_after == 5 ? u"2" : u"1")}));
@@ -110,7 +114,9 @@ TEST_F(ItemChangeKinds, AnAbilityIsAddedToTheUsersWornWeapons) {
 
     const auto plain = data::item_view_text_counted(pack()[0]);
     auto made = use(player(), line(15, {7, 1}));
+    const std::int32_t notices = data::store_change_counter();
     EXPECT_TRUE(before(made));
+    EXPECT_NE(data::store_change_counter(), notices);
     EXPECT_EQ(given, (std::vector<std::int32_t>{sword}));
     EXPECT_EQ(pack()[0].appends[0], 7);
     EXPECT_EQ(made.lines(),

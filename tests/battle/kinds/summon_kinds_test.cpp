@@ -212,6 +212,29 @@ TEST_F(SummonKinds, AReplacementIsNeverOfTheFallenRace) {
     EXPECT_EQ(store_valet_level(0, {}), 0);
 }
 
+TEST_F(SummonKinds, ACalledCompanionsPanelTakesItsPlaceInTheActingOrder) {
+    // A tied companion acts after every untied one, and its panel must sort the same way.
+    kind_services().make_valet_unit = [this](const kind_services_t::valet_request_t& request) {
+        auto made = companion(request.race);
+        made->order_key = {3, true};
+        field.push_back(made);
+        return std::shared_ptr<unit::unit_t>(made);
+    };
+    auto made = use(hero_unit, line(12));
+    joined_snapshots_t joined;
+    ASSERT_NE(join_called_companion(*made.order, joined, fox, 7, std::nullopt, std::nullopt, 0, 0), nullptr);
+    const auto panels = made.records<act::add_valet_cockpit_so>();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0]->entry.order, 3);
+    EXPECT_TRUE(panels[0]->entry.tie);
+}
+
+TEST_F(SummonKinds, AnEnemysLevelIsKeptWithTheExperienceThatTheLevelTakes) {
+    // Level 4 starts at 60 experience in the fixture's table: kept at 0, the first gain would drop it to level 2.
+    EXPECT_EQ(level_of_user(line(75), *enemy(slime, 0x100, 4)),
+              (info::level_record_t{.level = 4, .max_level = 4, .experience = 60}));
+}
+
 TEST_F(SummonKinds, ACompanionDepartsAndAnEnemyVanishesOutsideAUse) {
     std::vector<std::u16string> logged;
     std::vector<std::pair<std::int32_t, gameid::UNIT_ID>> singly;

@@ -92,7 +92,12 @@ TEST_F(Traps, RingTrapsGoToTheFirstRingWithACountAndFollowTheTable) {
             EXPECT_LE(std::max(std::abs(trap.cell.x - 3), std::abs(trap.cell.y - 3)), 2);
             EXPECT_EQ(trap.record, spikes);
         }
-        EXPECT_EQ(records_of<act::show_trap_run_so>(*use.order).size(), c.laid > 0 ? 1u : 0u);
+        // The traps' counter goes with a suborder that the performance plays, and only it holds the counter.
+        const auto released = records_of<act::discard_object_t<4>>(*use.order);
+        ASSERT_EQ(released.size(), c.laid > 0 ? 1u : 0u);
+        if (!released.empty()) {
+            EXPECT_EQ(released.front()->object.use_count(), 1);
+        }
         EXPECT_EQ(use.lines().size(), c.laid > 0 ? 1u : 0u);
     }
 }

@@ -1,6 +1,8 @@
 #include "battle/act/appearance_orders.h"
 #include "battle/act/order.h"
+#include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
+#include "battle/ai/defeat_rules.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/main.h"
@@ -18,6 +20,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/tables/level.h"
 #include "data/tables/unit.h"
 #include "device/support/input_rig.h"
 #include "foundation/support/game_files.h"
@@ -72,6 +75,9 @@ protected:
         store.data.put_table(info::unit_table,
                              {{.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
                               {.id = rat, .kind = info::unit_kind_t::unit, .size = 1}});
+        store.data.put_table(info::level_table, {{0, 0}, {1, 0}, {2, 1}, {3, 1000}});
+        store.data.put_document(u"btText", R"({"1": {"259": "Hero"}, "2": {"20": "<unit> gained <num>",
+                                                "182": "<unit> was worth <num>", "3": "<unit> grew"}})");
         unit::unit_hooks() = {};
         scene_hooks() = {};
         set_floor_grid_size(8, 8);
@@ -175,6 +181,31 @@ TEST_F(TurnLoop, ADeadNpcIsHiddenKeptUnitsShowTheirConditionsAndAFallenPlayerLos
     EXPECT_FALSE(system->units().contains(player->id()));
     EXPECT_EQ(data::result_table().result, 3);
     EXPECT_EQ(data::result_table().value, rat) << "the race that caused the death";
+}
+
+TEST_F(TurnLoop, ADeathOutsideAUseShowsTheGainAndTheLevelItBringsAsOrdersAboutTheWinner) {
+    // The rat is worth 1 experience, and 1 is the second level.
+    ai::defeat_hooks().field = [this] { return ai::award_field_t{player.get(), {}}; };
+    act::order_list_t orders;
+    kill_unit_growth(orders, *enemy, 0);
+    ai::defeat_hooks() = {};
+
+    EXPECT_EQ(player->level(), 2);
+    std::vector<std::pair<std::u16string, gameid::UNIT_ID>> lines;
+    const act::change_lv_t* change = nullptr;
+    for (const auto& order : orders) {
+        if (const auto* line = dynamic_cast<const act::log_t*>(order.get())) {
+            lines.emplace_back(line->line, line->target);
+        }
+        change = change ? change : dynamic_cast<const act::change_lv_t*>(order.get());
+    }
+    // The winner is named, as a line about it, and its new level is shown.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().first.find(u"Hero[] gained 1"), std::u16string::npos) << "the gain names the winner";
+    EXPECT_EQ(lines.front().second, player->id());
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->unit, player->id());
+    EXPECT_EQ(change->level, 2);
 }
 
 TEST_F(TurnLoop, AnExpiredReservationOfFloorObjectsTakesThemAndTheirActorsAway) {

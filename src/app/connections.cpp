@@ -40,6 +40,7 @@
 #include "battle/system/wiring_floor_show.h"
 #include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_kinds.h"
+#include "battle/system/wiring_kinds_rest.h"
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
 #include "battle/system/wiring_party.h"
@@ -177,6 +178,7 @@ void connect_subsystems() {
     velmora::battle::connect_floor_start();
     velmora::battle::connect_use_area();
     velmora::battle::connect_kinds_and_thinking();
+    velmora::battle::connect_kinds_rest();
     velmora::battle::connect_floor_show();
     velmora::battle::connect_floor_items();
     velmora::battle::connect_presentation();

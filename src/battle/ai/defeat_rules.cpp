@@ -190,7 +190,7 @@ void award_race_points(const unit::unit_t& defeated, std::int32_t mode, const ra
     if (!key_unit(defeated) && data::avalet_table().empty()) {
         return;
     }
-    static const std::int32_t rolls = config_int_or(197, 1);
+    const std::int32_t rolls = config_int_or(197, 1);
     const auto add = [&](gameid::RACE_ID race) {
         std::int64_t count = 0;
         for (std::int32_t i = 0; i < rolls; ++i) {

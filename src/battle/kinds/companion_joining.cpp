@@ -197,8 +197,9 @@ void dismiss_companions(act::action_t& order, std::vector<std::shared_ptr<unit::
             subject.hit_grade = 2;
         }
         if (unit->in_hold() && unit->has_condition(held_condition)) {
+            const auto before = unit->condition_ids();
             (void)unit::remove_conditions_from(*unit, held_condition);
-            kind_services().set_passive_orders(&order, nullptr, *unit);
+            kind_services().set_passive_orders(&order, nullptr, *unit, before);
         }
         (void)unit::clear_conditions(*unit);
         kind_services().remove_floor_unit(unit->id());
@@ -208,7 +209,7 @@ void dismiss_companions(act::action_t& order, std::vector<std::shared_ptr<unit::
         if (!quiet) {
             log_line(order, 3, named_line(238, *unit));
         }
-        kind_services().hide_with_held(*unit);
+        kind_services().hide_with_held(order, *unit);
         unit.reset();
     }
 }
@@ -259,8 +260,9 @@ void depart_listed_valets(act::order_list_t& orders, std::vector<std::shared_ptr
             continue;
         }
         if (unit->in_hold() && unit->has_condition(held_condition)) {
+            const auto before = unit->condition_ids();
             (void)unit::remove_conditions_from(*unit, held_condition);
-            kind_services().set_passive_orders(nullptr, &orders, *unit);
+            kind_services().set_passive_orders(nullptr, &orders, *unit, before);
         }
         (void)depart_valet(orders, *unit);
     }

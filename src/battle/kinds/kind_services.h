@@ -124,8 +124,11 @@ struct kind_services_t {
     hook_t<std::vector<std::shared_ptr<unit::lower_t>>()> floor_objects;
     hook_t<void(gameid::UNIT_ID id)> remove_floor_object;
     hook_t<void()> floor_objects_changed;
-    /// The passive display orders of a unit in a hold: into a use's order, or into an order list.
-    hook_t<void(act::action_t* order, act::order_list_t* orders, unit::unit_t& unit)> set_passive_orders;
+    /// The passive display orders of a unit in a hold, from the condition ids it had before to those it has now: into
+    /// a use's order, or into an order list.
+    hook_t<void(act::action_t* order, act::order_list_t* orders, unit::unit_t& unit,
+                const std::vector<gameid::CONDITION_ID>& before)>
+        set_passive_orders;
     /// The battle's companion maker: whether it can make a companion of the race, and making it, next to the leader
     /// or the anchor, or on the preferred cell; `named` is the maker's flag for a name id of 1.
     struct valet_request_t {
@@ -142,8 +145,8 @@ struct kind_services_t {
     hook_t<bool(std::int32_t race)> race_on_floor;
     /// Takes a unit out of the battle's floor-unit map.
     hook_t<void(gameid::UNIT_ID id)> remove_floor_unit;
-    /// Takes a unit and the unit it holds off the floor.
-    hook_t<void(unit::unit_t& unit)> hide_with_held;
+    /// Takes a unit and the unit it holds off the floor, hidden in the use's performance.
+    hook_t<void(act::action_t& order, unit::unit_t& unit)> hide_with_held;
     /// The npc phase's four per-turn step flags of a unit that joins after the turn began.
     hook_t<void(unit::unit_t& unit)> settle_step_flags;
     /// Announces a companion that joined outside an effect: its appearance (singly code 35), its panel entry and the

@@ -133,7 +133,7 @@ placed_t find_and_place(gameid::UNIT_ID id, point_t reserved, const rect_t* rect
 
 void refresh_hold_display(unit::unit_t& unit, act::action_t* order, act::order_list_t* orders) {
     if (unit.in_hold() && unit.has_condition(held_condition)) {
-        kind_services().set_passive_orders(order, orders, unit);
+        kind_services().set_passive_orders(order, orders, unit, unit.condition_ids());
     }
 }
 

@@ -142,6 +142,8 @@ public:
     void add_blocker(std::weak_ptr<const void> blocker);
     /// Stays busy until that many seconds from now; NaN holds nothing.
     void hold_for(double seconds);
+    /// The objects under the player that the floor-objects step still had to deal with are forgotten.
+    void release_pending_objects() { pending_lowers_.reset(); }
     void release_bindings();
     [[nodiscard]] bool has_player() const;
     [[nodiscard]] std::shared_ptr<unit::player_unit_t> player() const;

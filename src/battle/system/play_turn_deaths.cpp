@@ -3,6 +3,7 @@
 #include "battle/ai/defeat_rules.h"
 #include "battle/ai/levelup_lines.h"
 #include "battle/system/system.h"
+#include "battle/system/wiring_kinds_rest.h"
 #include "battle/turn/dp_changes.h"
 #include "battle/turn/floor_state_orders.h"
 #include "battle/turn/growth_reports.h"
@@ -19,8 +20,6 @@
 namespace velmora::battle {
 namespace {
 
-/// The line of a unit that a defeat's passive 125 gave conditions to.
-constexpr std::int32_t conditions_given_line = 234;
 /// The flash of a unit that learned something.
 constexpr std::int32_t learned_effect = 345;
 
@@ -67,11 +66,13 @@ ai::defeat_callbacks_t order_callbacks(act::order_list_t& orders, unit::unit_t& 
             turn::emplace_dp_change_orders(*player, *out, dp, nullptr);
         }
     };
+    // Passive 125's grants: who received them, a line for each condition that changed, and its marks.
     callbacks.on_conditions = [out](const unit::unit_t&, unit::unit_t& receiver,
-                                    const std::vector<gameid::CONDITION_ID>&, const std::vector<std::int32_t>&) {
-        bt_message_t line{bt_text_expand(conditions_given_line)};
-        unit::format_unit_name(line, receiver);
-        out->push_back(turn::emplace_log_order(receiver, nullptr, std::move(line.text)));
+                                    const std::vector<gameid::CONDITION_ID>& conditions,
+                                    const std::vector<std::int32_t>& before) {
+        for (std::u16string& line : granted_condition_lines(receiver, conditions, before)) {
+            out->push_back(turn::emplace_log_order(receiver, nullptr, std::move(line)));
+        }
         out->push_back(turn::make_actor_condition_order(receiver, receiver.id(), receiver.condition_values(), {}));
     };
     callbacks.on_darkness = [out, &defeated] {

@@ -6,6 +6,7 @@
 #include "battle/logic/use_request.h"
 #include "battle/unit/unit.h"
 #include "data/game_id.h"
+#include "data/tables/unit.h"
 #include "platform/math/geometry.h"
 
 #include <algorithm>
@@ -51,6 +52,37 @@ template <class Iterator>
         }
     }
     return best;
+}
+
+/// A live entry is a unit that effects do not pass by: present and not fixed in place.
+template <class UnitPointer>
+[[nodiscard]] bool is_live_entry(const UnitPointer& unit) {
+    return unit && !(unit->record() && unit->record()->has(info::unit_flag_t::inanimate));
+}
+template <class Record>
+[[nodiscard]] bool has_live_entry(const Record& record) {
+    return std::any_of(record.units.begin(), record.units.end(), [](const auto& unit) { return is_live_entry(unit); });
+}
+
+template <class Iterator>
+[[nodiscard]] Iterator first_record_without_live_entry(Iterator first, Iterator last) {
+    return std::find_if_not(first, last, [](const auto& record) { return has_live_entry(record); });
+}
+template <class Iterator>
+[[nodiscard]] Iterator first_record_with_live_entry(Iterator first, Iterator last) {
+    return std::find_if(first, last, [](const auto& record) { return has_live_entry(record); });
+}
+/// Drops the records without a live entry, keeping the order of the rest; answers the new end.
+template <class Iterator>
+[[nodiscard]] Iterator drop_records_without_live_entry(Iterator first, Iterator last) {
+    return std::remove_if(first, last, [](const auto& record) { return !has_live_entry(record); });
+}
+/// The first unit that does not wait for its death motion.
+template <class Iterator>
+[[nodiscard]] Iterator first_entry_without_flag_2(Iterator first, Iterator last) {
+    return std::find_if(first, last, [](const auto& unit) {
+        return unit && !(unit->record() && unit->record()->has(info::unit_flag_t::waits_for_death_motion));
+    });
 }
 
 /// One owned snapshot for each unit of the range, in order.

@@ -1,5 +1,6 @@
 #include "battle/resolve/use_line.h"
 #include "battle/logic/controller.h"
+#include "battle/logic/resolver_services.h"
 #include "battle/resolve/factory.h"
 #include "battle/resolve/use.h"
 #include "battle/system/main.h"
@@ -36,11 +37,6 @@ bt_message_t& put_user(use_t& use, bt_message_t& line) {
 
 void add(use_t& use, bt_message_t line) {
     use.log(0, std::move(line.text));
-}
-
-/// A real target is a unit that is not fixed in place.
-bool real(const unit::unit_t& unit) {
-    return !(unit.record() && unit.record()->has(info::unit_flag_t::inanimate));
 }
 
 math::vec2_t centre(const math::rect_t& rect) {
@@ -148,10 +144,9 @@ void collect_targets(use_t& use) {
     const auto user_centre = centre(user.rect);
     std::vector<focus_entry_t> shapes;
     for (const auto& entry : entries) {
-        focus_entry_t shape{entry.anchor, {}, false};
+        focus_entry_t shape{entry.anchor, {}, has_live_entry(entry)};
         for (const auto& unit : entry.units) {
             shape.units.push_back(unit->rect);
-            shape.has_real = shape.has_real || real(*unit);
         }
         shapes.push_back(std::move(shape));
     }
@@ -159,7 +154,34 @@ void collect_targets(use_t& use) {
     if (use.aimed && use.aimed->hp() >= 1.0) {
         aimed = use.aimed->rect;
     }
-    const auto picked = choose_focus(shapes, user.rect, aimed, use.valet || side_b(user) != 0);
+    std::optional<std::size_t> picked;
+    if (entries.size() == 1 && entries.front().units.empty()) {
+        picked = 0;
+    } else if (!entries.empty()) {
+        if (aimed) {
+            picked = choose_aimed_focus(shapes, user.rect, *aimed);
+        }
+        if (!picked) {
+            // Valets and the other side aim past what is fixed in place, as long as something else is there.
+            struct candidate_t {
+                std::size_t index;
+                unit_list_t units;
+            };
+            std::vector<candidate_t> pool;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                pool.push_back({i, entries[i].units});
+            }
+            if ((use.valet || side_b(user) != 0) &&
+                first_record_with_live_entry(pool.begin(), pool.end()) != pool.end()) {
+                pool.erase(drop_records_without_live_entry(pool.begin(), pool.end()), pool.end());
+            }
+            std::vector<std::size_t> among;
+            for (const candidate_t& candidate : pool) {
+                among.push_back(candidate.index);
+            }
+            picked = choose_nearest_focus(shapes, among, user.rect);
+        }
+    }
     const area_entry_t* chosen = picked ? &entries[*picked] : nullptr;
     if (!chosen) {
         focus.focus = user.rect;
@@ -184,8 +206,8 @@ void collect_targets(use_t& use) {
         }
     }
 
-    if (use.pending_line_161 &&
-        std::any_of(use.target_units.begin(), use.target_units.end(), [](const auto& unit) { return real(*unit); })) {
+    if (use.pending_line_161 && std::any_of(use.target_units.begin(), use.target_units.end(),
+                                            [](const auto& unit) { return is_live_entry(unit); })) {
         bt_message_t line{bt_text_expand(line_unnamed)};
         add(use, std::move(put_user(use, line)));
     }

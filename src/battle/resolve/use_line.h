@@ -66,6 +66,15 @@ struct focus_entry_t {
                                                       const math::rect_t& user,
                                                       const std::optional<math::rect_t>& aimed, bool prefer_real);
 
+/// The entry of an aimed unit that strikes most (the first on ties): one overlapping it, else one lying in its
+/// direction from the user. None when no entry with units does.
+[[nodiscard]] std::optional<std::size_t> choose_aimed_focus(const std::vector<focus_entry_t>& entries,
+                                                            const math::rect_t& user, const math::rect_t& aimed);
+/// Of the listed entries, the one nearest to the user (the first on ties); none for an empty list.
+[[nodiscard]] std::optional<std::size_t> choose_nearest_focus(const std::vector<focus_entry_t>& entries,
+                                                              const std::vector<std::size_t>& among,
+                                                              const math::rect_t& user);
+
 /// The centre of the cells of a rectangle: a one-cell rectangle's centre is its cell.
 [[nodiscard]] math::vec2_t rect_centre(const math::rect_t& rect);
 

@@ -102,14 +102,8 @@ std::int32_t direction_between(math::vec2_t from, math::vec2_t to) {
     return ((static_cast<std::int32_t>(d) % 8) + 8) % 8;
 }
 
-std::optional<std::size_t> choose_focus(const std::vector<focus_entry_t>& entries, const math::rect_t& user,
-                                        const std::optional<math::rect_t>& aimed, bool prefer_real) {
-    if (entries.empty()) {
-        return std::nullopt;
-    }
-    if (entries.size() == 1 && entries.front().units.empty()) {
-        return 0;
-    }
+std::optional<std::size_t> choose_aimed_focus(const std::vector<focus_entry_t>& entries, const math::rect_t& user,
+                                              const math::rect_t& aimed) {
     const auto from = centre(user);
     std::optional<std::size_t> chosen;
     auto take_most = [&](auto&& is_candidate) {
@@ -120,29 +114,49 @@ std::optional<std::size_t> choose_focus(const std::vector<focus_entry_t>& entrie
             }
         }
     };
-    if (aimed) {
-        take_most([&](const focus_entry_t& entry) { return overlaps(entry.anchor, *aimed); });
-        if (!chosen) {
-            const auto wanted = direction_between(from, centre(*aimed));
-            take_most(
-                [&](const focus_entry_t& entry) { return direction_between(from, centre(entry.anchor)) == wanted; });
-        }
+    take_most([&](const focus_entry_t& entry) { return overlaps(entry.anchor, aimed); });
+    if (!chosen) {
+        const auto wanted = direction_between(from, centre(aimed));
+        take_most([&](const focus_entry_t& entry) { return direction_between(from, centre(entry.anchor)) == wanted; });
     }
-    if (chosen) {
-        return chosen;
-    }
-    const bool only_real = prefer_real && std::any_of(entries.begin(), entries.end(),
-                                                      [](const focus_entry_t& entry) { return entry.has_real; });
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (only_real && !entries[i].has_real) {
-            continue;
-        }
+    return chosen;
+}
+
+std::optional<std::size_t> choose_nearest_focus(const std::vector<focus_entry_t>& entries,
+                                                const std::vector<std::size_t>& among, const math::rect_t& user) {
+    const auto from = centre(user);
+    std::optional<std::size_t> chosen;
+    for (const std::size_t i : among) {
         if (!chosen || squared_distance(centre(entries[i].anchor), from) <
                            squared_distance(centre(entries[*chosen].anchor), from)) {
             chosen = i;
         }
     }
     return chosen;
+}
+
+std::optional<std::size_t> choose_focus(const std::vector<focus_entry_t>& entries, const math::rect_t& user,
+                                        const std::optional<math::rect_t>& aimed, bool prefer_real) {
+    if (entries.empty()) {
+        return std::nullopt;
+    }
+    if (entries.size() == 1 && entries.front().units.empty()) {
+        return 0;
+    }
+    if (aimed) {
+        if (const auto chosen = choose_aimed_focus(entries, user, *aimed)) {
+            return chosen;
+        }
+    }
+    const bool only_real = prefer_real && std::any_of(entries.begin(), entries.end(),
+                                                      [](const focus_entry_t& entry) { return entry.has_real; });
+    std::vector<std::size_t> among;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!only_real || entries[i].has_real) {
+            among.push_back(i);
+        }
+    }
+    return choose_nearest_focus(entries, among, user);
 }
 
 } // namespace velmora::battle::logic

@@ -94,12 +94,9 @@ void run_action(main_t& run, unit::unit_t& unit, inputter::state_t& state, playe
 /// The controlled npcs show or hide themselves as their controllers decide; true when any order ran.
 bool controlled_npc_actions(system_t& system) {
     act::order_list_t orders;
-    for (const auto& entry : unit::stealth_units()) {
-        const auto npc = entry.lock();
-        if (npc && npc->main() == &system && system.units().contains(npc->id())) {
-            npc->act_by_controller(orders, true, nullptr);
-        }
-    }
+    unit::notify_watchers(orders, nullptr, [&system](const unit::npc_unit_t& npc) {
+        return npc.main() == &system && system.units().contains(npc.id());
+    });
     if (orders.empty()) {
         return false;
     }

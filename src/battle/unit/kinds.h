@@ -203,8 +203,12 @@ protected:
     bool stealth_ = false;
 };
 
-/// The npcs whose controllers show and hide them, in the order they first acted; gone ones stay until they expire.
+/// The npcs whose controllers show and hide them, in the order they first acted.
 [[nodiscard]] std::vector<std::weak_ptr<npc_unit_t>>& stealth_units();
+/// Lets every listed npc that is still there and that `here` accepts (every one without it) show or hide itself
+/// through its controller, adding the orders; the gone ones leave the list.
+void notify_watchers(std::vector<std::shared_ptr<act::order_t>>& orders, void* context,
+                     const std::function<bool(const npc_unit_t&)>& here = {});
 
 /// A companion on the floor. Its hit points and conditions live in its status entry in the store.
 class valet_unit_t final : public npc_unit_t, public has_unit_chain_t {

@@ -19,6 +19,18 @@ std::vector<std::weak_ptr<npc_unit_t>>& stealth_units() {
     return units;
 }
 
+void notify_watchers(std::vector<std::shared_ptr<act::order_t>>& orders, void* context,
+                     const std::function<bool(const npc_unit_t&)>& here) {
+    auto& units = stealth_units();
+    // An npc may leave the floor while it acts, so the list is walked by place and tidied afterwards.
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (const auto npc = units[i].lock(); npc && (!here || here(*npc))) {
+            npc->act_by_controller(orders, true, context);
+        }
+    }
+    std::erase_if(units, [](const std::weak_ptr<npc_unit_t>& entry) { return entry.expired(); });
+}
+
 npc_unit_t::npc_unit_t(unit_params_t&& params) : unit_t(std::move(params)) {}
 
 npc_unit_t::~npc_unit_t() = default;

@@ -98,6 +98,34 @@ TEST(ResolverRoutines, OverlapsEntriesAndRecordsFollowTheirOrder) {
     EXPECT_FALSE(listed(4));
 }
 
+struct flagged_unit_t {
+    info::unitinf_t info;
+    [[nodiscard]] const info::unitinf_t* record() const { return &info; }
+};
+struct area_record_t {
+    int name;
+    std::vector<std::shared_ptr<flagged_unit_t>> units;
+};
+
+TEST(ResolverRoutines, LiveEntriesAreUnitsNotFixedInPlace) {
+    using enum info::unit_flag_t;
+    const auto plain = std::make_shared<flagged_unit_t>();
+    const auto statue = std::make_shared<flagged_unit_t>(flagged_unit_t{{.flags = {inanimate}}});
+    const auto dying = std::make_shared<flagged_unit_t>(flagged_unit_t{{.flags = {waits_for_death_motion}}});
+    std::vector<area_record_t> records{{1, {statue, nullptr}}, {2, {dying}}, {3, {}}, {4, {nullptr, plain}}};
+
+    EXPECT_EQ(first_record_without_live_entry(records.begin(), records.end()), records.begin());
+    EXPECT_EQ(first_record_with_live_entry(records.begin(), records.end()), records.begin() + 1);
+    records.erase(drop_records_without_live_entry(records.begin(), records.end()), records.end());
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, 2);
+    EXPECT_EQ(records[1].name, 4);
+    EXPECT_EQ(first_record_without_live_entry(records.begin(), records.end()), records.end());
+
+    const std::vector<std::shared_ptr<flagged_unit_t>> units{nullptr, dying, statue, plain};
+    EXPECT_EQ(first_entry_without_flag_2(units.begin(), units.end()), units.begin() + 2);
+}
+
 TEST(ResolverRoutines, TheLastTargetOfAUnitIsFoundFromTheEnd) {
     std::vector<target_t> targets{{1}, {2}, {1}, {3}};
     EXPECT_EQ(find_last_target_of(targets, 1), targets.begin() + 3);

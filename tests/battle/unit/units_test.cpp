@@ -234,6 +234,39 @@ TEST_F(Units, ACompanionJoiningTheStageShedsItsConditionsAndLatchesItsDownState)
     EXPECT_EQ(data::status_data().entries.at(fox).hp, data::full_hp);
 }
 
+TEST_F(Units, TheWatchingNpcsAreAskedInTurnAndTheGoneOnesLeaveTheList) {
+    // Slimes here hide and show themselves through their controllers.
+    store.data.put_table(info::passive_table, {{.id = slime, .serial = 1, .kind = 91, .values = {0.5f, 0, 0}}});
+    stealth_units().clear();
+    std::vector<gameid::UNIT_ID> asked;
+    std::vector<void*> contexts;
+    unit_hooks().enemy_controller_mode = [](enemy_unit_t&, bool forced) { return forced ? 1 : 0; };
+    unit_hooks().npc_presence = [&](npc_unit_t& npc, std::int32_t, bool, std::vector<std::shared_ptr<act::order_t>>&,
+                                    void* context) {
+        asked.push_back(npc.id());
+        contexts.push_back(context);
+    };
+    std::vector<std::shared_ptr<act::order_t>> orders;
+    auto gone = enemy(slime, {0, 0});
+    const auto first = enemy(slime, {1, 0});
+    const auto other = enemy(slime, {2, 0});
+    for (const auto& npc : {gone, first, other}) {
+        npc->act_by_controller(orders, true, nullptr);
+    }
+    gone.reset();
+    asked.clear();
+    contexts.clear();
+
+    int context = 0;
+    notify_watchers(orders, &context, [&](const npc_unit_t& npc) { return &npc != other.get(); });
+    EXPECT_EQ(asked, std::vector<gameid::UNIT_ID>{first->id()});
+    EXPECT_EQ(contexts, std::vector<void*>{&context});
+    ASSERT_EQ(stealth_units().size(), 2u);
+    EXPECT_EQ(stealth_units()[0].lock(), first);
+    EXPECT_EQ(stealth_units()[1].lock(), other);
+    stealth_units().clear();
+}
+
 TEST_F(Units, APlaceIsFoundOnTheNearestRingInAFixedOrder) {
     const auto unit = enemy(slime, {5, 5});
     const auto free_only = [](std::set<std::pair<int, int>> taken) {

@@ -91,6 +91,12 @@ std::int32_t side_step_direction(npc_floor_t& floor, unit::unit_t& unit, std::in
     const auto player = floor.player();
     const std::int32_t room = floor.room_of((player ? *player : unit).position());
     auto& scene = floor.scene();
+    const logic::body_t* mover = nullptr;
+    for (const auto& body : scene.units()) {
+        if (body.unit.get() == &unit) {
+            mover = &body;
+        }
+    }
     std::vector<threat_t> threats;
     for (const auto& body : scene.units()) {
         if (!body.unit || body.unit.get() == &unit || !body.is_alive() || !body.attack_skill) {
@@ -98,6 +104,10 @@ std::int32_t side_step_direction(npc_floor_t& floor, unit::unit_t& unit, std::in
         }
         if (!logic::rect_overlaps(logic::widened(stepped, side_step_watch), body.rect) ||
             floor.room_of(body.top_left()) != room) {
+            continue;
+        }
+        // Only a unit whose attack may take the mover is a threat: a fellow's reach is no danger.
+        if (!mover || !logic::can_target(scene, body, *mover, logic::skill_target_mode(*body.attack_skill))) {
             continue;
         }
         threats.push_back({body, logic::range_cells_of(body, floor.grid())});

@@ -47,6 +47,8 @@ body_t body_of(const std::shared_ptr<unit::unit_t>& unit) {
     body.fixed = body.record_fixed || body.restrained;
     body.out_of_play = use_hooks().is_active_unit(*unit);
     body.hp = unit->hp();
+    // The unit's attack: which of its range's lists it strikes along, and what the threats of the npcs read.
+    body.attack_skill = unit->attack_entry().skill;
     take_hold(body, *unit);
     body.unit = unit;
     return body;

@@ -447,6 +447,12 @@ TEST_F(Think, AReservedEnemyThinksFromItsReservedCellAndGoesBack) {
     EXPECT_EQ(hunter->position(), (cell_t{7, 3}));
     release_relocation(holder);
     EXPECT_EQ(hunter->position(), (cell_t{2, 4}));
+    // Relocated again while relocated: the old holder puts it back before the new one notes where it stood.
+    apply_reservation(holder, hunter);
+    apply_reservation(holder, hunter);
+    EXPECT_EQ(hunter->position(), (cell_t{7, 3}));
+    release_relocation(holder);
+    EXPECT_EQ(hunter->position(), (cell_t{2, 4}));
 
     // While reserved it does not walk, even where it would have chased, and it ends where it stood.
     floor.skill_answer = [&hunter](const think_use_t&) {
@@ -640,6 +646,57 @@ TEST_F(Think, AStaggeringStepLeansToASideUnlessForcedOrWalled) {
     give_passive(*crawler, stagger);
     EXPECT_TRUE(step_unit(floor, orders, *crawler, 1, false, 6, false));
     EXPECT_EQ(crawler->position(), (cell_t{9, 4}));
+}
+
+/// Enemies and companions know a bite of foes that reaches every neighbour.
+void give_bites(test::fresh_store_t& store) {
+    constexpr gameid::SKILL_ID bite = 0x10000201;
+    info::skillinf_t attack{.id = bite, .range_id = 110, .kind = 2, .scale = 1, .ratio = 1};
+    attack.flags.bytes[0x54 - 0x4c] = 2 << 4;
+    store.data.put_table(info::skill_table, {attack});
+    store.data.put_table(info::master_table, {{slime, {{{bite, 1, 100, 50}}}}, {fox, {{{bite, 1, 100, 50}}}}});
+    // A unit without a weapon strikes over the plain unit range.
+    store.data.put_document(u"btRange", R"({"570425585": {"1": [0, [0, -1], [1, -1]]}})");
+    logic::reset_range_table();
+}
+
+TEST_F(Think, ASideStepAvoidsOnlyTheReachOfUnitsWhoseAttackTakesTheStepper) {
+    static const info::passiveinf_t wariness{.id = 0x24000105, .kind = 166};
+    give_bites(store);
+
+    player({8, 4});
+    companion({3, 5});
+    enemy({6, 5});
+    const auto near_companion = enemy({2, 4});
+    const auto near_fellow = enemy({5, 4});
+    give_passive(*near_companion, wariness);
+    give_passive(*near_fellow, wariness);
+    // Right onto (3, 4) lies in the companion's reach; up-right (3, 3) is as near the player and out of it.
+    EXPECT_TRUE(step_unit(floor, orders, *near_companion, 0, false, 2, false));
+    EXPECT_EQ(near_companion->position(), (cell_t{3, 3}));
+    // Right onto (6, 4) lies in the reach of the enemy at (6, 5), whose bite never takes a fellow: straight on.
+    EXPECT_TRUE(step_unit(floor, orders, *near_fellow, 0, false, 2, false));
+    EXPECT_EQ(near_fellow->position(), (cell_t{6, 4}));
+    logic::reset_range_table();
+}
+
+TEST_F(Think, AnExposedApproachWeighsTheFoesReachBeforeTheWayOnlyForThePlayersSide) {
+    give_bites(store);
+    // Each mover stands on the top row with its target two columns and two rows away: the diagonal step and the
+    // side step come as near by the larger distance, and the diagonal is shorter by the smaller one. A foe below
+    // the mover bites the diagonal step's cell only.
+    const auto friendly = companion({4, 3});
+    enemy({4, 5});
+    const auto hostile = enemy({5, 3});
+    companion({5, 5});
+    const approach_t how{.exposure = true, .target_room = 2};
+    // The companion keeps out of the bite: left.
+    EXPECT_EQ(approach_target_rect(floor, orders, *friendly, 0, how, logic::cell_rect({1, 5})), 1);
+    EXPECT_EQ(friendly->position(), (cell_t{3, 3}));
+    // The enemy takes the shorter way into the bite: down-right.
+    EXPECT_EQ(approach_target_rect(floor, orders, *hostile, 0, how, logic::cell_rect({8, 5})), 1);
+    EXPECT_EQ(hostile->position(), (cell_t{6, 4}));
+    logic::reset_range_table();
 }
 
 TEST_F(Think, ASnapshotResetMovesTheMarksOnAndForgetsThePlayersAffectedUnits) {

@@ -7,13 +7,124 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "core/driver/container.h"
 #include "effect/effect.h"
+#include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "platform/support/graphics_fixture.h"
+#include "stratum/stratum.h"
+
+#include <array>
 
 namespace test {
 
 using namespace velmora;
+
+bool turn_ready() {
+    const auto system = battle::current_battle();
+    const auto run = system ? system->run() : nullptr;
+    return run && run->player_turn && system->turn().caught_up();
+}
+
+std::shared_ptr<battle::unit::unit_t> find_race(std::int32_t race) {
+    for (const auto& [id, object] : battle::current_battle()->units()) {
+        if (object->record() != nullptr && object->record()->id == race) {
+            return std::dynamic_pointer_cast<battle::unit::unit_t>(object);
+        }
+    }
+    return nullptr;
+}
+
+std::optional<math::point_t> free_cell_beside(math::point_t cell) {
+    const battle::system_t& system = *battle::current_battle();
+    const stratum::stratum_t& floor = *system.floor();
+    constexpr std::array<math::point_t, 8> around{
+        {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}}};
+    for (const math::point_t offset : around) {
+        const math::point_t next = cell + offset;
+        bool taken = !floor.cell(next).ground || floor.cell(next).is_wall();
+        for (const auto& [id, object] : system.units()) {
+            taken = taken || object->area().contains(next);
+        }
+        for (const auto& entry : system.floor_objects()) {
+            taken = taken || entry.object->area().contains(next);
+        }
+        if (!taken) {
+            return next;
+        }
+    }
+    return std::nullopt;
+}
+
+std::int32_t facing_toward(math::point_t cell) {
+    constexpr std::array<math::point_t, 8> by_dir{
+        {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+    const math::point_t offset = cell - battle::current_battle()->player()->position();
+    for (std::int32_t dir = 0; dir < 8; ++dir) {
+        if (by_dir[static_cast<std::size_t>(dir)] == offset) {
+            return dir;
+        }
+    }
+    return -1;
+}
+
+void carry_mira_to(drive_t& game, math::point_t cell, std::int32_t dir) {
+    battle::system_t& system = *battle::current_battle();
+    const auto player = system.player();
+    player->rect = {cell.x, cell.y, cell.x + player->size, cell.y + player->size};
+    player->dir = dir;
+    Interface::interface_t& facade = system.facade();
+    facade.driver()->push(facade.move2(player->id(), cell, dir, 0.1, false, 0));
+    game.frames(20);
+}
+
+foe_fight_t::foe_fight_t(std::shared_ptr<battle::unit::unit_t> foe)
+    : foe(std::move(foe)), id(this->foe->id()), battle(battle::current_battle()), full_hp(this->foe->hp()) {}
+
+bool foe_fight_t::stands() const {
+    const auto system = battle.lock();
+    return system && system->units().contains(id);
+}
+
+bool foe_fight_t::goes_on(int limit) const {
+    const auto system = battle.lock();
+    return blows < limit && stands() && system->player();
+}
+
+bool foe_fight_t::strike(drive_t& game, const std::function<void()>& playing) {
+    // Beside the foe, which may have moved, facing it.
+    const math::point_t at = foe->position();
+    std::int32_t dir = facing_toward(at);
+    if (dir < 0) {
+        const std::optional<math::point_t> beside = free_cell_beside(at);
+        if (!beside) {
+            ADD_FAILURE() << "no room beside the foe";
+            return false;
+        }
+        carry_mira_to(game, *beside, 0);
+        dir = facing_toward(at);
+    }
+    const auto player = battle.lock()->player();
+    player->dir = dir;
+    if (struck_back && blows >= 2) {
+        foe->set_hp(1.0, false);
+    }
+    player->set_hp(player->max_hp(), true);
+    battle::unit::player_set_mp(battle::unit::player_max_mp());
+    const double before = player->hp();
+    game.key("Return");
+    game.frames(40);
+    if (playing) {
+        playing();
+    }
+    for (int frame = 0; frame < 600 && stands() && !turn_ready(); ++frame) {
+        game.frames();
+    }
+    ++blows;
+    const auto system = battle.lock();
+    struck_back = struck_back || (system && system->player() && system->player()->hp() < before);
+    return true;
+}
 
 cellars_fixture_t::cellars_fixture_t(std::string shots) : shots_(std::move(shots)) {
     install_sample_game();

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,43 @@ class stage_facade_t;
 }
 
 namespace test {
+
+/// The race of the old crab, the boss of the cellars' last floor.
+inline constexpr std::int32_t old_crab = 103;
+
+/// Whether the current battle's floor run waits for the player's command, with the turn caught up.
+[[nodiscard]] bool turn_ready();
+/// The first unit of the race on the current battle's floor, or null.
+[[nodiscard]] std::shared_ptr<velmora::battle::unit::unit_t> find_race(std::int32_t race);
+/// A cell of bare ground beside the cell, with no unit or floor object on it, the straight ones first.
+[[nodiscard]] std::optional<math::point_t> free_cell_beside(math::point_t cell);
+/// The facing from Mira toward the cell beside her; -1 when it is not beside her.
+[[nodiscard]] std::int32_t facing_toward(math::point_t cell);
+/// The test's shortcut over a long walk: Mira, and her actor, are carried to the cell, facing the way given.
+void carry_mira_to(drive_t& game, math::point_t cell, std::int32_t dir);
+
+/// Mira's fight with one foe of the current battle, blow by blow. To keep it short, Mira's hit and magic points are
+/// kept up, she is carried beside the foe when it has moved away, and once it has struck back the rest of its hit
+/// points go with the next blow.
+class foe_fight_t {
+public:
+    explicit foe_fight_t(std::shared_ptr<velmora::battle::unit::unit_t> foe);
+
+    /// Whether the foe is still among the units of the battle that the fight began in.
+    [[nodiscard]] bool stands() const;
+    /// Whether another blow can be struck: the foe stands, Mira too, and fewer than `limit` blows were struck.
+    [[nodiscard]] bool goes_on(int limit = 40) const;
+    /// One blow, facing the foe, and the frames until the next turn or its fall; `playing` runs while the blow plays.
+    /// False, with a failure, when there is no room beside the foe.
+    bool strike(drive_t& game, const std::function<void()>& playing = {});
+
+    std::shared_ptr<velmora::battle::unit::unit_t> foe;
+    velmora::gameid::UNIT_ID id;
+    std::weak_ptr<velmora::battle::system_t> battle;
+    double full_hp;
+    int blows = 0;
+    bool struck_back = false;
+};
 
 /// The sample game, gone down from the story into the lighthouse cellars, with what the tests of the cellars do
 /// there: put units on cells, clear a cell, step, give commands and wait for the turn.

@@ -10,9 +10,7 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
-#include "core/driver/container.h"
 #include "interface/hud/cockpit.h"
-#include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
 #include "process/process.h"
@@ -35,7 +33,6 @@ namespace {
 using namespace velmora;
 using testing::HasSubstr;
 
-constexpr std::int32_t old_crab = 103;
 constexpr std::int32_t stairs_id = 0x01000001;
 constexpr std::int32_t crab_beaten = 5;
 
@@ -74,12 +71,6 @@ protected:
         return false;
     }
 
-    [[nodiscard]] static bool turn_ready() {
-        const auto system = battle::current_battle();
-        const auto run = system ? system->run() : nullptr;
-        return run && run->player_turn && system->turn().caught_up();
-    }
-
     [[nodiscard]] static Interface::cockpit_t& cockpit() { return *battle::scene_hooks().cockpit(scene()); }
 
     /// The battle log's lines so far.
@@ -89,15 +80,6 @@ protected:
             lines.push_back(os::to_utf8(record.text.view()));
         }
         return lines;
-    }
-
-    [[nodiscard]] static std::shared_ptr<battle::unit::unit_t> find_race(std::int32_t race) {
-        for (const auto& [id, object] : scene().units()) {
-            if (object->record() != nullptr && object->record()->id == race) {
-                return std::dynamic_pointer_cast<battle::unit::unit_t>(object);
-            }
-        }
-        return nullptr;
     }
 
     /// The first straight step of a shortest walk over the floor's ground from Mira to a cell that `goal` accepts;
@@ -175,50 +157,6 @@ protected:
         return false;
     }
 
-    /// A cell of bare ground beside the cell, with no unit or floor object on it, the straight ones first.
-    [[nodiscard]] static std::optional<math::point_t> free_cell_beside(math::point_t cell) {
-        const stratum::stratum_t& floor = *scene().floor();
-        constexpr std::array<math::point_t, 8> around{
-            {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}}};
-        for (const math::point_t offset : around) {
-            const math::point_t next = cell + offset;
-            bool taken = !floor.cell(next).ground || floor.cell(next).is_wall();
-            for (const auto& [id, object] : scene().units()) {
-                taken = taken || object->area().contains(next);
-            }
-            for (const auto& entry : scene().floor_objects()) {
-                taken = taken || entry.object->area().contains(next);
-            }
-            if (!taken) {
-                return next;
-            }
-        }
-        return std::nullopt;
-    }
-
-    /// The test's shortcut over a long walk: Mira, and her actor, are carried to the cell, facing the way given.
-    void carry_mira_to(math::point_t cell, std::int32_t dir) {
-        const auto player = mira();
-        player->rect = {cell.x, cell.y, cell.x + player->size, cell.y + player->size};
-        player->dir = dir;
-        Interface::interface_t& facade = scene().facade();
-        facade.driver()->push(facade.move2(player->id(), cell, dir, 0.1, false, 0));
-        game->frames(20);
-    }
-
-    /// The facing from Mira toward the cell beside her; -1 when it is not beside her.
-    [[nodiscard]] static std::int32_t facing_toward(math::point_t cell) {
-        constexpr std::array<math::point_t, 8> by_dir{
-            {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
-        const math::point_t offset = cell - mira()->position();
-        for (std::int32_t dir = 0; dir < 8; ++dir) {
-            if (by_dir[static_cast<std::size_t>(dir)] == offset) {
-                return dir;
-            }
-        }
-        return -1;
-    }
-
     /// Mira walks onto the floor's stairs and says yes to going down; the next floor opens and waits for her.
     void take_the_stairs() {
         std::optional<math::point_t> stairs;
@@ -233,7 +171,7 @@ protected:
         // Carried to the stairs' side, she takes the last step herself.
         const std::optional<math::point_t> beside = free_cell_beside(*stairs);
         ASSERT_TRUE(beside);
-        carry_mira_to(*beside, 0);
+        carry_mira_to(*game, *beside, 0);
         ASSERT_TRUE(walk_to([&](math::point_t cell) { return cell == *stairs; }));
         shot("stairs_" + std::to_string(floor));
         EXPECT_THAT(log_lines(), testing::Contains(HasSubstr("Mira[] stands on"))) << "the stairs' line names them";
@@ -271,49 +209,23 @@ TEST_F(DungeonDescent, DownThreeFloorsTheCrabIsFoughtAndItsFallWinsTheCellars) {
     const gameid::UNIT_ID crab_id = crab->id();
     EXPECT_NE(scene().turn().win_watch, 0) << "the win still waits for the crab";
 
-    bool struck_back = false;
-    const double crab_full = crab->hp();
-    const std::weak_ptr<battle::system_t> fight = battle::current_battle();
-    const auto crab_stands = [&] {
-        const auto system = fight.lock();
-        return system && system->units().contains(crab_id);
-    };
-    int blows = 0;
-    for (; blows < 40 && crab_stands() && scene().player(); ++blows) {
-        // Beside the crab, which may have moved, facing it.
-        const math::point_t at = crab->position();
-        std::int32_t dir = facing_toward(at);
-        if (dir < 0) {
-            const std::optional<math::point_t> beside = free_cell_beside(at);
-            ASSERT_TRUE(beside) << "room beside the crab";
-            carry_mira_to(*beside, 0);
-            dir = facing_toward(at);
-        }
-        mira()->dir = dir;
-        // Once the crab has struck back, the rest of its hit points go with the next blow, to keep the fight short.
-        if (struck_back && blows >= 2) {
-            crab->set_hp(1.0, false);
-        }
-        mira()->set_hp(mira()->max_hp(), true);
-        battle::unit::player_set_mp(battle::unit::player_max_mp());
-        const double before = mira()->hp();
-        game->key("Return");
-        game->frames(40);
-        if (blows == 0) {
-            shot("fight");
-        }
-        for (int frame = 0; frame < 600 && crab_stands() && !turn_ready(); ++frame) {
-            game->frames();
-        }
-        struck_back = struck_back || (scene().player() && mira()->hp() < before);
+    foe_fight_t fight_crab(crab);
+    while (fight_crab.goes_on()) {
+        ASSERT_TRUE(fight_crab.strike(*game, [&] {
+            if (fight_crab.blows == 0) {
+                shot("fight");
+            }
+        }));
         EXPECT_EQ(data::result_table().result, data::result_record_t::undecided) << "won while the crab stands";
     }
-    ASSERT_FALSE(crab_stands()) << "the crab still stands after " << blows << " blows";
+    const int blows = fight_crab.blows;
+    const std::weak_ptr<battle::system_t> fight = fight_crab.battle;
+    ASSERT_FALSE(fight_crab.stands()) << "the crab still stands after " << blows << " blows";
     ASSERT_FALSE(fight.expired()) << "the battle waits a moment before its win";
     EXPECT_GT(blows, 1) << "the crab takes more than one blow";
     EXPECT_LT(crab->hp(), 1.0);
-    EXPECT_LT(crab->hp(), crab_full);
-    EXPECT_TRUE(struck_back) << "the crab thought and struck Mira";
+    EXPECT_LT(crab->hp(), fight_crab.full_hp);
+    EXPECT_TRUE(fight_crab.struck_back) << "the crab thought and struck Mira";
     // Its fall plays out and its body goes.
     const auto body_shown = [&] {
         const auto system = fight.lock();

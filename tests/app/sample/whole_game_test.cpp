@@ -3,6 +3,7 @@
 // tower to the staff roll. Saves are made where a player makes them, and a second run from the same seed makes the
 // same saves and ends on the same picture. FOLGRIN_SHOTS keeps a picture of each stage.
 
+#include "app/sample/cellars_fixture.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "battle/system/battle_launch.h"
@@ -127,7 +128,8 @@ protected:
     void read_until(const std::function<bool()>& goal, int limit = 1500) {
         for (int step = 0; !goal(); ++step) {
             if (step == limit) {
-                throw std::runtime_error("stuck in " + scene() + " at \"" + page() + "\"\n" + log.take());
+                throw std::runtime_error("stuck in " + scene() + " on floor " + std::to_string(var("cellar_floor")) +
+                                         " at \"" + page() + "\"\n" + log.take());
             }
             if (scenario::page_wait().pending()) {
                 game->key("Return");
@@ -189,19 +191,41 @@ protected:
     }
 
     /// Waits for the floor's first turn. The floors are played in their own tests; here each floor above the old crab's
-    /// ends at once with the result that its stairs give, and the crab's floor ends once the crab has fallen.
+    /// ends at once with the result that its stairs give, and on the crab's floor Mira fights the crab until it falls.
     void play_floor(std::int32_t floor) {
-        read_until([] {
-            const auto system = battle::current_battle();
-            const auto run = system ? system->run() : nullptr;
-            return (run && run->player_turn && system->turn().caught_up()) || var("cellars_done") == 1;
+        read_until([floor] {
+            const bool crab_waits =
+                floor == boss_floor && battle::current_battle() && var("cellar_floor") == floor && find_race(old_crab);
+            return turn_ready() || crab_waits || var("cellars_done") == 1;
         });
         EXPECT_EQ(var("cellar_floor"), floor);
         shot("floor_" + std::to_string(floor));
-        if (floor != boss_floor) {
+        // The next floor's battle may be laid out in the frame that releases this one.
+        const std::weak_ptr<battle::system_t> left = battle::current_battle();
+        if (floor == boss_floor) {
+            for (int frame = 0; frame < 900 && !turn_ready(); ++frame) {
+                game->frames();
+            }
+            fight_the_crab();
+        } else {
             game->lua("BTL_SetLatestResult(" + std::to_string(took_the_stairs) + ")");
         }
-        read_until([] { return !battle::current_battle(); });
+        read_until([&] { return left.expired(); });
+    }
+
+    void fight_the_crab() {
+        const auto crab = find_race(old_crab);
+        ASSERT_TRUE(crab) << "the old crab waits on its floor";
+        foe_fight_t fight(crab);
+        while (fight.goes_on()) {
+            ASSERT_TRUE(fight.strike(*game, [&] {
+                if (fight.blows == 0) {
+                    shot("crab_fight");
+                }
+            }));
+        }
+        EXPECT_FALSE(fight.stands()) << "the crab still stands after " << fight.blows << " blows";
+        EXPECT_TRUE(fight.struck_back) << "the crab fought back";
     }
 
     [[nodiscard]] static std::int32_t var(std::string_view name) {

@@ -5,6 +5,9 @@
 #include "battle/act/records.h"
 #include "battle/act/screen_suborders.h"
 #include "battle/ai/levelup_lines.h"
+#include "battle/turn/order_makers.h"
+#include "battle/turn/sight.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
 #include "battle/unit/unit.h"
 #include "data/text/message.h"
@@ -30,6 +33,17 @@ void add_line(act::action_t& order, bt_message_t&& line) {
 
 /// The flash of a unit that learned something.
 constexpr std::int32_t learned_effect = 345;
+
+/// The other unit of the unit's hold: the one it holds, or the one holding it.
+std::shared_ptr<unit::unit_t> hold_partner(const unit::unit_t& unit) {
+    if (const auto& holding = unit.holding()) {
+        return holding->held.lock();
+    }
+    if (const auto held_by = unit.held_by()) {
+        return held_by->holder.lock();
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -68,18 +82,19 @@ void emit_levelup_suborders(act::action_t& order, const unit::unit_t& unit, cons
     }
 }
 
-defeat_callbacks_t defeat_suborder_callbacks(act::action_t& order) {
+defeat_callbacks_t defeat_suborder_callbacks(act::action_t& order, const math::point_t* position) {
     defeat_callbacks_t callbacks;
     act::action_t* out = &order;
+    const std::optional<math::point_t> at = position != nullptr ? std::optional{*position} : std::nullopt;
     callbacks.on_exp = [out](const unit::unit_t& receiver, const unit::unit_t& defeated, const int& amount) {
         const bool player = (receiver.type & unit::type_bit::player) != 0;
         bt_message_t line{bt_text_expand(player ? player_exp_line : exp_line)};
         unit::format_unit_name(line, player ? defeated : receiver);
         add_line(*out, std::move(put_number_text(line, amount)));
     };
-    callbacks.on_level = [out](const unit::unit_t& receiver, const unit::unit_t&, const info::level_result_t& change,
-                               const int& old_level, const bool& first) {
-        emit_levelup_suborders(*out, receiver, change, old_level, first, nullptr);
+    callbacks.on_level = [out, at](const unit::unit_t& receiver, const unit::unit_t&,
+                                   const info::level_result_t& change, const int& old_level, const bool& first) {
+        emit_levelup_suborders(*out, receiver, change, old_level, first, at ? &*at : nullptr);
     };
     callbacks.on_race_points = [out](const gameid::RACE_ID& race, const unit::unit_t&, const int& count) {
         bt_message_t line{bt_text_expand(race_point_line)};
@@ -103,6 +118,21 @@ defeat_callbacks_t defeat_suborder_callbacks(act::action_t& order) {
     };
     callbacks.on_darkness = [out] { defeat_hooks().darkness_suborders(*out); };
     return callbacks;
+}
+
+void defeat_with_suborders(act::action_t& order, unit::unit_t* killer, unit::unit_t& defeated,
+                           const info::skillinf_t* skill, std::int32_t kind, const math::point_t* position) {
+    handle_defeat(killer, defeated, skill, kind, defeat_suborder_callbacks(order, position));
+}
+
+void hide_dead_unit_so(act::action_t& order, unit::unit_t& unit) {
+    if (const std::shared_ptr<unit::unit_t> partner = hold_partner(unit); partner && partner->hp() >= 1.0) {
+        turn::present_condition_7_change_suborders(order, *partner);
+    }
+    turn::present_condition_7_change_suborders(order, unit);
+    if (auto* npc = dynamic_cast<unit::npc_unit_t*>(&unit)) {
+        turn::hide_npc_suborder(*npc, order);
+    }
 }
 
 } // namespace velmora::battle::ai

@@ -15,7 +15,17 @@ namespace velmora::battle::ai {
 void emit_levelup_suborders(act::action_t& order, const unit::unit_t& unit, const info::level_result_t& change,
                             std::int32_t old_level, bool first, const math::point_t* position);
 
-/// The callbacks of a defeat during a use: its gains become log lines of the use's presentation order.
-[[nodiscard]] defeat_callbacks_t defeat_suborder_callbacks(act::action_t& order);
+/// The callbacks of a defeat during a use: its gains become log lines of the use's presentation order, and a
+/// companion that learned something is shown at `position` when one is given.
+[[nodiscard]] defeat_callbacks_t defeat_suborder_callbacks(act::action_t& order,
+                                                           const math::point_t* position = nullptr);
+
+/// The general defeat handling of a unit that a use's effects felled, shown in the use's presentation order.
+void defeat_with_suborders(act::action_t& order, unit::unit_t* killer, unit::unit_t& defeated,
+                           const info::skillinf_t* skill, std::int32_t kind, const math::point_t* position);
+
+/// A unit that fell during a use leaves the stage: its hold partner, while alive, and then the unit lose the hold
+/// condition, and a dead npc hides.
+void hide_dead_unit_so(act::action_t& order, unit::unit_t& unit);
 
 } // namespace velmora::battle::ai

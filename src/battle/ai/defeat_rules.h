@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/act/order.h"
 #include "battle/ai/growth.h"
 #include "data/game_id.h"
 #include "foundation/util/hook.h"
@@ -107,6 +108,12 @@ struct defeat_hooks_t {
                 const std::vector<std::int32_t>& results)>
         condition_suborders;
     hook_t<void(act::action_t& order)> darkness_suborders;
+
+    // The presentation of a defeat outside a use.
+
+    hook_t<void(act::order_list_t& orders, unit::unit_t& receiver, const std::vector<gameid::CONDITION_ID>& conditions,
+                const std::vector<std::int32_t>& results)>
+        condition_orders;
 };
 [[nodiscard]] defeat_hooks_t& defeat_hooks();
 

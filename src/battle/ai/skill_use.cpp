@@ -1,5 +1,6 @@
 #include "battle/ai/skill_use.h"
 
+#include "battle/ai/area_units.h"
 #include "battle/ai/choice_memory.h"
 #include "battle/ai/placement.h"
 #include "battle/ai/skill_candidates.h"
@@ -786,13 +787,8 @@ logic::area_result_t skill_use_t::collect(const info::skillinf_t& skill, std::in
     if (!scene_ || !body_) {
         return {};
     }
-    return logic::collect_area(*scene_, {.skill = &skill,
-                                         .line_check = skill.has(skill_flag_t::line_check),
-                                         .user = body_,
-                                         .direction = direction,
-                                         .always_hit = skill.has(skill_flag_t::forced),
-                                         .indiscriminate = unrestricted_,
-                                         .selector = logic::area_selector_t::of(decision_selector(skill.selector_id))});
+    return collect_area_with(*scene_, skill, logic::area_selector_t::of(decision_selector(skill.selector_id)), *body_,
+                             direction, skill.has(skill_flag_t::forced), unrestricted_);
 }
 
 void skill_use_t::evaluate_directions(const info::skillinf_t& skill) {

@@ -1,6 +1,7 @@
 #include "battle/ai/use_time.h"
 
 #include "battle/resolve/cells.h"
+#include "battle/unit/unit.h"
 #include "data/config.h"
 #include "data/random/draws.h"
 #include "data/random/weighted_pick.h"
@@ -115,6 +116,17 @@ std::deque<std::int32_t> rect_grid_numbers(const math::rect_t& rect, std::int32_
         }
     }
     return cells;
+}
+
+std::vector<const info::passiveinf_t*> passive_entries_of(std::int32_t mode, std::int32_t passive,
+                                                          const unit::unit_t& unit) {
+    std::vector<const info::passiveinf_t*> entries;
+    if (mode == 1 || (mode == 0 && unit.has_passive(passive))) {
+        for (const auto& [entry, count] : unit.passive_value(passive)) {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
 }
 
 bool any_condition_missing(std::span<const gameid::CONDITION_ID> wanted, std::span<const gameid::CONDITION_ID> held) {

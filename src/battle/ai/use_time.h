@@ -13,6 +13,9 @@
 #include <span>
 #include <vector>
 
+namespace velmora::info {
+struct passiveinf_t;
+}
 namespace velmora::battle::unit {
 class unit_t;
 }
@@ -65,6 +68,11 @@ void register_defeat(defeat_registry_t& registry, const std::shared_ptr<unit::un
 /// The grid numbers of the cells of a rectangle, row by row, -1 outside the floor.
 [[nodiscard]] std::deque<std::int32_t> rect_grid_numbers(const math::rect_t& rect, std::int32_t width,
                                                          std::int32_t height);
+
+/// Which of a unit's entries of a passive a use looks at: mode 0 only while the unit holds the passive, 1 whatever
+/// it holds, any other mode none.
+[[nodiscard]] std::vector<const info::passiveinf_t*> passive_entries_of(std::int32_t mode, std::int32_t passive,
+                                                                        const unit::unit_t& unit);
 
 [[nodiscard]] bool any_condition_missing(std::span<const gameid::CONDITION_ID> wanted,
                                          std::span<const gameid::CONDITION_ID> held);

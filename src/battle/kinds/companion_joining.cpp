@@ -2,6 +2,7 @@
 
 #include "battle/act/action.h"
 #include "battle/act/hud_suborders.h"
+#include "battle/ai/companion_lookups.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/state_lines.h"
 #include "battle/kinds/use_view.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr std::int32_t replaces_fallen = 134;
 constexpr gameid::CONDITION_ID replacement_condition = 0x2400002b;
 constexpr gameid::CONDITION_ID held_condition = 0x24000007;
-constexpr std::int32_t skill_id_mask = 0xff7fffff;
 
 /// The first field companion still standing.
 std::shared_ptr<unit::unit_t> leading_valet() {
@@ -141,15 +141,7 @@ unit::unit_t* join_called_companion(act::action_t& order, joined_snapshots_t& jo
 
 unit::unit_t* join_replacement_companion(act::order_list_t& orders, const data::replacement_request_t& request) {
     // 1 and 2. The fallen one's summon list, without its own race.
-    const auto& params = range_table_lookup(request.serial & skill_id_mask);
-    auto candidates = collect_known_units(params, 0);
-    if (request.race_id != 0) {
-        std::erase_if(candidates.entries, [&](const auto& entry) { return entry.value->id == request.race_id; });
-        candidates.total = 0;
-        for (const auto& entry : candidates.entries) {
-            candidates.total += entry.weight;
-        }
-    }
+    const auto candidates = ai::ids_without(request.serial, request.race_id);
     if (candidates.entries.empty()) {
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "battle/logic/resolver_services.h"
 
 #include "battle/logic/controller.h"
+#include "battle/turn/rule_callbacks.h"
 #include "data/tables/skill.h"
 
 namespace velmora::battle::logic {
@@ -47,6 +48,26 @@ std::function<bool(gameid::ITEM_ID)> make_item_set_test(std::set<gameid::ITEM_ID
 
 void emplace_touch_ladar(act::action_t& action, std::vector<std::int32_t> cells) {
     action.suborders.push_back(std::make_unique<act::touch_ladar_so>(std::move(cells)));
+}
+
+act::thrown_item_t make_use_record(gameid::UNIT_ID object, float length, math::point_t start, math::point_t aim,
+                                   math::point_t end, const std::shared_ptr<const void>& counter, float value_a,
+                                   float value_b, double time, bool flag) {
+    return act::thrown_item_t{
+        object, length, start, aim, end, counter, value_a, value_b, time, act::thrown_item_t::landed, flag, nullptr};
+}
+
+act::thrown_item_t make_use_record_same_pair(gameid::UNIT_ID object, float length, math::point_t start,
+                                             math::point_t aim, std::int32_t outcome,
+                                             const std::shared_ptr<const void>& counter, float value_a, float value_b,
+                                             double time, bool flag) {
+    act::thrown_item_t record = make_use_record(object, length, start, aim, aim, counter, value_a, value_b, time, flag);
+    record.outcome = outcome;
+    return record;
+}
+
+std::function<bool(unit::lower_t&)> make_reveal_trap_visitor(act::action_t& action) {
+    return [&action](unit::lower_t& object) { return turn::reveal_trap(action, object); };
 }
 
 std::unique_ptr<act::show_consumed_t> make_show_consumed(gameid::UNIT_ID id) {

@@ -145,6 +145,19 @@ struct trigger_entry_t {
 
 /// The cells that an attack passed over, for the floor map, appended to the use's suborders.
 void emplace_touch_ladar(act::action_t& action, std::vector<std::int32_t> cells);
+/// The record of a thrown item's flight, field by field, with its outcome "landed" and no text yet.
+[[nodiscard]] act::thrown_item_t make_use_record(gameid::UNIT_ID object, float length, math::point_t start,
+                                                 math::point_t aim, math::point_t end,
+                                                 const std::shared_ptr<const void>& counter, float value_a,
+                                                 float value_b, double time, bool flag);
+/// The same for a flight that ends where it aimed, with the outcome given.
+[[nodiscard]] act::thrown_item_t make_use_record_same_pair(gameid::UNIT_ID object, float length, math::point_t start,
+                                                           math::point_t aim, std::int32_t outcome,
+                                                           const std::shared_ptr<const void>& counter, float value_a,
+                                                           float value_b, double time, bool flag);
+/// The visitor of the floor objects that an attack passed over: each dormant trap ignites, shown in the action.
+[[nodiscard]] std::function<bool(unit::lower_t&)> make_reveal_trap_visitor(act::action_t& action);
+
 /// What a use spent, with every value unset until resolution fills it.
 [[nodiscard]] std::unique_ptr<act::show_consumed_t> make_show_consumed(gameid::UNIT_ID id);
 

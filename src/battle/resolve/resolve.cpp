@@ -306,10 +306,8 @@ void run_before_hooks(use_t& use) {
 /// user holds the passive; any other mode disables the filter.
 std::vector<std::int32_t> filter_of(const unit::unit_t& user, std::int32_t passive, std::int32_t mode) {
     std::vector<std::int32_t> ids;
-    if (mode == 1 || (mode == 0 && user.has_passive(passive))) {
-        for (const auto* entry : detail::passive_entries(user, passive)) {
-            ids.push_back(first_word(*entry));
-        }
+    for (const auto* entry : ai::passive_entries_of(mode, passive, user)) {
+        ids.push_back(first_word(*entry));
     }
     return ids;
 }

@@ -1,4 +1,5 @@
 #include "battle/act/records.h"
+#include "battle/logic/resolver_services.h"
 #include "battle/resolve/costs.h"
 #include "battle/resolve/factory.h"
 #include "battle/resolve/support.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr std::int32_t passive_throw = 128;
 constexpr std::int32_t passive_no_tp = 68;
-constexpr std::int32_t line_trap_set_off = 128;
 constexpr std::int32_t line_item_broke = 250;
 constexpr std::int32_t event_mp_empty = 170;
 constexpr std::int32_t event_hungry = 147;
@@ -72,16 +72,7 @@ void player_trail(use_t& use) {
     }
     auto trail = trail_cells(record.focus_cells, path);
     std::vector<std::uint32_t> keys(trail.begin(), trail.end());
-    use_hooks().visit_floor_objects(*use.run, keys, [&](unit::lower_t& object) {
-        if (dynamic_cast<unit::ltrap_t*>(&object) && use_hooks().ignite_if_dormant(object)) {
-            use.order->suborders.push_back(std::make_unique<act::ignite_actor_t>(object.id()));
-            bt_message_t line{bt_text_expand(line_trap_set_off)};
-            std::u16string name;
-            object.log_name(name);
-            use.log(8, append_coloured_text(line, placeholder_t::trap, name, text_colour::trap).text);
-        }
-        return false;
-    });
+    use_hooks().visit_floor_objects(*use.run, keys, make_reveal_trap_visitor(*use.order));
     use.order->suborders.push_back(std::make_unique<act::touch_ladar_so>(std::move(trail)));
 }
 
@@ -118,17 +109,12 @@ void thrown_item(use_t& use) {
         return;
     }
     auto& run = *use.run;
-    act::thrown_item_t thrown;
-    thrown.object = item->id();
-    thrown.flight_flag = use.user->has_passive(passive_throw);
+    const bool flight_flag = use.user->has_passive(passive_throw);
     const auto start = centre(use.order->user_area.empty() ? use.user->rect : use.order->user_area);
-    thrown.start = rounded(start);
-    const auto aim = use_hooks().aim_point(*use.order, thrown.start, start, *use.user);
-    thrown.aim = rounded(aim);
-    thrown.length = std::hypot(aim.x - start.x, aim.y - start.y);
-    thrown.counter = use.request->further;
-    thrown.value_a = skill.scale;
-    thrown.value_b = skill.bias;
+    const math::point_t from = rounded(start);
+    const auto aimed = use_hooks().aim_point(*use.order, from, start, *use.user);
+    const math::point_t aim = rounded(aimed);
+    const float length = std::hypot(aimed.x - start.x, aimed.y - start.y);
     const std::int32_t span = skill.params[0];
 
     std::int32_t outcome = act::thrown_item_t::landed;
@@ -137,13 +123,13 @@ void thrown_item(use_t& use) {
         outcome = act::thrown_item_t::struck;
     } else {
         bool found = false;
-        if (thrown.aim == item->position() && use_hooks().can_place_item(run, *item, thrown.aim)) {
-            landing = thrown.aim;
+        if (aim == item->position() && use_hooks().can_place_item(run, *item, aim)) {
+            landing = aim;
             found = true;
-        } else if (use_hooks().find_free_cell_for_item(run, *item, thrown.aim, use.user->dir, landing)) {
+        } else if (use_hooks().find_free_cell_for_item(run, *item, aim, use.user->dir, landing)) {
             found = true;
-        } else if (use_hooks().can_place_item(run, *item, thrown.start)) {
-            landing = thrown.start;
+        } else if (use_hooks().can_place_item(run, *item, from)) {
+            landing = from;
             found = true;
         }
         if (!found) {
@@ -153,22 +139,22 @@ void thrown_item(use_t& use) {
         }
     }
     if (outcome == act::thrown_item_t::landed) {
-        thrown.end = landing;
-        thrown.time = flight_time(landing, start.x, start.y, thrown.value_a, span);
-        use.order->use.thrown = thrown;
+        use.order->use.thrown =
+            make_use_record(item->id(), length, from, aim, landing, use.request->further, skill.scale, skill.bias,
+                            flight_time(landing, start.x, start.y, skill.scale, span), flight_flag);
         item->move_to(landing);
         use_hooks().floor_objects_moved(run);
         return;
     }
-    thrown.end = thrown.aim;
-    thrown.time = flight_time(thrown.aim, start.x, start.y, thrown.value_a, span);
-    thrown.outcome = outcome;
+    act::thrown_item_t thrown =
+        make_use_record_same_pair(item->id(), length, from, aim, outcome, use.request->further, skill.scale, skill.bias,
+                                  flight_time(aim, start.x, start.y, skill.scale, span), flight_flag);
     if (outcome == act::thrown_item_t::broke) {
         bt_message_t line{bt_text_expand(line_item_broke)};
         append_coloured_text(line, placeholder_t::item, data::item_view_text_counted(item->item), text_colour::item);
         thrown.text = std::make_shared<const std::u16string>(std::move(line.text));
     }
-    use.order->use.thrown = thrown;
+    use.order->use.thrown = std::move(thrown);
     use_hooks().remove_floor_object(*use.user, item->id());
 }
 

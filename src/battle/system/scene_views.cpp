@@ -1,5 +1,6 @@
 #include "battle/system/scene_views.h"
 
+#include "battle/ai/area_units.h"
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/skill_use_hooks.h"
 #include "battle/resolve/area.h"
@@ -191,11 +192,7 @@ void connect_area_views(scene_view_hooks_t& hooks) {
         if (user == nullptr) {
             return cells;
         }
-        logic::area_use_t request;
-        request.skill = &area;
-        request.user = user;
-        request.direction = around.dir;
-        const logic::area_result_t result = logic::collect_area(*scene, request);
+        const logic::area_result_t result = ai::collect_area_units(*scene, area, *user, around.dir);
         cells.assign(result.cells.begin(), result.cells.end());
         return cells;
     };

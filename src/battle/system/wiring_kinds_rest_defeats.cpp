@@ -7,6 +7,7 @@
 #include "battle/system/rewards.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_kinds_rest.h"
+#include "battle/turn/order_makers.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/unit.h"
 #include "data/tables/condition.h"
@@ -51,6 +52,16 @@ void present_granted_conditions(act::action_t& order, unit::unit_t& receiver,
     shown->latest = true;
     turn::turn_hooks().condition_marks(receiver, shown->conditions, shown->passives);
     order.suborders.push_back(std::move(shown));
+}
+
+/// Outside a use: the lines as orders about the receiver, then its condition display.
+void present_granted_condition_orders(act::order_list_t& orders, unit::unit_t& receiver,
+                                      const std::vector<gameid::CONDITION_ID>& conditions,
+                                      const std::vector<std::int32_t>& before) {
+    for (std::u16string& line : granted_condition_lines(receiver, conditions, before)) {
+        orders.push_back(turn::emplace_log_order(receiver, nullptr, std::move(line)));
+    }
+    orders.push_back(turn::make_actor_condition_order(receiver, receiver.id(), receiver.condition_values(), {}));
 }
 
 /// A defeat by the party may leave a kotodama: the family's word that the scenario has opened, as an event on the
@@ -146,6 +157,7 @@ void connect_kinds_rest_defeats() {
     connect_leftovers(hooks);
     hooks.grant_condition = grant_condition;
     hooks.condition_suborders = present_granted_conditions;
+    hooks.condition_orders = present_granted_condition_orders;
     // The token of a special unit comes from btConfig's second item list, on the engine that rolled for it.
     hooks.token_item = [] {
         return data::pick_config_weighted(true, data::dungeon_word(data::dungeon_word_t::general));

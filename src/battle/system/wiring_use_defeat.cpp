@@ -11,6 +11,9 @@ namespace velmora::battle {
 
 namespace {
 
+/// A companion that holds it lifts the floor's darkness when it falls.
+constexpr std::int32_t darkening_passive = 131;
+
 /// The registry of the use in progress: a use's defeats are settled while its order is being filled, so a new
 /// order (or a new serial at the same place) starts a new registry.
 struct current_registry_t {
@@ -37,18 +40,27 @@ ai::defeat_handlers_t use_handlers(const logic::defeat_request_t& request) {
     act::action_t* order = request.order;
     unit::unit_t* killer = request.defeater;
     ai::defeat_handlers_t handlers;
-    handlers.hide = [](unit::unit_t& unit) { logic::use_hooks().remove_battle_unit(unit, unit.id()); };
+    handlers.hide = [order](unit::unit_t& unit) {
+        if (order != nullptr) {
+            ai::hide_dead_unit_so(*order, unit);
+        }
+        logic::use_hooks().remove_battle_unit(unit, unit.id());
+    };
     handlers.player = [killer](unit::unit_t& unit) {
         ai::record_run_result(killer, unit, 0, killer != nullptr ? killer->record() : nullptr,
                               [](const std::shared_ptr<void>&) {});
     };
-    handlers.companion = [](unit::unit_t& unit) { ai::note_fallen_companion(unit); };
-    handlers.other = [order, killer](unit::unit_t& unit, std::int32_t kind) {
-        if (order != nullptr) {
-            ai::on_unit_defeated(killer, unit, kind, ai::defeat_suborder_callbacks(*order));
-        } else {
-            ai::on_unit_defeated(killer, unit, kind, {});
+    handlers.companion = [order](unit::unit_t& unit) {
+        ai::note_fallen_companion(unit);
+        if (order != nullptr && unit.has_passive(darkening_passive)) {
+            ai::defeat_hooks().darkness_suborders(*order);
         }
+    };
+    handlers.other = [order, killer](unit::unit_t& unit, std::int32_t kind) {
+        // A use always has its order; without one the defeat still counts, and nothing is shown.
+        act::action_t scratch(act::user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
+        act::action_t& shown = order != nullptr ? *order : scratch;
+        ai::defeat_with_suborders(shown, killer, unit, &shown.skill, kind, nullptr);
     };
     return handlers;
 }

@@ -1,15 +1,20 @@
 #include "battle/turn/rule_callbacks.h"
 
+#include "battle/act/records.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
+#include "battle/resolve/hooks.h"
 #include "battle/resolve/reaction.h"
 #include "battle/resolve/support.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/names.h"
 #include "data/random/draws.h"
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
+#include "data/text/message.h"
 
 namespace velmora::battle::turn {
 namespace {
@@ -21,7 +26,20 @@ bool same_side(std::uint32_t shape, std::uint32_t type) {
     return ((shape & 0xffu) == 0) == ((type & 0xffu) == 0);
 }
 
+/// The line of a trap that an attack set off.
+constexpr std::int32_t trap_set_off_line = 128;
+
 } // namespace
+
+bool reveal_trap(act::action_t& action, unit::lower_t& object) {
+    if (dynamic_cast<unit::ltrap_t*>(&object) == nullptr || !logic::use_hooks().ignite_if_dormant(object)) {
+        return false;
+    }
+    action.suborders.push_back(std::make_unique<act::ignite_actor_t>(object.id()));
+    bt_message_t line{bt_text_expand(trap_set_off_line)};
+    emplace_show_log<8>(action, std::move(unit::format_object_name(line, object).text));
+    return false;
+}
 
 hook_t<std::shared_ptr<act::order_t>(gameid::UNIT_ID, std::int32_t, std::uint8_t)>& still_order_maker() {
     static hook_t<std::shared_ptr<act::order_t>(gameid::UNIT_ID, std::int32_t, std::uint8_t)> maker;

@@ -1,12 +1,17 @@
 #include "battle/logic/controller.h"
 #include "battle/logic/resolver_services.h"
+#include "battle/resolve/hooks.h"
+#include "battle/unit/lower.h"
 #include "data/support/data_folder.h"
 #include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "foundation/support/log_capture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 
 namespace velmora::battle::logic {
 namespace {
@@ -131,6 +136,55 @@ TEST(ResolverRoutines, TheLastTargetOfAUnitIsFoundFromTheEnd) {
     EXPECT_EQ(find_last_target_of(targets, 1), targets.begin() + 3);
     EXPECT_EQ(find_last_target_of(targets, 3), targets.end());
     EXPECT_EQ(find_last_target_of(targets, 7), targets.begin());
+}
+
+TEST(UseRecords, AFlightThatLandsEndsOnItsCellAndOneThatFellShortWhereItAimed) {
+    const auto counter = std::make_shared<int>(1);
+    const act::thrown_item_t landed =
+        make_use_record(7, 2.5f, {1, 1}, {4, 1}, {5, 2}, counter, 0.5f, 0.25f, 0.75, true);
+    EXPECT_EQ(landed.end, (math::point_t{5, 2}));
+    EXPECT_EQ(landed.outcome, act::thrown_item_t::landed);
+    const act::thrown_item_t broke = make_use_record_same_pair(7, 2.5f, {1, 1}, {4, 1}, act::thrown_item_t::broke,
+                                                               counter, 0.5f, 0.25f, 0.75, false);
+    EXPECT_EQ(broke.end, broke.aim);
+    EXPECT_EQ(broke.outcome, act::thrown_item_t::broke);
+    for (const act::thrown_item_t& record : {landed, broke}) {
+        EXPECT_EQ(record.object, 7);
+        EXPECT_EQ(record.start, (math::point_t{1, 1}));
+        EXPECT_EQ(record.counter, counter);
+        EXPECT_FLOAT_EQ(record.value_b, 0.25f);
+        EXPECT_DOUBLE_EQ(record.time, 0.75);
+        EXPECT_EQ(record.text, nullptr) << "the text comes later, if at all";
+    }
+}
+
+TEST(RevealTraps, ADormantTrapThatAnAttackPassesIgnitesOnceAndIsNamed) {
+    test::log_capture_t log;
+    test::data_folder_t data;
+    data.put_document(u"btText", R"json({"2": {"128": ["<trap> went off"]}})json");
+    static const info::unitinf_t pit{.id = 0x03000010, .kind = info::unit_kind_t::trap};
+    static const info::unitinf_t herb{.id = 0x21000010, .kind = info::unit_kind_t::consumable};
+    unit::ltrap_t trap(nullptr, 0x20000601, &pit, {2, 2});
+    unit::ltrap_t quiet(nullptr, 0x20000602, &pit, {3, 2});
+    unit::litem_t item(nullptr, 0x20000603, &herb, {4, 2}, {});
+    std::set<gameid::UNIT_ID> dormant{trap.id(), item.id()};
+    use_hooks().ignite_if_dormant = [&dormant](unit::lower_t& object) { return dormant.erase(object.id()) != 0; };
+    act::action_t order(act::user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
+    const auto visit = make_reveal_trap_visitor(order);
+    EXPECT_FALSE(visit(trap)) << "the visit goes on";
+    EXPECT_FALSE(visit(trap));
+    EXPECT_FALSE(visit(quiet));
+    EXPECT_FALSE(visit(item));
+    use_hooks() = {};
+    ASSERT_EQ(order.suborders.size(), 2u) << "only the dormant trap, and only once";
+    const auto* ignited = dynamic_cast<const act::ignite_actor_t*>(order.suborders[0].get());
+    ASSERT_NE(ignited, nullptr);
+    EXPECT_EQ(ignited->object, trap.id());
+    EXPECT_TRUE(ignited->first && ignited->second);
+    const auto* line = dynamic_cast<const act::log_line_t*>(order.suborders[1].get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text.ends_with(u" went off"));
+    EXPECT_TRUE(dormant.contains(item.id())) << "an item is not a trap";
 }
 
 } // namespace

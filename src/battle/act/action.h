@@ -89,6 +89,11 @@ public:
     std::int32_t performance_serial = 0;
 };
 
+/// The use took effect as a whole: a global effect of its skill answered true.
+[[nodiscard]] inline bool has_global_effect(const action_t& performance) {
+    return performance.use_outcome > 1;
+}
+
 /// The battle's share of an action's construction, run before the warp record is made: the system, the player's
 /// place (`player_snapshot`), the still stage for a player with the passive that asks for it, and the units of a skill
 /// that involves them all. The battle connects it; until then an action starts without a player.

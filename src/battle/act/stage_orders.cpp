@@ -31,7 +31,11 @@ push_point_t marker_blind_t::body(Interface::interface_t& facade, const push_poi
 }
 
 push_point_t upd_marker_t::body(Interface::interface_t& facade, const push_point_t& in) {
-    return in->push(facade.reveal_floor(full));
+    push_point_t point = in;
+    if (set_mode) {
+        point = point->push(facade.set_marker_mode(mode));
+    }
+    return point->push(facade.reveal_floor(full));
 }
 
 push_point_t end_hug_t::body(Interface::interface_t& facade, const push_point_t& in) {

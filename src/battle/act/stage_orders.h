@@ -49,11 +49,16 @@ private:
     push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;
 };
 
-/// Redraws the markers and the floor map; `full` redraws the map whole.
+/// Redraws the markers and the floor map, after giving the markers their mode when `set_mode` asks for it; `full`
+/// redraws the map whole.
 class upd_marker_t final : public toppable_t {
 public:
-    explicit upd_marker_t(bool redraw_all) : toppable_t(0, 0), full(redraw_all) {}
+    upd_marker_t(bool with_mode, std::int32_t marker_mode, bool redraw_all)
+        : toppable_t(0, 0), set_mode(with_mode), mode(marker_mode), full(redraw_all) {}
 
+    bool set_mode = false;
+    /// What the markers reveal, as the floor's combined flag word gives it.
+    std::int32_t mode = 0;
     bool full = false;
 
 private:

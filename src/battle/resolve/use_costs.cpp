@@ -169,7 +169,7 @@ std::shared_ptr<const std::vector<unit::speech_entry_t>> voice_for(const unit::u
 }
 
 bool charges_waived(const use_t& use) {
-    const bool missed = use.order->use_outcome < 2 && use.used->has(info::skill_flag_t::free_on_miss);
+    const bool missed = !act::has_global_effect(*use.order) && use.used->has(info::skill_flag_t::free_on_miss);
     const bool by_control = (use.options->control & 0x5u) == 0x5u;
     return missed || by_control;
 }

@@ -6,6 +6,7 @@
 #include "battle/logic/controller.h"
 #include "battle/turn/appearance_orders.h"
 #include "battle/turn/condition_presenter.h"
+#include "battle/turn/floor_display_orders.h"
 #include "battle/turn/npc_turn_start.h"
 #include "battle/turn/picks.h"
 #include "battle/turn/scope_suborders.h"
@@ -445,7 +446,8 @@ void make_upd_marker(unit::player_unit_t& player) {
     if (word != battle->stored_marker_word()) {
         battle->stored_marker_word() = word;
         if (battle->combine_flag_words()) {
-            auto marker = std::make_shared<act::upd_marker_t>(true);
+            // The combined word is the markers' new mode.
+            auto marker = std::make_shared<act::upd_marker_t>(true, battle->floor().masks[0], floor_map_revealed());
             marker->target = player.id();
             marker->gated = true;
             orders.push_back(std::move(marker));

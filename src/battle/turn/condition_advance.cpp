@@ -156,7 +156,8 @@ void advance_unit_conditions(unit::unit_t& unit, order_list_t& orders, unit_ptr&
     if (const auto* player = dynamic_cast<const player_advance_t*>(result)) {
         turn_battle_t* battle = battle_of(unit);
         if (player->mask_changed && battle != nullptr) {
-            floor_mask_orders(orders, unit, player->old_mask, remaining_mask(*battle), battle->floor().marker_value,
+            // The markers' mode is the floor's combined mask as the expiry left it.
+            floor_mask_orders(orders, unit, player->old_mask, remaining_mask(*battle), battle->floor().masks[0],
                               partner);
         }
         if (player->traps_vanished) {

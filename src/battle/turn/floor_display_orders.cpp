@@ -7,6 +7,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/names.h"
 #include "data/text/message.h"
+#include "store/state/tables.h"
 
 namespace velmora::battle::turn {
 namespace {
@@ -15,6 +16,11 @@ constexpr std::int32_t mask_ended_line = 293;
 constexpr std::int32_t vanished_line = 24;
 
 } // namespace
+
+bool floor_map_revealed() {
+    return data::has_dungeon_record() &&
+           (data::dungeon_data().floor_start_word & data::dungeon_data_t::reveals_map) != 0;
+}
 
 void floor_mask_orders(order_list_t& orders, const unit::unit_t& unit, std::int32_t old_mask, std::int32_t new_mask,
                        std::int32_t marker_value, const unit_ptr& partner) {
@@ -25,8 +31,7 @@ void floor_mask_orders(order_list_t& orders, const unit::unit_t& unit, std::int3
         append_coloured_text(line, placeholder_t::str, names);
         emplace_unit_log(orders, unit, partner, std::move(line.text));
     }
-    static_cast<void>(marker_value);
-    auto marker = std::make_shared<act::upd_marker_t>(true);
+    auto marker = std::make_shared<act::upd_marker_t>(true, marker_value, floor_map_revealed());
     target_pair_or_single(*marker, unit, partner);
     orders.push_back(std::move(marker));
 }

@@ -8,7 +8,10 @@
 
 namespace velmora::battle::turn {
 
-/// Timed floor masks ended: a line naming the kinds that are no longer revealed, and a marker update.
+/// The floor's map is shown whole from the start: a marker update then redraws it in full.
+[[nodiscard]] bool floor_map_revealed();
+/// Timed floor masks ended: a line naming the kinds that are no longer revealed, and a marker update that gives the
+/// markers the marker value as their mode.
 void floor_mask_orders(order_list_t& orders, const unit::unit_t& unit, std::int32_t old_mask, std::int32_t new_mask,
                        std::int32_t marker_value, const unit_ptr& partner);
 /// Floor objects that vanished: each leaves the stage with a line. Empty entries are skipped.

@@ -65,8 +65,6 @@ struct floor_state_t {
     /// The combined mask, then the four fixed ones; the combined one is their OR with every timed mask.
     std::array<std::int32_t, 5> masks{};
     std::vector<timed_mask_t> timed_masks;
-    /// The floor map's marker value.
-    std::int32_t marker_value = 0;
     /// Turns left while time stands still, while the floor is lost; none while neither holds.
     std::optional<std::int32_t> time_stop;
     std::optional<std::int32_t> loss;

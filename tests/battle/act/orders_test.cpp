@@ -168,7 +168,8 @@ TEST(StageOrders, EachBodyPushesItsCommandsAndReturnsWhereTheChainGoesOn) {
     const std::vector<case_t> cases{
         {std::make_shared<marker_t>(std::set<gameid::UNIT_ID>{3}), false},
         {std::make_shared<marker_blind_t>(true), false},
-        {std::make_shared<upd_marker_t>(false), false},
+        {std::make_shared<upd_marker_t>(false, 0, false), false},
+        {std::make_shared<upd_marker_t>(true, 5, true), false},
         {std::make_shared<end_hug_t>(3, math::point_t{std::numeric_limits<std::int32_t>::min(), 4}, 2), false},
         {std::make_shared<scope_t>(2, std::weak_ptr<int>{}, true), true},
         {std::make_shared<log_t>(5, u"line"), true},
@@ -190,8 +191,10 @@ TEST(StageOrders, EachBodyPushesItsCommandsAndReturnsWhereTheChainGoesOn) {
         EXPECT_EQ(opener_t::run(*test.order, facade, in) == in, test.returns_input);
     }
     context.commit();
-    EXPECT_THAT(facade.calls, ElementsAre("front_driver", "marker", "blind_markers", "reveal_floor", "set_cell",
-                                          "turn_actor", "end_hug", "show_scope", "call", "show_alert", "music"));
+    // Only the marker update that asks for it sets the markers' mode, before the map is redrawn.
+    EXPECT_THAT(facade.calls, ElementsAre("front_driver", "marker", "blind_markers", "reveal_floor", "set_marker_mode",
+                                          "reveal_floor", "set_cell", "turn_actor", "end_hug", "show_scope", "call",
+                                          "show_alert", "music"));
     ASSERT_TRUE(facade.drain());
     EXPECT_THAT(facade.shown, ElementsAre("push_log 5 line @0", "footer_text 3 zzz @0"));
 }

@@ -574,6 +574,95 @@ TEST_F(TimedParts, ASupporterComesInBesideTheUserOrTurnsWhereItStands) {
 namespace velmora::battle::act {
 namespace {
 
+TEST_F(TimedParts, TargetsThatFireBackRecoilAndAFloorSupporterHoldsTheirAttachmentsUntilItsLungeIsOver) {
+    const motion_t& motion = read(R"({"7": {"0": [[1024, 0], [2, 3]]}})");
+    // The shooter (race 30) stands on 6,3 facing 6, towards the user. At contact, 0.5 s (frame 30), the shot
+    // comes at the third time, 1.0 s: 0.5 s after contact, so the recoil holds max(0.5, 0.625) s and a
+    // supporter max(0.5, 1.0) s. The recoil steps 0.3 cells the opposite way, direction 2.
+    const std::string recoil = "step 8 2 from 6,3 out 0.1 return 0.625 back 0.2 reach 0.3 heights 0,nan @30";
+    struct case_t {
+        gameid::RACE_ID supporter;
+        gameid::UNIT_ID floor_supporter;
+        std::vector<std::string> shown;
+    };
+    const std::vector<case_t> cases{
+        // No supporter, or the shooter's own race: it fires itself.
+        {0, 0, {"turn_actor 8 6 @30", "motion 8 FIRE 0 @30", recoil}},
+        {30, 12, {"turn_actor 8 6 @30", "motion 8 FIRE 0 @30", recoil}},
+        // A supporter off the floor comes in beside the shooter for 1 s; its shot sounds 0.1 s in.
+        {50, 0, {"turn_actor 8 6 @30", "satellite 50 SUPPORT 1 @30", recoil, "sound ef228 @36"}},
+    };
+    for (const case_t& test : cases) {
+        test::perform_facade_t stage;
+        auto performance = make_performance();
+        subject_t& shooter = performance->subjects.emplace_back();
+        shooter.id = 8;
+        shooter.data_id = 30;
+        shooter.area = shooter.shown_area = {6, 3, 7, 4};
+        shooter.facing = 6;
+        shooter.supporter = test.supporter;
+        shooter.floor_supporter = test.floor_supporter;
+        performance->show.second_hits.push_back(&shooter);
+        timing_t timing = hand_timing();
+        const auto origin = stage.front_driver()->push(stage.logged({}));
+        Interface::stage_timeline_t tracks(stage, origin, origin);
+        perform_motion(motion, tracks, stage, *performance, timing, false);
+        ASSERT_TRUE(stage.run());
+        EXPECT_EQ(stage.shown, test.shown) << test.supporter;
+        EXPECT_TRUE(stage.all_let_go());
+    }
+
+    // A supporter on the floor, unit 12, stands a step ahead of the shooter (5,3), fires and lunges for 1 s out and
+    // 0.2 s back: the shooter's attachments stay held until that is over, 1.2 s after contact.
+    auto performance = make_performance();
+    subject_t& shooter = performance->subjects.emplace_back();
+    shooter.id = 8;
+    shooter.data_id = 30;
+    shooter.area = shooter.shown_area = {6, 3, 7, 4};
+    shooter.facing = 6;
+    shooter.supporter = 50;
+    shooter.floor_supporter = 12;
+    performance->show.second_hits.push_back(&shooter);
+    timing_t timing = hand_timing();
+    play(motion, *performance, timing, false);
+    ASSERT_TRUE(facade.run());
+    EXPECT_THAT(facade.shown, Contains("hold_attachments 8 1 @30"));
+    EXPECT_THAT(facade.shown, Contains("motion 12 FIRE 1 @30"));
+    EXPECT_THAT(facade.shown, Contains(testing::StartsWith("step 12 8 from 5,3 out 0.1 return 1 back 0.2 to ")));
+    EXPECT_THAT(facade.shown, Contains("sound ef228 @36"));
+    EXPECT_THAT(facade.shown, Contains(recoil));
+    EXPECT_THAT(facade.shown, Contains("let go attachments 8 @102"));
+    EXPECT_TRUE(facade.all_let_go());
+}
+
+TEST_F(TimedParts, AStrongHitSwapsTheSoundOnceForTheStrongHitSoundOfTheUsersShape) {
+    struct case_t {
+        std::string_view entry;
+        std::uint32_t shape;
+        std::vector<std::string> shown;
+    };
+    // Of the two hits the second is strong (grade 3).
+    const std::vector<case_t> cases{
+        {R"([3, "hit01", 1.0, false])", 0, {"sound hit01 @0"}},
+        {R"([3, "hit01", 1.0, true])", 0, {"sound ef073 @0"}},
+        {R"([3, "hit01", 1.0, true])", 0x1, {"sound sb022 @0"}},
+    };
+    for (const case_t& test : cases) {
+        test::perform_facade_t stage;
+        const motion_t& motion = read(R"({"7": {"0": [)" + std::string(test.entry) + "]}}");
+        auto performance = make_performance();
+        performance->user.shape = test.shape;
+        add_hit(*performance, 8, {6, 3, 7, 4});
+        add_hit(*performance, 9, {7, 3, 8, 4}).hit_grade = 3;
+        timing_t timing = hand_timing();
+        const auto origin = stage.front_driver()->push(stage.logged({}));
+        Interface::stage_timeline_t tracks(stage, origin, origin);
+        perform_motion(motion, tracks, stage, *performance, timing, false);
+        ASSERT_TRUE(stage.run());
+        EXPECT_EQ(stage.shown, test.shown) << test.entry << " " << test.shape;
+    }
+}
+
 TEST_F(TimedParts, AnEffectOfARangeIdPlaysOnTheRangesCellsFromTheOrigin) {
     test::data_folder_t data;
     data.put_document(u"btRange", R"({"100": {"1": [0, [1, 0, 2, 0, 1, 0]]}})");

@@ -108,7 +108,7 @@ TEST_F(CellEvents, AMarkerRefreshPlaysAtOnceAndRedrawsTheMapOnlyForANewWord) {
     const auto played = [&facade] {
         std::vector<std::string> names;
         for (const std::string& call : facade.calls) {
-            if (call == "show_scope" || call == "reveal_floor") {
+            if (call == "show_scope" || call == "set_marker_mode" || call == "reveal_floor") {
                 names.push_back(call);
             }
         }
@@ -123,7 +123,8 @@ TEST_F(CellEvents, AMarkerRefreshPlaysAtOnceAndRedrawsTheMapOnlyForANewWord) {
     battle.combined_changes = true;
     make_upd_marker(*player);
     EXPECT_TRUE(facade.drain());
-    EXPECT_THAT(played(), ElementsAre("reveal_floor"));
+    // The markers take the new combined word as their mode before the map is drawn again.
+    EXPECT_THAT(played(), ElementsAre("set_marker_mode", "reveal_floor"));
     EXPECT_EQ(battle.stored_marker, 5);
     make_upd_marker(*player);
     EXPECT_TRUE(facade.drain());

@@ -27,6 +27,7 @@
 #include "data/text/text_table.h"
 #include "interface/interface.h"
 #include "interface/motion_params.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "turn_test_support.h"
 
@@ -435,12 +436,18 @@ TEST_F(ConditionPresentation, FloorDisplaysNameTheEndedMaskKindsAndShowTheUnitsC
     }
 
     order_list_t orders;
-    // Bits 1, 3 and 4 end; with bits 3 and 4 together only bit 3 is named.
-    floor_mask_orders(orders, *unit, 0x1b, 0x01, 0, partner);
+    // Bits 1, 3 and 4 end; with bits 3 and 4 together only bit 3 is named. The markers take the marker value as
+    // their mode, and a floor whose map is shown whole redraws it whole.
+    data::edit_dungeon_data().floor_start_word = data::dungeon_data_t::reveals_map;
+    floor_mask_orders(orders, *unit, 0x1b, 0x01, 0x11, partner);
     ASSERT_EQ(orders.size(), 2u);
     const auto& line = dynamic_cast<const act::log_t&>(*orders[0]);
     EXPECT_EQ(line.line, u"traps, items fade");
-    EXPECT_NE(dynamic_cast<const act::upd_marker_t*>(orders[1].get()), nullptr);
+    const auto* marker = dynamic_cast<const act::upd_marker_t*>(orders[1].get());
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->set_mode);
+    EXPECT_EQ(marker->mode, 0x11);
+    EXPECT_TRUE(marker->full);
 
     orders.clear();
     floor_mask_orders(orders, *unit, 0x01, 0x00, 0, partner);

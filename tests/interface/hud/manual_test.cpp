@@ -1,4 +1,7 @@
+#include "device/text/icon_sheet.h"
+#include "foundation/files/file_kinds.h"
 #include "interface/hud/cockpit.h"
+#include "interface/hud/key_texts.h"
 #include "interface/hud/manual.h"
 #include "interface/support/hud_fixture.h"
 #include "platform/window/input.h"
@@ -87,6 +90,20 @@ TEST_F(OperationGuide, ShowingAgainFadesTheOldGuideOut) {
     EXPECT_TRUE(operation_guides().empty()) << "an immediate hide drops both at their next step";
 }
 
+TEST_F(OperationGuide, KeyNamesAreWrittenAsTheyStandWhereOtherCellsReadTags) {
+    data.put_document(u"btText", R"json({"0": {
+        "329": ["[ff0000]", "[ff0000]", "[ff0000]", "[ff0000]"],
+        "330": ["{00}", "{00}", "{00}", "{00}"]}})json");
+    ASSERT_TRUE(LoadFontIcons(CreateFileName(FILE_KIND::image, u"frame4"), 2, 2, 16));
+    manual_draw_t guide(0.55F, 0);
+    EXPECT_GT(guide.cell_size(0x149, guide_kind::keyboard).x, 0) << "a key may be called [";
+    for (const std::int32_t kind : {guide_kind::label, guide_kind::description, guide_kind::pad}) {
+        EXPECT_EQ(guide.cell_size(0x149, kind).x, 0) << kind;
+        EXPECT_GT(guide.cell_size(0x14A, kind).x, 0) << "an icon takes its room, so the cell is centred: " << kind;
+    }
+    ReleaseFontIcons();
+}
+
 TEST_F(OperationGuide, TheManualClosesOnAClickWithItsSound) {
     for (const auto& [key, sound] : {std::pair{VK_F2, 1}, {VK_RETURN, 1}, {VK_SPACE, -1}, {VK_ESCAPE, -1}}) {
         int confirmed = 0;
@@ -98,6 +115,7 @@ TEST_F(OperationGuide, TheManualClosesOnAClickWithItsSound) {
         EXPECT_TRUE(manual.expired()) << key;
         EXPECT_EQ(confirmed, 1);
         EXPECT_EQ(heard(), sound);
+        frames(20);
     }
 }
 

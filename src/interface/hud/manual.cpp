@@ -28,6 +28,7 @@ constexpr float default_vertical = 0.55F;
 constexpr double immediate_fade = 1.0 / 60;
 constexpr double skip_speed = 5;
 constexpr float shrink_margin = 0.97F;
+constexpr float guide_far_z = 2000;
 /// Icons take their room, fade with the text and follow it.
 constexpr std::uint32_t guide_text_flags =
     text_flags::measure_icons | text_flags::grey_icons | text_flags::offset_icons;
@@ -317,6 +318,16 @@ void manual_draw_t::draw() {
     if (!D3D_HasDevice()) {
         return;
     }
+    // The table is laid out in back-buffer pixels, whatever part of the screen the scene draws in.
+    gfx::device_t& device = D3D_Device();
+    const math::viewport_t scene_viewport = device.viewport();
+    const math::extent_t whole = device.back_buffer().size();
+    device.set_viewport({.width = whole.width, .height = whole.height, .min_z = 0, .max_z = guide_far_z});
+    draw_table();
+    device.set_viewport(scene_viewport);
+}
+
+void manual_draw_t::draw_table() {
     const graphic::scope_2d_t scope;
     menu2::draw_bokeh(backdrop_, layout_.backdrop, static_cast<float>(progress_));
     {

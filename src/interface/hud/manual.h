@@ -121,6 +121,7 @@ private:
     };
 
     [[nodiscard]] static std::uint32_t cell_flags(std::int32_t kind, const D3DFont& font);
+    void draw_table();
     void set_opacity();
     void add_quad(const math::rectf_t& rect, gfx::color_t color);
     void draw_row(std::int32_t id, float y, D3DFont* font);

@@ -1,3 +1,4 @@
+#include "device/d3d/app.h"
 #include "device/text/icon_sheet.h"
 #include "foundation/files/file_kinds.h"
 #include "interface/hud/cockpit.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace velmora::Interface {
 namespace {
@@ -102,6 +104,20 @@ TEST_F(OperationGuide, KeyNamesAreWrittenAsTheyStandWhereOtherCellsReadTags) {
         EXPECT_GT(guide.cell_size(0x14A, kind).x, 0) << "an icon takes its room, so the cell is centred: " << kind;
     }
     ReleaseFontIcons();
+}
+
+TEST_F(OperationGuide, TheTableCoversTheScreenWhateverTheScenesViewportAndGivesItBack) {
+    manual_draw_t guide(0.55F, 0);
+    const math::viewport_t corner{.width = 64, .height = 64};
+    std::optional<math::viewport_t> after;
+    on_draw = [&] {
+        D3D_Device().set_viewport(corner);
+        guide.draw();
+        after = D3D_Device().viewport();
+    };
+    frames(1);
+    EXPECT_EQ(after, corner);
+    EXPECT_NE(pixel(640, 400), 0xFF000000U) << "the key columns at the middle of the table";
 }
 
 TEST_F(OperationGuide, TheManualClosesOnAClickWithItsSound) {

@@ -41,6 +41,7 @@
 #include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_kinds.h"
 #include "battle/system/wiring_kinds_rest.h"
+#include "battle/system/wiring_manual.h"
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
 #include "battle/system/wiring_party.h"
@@ -182,6 +183,7 @@ void connect_subsystems() {
     velmora::battle::connect_floor_show();
     velmora::battle::connect_floor_items();
     velmora::battle::connect_presentation();
+    velmora::battle::connect_battle_manual();
     velmora::battle::connect_scene_rest();
     velmora::battle::connect_boss();
     velmora::battle::connect_rules_rest();

@@ -209,12 +209,17 @@ stable_log_t::stable_log_t(core::core_t& core, std::function<void()> on_close, s
     menu_->grid().SetCursorAppearance(nullptr);
 
     menu_->input_hook = [](inputter::state_t&, menu2::CMenu2& grid, menu2::input_t& input) {
-        if (input.id == menu2::Input_ID::Up || input.id == menu2::Input_ID::Down) {
+        using enum menu2::Input_ID;
+        if (input.id == Up || input.id == Down) {
             const menu2::GridT cursor = grid.GetCursor();
-            const std::int32_t step = input.id == menu2::Input_ID::Up ? -1 : 1;
+            const std::int32_t step = input.id == Up ? -1 : 1;
             const std::int32_t line = std::clamp(cursor.column + step, 0, std::max(grid.GetRowItemCount() - 1, 0));
             grid.SetCursorAt(cursor.row, line);
-            input.id = menu2::Input_ID::None;
+            input.id = None;
+        } else if (input.id < Decide || input.id > MouseRight) {
+            // Paging and the like neither wrap round nor bring the pointer to the cursor, which the window never shows.
+            input.repeat = true;
+            input.by_mouse = true;
         }
         return false;
     };

@@ -6,6 +6,7 @@
 #include "device/d3d/guards.h"
 #include "device/input/di_application.h"
 #include "device/sound/game_sound.h"
+#include "device/text/markup.h"
 #include "foundation/system/elapsed.h"
 #include "foundation/util/numeric.h"
 #include "interface/hud/key_texts.h"
@@ -27,6 +28,10 @@ constexpr float default_vertical = 0.55F;
 constexpr double immediate_fade = 1.0 / 60;
 constexpr double skip_speed = 5;
 constexpr float shrink_margin = 0.97F;
+constexpr float guide_far_z = 2000;
+/// Icons take their room, fade with the text and follow it.
+constexpr std::uint32_t guide_text_flags =
+    text_flags::measure_icons | text_flags::grey_icons | text_flags::offset_icons;
 
 constexpr gfx::color_t header_band = 0xB300000E;
 constexpr gfx::color_t label_column = 0xB3113172;
@@ -68,7 +73,8 @@ std::shared_ptr<gfx::line_t> make_guide_line(double scale, float width) {
 }
 
 std::shared_ptr<D3DFont> make_guide_font(double scale, bool bold) {
-    return menu2::get_shared_font({.size = math::to_int(scale * 16 * 125 / 100), .bold = bold});
+    return menu2::get_shared_font(
+        {.size = math::to_int(scale * 16 * 125 / 100), .bold = bold, .extra_flags = guide_text_flags});
 }
 
 std::deque<std::shared_ptr<manual_draw_t>>& guide_list() {
@@ -98,6 +104,8 @@ bool click_wait_t::cancel_pressed() const {
 }
 
 void click_wait_t::end_with(const char16_t* sound) {
+    // The press that ends the wait must not reach the scene below, nor a quick second one.
+    core_->suppress_input();
     sound::play(sound, 1);
     core_->defer_release(shared_from_this());
     suicide();
@@ -263,18 +271,29 @@ bool manual_draw_t::step(double now, bool skip_held) {
     return false;
 }
 
+std::uint32_t manual_draw_t::cell_flags(std::int32_t kind, const D3DFont& font) {
+    // Key names such as "[" are written as they stand.
+    return kind == guide_kind::keyboard ? font.style.flags | text_flags::no_tags : font.style.flags;
+}
+
 const manual_draw_t::cell_text_t& manual_draw_t::cell_text(std::int32_t id, std::int32_t kind, D3DFont& font) {
-    const auto key = std::tuple(id, kind, font.style.flags);
+    const std::uint32_t flags = cell_flags(kind, font);
+    const auto key = std::tuple(id, kind, flags);
     auto found = text_cache_.find(key);
     if (found == text_cache_.end()) {
         std::u16string text = input_key_text(id, kind, 1, false);
-        const math::extent_t size = font.GetTextExtent(text);
+        const math::extent_t size = font.GetTextExtent(text, flags, nullptr, font.style.user_icons.get());
         found = text_cache_
                     .emplace(key, cell_text_t{std::move(text),
                                               {static_cast<float>(size.width), static_cast<float>(size.height)}})
                     .first;
     }
     return found->second;
+}
+
+math::vec2_t manual_draw_t::cell_size(std::int32_t id, std::int32_t kind) {
+    D3DFont* font = id == guide_id::header ? header_font_.get() : row_font_.get();
+    return font ? cell_text(id, kind, *font).size : math::vec2_t{};
 }
 
 void manual_draw_t::draw_row(std::int32_t id, float y, D3DFont* font) {
@@ -287,11 +306,11 @@ void manual_draw_t::draw_row(std::int32_t id, float y, D3DFont* font) {
         const float width = kind == guide_kind::label ? g.label_width : g.column_width;
         const cell_text_t& text = cell_text(id, kind, *font);
         const cell_fit_t fit = fit_guide_cell({x, y, x + width, y + g.row_height}, text.size);
-        const math::vec2_t saved = font->style.scale;
-        font->style.scale = fit.scale;
-        static_cast<void>(
-            font->Draw(math::to_int(std::round(fit.position.x)), math::to_int(std::round(fit.position.y)), text.text));
-        font->style.scale = saved;
+        font_style_t style = font->style;
+        style.flags = cell_flags(kind, *font);
+        style.scale = fit.scale;
+        static_cast<void>(font->Draw(math::to_int(std::round(fit.position.x)), math::to_int(std::round(fit.position.y)),
+                                     text.text, style));
     }
 }
 
@@ -299,6 +318,16 @@ void manual_draw_t::draw() {
     if (!D3D_HasDevice()) {
         return;
     }
+    // The table is laid out in back-buffer pixels, whatever part of the screen the scene draws in.
+    gfx::device_t& device = D3D_Device();
+    const math::viewport_t scene_viewport = device.viewport();
+    const math::extent_t whole = device.back_buffer().size();
+    device.set_viewport({.width = whole.width, .height = whole.height, .min_z = 0, .max_z = guide_far_z});
+    draw_table();
+    device.set_viewport(scene_viewport);
+}
+
+void manual_draw_t::draw_table() {
     const graphic::scope_2d_t scope;
     menu2::draw_bokeh(backdrop_, layout_.backdrop, static_cast<float>(progress_));
     {

@@ -111,6 +111,8 @@ public:
     [[nodiscard]] bool showing() const { return showing_; }
     [[nodiscard]] bool animating() const { return animating_; }
     [[nodiscard]] gfx::color_t line_color() const { return line_color_; }
+    /// The unscaled size of a cell's text as the guide lays it out; nothing without its font.
+    [[nodiscard]] math::vec2_t cell_size(std::int32_t id, std::int32_t kind);
 
 private:
     struct cell_text_t {
@@ -118,6 +120,8 @@ private:
         math::vec2_t size;
     };
 
+    [[nodiscard]] static std::uint32_t cell_flags(std::int32_t kind, const D3DFont& font);
+    void draw_table();
     void set_opacity();
     void add_quad(const math::rectf_t& rect, gfx::color_t color);
     void draw_row(std::int32_t id, float y, D3DFont* font);

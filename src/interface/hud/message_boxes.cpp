@@ -6,6 +6,7 @@
 #include "device/sound/game_sound.h"
 #include "foundation/util/numeric.h"
 #include "platform/window/key_codes.h"
+#include "ui/menu2/grid/item.h"
 #include "ui/widget/menu/lines.h"
 #include "ui/widget/menu/menu.h"
 
@@ -35,6 +36,11 @@ std::shared_ptr<widget::menu::menu_t> make_msgbox_menu() {
 void enter_menu(core::core_t& core, const std::shared_ptr<widget::menu::menu_t>& menu) {
     core.drawers().insert(menu);
     core.inputters().insert(menu);
+}
+
+/// The press that answered a box must not reach the scene below, nor a quick second one.
+void acknowledge(core::core_t& core) {
+    core.suppress_input();
 }
 
 void play_closing_sound(bool positive) {
@@ -76,8 +82,9 @@ notice_msgbox_t::notice_msgbox_t(core::core_t& core, std::u16string_view text, s
         const math::vec2_t centre = menu_->position();
         menu_->set_position({round_half_even(offset * 640 + centre.x), centre.y});
     }
-    const auto close = [this](bool decided) {
+    const auto close = [this, &core](bool decided) {
         decided_ = decided_ || decided;
+        acknowledge(core);
         suicide();
         return true;
     };
@@ -90,10 +97,12 @@ notice_msgbox_t::notice_msgbox_t(core::core_t& core, std::u16string_view text, s
 notice_msgbox_t::~notice_msgbox_t() = default;
 
 void notice_msgbox_t::add_line(std::u16string_view line) {
+    // The lines are text to read: the cursor never rests on them, and a press anywhere closes the box.
+    using widget::menu::lines_t;
     if (line.starts_with(u'+')) {
-        menu_->add_text_row(line.substr(1), {});
+        menu_->add_text_row(line.substr(1), {}, lines_t::white, menu2::item_flags::caption);
     } else {
-        menu_->add_row_ex(widget::align_t::start, line, {});
+        menu_->add_row_ex(widget::align_t::start, line, {}, lines_t::white, menu2::item_flags::caption);
     }
 }
 
@@ -120,14 +129,16 @@ query_msgbox_t::query_msgbox_t(core::core_t& core, std::u16string_view question,
     menu_->open();
     menu_->set_pending_line(default_yes_ ? yes_line_ : yes_line_ + 1);
 
-    menu_->on_cancel = [this](auto&&...) {
+    menu_->on_cancel = [this, &core](auto&&...) {
+        acknowledge(core);
         suicide();
         return true;
     };
-    menu_->on_decide = [this](inputter::state_t&, auto*, const any::CAny* value, bool) {
+    menu_->on_decide = [this, &core](inputter::state_t&, auto*, const any::CAny* value, bool) {
         const bool integer = value && (value->kind() == any::CAny::kind_t::integer ||
                                        value->kind() == any::CAny::kind_t::unsigned_integer);
         answer_ = integer && value->to_int() != 0;
+        acknowledge(core);
         suicide();
         return true;
     };

@@ -120,6 +120,38 @@ TEST_F(BattleLogs, TheHistoryIsSortedStablyByKeyAndItsWindowClosesOnce) {
     EXPECT_EQ(heard(), -1) << "se002";
 }
 
+TEST_F(BattleLogs, TheHistoryWindowStepsALineAtATimeAndPagesWithoutWrappingOrMovingThePointer) {
+    for (const char16_t* text : {u"a", u"b", u"c"}) {
+        cockpit().push_log(1, text, {});
+    }
+    const std::weak_ptr<stable_log_t> window = cockpit().open_log_history({}, 1);
+    frames(2);
+    widget::menu::menu_t& menu = window.lock()->menu();
+    menu2::CMenu2& grid = menu.grid();
+    EXPECT_EQ(grid.GetCursor().column, 0) << "opened on the first line";
+
+    using enum menu2::Input_ID;
+    struct case_t {
+        menu2::Input_ID given;
+        menu2::Input_ID passed;
+        bool flagged;
+        std::int32_t line_after;
+    };
+    const case_t cases[] = {
+        {Down, None, false, 1},        {Down, None, false, 2}, {Down, None, false, 2},     {Up, None, false, 1},
+        {PageDown, PageDown, true, 1}, {Left, Left, true, 1},  {Decide, Decide, false, 1}, {Cancel, Cancel, false, 1},
+    };
+    inputter::state_t state;
+    for (const case_t& each : cases) {
+        menu2::input_t input{.id = each.given};
+        EXPECT_FALSE(menu.input_hook(state, grid, input));
+        EXPECT_EQ(input.id, each.passed) << static_cast<int>(each.given);
+        EXPECT_EQ(input.repeat, each.flagged) << static_cast<int>(each.given);
+        EXPECT_EQ(input.by_mouse, each.flagged) << static_cast<int>(each.given);
+        EXPECT_EQ(grid.GetCursor().column, each.line_after) << static_cast<int>(each.given);
+    }
+}
+
 TEST_F(BattleLogs, TheHistoryIsWrittenOutCutAtAGraphemeBoundary) {
     cockpit().push_log(18446744073709551615ULL, u"last", {});
     cockpit().push_log(7, u"first", {});

@@ -1,4 +1,8 @@
+#include "device/d3d/app.h"
+#include "device/text/icon_sheet.h"
+#include "foundation/files/file_kinds.h"
 #include "interface/hud/cockpit.h"
+#include "interface/hud/key_texts.h"
 #include "interface/hud/manual.h"
 #include "interface/support/hud_fixture.h"
 #include "platform/window/input.h"
@@ -7,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace velmora::Interface {
 namespace {
@@ -87,6 +92,34 @@ TEST_F(OperationGuide, ShowingAgainFadesTheOldGuideOut) {
     EXPECT_TRUE(operation_guides().empty()) << "an immediate hide drops both at their next step";
 }
 
+TEST_F(OperationGuide, KeyNamesAreWrittenAsTheyStandWhereOtherCellsReadTags) {
+    data.put_document(u"btText", R"json({"0": {
+        "329": ["[ff0000]", "[ff0000]", "[ff0000]", "[ff0000]"],
+        "330": ["{00}", "{00}", "{00}", "{00}"]}})json");
+    ASSERT_TRUE(LoadFontIcons(CreateFileName(FILE_KIND::image, u"frame4"), 2, 2, 16));
+    manual_draw_t guide(0.55F, 0);
+    EXPECT_GT(guide.cell_size(0x149, guide_kind::keyboard).x, 0) << "a key may be called [";
+    for (const std::int32_t kind : {guide_kind::label, guide_kind::description, guide_kind::pad}) {
+        EXPECT_EQ(guide.cell_size(0x149, kind).x, 0) << kind;
+        EXPECT_GT(guide.cell_size(0x14A, kind).x, 0) << "an icon takes its room, so the cell is centred: " << kind;
+    }
+    ReleaseFontIcons();
+}
+
+TEST_F(OperationGuide, TheTableCoversTheScreenWhateverTheScenesViewportAndGivesItBack) {
+    manual_draw_t guide(0.55F, 0);
+    const math::viewport_t corner{.width = 64, .height = 64};
+    std::optional<math::viewport_t> after;
+    on_draw = [&] {
+        D3D_Device().set_viewport(corner);
+        guide.draw();
+        after = D3D_Device().viewport();
+    };
+    frames(1);
+    EXPECT_EQ(after, corner);
+    EXPECT_NE(pixel(640, 400), 0xFF000000U) << "the key columns at the middle of the table";
+}
+
 TEST_F(OperationGuide, TheManualClosesOnAClickWithItsSound) {
     for (const auto& [key, sound] : {std::pair{VK_F2, 1}, {VK_RETURN, 1}, {VK_SPACE, -1}, {VK_ESCAPE, -1}}) {
         int confirmed = 0;
@@ -98,6 +131,7 @@ TEST_F(OperationGuide, TheManualClosesOnAClickWithItsSound) {
         EXPECT_TRUE(manual.expired()) << key;
         EXPECT_EQ(confirmed, 1);
         EXPECT_EQ(heard(), sound);
+        frames(20);
     }
 }
 

@@ -1,3 +1,5 @@
+#include "core/support/function_nodes.h"
+#include "interface/hud/manual.h"
 #include "interface/hud/message_boxes.h"
 #include "interface/support/hud_fixture.h"
 #include "platform/window/input.h"
@@ -43,6 +45,9 @@ TEST_F(MessageBoxes, ANoticeSplitsItsLinesAndCentresThoseMarkedWithAPlus) {
     EXPECT_EQ(first->flags() & menu2::text_mode::center, 0U);
     EXPECT_EQ(second->text(), u"Gold 120");
     EXPECT_NE(second->flags() & menu2::text_mode::center, 0U);
+    for (const menu2::CMenu2Item* line : {first, second}) {
+        EXPECT_EQ(line->flags() & menu2::item_flags::caption, menu2::item_flags::caption) << "text to read, not rows";
+    }
 
     EXPECT_TRUE(make_notice_msgbox(core(), u"", [] { FAIL() << "an empty notice is never closed"; }).expired());
     EXPECT_TRUE(make_notice_msgbox_by_id(core(), 31, {}).expired()) << "a missing text gives no box";
@@ -51,15 +56,20 @@ TEST_F(MessageBoxes, ANoticeSplitsItsLinesAndCentresThoseMarkedWithAPlus) {
 }
 
 TEST_F(MessageBoxes, ANoticeClosesOnceWithTheSoundOfHowItWasClosed) {
-    for (const auto& [key, sound] : {std::pair{VK_RETURN, 1}, {VK_ESCAPE, -1}}) {
+    for (const auto& [key, sound] : {std::pair{VK_RETURN, 1}, {VK_ESCAPE, -1}, {VK_LBUTTON, 1}}) {
         int closed = 0;
         const auto box = make_notice_msgbox_by_id(core(), 30, [&] { ++closed; });
         frames(3);
-        tap_key(key);
+        if (key == VK_LBUTTON) {
+            click(line_centre(*box.lock()->menu(), 0));
+        } else {
+            tap_key(key);
+        }
         frames(2);
-        EXPECT_TRUE(box.expired());
+        EXPECT_TRUE(box.expired()) << key;
         EXPECT_EQ(closed, 1);
         EXPECT_EQ(heard(), sound);
+        frames(20);
     }
 }
 
@@ -97,6 +107,39 @@ TEST_F(MessageBoxes, AQuestionIsAnsweredByKeysMouseAndPad) {
         EXPECT_TRUE(box.expired());
         EXPECT_EQ(answer, std::optional(each.yes));
         EXPECT_EQ(heard(), each.yes ? 1 : -1);
+    }
+}
+
+// The scene below the box sees no input for a quarter of a second after the press that closed it, so that neither
+// that press nor a quick second one acts there.
+TEST_F(MessageBoxes, ThePressThatClosesABoxIsKeptFromTheSceneForAQuarterSecond) {
+    struct case_t {
+        const char* what;
+        std::function<std::weak_ptr<const void>()> open;
+        std::function<void()> close;
+    };
+    const case_t cases[] = {
+        {"a notice closed by Enter", [this] { return make_notice_msgbox_by_id(core(), 30, {}); },
+         [this] { tap_key(VK_RETURN); }},
+        {"a question answered by Y", [this] { return ask(false); }, [this] { tap_key('Y'); }},
+        {"a question cancelled by the pad's B", [this] { return ask(true); }, [this] { tap_pad(XINPUT_GAMEPAD_B); }},
+        {"the manual closed by Escape", [this] { return cockpit().open_manual({}); }, [this] { tap_key(VK_ESCAPE); }},
+    };
+    for (const case_t& each : cases) {
+        SCOPED_TRACE(each.what);
+        const std::weak_ptr<const void> box = each.open();
+        frames(3);
+        each.close();
+        frames(2);
+        ASSERT_TRUE(box.expired());
+        int fresh = 0;
+        const auto below = test::on_input([&](test::state_t& state) { fresh += state.fresh_input ? 1 : 0; });
+        core().inputters().insert(below);
+        frames(8);
+        EXPECT_EQ(fresh, 0) << "12 frames after the press";
+        frames(10);
+        EXPECT_GT(fresh, 0) << "the scene takes input again";
+        static_cast<void>(heard());
     }
 }
 

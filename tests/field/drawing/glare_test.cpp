@@ -139,18 +139,29 @@ TEST_F(FieldGlare, SummingTheCopiesInTheSmallTargetGivesThePerPixelSumOverASmoot
     keep_screenshot("field_glare_summed");
 }
 
-// Far from the one small tile, every copy shows the background. Dimmed to 217 / 255 of it, plus eight copies at
-// 0.5 / 8 = 16 / 255 each, every term rounded: red 200 gives 170 + 8 x 13 = 274, which saturates; green 60 gives
-// 51 + 8 x 4 = 83; blue 30 gives 26 + 8 x 2 = 42.
+// Far from the one small tile, every copy shows the background. Dimmed to 217 / 255 of it, plus each copy's share,
+// every term rounded. Eight copies at 0.5 / 8 = 16 / 255 each: red 200 gives 170 + 8 x 13 = 274, which saturates; green
+// 60 gives 51 + 8 x 4 = 83; blue 30 gives 26 + 8 x 2 = 42. Forty copies, more than one draw takes, at 0.9 / 40 = 6 /
+// 255 each: red 170 + 40 x 5 saturates; green 51 + 40 x 1 = 91; blue 26 + 40 x 1 = 66.
 TEST_F(FieldGlare, AddsEachCopysRoundedShareToTheDimmedBackground) {
+    const struct {
+        std::string_view glare;
+        gfx::color_t expected;
+    } cases[] = {
+        {"@glare 0.5 0 0.06 4 2", 0xff532a},
+        {"@glare 0.9 0 0.06 8 5", 0xff5b42},
+    };
     SetTextureFilters(1, linear, linear);
-    configure("@bg_color 200 60 30 @glare 0.5 0 0.06 4 2");
-    load(x_floor("white", {}, 1));
-    frame();
-    const math::rect_t screen = math::rect_t::at({}, {1280, 720});
-    for (const way_t way : {way_t::copy_by_copy, way_t::in_one_pass, way_t::summed_small}) {
-        SCOPED_TRACE(static_cast<int>(way));
-        EXPECT_EQ(glare(screen, way).at(10, 10) & 0xffffff, 0xff532aU);
+    for (const auto& [settings, expected] : cases) {
+        SCOPED_TRACE(settings);
+        configure("@bg_color 200 60 30 " + std::string(settings));
+        load(x_floor("white", {}, 1));
+        frame();
+        const math::rect_t screen = math::rect_t::at({}, {1280, 720});
+        for (const way_t way : {way_t::copy_by_copy, way_t::in_one_pass, way_t::summed_small}) {
+            SCOPED_TRACE(static_cast<int>(way));
+            EXPECT_EQ(glare(screen, way).at(10, 10) & 0xffffff, expected);
+        }
     }
 }
 

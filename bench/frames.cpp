@@ -110,8 +110,13 @@ bare_target_t::~bare_target_t() {
     surface_->set_picture(screen, {});
 }
 
-unsigned bare_target_t::texture(const gfx::image_t& picture) {
-    return bare_texture(GL_RGBA8, picture.size(), picture.pixels().data());
+unsigned bare_target_t::texture(const gfx::image_t& picture, bool filtered) {
+    const unsigned texture = bare_texture(GL_RGBA8, picture.size(), picture.pixels().data());
+    if (filtered) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    return texture;
 }
 
 void bare_target_t::clear() {

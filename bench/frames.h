@@ -47,8 +47,8 @@ public:
     bare_target_t& operator=(const bare_target_t&) = delete;
     ~bare_target_t();
 
-    /// A texture of the picture, kept with the context.
-    unsigned texture(const gfx::image_t& picture);
+    /// A texture of the picture, kept with the context: sampled texel by texel, or filtered as a stretched picture is.
+    unsigned texture(const gfx::image_t& picture, bool filtered = false);
     void clear();
     /// Source alpha and its inverse, or adding one to the other.
     void blend(bool additive);

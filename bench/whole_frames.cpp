@@ -129,8 +129,9 @@ void glare_ours(benchmark::State& state) {
     if (SUCCEEDED(D3DApp::CreateDirect3D().SetDevice(open_window(state), game_parameters, D3DDEVTYPE_HAL))) {
         const texture_ptr scene = D3D_CreateTexture(screen, D3DUSAGE_RENDERTARGET).object;
         const texture_ptr small = D3D_CreateTexture({128, 128}, D3DUSAGE_RENDERTARGET).object;
+        const texture_ptr sum = D3D_CreateTexture({128, 128}, D3DUSAGE_RENDERTARGET).object;
         const std::unique_ptr<gfx::effect_t> effect = make_glare_effect();
-        if (scene && small && SUCCEEDED(scene->surface().write(gradient(screen)))) {
+        if (scene && small && sum && SUCCEEDED(scene->surface().write(gradient(screen)))) {
             const SFieldExtend field = glaring_field();
             const math::rect_t view = math::rect_t::at({}, screen);
             SetTextureFilters(0, linear_filter, linear_filter);
@@ -140,7 +141,7 @@ void glare_ours(benchmark::State& state) {
                 scene->DrawRect(small->surface().bounds(), view);
                 D3D_SetRenderTarget(nullptr);
                 D3D_SetViewport({0, 0, screen.width, screen.height});
-                draw_glare(*scene, *small, field, view, effect.get());
+                draw_glare(*scene, *small, field, view, effect.get(), sum.get());
                 D3D_Device().finish();
             });
         } else {
@@ -156,7 +157,8 @@ void glare_bare(benchmark::State& state) {
         return;
     }
     bare_target_t target(surface);
-    const unsigned small = target.texture(gradient({128, 128}));
+    // The game's copies are filtered, as the player's filter setting starts.
+    const unsigned small = target.texture(gradient({128, 128}), true);
     const std::vector<bench::quad_t> stretched{corners({}, screen, 0)};
     target.blend(true);
     measure(state, [&] {

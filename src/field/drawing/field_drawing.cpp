@@ -92,7 +92,7 @@ void CFieldMap::Draw(const D3DTexture* target, const SFieldExtend& settings, std
         kept.scene_target->DrawRect(kept.glare_target->surface().bounds(), view);
         draw_into(target, view);
         draw_glare(*kept.scene_target, *kept.glare_target, settings, view,
-                   PixelShaderAvailable() ? kept.glare_effect.get() : nullptr);
+                   PixelShaderAvailable() ? kept.glare_effect.get() : nullptr, kept.glare_sum_target.get());
     }
     call_draw_hook(field_phase::finished, nullptr);
     device.set_render_target(saved_target);

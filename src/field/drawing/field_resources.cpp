@@ -83,6 +83,16 @@ void update_glare(field_resources_t& kept, const SFieldExtend& field) {
     } else if (!kept.glare_effect) {
         kept.glare_effect = make_glare_effect();
     }
+    // Without the sum's target the copies are added up at each pixel instead: slower, and the same picture.
+    if (!kept.glare_target) {
+        kept.glare_sum_target = nullptr;
+    } else if (!kept.glare_sum_target || kept.glare_sum_target->image_size() != kept.glare_target->image_size()) {
+        kept.glare_sum_target = nullptr;
+        kept.glare_sum_target = D3D_CreateTexture(kept.glare_target->image_size(), D3DUSAGE_RENDERTARGET).object;
+        if (kept.glare_sum_target) {
+            kept.glare_sum_target->SetName(u"GLARE SUM");
+        }
+    }
 }
 
 void update_shadow_map(std::unique_ptr<FieldShadowMap>& shadows, const SFieldExtend& field, const CFieldMap* map) {

@@ -17,9 +17,10 @@ struct field_resources_t {
     texture_ptr reflect_target;
     texture_ptr under_target;
     /// With glare, the view is drawn into the first, and the second is a small copy of that. The effect adds up the
-    /// stretched copies of the second.
+    /// stretched copies of the second, in the third when it could be had.
     texture_ptr scene_target;
     texture_ptr glare_target;
+    texture_ptr glare_sum_target;
     std::unique_ptr<gfx::effect_t> glare_effect;
     std::unique_ptr<FieldShadowMap> shadow_map;
     std::unique_ptr<FieldShader> field_shader;

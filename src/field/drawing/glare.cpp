@@ -90,62 +90,188 @@ void draw_copy_by_copy(const D3DTexture& scene, const D3DTexture& small, const S
     }
 }
 
-/// The scene dimmed with the copies added, each pixel summed at once by the effect: one pass over the view while the
-/// copies fit into one draw, and an additive pass for each further batch of them.
-void draw_in_one_pass(gfx::effect_t& effect, const D3DTexture& scene, const D3DTexture& small,
-                      const SFieldExtend& settings, const math::rect_t& view, std::span<const math::rectf_t> areas) {
-    gfx::device_t& device = D3D_Device();
-    saved_states_t states;
-    // The copies are sampled as drawing them from stage 0 would sample them.
-    for (const auto state : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MAXANISOTROPY}) {
-        states.sampler(copies_stage, state, device.sampler_state(0, state));
-    }
-    states.sampler(copies_stage, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP)
-        .sampler(copies_stage, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP)
-        .stage(copies_stage, D3DTSS_TEXCOORDINDEX, copies_stage)
-        .fvf(two_picture_vertex_t::fvf);
-    // The scene lies texel on pixel, where filtering has nothing to blend.
-    states.sampler(0, D3DSAMP_MINFILTER, D3DTEXF_POINT).sampler(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-    const std::shared_ptr<gfx::texture_t> saved_texture = device.texture(copies_stage);
+/// Where a target's pixels lie on the screen: the centre of pixel c is at origin + (c + 0.5) x step.
+struct pixel_grid_t {
+    math::vec2_t origin;
+    math::vec2_t step{1, 1};
+};
 
-    // A pixel centre samples a copy where the quad drawn over its area would: from 0 at the quad's first edge to 1 at
-    // its last.
-    std::vector<math::vec4_t> placings;
-    for (const math::rectf_t& area : areas) {
-        const math::rectf_t at = area.moved(to_pixel_edges);
-        const math::vec2_t scale{1 / at.width(), 1 / at.height()};
-        placings.push_back({scale.x, scale.y, -at.left * scale.x, -at.top * scale.y});
-    }
-    const gfx::color_value_t weight = gfx::color_value_t::from(copy_color(settings));
-    effect.set_vector("Weight", {weight.r, weight.g, weight.b, weight.a});
+/// How the effect finds, from a target pixel's index, the place of a picture stretched over the area: the index times
+/// xy plus zw. A pixel samples the picture where a quad drawn over the area would: from 0 at its first edge to 1 at its
+/// last.
+math::vec4_t placing(const math::rectf_t& area, const pixel_grid_t& grid) {
+    const math::vec2_t edge = grid.origin + grid.step * 0.5f;
+    const math::rectf_t at = area.moved(-edge);
+    const math::vec2_t per_pixel{1 / at.width(), 1 / at.height()};
+    return {grid.step.x * per_pixel.x, grid.step.y * per_pixel.y, -at.left * per_pixel.x, -at.top * per_pixel.y};
+}
 
-    const math::rectf_t at = math::rectf_t::from(view).moved(to_pixel_edges);
-    const math::rectf_t uv = scene.coordinates_of(math::rectf_t::from(view));
+/// The device set up for the effect: the copies sampled from stage 1 as drawing them from stage 0 would sample them,
+/// the base picture from stage 0 texel on pixel. The states and stage 1's texture come back when it goes.
+class copy_stages_t {
+public:
+    copy_stages_t() : saved_texture_(D3D_Device().texture(copies_stage)) {
+        gfx::device_t& device = D3D_Device();
+        for (const auto state : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MAXANISOTROPY}) {
+            states_.sampler(copies_stage, state, device.sampler_state(0, state));
+        }
+        states_.sampler(copies_stage, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP)
+            .sampler(copies_stage, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP)
+            .stage(copies_stage, D3DTSS_TEXCOORDINDEX, copies_stage)
+            .fvf(two_picture_vertex_t::fvf);
+        // The scene lies texel on pixel, where filtering has nothing to blend.
+        states_.sampler(0, D3DSAMP_MINFILTER, D3DTEXF_POINT).sampler(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    }
+    copy_stages_t(const copy_stages_t&) = delete;
+    copy_stages_t& operator=(const copy_stages_t&) = delete;
+    ~copy_stages_t() { D3D_Device().set_texture(copies_stage, saved_texture_); }
+
+private:
+    std::shared_ptr<gfx::texture_t> saved_texture_;
+    saved_states_t states_;
+};
+
+/// One quad over the target's area, the base picture's area of `base_uv` on it in `base_color`.
+struct effect_quad_t {
+    math::rectf_t area;
+    math::rectf_t base_uv;
+    gfx::color_t base_color = 0;
+};
+
+/// Draws the quad with the effect: each pixel the base picture, when there is one, plus every placed copy of the
+/// picture of stage 1 in the weight's share. One pass while the copies fit into one draw, and an additive pass for each
+/// further batch of them.
+void add_copies(gfx::effect_t& effect, const D3DTexture* base, const D3DTexture& copied,
+                std::span<const math::vec4_t> placings, gfx::color_t weight, const effect_quad_t& quad) {
+    const gfx::color_value_t share = gfx::color_value_t::from(weight);
+    effect.set_vector("Weight", {share.r, share.g, share.b, share.a});
+    const math::rectf_t at = quad.area.moved(to_pixel_edges);
+    const math::rectf_t& uv = quad.base_uv;
     const float z = settings::depth_2d();
     const two_picture_vertex_t corners[] = {
-        {at.left, at.top, z, 1, dimmed, {uv.left, uv.top}, {}},
-        {at.right, at.top, z, 1, dimmed, {uv.right, uv.top}, {}},
-        {at.left, at.bottom, z, 1, dimmed, {uv.left, uv.bottom}, {}},
-        {at.right, at.bottom, z, 1, dimmed, {uv.right, uv.bottom}, {}},
+        {at.left, at.top, z, 1, quad.base_color, {uv.left, uv.top}, {}},
+        {at.right, at.top, z, 1, quad.base_color, {uv.right, uv.top}, {}},
+        {at.left, at.bottom, z, 1, quad.base_color, {uv.left, uv.bottom}, {}},
+        {at.right, at.bottom, z, 1, quad.base_color, {uv.right, uv.bottom}, {}},
     };
-    D3D_SetTexture(0, &scene);
-    D3D_SetTexture(copies_stage, &small);
+    D3D_SetTexture(0, base);
+    D3D_SetTexture(copies_stage, &copied);
     effect.begin();
     for (std::size_t first = 0; first < placings.size(); first += gfx::stretched_copies_capacity) {
-        const std::span<const math::vec4_t> batch = std::span(placings).subspan(
-            first, std::min<std::size_t>(gfx::stretched_copies_capacity, placings.size() - first));
+        const std::span<const math::vec4_t> batch =
+            placings.subspan(first, std::min<std::size_t>(gfx::stretched_copies_capacity, placings.size() - first));
         effect.set_value("Copies", gfx::bytes_of(batch));
-        effect.set_bool("WithBase", first == 0);
+        effect.set_bool("WithBase", base && first == 0);
         if (first > 0) {
             switch_states(true, {D3DRS_ALPHABLENDENABLE});
             set_blend_factors(D3DBLEND_ONE, D3DBLEND_ONE);
         }
         effect.begin_pass(batch.size() - 1);
-        log_object_error(scene.name(), device.draw(D3DPT_TRIANGLESTRIP, corners));
+        log_object_error(copied.name(), D3D_Device().draw(D3DPT_TRIANGLESTRIP, corners));
         effect.end_pass();
     }
     effect.end();
-    device.set_texture(copies_stage, saved_texture);
+}
+
+/// The scene dimmed with the copies added, each pixel summed at once by the effect.
+void draw_in_one_pass(gfx::effect_t& effect, const D3DTexture& scene, const D3DTexture& small,
+                      const SFieldExtend& settings, const math::rect_t& view, std::span<const math::rectf_t> areas) {
+    const copy_stages_t stages;
+    std::vector<math::vec4_t> placings;
+    for (const math::rectf_t& area : areas) {
+        placings.push_back(placing(area, {}));
+    }
+    const math::rectf_t whole = math::rectf_t::from(view);
+    add_copies(effect, &scene, small, placings, copy_color(settings), {whole, scene.coordinates_of(whole), dimmed});
+}
+
+/// Whether the copies can be summed in a small picture and stretched once, and give what summing them at each pixel
+/// gives: they are filtered, so that the sum varies smoothly between the small picture's texels, and each covers the
+/// whole view, so that the sum has no edge within it.
+bool can_sum_small(const D3DTexture& sum, const math::rect_t& view, std::span<const math::rectf_t> areas) {
+    const gfx::device_t& device = D3D_Device();
+    const auto filtered = [&](D3DSAMPLERSTATETYPE state) { return device.sampler_state(0, state) >= D3DTEXF_LINEAR; };
+    const math::extent_t size = sum.surface().size();
+    const math::rectf_t whole = math::rectf_t::from(view);
+    const auto covers = [&](const math::rectf_t& area) {
+        return area.left <= whole.left && area.top <= whole.top && area.right >= whole.right &&
+               area.bottom >= whole.bottom;
+    };
+    return filtered(D3DSAMP_MINFILTER) && filtered(D3DSAMP_MAGFILTER) && size.width >= 2 && size.height >= 2 &&
+           view.width() >= 2 && view.height() >= 2 && std::ranges::all_of(areas, covers);
+}
+
+/// The area over which the sum is stretched: its first and last texels' centres fall on the centres of the view's
+/// first and last pixels, so that every pixel lies between four of them.
+math::rectf_t sum_area(const math::rect_t& view, math::extent_t size) {
+    const math::vec2_t spacing{static_cast<float>(view.width() - 1) / static_cast<float>(size.width - 1),
+                               static_cast<float>(view.height() - 1) / static_cast<float>(size.height - 1)};
+    return {static_cast<float>(view.left) + 0.5f - spacing.x / 2, static_cast<float>(view.top) + 0.5f - spacing.y / 2,
+            static_cast<float>(view.right) - 0.5f + spacing.x / 2,
+            static_cast<float>(view.bottom) - 0.5f + spacing.y / 2};
+}
+
+/// The scene dimmed with the sum added, stretched over the given area, in one pass of two texture stages.
+void add_stretched_sum(const D3DTexture& scene, const D3DTexture& sum, const math::rect_t& view,
+                       const math::rectf_t& stretch) {
+    const copy_stages_t stages;
+    saved_states_t states;
+    states.stage(copies_stage, D3DTSS_COLOROP, D3DTOP_ADD)
+        .stage(copies_stage, D3DTSS_COLORARG1, D3DTA_TEXTURE)
+        .stage(copies_stage, D3DTSS_COLORARG2, D3DTA_CURRENT)
+        .stage(copies_stage, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2)
+        .stage(copies_stage, D3DTSS_ALPHAARG2, D3DTA_CURRENT)
+        .stage(copies_stage + 1, D3DTSS_COLOROP, D3DTOP_DISABLE)
+        .stage(copies_stage + 1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    const math::rectf_t whole = math::rectf_t::from(view);
+    const math::rectf_t at = whole.moved(to_pixel_edges);
+    const math::rectf_t uv = scene.coordinates_of(whole);
+    // The quad's edges lie half a pixel before the first and last pixels' centres, as its texture coordinates do.
+    const auto sum_u = [&](float x) { return (x - stretch.left) / stretch.width(); };
+    const auto sum_v = [&](float y) { return (y - stretch.top) / stretch.height(); };
+    const math::rectf_t sum_uv{sum_u(whole.left), sum_v(whole.top), sum_u(whole.right), sum_v(whole.bottom)};
+    const float z = settings::depth_2d();
+    const two_picture_vertex_t corners[] = {
+        {at.left, at.top, z, 1, dimmed, {uv.left, uv.top}, {sum_uv.left, sum_uv.top}},
+        {at.right, at.top, z, 1, dimmed, {uv.right, uv.top}, {sum_uv.right, sum_uv.top}},
+        {at.left, at.bottom, z, 1, dimmed, {uv.left, uv.bottom}, {sum_uv.left, sum_uv.bottom}},
+        {at.right, at.bottom, z, 1, dimmed, {uv.right, uv.bottom}, {sum_uv.right, sum_uv.bottom}},
+    };
+    D3D_SetTexture(0, &scene);
+    D3D_SetTexture(copies_stage, &sum);
+    log_object_error(sum.name(), D3D_Device().draw(D3DPT_TRIANGLESTRIP, corners));
+}
+
+/// Each texel of the sum's target the copies added up where its centre lies over the view.
+void sum_copies(gfx::effect_t& effect, const D3DTexture& small, const D3DTexture& sum, const SFieldExtend& settings,
+                const math::rectf_t& stretch, std::span<const math::rectf_t> areas) {
+    gfx::device_t& device = D3D_Device();
+    const copy_stages_t stages;
+    const math::extent_t size = sum.surface().size();
+    const pixel_grid_t texels{
+        {stretch.left, stretch.top},
+        {stretch.width() / static_cast<float>(size.width), stretch.height() / static_cast<float>(size.height)}};
+    std::vector<math::vec4_t> placings;
+    for (const math::rectf_t& area : areas) {
+        placings.push_back(placing(area, texels));
+    }
+    const gfx::surface_t target = device.render_target();
+    const math::viewport_t viewport = device.viewport();
+    D3D_SetRenderTarget(&sum);
+    add_copies(effect, nullptr, small, placings, copy_color(settings),
+               {math::rectf_t::from(math::rect_t::at({}, size)), {}, 0});
+    switch_states(false, {D3DRS_ALPHABLENDENABLE});
+    device.set_render_target(target);
+    D3D_SetViewport(viewport);
+}
+
+/// The copies added up in the sum's small target, and the scene dimmed with the sum stretched over it in one pass:
+/// the copies' filtered samples are taken once a texel of the sum instead of once a pixel of the view.
+void draw_summed_small(gfx::effect_t& effect, const D3DTexture& scene, const D3DTexture& small, const D3DTexture& sum,
+                       const SFieldExtend& settings, const math::rect_t& view, std::span<const math::rectf_t> areas) {
+    const math::rectf_t stretch = sum_area(view, sum.surface().size());
+    sum_copies(effect, small, sum, settings, stretch, areas);
+    add_stretched_sum(scene, sum, view, stretch);
 }
 
 } // namespace
@@ -162,9 +288,11 @@ std::unique_ptr<gfx::effect_t> make_glare_effect() {
 }
 
 void draw_glare(const D3DTexture& scene, const D3DTexture& small, const SFieldExtend& settings,
-                const math::rect_t& view, gfx::effect_t* in_one_pass) {
+                const math::rect_t& view, gfx::effect_t* in_one_pass, const D3DTexture* sum) {
     const std::vector<math::rectf_t> areas = copy_areas(settings, math::rectf_t::from(view));
-    if (in_one_pass && !areas.empty()) {
+    if (in_one_pass && sum && !areas.empty() && can_sum_small(*sum, view, areas)) {
+        draw_summed_small(*in_one_pass, scene, small, *sum, settings, view, areas);
+    } else if (in_one_pass && !areas.empty()) {
         draw_in_one_pass(*in_one_pass, scene, small, settings, view, areas);
     } else {
         draw_copy_by_copy(scene, small, settings, view, areas);

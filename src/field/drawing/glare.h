@@ -20,6 +20,9 @@ void set_glare_states();
 /// Draws the view's area of the scene slightly darkened and adds the stretched copies of the small picture, then lays
 /// the scene over it as sharply as the settings ask. With the effect, each pixel adds up all of its copies at once and
 /// is written once; without it, the scene and then each copy in turn are drawn over the whole view. Both give the same
-/// picture.
+/// picture. With the effect and `sum`, a render target of the small picture's size, filtered copies that each cover
+/// the whole view are added up there, a texel at a time, and their sum is stretched over the view once. That is the
+/// same picture where it changes smoothly; each copy's rounding is then blended between the sum's texels instead of
+/// taken at every pixel, and a hard edge of the small picture is softened across a texel of the sum.
 void draw_glare(const D3DTexture& scene, const D3DTexture& small, const SFieldExtend& settings,
-                const math::rect_t& view, gfx::effect_t* in_one_pass);
+                const math::rect_t& view, gfx::effect_t* in_one_pass, const D3DTexture* sum = nullptr);

@@ -2,6 +2,7 @@
 #include "field/drawing/glare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -24,14 +25,17 @@ struct FieldGlare : field_scene_t {
         frame();
     }
 
+    enum class way_t { copy_by_copy, in_one_pass, summed_small };
+
     /// The glare of the scene that the last frame left, drawn again over the view of the back buffer.
-    gfx::image_t glare(const math::rect_t& view, bool in_one_pass) {
+    gfx::image_t glare(const math::rect_t& view, way_t way) {
         const field_resources_t& kept = field_resources();
         D3D_SetRenderTarget(nullptr);
         D3D_SetViewport({view.left, view.top, view.width(), view.height()});
         set_glare_states();
         draw_glare(*kept.scene_target, *kept.glare_target, field, view,
-                   in_one_pass ? kept.glare_effect.get() : nullptr);
+                   way == way_t::copy_by_copy ? nullptr : kept.glare_effect.get(),
+                   way == way_t::summed_small ? kept.glare_sum_target.get() : nullptr);
         return screenshot();
     }
 };
@@ -49,6 +53,20 @@ int largest_difference(const gfx::image_t& a, const gfx::image_t& b) {
         }
     }
     return largest;
+}
+
+/// The mean difference between two pictures over every colour channel.
+double mean_difference(const gfx::image_t& a, const gfx::image_t& b) {
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            for (const int shift : {0, 8, 16}) {
+                total += std::abs(static_cast<int>(a.at(x, y) >> shift & 0xff) -
+                                  static_cast<int>(b.at(x, y) >> shift & 0xff));
+            }
+        }
+    }
+    return total / (3.0 * a.width() * a.height());
 }
 
 // Adding up each pixel's copies at once rounds every copy as the target does when the copies are drawn one by one, so
@@ -70,28 +88,80 @@ TEST_F(FieldGlare, AddingEveryCopyInOnePassGivesThePictureOfDrawingThemOneByOne)
         SCOPED_TRACE(filter);
         show_tiles(settings, filter);
         ASSERT_TRUE(field_resources().glare_effect);
-        const gfx::image_t in_one_pass = screenshot();
         keep_screenshot(os::format("field_glare_%d", ++shots));
+        const gfx::image_t framed = screenshot();
         const math::rect_t screen = math::rect_t::at({}, {1280, 720});
-        EXPECT_LE(largest_difference(in_one_pass, glare(screen, false)), 1);
+        // The frame sums the copies in the small target when they are filtered and each covers the view.
+        const bool summed = filter == linear && field.glare_value3 > 0;
+        EXPECT_EQ(largest_difference(framed, glare(screen, summed ? way_t::summed_small : way_t::in_one_pass)), 0);
+        EXPECT_LE(largest_difference(glare(screen, way_t::in_one_pass), glare(screen, way_t::copy_by_copy)), 1);
         // A view away from the screen's corner, whose copies reach past it.
         const math::rect_t inset{200, 100, 1000, 600};
-        EXPECT_LE(largest_difference(glare(inset, true), glare(inset, false)), 1);
+        EXPECT_LE(largest_difference(glare(inset, way_t::in_one_pass), glare(inset, way_t::copy_by_copy)), 1);
     }
 }
 
-// Far from the one small tile, every copy shows the background. Dimmed to 217 / 255 of it, plus eight copies at
-// 0.5 / 8 = 16 / 255 each, every term rounded: red 200 gives 170 + 8 x 13 = 274, which saturates; green 60 gives
-// 51 + 8 x 4 = 83; blue 30 gives 26 + 8 x 2 = 42.
-TEST_F(FieldGlare, AddsEachCopysRoundedShareToTheDimmedBackground) {
+// Each texel of the sum holds what drawing the copies one by one leaves at its centre, every copy rounded; the stretch
+// blends between those as filtering blends the small picture's own texels. Drawn copy by copy, each pixel rounds each
+// copy anew instead: up to half a step a copy away from the exact sum, as the sum's texels are, and the stretch rounds
+// once more. Over a picture without sharp edges the two agree to within that, and to under a step on average; a copy
+// placed half a texel of the sum amiss would be off by some ten steps on these waves. (Where the small picture has a
+// hard edge between two texels, the stretch also softens it across the sum's texels, which no bound in steps covers.)
+TEST_F(FieldGlare, SummingTheCopiesInTheSmallTargetGivesThePerPixelSumOverASmoothPicture) {
     SetTextureFilters(1, linear, linear);
-    configure("@bg_color 200 60 30 @glare 0.5 0 0.06 4 2");
+    configure("@bg_color 10 10 40 @glare 0.5 0 0.06 4 2");
     load(x_floor("white", {}, 1));
     frame();
-    const math::rect_t screen = math::rect_t::at({}, {1280, 720});
-    for (const bool in_one_pass : {true, false}) {
-        SCOPED_TRACE(in_one_pass);
-        EXPECT_EQ(glare(screen, in_one_pass).at(10, 10) & 0xffffff, 0xff532aU);
+    // Waves a few small texels long in each direction, so that a copy placed half a texel amiss would show.
+    gfx::image_t waves({1280, 720});
+    for (int y = 0; y < 720; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            const auto wave = [](float at, float length) { return std::sin(at * 2 * math::pi / length); };
+            const float level = 128 + 127 * wave(static_cast<float>(x), 160) * wave(static_cast<float>(y), 120);
+            const auto byte = static_cast<std::uint8_t>(level);
+            waves.at(x, y) = gfx::argb(255, byte, static_cast<std::uint8_t>(255 - byte), byte / 2);
+        }
+    }
+    const field_resources_t& kept = field_resources();
+    ASSERT_TRUE(SUCCEEDED(kept.scene_target->surface().write(waves)));
+    set_glare_states();
+    D3D_SetRenderTarget(kept.glare_target.get());
+    kept.scene_target->DrawRect(kept.glare_target->surface().bounds(), math::rect_t::at({}, {1280, 720}));
+
+    const int copies = 8;
+    for (const math::rect_t& view : {math::rect_t::at({}, {1280, 720}), math::rect_t{200, 100, 1000, 600}}) {
+        SCOPED_TRACE(view.left);
+        const gfx::image_t summed = glare(view, way_t::summed_small);
+        const gfx::image_t copy_by_copy = glare(view, way_t::copy_by_copy);
+        EXPECT_LE(largest_difference(summed, copy_by_copy), copies + 1);
+        EXPECT_LT(mean_difference(summed, copy_by_copy), 1.0);
+    }
+    keep_screenshot("field_glare_summed");
+}
+
+// Far from the one small tile, every copy shows the background. Dimmed to 217 / 255 of it, plus each copy's share,
+// every term rounded. Eight copies at 0.5 / 8 = 16 / 255 each: red 200 gives 170 + 8 x 13 = 274, which saturates; green
+// 60 gives 51 + 8 x 4 = 83; blue 30 gives 26 + 8 x 2 = 42. Forty copies, more than one draw takes, at 0.9 / 40 = 6 /
+// 255 each: red 170 + 40 x 5 saturates; green 51 + 40 x 1 = 91; blue 26 + 40 x 1 = 66.
+TEST_F(FieldGlare, AddsEachCopysRoundedShareToTheDimmedBackground) {
+    const struct {
+        std::string_view glare;
+        gfx::color_t expected;
+    } cases[] = {
+        {"@glare 0.5 0 0.06 4 2", 0xff532a},
+        {"@glare 0.9 0 0.06 8 5", 0xff5b42},
+    };
+    SetTextureFilters(1, linear, linear);
+    for (const auto& [settings, expected] : cases) {
+        SCOPED_TRACE(settings);
+        configure("@bg_color 200 60 30 " + std::string(settings));
+        load(x_floor("white", {}, 1));
+        frame();
+        const math::rect_t screen = math::rect_t::at({}, {1280, 720});
+        for (const way_t way : {way_t::copy_by_copy, way_t::in_one_pass, way_t::summed_small}) {
+            SCOPED_TRACE(static_cast<int>(way));
+            EXPECT_EQ(glare(screen, way).at(10, 10) & 0xffffff, expected);
+        }
     }
 }
 

@@ -41,6 +41,7 @@
 #include "battle/system/wiring_kind_services.h"
 #include "battle/system/wiring_kinds.h"
 #include "battle/system/wiring_kinds_rest.h"
+#include "battle/system/wiring_last.h"
 #include "battle/system/wiring_manual.h"
 #include "battle/system/wiring_npc_decisions.h"
 #include "battle/system/wiring_npc_phase.h"
@@ -187,6 +188,7 @@ void connect_subsystems() {
     velmora::battle::connect_scene_rest();
     velmora::battle::connect_boss();
     velmora::battle::connect_rules_rest();
+    velmora::battle::connect_last_hooks();
 }
 
 } // namespace app

@@ -173,9 +173,22 @@ void system_t::initialized() {
             if (auto& enter = scene_hooks().enter_floor) {
                 enter(*this);
             }
+            show_restored_markers();
         }
     }
     battle_initialised = true;
+}
+
+void system_t::show_restored_markers() {
+    if (!marked_units) {
+        return;
+    }
+    // The floor map shows again the units it had remembered when the battle was saved; without them it would stay
+    // empty until the next step looks around.
+    const bool map_revealed = (data::dungeon_data().floor_start_word & data::dungeon_data_t::reveals_map) != 0;
+    static_cast<void>(facade_->driver()
+                          ->push(facade_->marker(std::make_shared<const Interface::unit_set_t>(*marked_units)))
+                          ->push(facade_->reveal_floor(map_revealed)));
 }
 
 void system_t::set_unit_watch(const std::shared_ptr<unit::npc_unit_t>& npc, bool on) {

@@ -412,6 +412,9 @@ public:
 private:
     friend std::shared_ptr<main_t> make_main(system_t& system);
 
+    /// The floor markers of a restored battle, with the floor map as the floor's start reveals it.
+    void show_restored_markers();
+
     const info::difficultyinf_t* difficulty_ = nullptr;
     global_state_t global_state_;
     std::shared_ptr<stratum::stratum_t> floor_;

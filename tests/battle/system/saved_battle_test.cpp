@@ -251,6 +251,53 @@ TEST_F(SavedBattle, MarkersFollowTheirUnitsToTheirNewNumbers) {
     EXPECT_EQ(again->find_unit(*again->marked_units->begin())->record()->id, golem);
 }
 
+/// Keeps the units of every marker command and the flag of every floor-map reveal.
+class marker_facade_t : public test::act_facade_t {
+public:
+    node_ptr marker(std::shared_ptr<const Interface::unit_set_t> marked) override {
+        markers.push_back(marked ? *marked : Interface::unit_set_t{});
+        return act_facade_t::marker(std::move(marked));
+    }
+    node_ptr reveal_floor(bool force) override {
+        reveals.push_back(force);
+        return act_facade_t::reveal_floor(force);
+    }
+
+    std::vector<Interface::unit_set_t> markers;
+    std::vector<bool> reveals;
+};
+
+// The floor's start shows the markers that the saved battle had, and reveals the floor map as the floor's start word
+// says; a battle that was not restored has none to show.
+TEST_F(SavedBattle, ARestoredFloorShowsItsMarkersAtItsStart) {
+    scene_hooks().make_facade = [](system_t&) { return std::make_unique<marker_facade_t>(); };
+    const auto first = busy_scene();
+    saved_battle_hooks().save_markers = [&](system_t&, kdl_writer_t& root) {
+        root.key("marker").begin_array().put_int(golem_id);
+    };
+    saved_battle_hooks().take_saved_markers = [](system_t&, const kdl_value_t& root) {
+        return std::set<gameid::UNIT_ID>{root["marker"].elements().front().to_int()};
+    };
+    first->initialized();
+    auto& fresh = dynamic_cast<marker_facade_t&>(first->facade());
+    EXPECT_TRUE(fresh.markers.empty());
+    const os::bytes_t saved = save(*first);
+    data::edit_dungeon_data().floor_start_word = data::dungeon_data_t::reveals_map;
+
+    const auto again = scene();
+    again->unit_serial() = 500;
+    ASSERT_TRUE(again->restore(kdl_deserialize(saved)));
+    auto& facade = dynamic_cast<marker_facade_t&>(again->facade());
+    ASSERT_TRUE(facade.markers.empty()) << "shown when the floor starts, not while it is restored";
+    again->initialized();
+    ASSERT_EQ(facade.markers.size(), 1u);
+    ASSERT_EQ(facade.markers[0].size(), 1u);
+    EXPECT_EQ(again->find_unit(*facade.markers[0].begin())->record()->id, golem);
+    EXPECT_THAT(facade.reveals, ElementsAre(true));
+    again->initialized();
+    EXPECT_EQ(facade.markers.size(), 1u) << "only once";
+}
+
 TEST_F(SavedBattle, AbsentKeysTakeTheirDefaults) {
     const os::bytes_t saved = document([](kdl_writer_t& root) {
         plain_floor(root);

@@ -1,0 +1,75 @@
+// A cellar floor left in the middle and loaded again from the interrupt save in a new run: the story goes straight
+// back into the floor without trying to replay the pages that led there, and the floor map shows Mira at once.
+// FOLGRIN_SHOTS keeps a picture of the floor before and after.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/battle_launch.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "interface/actor/actor.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
+#include "process/process.h"
+#include "store/save/slots.h"
+#include "support/sandbox.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using testing::HasSubstr;
+using testing::Not;
+
+class RestoredFloor : public cellars_fixture_t {
+protected:
+    RestoredFloor() : cellars_fixture_t("restored_floor") {}
+
+    static std::filesystem::path interrupt_file() {
+        return write_folder() / "save" /
+               ("save" + std::to_string(data::slot_file_number(data::interrupt_slot)) + ".dat");
+    }
+
+    [[nodiscard]] static bool mira_on_the_map() {
+        const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(mira()->id());
+        return actor && actor->marker().shown;
+    }
+
+    static std::string top_scene() { return TopProcess() ? TopProcess()->name() : ""; }
+};
+
+TEST_F(RestoredFloor, ComesBackWithoutReplayingTheStoryAndWithMiraOnTheMap) {
+    go_down();
+    wait_for_turn(900);
+    step_south();
+    wait_for_turn();
+    ASSERT_TRUE(std::filesystem::exists(interrupt_file())) << "the player's turn saved the floor";
+    EXPECT_TRUE(mira_on_the_map()) << "the floor map shows Mira while she plays";
+    shot("left");
+
+    // A new run, from the title, as a player who comes back to the game.
+    std::filesystem::remove(game_folder() / "script" / "start.scb");
+    start();
+    for (int frame = 0; frame < 600 && top_scene() != "Title"; ++frame) {
+        game->frames();
+    }
+    ASSERT_EQ(top_scene(), "Title");
+    log.take();
+    run_command(command::load_slot + data::interrupt_slot);
+    for (int frame = 0; frame < 900 && !battle::current_battle(); ++frame) {
+        game->frames();
+    }
+    ASSERT_TRUE(battle::current_battle()) << log.take();
+    wait_for_turn(900);
+    shot("back");
+    EXPECT_THAT(log.take(), Not(HasSubstr("Script Loading Error")));
+    EXPECT_TRUE(mira_on_the_map()) << "the floor map shows Mira before her first step";
+}
+
+} // namespace
+} // namespace test

@@ -5,6 +5,7 @@
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/seeded_engines.h"
+#include "battle/system/wiring_use_defeat.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
@@ -138,6 +139,7 @@ system_t::~system_t() {
         current_system = nullptr;
     }
     release_nodes();
+    forget_use_defeats();
 }
 
 system_t* system_t::current() {

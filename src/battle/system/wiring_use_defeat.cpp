@@ -95,7 +95,12 @@ bool settle_use_defeat(const logic::defeat_request_t& request, ai::defeat_regist
     return true;
 }
 
+void forget_use_defeats() {
+    current_registry() = current_registry_t{};
+}
+
 void connect_use_defeats() {
+    forget_use_defeats();
     logic::use_hooks().settle_defeat = [](const logic::defeat_request_t& request) {
         return settle_use_defeat(request, registry_for(request.order), use_handlers(request));
     };

@@ -14,6 +14,9 @@ namespace velmora::battle {
 bool settle_use_defeat(const logic::defeat_request_t& request, ai::defeat_registry_t& registry,
                        const ai::defeat_handlers_t& handlers);
 
+/// Lets the last use's defeated units go: a battle that ends keeps none of its units alive past its tables.
+void forget_use_defeats();
+
 /// Connects what skill resolution asks of the battle for its defeats.
 void connect_use_defeats();
 

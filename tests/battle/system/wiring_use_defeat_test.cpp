@@ -46,6 +46,7 @@ protected:
         handlers.other = [this](unit::unit_t&, std::int32_t kind) { calls += "other" + std::to_string(kind) + " "; };
     }
     ~UseDefeat() override {
+        forget_use_defeats();
         unit::unit_hooks() = {};
         logic::use_hooks() = {};
     }

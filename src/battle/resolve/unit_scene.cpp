@@ -11,27 +11,27 @@ namespace velmora::battle::logic {
 
 namespace {
 
-/// The other side of a hold, while it lives.
-std::shared_ptr<unit::unit_t> partner_of(const unit::unit_t& unit, const std::shared_ptr<unit::hug_t>& hold) {
-    return (hold->holder.id == unit.id() ? hold->held : hold->holder).lock();
-}
-
+/// A unit's link is its part in a hold: 1 while a hold that another unit keeps holds it, -1 while it holds another,
+/// 0 outside any hold. The held unit is picked at its place in the hold; the two units stand in for each other while
+/// both ends still keep the relation, and then a holder's ranges reach the cell of the unit it holds.
 void take_hold(body_t& body, const unit::unit_t& unit) {
-    const auto hold = unit.holding() ? unit.holding() : unit.held_by();
+    body.link_state = unit.hold_state();
+    const std::shared_ptr<unit::hug_t> hold = body.link_state == -1 ? unit.holding() : unit.held_by();
     if (!hold) {
         return;
     }
-    const auto partner = partner_of(unit, hold);
-    if (!partner || partner->hp() < 1.0) {
-        body.link_state = -1;
+    if (body.link_state == 1) {
+        body.link_rect = hold->held_area();
+    }
+    const bool holds = body.link_state == -1;
+    const std::shared_ptr<unit::unit_t> other = (holds ? hold->held : hold->holder).lock();
+    if (!other || (holds ? other->held_by() : other->holding()) != hold) {
         return;
     }
-    body.link_state = 1;
-    body.linked_cell = partner->rect.origin();
-    body.linked_rect = partner->rect;
-    body.link_rect =
-        cell_rect_t{std::min(unit.rect.left, partner->rect.left), std::min(unit.rect.top, partner->rect.top),
-                    std::max(unit.rect.right, partner->rect.right), std::max(unit.rect.bottom, partner->rect.bottom)};
+    if (holds) {
+        body.linked_cell = other->rect.origin();
+    }
+    body.linked_rect = other->rect;
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "battle/act/participant.h"
+#include "battle/resolve/range_cells.h"
+#include "battle/resolve/range_table.h"
 #include "battle/resolve/unit_scene.h"
 #include "battle/support/floor_picture.h"
 #include "battle/unit/kinds.h"
@@ -67,22 +69,52 @@ TEST_F(UnitScene, BodiesTakeTheUnitsPlacesSidesLifeAndHolds) {
     EXPECT_EQ(a.dir, 3);
     EXPECT_EQ(a.type, 0x100u);
     EXPECT_DOUBLE_EQ(a.hp, 100);
-    // A living partner: both stand for the pair's rectangle.
-    EXPECT_EQ(a.link_state, 1);
+    // The holder keeps the plain link, the held unit the weak one; each stands in for the other, and the held unit
+    // is picked where the hold keeps it.
+    EXPECT_EQ(a.link_state, -1);
     EXPECT_EQ(a.linked_cell, (cell_t{1, 1}));
-    EXPECT_EQ(a.link_rect, (cell_rect_t{1, 1, 3, 2}));
-    EXPECT_EQ(b.linked_cell, (cell_t{2, 1}));
+    EXPECT_EQ(a.linked_rect, (cell_rect_t{1, 1, 2, 2}));
+    EXPECT_FALSE(a.link_rect);
+    EXPECT_EQ(b.link_state, 1);
+    EXPECT_FALSE(b.linked_cell);
+    EXPECT_EQ(b.linked_rect, (cell_rect_t{2, 1, 3, 2}));
+    EXPECT_EQ(b.link_rect, (cell_rect_t{1, 1, 2, 2}));
     EXPECT_TRUE(scene.units()[2].record_fixed);
     EXPECT_TRUE(scene.units()[2].fixed);
     EXPECT_FALSE(a.fixed);
     EXPECT_TRUE(scene.units()[3].out_of_play);
     EXPECT_EQ(scene.units()[3].link_state, 0);
 
-    // A partner down leaves only the plain link.
+    // A held unit that is down is still held.
     held->set_hp(0, false);
     scene.refresh();
     EXPECT_EQ(scene.units()[0].link_state, -1);
+    EXPECT_EQ(scene.units()[1].link_state, 1);
+    // Released, both are free again.
+    (void)holder->release_hold();
+    scene.refresh();
+    EXPECT_EQ(scene.units()[0].link_state, 0);
     EXPECT_FALSE(scene.units()[0].linked_cell);
+    EXPECT_EQ(scene.units()[1].link_state, 0);
+    EXPECT_FALSE(scene.units()[1].link_rect);
+}
+
+TEST_F(UnitScene, AHoldersRangeReachesTheUnitItHolds) {
+    store.data.put_document(u"btRange", R"({"570425585": {"1": [0, [1, 0]]}})");
+    reset_range_table();
+    const auto holder = enemy({1, 1});
+    const auto held = enemy({1, 2});
+    const auto reach = [&] {
+        const unit_scene_t scene(floor, {holder, held});
+        return range_cells_of(scene.units()[0], floor);
+    };
+    EXPECT_THAT(reach(), ElementsAre(cell_t{2, 1}));
+    (void)unit::unit_t::begin_hold(*holder, *held);
+    EXPECT_THAT(reach(), ElementsAre(cell_t{2, 1}, cell_t{1, 2}));
+    // The held unit's own range stays its own.
+    const unit_scene_t scene(floor, {holder, held});
+    EXPECT_THAT(range_cells_of(scene.units()[1], floor), ElementsAre(cell_t{2, 2}));
+    reset_range_table();
 }
 
 TEST_F(UnitScene, PassiveRecordsComeInRecordOrderWhereverTheyLie) {

@@ -3,9 +3,11 @@
 #include "battle/resolve/area.h"
 #include "battle/unit/kinds.h"
 #include "data/tables/passive.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace velmora::battle::logic {
 
@@ -36,6 +38,23 @@ void take_hold(body_t& body, const unit::unit_t& unit) {
 
 } // namespace
 
+std::map<std::int32_t, std::int32_t> range_modifiers(const unit::unit_t& unit, const info::skillinf_t& skill) {
+    std::map<std::int32_t, std::int64_t> counts;
+    for (const auto& [record, count] : unit.attack_passives(skill)) {
+        counts[record->params[0]] += count;
+    }
+    std::map<std::int32_t, std::int32_t> steps;
+    for (const auto& [step, count] : counts) {
+        steps.emplace(step, static_cast<std::int32_t>(std::clamp<std::int64_t>(count, INT32_MIN, INT32_MAX)));
+    }
+    return steps;
+}
+
+std::map<std::int32_t, std::int32_t> battle_scene_t::modifiers(const body_t& unit,
+                                                               const info::skillinf_t& skill) const {
+    return unit.unit ? range_modifiers(*unit.unit, skill) : std::map<std::int32_t, std::int32_t>{};
+}
+
 body_t body_of(const std::shared_ptr<unit::unit_t>& unit) {
     body_t body;
     body.id = unit->id();
@@ -49,6 +68,9 @@ body_t body_of(const std::shared_ptr<unit::unit_t>& unit) {
     body.hp = unit->hp();
     // The unit's attack: which of its range's lists it strikes along, and what the threats of the npcs read.
     body.attack_skill = unit->attack_entry().skill;
+    if (body.attack_skill) {
+        body.query.modifiers = range_modifiers(*unit, *body.attack_skill);
+    }
     take_hold(body, *unit);
     body.unit = unit;
     return body;

@@ -7,7 +7,7 @@
 #include "data/tables/unit.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 
 namespace velmora::battle::logic {
 

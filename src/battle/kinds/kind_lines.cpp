@@ -23,12 +23,7 @@ std::uint32_t second_side_byte(const unit::unit_t& unit) {
 }
 
 bool is_bound(const unit::unit_t& unit) {
-    const auto hold = unit.holding() ? unit.holding() : unit.held_by();
-    if (!hold) {
-        return false;
-    }
-    const auto partner = (hold->holder.id == unit.id() ? hold->held : hold->holder).lock();
-    return !partner || partner->hp() < 1.0;
+    return unit.hold_state() == -1;
 }
 
 cell_t cell_of(const unit::unit_t& unit) {

@@ -21,7 +21,7 @@ class kind_floor_t;
 
 [[nodiscard]] std::uint32_t side_byte(const unit::unit_t& unit);
 [[nodiscard]] std::uint32_t second_side_byte(const unit::unit_t& unit);
-/// In a hold whose partner is gone or down: it can neither walk nor dash, nor be swapped or pushed.
+/// Holding another unit: it can neither walk nor dash, nor be swapped or pushed, while it keeps the hold.
 [[nodiscard]] bool is_bound(const unit::unit_t& unit);
 /// The unit's cell, its top-left corner.
 [[nodiscard]] cell_t cell_of(const unit::unit_t& unit);

@@ -4,7 +4,9 @@
 #include "battle/act/participant.h"
 #include "battle/logic/controller.h"
 #include "battle/resolve/hooks.h"
+#include "battle/resolve/unit_scene.h"
 #include "battle/unit/kinds.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 
 namespace velmora::battle::act {
@@ -31,9 +33,22 @@ unit_t::unit_t(const unit::unit_t& unit) : pre_unit_t(unit) {}
 
 subject_t::subject_t(const unit::unit_t& unit) : unit_t(unit) {}
 
-user_t::user_t(const unit::unit_t& unit, bool confused, bool keep_passives, std::int32_t /*used_record*/)
+user_t::user_t(const unit::unit_t& unit, bool confused, bool keep_passives, std::int32_t used_record)
     : unit_t(unit), battle(logic::use_hooks().run_of(unit).get()), direction(unit.dir),
       npc_hit_serial(dynamic_cast<const unit::npc_unit_t*>(&unit) && unit.ai ? unit.ai->hit_serial : 0),
-      confused(confused), keep_passives(keep_passives) {}
+      confused(confused), keep_passives(keep_passives) {
+    // The presentation lays the used record's range out as the rules did, steps included.
+    if (const info::skillinf_t* used = info::skillinf_lookup(used_record)) {
+        range_modifiers = logic::range_modifiers(unit, *used);
+    }
+    if (keep_passives) {
+        unit::passive_display_t display = unit.passive_display();
+        passive_ids = std::move(display.ids);
+        passive_entries.reserve(display.entries.size());
+        for (const unit::passive_entry_t& entry : display.entries) {
+            passive_entries.push_back({entry.id, entry.a, entry.b});
+        }
+    }
+}
 
 } // namespace velmora::battle::act

@@ -80,11 +80,9 @@ public:
     [[nodiscard]] virtual std::vector<passive_words_t> passive_table_records(std::int32_t /*id*/) const { return {}; }
     /// The item ids of the unit's kinds 7, 8 and 9 of equipment; 0 for none.
     [[nodiscard]] virtual std::array<std::int32_t, 3> equipment(const body_t& /*unit*/) const { return {}; }
-    /// The unit's range modifiers for a skill, step value -> count.
-    [[nodiscard]] virtual std::map<std::int32_t, std::int32_t> modifiers(const body_t& /*unit*/,
-                                                                         const info::skillinf_t& /*skill*/) const {
-        return {};
-    }
+    /// The unit's range modifiers for a skill, step value -> count: those of the body's battle unit, none without one.
+    [[nodiscard]] virtual std::map<std::int32_t, std::int32_t> modifiers(const body_t& unit,
+                                                                         const info::skillinf_t& skill) const;
 };
 
 } // namespace velmora::battle::logic

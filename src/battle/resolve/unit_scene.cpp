@@ -3,38 +3,57 @@
 #include "battle/resolve/area.h"
 #include "battle/unit/kinds.h"
 #include "data/tables/passive.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace velmora::battle::logic {
 
 namespace {
 
-/// The other side of a hold, while it lives.
-std::shared_ptr<unit::unit_t> partner_of(const unit::unit_t& unit, const std::shared_ptr<unit::hug_t>& hold) {
-    return (hold->holder.id == unit.id() ? hold->held : hold->holder).lock();
-}
-
+/// A unit's link is its part in a hold: 1 while a hold that another unit keeps holds it, -1 while it holds another,
+/// 0 outside any hold. The held unit is picked at its place in the hold; the two units stand in for each other while
+/// both ends still keep the relation, and then a holder's ranges reach the cell of the unit it holds.
 void take_hold(body_t& body, const unit::unit_t& unit) {
-    const auto hold = unit.holding() ? unit.holding() : unit.held_by();
+    body.link_state = unit.hold_state();
+    const std::shared_ptr<unit::hug_t> hold = body.link_state == -1 ? unit.holding() : unit.held_by();
     if (!hold) {
         return;
     }
-    const auto partner = partner_of(unit, hold);
-    if (!partner || partner->hp() < 1.0) {
-        body.link_state = -1;
+    if (body.link_state == 1) {
+        body.link_rect = hold->held_area();
+    }
+    const bool holds = body.link_state == -1;
+    const std::shared_ptr<unit::unit_t> other = (holds ? hold->held : hold->holder).lock();
+    if (!other || (holds ? other->held_by() : other->holding()) != hold) {
         return;
     }
-    body.link_state = 1;
-    body.linked_cell = partner->rect.origin();
-    body.linked_rect = partner->rect;
-    body.link_rect =
-        cell_rect_t{std::min(unit.rect.left, partner->rect.left), std::min(unit.rect.top, partner->rect.top),
-                    std::max(unit.rect.right, partner->rect.right), std::max(unit.rect.bottom, partner->rect.bottom)};
+    if (holds) {
+        body.linked_cell = other->rect.origin();
+    }
+    body.linked_rect = other->rect;
 }
 
 } // namespace
+
+std::map<std::int32_t, std::int32_t> range_modifiers(const unit::unit_t& unit, const info::skillinf_t& skill) {
+    std::map<std::int32_t, std::int64_t> counts;
+    for (const auto& [record, count] : unit.attack_passives(skill)) {
+        counts[record->params[0]] += count;
+    }
+    std::map<std::int32_t, std::int32_t> steps;
+    for (const auto& [step, count] : counts) {
+        steps.emplace(step, static_cast<std::int32_t>(std::clamp<std::int64_t>(count, INT32_MIN, INT32_MAX)));
+    }
+    return steps;
+}
+
+std::map<std::int32_t, std::int32_t> battle_scene_t::modifiers(const body_t& unit,
+                                                               const info::skillinf_t& skill) const {
+    return unit.unit ? range_modifiers(*unit.unit, skill) : std::map<std::int32_t, std::int32_t>{};
+}
 
 body_t body_of(const std::shared_ptr<unit::unit_t>& unit) {
     body_t body;
@@ -49,6 +68,9 @@ body_t body_of(const std::shared_ptr<unit::unit_t>& unit) {
     body.hp = unit->hp();
     // The unit's attack: which of its range's lists it strikes along, and what the threats of the npcs read.
     body.attack_skill = unit->attack_entry().skill;
+    if (body.attack_skill) {
+        body.query.modifiers = range_modifiers(*unit, *body.attack_skill);
+    }
     take_hold(body, *unit);
     body.unit = unit;
     return body;

@@ -3,6 +3,7 @@
 #include "battle/resolve/hooks.h"
 #include "battle/resolve/scene.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,12 @@ class unit_t;
 
 /// The battle's units as the area and target rules read them.
 namespace velmora::battle::logic {
+
+/// How far the unit's passives step the range of a skill: the step value (first word) of each of its attack-passive
+/// records for the skill, with the number of times the records apply. Empty for a skill that takes no attack
+/// passives.
+[[nodiscard]] std::map<std::int32_t, std::int32_t> range_modifiers(const unit::unit_t& unit,
+                                                                   const info::skillinf_t& skill);
 
 /// The unit's place, side, life and hold, as the area rules read them. Out of play asks the resolution's hook.
 [[nodiscard]] body_t body_of(const std::shared_ptr<unit::unit_t>& unit);

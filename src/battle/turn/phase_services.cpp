@@ -11,8 +11,6 @@
 namespace velmora::battle::turn {
 namespace {
 
-constexpr std::int32_t aura_passive = 95;
-
 std::shared_ptr<unit::player_unit_t> first_player(const changed_cells_t& changed, std::int32_t& previous) {
     for (const auto& [id, change] : changed) {
         if (auto player = std::dynamic_pointer_cast<unit::player_unit_t>(change.unit)) {
@@ -142,13 +140,9 @@ void enemy_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_v
 
 std::vector<std::int32_t> passive_95_entries(const unit::unit_t& unit) {
     std::vector<std::int32_t> entries;
-    if (!unit.has_passive(aura_passive)) {
-        return entries;
+    for (const unit::passive_entry_t& entry : unit.aura_entries()) {
+        entries.push_back(entry.id);
     }
-    (void)unit.test_passive(aura_passive, [&entries](const info::passiveinf_t& record) {
-        entries.push_back(record.params[0]);
-        return false;
-    });
     return entries;
 }
 

@@ -36,6 +36,7 @@ constexpr std::int32_t immunity_passive = 32;
 constexpr std::int32_t keep_target_passive = 28;
 constexpr std::int32_t attack_entries_passive = 86;
 constexpr std::int32_t aura_passive = 119;
+constexpr std::int32_t shown_aura_passive = 95;
 constexpr std::int32_t place_search_rings = 8;
 
 constexpr std::array<math::point_t, 8> direction_offsets{
@@ -564,6 +565,31 @@ std::array<float, 2> unit_t::passives_119() const {
         return false;
     });
     return largest;
+}
+
+data::passive_filter_t entry_collector(std::vector<passive_entry_t>& out, std::int32_t a, std::int32_t b) {
+    return [&out, a, b](const info::passiveinf_t& record) {
+        if (record.params[0] != 0) {
+            out.push_back({record.params[0], a, b});
+        }
+        return false;
+    };
+}
+
+std::vector<passive_entry_t> unit_t::passive_entries(std::int32_t kind, std::int32_t a, std::int32_t b) const {
+    std::vector<passive_entry_t> entries;
+    if (has_passive(kind)) {
+        (void)test_passive(kind, entry_collector(entries, a, b));
+    }
+    return entries;
+}
+
+std::vector<passive_entry_t> unit_t::aura_entries() const {
+    return passive_entries(shown_aura_passive, 0, 0);
+}
+
+passive_display_t unit_t::passive_display() const {
+    return {condition_values(), aura_entries()};
 }
 
 namespace {

@@ -121,6 +121,25 @@ struct turn_allowance_t {
 /// The skills and passives that a unit knows at its levels: the sources from which its passive holder is made.
 using passive_records_t = std::vector<info::entry_ref_t>;
 
+/// One entry of a unit's passive display: a record's first word and the two words that the asker adds to it.
+struct passive_entry_t {
+    std::int32_t id = 0;
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+
+    bool operator==(const passive_entry_t&) const = default;
+};
+
+/// What a unit's actor shows of its passives: the ids of its conditions, sorted and each once, and its auras.
+struct passive_display_t {
+    std::vector<gameid::CONDITION_ID> ids;
+    std::vector<passive_entry_t> entries;
+};
+
+/// A filter for `unit_t::test_passive` that appends {first word, a, b} for each record whose first word is not 0. It
+/// accepts no record, so that every record is offered.
+[[nodiscard]] data::passive_filter_t entry_collector(std::vector<passive_entry_t>& out, std::int32_t a, std::int32_t b);
+
 /// What a unit's conditions did in one turn; the turn code's result derives from it.
 struct advance_conditions_result_t {
     virtual ~advance_conditions_result_t() = default;
@@ -293,6 +312,12 @@ public:
     [[nodiscard]] std::shared_ptr<const data::append_conditions_t> passive_set() const;
     /// The larger flat value and rate of passive 119; {1, 1} without it.
     [[nodiscard]] std::array<float, 2> passives_119() const;
+    /// The entries of a passive through `entry_collector`; none without the passive.
+    [[nodiscard]] std::vector<passive_entry_t> passive_entries(std::int32_t kind, std::int32_t a, std::int32_t b) const;
+    /// The auras that its passive-95 records name, with both parameters 0.
+    [[nodiscard]] std::vector<passive_entry_t> aura_entries() const;
+    /// Its condition ids and its auras.
+    [[nodiscard]] passive_display_t passive_display() const;
     static void reset_passive_set_cache();
 
     std::uint32_t type = 0;

@@ -1,4 +1,5 @@
 #include "battle/kinds/kind_floor_fixture.h"
+#include "battle/kinds/kind_lines.h"
 #include "battle/kinds/kind_records.h"
 #include "battle/kinds/movement_kinds.h"
 #include "battle/logic/move_record.h"
@@ -21,7 +22,7 @@ class WalkAndDash : public test::kinds_test_t {
 protected:
     WalkAndDash() : kinds_test_t({"########", "#111111#", "########"}) {
         store.data.put_document(u"btText", R"({"1": {"256": "Hero", "257": "Fox", "268435713": "Rush"},
-                                               "2": {"228": "<unit> is held: <skill>"}})");
+                                               "2": {"228": "<unit> is bound: <skill>"}})");
     }
 
     info::skillinf_t line(std::int32_t kind, std::int32_t steps, std::int32_t dash_word = 0) {
@@ -98,8 +99,10 @@ TEST_F(WalkAndDash, AnEnemysWalkTradesWithACompanionAndPutsEveryoneBackTheWalker
 TEST_F(WalkAndDash, ABoundUserNeitherWalksNorDashesAndSaysSo) {
     const auto hero = player({1, 1}, right);
     const auto slime = enemy({1, 0});
-    (void)unit::unit_t::begin_hold(*slime, *hero);
-    slime->set_hp(0, false);
+    (void)unit::unit_t::begin_hold(*hero, *slime);
+    // The holder is bound; the unit it holds is not.
+    EXPECT_TRUE(is_bound(*hero));
+    EXPECT_FALSE(is_bound(*slime));
     for (const std::int32_t kind : {51, 20}) {
         SCOPED_TRACE(kind);
         use_t use(hero, line(kind, 3));
@@ -109,7 +112,7 @@ TEST_F(WalkAndDash, ABoundUserNeitherWalksNorDashesAndSaysSo) {
             (void)use.target(slime);
             EXPECT_TRUE(use.make<dash_t>()->before_compute(use.targets));
         }
-        EXPECT_EQ(use.lines(), std::vector<std::u16string>{u"[80ffff]Hero[] is held: [ff80ff]Rush[]"});
+        EXPECT_EQ(use.lines(), std::vector<std::u16string>{u"[80ffff]Hero[] is bound: [ff80ff]Rush[]"});
         EXPECT_EQ(hero->rect.origin(), (point_t{1, 1}));
         EXPECT_EQ(use.user.move, nullptr);
     }

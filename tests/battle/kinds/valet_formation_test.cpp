@@ -82,9 +82,8 @@ TEST_F(Formation, ALineTrailsBehindThePlayerAndABoundCompanionExtendsIt) {
     const auto hero = player({4, 2}, up);
     const auto first = companion({1, 1});
     const auto bound = companion({4, 3});
-    const auto holder = enemy({6, 6});
-    (void)unit::unit_t::begin_hold(*holder, *bound);
-    holder->set_hp(0, false);
+    const auto held = enemy({6, 6});
+    (void)unit::unit_t::begin_hold(*bound, *held);
     const auto third = companion({7, 7});
     world.area_result = around({4, 2});
     valet_plan_t plan;

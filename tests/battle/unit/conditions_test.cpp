@@ -89,6 +89,27 @@ TEST_F(Conditions, AStatBonusNamesOneOfTheFourStatsOrNothing) {
     EXPECT_DOUBLE_EQ(bonus[0] + bonus[2] + bonus[3], 0);
 }
 
+TEST_F(Conditions, TheEntryCollectorTakesEachRecordThatNamesSomethingWithTheAskersWords) {
+    const auto unit = make();
+    EXPECT_TRUE(unit->passive_entries(95, 4, 5).empty());
+    const info::passiveinf_t first = row(0x24000105, 95, 9, 0, 0);
+    const info::passiveinf_t blank = row(0x24000106, 95, 0, 0, 0);
+    const info::passiveinf_t second = row(0x24000107, 95, -3, 0, 0);
+    const info::passiveinf_t other = row(0x24000108, 96, 11, 0, 0);
+    info::conditioninf_t origin{.id = 0x24000105};
+    data::timed_passive_map& table = unit->conditions_for_update();
+    for (const info::passiveinf_t* record : {&first, &blank, &second, &other}) {
+        table.push_back({record->kind, {record->id, 1, record}, &origin, 1.0});
+    }
+    unit->clear_caches();
+    const std::vector<passive_entry_t> entries = unit->passive_entries(95, 4, 5);
+    EXPECT_EQ(entries, (std::vector<passive_entry_t>{{9, 4, 5}, {-3, 4, 5}}));
+    // The display shows the same auras, without parameters, beside the sorted condition ids.
+    const passive_display_t display = unit->passive_display();
+    EXPECT_EQ(display.entries, (std::vector<passive_entry_t>{{9, 0, 0}, {-3, 0, 0}}));
+    EXPECT_EQ(display.ids, (std::vector<gameid::CONDITION_ID>{0x24000105, 0x24000106, 0x24000107, 0x24000108}));
+}
+
 TEST_F(Conditions, TheDoubleActionAndSkipStatesReadEachRecordsValue) {
     struct case_t {
         std::vector<std::int32_t> values_27, values_28;

@@ -13,6 +13,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace velmora::data {
 namespace {
 
@@ -141,6 +144,29 @@ TEST(KeyCheck, TellsWhoLosesTheKey) {
     EXPECT_THAT(keys.conflicts_of(side_t::pad, 100, 6), ElementsAre(9));
     EXPECT_EQ(normalize_key(VK_RCONTROL), VK_LCONTROL);
     EXPECT_EQ(normalize_key(VK_LCONTROL), VK_LCONTROL);
+}
+
+TEST(KeyCheck, RefusesExactlyTheKeysOfTheDesktopTheWindowAndTheMouse) {
+    // System, lock, input method, function, browser and media keys, and the mouse buttons.
+    std::vector<std::uint8_t> refused{0x1b, 0x14, 0x2c, 0x91, 0x13, 0x90, 0x5d, 0x12, 0xa4, 0xa5, 0x5b, 0x5c,
+                                      0x15, 0x15, 0x19, 0x1a, 0x1e, 0x1f, 0x5f, 0x01, 0x02, 0x04, 0x05, 0x06};
+    for (std::uint8_t key = 0x16; key <= 0x19; ++key) {
+        refused.push_back(key);
+    }
+    for (std::uint8_t key = 0x70; key <= 0x7e; ++key) {
+        refused.push_back(key);
+    }
+    for (std::uint8_t key = 0xa6; key <= 0xb7; ++key) {
+        refused.push_back(key);
+    }
+    ASSERT_EQ(refused.size(), 61u);
+    const KEYCFG keys = KEYCFG::make_default();
+    for (std::int32_t key = 1; key <= 0xff; ++key) {
+        const bool listed = std::ranges::find(refused, key) != refused.end();
+        const status_t status = keys.check_key(3, static_cast<std::uint8_t>(key)).status;
+        EXPECT_EQ(status == status_t::refused, listed) << key;
+    }
+    EXPECT_EQ(keys.check_key(3, 0).status, status_t::no_key);
 }
 
 class KeyBinding : public testing::Test {

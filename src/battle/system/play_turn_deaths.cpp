@@ -75,6 +75,13 @@ ai::defeat_callbacks_t order_callbacks(act::order_list_t& orders, unit::unit_t& 
         }
         out->push_back(turn::make_actor_condition_order(receiver, receiver.id(), receiver.condition_values(), {}));
     };
+    // An item that the death drops appears when the death's orders reach it, not before the unit has fallen.
+    callbacks.on_placed = [out](unit::unit_t& owner, const std::shared_ptr<unit::lower_t>&, const math::point_t&,
+                                const std::shared_ptr<int>& counter) {
+        if (counter) {
+            out->push_back(turn::make_free_discard_order(owner.id(), counter));
+        }
+    };
     callbacks.on_darkness = [out, &defeated] {
         if (turn::turn_battle_t* battle = turn::battle_of(defeated)) {
             turn::make_show_dark(*battle, *out, nullptr, true);

@@ -208,6 +208,41 @@ TEST_F(TurnLoop, ADeathOutsideAUseShowsTheGainAndTheLevelItBringsAsOrdersAboutTh
     EXPECT_EQ(change->level, 2);
 }
 
+TEST_F(TurnLoop, AnItemThatADeathOutsideAUseDropsLandsWithTheDeathsOrders) {
+    // The rat carries one item; the floor takes it and gives back the handle that keeps it from showing.
+    static const info::unitinf_t pebble{.id = 0x06000010, .kind = info::unit_kind_t::consumable};
+    std::shared_ptr<int> held;
+    ai::defeat_hooks().take_carried_items = [](unit::unit_t&) {
+        data::item_record_t item{};
+        item.id = pebble.id;
+        item.info = &pebble;
+        return std::vector<data::item_record_t>{item};
+    };
+    ai::defeat_hooks().place_item_near = [&held](unit::unit_t& unit, const data::item_record_t&, std::int32_t,
+                                                 const std::shared_ptr<int>& counter,
+                                                 math::point_t&) -> std::shared_ptr<unit::lower_t> {
+        held = counter;
+        return std::make_shared<unit::litem_t>(nullptr, 0x20000700, &pebble, unit.position(), data::item_record_t{});
+    };
+    act::order_list_t orders;
+    kill_unit_growth(orders, *enemy, 0);
+    ai::defeat_hooks() = {};
+
+    ASSERT_NE(held, nullptr);
+    const act::discard_t* landing = nullptr;
+    for (const auto& order : orders) {
+        if (const auto* discard = dynamic_cast<const act::discard_t*>(order.get())) {
+            landing = discard;
+        }
+    }
+    ASSERT_NE(landing, nullptr) << "the item's landing is one of the death's orders";
+    EXPECT_EQ(landing->target, enemy->id());
+    EXPECT_FALSE(landing->chained);
+    EXPECT_FALSE(landing->gated);
+    ASSERT_EQ(landing->objects.size(), 1u);
+    EXPECT_EQ(landing->objects.front(), held) << "the order holds the item back until it plays";
+}
+
 TEST_F(TurnLoop, AnExpiredReservationOfFloorObjectsTakesThemAndTheirActorsAway) {
     static const info::unitinf_t stone{.id = 0x03000090, .kind = info::unit_kind_t::trap};
     std::vector<std::shared_ptr<unit::lower_t>> objects{

@@ -265,6 +265,8 @@ TEST_F(TurnLoop, ASupportThatAMoveSetsOffIsUsedAtOnceAmongTheStepsOrders) {
     support.values[0] = 1.0f;
     player->conditions_for_update().push_back({support.kind, {support.id, 0, &support}, nullptr, 3.0});
     player->clear_caches();
+    const logic::use_hooks_t saved_use = logic::use_hooks();
+    const turn::npc_phase_services_t saved_services = turn::npc_phase_services();
     logic::use_hooks().run_of = [this](const unit::unit_t&) { return run; };
     logic::use_hooks().started = [](const main_t&) { return true; };
     logic::use_hooks().support_available = [](const main_t&, std::int32_t, std::int32_t) { return true; };
@@ -280,8 +282,8 @@ TEST_F(TurnLoop, ASupportThatAMoveSetsOffIsUsedAtOnceAmongTheStepsOrders) {
     turn::support_triggers(orders, *player)(false, true);
     EXPECT_TRUE(used.empty()) << "the second finding asks for the other event";
     turn::support_triggers(orders, *player)(true, false);
-    logic::use_hooks() = {};
-    turn::npc_phase_services() = {};
+    logic::use_hooks() = saved_use;
+    turn::npc_phase_services() = saved_services;
 
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used.front(), std::pair(guard_skill, logic::reaction_kind::support));

@@ -90,6 +90,20 @@ data::passive_counts_t passive_source_t::records_of(std::int32_t id) const {
     return unit_ ? unit_->passive_value(id) : data::passive_counts_t{};
 }
 
+bool passive_source_t::any_of(std::int32_t id, const std::function<bool(const info::passiveinf_t&)>& predicate) const {
+    if (!item_ && !table_) {
+        return unit_ && unit_->test_passive(id, predicate);
+    }
+    for (const auto& [record, count] : records_of(id)) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (predicate(*record)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 double rank_value(const info::passiveinf_t& record, std::int32_t rank) {
     return record.values[static_cast<std::size_t>(std::clamp(rank, 0, 2))];
 }

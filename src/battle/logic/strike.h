@@ -44,6 +44,8 @@ public:
 
     [[nodiscard]] bool has(std::int32_t id) const;
     [[nodiscard]] data::passive_counts_t records_of(std::int32_t id) const;
+    /// Asks the predicate of each entry of `id`, as many times as the entry counts, until one answers true.
+    [[nodiscard]] bool any_of(std::int32_t id, const std::function<bool(const info::passiveinf_t&)>& predicate) const;
     /// Stands in another table for the rest of one roll; null gives the unit back.
     void replace_table(std::shared_ptr<const table_t> table) { table_ = std::move(table); }
     /// Asks the passives of a used item instead, for an item attack; null gives the unit back.

@@ -9,6 +9,7 @@
 #include "battle/turn/floor_display_orders.h"
 #include "battle/turn/npc_turn_start.h"
 #include "battle/turn/picks.h"
+#include "battle/turn/rule_callbacks.h"
 #include "battle/turn/scope_suborders.h"
 #include "battle/turn/sight.h"
 #include "battle/turn/suborder_makers.h"
@@ -26,8 +27,6 @@ constexpr std::size_t entrance_limit = 5;
 constexpr std::int32_t aura_passive = 79;
 constexpr std::int32_t passive79_aura = 2;
 constexpr std::int64_t reach_distance = 5;
-constexpr std::int32_t first_reach_event = 152;
-constexpr std::int32_t second_reach_event = 153;
 
 math::point_t point_of(turn_battle_t& battle, std::int32_t cell) {
     const std::int32_t width = battle.grid_width();
@@ -192,14 +191,7 @@ void player_move_step(order_list_t& orders, unit::player_unit_t& player, std::in
     const sight_info_t info = battle->sight_info(player);
     player_move_core(
         player, new_cell, old_cell, info, [&](bool on) { make_change_aura(orders, player, on, refresh_a); },
-        [&](bool first, bool second) {
-            if (first) {
-                turn_hooks().support_event(player, first_reach_event);
-            }
-            if (second) {
-                turn_hooks().support_event(player, second_reach_event);
-            }
-        });
+        support_triggers(orders, player));
     npcs_act(*battle, player, orders);
     follow_attached(*battle, player);
     player_cell_event(orders, player, new_cell, info, refresh_a, refresh_b);
@@ -397,14 +389,7 @@ void npc_move_step_default(order_list_t& orders, unit::unit_t& unit, std::int32_
             turn_hooks().flush_scoped_reset_blind(orders, std::move(scope), unit);
         },
         [&orders, &unit](bool on) { make_change_aura(orders, unit, on, false); },
-        [](unit::unit_t& player, bool first, bool second) {
-            if (first) {
-                turn_hooks().support_event(player, first_reach_event);
-            }
-            if (second) {
-                turn_hooks().support_event(player, second_reach_event);
-            }
-        });
+        [&orders](unit::unit_t& player, bool first, bool second) { support_triggers(orders, player)(first, second); });
 }
 
 bool passive_79_check(unit::unit_t& unit, logic::log_t& controller, const on_passive79_t& on_change) {

@@ -21,6 +21,9 @@ namespace {
 
 /// The command word of a stay.
 constexpr std::int32_t stay_command = 0x10000082;
+/// The support events of a move's first and second reach findings.
+constexpr std::int32_t first_reach_event = 152;
+constexpr std::int32_t second_reach_event = 153;
 
 bool same_side(std::uint32_t shape, std::uint32_t type) {
     return ((shape & 0xffu) == 0) == ((type & 0xffu) == 0);
@@ -149,22 +152,21 @@ std::function<void(std::int32_t, bool)> passive_display(act::action_t& action, c
     };
 }
 
-std::function<void(bool, bool)> support_triggers(unit::unit_t& unit) {
-    // A support that the move sets off is used at once, as the unit's own act.
-    const logic::support_action_t as_act = [&unit](std::int32_t, const info::passiveinf_t&,
-                                                   const info::skillinf_t& skill,
-                                                   const logic::SUPPORT::hit_support_passive_t&) {
+std::function<void(bool, bool)> support_triggers(order_list_t& orders, unit::unit_t& unit) {
+    // A support that the move sets off is used at once, as the unit's own act, among the step's orders.
+    const logic::support_action_t as_act = [&orders, &unit](std::int32_t, const info::passiveinf_t&,
+                                                            const info::skillinf_t& skill,
+                                                            const logic::SUPPORT::hit_support_passive_t&) {
         logic::level_result_ctx_t request(&skill, logic::reaction_kind::support, nullptr, 0);
-        order_list_t orders;
-        npc_phase_services().npc_act(orders, unit, request, false);
+        npc_phase_services().npc_act_begin(orders, unit, request, false);
         return true;
     };
     return [&unit, as_act](bool first, bool second) {
         if (first) {
-            logic::trigger_support_skills(unit, 152, as_act);
+            logic::trigger_support_skills(unit, first_reach_event, as_act);
         }
         if (second) {
-            logic::trigger_support_skills(unit, 153, as_act);
+            logic::trigger_support_skills(unit, second_reach_event, as_act);
         }
     };
 }

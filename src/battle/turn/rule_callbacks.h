@@ -66,8 +66,9 @@ bogey_removed(act::action_t& action);
 scope_suborder(act::action_t& action);
 /// A passive's mark at the unit in the action.
 [[nodiscard]] std::function<void(std::int32_t, bool)> passive_display(act::action_t& action, const unit::unit_t& unit);
-/// Support skills of the unit's move: trigger 152 for the first, 153 for the second, each used as an act.
-[[nodiscard]] std::function<void(bool, bool)> support_triggers(unit::unit_t& unit);
+/// Support skills of the unit's move: trigger 152 for the first, 153 for the second, each used at once as the unit's
+/// act, its orders appended to `orders`.
+[[nodiscard]] std::function<void(bool, bool)> support_triggers(order_list_t& orders, unit::unit_t& unit);
 /// The npc forgets a remembered target cell that no subject stands on any more, and, when every subject is the
 /// unit itself, remembers the counter given.
 [[nodiscard]] std::function<void(const std::vector<act::subject_t>&)>

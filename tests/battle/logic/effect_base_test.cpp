@@ -58,6 +58,45 @@ TEST_F(EffectBase, LinesMarkedToComeFirstPrecedeTheMainRecord) {
     EXPECT_EQ(skill_lines(*info::skillinf_lookup(0x301)).size(), 1u);
 }
 
+TEST_F(EffectBase, APassiveSourceAsksEachEntryAsOftenAsItCountsUntilOneAnswers) {
+    // One table, so that the weak entry comes first in the map's order.
+    std::array<info::passiveinf_t, 2> records{info::passiveinf_t{.id = 1, .kind = 40},
+                                              info::passiveinf_t{.id = 2, .kind = 40}};
+    info::passiveinf_t& weak = records[0];
+    info::passiveinf_t& strong = records[1];
+    weak.params[0] = 1;
+    strong.params[0] = 5;
+    passive_source_t::table_t table;
+    table[40][&weak] = 2;
+    table[40][&strong] = 1;
+    const passive_source_t source(nullptr, std::make_shared<const passive_source_t::table_t>(table));
+    struct row_t {
+        std::int32_t at_least;
+        bool found;
+        std::int32_t asked;
+    };
+    // The weak entry counts twice; nothing after the first yes is asked.
+    for (const row_t row : {row_t{5, true, 3}, row_t{1, true, 1}, row_t{9, false, 3}}) {
+        std::int32_t asked = 0;
+        EXPECT_EQ(source.any_of(40,
+                                [&](const info::passiveinf_t& record) {
+                                    ++asked;
+                                    return record.params[0] >= row.at_least;
+                                }),
+                  row.found);
+        EXPECT_EQ(asked, row.asked) << row.at_least;
+    }
+    EXPECT_FALSE(source.any_of(41, [](const info::passiveinf_t&) { return true; })) << "no entries of that id";
+
+    // Without a table the unit answers from its own passives.
+    const auto unit = make();
+    unit->conditions_for_update().push_back({strong.kind, {strong.id, 0, &strong}, nullptr, 3.0});
+    unit->clear_caches();
+    const passive_source_t own(unit.get());
+    EXPECT_TRUE(own.any_of(40, [](const info::passiveinf_t& record) { return record.params[0] == 5; }));
+    EXPECT_FALSE(own.any_of(40, [](const info::passiveinf_t& record) { return record.params[0] == 1; }));
+}
+
 TEST_F(EffectBase, StatsAreReadFromEitherSideAndHitPointsEndure) {
     unit_snapshot_t a(make());
     unit_snapshot_t b(make());

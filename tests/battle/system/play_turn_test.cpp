@@ -4,6 +4,9 @@
 #include "battle/act/value_orders.h"
 #include "battle/ai/defeat_rules.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/logic/use_request.h"
+#include "battle/resolve/hooks.h"
+#include "battle/resolve/reaction.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
@@ -15,12 +18,15 @@
 #include "battle/system/wiring_turn_run.h"
 #include "battle/turn/npc_phase_utilities.h"
 #include "battle/turn/phase_services.h"
+#include "battle/turn/rule_callbacks.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/level.h"
+#include "data/tables/passive.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "device/support/input_rig.h"
 #include "foundation/support/game_files.h"
@@ -38,6 +44,8 @@ namespace {
 
 constexpr std::int32_t hero = 0x103;
 constexpr std::int32_t rat = 0x104;
+/// A support skill.
+constexpr std::int32_t guard_skill = 0x13000011;
 
 TEST(TurnCounters, ACommandCountsAStepAndATurnThatEndsCountsARound) {
     struct row_t {
@@ -76,6 +84,10 @@ protected:
                              {{.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
                               {.id = rat, .kind = info::unit_kind_t::unit, .size = 1}});
         store.data.put_table(info::level_table, {{0, 0}, {1, 0}, {2, 1}, {3, 1000}});
+        info::skillinf_t guard;
+        guard.id = guard_skill;
+        guard.kind = 3;
+        store.data.put_table(info::skill_table, {guard});
         store.data.put_document(u"btText", R"({"1": {"259": "Hero"}, "2": {"20": "<unit> gained <num>",
                                                 "182": "<unit> was worth <num>", "3": "<unit> grew"}})");
         unit::unit_hooks() = {};
@@ -206,6 +218,78 @@ TEST_F(TurnLoop, ADeathOutsideAUseShowsTheGainAndTheLevelItBringsAsOrdersAboutTh
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->unit, player->id());
     EXPECT_EQ(change->level, 2);
+}
+
+TEST_F(TurnLoop, AnItemThatADeathOutsideAUseDropsLandsWithTheDeathsOrders) {
+    // The rat carries one item; the floor takes it and gives back the handle that keeps it from showing.
+    static const info::unitinf_t pebble{.id = 0x06000010, .kind = info::unit_kind_t::consumable};
+    std::shared_ptr<int> held;
+    ai::defeat_hooks().take_carried_items = [](unit::unit_t&) {
+        data::item_record_t item{};
+        item.id = pebble.id;
+        item.info = &pebble;
+        return std::vector<data::item_record_t>{item};
+    };
+    ai::defeat_hooks().place_item_near = [&held](unit::unit_t& unit, const data::item_record_t&, std::int32_t,
+                                                 const std::shared_ptr<int>& counter,
+                                                 math::point_t&) -> std::shared_ptr<unit::lower_t> {
+        held = counter;
+        return std::make_shared<unit::litem_t>(nullptr, 0x20000700, &pebble, unit.position(), data::item_record_t{});
+    };
+    act::order_list_t orders;
+    kill_unit_growth(orders, *enemy, 0);
+    ai::defeat_hooks() = {};
+
+    ASSERT_NE(held, nullptr);
+    const act::discard_t* landing = nullptr;
+    for (const auto& order : orders) {
+        if (const auto* discard = dynamic_cast<const act::discard_t*>(order.get())) {
+            landing = discard;
+        }
+    }
+    ASSERT_NE(landing, nullptr) << "the item's landing is one of the death's orders";
+    EXPECT_EQ(landing->target, enemy->id());
+    EXPECT_FALSE(landing->chained);
+    EXPECT_FALSE(landing->gated);
+    ASSERT_EQ(landing->objects.size(), 1u);
+    EXPECT_EQ(landing->objects.front(), held) << "the order holds the item back until it plays";
+}
+
+TEST_F(TurnLoop, ASupportThatAMoveSetsOffIsUsedAtOnceAmongTheStepsOrders) {
+    // The player holds one support of the first reach finding, certain to win its roll.
+    info::passiveinf_t support;
+    support.id = 152;
+    support.kind = 152;
+    support.source_id = guard_skill;
+    support.params = {100, 100, 100, 0};
+    support.values[0] = 1.0f;
+    player->conditions_for_update().push_back({support.kind, {support.id, 0, &support}, nullptr, 3.0});
+    player->clear_caches();
+    const logic::use_hooks_t saved_use = logic::use_hooks();
+    const turn::npc_phase_services_t saved_services = turn::npc_phase_services();
+    logic::use_hooks().run_of = [this](const unit::unit_t&) { return run; };
+    logic::use_hooks().started = [](const main_t&) { return true; };
+    logic::use_hooks().support_available = [](const main_t&, std::int32_t, std::int32_t) { return true; };
+    std::vector<std::pair<gameid::SKILL_ID, std::int32_t>> used;
+    turn::npc_phase_services().npc_act_begin = [&](act::order_list_t& orders, unit::unit_t& unit,
+                                                   logic::level_result_ctx_t& request, bool) {
+        EXPECT_EQ(&unit, player.get());
+        used.emplace_back(request.skill != nullptr ? request.skill->id : 0, request.caller_value);
+        orders.push_back(std::make_shared<act::turnend_t>());
+    };
+
+    act::order_list_t orders;
+    turn::support_triggers(orders, *player)(false, true);
+    EXPECT_TRUE(used.empty()) << "the second finding asks for the other event";
+    turn::support_triggers(orders, *player)(true, false);
+    logic::use_hooks() = saved_use;
+    turn::npc_phase_services() = saved_services;
+
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used.front(), std::pair(guard_skill, logic::reaction_kind::support));
+    EXPECT_EQ(orders.size(), 1u) << "the use's orders are the step's";
+    EXPECT_TRUE(run->resolution().reactions[0].empty());
+    EXPECT_TRUE(run->resolution().reactions[1].empty()) << "nothing waits for the npc phase";
 }
 
 TEST_F(TurnLoop, AnExpiredReservationOfFloorObjectsTakesThemAndTheirActorsAway) {

@@ -175,16 +175,29 @@ TEST_F(CellEvents, ReachFindingsNeedANearEnemyThatReachesOnlyNow) {
     battle.sight = {1, true};
     battle.reach_options = {true, true};
     std::vector<std::int32_t> events;
-    turn_hooks().support_event = [&](unit::unit_t&, std::int32_t event) { events.push_back(event); };
     const auto far = enemy({15, 3});
     const auto near = enemy({11, 3});
     // The enemy reaches the player's area when it is next to its own.
     turn_hooks().reaches_area = [&](unit::unit_t& who, const math::rect_t& area) {
         return &who == near.get() && area.left == 10;
     };
-    step(at(9, 3));
+    const auto reach_step = [&](std::int32_t cell) {
+        const std::int32_t from = player->position().x + width * player->position().y;
+        test::turn_battle_fixture_t::move(*player, {cell % width, cell / width});
+        player_move_core(
+            *player, cell, from, battle.sight_info(*player), [](bool) {},
+            [&](bool first, bool second) {
+                if (first) {
+                    events.push_back(152);
+                }
+                if (second) {
+                    events.push_back(153);
+                }
+            });
+    };
+    reach_step(at(9, 3));
     EXPECT_THAT(events, IsEmpty());
-    step(at(10, 3));
+    reach_step(at(10, 3));
     EXPECT_THAT(events, ElementsAre(152));
     static_cast<void>(far);
 }

@@ -285,11 +285,34 @@ TEST_F(CompanionMenus, TheBuildUpPickerListsTheLevelsTheMoneyBuysFromMostToOne) 
     EXPECT_EQ(line_text(*picker->widget(), 2), u"Raise by 1");
     EXPECT_EQ(line_text(*picker->widget(), 3), u"Back");
     EXPECT_EQ(picker->widget()->setup().visible_lines, 1);
+    EXPECT_EQ(picker->widget()->setup().font_size, 20);
     shot("buildup_picker");
 
     choose(1);
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 350);
     EXPECT_FALSE(picker->adopted());
+}
+
+TEST_F(CompanionMenus, TheBuildUpCommandListsSpoofersAfterTheyShareTheirProgress) {
+    // Two shapes of one creature, one left at level 1 while the other reached 4: the command's list shows both at 4.
+    configure({{10, std::int32_t{5}}, {11, std::int32_t{400}}, {12, 1.0}, {13, std::int32_t{-100}}});
+    const auto shape = [](std::int32_t id) {
+        return info::unitinf_t{.id = id, .kind = info::unit_kind_t::unit, .flags = {info::unit_flag_t::spoofer}};
+    };
+    data.put_table(info::unit_table, {shape(1230), shape(1233)});
+    for (const auto& [id, level] : {std::pair(1230, 1), std::pair(1233, 4)}) {
+        auto& valet = data::edit_dvalet_table()[id];
+        valet.unit_id = id;
+        valet.level.level = level;
+    }
+    camp::start_camp_process(io(), std::make_shared<camp::barn_t>(u""));
+    frames(grace_frames);
+    ASSERT_TRUE(focused<camp::command_menu_t>());
+    choose(0);
+    auto list = focused<camp::itemlike_menu_t>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(line_text(*list->widget(), 0, 1), u"4");
+    EXPECT_EQ(line_text(*list->widget(), 1, 1), u"4");
 }
 
 TEST_F(CompanionMenus, ACompanionAtTheCapIsGreyAndItsPickerOnlyExplains) {

@@ -14,6 +14,7 @@
 #include "store/valets/valets.h"
 #include "store/valets/youkon.h"
 #include "ui/menu2/root/widgets.h"
+#include "ui/support/menu_art.h"
 
 #include "process/top_level_draw.h"
 
@@ -32,8 +33,9 @@ constexpr std::string_view texts = R"json({
         "132": "No companions", "148": "Level", "149": "Youkon", "152": "Distribute to %s?", "153": "Reset %s?",
         "154": "Done for %s", "155": "Reset for %s", "157": "Nothing allotted", "158": "Pool short",
         "159": "Total reached", "160": "Nothing to lower", "161": "Nothing yet", "162": "Nothing to confirm",
-        "166": "Nothing to buy", "205": "Body", "206": "Mind", "207": "Soul"},
-  "1": {"16777217": "Pip"}
+        "156": "%s traits", "166": "Nothing to buy", "205": "Body", "206": "Mind", "207": "Soul", "294": "Body",
+        "295": "Mind", "296": "Soul"},
+  "1": {"16777217": "Pip", "738263301": ["b5", "Sturdy"], "738263306": ["b10", "Stout"]}
 })json";
 
 constexpr std::int32_t pip = 0x01000001;
@@ -190,6 +192,39 @@ TEST_F(CompanionMenus, RaisingStopsAtTheTotalLimitAndTheGreyCellsSayWhy) {
     press(*grid, 7, 2);
     EXPECT_EQ(front_text(), u"Nothing to lower");
     EXPECT_EQ(grid->pending(2), 0);
+}
+
+TEST_F(CompanionMenus, TheGridShowsTheTraitLevelsThatAStepOrTheConfirmationReaches) {
+    // Body has named levels at 5 and 10, Mind none: a step shows the table of its own allotment, confirming all three.
+    write_picture("bmp/balloon.png", test::menu_art::balloon());
+    configure({});
+    recruit(3, {});
+    data::set_ivalue(data::ivalue::youkon, 30);
+    auto grid = open_distribute();
+    ASSERT_TRUE(grid);
+    const auto rect_of = [](std::int32_t kind, std::array<std::int32_t, 4> deltas, std::int32_t direction) {
+        const camp::balloon_ptr table = camp::show_trait_table(pip, kind, &deltas, direction);
+        return table ? table->rect : math::rect_t{};
+    };
+    // Body's title and its two levels, Mind's title alone, and Body's title with the one level that 5 points reach.
+    const math::rect_t body = rect_of(1, {0, 5, 0, 0}, 1);
+    const math::rect_t mind = rect_of(2, {0, 5, 5, 0}, 1);
+    const math::rect_t all = rect_of(4, {0, 5, 0, 0}, 0);
+    EXPECT_GT(body.bottom - body.top, all.bottom - all.top);
+    EXPECT_GT(all.bottom - all.top, mind.bottom - mind.top);
+
+    ASSERT_TRUE(grid->trait_table());
+    EXPECT_EQ(grid->trait_table()->rect, rect_of(1, {0, 5, 0, 0}, 1));
+    press(*grid, 4, 0);
+    grid->widget()->grid().SetCursor({4, 1});
+    ASSERT_TRUE(grid->trait_table());
+    EXPECT_EQ(grid->trait_table()->rect, mind);
+    grid->widget()->grid().SetCursor({4, 3});
+    ASSERT_TRUE(grid->trait_table());
+    EXPECT_EQ(grid->trait_table()->rect, all);
+    grid->widget()->grid().SetCursor({4, 4});
+    frames(2);
+    EXPECT_FALSE(grid->trait_table());
 }
 
 TEST_F(CompanionMenus, AShortPoolAllowsNoRaiseAndTheCursorStartsAtTheEndOfTheBackRow) {

@@ -14,6 +14,7 @@
 #include "store/valets/valets.h"
 #include "store/valets/youkon.h"
 #include "ui/menu2/root/widgets.h"
+#include "ui/support/menu_art.h"
 
 #include "process/top_level_draw.h"
 
@@ -32,8 +33,9 @@ constexpr std::string_view texts = R"json({
         "132": "No companions", "148": "Level", "149": "Youkon", "152": "Distribute to %s?", "153": "Reset %s?",
         "154": "Done for %s", "155": "Reset for %s", "157": "Nothing allotted", "158": "Pool short",
         "159": "Total reached", "160": "Nothing to lower", "161": "Nothing yet", "162": "Nothing to confirm",
-        "166": "Nothing to buy", "205": "Body", "206": "Mind", "207": "Soul"},
-  "1": {"16777217": "Pip"}
+        "156": "%s traits", "166": "Nothing to buy", "205": "Body", "206": "Mind", "207": "Soul", "294": "Body",
+        "295": "Mind", "296": "Soul"},
+  "1": {"16777217": "Pip", "738263301": ["b5", "Sturdy"], "738263306": ["b10", "Stout"]}
 })json";
 
 constexpr std::int32_t pip = 0x01000001;
@@ -192,6 +194,39 @@ TEST_F(CompanionMenus, RaisingStopsAtTheTotalLimitAndTheGreyCellsSayWhy) {
     EXPECT_EQ(grid->pending(2), 0);
 }
 
+TEST_F(CompanionMenus, TheGridShowsTheTraitLevelsThatAStepOrTheConfirmationReaches) {
+    // Body has named levels at 5 and 10, Mind none: a step shows the table of its own allotment, confirming all three.
+    write_picture("bmp/balloon.png", test::menu_art::balloon());
+    configure({});
+    recruit(3, {});
+    data::set_ivalue(data::ivalue::youkon, 30);
+    auto grid = open_distribute();
+    ASSERT_TRUE(grid);
+    const auto rect_of = [](std::int32_t kind, std::array<std::int32_t, 4> deltas, std::int32_t direction) {
+        const camp::balloon_ptr table = camp::show_trait_table(pip, kind, &deltas, direction);
+        return table ? table->rect : math::rect_t{};
+    };
+    // Body's title and its two levels, Mind's title alone, and Body's title with the one level that 5 points reach.
+    const math::rect_t body = rect_of(1, {0, 5, 0, 0}, 1);
+    const math::rect_t mind = rect_of(2, {0, 5, 5, 0}, 1);
+    const math::rect_t all = rect_of(4, {0, 5, 0, 0}, 0);
+    EXPECT_GT(body.bottom - body.top, all.bottom - all.top);
+    EXPECT_GT(all.bottom - all.top, mind.bottom - mind.top);
+
+    ASSERT_TRUE(grid->trait_table());
+    EXPECT_EQ(grid->trait_table()->rect, rect_of(1, {0, 5, 0, 0}, 1));
+    press(*grid, 4, 0);
+    grid->widget()->grid().SetCursor({4, 1});
+    ASSERT_TRUE(grid->trait_table());
+    EXPECT_EQ(grid->trait_table()->rect, mind);
+    grid->widget()->grid().SetCursor({4, 3});
+    ASSERT_TRUE(grid->trait_table());
+    EXPECT_EQ(grid->trait_table()->rect, all);
+    grid->widget()->grid().SetCursor({4, 4});
+    frames(2);
+    EXPECT_FALSE(grid->trait_table());
+}
+
 TEST_F(CompanionMenus, AShortPoolAllowsNoRaiseAndTheCursorStartsAtTheEndOfTheBackRow) {
     recruit(3, {});
     data::set_ivalue(data::ivalue::youkon, 3);
@@ -285,11 +320,34 @@ TEST_F(CompanionMenus, TheBuildUpPickerListsTheLevelsTheMoneyBuysFromMostToOne) 
     EXPECT_EQ(line_text(*picker->widget(), 2), u"Raise by 1");
     EXPECT_EQ(line_text(*picker->widget(), 3), u"Back");
     EXPECT_EQ(picker->widget()->setup().visible_lines, 1);
+    EXPECT_EQ(picker->widget()->setup().font_size, 20);
     shot("buildup_picker");
 
     choose(1);
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 350);
     EXPECT_FALSE(picker->adopted());
+}
+
+TEST_F(CompanionMenus, TheBuildUpCommandListsSpoofersAfterTheyShareTheirProgress) {
+    // Two shapes of one creature, one left at level 1 while the other reached 4: the command's list shows both at 4.
+    configure({{10, std::int32_t{5}}, {11, std::int32_t{400}}, {12, 1.0}, {13, std::int32_t{-100}}});
+    const auto shape = [](std::int32_t id) {
+        return info::unitinf_t{.id = id, .kind = info::unit_kind_t::unit, .flags = {info::unit_flag_t::spoofer}};
+    };
+    data.put_table(info::unit_table, {shape(1230), shape(1233)});
+    for (const auto& [id, level] : {std::pair(1230, 1), std::pair(1233, 4)}) {
+        auto& valet = data::edit_dvalet_table()[id];
+        valet.unit_id = id;
+        valet.level.level = level;
+    }
+    camp::start_camp_process(io(), std::make_shared<camp::barn_t>(u""));
+    frames(grace_frames);
+    ASSERT_TRUE(focused<camp::command_menu_t>());
+    choose(0);
+    auto list = focused<camp::itemlike_menu_t>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(line_text(*list->widget(), 0, 1), u"4");
+    EXPECT_EQ(line_text(*list->widget(), 1, 1), u"4");
 }
 
 TEST_F(CompanionMenus, ACompanionAtTheCapIsGreyAndItsPickerOnlyExplains) {

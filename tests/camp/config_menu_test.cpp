@@ -90,6 +90,7 @@ TEST_F(SettingsMenus, TheSettingsCommandOpensTheMenuOfKeysOptionsSystemAndExit) 
     EXPECT_THAT(line_ids(widget), ElementsAre(0, 63, 68, 82, 74, 43));
     EXPECT_EQ(line_text(widget, 0), u"Settings");
     EXPECT_EQ(line_text(widget, 1), u"Keys");
+    EXPECT_EQ(widget.setup().font_size, 20);
     choose(5);
     EXPECT_EQ(heard(), u"se002");
     config.reset();
@@ -136,6 +137,7 @@ TEST_F(SettingsMenus, OptionsShowTheirMarksAndTheSortModes) {
     EXPECT_EQ(line_text(widget, 5), u"{00}{00} Never");
     EXPECT_EQ(line_text(widget, 8), u"{00}{00} Automatic`{00}{20}");
     EXPECT_EQ(widget.grid().GetItem({0, 4})->color(), camp::any_config_menu_t::caption_colour);
+    EXPECT_EQ(widget.setup().font_size, 20);
 }
 
 TEST_F(SettingsMenus, ASwitchBackAtItsStartingValueIsStoredOnceAValueExists) {

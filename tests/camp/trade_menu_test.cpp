@@ -141,6 +141,8 @@ TEST_F(Shop, BuyingTakesUnitByUnitPaysAndReportsTheResult) {
     // 100 buys three at 30; rows run from the largest quantity down, then the cancel row.
     EXPECT_THAT(texts_of(*quantity), testing::ElementsAre(u"3 for", u"2 for", u"1 for", u"Cancel"));
     EXPECT_EQ(quantity->widget()->grid().GetCursor().column, 2);
+    // Goods are counted out in the lists' small size.
+    EXPECT_EQ(quantity->widget()->setup().font_size, 20);
 
     choose(1);
     EXPECT_EQ(heard_trade(), u"se087");
@@ -250,6 +252,8 @@ TEST_F(Shop, ASinglePieceSellsAsOneAndTheListFindsItAgain) {
     auto quantity = focused<camp::trade_menu_t>();
     ASSERT_TRUE(quantity);
     EXPECT_THAT(texts_of(*quantity), testing::ElementsAre(u"Sell it", u"Cancel"));
+    // The player's own things in the command menus' size.
+    EXPECT_EQ(quantity->widget()->setup().font_size, 25);
     choose(0);
     EXPECT_EQ(heard_trade(), u"se087");
     EXPECT_TRUE(bag.records.empty());

@@ -286,6 +286,8 @@ TEST_F(Viewers, TheStatusWindowPutsTheLeaderFirstAndUnderlinesARow) {
                                              "295": "Def", "296": "Mag", "287": "%s%s"},
                                        "1": {"10": "Ann", "20": "Bo"}})json");
     reset_bt_text();
+    data.put_table(info::unit_table, {info::unitinf_t{.id = 10, .kind = info::unit_kind_t::unit},
+                                      info::unitinf_t{.id = 20, .kind = info::unit_kind_t::unit}});
     data::set_ivalue(data::ivalue::player_id, 10);
     const auto scene = open_shop();
     const auto viewer = scene->status_viewer();
@@ -312,6 +314,7 @@ TEST_F(Viewers, TheStatusWindowPutsTheLeaderFirstAndUnderlinesARow) {
     EXPECT_EQ(line->end.x, 246);
     mark.reset();
     EXPECT_FALSE(viewer->member_line(1));
+    info::unit_table.fld_reset();
 }
 
 TEST_F(Viewers, TheStatusWindowShowsTheMembersAndTheirEmptySlotsWithTheirIcons) {
@@ -319,7 +322,7 @@ TEST_F(Viewers, TheStatusWindowShowsTheMembersAndTheirEmptySlotsWithTheirIcons) 
     reset_bt_text();
     info::unitinf_t ann{.id = 10, .kind = info::unit_kind_t::unit};
     ann.unit.equipment_mask = 0b0110; // the first type of weapon she may hold decides
-    data.put_table(info::unit_table, {ann});
+    data.put_table(info::unit_table, {ann, info::unitinf_t{.id = 20, .kind = info::unit_kind_t::unit}});
     // Ann's own picture and the pictures of the second type of weapon and of protectors; none for accessories.
     data.put_table(
         image_table,
@@ -338,10 +341,27 @@ TEST_F(Viewers, TheStatusWindowShowsTheMembersAndTheirEmptySlotsWithTheirIcons) 
         return out;
     };
     EXPECT_THAT(shown(0), ElementsAre(u"{12}Ann", u"{21} -", u"{30} -", u" -"));
-    // Bo has neither a picture nor a unit record, so no weapon icon either.
+    // Bo has no picture and may hold no weapon, so no weapon icon either.
     EXPECT_THAT(shown(1), ElementsAre(u"Bo", u" -", u"{30} -", u" -"));
     info::unit_table.fld_reset();
     image_table.fld_reset();
+}
+
+TEST_F(Viewers, TheStatusWindowLeavesOutAMemberThatTheGameHasNoRecordOf) {
+    data.put_document(u"btText", R"json({"0": {"287": "%s%s", "293": "HP"}, "1": {"10": "Ann"}})json");
+    reset_bt_text();
+    data.put_table(info::unit_table, {info::unitinf_t{.id = 10, .kind = info::unit_kind_t::unit}});
+    data::set_ivalue(data::ivalue::player_id, 10);
+    const auto scene = open_shop();
+    const auto viewer = scene->status_viewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(std::u16string_view(viewer->member_texts(0).front()->text()), u"Ann");
+    EXPECT_TRUE(viewer->member_texts(1).empty());
+    // Nor does a preview or an underline bring it back.
+    const auto mark = viewer->highlight_row(0);
+    EXPECT_TRUE(viewer->member_texts(1).empty());
+    EXPECT_FALSE(viewer->member_line(1));
+    info::unit_table.fld_reset();
 }
 
 TEST_F(Viewers, AmountsOfEachKind) {

@@ -142,7 +142,7 @@ void buildup_menu_t::build() {
     last_picker = std::static_pointer_cast<buildup_menu_t>(self());
     costs_ = data::valet_buildup_costs(row().shown_unit(), true);
     const menu_point_t place = costs_.size() < 2 ? menu_point_t{} : anchor_;
-    open_menu(default_font_size, place, 1, automatic, false,
+    open_menu(small_font_size, place, 1, automatic, false,
               [this](widget_t& widget, store_t& /*store*/) { fill_rows(widget); });
 }
 

@@ -22,6 +22,7 @@
 #include "store/party/players.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
+#include "store/valets/spoofers.h"
 #include "ui/menu2/grid/menu.h"
 #include "ui/widget/menu/menu.h"
 
@@ -236,6 +237,9 @@ void command_menu_t::run(std::int32_t id, inputter::state_t& state) {
             argument = appraise_source;
         } else if (id == command::transfer) {
             argument = transfer_source;
+        } else if (id == command::buildup || id == command::youriki) {
+            // These lists show what the companions have now: the spoofers first share their best.
+            data::normalize_spoofers();
         }
         std::unique_ptr<itemlike_plugin_t> plugin = menu_hooks().make_command_plugin(scene(), id, argument);
         if (id == command::buildup) {

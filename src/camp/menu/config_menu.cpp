@@ -188,7 +188,7 @@ config_menu_t::config_menu_t(system_t& scene, const chain_t& parent_chain)
 }
 
 void config_menu_t::build() {
-    open_menu(default_font_size, place_, automatic, automatic, false,
+    open_menu(small_font_size, place_, automatic, automatic, false,
               [this](widget_t& widget, store_t& /*store*/) { fill_rows(widget); });
 }
 
@@ -273,7 +273,7 @@ any_config_menu_t::any_config_menu_t(system_t& scene, const chain_t& parent_chai
 
 void any_config_menu_t::build() {
     const std::int32_t rows = io().in_battle() ? rows_in_battle : rows_in_camp;
-    open_menu(default_font_size, place_, rows, width, false,
+    open_menu(small_font_size, place_, rows, width, false,
               [this](widget_t& widget, store_t& /*store*/) { fill_rows(widget); });
     if (!refresh_) {
         const std::weak_ptr<menu_node_t> weak = self();

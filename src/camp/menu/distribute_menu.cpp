@@ -4,6 +4,7 @@
 #include "camp/menu/youkon_menus.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/scene/layout.h"
+#include "camp/show/balloon_table.h"
 #include "camp/show/effect_layer.h"
 #include "camp/show/solid_flash.h"
 #include "camp/text/description_text.h"
@@ -472,6 +473,12 @@ void distribute_menu_t::cell_previews(std::int32_t column, std::int32_t row, tok
     }
     if (viewer) {
         tokens.push_back(describe_valet_build(*viewer, unit_id_, points, index, delta));
+    }
+    // Beside the grid, the levels that the allotments reach: of the one row for a step, of all three to confirm.
+    const std::array<std::int32_t, allotments + 1> deltas{0, after[0], after[1], after[2]};
+    if (balloon_ptr table = show_trait_table(unit_id_, index, &deltas, index == data::youkon_total ? 0 : delta)) {
+        trait_table_ = table;
+        tokens.push_back(std::move(table));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "camp/menu/menu_node.h"
+#include "camp/show/balloon_table.h"
 #include "core/node/inputter.h"
 
 #include <array>
@@ -83,6 +84,8 @@ public:
     /// The value a cell carries now; open for one that can be chosen. Null without a cell there.
     [[nodiscard]] const datum_t* datum_at(std::int32_t column, std::int32_t row) const;
     [[nodiscard]] std::deque<event_t>& events() { return events_; }
+    /// The table of trait levels beside the grid while the cursor previews a change, else null.
+    [[nodiscard]] balloon_ptr trait_table() const { return trait_table_.lock(); }
 
 protected:
     void restore(widget_t& /*widget*/, const store_t& /*store*/) override {}
@@ -102,6 +105,7 @@ private:
     std::array<std::int32_t, allotments> pending_{};
     tokens_t previews_;
     tokens_t cursor_previews_;
+    std::weak_ptr<text_layout> trait_table_;
     bool place_cursor_ = false;
     std::int32_t unit_id_;
     menu_point_t anchor_;

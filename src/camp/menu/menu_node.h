@@ -67,6 +67,8 @@ public:
     using fill_fn = std::function<void(widget_t& widget, store_t& store)>;
 
     static constexpr std::int32_t default_font_size = 25;
+    /// The size of the lists and of the pickers and settings that stand among them.
+    static constexpr std::int32_t small_font_size = 20;
     static constexpr std::int32_t automatic = -1;
     static constexpr std::int32_t draw_order = 0x7FFFFF81;
     static constexpr std::u16string_view icon_sheet = u"battle\\bt_icons16";

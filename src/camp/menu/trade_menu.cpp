@@ -529,7 +529,8 @@ void trade_menu_t::build() {
     const bool reason = offer_.reason != 0;
     const std::int32_t rows = offer_.single_piece ? 2 : 1;
     const menu_point_t place = reason ? menu_point_t{} : anchor_;
-    open_menu(default_font_size, place, rows, automatic, false,
+    // Goods are counted out in the small size, the player's own things in the large one.
+    open_menu(row().is_goods() ? small_font_size : default_font_size, place, rows, automatic, false,
               [this](widget_t& widget, store_t& /*store*/) { fill(widget); });
 }
 

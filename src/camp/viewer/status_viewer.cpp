@@ -151,6 +151,10 @@ void status_viewer_t::build_member(member_block_t& block) {
     }
     const std::shared_ptr<equipment_t> preview = block.previews.empty() ? nullptr : block.previews.back().lock();
     block.shown_serial = preview ? preview->serial : 0;
+    // A game of one heroine has no record of the other: her block would be a nameless row of zeros.
+    if (!info::find_unitinf(block.key)) {
+        return;
+    }
 
     const std::int32_t n = leader_ == block.key ? 2 : 11;
     float y = rounded(n * line_height + 6.8 + 10);

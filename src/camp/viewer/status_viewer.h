@@ -21,8 +21,8 @@ struct item_record_t;
 namespace velmora::camp {
 
 /// The status window at the right edge: the party's level, the difficulty, and for each of the two members its name,
-/// four parameters and three pieces of equipment. Menus preview an item's effect and underline a parameter row
-/// through tokens that they hold. Make it with pre_shared::make.
+/// four parameters and three pieces of equipment. A member whom the unit table does not know has no block. Menus
+/// preview an item's effect and underline a parameter row through tokens that they hold. Make it with pre_shared::make.
 class status_viewer_t final : public base_status_viewer_t, public on_switch_player_t, public advancer::node_t {
 public:
     /// A parameter record being previewed.

@@ -287,9 +287,7 @@ TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {
 }
 
 TEST_F(SampleBattleTables, TheTablesThatTheSampleLeavesEmptyAreThere) {
-    // No conditions, passives, voices, captures or deviltry skills: each table is read, and holds nothing.
-    EXPECT_TRUE(info::condition_table.records().empty());
-    EXPECT_TRUE(info::passive_table.records().empty());
+    // No voices, captures or deviltry skills: each table is read, and holds nothing.
     EXPECT_TRUE(info::remover_table.records().empty());
     EXPECT_TRUE(sound::voice_table.records().empty());
     EXPECT_TRUE(info::capture_table.records().empty());
@@ -419,7 +417,13 @@ TEST_F(SampleBattleTables, EveryNameAndLineIsThereInBothLanguages) {
         named.push_back(unit->id);
     }
     for (const info::skillinf_t& skill : info::skill_table.records()) {
-        named.push_back(skill.id);
+        // A skill's effect lines are described under the skill.
+        if ((skill.id & info::effect_line_bit) == 0) {
+            named.push_back(skill.id);
+        }
+    }
+    for (const info::conditioninf_t& condition : info::condition_table.records()) {
+        named.push_back(condition.id);
     }
     const std::pair<std::string, std::u16string> languages[] = {{"en-US", u"Mira"}, {"ja-JP", u"ミラ"}};
     for (const auto& [language, player_name] : languages) {

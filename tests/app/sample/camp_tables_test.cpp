@@ -2,14 +2,24 @@
 
 #include "app/support/sample_game.h"
 #include "camp/facility/shop_catalogue.h"
+#include "camp/text/description_skill.h"
+#include "camp/text/description_valet.h"
+#include "content/kdl_json.h"
 #include "data/game_data.h"
+#include "data/tables/condition.h"
+#include "data/tables/passive.h"
 #include "data/tables/shop.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "data/text/text_table.h"
 #include "device/support/device_fixture.h"
 #include "foundation/support/log_capture.h"
+#include "platform/os/code_page.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace test {
 namespace {
@@ -21,6 +31,12 @@ using testing::Not;
 constexpr std::int32_t workshop_goods = 1;
 constexpr std::int32_t bun = 0x02000001;
 constexpr std::int32_t lamp_oil = 0x02000002;
+constexpr std::int32_t wisp = 40;
+constexpr std::int32_t tib = 41;
+constexpr std::int32_t flare = 0x10000050;
+constexpr std::int32_t singed = 0x24000040;
+constexpr std::int32_t soaked = 0x24000041;
+constexpr std::int32_t fire = 0;
 
 class SampleCampTables : public device_fixture_t {
 protected:
@@ -49,6 +65,53 @@ TEST_F(SampleCampTables, TheWorkshopSellsBunsAndLampOilForMoney) {
     for (const std::int32_t id : {45, 46, 114, 116, 119, 120, 133, 135}) {
         EXPECT_FALSE(bt_text(text_group::general, id).empty()) << id;
     }
+}
+
+TEST_F(SampleCampTables, CompanionSheetsShowConditionsAndResistancesAndTheFlareItsEffectLine) {
+    // The wisp shrugs a soaking off (100 %) and bears fire well (80 %); Tib cannot abide a singeing (-90 %).
+    camp::affinity_map_t wisp_map;
+    camp::collect_affinity(camp::valet_passives_at(wisp, 1, 0), wisp_map);
+    EXPECT_EQ(camp::affinity_class(wisp_map[soaked]).affinity, 3);
+    EXPECT_EQ(camp::affinity_class(wisp_map[fire]).affinity, 2);
+    camp::affinity_map_t tib_map;
+    camp::collect_affinity(camp::valet_passives_at(tib, 1, 0), tib_map);
+    EXPECT_EQ(camp::affinity_class(tib_map[singed]).affinity, -2);
+
+    const auto lines = info::skill_table.equal_range(flare | info::effect_line_bit);
+    ASSERT_EQ(lines.size(), 1U);
+    for (const std::string language : {"en-US", "ja-JP"}) {
+        const std::filesystem::path source =
+            std::filesystem::path(SAMPLE_SOURCE_FOLDER) / ("lang_" + language) / "data" / "btText.kdl.json";
+        files.write("data/btText.dat", content::kdl_from_json(os::as_text(read_file(source))));
+        reset_bt_text();
+        // Every condition of the sheet's grid has its short name, and each of the three resistances a name.
+        std::int32_t shown = 0;
+        for (const info::conditioninf_t& condition : info::condition_table.records()) {
+            if (condition.has(info::condition_flag_t::shown_in_companion_sheet)) {
+                ++shown;
+                EXPECT_TRUE(bt_text_find_indexed(text_group::names, condition.id, 2)) << language << condition.id;
+            }
+        }
+        EXPECT_EQ(shown, 2) << language;
+        for (const std::int32_t resistance : {0, 1, 2}) {
+            EXPECT_FALSE(bt_text(3, resistance).empty()) << language << resistance;
+        }
+        // What each youkon point brings is named, as the distribution grid's trait table shows it.
+        for (const info::passiveinf_t& record : info::passive_table.records()) {
+            if (static_cast<std::uint32_t>(record.id) >> 16 == 0x2C01) {
+                EXPECT_GE(bt_text_list(text_group::names, record.id).size(), 2U) << language << record.id;
+            }
+        }
+        // The grid's label, the six classes and the trait table's title.
+        for (const std::int32_t id : {156, 208, 259, 260, 261, 262, 263, 264}) {
+            EXPECT_FALSE(bt_text(text_group::general, id).empty()) << language << id;
+        }
+        // A magic line at half rate, in the blue of magic.
+        EXPECT_EQ(camp::effect_line_text(false, lines.front()),
+                  u"[4020ff]" + bt_text(text_group::general, 296) + u"[]x50%")
+            << language;
+    }
+    reset_bt_text();
 }
 
 } // namespace

@@ -153,7 +153,6 @@ TEST(ActorSuborders, ErasedActorsGoSideBySideAfterTheirEffectOnceTheHeldObjectIs
     erased.late = true;
     erased.effect = 700;
     erased.execute(play.facade, play.performance, timing);
-    erased.held.reset();
     ASSERT_TRUE(play.facade.run());
     EXPECT_TRUE(watched.expired());
     EXPECT_THAT(play.facade.shown, ElementsAre("erase_effect 8 700 @60", "erase_actor 8 @60", "erase_effect 9 700 @60",

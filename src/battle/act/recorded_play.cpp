@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace velmora::battle::act {
 namespace {
@@ -16,6 +17,8 @@ constexpr double ignition_sound_wait = 0.1;
 constexpr double speech_wait = 0.25;
 constexpr std::int32_t death_motion = 7;
 constexpr double death_wait = 0.5;
+/// The count of a fade that lasts until its token goes.
+constexpr std::int32_t endless_fade = -1;
 constexpr std::uint32_t player_side = 1u << 0;
 constexpr std::uint32_t companion_side = 1u << 1;
 
@@ -98,7 +101,7 @@ void play(const moment_t& m, const show_consumed_t& consumed) {
 void play(const moment_t& m, const erase_actors_t& erased) {
     push_point_t point = m.late_or_contact(erased.late);
     if (erased.held) {
-        point = point->push(m.facade.release(erased.held));
+        point = point->push(m.facade.release(std::move(erased.held)));
     }
     // The actors are erased side by side.
     for (const gameid::UNIT_ID id : erased.ids) {
@@ -117,7 +120,7 @@ void play(const moment_t& m, const erase_actor_t& erased) {
         return;
     }
     auto token = std::make_shared<int>(0);
-    point->push(m.facade.fade_actor(erased.object, token, {}, {}, 0, 0.0))
+    point->push(m.facade.fade_actor(erased.object, token, {}, {}, endless_fade, 0.0))
         ->push(m.facade.wait_time(erased.delay))
         ->push(m.facade.erase_actor(erased.object))
         ->push(m.facade.release(std::move(token)));

@@ -85,8 +85,8 @@ struct erase_actors_t final : recorded_t {
     [[nodiscard]] std::string_view name() const override { return "erase_actors_t"; }
 
     std::vector<gameid::UNIT_ID> ids;
-    /// Let go when the erasing starts.
-    std::shared_ptr<const void> held;
+    /// Let go when the erasing starts: playing hands it to the stage, so that the record keeps no copy of it.
+    mutable std::shared_ptr<const void> held;
     /// At the seventh time instead of the second.
     bool late = false;
     /// A table effect played on each actor before it goes; 0 none.

@@ -153,7 +153,6 @@ TEST(ActorSuborders, ErasedActorsGoSideBySideAfterTheirEffectOnceTheHeldObjectIs
     erased.late = true;
     erased.effect = 700;
     erased.execute(play.facade, play.performance, timing);
-    erased.held.reset();
     ASSERT_TRUE(play.facade.run());
     EXPECT_TRUE(watched.expired());
     EXPECT_THAT(play.facade.shown, ElementsAre("erase_effect 8 700 @60", "erase_actor 8 @60", "erase_effect 9 700 @60",
@@ -209,6 +208,16 @@ TEST_F(AddActor, AnActorAppearsAsTheUnitStoodWithItsEntryStyle) {
         {2, {"rs_volume " + id + " 35 @30", pushed + " @42", "footer_hp " + id + " 20/30 0 @42"}},
         {0, {pushed + " @30", "footer_hp " + id + " 20/30 0 @30"}},
         {6, {pushed + " @30", "footer_hp " + id + " 20/30 0 @30"}},
+        {3, {"rs_volume " + id + " 32 @30", pushed + " @42", "footer_hp " + id + " 20/30 0 @42"}},
+        // Dropped from a height of 10, landing a second later in singly 41.
+        {1,
+         {pushed + " @30", "set_height " + id + " 10 @30", "subside " + id + " 1 @30",
+          "footer_hp " + id + " 20/30 0 @30", "rs_volume " + id + " 41 @90"}},
+        // Hidden for a second, then faded in.
+        {4,
+         {pushed + " @30", "fade_actor " + id + " 0 @30", "footer_hp " + id + " 20/30 0 @30",
+          "let go hidden " + id + " @90"}},
+        {5, {pushed + " @30", "motion " + id + " ENTRY 0 @30", "footer_hp " + id + " 20/30 0 @30"}},
     };
     const math::rect_t own = foe->rect;
     for (const case_t& test : cases) {
@@ -231,6 +240,21 @@ TEST_F(AddActor, AnActorAppearsAsTheUnitStoodWithItsEntryStyle) {
         // Style 2 marks the cell at the second time and makes the actor 0.2 s later; 0 and 6 make it at once.
         EXPECT_EQ(play.facade.shown, test.shown) << test.entry;
     }
+    // While the fade token lives the new actor is faded with it.
+    playing_t play;
+    current = &play;
+    add_actor_t added;
+    added.unit = foe;
+    added.id = foe->id();
+    added.shown_cell = {4, 5};
+    added.shown_dir = 6;
+    auto fade = std::make_shared<int>(0);
+    added.fade_token = fade;
+    timing_t timing{.at_contact = 0.5};
+    added.execute(play.facade, play.performance, timing);
+    ASSERT_TRUE(play.facade.run());
+    EXPECT_THAT(play.facade.shown,
+                ElementsAre(pushed + " @30", "fade_actor " + id + " 0 @30", "footer_hp " + id + " 0/0 0 @30"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/reaction.h"
 #include "battle/support/act_facade.h"
+#include "battle/support/party_makers.h"
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
@@ -76,9 +77,7 @@ protected:
         system_t::set_current(system.get());
         stratum::stratum_holder_t holder(system->floor_slot());
         EXPECT_TRUE(holder.build(&system->drawers(), &system->advancers(), stratum::plain_layout({10, 8})));
-        player = unit::make_player_unit(unit::unit_params_t::make(
-            system.get(), serial, info::find_unitinf(hero), {4, 4}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
-        system->add_unit(player);
+        player = make().player(hero, {4, 4});
         connect_scene_views();
         connect_rules_rest();
     }
@@ -101,21 +100,12 @@ protected:
         ai::think_hooks() = {};
     }
 
+    [[nodiscard]] test::party_makers_t make() { return {*system, serial}; }
     std::shared_ptr<unit::valet_unit_t> companion(std::int32_t race, math::point_t at) {
-        auto unit = unit::make_valet_unit(
-            unit::unit_params_t::make(system.get(), serial, info::find_unitinf(race), at, 4, 2, {1, 2, 3, 4}, nullptr),
-            {static_cast<std::uint32_t>(serial), false}, 0);
-        system->add_unit(unit);
-        system->enlist_valet(unit);
-        return unit;
+        return make().companion(race, at);
     }
-
     std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at, std::int32_t facing) {
-        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(imp), at,
-                                                                    facing, 0x100, {1, 2, 3, 4}, nullptr),
-                                          true, 1);
-        system->add_unit(unit);
-        return unit;
+        return make().enemy(imp, at, facing);
     }
 
     test::fresh_store_t store;

@@ -14,11 +14,33 @@
 #include "platform/support/graphics_fixture.h"
 #include "stratum/stratum.h"
 
+#include <algorithm>
 #include <array>
 
 namespace test {
 
 using namespace velmora;
+
+floor_picture_t floor_picture() {
+    battle::system_t& battle = *battle::current_battle();
+    floor_picture_t seen;
+    for (const auto& [id, object] : battle.units()) {
+        const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+        if (unit == nullptr) {
+            ADD_FAILURE() << "unit " << id << " is no unit";
+            continue;
+        }
+        seen.units.emplace_back(unit->record()->id, unit->rect.left, unit->rect.top, unit->hp());
+    }
+    for (const auto& entry : battle.floor_objects()) {
+        seen.lying.emplace_back(entry.object->record()->id, entry.object->position().x, entry.object->position().y);
+    }
+    std::ranges::sort(seen.units);
+    std::ranges::sort(seen.lying);
+    seen.turn = battle.turn().turn_number;
+    seen.seeds = battle.seeds;
+    return seen;
+}
 
 bool turn_ready() {
     const auto system = battle::current_battle();

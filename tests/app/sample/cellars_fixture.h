@@ -4,6 +4,7 @@
 #include "data/game_id.h"
 #include "platform/math/geometry.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace velmora::battle {
@@ -29,6 +31,20 @@ namespace test {
 
 /// The race of the old crab, the boss of the cellars' last floor.
 inline constexpr std::int32_t old_crab = 103;
+
+/// What a player can tell of a floor: who stands where with how many hit points, what lies where, the turn and the
+/// battle's seeds.
+struct floor_picture_t {
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, double>> units;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> lying;
+    std::int32_t turn = 0;
+    std::array<std::uint32_t, 4> seeds{};
+
+    bool operator==(const floor_picture_t&) const = default;
+};
+
+/// The current battle's floor as a player sees it.
+[[nodiscard]] floor_picture_t floor_picture();
 
 /// Whether the current battle's floor run waits for the player's command, with the turn caught up.
 [[nodiscard]] bool turn_ready();

@@ -71,7 +71,14 @@ os::file_time_t time_now() {
 
 save_result_t write_slot(slot_t slot) {
     save_image_t& image = save_session().image_for(slot).image;
-    image.tail = encode_save_point(save_hooks().save_point());
+    save_point_t point = save_hooks().save_point();
+    // An interrupt save holds a battle, and its script goes back into it from the start of the label: the pages that
+    // led to the battle were read before, and the way back into the battle may well pass them by. Replaying them
+    // would wait for pages that never come while the battle takes the screen.
+    if (slot == interrupt_slot) {
+        point = {};
+    }
+    image.tail = encode_save_point(point);
     const std::u16string path = slot_path(slot);
     // The old picture goes first: a save stopped on the way is to show no picture rather than that of another game.
     if (!can_resume(image, "SaveGameData") || !delete_thumbnail(slot) || !write_save_file(path, image)) {

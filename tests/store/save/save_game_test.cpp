@@ -83,16 +83,22 @@ TEST_F(SaveGame, ARefreshKeepsTheSavePointAndTakesOnlyTheStore) {
     EXPECT_EQ(current_save_header().label, "top");
 }
 
+// The battle's script goes back into the battle from the start of its label, so an interrupt save replays no pages;
+// a save of the save screen replays its way to the page.
 TEST_F(SaveGame, ABattleInProgressIsSavedAndHandedBack) {
+    save_hooks().save_point = [] { return save_point_t{7, {{1, 2}}}; };
     store_hooks().write_battle_state = [](kdl_writer_t& root) { return root.key("a").put_int(1), true; };
     save(interrupt_slot, 1);
     store_hooks().write_battle_state = [](kdl_writer_t&) { return false; };
     save(0, 1);
+    std::vector<save_point_t> replayed;
+    save_hooks().replay = [&](const save_point_t& point) { replayed.push_back(point); };
 
     load(interrupt_slot);
     EXPECT_THAT(stored_battle_document(), ElementsAre(0x09, 0x17, 1, 'a', 0x14, 1, 0x80));
     load(0);
     EXPECT_THAT(stored_battle_document(), IsEmpty());
+    EXPECT_THAT(replayed, ElementsAre(save_point_t{}, save_point_t{7, {{1, 2}}}));
 }
 
 TEST_F(SaveGame, ADamagedSaveIsNamedInTheLogAndNotSavedOverUnasked) {

@@ -100,13 +100,8 @@ protected:
         ai::think_hooks() = {};
     }
 
+    /// Makes the units of the test's floor.
     [[nodiscard]] test::party_makers_t make() { return {*system, serial}; }
-    std::shared_ptr<unit::valet_unit_t> companion(std::int32_t race, math::point_t at) {
-        return make().companion(race, at);
-    }
-    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at, std::int32_t facing) {
-        return make().enemy(imp, at, facing);
-    }
 
     test::fresh_store_t store;
     std::int32_t serial = 1;
@@ -157,7 +152,7 @@ TEST_F(RulesRest, OnlyTheSpikesUnderfootHurtAtTheTurnStart) {
 }
 
 TEST_F(RulesRest, ATurnsDamageRollsItsSkillAndATrapNeverMisses) {
-    const auto imp_unit = enemy({6, 4}, 6);
+    const auto imp_unit = make().enemy(imp, {6, 4}, 6);
     const auto spike_object = unit::make_lower(system.get(), 0x20000001, info::find_unitinf(spikes), {6, 4});
     const auto& roll = turn::turn_hooks().damage_roll;
     ASSERT_TRUE(roll);
@@ -170,7 +165,7 @@ TEST_F(RulesRest, ATurnsDamageRollsItsSkillAndATrapNeverMisses) {
 }
 
 TEST_F(RulesRest, AUnitOnTheSpikesLosesHitPointsAtItsTurnStart) {
-    const auto imp_unit = enemy({6, 4}, 6);
+    const auto imp_unit = make().enemy(imp, {6, 4}, 6);
     system->append_floor_object(unit::make_lower(system.get(), 0x20000001, info::find_unitinf(spikes), {6, 4}));
     constexpr std::int32_t floor_objects_only = 2;
     act::order_list_t orders;
@@ -186,7 +181,7 @@ TEST_F(RulesRest, AUnitOnTheSpikesLosesHitPointsAtItsTurnStart) {
 }
 
 TEST_F(RulesRest, AMoveReachesWhereTheUnitsRangeMeetsTheArea) {
-    const auto imp_unit = enemy({6, 4}, 6);
+    const auto imp_unit = make().enemy(imp, {6, 4}, 6);
     const auto& reaches = turn::turn_hooks().reaches_area;
     ASSERT_TRUE(reaches);
     EXPECT_TRUE(reaches(*imp_unit, {5, 4, 6, 5})) << "the cell beside it";
@@ -196,8 +191,8 @@ TEST_F(RulesRest, AMoveReachesWhereTheUnitsRangeMeetsTheArea) {
 }
 
 TEST_F(RulesRest, ACompanionChasesTheLivingUnitAheadOfItInTheParty) {
-    const auto first = companion(fox, {5, 4});
-    const auto second = companion(owl, {6, 4});
+    const auto first = make().companion(fox, {5, 4});
+    const auto second = make().companion(owl, {6, 4});
     const auto& chase = turn::turn_hooks().chase_target;
     ASSERT_TRUE(chase);
     EXPECT_EQ(chase(*first), player);
@@ -216,7 +211,7 @@ TEST_F(RulesRest, TheFloorRunsActingUnitIsTheLastActorOfResolution) {
 }
 
 TEST_F(RulesRest, EnemiesForgetTheirCellsWhenTheAlertEnds) {
-    const auto imp_unit = enemy({6, 4}, 6);
+    const auto imp_unit = make().enemy(imp, {6, 4}, 6);
     logic::controller_of(*imp_unit).cells = {40, 41};
     ASSERT_TRUE(turn::npc_phase_services().forget_entries);
     turn::npc_phase_services().forget_entries(*imp_unit);
@@ -246,12 +241,12 @@ TEST_F(RulesRest, AStepAgainstAWallSlidesAlongItTowardsTheWantedAngle) {
     for (const auto& c : cases) {
         EXPECT_EQ(scene_hooks().step_direction(*system, *player, c.asked, c.desired), c.answer) << c.why;
     }
-    const auto imp_unit = enemy({3, 2}, 6);
+    const auto imp_unit = make().enemy(imp, {3, 2}, 6);
     EXPECT_EQ(scene_hooks().step_direction(*system, *player, 1, nan), -1) << "a stranger stands where it would slide";
 }
 
 TEST_F(RulesRest, ALastFoesFallCancelsTheReservationsWithTheirEffects) {
-    const auto imp_unit = enemy({6, 4}, 6);
+    const auto imp_unit = make().enemy(imp, {6, 4}, 6);
     system->append_floor_object(unit::make_lower(system.get(), 0x20000001, info::find_unitinf(spikes), {8, 4}));
     auto& reservations = data::dung2_record().reservations;
     reservations.emplace(data::reserve_t::kind_t::floor_objects,

@@ -124,13 +124,8 @@ protected:
         logic::use_hooks() = {};
     }
 
+    /// Makes the units of the test's floor.
     [[nodiscard]] test::party_makers_t make() { return {*system, serial}; }
-    std::shared_ptr<unit::valet_unit_t> companion(std::int32_t race, math::point_t at) {
-        return make().companion(race, at);
-    }
-    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at, std::int32_t facing) {
-        return make().enemy(imp, at, facing);
-    }
 
     test::fresh_store_t store;
     std::int32_t serial = 1;
@@ -166,7 +161,7 @@ TEST_F(Wiring, TheNpcRulesReadTheStopWatchAndThePlayersAffectedUnitsOfTheRunning
 
 TEST_F(Wiring, AReactionTurnsTowardAFoeThatItsSkillReachesOnItsFloor) {
     const info::skillinf_t& skill = *info::skillinf_lookup(bite);
-    const auto reactor = enemy({5, 4}, 0);
+    const auto reactor = make().enemy(imp, {5, 4}, 0);
     // The unit's floor as the area rules read it, which the scene's own views give in the game.
     const logic::plain_floor_t floor(10, 8);
     ai::skill_use_hooks().scene = [&](unit::unit_t&) {
@@ -183,9 +178,9 @@ TEST_F(Wiring, AReactionTurnsTowardAFoeThatItsSkillReachesOnItsFloor) {
 }
 
 TEST_F(Wiring, ThePartyChainIsTheRunOfLivingNeighboursAroundTheAskingUnit) {
-    const auto near = companion(fox, {5, 4});
-    const auto next = companion(owl, {6, 5});
-    const auto far = companion(elk, {9, 1});
+    const auto near = make().companion(fox, {5, 4});
+    const auto next = make().companion(owl, {6, 5});
+    const auto far = make().companion(elk, {9, 1});
     const unit::unit_chain_t chain = next->chain();
     ASSERT_EQ(chain.units.size(), 3u);
     EXPECT_EQ(chain.units[0], player);
@@ -208,8 +203,8 @@ TEST_F(Wiring, ThePartyChainIsTheRunOfLivingNeighboursAroundTheAskingUnit) {
 }
 
 TEST_F(Wiring, FloorWideRulesSeeEveryUnitOfTheRunningSceneInIdOrder) {
-    const auto first = enemy({2, 2}, 4);
-    const auto second = enemy({3, 2}, 4);
+    const auto first = make().enemy(imp, {2, 2}, 4);
+    const auto second = make().enemy(imp, {3, 2}, 4);
     system_t::set_current(system.get());
     std::vector<gameid::UNIT_ID> seen;
     logic::strike_hooks().each_unit([&](logic::unit_snapshot_t& snapshot) { seen.push_back(snapshot.raw->id()); });
@@ -229,8 +224,8 @@ TEST_F(Wiring, FloorWideRulesSeeEveryUnitOfTheRunningSceneInIdOrder) {
 }
 
 TEST_F(Wiring, TheEffectKindsReachTheUnitsObjectsAndCellsOfTheRunningScene) {
-    const auto fellow = companion(fox, {5, 4});
-    const auto imp_unit = enemy({2, 2}, 4);
+    const auto fellow = make().companion(fox, {5, 4});
+    const auto imp_unit = make().enemy(imp, {2, 2}, 4);
     system->append_floor_object(unit::make_ltrap(system.get(), unit::unit_id_for_serial(serial++),
                                                  info::find_unitinf(pit), {7, 6}, true, 3, 2));
     system->append_floor_object(unit::make_litem(system.get(), unit::unit_id_for_serial(serial++),
@@ -275,8 +270,8 @@ TEST_F(Wiring, TheEffectKindsReachTheUnitsObjectsAndCellsOfTheRunningScene) {
 }
 
 TEST_F(Wiring, AFallenCompanionLeavesTheOrderThatTakesItsBodyOffTheFloor) {
-    const auto fellow = companion(fox, {5, 4});
-    const auto imp_unit = enemy({2, 2}, 4);
+    const auto fellow = make().companion(fox, {5, 4});
+    const auto imp_unit = make().enemy(imp, {2, 2}, 4);
     struct case_t {
         std::shared_ptr<unit::unit_t> unit;
         std::int32_t race;
@@ -301,10 +296,10 @@ TEST_F(Wiring, AFallenCompanionLeavesTheOrderThatTakesItsBodyOffTheFloor) {
 }
 
 TEST_F(Wiring, ADefeatReadsTheFloorAndEmptiesWhatTheFallenEnemyCarried) {
-    const auto fellow = companion(fox, {5, 4});
-    const auto down = companion(owl, {6, 4});
+    const auto fellow = make().companion(fox, {5, 4});
+    const auto down = make().companion(owl, {6, 4});
     (void)down->set_hp(0, false, 0);
-    const auto imp_unit = enemy({2, 2}, 4);
+    const auto imp_unit = make().enemy(imp, {2, 2}, 4);
     system_t::set_current(system.get());
     ai::defeat_hooks_t& hooks = ai::defeat_hooks();
 
@@ -347,16 +342,16 @@ TEST_F(Wiring, ResolutionTakesTheTrapsOffTheFloorAndKnowsItsWidth) {
 TEST_F(Wiring, TheFloorRunFindsAFoeInThePlayersReachTowardADirection) {
     constexpr std::int32_t foes = 8;
     EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 0), nullptr) << "nobody there";
-    const auto north = enemy({4, 3}, 4);
+    const auto north = make().enemy(imp, {4, 3}, 4);
     EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 0), north);
     EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 4), nullptr) << "the reach is the cell ahead";
-    const auto fellow = companion(fox, {5, 4});
+    const auto fellow = make().companion(fox, {5, 4});
     EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 2), nullptr) << "a companion is no foe";
 }
 
 TEST_F(Wiring, ThePlayerStepsOnlyWhereItFits) {
     ASSERT_TRUE(scene_hooks().step_direction) << "a direction key moves the player only through this answer";
-    const auto north = enemy({4, 3}, 4);
+    const auto north = make().enemy(imp, {4, 3}, 4);
     const struct {
         std::int32_t asked;
         std::int32_t answer;
@@ -373,7 +368,7 @@ TEST_F(Wiring, ThePlayerStepsOnlyWhereItFits) {
 }
 
 TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
-    const auto imp_unit = enemy({2, 2}, 4);
+    const auto imp_unit = make().enemy(imp, {2, 2}, 4);
     EXPECT_FALSE(logic::use_hooks().is_active_unit(*imp_unit));
     imp_unit->forced_active = true;
     EXPECT_TRUE(logic::use_hooks().is_active_unit(*imp_unit));
@@ -387,7 +382,7 @@ TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
 }
 
 TEST_F(Wiring, AUsesRecordsCopyTheOutOfPlayStateOfTheirUnits) {
-    const auto imp_unit = enemy({2, 2}, 4);
+    const auto imp_unit = make().enemy(imp, {2, 2}, 4);
     imp_unit->forced_active = true;
     const act::pre_unit_t aside(*imp_unit);
     EXPECT_TRUE(aside.flag);

@@ -20,7 +20,7 @@
 extern char** environ;
 
 // The game as a process of its own, stepped by the driver: from its start to the title's first frame, and a run
-// from the title down into the cellars.
+// from the title down through every cellar.
 namespace {
 
 namespace fs = std::filesystem;
@@ -130,10 +130,13 @@ void title_earlier(benchmark::State& state) {
     measure_runs(state, *earlier, to_title);
 }
 
+// From the title through the story onto the first cellar floor, then down every floor and through the crab's fall.
 void dungeon_run(benchmark::State& state) {
-    std::ifstream file(FOLGRIN_DUNGEON_STEPS);
     std::stringstream steps;
-    steps << file.rdbuf();
+    for (const char* path : {FOLGRIN_DUNGEON_STEPS, FOLGRIN_DUNGEON_FLOORS_STEPS}) {
+        std::ifstream file(path);
+        steps << file.rdbuf();
+    }
     measure_runs(state, whole_game(), steps.str());
 }
 

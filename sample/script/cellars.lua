@@ -21,6 +21,10 @@ local crab_beaten = 5
 
 local pip = character("pip", "Pip", "ピップ")
 
+-- Every creature of the cellars is of one family, and they all know one word: the first of the family's.
+local cellar_family = 100
+local first_word = 0
+
 local function current_floor()
     return GetVar("cellar_floor")
 end
@@ -123,4 +127,22 @@ end
 -- The battle runs this once the old crab and all that came with it have fallen.
 function labels.win_event()
     BTL_SetLatestResult(crab_beaten)
+end
+
+-- A fallen enemy's souls drift to Mira, "BtlArg1" of them, and each becomes a youkon for the companions.
+function labels.youkon()
+    BTL_AddYoukon(GetVar("BtlArg1"))
+end
+
+-- A fallen enemy left the cellars' word behind, and Mira heard it: "BtlArg0" is the word's family, "BtlArg1" its slot.
+function labels.kotodama()
+    SetVar("cellar_words", GetVar("cellar_words") + 1)
+end
+
+-- The battle asks which of a family's words the story has opened: the cellars' creatures may leave their first.
+function BTL_GetOpenedKotodama(family)
+    if family == cellar_family then
+        return first_word
+    end
+    return nil
 end

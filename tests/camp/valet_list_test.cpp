@@ -176,6 +176,29 @@ struct YourikiList : ValetList {
         camp::open_youriki_levels() = {};
         info::master_table.fld_reset();
     }
+
+    /// The barn's youriki list, with Pip recruited at level 3 with 25 youriki and 450 in money; null, with a failure,
+    /// when the barn or the list did not open.
+    std::shared_ptr<camp::itemlike_menu_t> open_in_the_barn() {
+        camp::start_camp_process(io(), std::make_shared<camp::barn_t>(u""));
+        frames(grace_frames);
+        command = focused<camp::command_menu_t>();
+        if (!command) {
+            ADD_FAILURE() << "the barn opened no command menu";
+            return nullptr;
+        }
+        data.put_table(info::unit_table, {info::unitinf_t{.id = pip}});
+        recruit(pip, 3);
+        data::edit_vyriki_table()[pip] = 25;
+        data::set_ivalue(data::ivalue::money, 450);
+        camp::connect_party_menus();
+        inputter::state_t state;
+        state.fresh_input = true;
+        camp::open_itemlist(*command, state,
+                            camp::menu_hooks().make_command_plugin(command->scene(), camp::command::youriki, 0));
+        frames(2);
+        return focused<camp::itemlike_menu_t>();
+    }
 };
 
 TEST_F(YourikiList, RowsShowTheGatheredYourikiInTheColourOfTheNextRank) {
@@ -271,21 +294,7 @@ TEST_F(YourikiList, TheCommandListsTheCompanionsAndARowBuysItsNextRank) {
 
 TEST_F(YourikiList, InTheBarnTheMoneyCounterShowsWhatARankWouldCost) {
     camp::connect_camp_viewers();
-    camp::start_camp_process(io(), std::make_shared<camp::barn_t>(u""));
-    frames(grace_frames);
-    command = focused<camp::command_menu_t>();
-    ASSERT_TRUE(command);
-    data.put_table(info::unit_table, {info::unitinf_t{.id = pip}});
-    recruit(pip, 3);
-    data::edit_vyriki_table()[pip] = 25;
-    data::set_ivalue(data::ivalue::money, 450);
-    camp::connect_party_menus();
-    inputter::state_t state;
-    state.fresh_input = true;
-    camp::open_itemlist(*command, state,
-                        camp::menu_hooks().make_command_plugin(command->scene(), camp::command::youriki, 0));
-    frames(2);
-    auto list = focused<camp::itemlike_menu_t>();
+    auto list = open_in_the_barn();
     ASSERT_TRUE(list);
     auto* counter = dynamic_cast<camp::dynamic_youkon_viewer_t*>(camp::trade_money_viewer(list->scene()));
     ASSERT_NE(counter, nullptr);
@@ -331,21 +340,7 @@ TEST_F(YourikiList, TheSlotPowersFollowTheRankUnderTheCursorAndARaiseRefreshesTh
         ranks_asked.push_back(rank);
         return std::vector<camp::camp_hooks_t::power_entry_t>{};
     };
-    camp::start_camp_process(io(), std::make_shared<camp::barn_t>(u""));
-    frames(grace_frames);
-    command = focused<camp::command_menu_t>();
-    ASSERT_TRUE(command);
-    data.put_table(info::unit_table, {info::unitinf_t{.id = pip}});
-    recruit(pip, 3);
-    data::edit_vyriki_table()[pip] = 25;
-    data::set_ivalue(data::ivalue::money, 450);
-    camp::connect_party_menus();
-    inputter::state_t state;
-    state.fresh_input = true;
-    camp::open_itemlist(*command, state,
-                        camp::menu_hooks().make_command_plugin(command->scene(), camp::command::youriki, 0));
-    frames(2);
-    auto list = focused<camp::itemlike_menu_t>();
+    auto list = open_in_the_barn();
     ASSERT_TRUE(list);
 
     camp::itemlike_data_t::tokens_t tokens;

@@ -71,6 +71,8 @@ constexpr std::int32_t salve = 0x02000003;
 constexpr std::int32_t snuffer = 0x03000001;
 constexpr std::int32_t attack = 0x10000001;
 constexpr std::int32_t cellars = 0x25000001;
+// The first word of the cellars' creatures, who are all of one family.
+constexpr std::int32_t cellar_word = 0x08100064;
 constexpr std::int32_t next_floor = static_cast<std::int32_t>(0x80000001u);
 
 class SampleBattleTables : public device_fixture_t {
@@ -412,7 +414,7 @@ TEST_F(SampleBattleTables, TuningValuesAreTheRulesOwnDefaultsWhereTheSampleKeeps
 }
 
 TEST_F(SampleBattleTables, EveryNameAndLineIsThereInBothLanguages) {
-    std::vector<std::int32_t> named{cellars, attack};
+    std::vector<std::int32_t> named{cellars, attack, cellar_word};
     for (const info::unitinf_t* unit : all_units()) {
         named.push_back(unit->id);
     }
@@ -435,11 +437,11 @@ TEST_F(SampleBattleTables, EveryNameAndLineIsThereInBothLanguages) {
         for (const std::int32_t id : named) {
             EXPECT_TRUE(bt_text_find(text_group::names, id)) << language << " " << std::hex << id;
         }
-        // The stairs' question and the loss box, and the lines of a blow, a fall and a find.
+        // The stairs' question and the loss box, and the lines of a blow, a fall, a find, a heard word and souls.
         for (const std::int32_t id : {21, 22, 27, 28, 123}) {
             EXPECT_TRUE(bt_text_find(text_group::general, id)) << language << " " << id;
         }
-        for (const std::int32_t id : {3, 9, 20, 110, 111, 120, 122, 124, 191}) {
+        for (const std::int32_t id : {3, 9, 20, 110, 111, 120, 122, 124, 191, 211, 212, 213}) {
             EXPECT_TRUE(bt_text_find(text_group::messages, id)) << language << " " << id;
         }
     }

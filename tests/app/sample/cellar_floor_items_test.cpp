@@ -6,8 +6,6 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
-#include "data/tables/unit.h"
-#include "store/items/item.h"
 #include "store/state/tables.h"
 
 #include <gmock/gmock.h>
@@ -30,13 +28,8 @@ TEST_F(CellarFloorItems, AFallenRatLeavesItsBreadAndMiraPicksItUp) {
     go_down();
     ASSERT_EQ(mira()->dir, 4);
     const math::point_t below = south_of_mira();
-    clear_cell(below);
-    const auto found = std::dynamic_pointer_cast<battle::unit::enemy_unit_t>(add_unit_at(rat, below));
+    const auto found = loaded_rat_below();
     ASSERT_TRUE(found);
-    // The rat carries a loaf and falls to one blow.
-    found->record_for_update().carried = {
-        data::make_item_view(*info::find_unitinf(bread), data::identification_t::identified)};
-    found->set_hp(1, false);
     const std::size_t bag = bag_size();
 
     game->key("Return");

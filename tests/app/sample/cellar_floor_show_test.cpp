@@ -11,7 +11,6 @@
 #include "interface/actor/actor.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
-#include "store/items/item.h"
 
 #include <gmock/gmock.h>
 
@@ -75,12 +74,8 @@ TEST_F(CellarFloorShow, AFallenRatsBreadShowsUntilMiraTakesIt) {
     go_down();
     ASSERT_EQ(mira()->dir, 4);
     const math::point_t below = south_of_mira();
-    clear_cell(below);
-    const auto found = std::dynamic_pointer_cast<battle::unit::enemy_unit_t>(add_unit_at(rat, below));
+    const auto found = loaded_rat_below();
     ASSERT_TRUE(found);
-    found->record_for_update().carried = {
-        data::make_item_view(*info::find_unitinf(bread), data::identification_t::identified)};
-    found->set_hp(1, false);
 
     game->key("Return");
     game->frames(150);

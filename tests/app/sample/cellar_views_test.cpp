@@ -1,8 +1,7 @@
 // What the player sees of the first cellar beside the units: the floor map of what has been seen, its modes, and the
 // overlays while turning in place, the reach of a strike, and the battle log. FOLGRIN_SHOTS keeps a picture of each.
 
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
+#include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
@@ -14,7 +13,6 @@
 #include "interface/hud/cockpit.h"
 #include "interface/hud/radar.h"
 #include "interface/stage_facade.h"
-#include "platform/support/graphics_fixture.h"
 #include "stratum/cell.h"
 #include "stratum/overlays.h"
 #include "stratum/rogue_map.h"
@@ -32,41 +30,23 @@ namespace {
 
 using namespace velmora;
 
-class CellarViews : public game_fixture_t {
+class CellarViews : public cellars_fixture_t {
 protected:
-    CellarViews() { install_sample_game(); }
+    CellarViews() : cellars_fixture_t("cellar_views") {}
 
     /// Into the first cellar, until the floor's title has gone and Mira may act.
     void go_down() {
-        write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'cellars') end\n");
-        start();
-        for (int page = 0; page < 2; ++page) {
-            game->frames(150);
-            game->key("Return");
-        }
-        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-            game->frames();
-        }
-        ASSERT_TRUE(battle::current_battle()) << log.take();
-        game->frames(300);
+        cellars_fixture_t::go_down();
+        game->frames(60);
     }
 
-    [[nodiscard]] static battle::system_t& scene() { return *battle::current_battle(); }
-    [[nodiscard]] static Interface::stage_facade_t& stage_facade() {
-        return dynamic_cast<Interface::stage_facade_t&>(scene().facade());
-    }
-    [[nodiscard]] static Interface::cockpit_t& hud() { return stage_facade().cockpit(); }
-    [[nodiscard]] static Interface::implement_t& stage() { return stage_facade().stage(); }
+    [[nodiscard]] static Interface::cockpit_t& hud() { return stage().cockpit(); }
 
     /// Whether the floor run shows the overlay: the floor's cache hands out the one it holds, so a second holder
     /// beside the test's own is the floor run.
     template <class Overlay>
     [[nodiscard]] static bool shown(const std::shared_ptr<Overlay>& overlay) {
         return overlay && overlay.use_count() > 1;
-    }
-
-    void shot(const gfx::image_t& image, std::string_view name) const {
-        save_shot(image, "cellar_views_" + std::string(name));
     }
 };
 
@@ -96,7 +76,7 @@ TEST_F(CellarViews, TheMapShowsWhatMiraHasSeenAndTurningShowsTheGrid) {
     };
     EXPECT_EQ(mask_at({bounds.left - 1, bounds.top}), 0xffffffffU);
     EXPECT_EQ(mask_at({0, 0}), 0U);
-    shot(game->screen(), "map");
+    shot("map");
 
     const Interface::radar_t* radar = hud().radar();
     ASSERT_TRUE(radar);
@@ -107,7 +87,7 @@ TEST_F(CellarViews, TheMapShowsWhatMiraHasSeenAndTurningShowsTheGrid) {
         game->frames(10);
         modes.push_back(radar->mode());
         if (press == 0) {
-            shot(game->screen(), "full_map");
+            shot("full_map");
         }
     }
     EXPECT_EQ(modes, (std::vector<std::int32_t>{3, 1, 2}));
@@ -118,7 +98,7 @@ TEST_F(CellarViews, TheMapShowsWhatMiraHasSeenAndTurningShowsTheGrid) {
     game->frames(10);
     EXPECT_TRUE(shown(overlays.facing(player->rect, player->dir)));
     EXPECT_TRUE(shown(overlays.grid_lines()));
-    shot(game->screen(), "turning");
+    shot("turning");
     game->release("Tab");
     game->frames(10);
     EXPECT_FALSE(shown(overlays.grid_lines()));
@@ -148,7 +128,7 @@ TEST_F(CellarViews, AFoeShowsItsStatusIsOutlinedInReachAndTheLogOpens) {
     std::shared_ptr<Interface::actor_t> rat;
     for (const auto& [id, object] : scene().units()) {
         if (object->area().contains(cell)) {
-            rat = stage().find_actor(id);
+            rat = stage().stage().find_actor(id);
         }
     }
     ASSERT_TRUE(rat);
@@ -165,7 +145,7 @@ TEST_F(CellarViews, AFoeShowsItsStatusIsOutlinedInReachAndTheLogOpens) {
     game->frames(20);
     ASSERT_EQ(player->dir, facing);
     EXPECT_TRUE(shown(outline()));
-    shot(game->screen(), "range");
+    shot("range");
 
     EXPECT_TRUE(hud().sorted_history().empty());
     game->lua("_BTL_PopupYoukon(1, true)");
@@ -176,7 +156,7 @@ TEST_F(CellarViews, AFoeShowsItsStatusIsOutlinedInReachAndTheLogOpens) {
     EXPECT_FALSE(run->is_busy());
     game->key("PageUp");
     game->frames(10);
-    shot(game->screen(), "log");
+    shot("log");
     EXPECT_TRUE(run->is_busy()) << "the open log holds the floor run";
     game->key("Escape");
     game->frames(20);

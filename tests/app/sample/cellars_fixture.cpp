@@ -8,17 +8,41 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
+#include "data/tables/unit.h"
 #include "effect/effect.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "platform/support/graphics_fixture.h"
+#include "store/items/item.h"
 #include "stratum/stratum.h"
 
+#include <algorithm>
 #include <array>
 
 namespace test {
 
 using namespace velmora;
+
+floor_picture_t floor_picture() {
+    battle::system_t& battle = *battle::current_battle();
+    floor_picture_t seen;
+    for (const auto& [id, object] : battle.units()) {
+        const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+        if (unit == nullptr) {
+            ADD_FAILURE() << "unit " << id << " is no unit";
+            continue;
+        }
+        seen.units.emplace_back(unit->record()->id, unit->rect.left, unit->rect.top, unit->hp());
+    }
+    for (const auto& entry : battle.floor_objects()) {
+        seen.lying.emplace_back(entry.object->record()->id, entry.object->position().x, entry.object->position().y);
+    }
+    std::ranges::sort(seen.units);
+    std::ranges::sort(seen.lying);
+    seen.turn = battle.turn().turn_number;
+    seen.seeds = battle.seeds;
+    return seen;
+}
 
 bool turn_ready() {
     const auto system = battle::current_battle();
@@ -130,7 +154,7 @@ cellars_fixture_t::cellars_fixture_t(std::string shots) : shots_(std::move(shots
     install_sample_game();
 }
 
-void cellars_fixture_t::go_down(std::string_view then) {
+void cellars_fixture_t::go_down_to_title(std::string_view then) {
     write_script("start", "local labels = script('start')\nfunction labels.top()\n exec('story', 'cellars')\n " +
                               std::string(then) + "\nend\n");
     start();
@@ -142,7 +166,13 @@ void cellars_fixture_t::go_down(std::string_view then) {
         game->frames();
     }
     ASSERT_TRUE(battle::current_battle()) << log.take();
-    game->frames(240);
+}
+
+void cellars_fixture_t::go_down(std::string_view then) {
+    go_down_to_title(then);
+    if (battle::current_battle()) {
+        game->frames(240);
+    }
 }
 
 battle::system_t& cellars_fixture_t::scene() {
@@ -173,6 +203,18 @@ std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::add_unit_at(std::int32_
 std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::rat_ahead(int ahead) {
     const auto player = mira();
     return add_unit_at(rat, {player->rect.left, player->rect.top + ahead});
+}
+
+std::shared_ptr<battle::unit::enemy_unit_t> cellars_fixture_t::loaded_rat_below() {
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    auto found = std::dynamic_pointer_cast<battle::unit::enemy_unit_t>(add_unit_at(rat, below));
+    if (found) {
+        found->record_for_update().carried = {
+            data::make_item_view(*info::find_unitinf(bread), data::identification_t::identified)};
+        found->set_hp(1, false);
+    }
+    return found;
 }
 
 void cellars_fixture_t::clear_cell(math::point_t cell) {

@@ -4,6 +4,7 @@
 #include "data/game_id.h"
 #include "platform/math/geometry.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace velmora::battle {
@@ -19,6 +21,7 @@ class system_t;
 namespace velmora::battle::unit {
 class unit_t;
 class player_unit_t;
+class enemy_unit_t;
 class litem_t;
 } // namespace velmora::battle::unit
 namespace velmora::Interface {
@@ -29,6 +32,20 @@ namespace test {
 
 /// The race of the old crab, the boss of the cellars' last floor.
 inline constexpr std::int32_t old_crab = 103;
+
+/// What a player can tell of a floor: who stands where with how many hit points, what lies where, the turn and the
+/// battle's seeds.
+struct floor_picture_t {
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, double>> units;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> lying;
+    std::int32_t turn = 0;
+    std::array<std::uint32_t, 4> seeds{};
+
+    bool operator==(const floor_picture_t&) const = default;
+};
+
+/// The current battle's floor as a player sees it.
+[[nodiscard]] floor_picture_t floor_picture();
 
 /// Whether the current battle's floor run waits for the player's command, with the turn caught up.
 [[nodiscard]] bool turn_ready();
@@ -72,7 +89,9 @@ protected:
     explicit cellars_fixture_t(std::string shots);
 
     /// Starts the story at the cellars, with `then` as the start script's Lua after them, turns the story's two pages
-    /// and goes down until the first floor's title has gone.
+    /// and goes down until the first floor's battle is made, while its title is still up.
+    void go_down_to_title(std::string_view then = {});
+    /// The same, and on until the first floor's title has gone.
     void go_down(std::string_view then = {});
 
     [[nodiscard]] static velmora::battle::system_t& scene();
@@ -84,6 +103,9 @@ protected:
     std::shared_ptr<velmora::battle::unit::unit_t> add_unit_at(std::int32_t race, math::point_t cell);
     /// A cellar rat on the cell `ahead` cells below Mira, in the facing she has at the start.
     std::shared_ptr<velmora::battle::unit::unit_t> rat_ahead(int ahead);
+    /// A cellar rat on the cell below Mira, cleared first, that carries a loaf and falls to one blow; null when none
+    /// came up.
+    std::shared_ptr<velmora::battle::unit::enemy_unit_t> loaded_rat_below();
     /// Takes every other unit and every floor object off the cell.
     static void clear_cell(math::point_t cell);
     [[nodiscard]] static std::vector<velmora::battle::unit::litem_t*> items_at(math::point_t cell);

@@ -1,8 +1,7 @@
 // The lighthouse cellars played with the keys a player presses, checked by what the battle says of itself.
 // FOLGRIN_SHOTS keeps a picture of each stop.
 
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
+#include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -11,7 +10,6 @@
 #include "interface/hud/caption.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
-#include "platform/support/graphics_fixture.h"
 #include "ui/widget/font_text.h"
 
 #include <gmock/gmock.h>
@@ -24,28 +22,10 @@ namespace {
 
 using namespace velmora;
 
-class Cellars : public game_fixture_t {
+class Cellars : public cellars_fixture_t {
 protected:
-    Cellars() { install_sample_game(); }
+    Cellars() : cellars_fixture_t("cellars") {}
 
-    /// Starts the story at the cellars, turns its two pages and goes down until the first floor's battle is made.
-    void go_down() {
-        write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'cellars') end\n");
-        start();
-        for (int page = 0; page < 2; ++page) {
-            game->frames(150);
-            game->key("Return");
-        }
-        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-            game->frames();
-        }
-        ASSERT_TRUE(battle::current_battle()) << log.take();
-    }
-
-    [[nodiscard]] static battle::system_t& scene() { return *battle::current_battle(); }
-    [[nodiscard]] static Interface::stage_facade_t& stage() {
-        return dynamic_cast<Interface::stage_facade_t&>(scene().facade());
-    }
     [[nodiscard]] static math::vec3_t player_place() {
         const auto player = scene().player();
         return grid_cell_world(math::point_t{player->rect.left, player->rect.top});
@@ -55,12 +35,10 @@ protected:
         const math::vec3_t player = player_place();
         return std::hypot(camera.x - player.x, camera.z - player.z);
     }
-
-    void shot(std::string_view name) const { save_shot(game->screen(), "cellars_" + std::string(name)); }
 };
 
 TEST_F(Cellars, TheFirstFloorOpensWithItsTitleThePartyAndTheEnemies) {
-    go_down();
+    go_down_to_title();
     game->frames(60);
     shot("title");
     // The floor's name stands in the caption band while the title is up.
@@ -100,20 +78,9 @@ TEST_F(Cellars, TheFirstFloorOpensWithItsTitleThePartyAndTheEnemies) {
 // that falls leaves the floor.
 TEST_F(Cellars, MiraStrikesARatBesideHer) {
     go_down();
-    game->frames(240);
-    // A rat comes up on the cell that Mira faces (script cells are two less than the floor's).
-    const auto player = scene().player();
-    ASSERT_EQ(player->dir, 4);
-    game->lua("assert(_BTL_AddAnyUnit(101, " + std::to_string(player->rect.left - 2) + ", " +
-              std::to_string(player->rect.top + 1 - 2) + ", 0, 0, 0, 0, 0))");
-    game->frames(30);
-    std::shared_ptr<battle::unit::unit_t> rat;
-    for (const auto& [id, object] : scene().units()) {
-        auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);
-        if (unit && unit->rect.left == player->rect.left && unit->rect.top == player->rect.top + 1) {
-            rat = unit;
-        }
-    }
+    // A rat comes up on the cell that Mira faces.
+    ASSERT_EQ(mira()->dir, 4);
+    const auto rat = rat_ahead(1);
     ASSERT_TRUE(rat);
     const double rat_hp = rat->hp();
     const std::int32_t mp = battle::unit::player_mp_capped();

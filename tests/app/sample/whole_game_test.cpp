@@ -21,6 +21,7 @@
 #include "script/host.h"
 #include "settings/settings.h"
 #include "store/save/slot_list.h"
+#include "store/save/slots.h"
 #include "support/sandbox.h"
 
 #include <gmock/gmock.h>
@@ -56,8 +57,11 @@ constexpr std::int32_t first_refine_step = 10790;
 // What the cellars' battle answers when a floor is left by its stairs.
 constexpr int took_the_stairs = 4;
 
-// On the load screen: the tab of the first page of slots, and its second slot.
+// On the load screen: the tabs of the first page of slots and of the suspended game's page, the last; the first and
+// the second slot of a page, one below the other.
 constexpr math::point_t first_slot_page{378, 72};
+constexpr math::point_t suspended_page{1171, 72};
+constexpr math::point_t first_slot{440, 160};
 constexpr math::point_t second_slot{440, 260};
 
 // The rows of the workshop's errands after the cellars, from the top.
@@ -213,6 +217,33 @@ protected:
         read_until([&] { return left.expired(); });
     }
 
+    /// On the first floor Mira takes a step, and the floor saves itself for the player to go on with. The player quits
+    /// there and starts the game again; from the title the load screen's page of suspended games brings the floor back
+    /// as it was left.
+    void suspend_and_resume() {
+        read_until(turn_ready);
+        const std::int32_t turn = battle::current_battle()->turn().turn_number;
+        game->hold("Right");
+        game->frames(20);
+        game->release("Right");
+        read_until([turn] { return turn_ready() && battle::current_battle()->turn().turn_number > turn; });
+        ASSERT_TRUE(data::slot_entry(data::interrupt_slot).exists) << "the player's turn saved the floor";
+        const floor_picture_t left = floor_picture();
+        shot("suspended");
+
+        start();
+        read_until([] { return scene() == "Title"; });
+        press({"Down", "Return"}, 15);
+        click(suspended_page);
+        shot("suspended_page");
+        click(first_slot);
+        read_until([] { return turn_ready() && scene() == "Battle"; });
+        shot("resumed");
+        EXPECT_EQ(var("cellar_floor"), first_floor);
+        EXPECT_EQ(floor_picture(), left) << "the floor came back as it was left";
+        EXPECT_FALSE(data::slot_entry(data::interrupt_slot).exists) << "a suspended game is taken up only once";
+    }
+
     void fight_the_crab() {
         const auto crab = find_race(old_crab);
         ASSERT_TRUE(crab) << "the old crab waits on its floor";
@@ -299,7 +330,8 @@ protected:
         EXPECT_EQ(slot_label(1), "story:hill");
         read_to(words().cellars_page, "cellars");
 
-        // The cellars, floor by floor, to the old crab.
+        // The cellars, floor by floor, to the old crab, with a game suspended on the first floor and taken up again.
+        suspend_and_resume();
         for (std::int32_t floor = first_floor; floor <= boss_floor; ++floor) {
             play_floor(floor);
         }

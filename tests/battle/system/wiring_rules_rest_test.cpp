@@ -10,6 +10,7 @@
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/reaction.h"
 #include "battle/support/act_facade.h"
+#include "battle/support/party_makers.h"
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
@@ -76,9 +77,7 @@ protected:
         system_t::set_current(system.get());
         stratum::stratum_holder_t holder(system->floor_slot());
         EXPECT_TRUE(holder.build(&system->drawers(), &system->advancers(), stratum::plain_layout({10, 8})));
-        player = unit::make_player_unit(unit::unit_params_t::make(
-            system.get(), serial, info::find_unitinf(hero), {4, 4}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
-        system->add_unit(player);
+        player = make().player(hero, {4, 4});
         connect_scene_views();
         connect_rules_rest();
     }
@@ -101,22 +100,8 @@ protected:
         ai::think_hooks() = {};
     }
 
-    std::shared_ptr<unit::valet_unit_t> companion(std::int32_t race, math::point_t at) {
-        auto unit = unit::make_valet_unit(
-            unit::unit_params_t::make(system.get(), serial, info::find_unitinf(race), at, 4, 2, {1, 2, 3, 4}, nullptr),
-            {static_cast<std::uint32_t>(serial), false}, 0);
-        system->add_unit(unit);
-        system->enlist_valet(unit);
-        return unit;
-    }
-
-    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at, std::int32_t facing) {
-        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(imp), at,
-                                                                    facing, 0x100, {1, 2, 3, 4}, nullptr),
-                                          true, 1);
-        system->add_unit(unit);
-        return unit;
-    }
+    /// Makes the units of the test's floor.
+    [[nodiscard]] test::party_makers_t make() { return {*system, serial}; }
 
     test::fresh_store_t store;
     std::int32_t serial = 1;
@@ -167,7 +152,7 @@ TEST_F(RulesRest, OnlyTheSpikesUnderfootHurtAtTheTurnStart) {
 }
 
 TEST_F(RulesRest, ATurnsDamageRollsItsSkillAndATrapNeverMisses) {
-    const auto imp_unit = enemy({6, 4}, 6);
+    const auto imp_unit = make().enemy(imp, {6, 4}, 6);
     const auto spike_object = unit::make_lower(system.get(), 0x20000001, info::find_unitinf(spikes), {6, 4});
     const auto& roll = turn::turn_hooks().damage_roll;
     ASSERT_TRUE(roll);
@@ -180,7 +165,7 @@ TEST_F(RulesRest, ATurnsDamageRollsItsSkillAndATrapNeverMisses) {
 }
 
 TEST_F(RulesRest, AUnitOnTheSpikesLosesHitPointsAtItsTurnStart) {
-    const auto imp_unit = enemy({6, 4}, 6);
+    const auto imp_unit = make().enemy(imp, {6, 4}, 6);
     system->append_floor_object(unit::make_lower(system.get(), 0x20000001, info::find_unitinf(spikes), {6, 4}));
     constexpr std::int32_t floor_objects_only = 2;
     act::order_list_t orders;
@@ -196,7 +181,7 @@ TEST_F(RulesRest, AUnitOnTheSpikesLosesHitPointsAtItsTurnStart) {
 }
 
 TEST_F(RulesRest, AMoveReachesWhereTheUnitsRangeMeetsTheArea) {
-    const auto imp_unit = enemy({6, 4}, 6);
+    const auto imp_unit = make().enemy(imp, {6, 4}, 6);
     const auto& reaches = turn::turn_hooks().reaches_area;
     ASSERT_TRUE(reaches);
     EXPECT_TRUE(reaches(*imp_unit, {5, 4, 6, 5})) << "the cell beside it";
@@ -206,8 +191,8 @@ TEST_F(RulesRest, AMoveReachesWhereTheUnitsRangeMeetsTheArea) {
 }
 
 TEST_F(RulesRest, ACompanionChasesTheLivingUnitAheadOfItInTheParty) {
-    const auto first = companion(fox, {5, 4});
-    const auto second = companion(owl, {6, 4});
+    const auto first = make().companion(fox, {5, 4});
+    const auto second = make().companion(owl, {6, 4});
     const auto& chase = turn::turn_hooks().chase_target;
     ASSERT_TRUE(chase);
     EXPECT_EQ(chase(*first), player);
@@ -226,7 +211,7 @@ TEST_F(RulesRest, TheFloorRunsActingUnitIsTheLastActorOfResolution) {
 }
 
 TEST_F(RulesRest, EnemiesForgetTheirCellsWhenTheAlertEnds) {
-    const auto imp_unit = enemy({6, 4}, 6);
+    const auto imp_unit = make().enemy(imp, {6, 4}, 6);
     logic::controller_of(*imp_unit).cells = {40, 41};
     ASSERT_TRUE(turn::npc_phase_services().forget_entries);
     turn::npc_phase_services().forget_entries(*imp_unit);
@@ -256,12 +241,12 @@ TEST_F(RulesRest, AStepAgainstAWallSlidesAlongItTowardsTheWantedAngle) {
     for (const auto& c : cases) {
         EXPECT_EQ(scene_hooks().step_direction(*system, *player, c.asked, c.desired), c.answer) << c.why;
     }
-    const auto imp_unit = enemy({3, 2}, 6);
+    const auto imp_unit = make().enemy(imp, {3, 2}, 6);
     EXPECT_EQ(scene_hooks().step_direction(*system, *player, 1, nan), -1) << "a stranger stands where it would slide";
 }
 
 TEST_F(RulesRest, ALastFoesFallCancelsTheReservationsWithTheirEffects) {
-    const auto imp_unit = enemy({6, 4}, 6);
+    const auto imp_unit = make().enemy(imp, {6, 4}, 6);
     system->append_floor_object(unit::make_lower(system.get(), 0x20000001, info::find_unitinf(spikes), {8, 4}));
     auto& reservations = data::dung2_record().reservations;
     reservations.emplace(data::reserve_t::kind_t::floor_objects,

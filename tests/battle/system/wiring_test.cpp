@@ -14,6 +14,7 @@
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/unit_scene.h"
 #include "battle/support/act_facade.h"
+#include "battle/support/party_makers.h"
 #include "battle/system/hide_after_death.h"
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
@@ -86,9 +87,7 @@ protected:
         system = pre_shared::make<system_t>(false, true);
         stratum::stratum_holder_t holder(system->floor_slot());
         EXPECT_TRUE(holder.build(&system->drawers(), &system->advancers(), stratum::plain_layout({10, 8})));
-        player = unit::make_player_unit(unit::unit_params_t::make(
-            system.get(), serial, info::find_unitinf(hero), {4, 4}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
-        system->add_unit(player);
+        player = make().player(hero, {4, 4});
         connect_npc_decisions();
         connect_npc_phase_services();
         connect_turn_builders();
@@ -125,23 +124,8 @@ protected:
         logic::use_hooks() = {};
     }
 
-    /// Each of its own race: a companion keeps its hit points in the store under its race.
-    std::shared_ptr<unit::valet_unit_t> companion(std::int32_t race, math::point_t at) {
-        auto unit = unit::make_valet_unit(
-            unit::unit_params_t::make(system.get(), serial, info::find_unitinf(race), at, 4, 2, {1, 2, 3, 4}, nullptr),
-            {static_cast<std::uint32_t>(serial), false}, 0);
-        system->add_unit(unit);
-        system->enlist_valet(unit);
-        return unit;
-    }
-
-    std::shared_ptr<unit::enemy_unit_t> enemy(math::point_t at, std::int32_t facing) {
-        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(imp), at,
-                                                                    facing, 0x100, {1, 2, 3, 4}, nullptr),
-                                          true, 1);
-        system->add_unit(unit);
-        return unit;
-    }
+    /// Makes the units of the test's floor.
+    [[nodiscard]] test::party_makers_t make() { return {*system, serial}; }
 
     test::fresh_store_t store;
     std::int32_t serial = 1;
@@ -177,7 +161,7 @@ TEST_F(Wiring, TheNpcRulesReadTheStopWatchAndThePlayersAffectedUnitsOfTheRunning
 
 TEST_F(Wiring, AReactionTurnsTowardAFoeThatItsSkillReachesOnItsFloor) {
     const info::skillinf_t& skill = *info::skillinf_lookup(bite);
-    const auto reactor = enemy({5, 4}, 0);
+    const auto reactor = make().enemy(imp, {5, 4}, 0);
     // The unit's floor as the area rules read it, which the scene's own views give in the game.
     const logic::plain_floor_t floor(10, 8);
     ai::skill_use_hooks().scene = [&](unit::unit_t&) {
@@ -194,9 +178,9 @@ TEST_F(Wiring, AReactionTurnsTowardAFoeThatItsSkillReachesOnItsFloor) {
 }
 
 TEST_F(Wiring, ThePartyChainIsTheRunOfLivingNeighboursAroundTheAskingUnit) {
-    const auto near = companion(fox, {5, 4});
-    const auto next = companion(owl, {6, 5});
-    const auto far = companion(elk, {9, 1});
+    const auto near = make().companion(fox, {5, 4});
+    const auto next = make().companion(owl, {6, 5});
+    const auto far = make().companion(elk, {9, 1});
     const unit::unit_chain_t chain = next->chain();
     ASSERT_EQ(chain.units.size(), 3u);
     EXPECT_EQ(chain.units[0], player);
@@ -219,8 +203,8 @@ TEST_F(Wiring, ThePartyChainIsTheRunOfLivingNeighboursAroundTheAskingUnit) {
 }
 
 TEST_F(Wiring, FloorWideRulesSeeEveryUnitOfTheRunningSceneInIdOrder) {
-    const auto first = enemy({2, 2}, 4);
-    const auto second = enemy({3, 2}, 4);
+    const auto first = make().enemy(imp, {2, 2}, 4);
+    const auto second = make().enemy(imp, {3, 2}, 4);
     system_t::set_current(system.get());
     std::vector<gameid::UNIT_ID> seen;
     logic::strike_hooks().each_unit([&](logic::unit_snapshot_t& snapshot) { seen.push_back(snapshot.raw->id()); });
@@ -240,8 +224,8 @@ TEST_F(Wiring, FloorWideRulesSeeEveryUnitOfTheRunningSceneInIdOrder) {
 }
 
 TEST_F(Wiring, TheEffectKindsReachTheUnitsObjectsAndCellsOfTheRunningScene) {
-    const auto fellow = companion(fox, {5, 4});
-    const auto imp_unit = enemy({2, 2}, 4);
+    const auto fellow = make().companion(fox, {5, 4});
+    const auto imp_unit = make().enemy(imp, {2, 2}, 4);
     system->append_floor_object(unit::make_ltrap(system.get(), unit::unit_id_for_serial(serial++),
                                                  info::find_unitinf(pit), {7, 6}, true, 3, 2));
     system->append_floor_object(unit::make_litem(system.get(), unit::unit_id_for_serial(serial++),
@@ -286,8 +270,8 @@ TEST_F(Wiring, TheEffectKindsReachTheUnitsObjectsAndCellsOfTheRunningScene) {
 }
 
 TEST_F(Wiring, AFallenCompanionLeavesTheOrderThatTakesItsBodyOffTheFloor) {
-    const auto fellow = companion(fox, {5, 4});
-    const auto imp_unit = enemy({2, 2}, 4);
+    const auto fellow = make().companion(fox, {5, 4});
+    const auto imp_unit = make().enemy(imp, {2, 2}, 4);
     struct case_t {
         std::shared_ptr<unit::unit_t> unit;
         std::int32_t race;
@@ -312,10 +296,10 @@ TEST_F(Wiring, AFallenCompanionLeavesTheOrderThatTakesItsBodyOffTheFloor) {
 }
 
 TEST_F(Wiring, ADefeatReadsTheFloorAndEmptiesWhatTheFallenEnemyCarried) {
-    const auto fellow = companion(fox, {5, 4});
-    const auto down = companion(owl, {6, 4});
+    const auto fellow = make().companion(fox, {5, 4});
+    const auto down = make().companion(owl, {6, 4});
     (void)down->set_hp(0, false, 0);
-    const auto imp_unit = enemy({2, 2}, 4);
+    const auto imp_unit = make().enemy(imp, {2, 2}, 4);
     system_t::set_current(system.get());
     ai::defeat_hooks_t& hooks = ai::defeat_hooks();
 
@@ -358,16 +342,16 @@ TEST_F(Wiring, ResolutionTakesTheTrapsOffTheFloorAndKnowsItsWidth) {
 TEST_F(Wiring, TheFloorRunFindsAFoeInThePlayersReachTowardADirection) {
     constexpr std::int32_t foes = 8;
     EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 0), nullptr) << "nobody there";
-    const auto north = enemy({4, 3}, 4);
+    const auto north = make().enemy(imp, {4, 3}, 4);
     EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 0), north);
     EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 4), nullptr) << "the reach is the cell ahead";
-    const auto fellow = companion(fox, {5, 4});
+    const auto fellow = make().companion(fox, {5, 4});
     EXPECT_EQ(scene_hooks().find_unit_for(*system, foes, 2), nullptr) << "a companion is no foe";
 }
 
 TEST_F(Wiring, ThePlayerStepsOnlyWhereItFits) {
     ASSERT_TRUE(scene_hooks().step_direction) << "a direction key moves the player only through this answer";
-    const auto north = enemy({4, 3}, 4);
+    const auto north = make().enemy(imp, {4, 3}, 4);
     const struct {
         std::int32_t asked;
         std::int32_t answer;
@@ -384,7 +368,7 @@ TEST_F(Wiring, ThePlayerStepsOnlyWhereItFits) {
 }
 
 TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
-    const auto imp_unit = enemy({2, 2}, 4);
+    const auto imp_unit = make().enemy(imp, {2, 2}, 4);
     EXPECT_FALSE(logic::use_hooks().is_active_unit(*imp_unit));
     imp_unit->forced_active = true;
     EXPECT_TRUE(logic::use_hooks().is_active_unit(*imp_unit));
@@ -398,7 +382,7 @@ TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
 }
 
 TEST_F(Wiring, AUsesRecordsCopyTheOutOfPlayStateOfTheirUnits) {
-    const auto imp_unit = enemy({2, 2}, 4);
+    const auto imp_unit = make().enemy(imp, {2, 2}, 4);
     imp_unit->forced_active = true;
     const act::pre_unit_t aside(*imp_unit);
     EXPECT_TRUE(aside.flag);

@@ -4,6 +4,7 @@
 #include "battle/kinds/kind_services.h"
 #include "battle/resolve/hooks.h"
 #include "battle/support/act_facade.h"
+#include "battle/support/party_makers.h"
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -45,9 +46,7 @@ protected:
         system = pre_shared::make<system_t>(false, true);
         stratum::stratum_holder_t holder(system->floor_slot());
         EXPECT_TRUE(holder.build(&system->drawers(), &system->advancers(), stratum::plain_layout({10, 8})));
-        player = unit::make_player_unit(unit::unit_params_t::make(
-            system.get(), serial, info::find_unitinf(hero), {4, 4}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
-        system->add_unit(player);
+        player = test::party_makers_t{*system, serial}.player(hero, {4, 4});
         connect_kind_services();
         connect_resolution_floor();
         connect_use_services();
@@ -66,11 +65,7 @@ protected:
     }
 
     std::shared_ptr<unit::enemy_unit_t> enemy(std::int32_t race, math::point_t at) {
-        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(race), at,
-                                                                    0, 0x100, {1, 2, 3, 4}, nullptr),
-                                          true, 1);
-        system->add_unit(unit);
-        return unit;
+        return test::party_makers_t{*system, serial}.enemy(race, at, 0);
     }
 
     test::fresh_store_t store;

@@ -13,24 +13,11 @@
 namespace test {
 namespace {
 
-class Bombs : public effect_recorder_t {
-protected:
-    static std::vector<CBillboard*> live(std::int32_t group) {
-        std::vector<CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
-};
+class Bombs : public effect_recorder_t {};
 
 TEST_F(Bombs, BlastSmokeRollsOutEvenlyAfterItsDelay) {
     efEffect::SpawnBlastSmoke({0, 0, 0}, 1, 0.3, 0.5);
-    const std::vector<CBillboard*> puffs = live(2);
+    const std::vector<const CBillboard*> puffs = live_billboards(2);
     ASSERT_EQ(puffs.size(), 8u);
     const float first = std::atan2(puffs[0]->animPos.a.z, puffs[0]->animPos.a.x);
     for (std::size_t i = 0; i < puffs.size(); ++i) {
@@ -62,7 +49,7 @@ TEST_F(Bombs, AThunderStrikeDropsItsBoltsOneAfterAnother) {
 TEST_F(Bombs, AnIceBlastThrowsEightShardsAfterItsDelay) {
     efEffect::SpawnIceBlast({0, 0, 0}, 1, 0.8);
     std::size_t shards = 0;
-    for (const CBillboard* b : live(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         EXPECT_LE(b->age, -0.8 + 1e-12) << "nothing shows before the delay";
         if (b->animRotation.a == 6.0f) {
             ++shards;
@@ -77,7 +64,7 @@ TEST_F(Bombs, AnIceBlastThrowsEightShardsAfterItsDelay) {
 
 TEST_F(Bombs, AGustSpinsItsDiscOutToItsReach) {
     efEffect::SpawnGust({0, 0, 0}, 1, 4, 0xC8C85032, 3, 0);
-    const std::vector<CBillboard*> made = live(5);
+    const std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 4u) << "the disc and three swirls";
     EXPECT_FLOAT_EQ(made[0]->animSize.a.x, 4.0f);
     for (std::size_t i = 1; i < made.size(); ++i) {
@@ -89,7 +76,7 @@ TEST_F(Bombs, AGustSpinsItsDiscOutToItsReach) {
 
 TEST_F(Bombs, KyperBladesFlashOutAtEvenTurns) {
     efEffect::SpawnKyperBurst({0, 1, 0}, 0.6f, 2, 5, 4, 0.1);
-    const std::vector<CBillboard*> blades = live(5);
+    const std::vector<const CBillboard*> blades = live_billboards(5);
     ASSERT_EQ(blades.size(), 4u);
     for (std::size_t i = 0; i < blades.size(); ++i) {
         EXPECT_FLOAT_EQ(blades[i]->initial.size.x, 1.0f);
@@ -107,7 +94,7 @@ TEST_F(Bombs, ASparkStrikeWaitsWithItsSounds) {
     efEffect::SpawnSparkStrike({0, 2, 0}, 2, 1, true, 0.5);
     EXPECT_THAT(take_sounds(), testing::IsEmpty());
     std::size_t streaks = 0;
-    for (const CBillboard* b : live(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         if (b->initial.size == math::vec2_t{0.2f, 0}) {
             ++streaks;
             EXPECT_EQ(b->initial.color, 0xDC96FF78u) << "green";

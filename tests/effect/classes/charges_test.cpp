@@ -13,20 +13,7 @@ namespace {
 
 using testing::ElementsAre;
 
-class Charges : public effect_recorder_t {
-protected:
-    static std::vector<CBillboard*> live(std::int32_t group) {
-        std::vector<CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
-};
+class Charges : public effect_recorder_t {};
 
 TEST_F(Charges, AChargeGathersOntoItsPointAfterItsDelay) {
     efEffect::SpawnCharge({0, 5, 0}, 2, 0xC8FFC864, 0.2, false);
@@ -35,7 +22,7 @@ TEST_F(Charges, AChargeGathersOntoItsPointAfterItsDelay) {
     ASSERT_EQ(effects_of<efEffect::CConcentrate>().size(), 1u);
     EXPECT_DOUBLE_EQ(effects_of<efEffect::CConcentrate>()[0]->elapsed, -0.2);
     std::size_t gathering = 0;
-    for (const CBillboard* b : live(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         EXPECT_LE(b->age, -0.2 + 1e-12);
         if (b->animPos.function != nullptr) {
             ++gathering;
@@ -54,7 +41,7 @@ TEST_F(Charges, AGroundedChargeEndsInAFlash) {
     efEffect::PlayChargeSounds(0);
     EXPECT_THAT(take_sounds(), ElementsAre("ef909", "ef933", "ef044", "ef703", "sb022"));
     bool flash = false;
-    for (const CBillboard* b : live(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         flash = flash || (b->initial.color == 0xDCFFFFFF && b->age == -0.6);
     }
     EXPECT_TRUE(flash) << "the flash comes when the charge is full";

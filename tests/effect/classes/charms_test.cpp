@@ -14,20 +14,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class Charms : public effect_recorder_t {
-protected:
-    static std::vector<CBillboard*> live(std::int32_t group) {
-        std::vector<CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
-};
+class Charms : public effect_recorder_t {};
 
 TEST_F(Charms, ACharmFliesToItsPointOnASquareRootCurve) {
     auto* charm = new efEffect::CHakutoAttack({0, 0, 0}, {8, 0, 0}, 1, 0, 0.4);
@@ -52,7 +39,7 @@ TEST_F(Charms, ABindingCharmHoversUntilItsTimeIsUp) {
     frame(0.5);
     EXPECT_EQ(effects_of<efEffect::CHakutoHold>().size(), 1u);
     bool hovering = false;
-    for (const CBillboard* b : live(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         hovering = hovering || b->initial.pos == math::vec3_t{3, 3, 0};
     }
     EXPECT_TRUE(hovering);

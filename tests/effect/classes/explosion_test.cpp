@@ -19,17 +19,7 @@ using testing::ElementsAre;
 
 class FlameExplosion : public effect_recorder_t {
 protected:
-    static std::vector<const CBillboard*> flames() {
-        std::vector<const CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(5)) {
-            for (const CBillboard* flame : batcher->Billboards()) {
-                if (flame != nullptr) {
-                    found.push_back(flame);
-                }
-            }
-        }
-        return found;
-    }
+    static std::vector<const CBillboard*> flames() { return live_billboards(5); }
 };
 
 TEST_F(FlameExplosion, ARingExplosionMakesFourFlamesAMarkAroundAGrowingRadius) {

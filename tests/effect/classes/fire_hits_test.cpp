@@ -14,20 +14,7 @@ using efEffect::CExplode;
 using efEffect::CExplosion;
 using testing::ElementsAre;
 
-class FireHits : public effect_recorder_t {
-protected:
-    static std::vector<const CBillboard*> made(std::int32_t group) {
-        std::vector<const CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (const CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
-};
+class FireHits : public effect_recorder_t {};
 
 TEST_F(FireHits, TypesWithoutAColourSetOfTheirOwnAreGreen) {
     EXPECT_EQ(CExplosion::ColoursOf(1).dome4, 0xC8C86432u);
@@ -46,7 +33,7 @@ TEST_F(FireHits, TheBlastOpensInItsFirstUpdateAndSendsWindRingsUntilThreeQuarter
         EXPECT_THAT(first.sounds, ElementsAre("ef929b", "ef078b", "ef079"));
         // Six domes and three cylinders, and with a glow its mesh ring.
         EXPECT_EQ(effects_of<CEffectModel>().size(), glow > 0 ? 10u : 9u);
-        const std::vector<const CBillboard*> bright = made(5);
+        const std::vector<const CBillboard*> bright = live_billboards(5);
         // The flash disc, and with a glow its billboard at full alpha over the flash colour.
         ASSERT_EQ(bright.size(), glow > 0 ? 2u : 1u);
         EXPECT_EQ(bright[0]->initial.color, 0xC8C86432u);
@@ -57,9 +44,9 @@ TEST_F(FireHits, TheBlastOpensInItsFirstUpdateAndSendsWindRingsUntilThreeQuarter
         }
         // A long second frame makes the pairs of 0.1 s and 0.2 s.
         frame(0.25);
-        EXPECT_EQ(made(5).size(), bright.size() + 2);
-        EXPECT_EQ(made(2).size(), 2u);
-        EXPECT_EQ(made(2)[0]->initial.color, 0x64C89664u);
+        EXPECT_EQ(live_billboards(5).size(), bright.size() + 2);
+        EXPECT_EQ(live_billboards(2).size(), 2u);
+        EXPECT_EQ(live_billboards(2)[0]->initial.color, 0x64C89664u);
         frame(0.4);
         EXPECT_EQ(effects_of<CExplosion>().size(), 1u);
         frame(0.1);
@@ -93,7 +80,7 @@ TEST_F(FireHits, FireHitsThrowSparksRingsAndASprayWithAnUnseenBurstOfFlames) {
 
 TEST_F(FireHits, ASprayOfTwentyMotesIsNotScaledAndASmokeClusterRaisesTwentyPuffs) {
     efEffect::SpawnFireSpray({0, 0, 0}, 5.0f);
-    const std::vector<const CBillboard*> motes = made(5);
+    const std::vector<const CBillboard*> motes = live_billboards(5);
     ASSERT_EQ(motes.size(), 20u);
     for (std::size_t i = 0; i < motes.size(); ++i) {
         const float f = i < 10 ? 1.0f : 0.5f;
@@ -104,7 +91,7 @@ TEST_F(FireHits, ASprayOfTwentyMotesIsNotScaledAndASmokeClusterRaisesTwentyPuffs
     CEffect::ClearAll();
     efEffect::SpawnFireSmokeCluster({0, 0, 0}, 2.0f, 1.0, 0.5);
     int puffs = 0;
-    for (const CBillboard* puff : made(5)) {
+    for (const CBillboard* puff : live_billboards(5)) {
         if (puff->initial.color != 0xA0C85032u) {
             continue;
         }
@@ -120,7 +107,7 @@ TEST_F(FireHits, ASprayOfTwentyMotesIsNotScaledAndASmokeClusterRaisesTwentyPuffs
 TEST_F(FireHits, ABlastIsAGroundFlashTwoSparksAndARedExplosion) {
     efEffect::SpawnExplosionBlast({0, 0, 0}, 2.0f);
     ASSERT_EQ(effects_of<CExplosion>().size(), 1u);
-    const std::vector<const CBillboard*> first = made(5);
+    const std::vector<const CBillboard*> first = live_billboards(5);
     ASSERT_EQ(first.size(), 3u);
     EXPECT_FLOAT_EQ(first[0]->animSize.a.x, 4.0f);
     EXPECT_FLOAT_EQ(first[1]->initial.size.x, 0.56f);

@@ -15,17 +15,7 @@ using testing::ElementsAre;
 
 class Heal : public effect_recorder_t {
 protected:
-    static std::vector<CBillboard*> motes() {
-        std::vector<CBillboard*> found;
-        if (CVertexMgr* batcher = CVertexMgr::Find(5)) {
-            for (CBillboard* made : batcher->Billboards()) {
-                if (made != nullptr) {
-                    found.push_back(made);
-                }
-            }
-        }
-        return found;
-    }
+    static std::vector<const CBillboard*> motes() { return live_billboards(5); }
 };
 
 TEST_F(Heal, TheSpiralNarrowsToNothingAndItsFirstMotesStandAcrossTheTarget) {
@@ -37,7 +27,7 @@ TEST_F(Heal, TheSpiralNarrowsToNothingAndItsFirstMotesStandAcrossTheTarget) {
     frame(0);
     frame(0.05);
     // Two ticks of 0.02 s, two motes each; the first pair at the radius on either side, at the target's height.
-    const std::vector<CBillboard*> made = motes();
+    const std::vector<const CBillboard*> made = motes();
     ASSERT_EQ(made.size(), 4u);
     EXPECT_NEAR(made[0]->initial.pos.x, -3.0f, 1e-5f);
     EXPECT_NEAR(made[1]->initial.pos.x, 3.0f, 1e-5f);
@@ -97,7 +87,7 @@ TEST_F(Heal, ShowAndSetPositionSteerTheNextUpdate) {
     const math::vec3_t moved{10, 0, 0};
     heal->SetPosition(&moved);
     frame(0.02);
-    const std::vector<CBillboard*> made = motes();
+    const std::vector<const CBillboard*> made = motes();
     ASSERT_FALSE(made.empty());
     EXPECT_GT(made.back()->initial.pos.x, 5.0f);
     heal->Show(0);

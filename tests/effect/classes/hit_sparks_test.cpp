@@ -17,17 +17,7 @@ using testing::IsEmpty;
 
 class HitSparks : public effect_recorder_t {
 protected:
-    static std::vector<CBillboard*> live() {
-        std::vector<CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(5)) {
-            for (CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
+    static std::vector<const CBillboard*> live() { return live_billboards(5); }
 };
 
 TEST(ElementColours, UnknownKindsTakeTheLastColumn) {
@@ -43,7 +33,7 @@ TEST(ElementColours, UnknownKindsTakeTheLastColumn) {
 
 TEST_F(HitSparks, AGlowRunsStraightToItsEndColourInThreeLayers) {
     efEffect::SpawnGlow({0, 0, 0}, 0x00C86432, 2, 0x00C83232, 0.2, 0);
-    const std::vector<CBillboard*> layers = live();
+    const std::vector<const CBillboard*> layers = live();
     ASSERT_EQ(layers.size(), 3u);
     EXPECT_EQ(layers[0]->initial.color, 0xC8C86432u);
     EXPECT_EQ(layers[1]->initial.color, 0x64C86432u);
@@ -60,9 +50,9 @@ TEST_F(HitSparks, AGlowRunsStraightToItsEndColourInThreeLayers) {
 
 TEST_F(HitSparks, SprayedBallsBurstOutThenSinkSteadily) {
     efEffect::SpawnBallSpray({0, 0, 0}, 0xC8C86432, 1, 0);
-    const std::vector<CBillboard*> all = live();
+    const std::vector<const CBillboard*> all = live();
     ASSERT_EQ(all.size(), 19u) << "16 balls and the three layers of the glow";
-    CBillboard* ball = all[0];
+    const CBillboard* ball = all[0];
     EXPECT_EQ(ball->animPos.b, (math::vec3_t{0, -20, 0}));
     frame(0);
     frame(0.25);
@@ -78,7 +68,7 @@ TEST_F(HitSparks, DriftingBallsFallHarderForLargerHits) {
     };
     for (const auto& [scale, pull] : {case_t{1, 3}, case_t{4, 33}, case_t{6, 33}}) {
         efEffect::SpawnBallDrift({0, 0, 0}, 0xC8C86432, scale);
-        const std::vector<CBillboard*> balls = live();
+        const std::vector<const CBillboard*> balls = live();
         ASSERT_EQ(balls.size(), 16u);
         EXPECT_FLOAT_EQ(balls[0]->animPos.b.y, -pull) << scale;
         CEffect::ClearAll();
@@ -88,7 +78,7 @@ TEST_F(HitSparks, DriftingBallsFallHarderForLargerHits) {
 TEST_F(HitSparks, StreaksLastByTheirTimeScaleAndLieAlongTheirPath) {
     efEffect::SpawnHitStreaks({0, 0, 0}, 0xF0C83232, 1, 6, 0.5f, 2.0, 0);
     efEffect::SpawnHitSparks({0, 0, 0}, 0xC8C86432, 0.1f, 1, 1.0, 0.2);
-    const std::vector<CBillboard*> all = live();
+    const std::vector<const CBillboard*> all = live();
     ASSERT_EQ(all.size(), 18u);
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto* streak = static_cast<const CPrimitive*>(all[i]);
@@ -127,7 +117,7 @@ TEST_F(HitSparks, RingsComeInPairsFiveHundredthsApart) {
 TEST_F(HitSparks, ACrossFlashShrinksOntoThePointWithItsSounds) {
     efEffect::SpawnTripleCrossFlash({0, 0, 0}, 2);
     EXPECT_THAT(take_sounds(), ElementsAre("ef014", "ef044", "ef109b"));
-    const std::vector<CBillboard*> flashes = live();
+    const std::vector<const CBillboard*> flashes = live();
     ASSERT_EQ(flashes.size(), 3u);
     EXPECT_EQ(flashes[2]->age, -0.2);
     frame(0);
@@ -147,7 +137,7 @@ TEST_F(HitSparks, AnElementHitTakesItsKindFromTheFirstValue) {
     param.set_first(2.7f);
     efEffect::SpawnElementHit(param);
     EXPECT_THAT(take_sounds(), ElementsAre("sb000"));
-    const std::vector<CBillboard*> all = live();
+    const std::vector<const CBillboard*> all = live();
     ASSERT_EQ(all.size(), 19u);
     EXPECT_EQ(all[0]->initial.color, 0xC86464C8u) << "kind 2";
     EXPECT_EQ(all[16]->initial.color, 0xC86464C8u) << "the glow from 0x6464C8";

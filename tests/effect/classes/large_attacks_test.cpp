@@ -18,27 +18,14 @@ namespace {
 
 using testing::IsEmpty;
 
-class LargeAttacks : public effect_recorder_t {
-protected:
-    static std::vector<CBillboard*> live(std::int32_t group) {
-        std::vector<CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
-};
+class LargeAttacks : public effect_recorder_t {};
 
 TEST_F(LargeAttacks, CursesRainOntoTheAreaForThreeSeconds) {
     new efEffect::CCurseRain({0, 0, 0}, 2, 0);
     frame(0);
     frame(0.1);
     // Five drops in 0.1 s, each with the splash that waits for it to land.
-    const std::vector<CBillboard*> made = live(5);
+    const std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 10u);
     const CBillboard* drop = made[0];
     const CBillboard* splash = made[1];
@@ -66,7 +53,7 @@ TEST_F(LargeAttacks, ACatastropheDarkensTheFieldWhileItsStonesFall) {
     frame(0.3);
     EXPECT_EQ(catastrophe->stones(), 3) << "a stone every 0.15 s";
     // The stones' glows fall from twenty sizes up with them, onto the area.
-    for (const CBillboard* b : live(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         if (b->initial.pos.y > 10) {
             EXPECT_FLOAT_EQ(b->initial.pos.y, 20.0f);
             EXPECT_FLOAT_EQ(b->animPos.a.y, 0.0f);
@@ -91,7 +78,7 @@ TEST_F(LargeAttacks, DarkMagicSwellsCollapsesAndMayBurst) {
     frame(0);
     // The sphere, its ring and twenty motes, whose orbits close onto the centre in two turns.
     std::size_t motes = 0;
-    for (const CBillboard* b : live(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         if (b->animPos.function != nullptr) {
             ++motes;
             EXPECT_FLOAT_EQ(b->animPos.a.z, 4.8f);
@@ -100,14 +87,14 @@ TEST_F(LargeAttacks, DarkMagicSwellsCollapsesAndMayBurst) {
         }
     }
     EXPECT_EQ(motes, 20u);
-    EXPECT_EQ(live(2).size(), 1u) << "the dark sphere is drawn plain";
+    EXPECT_EQ(live_billboards(2).size(), 1u) << "the dark sphere is drawn plain";
     // A billboard's clock starts on the update after the one that made it, so a short frame first.
     frame(0.01);
     frame(1.48);
     frame(0.02);
     EXPECT_TRUE(effects_of<efEffect::CDarkMagic>().empty());
     frame(0.1);
-    EXPECT_EQ(live(5).size(), 2u) << "the flash and the ring of its burst outlive it";
+    EXPECT_EQ(live_billboards(5).size(), 2u) << "the flash and the ring of its burst outlive it";
 
     auto* plain = new efEffect::CDarkMagic({0, 2, 0}, 4, false, 20, false, 1);
     EXPECT_EQ(plain->motes(), 0) << "motes only circle an orbiting one";
@@ -119,7 +106,7 @@ TEST_F(LargeAttacks, DarkMagicSwellsCollapsesAndMayBurst) {
 TEST_F(LargeAttacks, TheWorldEndsInItsOwnColoursAndLightsTheFieldAgain) {
     new efEffect::CWorldEnd({0, 0, 0}, 1.5, 0x00A0D2F0, 0x00FFFFFF);
     frame(0);
-    const std::vector<CBillboard*> made = live(5);
+    const std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0]->initial.color, 0xC8A0D2F0u) << "it gives the colour its opacity";
     EXPECT_EQ(made[1]->initial.color, 0xC8FFFFFFu);
@@ -137,7 +124,7 @@ TEST_F(LargeAttacks, IceSpiresRiseFromThePointToTheTargetAndBreak) {
     frame(0);
     frame(0.25);
     EXPECT_EQ(iceberg->spires(), 3);
-    const std::vector<CBillboard*> made = live(5);
+    const std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 3u);
     // A ninth of the way apart, each shooting three sizes up from its foot.
     EXPECT_FLOAT_EQ(made[1]->initial.pos.x, 1.0f);
@@ -158,14 +145,14 @@ TEST_F(LargeAttacks, ATempestCirclesRainsBoltsAndEnds) {
     frame(0.31);
     EXPECT_EQ(effects_of<CLightningVolt>().size(), 1u) << "one bolt each 0.3 s";
     std::size_t gusts = 0;
-    for (const CBillboard* b : live(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         if (b->animPos.function != nullptr) {
             ++gusts;
             EXPECT_FLOAT_EQ(b->animPos.a.z, 3.0f) << "three sizes out";
         }
     }
     EXPECT_EQ(gusts, 6u);
-    EXPECT_EQ(live(2).size(), 1u) << "a cloud each 0.2 s";
+    EXPECT_EQ(live_billboards(2).size(), 1u) << "a cloud each 0.2 s";
     frame(2.8);
     EXPECT_TRUE(effects_of<efEffect::CTempest>().empty());
     EXPECT_TRUE(run_to_end(3));
@@ -187,10 +174,10 @@ TEST_F(LargeAttacks, ASpearFliesItsCurvePointingAlongItAndStandsInTheTarget) {
 
     new efEffect::CFireSpear(u"spear_p", {0, 0, 0}, {5, 6, 0}, {10, 0, 0}, 5, 0, 3, 0.5, 0.5, 0.25, 1);
     frame(0);
-    ASSERT_EQ(live(5).size(), 1u) << "where it starts";
+    ASSERT_EQ(live_billboards(5).size(), 1u) << "where it starts";
     frame(0.065);
     // Three trail periods passed: a copy at each, the last where it is now.
-    const std::vector<CBillboard*> made = live(5);
+    const std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 4u);
     const auto* copy = dynamic_cast<const CPrimitive*>(made.back());
     ASSERT_NE(copy, nullptr);
@@ -216,7 +203,7 @@ TEST_F(LargeAttacks, ACaptureClosesItsNetTurningItsWay) {
     frame(0);
     frame(0.35);
     // Rings at 0, 0.1, 0.2 and 0.3 s, from twice the size to a fifth of it, turning the other way.
-    const std::vector<CBillboard*> made = live(5);
+    const std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 4u);
     EXPECT_FLOAT_EQ(made[0]->initial.size.x, 4.0f);
     EXPECT_FLOAT_EQ(made[0]->animSize.a.x, 0.4f);
@@ -234,7 +221,7 @@ TEST_F(LargeAttacks, AMorningShotRaisesItsColumnForItsTime) {
     frame(0);
     frame(0.1);
     std::size_t shafts = 0;
-    for (const CBillboard* b : live(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         shafts += b->animSize.a == math::vec2_t{0.6f, 6} ? 1 : 0;
     }
     EXPECT_EQ(shafts, 3u) << "one at once and one each 0.05 s";
@@ -252,7 +239,7 @@ TEST_F(LargeAttacks, AGalaxyBallWindsItsArmsAndBurstsInBolts) {
     frame(0.05);
     // Two stars in 0.05 s, on opposite arms, circling out from 0.3 to 1.5 sizes through a turn.
     std::vector<const CBillboard*> stars;
-    for (const CBillboard* b : live(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         if (b->animPos.function != nullptr && b->animPos.b.z == 3.0f) {
             stars.push_back(b);
         }
@@ -284,13 +271,13 @@ TEST_F(LargeAttacks, AResonanceSendsOutARingEveryPeriod) {
     frame(0.1);
     EXPECT_EQ(resonance->rings_made(), 1);
     // The glow and the first ring, white, widening from nothing to three sizes.
-    const std::vector<CBillboard*> made = live(5);
+    const std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[1]->initial.color, 0xB4FFFFFFu);
     EXPECT_FLOAT_EQ(made[1]->animSize.a.x, 6.0f);
     frame(0.3);
     EXPECT_EQ(resonance->rings_made(), 3);
-    EXPECT_EQ(live(5).back()->initial.color, 0xB4FFFFFFu) << "white, pale blue, white";
+    EXPECT_EQ(live_billboards(5).back()->initial.color, 0xB4FFFFFFu) << "white, pale blue, white";
     // A long frame makes the rings that fell due in it, up to the eighth at 1.05 s; none falls due at 1.2 s.
     frame(0.75);
     EXPECT_EQ(resonance->rings_made(), 8);
@@ -306,16 +293,16 @@ TEST_F(LargeAttacks, AnEnergyBallGathersSparksInItsElementsColoursWhileHeld) {
     EXPECT_EQ(ball->spark_colour(), 0xF03232C8u);
     held.enter_table();
     frame(0);
-    ASSERT_EQ(live(5).size(), 1u) << "the core at once";
+    ASSERT_EQ(live_billboards(5).size(), 1u) << "the core at once";
     frame(0.04);
-    const std::vector<CBillboard*> made = live(5);
+    const std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 2u);
     const CBillboard* spark = made[1];
     EXPECT_NEAR(std::hypot(spark->initial.pos.x, spark->initial.pos.y - 5, spark->initial.pos.z), 4.0f, 1e-4f);
     EXPECT_EQ(spark->animPos.a, (math::vec3_t{0, 5, 0})) << "it flies into the core";
     ball->Show(0);
     frame(1.0);
-    EXPECT_EQ(live(5).size(), 0u) << "hidden, it makes nothing";
+    EXPECT_EQ(live_billboards(5).size(), 0u) << "hidden, it makes nothing";
     EXPECT_FALSE(held.ended());
     held = {};
     EXPECT_TRUE(run_to_end(1));
@@ -325,12 +312,12 @@ TEST_F(LargeAttacks, AMagmaPoolGlowsLeapsAndSmokesWhileHeld) {
     held_effect_t held = held_effect_t::owned(efEffect::SpawnMagma({0, 0, 0}, 1));
     held.enter_table();
     frame(0);
-    ASSERT_EQ(live(5).size(), 1u);
-    EXPECT_FLOAT_EQ(live(5)[0]->initial.size.x, 2.0f);
+    ASSERT_EQ(live_billboards(5).size(), 1u);
+    EXPECT_FLOAT_EQ(live_billboards(5)[0]->initial.size.x, 2.0f);
     frame(0.2);
     // Four embers, one smoke puff.
-    EXPECT_EQ(live(5).size(), 5u);
-    EXPECT_EQ(live(2).size(), 1u);
+    EXPECT_EQ(live_billboards(5).size(), 5u);
+    EXPECT_EQ(live_billboards(2).size(), 1u);
     EXPECT_FALSE(run_to_end(10));
     held = {};
     EXPECT_TRUE(run_to_end(3));

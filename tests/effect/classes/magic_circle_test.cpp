@@ -12,20 +12,7 @@ namespace {
 using efEffect::CMagicSquare;
 using efEffect::CSkill;
 
-class MagicCircles : public effect_recorder_t {
-protected:
-    static std::vector<const CBillboard*> live(std::int32_t group) {
-        std::vector<const CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (const CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
-};
+class MagicCircles : public effect_recorder_t {};
 
 TEST_F(MagicCircles, ACircleLaysAQuadAMarkAtTheSpinOfItsFrame) {
     auto* circle = new CMagicSquare({0, 0, 0}, 0x506464C8, 2, 1.0, 3);
@@ -33,7 +20,7 @@ TEST_F(MagicCircles, ACircleLaysAQuadAMarkAtTheSpinOfItsFrame) {
     for (int i = 0; i < 3; ++i) {
         frame(0.1);
     }
-    const std::vector<const CBillboard*> quads = live(5);
+    const std::vector<const CBillboard*> quads = live_billboards(5);
     ASSERT_EQ(quads.size(), 3u);
     double t = 0;
     for (const CBillboard* quad : quads) {
@@ -61,7 +48,7 @@ TEST_F(MagicCircles, AnAuraMakesFourRingsAtMostThenEnds) {
     EXPECT_EQ(effects_of<CEffectModel>().size(), 4u);
     std::size_t streaks = 0;
     std::size_t rings = 0;
-    for (const CBillboard* quad : live(5)) {
+    for (const CBillboard* quad : live_billboards(5)) {
         (quad->initial.color >> 24 == 0x78 && static_cast<const CPrimitive*>(quad)->faceAxis ? streaks : rings) += 1;
     }
     EXPECT_EQ(rings, 4u);
@@ -82,7 +69,7 @@ TEST_F(MagicCircles, AnAuraMakesFourRingsAtMostThenEnds) {
 
 TEST_F(MagicCircles, AGroundCircleChangesSize) {
     EXPECT_TRUE(efEffect::SpawnGroundCircle({1, 0, 1}, 1.0, 2, 6, 0xFFFFFFFF, 2, false));
-    const std::vector<const CBillboard*> circles = live(2);
+    const std::vector<const CBillboard*> circles = live_billboards(2);
     ASSERT_EQ(circles.size(), 1u);
     frame(0);
     frame(0.5);

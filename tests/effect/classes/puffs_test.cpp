@@ -12,20 +12,7 @@
 namespace test {
 namespace {
 
-class Puffs : public effect_recorder_t {
-protected:
-    static std::vector<CBillboard*> live(std::int32_t group) {
-        std::vector<CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
-};
+class Puffs : public effect_recorder_t {};
 
 TEST_F(Puffs, ABallPuffRisesAndGrowsByTheRecipe) {
     CBillboard* puff = efEffect::SpawnBallPuff({0, 0, 0}, 1, 0xFF808080, 0x00000000, 5, 1.0);
@@ -46,15 +33,15 @@ TEST_F(Puffs, ABallPuffRisesAndGrowsByTheRecipe) {
 
 TEST_F(Puffs, RingsPutTenPuffsOnTheirCircle) {
     efEffect::SpawnBallPuffs({0, 0, 0}, 0, 1);
-    EXPECT_EQ(live(5).size(), 10u);
-    for (const CBillboard* puff : live(5)) {
+    EXPECT_EQ(live_billboards(5).size(), 10u);
+    for (const CBillboard* puff : live_billboards(5)) {
         EXPECT_EQ(puff->initial.pos, (math::vec3_t{0, 0, 0})) << "radius 0 puts them all on the centre";
     }
     CEffect::ClearAll();
     efEffect::SpawnDust({0, 0, 0}, 2, 1);
-    ASSERT_EQ(live(2).size(), 10u);
-    ASSERT_EQ(live(5).size(), 10u);
-    for (const CBillboard* puff : live(2)) {
+    ASSERT_EQ(live_billboards(2).size(), 10u);
+    ASSERT_EQ(live_billboards(5).size(), 10u);
+    for (const CBillboard* puff : live_billboards(2)) {
         EXPECT_NEAR(puff->initial.pos.y, 0.6f, 1e-6f);
         EXPECT_NEAR(std::hypot(puff->initial.pos.x, puff->initial.pos.z), 2.0f, 1e-4f);
         EXPECT_EQ(puff->initial.color, 0x646464C8u);
@@ -77,7 +64,7 @@ TEST_F(Puffs, IndexedRingsKeepToTheirTables) {
     // The black puffs of index 5 lie in the ground group; index 12 is the only ground index of the other ring.
     efEffect::SpawnBallPuffs3({0, 0, 0}, 5, 1, 1);
     efEffect::SpawnBallPuffs4({0, 0, 0}, 12, 1, 1);
-    EXPECT_EQ(live(2).size(), 20u);
+    EXPECT_EQ(live_billboards(2).size(), 20u);
 }
 
 TEST_F(Puffs, NumberFiveSeventyFourTakesEntryZeroForABadIndex) {
@@ -88,7 +75,7 @@ TEST_F(Puffs, NumberFiveSeventyFourTakesEntryZeroForABadIndex) {
         param.set_first(1.0f);
         param.set_second(index);
         EXPECT_FALSE(CreateEffect(param));
-        const std::vector<CBillboard*> made = live(5);
+        const std::vector<const CBillboard*> made = live_billboards(5);
         ASSERT_EQ(made.size(), 10u) << index;
         EXPECT_EQ(made[0]->initial.color, 0u) << index;
         CEffect::ClearAll();

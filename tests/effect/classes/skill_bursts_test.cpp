@@ -21,20 +21,7 @@ namespace {
 
 using testing::ElementsAre;
 
-class SkillBursts : public effect_recorder_t {
-protected:
-    static std::vector<const CBillboard*> made(std::int32_t group) {
-        std::vector<const CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (const CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
-};
+class SkillBursts : public effect_recorder_t {};
 
 TEST_F(SkillBursts, AFountainMakesAWindRingEveryTenthOfItsDuration) {
     struct case_t {
@@ -46,7 +33,7 @@ TEST_F(SkillBursts, AFountainMakesAWindRingEveryTenthOfItsDuration) {
          {case_t{0.05, 0}, case_t{1.0, 10}, case_t{-1, 0}, case_t{nan, 0}, case_t{1e30, 256}}) {
         efEffect::SpawnSparkFountain({0, 0, 0}, 1, duration);
         EXPECT_THAT(take_sounds(), ElementsAre("ef600"));
-        const std::vector<const CBillboard*> all = made(5);
+        const std::vector<const CBillboard*> all = live_billboards(5);
         ASSERT_EQ(all.size(), rings + 20) << duration;
         if (rings == 10) {
             EXPECT_DOUBLE_EQ(all[9]->age, -0.9);
@@ -107,7 +94,7 @@ TEST_F(SkillBursts, StoneChipsFlyAlongTheHeading) {
     for (const auto& [heading, along] : {case_t{0, {0, 0, 1}}, case_t{std::numbers::pi_v<float> / 2, {1, 0, 0}}}) {
         efEffect::SpawnStoneThrust({0, 0, 0}, 10, heading);
         EXPECT_EQ(effects_of<efEffect::CHitThrust3>().size(), 1u);
-        const std::vector<const CBillboard*> chips = made(5);
+        const std::vector<const CBillboard*> chips = live_billboards(5);
         ASSERT_GE(chips.size(), 12u);
         for (std::size_t i = 0; i < 12; ++i) {
             // Each flying chip ends 12 to 24 units further along the heading than it starts.
@@ -141,7 +128,7 @@ TEST_F(SkillBursts, ANovaLeapsThirtyRunsOutWithinFourFifthsOfASecond) {
 TEST_F(SkillBursts, AWhirlRaisesFortyBeadsAndFortyRedStreaks) {
     efEffect::SpawnRisingWhirl({0, 0, 0}, 3);
     EXPECT_EQ(effects_of<efEffect::CRotateBlow>().size(), 1u);
-    const std::vector<const CBillboard*> all = made(5);
+    const std::vector<const CBillboard*> all = live_billboards(5);
     ASSERT_EQ(all.size(), 3u + 40u + 40u);
     for (std::size_t i = 43; i < all.size(); ++i) {
         const auto* streak = static_cast<const CPrimitive*>(all[i]);

@@ -14,25 +14,12 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class StatusClouds : public effect_recorder_t {
-protected:
-    static std::vector<CBillboard*> live(std::int32_t group) {
-        std::vector<CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
-};
+class StatusClouds : public effect_recorder_t {};
 
 TEST_F(StatusClouds, APoisonCloudWellsUpForItsDuration) {
     new efEffect::CBatPoison({0, 0, 0}, 2, 0.6, 0xA0C86496, 0x78C86496, 5);
     frame(0);
-    std::vector<CBillboard*> made = live(2);
+    std::vector<const CBillboard*> made = live_billboards(2);
     ASSERT_EQ(made.size(), 5u) << "the first puffs at once";
     for (const CBillboard* puff : made) {
         EXPECT_EQ(puff->initial.color, 0xA0C86496u);
@@ -44,7 +31,7 @@ TEST_F(StatusClouds, APoisonCloudWellsUpForItsDuration) {
         EXPECT_NEAR(puff->animColor.a.w, 120.0f / 255, 1e-5f);
     }
     frame(0.1);
-    EXPECT_EQ(live(2).size(), 15u) << "two bursts fell due in 0.1 s";
+    EXPECT_EQ(live_billboards(2).size(), 15u) << "two bursts fell due in 0.1 s";
     frame(0.45);
     EXPECT_EQ(effects_of<efEffect::CBatPoison>().size(), 1u) << "0.55 s is before its end";
     frame(0.05);
@@ -55,7 +42,7 @@ TEST_F(StatusClouds, APoisonCloudWellsUpForItsDuration) {
 TEST_F(StatusClouds, AFailedItemCloudSinksAndSpreads) {
     new efEffect::CBatFailItem({0, 0, 0}, 1, 0.8, 0xA0B4B4B4, 0x78B4B4B4);
     frame(0);
-    const std::vector<CBillboard*> made = live(2);
+    const std::vector<const CBillboard*> made = live_billboards(2);
     ASSERT_EQ(made.size(), 3u);
     for (const CBillboard* puff : made) {
         EXPECT_FLOAT_EQ(puff->initial.pos.y, 3.0f);
@@ -71,8 +58,8 @@ TEST_F(StatusClouds, ADownerDropsItsWavesAQuarterSecondApart) {
     auto* downer = effects_of<efEffect::CDowner>().front();
     frame(0);
     // Eight streaks and a ring.
-    EXPECT_EQ(live(5).size(), 9u);
-    const CBillboard* streak = live(5).front();
+    EXPECT_EQ(live_billboards(5).size(), 9u);
+    const CBillboard* streak = live_billboards(5).front();
     // On a circle of 0.6 sizes, two and a half sizes up, falling 2.2 sizes.
     EXPECT_NEAR(std::hypot(streak->initial.pos.x, streak->initial.pos.z), 1.2f, 1e-5f);
     EXPECT_FLOAT_EQ(streak->initial.pos.y, 5.0f);
@@ -97,14 +84,14 @@ TEST_F(StatusClouds, ACureSparklesInPairsOnATurningCircle) {
     frame(0);
     EXPECT_THAT(frames.back().sounds, ElementsAre("ef109"));
     // The glow and the first pair, opposite each other on a circle of the size.
-    std::vector<CBillboard*> made = live(5);
+    std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(made[0]->initial.pos, (math::vec3_t{0, 2, 0}));
     EXPECT_NEAR(made[1]->initial.pos.x, 2.0f, 1e-5f);
     EXPECT_NEAR(made[2]->initial.pos.x, -2.0f, 1e-5f);
     frame(0.04);
     // The second pair 0.08 of a turn on: two turns a second for 0.04 s.
-    made = live(5);
+    made = live_billboards(5);
     ASSERT_EQ(made.size(), 5u);
     EXPECT_NEAR(std::atan2(made[3]->initial.pos.z, made[3]->initial.pos.x), 0.08 * 2 * 3.14159265, 1e-4);
     frame(0.97);
@@ -122,7 +109,7 @@ TEST_F(StatusClouds, ABlindnessWindsABandOfCloudRoundTheHead) {
     frame(0);
     frame(0.1);
     // Three puffs in 0.1 s, two sizes up on a circle of one size, the last at 1.5 turns a second for 0.1 s.
-    const std::vector<CBillboard*> made = live(2);
+    const std::vector<const CBillboard*> made = live_billboards(2);
     ASSERT_EQ(made.size(), 3u);
     for (const CBillboard* puff : made) {
         EXPECT_FLOAT_EQ(puff->initial.pos.y, 4.0f);
@@ -137,7 +124,7 @@ TEST_F(StatusClouds, ABlindnessWindsABandOfCloudRoundTheHead) {
 
 TEST_F(StatusClouds, EvasionPuffsMakeARingAtTheirHeight) {
     efEffect::SpawnBallPuffs5({1, 0, 1}, 2.5f, 3);
-    const std::vector<CBillboard*> made = live(5);
+    const std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 10u);
     for (const CBillboard* puff : made) {
         EXPECT_FLOAT_EQ(puff->initial.pos.y, 3.0f);

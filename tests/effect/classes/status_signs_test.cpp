@@ -14,25 +14,12 @@ namespace {
 
 using testing::ElementsAre;
 
-class StatusSigns : public effect_recorder_t {
-protected:
-    static std::vector<CBillboard*> live(std::int32_t group) {
-        std::vector<CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
-};
+class StatusSigns : public effect_recorder_t {};
 
 TEST_F(StatusSigns, ASealTurnsTwoCirclesOppositeWays) {
     efEffect::SpawnMagicBurst({0, 0, 0}, 2);
     EXPECT_THAT(take_sounds(), ElementsAre("ef096b", "ef098"));
-    const std::vector<CBillboard*> made = live(5);
+    const std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_FLOAT_EQ(made[0]->animSize.a.x, 4.0f);
     EXPECT_FLOAT_EQ(made[1]->animSize.a.x, 3.2f);
@@ -43,7 +30,7 @@ TEST_F(StatusSigns, ASealTurnsTwoCirclesOppositeWays) {
 TEST_F(StatusSigns, AWebOpensOverTheUnitAndOnTheFloor) {
     efEffect::SpawnBindingWeb({1, 0, 1}, 2);
     EXPECT_THAT(take_sounds(), ElementsAre("ef044", "ef048"));
-    const std::vector<CBillboard*> made = live(5);
+    const std::vector<const CBillboard*> made = live_billboards(5);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0]->initial.pos, (math::vec3_t{1, 2, 1}));
     EXPECT_FLOAT_EQ(made[0]->animSize.a.x, 4.0f);
@@ -54,7 +41,7 @@ TEST_F(StatusSigns, AWebOpensOverTheUnitAndOnTheFloor) {
 
 TEST_F(StatusSigns, APoisonSwirlWindsInBeforeItsCloudWellsUp) {
     efEffect::SpawnPoisonSwirl({0, 0, 0}, 1, 4, 6.2831853f, 0.9);
-    const std::vector<CBillboard*> made = live(2);
+    const std::vector<const CBillboard*> made = live_billboards(2);
     ASSERT_EQ(made.size(), 18u);
     for (const CBillboard* puff : made) {
         // From four units out to the point through a whole turn.
@@ -72,7 +59,7 @@ TEST_F(StatusSigns, BubblesSwellAndBurstAsTheyRise) {
     efEffect::SpawnBubbleCloud({0, 0, 0}, 2, 0xA0643296, 30);
     EXPECT_THAT(take_sounds(), ElementsAre("ef072", "ef807z"));
     std::size_t bubbles = 0;
-    for (const CBillboard* b : live(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         if (const auto* bubble = dynamic_cast<const CBBSprite*>(b)) {
             ++bubbles;
             EXPECT_EQ(bubble->anim.frameCount, 4);

@@ -21,17 +21,7 @@ using testing::IsEmpty;
 
 class ThunderBomb : public effect_recorder_t {
 protected:
-    static std::vector<CBillboard*> sparks() {
-        std::vector<CBillboard*> found;
-        if (CVertexMgr* batcher = CVertexMgr::Find(5)) {
-            for (CBillboard* made : batcher->Billboards()) {
-                if (made != nullptr) {
-                    found.push_back(made);
-                }
-            }
-        }
-        return found;
-    }
+    static std::vector<const CBillboard*> sparks() { return live_billboards(5); }
 };
 
 TEST_F(ThunderBomb, ThirtyMillisecondsMakeOneSurfaceArcSixSparksAndUpToThreeLeaps) {
@@ -53,7 +43,7 @@ TEST_F(ThunderBomb, ThirtyMillisecondsMakeOneSurfaceArcSixSparksAndUpToThreeLeap
     EXPECT_NEAR(math::length(arc.start), math::length(arc.end), 1e-4f);
     EXPECT_FALSE(arc.depthTest);
     // Six sparks of 0.005 s: orange, orange, then yellow; half size, full size in turn (size 1 to 2 times that).
-    const std::vector<CBillboard*> made = sparks();
+    const std::vector<const CBillboard*> made = sparks();
     ASSERT_EQ(made.size(), 6u);
     for (std::size_t k = 0; k < made.size(); ++k) {
         EXPECT_EQ(made[k]->initial.color, k < 2 ? 0x00C85032u : 0x00969632u) << k;
@@ -135,7 +125,7 @@ TEST_F(ThunderBomb, NumberThreeFortyThreeIsAYellowStarBurstAndAChargedStrike) {
     EXPECT_EQ(effects_of<efEffect::CThunderVolt>().size(), 1u);
     // The two rings take half the alpha of the set's second colour.
     std::size_t rings = 0;
-    for (CBillboard* made : sparks()) {
+    for (const CBillboard* made : sparks()) {
         rings += made->initial.color == 0x64969632u ? 1 : 0;
     }
     EXPECT_GE(rings, 2u);

@@ -34,17 +34,6 @@ protected:
         }
         return n;
     }
-    static std::vector<const CBillboard*> of_group(std::int32_t group) {
-        std::vector<const CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (const CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
 
     std::unique_ptr<CStandingEmitter> held_;
 };
@@ -59,7 +48,7 @@ TEST_F(TrapEmitters, ATrapCircleStartsWithASecondOfRingsUnderWay) {
     // A frame of 0.45 s crosses two disc marks: ages 0.45 and 0.25.
     frame(0.45);
     std::vector<double> disc_ages;
-    for (const CBillboard* b : of_group(2)) {
+    for (const CBillboard* b : live_billboards(2)) {
         if (b->age < 0.45 + 1e-9 && b->age > 0.2) {
             disc_ages.push_back(b->age);
         }
@@ -108,12 +97,12 @@ TEST_F(TrapEmitters, LevelOneHidesTheScaledParticlesOnly) {
     frame(0);
     frame(0.21);
     // floor(1 x 0x64 / 255) is 0: the rings are clear, while the shadow discs keep their 0x78.
-    for (const CBillboard* b : of_group(5)) {
+    for (const CBillboard* b : live_billboards(5)) {
         if (b->age < 0.3) {
             EXPECT_EQ(b->initial.color >> 24, 0u);
         }
     }
-    for (const CBillboard* b : of_group(2)) {
+    for (const CBillboard* b : live_billboards(2)) {
         EXPECT_EQ(b->initial.color, 0x78000000u);
     }
 }
@@ -122,7 +111,7 @@ TEST_F(TrapEmitters, ABarrierShowsSixPuffsAndTwinklesFlashUpToTheirColour) {
     hold(std::make_unique<CMagicBarrier>(math::vec3_t{0, 0, 0}, 2.0f));
     frame(0);
     EXPECT_EQ(billboards(5), 6u) << "ages 0 to 1.5 s of 1.6";
-    for (const CBillboard* puff : of_group(5)) {
+    for (const CBillboard* puff : live_billboards(5)) {
         EXPECT_EQ(puff->initial.pos, (math::vec3_t{0, 2, 0}));
     }
     CEffect::ClearAll();
@@ -130,7 +119,7 @@ TEST_F(TrapEmitters, ABarrierShowsSixPuffsAndTwinklesFlashUpToTheirColour) {
     hold(SpawnTwinkle({0, 0, 0}, 1.0f));
     frame(0);
     frame(0.2);
-    const std::vector<const CBillboard*> stars = of_group(5);
+    const std::vector<const CBillboard*> stars = live_billboards(5);
     ASSERT_EQ(stars.size(), 1u);
     // Alpha 0 at the start; the target is (180 + u mod 75) / 255 of full.
     EXPECT_EQ(stars[0]->initial.color, 0x00505050u);

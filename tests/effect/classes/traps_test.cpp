@@ -9,20 +9,7 @@
 namespace test {
 namespace {
 
-class Traps : public effect_recorder_t {
-protected:
-    static std::vector<CBillboard*> live(std::int32_t group) {
-        std::vector<CBillboard*> found;
-        if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
-            for (CBillboard* b : batcher->Billboards()) {
-                if (b != nullptr) {
-                    found.push_back(b);
-                }
-            }
-        }
-        return found;
-    }
-};
+class Traps : public effect_recorder_t {};
 
 TEST_F(Traps, AMarkPulsesAtOnceAndEveryPeriodUntilItsHolderLetsGo) {
     held_effect_t held = held_effect_t::owned(efEffect::SpawnTrap({2, 0, 3}, 1.5f, 0xB4F01414, false, false));
@@ -30,18 +17,18 @@ TEST_F(Traps, AMarkPulsesAtOnceAndEveryPeriodUntilItsHolderLetsGo) {
     held.enter_table();
     frame(0);
     // A ring and the disc under it, on the ground just above the floor, in the plain ground group.
-    std::vector<CBillboard*> made = live(2);
+    std::vector<const CBillboard*> made = live_billboards(2);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0]->initial.pos, (math::vec3_t{2, 0.05f, 3}));
     EXPECT_EQ(made[0]->initial.color, 0xB4F01414u);
     EXPECT_FLOAT_EQ(made[0]->initial.size.x, 0.75f);
     EXPECT_FLOAT_EQ(made[0]->animSize.a.x, 1.5f);
     EXPECT_EQ(made[1]->initial.color, 0x5AF01414u) << "the disc at half the alpha";
-    EXPECT_TRUE(live(5).empty()) << "a plain mark sends up no motes";
+    EXPECT_TRUE(live_billboards(5).empty()) << "a plain mark sends up no motes";
     frame(0.4);
-    EXPECT_EQ(live(2).size(), 2u);
+    EXPECT_EQ(live_billboards(2).size(), 2u);
     frame(0.4);
-    EXPECT_EQ(live(2).size(), 4u) << "the second pulse at 0.8 s, while the first still fades";
+    EXPECT_EQ(live_billboards(2).size(), 4u) << "the second pulse at 0.8 s, while the first still fades";
     EXPECT_FALSE(run_to_end(30)) << "a mark lasts while it is held";
     held = {};
     EXPECT_TRUE(run_to_end(3)) << "without it, what the mark made fades";
@@ -57,17 +44,17 @@ TEST_F(Traps, TheLevelScalesWhatTheMarkMakesAndZeroMakesNothing) {
     trap.Register(CEffect::newest_free_slot);
     frame(0);
     frame(1.0);
-    EXPECT_TRUE(live(2).empty());
+    EXPECT_TRUE(live_billboards(2).empty());
     trap.Show(300);
     EXPECT_EQ(trap.level(), 255);
     frame(0.1);
-    EXPECT_EQ(live(2).size(), 2u) << "shown again, it pulses at once";
+    EXPECT_EQ(live_billboards(2).size(), 2u) << "shown again, it pulses at once";
     const math::vec3_t moved{5, 0, 5};
     trap.SetPosition(&moved);
     trap.SetParam(3);
     frame(0.8);
-    EXPECT_EQ(live(2).back()->initial.pos, (math::vec3_t{5, 0.05f, 5}));
-    EXPECT_FLOAT_EQ(live(2).back()->initial.size.x, 0.8f * 3) << "the disc at the new size";
+    EXPECT_EQ(live_billboards(2).back()->initial.pos, (math::vec3_t{5, 0.05f, 5}));
+    EXPECT_FLOAT_EQ(live_billboards(2).back()->initial.size.x, 0.8f * 3) << "the disc at the new size";
 }
 
 TEST_F(Traps, EachTrapNumberHasItsColourAndManner) {
@@ -89,7 +76,7 @@ TEST_F(Traps, EachTrapNumberHasItsColourAndManner) {
         held.enter_table();
         frame(0);
         frame(0.2);
-        const std::vector<CBillboard*> made = live(group);
+        const std::vector<const CBillboard*> made = live_billboards(group);
         ASSERT_GE(made.size(), 2u);
         EXPECT_EQ(made[0]->initial.color, colour);
         EXPECT_EQ(made[0]->animRotation.is_default(), !turning);

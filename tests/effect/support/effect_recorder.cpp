@@ -70,4 +70,16 @@ std::size_t effect_recorder_t::billboards(std::int32_t group) {
     return batcher != nullptr ? batcher->BillboardCount() : 0;
 }
 
+std::vector<const CBillboard*> effect_recorder_t::live_billboards(std::int32_t group) {
+    std::vector<const CBillboard*> found;
+    if (const CVertexMgr* batcher = CVertexMgr::Find(group)) {
+        for (const CBillboard* made : batcher->Billboards()) {
+            if (made != nullptr) {
+                found.push_back(made);
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace test

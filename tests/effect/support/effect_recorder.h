@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+class CBillboard;
+
 namespace test {
 
 /// What the effect engine held after one frame.
@@ -37,6 +39,8 @@ protected:
 
     [[nodiscard]] static std::size_t live_effects();
     [[nodiscard]] static std::size_t billboards(std::int32_t group);
+    /// The live billboards of one batcher group, in the batcher's order.
+    [[nodiscard]] static std::vector<const CBillboard*> live_billboards(std::int32_t group);
     /// The live table entries of one class.
     template <class T>
     [[nodiscard]] static std::vector<T*> effects_of() {

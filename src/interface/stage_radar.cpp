@@ -21,9 +21,10 @@ std::optional<math::vec3_t> actor_radar_subject_t::current_position() const {
     if (!actor) {
         return std::nullopt;
     }
-    // A clinging unit shows where it rides on its host, not on its own cell.
+    // A clinging unit shows where it rides on its host, not on its own cell; a unit of several cells shows at their
+    // middle, where its body stands.
     const std::shared_ptr<const math::vec3_t> riding = clinging_position(*actor);
-    const math::vec3_t at = riding ? *riding : *actor->position();
+    const math::vec3_t at = riding ? *riding : *actor->draw_position();
     if (std::isnan(at.x) || std::isnan(at.z)) {
         return std::nullopt;
     }

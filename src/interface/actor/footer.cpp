@@ -1,6 +1,7 @@
 #include "interface/actor/footer.h"
 
 #include "core/scene/core.h"
+#include "core/scene/skip_input.h"
 #include "device/d3d/app.h"
 #include "interface/actor/actor.h"
 #include "platform/os/format.h"
@@ -77,7 +78,8 @@ bool value_tracker_t::step(double seconds) {
 }
 
 std::function<bool()>& footer_reveal_modifier() {
-    static std::function<bool()> modifier;
+    // The reveal modifier is the scene's skip input: the skip key of the bindings in force, or Control.
+    static std::function<bool()> modifier = core::skip_input_held;
     return modifier;
 }
 

@@ -49,7 +49,8 @@ private:
     bool moving_ = false;
 };
 
-/// Whether the reveal modifier is held: the stage's input connects it; until then only the option and tokens reveal.
+/// Whether the reveal modifier is held: the scene's skip input (the battle's skip key, else either Control key or the
+/// pad's second button). Tests may put another in its place.
 [[nodiscard]] std::function<bool()>& footer_reveal_modifier();
 
 class footer_t : public draw::has_children_t {

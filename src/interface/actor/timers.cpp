@@ -155,15 +155,20 @@ void actor_t::fade(bool visible, bool immediate) {
     }
     core::core_t& core = facade_->core();
     if (visible) {
-        if (!fade_factor_) {
-            return;
-        }
+        const std::shared_ptr<fade_runner_t> running = fade_runner_.lock();
         if (immediate) {
+            // A fade that still runs keeps its factor on the body until it ends: at once, it ends now.
+            if (running) {
+                running->suicide();
+            }
             fade_factor_.reset();
             return;
         }
+        if (!fade_factor_) {
+            return;
+        }
         // A fade-out that still runs would pull the same factor back down.
-        if (const std::shared_ptr<fade_runner_t> running = fade_runner_.lock()) {
+        if (running) {
             running->suicide();
         }
         const auto runner = std::make_shared<fade_runner_t>(std::move(fade_factor_), true);

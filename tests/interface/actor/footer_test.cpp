@@ -1,11 +1,13 @@
 // The footer under an actor: its gauge and number, which kinds show what while footers are revealed, and how the
 // gauge eases to a new value.
 
+#include "core/scene/skip_input.h"
 #include "data/support/data_folder.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/actor.h"
 #include "interface/actor/footer.h"
 #include "interface/implement.h"
+#include "platform/window/input.h"
 #include "puppet/support/stage_fixture.h"
 #include "settings/options.h"
 #include "ui/widget/font_text.h"
@@ -121,6 +123,26 @@ TEST_F(Footers, KindsShowTheirGaugeAndTextWhileRevealed) {
     frame();
     EXPECT_TRUE(text_shown(*one)) << "the option reveals them too";
     settings::set(settings::option_t::BtlTextVisible, 0);
+
+    // So does the reveal modifier while it is held: either Control key without a skip binding, else that binding's
+    // key or its twin on the other side.
+    frame();
+    ASSERT_FALSE(gauge_shown(*one));
+    window::inject_key(VK_RCONTROL, true);
+    frame();
+    EXPECT_TRUE(gauge_shown(*one));
+    EXPECT_TRUE(text_shown(*one));
+    window::inject_key(VK_RCONTROL, false);
+    frame();
+    EXPECT_FALSE(gauge_shown(*one));
+    const auto binding = core::skip_bindings().add([] { return core::skip_binding_t{VK_LSHIFT, 0}; });
+    window::inject_key(VK_RSHIFT, true);
+    frame();
+    EXPECT_TRUE(gauge_shown(*one));
+    window::inject_key(VK_RSHIFT, false);
+    core::skip_bindings().remove(binding);
+    frame();
+    EXPECT_FALSE(gauge_shown(*one));
 }
 
 TEST_F(Footers, AHideTokenTakesTheGaugeOfKinds12And13UntilItDies) {

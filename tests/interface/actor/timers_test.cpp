@@ -109,6 +109,20 @@ TEST_F(ActorTimers, ImmediateFadesAndActorsThatDoNotFade) {
     actor->fade(true, true);
     EXPECT_DOUBLE_EQ(opacity(*actor), 1);
 
+    // At once also while a gradual fade still runs, out or in.
+    actor->fade(false, false);
+    quarters(1);
+    actor->fade(true, true);
+    EXPECT_DOUBLE_EQ(opacity(*actor), 1);
+    quarters(1);
+    EXPECT_DOUBLE_EQ(opacity(*actor), 1) << "the fade-out does not go on";
+    actor->fade(false, true);
+    actor->fade(true, false);
+    quarters(1);
+    actor->fade(true, true);
+    EXPECT_DOUBLE_EQ(opacity(*actor), 1);
+    EXPECT_EQ(actor->body_implementation().looks().alphas.live().size(), 0u);
+
     const auto steady = add(2, 1, 1, 0);
     steady->fade(false, true);
     steady->fade(false, false);

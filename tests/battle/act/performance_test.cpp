@@ -747,3 +747,33 @@ TEST_F(ResultLog, APlayerThatFallsLiesDownAfterTheActionWithItsLine) {
 
 } // namespace
 } // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST_F(PerformanceBuild, ATargetsGaugesFollowItsNumberAndCountAsShown) {
+    give_body(11, u"ENEMY\\RAT");
+    // The rat drains Mira's MP and TP without touching her hit points: no miss, and the gauges move at the reaction
+    // (0.3 s, 18 frames after the stage base).
+    auto drained = attack(11, foe, 1, party_player);
+    drained->subjects[0].hit_grade = 1;
+    auto& gauges = drained->subjects[0].gauges = std::make_unique<gauge_changes_t>();
+    gauges->entries[0] = {.before = 20, .after = 15, .maximum = 30, .total = -5};
+    gauges->entries[1] = {.before = 90, .after = 80, .maximum = 100, .total = -10};
+    // Her deviltry alone is taken from a companion: its gauge is not the HUD's, but nothing is missed either.
+    auto third = attack(11, foe, 2, party_companion);
+    third->subjects[0].hit_grade = 1;
+    third->subjects[0].gauges = std::make_unique<gauge_changes_t>();
+    third->subjects[0].gauges->entries[2] = {.before = 5, .after = 4, .maximum = 10, .total = -1};
+    run_orders(facade, {drained, third});
+    ASSERT_TRUE(facade.run());
+    const int base = frame_of("turn_actor 11 2");
+    EXPECT_EQ(frame_of("update_mp 15/30") - base, 18);
+    EXPECT_EQ(frame_of("update_tp 1 80/100") - base, 18);
+    EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith("miss_mark"))));
+    EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith("change_dp"))));
+    EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith("voices"))));
+}
+
+} // namespace
+} // namespace velmora::battle::act

@@ -286,7 +286,7 @@ TEST_F(PerformanceBuild, FramesEverybodyInvolvedOnTheMeanOfTheirPlaces) {
 
     test::perform_facade_t still;
     auto fixed = attack(11, framed_foe, 1, party_player, skill);
-    fixed->camera_moves = false;
+    fixed->stage_flag = false;
     run_orders(still, {fixed});
     ASSERT_TRUE(still.run());
     // No aim, but the camera still gets its 0.3 s and the lead is played at the end.

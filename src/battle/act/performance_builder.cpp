@@ -1,6 +1,7 @@
 #include "battle/act/performance_builder.h"
 
 #include "battle/act/action_camera.h"
+#include "battle/act/appearance_orders.h"
 #include "battle/act/context.h"
 #include "battle/act/cue_parts.h"
 #include "battle/act/motion.h"
@@ -21,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace velmora::battle::act {
 namespace {
@@ -495,7 +497,40 @@ private:
             if (record.kind == ringing_kind) {
                 ring_out(down, record);
             }
+            present_down(down, record);
         }
+    }
+
+    /// Whether the use recorded a presentation of the unit's leaving: its fall, or its actor's removal.
+    [[nodiscard]] bool leaving_recorded(gameid::UNIT_ID unit) const {
+        return std::any_of(action_.suborders.begin(), action_.suborders.end(), [unit](const auto& suborder) {
+            if (const auto* dead = dynamic_cast<const dead_to_hide_like_so*>(suborder.get())) {
+                return dead->unit == unit;
+            }
+            if (const auto* erased = dynamic_cast<const erase_actor_t*>(suborder.get())) {
+                return erased->object == unit;
+            }
+            if (const auto* erased = dynamic_cast<const erase_actors_t*>(suborder.get())) {
+                return std::find(erased->ids.begin(), erased->ids.end(), unit) != erased->ids.end();
+            }
+            return false;
+        });
+    }
+
+    /// A target that the use took off the floor plays its death and leaves the stage, unless the use recorded how it
+    /// leaves (a fallen enemy does). The user's own fall is the rules' to settle.
+    void present_down(const push_point_t& down, const result_record_t& record) {
+        if (record.source == &user_ || leaving_recorded(record.unit)) {
+            return;
+        }
+        const removal_t removal{
+            .unit = record.unit,
+            .data_id = record.kind,
+            .area = record.source->shown_area,
+            .no_hook = true,
+            .wait_motion = record.data != nullptr && record.data->has(unit_flag_t::waits_for_death_motion),
+            .no_extra_wait = record.data != nullptr && record.data->has(unit_flag_t::no_extra_death_wait)};
+        std::ignore = remove_unit(facade_, down, removal, std::make_shared<int>(0));
     }
 
     void ring_out(const push_point_t& down, const result_record_t& record) {

@@ -10,6 +10,7 @@
 #include "battle/act/participant_schedule.h"
 #include "battle/act/perform_facade.h"
 #include "battle/act/performance_builder.h"
+#include "battle/act/records.h"
 #include "battle/act/thrown_flight.h"
 #include "content/kdl_json.h"
 #include "data/support/data_folder.h"
@@ -717,6 +718,8 @@ TEST_F(ResultLog, EveryTargetThatWentDownGetsItsLineAtTheReaction) {
     add_target(*action, 2, 102, party_companion).fate = 1;
     // Untouched.
     add_target(*action, 18, 111, foe);
+    // The first rat's fall is recorded by the use: the others' are the performance's to show.
+    action->suborders.push_back(std::make_unique<dead_to_hide_like_so>(11, 111));
     run_orders(facade, {action});
     ASSERT_TRUE(facade.run());
     EXPECT_TRUE(facade.all_let_go());
@@ -725,7 +728,19 @@ TEST_F(ResultLog, EveryTargetThatWentDownGetsItsLineAtTheReaction) {
                             "push_log 0 [ff8000]Crate[] broke. +24",
                             "push_log 0 [ff8000]Rat[] was downed by [ff8000]Mira[]. +24",
                             "push_log 0 [80ffff]Pip[] collapsed. +24", "push_log 0 [ff8000]Rat[] was defeated. +42"));
-    EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith("watched_motion"))));
+    // Each unit that went down leaves the stage once; the one taken out of play and the untouched one stay.
+    const auto left = [this](gameid::UNIT_ID unit) {
+        return std::count(facade.shown.begin(), facade.shown.end(),
+                          "dead " + std::to_string(unit) + " @" +
+                              std::to_string(frame_of("dead " + std::to_string(unit))));
+    };
+    for (const gameid::UNIT_ID unit : {11, 12, 13, 14, 16, 17, 2}) {
+        EXPECT_EQ(left(unit), 1) << unit;
+    }
+    EXPECT_EQ(frame_of("dead 15"), -1);
+    EXPECT_EQ(frame_of("dead 18"), -1);
+    // The companion lies down at the reaction, then goes.
+    EXPECT_EQ(frame_of("watched_motion 2 7") - frame_of("turn_actor 1 2"), 24);
 }
 
 TEST_F(ResultLog, APlayerThatFallsLiesDownAfterTheActionWithItsLine) {

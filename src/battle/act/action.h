@@ -62,7 +62,8 @@ public:
     suborder_list_t suborders;
     /// 0 nothing yet, 1 a counted before-hook ran, 2 something took effect, 3 a heavy hit. Only ever raised.
     std::int32_t use_outcome = 0;
-    /// Read by the order builder for skills with bit 1 of the flag byte at 0x56.
+    /// False keeps the camera where it is: the aims of this action become empty waits. The battle clears it for a
+    /// player whose passive asks for a still stage.
     bool stage_flag = true;
     /// What skill resolution recorded beyond the subjects and suborders.
     use_record_t use;
@@ -77,8 +78,6 @@ public:
     std::uint8_t presentation_flags = 0;
     /// Seconds that the stage stays busy after the performance has settled; 0 none.
     double extra_hold = 0;
-    /// False keeps the camera where it is: the aims of this action become empty waits.
-    bool camera_moves = true;
     /// The units that the contact's effect reaches, with their areas; the contact then sounds.
     std::map<gameid::UNIT_ID, math::rect_t> sound_units;
     /// Units that get a pop-up image over them, one every 0.5 s, in this order.

@@ -65,7 +65,7 @@ math::vec3_t action_camera_t::point_of(gameid::UNIT_ID unit, const math::rect_t&
 
 void action_camera_t::aim(const push_point_t& at, const node_ptr& command) {
     Interface::interface_t& facade = *context_->facade;
-    at->push(facade.unfocus())->push(action_->camera_moves ? command : facade.wait_time(0));
+    at->push(facade.unfocus())->push(action_->stage_flag ? command : facade.wait_time(0));
 }
 
 void action_camera_t::leave_lead() {
@@ -116,7 +116,7 @@ void action_camera_t::frame_start() {
         }
         return;
     }
-    if (!action_->camera_moves) {
+    if (!action_->stage_flag) {
         aim(base, nullptr);
     } else {
         std::optional<math::vec3_t> centre;
@@ -148,7 +148,7 @@ void action_camera_t::frame_reaction(const timing_t& timing) {
     }
     if (skill.has(skill_flag_t::frames_reaction)) {
         const push_point_t at = tracks_->stage_track().at(std::max(0.0, timing.at_contact - reaction_lead));
-        if (!action_->camera_moves) {
+        if (!action_->stage_flag) {
             aim(at, nullptr);
         } else {
             std::optional<math::vec3_t> centre;

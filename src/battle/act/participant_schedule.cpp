@@ -57,11 +57,34 @@ bool schedule_unit(Interface::interface_t& facade, Interface::stage_timeline_t& 
 bool schedule_subject(Interface::interface_t& facade, Interface::stage_timeline_t& tracks, const timing_t& timing,
                       const action_t& action, const subject_t& subject) {
     node_ptr node = tracks.stage_track().at(timing.at_react - hit_delay(action.skill, timing));
-    const node_ptr reaction = node;
-    if (show_unit_result(facade, node, action, subject) || is_hit(subject)) {
+    bool missed = !show_unit_result(facade, node, action, subject) && !is_hit(subject);
+    if (subject.gauges) {
+        // The party's gauges follow the number; a change of them counts as shown.
+        const auto& [mp, tp, deviltry] = subject.gauges->entries;
+        const bool in_hud = (subject.shape & side_dp_panel) != 0;
+        if (mp.before != gauge_changes_t::absent) {
+            if (in_hud) {
+                node->push(facade.update_mp(mp.after, mp.maximum));
+            }
+            missed = false;
+        }
+        if (tp.before != gauge_changes_t::absent) {
+            if (in_hud) {
+                node->push(facade.update_tp(subject.id, tp.after, tp.maximum, false));
+            }
+            missed = false;
+        }
+        if (deviltry.before != gauge_changes_t::absent) {
+            if (in_hud) {
+                node->push(facade.change_dp(deviltry.after, false));
+            }
+            return true;
+        }
+    }
+    if (!missed) {
         return true;
     }
-    reaction->push(facade.miss_mark(subject.id, subject.shown_area, miss_mark_height(subject.facing)));
+    node->push(facade.miss_mark(subject.id, subject.shown_area, miss_mark_height(subject.facing)));
     const bool party = (subject.shape & 0xffu) != 0;
     const bool user_party = (action.user.shape & 0xffu) != 0;
     if (party != user_party && !subject.held) {

@@ -1,14 +1,18 @@
 #include "battle/act/performance_builder.h"
 
 #include "battle/act/action_camera.h"
+#include "battle/act/appearance_orders.h"
 #include "battle/act/context.h"
+#include "battle/act/cue_parts.h"
 #include "battle/act/motion.h"
 #include "battle/act/participant_schedule.h"
 #include "battle/act/records.h"
 #include "battle/act/thrown_flight.h"
 #include "core/driver/container.h"
 #include "core/driver/node.h"
+#include "data/config.h"
 #include "data/tables/unit.h"
+#include "data/text/message.h"
 #include "device/sound/voices.h"
 #include "interface/interface.h"
 #include "platform/os/code_page.h"
@@ -17,6 +21,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
+#include <tuple>
 
 namespace velmora::battle::act {
 namespace {
@@ -56,6 +62,70 @@ constexpr double warp_watch_after_impact = 0.1;
 constexpr double warp_watch_before_settle = 0.5;
 constexpr float full_volume = 1.0F;
 constexpr std::uint8_t impact_after_end = 1u << 1;
+/// The battle-log lines of a unit that went down: a party member, an inanimate unit, one downed by another unit, one
+/// taken out of play, and any other.
+constexpr std::int32_t fallen_member_line = 110;
+constexpr std::int32_t removed_line = 111;
+constexpr std::int32_t defeated_line = 112;
+constexpr std::int32_t broken_line = 146;
+constexpr std::int32_t downed_by_line = 249;
+constexpr std::int32_t downed_by_reason = 2;
+/// The motion of a party member lying where it fell.
+constexpr std::int32_t dead_motion = 7;
+/// A kind that rings out as it falls, with the sound and volume the tables give it, then marks its source.
+constexpr gameid::RACE_ID ringing_kind = 1011;
+constexpr std::int32_t ringing_sound_text = 314;
+constexpr std::int32_t ringing_volume_cell = 161;
+constexpr double ringing_mark_wait = 0.1;
+constexpr std::int32_t ringing_mark_singly = 45;
+
+/// One participant that went down in the action, as the battle log and the down motions show it.
+struct result_record_t {
+    /// The target or the user it was made from.
+    const unit_t* source = nullptr;
+    gameid::UNIT_ID unit = 0;
+    gameid::RACE_ID kind = 0;
+    const info::unitinf_t* data = nullptr;
+    std::uint32_t sides = 0;
+    /// Non-zero when the unit went down; `removed_now` takes it out of play without a line.
+    std::int32_t down = 0;
+    std::int32_t reason = 0;
+    /// The unit was blown into another, or another into it: its line waits for the action to settle.
+    bool linked = false;
+};
+
+/// How a participant went down in the use: taken out of play, defeated by an effect, or felled by its hit points.
+[[nodiscard]] std::int32_t down_of(const unit_t& unit, const subject_marks_t* marks) {
+    if (marks != nullptr && marks->doa != 0) {
+        return marks->doa;
+    }
+    if (marks != nullptr && marks->defeat > 0) {
+        return marks->defeat;
+    }
+    return unit.fate;
+}
+
+/// The battle-log line of a unit that went down and is not of the party.
+[[nodiscard]] std::u16string down_log_text(const result_record_t& record, gameid::RACE_ID downer) {
+    if (record.data != nullptr && record.data->has(unit_flag_t::inanimate)) {
+        bt_message_t line{bt_text_expand(broken_line)};
+        return put_unit_name(line, record.kind, text_colour::unit).text;
+    }
+    if (record.reason == downed_by_reason) {
+        bt_message_t line{bt_text_expand(downed_by_line)};
+        put_unit_name(line, record.kind, text_colour::unit);
+        bt_message_t by{u"<unit>"};
+        put_unit_name(by, downer, text_colour::unit);
+        return append_coloured_text(line, placeholder_t::str, by.text).text;
+    }
+    bt_message_t line{bt_text_expand(record.reason > downed_by_reason ? removed_line : defeated_line)};
+    return put_unit_name(line, record.kind, text_colour::unit).text;
+}
+
+[[nodiscard]] std::u16string fallen_member_text(const result_record_t& record) {
+    bt_message_t line{bt_text_expand(fallen_member_line)};
+    return put_unit_name(line, record.kind, text_colour::hero).text;
+}
 
 [[nodiscard]] std::vector<gameid::UNIT_ID> target_units(const action_t& action) {
     std::vector<gameid::UNIT_ID> units;
@@ -137,13 +207,16 @@ public:
         play_contact_sounds();
         play_attack_motion();
         if (hooks_) {
-            perform_motion(*entry_, tracks, facade_, action_, variant_, timing_, false);
+            // A thrower stays where it stands: the motion's own steps are left out.
+            perform_motion(*entry_, tracks, facade_, action_, variant_, timing_, second_ != nullptr);
         }
         camera.frame_reaction(timing_);
         speak_attack_line();
         play_thrown_object();
         schedule_results();
         run_suborders();
+        collect_results();
+        log_downs();
         speak_hostile_down();
         hold_and_end();
         action_.tracks = nullptr;
@@ -342,13 +415,141 @@ private:
         }
     }
 
+    /// The targets that went down, each once, then the user when it went down itself.
+    void collect_results() {
+        results_.reserve(action_.subjects.size() + 1);
+        std::set<gameid::UNIT_ID> related;
+        for (const subject_t& subject : action_.subjects) {
+            if (subject.link) {
+                related.insert(subject.link->id);
+            }
+            for (const pileup_t* next = subject.pileups.get(); next != nullptr; next = next->pileups.get()) {
+                related.insert(next->id);
+            }
+        }
+        const std::int32_t user_down = down_of(user_, &action_.use.user_marks);
+        std::set<gameid::UNIT_ID> logged;
+        if (user_down != 0) {
+            logged.insert(user_.id);
+        }
+        for (const subject_t& subject : action_.subjects) {
+            const auto marks = action_.use.marks.find(subject.id);
+            const std::int32_t down = down_of(subject, marks != action_.use.marks.end() ? &marks->second : nullptr);
+            // A unit listed twice, or the user among its own targets, is logged once.
+            if (down == 0 || !logged.insert(subject.id).second) {
+                continue;
+            }
+            results_.push_back({.source = &subject,
+                                .unit = subject.id,
+                                .kind = subject.data_id,
+                                .data = subject.data,
+                                .sides = subject.shape,
+                                .down = down,
+                                .reason = marks != action_.use.marks.end() ? marks->second.dead_reason : 0,
+                                .linked = related.contains(subject.id) || subject.link || subject.pileups});
+        }
+        if (user_down != 0) {
+            results_.push_back({.source = &user_,
+                                .unit = user_.id,
+                                .kind = user_.data_id,
+                                .data = user_.data,
+                                .sides = user_.shape,
+                                .down = user_down,
+                                .reason = action_.use.user_marks.dead_reason});
+        }
+    }
+
+    /// The battle log's line for each unit that went down: party members at once, and they lie down one after the
+    /// other once the action is over; the others' lines, whose fall the removal's own records play.
+    void log_downs() {
+        timeline_t& stage = tracks_->stage_track();
+        push_point_t at_react = stage.at(timing_.at_react);
+        push_point_t at_settle = stage.at(timing_.at_settle);
+        push_point_t lying = tracks_->actor_track().at(std::max({timing_.at_settle, timing_.at_end, timing_.at_react}));
+        const auto log = [&](const result_record_t& record, const std::u16string& text) {
+            push_point_t& line = record.linked ? at_settle : at_react;
+            line = line->push(facade_.push_log(action_.serial, text));
+        };
+        for (const result_record_t& record : results_) {
+            if ((record.sides & side_dp_panel) == 0) {
+                continue;
+            }
+            log(record, fallen_member_text(record));
+            auto token = std::make_shared<int>(0);
+            lying = lying->push(facade_.watched_motion(record.unit, dead_motion, token, nullptr, false))
+                        ->push(facade_.keep_with_actor(record.unit, std::move(token)));
+        }
+        for (const result_record_t& record : results_) {
+            if ((record.sides & side_dp_panel) != 0) {
+                continue;
+            }
+            if (record.down == 1 && ((record.sides >> 8) & 0xffu) != 0) {
+                hostile_down_ = true;
+            }
+            if (record.down == removed_now) {
+                continue;
+            }
+            const push_point_t down = at_react;
+            if (record.data == nullptr || !record.data->has(unit_flag_t::knocked_out_not_killed)) {
+                log(record,
+                    (record.sides & 0xffu) != 0 ? fallen_member_text(record) : down_log_text(record, user_.data_id));
+            }
+            if (record.kind == ringing_kind) {
+                ring_out(down, record);
+            }
+            present_down(down, record);
+        }
+    }
+
+    /// Whether the use recorded a presentation of the unit's leaving: its fall, or its actor's removal.
+    [[nodiscard]] bool leaving_recorded(gameid::UNIT_ID unit) const {
+        return std::any_of(action_.suborders.begin(), action_.suborders.end(), [unit](const auto& suborder) {
+            if (const auto* dead = dynamic_cast<const dead_to_hide_like_so*>(suborder.get())) {
+                return dead->unit == unit;
+            }
+            if (const auto* erased = dynamic_cast<const erase_actor_t*>(suborder.get())) {
+                return erased->object == unit;
+            }
+            if (const auto* erased = dynamic_cast<const erase_actors_t*>(suborder.get())) {
+                return std::find(erased->ids.begin(), erased->ids.end(), unit) != erased->ids.end();
+            }
+            return false;
+        });
+    }
+
+    /// A target that the use took off the floor plays its death and leaves the stage, unless the use recorded how it
+    /// leaves (a fallen enemy does). The user's own fall is the rules' to settle.
+    void present_down(const push_point_t& down, const result_record_t& record) {
+        if (record.source == &user_ || leaving_recorded(record.unit)) {
+            return;
+        }
+        const removal_t removal{
+            .unit = record.unit,
+            .data_id = record.kind,
+            .area = record.source->shown_area,
+            .no_hook = true,
+            .wait_motion = record.data != nullptr && record.data->has(unit_flag_t::waits_for_death_motion),
+            .no_extra_wait = record.data != nullptr && record.data->has(unit_flag_t::no_extra_death_wait)};
+        std::ignore = remove_unit(facade_, down, removal, std::make_shared<int>(0));
+    }
+
+    void ring_out(const push_point_t& down, const result_record_t& record) {
+        const std::u16string name = bt_text_expand(ringing_sound_text);
+        if (is_game_sound_name(name)) {
+            const auto volume = static_cast<float>(config_double_or(ringing_volume_cell, 1.0));
+            down->push(facade_.sound(os::to_utf8(name), volume));
+        }
+        if (record.source != nullptr) {
+            down->push(facade_.wait_time(ringing_mark_wait))
+                ->push(facade_.rs_volume(ringing_mark_singly, {record.source->area}, record.source->id,
+                                         &record.source->area));
+        }
+    }
+
     /// A party user that downed a hostile unit says so once the action has settled.
     void speak_hostile_down() {
-        const bool downed = std::any_of(action_.subjects.begin(), action_.subjects.end(), [](const subject_t& s) {
-            return s.fate == 1 && ((s.shape >> 8) & 0xffu) != 0;
-        });
         const bool speaks = user_.data != nullptr && user_.data->has(unit_flag_t::speaks);
-        if (downed && (user_.shape & side_dp_panel) != 0 && speaks && !user_.held) {
+        if (hostile_down_ && (user_.shape & side_dp_panel) != 0 && speaks && !user_.held) {
             auto lines = std::make_shared<Interface::voices_t>();
             lines->push_back({.id = user_.data_id, .sub = 0, .category = downed_foe_line});
             tracks_->stage_track().at(timing_.at_settle)->push(facade_.voices(std::move(lines), {}));
@@ -433,6 +634,8 @@ private:
     Interface::stage_timeline_t* tracks_ = nullptr;
     std::shared_ptr<int> performance_token_;
     std::vector<subject_t*> hit_targets_;
+    std::vector<result_record_t> results_;
+    bool hostile_down_ = false;
     const motion_t* entry_ = nullptr;
     /// The thrower's motion, for an action that throws something.
     const motion_t* second_ = nullptr;

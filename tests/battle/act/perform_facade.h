@@ -216,6 +216,15 @@ public:
                              const std::vector<std::pair<UNIT_ID, velmora::Interface::cell_area_t>>& units) override {
         return logged("rs_volume_units " + std::to_string(singly) + " " + std::to_string(units.size()));
     }
+    node_ptr update_mp(std::int32_t current, std::int32_t maximum) override {
+        return logged("update_mp " + std::to_string(current) + "/" + std::to_string(maximum));
+    }
+    node_ptr update_tp(UNIT_ID unit, std::int32_t tp, std::int32_t maximum, bool /*flag*/) override {
+        return logged(text("update_tp", unit) + " " + std::to_string(tp) + "/" + std::to_string(maximum), unit);
+    }
+    node_ptr change_dp(std::int32_t dp, bool /*immediate*/) override {
+        return logged("change_dp " + std::to_string(dp));
+    }
     node_ptr miss_mark(UNIT_ID unit, const velmora::Interface::cell_area_t& /*area*/, float height) override {
         return logged(text("miss_mark", unit) + " " + number(height), unit);
     }

@@ -6,9 +6,11 @@
 #include "battle/act/combine_suborder.h"
 #include "battle/act/context.h"
 #include "battle/act/motion.h"
+#include "battle/act/part_kinds.h"
 #include "battle/act/participant_schedule.h"
 #include "battle/act/perform_facade.h"
 #include "battle/act/performance_builder.h"
+#include "battle/act/records.h"
 #include "battle/act/thrown_flight.h"
 #include "content/kdl_json.h"
 #include "data/support/data_folder.h"
@@ -285,7 +287,7 @@ TEST_F(PerformanceBuild, FramesEverybodyInvolvedOnTheMeanOfTheirPlaces) {
 
     test::perform_facade_t still;
     auto fixed = attack(11, framed_foe, 1, party_player, skill);
-    fixed->camera_moves = false;
+    fixed->stage_flag = false;
     run_orders(still, {fixed});
     ASSERT_TRUE(still.run());
     // No aim, but the camera still gets its 0.3 s and the lead is played at the end.
@@ -454,6 +456,22 @@ TEST_F(ThrownFlight, FliesOnTheThrowersTimingAndComesDownAsItsOutcomeSays) {
         EXPECT_GT(seen.at_impact, seen.at_contact);
         EXPECT_NEAR(seen.at_land, 0.2, 1e-15);
     }
+}
+
+TEST_F(ThrownFlight, AThrowerTakesNoStepsOfItsAttack) {
+    connect_motion_parts();
+    // The plain attack steps out; the throw that strikes still plays the attack's other parts.
+    data.put_document(u"btMotion", R"({"587202561": {"0": [[1]]}, "587202563": {"0": ["ATTACK0", [1024, 0.25]]}})");
+    reset_motion_table();
+    give_body(1, u"PARTY\\MIRA");
+    run_orders(facade, {attack(1, party_player, 11, foe)});
+    ASSERT_TRUE(facade.run());
+    EXPECT_THAT(shown_names(), testing::Contains(testing::StartsWith("step 1")));
+    facade.shown.clear();
+    run_orders(facade, {throwing(0, 1.0, thrown_item_t::struck)});
+    ASSERT_TRUE(facade.run());
+    EXPECT_THAT(shown_names(), testing::Contains(testing::StartsWith("fly 30")));
+    EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith("step 1"))));
 }
 
 TEST(ThrownArc, ScalesByTheDirectionOfTheThrow) {
@@ -632,6 +650,144 @@ TEST_F(PerformanceBuild, PopUpsFollowEachOtherAndTheContactSounds) {
     EXPECT_EQ(frame_of("pop_image 13 1"), base + 72);
     EXPECT_EQ(frame_of("rs_volume_units 80 1"), base + 21);
     EXPECT_EQ(frame_of("sound ef228"), base + 21);
+}
+
+} // namespace
+} // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+class ResultLog : public PerformanceBuild {
+protected:
+    ResultLog() {
+        data.put_document(u"btText", R"({"1": {"101": "Mira", "102": "Pip", "111": "Rat", "113": "Crate"},
+            "2": {"110": "<unit> collapsed.", "111": "<unit> left.", "112": "<unit> was defeated.",
+                  "146": "<unit> broke.", "249": "<unit> was downed by <str>."}})");
+        give_body(1, u"PARTY\\MIRA");
+        give_body(11, u"ENEMY\\RAT");
+        inanimate.flags.set(info::unit_flag_t::inanimate);
+        knocked_out.flags.set(info::unit_flag_t::knocked_out_not_killed);
+    }
+
+    subject_t& add_target(action_t& action, gameid::UNIT_ID unit, gameid::RACE_ID kind, std::uint32_t side) {
+        subject_t& target = action.subjects.emplace_back();
+        target.id = unit;
+        target.data_id = kind;
+        target.shape = side;
+        target.hit_grade = 2;
+        target.area = target.shown_area = {unit, 3, unit + 1, 4};
+        return target;
+    }
+
+    /// The log lines with their frames counted from the action's stage base.
+    [[nodiscard]] std::vector<std::string> log_lines(int base) const {
+        std::vector<std::string> lines;
+        for (const std::string& line : facade.shown) {
+            if (line.starts_with("push_log")) {
+                const std::size_t at = line.find(" @");
+                lines.push_back(line.substr(0, at) + " +" + std::to_string(std::stoi(line.substr(at + 2)) - base));
+            }
+        }
+        return lines;
+    }
+
+    info::unitinf_t inanimate;
+    info::unitinf_t knocked_out;
+};
+
+TEST_F(ResultLog, EveryTargetThatWentDownGetsItsLineAtTheReaction) {
+    // Mira's blow reacts at 0.4 s (24 frames) and settles at 0.7 s (42 frames).
+    auto action = attack(1, party_player, 11, foe);
+    action->subjects[0].data_id = 111;
+    action->subjects[0].fate = 1;
+    add_target(*action, 12, 111, foe).fate = 1;
+    action->use.marks[12].dead_reason = 3;
+    add_target(*action, 13, 113, foe).fate = 1;
+    action->subjects.back().data = &inanimate;
+    add_target(*action, 14, 111, foe).fate = 1;
+    action->use.marks[14].dead_reason = 2;
+    // Taken out of play, or only knocked out: no line.
+    add_target(*action, 15, 111, foe);
+    action->use.marks[15].doa = removed_now;
+    add_target(*action, 16, 111, foe).fate = 1;
+    action->subjects.back().data = &knocked_out;
+    // Blown into another unit: its line waits for the action to settle.
+    add_target(*action, 17, 111, foe).fate = 1;
+    action->subjects.back().link = std::make_unique<link_record_t>();
+    add_target(*action, 2, 102, party_companion).fate = 1;
+    // Untouched.
+    add_target(*action, 18, 111, foe);
+    // The first rat's fall is recorded by the use: the others' are the performance's to show.
+    action->suborders.push_back(std::make_unique<dead_to_hide_like_so>(11, 111));
+    run_orders(facade, {action});
+    ASSERT_TRUE(facade.run());
+    EXPECT_TRUE(facade.all_let_go());
+    EXPECT_THAT(log_lines(frame_of("turn_actor 1 2")),
+                ElementsAre("push_log 0 [ff8000]Rat[] was defeated. +24", "push_log 0 [ff8000]Rat[] left. +24",
+                            "push_log 0 [ff8000]Crate[] broke. +24",
+                            "push_log 0 [ff8000]Rat[] was downed by [ff8000]Mira[]. +24",
+                            "push_log 0 [80ffff]Pip[] collapsed. +24", "push_log 0 [ff8000]Rat[] was defeated. +42"));
+    // Each unit that went down leaves the stage once; the one taken out of play and the untouched one stay.
+    const auto left = [this](gameid::UNIT_ID unit) {
+        return std::count(facade.shown.begin(), facade.shown.end(),
+                          "dead " + std::to_string(unit) + " @" +
+                              std::to_string(frame_of("dead " + std::to_string(unit))));
+    };
+    for (const gameid::UNIT_ID unit : {11, 12, 13, 14, 16, 17, 2}) {
+        EXPECT_EQ(left(unit), 1) << unit;
+    }
+    EXPECT_EQ(frame_of("dead 15"), -1);
+    EXPECT_EQ(frame_of("dead 18"), -1);
+    // The companion lies down at the reaction, then goes.
+    EXPECT_EQ(frame_of("watched_motion 2 7") - frame_of("turn_actor 1 2"), 24);
+}
+
+TEST_F(ResultLog, APlayerThatFallsLiesDownAfterTheActionWithItsLine) {
+    // The rat's blow fells Mira, and the rat falls to her counter: both lines at the reaction (0.3 s, 18 frames); she
+    // lies down once the rat's attack has settled (0.55 s, 33 frames) and stays down while her actor lasts.
+    auto action = attack(11, foe, 1, party_player);
+    action->user.data_id = 111;
+    action->user.fate = 1;
+    action->subjects[0].fate = 1;
+    run_orders(facade, {action});
+    ASSERT_TRUE(facade.run());
+    const int base = frame_of("turn_actor 11 2");
+    EXPECT_THAT(log_lines(base),
+                ElementsAre("push_log 0 [80ffff]Mira[] collapsed. +18", "push_log 0 [ff8000]Rat[] was defeated. +18"));
+    EXPECT_EQ(frame_of("watched_motion 1 7") - base, 33);
+    EXPECT_EQ(frame_of("keep_with_actor 1"), frame_of("watched_motion 1 7"));
+    EXPECT_EQ(facade.kept.size(), 1u);
+}
+
+} // namespace
+} // namespace velmora::battle::act
+
+namespace velmora::battle::act {
+namespace {
+
+TEST_F(PerformanceBuild, ATargetsGaugesFollowItsNumberAndCountAsShown) {
+    give_body(11, u"ENEMY\\RAT");
+    // The rat drains Mira's MP and TP without touching her hit points: no miss, and the gauges move at the reaction
+    // (0.3 s, 18 frames after the stage base).
+    auto drained = attack(11, foe, 1, party_player);
+    drained->subjects[0].hit_grade = 1;
+    auto& gauges = drained->subjects[0].gauges = std::make_unique<gauge_changes_t>();
+    gauges->entries[0] = {.before = 20, .after = 15, .maximum = 30, .total = -5};
+    gauges->entries[1] = {.before = 90, .after = 80, .maximum = 100, .total = -10};
+    // Her deviltry alone is taken from a companion: its gauge is not the HUD's, but nothing is missed either.
+    auto third = attack(11, foe, 2, party_companion);
+    third->subjects[0].hit_grade = 1;
+    third->subjects[0].gauges = std::make_unique<gauge_changes_t>();
+    third->subjects[0].gauges->entries[2] = {.before = 5, .after = 4, .maximum = 10, .total = -1};
+    run_orders(facade, {drained, third});
+    ASSERT_TRUE(facade.run());
+    const int base = frame_of("turn_actor 11 2");
+    EXPECT_EQ(frame_of("update_mp 15/30") - base, 18);
+    EXPECT_EQ(frame_of("update_tp 1 80/100") - base, 18);
+    EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith("miss_mark"))));
+    EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith("change_dp"))));
+    EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith("voices"))));
 }
 
 } // namespace

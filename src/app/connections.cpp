@@ -47,6 +47,7 @@
 #include "battle/system/wiring_npc_phase.h"
 #include "battle/system/wiring_party.h"
 #include "battle/system/wiring_presentation.h"
+#include "battle/system/wiring_reactions.h"
 #include "battle/system/wiring_resolution.h"
 #include "battle/system/wiring_rules_rest.h"
 #include "battle/system/wiring_saved_battle.h"
@@ -189,6 +190,7 @@ void connect_subsystems() {
     velmora::battle::connect_boss();
     velmora::battle::connect_rules_rest();
     velmora::battle::connect_last_hooks();
+    velmora::battle::connect_reactions();
 }
 
 } // namespace app

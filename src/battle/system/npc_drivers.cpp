@@ -5,6 +5,7 @@
 #include "battle/act/move_orders.h"
 #include "battle/ai/npc_act.h"
 #include "battle/logic/controller.h"
+#include "battle/resolve/reaction.h"
 #include "battle/system/event_serial.h"
 #include "battle/system/main.h"
 #include "battle/system/play_turn_counters.h"
@@ -76,6 +77,14 @@ unit_registry_t& scene_phase_host_t::registry() {
 
 std::shared_ptr<unit::player_unit_t> scene_phase_host_t::player() {
     return system_->player();
+}
+
+std::deque<logic::reaction_entry_t>& scene_phase_host_t::reactions() {
+    if (const std::shared_ptr<main_t> run = system_->run()) {
+        return run->resolution().reactions[0];
+    }
+    no_run_reactions_.clear();
+    return no_run_reactions_;
 }
 
 global_state_t& scene_phase_host_t::floor_state() {

@@ -26,7 +26,8 @@ public:
     [[nodiscard]] unit_registry_t& registry() override;
     [[nodiscard]] std::shared_ptr<unit::player_unit_t> player() override;
     [[nodiscard]] turn::npc_phase_state_t& state() override { return state_; }
-    [[nodiscard]] std::deque<logic::reaction_entry_t>& reactions() override { return reactions_; }
+    /// The first reaction queue of the scene's floor run, which skill resolution fills; empty without a run.
+    [[nodiscard]] std::deque<logic::reaction_entry_t>& reactions() override;
     [[nodiscard]] global_state_t& floor_state() override;
     [[nodiscard]] bool time_stopped() override;
     [[nodiscard]] logic::cell_grid_t grid() override;
@@ -44,7 +45,8 @@ public:
 private:
     system_t* system_;
     turn::npc_phase_state_t state_;
-    std::deque<logic::reaction_entry_t> reactions_;
+    /// Answers for a scene between floor runs, when no use can queue anything.
+    std::deque<logic::reaction_entry_t> no_run_reactions_;
 };
 
 /// The host of a scene, made on first use and kept with the scene.

@@ -339,6 +339,17 @@ public:
     /// Time stands still; the callback gets the token that keeps it so.
     [[nodiscard]] virtual node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) = 0;
     [[nodiscard]] virtual node_ptr fast_forward() = 0;
+    /// A copy of MP pip `pip` that swells and fades out.
+    [[nodiscard]] virtual node_ptr mp_flash(std::int32_t pip) = 0;
+    /// The companion panels' updates by the panel's actor id rather than by the unit.
+    [[nodiscard]] virtual node_ptr update_valet_hp_by_actor(std::int32_t actor_id, double hp, double max_hp) = 0;
+    [[nodiscard]] virtual node_ptr update_valet_lv_by_actor(std::int32_t actor_id, std::int32_t level) = 0;
+    /// The wide caption with a second text at its right.
+    [[nodiscard]] virtual node_ptr show_captions(const std::u16string& first, const std::u16string& second,
+                                                 held_t holder) = 0;
+    [[nodiscard]] virtual node_ptr show_miasma(std::int32_t level, bool immediate) = 0;
+    /// The figure of an actor record rising over the cell; nothing for a record without a model or sprite.
+    [[nodiscard]] virtual node_ptr pop_actor(std::int32_t actor_id, cell_t cell) = 0;
     // What the timed parts of a performance ask beside the commands above.
 
     /// The actor's attachments keep running while the token lives: bit 0 the first list, bit 1 the second.

@@ -236,6 +236,12 @@ public:
     node_ptr reset_radar_count(std::int32_t kind) override;
     node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) override;
     node_ptr fast_forward() override;
+    node_ptr mp_flash(std::int32_t pip) override;
+    node_ptr update_valet_hp_by_actor(std::int32_t actor_id, double hp, double max_hp) override;
+    node_ptr update_valet_lv_by_actor(std::int32_t actor_id, std::int32_t level) override;
+    node_ptr show_captions(const std::u16string& first, const std::u16string& second, held_t holder) override;
+    node_ptr show_miasma(std::int32_t level, bool immediate) override;
+    node_ptr pop_actor(std::int32_t actor_id, cell_t cell) override;
 
     // What the timed parts of a performance ask.
     node_ptr hold_attachments(gameid::UNIT_ID unit, const watched_t& token, std::int32_t lists) override;

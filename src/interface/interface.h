@@ -214,9 +214,10 @@ public:
     [[nodiscard]] virtual node_ptr preload(std::vector<std::int32_t> puppet_ids) = 0;
     /// Shows a counted move once its warp record's object is there.
     [[nodiscard]] virtual node_ptr warp(gameid::UNIT_ID unit, std::shared_ptr<warp_t> warp, held_t watched) = 0;
-    /// A supporting character shown for a moment beside the stage.
+    /// A supporting character shown for a moment beside the stage, playing the animation at the face's priority.
     [[nodiscard]] virtual node_ptr satellite(gameid::RACE_ID race, math::vec3_t position, float heading,
-                                             const std::string& animation, double t1, double t2, double t3) = 0;
+                                             const std::string& animation, std::int32_t face, double t1, double t2,
+                                             double t3) = 0;
 
     // Motions of an actor.
 
@@ -293,6 +294,8 @@ public:
     /// A short numbered effect at the unit, placed by the area.
     [[nodiscard]] virtual node_ptr rs_volume(std::int32_t singly, const singly_source_t& source, gameid::UNIT_ID unit,
                                              const cell_area_t* area) = 0;
+    /// The singly entry at the unit's actor, raised by the entry's height offset; nothing without an actor.
+    [[nodiscard]] virtual node_ptr singly_at_actor(std::int32_t singly, gameid::UNIT_ID unit) = 0;
     [[nodiscard]] virtual node_ptr pop_number(cell_point_t cell, gameid::UNIT_ID unit, double value, bool flag) = 0;
     /// The level-up mark, with its sound when asked.
     [[nodiscard]] virtual node_ptr pop_mark(cell_t cell, gameid::UNIT_ID unit, bool with_sound) = 0;

@@ -145,7 +145,7 @@ public:
     node_ptr preload(std::vector<std::int32_t> puppet_ids) override;
     node_ptr warp(gameid::UNIT_ID unit, std::shared_ptr<warp_t> warp, held_t watched) override;
     node_ptr satellite(gameid::RACE_ID race, math::vec3_t position, float heading, const std::string& animation,
-                       double t1, double t2, double t3) override;
+                       std::int32_t face, double t1, double t2, double t3) override;
 
     // Motions of an actor.
     node_ptr motion(gameid::UNIT_ID unit, const std::string& name, bool play, held_t end_object, std::int32_t priority,
@@ -201,6 +201,7 @@ public:
                            held_t options, gameid::UNIT_ID attached) override;
     node_ptr rs_volume(std::int32_t singly, const singly_source_t& source, gameid::UNIT_ID unit,
                        const cell_area_t* area) override;
+    node_ptr singly_at_actor(std::int32_t singly, gameid::UNIT_ID unit) override;
     node_ptr pop_number(cell_point_t cell, gameid::UNIT_ID unit, double value, bool flag) override;
     node_ptr pop_mark(cell_t cell, gameid::UNIT_ID unit, bool with_sound) override;
     node_ptr pop_item(std::int32_t item, cell_t cell, std::int32_t motion_kind) override;

@@ -5,6 +5,10 @@
 #include "core/world/has_3d.h"
 #include "data/support/data_folder.h"
 #include "data/tables/presentation.h"
+#include "effect/billboard.h"
+#include "effect/classes/popup.h"
+#include "effect/effect.h"
+#include "effect/vertex_mgr.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/body.h"
 #include "interface/actor/holders.h"
@@ -493,6 +497,44 @@ TEST_F(StageFacade, AFigurePopsUpForAModelOrSpriteRecordOnly) {
     EXPECT_EQ(layer().core.suiciders().size(), before + 1) << "a figure rises for 2.5 s";
     sixteenths(2);
     EXPECT_EQ(layer().core.suiciders().size(), before);
+}
+
+TEST_F(StageFacade, AUnitsSinglyEntryStandsOnItsActorRaisedByItsOffset) {
+    singlyinf_t mark;
+    mark.id = 11;
+    mark.effect_number = 702;
+    mark.height_offset = 3;
+    singlyinf_t flash;
+    flash.id = 25;
+    flash.effect_number = screen_flash_effect;
+    data.put_table(singly_table, {mark, flash});
+    add(1, {4, 5});
+    const auto marks = [] {
+        std::vector<math::vec3_t> found;
+        if (CVertexMgr* batcher = CVertexMgr::Find(efEffect::CPopup::overlay_group)) {
+            for (const CBillboard* made : batcher->Billboards()) {
+                if (made != nullptr) {
+                    found.push_back(made->initial.pos);
+                }
+            }
+        }
+        return found;
+    };
+
+    // Cell (4, 5) lies at world (-10, 0, -5).
+    run_now(facade.singly_at_actor(11, 1));
+    ASSERT_EQ(marks().size(), 1u);
+    EXPECT_FLOAT_EQ(marks()[0].x, -10);
+    EXPECT_FLOAT_EQ(marks()[0].y, 3);
+    EXPECT_FLOAT_EQ(marks()[0].z, -5);
+    run_now(facade.singly_at_actor(11, 9));
+    run_now(facade.singly_at_actor(12, 1));
+    EXPECT_EQ(marks().size(), 1u) << "no actor, or no entry: nothing";
+
+    const std::size_t before = layer().core.suiciders().size();
+    run_now(facade.singly_at_actor(25, 1));
+    EXPECT_EQ(layer().core.suiciders().size(), before + 1) << "the white screen flash";
+    CEffect::ClearAll();
 }
 
 TEST_F(StageFacade, ACompanionsPanelLeavesWithItsActor) {

@@ -268,8 +268,8 @@ Interface::node_ptr recording_facade_t::warp(gameid::UNIT_ID /*unused*/, std::sh
 }
 
 Interface::node_ptr recording_facade_t::satellite(gameid::RACE_ID /*unused*/, math::vec3_t /*unused*/, float /*unused*/,
-                                                  const std::string& /*unused*/, double /*unused*/, double /*unused*/,
-                                                  double /*unused*/) {
+                                                  const std::string& /*unused*/, std::int32_t /*unused*/,
+                                                  double /*unused*/, double /*unused*/, double /*unused*/) {
     return recorded("satellite");
 }
 
@@ -649,6 +649,10 @@ Interface::node_ptr recording_facade_t::fast_forward() {
 
 Interface::node_ptr recording_facade_t::mp_flash(std::int32_t /*unused*/) {
     return recorded("mp_flash");
+}
+
+Interface::node_ptr recording_facade_t::singly_at_actor(std::int32_t /*unused*/, gameid::UNIT_ID /*unused*/) {
+    return recorded("singly_at_actor");
 }
 
 Interface::node_ptr recording_facade_t::update_valet_hp_by_actor(std::int32_t /*unused*/, double /*unused*/,

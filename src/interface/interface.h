@@ -214,9 +214,10 @@ public:
     [[nodiscard]] virtual node_ptr preload(std::vector<std::int32_t> puppet_ids) = 0;
     /// Shows a counted move once its warp record's object is there.
     [[nodiscard]] virtual node_ptr warp(gameid::UNIT_ID unit, std::shared_ptr<warp_t> warp, held_t watched) = 0;
-    /// A supporting character shown for a moment beside the stage.
+    /// A supporting character shown for a moment beside the stage, playing the animation at the face's priority.
     [[nodiscard]] virtual node_ptr satellite(gameid::RACE_ID race, math::vec3_t position, float heading,
-                                             const std::string& animation, double t1, double t2, double t3) = 0;
+                                             const std::string& animation, std::int32_t face, double t1, double t2,
+                                             double t3) = 0;
 
     // Motions of an actor.
 
@@ -293,6 +294,8 @@ public:
     /// A short numbered effect at the unit, placed by the area.
     [[nodiscard]] virtual node_ptr rs_volume(std::int32_t singly, const singly_source_t& source, gameid::UNIT_ID unit,
                                              const cell_area_t* area) = 0;
+    /// The singly entry at the unit's actor, raised by the entry's height offset; nothing without an actor.
+    [[nodiscard]] virtual node_ptr singly_at_actor(std::int32_t singly, gameid::UNIT_ID unit) = 0;
     [[nodiscard]] virtual node_ptr pop_number(cell_point_t cell, gameid::UNIT_ID unit, double value, bool flag) = 0;
     /// The level-up mark, with its sound when asked.
     [[nodiscard]] virtual node_ptr pop_mark(cell_t cell, gameid::UNIT_ID unit, bool with_sound) = 0;
@@ -339,6 +342,17 @@ public:
     /// Time stands still; the callback gets the token that keeps it so.
     [[nodiscard]] virtual node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) = 0;
     [[nodiscard]] virtual node_ptr fast_forward() = 0;
+    /// A copy of MP pip `pip` that swells and fades out.
+    [[nodiscard]] virtual node_ptr mp_flash(std::int32_t pip) = 0;
+    /// The companion panels' updates by the panel's actor id rather than by the unit.
+    [[nodiscard]] virtual node_ptr update_valet_hp_by_actor(std::int32_t actor_id, double hp, double max_hp) = 0;
+    [[nodiscard]] virtual node_ptr update_valet_lv_by_actor(std::int32_t actor_id, std::int32_t level) = 0;
+    /// The wide caption with a second text at its right.
+    [[nodiscard]] virtual node_ptr show_captions(const std::u16string& first, const std::u16string& second,
+                                                 held_t holder) = 0;
+    [[nodiscard]] virtual node_ptr show_miasma(std::int32_t level, bool immediate) = 0;
+    /// The figure of an actor record rising over the cell; nothing for a record without a model or sprite.
+    [[nodiscard]] virtual node_ptr pop_actor(std::int32_t actor_id, cell_t cell) = 0;
     // What the timed parts of a performance ask beside the commands above.
 
     /// The actor's attachments keep running while the token lives: bit 0 the first list, bit 1 the second.

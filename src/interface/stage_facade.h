@@ -145,7 +145,7 @@ public:
     node_ptr preload(std::vector<std::int32_t> puppet_ids) override;
     node_ptr warp(gameid::UNIT_ID unit, std::shared_ptr<warp_t> warp, held_t watched) override;
     node_ptr satellite(gameid::RACE_ID race, math::vec3_t position, float heading, const std::string& animation,
-                       double t1, double t2, double t3) override;
+                       std::int32_t face, double t1, double t2, double t3) override;
 
     // Motions of an actor.
     node_ptr motion(gameid::UNIT_ID unit, const std::string& name, bool play, held_t end_object, std::int32_t priority,
@@ -201,6 +201,7 @@ public:
                            held_t options, gameid::UNIT_ID attached) override;
     node_ptr rs_volume(std::int32_t singly, const singly_source_t& source, gameid::UNIT_ID unit,
                        const cell_area_t* area) override;
+    node_ptr singly_at_actor(std::int32_t singly, gameid::UNIT_ID unit) override;
     node_ptr pop_number(cell_point_t cell, gameid::UNIT_ID unit, double value, bool flag) override;
     node_ptr pop_mark(cell_t cell, gameid::UNIT_ID unit, bool with_sound) override;
     node_ptr pop_item(std::int32_t item, cell_t cell, std::int32_t motion_kind) override;
@@ -236,6 +237,12 @@ public:
     node_ptr reset_radar_count(std::int32_t kind) override;
     node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) override;
     node_ptr fast_forward() override;
+    node_ptr mp_flash(std::int32_t pip) override;
+    node_ptr update_valet_hp_by_actor(std::int32_t actor_id, double hp, double max_hp) override;
+    node_ptr update_valet_lv_by_actor(std::int32_t actor_id, std::int32_t level) override;
+    node_ptr show_captions(const std::u16string& first, const std::u16string& second, held_t holder) override;
+    node_ptr show_miasma(std::int32_t level, bool immediate) override;
+    node_ptr pop_actor(std::int32_t actor_id, cell_t cell) override;
 
     // What the timed parts of a performance ask.
     node_ptr hold_attachments(gameid::UNIT_ID unit, const watched_t& token, std::int32_t lists) override;

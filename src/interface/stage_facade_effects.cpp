@@ -6,6 +6,7 @@
 #include "effect/engine/factory.h"
 #include "foundation/util/grid.h"
 #include "interface/hud/popups.h"
+#include "interface/hud/screen_flash.h"
 #include "interface/hud/table_effects.h"
 #include "interface/stage_facade.h"
 
@@ -89,6 +90,22 @@ node_ptr stage_facade_t::rs_volume_units(std::int32_t singly, const cell_area_t&
         targets.push_back({position_of(area), static_cast<std::int32_t>(unit)});
     }
     return stage_->singly(singly, position_of(source), targets, unit_size_query());
+}
+
+node_ptr stage_facade_t::singly_at_actor(std::int32_t singly, gameid::UNIT_ID unit) {
+    return std::make_shared<callback_t>(stage_.get(), [this, singly, unit] {
+        const std::shared_ptr<actor_t> actor = stage_->find_actor(unit);
+        const std::optional<unit_singly_t> placed = actor ? unit_singly(singly, *actor->position()) : std::nullopt;
+        if (!placed) {
+            return;
+        }
+        launch_hooks_t hooks;
+        hooks.kept = &stage_->stage_effects();
+        hooks.screen_flash = [this](ScreenFlashSpeed speed, double fade_out) {
+            playScreenFlash(*core_, speed, fade_out);
+        };
+        run_unit_singly(*placed, hooks);
+    });
 }
 
 node_ptr stage_facade_t::pop_number(cell_point_t cell, gameid::UNIT_ID unit, double value, bool flag) {

@@ -95,8 +95,8 @@ node_ptr stage_facade_t::erase_effect(gameid::UNIT_ID unit, std::int32_t effect)
 // Supporting characters.
 
 node_ptr stage_facade_t::satellite(gameid::RACE_ID race, math::vec3_t position, float heading,
-                                   const std::string& animation, double t1, double t2, double t3) {
-    return std::make_shared<callback_t>(stage_.get(), [this, race, position, heading, animation, t1, t2, t3] {
+                                   const std::string& animation, std::int32_t face, double t1, double t2, double t3) {
+    return std::make_shared<callback_t>(stage_.get(), [this, race, position, heading, animation, face, t1, t2, t3] {
         const actorinf_t* record = find_actorinf(static_cast<std::int32_t>(race));
         if (!record || !cockpit_) {
             return;
@@ -108,7 +108,7 @@ node_ptr stage_facade_t::satellite(gameid::RACE_ID race, math::vec3_t position, 
         puppet::implement_t& shown = body->implementation();
         shown.position = position;
         shown.yaw = heading;
-        static_cast<void>(shown.play(animation, -1, false, t1 != 0, 0));
+        static_cast<void>(shown.play(animation, face, false, t1 != 0, 0));
         std::erase_if(satellites_, [](const satellite_t& entry) { return entry.body.expired(); });
         satellites_.push_back({race, body->shared_implementation()});
         cockpit_->fade_satellite(body->shared_implementation(), t1, t2, t3);

@@ -1,6 +1,7 @@
 // The stage facade's HUD commands: each captures its arguments and, when it runs, calls the HUD root or one of its
 // panels. A panel that is not there then is not made, except where the root makes its panels itself.
 
+#include "data/tables/presentation.h"
 #include "interface/actor/actor.h"
 #include "interface/hud/alerts.h"
 #include "interface/hud/caption.h"
@@ -24,6 +25,8 @@ constexpr std::int32_t low_tp_cell = 27;
 constexpr std::int32_t low_tp_state = 3;
 /// A touched-cell list of one entry may name every cell with this.
 constexpr std::uint32_t every_cell = 0xFFFFFFFF;
+/// Figures rise higher than marks.
+constexpr std::int32_t figure_pop_kind = 3;
 
 } // namespace
 
@@ -85,6 +88,14 @@ node_ptr stage_facade_t::update_mp(std::int32_t current, std::int32_t maximum) {
     });
 }
 
+node_ptr stage_facade_t::mp_flash(std::int32_t pip) {
+    return on_cockpit([pip](cockpit_t& hud) {
+        if (mp_drawer_t* panel = hud.mp_drawer()) {
+            panel->flash(hud.core(), pip);
+        }
+    });
+}
+
 node_ptr stage_facade_t::update_tp(gameid::UNIT_ID unit, std::int32_t tp, std::int32_t maximum, bool flag) {
     return on_cockpit([this, unit, tp, maximum, flag](cockpit_t& hud) {
         if (tp_drawer_t* panel = hud.tp_drawer()) {
@@ -124,6 +135,23 @@ node_ptr stage_facade_t::add_valet(gameid::UNIT_ID unit, std::int32_t actor_id, 
     });
 }
 
+node_ptr stage_facade_t::update_valet_hp_by_actor(std::int32_t actor_id, double hp, double max_hp) {
+    return on_cockpit([actor_id, hp, max_hp](cockpit_t& hud) {
+        vl_drawer_t* panel = hud.find_valet_by_actor(actor_id);
+        if (panel && panel->set_hp(hp, max_hp, false)) {
+            panel->rebuild(false);
+        }
+    });
+}
+
+node_ptr stage_facade_t::update_valet_lv_by_actor(std::int32_t actor_id, std::int32_t level) {
+    return on_cockpit([actor_id, level](cockpit_t& hud) {
+        if (vl_drawer_t* panel = hud.find_valet_by_actor(actor_id)) {
+            panel->set_level(level);
+        }
+    });
+}
+
 node_ptr stage_facade_t::settle_valets(bool start, bool immediate) {
     return on_cockpit([start, immediate](cockpit_t& hud) { hud.settle_valets(start, immediate); });
 }
@@ -134,12 +162,22 @@ node_ptr stage_facade_t::show_caption(const std::u16string& text, held_t holder,
     });
 }
 
+node_ptr stage_facade_t::show_captions(const std::u16string& first, const std::u16string& second, held_t holder) {
+    return on_cockpit([first, second, holder = std::move(holder)](cockpit_t& hud) {
+        hud.push_caption(make_wide_string(first), make_wide_string(second), holder, 1);
+    });
+}
+
 node_ptr stage_facade_t::show_scope(std::int32_t kind, const watched_t& holder, bool immediate) {
     return on_cockpit([kind, holder, immediate](cockpit_t& hud) { hud.scope(kind, holder, immediate); });
 }
 
 node_ptr stage_facade_t::show_loss(bool on, bool immediate) {
     return on_cockpit([on, immediate](cockpit_t& hud) { hud.loss(on, immediate); });
+}
+
+node_ptr stage_facade_t::show_miasma(std::int32_t level, bool immediate) {
+    return on_cockpit([level, immediate](cockpit_t& hud) { hud.miasma(level, immediate); });
 }
 
 node_ptr stage_facade_t::show_dark(float level, std::int32_t key) {
@@ -160,6 +198,18 @@ node_ptr stage_facade_t::pop_item(std::int32_t item, cell_t cell, std::int32_t m
 
 node_ptr stage_facade_t::pop_exclamation(cell_t cell) {
     return on_cockpit([cell](cockpit_t& hud) { hud.pop_exclamation(cell); });
+}
+
+node_ptr stage_facade_t::pop_actor(std::int32_t actor_id, cell_t cell) {
+    return std::make_shared<callback_t>(stage_.get(), [this, actor_id, cell] {
+        const actorinf_t* record = find_actorinf(actor_id);
+        if (!record || (record->kind != body_kind_t::model && record->kind != body_kind_t::sprite)) {
+            return;
+        }
+        static_cast<void>(pre_shared::make<POP_ANY::pop_any_t>(
+            *core_, [this] { return stage_camera(); }, cell, POP_ANY::pop_preset(figure_pop_kind), std::nullopt,
+            make_shape_ex(*core_, *world_, *record)));
+    });
 }
 
 node_ptr stage_facade_t::touch_radar(std::vector<std::uint32_t> cells) {

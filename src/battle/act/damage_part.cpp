@@ -33,6 +33,8 @@ constexpr double step_back = 0.2;
 constexpr float recoil_reach = 0.3f;
 constexpr double supporter_fade_in = 0.2;
 constexpr double supporter_fade_out = 0.3;
+/// The priority at which a supporter plays its animation.
+constexpr std::int32_t supporter_face = 3;
 constexpr std::int32_t first_attachment_list = 1;
 
 using token_t = std::shared_ptr<int>;
@@ -139,8 +141,8 @@ struct emit_t {
         at.x += support_distance * static_cast<float>(std::sin(angle));
         at.z += support_distance * static_cast<float>(std::cos(angle)) + support_shift;
         if (shooter.floor_supporter == 0) {
-            point->push(facade.satellite(shooter.supporter, at, static_cast<float>(angle), "SUPPORT", supporter_hold,
-                                         supporter_fade_in, supporter_fade_out));
+            point->push(facade.satellite(shooter.supporter, at, static_cast<float>(angle), "SUPPORT", supporter_face,
+                                         supporter_hold, supporter_fade_in, supporter_fade_out));
         } else {
             // The supporter stands a step ahead of the shooter and lunges to the support point.
             const gameid::UNIT_ID supporter = shooter.floor_supporter;

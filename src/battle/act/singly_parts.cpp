@@ -96,7 +96,7 @@ std::shared_ptr<part_t> valets_flash_t::make(kdl_cursor_t& /*arguments*/, std::u
 void valets_flash_t::emit(std::array<push_point_t, 2>& points, Interface::interface_t& facade, action_t& performance,
                           double /*seconds*/, timing_t& /*timing*/, std::int32_t /*motion*/, bool /*skip*/) {
     for (const gameid::UNIT_ID valet : performance.show.valets) {
-        points[1]->push(facade.rs_volume(valet_flash, {performance.user.area}, valet, nullptr));
+        points[1]->push(facade.singly_at_actor(valet_flash, valet));
     }
 }
 

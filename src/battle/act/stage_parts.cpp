@@ -205,7 +205,7 @@ void support_t::emit(std::array<push_point_t, 2>& points, Interface::interface_t
     at.x += satellite_distance * static_cast<float>(std::sin(side));
     at.z += satellite_distance * static_cast<float>(std::cos(side));
     const double heading = another ? angle + satellite_turn : angle - satellite_turn;
-    points[1]->push(facade.satellite(race, at, static_cast<float>(heading), motion, first, second, third));
+    points[1]->push(facade.satellite(race, at, static_cast<float>(heading), motion, face, first, second, third));
 }
 
 std::shared_ptr<part_t> recipro_t::make(kdl_cursor_t& arguments, std::uint32_t /*flags*/) {

@@ -136,9 +136,7 @@ push_point_t change_lv_t::body(Interface::interface_t& facade, const push_point_
 }
 
 push_point_t flash_unit_t::body(Interface::interface_t& facade, const push_point_t& in) {
-    const math::rect_t none{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min(),
-                            std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
-    in->push(facade.rs_volume(flash_singly, {none}, unit, nullptr));
+    in->push(facade.singly_at_actor(flash_singly, unit));
     return in;
 }
 

@@ -93,6 +93,7 @@ Interface::node_ptr make_stage_effect(Interface::interface_t& facade, std::int32
     inputs.targets = targets;
     inputs.seconds = seconds;
     inputs.cells = cells;
+    inputs.source_height_factor = Interface::source_height_factor_of(0);
     return table_effect(facade, effect, inputs, 0);
 }
 
@@ -107,6 +108,7 @@ Interface::node_ptr make_action_effect(Interface::interface_t& facade, std::int3
     inputs.direction = direction;
     inputs.targets = targets;
     inputs.seconds = hits;
+    inputs.source_height_factor = Interface::source_height_factor_of(source.data_id);
     return table_effect(facade, effect, inputs, source.shape);
 }
 

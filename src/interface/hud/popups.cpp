@@ -2,8 +2,11 @@
 
 #include "core/driver/container.h"
 #include "core/scene/core.h"
+#include "data/config.h"
+#include "data/tables/presentation.h"
 #include "device/sound/game_sound.h"
 #include "foundation/util/grid.h"
+#include "interface/actor/shapes.h"
 #include "interface/hud/overlays.h"
 #include "interface/interface.h"
 #include "puppet/implement.h"
@@ -24,6 +27,9 @@ constexpr float exclamation_lift = 100;
 constexpr double squash_dip = 0.050000011920928955;
 constexpr double squash_floor = 0.949999988079071;
 constexpr double tenth = 0.09999999999999998;
+/// The btConfig cell that scales figure pop-ups.
+constexpr std::int32_t figure_scale_cell = 82;
+constexpr float default_figure_scale = 0.5F;
 
 constexpr std::array<POP_ANY::pop_preset_t, 5> presets{{
     {0.5, 2.17, 2.5, 1.4, -75, -75, 0.6, 0.25F, 1.0F},
@@ -156,6 +162,12 @@ void pop_any_t::update() {
 }
 
 } // namespace POP_ANY
+
+std::shared_ptr<POP_ANY::shape_ex> make_shape_ex(core::core_t& core, core::has_3d_t& world, const actorinf_t& record) {
+    const float factor = record.scale * record.figure_scale * current_display().scale *
+                         config_float_or(figure_scale_cell, default_figure_scale);
+    return std::make_shared<POP_ANY::shape_ex>(make_shape(core, world, record), factor);
+}
 
 pop_exclamation_t::pop_exclamation_t(core::core_t& core, std::function<std::optional<stage_camera_t>()> camera,
                                      math::point_t cell)

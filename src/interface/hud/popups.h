@@ -15,7 +15,8 @@
 
 namespace velmora::core {
 class core_t;
-}
+class has_3d_t;
+} // namespace velmora::core
 
 namespace velmora::puppet {
 class implement_t;
@@ -30,6 +31,7 @@ class image_box_t;
 namespace velmora::Interface {
 
 class interface_t;
+struct actorinf_t;
 
 /// The stage camera of this frame: where a world point lands in the back buffer.
 struct stage_camera_t {
@@ -78,6 +80,9 @@ public:
     void set_position(float x, float y) override;
     void set_scale(float scale) override;
     void set_opacity(double opacity) override;
+
+    [[nodiscard]] const shape_t* wrapped() const { return wrapped_.get(); }
+    [[nodiscard]] float factor() const { return factor_; }
 
 private:
     std::shared_ptr<shape_t> wrapped_;
@@ -136,6 +141,11 @@ private:
 };
 
 } // namespace POP_ANY
+
+/// The figure of an actor record as a pop-up shows it: scaled by the record's two scales, the screen and btConfig 82
+/// (0.5 without it). It wraps nothing for a record that is neither a model nor a sprite.
+[[nodiscard]] std::shared_ptr<POP_ANY::shape_ex> make_shape_ex(core::core_t& core, core::has_3d_t& world,
+                                                               const actorinf_t& record);
 
 /// The exclamation mark over a cell: it springs up, dips and settles, for a second.
 class pop_exclamation_t final : public suicider::node_t,

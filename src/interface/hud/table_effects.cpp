@@ -1,5 +1,6 @@
 #include "interface/hud/table_effects.h"
 
+#include "data/config.h"
 #include "data/tables/presentation.h"
 #include "device/sound/game_sound.h"
 #include "effect/effect.h"
@@ -68,6 +69,15 @@ float wrapped(float angle) {
 }
 
 } // namespace
+
+float source_height_factor_of(std::int32_t actor_id) {
+    constexpr std::int32_t fallback_cell = 77;
+    if (const actorinf_t* record = find_actorinf(actor_id)) {
+        // Unset, the actor stands at its plain height, as the stage measures it.
+        return std::isnan(record->height) ? 1.0f : record->height;
+    }
+    return config_float_or(fallback_cell, 1.0f);
+}
 
 float direction_angle_of(std::int32_t direction) {
     if (direction < 0 || direction >= 8) {

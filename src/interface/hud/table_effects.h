@@ -34,6 +34,10 @@ struct pair_inputs_t {
     float source_height_factor = 1;
 };
 
+/// What a record that scales its source height by the source unit multiplies it by: the height factor of the
+/// unit's actor record, else btConfig 77 (1 without it).
+[[nodiscard]] float source_height_factor_of(std::int32_t actor_id);
+
 /// The angle of a direction in the cell grid: direction x pi / 4 - pi / 2; NaN from 8 on.
 [[nodiscard]] float direction_angle_of(std::int32_t direction);
 

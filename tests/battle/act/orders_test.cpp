@@ -72,6 +72,12 @@ TEST(ValueOrders, HitPointsUpdateTheGaugeAndFooterAndPopOnlyAChange) {
                                    "pop_number 9 -12 loss" + at(30)));
 }
 
+TEST(ValueOrders, AUnitsFlashPlaysOnItsOwnActor) {
+    test::act_facade_t facade;
+    EXPECT_THAT(play(facade, {std::make_shared<flash_unit_t>(4)}),
+                ElementsAre(testing::StartsWith("singly_at_actor 4 25 @")));
+}
+
 TEST(ValueOrders, ALevelChangeOfAnotherUnitShowsItOnlyWhenAViewIsAsked) {
     test::act_facade_t facade;
     auto quiet = std::make_shared<change_lv_t>(5);

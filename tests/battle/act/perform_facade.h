@@ -87,8 +87,10 @@ public:
                       unit, seconds);
     }
     node_ptr satellite(velmora::gameid::RACE_ID race, math::vec3_t /*at*/, float /*heading*/,
-                       const std::string& animation, double t1, double /*t2*/, double /*t3*/) override {
-        return logged("satellite " + std::to_string(race) + " " + animation + " " + number(t1));
+                       const std::string& animation, std::int32_t face, double t1, double /*t2*/,
+                       double /*t3*/) override {
+        return logged("satellite " + std::to_string(race) + " " + animation + " face " + std::to_string(face) + " " +
+                      number(t1));
     }
     node_ptr launch(UNIT_ID unit, double rate) override { return logged(text("launch", unit) + " " + number(rate)); }
     node_ptr subside(UNIT_ID unit, double rate) override {

@@ -276,6 +276,19 @@ TEST(HitPoints, AShownChangeSaturatesAndTakesNoNumberAsZero) {
 namespace velmora::battle::act {
 namespace {
 
+TEST_F(TimedParts, EachCompanionFlashesOnItsOwnActor) {
+    test::perform_facade_t stage;
+    const motion_t& motion = read(R"({"7": {"0": [[19]]}})");
+    auto performance = make_performance();
+    performance->show.valets = {21, 22};
+    timing_t timing = hand_timing();
+    const auto origin = stage.front_driver()->push(stage.logged({}));
+    Interface::stage_timeline_t tracks(stage, origin, origin);
+    perform_motion(motion, tracks, stage, *performance, timing, false);
+    ASSERT_TRUE(stage.run());
+    EXPECT_EQ(stage.shown, (std::vector<std::string>{"singly_at_actor 21 11 @0", "singly_at_actor 22 11 @0"}));
+}
+
 TEST_F(TimedParts, HitMarksTakeTheirStrongVariantsAndTheirPlaces) {
     struct case_t {
         std::string_view entry;
@@ -565,7 +578,7 @@ TEST_F(TimedParts, ASupporterComesInBesideTheUserOrTurnsWhereItStands) {
     performance->show.partner = 31;
     play(motion, *performance, timing);
     ASSERT_TRUE(facade.run());
-    EXPECT_THAT(facade.shown, ElementsAre("satellite 31 CALL 0.5 @" + std::to_string(facade.frame)));
+    EXPECT_THAT(facade.shown, ElementsAre("satellite 31 CALL face 3 0.5 @" + std::to_string(facade.frame)));
 }
 
 } // namespace

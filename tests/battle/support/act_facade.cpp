@@ -220,6 +220,10 @@ act_facade_t::node_ptr act_facade_t::rs_volume(std::int32_t singly, const singly
     return logged(with_unit("rs_volume", unit) + " " + std::to_string(singly), unit);
 }
 
+act_facade_t::node_ptr act_facade_t::singly_at_actor(std::int32_t singly, gameid::UNIT_ID unit) {
+    return logged(with_unit("singly_at_actor", unit) + " " + std::to_string(singly), unit);
+}
+
 double act_facade_t::motion_length(gameid::UNIT_ID /*unit*/, std::int32_t /*index*/) {
     return motion_seconds;
 }

@@ -5,14 +5,20 @@
 #include "core/world/has_3d.h"
 #include "data/support/data_folder.h"
 #include "data/tables/presentation.h"
+#include "effect/billboard.h"
+#include "effect/classes/popup.h"
+#include "effect/effect.h"
+#include "effect/vertex_mgr.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/body.h"
 #include "interface/actor/holders.h"
 #include "interface/actor/hugs.h"
 #include "interface/actor/warp_executor.h"
+#include "interface/hud/caption.h"
 #include "interface/hud/hp_gauges.h"
 #include "interface/hud/logs.h"
 #include "interface/hud/overlays.h"
+#include "interface/hud/popups.h"
 #include "interface/hud/status_drawers.h"
 #include "interface/stage_facade.h"
 #include "interface/support/stage_records.h"
@@ -24,6 +30,7 @@
 #include "store/support/store_fixture.h"
 #include "stratum/layout.h"
 #include "stratum/stratum.h"
+#include "ui/widget/font_text.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +52,13 @@ class StageFacade : public test::puppet_stage_t {
 protected:
     StageFacade() {
         set_floor_grid_size(12, 10);
-        data.put_table(actor_table, {sprite_record(1), sprite_record(2, {actor_flag_t::takes_stage_effects})});
+        actorinf_t large = sprite_record(3);
+        large.scale = 2;
+        large.figure_scale = 1.5F;
+        actorinf_t puff = sprite_record(4);
+        puff.kind = body_kind_t::effect;
+        data.put_table(actor_table,
+                       {sprite_record(1), sprite_record(2, {actor_flag_t::takes_stage_effects}), large, puff});
         marker_defer() = false;
     }
     ~StageFacade() override {
@@ -437,6 +450,91 @@ TEST_F(StageFacade, TheHudCommandsChangeOnlyPanelsThatAreThere) {
         run_now(facade.update_tp(1, c.tp, c.maximum, false));
         EXPECT_EQ(facade.cockpit().tp_drawer()->tp().target(), c.gauge) << c.tp;
     }
+}
+
+TEST_F(StageFacade, TheHudsOtherCommandsReachTheirPanels) {
+    facade.cockpit().make_drawers(1, 1, {10, 2, 0}, {10, 4, 0}, 1);
+    const mp_drawer_t& mp = *facade.cockpit().mp_drawer();
+    const std::size_t entries = mp.entry_count();
+    run_now(facade.mp_flash(1));
+    EXPECT_EQ(mp.entry_count(), entries + 1) << "a swelling copy of the pip";
+
+    // A companion's panel reached by its actor id rather than by its unit.
+    run_now(facade.add_valet(5, 201, 3, 20, 40, 0, true));
+    run_now(facade.update_valet_lv_by_actor(201, 6));
+    run_now(facade.update_valet_hp_by_actor(201, 30, 50));
+    const vl_drawer_t* valet = facade.cockpit().find_valet_by_actor(201);
+    ASSERT_NE(valet, nullptr);
+    EXPECT_EQ(valet->level(), 6);
+    EXPECT_EQ(valet->max_hp(), 50);
+    EXPECT_EQ(valet->hp().target(), 30);
+
+    const auto holder = std::make_shared<int>();
+    run_now(facade.show_captions(u"Fire", u"x2", holder));
+    ASSERT_NE(facade.cockpit().caption(1)->line(1), nullptr);
+    EXPECT_EQ(facade.cockpit().caption(1)->line(0)->text().view(), u"Fire");
+    EXPECT_EQ(facade.cockpit().caption(1)->line(1)->text().view(), u"x2");
+
+    EXPECT_EQ(facade.cockpit().live_miasma(), nullptr);
+    run_now(facade.show_miasma(0, true));
+    EXPECT_NE(facade.cockpit().live_miasma(), nullptr);
+}
+
+TEST_F(StageFacade, AFigurePopsUpForAModelOrSpriteRecordOnly) {
+    // The record's scales 2 and 1.5, and 0.5 without btConfig 82.
+    const auto figure = make_shape_ex(layer().core, layer().world, *find_actorinf(3));
+    EXPECT_NE(figure->wrapped(), nullptr);
+    EXPECT_FLOAT_EQ(figure->factor(), 2 * 1.5F * 0.5F * current_display().scale);
+    EXPECT_EQ(make_shape_ex(layer().core, layer().world, *find_actorinf(4))->wrapped(), nullptr);
+
+    const std::size_t before = layer().core.suiciders().size();
+    run_now(facade.pop_actor(4, {3, 4}));
+    run_now(facade.pop_actor(99, {3, 4}));
+    EXPECT_EQ(layer().core.suiciders().size(), before) << "an effect record and no record pop nothing";
+    run_now(facade.pop_actor(3, {3, 4}));
+    EXPECT_EQ(layer().core.suiciders().size(), before + 1);
+    sixteenths(39);
+    EXPECT_EQ(layer().core.suiciders().size(), before + 1) << "a figure rises for 2.5 s";
+    sixteenths(2);
+    EXPECT_EQ(layer().core.suiciders().size(), before);
+}
+
+TEST_F(StageFacade, AUnitsSinglyEntryStandsOnItsActorRaisedByItsOffset) {
+    singlyinf_t mark;
+    mark.id = 11;
+    mark.effect_number = 702;
+    mark.height_offset = 3;
+    singlyinf_t flash;
+    flash.id = 25;
+    flash.effect_number = screen_flash_effect;
+    data.put_table(singly_table, {mark, flash});
+    add(1, {4, 5});
+    const auto marks = [] {
+        std::vector<math::vec3_t> found;
+        if (CVertexMgr* batcher = CVertexMgr::Find(efEffect::CPopup::overlay_group)) {
+            for (const CBillboard* made : batcher->Billboards()) {
+                if (made != nullptr) {
+                    found.push_back(made->initial.pos);
+                }
+            }
+        }
+        return found;
+    };
+
+    // Cell (4, 5) lies at world (-10, 0, -5).
+    run_now(facade.singly_at_actor(11, 1));
+    ASSERT_EQ(marks().size(), 1u);
+    EXPECT_FLOAT_EQ(marks()[0].x, -10);
+    EXPECT_FLOAT_EQ(marks()[0].y, 3);
+    EXPECT_FLOAT_EQ(marks()[0].z, -5);
+    run_now(facade.singly_at_actor(11, 9));
+    run_now(facade.singly_at_actor(12, 1));
+    EXPECT_EQ(marks().size(), 1u) << "no actor, or no entry: nothing";
+
+    const std::size_t before = layer().core.suiciders().size();
+    run_now(facade.singly_at_actor(25, 1));
+    EXPECT_EQ(layer().core.suiciders().size(), before + 1) << "the white screen flash";
+    CEffect::ClearAll();
 }
 
 TEST_F(StageFacade, ACompanionsPanelLeavesWithItsActor) {

@@ -247,6 +247,26 @@ TEST_F(StageEffectKeeping, SinglyKindsStartSilentQuietOrPlain) {
     EXPECT_GT(sound::faded_sound_level(), 0);
 }
 
+TEST_F(StageEffectKeeping, ASourceHeightByTheUnitTakesItsActorsHeightFactorElseBtConfig77) {
+    actorinf_t tall;
+    tall.id = 3;
+    tall.height = 1.6F;
+    actorinf_t unset;
+    unset.id = 4;
+    data.put_table(actor_table, {tall, unset});
+    EXPECT_FLOAT_EQ(source_height_factor_of(3), 1.6F);
+    EXPECT_FLOAT_EQ(source_height_factor_of(4), 1.0F) << "an unset factor, as the stage measures the actor";
+    EXPECT_FLOAT_EQ(source_height_factor_of(0), 1.0F) << "no record and no btConfig 77";
+    data.put_config({{77, 0.5F}});
+    EXPECT_FLOAT_EQ(source_height_factor_of(0), 0.5F);
+
+    // A source height of one cell is five units, times the factor.
+    effectinf_t record = record_with({effect_flag_t::source_height_by_unit});
+    record.source = {0, 0, 1};
+    pair_inputs_t in{{0, 0, 1, 1}, 2, {{3, 0}}, {}, {}, source_height_factor_of(3)};
+    EXPECT_FLOAT_EQ(build_launch_pairs(record, in)[0].first.y, 8.0F);
+}
+
 TEST_F(StageEffectKeeping, AUnitSinglyWithoutOffsetOrScaleStandsOnTheUnitAtSizeOne) {
     singlyinf_t bare;
     bare.id = 5;

@@ -268,8 +268,8 @@ Interface::node_ptr recording_facade_t::warp(gameid::UNIT_ID /*unused*/, std::sh
 }
 
 Interface::node_ptr recording_facade_t::satellite(gameid::RACE_ID /*unused*/, math::vec3_t /*unused*/, float /*unused*/,
-                                                  const std::string& /*unused*/, double /*unused*/, double /*unused*/,
-                                                  double /*unused*/) {
+                                                  const std::string& /*unused*/, std::int32_t /*unused*/,
+                                                  double /*unused*/, double /*unused*/, double /*unused*/) {
     return recorded("satellite");
 }
 
@@ -645,6 +645,36 @@ Interface::node_ptr recording_facade_t::the_world(std::function<void(std::shared
 
 Interface::node_ptr recording_facade_t::fast_forward() {
     return recorded("fast_forward");
+}
+
+Interface::node_ptr recording_facade_t::mp_flash(std::int32_t /*unused*/) {
+    return recorded("mp_flash");
+}
+
+Interface::node_ptr recording_facade_t::singly_at_actor(std::int32_t /*unused*/, gameid::UNIT_ID /*unused*/) {
+    return recorded("singly_at_actor");
+}
+
+Interface::node_ptr recording_facade_t::update_valet_hp_by_actor(std::int32_t /*unused*/, double /*unused*/,
+                                                                 double /*unused*/) {
+    return recorded("update_valet_hp_by_actor");
+}
+
+Interface::node_ptr recording_facade_t::update_valet_lv_by_actor(std::int32_t /*unused*/, std::int32_t /*unused*/) {
+    return recorded("update_valet_lv_by_actor");
+}
+
+Interface::node_ptr recording_facade_t::show_captions(const std::u16string& /*unused*/,
+                                                      const std::u16string& /*unused*/, Interface::held_t /*unused*/) {
+    return recorded("show_captions");
+}
+
+Interface::node_ptr recording_facade_t::show_miasma(std::int32_t /*unused*/, bool /*unused*/) {
+    return recorded("show_miasma");
+}
+
+Interface::node_ptr recording_facade_t::pop_actor(std::int32_t /*unused*/, Interface::cell_t /*unused*/) {
+    return recorded("pop_actor");
 }
 
 void recording_facade_t::script_request(const std::u16string& /*unused*/, std::function<void()> /*unused*/,

@@ -98,7 +98,8 @@ public:
     velmora::Interface::node_ptr warp(velmora::gameid::UNIT_ID unit, std::shared_ptr<velmora::Interface::warp_t> warp,
                                       velmora::Interface::held_t watched) override;
     velmora::Interface::node_ptr satellite(velmora::gameid::RACE_ID race, math::vec3_t position, float heading,
-                                           const std::string& animation, double t1, double t2, double t3) override;
+                                           const std::string& animation, std::int32_t face, double t1, double t2,
+                                           double t3) override;
     velmora::Interface::node_ptr motion(velmora::gameid::UNIT_ID unit, const std::string& name, bool play,
                                         velmora::Interface::held_t end_object, std::int32_t priority,
                                         double time) override;
@@ -214,6 +215,14 @@ public:
     velmora::Interface::node_ptr reset_radar_count(std::int32_t kind) override;
     velmora::Interface::node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) override;
     velmora::Interface::node_ptr fast_forward() override;
+    velmora::Interface::node_ptr mp_flash(std::int32_t pip) override;
+    velmora::Interface::node_ptr singly_at_actor(std::int32_t singly, velmora::gameid::UNIT_ID unit) override;
+    velmora::Interface::node_ptr update_valet_hp_by_actor(std::int32_t actor_id, double hp, double max_hp) override;
+    velmora::Interface::node_ptr update_valet_lv_by_actor(std::int32_t actor_id, std::int32_t level) override;
+    velmora::Interface::node_ptr show_captions(const std::u16string& first, const std::u16string& second,
+                                               velmora::Interface::held_t holder) override;
+    velmora::Interface::node_ptr show_miasma(std::int32_t level, bool immediate) override;
+    velmora::Interface::node_ptr pop_actor(std::int32_t actor_id, velmora::Interface::cell_t cell) override;
     void script_request(const std::u16string& label, std::function<void()> before,
                         std::function<void()> after) override;
     velmora::Interface::node_ptr hold_attachments(velmora::gameid::UNIT_ID unit,

@@ -8,6 +8,7 @@
 #include "battle/turn/condition_presenter.h"
 #include "battle/turn/npc_turn_start.h"
 #include "battle/turn/picks.h"
+#include "battle/turn/rule_callbacks.h"
 #include "battle/turn/scope_suborders.h"
 #include "battle/turn/sight.h"
 #include "battle/turn/suborder_makers.h"
@@ -175,10 +176,7 @@ void player_cell_event(order_list_t& orders, unit::player_unit_t& player, std::i
 void player_cell_event_for_action(act::action_t& action, unit::player_unit_t& player, std::int32_t cell,
                                   const sight_info_t& info, bool refresh_a, bool refresh_b) {
     player_cell_event_scoped(
-        player, cell, info, refresh_a, refresh_b,
-        [&action](unit::unit_t&, std::int32_t range, const std::shared_ptr<unsigned int>& token, bool flag) {
-            push_suborder(action.suborders, suborder_makers().scope(range, std::weak_ptr<const void>(token), flag));
-        },
+        player, cell, info, refresh_a, refresh_b, scope_suborder(action),
         [&action](logic::scoped_t&& scope) { flush_scoped_so(action, std::move(scope), 0, 0, false); });
 }
 
@@ -214,13 +212,7 @@ void player_move_step_for_action(act::action_t& action, unit::player_unit_t& pla
         turn_hooks().mark_enemy_controllers();
     }
     const sight_info_t info = battle->sight_info(player);
-    player_move_core(player, new_cell, old_cell, info,
-                     [&](bool on) {
-                         const std::array<float, 2> aura = player.passives_119();
-                         push_suborder(action.suborders,
-                                       suborder_makers().aura(player.id(), {passive79_aura, aura[0], aura[1]}, on));
-                     },
-                     {});
+    player_move_core(player, new_cell, old_cell, info, aura_change(action, player), {});
     npcs_act_in(*battle, action);
     follow_attached(*battle, player);
     player_cell_event_for_action(action, player, new_cell, info, false, true);

@@ -2,6 +2,7 @@
 
 #include "battle/act/action.h"
 #include "battle/ai/defeat_rules.h"
+#include "battle/kinds/companion_joining.h"
 #include "battle/kinds/sense_kinds.h"
 #include "battle/logic/controller.h"
 #include "battle/turn/cell_events.h"
@@ -13,6 +14,7 @@
 #include "battle/turn/npc_phase_utilities.h"
 #include "battle/turn/npc_turn_start.h"
 #include "battle/turn/phase_services.h"
+#include "battle/turn/rule_callbacks.h"
 #include "battle/turn/scope_flush.h"
 #include "battle/turn/scope_suborders.h"
 #include "battle/turn/sight.h"
@@ -26,8 +28,6 @@
 
 namespace velmora::battle::turn {
 namespace {
-
-constexpr std::int32_t passive79_aura = 2;
 
 /// A defeat during a use shows its DP gain and the darkness it ended inside the use's action.
 void connect_defeat_presentation() {
@@ -122,13 +122,7 @@ void connect_npc_phase() {
             npc_move_step(
                 npc, cell_of(*battle, npc), previous, true,
                 [action](logic::scoped_t&& scope) { flush_scoped_so(*action, std::move(scope), 0, 0, false); },
-                [action, &npc](bool on) {
-                    const std::array<float, 2> aura = npc.passives_119();
-                    push_suborder(
-                        action->suborders,
-                        suborder_makers().aura(npc.id(), Interface::aura_t{passive79_aura, aura[0], aura[1]}, on));
-                },
-                {});
+                aura_change(*action, npc), {});
         }
     };
     hooks.player_move_step = [](order_list_t* orders, act::action_t* action, unit::player_unit_t& player,
@@ -176,6 +170,10 @@ void connect_phase_rules() {
         flush_scoped_reset_blind(orders, std::move(scope), unit.id(), false);
     };
     hooks.mark_enemy_controllers = [] { phase_service_hooks().mark_enemy_controllers(); };
+    // A companion whose time on the floor ran out departs; an enemy's vanishes with the growth of its defeat.
+    hooks.defeat_on_expire = [](order_list_t& orders, unit::unit_t& unit, const unit_ptr&) {
+        return kinds::depart_unit(orders, unit);
+    };
 }
 
 /// What the condition presentation shows of a unit: its new body, the names of a floor mask's kinds, and the marks

@@ -92,6 +92,8 @@ void npcs_act_in(turn_battle_t& battle, act::action_t& action) {
         if (npc == nullptr || !npc->stealthy()) {
             continue;
         }
+        // Shown or hidden inside the action, it is watched afterwards as after a step of its own.
+        npc->register_stealth();
         const std::int32_t mode = presence_mode(*npc, true);
         if (mode == 1) {
             hide_npc_suborder(*npc, action);

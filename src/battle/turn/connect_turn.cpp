@@ -4,6 +4,7 @@
 #include "battle/ai/defeat_rules.h"
 #include "battle/kinds/companion_joining.h"
 #include "battle/kinds/sense_kinds.h"
+#include "battle/kinds/vital_kinds.h"
 #include "battle/logic/controller.h"
 #include "battle/turn/cell_events.h"
 #include "battle/turn/condition_advance.h"
@@ -170,6 +171,12 @@ void connect_phase_rules() {
         flush_scoped_reset_blind(orders, std::move(scope), unit.id(), false);
     };
     hooks.mark_enemy_controllers = [] { phase_service_hooks().mark_enemy_controllers(); };
+    // The level-up condition raises the unit by the level kind's own rule. Its line is a whole sentence naming the
+    // unit, which the turn's line already does: the turn's line shows no level text of its own.
+    hooks.level_effect = [](unit::unit_t& unit, std::int32_t change) {
+        const kinds::level_change_t changed = kinds::change_unit_level(unit, change);
+        return turn_hooks_t::level_change_t{{}, changed.change, changed.changed};
+    };
     // A companion whose time on the floor ran out departs; an enemy's vanishes with the growth of its defeat.
     hooks.defeat_on_expire = [](order_list_t& orders, unit::unit_t& unit, const unit_ptr&) {
         return kinds::depart_unit(orders, unit);

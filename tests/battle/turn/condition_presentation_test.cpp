@@ -208,7 +208,7 @@ TEST_F(ConditionPresentation, AnExpiryThatTakesOverSkipsOnlyTheAppearance) {
 }
 
 // When condition 40 runs out, the enemy's defeat takes over: it leaves the floor and its appearance is not shown.
-TEST_F(ConditionPresentation, AnEnemyWhoseTimeRanOutVanishes) {
+TEST_F(ConditionPresentation, AnEnemyThatLosesConditionFortyVanishes) {
     const connected_rules_t rules;
     const auto unit = enemy();
     ASSERT_GE(unit->hp(), 1.0);

@@ -30,6 +30,9 @@
 namespace velmora::battle::turn {
 namespace {
 
+/// The blind wish of a scope flush: markers shown as usual.
+constexpr std::int32_t not_blind = 2;
+
 /// A defeat during a use shows its DP gain and the darkness it ended inside the use's action.
 void connect_defeat_presentation() {
     ai::defeat_hooks_t& hooks = ai::defeat_hooks();
@@ -165,7 +168,8 @@ void connect_phase_rules() {
         return unit.hp() < 1.0;
     };
     hooks.flush_scoped = [](order_list_t& orders, logic::scoped_t&& scope, const unit::unit_t& unit) {
-        flush_scoped(orders, std::move(scope), unit.id(), false, 0, false);
+        // No rule makes the player's cell event blind, so it asks for markers that are not blind.
+        flush_scoped(orders, std::move(scope), unit.id(), false, not_blind, false);
     };
     hooks.flush_scoped_reset_blind = [](order_list_t& orders, logic::scoped_t&& scope, const unit::unit_t& unit) {
         flush_scoped_reset_blind(orders, std::move(scope), unit.id(), false);

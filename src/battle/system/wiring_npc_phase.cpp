@@ -51,7 +51,8 @@ void connect_uses(turn::npc_phase_services_t& services) {
                 turn::make_scope_orders(orders, unit, range, token, quick);
             },
             [&orders, &units](logic::scoped_t&& scope) {
-                turn::flush_scoped_units(orders, std::move(scope), units, false, 0, false);
+                // The phase's blind flag is set by no rule: its flush asks for markers that are not blind.
+                turn::flush_scoped_units(orders, std::move(scope), units, false, 2, false);
             });
     };
 }

@@ -91,6 +91,8 @@ void npcs_act_in(turn_battle_t& battle, act::action_t& action) {
         if (npc == nullptr || !npc->stealthy()) {
             continue;
         }
+        // Shown or hidden inside the action, it is watched afterwards as after a step of its own.
+        npc->register_stealth();
         const std::int32_t mode = presence_mode(*npc, true);
         if (mode == 1) {
             hide_npc_suborder(*npc, action);
@@ -175,10 +177,7 @@ void player_cell_event(order_list_t& orders, unit::player_unit_t& player, std::i
 void player_cell_event_for_action(act::action_t& action, unit::player_unit_t& player, std::int32_t cell,
                                   const sight_info_t& info, bool refresh_a, bool refresh_b) {
     player_cell_event_scoped(
-        player, cell, info, refresh_a, refresh_b,
-        [&action](unit::unit_t&, std::int32_t range, const std::shared_ptr<unsigned int>& token, bool flag) {
-            push_suborder(action.suborders, suborder_makers().scope(range, std::weak_ptr<const void>(token), flag));
-        },
+        player, cell, info, refresh_a, refresh_b, scope_suborder(action),
         [&action](logic::scoped_t&& scope) { flush_scoped_so(action, std::move(scope), 0, 0, false); });
 }
 
@@ -207,13 +206,7 @@ void player_move_step_for_action(act::action_t& action, unit::player_unit_t& pla
         turn_hooks().mark_enemy_controllers();
     }
     const sight_info_t info = battle->sight_info(player);
-    player_move_core(player, new_cell, old_cell, info,
-                     [&](bool on) {
-                         const std::array<float, 2> aura = player.passives_119();
-                         push_suborder(action.suborders,
-                                       suborder_makers().aura(player.id(), {passive79_aura, aura[0], aura[1]}, on));
-                     },
-                     {});
+    player_move_core(player, new_cell, old_cell, info, aura_change(action, player), {});
     npcs_act_in(*battle, action);
     follow_attached(*battle, player);
     player_cell_event_for_action(action, player, new_cell, info, false, true);

@@ -8,6 +8,7 @@
 #include "battle/logic/use_request.h"
 #include "battle/turn/cell_events.h"
 #include "battle/turn/display_serial.h"
+#include "battle/turn/rule_callbacks.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/turn/suborder_makers.h"
 #include "battle/turn/turn_hp.h"
@@ -208,9 +209,7 @@ void set_passive_orders(act::action_t& action, unit::unit_t& unit, const conditi
             action.user.shown_area = held.area();
         }
     };
-    callbacks.on_aura = [&](bool shown) {
-        push_suborder(list, make.aura(unit.id(), aura_of(unit, passive79_aura), shown));
-    };
+    callbacks.on_aura = aura_change(action, unit);
     callbacks.on_expire = []() { return false; };
     callbacks.on_bogey_swap = [&](std::shared_ptr<unit::bogey_unit_t>&&, std::shared_ptr<void>&& link,
                                   std::shared_ptr<unit::bogey_unit_t>&& removed) {
@@ -225,9 +224,7 @@ void set_passive_orders(act::action_t& action, unit::unit_t& unit, const conditi
         }
     };
     callbacks.on_log = [&](const std::u16string& line) { emplace_show_log<8>(action, line); };
-    callbacks.on_passive = [&](std::int32_t mark, bool shown) {
-        push_suborder(list, make.passive_mark(unit.id(), mark, shown));
-    };
+    callbacks.on_passive = passive_display(action, unit);
     present_condition_changes(unit, before, after, excluded, variant, 0, callbacks);
 }
 

@@ -2,7 +2,9 @@
 
 #include "battle/act/action.h"
 #include "battle/ai/defeat_rules.h"
+#include "battle/kinds/companion_joining.h"
 #include "battle/kinds/sense_kinds.h"
+#include "battle/kinds/vital_kinds.h"
 #include "battle/logic/controller.h"
 #include "battle/turn/cell_events.h"
 #include "battle/turn/condition_advance.h"
@@ -13,6 +15,7 @@
 #include "battle/turn/npc_phase_utilities.h"
 #include "battle/turn/npc_turn_start.h"
 #include "battle/turn/phase_services.h"
+#include "battle/turn/rule_callbacks.h"
 #include "battle/turn/scope_flush.h"
 #include "battle/turn/scope_suborders.h"
 #include "battle/turn/sight.h"
@@ -27,7 +30,8 @@
 namespace velmora::battle::turn {
 namespace {
 
-constexpr std::int32_t passive79_aura = 2;
+/// The blind wish of a scope flush: markers shown as usual.
+constexpr std::int32_t not_blind = 2;
 
 /// A defeat during a use shows its DP gain and the darkness it ended inside the use's action.
 void connect_defeat_presentation() {
@@ -122,13 +126,7 @@ void connect_npc_phase() {
             npc_move_step(
                 npc, cell_of(*battle, npc), previous, true,
                 [action](logic::scoped_t&& scope) { flush_scoped_so(*action, std::move(scope), 0, 0, false); },
-                [action, &npc](bool on) {
-                    const std::array<float, 2> aura = npc.passives_119();
-                    push_suborder(
-                        action->suborders,
-                        suborder_makers().aura(npc.id(), Interface::aura_t{passive79_aura, aura[0], aura[1]}, on));
-                },
-                {});
+                aura_change(*action, npc), {});
         }
     };
     hooks.player_move_step = [](order_list_t* orders, act::action_t* action, unit::player_unit_t& player,
@@ -170,12 +168,23 @@ void connect_phase_rules() {
         return unit.hp() < 1.0;
     };
     hooks.flush_scoped = [](order_list_t& orders, logic::scoped_t&& scope, const unit::unit_t& unit) {
-        flush_scoped(orders, std::move(scope), unit.id(), false, 0, false);
+        // No rule makes the player's cell event blind, so it asks for markers that are not blind.
+        flush_scoped(orders, std::move(scope), unit.id(), false, not_blind, false);
     };
     hooks.flush_scoped_reset_blind = [](order_list_t& orders, logic::scoped_t&& scope, const unit::unit_t& unit) {
         flush_scoped_reset_blind(orders, std::move(scope), unit.id(), false);
     };
     hooks.mark_enemy_controllers = [] { phase_service_hooks().mark_enemy_controllers(); };
+    // The level-up condition raises the unit by the level kind's own rule. Its line is a whole sentence naming the
+    // unit, which the turn's line already does: the turn's line shows no level text of its own.
+    hooks.level_effect = [](unit::unit_t& unit, std::int32_t change) {
+        const kinds::level_change_t changed = kinds::change_unit_level(unit, change);
+        return turn_hooks_t::level_change_t{{}, changed.change, changed.changed};
+    };
+    // When condition 40 ends, a companion departs and an enemy vanishes with the growth of its defeat.
+    hooks.defeat_on_expire = [](order_list_t& orders, unit::unit_t& unit, const unit_ptr&) {
+        return kinds::depart_unit(orders, unit);
+    };
 }
 
 /// What the condition presentation shows of a unit: its new body, the names of a floor mask's kinds, and the marks

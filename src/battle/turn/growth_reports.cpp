@@ -1,5 +1,6 @@
 #include "battle/turn/growth_reports.h"
 
+#include "battle/act/hud_suborders.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/unit/names.h"
@@ -123,7 +124,11 @@ growth_reports_t gain_routine_reports(act::action_t& action) {
     };
     reports.companion_turn = [&action](gameid::RACE_ID race, std::int32_t count, std::int32_t value) {
         if (count != 0) {
-            push_suborder(action, std::make_unique<show_valet_turn_so>(race, count, value));
+            auto shown = std::make_unique<act::show_valet_turn_t>();
+            shown->race = race;
+            shown->count = count;
+            shown->value = value;
+            push_suborder(action, std::move(shown));
         }
     };
     reports.floor_item = [&action](const unit::unit_t& unit, const std::shared_ptr<unit::litem_t>& item,

@@ -127,6 +127,8 @@ bool perform_reaction(npc_phase_ctx_t& ctx, const logic::reaction_entry_t& entry
         return false;
     }
     logic::level_result_ctx_t request(choice.skill, entry.kind, target, 1);
+    // The use carries whether the reaction was forced past the reactor's own tests.
+    request.force = entry.forced != 0 ? std::uint8_t{1} : std::uint8_t{0};
     const bool facing_changed = reactor->dir != choice.facing;
     reactor->dir = choice.facing;
     if (dynamic_cast<unit::player_unit_t*>(reactor.get()) != nullptr) {

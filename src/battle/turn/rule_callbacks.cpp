@@ -8,6 +8,7 @@
 #include "battle/resolve/support.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/suborder_emplacers.h"
+#include "battle/turn/suborder_makers.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/names.h"
@@ -24,6 +25,8 @@ constexpr std::int32_t stay_command = 0x10000082;
 /// The support events of a move's first and second reach findings.
 constexpr std::int32_t first_reach_event = 152;
 constexpr std::int32_t second_reach_event = 153;
+/// The aura kind of passive 79's glow.
+constexpr std::int32_t passive79_aura = 2;
 
 bool same_side(std::uint32_t shape, std::uint32_t type) {
     return ((shape & 0xffu) == 0) == ((type & 0xffu) == 0);
@@ -134,21 +137,22 @@ std::function<void(bool)> aura_change(act::action_t& action, const unit::unit_t&
     const gameid::UNIT_ID id = unit.id();
     const std::array<float, 2> values = unit.passives_119();
     return [&action, id, values](bool on) {
-        push_suborder(action, std::make_unique<change_aura_so>(id, Interface::aura_t{2, values[0], values[1]}, on));
+        push_suborder(action.suborders,
+                      suborder_makers().aura(id, Interface::aura_t{passive79_aura, values[0], values[1]}, on));
     };
 }
 
 std::function<void(unit::unit_t&, std::int32_t, const std::shared_ptr<unsigned>&, bool)>
 scope_suborder(act::action_t& action) {
     return [&action](unit::unit_t&, std::int32_t range, const std::shared_ptr<unsigned>& token, bool on) {
-        push_suborder(action, std::make_unique<scope_so>(range, std::weak_ptr<const void>(token), on));
+        push_suborder(action.suborders, suborder_makers().scope(range, std::weak_ptr<const void>(token), on));
     };
 }
 
 std::function<void(std::int32_t, bool)> passive_display(act::action_t& action, const unit::unit_t& unit) {
     const gameid::UNIT_ID id = unit.id();
     return [&action, id](std::int32_t passive, bool on) {
-        push_suborder(action, std::make_unique<set_passive_so>(id, passive, on));
+        push_suborder(action.suborders, suborder_makers().passive_mark(id, passive, on));
     };
 }
 

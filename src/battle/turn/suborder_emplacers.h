@@ -24,50 +24,6 @@ class unit_t;
 /// lines and the few other suborders that they make through the same list.
 namespace velmora::battle::turn {
 
-/// A companion's turns as the HUD shows them.
-struct show_valet_turn_so final : act::recorded_t {
-    show_valet_turn_so(gameid::RACE_ID of, std::int32_t turns, std::int32_t shown)
-        : race(of), count(turns), value(shown) {}
-    [[nodiscard]] std::string_view name() const override { return "show_valet_turn_t"; }
-
-    gameid::RACE_ID race = 0;
-    std::int32_t reserved = 0;
-    std::int32_t count = 0;
-    std::int32_t value = 0;
-};
-
-/// A unit's aura turned on or off: kind 2 with the two values of its passive 119.
-struct change_aura_so final : act::recorded_t {
-    change_aura_so(gameid::UNIT_ID id, Interface::aura_t shown, bool shown_on) : unit(id), aura(shown), on(shown_on) {}
-    [[nodiscard]] std::string_view name() const override { return "change_aura_so"; }
-
-    gameid::UNIT_ID unit = 0;
-    Interface::aura_t aura;
-    bool on = false;
-};
-
-/// The scope of a room or passage, open while its token lives.
-struct scope_so final : act::recorded_t {
-    scope_so(std::int32_t floor_range, std::weak_ptr<const void> held, bool shown_on)
-        : range(floor_range), token(std::move(held)), on(shown_on) {}
-    [[nodiscard]] std::string_view name() const override { return "scope_so"; }
-
-    std::int32_t range = 0;
-    std::weak_ptr<const void> token;
-    bool on = false;
-};
-
-/// A passive's mark at a unit, shown or taken away.
-struct set_passive_so final : act::recorded_t {
-    set_passive_so(gameid::UNIT_ID id, std::int32_t shown, bool shown_on) : unit(id), passive(shown), on(shown_on) {}
-    [[nodiscard]] std::string_view name() const override { return "set_pasive_so"; }
-
-    gameid::UNIT_ID unit = 0;
-    std::int32_t passive = 0;
-    bool on = false;
-    bool restart = false;
-};
-
 /// A log line of the performance, stamped with the display serial; N picks its moment (the selectors of the timed
 /// suborders).
 template <std::int32_t N>

@@ -1,9 +1,13 @@
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
+#include "battle/ai/defeat_rules.h"
 #include "battle/logic/controller.h"
 #include "battle/support/act_facade.h"
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/cell_events.h"
+#include "battle/turn/connect_turn.h"
+#include "battle/turn/npc_phase.h"
+#include "battle/turn/phase_services.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/unit.h"
@@ -81,6 +85,37 @@ TEST_F(CellEvents, APassageOpensOneScopeUntilTheRangeChangesAndARoomReleasesIt) 
     EXPECT_EQ(step(at(5, 3)), 0u);
     EXPECT_THAT(flushed_discards, ElementsAre(0u, 0u, 1u, 1u));
     EXPECT_FALSE(logic::pc_of(*player).scope_token);
+}
+
+// Nothing makes the player's cell event blind: connected as in the game, its first flush asks for markers that are not
+// blind, a later one asks nothing more, and a flush of an npc's move makes the next cell event ask again.
+TEST_F(CellEvents, TheCellEventAsksForMarkersThatAreNotBlindAfterEachReset) {
+    connect_turn_start_rules();
+    const auto blind_orders = [](const order_list_t& orders) {
+        std::vector<bool> wishes;
+        for (const auto& order : orders) {
+            if (const auto* blind = dynamic_cast<const act::marker_blind_t*>(order.get())) {
+                wishes.push_back(blind->blind);
+            }
+        }
+        return wishes;
+    };
+    const auto cell_event = [&] {
+        order_list_t orders;
+        player_cell_event(orders, *player, at(8, 3), battle.sight_info(*player), false, true);
+        return blind_orders(orders);
+    };
+    EXPECT_THAT(cell_event(), ElementsAre(false));
+    EXPECT_THAT(cell_event(), IsEmpty());
+    const auto imp_unit = enemy({9, 3});
+    order_list_t npc_orders;
+    npc_move_step_default(npc_orders, *imp_unit, at(10, 3), true);
+    EXPECT_THAT(blind_orders(npc_orders), IsEmpty());
+    EXPECT_THAT(cell_event(), ElementsAre(false));
+    turn_hooks() = {};
+    ai::defeat_hooks() = {};
+    npc_phase_services() = {};
+    phase_service_hooks() = {};
 }
 
 TEST_F(CellEvents, AQuickScopeNamesItsUnitAndWaitsForNothing) {

@@ -208,6 +208,20 @@ TEST_F(ConditionPresentation, AnExpiryThatTakesOverSkipsOnlyTheAppearance) {
     EXPECT_THAT(heard.calls, ElementsAre("expire", "lost awake 0"));
 }
 
+// When condition 40 runs out, the enemy's defeat takes over: it leaves the floor and its appearance is not shown.
+TEST_F(ConditionPresentation, AnEnemyThatLosesConditionFortyVanishes) {
+    const connected_rules_t rules;
+    const auto unit = enemy();
+    ASSERT_GE(unit->hp(), 1.0);
+    order_list_t orders;
+    set_passive_orders2(orders, *unit, {condition(40)}, {condition(17)}, {}, partner, 0, 0);
+    EXPECT_LT(unit->hp(), 1.0);
+    EXPECT_TRUE(std::none_of(orders.begin(), orders.end(), [](const auto& order) {
+        return dynamic_cast<const act::modify_actor_t*>(order.get()) != nullptr;
+    })) << "no shape change after the departure";
+    turn_hooks().defeat_on_expire = {};
+}
+
 TEST_F(ConditionPresentation, APartnerSwapOfAnotherFormTakesTheOldBogeyAndMakesNone) {
     auto player = unit::make_player_unit(
         unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 2}, 0, 1, {1, 2, 3, 4}, nullptr));

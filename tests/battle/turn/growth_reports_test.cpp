@@ -1,3 +1,4 @@
+#include "battle/act/hud_suborders.h"
 #include "battle/turn/growth_reports.h"
 #include "battle/turn/phase_fixture.h"
 #include "battle/turn/suborder_emplacers.h"
@@ -27,6 +28,9 @@ protected:
         for (const auto& suborder : action->suborders) {
             if (const auto* line = dynamic_cast<const act::log_line_t*>(suborder.get())) {
                 out.push_back(std::to_string(line->kind) + " " + test::narrow(line->text));
+            } else if (const auto* turns = dynamic_cast<const act::show_valet_turn_t*>(suborder.get())) {
+                out.push_back("companion turn " + std::to_string(turns->race) + " " + std::to_string(turns->count) +
+                              " " + std::to_string(turns->value));
             } else {
                 out.push_back(std::string(dynamic_cast<const act::recorded_t&>(*suborder).name()));
             }
@@ -61,7 +65,7 @@ TEST_F(GrowthReports, EachMakerPutsItsLinesWhereItsCallerWantsThem) {
     gain.companion_turn(20, 0, 1);
     gain.companion_turn(20, 2, 1);
     gain.field_gain(*player, *enemy, 4);
-    EXPECT_THAT(lines(), ElementsAre("show_valet_turn_t", "8 [80ffff]Hero[] gains 4"));
+    EXPECT_THAT(lines(), ElementsAre("companion turn 20 2 1", "8 [80ffff]Hero[] gains 4"));
 
     const growth_reports_t death = death_growth_reports(orders, enemy.get());
     death.player_gain(*player, 0);

@@ -230,11 +230,13 @@ TEST_F(NpcPhase, APickUpCutsThePhaseShortAfterTheReactionItSetOff) {
                                        bool turned) {
         orders.push_back(make_log_order_plain(wide(name(unit.id()) + " reacts" + (turned ? " turned" : ""))));
         EXPECT_EQ(request.skill, &counter);
+        EXPECT_EQ(request.caller_value, 7) << "the entry's value";
+        EXPECT_EQ(request.force, 0) << "an unforced reaction stays unforced in its use";
     };
     const step_callback_t callback = [&](order_list_t& orders, std::shared_ptr<act::action_t>&, logic::FLICK_WEAPON&) {
         host.hero->rect = {2, 2, 3, 3};
         orders.push_back(make_log_order_plain(u"P steps"));
-        host.queue.push_back({enemy, host.hero, 0, &counter, 0, 0});
+        host.queue.push_back({enemy, host.hero, 0, &counter, 7, 0});
         return true;
     };
 

@@ -218,6 +218,24 @@ TEST_F(NpcTurn, AKeyEnemyLevelsUpOnceAndADeadOneNever) {
     EXPECT_TRUE(changes.empty());
 }
 
+// Connected as the game connects it, the level-up condition raises the enemy by one level at its turn start.
+TEST_F(NpcTurn, ALevelUpConditionRaisesTheEnemysLevel) {
+    connect_turn_start_rules();
+    const auto unit = enemy({4, 4}, 0, 0x300);
+    const std::int32_t before = unit->level();
+    give(*unit, level_up);
+    order_list_t orders;
+    unit_ptr partner;
+    make_change_lv_orders(*unit, orders, partner);
+    EXPECT_EQ(unit->level(), before + 1);
+    ASSERT_FALSE(orders.empty());
+    const auto* level = dynamic_cast<const act::change_lv_t*>(orders[0].get());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->level, before + 1);
+    EXPECT_FALSE(unit->has_condition(level_up));
+    turn_hooks().level_effect = {};
+}
+
 TEST_F(NpcTurn, ConditionsRunDownAndPoisonHurtsTurnByTurn) {
     store.data.put_document(u"btText", R"json({"2": {"45": ["awake"], "14": ["hurt <num>"]}})json");
     reset_bt_text();

@@ -1,8 +1,12 @@
 #include "battle/act/action.h"
 #include "battle/act/records.h"
+#include "battle/act/suborder.h"
+#include "battle/support/act_facade.h"
 #include "battle/turn/phase_fixture.h"
 #include "battle/turn/rule_callbacks.h"
+#include "battle/turn/suborder_makers.h"
 #include "data/tables/passive.h"
+#include "interface/stage_timeline.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -80,6 +84,31 @@ TEST_F(RuleCallbacks, TheRepeatPassiveFitsByTheTargetsSidesAndTheKindsOfTheAct) 
         record.params = {{c.flags, 3, c.kind, 0}};
         EXPECT_EQ(fits(record), c.answer) << c.flags << " " << c.kind;
     }
+}
+
+// The aura, the scope and the passive mark that the rules hand over are the stage's own suborders: played, each
+// reaches the stage at its moment.
+TEST_F(RuleCallbacks, TheAuraScopeAndPassiveMarksPlayOnTheStage) {
+    connect_suborder_makers();
+    const auto unit = cast.enemy({0, 0});
+    const auto action = new_action();
+    const auto token = std::make_shared<unsigned>(0);
+    aura_change(*action, *unit)(true);
+    scope_suborder (*action)(*unit, 3, token, true);
+    passive_display(*action, *unit)(5, false);
+    ASSERT_EQ(action->suborders.size(), 3u);
+
+    test::act_facade_t facade;
+    const Interface::node_ptr origin = facade.front_driver()->push(facade.logged({}));
+    Interface::stage_timeline_t tracks{facade, origin, origin};
+    action->tracks = &tracks;
+    act::timing_t timing{.at_contact = 0.1, .at_react = 0.2};
+    facade.calls.clear();
+    for (const auto& suborder : action->suborders) {
+        suborder->execute(facade, *action, timing);
+    }
+    EXPECT_THAT(facade.calls, testing::IsSupersetOf({"change_aura", "show_scope", "set_passive"}));
+    suborder_makers() = {};
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "battle/logic/controller.h"
 #include "battle/support/turn_battle_fixture.h"
 #include "battle/turn/appearance_orders.h"
+#include "battle/turn/cell_events.h"
 #include "battle/turn/scope_suborders.h"
 #include "battle/turn/sight.h"
 #include "battle/turn/suborder_makers.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/passive.h"
@@ -261,6 +263,21 @@ TEST_F(Sight, APendingAppearanceIsShownOnce) {
     const auto& release = dynamic_cast<const act::discard_t&>(*orders[0]);
     EXPECT_EQ(release.target, player->id());
     EXPECT_FALSE(release.gated);
+}
+
+// A stealthy enemy that the player's move inside an action shows or hides joins the watch list, as it does when the
+// move is a step of its own.
+TEST_F(Sight, AnNpcShownOrHiddenInsideAnActionIsWatchedAfterwards) {
+    unit::stealth_units().clear();
+    const auto unit = enemy({5, 1}, sneak);
+    ASSERT_TRUE(unit->stealthy());
+    battle.steps = 2;
+    auto action = act::make_act_action(act::user_t(*player, false, false, 0), 1, false, nullptr, 0, {}, 0);
+    const std::int32_t cell = battle.grid_width() + 1;
+    player_move_step_for_action(*action, *player, cell, cell);
+    ASSERT_EQ(unit::stealth_units().size(), 1u);
+    EXPECT_EQ(unit::stealth_units()[0].lock(), unit);
+    unit::stealth_units().clear();
 }
 
 TEST_F(Sight, AFlushIntoAnActionKeepsItsOrder) {

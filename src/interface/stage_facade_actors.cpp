@@ -333,10 +333,7 @@ void stage_facade_t::reveal_floor_and_redraw(bool force) {
         floor->reveal_floor_map();
         return;
     }
-    for (stratum::floor_cell_t& cell : floor->map().cells) {
-        cell.flags &= ~stratum::knowledge::revealed;
-    }
-    floor->map().floor_map_redraw();
+    floor->hide_floor_map();
 }
 
 bool stage_facade_t::is_actor_fading(gameid::UNIT_ID unit) {

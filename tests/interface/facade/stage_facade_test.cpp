@@ -354,9 +354,12 @@ TEST_F(StageFacade, TheFloorMapFollowsTheRevealBitOnlyWhenItChanges) {
     on_floor.driver()->push(on_floor.set_marker_mode(1))->push(on_floor.reveal_floor(false));
     sixteenths(1);
     EXPECT_EQ(count_with(stratum::knowledge::revealed), cells);
+    static_cast<void>(floor.save_map());
     on_floor.driver()->push(on_floor.set_marker_mode(0))->push(on_floor.reveal_floor(false));
     sixteenths(1);
     EXPECT_EQ(count_with(stratum::knowledge::revealed), 0);
+    // The next save writes the floor as it is now, not as it was revealed.
+    EXPECT_TRUE(floor.map_changed());
     // Touched cells are visited; the index of every cell stands for none among others.
     const std::uint32_t index = static_cast<std::uint32_t>(floor.width() + 1);
     on_floor.driver()->push(on_floor.touch_radar({index, 0xFFFFFFFF}));

@@ -303,6 +303,12 @@ public:
                                       const velmora::Interface::watched_t& /*watched*/, double /*seconds*/) override {
         return timed(unit, 0);
     }
+    velmora::Interface::node_ptr swap_block(velmora::gameid::UNIT_ID first, velmora::gameid::UNIT_ID /*second*/,
+                                            velmora::Interface::cell_point_t /*destination*/,
+                                            const velmora::Interface::watched_t& /*watched*/,
+                                            double /*seconds*/) override {
+        return timed(first, 0);
+    }
     velmora::Interface::node_ptr footer_hp(velmora::gameid::UNIT_ID unit, double /*current*/, double /*maximum*/,
                                            std::int32_t /*mode*/) override {
         return timed(unit, 0);

@@ -249,6 +249,10 @@ public:
                                            float top_scale) = 0;
     [[nodiscard]] virtual node_ptr swap(gameid::UNIT_ID unit, bool side, cell_point_t destination,
                                         const watched_t& watched, double seconds) = 0;
+    /// Two units trade places once the watched object is gone: the first circles to the destination, the second to
+    /// where the first stood. Nothing moves unless both have actors.
+    [[nodiscard]] virtual node_ptr swap_block(gameid::UNIT_ID first, gameid::UNIT_ID second, cell_point_t destination,
+                                              const watched_t& watched, double seconds) = 0;
 
     // What an actor shows.
 

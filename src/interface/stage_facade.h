@@ -172,6 +172,8 @@ public:
     node_ptr hiscale(gameid::UNIT_ID unit, const watched_t& watched, float top_height, float top_scale) override;
     node_ptr swap(gameid::UNIT_ID unit, bool side, cell_point_t destination, const watched_t& watched,
                   double seconds) override;
+    node_ptr swap_block(gameid::UNIT_ID first, gameid::UNIT_ID second, cell_point_t destination,
+                        const watched_t& watched, double seconds) override;
 
     // What an actor shows.
     node_ptr footer_hp(gameid::UNIT_ID unit, double current, double maximum, std::int32_t mode) override;

@@ -5,17 +5,20 @@
 #include "core/driver/container.h"
 #include "core/scene/core.h"
 #include "device/d3d/app.h"
+#include "foundation/util/grid.h"
 #include "interface/actor/auras.h"
 #include "interface/actor/conditions.h"
 #include "interface/actor/footer.h"
 #include "interface/actor/holders.h"
 #include "interface/actor/motion_math.h"
+#include "interface/actor/steps.h"
 #include "interface/stage_facade.h"
 #include "stratum/stratum.h"
 
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace velmora::Interface {
 namespace {
@@ -35,6 +38,13 @@ float lean_of(const actor_t& actor) {
     const bool right = x >= static_cast<float>(view.width) * 0.5f;
     const bool lower = y >= static_cast<float>(view.height) * 0.5f;
     return right != lower ? one_degree : -one_degree;
+}
+
+/// Where the actor's body stands, in cells.
+cell_point_t floor_cell_of(const actor_t& actor) {
+    const math::vec3_t at = actor.body_implementation().position;
+    const floor_grid_size_t& grid = floor_grid_size();
+    return {world_to_grid_axis(at.x, grid.width, false), world_to_grid_axis(at.z, grid.height, true)};
 }
 
 bool body_follows_facing(const actor_t& actor) {
@@ -266,6 +276,29 @@ node_ptr stage_facade_t::hiscale(gameid::UNIT_ID unit, const watched_t& watched,
 node_ptr stage_facade_t::swap(gameid::UNIT_ID unit, bool side, cell_point_t destination, const watched_t& watched,
                               double seconds) {
     return stage_->swap(unit, side, destination, watched, seconds);
+}
+
+node_ptr stage_facade_t::swap_block(gameid::UNIT_ID first, gameid::UNIT_ID second, cell_point_t destination,
+                                    const watched_t& watched, double seconds) {
+    const std::vector<gameid::UNIT_ID> units{first, second};
+    return std::make_shared<actor_block_callback_t>(
+        stage_.get(), units,
+        [this, first, second, destination, watched, seconds](const actor_block_callback_t::block_t& block) {
+            if (block.size() != 2 || !block[0] || !block[1]) {
+                return;
+            }
+            // The block lists the actors by unit; the first unit given is the one that goes to the destination.
+            const std::shared_ptr<actor_t>& a = block[first < second ? 0 : 1];
+            const std::shared_ptr<actor_t>& b = block[first < second ? 1 : 0];
+            const cell_point_t from = floor_cell_of(*a);
+            const cell_point_t to = floor_cell_of(*b);
+            const auto midpoint = [](cell_point_t p, cell_point_t q) {
+                return cell_point_t{(p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f};
+            };
+            stage_->driver()->push(
+                make_swap(stage_.get(), a, midpoint(from, destination), destination, watched, seconds));
+            stage_->driver()->push(make_swap(stage_.get(), b, midpoint(from, to), from, watched, seconds));
+        });
 }
 
 // What an actor shows.

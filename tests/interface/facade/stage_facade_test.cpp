@@ -163,6 +163,29 @@ TEST_F(StageFacade, ADeathFadesOutOverHalfASecondThenTakesTheActorOff) {
     EXPECT_TRUE(run_now(facade.dead(7, false))->finished());
 }
 
+TEST_F(StageFacade, ABlockSwapTradesTwoUnitsPlacesAroundOppositeSidesOfTheirMidpoint) {
+    const auto first = add(2, {6, 5});
+    const auto second = add(1, {4, 5});
+    const auto body_at = [](const actor_t& actor, math::vec3_t at) {
+        const math::vec3_t p = actor.body_implementation().position;
+        EXPECT_NEAR(p.x, at.x, 1e-3f);
+        EXPECT_NEAR(p.z, at.z, 1e-3f);
+    };
+    // Without both actors nothing moves.
+    run_now(facade.swap_block(1, 9, {6, 5}, {}, 0.25));
+    sixteenths(4);
+    body_at(*second, {-10, 0, -5});
+    // The first unit given circles from (6, 5) to the destination (4, 5) through (5, 4); the second from (4, 5) to
+    // where the first stood through (5, 6). Halfway is 0.125 s.
+    run_now(facade.swap_block(2, 1, {4, 5}, {}, 0.25));
+    sixteenths(2);
+    body_at(*first, {-5, 0, 0});
+    body_at(*second, {-5, 0, -10});
+    sixteenths(2);
+    body_at(*first, {-10, 0, -5});
+    body_at(*second, {0, 0, -5});
+}
+
 TEST_F(StageFacade, TheFirstResiduumOfAUnitStays) {
     add(7, {4, 5});
     run_now(facade.erase_actor(7));

@@ -362,6 +362,12 @@ Interface::node_ptr recording_facade_t::swap(gameid::UNIT_ID /*unused*/, bool /*
     return recorded("swap");
 }
 
+Interface::node_ptr recording_facade_t::swap_block(gameid::UNIT_ID /*unused*/, gameid::UNIT_ID /*unused*/,
+                                                   Interface::cell_point_t /*unused*/,
+                                                   const Interface::watched_t& /*unused*/, double /*unused*/) {
+    return recorded("swap_block");
+}
+
 Interface::node_ptr recording_facade_t::footer_hp(gameid::UNIT_ID /*unused*/, double /*unused*/, double /*unused*/,
                                                   std::int32_t /*unused*/) {
     return recorded("footer_hp");

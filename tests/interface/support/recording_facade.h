@@ -135,6 +135,9 @@ public:
     velmora::Interface::node_ptr swap(velmora::gameid::UNIT_ID unit, bool side,
                                       velmora::Interface::cell_point_t destination,
                                       const velmora::Interface::watched_t& watched, double seconds) override;
+    velmora::Interface::node_ptr swap_block(velmora::gameid::UNIT_ID first, velmora::gameid::UNIT_ID second,
+                                            velmora::Interface::cell_point_t destination,
+                                            const velmora::Interface::watched_t& watched, double seconds) override;
     velmora::Interface::node_ptr footer_hp(velmora::gameid::UNIT_ID unit, double current, double maximum,
                                            std::int32_t mode) override;
     velmora::Interface::node_ptr footer_text(velmora::gameid::UNIT_ID unit, const std::u16string& text) override;

@@ -180,6 +180,10 @@ public:
     velmora::Interface::node_ptr set_cell(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t /*cell*/) override {
         return timed(unit, 0);
     }
+    velmora::Interface::node_ptr place_actor(velmora::gameid::UNIT_ID unit, bool /*beside*/,
+                                             velmora::Interface::cell_point_t /*cell*/) override {
+        return timed(unit, 0);
+    }
     velmora::Interface::node_ptr set_cell_height(velmora::gameid::UNIT_ID unit,
                                                  velmora::Interface::cell_point_t /*point*/,
                                                  float /*height*/) override {

@@ -196,6 +196,9 @@ public:
     [[nodiscard]] virtual node_ptr time_alpha(gameid::UNIT_ID unit, double a, double b, double c, double d) = 0;
     /// Puts the actor on the cell at once. INT_MIN keeps a coordinate.
     [[nodiscard]] virtual node_ptr set_cell(gameid::UNIT_ID unit, cell_t cell) = 0;
+    /// Draws the unit's body at a point of the floor, or beside the cell nearest to it on the side it faces, while the
+    /// unit itself stays where it stands.
+    [[nodiscard]] virtual node_ptr place_actor(gameid::UNIT_ID unit, bool beside, cell_point_t cell) = 0;
     [[nodiscard]] virtual node_ptr set_cell_height(gameid::UNIT_ID unit, cell_point_t point, float height) = 0;
     [[nodiscard]] virtual node_ptr set_height(gameid::UNIT_ID unit, float height) = 0;
     /// Turns the actor to direction 0 to 7; 8 or more leaves it.

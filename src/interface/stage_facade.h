@@ -130,6 +130,7 @@ public:
                         std::int32_t priority, double alpha) override;
     node_ptr time_alpha(gameid::UNIT_ID unit, double a, double b, double c, double d) override;
     node_ptr set_cell(gameid::UNIT_ID unit, cell_t cell) override;
+    node_ptr place_actor(gameid::UNIT_ID unit, bool beside, cell_point_t cell) override;
     node_ptr set_cell_height(gameid::UNIT_ID unit, cell_point_t point, float height) override;
     node_ptr set_height(gameid::UNIT_ID unit, float height) override;
     node_ptr turn_actor(gameid::UNIT_ID unit, std::int32_t direction, bool lean, bool now) override;

@@ -95,6 +95,10 @@ node_ptr stage_facade_t::set_cell(gameid::UNIT_ID unit, cell_t cell) {
     });
 }
 
+node_ptr stage_facade_t::place_actor(gameid::UNIT_ID unit, bool beside, cell_point_t cell) {
+    return on_actor(unit, [beside, cell](actor_t& actor) { actor.place(beside, {cell.x, cell.y}); });
+}
+
 node_ptr stage_facade_t::set_cell_height(gameid::UNIT_ID unit, cell_point_t point, float height) {
     return on_actor(unit, [point, height](actor_t& actor) {
         const math::vec3_t at = cell_point_world(point.x, point.y);

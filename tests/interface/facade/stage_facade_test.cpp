@@ -141,6 +141,21 @@ TEST_F(StageFacade, PlacingOnACellKeepsTheHeightAndSkipsUndefinedCells) {
     EXPECT_EQ(actor->marker().cell, (math::point_t{2, 4}));
 }
 
+TEST_F(StageFacade, PlacingTheBodyMovesOnlyWhatIsDrawn) {
+    const auto actor = add(1, {4, 5});
+    run_now(facade.place_actor(1, false, {2.5f, 3.5f}));
+    const math::vec3_t drawn = actor->body_implementation().position;
+    EXPECT_NEAR(drawn.x, -17.5f, 1e-4f);
+    EXPECT_NEAR(drawn.z, 2.5f, 1e-4f);
+    expect_at(*actor, {-10, 0, -5});
+    // Beside the nearest cell, (4, 5) at (-10, -5): 3.75 units off it on the floor.
+    run_now(facade.place_actor(1, true, {4.4f, 5.4f}));
+    const math::vec3_t beside = actor->body_implementation().position;
+    EXPECT_NEAR(std::hypot(beside.x + 10, beside.z + 5), 3.75f, 1e-3f);
+    EXPECT_EQ(beside.y, 0);
+    expect_at(*actor, {-10, 0, -5});
+}
+
 TEST_F(StageFacade, ADeathFadesOutOverHalfASecondThenTakesTheActorOff) {
     std::weak_ptr<actor_t> fading = add(1, {4, 5});
     std::weak_ptr<actor_t> quick = add(2, {6, 5});

@@ -205,6 +205,11 @@ Interface::node_ptr recording_facade_t::set_cell(gameid::UNIT_ID /*unused*/, Int
     return recorded("set_cell");
 }
 
+Interface::node_ptr recording_facade_t::place_actor(gameid::UNIT_ID /*unused*/, bool /*unused*/,
+                                                    Interface::cell_point_t /*unused*/) {
+    return recorded("place_actor");
+}
+
 Interface::node_ptr recording_facade_t::set_cell_height(gameid::UNIT_ID /*unused*/, Interface::cell_point_t /*unused*/,
                                                         float /*unused*/) {
     return recorded("set_cell_height");

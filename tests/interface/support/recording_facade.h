@@ -75,6 +75,8 @@ public:
     velmora::Interface::node_ptr time_alpha(velmora::gameid::UNIT_ID unit, double a, double b, double c,
                                             double d) override;
     velmora::Interface::node_ptr set_cell(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t cell) override;
+    velmora::Interface::node_ptr place_actor(velmora::gameid::UNIT_ID unit, bool beside,
+                                             velmora::Interface::cell_point_t cell) override;
     velmora::Interface::node_ptr set_cell_height(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_point_t point,
                                                  float height) override;
     velmora::Interface::node_ptr set_height(velmora::gameid::UNIT_ID unit, float height) override;

@@ -180,6 +180,10 @@ public:
     velmora::Interface::node_ptr set_cell(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t /*cell*/) override {
         return timed(unit, 0);
     }
+    velmora::Interface::node_ptr place_actor(velmora::gameid::UNIT_ID unit, bool /*beside*/,
+                                             velmora::Interface::cell_point_t /*cell*/) override {
+        return timed(unit, 0);
+    }
     velmora::Interface::node_ptr set_cell_height(velmora::gameid::UNIT_ID unit,
                                                  velmora::Interface::cell_point_t /*point*/,
                                                  float /*height*/) override {
@@ -302,6 +306,12 @@ public:
                                       velmora::Interface::cell_point_t /*destination*/,
                                       const velmora::Interface::watched_t& /*watched*/, double /*seconds*/) override {
         return timed(unit, 0);
+    }
+    velmora::Interface::node_ptr swap_block(velmora::gameid::UNIT_ID first, velmora::gameid::UNIT_ID /*second*/,
+                                            velmora::Interface::cell_point_t /*destination*/,
+                                            const velmora::Interface::watched_t& /*watched*/,
+                                            double /*seconds*/) override {
+        return timed(first, 0);
     }
     velmora::Interface::node_ptr footer_hp(velmora::gameid::UNIT_ID unit, double /*current*/, double /*maximum*/,
                                            std::int32_t /*mode*/) override {

@@ -196,6 +196,9 @@ public:
     [[nodiscard]] virtual node_ptr time_alpha(gameid::UNIT_ID unit, double a, double b, double c, double d) = 0;
     /// Puts the actor on the cell at once. INT_MIN keeps a coordinate.
     [[nodiscard]] virtual node_ptr set_cell(gameid::UNIT_ID unit, cell_t cell) = 0;
+    /// Draws the unit's body at a point of the floor, or beside the cell nearest to it on the side it faces, while the
+    /// unit itself stays where it stands.
+    [[nodiscard]] virtual node_ptr place_actor(gameid::UNIT_ID unit, bool beside, cell_point_t cell) = 0;
     [[nodiscard]] virtual node_ptr set_cell_height(gameid::UNIT_ID unit, cell_point_t point, float height) = 0;
     [[nodiscard]] virtual node_ptr set_height(gameid::UNIT_ID unit, float height) = 0;
     /// Turns the actor to direction 0 to 7; 8 or more leaves it.
@@ -250,6 +253,10 @@ public:
                                            float top_scale) = 0;
     [[nodiscard]] virtual node_ptr swap(gameid::UNIT_ID unit, bool side, cell_point_t destination,
                                         const watched_t& watched, double seconds) = 0;
+    /// Two units trade places once the watched object is gone: the first circles to the destination, the second to
+    /// where the first stood. Nothing moves unless both have actors.
+    [[nodiscard]] virtual node_ptr swap_block(gameid::UNIT_ID first, gameid::UNIT_ID second, cell_point_t destination,
+                                              const watched_t& watched, double seconds) = 0;
 
     // What an actor shows.
 

@@ -130,6 +130,7 @@ public:
                         std::int32_t priority, double alpha) override;
     node_ptr time_alpha(gameid::UNIT_ID unit, double a, double b, double c, double d) override;
     node_ptr set_cell(gameid::UNIT_ID unit, cell_t cell) override;
+    node_ptr place_actor(gameid::UNIT_ID unit, bool beside, cell_point_t cell) override;
     node_ptr set_cell_height(gameid::UNIT_ID unit, cell_point_t point, float height) override;
     node_ptr set_height(gameid::UNIT_ID unit, float height) override;
     node_ptr turn_actor(gameid::UNIT_ID unit, std::int32_t direction, bool lean, bool now) override;
@@ -172,6 +173,8 @@ public:
     node_ptr hiscale(gameid::UNIT_ID unit, const watched_t& watched, float top_height, float top_scale) override;
     node_ptr swap(gameid::UNIT_ID unit, bool side, cell_point_t destination, const watched_t& watched,
                   double seconds) override;
+    node_ptr swap_block(gameid::UNIT_ID first, gameid::UNIT_ID second, cell_point_t destination,
+                        const watched_t& watched, double seconds) override;
 
     // What an actor shows.
     node_ptr footer_hp(gameid::UNIT_ID unit, double current, double maximum, std::int32_t mode) override;

@@ -5,17 +5,20 @@
 #include "core/driver/container.h"
 #include "core/scene/core.h"
 #include "device/d3d/app.h"
+#include "foundation/util/grid.h"
 #include "interface/actor/auras.h"
 #include "interface/actor/conditions.h"
 #include "interface/actor/footer.h"
 #include "interface/actor/holders.h"
 #include "interface/actor/motion_math.h"
+#include "interface/actor/steps.h"
 #include "interface/stage_facade.h"
 #include "stratum/stratum.h"
 
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace velmora::Interface {
 namespace {
@@ -35,6 +38,13 @@ float lean_of(const actor_t& actor) {
     const bool right = x >= static_cast<float>(view.width) * 0.5f;
     const bool lower = y >= static_cast<float>(view.height) * 0.5f;
     return right != lower ? one_degree : -one_degree;
+}
+
+/// Where the actor's body stands, in cells.
+cell_point_t floor_cell_of(const actor_t& actor) {
+    const math::vec3_t at = actor.body_implementation().position;
+    const floor_grid_size_t& grid = floor_grid_size();
+    return {world_to_grid_axis(at.x, grid.width, false), world_to_grid_axis(at.z, grid.height, true)};
 }
 
 bool body_follows_facing(const actor_t& actor) {
@@ -83,6 +93,10 @@ node_ptr stage_facade_t::set_cell(gameid::UNIT_ID unit, cell_t cell) {
         actor.set_marker_cell(cell);
         actor.set_position({at.x, actor.position()->y, at.z});
     });
+}
+
+node_ptr stage_facade_t::place_actor(gameid::UNIT_ID unit, bool beside, cell_point_t cell) {
+    return on_actor(unit, [beside, cell](actor_t& actor) { actor.place(beside, {cell.x, cell.y}); });
 }
 
 node_ptr stage_facade_t::set_cell_height(gameid::UNIT_ID unit, cell_point_t point, float height) {
@@ -268,6 +282,29 @@ node_ptr stage_facade_t::swap(gameid::UNIT_ID unit, bool side, cell_point_t dest
     return stage_->swap(unit, side, destination, watched, seconds);
 }
 
+node_ptr stage_facade_t::swap_block(gameid::UNIT_ID first, gameid::UNIT_ID second, cell_point_t destination,
+                                    const watched_t& watched, double seconds) {
+    const std::vector<gameid::UNIT_ID> units{first, second};
+    return std::make_shared<actor_block_callback_t>(
+        stage_.get(), units,
+        [this, first, second, destination, watched, seconds](const actor_block_callback_t::block_t& block) {
+            if (block.size() != 2 || !block[0] || !block[1]) {
+                return;
+            }
+            // The block lists the actors by unit; the first unit given is the one that goes to the destination.
+            const std::shared_ptr<actor_t>& a = block[first < second ? 0 : 1];
+            const std::shared_ptr<actor_t>& b = block[first < second ? 1 : 0];
+            const cell_point_t from = floor_cell_of(*a);
+            const cell_point_t to = floor_cell_of(*b);
+            const auto midpoint = [](cell_point_t p, cell_point_t q) {
+                return cell_point_t{(p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f};
+            };
+            stage_->driver()->push(
+                make_swap(stage_.get(), a, midpoint(from, destination), destination, watched, seconds));
+            stage_->driver()->push(make_swap(stage_.get(), b, midpoint(from, to), from, watched, seconds));
+        });
+}
+
 // What an actor shows.
 
 node_ptr stage_facade_t::footer_hp(gameid::UNIT_ID unit, double current, double maximum, std::int32_t mode) {
@@ -333,10 +370,7 @@ void stage_facade_t::reveal_floor_and_redraw(bool force) {
         floor->reveal_floor_map();
         return;
     }
-    for (stratum::floor_cell_t& cell : floor->map().cells) {
-        cell.flags &= ~stratum::knowledge::revealed;
-    }
-    floor->map().floor_map_redraw();
+    floor->hide_floor_map();
 }
 
 bool stage_facade_t::is_actor_fading(gameid::UNIT_ID unit) {

@@ -238,6 +238,14 @@ void stratum_t::reveal_floor_map() {
     map_->floor_map_redraw();
 }
 
+void stratum_t::hide_floor_map() {
+    for (floor_cell_t& here : map_->cells) {
+        map_changed_ = map_changed_ || (here.flags & knowledge::revealed) != 0;
+        here.flags &= ~knowledge::revealed;
+    }
+    map_->floor_map_redraw();
+}
+
 const os::bytes_t& stratum_t::save_map() {
     if (map_changed_) {
         map_blob_ = write_map_record(*map_);

@@ -69,6 +69,8 @@ public:
     void enter_room(std::int32_t room);
     void forget_map();
     void reveal_floor_map();
+    /// Takes back what a reveal showed: no cell counts as revealed any more.
+    void hide_floor_map();
     [[nodiscard]] std::int32_t current_room() const { return current_room_; }
     [[nodiscard]] bool map_changed() const { return map_changed_; }
 

@@ -31,6 +31,30 @@ std::shared_ptr<watcher_1_t> make_watcher_1(core::core_t& core, std::weak_ptr<co
     return holder;
 }
 
+unsell_t::unsell_t(double seconds, std::shared_ptr<const void> kept) : remaining_(seconds) {
+    kept_.reserve(1);
+    kept_.push_back(std::move(kept));
+}
+
+void unsell_t::advance(const inputter::state_t& state) {
+    if (!state.runs) {
+        return;
+    }
+    remaining_ -= state.step;
+    if (remaining_ > 0) {
+        return;
+    }
+    kept_.clear();
+    suicide();
+}
+
+std::shared_ptr<unsell_t> make_unsell(core::core_t& core, double seconds, std::shared_ptr<const void> kept) {
+    auto holder = std::make_shared<unsell_t>(seconds, std::move(kept));
+    core.advancers().insert(holder);
+    core.suiciders().adopt(holder);
+    return holder;
+}
+
 namespace {
 
 constexpr double default_pace = 0.15;

@@ -35,6 +35,23 @@ private:
 std::shared_ptr<watcher_1_t> make_watcher_1(core::core_t& core, std::weak_ptr<const void> watched,
                                             std::shared_ptr<const void> kept);
 
+/// Keeps its objects for some more seconds of the scene's running time, then lets them go; a frame in which the scene
+/// stands still does not count. The scene's suicider list owns it.
+class unsell_t final : public advancer::node_t, public suicider::node_t {
+public:
+    unsell_t(double seconds, std::shared_ptr<const void> kept);
+
+    void advance(const inputter::state_t& state) override;
+    [[nodiscard]] bool holding() const { return !kept_.empty(); }
+
+private:
+    std::vector<std::shared_ptr<const void>> kept_;
+    double remaining_;
+};
+
+/// Enters a timed holder into the scene.
+std::shared_ptr<unsell_t> make_unsell(core::core_t& core, double seconds, std::shared_ptr<const void> kept);
+
 /// How fast an opacity change goes: a bool, true at once and false at the default pace, or the seconds a full change
 /// from 0 to 1 takes (0 or less at once).
 using fade_when_t = std::variant<bool, double>;

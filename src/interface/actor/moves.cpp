@@ -1,8 +1,8 @@
 #include "interface/actor/moves.h"
 
-#include "core/node/suicider.h"
 #include "core/scene/core.h"
 #include "interface/actor/actor.h"
+#include "interface/actor/holders.h"
 #include "interface/implement.h"
 #include "puppet/implement.h"
 
@@ -19,28 +19,6 @@ namespace {
 double progress(double elapsed, double duration) {
     return duration > 0 ? std::min(elapsed / duration, 1.0) : 1.0;
 }
-
-/// Keeps a handle for some more seconds of advancing time, then lets it go.
-class handle_release_t final : public advancer::node_t, public suicider::node_t {
-public:
-    handle_release_t(std::shared_ptr<const void> handle, double seconds)
-        : handle_(std::move(handle)), remaining_(seconds) {}
-
-    void advance(const inputter::state_t& state) override {
-        if (!state.runs) {
-            return;
-        }
-        remaining_ -= state.step;
-        if (!(remaining_ > 0)) {
-            handle_.reset();
-            suicide();
-        }
-    }
-
-private:
-    std::shared_ptr<const void> handle_;
-    double remaining_;
-};
 
 } // namespace
 
@@ -140,7 +118,7 @@ void run_t::begin(actor_t& actor) {
 
 void run_t::end_with(actor_t* actor) {
     if (run_handle_ && stage_alive()) {
-        owner()->core().enter(std::make_shared<handle_release_t>(std::move(run_handle_), release_seconds));
+        make_unsell(owner()->core(), release_seconds, std::move(run_handle_));
     }
     run_handle_.reset();
     horizontal_move_t::end_with(actor);

@@ -2,6 +2,7 @@
 // world units; on the 12 by 10 floor cell (x, y) lies at world ((x - 6) 5, 0, (4 - y) 5).
 
 #include "core/driver/container.h"
+#include "interface/actor/holders.h"
 #include "interface/actor/moves.h"
 #include "interface/actor/steps.h"
 #include "interface/support/motion_stage.h"
@@ -93,6 +94,18 @@ TEST_F(ActorMotions, ARunTakesItsSecondsPerCellAndMovesTheUnitsCellAtOnce) {
     EXPECT_GE(actor->catch_up, 0);
     EXPECT_LT(actor->catch_up, 1.0 / 60);
     EXPECT_FALSE(actor->prune_moving_tokens());
+}
+
+TEST_F(ActorMotions, ARunsLoopingMotionIsKeptATenthOfASecondLongerThenLetGo) {
+    // What a run hands over when it ends: kept through the first frame of 1/16 s, let go in the second (0.125 s).
+    auto kept = std::make_shared<int>(0);
+    const std::weak_ptr<int> watched = kept;
+    const std::weak_ptr<unsell_t> holder = make_unsell(stage.core(), run_t::release_seconds, std::move(kept));
+    sixteenths(1);
+    EXPECT_FALSE(watched.expired());
+    sixteenths(1);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_TRUE(holder.expired());
 }
 
 TEST_F(ActorMotions, TheNextMoveCatchesUpTheOverrunAtOnceUpToAThirtiethOfASecond) {

@@ -154,6 +154,21 @@ TEST_F(StageFacade, PlacingOnACellKeepsTheHeightAndSkipsUndefinedCells) {
     EXPECT_EQ(actor->marker().cell, (math::point_t{2, 4}));
 }
 
+TEST_F(StageFacade, PlacingTheBodyMovesOnlyWhatIsDrawn) {
+    const auto actor = add(1, {4, 5});
+    run_now(facade.place_actor(1, false, {2.5f, 3.5f}));
+    const math::vec3_t drawn = actor->body_implementation().position;
+    EXPECT_NEAR(drawn.x, -17.5f, 1e-4f);
+    EXPECT_NEAR(drawn.z, 2.5f, 1e-4f);
+    expect_at(*actor, {-10, 0, -5});
+    // Beside the nearest cell, (4, 5) at (-10, -5): 3.75 units off it on the floor.
+    run_now(facade.place_actor(1, true, {4.4f, 5.4f}));
+    const math::vec3_t beside = actor->body_implementation().position;
+    EXPECT_NEAR(std::hypot(beside.x + 10, beside.z + 5), 3.75f, 1e-3f);
+    EXPECT_EQ(beside.y, 0);
+    expect_at(*actor, {-10, 0, -5});
+}
+
 TEST_F(StageFacade, ADeathFadesOutOverHalfASecondThenTakesTheActorOff) {
     std::weak_ptr<actor_t> fading = add(1, {4, 5});
     std::weak_ptr<actor_t> quick = add(2, {6, 5});
@@ -174,6 +189,29 @@ TEST_F(StageFacade, ADeathFadesOutOverHalfASecondThenTakesTheActorOff) {
     EXPECT_FLOAT_EQ(facade.informer(1)->position()->x, -10);
     // Without an actor it finishes as it starts.
     EXPECT_TRUE(run_now(facade.dead(7, false))->finished());
+}
+
+TEST_F(StageFacade, ABlockSwapTradesTwoUnitsPlacesAroundOppositeSidesOfTheirMidpoint) {
+    const auto first = add(2, {6, 5});
+    const auto second = add(1, {4, 5});
+    const auto body_at = [](const actor_t& actor, math::vec3_t at) {
+        const math::vec3_t p = actor.body_implementation().position;
+        EXPECT_NEAR(p.x, at.x, 1e-3f);
+        EXPECT_NEAR(p.z, at.z, 1e-3f);
+    };
+    // Without both actors nothing moves.
+    run_now(facade.swap_block(1, 9, {6, 5}, {}, 0.25));
+    sixteenths(4);
+    body_at(*second, {-10, 0, -5});
+    // The first unit given circles from (6, 5) to the destination (4, 5) through (5, 4); the second from (4, 5) to
+    // where the first stood through (5, 6). Halfway is 0.125 s.
+    run_now(facade.swap_block(2, 1, {4, 5}, {}, 0.25));
+    sixteenths(2);
+    body_at(*first, {-5, 0, 0});
+    body_at(*second, {-5, 0, -10});
+    sixteenths(2);
+    body_at(*first, {-10, 0, -5});
+    body_at(*second, {0, 0, -5});
 }
 
 TEST_F(StageFacade, TheFirstResiduumOfAUnitStays) {
@@ -367,9 +405,12 @@ TEST_F(StageFacade, TheFloorMapFollowsTheRevealBitOnlyWhenItChanges) {
     on_floor.driver()->push(on_floor.set_marker_mode(1))->push(on_floor.reveal_floor(false));
     sixteenths(1);
     EXPECT_EQ(count_with(stratum::knowledge::revealed), cells);
+    static_cast<void>(floor.save_map());
     on_floor.driver()->push(on_floor.set_marker_mode(0))->push(on_floor.reveal_floor(false));
     sixteenths(1);
     EXPECT_EQ(count_with(stratum::knowledge::revealed), 0);
+    // The next save writes the floor as it is now, not as it was revealed.
+    EXPECT_TRUE(floor.map_changed());
     // Touched cells are visited; the index of every cell stands for none among others.
     const std::uint32_t index = static_cast<std::uint32_t>(floor.width() + 1);
     on_floor.driver()->push(on_floor.touch_radar({index, 0xFFFFFFFF}));

@@ -205,6 +205,11 @@ Interface::node_ptr recording_facade_t::set_cell(gameid::UNIT_ID /*unused*/, Int
     return recorded("set_cell");
 }
 
+Interface::node_ptr recording_facade_t::place_actor(gameid::UNIT_ID /*unused*/, bool /*unused*/,
+                                                    Interface::cell_point_t /*unused*/) {
+    return recorded("place_actor");
+}
+
 Interface::node_ptr recording_facade_t::set_cell_height(gameid::UNIT_ID /*unused*/, Interface::cell_point_t /*unused*/,
                                                         float /*unused*/) {
     return recorded("set_cell_height");
@@ -360,6 +365,12 @@ Interface::node_ptr recording_facade_t::swap(gameid::UNIT_ID /*unused*/, bool /*
                                              Interface::cell_point_t /*unused*/, const Interface::watched_t& /*unused*/,
                                              double /*unused*/) {
     return recorded("swap");
+}
+
+Interface::node_ptr recording_facade_t::swap_block(gameid::UNIT_ID /*unused*/, gameid::UNIT_ID /*unused*/,
+                                                   Interface::cell_point_t /*unused*/,
+                                                   const Interface::watched_t& /*unused*/, double /*unused*/) {
+    return recorded("swap_block");
 }
 
 Interface::node_ptr recording_facade_t::footer_hp(gameid::UNIT_ID /*unused*/, double /*unused*/, double /*unused*/,

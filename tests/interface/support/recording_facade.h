@@ -75,6 +75,8 @@ public:
     velmora::Interface::node_ptr time_alpha(velmora::gameid::UNIT_ID unit, double a, double b, double c,
                                             double d) override;
     velmora::Interface::node_ptr set_cell(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_t cell) override;
+    velmora::Interface::node_ptr place_actor(velmora::gameid::UNIT_ID unit, bool beside,
+                                             velmora::Interface::cell_point_t cell) override;
     velmora::Interface::node_ptr set_cell_height(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_point_t point,
                                                  float height) override;
     velmora::Interface::node_ptr set_height(velmora::gameid::UNIT_ID unit, float height) override;
@@ -136,6 +138,9 @@ public:
     velmora::Interface::node_ptr swap(velmora::gameid::UNIT_ID unit, bool side,
                                       velmora::Interface::cell_point_t destination,
                                       const velmora::Interface::watched_t& watched, double seconds) override;
+    velmora::Interface::node_ptr swap_block(velmora::gameid::UNIT_ID first, velmora::gameid::UNIT_ID second,
+                                            velmora::Interface::cell_point_t destination,
+                                            const velmora::Interface::watched_t& watched, double seconds) override;
     velmora::Interface::node_ptr footer_hp(velmora::gameid::UNIT_ID unit, double current, double maximum,
                                            std::int32_t mode) override;
     velmora::Interface::node_ptr footer_text(velmora::gameid::UNIT_ID unit, const std::u16string& text) override;

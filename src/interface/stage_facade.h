@@ -291,6 +291,8 @@ private:
     /// A command that runs the function with the HUD.
     [[nodiscard]] node_ptr on_cockpit(std::function<void(cockpit_t&)> action);
 
+    /// The bodies' shared model loader, kept for as long as the battle's stage.
+    std::vector<std::shared_ptr<const void>> kept_loaders_;
     core::core_t* core_;
     core::has_3d_t* world_;
     stage_facade_sources_t sources_;

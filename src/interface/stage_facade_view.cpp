@@ -216,8 +216,8 @@ void stage_facade_t::override_orbit(std::int32_t which, float value, float secon
         overrides_[which] = true;
     } else if (overrides_[which]) {
         overrides_[which] = false;
+        // Undone: back to the field's own value, at the pace asked for (the field's pace when none is given).
         value = is_lens ? scene.loaded.perspective.*lens[which - 3] : scene.loaded.camera.*orbit[which];
-        seconds = NAN;
     }
     if (std::isnan(value)) {
         return;

@@ -17,6 +17,7 @@
 #include "interface/stage_facade.h"
 #include "interface/support/stage_records.h"
 #include "puppet/implement.h"
+#include "puppet/load_accelerator.h"
 #include "puppet/puppet.h"
 #include "puppet/support/stage_fixture.h"
 #include "script/variables.h"
@@ -84,6 +85,16 @@ protected:
     test::data_folder_t data;
     stage_facade_t facade{layer().core, layer().world};
 };
+
+TEST_F(StageFacade, BodiesShareOneModelLoaderWhileAStageLives) {
+    const std::shared_ptr<puppet::load_accelerator_storage_t> shared = puppet::load_accelerator().lock();
+    ASSERT_TRUE(shared) << "the stage keeps the loader";
+    {
+        const stage_facade_t second(layer().core, layer().world);
+        EXPECT_EQ(puppet::load_accelerator().lock(), shared) << "a second stage keeps the same one";
+    }
+    EXPECT_EQ(puppet::load_accelerator().lock(), shared);
+}
 
 TEST_F(StageFacade, BuildingChangesNothingUntilTheContainerRunsTheCommand) {
     const node_ptr made = facade.add_actor(std::make_shared<unit_actor_init_t>([] {
@@ -332,7 +343,12 @@ TEST_F(StageFacade, AnOrbitOverrideGivesTheFieldsValueBackWhenAskedForNone) {
     run_now(facade.camera_orbit(1.25f, NAN, NAN, 0.5f));
     EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 1.25f);
     EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 30);
-    run_now(facade.camera_orbit(NAN, NAN, NAN, 0.5f));
+    // Undoing it goes back at the time given, or at the field's own pace without one.
+    run_now(facade.camera_orbit(NAN, NAN, NAN, 0.25f));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 0.5f);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 15);
+    run_now(facade.camera_orbit(1.25f, NAN, NAN, 0.5f));
+    run_now(facade.camera_orbit(NAN, NAN, NAN, NAN));
     EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 0.5f);
     EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 8);
 }

@@ -113,8 +113,13 @@ public:
     node_ptr view_cell(gameid::UNIT_ID unit, const cell_area_t& area, float height) override;
     node_ptr view_point(gameid::UNIT_ID unit, cell_point_t point, float height) override;
     node_ptr camera_at(math::vec3_t point, float seconds) override;
+    node_ptr camera_at_each(math::vec3_t point, math::vec3_t seconds) override;
+    node_ptr camera_at_cell(cell_point_t cell, float height, float seconds) override;
+    node_ptr camera_at_cell(cell_t cell, float height, float seconds) override;
     node_ptr camera_orbit(float yaw, float pitch, float distance, float seconds) override;
+    node_ptr camera_orbit_each(float yaw, float pitch, float distance, math::vec3_t seconds) override;
     node_ptr camera_lens(float a, float b, float seconds) override;
+    node_ptr camera_lens_first(float a, float seconds) override;
     node_ptr shake(float strength, double seconds) override;
     node_ptr light(const std::shared_ptr<void>& owner, const gfx::light_t& light, double fade_in,
                    double fade_out) override;

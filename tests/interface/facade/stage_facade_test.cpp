@@ -424,6 +424,39 @@ TEST_F(StageFacade, TheViewTurnsToAPlaceAtTheFieldsPaceUnlessGivenATime) {
     EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{1, 2, 3}));
 }
 
+TEST_F(StageFacade, TheCameraTakesATimePerValueAndFloorPositions) {
+    core::scene3d_t& scene = world().scene();
+    scene.loaded.camera_speed.position = {4, 5, 6};
+    // A NaN time keeps that axis at the field's pace; half a second is 30 steps, a quarter 15.
+    run_now(facade.camera_at_each({1, 2, 3}, {0.5f, NAN, 0.25f}));
+    EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{1, 2, 3}));
+    EXPECT_EQ(scene.active.camera_speed.position, (math::vec3_t{30, 5, 15}));
+    run_now(facade.camera_at_each({NAN, 0, 0}, {1, 1, 1}));
+    EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{1, 2, 3})) << "a point with a NaN goes nowhere";
+    // Cell (4, 5) of the 12 by 10 floor lies at world (-10, 0, -5); a NaN height is the floor.
+    run_now(facade.camera_at_cell(cell_t{4, 5}, NAN, 0.5f));
+    EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{-10, 0, -5}));
+    EXPECT_EQ(scene.active.camera_speed.position, (math::vec3_t{30, 30, 30}));
+    run_now(facade.camera_at_cell(cell_point_t{4.5f, 2}, 1.5f, NAN));
+    EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{-7.5f, 1.5f, 10}));
+    EXPECT_EQ(scene.active.camera_speed.position, (math::vec3_t{4, 5, 6}));
+
+    scene.loaded.camera_speed.elevation = 9;
+    const float distance = scene.camera_preset->distance;
+    run_now(facade.camera_orbit_each(1.25f, 0.5f, NAN, {0.5f, NAN, 1}));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 1.25f);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 30);
+    EXPECT_FLOAT_EQ(scene.camera_preset->elevation, 0.5f);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.elevation, 9);
+    EXPECT_FLOAT_EQ(scene.camera_preset->distance, distance);
+
+    const float aspect = scene.perspective_preset->aspect;
+    run_now(facade.camera_lens_first(0.9f, 0.25f));
+    EXPECT_FLOAT_EQ(scene.perspective_preset->fov_y, 0.9f);
+    EXPECT_FLOAT_EQ(scene.active.perspective_lags.fov_y, 15);
+    EXPECT_FLOAT_EQ(scene.perspective_preset->aspect, aspect);
+}
+
 TEST_F(StageFacade, AGuardedLogLineReadsItsFlagWhenItRuns) {
     auto skip = std::make_shared<bool>(false);
     auto holder = std::make_shared<int>(0);

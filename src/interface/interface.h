@@ -178,6 +178,9 @@ public:
     [[nodiscard]] virtual node_ptr camera_at_cell(cell_point_t cell, float height, float seconds) = 0;
     [[nodiscard]] virtual node_ptr camera_at_cell(cell_t cell, float height, float seconds) = 0;
     [[nodiscard]] virtual node_ptr camera_orbit(float yaw, float pitch, float distance, float seconds) = 0;
+    /// Moves the orbit to yaw, pitch and distance, all in the same time, without taking it over: nothing when any
+    /// value is NaN.
+    [[nodiscard]] virtual node_ptr camera_eye(float yaw, float pitch, float distance, float seconds) = 0;
     /// The orbit with a time each for yaw, pitch and distance.
     [[nodiscard]] virtual node_ptr camera_orbit_each(float yaw, float pitch, float distance, math::vec3_t seconds) = 0;
     [[nodiscard]] virtual node_ptr camera_lens(float a, float b, float seconds) = 0;

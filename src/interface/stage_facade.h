@@ -117,6 +117,7 @@ public:
     node_ptr camera_at_cell(cell_point_t cell, float height, float seconds) override;
     node_ptr camera_at_cell(cell_t cell, float height, float seconds) override;
     node_ptr camera_orbit(float yaw, float pitch, float distance, float seconds) override;
+    node_ptr camera_eye(float yaw, float pitch, float distance, float seconds) override;
     node_ptr camera_orbit_each(float yaw, float pitch, float distance, math::vec3_t seconds) override;
     node_ptr camera_lens(float a, float b, float seconds) override;
     node_ptr camera_lens_first(float a, float seconds) override;

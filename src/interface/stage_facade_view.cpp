@@ -268,6 +268,24 @@ node_ptr stage_facade_t::camera_orbit_each(float yaw, float pitch, float distanc
     });
 }
 
+node_ptr stage_facade_t::camera_eye(float yaw, float pitch, float distance, float seconds) {
+    return std::make_shared<callback_t>(stage_.get(), [this, yaw, pitch, distance, seconds] {
+        if (std::isnan(yaw) || std::isnan(pitch) || std::isnan(distance)) {
+            return;
+        }
+        core::scene3d_t& scene = world_->scene();
+        world_->detach_camera();
+        static constexpr float field_camera_t::*orbit[] = {&field_camera_t::azimuth, &field_camera_t::elevation,
+                                                           &field_camera_t::distance};
+        const float values[] = {yaw, pitch, distance};
+        for (std::size_t i = 0; i < std::size(orbit); ++i) {
+            scene.camera_preset.get()->*orbit[i] = values[i];
+            scene.active.camera_speed.*orbit[i] =
+                std::isnan(seconds) ? scene.loaded.camera_speed.*orbit[i] : lag_of(seconds);
+        }
+    });
+}
+
 node_ptr stage_facade_t::camera_lens_first(float a, float seconds) {
     return std::make_shared<callback_t>(stage_.get(), [this, a, seconds] { override_orbit(3, a, seconds); });
 }

@@ -441,6 +441,7 @@ TEST_F(StageFacade, TheCameraTakesATimePerValueAndFloorPositions) {
     EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{-7.5f, 1.5f, 10}));
     EXPECT_EQ(scene.active.camera_speed.position, (math::vec3_t{4, 5, 6}));
 
+    scene.loaded.camera_speed.azimuth = 8;
     scene.loaded.camera_speed.elevation = 9;
     const float distance = scene.camera_preset->distance;
     run_now(facade.camera_orbit_each(1.25f, 0.5f, NAN, {0.5f, NAN, 1}));
@@ -449,6 +450,18 @@ TEST_F(StageFacade, TheCameraTakesATimePerValueAndFloorPositions) {
     EXPECT_FLOAT_EQ(scene.camera_preset->elevation, 0.5f);
     EXPECT_FLOAT_EQ(scene.active.camera_speed.elevation, 9);
     EXPECT_FLOAT_EQ(scene.camera_preset->distance, distance);
+
+    // An orbit move: all three values in one time, the field's pace without one; a NaN value moves nothing.
+    run_now(facade.camera_eye(2, 0.25f, NAN, 0.5f));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 1.25f) << "nothing with a NaN";
+    run_now(facade.camera_eye(2, 0.25f, 40, NAN));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 2);
+    EXPECT_FLOAT_EQ(scene.camera_preset->elevation, 0.25f);
+    EXPECT_FLOAT_EQ(scene.camera_preset->distance, 40);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 8);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.elevation, 9);
+    run_now(facade.camera_eye(2, 0.25f, 40, 1));
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.distance, 60);
 
     const float aspect = scene.perspective_preset->aspect;
     run_now(facade.camera_lens_first(0.9f, 0.25f));

@@ -172,6 +172,11 @@ Interface::node_ptr recording_facade_t::camera_at_cell(Interface::cell_t /*unuse
     return recorded("camera_at_cell");
 }
 
+Interface::node_ptr recording_facade_t::camera_eye(float /*unused*/, float /*unused*/, float /*unused*/,
+                                                   float /*unused*/) {
+    return recorded("camera_eye");
+}
+
 Interface::node_ptr recording_facade_t::camera_orbit_each(float /*unused*/, float /*unused*/, float /*unused*/,
                                                           math::vec3_t /*unused*/) {
     return recorded("camera_orbit_each");

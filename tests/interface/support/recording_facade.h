@@ -60,6 +60,7 @@ public:
                                                 float seconds) override;
     velmora::Interface::node_ptr camera_at_cell(velmora::Interface::cell_t cell, float height, float seconds) override;
     velmora::Interface::node_ptr camera_orbit(float yaw, float pitch, float distance, float seconds) override;
+    velmora::Interface::node_ptr camera_eye(float yaw, float pitch, float distance, float seconds) override;
     velmora::Interface::node_ptr camera_orbit_each(float yaw, float pitch, float distance,
                                                    math::vec3_t seconds) override;
     velmora::Interface::node_ptr camera_lens(float a, float b, float seconds) override;

@@ -68,7 +68,8 @@ void burst_aura(const aura_burst_t& burst) {
     }
 }
 
-std::unique_ptr<running_effect_i> start_aura_effect(std::int32_t number, math::vec3_t position, float size) {
+std::unique_ptr<running_effect_i> start_aura_effect(std::int32_t number, math::vec3_t position, float size,
+                                                    bool stage) {
     if (!is_held_effect(number)) {
         return nullptr;
     }
@@ -77,7 +78,7 @@ std::unique_ptr<running_effect_i> start_aura_effect(std::int32_t number, math::v
     param.position = position;
     param.scale = {size, size, size};
     held_effect_t effect = [&] {
-        const stage_flag_scope_t stage(true);
+        const stage_flag_scope_t flag(stage);
         return CreateEffect(param);
     }();
     if (!effect) {

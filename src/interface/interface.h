@@ -172,8 +172,20 @@ public:
     [[nodiscard]] virtual node_ptr view_cell(gameid::UNIT_ID unit, const cell_area_t& area, float height) = 0;
     [[nodiscard]] virtual node_ptr view_point(gameid::UNIT_ID unit, cell_point_t point, float height) = 0;
     [[nodiscard]] virtual node_ptr camera_at(math::vec3_t point, float seconds) = 0;
+    /// The look-at point with a time per axis; a NaN time moves that axis at the field's own pace.
+    [[nodiscard]] virtual node_ptr camera_at_each(math::vec3_t point, math::vec3_t seconds) = 0;
+    /// The look-at point over a floor position, at the height (0 when NaN).
+    [[nodiscard]] virtual node_ptr camera_at_cell(cell_point_t cell, float height, float seconds) = 0;
+    [[nodiscard]] virtual node_ptr camera_at_cell(cell_t cell, float height, float seconds) = 0;
     [[nodiscard]] virtual node_ptr camera_orbit(float yaw, float pitch, float distance, float seconds) = 0;
+    /// Moves the orbit to yaw, pitch and distance, all in the same time, without taking it over: nothing when any
+    /// value is NaN.
+    [[nodiscard]] virtual node_ptr camera_eye(float yaw, float pitch, float distance, float seconds) = 0;
+    /// The orbit with a time each for yaw, pitch and distance.
+    [[nodiscard]] virtual node_ptr camera_orbit_each(float yaw, float pitch, float distance, math::vec3_t seconds) = 0;
     [[nodiscard]] virtual node_ptr camera_lens(float a, float b, float seconds) = 0;
+    /// The first lens value alone.
+    [[nodiscard]] virtual node_ptr camera_lens_first(float a, float seconds) = 0;
     [[nodiscard]] virtual node_ptr shake(float strength, double seconds) = 0;
     /// Takes one of the stage's lights while the owner lives.
     [[nodiscard]] virtual node_ptr light(const std::shared_ptr<void>& owner, const gfx::light_t& light, double fade_in,

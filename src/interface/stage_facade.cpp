@@ -10,6 +10,7 @@
 #include "data/config.h"
 #include "device/d3d/app.h"
 #include "interface/actor/body.h"
+#include "interface/actor/motion_table.h"
 #include "interface/hud/floor_map.h"
 #include "interface/hud/overlays.h"
 #include "interface/stage_radar.h"
@@ -24,6 +25,8 @@ namespace velmora::Interface {
 stage_facade_t::stage_facade_t(core::core_t& core, core::has_3d_t& world, stage_facade_sources_t sources)
     : core_(&core), world_(&world), sources_(std::move(sources)), layer_(core, world),
       stage_(std::make_unique<implement_t>(layer_)), radar_(std::make_unique<stage_radar_subjects_t>(*stage_)) {
+    // While the battle plays, the bodies it loads share one model loader.
+    keep_load_accelerator(kept_loaders_);
     cockpit_ = std::make_shared<cockpit_t>(static_cast<cockpit_host_t&>(*this));
     stage_->hooks.hud_relocate = [this](gameid::UNIT_ID unit, std::int32_t /*to*/) {
         radar_->actor_erased();

@@ -113,8 +113,14 @@ public:
     node_ptr view_cell(gameid::UNIT_ID unit, const cell_area_t& area, float height) override;
     node_ptr view_point(gameid::UNIT_ID unit, cell_point_t point, float height) override;
     node_ptr camera_at(math::vec3_t point, float seconds) override;
+    node_ptr camera_at_each(math::vec3_t point, math::vec3_t seconds) override;
+    node_ptr camera_at_cell(cell_point_t cell, float height, float seconds) override;
+    node_ptr camera_at_cell(cell_t cell, float height, float seconds) override;
     node_ptr camera_orbit(float yaw, float pitch, float distance, float seconds) override;
+    node_ptr camera_eye(float yaw, float pitch, float distance, float seconds) override;
+    node_ptr camera_orbit_each(float yaw, float pitch, float distance, math::vec3_t seconds) override;
     node_ptr camera_lens(float a, float b, float seconds) override;
+    node_ptr camera_lens_first(float a, float seconds) override;
     node_ptr shake(float strength, double seconds) override;
     node_ptr light(const std::shared_ptr<void>& owner, const gfx::light_t& light, double fade_in,
                    double fade_out) override;
@@ -301,6 +307,8 @@ private:
     /// A command that runs the function with the HUD.
     [[nodiscard]] node_ptr on_cockpit(std::function<void(cockpit_t&)> action);
 
+    /// The bodies' shared model loader, kept for as long as the battle's stage.
+    std::vector<std::shared_ptr<const void>> kept_loaders_;
     core::core_t* core_;
     core::has_3d_t* world_;
     stage_facade_sources_t sources_;

@@ -6,6 +6,7 @@
 #include "core/scene/core.h"
 #include "core/world/has_3d.h"
 #include "foundation/util/grid.h"
+#include "foundation/util/points.h"
 #include "interface/actor/motion_math.h"
 #include "interface/actor/speaker.h"
 #include "interface/stage_facade.h"
@@ -206,6 +207,22 @@ node_ptr stage_facade_t::camera_at(math::vec3_t point, float seconds) {
     });
 }
 
+node_ptr stage_facade_t::camera_at_each(math::vec3_t point, math::vec3_t seconds) {
+    return std::make_shared<callback_t>(stage_.get(), [this, point, seconds] {
+        if (!any_nan(point)) {
+            look_at(point, seconds);
+        }
+    });
+}
+
+node_ptr stage_facade_t::camera_at_cell(cell_point_t cell, float height, float seconds) {
+    return camera_at(grid_point_to_world_at_height({cell.x, cell.y}, height), seconds);
+}
+
+node_ptr stage_facade_t::camera_at_cell(cell_t cell, float height, float seconds) {
+    return camera_at(grid_point_to_world_at_height(point_to_float(cell), height), seconds);
+}
+
 void stage_facade_t::override_orbit(std::int32_t which, float value, float seconds) {
     core::scene3d_t& scene = world_->scene();
     static constexpr float field_camera_t::*orbit[] = {&field_camera_t::azimuth, &field_camera_t::elevation,
@@ -216,8 +233,8 @@ void stage_facade_t::override_orbit(std::int32_t which, float value, float secon
         overrides_[which] = true;
     } else if (overrides_[which]) {
         overrides_[which] = false;
+        // Undone: back to the field's own value, at the pace asked for (the field's pace when none is given).
         value = is_lens ? scene.loaded.perspective.*lens[which - 3] : scene.loaded.camera.*orbit[which];
-        seconds = NAN;
     }
     if (std::isnan(value)) {
         return;
@@ -241,6 +258,36 @@ node_ptr stage_facade_t::camera_orbit(float yaw, float pitch, float distance, fl
         override_orbit(1, pitch, seconds);
         override_orbit(2, distance, seconds);
     });
+}
+
+node_ptr stage_facade_t::camera_orbit_each(float yaw, float pitch, float distance, math::vec3_t seconds) {
+    return std::make_shared<callback_t>(stage_.get(), [this, yaw, pitch, distance, seconds] {
+        override_orbit(0, yaw, seconds.x);
+        override_orbit(1, pitch, seconds.y);
+        override_orbit(2, distance, seconds.z);
+    });
+}
+
+node_ptr stage_facade_t::camera_eye(float yaw, float pitch, float distance, float seconds) {
+    return std::make_shared<callback_t>(stage_.get(), [this, yaw, pitch, distance, seconds] {
+        if (std::isnan(yaw) || std::isnan(pitch) || std::isnan(distance)) {
+            return;
+        }
+        core::scene3d_t& scene = world_->scene();
+        world_->detach_camera();
+        static constexpr float field_camera_t::*orbit[] = {&field_camera_t::azimuth, &field_camera_t::elevation,
+                                                           &field_camera_t::distance};
+        const float values[] = {yaw, pitch, distance};
+        for (std::size_t i = 0; i < std::size(orbit); ++i) {
+            scene.camera_preset.get()->*orbit[i] = values[i];
+            scene.active.camera_speed.*orbit[i] =
+                std::isnan(seconds) ? scene.loaded.camera_speed.*orbit[i] : lag_of(seconds);
+        }
+    });
+}
+
+node_ptr stage_facade_t::camera_lens_first(float a, float seconds) {
+    return std::make_shared<callback_t>(stage_.get(), [this, a, seconds] { override_orbit(3, a, seconds); });
 }
 
 node_ptr stage_facade_t::camera_lens(float a, float b, float seconds) {

@@ -230,7 +230,8 @@ void resident_aura_t::tick(double seconds) {
     countdown_ = period;
     const auto& start = aura_effects().start;
     if (point.state == aura_point_t::state_t::emit && start) {
-        effect_ = start(effect_number_, point.position, point.size * params().a);
+        // A listed aura is free of the stage, as its bursts are.
+        effect_ = start(effect_number_, point.position, point.size * params().a, listed() == 0);
     }
 }
 

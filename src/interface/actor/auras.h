@@ -47,8 +47,10 @@ public:
 /// What the auras ask of the effects. The effect factory connects them; until then auras emit nothing.
 struct aura_effects_t {
     std::function<void(const aura_burst_t&)> burst;
-    /// Starts an effect by number at a point and size; nothing for a number that gives no effect to hold.
-    std::function<std::unique_ptr<running_effect_i>(std::int32_t number, math::vec3_t position, float size)> start;
+    /// Starts an effect by number at a point and size; nothing for a number that gives no effect to hold. With
+    /// `stage` clear the effect goes on while the stage stands still.
+    std::function<std::unique_ptr<running_effect_i>(std::int32_t number, math::vec3_t position, float size, bool stage)>
+        start;
 };
 
 [[nodiscard]] aura_effects_t& aura_effects();

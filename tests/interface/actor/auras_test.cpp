@@ -73,8 +73,9 @@ protected:
         data.put_table(singly_table, {smoke, twinkle, fixed});
         aura_list().clear();
         aura_effects().burst = [this](const aura_burst_t& burst) { bursts.push_back(burst); };
-        aura_effects().start = [this](std::int32_t number, math::vec3_t, float size) {
+        aura_effects().start = [this](std::int32_t number, math::vec3_t, float size, bool stage) {
             started.push_back({number, size});
+            stage_flags.push_back(stage);
             effects.push_back(std::make_shared<fake_effect_t>());
             return std::make_unique<fake_handle_t>(effects.back());
         };
@@ -107,6 +108,7 @@ protected:
     implement_t stage{layer()};
     std::vector<aura_burst_t> bursts;
     std::vector<std::pair<std::int32_t, float>> started;
+    std::vector<bool> stage_flags;
     std::vector<std::shared_ptr<fake_effect_t>> effects;
 };
 
@@ -229,6 +231,7 @@ TEST_F(Auras, AResidentAuraKeepsItsEffectThroughHandlesThatKnowWhenItEnded) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].first, 500);
     EXPECT_FLOAT_EQ(started[0].second, 5 / 1.75f * 2);
+    EXPECT_FALSE(stage_flags[0]) << "a listed aura is free of the stage";
     for (int i = 0; i < 5; ++i) {
         frame(0.05);
     }

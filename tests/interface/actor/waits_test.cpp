@@ -4,6 +4,7 @@
 #include "interface/support/motion_stage.h"
 #include "interface/waits.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +114,27 @@ TEST_F(StageWaits, AWaitForTheDriveCallsOnceTheFrontIsIdleAndDroppingTheAnswerKe
     EXPECT_EQ(calls, 1);
     frame(0.25);
     EXPECT_EQ(calls, 1);
+}
+
+class ActorCommands : public test::motion_stage_t {};
+
+TEST_F(ActorCommands, ActOnEachUnitsActorOnceInOrderOrOnTheWholeBlockWithGaps) {
+    const auto three = add(3, {4, 5});
+    const auto seven = add(7, {6, 5});
+    std::vector<const actor_t*> seen;
+    start(std::make_shared<actors_callback_t>(&stage, std::vector<gameid::UNIT_ID>{7, 3, 7, 9},
+                                              [&](actor_t& actor) { seen.push_back(&actor); }));
+    EXPECT_THAT(seen, testing::ElementsAre(three.get(), seven.get())) << "ascending, once each, 9 has no actor";
+
+    int calls = 0;
+    actor_block_callback_t::block_t block;
+    start(std::make_shared<actor_block_callback_t>(&stage, std::vector<gameid::UNIT_ID>{9, 7, 3},
+                                                   [&](const actor_block_callback_t::block_t& actors) {
+                                                       ++calls;
+                                                       block = actors;
+                                                   }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(block, testing::ElementsAre(three, seven, nullptr));
 }
 
 } // namespace

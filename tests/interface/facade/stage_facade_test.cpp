@@ -23,6 +23,7 @@
 #include "interface/stage_facade.h"
 #include "interface/support/stage_records.h"
 #include "puppet/implement.h"
+#include "puppet/load_accelerator.h"
 #include "puppet/puppet.h"
 #include "puppet/support/stage_fixture.h"
 #include "script/variables.h"
@@ -97,6 +98,16 @@ protected:
     test::data_folder_t data;
     stage_facade_t facade{layer().core, layer().world};
 };
+
+TEST_F(StageFacade, BodiesShareOneModelLoaderWhileAStageLives) {
+    const std::shared_ptr<puppet::load_accelerator_storage_t> shared = puppet::load_accelerator().lock();
+    ASSERT_TRUE(shared) << "the stage keeps the loader";
+    {
+        const stage_facade_t second(layer().core, layer().world);
+        EXPECT_EQ(puppet::load_accelerator().lock(), shared) << "a second stage keeps the same one";
+    }
+    EXPECT_EQ(puppet::load_accelerator().lock(), shared);
+}
 
 TEST_F(StageFacade, BuildingChangesNothingUntilTheContainerRunsTheCommand) {
     const node_ptr made = facade.add_actor(std::make_shared<unit_actor_init_t>([] {
@@ -383,7 +394,12 @@ TEST_F(StageFacade, AnOrbitOverrideGivesTheFieldsValueBackWhenAskedForNone) {
     run_now(facade.camera_orbit(1.25f, NAN, NAN, 0.5f));
     EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 1.25f);
     EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 30);
-    run_now(facade.camera_orbit(NAN, NAN, NAN, 0.5f));
+    // Undoing it goes back at the time given, or at the field's own pace without one.
+    run_now(facade.camera_orbit(NAN, NAN, NAN, 0.25f));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 0.5f);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 15);
+    run_now(facade.camera_orbit(1.25f, NAN, NAN, 0.5f));
+    run_now(facade.camera_orbit(NAN, NAN, NAN, NAN));
     EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 0.5f);
     EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 8);
 }
@@ -460,6 +476,52 @@ TEST_F(StageFacade, TheViewTurnsToAPlaceAtTheFieldsPaceUnlessGivenATime) {
     // A point with a NaN goes nowhere.
     run_now(facade.camera_at({NAN, 2, 3}, 0.25f));
     EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{1, 2, 3}));
+}
+
+TEST_F(StageFacade, TheCameraTakesATimePerValueAndFloorPositions) {
+    core::scene3d_t& scene = world().scene();
+    scene.loaded.camera_speed.position = {4, 5, 6};
+    // A NaN time keeps that axis at the field's pace; half a second is 30 steps, a quarter 15.
+    run_now(facade.camera_at_each({1, 2, 3}, {0.5f, NAN, 0.25f}));
+    EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{1, 2, 3}));
+    EXPECT_EQ(scene.active.camera_speed.position, (math::vec3_t{30, 5, 15}));
+    run_now(facade.camera_at_each({NAN, 0, 0}, {1, 1, 1}));
+    EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{1, 2, 3})) << "a point with a NaN goes nowhere";
+    // Cell (4, 5) of the 12 by 10 floor lies at world (-10, 0, -5); a NaN height is the floor.
+    run_now(facade.camera_at_cell(cell_t{4, 5}, NAN, 0.5f));
+    EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{-10, 0, -5}));
+    EXPECT_EQ(scene.active.camera_speed.position, (math::vec3_t{30, 30, 30}));
+    run_now(facade.camera_at_cell(cell_point_t{4.5f, 2}, 1.5f, NAN));
+    EXPECT_EQ(scene.camera_preset->position, (math::vec3_t{-7.5f, 1.5f, 10}));
+    EXPECT_EQ(scene.active.camera_speed.position, (math::vec3_t{4, 5, 6}));
+
+    scene.loaded.camera_speed.azimuth = 8;
+    scene.loaded.camera_speed.elevation = 9;
+    const float distance = scene.camera_preset->distance;
+    run_now(facade.camera_orbit_each(1.25f, 0.5f, NAN, {0.5f, NAN, 1}));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 1.25f);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 30);
+    EXPECT_FLOAT_EQ(scene.camera_preset->elevation, 0.5f);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.elevation, 9);
+    EXPECT_FLOAT_EQ(scene.camera_preset->distance, distance);
+
+    // An orbit move: all three values in one time, the field's pace without one; a NaN value moves nothing.
+    run_now(facade.camera_eye(2, 0.25f, NAN, 0.5f));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 1.25f) << "nothing with a NaN";
+    run_now(facade.camera_eye(2, 0.25f, 40, NAN));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 2);
+    EXPECT_FLOAT_EQ(scene.camera_preset->elevation, 0.25f);
+    EXPECT_FLOAT_EQ(scene.camera_preset->distance, 40);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 8);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.elevation, 9);
+    run_now(facade.camera_eye(2, 0.25f, 40, 1));
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.distance, 60);
+
+    const float aspect = scene.perspective_preset->aspect;
+    run_now(facade.camera_lens_first(0.9f, 0.25f));
+    EXPECT_FLOAT_EQ(scene.perspective_preset->fov_y, 0.9f);
+    EXPECT_FLOAT_EQ(scene.active.perspective_lags.fov_y, 15);
+    EXPECT_FLOAT_EQ(scene.perspective_preset->aspect, aspect);
 }
 
 TEST_F(StageFacade, AGuardedLogLineReadsItsFlagWhenItRuns) {

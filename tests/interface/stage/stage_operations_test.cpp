@@ -244,11 +244,11 @@ TEST_F(StageOperations, AResidentAuraHoldsOnlyANumberWhoseObjectComesBack) {
     const std::int32_t loose = first_ready(false);
     ASSERT_NE(loose, 0);
     const std::size_t before = live_effects();
-    EXPECT_EQ(start_aura_effect(loose, {0, 0, 0}, 1), nullptr);
+    EXPECT_EQ(start_aura_effect(loose, {0, 0, 0}, 1, true), nullptr);
     EXPECT_EQ(live_effects(), before);
 
     const std::int32_t held = first_ready(true);
-    std::unique_ptr<running_effect_i> effect = start_aura_effect(held, {0, 0, 0}, 1);
+    std::unique_ptr<running_effect_i> effect = start_aura_effect(held, {0, 0, 0}, 1, true);
     ASSERT_NE(effect, nullptr);
     EXPECT_FALSE(effect->ended());
     // When the engine ends it, the handle knows, and ending it again touches nothing.
@@ -256,6 +256,31 @@ TEST_F(StageOperations, AResidentAuraHoldsOnlyANumberWhoseObjectComesBack) {
     EXPECT_TRUE(effect->ended());
     effect->end();
     effect.reset();
+}
+
+TEST_F(StageOperations, AResidentAurasEffectPausesWithTheStageUnlessTheAuraIsFree) {
+    const std::int32_t held = first_ready(true);
+    ASSERT_NE(held, 0);
+    const auto stage_bound = [] {
+        std::size_t count = 0;
+        for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
+            if (const CEffect* effect = CEffect::TableEntry(slot); effect && effect->updateMask == 2) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    CEffect::StageFlag = false;
+    const std::size_t before = stage_bound();
+    const std::unique_ptr<running_effect_i> bound = start_aura_effect(held, {0, 0, 0}, 1, true);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_GT(stage_bound(), before);
+    EXPECT_FALSE(CEffect::StageFlag);
+    const std::size_t with_bound = stage_bound();
+    const std::unique_ptr<running_effect_i> free = start_aura_effect(held, {0, 0, 0}, 1, false);
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(stage_bound(), with_bound) << "a free aura's effect runs on while the stage stands still";
+    CEffect::ClearAll();
 }
 
 TEST_F(StageOperations, PulseBurstsLeaveTheStageFlagAsTheyFoundIt) {

@@ -158,6 +158,34 @@ Interface::node_ptr recording_facade_t::camera_lens(float /*unused*/, float /*un
     return recorded("camera_lens");
 }
 
+Interface::node_ptr recording_facade_t::camera_at_each(math::vec3_t /*unused*/, math::vec3_t /*unused*/) {
+    return recorded("camera_at_each");
+}
+
+Interface::node_ptr recording_facade_t::camera_at_cell(Interface::cell_point_t /*unused*/, float /*unused*/,
+                                                       float /*unused*/) {
+    return recorded("camera_at_cell");
+}
+
+Interface::node_ptr recording_facade_t::camera_at_cell(Interface::cell_t /*unused*/, float /*unused*/,
+                                                       float /*unused*/) {
+    return recorded("camera_at_cell");
+}
+
+Interface::node_ptr recording_facade_t::camera_eye(float /*unused*/, float /*unused*/, float /*unused*/,
+                                                   float /*unused*/) {
+    return recorded("camera_eye");
+}
+
+Interface::node_ptr recording_facade_t::camera_orbit_each(float /*unused*/, float /*unused*/, float /*unused*/,
+                                                          math::vec3_t /*unused*/) {
+    return recorded("camera_orbit_each");
+}
+
+Interface::node_ptr recording_facade_t::camera_lens_first(float /*unused*/, float /*unused*/) {
+    return recorded("camera_lens_first");
+}
+
 Interface::node_ptr recording_facade_t::shake(float /*unused*/, double /*unused*/) {
     return recorded("shake");
 }

@@ -55,8 +55,16 @@ public:
     velmora::Interface::node_ptr view_point(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_point_t point,
                                             float height) override;
     velmora::Interface::node_ptr camera_at(math::vec3_t point, float seconds) override;
+    velmora::Interface::node_ptr camera_at_each(math::vec3_t point, math::vec3_t seconds) override;
+    velmora::Interface::node_ptr camera_at_cell(velmora::Interface::cell_point_t cell, float height,
+                                                float seconds) override;
+    velmora::Interface::node_ptr camera_at_cell(velmora::Interface::cell_t cell, float height, float seconds) override;
     velmora::Interface::node_ptr camera_orbit(float yaw, float pitch, float distance, float seconds) override;
+    velmora::Interface::node_ptr camera_eye(float yaw, float pitch, float distance, float seconds) override;
+    velmora::Interface::node_ptr camera_orbit_each(float yaw, float pitch, float distance,
+                                                   math::vec3_t seconds) override;
     velmora::Interface::node_ptr camera_lens(float a, float b, float seconds) override;
+    velmora::Interface::node_ptr camera_lens_first(float a, float seconds) override;
     velmora::Interface::node_ptr shake(float strength, double seconds) override;
     velmora::Interface::node_ptr light(const std::shared_ptr<void>& owner, const gfx::light_t& light, double fade_in,
                                        double fade_out) override;

@@ -4,7 +4,11 @@
 
 #include "core/driver/container.h"
 #include "core/scene/core.h"
+#include "data/random/draws.h"
 #include "device/d3d/app.h"
+#include "device/sound/game_sound.h"
+#include "effect/classes/charm_dust.h"
+#include "effect/effect.h"
 #include "interface/actor/auras.h"
 #include "interface/actor/conditions.h"
 #include "interface/actor/footer.h"
@@ -135,6 +139,27 @@ node_ptr stage_facade_t::turn_actor(gameid::UNIT_ID unit, std::int32_t direction
                 body.refresh();
             }
         }
+    });
+}
+
+node_ptr stage_facade_t::raise_dust(gameid::UNIT_ID unit, std::int32_t size) {
+    return on_actor(unit, [size](actor_t& actor) {
+        constexpr float cell = 5.0f;
+        const math::vec3_t p = *actor.position();
+        const auto n = static_cast<float>(size);
+        const float spread = n * cell * 0.2f;
+        const float puff = n * 10.0f;
+        // The puffs are stage effects: they stand still while the stage does.
+        const bool was = std::exchange(CEffect::StageFlag, true);
+        for (const auto& [rise, back] : {std::pair{spread, 3.3f}, std::pair{n * cell * 0.4f, 6.65f}}) {
+            for (int i = 0; i < 4; ++i) {
+                const float u = random_range(-spread, spread);
+                const float v = random_range(-spread, spread);
+                efEffect::SpawnDustPuffTinted({p.x + u, p.y + rise + v, p.z - back}, puff);
+            }
+        }
+        static_cast<void>(sound::play(u"sc113", 1.0f, 0.0f));
+        CEffect::StageFlag = was;
     });
 }
 

@@ -5,6 +5,9 @@
 #include "core/world/has_3d.h"
 #include "data/support/data_folder.h"
 #include "data/tables/presentation.h"
+#include "effect/billboard.h"
+#include "effect/effect.h"
+#include "effect/vertex_mgr.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/body.h"
 #include "interface/actor/holders.h"
@@ -31,6 +34,7 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -139,6 +143,33 @@ TEST_F(StageFacade, PlacingOnACellKeepsTheHeightAndSkipsUndefinedCells) {
     run_now(facade.set_cell_height(1, {2.5f, 3.5f}, NAN));
     expect_at(*actor, {-17.5f, 0, 2.5f});
     EXPECT_EQ(actor->marker().cell, (math::point_t{2, 4}));
+}
+
+TEST_F(StageFacade, DustRisesInEightPuffsBehindTheActorAsStageEffects) {
+    add(1, {4, 5});
+    CEffect::StageFlag = false;
+    const node_ptr nobody = run_now(facade.raise_dust(9, 0));
+    EXPECT_TRUE(nobody->finished());
+    EXPECT_EQ(CVertexMgr::Find(2), nullptr) << "a unit without an actor raises no dust";
+    // Size 0 draws no spread: four puffs 3.3 behind the actor's place at (-10, 0, -5), four 6.65 behind it.
+    run_now(facade.raise_dust(1, 0));
+    const CVertexMgr* puffs = CVertexMgr::Find(2);
+    ASSERT_NE(puffs, nullptr);
+    std::vector<float> depths;
+    for (const CBillboard* puff : puffs->Billboards()) {
+        if (puff != nullptr) {
+            EXPECT_FLOAT_EQ(puff->initial.pos.x, -10.0f);
+            EXPECT_FLOAT_EQ(puff->initial.pos.y, 0.0f);
+            EXPECT_EQ(puff->updateMask, 2u) << "made as a stage effect";
+            depths.push_back(puff->initial.pos.z);
+        }
+    }
+    // Each dust puff is a pair of smoke billboards.
+    ASSERT_EQ(depths.size(), 16u);
+    EXPECT_EQ(std::ranges::count(depths, -5.0f - 3.3f), 8);
+    EXPECT_EQ(std::ranges::count(depths, -5.0f - 6.65f), 8);
+    EXPECT_FALSE(CEffect::StageFlag);
+    CEffect::ClearAll();
 }
 
 TEST_F(StageFacade, ADeathFadesOutOverHalfASecondThenTakesTheActorOff) {

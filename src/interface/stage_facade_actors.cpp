@@ -116,7 +116,11 @@ node_ptr stage_facade_t::set_height(gameid::UNIT_ID unit, float height) {
 }
 
 node_ptr stage_facade_t::turn_actor(gameid::UNIT_ID unit, std::int32_t direction, bool lean, bool now) {
-    return on_actor(unit, [direction, lean, now](actor_t& actor) {
+    return face_angle(unit, lean, now, yaw_of_direction(direction));
+}
+
+node_ptr stage_facade_t::face_angle(gameid::UNIT_ID unit, bool lean, bool now, float facing) {
+    return on_actor(unit, [facing, lean, now](actor_t& actor) {
         puppet::implement_t& body = actor.body_implementation();
         if (lean) {
             const float pitch = lean_of(actor);
@@ -128,7 +132,6 @@ node_ptr stage_facade_t::turn_actor(gameid::UNIT_ID unit, std::int32_t direction
                 }
             }
         }
-        const float facing = yaw_of_direction(direction);
         if (std::isnan(facing)) {
             return;
         }

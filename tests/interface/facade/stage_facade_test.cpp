@@ -129,6 +129,12 @@ TEST_F(StageFacade, TurningTakesEighthsOfATurnAndLeavesAnUndefinedFacing) {
         run_now(facade.turn_actor(1, direction, false, true));
         EXPECT_FLOAT_EQ(actor->start_yaw(), pi / 2) << direction;
     }
+    run_now(facade.face_angle(1, false, true, 0.25f));
+    EXPECT_FLOAT_EQ(actor->start_yaw(), 0.25f);
+    EXPECT_FLOAT_EQ(actor->body_implementation().yaw, actor->base_yaw() + 0.25f);
+    run_now(facade.face_angle(1, false, true, NAN));
+    EXPECT_FLOAT_EQ(actor->start_yaw(), 0.25f);
+    EXPECT_FLOAT_EQ(actor->body_implementation().yaw, actor->base_yaw() + 0.25f);
 }
 
 TEST_F(StageFacade, PlacingOnACellKeepsTheHeightAndSkipsUndefinedCells) {

@@ -215,6 +215,10 @@ public:
     [[nodiscard]] virtual node_ptr set_height(gameid::UNIT_ID unit, float height) = 0;
     /// Turns the actor to direction 0 to 7; 8 or more leaves it.
     [[nodiscard]] virtual node_ptr turn_actor(gameid::UNIT_ID unit, std::int32_t direction, bool lean, bool now) = 0;
+    /// Turns the actor to the angle in radians; NaN leaves the facing, and the lean is taken either way.
+    [[nodiscard]] virtual node_ptr face_angle(gameid::UNIT_ID unit, bool lean, bool now, float angle) = 0;
+    /// Kicks up eight pale puffs of dust of the size behind the actor, with a thud.
+    [[nodiscard]] virtual node_ptr raise_dust(gameid::UNIT_ID unit, std::int32_t size) = 0;
     [[nodiscard]] virtual node_ptr scale_actor(gameid::UNIT_ID unit, float scale, double seconds) = 0;
     [[nodiscard]] virtual node_ptr modify_actor(gameid::UNIT_ID unit, const actor_shape_t& shape) = 0;
     [[nodiscard]] virtual node_ptr ignite_actor(gameid::UNIT_ID unit, bool on, bool reset_marker) = 0;

@@ -140,6 +140,8 @@ public:
     node_ptr set_cell_height(gameid::UNIT_ID unit, cell_point_t point, float height) override;
     node_ptr set_height(gameid::UNIT_ID unit, float height) override;
     node_ptr turn_actor(gameid::UNIT_ID unit, std::int32_t direction, bool lean, bool now) override;
+    node_ptr face_angle(gameid::UNIT_ID unit, bool lean, bool now, float angle) override;
+    node_ptr raise_dust(gameid::UNIT_ID unit, std::int32_t size) override;
     node_ptr scale_actor(gameid::UNIT_ID unit, float scale, double seconds) override;
     node_ptr modify_actor(gameid::UNIT_ID unit, const actor_shape_t& shape) override;
     node_ptr ignite_actor(gameid::UNIT_ID unit, bool on, bool reset_marker) override;

@@ -4,7 +4,11 @@
 
 #include "core/driver/container.h"
 #include "core/scene/core.h"
+#include "data/random/draws.h"
 #include "device/d3d/app.h"
+#include "device/sound/game_sound.h"
+#include "effect/classes/charm_dust.h"
+#include "effect/effect.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/auras.h"
 #include "interface/actor/conditions.h"
@@ -126,7 +130,11 @@ node_ptr stage_facade_t::set_height(gameid::UNIT_ID unit, float height) {
 }
 
 node_ptr stage_facade_t::turn_actor(gameid::UNIT_ID unit, std::int32_t direction, bool lean, bool now) {
-    return on_actor(unit, [direction, lean, now](actor_t& actor) {
+    return face_angle(unit, lean, now, yaw_of_direction(direction));
+}
+
+node_ptr stage_facade_t::face_angle(gameid::UNIT_ID unit, bool lean, bool now, float facing) {
+    return on_actor(unit, [facing, lean, now](actor_t& actor) {
         puppet::implement_t& body = actor.body_implementation();
         if (lean) {
             const float pitch = lean_of(actor);
@@ -138,7 +146,6 @@ node_ptr stage_facade_t::turn_actor(gameid::UNIT_ID unit, std::int32_t direction
                 }
             }
         }
-        const float facing = yaw_of_direction(direction);
         if (std::isnan(facing)) {
             return;
         }
@@ -149,6 +156,27 @@ node_ptr stage_facade_t::turn_actor(gameid::UNIT_ID unit, std::int32_t direction
                 body.refresh();
             }
         }
+    });
+}
+
+node_ptr stage_facade_t::raise_dust(gameid::UNIT_ID unit, std::int32_t size) {
+    return on_actor(unit, [size](actor_t& actor) {
+        constexpr float cell = 5.0f;
+        const math::vec3_t p = *actor.position();
+        const auto n = static_cast<float>(size);
+        const float spread = n * cell * 0.2f;
+        const float puff = n * 10.0f;
+        // The puffs are stage effects: they stand still while the stage does.
+        const bool was = std::exchange(CEffect::StageFlag, true);
+        for (const auto& [rise, back] : {std::pair{spread, 3.3f}, std::pair{n * cell * 0.4f, 6.65f}}) {
+            for (int i = 0; i < 4; ++i) {
+                const float u = random_range(-spread, spread);
+                const float v = random_range(-spread, spread);
+                efEffect::SpawnDustPuffTinted({p.x + u, p.y + rise + v, p.z - back}, puff);
+            }
+        }
+        static_cast<void>(sound::play(u"sc113", 1.0f, 0.0f));
+        CEffect::StageFlag = was;
     });
 }
 

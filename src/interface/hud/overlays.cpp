@@ -11,6 +11,7 @@
 #include "interface/hud/cockpit.h"
 #include "interface/hud/hp_gauges.h"
 #include "interface/hud/status_drawers.h"
+#include "interface/presentation_math.h"
 #include "platform/math/convert.h"
 #include "settings/screen.h"
 #include "ui/widget/image_box.h"
@@ -56,11 +57,7 @@ display_t current_display() {
 }
 
 gfx::color_t fade_colour(gfx::color_t colour, double factor) {
-    if (factor == 1) {
-        return colour;
-    }
-    const std::int32_t alpha = std::clamp(math::to_int(gfx::alpha_of(colour) * factor), 0, 255);
-    return gfx::with_alpha(colour, static_cast<std::uint32_t>(alpha));
+    return fade_colour(1.0, colour, factor);
 }
 
 // The scope.

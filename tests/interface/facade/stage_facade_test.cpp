@@ -39,6 +39,7 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -149,6 +150,12 @@ TEST_F(StageFacade, TurningTakesEighthsOfATurnAndLeavesAnUndefinedFacing) {
         run_now(facade.turn_actor(1, direction, false, true));
         EXPECT_FLOAT_EQ(actor->start_yaw(), pi / 2) << direction;
     }
+    run_now(facade.face_angle(1, false, true, 0.25f));
+    EXPECT_FLOAT_EQ(actor->start_yaw(), 0.25f);
+    EXPECT_FLOAT_EQ(actor->body_implementation().yaw, actor->base_yaw() + 0.25f);
+    run_now(facade.face_angle(1, false, true, NAN));
+    EXPECT_FLOAT_EQ(actor->start_yaw(), 0.25f);
+    EXPECT_FLOAT_EQ(actor->body_implementation().yaw, actor->base_yaw() + 0.25f);
 }
 
 TEST_F(StageFacade, PlacingOnACellKeepsTheHeightAndSkipsUndefinedCells) {
@@ -178,6 +185,33 @@ TEST_F(StageFacade, PlacingTheBodyMovesOnlyWhatIsDrawn) {
     EXPECT_NEAR(std::hypot(beside.x + 10, beside.z + 5), 3.75f, 1e-3f);
     EXPECT_EQ(beside.y, 0);
     expect_at(*actor, {-10, 0, -5});
+}
+
+TEST_F(StageFacade, DustRisesInEightPuffsBehindTheActorAsStageEffects) {
+    add(1, {4, 5});
+    CEffect::StageFlag = false;
+    const node_ptr nobody = run_now(facade.raise_dust(9, 0));
+    EXPECT_TRUE(nobody->finished());
+    EXPECT_EQ(CVertexMgr::Find(2), nullptr) << "a unit without an actor raises no dust";
+    // Size 0 draws no spread: four puffs 3.3 behind the actor's place at (-10, 0, -5), four 6.65 behind it.
+    run_now(facade.raise_dust(1, 0));
+    const CVertexMgr* puffs = CVertexMgr::Find(2);
+    ASSERT_NE(puffs, nullptr);
+    std::vector<float> depths;
+    for (const CBillboard* puff : puffs->Billboards()) {
+        if (puff != nullptr) {
+            EXPECT_FLOAT_EQ(puff->initial.pos.x, -10.0f);
+            EXPECT_FLOAT_EQ(puff->initial.pos.y, 0.0f);
+            EXPECT_EQ(puff->updateMask, 2u) << "made as a stage effect";
+            depths.push_back(puff->initial.pos.z);
+        }
+    }
+    // Each dust puff is a pair of smoke billboards.
+    ASSERT_EQ(depths.size(), 16u);
+    EXPECT_EQ(std::ranges::count(depths, -5.0f - 3.3f), 8);
+    EXPECT_EQ(std::ranges::count(depths, -5.0f - 6.65f), 8);
+    EXPECT_FALSE(CEffect::StageFlag);
+    CEffect::ClearAll();
 }
 
 TEST_F(StageFacade, ADeathFadesOutOverHalfASecondThenTakesTheActorOff) {

@@ -252,6 +252,15 @@ Interface::node_ptr recording_facade_t::turn_actor(gameid::UNIT_ID /*unused*/, s
     return recorded("turn_actor");
 }
 
+Interface::node_ptr recording_facade_t::face_angle(gameid::UNIT_ID /*unused*/, bool /*unused*/, bool /*unused*/,
+                                                   float /*unused*/) {
+    return recorded("face_angle");
+}
+
+Interface::node_ptr recording_facade_t::raise_dust(gameid::UNIT_ID /*unused*/, std::int32_t /*unused*/) {
+    return recorded("raise_dust");
+}
+
 Interface::node_ptr recording_facade_t::scale_actor(gameid::UNIT_ID /*unused*/, float /*unused*/, double /*unused*/) {
     return recorded("scale_actor");
 }

@@ -90,6 +90,8 @@ public:
     velmora::Interface::node_ptr set_height(velmora::gameid::UNIT_ID unit, float height) override;
     velmora::Interface::node_ptr turn_actor(velmora::gameid::UNIT_ID unit, std::int32_t direction, bool lean,
                                             bool now) override;
+    velmora::Interface::node_ptr face_angle(velmora::gameid::UNIT_ID unit, bool lean, bool now, float angle) override;
+    velmora::Interface::node_ptr raise_dust(velmora::gameid::UNIT_ID unit, std::int32_t size) override;
     velmora::Interface::node_ptr scale_actor(velmora::gameid::UNIT_ID unit, float scale, double seconds) override;
     velmora::Interface::node_ptr modify_actor(velmora::gameid::UNIT_ID unit,
                                               const velmora::Interface::actor_shape_t& shape) override;

@@ -285,6 +285,31 @@ held_effect_t fire_ball(const EffectParam& param) {
                                                             param.rotation.x, param.scale.x));
 }
 
+// A glow in the shot's colour, then a fire shot from the record, held outside the table. The shot arches (flying the
+// second value / 10 s) except in 158, which is 116 flying straight; 117's extra flag has no use in the shot.
+held_effect_t glowing_fire_shot(const EffectParam& param) {
+    struct shot_row_t {
+        std::int32_t number;
+        std::uint32_t glow;
+        std::uint32_t glow_end;
+        std::uint32_t shot;
+        bool arched;
+    };
+    constexpr auto rows = std::to_array<shot_row_t>({
+        {114, 0x006464C8, 0x003232C8, 0xC86464C8, true},
+        {115, 0x00969632, 0x00C86432, 0xC8969632, true},
+        {116, 0x00C86496, 0x00643296, 0xC8643296, true},
+        {117, 0x00C86496, 0x00643296, 0xC8643296, true},
+        {158, 0x00C86496, 0x00643296, 0xC8643296, false},
+    });
+    const auto* row = std::ranges::find(rows, param.number, &shot_row_t::number);
+    if (row == rows.end()) {
+        return {};
+    }
+    SpawnGlow(param.position, row->glow, param.scale.x * 2, row->glow_end, 0.5, 0);
+    return held_effect_t::owned(std::unique_ptr<CEffect>(SpawnFireShoot(param, row->shot, row->arched)));
+}
+
 held_effect_t rotate_fire_ball(const EffectParam& param) {
     return held_effect_t::owned(
         std::make_unique<CRotateFireBall>(param.position, param.first(), param.start_time, param.scale.x));
@@ -945,6 +970,10 @@ constexpr std::array recipes{
     recipe_entry_t{111, fire_ball},
     recipe_entry_t{112, fire_ball},
     recipe_entry_t{113, fire_ball},
+    recipe_entry_t{114, glowing_fire_shot},
+    recipe_entry_t{115, glowing_fire_shot},
+    recipe_entry_t{116, glowing_fire_shot},
+    recipe_entry_t{117, glowing_fire_shot},
     recipe_entry_t{118, rotate_fire_ball},
     recipe_entry_t{119, fire_breath},
     recipe_entry_t{120, fire_breath},
@@ -962,6 +991,7 @@ constexpr std::array recipes{
     recipe_entry_t{146, glaciation_long},
     recipe_entry_t{149, ice_needles},
     recipe_entry_t{154, scattered_flashes},
+    recipe_entry_t{158, glowing_fire_shot},
     recipe_entry_t{160, ring_hit_small},
     recipe_entry_t{162, spark_glow_hits},
     recipe_entry_t{163, spark_glow_hits},

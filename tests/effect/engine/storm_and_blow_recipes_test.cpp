@@ -207,6 +207,35 @@ TEST_F(StormAndBlowRecipes, EnchantCloudsComeBackToTheirHolderAndLastUntilItEnds
     }
 }
 
+TEST_F(StormAndBlowRecipes, GlowingFireShotsArchInTheirColourButOneFliesStraight) {
+    struct case_t {
+        std::int32_t number;
+        std::uint32_t glow_ball;
+        double flight_time;
+    };
+    for (const auto& [number, glow_ball, flight_time] : {case_t{114, 0xF06464C8, 0.5}, case_t{115, 0xF0969632, 0.5},
+                                                         case_t{117, 0xF0C86496, 0.5}, case_t{158, 0xF0C86496, 5.0}}) {
+        SCOPED_TRACE(number);
+        EffectParam param;
+        param.number = number;
+        param.scale = {1.5f, 1.5f, 1.5f};
+        param.set_first(2.0f);
+        param.set_second(5.0f);
+        held_effect_t held = CreateEffect(param);
+        const auto* shot = dynamic_cast<const efEffect::CFireShoot*>(held.get());
+        ASSERT_NE(shot, nullptr);
+        EXPECT_DOUBLE_EQ(shot->flight_time(), flight_time);
+        // The glow's inner ball, twice the scale across (0.4 of the glow's size).
+        const auto balls = billboards_of<CBillboard>(
+            5, [&](const CBillboard& b) { return b.initial.color == glow_ball && b.lifetime == 0.5; });
+        ASSERT_EQ(balls.size(), 1u);
+        EXPECT_FLOAT_EQ(balls[0]->initial.size.x, 0.4f * 3.0f);
+        held.enter_table();
+        EXPECT_TRUE(run_to_end(30));
+        CEffect::ClearAll();
+    }
+}
+
 TEST_F(StormAndBlowRecipes, TheOutsideObjectsComeBackToTheirCaller) {
     EffectParam flare;
     flare.number = 144;

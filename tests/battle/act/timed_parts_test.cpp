@@ -603,7 +603,7 @@ TEST_F(TimedParts, TargetsThatFireBackRecoilAndAFloorSupporterHoldsTheirAttachme
         {0, 0, {"turn_actor 8 6 @30", "motion 8 FIRE 0 @30", recoil}},
         {30, 12, {"turn_actor 8 6 @30", "motion 8 FIRE 0 @30", recoil}},
         // A supporter off the floor comes in beside the shooter for 1 s; its shot sounds 0.1 s in.
-        {50, 0, {"turn_actor 8 6 @30", "satellite 50 SUPPORT 1 @30", recoil, "sound ef228 @36"}},
+        {50, 0, {"turn_actor 8 6 @30", "satellite 50 SUPPORT face 3 1 @30", recoil, "sound ef228 @36"}},
     };
     for (const case_t& test : cases) {
         test::perform_facade_t stage;

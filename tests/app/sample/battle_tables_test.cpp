@@ -17,6 +17,7 @@
 #include "data/tables/drops.h"
 #include "data/tables/field.h"
 #include "data/tables/floor.h"
+#include "data/tables/image.h"
 #include "data/tables/level.h"
 #include "data/tables/master.h"
 #include "data/tables/passive.h"
@@ -30,6 +31,7 @@
 #include "foundation/files/file_kinds.h"
 #include "foundation/files/file_lookup.h"
 #include "foundation/support/log_capture.h"
+#include "interface/actor/footer.h"
 #include "klib/fld_file.h"
 #include "klib/kdl_reader.h"
 #include "platform/os/code_page.h"
@@ -286,6 +288,28 @@ TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {
     // The actor rows of the units: the old crab is the tide crab's body, grown.
     EXPECT_EQ(Interface::find_actorinf(old_crab)->name, Interface::find_actorinf(crab)->name);
     EXPECT_GT(Interface::find_actorinf(old_crab)->scale, Interface::find_actorinf(crab)->scale);
+}
+
+TEST_F(SampleBattleTables, EveryFooterGaugeHasItsFrameAndBar) {
+    // Under each kind of unit, in both colour sets: a frame and a bar of the sample's own pictures, centred under
+    // the unit's feet, with the bar lying inside its frame.
+    for (const std::int32_t kind : {0, 1, 2, 6, 7, 8, 9, 10, 11, 12, 13}) {
+        for (const bool alternate : {false, true}) {
+            const auto [frame_id, gauge_id] = Interface::footer_images(kind, alternate);
+            const imageinf_t* frame = find_imageinf(frame_id);
+            const imageinf_t* gauge = find_imageinf(gauge_id);
+            ASSERT_TRUE(frame && gauge) << kind << " " << alternate;
+            for (const imageinf_t* image : {frame, gauge}) {
+                EXPECT_TRUE(LoadFile(CreateFileName(FILE_KIND::image, os::to_wide(image->file_name, CP_UTF8))))
+                    << image->id;
+                EXPECT_FLOAT_EQ(image->offset_x, -(image->right - image->left) / 2) << image->id;
+            }
+            EXPECT_GE(gauge->offset_y, frame->offset_y) << gauge_id;
+            EXPECT_LE(gauge->offset_y + gauge->bottom - gauge->top, frame->offset_y + frame->bottom - frame->top)
+                << gauge_id;
+            EXPECT_LT(gauge->right - gauge->left, frame->right - frame->left) << gauge_id;
+        }
+    }
 }
 
 TEST_F(SampleBattleTables, TheTablesThatTheSampleLeavesEmptyAreThere) {

@@ -276,7 +276,7 @@ Interface::cockpit_t* prepared_hud(benchmark::State& state) {
 
 void keep_recording(benchmark::State& state, Interface::cockpit_t& cockpit) {
     const recorder_t recorder = record_frame(cockpit.core());
-    if (const char* folder = std::getenv("FOLGRIN_SHOTS")) {
+    if (const char* folder = std::getenv("FOLGRIN_SHOTS"); folder && *folder) {
         cellar_floor()->shot((std::filesystem::path(folder) / "battle_hud.png").string());
     }
     D3D_Device().present();

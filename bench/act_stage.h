@@ -232,8 +232,8 @@ public:
         return timed(unit, 0);
     }
     velmora::Interface::node_ptr satellite(velmora::gameid::RACE_ID /*race*/, math::vec3_t /*position*/,
-                                           float /*heading*/, const std::string& /*animation*/, double /*t1*/,
-                                           double /*t2*/, double /*t3*/) override {
+                                           float /*heading*/, const std::string& /*animation*/, std::int32_t /*face*/,
+                                           double /*t1*/, double /*t2*/, double /*t3*/) override {
         return timed(0, 0);
     }
     velmora::Interface::node_ptr motion(velmora::gameid::UNIT_ID unit, const std::string& /*name*/, bool /*play*/,
@@ -468,6 +468,54 @@ public:
     velmora::Interface::node_ptr set_marker_mode(std::int32_t /*mode*/) override { return timed(0, 0); }
     velmora::Interface::node_ptr track(const velmora::Interface::watched_t& /*token*/) override { return timed(0, 0); }
     double animation_length(velmora::gameid::UNIT_ID /*unit*/, const std::string& /*name*/) override { return 0; }
+    velmora::Interface::node_ptr camera_at_each(math::vec3_t /*point*/, math::vec3_t /*seconds*/) override {
+        return timed(0, 0);
+    }
+    velmora::Interface::node_ptr camera_at_cell(velmora::Interface::cell_point_t /*cell*/, float /*height*/,
+                                                float /*seconds*/) override {
+        return timed(0, 0);
+    }
+    velmora::Interface::node_ptr camera_at_cell(velmora::Interface::cell_t /*cell*/, float /*height*/,
+                                                float /*seconds*/) override {
+        return timed(0, 0);
+    }
+    velmora::Interface::node_ptr camera_eye(float /*yaw*/, float /*pitch*/, float /*distance*/,
+                                            float /*seconds*/) override {
+        return timed(0, 0);
+    }
+    velmora::Interface::node_ptr camera_orbit_each(float /*yaw*/, float /*pitch*/, float /*distance*/,
+                                                   math::vec3_t /*seconds*/) override {
+        return timed(0, 0);
+    }
+    velmora::Interface::node_ptr camera_lens_first(float /*a*/, float /*seconds*/) override { return timed(0, 0); }
+    velmora::Interface::node_ptr face_angle(velmora::gameid::UNIT_ID unit, bool /*lean*/, bool /*now*/,
+                                            float /*angle*/) override {
+        return timed(unit, 0);
+    }
+    velmora::Interface::node_ptr raise_dust(velmora::gameid::UNIT_ID unit, std::int32_t /*size*/) override {
+        return timed(unit, 0);
+    }
+    velmora::Interface::node_ptr singly_at_actor(std::int32_t /*singly*/, velmora::gameid::UNIT_ID unit) override {
+        return timed(unit, 0);
+    }
+    velmora::Interface::node_ptr mp_flash(std::int32_t /*pip*/) override { return timed(0, 0); }
+    velmora::Interface::node_ptr update_valet_hp_by_actor(std::int32_t /*actor_id*/, double /*hp*/,
+                                                          double /*max_hp*/) override {
+        return timed(0, 0);
+    }
+    velmora::Interface::node_ptr update_valet_lv_by_actor(std::int32_t /*actor_id*/, std::int32_t /*level*/) override {
+        return timed(0, 0);
+    }
+    velmora::Interface::node_ptr show_captions(const std::u16string& /*first*/, const std::u16string& /*second*/,
+                                               velmora::Interface::held_t /*holder*/) override {
+        return timed(0, 0);
+    }
+    velmora::Interface::node_ptr show_miasma(std::int32_t /*level*/, bool /*immediate*/) override {
+        return timed(0, 0);
+    }
+    velmora::Interface::node_ptr pop_actor(std::int32_t /*actor_id*/, velmora::Interface::cell_t /*cell*/) override {
+        return timed(0, 0);
+    }
     /// Every body attacks as the sample's player does.
     velmora::puppet::timing_t animation_timing(velmora::gameid::UNIT_ID /*unit*/,
                                                const std::string& /*name*/) override {

@@ -18,6 +18,7 @@
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/reaction.h"
 #include "battle/support/act_facade.h"
+#include "battle/support/rule_hooks.h"
 #include "battle/system/hide_after_death.h"
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
@@ -89,7 +90,7 @@ protected:
                                 R"({"110": {"1": [0, [0, -1], [1, -1]]}, "570425585": {"1": [0, [0, -1], [1, -1]]}})");
         logic::reset_range_table();
         store.data.put_table(info::difficulty_table, {{.id = 0, .flags = {info::difficulty_flag_t::mp_free}}});
-        reset_hooks();
+        test::reset_battle_rule_hooks();
         connect_all();
         scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
         system = pre_shared::make<system_t>(false, true);
@@ -115,7 +116,7 @@ protected:
         foe.reset();
         player.reset();
         system.reset();
-        reset_hooks();
+        test::reset_battle_rule_hooks();
         logic::reset_range_table();
     }
 
@@ -149,23 +150,6 @@ protected:
         connect_kinds_rest();
         connect_rules_rest();
         connect_reactions();
-    }
-
-    static void reset_hooks() {
-        scene_hooks() = {};
-        unit::unit_hooks() = {};
-        npc_driver_hooks() = {};
-        ai::think_hooks() = {};
-        ai::predicate_hooks() = {};
-        ai::skill_use_hooks() = {};
-        turn::npc_phase_services() = {};
-        turn::phase_service_hooks() = {};
-        turn::turn_hooks() = {};
-        logic::strike_hooks() = {};
-        logic::step_hooks() = {};
-        kinds::kind_services() = {};
-        ai::defeat_hooks() = {};
-        logic::use_hooks() = {};
     }
 
     void give_counter(float value) {

@@ -15,6 +15,7 @@
 #include "battle/resolve/unit_scene.h"
 #include "battle/support/act_facade.h"
 #include "battle/support/party_makers.h"
+#include "battle/support/rule_hooks.h"
 #include "battle/system/hide_after_death.h"
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
@@ -82,7 +83,7 @@ protected:
         store.data.put_table(
             info::difficulty_table,
             {{.id = 0, .flags = {info::difficulty_flag_t::mp_free, info::difficulty_flag_t::turn_damage_of_one}}});
-        reset_hooks();
+        test::reset_battle_rule_hooks();
         scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
         system = pre_shared::make<system_t>(false, true);
         stratum::stratum_holder_t holder(system->floor_slot());
@@ -103,25 +104,8 @@ protected:
     ~Wiring() override {
         system_t::set_current(nullptr);
         system.reset();
-        reset_hooks();
+        test::reset_battle_rule_hooks();
         logic::reset_range_table();
-    }
-
-    static void reset_hooks() {
-        scene_hooks() = {};
-        unit::unit_hooks() = {};
-        npc_driver_hooks() = {};
-        ai::think_hooks() = {};
-        ai::predicate_hooks() = {};
-        ai::skill_use_hooks() = {};
-        turn::npc_phase_services() = {};
-        turn::phase_service_hooks() = {};
-        turn::turn_hooks() = {};
-        logic::strike_hooks() = {};
-        logic::step_hooks() = {};
-        kinds::kind_services() = {};
-        ai::defeat_hooks() = {};
-        logic::use_hooks() = {};
     }
 
     /// Makes the units of the test's floor.

@@ -45,6 +45,11 @@ width_is() { xdotool getwindowgeometry --shell "$window" | grep -qx "WIDTH=$1"; 
 # A menu or a box ignores a key that comes before it shows, so these may need pressing again.
 asks_after_enter() { xdotool key Return && sleep 0.2 && focus_is_named Question; }
 answered_no() { ! focus_is_named Question; }
+escapes_to_no() {
+    if focus_is_named Question; then xdotool key Escape; fi
+    sleep 0.2
+    answered_no
+}
 launcher_shows() { ! focus_is "$language_window" && focus_is_named "$product"; }
 # The start button stays disabled while the game data is read, so Enter may need pressing again; only ever on the
 # launcher, as the game itself has a meaning for it.
@@ -77,8 +82,7 @@ await "the first start asks for the language" xdotool getactivewindow
 language_window=$(xdotool getactivewindow)
 product=$(xdotool getwindowname "$language_window")
 await "Enter takes the language, and the game asks whether it may connect" asks_after_enter
-xdotool key Escape
-await "Esc answers No" answered_no
+await "Esc answers No" escapes_to_no
 await "the launcher shows" launcher_shows
 launcher=$(xdotool getactivewindow)
 await "Enter on the launcher starts the game, and start-up reaches the input devices" starts_after_enter

@@ -1,37 +1,18 @@
 // The manual that the floor run opens on F2, from the HUD of the scene's stage.
 
-#include "battle/act/performance_builder.h"
-#include "battle/system/connect_stage_facade.h"
+#include "battle/support/stage_scene_fixture.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_manual.h"
-#include "interface/actor/steps.h"
-#include "interface/actor/warp_executor.h"
-#include "store/support/store_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace velmora::battle {
 namespace {
 
-class ManualLink : public testing::Test {
+class ManualLink : public test::stage_scene_test_t {
 protected:
-    ManualLink() {
-        scene_hooks() = {};
-        connect_stage_facade();
-        connect_battle_manual();
-        system = pre_shared::make<system_t>(false, true);
-    }
-    ~ManualLink() override {
-        system.reset();
-        scene_hooks() = {};
-        Interface::step_hooks() = {};
-        Interface::warp_hooks() = {};
-        act::battle_fast_forward() = {};
-    }
-
-    test::fresh_store_t store;
-    std::shared_ptr<system_t> system;
+    ManualLink() : stage_scene_test_t(&connect_battle_manual) {}
 };
 
 TEST_F(ManualLink, TheManualStaysOnTheSceneUntilItIsClosed) {

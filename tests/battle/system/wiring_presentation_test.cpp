@@ -1,19 +1,15 @@
 // The floor run's display mode and log view, answered by the HUD of a scene's stage.
 
-#include "battle/act/performance_builder.h"
 #include "battle/logic/controller.h"
-#include "battle/system/connect_stage_facade.h"
+#include "battle/support/stage_scene_fixture.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_presentation.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "data/tables/unit.h"
-#include "interface/actor/steps.h"
-#include "interface/actor/warp_executor.h"
 #include "interface/hud/radar.h"
 #include "interface/stage_facade.h"
-#include "store/support/store_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,28 +18,13 @@ namespace {
 
 enum : std::int32_t { slime = 0x100 };
 
-class PresentationLinks : public testing::Test {
+class PresentationLinks : public test::stage_scene_test_t {
 protected:
-    PresentationLinks() {
-        scene_hooks() = {};
-        connect_stage_facade();
-        connect_presentation();
-        system = pre_shared::make<system_t>(false, true);
-    }
-    ~PresentationLinks() override {
-        system.reset();
-        scene_hooks() = {};
-        Interface::step_hooks() = {};
-        Interface::warp_hooks() = {};
-        act::battle_fast_forward() = {};
-    }
+    PresentationLinks() : stage_scene_test_t(&connect_presentation) {}
 
     [[nodiscard]] Interface::cockpit_t& hud() const {
         return dynamic_cast<Interface::stage_facade_t&>(system->facade()).cockpit();
     }
-
-    test::fresh_store_t store;
-    std::shared_ptr<system_t> system;
 };
 
 TEST_F(PresentationLinks, TheDisplayModeIsTheFloorMapsMode) {

@@ -2,6 +2,7 @@
 
 #include "effect/classes/blow_kit.h"
 #include "effect/classes/emission.h"
+#include "effect/classes/impact_meshes.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/thrust_hits.h"
 #include "effect/classes/tornado.h"
@@ -159,7 +160,7 @@ bool CGodPower::Update(double seconds) {
 
 void CGodPower::release() const {
     SpawnGlitter(pos_, 0, scale_);
-    SpawnCoolThrust(pos_, dir_, 0.5f * scale_);
+    new CHitThrust2(pos_, dir_, true, 0.5f * scale_);
     for (const char* sound : {"ef044", "ef048", "ef082", "ef703", "ef931", "ef933"}) {
         PlaySoundEffect(sound, 100, 0);
     }

@@ -25,7 +25,7 @@ struct blow_colours_t {
 constexpr blow_colours_t blue_blow{0xC83232C8, 0x644B4BDC, 0x64644B96, 0x4641C8};
 constexpr blow_colours_t red_blow{0xC8C83232, 0x64DC4B4B, 0x64964B64, 0xC84146};
 
-// A tenth of a half turn, 0.3 pi radians, a second.
+// Three tenths of a half turn (0.3 pi radians) a second.
 constexpr float ring_turn = 0.9424778f;
 
 } // namespace

@@ -72,12 +72,6 @@ void SpawnHitThrust3RingsAngle(const math::vec3_t& position, float scale, float 
     SpawnHitThrust3Rings(position, {std::sin(angle), 0, std::cos(angle)}, scale);
 }
 
-void SpawnCoolThrust(const math::vec3_t& position, const math::vec3_t& direction, float scale) {
-    new CHitThrust3(position, direction, 1, scale);
-    PlaySoundEffect("ef704", 100, 0);
-    PlaySoundEffect("ef933", 100, 0);
-}
-
 void SpawnThunderThrust(const math::vec3_t& position, float scale, float angle) {
     EffectParam burst;
     burst.position = position;

@@ -27,8 +27,6 @@ void SpawnHitThrust3Angle(const math::vec3_t& position, float scale, float angle
 /// "ef704", "ef933", "ef061", "ef806".
 void SpawnHitThrust3Rings(const math::vec3_t& position, const math::vec3_t& direction, float scale);
 void SpawnHitThrust3RingsAngle(const math::vec3_t& position, float scale, float angle);
-/// The cool thrust with "ef704" and "ef933", as the piercing wind thrust and the god power fire it.
-void SpawnCoolThrust(const math::vec3_t& position, const math::vec3_t& direction, float scale);
 /// A lightning burst of 0.3 of the scale along the heading with the cool thrust and its rings.
 void SpawnThunderThrust(const math::vec3_t& position, float scale, float angle);
 

@@ -1,4 +1,5 @@
 #include "effect/classes/fire_storm.h"
+#include "effect/classes/impact_meshes.h"
 #include "effect/classes/thrust_hits.h"
 #include "effect/model.h"
 #include "effect/support/effect_lists.h"
@@ -55,14 +56,18 @@ TEST_F(FireStorm, AGodPowerChargesReleasesOnceAndClosesWithBallsAndRings) {
     frame(0);
     int frames_run = 0;
     std::vector<std::string> sounds;
-    while (effects_of<efEffect::CHitThrust3>().empty() && frames_run < 100) {
+    while (effects_of<efEffect::CHitThrust2>().empty() && frames_run < 100) {
         sounds = frame(1.0 / 60).sounds;
         ++frames_run;
     }
     // Released in the frame whose age passes 0.9 s.
     EXPECT_NEAR(frames_run, 54, 1);
-    EXPECT_EQ(effects_of<efEffect::CHitThrust3>().size(), 1u);
-    EXPECT_THAT(sounds, testing::IsSupersetOf({"ef704", "ef044", "ef048", "ef082", "ef703", "ef931"}));
+    const std::vector<efEffect::CHitThrust2*> thrusts = effects_of<efEffect::CHitThrust2>();
+    ASSERT_EQ(thrusts.size(), 1u);
+    EXPECT_TRUE(thrusts[0]->Cool());
+    EXPECT_FLOAT_EQ(thrusts[0]->Scale(), 0.5f);
+    EXPECT_TRUE(effects_of<efEffect::CHitThrust3>().empty()) << "the loud thrust, not the silent one";
+    EXPECT_THAT(sounds, testing::IsSupersetOf({"ef704", "ef933", "ef044", "ef048", "ef082", "ef703", "ef931"}));
     EXPECT_EQ(power->Balls(), 1) << "the mark at 0.9 s itself";
     EXPECT_TRUE(run_to_end(3));
     // Straight up, the closing rings start at the point.
@@ -84,7 +89,7 @@ TEST_F(FireStorm, AGodPowerWithoutPulsesNeverReleasesYetEnds) {
     for (const effect_frame_t& f : frames) {
         EXPECT_TRUE(f.sounds.empty());
     }
-    EXPECT_TRUE(effects_of<efEffect::CHitThrust3>().empty());
+    EXPECT_TRUE(effects_of<efEffect::CHitThrust2>().empty());
 }
 
 TEST_F(FireStorm, SplashDropsAndSmokeStayInTheirRanges) {

@@ -2,11 +2,13 @@
 #include "effect/classes/crush.h"
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/glaciation.h"
+#include "effect/classes/impact_meshes.h"
 #include "effect/classes/rotate_attack.h"
 #include "effect/classes/rotating_blow.h"
 #include "effect/classes/skill_bursts.h"
 #include "effect/classes/thrust_hits.h"
 #include "effect/lightning.h"
+#include "effect/model.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
 
@@ -93,7 +95,7 @@ TEST_F(SkillBursts, StoneChipsFlyAlongTheHeading) {
     };
     for (const auto& [heading, along] : {case_t{0, {0, 0, 1}}, case_t{std::numbers::pi_v<float> / 2, {1, 0, 0}}}) {
         efEffect::SpawnStoneThrust({0, 0, 0}, 10, heading);
-        EXPECT_EQ(effects_of<efEffect::CHitThrust3>().size(), 1u);
+        EXPECT_EQ(effects_of<efEffect::CHitThrust2>().size(), 1u);
         const std::vector<const CBillboard*> chips = live_billboards(5);
         ASSERT_GE(chips.size(), 12u);
         for (std::size_t i = 0; i < 12; ++i) {
@@ -106,6 +108,24 @@ TEST_F(SkillBursts, StoneChipsFlyAlongTheHeading) {
         CEffect::ClearAll();
         (void)take_sounds();
     }
+}
+
+TEST_F(SkillBursts, TheStoneThrustIsTheLoudWarmThrustWhoseTrainRunsToSkyBlue) {
+    efEffect::SpawnStoneThrust({0, 0, 0}, 10, 0);
+    const std::vector<efEffect::CHitThrust2*> thrusts = effects_of<efEffect::CHitThrust2>();
+    ASSERT_EQ(thrusts.size(), 1u);
+    EXPECT_TRUE(effects_of<efEffect::CHitThrust3>().empty()) << "not the silent thrust";
+    EXPECT_FALSE(thrusts[0]->Cool());
+    frame(0);
+    frame(0.05);
+    // The opening cones at 0.005 s, the first train cone at 0.045 s.
+    const std::vector<CEffectModel*> meshes = effects_of<CEffectModel>();
+    ASSERT_GE(meshes.size(), 3u);
+    const auto bottom_rgb = [](const CEffectModel& mesh) {
+        return mesh.model.Vertices()[mesh.model.segments + 1].diffuse & 0xFFFFFFu;
+    };
+    EXPECT_EQ(bottom_rgb(*meshes[0]), 0xC83232u) << "the warm cone tip";
+    EXPECT_EQ(bottom_rgb(*meshes[2]), 0x1E91FFu) << "the train's sky blue, warm or cool";
 }
 
 TEST_F(SkillBursts, ANovaLeapsThirtyRunsOutWithinFourFifthsOfASecond) {

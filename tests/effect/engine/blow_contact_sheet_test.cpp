@@ -8,6 +8,7 @@
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/ice_needle_row.h"
 #include "effect/classes/knife_slashes.h"
+#include "effect/classes/knife_streaks.h"
 #include "effect/classes/machine_gun.h"
 #include "effect/classes/rotating_blow.h"
 #include "effect/classes/shear_hits.h"
@@ -72,7 +73,7 @@ protected:
                                  "explo_16", "cross_00"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0, 1));
         }
-        for (const char* name : {"circle_11", "circle_04", "circle_30", "circle_18", "wind_00"}) {
+        for (const char* name : {"circle_11", "circle_02", "circle_04", "circle_30", "circle_18", "wind_00"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0.8f, 0.15f));
         }
         write_picture("bmp/effect/par01.png", dot_sheet());
@@ -177,6 +178,30 @@ TEST_F(BlowContactSheet, EveryClassShowsSomethingAtTwoTimes) {
         {"knife_skill04",
          [] {
              efEffect::SpawnKnifeSkill04({0, 4, 0}, 12, 0.5f);
+         }},
+        {"knife_slash",
+         [] {
+             efEffect::SpawnKnifeSlash({0, 4, 0}, 0xC8643296, 6);
+         }},
+        {"knife_strike",
+         [] {
+             efEffect::SpawnKnifeStrikeAngled({0, 4, 0}, 2, 30, 1);
+         }},
+        {"knife_double_slash",
+         [] {
+             efEffect::SpawnKnifeDoubleSlash({0, 4, 0}, 2);
+         }},
+        {"knife_impact",
+         [] {
+             efEffect::SpawnKnifeImpact({0, 4, 0}, 6);
+         }},
+        {"rotated_flashes",
+         [] {
+             efEffect::SpawnRotatedFlashes({0, 4, 0}, 0x8CC85032, 8, 0.5f, 0xC8C85032);
+         }},
+        {"god_power_up",
+         [] {
+             new efEffect::CGodPower({0, 0, 0}, {0, 1, 0}, 6, 4);
          }},
         {"knife_cross",
          [] {

@@ -128,6 +128,15 @@ protected:
         for (const char* name : {"cut010", "cut020", "cutin01a", "cutin01b"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", dot(0.5f, 0.5f, 0xffc0a0));
         }
+        // The drain's head glow takes one cell of a 2 x 2 sheet.
+        const gfx::image_t glow = dot(0, 1, 0xffffff);
+        gfx::image_t glow_sheet({64, 64});
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                glow_sheet.at(x, y) = glow.at(x % 32, y % 32);
+            }
+        }
+        write_picture("bmp/effect/par01.png", glow_sheet);
         for (const char* name : {"thunder_00", "thunder_04", "beam_00", "beam_02"}) {
             write_picture(std::string("bmp/effect/") + name + ".png", gfx::image_t({32, 32}, 0xc0ffffff));
         }

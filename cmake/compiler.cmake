@@ -21,6 +21,9 @@ endif()
 if(FOLGRIN_SANITIZERS)
     add_compile_options(-fsanitize=${FOLGRIN_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${FOLGRIN_SANITIZERS})
+    # The sanitizers' static data needs millions of relocations in a position-independent program, a third of every
+    # test program's size on disk; the test programs need no address randomisation.
+    add_link_options(-no-pie)
 endif()
 
 find_program(MOLD mold)

@@ -116,5 +116,28 @@ TEST_F(CutIn, AMirroredPictureIsDrawnWithItsSidesSwapped) {
     }
 }
 
+// A red picture through the leave and the close: the flash pass brightens it while its own alpha falls, and once
+// the flash is full nothing of it is left.
+TEST_F(CutIn, TheClosingFlashBrightensThePictureAsItFadesAndThenHidesIt) {
+    write_picture("bmp/effect/cut010.png", gfx::image_t({16, 16}, 0xffff0000));
+    write_picture("bmp/effect/cutin.png", gfx::image_t({4, 4}, 0x00000000));
+    // Laid out for the full screen, the picture is 1,024 pixels high and covers the small view all through its sweep.
+    settings::set_screen_size(settings::logical_screen);
+    auto* cut_in = new CCutIn(10, -1, 0, 1.0f, {0, 0, 0}, {1, 1}, 1, false, 0);
+    // Three quarters into the leave the flash level is 0.75: the picture at half its alpha (127 of red), and the
+    // flash pass adds four times the texel under a grey of 191, clamped, at the same alpha: 127 more.
+    frame(0);
+    frame(4.0 / 15 + 0.6 + 0.75 * 4.0 / 15);
+    ASSERT_NEAR(cut_in->FlashLevel(), 0.75f, 1e-4f);
+    update_and_draw(8);
+    EXPECT_NEAR(static_cast<int>((pixel(32, 32) >> 16) & 0xff), 254, 2);
+    EXPECT_EQ(pixel(32, 32) & 0x00ffff, 0u) << "the flash keeps the picture's own colours";
+    // In the close the flash is full and the picture has no alpha left.
+    frame(0.1);
+    ASSERT_FLOAT_EQ(cut_in->FlashLevel(), 1.0f);
+    update_and_draw(8);
+    EXPECT_EQ(lit_pixels(), 0);
+}
+
 } // namespace
 } // namespace test

@@ -244,11 +244,18 @@ bool CCutIn::Update(double seconds) {
 }
 
 void CCutIn::draw_pictures(math::vec2_t centre) {
-    const auto aspect = [this](const D3DTexture& texture) {
+    const auto aspect = [](const D3DTexture& texture) {
         const math::extent_t size = texture.source_size();
-        const float a = size.height != 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1;
-        // Mirrored pictures are drawn with their left and right edges swapped.
-        return mirrored_ ? -a : a;
+        return size.height != 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1;
+    };
+    // A mirrored picture reads its texture from right to left. Swapping the quad's own edges instead would turn its
+    // winding round, and the scene's back-face culling would drop it.
+    const auto source = [this](const D3DTexture& texture) -> std::optional<math::rect_t> {
+        if (!mirrored_) {
+            return std::nullopt;
+        }
+        const math::extent_t size = texture.source_size();
+        return math::rect_t{size.width, 0, 0, size.height};
     };
     const float f = flashLevel_ < 0.5f ? 1.0f : 2 - 2 * flashLevel_;
     const auto grey = static_cast<std::uint32_t>(std::clamp(flashLevel_, 0.0f, 1.0f) * 255);
@@ -273,11 +280,12 @@ void CCutIn::draw_pictures(math::vec2_t centre) {
             const float half_h = picture_half_height * sy;
             const math::rect_t destination{math::to_int(cx - half_w), math::to_int(cy - half_h),
                                            math::to_int(cx + half_w), math::to_int(cy + half_h)};
-            (void)picture->DrawRect(destination, std::nullopt, colour);
+            const std::optional<math::rect_t> from = source(*picture);
+            (void)picture->DrawRect(destination, from, colour);
             if (flashLevel_ > 0) {
                 const TextureStageStateSaver op(D3DTSS_COLOROP, D3DTOP_MODULATE4X);
                 const RenderStateSaver add(D3DRS_DESTBLEND, D3DBLEND_ONE);
-                (void)picture->DrawRect(destination, std::nullopt, argb(alpha, grey, grey, grey));
+                (void)picture->DrawRect(destination, from, argb(alpha, grey, grey, grey));
             }
         }
     }

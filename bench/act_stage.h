@@ -488,6 +488,31 @@ public:
         return timed(0, 0);
     }
     velmora::Interface::node_ptr camera_lens_first(float /*a*/, float /*seconds*/) override { return timed(0, 0); }
+    velmora::Interface::node_ptr camera_eye_each(float /*yaw*/, float /*pitch*/, float /*distance*/,
+                                                 math::vec3_t /*seconds*/) override {
+        return timed(0, 0);
+    }
+    velmora::Interface::node_ptr sound_name(const char* /*name*/, float /*volume*/) override { return timed(0, 0); }
+    velmora::Interface::node_ptr link_actors(std::vector<velmora::gameid::UNIT_ID> units) override {
+        return timed(units.empty() ? 0 : units.front(), 0);
+    }
+    velmora::Interface::node_ptr displace_actor(velmora::gameid::UNIT_ID unit, bool /*on*/,
+                                                velmora::Interface::cell_point_t /*cell*/) override {
+        return timed(unit, 0);
+    }
+    velmora::Interface::node_ptr displace_twice(std::vector<velmora::gameid::UNIT_ID> units,
+                                                velmora::Interface::cell_point_t /*cell*/) override {
+        return timed(units.empty() ? 0 : units.front(), 0);
+    }
+    velmora::Interface::node_ptr actor_marks(velmora::gameid::UNIT_ID unit,
+                                             std::vector<std::int32_t> /*icons*/) override {
+        return timed(unit, 0);
+    }
+    velmora::Interface::node_ptr
+    actor_chain(velmora::gameid::UNIT_ID unit, velmora::Interface::node_ptr /*node*/,
+                std::shared_ptr<velmora::Interface::actor_chain_record_t> /*record*/) override {
+        return timed(unit, 0);
+    }
     velmora::Interface::node_ptr face_angle(velmora::gameid::UNIT_ID unit, bool /*lean*/, bool /*now*/,
                                             float /*angle*/) override {
         return timed(unit, 0);

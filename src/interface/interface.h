@@ -81,6 +81,7 @@ struct step_params_t;
 struct dynamic_params_t;
 struct unit_actor_init_t;
 struct actor_shape_t;
+struct actor_chain_record_t;
 /// Where a table effect of an action comes from: the user's area, its race and its side bytes.
 struct effect_source_t {
     cell_area_t area;
@@ -154,6 +155,8 @@ public:
     // Sound and voices.
 
     [[nodiscard]] virtual node_ptr sound(const std::string& name, float volume) = 0;
+    /// The same for a plain name; null plays nothing.
+    [[nodiscard]] virtual node_ptr sound_name(const char* name, float volume) = 0;
     [[nodiscard]] virtual node_ptr voice(gameid::UNIT_ID unit, std::int32_t voice_id, std::int32_t kind,
                                          const reactions_t& reactions) = 0;
     [[nodiscard]] virtual node_ptr voices(std::shared_ptr<const voices_t> lines, const reactions_t& reactions) = 0;
@@ -181,6 +184,8 @@ public:
     /// Moves the orbit to yaw, pitch and distance, all in the same time, without taking it over: nothing when any
     /// value is NaN.
     [[nodiscard]] virtual node_ptr camera_eye(float yaw, float pitch, float distance, float seconds) = 0;
+    /// The same with a time each for yaw, pitch and distance; a NaN time moves that value at the field's own pace.
+    [[nodiscard]] virtual node_ptr camera_eye_each(float yaw, float pitch, float distance, math::vec3_t seconds) = 0;
     /// The orbit with a time each for yaw, pitch and distance.
     [[nodiscard]] virtual node_ptr camera_orbit_each(float yaw, float pitch, float distance, math::vec3_t seconds) = 0;
     [[nodiscard]] virtual node_ptr camera_lens(float a, float b, float seconds) = 0;
@@ -213,6 +218,12 @@ public:
     [[nodiscard]] virtual node_ptr place_actor(gameid::UNIT_ID unit, bool beside, cell_point_t cell) = 0;
     [[nodiscard]] virtual node_ptr set_cell_height(gameid::UNIT_ID unit, cell_point_t point, float height) = 0;
     [[nodiscard]] virtual node_ptr set_height(gameid::UNIT_ID unit, float height) = 0;
+    /// On draws the unit's body at the floor point and counts the unit on the cell nearest to it (halves to even);
+    /// off draws the body on the unit's cell again.
+    [[nodiscard]] virtual node_ptr displace_actor(gameid::UNIT_ID unit, bool on, cell_point_t cell) = 0;
+    /// Of the units with actors, in ascending order, the first is displaced to the point and the second's body is
+    /// drawn on its own cell again.
+    [[nodiscard]] virtual node_ptr displace_twice(std::vector<gameid::UNIT_ID> units, cell_point_t cell) = 0;
     /// Turns the actor to direction 0 to 7; 8 or more leaves it.
     [[nodiscard]] virtual node_ptr turn_actor(gameid::UNIT_ID unit, std::int32_t direction, bool lean, bool now) = 0;
     /// Turns the actor to the angle in radians; NaN leaves the facing, and the lean is taken either way.
@@ -228,6 +239,9 @@ public:
     /// An actor with the stage-effect flag takes the object along.
     [[nodiscard]] virtual node_ptr attach_actor_object(gameid::UNIT_ID unit, held_t object) = 0;
     [[nodiscard]] virtual node_ptr begin_hug(gameid::UNIT_ID unit, gameid::UNIT_ID partner, bool now) = 0;
+    /// The first unit's actor carries the actor of every further unit: each stands beside and behind it and moves as
+    /// its double. Nothing unless at least two units are named and the first has an actor.
+    [[nodiscard]] virtual node_ptr link_actors(std::vector<gameid::UNIT_ID> units) = 0;
     [[nodiscard]] virtual node_ptr end_hug(gameid::UNIT_ID unit) = 0;
     [[nodiscard]] virtual node_ptr set_player_actor(std::int32_t actor_id) = 0;
     [[nodiscard]] virtual node_ptr preload(std::vector<std::int32_t> puppet_ids) = 0;
@@ -286,6 +300,12 @@ public:
     [[nodiscard]] virtual node_ptr actor_condition(gameid::UNIT_ID unit, const std::vector<std::int32_t>& icons,
                                                    const std::vector<aura_t>& auras) = 0;
     [[nodiscard]] virtual node_ptr set_passive(gameid::UNIT_ID unit, std::int32_t passive, bool on, bool restart) = 0;
+    /// The condition icons over the actor alone, leaving its auras; none takes the icons away.
+    [[nodiscard]] virtual node_ptr actor_marks(gameid::UNIT_ID unit, std::vector<std::int32_t> icons) = 0;
+    /// Keeps the node alive until the object that the record makes for the unit's actor has gone; a record made for
+    /// another unit keeps nothing. Without a node the answer is an empty node that ends at once.
+    [[nodiscard]] virtual node_ptr actor_chain(gameid::UNIT_ID unit, node_ptr node,
+                                               std::shared_ptr<actor_chain_record_t> record) = 0;
     [[nodiscard]] virtual node_ptr change_aura(gameid::UNIT_ID unit, const aura_t& aura, bool on) = 0;
     /// Sets each actor's marker to whether its unit is in the set.
     [[nodiscard]] virtual node_ptr marker(std::shared_ptr<const unit_set_t> marked) = 0;

@@ -100,6 +100,7 @@ public:
 
     // Sound and voices.
     node_ptr sound(const std::string& name, float volume) override;
+    node_ptr sound_name(const char* name, float volume) override;
     node_ptr voice(gameid::UNIT_ID unit, std::int32_t voice_id, std::int32_t kind,
                    const reactions_t& reactions) override;
     node_ptr voices(std::shared_ptr<const voices_t> lines, const reactions_t& reactions) override;
@@ -118,6 +119,7 @@ public:
     node_ptr camera_at_cell(cell_t cell, float height, float seconds) override;
     node_ptr camera_orbit(float yaw, float pitch, float distance, float seconds) override;
     node_ptr camera_eye(float yaw, float pitch, float distance, float seconds) override;
+    node_ptr camera_eye_each(float yaw, float pitch, float distance, math::vec3_t seconds) override;
     node_ptr camera_orbit_each(float yaw, float pitch, float distance, math::vec3_t seconds) override;
     node_ptr camera_lens(float a, float b, float seconds) override;
     node_ptr camera_lens_first(float a, float seconds) override;
@@ -139,6 +141,8 @@ public:
     node_ptr place_actor(gameid::UNIT_ID unit, bool beside, cell_point_t cell) override;
     node_ptr set_cell_height(gameid::UNIT_ID unit, cell_point_t point, float height) override;
     node_ptr set_height(gameid::UNIT_ID unit, float height) override;
+    node_ptr displace_actor(gameid::UNIT_ID unit, bool on, cell_point_t cell) override;
+    node_ptr displace_twice(std::vector<gameid::UNIT_ID> units, cell_point_t cell) override;
     node_ptr turn_actor(gameid::UNIT_ID unit, std::int32_t direction, bool lean, bool now) override;
     node_ptr face_angle(gameid::UNIT_ID unit, bool lean, bool now, float angle) override;
     node_ptr raise_dust(gameid::UNIT_ID unit, std::int32_t size) override;
@@ -149,6 +153,7 @@ public:
     node_ptr watch_with_actor(gameid::UNIT_ID unit, const watched_t& watched) override;
     node_ptr attach_actor_object(gameid::UNIT_ID unit, held_t object) override;
     node_ptr begin_hug(gameid::UNIT_ID unit, gameid::UNIT_ID partner, bool now) override;
+    node_ptr link_actors(std::vector<gameid::UNIT_ID> units) override;
     node_ptr end_hug(gameid::UNIT_ID unit) override;
     node_ptr set_player_actor(std::int32_t actor_id) override;
     node_ptr preload(std::vector<std::int32_t> puppet_ids) override;
@@ -192,6 +197,8 @@ public:
     node_ptr actor_condition(gameid::UNIT_ID unit, const std::vector<std::int32_t>& icons,
                              const std::vector<aura_t>& auras) override;
     node_ptr set_passive(gameid::UNIT_ID unit, std::int32_t passive, bool on, bool restart) override;
+    node_ptr actor_marks(gameid::UNIT_ID unit, std::vector<std::int32_t> icons) override;
+    node_ptr actor_chain(gameid::UNIT_ID unit, node_ptr node, std::shared_ptr<actor_chain_record_t> record) override;
     node_ptr change_aura(gameid::UNIT_ID unit, const aura_t& aura, bool on) override;
     node_ptr marker(std::shared_ptr<const unit_set_t> marked) override;
     node_ptr reset_marker(const unit_set_t& units) override;
@@ -294,6 +301,9 @@ private:
     void hand_world_holder(actor_t& actor);
     /// Moves the camera's look-at point, each axis at its time (NaN: the field's own).
     void look_at(math::vec3_t point, math::vec3_t seconds);
+    /// Moves the orbit without taking it over, each value at its time (NaN: the field's own); nothing when a value is
+    /// NaN.
+    void move_orbit(float yaw, float pitch, float distance, math::vec3_t seconds);
     /// Yaw, pitch and distance (0 to 2), the lens's two values (3, 4): NaN gives an override back.
     void override_orbit(std::int32_t which, float value, float seconds);
     /// The point raised to the unit's height and the offset; left at its height without an actor.

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -116,6 +117,21 @@ node_ptr stage_facade_t::set_cell_height(gameid::UNIT_ID unit, cell_point_t poin
         };
         actor.set_marker_cell({round(point.x), round(point.y)});
         actor.set_position({at.x, y, at.z});
+    });
+}
+
+node_ptr stage_facade_t::displace_actor(gameid::UNIT_ID unit, bool on, cell_point_t cell) {
+    return on_actor(unit, [on, cell](actor_t& actor) { actor.displace(on, {cell.x, cell.y}); });
+}
+
+node_ptr stage_facade_t::displace_twice(std::vector<gameid::UNIT_ID> units, cell_point_t cell) {
+    auto calls = std::make_shared<int>(0);
+    return std::make_shared<actors_callback_t>(stage_.get(), std::move(units), [calls, cell](actor_t& actor) {
+        switch ((*calls)++) {
+        case 0: actor.displace(true, {cell.x, cell.y}); break;
+        case 1: actor.displace(false, {}); break;
+        default: break;
+        }
     });
 }
 
@@ -361,6 +377,24 @@ node_ptr stage_facade_t::actor_condition(gameid::UNIT_ID unit, const std::vector
 
 node_ptr stage_facade_t::set_passive(gameid::UNIT_ID unit, std::int32_t passive, bool on, bool restart) {
     return on_actor(unit, [passive, on, restart](actor_t& actor) { actor.set_passive(passive, on, restart); });
+}
+
+node_ptr stage_facade_t::actor_marks(gameid::UNIT_ID unit, std::vector<std::int32_t> icons) {
+    return on_actor(unit, [icons = std::move(icons)](actor_t& actor) { actor.set_marks(icons); });
+}
+
+node_ptr stage_facade_t::actor_chain(gameid::UNIT_ID unit, node_ptr node,
+                                     std::shared_ptr<actor_chain_record_t> record) {
+    if (!node) {
+        return std::make_shared<driver::dummy_t>();
+    }
+    return on_actor(unit, [this, node = std::move(node), record = std::move(record)](actor_t& actor) mutable {
+        const std::shared_ptr<const void> target = record ? actor_chain_target(*record, actor) : nullptr;
+        if (!target) {
+            return;
+        }
+        stage_->driver()->push(stage_->wait_watch(target))->push(stage_->release(std::move(node)));
+    });
 }
 
 node_ptr stage_facade_t::change_aura(gameid::UNIT_ID unit, const aura_t& aura, bool on) {

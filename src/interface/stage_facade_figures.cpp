@@ -9,6 +9,7 @@
 #include "interface/stage_facade.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace velmora::Interface {
@@ -71,6 +72,34 @@ node_ptr stage_facade_t::begin_hug(gameid::UNIT_ID unit, gameid::UNIT_ID partner
             actor_hooks().begin_hug(actor, *other, now);
         }
     });
+}
+
+node_ptr stage_facade_t::link_actors(std::vector<gameid::UNIT_ID> units) {
+    const std::vector<gameid::UNIT_ID> named = units;
+    return std::make_shared<actor_block_callback_t>(
+        stage_.get(), std::move(units), [named](const actor_block_callback_t::block_t& block) {
+            if (named.size() < 2) {
+                return;
+            }
+            // The block lists the actors by ascending unit; the leader is the first unit named.
+            const auto actor_of = [&block](gameid::UNIT_ID unit) -> std::shared_ptr<actor_t> {
+                for (const std::shared_ptr<actor_t>& actor : block) {
+                    if (actor && actor->unit() == unit) {
+                        return actor;
+                    }
+                }
+                return nullptr;
+            };
+            const std::shared_ptr<actor_t> leader = actor_of(named.front());
+            if (!leader) {
+                return;
+            }
+            for (auto unit = std::next(named.begin()); unit != named.end(); ++unit) {
+                if (const std::shared_ptr<actor_t> follower = actor_of(*unit); follower && follower != leader) {
+                    leader->connect_bogey(*follower);
+                }
+            }
+        });
 }
 
 node_ptr stage_facade_t::end_hug(gameid::UNIT_ID unit) {

@@ -85,6 +85,10 @@ node_ptr stage_facade_t::sound(const std::string& name, float volume) {
     return stage_->sound(name, volume);
 }
 
+node_ptr stage_facade_t::sound_name(const char* name, float volume) {
+    return stage_->sound(name != nullptr ? name : "", volume);
+}
+
 node_ptr stage_facade_t::voice(gameid::UNIT_ID /*unit*/, std::int32_t voice_id, std::int32_t kind,
                                const reactions_t& reactions) {
     return std::make_shared<callback_t>(stage_.get(), [this, voice_id, kind, reactions] {
@@ -268,22 +272,34 @@ node_ptr stage_facade_t::camera_orbit_each(float yaw, float pitch, float distanc
     });
 }
 
+void stage_facade_t::move_orbit(float yaw, float pitch, float distance, math::vec3_t seconds) {
+    if (std::isnan(yaw) || std::isnan(pitch) || std::isnan(distance)) {
+        return;
+    }
+    core::scene3d_t& scene = world_->scene();
+    world_->detach_camera();
+    static constexpr float field_camera_t::*orbit[] = {&field_camera_t::azimuth, &field_camera_t::elevation,
+                                                       &field_camera_t::distance};
+    const float values[] = {yaw, pitch, distance};
+    const float times[] = {seconds.x, seconds.y, seconds.z};
+    for (std::size_t i = 0; i < std::size(orbit); ++i) {
+        scene.camera_preset.get()->*orbit[i] = values[i];
+        scene.active.camera_speed.*orbit[i] =
+            std::isnan(times[i]) ? scene.loaded.camera_speed.*orbit[i] : lag_of(times[i]);
+    }
+}
+
 node_ptr stage_facade_t::camera_eye(float yaw, float pitch, float distance, float seconds) {
     return std::make_shared<callback_t>(stage_.get(), [this, yaw, pitch, distance, seconds] {
-        if (std::isnan(yaw) || std::isnan(pitch) || std::isnan(distance)) {
-            return;
-        }
-        core::scene3d_t& scene = world_->scene();
-        world_->detach_camera();
-        static constexpr float field_camera_t::*orbit[] = {&field_camera_t::azimuth, &field_camera_t::elevation,
-                                                           &field_camera_t::distance};
-        const float values[] = {yaw, pitch, distance};
-        for (std::size_t i = 0; i < std::size(orbit); ++i) {
-            scene.camera_preset.get()->*orbit[i] = values[i];
-            scene.active.camera_speed.*orbit[i] =
-                std::isnan(seconds) ? scene.loaded.camera_speed.*orbit[i] : lag_of(seconds);
-        }
+        move_orbit(yaw, pitch, distance, {seconds, seconds, seconds});
     });
+}
+
+node_ptr stage_facade_t::camera_eye_each(float yaw, float pitch, float distance, math::vec3_t seconds) {
+    // A time that is not given is the field's own for that value, whether the others are given or not: the times are
+    // never mixed with eye positions.
+    return std::make_shared<callback_t>(
+        stage_.get(), [this, yaw, pitch, distance, seconds] { move_orbit(yaw, pitch, distance, seconds); });
 }
 
 node_ptr stage_facade_t::camera_lens_first(float a, float seconds) {

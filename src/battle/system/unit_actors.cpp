@@ -305,7 +305,9 @@ brought_bogey_t bring_bogey(system_t& system, gameid::UNIT_ID kind, const bogey_
     if (mode != 1) {
         brought.token = std::make_shared<int>(0);
     }
-    brought.sequence = unit_actor_hooks().bogey_arrival(system, *brought.pursuer, arrival, extra, brought.token, mode);
+    // Without a node of the caller's the arrival follows the pursuer's actor, so that it is never left unplayed.
+    brought.sequence = unit_actor_hooks().bogey_arrival(system, *brought.pursuer, arrival,
+                                                        extra ? extra : brought.driver, brought.token, mode);
     system.set_bogey(brought.pursuer);
     return brought;
 }

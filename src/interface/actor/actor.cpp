@@ -5,6 +5,7 @@
 #include "data/random/draws.h"
 #include "data/random/xorshift.h"
 #include "foundation/util/grid.h"
+#include "foundation/util/points.h"
 #include "interface/actor/auras.h"
 #include "interface/actor/conditions.h"
 #include "interface/actor/footer.h"
@@ -195,6 +196,18 @@ std::shared_ptr<actor_t> make_actor(const unit_actor_init_t& request, const acto
     return pre_shared::make<actor_t>(request, placement);
 }
 
+std::shared_ptr<const void> actor_chain_target(actor_chain_record_t& record, actor_t& actor) {
+    if (actor.unit() != record.unit) {
+        return nullptr;
+    }
+    if (std::shared_ptr<const void> made = record.made.lock()) {
+        return made;
+    }
+    std::shared_ptr<const void> made = record.make ? record.make(actor) : nullptr;
+    record.made = made;
+    return made;
+}
+
 actor_t::actor_t(const unit_actor_init_t& request, const actor_placement_t& placement)
     : option_(placement.option), shadow_strength_(request.shadow_strength), fade_flag_(request.fade_flag),
       aura_a_(request.aura_a), aura_b_(request.aura_b), record_id_(request.record_id), record_(placement.record),
@@ -355,6 +368,20 @@ void actor_t::place(bool beside, math::vec2_t cell) {
     const float facing = record_->has(actor_flag_t::fixed_yaw) || is_clinging() ? start_yaw_ : body.yaw - base_yaw_;
     const auto round = [](float v) { return std::isnan(v) ? INT_MIN : static_cast<std::int32_t>(std::lround(v)); };
     body.position = grid_point_to_world(beside_cell({round(cell.x), round(cell.y)}, yaw_to_direction(facing)));
+}
+
+void actor_t::displace(bool on, math::vec2_t cell) {
+    if (!on) {
+        if (marker_.cell.x == INT_MIN || marker_.cell.y == INT_MIN) {
+            update_position();
+        } else {
+            place(false, point_to_float(marker_.cell));
+        }
+        return;
+    }
+    const auto round = [](float v) { return std::isnan(v) ? INT_MIN : static_cast<std::int32_t>(std::nearbyint(v)); };
+    set_marker_cell({round(cell.x), round(cell.y)});
+    place(false, cell);
 }
 
 std::shared_ptr<float> actor_t::add_scale(float factor) {
@@ -526,6 +553,11 @@ void actor_t::set_aura_list(const std::vector<std::tuple<std::int32_t, float, fl
 
 void actor_t::set_conditions(const std::vector<std::int32_t>& icons,
                              const std::vector<std::tuple<std::int32_t, float, float>>& auras) {
+    set_marks(icons);
+    set_aura_list(auras);
+}
+
+void actor_t::set_marks(const std::vector<std::int32_t>& icons) {
     if (icons.empty()) {
         conditions_.reset();
     } else if (conditions_) {
@@ -536,7 +568,6 @@ void actor_t::set_conditions(const std::vector<std::int32_t>& icons,
         core.advancers().insert(conditions_);
         core.drawers().insert(conditions_);
     }
-    set_aura_list(auras);
 }
 
 void actor_t::rebind_resident_auras() {

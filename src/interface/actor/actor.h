@@ -328,6 +328,9 @@ public:
     [[nodiscard]] bool is_clinging() const;
     /// Puts the body at a fractional cell, or beside it, without changing the logical position.
     void place(bool beside, math::vec2_t cell);
+    /// On: the body stands at the fractional cell and the unit counts on the cell nearest to it (halves to even). Off:
+    /// the body stands on the unit's cell again, or where the unit is when it has no cell.
+    void displace(bool on, math::vec2_t cell);
     [[nodiscard]] math::vec3_t size_offset() const { return size_offset_; }
     [[nodiscard]] float base_yaw() const { return base_yaw_; }
     [[nodiscard]] float start_yaw() const { return start_yaw_; }
@@ -429,6 +432,8 @@ public:
     /// The auras of the unit's conditions, each {id, a, b}: an id given twice takes the larger a and the larger b;
     /// every listed aura starts afresh, and those of the last list that are not in this one stop.
     void set_aura_list(const std::vector<std::tuple<std::int32_t, float, float>>& auras);
+    /// The condition icons over the unit; none drops the strip.
+    void set_marks(const std::vector<std::int32_t>& icons);
     /// The condition icons (none drops the strip) and the auras of the unit's conditions.
     void set_conditions(const std::vector<std::int32_t>& icons,
                         const std::vector<std::tuple<std::int32_t, float, float>>& auras);
@@ -503,6 +508,17 @@ private:
     std::vector<std::shared_ptr<const void>> kept_;
     std::uint8_t listed_ = 1;
 };
+
+/// What an actor chain waits on: an object made from the record for the actor of the record's unit, once, and known
+/// weakly, so that chains asked for while it lives wait on the same object.
+struct actor_chain_record_t {
+    gameid::UNIT_ID unit = 0;
+    /// Makes the object and gives it its owner (an effect, the actor's kept objects); null makes none.
+    std::function<std::shared_ptr<const void>(actor_t&)> make;
+    std::weak_ptr<const void> made;
+};
+/// The record's live object, else a new one; none for another unit's actor.
+[[nodiscard]] std::shared_ptr<const void> actor_chain_target(actor_chain_record_t& record, actor_t& actor);
 
 /// The actor, shared from its first moment.
 [[nodiscard]] std::shared_ptr<actor_t> make_actor(const unit_actor_init_t& request, const actor_placement_t& placement);

@@ -211,6 +211,12 @@ void resident_aura_t::follow_actor() {
 }
 
 void resident_aura_t::tick(double seconds) {
+    if (effect_ && effect_->ended()) {
+        // Its effect has run its course: the aura shows nothing more until a new body starts it again.
+        effect_.reset();
+        countdown_ = never;
+        return;
+    }
     if (running()) {
         follow_actor();
     }

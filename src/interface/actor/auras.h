@@ -98,8 +98,9 @@ private:
     double countdown_ = 0;
 };
 
-/// An aura that keeps one effect running around the unit, started by the number of its singly record, and starts it
-/// again when it ends. It holds the effect only through a handle that knows when it has ended.
+/// An aura that keeps one effect running around the unit, started by the number of its singly record. Once that effect
+/// has ended by itself the aura does nothing more, until the actor's body changes and the effect starts there. It holds
+/// the effect only through a handle that knows when it has ended.
 class resident_aura_t final : public actor_aura_t, public aura_i, public advancer::node_t {
 public:
     static constexpr double period = 0.1;

@@ -29,34 +29,28 @@ float eased(double elapsed, double duration, float from, float to) {
     return from == to ? from : from + (to - from) * static_cast<float>(t);
 }
 
-/// The copy left behind, shrinking to nothing; it goes with the node.
-class scale_down_t final : public suicider::node_t, public advancer::node_t {
-public:
-    scale_down_t(body_ptr copy, float from)
-        : advancer::node_t(0), copy_(std::move(copy)), from_(from), base_x_(copy_->implementation().scale_x()),
-          base_y_(copy_->implementation().scale_y()) {}
+} // namespace
 
-    void advance(const inputter::state_t& state) override {
-        if (!state.runs) {
-            return;
-        }
-        elapsed_ += state.step;
-        if (elapsed_ >= blink_seconds) {
-            copy_.reset();
-            suicide();
-            return;
-        }
-        const float s = eased(elapsed_, blink_seconds, from_, 0.0f);
-        copy_->implementation().set_scale(s * base_x_, s * base_y_);
+blink_copy_t::blink_copy_t(body_ptr copy, float from, alpha_token_t alpha)
+    : advancer::node_t(0), copy_(std::move(copy)), alpha_(std::move(alpha)), from_(from),
+      base_x_(copy_->implementation().scale_x()), base_y_(copy_->implementation().scale_y()) {}
+
+void blink_copy_t::advance(const inputter::state_t& state) {
+    if (!state.runs) {
+        return;
     }
+    elapsed_ += state.step;
+    if (elapsed_ >= blink_seconds) {
+        copy_.reset();
+        alpha_.reset();
+        suicide();
+        return;
+    }
+    const float s = eased(elapsed_, blink_seconds, from_, 0.0f);
+    copy_->implementation().set_scale(s * base_x_, s * base_y_);
+}
 
-private:
-    body_ptr copy_;
-    double elapsed_ = 0;
-    float from_;
-    float base_x_;
-    float base_y_;
-};
+namespace {
 
 /// The actor growing from nothing to its own scale.
 class scale_up_t final : public suicider::node_t, public suicider::has_on_suicide, public advancer::node_t {
@@ -158,10 +152,10 @@ private:
             left.copy_look_list(body.looks().values, true);
             left.tilt_pivot = body.tilt_pivot;
             left.set_elevation(body.elevation(), 1.0f);
-            if (actor.initial_alpha()) {
-                kept_alpha_ = left.add_factor(*actor.initial_alpha());
-            }
-            auto shrink = std::make_shared<scale_down_t>(copy, start * actor.current_scale());
+            // A see-through unit leaves a see-through copy. The copy keeps its opacity itself: the return blink's
+            // executor is already going when it leaves its copy.
+            alpha_token_t alpha = actor.initial_alpha() ? left.add_factor(*actor.initial_alpha()) : nullptr;
+            auto shrink = std::make_shared<blink_copy_t>(copy, start * actor.current_scale(), std::move(alpha));
             core.advancers().insert(shrink);
             core.suiciders().adopt(shrink);
         }
@@ -182,7 +176,6 @@ private:
     warp_cells_t cells_;
     std::weak_ptr<scale_up_t> grower_;
     std::shared_ptr<const void> cover_;
-    std::shared_ptr<double> kept_alpha_;
 };
 
 struct recorded_t {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/node/advancer.h"
+#include "core/node/suicider.h"
+#include "interface/actor/body.h"
 #include "interface/interface.h"
 
 #include <climits>
@@ -42,5 +45,26 @@ struct warp_hooks_t {
 /// The blink's sound, and how long the copy shrinks and the actor grows.
 inline constexpr const char16_t* warp_sound = u"sb036";
 inline constexpr double blink_seconds = 0.2;
+
+/// The copy of the body that a blink leaves behind, shrinking from `from` to nothing; it goes with the node, which
+/// the scene's advancers step and its suiciders own.
+class blink_copy_t final : public suicider::node_t, public advancer::node_t {
+public:
+    /// The copy is shown at the opacity that `alpha`, one of its own factors, holds while the node lives.
+    blink_copy_t(body_ptr copy, float from, alpha_token_t alpha);
+
+    void advance(const inputter::state_t& state) override;
+
+    /// Null once it has shrunk away.
+    [[nodiscard]] const body_ptr& copy() const { return copy_; }
+
+private:
+    body_ptr copy_;
+    alpha_token_t alpha_;
+    double elapsed_ = 0;
+    float from_;
+    float base_x_;
+    float base_y_;
+};
 
 } // namespace velmora::Interface

@@ -1,7 +1,9 @@
 #include "battle/system/floor_makers.h"
+#include "battle/system/saved_battle.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/unit_actors.h"
+#include "battle/system/wiring_floor_show.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
@@ -39,7 +41,25 @@ public:
         requests.push_back(request);
         return recording_facade_t::add_actor(std::move(request));
     }
+    node_ptr link_actors(std::vector<gameid::UNIT_ID> units) override {
+        links.push_back(units);
+        return recording_facade_t::link_actors(std::move(units));
+    }
+    node_ptr fade_actor(gameid::UNIT_ID unit, const Interface::watched_t& anchor, const Interface::fade_key_t& from,
+                        const Interface::fade_key_t& to, std::int32_t priority, double alpha) override {
+        fades.push_back({unit, anchor.lock(), from.time, to.time, alpha});
+        return recording_facade_t::fade_actor(unit, anchor, from, to, priority, alpha);
+    }
+    struct fade_t {
+        gameid::UNIT_ID unit = 0;
+        std::shared_ptr<const void> anchor;
+        float from = 0;
+        float to = 0;
+        double alpha = 0;
+    };
     std::vector<std::shared_ptr<const Interface::unit_actor_init_t>> requests;
+    std::vector<std::vector<gameid::UNIT_ID>> links;
+    std::vector<fade_t> fades;
 };
 
 class UnitActors : public testing::Test {
@@ -74,6 +94,8 @@ protected:
         system.reset();
         scene_hooks() = {};
         floor_maker_hooks() = {};
+        unit_actor_hooks() = {};
+        saved_battle_hooks() = {};
     }
 
     unit::unit_params_t params(std::int32_t race, math::point_t cell, std::int32_t facing, std::uint32_t type) {
@@ -187,6 +209,46 @@ TEST_F(UnitActors, ThePursuerArrivesOnce) {
 
     EXPECT_EQ(bring_bogey(*system, slime, {}, nullptr, 0).pursuer, nullptr) << "one is there already";
     EXPECT_EQ(facade->requests.size(), 1u);
+}
+
+TEST_F(UnitActors, ThePlayerCarriesThePursuerOnceItsActorIsMade) {
+    connect_floor_show();
+    const auto player = unit::make_player_unit(params(hero, {3, 4}, 6, unit::type_bit::player));
+    system->add_unit(player);
+    // Mode 1, as a restored floor brings it: the link follows the pursuer's actor, with no fade.
+    const brought_bogey_t quiet = bring_bogey(*system, slime, {}, nullptr, 1);
+    ASSERT_NE(quiet.pursuer, nullptr);
+    EXPECT_NE(quiet.sequence, nullptr);
+    EXPECT_THAT(facade->calls, ElementsAre("driver", "add_actor", "link_actors"));
+    EXPECT_THAT(facade->links, ElementsAre(ElementsAre(player->id(), quiet.pursuer->id())));
+    EXPECT_TRUE(facade->fades.empty());
+
+    // Otherwise the pursuer is shown at once while it lives; the second key is at once (-1) or at the fader's pace (0)
+    // by the fade mode and whether the arrival is the first.
+    struct fade_case_t {
+        bogey_arrival_t arrival;
+        float to;
+    };
+    const fade_case_t cases[] = {{{false, 0}, -1}, {{true, 0}, 0}, {{true, 1}, -1}, {{false, 1}, 0}, {{true, 2}, 0}};
+    for (const auto& [arrival, to] : cases) {
+        system->set_bogey(nullptr);
+        facade->fades.clear();
+        const brought_bogey_t brought = bring_bogey(*system, slime, arrival, nullptr, 0);
+        ASSERT_NE(brought.pursuer, nullptr);
+        ASSERT_EQ(facade->fades.size(), 1u);
+        const auto& fade = facade->fades.front();
+        EXPECT_EQ(fade.unit, brought.pursuer->id());
+        EXPECT_EQ(fade.anchor, brought.pursuer);
+        EXPECT_EQ(fade.from, -1);
+        EXPECT_EQ(fade.to, to) << arrival.fade_mode << " " << arrival.first;
+        EXPECT_EQ(fade.alpha, 1);
+    }
+    // Given a node of the caller's, the arrival follows it instead.
+    system->set_bogey(nullptr);
+    facade->calls.clear();
+    const Interface::node_ptr extra = facade->wait_time(0);
+    static_cast<void>(bring_bogey(*system, slime, {}, extra, 1));
+    EXPECT_THAT(facade->calls, ElementsAre("wait_time", "driver", "add_actor", "link_actors"));
 }
 
 TEST_F(UnitActors, ThePlayersOpeningFiguresFollowTheParty) {

@@ -241,20 +241,25 @@ TEST_F(Auras, AResidentAuraKeepsItsEffectThroughHandlesThatKnowWhenItEnded) {
     EXPECT_FLOAT_EQ(effects[0]->placed.back().size, started[0].second);
     EXPECT_EQ(effects[0]->placed.back().opacity, 1.0);
 
-    effects[0]->ended = true; // the effect ends by itself, and the handle says so
-    frame(0.05);
-    frame(0.05);
-    ASSERT_EQ(started.size(), 2u) << "started again";
-    EXPECT_FALSE(effects[0]->ended_by_stage);
-
     // A new body: the running effect ends and starts again there.
     actor->transform(2, 1, 1, 0);
-    EXPECT_TRUE(effects[1]->ended_by_stage);
+    EXPECT_TRUE(effects[0]->ended_by_stage);
     frame(0.01);
-    ASSERT_EQ(started.size(), 3u);
+    ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(actor->aura(4)->actor().lock(), actor);
 
-    // Dropping the aura ends its effect.
+    effects[1]->ended = true; // the effect ends by itself, and the handle says so
+    for (int i = 0; i < 4; ++i) {
+        frame(0.05);
+    }
+    EXPECT_EQ(started.size(), 2u) << "not started again";
+    EXPECT_FALSE(effects[1]->ended_by_stage) << "an ended effect is not touched";
+    EXPECT_TRUE(effects[1]->placed.empty()) << "nor placed";
+
+    // Applied anew, the aura starts its effect again, and dropping the aura ends it.
+    actor->apply_aura(4, 2, 1, true);
+    frame(0.01);
+    ASSERT_EQ(started.size(), 3u);
     actor->apply_aura(4, 1, 1, false);
     EXPECT_FALSE(actor->aura_slot(4));
     EXPECT_TRUE(effects[2]->ended_by_stage);

@@ -2,6 +2,8 @@
 // commands end. Frames are 1/16 s; on the 12 by 10 floor cell (x, y) lies at world ((x - 6) 5, 0, (4 - y) 5).
 
 #include "core/driver/container.h"
+#include "core/driver/node.h"
+#include "core/node/advancer.h"
 #include "core/world/has_3d.h"
 #include "data/support/data_folder.h"
 #include "data/tables/presentation.h"
@@ -11,6 +13,7 @@
 #include "effect/vertex_mgr.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/body.h"
+#include "interface/actor/conditions.h"
 #include "interface/actor/holders.h"
 #include "interface/actor/hugs.h"
 #include "interface/actor/warp_executor.h"
@@ -185,6 +188,106 @@ TEST_F(StageFacade, PlacingTheBodyMovesOnlyWhatIsDrawn) {
     EXPECT_NEAR(std::hypot(beside.x + 10, beside.z + 5), 3.75f, 1e-3f);
     EXPECT_EQ(beside.y, 0);
     expect_at(*actor, {-10, 0, -5});
+}
+
+TEST_F(StageFacade, ADisplacedBodyCountsOnTheNearestCellAndComesBackToIt) {
+    const auto actor = add(1, {4, 5});
+    const auto body_at = [](const actor_t& of, float x, float z) {
+        EXPECT_NEAR(of.body_implementation().position.x, x, 1e-4f);
+        EXPECT_NEAR(of.body_implementation().position.z, z, 1e-4f);
+    };
+    // (2.5, 3.5) is drawn at (-17.5, 2.5) and counts on (2, 4), halves going to even; the unit stays where it was.
+    run_now(facade.displace_actor(1, true, {2.5f, 3.5f}));
+    body_at(*actor, -17.5f, 2.5f);
+    EXPECT_EQ(actor->marker().cell, (math::point_t{2, 4}));
+    expect_at(*actor, {-10, 0, -5});
+    run_now(facade.displace_actor(1, false, {9, 9}));
+    body_at(*actor, -20, 0);
+
+    // Twice: of the units with actors in ascending order, the first goes to the point, the second back onto its own
+    // cell; any further one is left alone.
+    const auto second = add(2, {8, 2});
+    const auto third = add(3, {1, 1});
+    run_now(facade.place_actor(2, false, {0, 0}));
+    run_now(facade.place_actor(3, false, {0, 0}));
+    run_now(facade.displace_twice({3, 9, 2, 1}, {7, 7}));
+    body_at(*actor, 5, -15);
+    EXPECT_EQ(actor->marker().cell, (math::point_t{7, 7}));
+    body_at(*second, 10, 10);
+    body_at(*third, -30, 20);
+}
+
+TEST_F(StageFacade, TheFirstActorLinkedCarriesTheOthers) {
+    const auto one = add(1, {4, 5});
+    const auto two = add(2, {6, 5});
+    const auto three = add(3, {8, 5});
+    // One unit, or a first unit without an actor, links nothing.
+    run_now(facade.link_actors({2}));
+    run_now(facade.link_actors({9, 1, 2}));
+    EXPECT_EQ(one->bogey(), nullptr);
+    EXPECT_EQ(two->bogey(), nullptr);
+    // The first unit named leads, whatever the units' order; a unit without an actor is passed over.
+    run_now(facade.link_actors({3, 9, 1, 2}));
+    EXPECT_EQ(three->bogey(), nullptr);
+    for (const auto& carried : {one, two}) {
+        ASSERT_NE(carried->bogey(), nullptr);
+        EXPECT_EQ(carried->bogey()->carrier.lock(), three);
+        EXPECT_EQ(carried->bogey()->carried.lock(), carried);
+    }
+}
+
+TEST_F(StageFacade, MarksReplaceTheConditionIconsAndLeaveTheAuras) {
+    const auto actor = add(1, {4, 5});
+    actor->set_conditions({5}, {{1, 1, 1}});
+    const bool had_aura = actor->aura_slot(1);
+    run_now(facade.actor_marks(1, {3, 7}));
+    ASSERT_NE(actor->conditions(), nullptr);
+    EXPECT_EQ(actor->conditions()->ids(), (std::vector<std::int32_t>{3, 7}));
+    EXPECT_EQ(actor->aura_slot(1), had_aura);
+    run_now(facade.actor_marks(1, {}));
+    EXPECT_EQ(actor->conditions(), nullptr);
+    EXPECT_EQ(actor->aura_slot(1), had_aura);
+}
+
+TEST_F(StageFacade, AnActorChainKeepsItsNodeUntilTheActorsObjectHasGone) {
+    add(1, {4, 5});
+    std::shared_ptr<int> owner;
+    int made = 0;
+    auto record = std::make_shared<actor_chain_record_t>();
+    record->unit = 1;
+    record->make = [&](actor_t& /*actor*/) {
+        ++made;
+        owner = std::make_shared<int>(0);
+        return std::shared_ptr<const void>(owner);
+    };
+    auto node = std::make_shared<driver::dummy_t>();
+    const std::weak_ptr<driver::node_t> kept = node;
+    run_now(facade.actor_chain(1, std::move(node), record));
+    // A second chain while the object lives waits on the same one.
+    auto other = std::make_shared<driver::dummy_t>();
+    const std::weak_ptr<driver::node_t> kept_too = other;
+    run_now(facade.actor_chain(1, std::move(other), record));
+    EXPECT_EQ(made, 1);
+    sixteenths(2);
+    EXPECT_FALSE(kept.expired());
+    EXPECT_FALSE(kept_too.expired());
+    owner.reset();
+    sixteenths(2);
+    EXPECT_TRUE(kept.expired());
+    EXPECT_TRUE(kept_too.expired());
+
+    // A record made for another unit, or a unit without an actor, keeps nothing.
+    add(2, {6, 5});
+    auto lone = std::make_shared<driver::dummy_t>();
+    const std::weak_ptr<driver::node_t> dropped = lone;
+    run_now(facade.actor_chain(2, std::move(lone), record));
+    run_now(facade.actor_chain(9, std::make_shared<driver::dummy_t>(), record));
+    sixteenths(1);
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(made, 1);
+    // Without a node the answer is an empty node.
+    const node_ptr empty = facade.actor_chain(1, nullptr, record);
+    EXPECT_NE(dynamic_cast<driver::dummy_t*>(empty.get()), nullptr);
 }
 
 TEST_F(StageFacade, DustRisesInEightPuffsBehindTheActorAsStageEffects) {
@@ -394,6 +497,37 @@ TEST_F(StageWarps, AWarpBlinksToItsCellGrowsBackAndReturnsOnceItsHoldEnds) {
     EXPECT_FLOAT_EQ(actor->body_implementation().elevation(), 0.0f);
 }
 
+TEST_F(StageWarps, ASeeThroughUnitLeavesSeeThroughCopiesGoingAndComingBack) {
+    auto init = std::make_shared<unit_actor_init_t>();
+    init->unit = 1;
+    init->record_id = 1;
+    init->cell_x = 4;
+    init->cell_y = 5;
+    init->alpha = 0.5F;
+    run_now(facade.add_actor(init));
+    // The opacity of every copy a blink left behind, frame by frame, until the copies have shrunk away.
+    const auto record_copies = [this](int frames) {
+        std::vector<double> seen;
+        for (int i = 0; i < frames; ++i) {
+            layer().core.advancers().for_each([&seen](advancer::node_t& node) {
+                if (const auto* left = dynamic_cast<const blink_copy_t*>(&node); left != nullptr && left->copy()) {
+                    seen.push_back(left->copy()->implementation().opacity());
+                }
+            });
+            sixteenths(1);
+        }
+        return seen;
+    };
+    auto hold = std::make_shared<int>(0);
+    run_now(facade.warp(1, make_warp(1), hold));
+    // The copy lives 0.2 s: in the frames at 0, 1/16, 2/16 and 3/16 s.
+    EXPECT_EQ(record_copies(6), std::vector<double>(4, 0.5));
+    hold.reset();
+    // The return blink's copy is as see-through, though its executor is gone. Left inside a frame, it shrinks in that
+    // frame too, so three frames see it.
+    EXPECT_EQ(record_copies(8), std::vector<double>(3, 0.5));
+}
+
 TEST_F(StageWarps, ABlinkTowardNoDirectionKeepsTheFacingAndLiftsByTwo) {
     const auto actor = add(1, {4, 5}, 1, 2);
     ASSERT_FLOAT_EQ(actor->start_yaw(), pi / 2);
@@ -550,6 +684,16 @@ TEST_F(StageFacade, TheCameraTakesATimePerValueAndFloorPositions) {
     EXPECT_FLOAT_EQ(scene.active.camera_speed.elevation, 9);
     run_now(facade.camera_eye(2, 0.25f, 40, 1));
     EXPECT_FLOAT_EQ(scene.active.camera_speed.distance, 60);
+    // With a time each: a NaN time is the field's pace for that value alone.
+    run_now(facade.camera_eye_each(3, 0.5f, 50, {0.5f, NAN, 0.25f}));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 3);
+    EXPECT_FLOAT_EQ(scene.camera_preset->elevation, 0.5f);
+    EXPECT_FLOAT_EQ(scene.camera_preset->distance, 50);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.azimuth, 30);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.elevation, 9);
+    EXPECT_FLOAT_EQ(scene.active.camera_speed.distance, 15);
+    run_now(facade.camera_eye_each(4, NAN, 50, {1, 1, 1}));
+    EXPECT_FLOAT_EQ(scene.camera_preset->azimuth, 3) << "nothing with a NaN value";
 
     const float aspect = scene.perspective_preset->aspect;
     run_now(facade.camera_lens_first(0.9f, 0.25f));

@@ -170,4 +170,59 @@ TEST_F(StagePictures, ActorsWalkWarpAndDieUnderTheHud) {
     actor_hooks() = {};
 }
 
+TEST_F(StagePictures, ASeeThroughCrabBlinksBackAndTheRatRidesWithMira) {
+    const stratum::floor_seed_t seed{5, 6, 7, 8};
+    ASSERT_TRUE(holder.CreateRogueMap(seed, nullptr, nullptr, stratum::layout_mode::row_size, 1000));
+    stratum::stratum_t& floor = *holder.floor();
+    ASSERT_TRUE(world().load_field(stratum::field_loader(floor, seed, 0, u"D\\N")));
+    stage_facade_sources_t sources;
+    sources.floor = [&floor] { return &floor; };
+    facade.emplace(layer().core, world(), std::move(sources));
+
+    const auto room = floor.room_bounds(0);
+    const math::point_t centre{(room.left + room.right) / 2, (room.top + room.bottom) / 2};
+    const auto mira = add(1, 1, centre, 2, 1);
+    const auto rat = add(2, 101, {centre.x + 3, centre.y + 1}, 6, 4);
+    auto init = std::make_shared<unit_actor_init_t>();
+    init->unit = 3;
+    init->record_id = 102;
+    init->cell_x = centre.x + 2;
+    init->cell_y = centre.y - 1;
+    init->direction = 6;
+    init->kind = 4;
+    init->shadow_strength = 0.6;
+    init->alpha = 0.5F;
+    const std::shared_ptr<driver::container_t> back = facade->driver();
+    back->push(facade->add_actor(init));
+    const auto crab = facade->stage().find_actor(3);
+    for (const auto& actor : {mira, rat, crab}) {
+        ASSERT_TRUE(actor);
+    }
+
+    // Mira carries the rat: it stands beside and behind her and turns with her.
+    back->push(facade->link_actors({1, 2}));
+    ASSERT_TRUE(rat->bogey());
+
+    // The half-seen crab blinks beside Mira and, once its hold ends, back home: the copy it leaves by Mira's side is
+    // as faint as the crab.
+    warp_hooks().read = [&](const warp_t&) -> std::optional<warp_reading_t> {
+        return warp_reading_t{3, {{centre.x + 2, centre.y - 1}, 6, {centre.x - 1, centre.y + 1}, 2, true}};
+    };
+    auto hold = std::make_shared<int>(0);
+    auto warp = std::make_shared<warp_t>();
+    warp->source = 3;
+    back->push(facade->warp(3, warp, hold));
+
+    const math::vec3_t look = grid_cell_world(centre);
+    world().set_camera({look.x, 1.5f, look.z}, 0.3f, 0.6f, 44);
+    frames(30);
+    draw();
+    keep_screenshot("stage_facade_linked_and_warped");
+    hold.reset();
+    frames(3);
+    draw();
+    keep_screenshot("stage_facade_blinking_back");
+    EXPECT_EQ(*crab->position(), grid_cell_world(math::point_t{centre.x + 2, centre.y - 1}));
+}
+
 } // namespace

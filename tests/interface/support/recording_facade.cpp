@@ -730,4 +730,36 @@ void recording_facade_t::script_request(const std::u16string& /*unused*/, std::f
     calls.emplace_back("script_request");
 }
 
+Interface::node_ptr recording_facade_t::sound_name(const char* /*unused*/, float /*unused*/) {
+    return recorded("sound_name");
+}
+
+Interface::node_ptr recording_facade_t::camera_eye_each(float /*unused*/, float /*unused*/, float /*unused*/,
+                                                        math::vec3_t /*unused*/) {
+    return recorded("camera_eye_each");
+}
+
+Interface::node_ptr recording_facade_t::displace_actor(gameid::UNIT_ID /*unused*/, bool /*unused*/,
+                                                       Interface::cell_point_t /*unused*/) {
+    return recorded("displace_actor");
+}
+
+Interface::node_ptr recording_facade_t::displace_twice(std::vector<gameid::UNIT_ID> /*unused*/,
+                                                       Interface::cell_point_t /*unused*/) {
+    return recorded("displace_twice");
+}
+
+Interface::node_ptr recording_facade_t::link_actors(std::vector<gameid::UNIT_ID> /*unused*/) {
+    return recorded("link_actors");
+}
+
+Interface::node_ptr recording_facade_t::actor_marks(gameid::UNIT_ID /*unused*/, std::vector<std::int32_t> /*unused*/) {
+    return recorded("actor_marks");
+}
+
+Interface::node_ptr recording_facade_t::actor_chain(gameid::UNIT_ID /*unused*/, Interface::node_ptr /*unused*/,
+                                                    std::shared_ptr<Interface::actor_chain_record_t> /*unused*/) {
+    return recorded("actor_chain");
+}
+
 } // namespace test

@@ -41,6 +41,7 @@ public:
                                              const std::function<void()>& after) override;
     velmora::Interface::node_ptr progress_hold(const velmora::Interface::watched_t& token) override;
     velmora::Interface::node_ptr sound(const std::string& name, float volume) override;
+    velmora::Interface::node_ptr sound_name(const char* name, float volume) override;
     velmora::Interface::node_ptr voice(velmora::gameid::UNIT_ID unit, std::int32_t voice_id, std::int32_t kind,
                                        const velmora::Interface::reactions_t& reactions) override;
     velmora::Interface::node_ptr voices(std::shared_ptr<const velmora::Interface::voices_t> lines,
@@ -61,6 +62,7 @@ public:
     velmora::Interface::node_ptr camera_at_cell(velmora::Interface::cell_t cell, float height, float seconds) override;
     velmora::Interface::node_ptr camera_orbit(float yaw, float pitch, float distance, float seconds) override;
     velmora::Interface::node_ptr camera_eye(float yaw, float pitch, float distance, float seconds) override;
+    velmora::Interface::node_ptr camera_eye_each(float yaw, float pitch, float distance, math::vec3_t seconds) override;
     velmora::Interface::node_ptr camera_orbit_each(float yaw, float pitch, float distance,
                                                    math::vec3_t seconds) override;
     velmora::Interface::node_ptr camera_lens(float a, float b, float seconds) override;
@@ -88,6 +90,14 @@ public:
     velmora::Interface::node_ptr set_cell_height(velmora::gameid::UNIT_ID unit, velmora::Interface::cell_point_t point,
                                                  float height) override;
     velmora::Interface::node_ptr set_height(velmora::gameid::UNIT_ID unit, float height) override;
+    velmora::Interface::node_ptr displace_actor(velmora::gameid::UNIT_ID unit, bool on,
+                                                velmora::Interface::cell_point_t cell) override;
+    velmora::Interface::node_ptr displace_twice(std::vector<velmora::gameid::UNIT_ID> units,
+                                                velmora::Interface::cell_point_t cell) override;
+    velmora::Interface::node_ptr link_actors(std::vector<velmora::gameid::UNIT_ID> units) override;
+    velmora::Interface::node_ptr actor_marks(velmora::gameid::UNIT_ID unit, std::vector<std::int32_t> icons) override;
+    velmora::Interface::node_ptr actor_chain(velmora::gameid::UNIT_ID unit, velmora::Interface::node_ptr node,
+                                             std::shared_ptr<velmora::Interface::actor_chain_record_t> record) override;
     velmora::Interface::node_ptr turn_actor(velmora::gameid::UNIT_ID unit, std::int32_t direction, bool lean,
                                             bool now) override;
     velmora::Interface::node_ptr face_angle(velmora::gameid::UNIT_ID unit, bool lean, bool now, float angle) override;

@@ -38,9 +38,10 @@ struct member_t {
     double restDelay;
 };
 
-// The screen-upright direction at a screen angle: the frame that turns +z onto the view and +y upright.
+// The direction at a screen angle: the frame that turns +z onto the view and +y onto the camera's up vector.
 math::vec3_t screen_direction(float angle) {
-    const math::matrix_t frame = BuildAxisFrame({0, 0, 1}, {0, 1, 0}, CEffectView::Get().look, {0, 1, 0});
+    const CEffectView& view = CEffectView::Get();
+    const math::matrix_t frame = BuildAxisFrame({0, 0, 1}, {0, 1, 0}, view.look, view.up);
     return transform_normal(math::vec3_t{std::sin(angle), std::cos(angle), 0}, frame);
 }
 

@@ -1,6 +1,7 @@
 #include "device/d3d/app.h"
 #include "device/d3d/texture.h"
 #include "device/model/model.h"
+#include "device/model/object.h"
 #include "effect/billboard.h"
 #include "effect/effect.h"
 #include "effect/engine/factory.h"
@@ -12,6 +13,8 @@
 #include "platform/graphics/picture.h"
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,9 +34,11 @@ constexpr float effect_scale = 5;
 // field (88).
 constexpr std::array<std::int32_t, 10> heaviest{538, 539, 540, 671, 668, 382, 98, 535, 88, 536};
 
-// The pictures the ten load, all one gradient.
-std::vector<content::archive_file_t> effect_pictures() {
-    std::vector<content::archive_file_t> files;
+// The pictures the ten load, all one gradient, and the sample's breaking rock that the crush field raises.
+std::vector<content::archive_file_t> effect_files() {
+    std::ifstream file(FOLGRIN_SAMPLE_SOURCE "/mesh/obj/crush_break.x", std::ios::binary);
+    const std::string rock{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<content::archive_file_t> files{{u"mesh\\obj\\crush_break.x", os::bytes_t(rock.begin(), rock.end())}};
     const os::bytes_t png = gfx::encode_image(gradient({32, 32}), gfx::picture_kind_t::png);
     for (const char16_t* name : {u"thunder_00", u"ball_02",   u"smoke",    u"wind_00",   u"cross_00",  u"ice_00",
                                  u"cross_01",   u"circle_01", u"smoke_00", u"circle_11", u"effect09",  u"circle_18",
@@ -47,7 +52,7 @@ std::vector<content::archive_file_t> effect_pictures() {
 /// The battle frame's floor, its view and lights, and its field maps.
 class battle_floor_t {
 public:
-    battle_floor_t() : scenery_(effect_pictures()) {
+    battle_floor_t() : scenery_(effect_files()) {
         load_field(scenery_.floor(), settings_, objects_, {1, 2, 3, 4}, 1, u"D\\N");
         scenery_t::set_view(settings_);
     }
@@ -112,6 +117,9 @@ void ten_effects_ours(benchmark::State& state) {
     {
         battle_floor_t floor;
         state.counters["billboards"] = static_cast<double>(build_effects(floor.centre()));
+        if (!D3DObject::FindFirstByName(u"crush_break")) {
+            state.SkipWithError("the crush field's rock did not load");
+        }
         measure(state, [&] {
             floor.draw();
             CEffect::UpdateAll(0);

@@ -53,7 +53,7 @@ void CEffectView::CaptureFog() {
     fog_enabled = true;
 }
 
-void CEffectView::UpdateCamera(math::vec3_t eye, math::vec3_t at, math::vec3_t up, const math::matrix_t& view,
+void CEffectView::UpdateCamera(math::vec3_t eye, math::vec3_t at, math::vec3_t camera_up, const math::matrix_t& view,
                                const math::matrix_t& projection) {
     math::vec3_t d = at - eye;
     look_distance = length(d);
@@ -61,6 +61,7 @@ void CEffectView::UpdateCamera(math::vec3_t eye, math::vec3_t at, math::vec3_t u
     pitch = look_distance != 0 ? std::asin(std::clamp(-d.y / look_distance, -1.0f, 1.0f)) : 0;
     roll = 0;
     look = normalize(d);
+    up = camera_up;
     right = cross(up, look);
     const auto& p = projection.m;
     // An orthographic projection has no depth term; it then counts as depth 1.

@@ -14,7 +14,7 @@ struct CEffectView {
     /// Fog, viewport and camera from the device holder; sets the captured flag.
     static void Capture();
     void CaptureFog();
-    void UpdateCamera(math::vec3_t eye, math::vec3_t at, math::vec3_t up, const math::matrix_t& view,
+    void UpdateCamera(math::vec3_t eye, math::vec3_t at, math::vec3_t camera_up, const math::matrix_t& view,
                       const math::matrix_t& projection);
     /// The colour with the fog factor at that depth in its alpha byte; unchanged without fog.
     [[nodiscard]] std::uint32_t FogFactor(std::uint32_t color, float depth) const;
@@ -42,6 +42,8 @@ struct CEffectView {
     float roll = 0;
     math::vec3_t look{0, 0, 1};
     math::vec3_t right{1, 0, 0};
+    /// The camera's up vector as the device holder keeps it.
+    math::vec3_t up{0, 1, 0};
     float look_distance = 0;
     math::matrix_t view_projection;
     /// Pixels per world unit at unit depth.

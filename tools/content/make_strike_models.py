@@ -48,20 +48,26 @@ def frame(name, body):
     return "Frame %s {\n%s}\n" % (name, body)
 
 
-def translation_key(frame_name, keys):
-    """An animation of a frame's position: (tick, (x, y, z)) pairs."""
+def translation_key(keys):
+    """The keys of a frame's position: (tick, (x, y, z)) pairs."""
     values = ", ".join("%d;3;%s,%s,%s;;" % ((tick,) + tuple(num(c) for c in v)) for tick, v in keys)
-    return "Animation { {%s} AnimationKey { 2; %d; %s; } }" % (frame_name, len(keys), values)
+    return "AnimationKey { 2; %d; %s; }" % (len(keys), values)
 
 
-def rotation_key(frame_name, keys):
-    """A turn of a frame: (tick, (w, x, y, z)) quaternions."""
+def rotation_key(keys):
+    """The keys of a frame's turn: (tick, (w, x, y, z)) quaternions."""
     values = ", ".join("%d;4;%s,%s,%s,%s;;" % ((tick,) + tuple(num(c) for c in q)) for tick, q in keys)
-    return "Animation { {%s} AnimationKey { 0; %d; %s; } }" % (frame_name, len(keys), values)
+    return "AnimationKey { 0; %d; %s; }" % (len(keys), values)
+
+
+def animation(frame_name, keys):
+    """One frame's animation: a frame takes all its keys from one animation, so its turn and its path go together."""
+    return "Animation { {%s} %s }" % (frame_name, " ".join(keys))
 
 
 def crush_break():
-    """Four chunks of rock, a unit high together, that stand still and then fly apart and fall over a second."""
+    """Four chunks of rock, a unit high together, that stand still and then fly apart and fall over a second. They
+    lie below the ground until the end of the set, 1.5 s in, so that the rock is gone for the whole of its fade."""
     rock = material("rock", (0.55, 0.45, 0.35), (0.25, 0.2, 0.15))
     chunks = [
         ("ChunkA", (-0.25, 0.3, -0.25), (0.25, 0.3, 0.25), (0.05, 0, 0.0), (-1.2, 0.6, -1.0)),
@@ -75,10 +81,12 @@ def crush_break():
         body += frame(name, box_mesh(name + "Mesh", (0, 0, 0), half, rock, skew))
         x, y, z = centre
         # Still for the first tick, then out and up, then down below the ground by the end of the second.
-        keys = [(0, (x, y, z)), (2, (x, y, z)), (12, (x + 0.5 * fly[0], y + 0.5 * fly[1], z + 0.5 * fly[2])),
-                (30, (x + fly[0], y - 1.2, z + fly[2]))]
-        animations.append(translation_key(name, keys))
-        animations.append(rotation_key(name, [(0, (1, 0, 0, 0)), (30, (0.7071, 0.5, 0.0, 0.5))]))
+        fallen = (x + fly[0], y - 1.2, z + fly[2])
+        path = [(0, (x, y, z)), (2, (x, y, z)), (12, (x + 0.5 * fly[0], y + 0.5 * fly[1], z + 0.5 * fly[2])),
+                (30, fallen), (45, fallen)]
+        tumbled = (0.7071, 0.5, 0.0, 0.5)
+        turn = [(0, (1, 0, 0, 0)), (30, tumbled), (45, tumbled)]
+        animations.append(animation(name, [rotation_key(turn), translation_key(path)]))
     text = HEADER + frame("Rock", body) + "AnimTicksPerSecond { 30; }\n"
     text += "AnimationSet crush_break { %s }\n" % " ".join(animations)
     return text

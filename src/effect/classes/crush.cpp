@@ -235,8 +235,9 @@ void CCriticalHit::slash(std::int32_t k) {
     const CEffectView& view = CEffectView::Get();
     const float tilt = k == 0 ? -0.4363323f : -0.2617994f;
     const float pitch = view.pitch + tilt + 0.0872665f * (u() - 1);
-    const float side = (h() & 1) != 0 ? 45 * degree : -45 * degree;
-    const float roll = (k == 0 ? side : 0.0f) + 15 * degree * (u() - 1);
+    // Only the first slash leans to a random side, and only it takes a draw for that.
+    const float side = k == 0 ? ((h() & 1) != 0 ? 45 * degree : -45 * degree) : 0.0f;
+    const float roll = side + 15 * degree * (u() - 1);
     const math::quat_t q =
         math::quat_t::rotation_axis({0, 1, 0}, view.yaw) * math::quat_t::rotation_axis(view.right, pitch);
     const math::matrix_t turn = math::matrix_t::rotation_z(roll) * math::matrix_t::rotation(q);

@@ -110,8 +110,11 @@ void SpawnSplashImpact(const math::vec3_t& position, float size) {
             param.colorA = 0x3287CDEB;
             param.colorB = 0x3287CDEB;
             param.uv = {0, 0, 3, 0.8f};
-            if (CEffectModel* burst = MakeBand(param, 0.4, 16, {.top = 1.0f, .bottom = 1.0f}, u"effect01");
-                burst->model.IsBuilt()) {
+            CEffectModel* burst = MakeBand(param, 0.4, 16, {.top = 1.0f, .bottom = 1.0f}, u"effect01");
+            if (!burst->model.IsBuilt()) {
+                // A burst without its mesh would only stand in the table; the round goes on with its ring.
+                delete burst;
+            } else {
                 burst->animScale.set(TrackLerp<math::vec3_t>, EaseLinear, {0.4f * s, 0.2f * s, 0.4f * s});
                 burst->animUV.set(TrackLerp<math::vec4_t>, EaseSqrt, {0, 0, 1, 1});
                 burst->animAlpha.set(TrackFade, EaseLinear, 0.3f, 0.6f);

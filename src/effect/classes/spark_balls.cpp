@@ -38,9 +38,12 @@ struct member_t {
     double restDelay;
 };
 
-// The screen-upright direction at a screen angle: the frame that turns +z onto the view and +y upright.
+// The direction at a screen angle: the frame that turns +z onto the view and +y onto the camera's up vector.
 math::vec3_t screen_direction(float angle) {
-    const math::matrix_t frame = BuildAxisFrame({0, 0, 1}, {0, 1, 0}, CEffectView::Get().look, {0, 1, 0});
+    const CEffectView& view = CEffectView::Get();
+    // A device that was never given a camera keeps no up vector; the world's stands in.
+    const math::vec3_t up = length_squared(view.up) > 0 ? view.up : math::vec3_t{0, 1, 0};
+    const math::matrix_t frame = BuildAxisFrame({0, 0, 1}, {0, 1, 0}, view.look, up);
     return transform_normal(math::vec3_t{std::sin(angle), std::cos(angle), 0}, frame);
 }
 

@@ -17,6 +17,7 @@
 #include "effect/classes/spark_balls.h"
 #include "effect/classes/spinning_hits.h"
 #include "effect/classes/sword_pillar.h"
+#include "effect/classes/sword_skills.h"
 #include "effect/classes/thunder_beam.h"
 #include "effect/classes/trap_emitters.h"
 #include "effect/engine/recipe_kit.h"
@@ -191,6 +192,12 @@ held_effect_t knife_impact(const EffectParam& param) {
 
 held_effect_t skill_hit_sparks(const EffectParam& param) {
     (void)SpawnSkillHitSparks(param.position, param.scale.x, 0);
+    return {};
+}
+
+// The upward burst at size 15 with two pale smoke puffs.
+held_effect_t skill_hit_smoke(const EffectParam& param) {
+    SpawnSwordImpactSmoke(param.position, 15);
     return {};
 }
 
@@ -479,12 +486,14 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     recipe_entry_t{2, tinted_dust},
     recipe_entry_t{3, tinted_smoke},
     recipe_entry_t{9, circle_flashes},
+    recipe_entry_t{61, skill_hit_smoke},
     recipe_entry_t{65, knife_strike_fixed},
     recipe_entry_t{157, knife_slash_violet},
     recipe_entry_t{159, knife_double_slash},
     recipe_entry_t{180, splash},
     recipe_entry_t{181, skill_hit_sparks},
     recipe_entry_t{182, rotate_attack},
+    recipe_entry_t{183, skill_hit_smoke},
     recipe_entry_t{184, skill_hit_star},
     recipe_entry_t{194, sword_sweep},
     recipe_entry_t{195, sword_sweep},

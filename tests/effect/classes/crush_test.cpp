@@ -1,11 +1,19 @@
+#include "device/model/frame.h"
+#include "device/model/object.h"
 #include "device/support/x_models.h"
 #include "effect/billboard.h"
 #include "effect/classes/crush.h"
 #include "effect/model.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace test {
 namespace {
@@ -90,6 +98,30 @@ TEST_F(Crush, EndsOnTimeWhenNothingDrawsItAndAtOnceWithoutItsModel) {
 TEST_F(Crush, AFlatRockStandsAtItsPointFromTheStart) {
     CCrush* crush = efEffect::SpawnCrush({2, 3, 4}, {1, 0, 1});
     EXPECT_EQ(crush->ModelPosition(), (math::vec3_t{2, 3, 4}));
+}
+
+TEST_F(Crush, TheSampleRockLoadsWithItsBreakingAnimation) {
+    std::ifstream file(SAMPLE_SOURCE_FOLDER "/mesh/obj/crush_break.x", std::ios::binary);
+    ASSERT_TRUE(file);
+    write_file(game_folder() / "mesh" / "obj" / "crush_break.x",
+               std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    CCrush* crush = efEffect::SpawnCrush({0, 0, 0}, {1, 1, 1});
+    ASSERT_TRUE(crush->HasModel());
+    const std::shared_ptr<D3DObject> rock = D3DObject::FindFirstByName(u"crush_break");
+    ASSERT_NE(rock, nullptr);
+    const auto chunk_height = [&rock] {
+        const D3DFrame* chunk = D3DFrame_Find(*rock->root(), "ChunkA");
+        return chunk != nullptr ? chunk->transform.m[3][1] : std::nanf("");
+    };
+    frame(0);
+    double at = 0;
+    drawn_until(0.9, at);
+    EXPECT_NEAR(chunk_height(), 0.3f, 1e-4) << "standing";
+    // Its pieces fly out and fall below the ground within a second of the break, and stay there while it fades.
+    for (const double moment : {1.95, 2.2, 2.4}) {
+        drawn_until(moment, at);
+        EXPECT_LT(chunk_height(), 0) << moment;
+    }
 }
 
 TEST_F(Crush, ACriticalHitSlashesTwiceAndEnds) {

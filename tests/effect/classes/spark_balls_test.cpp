@@ -5,6 +5,7 @@
 #include "effect/support/effect_lists.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
+#include "effect/view.h"
 
 #include <gmock/gmock.h>
 
@@ -39,6 +40,20 @@ TEST_F(SparkBalls, TheAngleTurnsAndMirrors) {
          {case_t{-90, 1, 270}, case_t{-90, -1, 90}, case_t{30, -1, 330}, case_t{30, 0, 30}}) {
         EXPECT_NEAR(SparkBallAngle(degrees, mirror), result * 0.0174533f, 1e-5) << degrees << " " << mirror;
     }
+}
+
+TEST_F(SparkBalls, TheStreaksRunUpTheScreenOfARolledCamera) {
+    // Looking along +z with the camera's up along +x: a streak at angle 0 runs from -x to +x through the point.
+    CEffectView& view = CEffectView::Get();
+    view.look = {0, 0, 1};
+    view.up = {1, 0, 0};
+    SpawnSparkBall({0, 0, 0}, false, 2, 0, 1, 1, 0, false, 4, 0);
+    const std::vector<const CBillboard*> streaks = textured_like(0xC8A0A032);
+    ASSERT_EQ(streaks.size(), 5u) << "three streaks and two flashes";
+    const CBillboard& first = *streaks.front();
+    EXPECT_NEAR(first.initial.pos.x, -3, 1e-5);
+    EXPECT_NEAR(first.initial.pos.y, 0, 1e-5);
+    EXPECT_NEAR(first.initial.pos.z, 0, 1e-5);
 }
 
 TEST_F(SparkBalls, ADelayedBallStreaksFirstAndTheRestATenthLater) {

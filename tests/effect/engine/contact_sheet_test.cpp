@@ -148,6 +148,9 @@ protected:
         for (const content::archive_file_t& built : content::build_sources(sources)) {
             files.write(os::to_utf8(built.path), built.bytes);
         }
+        // The sample's breaking rock, which the crushing rocks draw themselves.
+        const char* const rock = "mesh/obj/crush_break.x";
+        files.write(rock, read_file(std::filesystem::path(SAMPLE_SOURCE_FOLDER) / rock));
     }
     ~EffectContactSheet() override {
         CEffect::ClearAll();

@@ -58,6 +58,12 @@ TEST_F(StrikeRecipes, EachNumberMakesItsEffects) {
     const case_t cases[] = {
         {3, "a pale smoke ring", [] { return count<CSmoke>() == 1; }},
         {9, "two turning circles", [] { return count<CMagicSquare>() == 2; }},
+        {61, "a burst at size 15, whatever the scale, with two smoke rings",
+         [] {
+             const std::vector<CSkillHit10*> bursts = effects_of<CSkillHit10>();
+             // 12 times a tenth of 15.
+             return bursts.size() == 1 && bursts.front()->Length() == 18 && count<CSmoke>() == 2;
+         }},
         {65, "a strike's cut", [] { return count<CKnifeSkill>() == 1; }},
         {159, "two upright cuts", [] { return count<CKnifeSkill>() == 2; }},
         {184, "a burst and six thrown round it", [] { return count<CSkillHit10>() == 7; }},

@@ -5,6 +5,7 @@
 #include "effect/classes/crush.h"
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/glaciation.h"
+#include "effect/classes/impact_meshes.h"
 #include "effect/classes/particles.h"
 #include "effect/classes/puffs.h"
 #include "effect/classes/rotate_attack.h"
@@ -195,7 +196,7 @@ void SpawnStoneThrust(const math::vec3_t& position, float scale, float heading) 
     }
     ground_rings(p, 2 * s, 0x64C86432, &d);
     SpawnGlitter(p, 0, s);
-    new CHitThrust3(p, d, 0, 0.5f * s);
+    new CHitThrust2(p, d, false, 0.5f * s);
     sounds({"ef703", "ef095", "ef704", "ef933", "ef061", "ef806", "ef060", "ef073", "ef803"});
 }
 

@@ -14,6 +14,7 @@
 #include "effect/classes/rays.h"
 #include "effect/classes/rotate_attack.h"
 #include "effect/classes/skill_hit_cones.h"
+#include "effect/classes/smoke.h"
 #include "effect/classes/spark_balls.h"
 #include "effect/classes/spinning_hits.h"
 #include "effect/classes/sword_pillar.h"
@@ -416,6 +417,32 @@ held_effect_t spark_ball_ringed(const EffectParam& param) {
     return {};
 }
 
+// A skill hit of fixed size 15 in a ring of pale smoke.
+held_effect_t skill_hit_smoke(const EffectParam& param) {
+    constexpr float size = 15;
+    (void)SpawnSkillHitSparks(param.position, size, 0);
+    SpawnSmokeTinted(param.position, size);
+    return {};
+}
+
+// A flat ring three times the scale widening under grey smoke that starts well into its course.
+held_effect_t ring_and_smoke(const EffectParam& param) {
+    const float s = param.scale.x;
+    (void)SpawnMeshRing2(param.position, 0xA06464C8, 3 * s, 0xC8C85032, 1.0f, 0.6);
+    (void)SpawnSmokeCloud(param.position, 0xA0C8C8C8, s, nullptr, 0.7);
+    PlaySoundEffect("sb006", 100, 0);
+    return {};
+}
+
+// Pink sparks, and the pink spiral of smoke of the blue-less spark ball, half as wide again as the scale.
+held_effect_t sparks_and_spiral_smoke(const EffectParam& param) {
+    constexpr std::uint32_t pink = 0xC8DC4669;
+    const float s = param.scale.x;
+    SpawnHitSparks(param.position, pink, 0.1f, 0.7f * s, 1.0, 0);
+    SpawnSpiralSmoke(param.position, pink, s, 0, 1.5f * s, 0.1);
+    return {};
+}
+
 held_effect_t ice_shards(const EffectParam& param) {
     const float s = param.scale.x;
     SpawnHitSparks(param.position, 0xC85A5AE6, 0.1f, 0.7f * s, 1.0, 0);
@@ -479,12 +506,14 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     recipe_entry_t{2, tinted_dust},
     recipe_entry_t{3, tinted_smoke},
     recipe_entry_t{9, circle_flashes},
+    recipe_entry_t{61, skill_hit_smoke},
     recipe_entry_t{65, knife_strike_fixed},
     recipe_entry_t{157, knife_slash_violet},
     recipe_entry_t{159, knife_double_slash},
     recipe_entry_t{180, splash},
     recipe_entry_t{181, skill_hit_sparks},
     recipe_entry_t{182, rotate_attack},
+    recipe_entry_t{183, skill_hit_smoke},
     recipe_entry_t{184, skill_hit_star},
     recipe_entry_t{194, sword_sweep},
     recipe_entry_t{195, sword_sweep},
@@ -521,12 +550,14 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     recipe_entry_t{508, critical_hit},
     recipe_entry_t{509, critical_hit},
     recipe_entry_t{548, lightning_pillar_ringed},
+    recipe_entry_t{580, ring_and_smoke},
     recipe_entry_t{610, spark_ball_ringed},
     recipe_entry_t{611, spark_ball_ringed},
     recipe_entry_t{618, musical_note},
     recipe_entry_t{631, lightning_pillar},
     recipe_entry_t{632, light_pillars_five},
     recipe_entry_t{656, knife_triple_burst},
+    recipe_entry_t{675, sparks_and_spiral_smoke},
     recipe_entry_t{676, ice_shards},
     recipe_entry_t{677, thunder_runs},
     recipe_entry_t{711, twinkle},

@@ -425,11 +425,12 @@ held_effect_t skill_hit_smoke(const EffectParam& param) {
     return {};
 }
 
-// A flat ring three times the scale widening under grey smoke that starts well into its course.
+// A flat ring three times the scale widening under a ring of grey smoke in puffs 0.7 of the usual size. (A smoke
+// started 0.7 s into its 0.6 s course would make nothing.)
 held_effect_t ring_and_smoke(const EffectParam& param) {
     const float s = param.scale.x;
     (void)SpawnMeshRing2(param.position, 0xA06464C8, 3 * s, 0xC8C85032, 1.0f, 0.6);
-    (void)SpawnSmokeCloud(param.position, 0xA0C8C8C8, s, nullptr, 0.7);
+    new CSmoke(param.position + math::vec3_t{0, s / 4, 0}, s, 0xA0C8C8C8, nullptr, 0.015, 0.7f, 0);
     PlaySoundEffect("sb006", 100, 0);
     return {};
 }

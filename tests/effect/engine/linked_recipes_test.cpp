@@ -5,6 +5,7 @@
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/flame_wave.h"
 #include "effect/classes/healing_helix.h"
+#include "effect/classes/impact_meshes.h"
 #include "effect/classes/knife_streaks.h"
 #include "effect/classes/machine_gun.h"
 #include "effect/classes/rotate_attack.h"
@@ -51,8 +52,8 @@ TEST_F(LinkedRecipes, EachNumberBuildsItsClassesAndStartsItsSounds) {
         {20, count_of<efEffect::CHealing>, 1, {}},
         {24, count_of<efEffect::CHealing>, 1, {}},
         {390, count_of<efEffect::CHealing>, 1, {}},
-        {62, count_of<efEffect::CHitThrust3>, 1, {"ef703", "ef095", "ef704", "ef933"}},
-        {192, count_of<efEffect::CHitThrust3>, 1, {"ef703", "ef095", "ef704", "ef933"}},
+        {62, count_of<efEffect::CHitThrust2>, 1, {"ef703", "ef095", "ef704", "ef933"}},
+        {192, count_of<efEffect::CHitThrust2>, 1, {"ef703", "ef095", "ef704", "ef933"}},
         // Thirteen silent rocks round a fire storm.
         {88, count_of<efEffect::CCrush>, 13, {"ef077", "ef121"}},
         {188, count_of<efEffect::CRotateBlow>, 1, {}},

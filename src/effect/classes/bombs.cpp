@@ -193,6 +193,7 @@ void SpawnStarHit(const math::vec3_t& position, float scale, std::uint32_t colou
     SpawnBallBurst(position, (0x8Cu << 24) | (colour & 0x00ffffffu), 0.15f, scale * 1.1f, 8, 0.6, 0);
     SpawnHitRings(position, colour, scale, 2, 1.0f, 0);
     SpawnRingedHit(position, scale, 0);
+    (void)SpawnBillboard(u"ball_02", 0.4, position, scale, colour, 5);
 }
 
 void SpawnSparkStrike(const math::vec3_t& position, std::int32_t count, float size, bool green, double delay) {

@@ -79,7 +79,8 @@ void SpawnSakuraBurst(const math::vec3_t& position, float size) {
     (void)SpawnPrimitiveFlat(u"circle_30", 0.6, position, 1.4f * size, 0x64FFFFFF, group);
     storm_sounds();
     new CFireStorm(position, false, size / 7);
-    SpawnMolotovSmall(position, s);
+    // The medium bottle: its roar is the third of the burst's bottle sounds.
+    SpawnMolotovMedium(position, s);
     SpawnMapleShower(position, size, 0);
 }
 

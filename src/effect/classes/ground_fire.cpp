@@ -138,7 +138,7 @@ void SpawnBubbleHit(const math::vec3_t& position, float scale) {
             flash->depthTest = false;
         }
     }
-    constexpr float k = 1.1f;
+    const float k = 1.1f * s;
     for (int i = 0; i < 8; ++i) {
         const float rotation = u() * 2 * pi;
         const float w = (1.4f + 0.7f * u()) * 0.075f;

@@ -28,6 +28,7 @@
 #include "effect/classes/railgun.h"
 #include "effect/classes/rays.h"
 #include "effect/classes/smoke.h"
+#include "effect/classes/sparkles.h"
 #include "effect/classes/standing_emitters.h"
 #include "effect/classes/thunder_bomb.h"
 #include "effect/classes/tornado.h"
@@ -49,6 +50,30 @@
 
 namespace efEffect::recipes {
 namespace {
+
+constexpr float pi = std::numbers::pi_v<float>;
+/// The alpha of the rings under a hit, against its brighter streaks.
+constexpr std::uint32_t ring_alpha = 0x64;
+
+// Two rings at the point that grow and fade in 0.4 s, the second 0.05 s after the first.
+void hit_rings(std::u16string_view texture, const math::vec3_t& at, float size, std::uint32_t colour) {
+    for (int i = 0; i < 2; ++i) {
+        if (CBillboard* ring = SpawnBillboard(texture, 0.4, at, size, colour, 5)) {
+            ring->age = -0.05 * i;
+        }
+    }
+}
+
+// A glow on the floor and twelve flickering sparkles that fly out up to the scale from the point, `size` across.
+void sparkle_spray(const math::vec3_t& at, float scale, float size, std::uint32_t colour) {
+    (void)SpawnPrimitiveFlat(u"ball_02", 0.6, at, scale, colour, 5);
+    for (int i = 0; i < 12; ++i) {
+        const float azimuth = 2 * pi * velmora::random_range(0, 1);
+        const float elevation = 0.5f * pi * velmora::random_range(0, 1);
+        const float reach = (0.6f + 0.4f * velmora::random_range(0, 1)) * scale;
+        (void)SpawnSparkleBall(at, at + DirectionFromAngles(elevation, azimuth) * reach, colour, 0.6, 0.5f * size);
+    }
+}
 
 // A ball of flames that grows to the scale in half a second.
 held_effect_t flame_ball(const EffectParam& param) {
@@ -218,6 +243,31 @@ held_effect_t pink_flash_and_burst(const EffectParam& param) {
 
 held_effect_t hit_combo(const EffectParam& param) {
     SpawnHitCombo(param.position, param.scale.x, param.first());
+    return {};
+}
+
+// The flash hits that come in pairs with a spark ring and without: 166 and 170 without, 169 with.
+held_effect_t flash_burst(const EffectParam& param) {
+    SpawnFlashBurst(param.position, param.scale.x, param.first());
+    return {};
+}
+
+held_effect_t pink_flash_hit(const EffectParam& param) {
+    SpawnPinkFlashHit(param.position, param.scale.x, param.first());
+    return {};
+}
+
+held_effect_t blue_flash_burst(const EffectParam& param) {
+    SpawnBlueFlashBurst(param.position, param.scale.x, param.first());
+    return {};
+}
+
+// Slashes crossed towards the camera; 616 throws a spark ring as well.
+held_effect_t cross_slash(const EffectParam& param) {
+    SpawnCrossSlashHit(param.position, param.scale.x, param.first());
+    if (param.number == 616) {
+        SpawnSparkRing(param.position, 0xF0C85032, param.scale.x * 1.2f, 12, 1.0f, 0.8, 0);
+    }
     return {};
 }
 
@@ -935,6 +985,44 @@ held_effect_t element_hit_streaks(const EffectParam& param) {
     return {};
 }
 
+// The element hit of 295 with longer streaks, and two rings in the streaks' colour.
+held_effect_t element_hit_ringed(const EffectParam& param) {
+    SpawnElementHit(param);
+    const std::int32_t kind = repeat_count(param.first(), 1000);
+    const std::uint32_t colour = ElementHitColor(kind);
+    const float s = param.scale.x;
+    SpawnHitStreaks(param.position, colour, 1.2f * s, 12, 0.5f, 0.8, 0);
+    PlaySoundEffect("sb005", 100, 0);
+    PlaySoundEffect("sb006", 100, 0);
+    hit_rings(u"circle_11", param.position, 1.5f * s, gfx::with_alpha(colour, ring_alpha));
+    return {};
+}
+
+// Red streaks under two pale red flashes.
+held_effect_t streaks_and_flashes(const EffectParam& param) {
+    const float s = param.scale.x;
+    SpawnHitStreaks(param.position, 0xF0C83232, 1.2f * s, 12, 0.5f, 0.8, 0);
+    PlaySoundEffect("sc015", 100, 0);
+    hit_rings(u"circle_30", param.position, 1.6f * s, 0x64C83232);
+    return {};
+}
+
+// Two flickering sprays in two colours, and six puffs thrown out level, the colours taking turns.
+held_effect_t sparkle_puffs(const EffectParam& param) {
+    const float s = param.scale.x;
+    const float size = param.first();
+    constexpr std::array<std::uint32_t, 2> colours{0x64C86432, 0x64969632};
+    for (const std::uint32_t colour : colours) {
+        sparkle_spray(param.position, s, size, colour);
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        const float angle = 2 * pi * velmora::random_range(0, 1);
+        const math::vec3_t out{std::cos(angle), 0, std::sin(angle)};
+        (void)SpawnBallPuff(param.position + out * (0.5f * s), 0.5f * size, colours[i % 2], 0, 5, 1.0);
+    }
+    return {};
+}
+
 // By number. A number that is in no family's table waits for its classes.
 // clang-format off
 constexpr std::array recipes{
@@ -997,8 +1085,11 @@ constexpr std::array recipes{
     recipe_entry_t{163, spark_glow_hits},
     recipe_entry_t{164, sparks_and_ring},
     recipe_entry_t{165, sparks_rings_and_spark_ring},
+    recipe_entry_t{166, flash_burst},
     recipe_entry_t{167, hit_combo2},
     recipe_entry_t{168, pink_flash_and_burst},
+    recipe_entry_t{169, pink_flash_hit},
+    recipe_entry_t{170, blue_flash_burst},
     recipe_entry_t{171, hit_combo},
     recipe_entry_t{172, ball_spray},
     recipe_entry_t{173, blood_splash},
@@ -1026,6 +1117,7 @@ constexpr std::array recipes{
     recipe_entry_t{292, palette_flash_hit},
     recipe_entry_t{293, palette_flash_hit},
     recipe_entry_t{295, element_hit_streaks},
+    recipe_entry_t{296, element_hit_ringed},
     recipe_entry_t{297, palette_burst},
     recipe_entry_t{298, palette_burst},
     recipe_entry_t{299, palette_burst},
@@ -1043,6 +1135,7 @@ constexpr std::array recipes{
     recipe_entry_t{343, charged_star_burst},
     recipe_entry_t{348, heal_spiral},
     recipe_entry_t{349, heal_spiral},
+    recipe_entry_t{373, streaks_and_flashes},
     recipe_entry_t{382, fire_rain},
     recipe_entry_t{384, railgun_plain},
     recipe_entry_t{407, enchant_burst},
@@ -1101,6 +1194,8 @@ constexpr std::array recipes{
     recipe_entry_t{591, triple_cross_flash},
     recipe_entry_t{593, arrow_flight},
     recipe_entry_t{604, wind_thrust},
+    recipe_entry_t{615, cross_slash},
+    recipe_entry_t{616, cross_slash},
     recipe_entry_t{617, arrow_lob},
     recipe_entry_t{625, coloured_glow_hit},
     recipe_entry_t{626, coloured_glow_hit},
@@ -1116,6 +1211,7 @@ constexpr std::array recipes{
     recipe_entry_t{684, blizzard_large},
     recipe_entry_t{686, explosion_string},
     recipe_entry_t{688, ice_lump},
+    recipe_entry_t{689, sparkle_puffs},
     recipe_entry_t{690, spark_halo},
     recipe_entry_t{699, blizzard_pair_quiet},
     recipe_entry_t{700, blizzard_no_ring},

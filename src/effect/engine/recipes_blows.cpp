@@ -1,5 +1,6 @@
 #include "effect/engine/recipes.h"
 
+#include "effect/billboard.h"
 #include "effect/classes/blow_kit.h"
 #include "effect/classes/drains.h"
 #include "effect/classes/enchant.h"
@@ -10,6 +11,7 @@
 #include "effect/classes/knife_slashes.h"
 #include "effect/classes/machine_gun.h"
 #include "effect/classes/particles.h"
+#include "effect/classes/puffs.h"
 #include "effect/classes/rotating_blow.h"
 #include "effect/classes/shear_hits.h"
 #include "effect/classes/smoke.h"
@@ -407,6 +409,24 @@ held_effect_t rising_motes(const EffectParam& param) {
     return {};
 }
 
+// Two violet mote showers, the second wider, under seven rounds of four stacked wind discs 0.1 s apart.
+held_effect_t motes_and_winds(const EffectParam& param) {
+    const float s = param.scale.x;
+    SpawnRisingMotes(param.position, 0xC8643296, s, upper_group);
+    SpawnRisingMotes(param.position, 0xC8643296, 1.5f * s, upper_group);
+    for (int round = 0; round < 7; ++round) {
+        for (int level = 0; level < 4; ++level) {
+            const math::vec3_t at = param.position + math::vec3_t{0, 0.25f * static_cast<float>(level) * s, 0};
+            if (CPrimitive* wind = SpawnWind(at, 0x50643296, 0.8, 0.2f * s, (1.0f - 0.15f * level) * s, 5)) {
+                wind->age = -0.1 * round;
+            }
+        }
+    }
+    PlaySoundEffect("ef212", 100, 0);
+    PlaySoundEffect("ef213", 100, 0);
+    return {};
+}
+
 // By number: the recipes that the classes of rotating blows to knife slash effects complete.
 // clang-format off
 constexpr auto table = std::to_array<recipe_entry_t>({
@@ -470,6 +490,7 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     {453, rising_motes},
     {458, upper_smoke},
     {460, dark_upper},
+    {464, motes_and_winds},
     {465, shear_hit_green},
     {567, drain_green},
     {569, fire_storm},

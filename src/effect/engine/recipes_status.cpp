@@ -33,6 +33,7 @@
 #include "effect/model.h"
 #include "effect/random.h"
 #include "effect/sound.h"
+#include "effect/textures.h"
 #include "platform/math/convert.h"
 
 #include <algorithm>
@@ -650,13 +651,18 @@ held_effect_t spark_strike(const EffectParam& param) {
     return {};
 }
 
-// A charge as large as the first value (the scale when it is not above 0), over a ground circle and a flat mesh
-// ring turning under it.
+// A charge as large as the first value (the scale when it is not above 0), over a ground circle and two flat mesh
+// rings turning under it, each its own way.
 held_effect_t ringed_charge(const EffectParam& param) {
     const float s = param.first() > 0 ? param.first() : param.scale.x;
     SpawnCharge(param.position, s, 0xC8FFE678, 0, true);
     if (CEffectModel* ring = SpawnMeshRing2(param.position, 0xC8FFE678, 2 * s, 0x00FFC864, 2, 0.8)) {
         ring->animAngle.set(TrackSpin, EaseLinear, 2.0f);
+    }
+    // Inside it a narrower ring in the banded texture of the turning hits turns the other way.
+    if (CEffectModel* band = SpawnMeshRing2(param.position, 0xC8FFE678, 1.4f * s, 0x00FFC864, 1, 0.8)) {
+        (void)LoadEffectTexture(band->texture, u"effect01");
+        band->animAngle.set(TrackSpin, EaseLinear, -2.0f);
     }
     SpawnPrimitiveFlat(u"circle_11", 0.8, param.position, 2.5f * s, 0x96FFE678, 5);
     for (const char* sound : {"ef044", "ef061", "ef703", "ef908", "ef933"}) {

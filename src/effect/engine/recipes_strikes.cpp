@@ -14,6 +14,7 @@
 #include "effect/classes/rays.h"
 #include "effect/classes/rotate_attack.h"
 #include "effect/classes/skill_hit_cones.h"
+#include "effect/classes/smoke.h"
 #include "effect/classes/spark_balls.h"
 #include "effect/classes/spinning_hits.h"
 #include "effect/classes/sword_pillar.h"
@@ -423,6 +424,26 @@ held_effect_t spark_ball_ringed(const EffectParam& param) {
     return {};
 }
 
+// A skill hit of fixed size 15 in a ring of pale smoke.
+// A flat ring three times the scale widening under a ring of grey smoke in puffs 0.7 of the usual size. (A smoke
+// started 0.7 s into its 0.6 s course would make nothing.)
+held_effect_t ring_and_smoke(const EffectParam& param) {
+    const float s = param.scale.x;
+    (void)SpawnMeshRing2(param.position, 0xA06464C8, 3 * s, 0xC8C85032, 1.0f, 0.6);
+    new CSmoke(param.position + math::vec3_t{0, s / 4, 0}, s, 0xA0C8C8C8, nullptr, 0.015, 0.7f, 0);
+    PlaySoundEffect("sb006", 100, 0);
+    return {};
+}
+
+// Pink sparks, and the pink spiral of smoke of the blue-less spark ball, half as wide again as the scale.
+held_effect_t sparks_and_spiral_smoke(const EffectParam& param) {
+    constexpr std::uint32_t pink = 0xC8DC4669;
+    const float s = param.scale.x;
+    SpawnHitSparks(param.position, pink, 0.1f, 0.7f * s, 1.0, 0);
+    SpawnSpiralSmoke(param.position, pink, s, 0, 1.5f * s, 0.1);
+    return {};
+}
+
 held_effect_t ice_shards(const EffectParam& param) {
     const float s = param.scale.x;
     SpawnHitSparks(param.position, 0xC85A5AE6, 0.1f, 0.7f * s, 1.0, 0);
@@ -530,12 +551,14 @@ constexpr auto table = std::to_array<recipe_entry_t>({
     recipe_entry_t{508, critical_hit},
     recipe_entry_t{509, critical_hit},
     recipe_entry_t{548, lightning_pillar_ringed},
+    recipe_entry_t{580, ring_and_smoke},
     recipe_entry_t{610, spark_ball_ringed},
     recipe_entry_t{611, spark_ball_ringed},
     recipe_entry_t{618, musical_note},
     recipe_entry_t{631, lightning_pillar},
     recipe_entry_t{632, light_pillars_five},
     recipe_entry_t{656, knife_triple_burst},
+    recipe_entry_t{675, sparks_and_spiral_smoke},
     recipe_entry_t{676, ice_shards},
     recipe_entry_t{677, thunder_runs},
     recipe_entry_t{711, twinkle},

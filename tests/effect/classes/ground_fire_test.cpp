@@ -109,5 +109,23 @@ TEST_F(GroundFire, ABubbleHitBurstsInThreeFlashesEightStreaksTwoRingsAndTwentyBu
     EXPECT_TRUE(run_to_end(2));
 }
 
+TEST_F(GroundFire, ABubbleHitsStreaksReachFartherAtALargerScale) {
+    efEffect::SpawnBubbleHit({0, 0, 0}, 2.0f);
+    const CVertexMgr* batcher = CVertexMgr::Find(5);
+    ASSERT_NE(batcher, nullptr);
+    ASSERT_EQ(batcher->BillboardCount(), 33u);
+    const auto& made = batcher->Billboards();
+    for (std::size_t i = 3; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        // k = 1.1 x 2: the length (0.4 to 0.6) x 1.7 k lies in [1.496, 2.244], the reach (1.2 to 1.8) k in
+        // [2.64, 3.96].
+        EXPECT_GE(made[i]->animSize.a.y, 1.496f);
+        EXPECT_LE(made[i]->animSize.a.y, 2.244f);
+        const float reach = math::length(made[i]->animPos.a - made[i]->initial.pos);
+        EXPECT_GE(reach, 2.64f - 1e-4f);
+        EXPECT_LE(reach, 3.96f + 1e-4f);
+    }
+}
+
 } // namespace
 } // namespace test

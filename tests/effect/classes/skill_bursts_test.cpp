@@ -95,7 +95,15 @@ TEST_F(SkillBursts, StoneChipsFlyAlongTheHeading) {
     };
     for (const auto& [heading, along] : {case_t{0, {0, 0, 1}}, case_t{std::numbers::pi_v<float> / 2, {1, 0, 0}}}) {
         efEffect::SpawnStoneThrust({0, 0, 0}, 10, heading);
-        EXPECT_EQ(effects_of<efEffect::CHitThrust2>().size(), 1u);
+        // The thrust is the warm mesh thrust at half the scale, which sounds for itself before the burst's list;
+        // a sound asked for again while it is held off is not started twice.
+        EXPECT_TRUE(effects_of<efEffect::CHitThrust3>().empty());
+        const std::vector<efEffect::CHitThrust2*> thrusts = effects_of<efEffect::CHitThrust2>();
+        ASSERT_EQ(thrusts.size(), 1u);
+        EXPECT_FALSE(thrusts[0]->Cool());
+        EXPECT_FLOAT_EQ(thrusts[0]->Scale(), 5);
+        EXPECT_THAT(take_sounds(),
+                    ElementsAre("ef704", "ef933", "ef703", "ef095", "ef061", "ef806", "ef060", "ef073", "ef803"));
         const std::vector<const CBillboard*> chips = live_billboards(5);
         ASSERT_GE(chips.size(), 12u);
         for (std::size_t i = 0; i < 12; ++i) {

@@ -1,5 +1,6 @@
 // Every effect number that can be built, drawn at two fixed times. With $FOLGRIN_SHOTS set it leaves a picture of
-// each, effect_NNN_a.png and effect_NNN_b.png, for a person to look at.
+// each, effect_NNN_a.png and effect_NNN_b.png, and pages of small pictures of all numbers side by side,
+// effect_sheet_a_P.png and effect_sheet_b_P.png, for a person to look at.
 
 #include "content/sources/sources.h"
 #include "device/model/model.h"
@@ -22,13 +23,17 @@
 #include "effect/sound.h"
 #include "effect/view.h"
 #include "platform/os/code_page.h"
+#include "platform/support/graphics_fixture.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -79,6 +84,73 @@ gfx::image_t digit_sheet() {
     }
     return image;
 }
+
+/// Pages of small pictures, one a number, each marked with its number; a number that was not drawn stays dark red.
+class sheet_pages_t {
+public:
+    static constexpr int columns = 12;
+    static constexpr int rows = 10;
+    static constexpr int cell_width = 80;
+    static constexpr int cell_height = 60;
+
+    sheet_pages_t() : enabled_(std::getenv("FOLGRIN_SHOTS") != nullptr) {}
+
+    void add(std::int32_t number, const gfx::image_t& shot) {
+        if (!enabled_) {
+            return;
+        }
+        const int index = number - first_effect_number;
+        const auto page = static_cast<std::size_t>(index / (columns * rows));
+        while (pages_.size() <= page) {
+            pages_.emplace_back(math::extent_t{columns * cell_width, rows * cell_height}, 0xff400000);
+        }
+        gfx::image_t& to = pages_[page];
+        const math::point_t at{(index % columns) * cell_width, (index / columns % rows) * cell_height};
+        to.paste(shot.scaled({cell_width, cell_height}), at);
+        label(to, at.x + 2, at.y + 2, number);
+        // A thin frame keeps the cells apart.
+        to.fill(math::rect_t::at({at.x, at.y + cell_height - 1}, {cell_width, 1}), 0xff303030);
+        to.fill(math::rect_t::at({at.x + cell_width - 1, at.y}, {1, cell_height}), 0xff303030);
+    }
+
+    void write(std::string_view name) const {
+        for (std::size_t page = 0; page < pages_.size(); ++page) {
+            save_shot(pages_[page], std::string(name) + "_" + std::to_string(page + 1));
+        }
+    }
+
+private:
+    // Digits three pixels wide and five high, a row of three bits a line, drawn twice as large in yellow.
+    static void label(gfx::image_t& to, int x, int y, std::int32_t number) {
+        constexpr std::array<std::array<int, 5>, 10> font{{{7, 5, 5, 5, 7},
+                                                           {2, 6, 2, 2, 7},
+                                                           {7, 1, 7, 4, 7},
+                                                           {7, 1, 7, 1, 7},
+                                                           {5, 5, 7, 1, 1},
+                                                           {7, 4, 7, 1, 7},
+                                                           {7, 4, 7, 5, 7},
+                                                           {7, 1, 1, 1, 1},
+                                                           {7, 5, 7, 5, 7},
+                                                           {7, 5, 7, 1, 7}}};
+        const std::string digits = std::to_string(number);
+        for (std::size_t d = 0; d < digits.size(); ++d) {
+            const auto& glyph = font[static_cast<std::size_t>(digits[d] - '0')];
+            for (int row = 0; row < 5; ++row) {
+                for (int column = 0; column < 3; ++column) {
+                    if ((glyph[static_cast<std::size_t>(row)] >> (2 - column) & 1) == 0) {
+                        continue;
+                    }
+                    for (int k = 0; k < 4; ++k) {
+                        to.at(x + static_cast<int>(d) * 8 + column * 2 + k % 2, y + row * 2 + k / 2) = 0xffffff40;
+                    }
+                }
+            }
+        }
+    }
+
+    bool enabled_;
+    std::vector<gfx::image_t> pages_;
+};
 
 class EffectContactSheet : public device_fixture_t {
 protected:
@@ -195,6 +267,7 @@ bool dark_on_this_sheet(std::int32_t number) {
 
 TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
     int built = 0;
+    std::array<sheet_pages_t, 2> pages;
     for (std::int32_t number = first_effect_number; number <= last_effect_number; ++number) {
         if (!effect_recipe_ready(number)) {
             continue;
@@ -228,6 +301,7 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
         const std::string name = "effect_" + std::to_string(number);
         double at = 0;
         int lit = 0;
+        std::size_t page = 0;
         for (const auto& [time, suffix] : {std::pair{0.16, "_a"}, std::pair{0.25, "_b"}}) {
             CEffectView::Capture();
             CEffect::UpdateAll(0);
@@ -242,6 +316,7 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
             draw(floor);
             device().set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
             keep_screenshot(name + suffix);
+            pages[page++].add(number, screenshot());
             lit += lit_pixels(floor);
         }
         // Short hits may be over by the second time, but not before the first.
@@ -251,6 +326,8 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
         CEffect::ClearAll();
     }
     EXPECT_GT(built, 0);
+    pages[0].write("effect_sheet_a");
+    pages[1].write("effect_sheet_b");
 }
 
 // Classes that no number builds alone, and arrows at the scale skills use.

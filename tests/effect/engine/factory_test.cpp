@@ -245,17 +245,13 @@ TEST(EffectRecipes, EachNumberHasOneRecipeInOneFamily) {
     EXPECT_EQ(std::ranges::adjacent_find(numbers), numbers.end());
 }
 
-TEST_F(EffectFactory, ListsTheNumbersThatWaitForTheirClasses) {
+TEST_F(EffectFactory, EveryNumberHasItsRecipe) {
     const std::vector<std::int32_t> waiting = waiting_effect_numbers();
-    EXPECT_FALSE(std::ranges::binary_search(waiting, 36));
-    EXPECT_FALSE(std::ranges::binary_search(waiting, 108));
-    EXPECT_TRUE(std::ranges::binary_search(waiting, 615));
-    // A waiting number makes nothing at all, not a stand-in.
-    EXPECT_FALSE(CreateEffectAt(615, {}));
-    EXPECT_EQ(live_effects(), 0u);
-    std::cout << waiting.size() << " of 731 effect numbers wait for their classes:\n";
     for (const std::int32_t number : waiting) {
-        std::cout << "  " << number << ": " << effect_recipe_builders(number) << '\n';
+        ADD_FAILURE() << number << " waits for its classes: " << effect_recipe_builders(number);
+    }
+    for (const std::int32_t number : {36, 108, 166, 296, 464, 615, 689}) {
+        EXPECT_TRUE(effect_recipe_ready(number)) << number;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "effect/classes/fire_storm.h"
 #include "effect/classes/flame_wave.h"
 #include "effect/classes/healing_helix.h"
+#include "effect/classes/impact_meshes.h"
 #include "effect/classes/knife_streaks.h"
 #include "effect/classes/machine_gun.h"
 #include "effect/classes/rotate_attack.h"

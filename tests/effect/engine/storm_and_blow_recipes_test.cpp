@@ -85,6 +85,7 @@ TEST_F(StormAndBlowRecipes, EachNumberBuildsItsClassesAndStartsItsSounds) {
         {594, count_of<efEffect::CSakura>, 4, {}},
         {594, count_of<efEffect::CSmokeBall>, 1, {}},
         {592, count_of<efEffect::CFireStorm>, 1, {"ef048", "ef075", "sb023"}},
+        {592, count_of<efEffect::CMolotov>, 1, {"ef063", "ef064", "ef704"}},
         {587, count_of<efEffect::CSakura>, 1, {}},
         {255, count_of<efEffect::CSwordSkill05>, 1, {"ef077"}},
         {458, count_of<efEffect::CUpper>, 2, {}},

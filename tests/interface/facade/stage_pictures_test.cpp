@@ -90,22 +90,27 @@ protected:
         }
     }
 
+    /// Lays out the first cellar floor under a new facade; `centre` is the middle of its first room.
+    void open_floor(math::point_t& centre) {
+        const stratum::floor_seed_t seed{5, 6, 7, 8};
+        ASSERT_TRUE(holder.CreateRogueMap(seed, nullptr, nullptr, stratum::layout_mode::row_size, 1000));
+        stratum::stratum_t& floor = *holder.floor();
+        ASSERT_TRUE(world().load_field(stratum::field_loader(floor, seed, 0, u"D\\N")));
+        stage_facade_sources_t sources;
+        sources.floor = [f = &floor] { return f; };
+        facade.emplace(layer().core, world(), std::move(sources));
+        const auto room = floor.room_bounds(0);
+        centre = {(room.left + room.right) / 2, (room.top + room.bottom) / 2};
+    }
+
     test::data_folder_t data;
     stratum::stratum_holder_t holder;
     std::optional<stage_facade_t> facade;
 };
 
 TEST_F(StagePictures, ActorsWalkWarpAndDieUnderTheHud) {
-    const stratum::floor_seed_t seed{5, 6, 7, 8};
-    ASSERT_TRUE(holder.CreateRogueMap(seed, nullptr, nullptr, stratum::layout_mode::row_size, 1000));
-    stratum::stratum_t& floor = *holder.floor();
-    ASSERT_TRUE(world().load_field(stratum::field_loader(floor, seed, 0, u"D\\N")));
-    stage_facade_sources_t sources;
-    sources.floor = [&floor] { return &floor; };
-    facade.emplace(layer().core, world(), std::move(sources));
-
-    const auto room = floor.room_bounds(0);
-    const math::point_t centre{(room.left + room.right) / 2, (room.top + room.bottom) / 2};
+    math::point_t centre;
+    ASSERT_NO_FATAL_FAILURE(open_floor(centre));
     const auto mira = add(1, 1, centre, 2, 1);
     const auto rat = add(2, 101, {centre.x + 2, centre.y}, 6, 4);
     const auto crab = add(3, 102, {centre.x + 2, centre.y - 2}, 8, 4);
@@ -171,16 +176,8 @@ TEST_F(StagePictures, ActorsWalkWarpAndDieUnderTheHud) {
 }
 
 TEST_F(StagePictures, ASeeThroughCrabBlinksBackAndTheRatRidesWithMira) {
-    const stratum::floor_seed_t seed{5, 6, 7, 8};
-    ASSERT_TRUE(holder.CreateRogueMap(seed, nullptr, nullptr, stratum::layout_mode::row_size, 1000));
-    stratum::stratum_t& floor = *holder.floor();
-    ASSERT_TRUE(world().load_field(stratum::field_loader(floor, seed, 0, u"D\\N")));
-    stage_facade_sources_t sources;
-    sources.floor = [&floor] { return &floor; };
-    facade.emplace(layer().core, world(), std::move(sources));
-
-    const auto room = floor.room_bounds(0);
-    const math::point_t centre{(room.left + room.right) / 2, (room.top + room.bottom) / 2};
+    math::point_t centre;
+    ASSERT_NO_FATAL_FAILURE(open_floor(centre));
     const auto mira = add(1, 1, centre, 2, 1);
     const auto rat = add(2, 101, {centre.x + 3, centre.y + 1}, 6, 4);
     auto init = std::make_shared<unit_actor_init_t>();

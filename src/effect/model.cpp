@@ -375,6 +375,8 @@ bool CEffectModel::Draw() {
     D3D_SetTexture(0, texture.get());
     RenderStateSaver cull(D3DRS_CULLMODE, cullBack ? D3DCULL_CCW : D3DCULL_NONE);
     RenderStateSaver depth(D3DRS_ZENABLE, depthTest ? 1 : 0);
+    // Effect meshes are see-through, like billboards: they write no depth that would hide what is drawn after them.
+    RenderStateSaver depth_write(D3DRS_ZWRITEENABLE, 0);
     SamplerStateSaver address_u(D3DSAMP_ADDRESSU, addressMode);
     SamplerStateSaver address_v(D3DSAMP_ADDRESSV, addressMode);
     if (clip) {

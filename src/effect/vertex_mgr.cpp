@@ -154,6 +154,10 @@ bool CVertexMgr::Draw() {
     SamplerStateSaver wrap_u(D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
     SamplerStateSaver wrap_v(D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
     RenderStateSaver depth(D3DRS_ZENABLE, 0);
+    // Billboards are see-through: they test against the scene's depth but write none of their own, or a quad's clear
+    // corners would cut into every glow drawn behind it later. Quads that lie in the world are seen from both sides.
+    RenderStateSaver depth_write(D3DRS_ZWRITEENABLE, 0);
+    RenderStateSaver cull(D3DRS_CULLMODE, D3DCULL_NONE);
     RenderStateSaver lighting(D3DRS_LIGHTING, 0);
     D3D_SetTransform(D3DTS_WORLD, math::matrix_t{});
     auto& arrays = shared();

@@ -1,3 +1,4 @@
+#include "device/d3d/guards.h"
 #include "device/d3d/texture.h"
 #include "effect/billboard.h"
 #include "effect/color.h"
@@ -256,6 +257,34 @@ TEST_F(Billboards, ScreenPlanesUsePixels) {
     EXPECT_EQ(pixel(10, 10), 0xffffffffu);
     EXPECT_EQ(pixel(7, 13), 0xffffffffu);
     EXPECT_EQ(pixel(16, 10), 0xff000000u);
+}
+
+// The scene draws its effects inside its 3D state scope: depth writes and back-face culling on.
+TEST_F(Billboards, SeeThroughQuadsLeaveTheDepthBufferToTheScene) {
+    const velmora::graphic::scope_3d_t scene;
+    // A faint red quad in front, drawn first, and a half green glow behind it, drawn after.
+    CVertexMgr::Register(new CBillboard(ParticleParam::Init({0, 0, -2}, {2, 2}, 0x40ff0000), plain_group, 10));
+    CVertexMgr::Register(new CBillboard(ParticleParam::Init({0, 0, 2}, {2, 2}, 0x8000ff00), plain_group, 10));
+    update_and_draw(plain_group);
+    // Half of green over a quarter of red.
+    EXPECT_NEAR(gfx::green_of(pixel(32, 32)), 128, 2);
+    EXPECT_NEAR(gfx::red_of(pixel(32, 32)), 32, 2);
+    // The depth test stays: scenery between the two (depth 0.9; the quads lie at about 0.88 and 0.93) hides the glow.
+    D3D_Device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 0.9f);
+    CEffect::DrawGroup(plain_group, 1);
+    EXPECT_EQ(gfx::green_of(pixel(32, 32)), 0);
+    EXPECT_NEAR(gfx::red_of(pixel(32, 32)), 64, 2);
+}
+
+TEST_F(Billboards, WorldQuadsShowBothSidesWithCullingOn) {
+    const velmora::graphic::scope_3d_t scene;
+    for (const math::vec3_t normal : {math::vec3_t{0, 0, -1}, math::vec3_t{0, 0, 1}}) {
+        CVertexMgr::Register(
+            new CPrimitive(ParticleParam::Init({}, {2, 2}, 0xffffffff), plain_group, 10, true, &normal));
+        update_and_draw(plain_group);
+        EXPECT_EQ(pixel(32, 32), 0xffffffffu) << normal.z;
+        CEffect::ClearAll();
+    }
 }
 
 } // namespace

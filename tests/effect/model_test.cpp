@@ -1,7 +1,9 @@
+#include "device/d3d/guards.h"
 #include "device/model/mesh.h"
 #include "device/model/model.h"
 #include "device/model/object.h"
 #include "device/support/x_models.h"
+#include "effect/billboard.h"
 #include "effect/model.h"
 #include "effect/support/effect_fixtures.h"
 #include "effect/vertex_mgr.h"
@@ -107,6 +109,18 @@ TEST_F(EffectModels, AMeshEffectIsDrawnWhereItStands) {
     EXPECT_NE(pixel(25, 32) & 0xffffff, 0u);
     EXPECT_EQ(pixel(32, 18), 0xff000000u);
     EXPECT_EQ(pixel(8, 32), 0xff000000u);
+}
+
+TEST_F(EffectModels, AMeshLeavesTheDepthBufferToTheScene) {
+    // The scene's 3D state scope has depth writes on.
+    const velmora::graphic::scope_3d_t scene;
+    auto* ring =
+        new CEffectModel({.pos = {0, -2, -4}, .scale = {3, 4, 3}, .colorA = 0x40ff0000, .colorB = 0x40ff0000}, 2, 10);
+    ASSERT_TRUE(ring->model.BuildCylinder(16, {}));
+    // A glow behind the see-through ring, drawn after it.
+    CVertexMgr::Register(new CBillboard(ParticleParam::Init({0, 0, 4}, {8, 8}, 0xff00ff00), 2, 10));
+    update_and_draw(2);
+    EXPECT_EQ(pixel(32, 32), 0xff00ff00u);
 }
 
 TEST_F(EffectModels, ShatteringMakesATriangleAFace) {

@@ -4,6 +4,10 @@
 #include "core/support/scene_fixture.h"
 #include "data/random/draws.h"
 #include "device/support/x_models.h"
+#include "effect/billboard.h"
+#include "effect/effect.h"
+#include "effect/vertex_mgr.h"
+#include "effect/view.h"
 #include "field/directives/material_extend.h"
 #include "field/map/field_map.h"
 #include "platform/support/graphics_fixture.h"
@@ -212,6 +216,26 @@ TEST_F(World, LaysRoundShadowsOnTheFieldOncePerFrame) {
     EXPECT_EQ(shadow->vertex_count(), 0u) << "a batch is laid anew each frame";
     draw();
     EXPECT_EQ(pixel(640, 360), lit);
+}
+
+TEST_F(World, DrawsEffectQuadsFromEitherSide) {
+    core::effect_passes().update = [](double seconds, std::optional<std::int32_t>) { CEffect::UpdateAll(seconds); };
+    core::effect_passes().draw_group = [](int group) { CEffect::DrawGroup(group, 0xffffffff); };
+    core::effect_passes().capture_view = CEffectView::Capture;
+    world().set_camera({}, 0, 0, 10);
+    frame();
+    draw();
+    // A ring that faces away from the camera, as a thrust's ring does when it points away, and one that faces it.
+    const math::vec3_t look = CEffectView::Get().look;
+    for (const auto& [normal, name] :
+         {std::pair{look, "effect_ring_away"}, std::pair{look * -1.0f, "effect_ring_facing"}}) {
+        CVertexMgr::Register(new CPrimitive(ParticleParam::Init({}, {2, 2}, 0xffffffff), 2, 10, true, &normal));
+        frame();
+        draw();
+        keep_screenshot(name);
+        EXPECT_EQ(pixel(640, 360), 0xffffffffu) << normal.x << " " << normal.y << " " << normal.z;
+        CEffect::ClearAll();
+    }
 }
 
 class NarrowWorld : public World {

@@ -253,17 +253,14 @@ protected:
     static constexpr gfx::color_t black = 0xff000000;
     /// The floor of the numbers whose marks are black: they only show on something lighter.
     static constexpr gfx::color_t grey = 0xff808080;
-    [[nodiscard]] static bool is_dark_mark(std::int32_t number) { return number == 472 || number == 500; }
+    /// 86 is a black upper: the battle lays it over the scene in its blended pass, and it darkens what it covers.
+    [[nodiscard]] static bool is_dark_mark(std::int32_t number) {
+        return number == 86 || number == 472 || number == 500;
+    }
 
 private:
     std::function<void(std::u16string_view, std::int32_t)> saved_player_ = SoundEffectPlayer();
 };
-
-// Numbers that show nothing on a black sheet with the values below: the coloured uppers come only without a first
-// value, and 86 is a black upper.
-bool dark_on_this_sheet(std::int32_t number) {
-    return number == 86 || (number >= 350 && number <= 354);
-}
 
 TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
     int built = 0;
@@ -285,8 +282,8 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
         if (number >= 716 && number <= 719) {
             param.set_second(0.0f);
         }
-        // The aimed fireball takes its first value as a start delay.
-        if (number == 674) {
+        // The aimed fireball takes its first value as a start delay, and the coloured uppers come only without one.
+        if (number == 674 || (number >= 350 && number <= 354)) {
             param.set_first(0.0f);
         }
         param.variant = 1;
@@ -320,9 +317,7 @@ TEST_F(EffectContactSheet, EveryBuiltNumberShowsSomething) {
             lit += lit_pixels(floor);
         }
         // Short hits may be over by the second time, but not before the first.
-        if (!dark_on_this_sheet(number)) {
-            EXPECT_GT(lit, 0);
-        }
+        EXPECT_GT(lit, 0);
         CEffect::ClearAll();
     }
     EXPECT_GT(built, 0);

@@ -52,10 +52,19 @@ public:
     void sort_valets(std::vector<actor_t>& actors);
     void sort_enemies(std::vector<actor_t>& actors);
 
+    /// The enemies in the order that `sort_enemies` gives, handed out one at a time and worked out only as far as
+    /// they are asked for: an actors loop that stops at its first actor pays for no more. Everything the order asks
+    /// of the units and the floor is read when the queue starts, so the units may act between two picks. The
+    /// orderer keeps no unit alive. `units` are the actors' units, all alive now.
+    void start_enemies(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>& units);
+    /// The next enemy of the order; null after the last.
+    [[nodiscard]] const actor_t* next_enemy();
+
 private:
     struct entry_t {
         actor_t actor;
-        std::shared_ptr<unit::unit_t> unit;
+        /// Null for a unit that was gone when the order started. Once units act, it only tells them apart.
+        unit::unit_t* unit = nullptr;
         std::uint32_t first_side = 0;
         std::uint32_t second_side = 0;
         std::int32_t size = 0;
@@ -70,23 +79,35 @@ private:
         mutable std::int64_t nearest = -1;
     };
 
-    [[nodiscard]] std::vector<entry_t> entries(const std::vector<actor_t>& actors);
+    /// Reads the actors into `list_`, the phase's unit into `phase_cell_` and `phase_room_`; the units when given, else
+    /// the actors that are still alive.
+    void read_entries(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>* units = nullptr);
     bool valet_before(const entry_t& a, const entry_t& b);
     bool enemy_before(const entry_t& a, const entry_t& b);
     bool in_company(const entry_t& entry);
     std::int32_t engagement(const entry_t& entry);
     std::int64_t nearest_other(const entry_t& entry);
     bool by_distance(const entry_t& a, const entry_t& b);
-    static bool ordered_by_keys(const std::vector<entry_t>& list);
+    [[nodiscard]] bool ordered_by_keys();
+    void write_order(std::vector<actor_t>& actors) const;
     /// Gathers the live units' cells on the first question that needs them.
     void ensure_others();
 
     npc_phase_host_t& host_;
     unit::unit_t& phase_unit_;
     unit_roster_t* roster_;
-    /// The live units' cells, gathered once a sort.
+    math::point_t phase_cell_;
+    std::int32_t phase_room_ = -1;
+    /// The actors as read, in the order they came; kept from one sort to the next so that a phase allocates them
+    /// once.
+    std::vector<entry_t> list_;
+    /// Places in `list_`: the sort's result, or the queue's enemies not handed out yet, in the order they came.
+    std::vector<std::uint32_t> order_;
+    /// The live units' cells, gathered once a sort. The pointers only tell the units apart.
     std::vector<std::pair<const unit::unit_t*, math::point_t>> others_;
     bool others_ready_ = false;
+    /// Scratch of the test for touching areas.
+    std::vector<std::pair<math::point_t, std::size_t>> cells_;
 };
 
 /// The insertion sort of the acting orders.

@@ -35,6 +35,8 @@ struct roster_entry_t {
     /// Null for an object that is no unit.
     unit::unit_t* unit = nullptr;
     roster_kind_t kind = roster_kind_t::other;
+    /// The unit, made once, so that handing it out as a weak pointer costs one copy.
+    std::weak_ptr<unit::unit_t> weak;
 };
 
 /// The units of the map with their kinds, worked out once for each object: the phase walks the map many times a
@@ -44,21 +46,14 @@ public:
     /// Calls visit(object, entry) for every object of the map, in map order. The visit must leave the map as it is.
     template <class Visit>
     void visit(const system_t::unit_map_t& units, Visit&& visit) {
-        next_.clear();
-        next_.reserve(units.size());
-        auto old = entries_.begin();
-        for (const auto& [id, object] : units) {
-            while (old != entries_.end() && old->id < id) {
-                ++old;
-            }
-            if (old != entries_.end() && old->id == id && old->object == object.get()) {
-                next_.push_back(*old);
-            } else {
-                next_.push_back(classify(id, object.get()));
-            }
-            visit(object, next_.back());
+        if (!matches(units)) {
+            rebuild(units);
         }
-        entries_.swap(next_);
+        auto entry = entries_.begin();
+        for (const auto& [id, object] : units) {
+            visit(object, *entry);
+            ++entry;
+        }
     }
 
     /// The unit as a shared pointer that shares the map's ownership.
@@ -68,7 +63,10 @@ public:
     }
 
 private:
-    [[nodiscard]] static roster_entry_t classify(gameid::UNIT_ID id, unit::object_t* object);
+    [[nodiscard]] static roster_entry_t classify(gameid::UNIT_ID id, const std::shared_ptr<unit::object_t>& object);
+    [[nodiscard]] bool matches(const system_t::unit_map_t& units) const;
+    /// Keeps the entries of the objects still there and classifies the new ones.
+    void rebuild(const system_t::unit_map_t& units);
 
     std::vector<roster_entry_t> entries_;
     std::vector<roster_entry_t> next_;
@@ -84,8 +82,7 @@ public:
     /// The units that stand elsewhere than noted, and notes their new cells. Units that were not there when filled
     /// are not changes. The units that the rules listed as moved since are changes too, from the cell they stand on;
     /// the list is emptied.
-    [[nodiscard]] changed_cells_t take_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid,
-                                               unit_roster_t& roster);
+    [[nodiscard]] changed_cells_t take_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid);
 
 private:
     [[nodiscard]] bool same_units(const system_t::unit_map_t& units) const;
@@ -94,6 +91,7 @@ private:
         gameid::UNIT_ID id = 0;
         std::int32_t cell = -1;
         const unit::object_t* object = nullptr;
+        unit::unit_t* unit = nullptr;
     };
     /// In the unit map's order, which is the order of ids.
     std::vector<noted_t> cells_;

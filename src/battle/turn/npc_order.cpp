@@ -60,7 +60,7 @@ std::int32_t slow_state(unit::unit_t& unit) {
     return controller.passive28_state;
 }
 
-bool npc_eligible(unit::unit_t& unit, bool no_count, const std::set<gameid::UNIT_ID>& acted_ids) {
+bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_ids) {
     if (excluded(unit)) {
         return false;
     }
@@ -129,9 +129,10 @@ void npc_orderer_t::ensure_others() {
         }
     };
     if (roster_ != nullptr) {
-        roster_->visit(host_.units(), [&note](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
+        // Asked before anybody acts, right after the actors were collected over the roster.
+        for (const roster_entry_t& entry : roster_->last_visited()) {
             note(entry.unit);
-        });
+        }
     } else {
         for (const auto& [id, object] : host_.units()) {
             note(dynamic_cast<const unit::unit_t*>(object.get()));

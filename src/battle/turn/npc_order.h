@@ -5,8 +5,10 @@
 #include "data/game_id.h"
 #include "foundation/util/hook.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,8 +29,37 @@ class npc_phase_host_t;
 /// Negative keeps the unit from acting.
 [[nodiscard]] std::int32_t slow_state(unit::unit_t& unit);
 
+/// The ids of the units that acted or were handled in a phase. They are few and asked for every unit of every
+/// collection, so they are kept in a sorted flat list.
+class acted_ids_t {
+public:
+    acted_ids_t() = default;
+    acted_ids_t(std::initializer_list<gameid::UNIT_ID> ids) {
+        for (const gameid::UNIT_ID id : ids) {
+            insert(id);
+        }
+    }
+    void insert(gameid::UNIT_ID id) {
+        const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+        if (at == ids_.end() || *at != id) {
+            ids_.insert(at, id);
+        }
+    }
+    void erase(gameid::UNIT_ID id) {
+        const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+        if (at != ids_.end() && *at == id) {
+            ids_.erase(at);
+        }
+    }
+    [[nodiscard]] bool contains(gameid::UNIT_ID id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+    [[nodiscard]] std::size_t size() const { return ids_.size(); }
+
+private:
+    std::vector<gameid::UNIT_ID> ids_;
+};
+
 /// Whether the unit may act in this step of the phase.
-[[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, const std::set<gameid::UNIT_ID>& acted_ids);
+[[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_ids);
 
 /// A second action: 1 takes it, 0 does not, -1 does not and the unit goes on the slowed list.
 [[nodiscard]] std::int32_t double_action_test(const unit::unit_t& unit);
@@ -43,7 +74,8 @@ class npc_orderer_t {
 public:
     using actor_t = std::weak_ptr<unit::unit_t>;
 
-    /// With the phase's roster, the units' kinds are not worked out again.
+    /// With the phase's roster, the units' kinds are not worked out again, and the other units are those of its last
+    /// visit: a sort or a queue then starts right after the actors were collected over it.
     npc_orderer_t(npc_phase_host_t& host, unit::unit_t& phase_unit, unit_roster_t* roster = nullptr)
         : host_(host), phase_unit_(phase_unit), roster_(roster) {}
 

@@ -19,20 +19,6 @@ roster_entry_t unit_roster_t::classify(gameid::UNIT_ID id, const std::shared_ptr
     return entry;
 }
 
-bool unit_roster_t::matches(const system_t::unit_map_t& units) const {
-    if (units.size() != entries_.size()) {
-        return false;
-    }
-    auto entry = entries_.begin();
-    for (const auto& [id, object] : units) {
-        if (entry->id != id || entry->object != object.get()) {
-            return false;
-        }
-        ++entry;
-    }
-    return true;
-}
-
 void unit_roster_t::rebuild(const system_t::unit_map_t& units) {
     next_.clear();
     next_.reserve(units.size());

@@ -46,15 +46,22 @@ public:
     /// Calls visit(object, entry) for every object of the map, in map order. The visit must leave the map as it is.
     template <class Visit>
     void visit(const system_t::unit_map_t& units, Visit&& visit) {
-        if (!matches(units)) {
+        std::size_t at = 0;
+        for (const auto& [id, object] : units) {
+            if (at == entries_.size() || entries_[at].id != id || entries_[at].object != object.get()) {
+                // The entries before this one are the map's; the rest are made again.
+                rebuild(units);
+            }
+            visit(object, entries_[at]);
+            ++at;
+        }
+        if (at != entries_.size()) {
             rebuild(units);
         }
-        auto entry = entries_.begin();
-        for (const auto& [id, object] : units) {
-            visit(object, *entry);
-            ++entry;
-        }
     }
+
+    /// The entries as the last visit left them: the caller knows that the map has not changed since.
+    [[nodiscard]] const std::vector<roster_entry_t>& last_visited() const { return entries_; }
 
     /// The unit as a shared pointer that shares the map's ownership.
     [[nodiscard]] static std::shared_ptr<unit::unit_t> share(const std::shared_ptr<unit::object_t>& object,
@@ -64,7 +71,6 @@ public:
 
 private:
     [[nodiscard]] static roster_entry_t classify(gameid::UNIT_ID id, const std::shared_ptr<unit::object_t>& object);
-    [[nodiscard]] bool matches(const system_t::unit_map_t& units) const;
     /// Keeps the entries of the objects still there and classifies the new ones.
     void rebuild(const system_t::unit_map_t& units);
 

@@ -145,7 +145,7 @@ TEST_F(NpcOrder, ValetsInCompanyFirstThenByTheOrderTableAndAStrangerKeepsItsPlac
 TEST_F(NpcOrder, EligibilityRefusesTheInanimateTheDoneTheSlowAndTheActed) {
     host.hero = place(cast.player({0, 0}), "P");
     const auto enemy = place(cast.enemy({3, 3}), "E");
-    std::set<gameid::UNIT_ID> acted;
+    acted_ids_t acted;
     EXPECT_TRUE(npc_eligible(*enemy, false, acted));
 
     logic::ai_of(*enemy).acted = true;

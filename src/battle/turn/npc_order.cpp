@@ -93,12 +93,11 @@ void npc_orderer_t::read_entries(const std::vector<actor_t>& actors, const std::
     others_.clear();
     others_ready_ = false;
     phase_cell_ = phase_unit_.position();
-    phase_room_ = host_.room_of(phase_cell_);
+    phase_room_ = room_of(phase_cell_);
     list_.clear();
     list_.reserve(actors.size());
     for (std::size_t i = 0; i < actors.size(); ++i) {
         entry_t& entry = list_.emplace_back();
-        entry.actor = actors[i];
         const std::shared_ptr<unit::unit_t> held = units != nullptr ? nullptr : actors[i].lock();
         if (unit::unit_t* unit = units != nullptr ? (*units)[i] : held.get()) {
             entry.unit = unit;
@@ -108,7 +107,7 @@ void npc_orderer_t::read_entries(const std::vector<actor_t>& actors, const std::
             entry.dir = unit->dir;
             entry.cell = unit->position();
             entry.area = unit->area();
-            entry.room = host_.room_of(entry.cell);
+            entry.room = room_of(entry.cell);
             entry.distance = squared_distance(entry.cell, phase_cell_);
         }
     }
@@ -264,10 +263,33 @@ bool npc_orderer_t::enemy_before(const entry_t& a, const entry_t& b) {
     return by_distance(a, b);
 }
 
-void npc_orderer_t::write_order(std::vector<actor_t>& actors) const {
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        actors[i] = list_[order_[i]].actor;
+void npc_orderer_t::write_order(std::vector<actor_t>& actors) {
+    moved_.clear();
+    for (actor_t& actor : actors) {
+        moved_.push_back(std::move(actor));
     }
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        actors[i] = std::move(moved_[order_[i]]);
+    }
+    moved_.clear();
+}
+
+std::int32_t npc_orderer_t::room_of(math::point_t cell) {
+    constexpr std::int32_t unasked = INT32_MIN;
+    if (rooms_.empty()) {
+        grid_ = host_.grid();
+        if (grid_.width > 0 && grid_.height > 0) {
+            rooms_.assign(static_cast<std::size_t>(grid_.width) * static_cast<std::size_t>(grid_.height), unasked);
+        }
+    }
+    if (cell.x < 0 || cell.y < 0 || cell.x >= grid_.width || cell.y >= grid_.height || rooms_.empty()) {
+        return host_.room_of(cell);
+    }
+    std::int32_t& room = rooms_[static_cast<std::size_t>(cell.x) + static_cast<std::size_t>(cell.y) * grid_.width];
+    if (room == unasked) {
+        room = host_.room_of(cell);
+    }
+    return room;
 }
 
 void npc_orderer_t::sort_valets(std::vector<actor_t>& actors) {
@@ -338,6 +360,7 @@ void npc_orderer_t::sort_enemies(std::vector<actor_t>& actors) {
 
 void npc_orderer_t::start_enemies(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>& units) {
     read_entries(actors, &units);
+    actors_ = &actors;
     // The engagement is the one answer that asks the rules about the floor as it is: ask it now for every unit that
     // may need it, before anybody acts.
     if (engagement_rule() && phase_room_ >= 0) {
@@ -375,7 +398,7 @@ const npc_orderer_t::actor_t* npc_orderer_t::next_enemy() {
     if (!order_.empty()) {
         ensure_others();
     }
-    return &list_[picked].actor;
+    return &(*actors_)[picked];
 }
 
 } // namespace velmora::battle::turn

@@ -87,14 +87,14 @@ public:
     /// The enemies in the order that `sort_enemies` gives, handed out one at a time and worked out only as far as
     /// they are asked for: an actors loop that stops at its first actor pays for no more. Everything the order asks
     /// of the units and the floor is read when the queue starts, so the units may act between two picks. The
-    /// orderer keeps no unit alive. `units` are the actors' units, all alive now.
+    /// orderer keeps no unit alive. `units` are the actors' units, all alive now; `actors` must stay as they are
+    /// until the last pick.
     void start_enemies(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>& units);
     /// The next enemy of the order; null after the last.
     [[nodiscard]] const actor_t* next_enemy();
 
 private:
     struct entry_t {
-        actor_t actor;
         /// Null for a unit that was gone when the order started. Once units act, it only tells them apart.
         unit::unit_t* unit = nullptr;
         std::uint32_t first_side = 0;
@@ -121,7 +121,10 @@ private:
     std::int64_t nearest_other(const entry_t& entry);
     bool by_distance(const entry_t& a, const entry_t& b);
     [[nodiscard]] bool ordered_by_keys();
-    void write_order(std::vector<actor_t>& actors) const;
+    void write_order(std::vector<actor_t>& actors);
+    /// The room of a cell. The rooms of the floor stay as they are while an orderer lives (one phase), so each cell
+    /// is asked once.
+    std::int32_t room_of(math::point_t cell);
     /// Gathers the live units' cells on the first question that needs them.
     void ensure_others();
 
@@ -133,6 +136,12 @@ private:
     /// The actors as read, in the order they came; kept from one sort to the next so that a phase allocates them
     /// once.
     std::vector<entry_t> list_;
+    /// The actors that the queue hands out.
+    const std::vector<actor_t>* actors_ = nullptr;
+    std::vector<actor_t> moved_;
+    /// The rooms asked so far, by cell; `unasked` where not yet.
+    std::vector<std::int32_t> rooms_;
+    logic::cell_grid_t grid_;
     /// Places in `list_`: the sort's result, or the queue's enemies not handed out yet, in the order they came.
     std::vector<std::uint32_t> order_;
     /// The live units' cells, gathered once a sort. The pointers only tell the units apart.

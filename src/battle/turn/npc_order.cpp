@@ -362,8 +362,8 @@ void npc_orderer_t::start_enemies(const std::vector<actor_t>& actors, const std:
     read_entries(actors, &units);
     actors_ = &actors;
     // The engagement is the one answer that asks the rules about the floor as it is: ask it now for every unit that
-    // may need it, before anybody acts.
-    if (engagement_rule() && phase_room_ >= 0) {
+    // may need it, before anybody acts. A lone unit is compared with nobody.
+    if (list_.size() >= 2 && engagement_rule() && phase_room_ >= 0) {
         for (entry_t& entry : list_) {
             if (entry.unit != nullptr && entry.room == phase_room_) {
                 (void)engagement(entry);

@@ -60,7 +60,7 @@ std::int32_t slow_state(unit::unit_t& unit) {
     return controller.passive28_state;
 }
 
-bool npc_eligible(unit::unit_t& unit, bool no_count, const std::set<gameid::UNIT_ID>& acted_ids) {
+bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_ids) {
     if (excluded(unit)) {
         return false;
     }
@@ -89,27 +89,32 @@ hook_t<bool(unit::unit_t& unit, unit::unit_t& phase_unit)>& engagement_rule() {
     return rule;
 }
 
-std::vector<npc_orderer_t::entry_t> npc_orderer_t::entries(const std::vector<actor_t>& actors) {
+void npc_orderer_t::read_entries(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>* units) {
     others_.clear();
     others_ready_ = false;
-    const math::point_t p = phase_unit_.position();
-    std::vector<entry_t> out;
-    out.reserve(actors.size());
-    for (const actor_t& actor : actors) {
-        entry_t entry{.actor = actor, .unit = actor.lock()};
-        if (const unit::unit_t* unit = entry.unit.get()) {
+    phase_cell_ = phase_unit_.position();
+    phase_room_ = room_of(phase_cell_);
+    list_.clear();
+    list_.reserve(actors.size());
+    for (std::size_t i = 0; i < actors.size(); ++i) {
+        entry_t& entry = list_.emplace_back();
+        const std::shared_ptr<unit::unit_t> held = units != nullptr ? nullptr : actors[i].lock();
+        if (unit::unit_t* unit = units != nullptr ? (*units)[i] : held.get()) {
+            entry.unit = unit;
             entry.first_side = first_side(*unit);
             entry.second_side = second_side(*unit);
             entry.size = unit->size;
             entry.dir = unit->dir;
             entry.cell = unit->position();
             entry.area = unit->area();
-            entry.room = host_.room_of(entry.cell);
-            entry.distance = squared_distance(entry.cell, p);
+            entry.room = room_of(entry.cell);
+            entry.distance = squared_distance(entry.cell, phase_cell_);
         }
-        out.push_back(std::move(entry));
     }
-    return out;
+    order_.resize(list_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        order_[i] = static_cast<std::uint32_t>(i);
+    }
 }
 
 void npc_orderer_t::ensure_others() {
@@ -123,9 +128,10 @@ void npc_orderer_t::ensure_others() {
         }
     };
     if (roster_ != nullptr) {
-        roster_->visit(host_.units(), [&note](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
+        // Asked before anybody acts, right after the actors were collected over the roster.
+        for (const roster_entry_t& entry : roster_->last_visited()) {
             note(entry.unit);
-        });
+        }
     } else {
         for (const auto& [id, object] : host_.units()) {
             note(dynamic_cast<const unit::unit_t*>(object.get()));
@@ -136,12 +142,12 @@ void npc_orderer_t::ensure_others() {
 bool npc_orderer_t::in_company(const entry_t& entry) {
     if (entry.company < 0) {
         ensure_others();
-        bool company = entry.unit.get() != &phase_unit_ && entry.cell == phase_unit_.position();
+        bool company = entry.unit != &phase_unit_ && entry.cell == phase_cell_;
         for (const auto& [other, cell] : others_) {
             if (company) {
                 break;
             }
-            company = other != entry.unit.get() && cell == entry.cell;
+            company = other != entry.unit && cell == entry.cell;
         }
         entry.company = company ? 1 : 0;
     }
@@ -180,7 +186,7 @@ bool npc_orderer_t::valet_before(const entry_t& a, const entry_t& b) {
 
 std::int32_t npc_orderer_t::engagement(const entry_t& entry) {
     if (entry.engaged < 0) {
-        entry.engaged = engagement_rule()(*entry.unit, phase_unit_) ? 1 : 0;
+        entry.engaged = engagement_rule() && engagement_rule()(*entry.unit, phase_unit_) ? 1 : 0;
     }
     return entry.engaged;
 }
@@ -190,7 +196,7 @@ std::int64_t npc_orderer_t::nearest_other(const entry_t& entry) {
         ensure_others();
         std::int64_t nearest = far_away;
         for (const auto& [other, cell] : others_) {
-            if (other != entry.unit.get()) {
+            if (other != entry.unit) {
                 nearest = std::min(nearest, squared_distance(entry.cell, cell));
             }
         }
@@ -221,8 +227,7 @@ bool npc_orderer_t::enemy_before(const entry_t& a, const entry_t& b) {
         return a.size < b.size;
     }
     if (areas_touch(a.area, b.area)) {
-        const std::int32_t room_p = host_.room_of(phase_unit_.position());
-        if (room_p >= 0 && a.room == room_p && b.room == room_p) {
+        if (phase_room_ >= 0 && a.room == phase_room_ && b.room == phase_room_) {
             const std::int32_t key_a = engagement(a);
             const std::int32_t key_b = engagement(b);
             // Two engaged units are equals: the distance decides, as for two that are not.
@@ -258,37 +263,51 @@ bool npc_orderer_t::enemy_before(const entry_t& a, const entry_t& b) {
     return by_distance(a, b);
 }
 
-namespace {
-
-/// The records stay where they are; the sort moves their places.
-std::vector<std::uint32_t> places(std::size_t count) {
-    std::vector<std::uint32_t> order(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        order[i] = static_cast<std::uint32_t>(i);
+void npc_orderer_t::write_order(std::vector<actor_t>& actors) {
+    moved_.clear();
+    for (actor_t& actor : actors) {
+        moved_.push_back(std::move(actor));
     }
-    return order;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        actors[i] = std::move(moved_[order_[i]]);
+    }
+    moved_.clear();
 }
 
-} // namespace
+std::int32_t npc_orderer_t::room_of(math::point_t cell) {
+    constexpr std::int32_t unasked = INT32_MIN;
+    if (rooms_.empty()) {
+        grid_ = host_.grid();
+        if (grid_.width > 0 && grid_.height > 0) {
+            rooms_.assign(static_cast<std::size_t>(grid_.width) * static_cast<std::size_t>(grid_.height), unasked);
+        }
+    }
+    if (cell.x < 0 || cell.y < 0 || cell.x >= grid_.width || cell.y >= grid_.height || rooms_.empty()) {
+        return host_.room_of(cell);
+    }
+    std::int32_t& room = rooms_[static_cast<std::size_t>(cell.x) + static_cast<std::size_t>(cell.y) * grid_.width];
+    if (room == unasked) {
+        room = host_.room_of(cell);
+    }
+    return room;
+}
 
 void npc_orderer_t::sort_valets(std::vector<actor_t>& actors) {
-    const std::vector<entry_t> list = entries(actors);
-    std::vector<std::uint32_t> order = places(list.size());
-    stable_insertion_sort(order, [&](std::uint32_t a, std::uint32_t b) { return valet_before(list[a], list[b]); });
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        actors[i] = list[order[i]].actor;
-    }
+    read_entries(actors);
+    stable_insertion_sort(order_, [&](std::uint32_t a, std::uint32_t b) { return valet_before(list_[a], list_[b]); });
+    write_order(actors);
 }
 
-bool npc_orderer_t::ordered_by_keys(const std::vector<entry_t>& list) {
+bool npc_orderer_t::ordered_by_keys() {
     // Without touching areas the enemy order is a chain of keys (gone last, the mark, the size, the distance, the
     // nearest neighbour), provided the marks are compared between all units or none.
     std::size_t marked = 0;
     std::size_t live = 0;
-    std::vector<std::pair<math::point_t, std::size_t>> cells;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const entry_t& entry = list[i];
-        if (!entry.unit) {
+    std::vector<std::pair<math::point_t, std::size_t>>& cells = cells_;
+    cells.clear();
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        const entry_t& entry = list_[i];
+        if (entry.unit == nullptr) {
             continue;
         }
         ++live;
@@ -306,9 +325,9 @@ bool npc_orderer_t::ordered_by_keys(const std::vector<entry_t>& list) {
         return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
     };
     std::sort(cells.begin(), cells.end(), less);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const entry_t& entry = list[i];
-        if (!entry.unit) {
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        const entry_t& entry = list_[i];
+        if (entry.unit == nullptr) {
             continue;
         }
         for (std::int64_t y = std::int64_t{entry.area.top} - 1; y <= entry.area.bottom; ++y) {
@@ -328,18 +347,58 @@ bool npc_orderer_t::ordered_by_keys(const std::vector<entry_t>& list) {
 }
 
 void npc_orderer_t::sort_enemies(std::vector<actor_t>& actors) {
-    const std::vector<entry_t> list = entries(actors);
-    std::vector<std::uint32_t> order = places(list.size());
-    const auto before = [&](std::uint32_t a, std::uint32_t b) { return enemy_before(list[a], list[b]); };
+    read_entries(actors);
+    const auto before = [&](std::uint32_t a, std::uint32_t b) { return enemy_before(list_[a], list_[b]); };
     // Any stable sort gives what the insertion gives when the order is a strict weak one.
-    if (ordered_by_keys(list)) {
-        std::stable_sort(order.begin(), order.end(), before);
+    if (ordered_by_keys()) {
+        std::stable_sort(order_.begin(), order_.end(), before);
     } else {
-        stable_insertion_sort(order, before);
+        stable_insertion_sort(order_, before);
     }
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        actors[i] = list[order[i]].actor;
+    write_order(actors);
+}
+
+void npc_orderer_t::start_enemies(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>& units) {
+    read_entries(actors, &units);
+    actors_ = &actors;
+    // The engagement is the one answer that asks the rules about the floor as it is: ask it now for every unit that
+    // may need it, before anybody acts. A lone unit is compared with nobody.
+    if (list_.size() >= 2 && engagement_rule() && phase_room_ >= 0) {
+        for (entry_t& entry : list_) {
+            if (entry.unit != nullptr && entry.room == phase_room_) {
+                (void)engagement(entry);
+            }
+        }
     }
+}
+
+const npc_orderer_t::actor_t* npc_orderer_t::next_enemy() {
+    if (order_.empty()) {
+        return nullptr;
+    }
+    // The insertion leaves in front the last unit that is before every unit that came ahead of it; the rest keep
+    // the order they would have had without it. A unit that is not before the one in front so far is none.
+    std::size_t front = 0;
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        const entry_t& candidate = list_[order_[i]];
+        if (!enemy_before(candidate, list_[order_[front]])) {
+            continue;
+        }
+        bool first = true;
+        for (std::size_t k = 0; k < i && first; ++k) {
+            first = k == front || enemy_before(candidate, list_[order_[k]]);
+        }
+        if (first) {
+            front = i;
+        }
+    }
+    const std::uint32_t picked = order_[front];
+    order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(front));
+    // The neighbours are read before the first unit acts, for the picks that follow.
+    if (!order_.empty()) {
+        ensure_others();
+    }
+    return &(*actors_)[picked];
 }
 
 } // namespace velmora::battle::turn

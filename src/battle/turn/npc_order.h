@@ -5,8 +5,10 @@
 #include "data/game_id.h"
 #include "foundation/util/hook.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,8 +29,37 @@ class npc_phase_host_t;
 /// Negative keeps the unit from acting.
 [[nodiscard]] std::int32_t slow_state(unit::unit_t& unit);
 
+/// The ids of the units that acted or were handled in a phase. They are few and asked for every unit of every
+/// collection, so they are kept in a sorted flat list.
+class acted_ids_t {
+public:
+    acted_ids_t() = default;
+    acted_ids_t(std::initializer_list<gameid::UNIT_ID> ids) {
+        for (const gameid::UNIT_ID id : ids) {
+            insert(id);
+        }
+    }
+    void insert(gameid::UNIT_ID id) {
+        const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+        if (at == ids_.end() || *at != id) {
+            ids_.insert(at, id);
+        }
+    }
+    void erase(gameid::UNIT_ID id) {
+        const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+        if (at != ids_.end() && *at == id) {
+            ids_.erase(at);
+        }
+    }
+    [[nodiscard]] bool contains(gameid::UNIT_ID id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+    [[nodiscard]] std::size_t size() const { return ids_.size(); }
+
+private:
+    std::vector<gameid::UNIT_ID> ids_;
+};
+
 /// Whether the unit may act in this step of the phase.
-[[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, const std::set<gameid::UNIT_ID>& acted_ids);
+[[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_ids);
 
 /// A second action: 1 takes it, 0 does not, -1 does not and the unit goes on the slowed list.
 [[nodiscard]] std::int32_t double_action_test(const unit::unit_t& unit);
@@ -43,7 +74,8 @@ class npc_orderer_t {
 public:
     using actor_t = std::weak_ptr<unit::unit_t>;
 
-    /// With the phase's roster, the units' kinds are not worked out again.
+    /// With the phase's roster, the units' kinds are not worked out again, and the other units are those of its last
+    /// visit: a sort or a queue then starts right after the actors were collected over it.
     npc_orderer_t(npc_phase_host_t& host, unit::unit_t& phase_unit, unit_roster_t* roster = nullptr)
         : host_(host), phase_unit_(phase_unit), roster_(roster) {}
 
@@ -52,10 +84,19 @@ public:
     void sort_valets(std::vector<actor_t>& actors);
     void sort_enemies(std::vector<actor_t>& actors);
 
+    /// The enemies in the order that `sort_enemies` gives, handed out one at a time and worked out only as far as
+    /// they are asked for: an actors loop that stops at its first actor pays for no more. Everything the order asks
+    /// of the units and the floor is read when the queue starts, so the units may act between two picks. The
+    /// orderer keeps no unit alive. `units` are the actors' units, all alive now; `actors` must stay as they are
+    /// until the last pick.
+    void start_enemies(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>& units);
+    /// The next enemy of the order; null after the last.
+    [[nodiscard]] const actor_t* next_enemy();
+
 private:
     struct entry_t {
-        actor_t actor;
-        std::shared_ptr<unit::unit_t> unit;
+        /// Null for a unit that was gone when the order started. Once units act, it only tells them apart.
+        unit::unit_t* unit = nullptr;
         std::uint32_t first_side = 0;
         std::uint32_t second_side = 0;
         std::int32_t size = 0;
@@ -70,23 +111,44 @@ private:
         mutable std::int64_t nearest = -1;
     };
 
-    [[nodiscard]] std::vector<entry_t> entries(const std::vector<actor_t>& actors);
+    /// Reads the actors into `list_`, the phase's unit into `phase_cell_` and `phase_room_`; the units when given, else
+    /// the actors that are still alive.
+    void read_entries(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>* units = nullptr);
     bool valet_before(const entry_t& a, const entry_t& b);
     bool enemy_before(const entry_t& a, const entry_t& b);
     bool in_company(const entry_t& entry);
     std::int32_t engagement(const entry_t& entry);
     std::int64_t nearest_other(const entry_t& entry);
     bool by_distance(const entry_t& a, const entry_t& b);
-    static bool ordered_by_keys(const std::vector<entry_t>& list);
+    [[nodiscard]] bool ordered_by_keys();
+    void write_order(std::vector<actor_t>& actors);
+    /// The room of a cell. The rooms of the floor stay as they are while an orderer lives (one phase), so each cell
+    /// is asked once.
+    std::int32_t room_of(math::point_t cell);
     /// Gathers the live units' cells on the first question that needs them.
     void ensure_others();
 
     npc_phase_host_t& host_;
     unit::unit_t& phase_unit_;
     unit_roster_t* roster_;
-    /// The live units' cells, gathered once a sort.
+    math::point_t phase_cell_;
+    std::int32_t phase_room_ = -1;
+    /// The actors as read, in the order they came; kept from one sort to the next so that a phase allocates them
+    /// once.
+    std::vector<entry_t> list_;
+    /// The actors that the queue hands out.
+    const std::vector<actor_t>* actors_ = nullptr;
+    std::vector<actor_t> moved_;
+    /// The rooms asked so far, by cell; `unasked` where not yet.
+    std::vector<std::int32_t> rooms_;
+    logic::cell_grid_t grid_;
+    /// Places in `list_`: the sort's result, or the queue's enemies not handed out yet, in the order they came.
+    std::vector<std::uint32_t> order_;
+    /// The live units' cells, gathered once a sort. The pointers only tell the units apart.
     std::vector<std::pair<const unit::unit_t*, math::point_t>> others_;
     bool others_ready_ = false;
+    /// Scratch of the test for touching areas.
+    std::vector<std::pair<math::point_t, std::size_t>> cells_;
 };
 
 /// The insertion sort of the acting orders.

@@ -286,8 +286,11 @@ void band_turn_start(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::size_
     }
 }
 
-std::vector<std::weak_ptr<unit::unit_t>> collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step) {
-    std::vector<std::weak_ptr<unit::unit_t>> actors;
+/// The band's actors in the unit map's order, into `actors`, and the same units into `units`.
+void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::vector<std::weak_ptr<unit::unit_t>>& actors,
+                    std::vector<unit::unit_t*>& units) {
+    actors.clear();
+    units.clear();
     if (band_of_step == band::attached) {
         npc_phase_state_t& state = ctx.host->state();
         const std::shared_ptr<unit::player_unit_t> player = ctx.host->player();
@@ -299,24 +302,24 @@ std::vector<std::weak_ptr<unit::unit_t>> collect_actors(npc_phase_ctx_t& ctx, st
             attached.dir = player->dir;
             if (npc_eligible(attached, ctx.no_count, ctx.acted_ids)) {
                 actors.push_back(state.attached);
+                units.push_back(&attached);
             }
         }
-        return actors;
+        return;
     }
-    ctx.roster.visit(ctx.host->units(),
-                     [&](const std::shared_ptr<unit::object_t>& object, const roster_entry_t& entry) {
-                         if (in_band(entry, band_of_step) && npc_eligible(*entry.unit, ctx.no_count, ctx.acted_ids)) {
-                             actors.push_back(unit_roster_t::share(object, entry));
-                         }
-                     });
-    return actors;
+    ctx.roster.visit(ctx.host->units(), [&](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
+        if (in_band(entry, band_of_step) && npc_eligible(*entry.unit, ctx.no_count, ctx.acted_ids)) {
+            actors.push_back(entry.weak);
+            units.push_back(entry.unit);
+        }
+    });
 }
 
-/// Runs the actors in order until one of them adds to the list.
-void run_actors(npc_phase_ctx_t& ctx, const npc_phase_step_t& entry,
-                const std::vector<std::weak_ptr<unit::unit_t>>& actors, std::size_t remembered) {
-    for (const std::weak_ptr<unit::unit_t>& weak : actors) {
-        const std::shared_ptr<unit::unit_t> actor = weak.lock();
+/// Runs the actors that `next` hands out, in its order, until one of them adds to the list.
+template <class Next>
+void run_actors(npc_phase_ctx_t& ctx, const npc_phase_step_t& entry, Next&& next, std::size_t remembered) {
+    while (const std::weak_ptr<unit::unit_t>* weak = next()) {
+        const std::shared_ptr<unit::unit_t> actor = weak->lock();
         if (!actor) {
             continue;
         }
@@ -473,7 +476,7 @@ std::int32_t npc_think_step(npc_phase_ctx_t& ctx, const std::shared_ptr<unit::un
     }
     const std::shared_ptr<unit::player_unit_t> player = ctx.host->player();
     const logic::cell_grid_t grid = ctx.host->grid();
-    const changed_cells_t changed = ctx.cells.take_changes(ctx.host->units(), grid, ctx.roster);
+    const changed_cells_t changed = ctx.cells.take_changes(ctx.host->units(), grid);
     bool player_moved = false;
     if (!changed.empty()) {
         for (const auto& [id, change] : changed) {
@@ -548,7 +551,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
                     npc_phase_services().weapon_flick(orders, unit);
                 }
             }
-            const changed_cells_t changed = ctx.cells.take_changes(host.units(), host.grid(), ctx.roster);
+            const changed_cells_t changed = ctx.cells.take_changes(host.units(), host.grid());
             if (!changed.empty()) {
                 const std::int32_t event =
                     ctx.action ? cell_event_orders_for_action(*ctx.action, changed, host.grid(), host.player(), true)
@@ -577,6 +580,9 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
         }
 
         bool cut = false;
+        std::vector<std::weak_ptr<unit::unit_t>> actors;
+        std::vector<unit::unit_t*> actor_units;
+        npc_orderer_t orderer(host, unit, &ctx.roster);
         for (std::size_t cursor = first; cursor < last;) {
             const npc_phase_step_t& entry = npc_phase_steps[cursor];
             if (ctx.enemy_reacted && entry.band >= band::enemies) {
@@ -614,23 +620,34 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
                 *fresh = false;
                 band_turn_start(ctx, entry.band, cursor);
             }
-            std::vector<std::weak_ptr<unit::unit_t>> actors = collect_actors(ctx, entry.band);
+            collect_actors(ctx, entry.band, actors, actor_units);
             if (actors.empty()) {
                 ++cursor;
                 continue;
             }
-            if (actors.size() >= 2) {
-                npc_orderer_t orderer(host, unit, &ctx.roster);
-                if (entry.band == band::valets || entry.band == band::valets_again) {
-                    orderer.sort_valets(actors);
-                } else if (entry.band != band::attached) {
-                    orderer.sort_enemies(actors);
-                }
+            // The enemies are many, and the band runs again after each of them that acts: their order is worked out
+            // only as far as the actors loop goes.
+            const bool queued = entry.band == band::enemies || entry.band == band::enemies_again;
+            if (queued) {
+                orderer.start_enemies(actors, actor_units);
+            } else if (actors.size() >= 2 && entry.band != band::attached) {
+                orderer.sort_valets(actors);
             }
             const std::size_t remembered = orders.size();
             const std::size_t acted = ctx.acted_ids.size();
             host.reactions().clear();
-            run_actors(ctx, entry, actors, remembered);
+            std::size_t next_actor = 0;
+            if (queued) {
+                run_actors(
+                    ctx, entry, [&] { return orderer.next_enemy(); }, remembered);
+            } else {
+                run_actors(
+                    ctx, entry,
+                    [&]() -> const std::weak_ptr<unit::unit_t>* {
+                        return next_actor < actors.size() ? &actors[next_actor++] : nullptr;
+                    },
+                    remembered);
+            }
             perform_queued_reactions(ctx, entry.band);
             if (ctx.stop) {
                 cut = true;

@@ -6,6 +6,7 @@
 #include "battle/resolve/reaction.h"
 #include "battle/system/registry.h"
 #include "battle/system/system.h"
+#include "battle/turn/npc_order.h"
 #include "battle/turn/phase_cells.h"
 #include "battle/turn/phase_services.h"
 #include "data/game_id.h"
@@ -138,7 +139,7 @@ struct npc_phase_ctx_t {
     unit::unit_t* phase_unit = nullptr;
     bool enemy_reacted = false;
     std::weak_ptr<unit::unit_t> last_actor;
-    std::set<gameid::UNIT_ID> acted_ids;
+    acted_ids_t acted_ids;
     /// -1 while the player's cell event is owed.
     std::int32_t player_event = 0;
     bool stop = false;

@@ -5,16 +5,36 @@
 
 namespace velmora::battle::turn {
 
-roster_entry_t unit_roster_t::classify(gameid::UNIT_ID id, unit::object_t* object) {
-    roster_entry_t entry{id, object, dynamic_cast<unit::unit_t*>(object), roster_kind_t::other};
-    if (dynamic_cast<unit::enemy_unit_t*>(object) != nullptr) {
+roster_entry_t unit_roster_t::classify(gameid::UNIT_ID id, const std::shared_ptr<unit::object_t>& object) {
+    unit::object_t* raw = object.get();
+    roster_entry_t entry{id, raw, dynamic_cast<unit::unit_t*>(raw), roster_kind_t::other, {}};
+    if (dynamic_cast<unit::enemy_unit_t*>(raw) != nullptr) {
         entry.kind = roster_kind_t::enemy;
-    } else if (dynamic_cast<unit::valet_unit_t*>(object) != nullptr) {
+    } else if (dynamic_cast<unit::valet_unit_t*>(raw) != nullptr) {
         entry.kind = roster_kind_t::valet;
-    } else if (dynamic_cast<unit::player_unit_t*>(object) != nullptr) {
+    } else if (dynamic_cast<unit::player_unit_t*>(raw) != nullptr) {
         entry.kind = roster_kind_t::player;
     }
+    entry.weak = share(object, entry);
     return entry;
+}
+
+void unit_roster_t::rebuild(const system_t::unit_map_t& units) {
+    next_.clear();
+    next_.reserve(units.size());
+    auto old = entries_.begin();
+    for (const auto& [id, object] : units) {
+        while (old != entries_.end() && old->id < id) {
+            ++old;
+        }
+        if (old != entries_.end() && old->id == id && old->object == object.get()) {
+            next_.push_back(std::move(*old));
+        } else {
+            next_.push_back(classify(id, object));
+        }
+    }
+    entries_.swap(next_);
+    next_.clear();
 }
 
 bool phase_cells_t::same_units(const system_t::unit_map_t& units) const {
@@ -44,28 +64,31 @@ void phase_cells_t::fill(const system_t::unit_map_t& units, const logic::cell_gr
     roster.visit(units, [&](const std::shared_ptr<unit::object_t>& object, const roster_entry_t& entry) {
         filled_from_.emplace_back(entry.id, object.get());
         if (entry.unit != nullptr) {
-            cells_.push_back({entry.id, cell_number(grid, entry.unit->position()), entry.object});
+            cells_.push_back({entry.id, cell_number(grid, entry.unit->position()), entry.object, entry.unit});
         }
     });
 }
 
-changed_cells_t phase_cells_t::take_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid,
-                                            unit_roster_t& roster) {
+changed_cells_t phase_cells_t::take_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid) {
     changed_cells_t changes;
+    // The noted units are a part of the map in its order: walk both together.
     auto known = cells_.begin();
-    roster.visit(units, [&](const std::shared_ptr<unit::object_t>& object, const roster_entry_t& entry) {
-        while (known != cells_.end() && known->id < entry.id) {
+    for (const auto& [id, object] : units) {
+        if (known == cells_.end()) {
+            break;
+        }
+        while (known != cells_.end() && known->id < id) {
             ++known;
         }
-        if (known == cells_.end() || known->id != entry.id || known->object != entry.object || !entry.unit) {
-            return;
+        if (known == cells_.end() || known->id != id || known->object != object.get()) {
+            continue;
         }
-        const std::int32_t now = cell_number(grid, entry.unit->position());
+        const std::int32_t now = cell_number(grid, known->unit->position());
         if (now != known->cell) {
-            changes.emplace(entry.id, changed_cell_t{unit_roster_t::share(object, entry), known->cell});
+            changes.emplace(id, changed_cell_t{std::shared_ptr<unit::unit_t>(object, known->unit), known->cell});
             known->cell = now;
         }
-    });
+    }
     // Units whose cell must be looked at again although the tracker may not have seen them move.
     std::vector<std::weak_ptr<unit::unit_t>>& listed = cell_tracker_t::extra_moved();
     for (const std::weak_ptr<unit::unit_t>& moved : listed) {

@@ -35,6 +35,8 @@ struct roster_entry_t {
     /// Null for an object that is no unit.
     unit::unit_t* unit = nullptr;
     roster_kind_t kind = roster_kind_t::other;
+    /// The unit, made once, so that handing it out as a weak pointer costs one copy.
+    std::weak_ptr<unit::unit_t> weak;
 };
 
 /// The units of the map with their kinds, worked out once for each object: the phase walks the map many times a
@@ -44,22 +46,22 @@ public:
     /// Calls visit(object, entry) for every object of the map, in map order. The visit must leave the map as it is.
     template <class Visit>
     void visit(const system_t::unit_map_t& units, Visit&& visit) {
-        next_.clear();
-        next_.reserve(units.size());
-        auto old = entries_.begin();
+        std::size_t at = 0;
         for (const auto& [id, object] : units) {
-            while (old != entries_.end() && old->id < id) {
-                ++old;
+            if (at == entries_.size() || entries_[at].id != id || entries_[at].object != object.get()) {
+                // The entries before this one are the map's; the rest are made again.
+                rebuild(units);
             }
-            if (old != entries_.end() && old->id == id && old->object == object.get()) {
-                next_.push_back(*old);
-            } else {
-                next_.push_back(classify(id, object.get()));
-            }
-            visit(object, next_.back());
+            visit(object, entries_[at]);
+            ++at;
         }
-        entries_.swap(next_);
+        if (at != entries_.size()) {
+            rebuild(units);
+        }
     }
+
+    /// The entries as the last visit left them: the caller knows that the map has not changed since.
+    [[nodiscard]] const std::vector<roster_entry_t>& last_visited() const { return entries_; }
 
     /// The unit as a shared pointer that shares the map's ownership.
     [[nodiscard]] static std::shared_ptr<unit::unit_t> share(const std::shared_ptr<unit::object_t>& object,
@@ -68,7 +70,9 @@ public:
     }
 
 private:
-    [[nodiscard]] static roster_entry_t classify(gameid::UNIT_ID id, unit::object_t* object);
+    [[nodiscard]] static roster_entry_t classify(gameid::UNIT_ID id, const std::shared_ptr<unit::object_t>& object);
+    /// Keeps the entries of the objects still there and classifies the new ones.
+    void rebuild(const system_t::unit_map_t& units);
 
     std::vector<roster_entry_t> entries_;
     std::vector<roster_entry_t> next_;
@@ -84,8 +88,7 @@ public:
     /// The units that stand elsewhere than noted, and notes their new cells. Units that were not there when filled
     /// are not changes. The units that the rules listed as moved since are changes too, from the cell they stand on;
     /// the list is emptied.
-    [[nodiscard]] changed_cells_t take_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid,
-                                               unit_roster_t& roster);
+    [[nodiscard]] changed_cells_t take_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid);
 
 private:
     [[nodiscard]] bool same_units(const system_t::unit_map_t& units) const;
@@ -94,6 +97,7 @@ private:
         gameid::UNIT_ID id = 0;
         std::int32_t cell = -1;
         const unit::object_t* object = nullptr;
+        unit::unit_t* unit = nullptr;
     };
     /// In the unit map's order, which is the order of ids.
     std::vector<noted_t> cells_;

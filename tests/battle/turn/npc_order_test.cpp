@@ -142,10 +142,60 @@ TEST_F(NpcOrder, ValetsInCompanyFirstThenByTheOrderTableAndAStrangerKeepsItsPlac
     EXPECT_THAT(shown(actors), ElementsAre("stranger", "company", "second", "late", "gone"));
 }
 
+// The queue hands the enemies out in the order of the whole sort, on floors crowded enough that most of them touch:
+// marks mixed, big slimes among them, facings of every kind, the player in the room or in the corridor, and a part
+// of them engaged. Between two picks the units walk away and the engagement changes its mind; the picks that follow
+// still come from the floor as it was when the queue started.
+TEST_F(NpcOrder, TheQueueGivesTheOrderOfTheWholeSortOnCrowdedFloors) {
+    std::uint32_t seed = 12345;
+    const auto draw = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    bool engaged_odd = true;
+    engagement_rule() = [&](unit::unit_t& unit, unit::unit_t&) { return (unit.id() % 2 == 1) == engaged_odd; };
+    for (int floor = 0; floor < 60; ++floor) {
+        host.unit_map.clear();
+        host.hero = cast.player({static_cast<std::int32_t>(draw(8)), static_cast<std::int32_t>(draw(5))});
+        host.add(host.hero);
+        std::vector<actor_t> actors;
+        std::vector<unit::unit_t*> units;
+        const std::uint32_t count = 2 + draw(24);
+        for (std::uint32_t n = 0; n < count; ++n) {
+            const std::uint32_t types[] = {0x000, 0x100, 0x200, 0x300};
+            const auto enemy = cast.enemy({static_cast<std::int32_t>(draw(8)), static_cast<std::int32_t>(draw(5))},
+                                          static_cast<std::int32_t>(draw(8)), types[draw(4)],
+                                          draw(6) == 0 ? test::phase_cast_t::big_slime : test::phase_cast_t::slime);
+            host.add(enemy);
+            actors.push_back(enemy);
+            units.push_back(enemy.get());
+        }
+        engaged_odd = true;
+        std::vector<actor_t> sorted = actors;
+        npc_orderer_t(host, *host.hero).sort_enemies(sorted);
+
+        npc_orderer_t queue(host, *host.hero);
+        queue.start_enemies(actors, units);
+        std::vector<actor_t> picked;
+        while (const actor_t* next = queue.next_enemy()) {
+            picked.push_back(*next);
+            // The floor changes under the queue.
+            engaged_odd = !engaged_odd;
+            for (unit::unit_t* unit : units) {
+                unit->rect = {unit->rect.left + 9, unit->rect.top, unit->rect.right + 9, unit->rect.bottom};
+            }
+        }
+        ASSERT_EQ(picked.size(), sorted.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            EXPECT_EQ(picked[i].lock(), sorted[i].lock()) << "floor " << floor << ", place " << i;
+        }
+    }
+}
+
 TEST_F(NpcOrder, EligibilityRefusesTheInanimateTheDoneTheSlowAndTheActed) {
     host.hero = place(cast.player({0, 0}), "P");
     const auto enemy = place(cast.enemy({3, 3}), "E");
-    std::set<gameid::UNIT_ID> acted;
+    acted_ids_t acted;
     EXPECT_TRUE(npc_eligible(*enemy, false, acted));
 
     logic::ai_of(*enemy).acted = true;

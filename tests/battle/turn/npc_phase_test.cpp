@@ -1,6 +1,7 @@
 #include "battle/logic/use_request.h"
 #include "battle/support/act_facade.h"
 #include "battle/turn/display_serial.h"
+#include "battle/turn/npc_order.h"
 #include "battle/turn/npc_phase.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/phase_fixture.h"
@@ -355,6 +356,66 @@ TEST_F(NpcPhase, OnlyThePlayerKeepsTheChoiceOfItsStep) {
 
     (void)run_npc_phase_step(host, *enemy, false, choice);
     EXPECT_EQ(enemy->pc, nullptr);
+}
+
+// A crowded floor: a party of three on the left edge of a room (x up to 4), twenty enemies packed around it and in
+// the corridor beyond, touching one another, with both marks and none, one big slime, corridor queues facing along x
+// and every third enemy engaged. Three whole phases, made in a scrambled order of ids; who acts when, and the orders,
+// are the ones the acting order gave before its collection and sorting were made incremental.
+TEST_F(NpcPhase, ACrowdedFloorKeepsItsActingOrder) {
+    host.rooms = [](math::point_t cell) { return cell.x <= 4 ? 0 : -1; };
+    engagement_rule() = [](unit::unit_t& unit, unit::unit_t&) { return unit.id() % 3 == 0; };
+    host.hero = place(cast.player({0, 2}), "P");
+    place(cast.valet({0, 1}), "V");
+    const auto second = place(cast.valet({0, 3}), "W");
+    host.keys[second->id()] = {1, false};
+    const math::point_t cells[] = {{3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {3, 1}, {4, 1}, {6, 1}, {7, 1}, {3, 2},
+                                   {5, 2}, {6, 2}, {7, 2}, {2, 3}, {4, 3}, {5, 3}, {7, 3}, {1, 4}, {3, 4}, {6, 4}};
+    constexpr std::size_t count = std::size(cells);
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t i = n * 7 % count;
+        const std::int32_t dir = cells[i].x >= 5 ? (i % 2 == 0 ? 2 : 6) : static_cast<std::int32_t>(i % 4) * 2;
+        const std::uint32_t type = i % 5 == 0 ? 0x100 : (i % 7 == 3 ? 0x000 : 0x200);
+        place(cast.enemy(cells[i], dir, type), "e" + std::to_string(i));
+    }
+    place(cast.enemy({1, 0}, 4, 0x200, test::phase_cast_t::big_slime), "big");
+
+    // Per phase: who thought, in order (every one in pass 1 as a first action), and what each did: "e5>2,1" steps
+    // to (2, 1), "W*e17" strikes e17. Units that are blocked think and pass without an order.
+    std::vector<std::string> acting;
+    std::vector<std::string> acts;
+    for (int phase = 0; phase < 3; ++phase) {
+        thinks.clear();
+        const order_list_t orders = run_npc_phase(host, *host.hero, {}, false, false);
+        std::string who;
+        for (const std::string& think : thinks) {
+            const std::size_t end = think.find(" pass 1 action 0");
+            ASSERT_NE(end, std::string::npos) << think;
+            who += (who.empty() ? "" : " ") + think.substr(0, end);
+        }
+        acting.push_back(who);
+        std::string did;
+        for (const std::string& line : test::describe(orders)) {
+            for (const auto& [word, mark] :
+                 {std::pair<std::string, std::string>{" steps to ", ">"}, {" strikes ", "*"}}) {
+                if (const std::size_t at = line.find(word); at != std::string::npos) {
+                    did += (did.empty() ? "" : " ") + line.substr(4, at - 4) + mark + line.substr(at + word.size());
+                }
+            }
+        }
+        acts.push_back(did);
+    }
+    engagement_rule() = {};
+
+    EXPECT_THAT(acting, ElementsAre("W V e17 e5 e0 e10 e15 e13 e9 e18 e14 e6 e1 e2 e11 e7 e3 e19 e12 e8 e16 e4 big",
+                                    "W V e0 e10 e15 e9 e17 e5 e13 e18 e14 e6 e1 e2 e11 e7 e3 e19 e12 e8 e16 e4 big",
+                                    "W V e5 e0 e10 e15 e9 e13 e14 e17 e6 e18 e1 e11 e2 e7 e19 e12 e8 e16 e3 e4 big"));
+    EXPECT_THAT(acts, ElementsAre("W*e17 V*big e17*W e5>2,1 e0>2,0 e10>4,2 e13>1,3 e9>2,2 e18>2,4 e14>3,3 e6>3,1 "
+                                  "e1>3,0 e2>4,0 e11>5,2 e7>5,1 e3>5,0 e19>5,4 e12>6,2 e8>6,1 e16>6,3 e4>6,0 big*V",
+                                  "W*e17 V*big e10>3,2 e15>4,3 e9>1,2 e17*W e5>1,1 e13*P e14>2,3 e6>2,1 e11>4,2 "
+                                  "e7>4,1 e19>4,4 e12>5,2 e8>5,1 e16>5,3 big*V",
+                                  "W*e9 V*e9 e5*P e10>2,2 e15>3,3 e9*P e13*P e17*W e11>3,2 e7>3,1 e19>3,4 e12>4,2 "
+                                  "e8>4,1 e16>4,3 big*V"));
 }
 
 } // namespace

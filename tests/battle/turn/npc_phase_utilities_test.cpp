@@ -84,13 +84,13 @@ TEST_F(NpcPhaseUtilities, ThePhasesTrackerFindsMovesAcrossItsFillsAndTheListedUn
     // A unit pushed aside between a query and the next fill over the same units is still found.
     test::turn_battle_fixture_t::move(*mover, {4, 3});
     cells.fill(units, grid, roster);
-    changed_cells_t changed = cells.take_changes(units, grid, roster);
+    changed_cells_t changed = cells.take_changes(units, grid);
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed.at(mover->id()).previous, 3 + 3 * 16);
 
     // A unit that the rules listed as moved is a change from where it stands; a query or a fill empties the list.
     cell_tracker_t::extra_moved().push_back(listed);
-    changed = cells.take_changes(units, grid, roster);
+    changed = cells.take_changes(units, grid);
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed.at(listed->id()).previous, 5 + 5 * 16);
     EXPECT_EQ(changed.at(listed->id()).unit, listed);
@@ -103,7 +103,7 @@ TEST_F(NpcPhaseUtilities, ThePhasesTrackerFindsMovesAcrossItsFillsAndTheListedUn
     test::turn_battle_fixture_t::move(*mover, {5, 3});
     units.erase(listed->id());
     cells.fill(units, grid, roster);
-    EXPECT_THAT(cells.take_changes(units, grid, roster), IsEmpty());
+    EXPECT_THAT(cells.take_changes(units, grid), IsEmpty());
 }
 
 TEST_F(NpcPhaseUtilities, AReactionTurnsTheNearestWayButNeverAround) {

@@ -1,3 +1,4 @@
+#include "core/world/has_3d.h"
 #include "device/d3d/app.h"
 #include "device/d3d/texture.h"
 #include "device/model/model.h"
@@ -11,11 +12,13 @@
 #include "floor_scenery.h"
 #include "frames.h"
 #include "platform/graphics/picture.h"
+#include "stratum/field_pieces.h"
 
 #include <array>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,10 +32,10 @@ constexpr double frame_seconds = 1.0 / 60;
 constexpr int growing_frames = 50;
 constexpr float effect_scale = 5;
 
-// The numbers that hold the most particles within their first second at scale 5: ice pillars falling in rings
-// (538 to 540, 535, 536), a glaciation under falling pillars (671), rains of fire (668, 382, 98) and the crush
-// field (88).
-constexpr std::array<std::int32_t, 10> heaviest{538, 539, 540, 671, 668, 382, 98, 535, 88, 536};
+// The numbers that hold the most particles 50 frames in, the frame measured, at scale 5: ice pillars falling in rings
+// (538 to 540, 535 to 537), a glaciation under falling pillars (671), the crush field (88) and two rains of fire
+// (98 and 382; 668 holds as many).
+constexpr std::array<std::int32_t, 10> heaviest{538, 539, 540, 671, 535, 536, 88, 537, 98, 382};
 
 // The pictures the ten load, all one gradient, and the sample's breaking rock that the crush field raises.
 std::vector<content::archive_file_t> effect_files() {
@@ -49,35 +52,43 @@ std::vector<content::archive_file_t> effect_files() {
     return files;
 }
 
-/// The battle frame's floor, its view and lights, and its field maps.
+/// The battle frame: the battle's world on the floor of `floor_scenery`, drawn through its field passes with the
+/// effect groups that the battle draws at their layer points, and presented.
 class battle_floor_t {
 public:
     battle_floor_t() : scenery_(effect_files()) {
-        load_field(scenery_.floor(), settings_, objects_, {1, 2, 3, 4}, 1, u"D\\N");
-        scenery_t::set_view(settings_);
+        auto& passes = velmora::core::effect_passes();
+        passes.draw_group = [](int group) { CEffect::DrawGroup(group, 0xffffffff); };
+        passes.capture_view = CEffectView::Capture;
+        passes.apply_lights = efEffect::CLight::ApplyAll;
+        // Whatever the load reports, the pieces that it placed are drawn.
+        (void)world_->load_field(velmora::stratum::field_loader(scenery_.floor(), {1, 2, 3, 4}, 1, u"D\\N"));
+        scenery_t::set_view(world_->scene().active);
+        // The effects grow under the battle's view.
+        world_->draw_3d({}, {});
     }
     battle_floor_t(const battle_floor_t&) = delete;
     battle_floor_t& operator=(const battle_floor_t&) = delete;
     ~battle_floor_t() {
-        const layer_table_hold_t releasing;
-        objects_.clear();
+        {
+            const layer_table_hold_t releasing;
+            world_.reset();
+        }
+        velmora::core::effect_passes() = {};
     }
 
     /// Where the camera looks, for the effects to stand round.
-    [[nodiscard]] math::vec3_t centre() const { return settings_.camera.position; }
+    [[nodiscard]] math::vec3_t centre() { return world_->scene().active.camera.position; }
 
     void draw() {
-        view(settings_);
-        CEffectView::Capture();
-        efEffect::CLight::ApplyAll();
         D3D_Device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000);
-        CFieldMap::Draw(nullptr, settings_);
+        world_->draw_3d({}, {});
+        D3D_Device().present();
     }
 
 private:
     scenery_t scenery_;
-    SFieldExtend settings_;
-    std::vector<std::shared_ptr<CFieldMap>> objects_;
+    std::optional<velmora::core::has_3d_t> world_{std::in_place};
 };
 
 // Builds the ten round the middle of the view and lets them grow; the particles that live then.
@@ -102,14 +113,8 @@ std::size_t build_effects(const math::vec3_t& centre) {
     return count;
 }
 
-void draw_effects() {
-    for (std::int32_t group = 0; group <= 8; ++group) {
-        CEffect::DrawGroup(group, 1);
-    }
-}
-
-/// The floor and the ten effects, updated (paused, so that the same particles stay and every track still runs) and
-/// drawn group by group.
+/// The battle frame with the ten effects, updated (paused, so that the same particles stay and every track still
+/// runs) and drawn where the battle draws each group.
 void ten_effects_ours(benchmark::State& state) {
     if (!open_device(state)) {
         return;
@@ -121,10 +126,8 @@ void ten_effects_ours(benchmark::State& state) {
             state.SkipWithError("the crush field's rock did not load");
         }
         measure(state, [&] {
-            floor.draw();
             CEffect::UpdateAll(0);
-            draw_effects();
-            D3D_Device().finish();
+            floor.draw();
         });
         CEffect::ClearAll();
     }
@@ -138,10 +141,7 @@ void ten_effects_bare(benchmark::State& state) {
     }
     {
         battle_floor_t floor;
-        measure(state, [&] {
-            floor.draw();
-            D3D_Device().finish();
-        });
+        measure(state, [&] { floor.draw(); });
     }
     D3DApp::Release();
 }

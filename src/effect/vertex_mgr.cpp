@@ -5,7 +5,9 @@
 #include "effect/billboard.h"
 #include "effect/savers.h"
 #include "effect/textures.h"
+#include "platform/graphics/blend_order.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -175,6 +177,8 @@ bool CVertexMgr::Draw() {
         return key_t{b.GetFVF(), b.GetStride(), b.depthTest, b.texture.get()};
     };
     key_ = key_of(*billboards_[first]);
+    const bool any_order = gfx::draw_order_free(D3D_Device(), D3D_Device().render_target().format());
+    runs_.clear();
     for (std::size_t slot = first; slot < billboards_.size(); ++slot) {
         CBillboard* billboard = billboards_[slot];
         if (!billboard || billboard->age < 0 || (billboard->drawMask & CEffect::DrawMask) == 0) {
@@ -187,18 +191,47 @@ bool CVertexMgr::Draw() {
             }
         }
         const key_t key = key_of(*billboard);
-        if (key != key_ || arrays.fill == max_vertices) {
-            if (arrays.fill != 0) {
-                Flush();
-            }
-            key_ = key;
+        if (any_order) {
+            defer(key, slot);
+            continue;
         }
-        arrays.fill += billboard->BuildVertices(arrays.vertices.data() + arrays.fill * key_.stride);
+        add(key, *billboard);
+    }
+    for (const run_t& run : runs_) {
+        for (std::size_t at = run.first; at != no_slot; at = next_in_run_[at]) {
+            add(run.key, *billboards_[at]);
+        }
     }
     if (arrays.fill != 0) {
         Flush();
     }
     return true;
+}
+
+void CVertexMgr::defer(const key_t& key, std::size_t slot) {
+    if (next_in_run_.size() < billboards_.size()) {
+        next_in_run_.resize(billboards_.size());
+    }
+    next_in_run_[slot] = no_slot;
+    // Effects make the billboards of one texture together, so the run of the last one is the likeliest.
+    auto run = std::find_if(runs_.rbegin(), runs_.rend(), [&](const run_t& r) { return r.key == key; });
+    if (run == runs_.rend()) {
+        runs_.push_back({key, slot, slot});
+        return;
+    }
+    next_in_run_[run->last] = slot;
+    run->last = slot;
+}
+
+void CVertexMgr::add(const key_t& key, const CBillboard& billboard) {
+    auto& arrays = shared();
+    if (key != key_ || arrays.fill == max_vertices) {
+        if (arrays.fill != 0) {
+            Flush();
+        }
+        key_ = key;
+    }
+    arrays.fill += billboard.BuildVertices(arrays.vertices.data() + arrays.fill * key_.stride);
 }
 
 void CVertexMgr::Flush() {

@@ -12,7 +12,9 @@ class CBillboard;
 class D3DTexture;
 
 /// The batcher of one group's billboards: an effect of that group that owns them, ages them and draws each run of
-/// billboards that share texture, depth test and vertex format in one indexed call of up to 1,024 vertices.
+/// billboards that share texture, depth test and vertex format in one indexed call of up to 1,024 vertices. Where the
+/// device's blending makes the order of the pixels drawn not matter (adding, say), it draws all the billboards of
+/// one key together, keys in the order that they first come.
 class CVertexMgr : public CEffect {
 public:
     static constexpr std::size_t max_vertices = 1024;
@@ -52,9 +54,23 @@ private:
         D3DTexture* texture = nullptr;
         friend bool operator==(const key_t&, const key_t&) = default;
     };
+    /// The billboards of one key, in slot order, linked through `next_in_run_`.
+    struct run_t {
+        key_t key;
+        std::size_t first = 0;
+        std::size_t last = 0;
+    };
+    static constexpr std::size_t no_slot = static_cast<std::size_t>(-1);
+
+    /// Holds the billboard back to be drawn with the others of its key, in the order that their keys first came.
+    void defer(const key_t& key, std::size_t slot);
+    /// Writes the billboard's vertices, first drawing what is held when the key changes or the array is full.
+    void add(const key_t& key, const CBillboard& billboard);
 
     std::vector<std::int32_t> free_slots_;
     std::vector<CBillboard*> billboards_;
     key_t key_;
     std::size_t draw_calls_ = 0;
+    std::vector<run_t> runs_;
+    std::vector<std::size_t> next_in_run_;
 };

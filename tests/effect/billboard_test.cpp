@@ -132,6 +132,41 @@ TEST_F(Billboards, RunsOfOneTextureShareADrawCall) {
     EXPECT_EQ(CVertexMgr::Find(3)->LastDrawCalls(), 3u);
 }
 
+TEST_F(Billboards, AddedRunsOfOneTextureGatherForTheSamePixels) {
+    paint("a", 0xc0ff6020);
+    paint("b", 0x8020ffa0);
+    // Overlapping, in turn, bright enough for the sums to saturate where they meet.
+    for (int i = 0; i < 6; ++i) {
+        const float x = static_cast<float>(i % 3) - 1;
+        const std::uint32_t color = i % 2 == 0 ? 0xffffffff : 0xa0c0ffff;
+        CVertexMgr::RegisterTextured(i % 2 == 0 ? "a" : "b",
+                                     new CBillboard(ParticleParam::Init({x, 0, 0}, {3, 3}, color), plain_group, 10));
+    }
+    CEffectView::Capture();
+    CEffect::UpdateAll(0);
+    auto& device = D3D_Device();
+    device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    device.set_render_state(D3DRS_ZWRITEENABLE, 0);
+    const auto drawn = [&] {
+        clear(0xff102030);
+        CVertexMgr::Find(plain_group)->Draw();
+        return screenshot();
+    };
+    const gfx::image_t gathered = drawn();
+    EXPECT_EQ(CVertexMgr::Find(plain_group)->LastDrawCalls(), 2u);
+    // Depth writes make the order matter, so the billboards go in turn.
+    device.set_render_state(D3DRS_ZWRITEENABLE, 1);
+    const gfx::image_t in_turn = drawn();
+    EXPECT_EQ(CVertexMgr::Find(plain_group)->LastDrawCalls(), 6u);
+    EXPECT_EQ(gathered.at(32, 32) & 0x00ff0000, 0x00ff0000u) << "saturated";
+    EXPECT_TRUE(gathered == in_turn);
+    // Over each other, the order shows.
+    device.set_render_state(D3DRS_ZWRITEENABLE, 0);
+    device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    (void)drawn();
+    EXPECT_EQ(CVertexMgr::Find(plain_group)->LastDrawCalls(), 6u);
+}
+
 TEST_F(Billboards, BehindTheEyeNothingIsDrawn) {
     CVertexMgr::Register(new CBillboard(ParticleParam::Init({0, 0, -20}, {2, 2}, 0xffffffff), plain_group, 10));
     update_and_draw(plain_group);

@@ -188,11 +188,7 @@ public:
         action_.tracks = &tracks;
         tracks_ = &tracks;
         performance_token_ = std::make_shared<int>(0);
-        for (subject_t& subject : action_.subjects) {
-            if (is_hit(subject)) {
-                hit_targets_.push_back(&subject);
-            }
-        }
+        list_hit_targets();
         entry_ = find_motion(action_.motion, user_.data_id);
         paired_ = action_.motion == paired_skill;
         show_user();
@@ -597,13 +593,13 @@ private:
             context_.alt_follow = std::move(lead);
         }
         if (action_.skill.has(skill_flag_t::clears_player_panel) &&
-            std::any_of(hit_targets_.begin(), hit_targets_.end(),
+            std::any_of(action_.show.hits.begin(), action_.show.hits.end(),
                         [](const subject_t* s) { return (s->shape & side_dp_panel) != 0; })) {
             settled->push(facade_.reset_radar_count(player_panel_slot));
         }
-        if (!hit_targets_.empty() && timing_.at_impact > timing_.at_settle) {
+        if (!action_.show.hits.empty() && timing_.at_impact > timing_.at_settle) {
             auto reached = std::make_shared<int>(0);
-            for (const subject_t* subject : hit_targets_) {
+            for (const subject_t* subject : action_.show.hits) {
                 main_end->watch(actor_base()->push(facade_.unit_wait(subject->id, reached)));
             }
             main_end->watch(actor.at(timing_.at_impact)->push(facade_.release(std::move(reached))));
@@ -624,6 +620,17 @@ private:
         performance_token_.reset();
     }
 
+    /// The hit list that the timed parts and the end of the performance read: the targets that were hit, in target
+    /// order, less those that the use captured.
+    void list_hit_targets() {
+        action_.show.hits.clear();
+        for (subject_t& subject : action_.subjects) {
+            if (is_hit(subject) && subject.capture_result == 0) {
+                action_.show.hits.push_back(&subject);
+            }
+        }
+    }
+
     /// The slot of the HUD's unit panel that a skill clearing the player's panel empties.
     static constexpr std::int32_t player_panel_slot = 13;
 
@@ -633,7 +640,6 @@ private:
     user_t& user_;
     Interface::stage_timeline_t* tracks_ = nullptr;
     std::shared_ptr<int> performance_token_;
-    std::vector<subject_t*> hit_targets_;
     std::vector<result_record_t> results_;
     bool hostile_down_ = false;
     const motion_t* entry_ = nullptr;

@@ -28,6 +28,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace velmora::battle::act {
 namespace {
@@ -538,6 +539,34 @@ TEST_F(PerformanceBuild, HitTargetsShowTheirNumbersAtTheReactionAndMissedOnesDod
     EXPECT_THAT(shown_names(), testing::Contains("voices 111:3"));
     EXPECT_LT(frame_of("voices 101:14"), frame_of("miss_mark 1 3"));
     EXPECT_EQ(frame_of("voices 111:3") - frame_of("miss_mark 1 3"), 15);
+}
+
+TEST_F(PerformanceBuild, TheHitListHoldsTheTargetsHitInTheirOrderLessTheCapturedOnes) {
+    connect_motion_parts();
+    // The attack's damage part makes every target of the hit list react at the contact.
+    data.put_document(u"btMotion", R"({"587202561": {"0": [[1024, 0], [2, 3]]}})");
+    reset_motion_table();
+    give_body(11, u"ENEMY\\RAT");
+    auto action = attack(11, foe, 1, party_player);
+    for (const auto& [id, grade, capture] : {std::tuple{2, 3, 1}, std::tuple{3, 1, 0}, std::tuple{4, 3, 0}}) {
+        subject_t& target = action->subjects.emplace_back();
+        target.id = id;
+        target.hit_grade = grade;
+        target.capture_result = capture;
+        target.area = target.shown_area = {id, 3, id + 1, 4};
+    }
+    const action_t& built = *action;
+    run_orders(facade, {action});
+    ASSERT_EQ(built.show.hits.size(), 2u);
+    EXPECT_EQ(built.show.hits[0]->id, 1);
+    EXPECT_EQ(built.show.hits[1]->id, 4) << "the captured unit 2 and the missed unit 3 are left out";
+    ASSERT_TRUE(facade.run());
+    for (const char* reacting : {"watched_motion 1 ", "watched_motion 4 "}) {
+        EXPECT_THAT(shown_names(), testing::Contains(testing::StartsWith(reacting)));
+    }
+    for (const char* left_out : {"watched_motion 2 ", "watched_motion 3 "}) {
+        EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith(left_out))));
+    }
 }
 
 TEST_F(PerformanceBuild, AHiddenUserIsShownForTheActionAndAPausingOneWaitsAfterTurning) {

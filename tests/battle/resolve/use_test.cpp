@@ -358,6 +358,20 @@ TEST_F(ProbedUse, ATargetThatAvoidedIsNamedInTheColourOfItsSide) {
     EXPECT_EQ(lines, std::vector<std::u16string>{u"[ff8000]Slime[] dodged"});
 }
 
+TEST_F(ProbedUse, WhatTheEffectsGaveEachUnitToSayGoesWithThePresentation) {
+    probe_t::on_compute = [](probe_t& effect, act::subject_t&, unit_snapshot_t& target) {
+        target.strike.speech_events.push_back(15);
+        target.strike.speech_events.push_back(17);
+        effect.user->strike.speech_events.push_back(33);
+    };
+    const auto order = use(probe);
+    ASSERT_NE(order, nullptr);
+    ASSERT_EQ(order->subjects.size(), 1u);
+    EXPECT_EQ(order->subjects[0].id, struck->id());
+    EXPECT_EQ(order->subjects[0].voice_lines, (std::vector<std::int32_t>{15, 17}));
+    EXPECT_EQ(order->user.voice_lines, (std::vector<std::int32_t>{33}));
+}
+
 TEST_F(ProbedUse, AUnitThatATargetWasBlownIntoIsSettledAfterTheHooks) {
     std::vector<std::tuple<gameid::UNIT_ID, std::int32_t, bool>> settled;
     use_hooks().settle_defeat = [&](const defeat_request_t& request) {

@@ -365,7 +365,7 @@ public:
         return timed(0, 0);
     }
     velmora::Interface::node_ptr stage_effect(std::int32_t /*effect*/,
-                                              const velmora::Interface::cell_area_t& /*source*/,
+                                              const velmora::Interface::effect_source_t& /*source*/,
                                               std::int32_t /*direction*/,
                                               const std::vector<velmora::Interface::cell_point_t>& /*targets*/,
                                               const std::vector<velmora::Interface::cell_point_t>& /*seconds*/,

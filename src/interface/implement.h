@@ -220,6 +220,8 @@ public:
                                   const std::vector<singly_target_t>& targets, const singly_size_query_t& size);
     /// The effects started by number that the stage frees once they end.
     [[nodiscard]] stage_effects_t& stage_effects() { return stage_effects_; }
+    /// Carries a started effect along with a point of a body, while both last; nothing for an empty point.
+    void ride_effect(CEffect::handle_t effect, math::vec3_t start, std::shared_ptr<const puppet::locater_t> point);
 
     // The camera follow.
 

@@ -324,8 +324,9 @@ public:
 
     [[nodiscard]] virtual effect_times_t stage_effect_times(std::int32_t effect, const cell_area_t& source,
                                                             cell_point_t target) = 0;
-    [[nodiscard]] virtual node_ptr stage_effect(std::int32_t effect, const cell_area_t& source, std::int32_t direction,
-                                                const std::vector<cell_point_t>& targets,
+    /// A table effect from the source towards the target points, with its second points and cells.
+    [[nodiscard]] virtual node_ptr stage_effect(std::int32_t effect, const effect_source_t& source,
+                                                std::int32_t direction, const std::vector<cell_point_t>& targets,
                                                 const std::vector<cell_point_t>& seconds,
                                                 const std::vector<cell_t>& cells) = 0;
     /// An action's table effect towards the target points, with the hit points, the action's effect options, and

@@ -38,16 +38,18 @@ struct stage_facade_sources_t {
 class stage_facade_t;
 
 /// The table effects of actions, which their own builders make. Until they are connected a table effect shows
-/// nothing and takes no time.
+/// nothing and takes no time. An action's effect that rides on its user gets the point of the user's body it rides
+/// on; null when it rides on nothing.
 struct table_effect_hooks_t {
     std::function<effect_times_t(std::int32_t effect, const cell_area_t& source, cell_point_t target)> times;
-    std::function<node_ptr(interface_t& facade, std::int32_t effect, const cell_area_t& source, std::int32_t direction,
-                           const std::vector<cell_point_t>& targets, const std::vector<cell_point_t>& seconds,
-                           const std::vector<cell_t>& cells)>
+    std::function<node_ptr(interface_t& facade, std::int32_t effect, const effect_source_t& source,
+                           std::int32_t direction, const std::vector<cell_point_t>& targets,
+                           const std::vector<cell_point_t>& seconds, const std::vector<cell_t>& cells)>
         stage_effect;
     std::function<node_ptr(interface_t& facade, std::int32_t effect, const effect_source_t& source,
                            std::int32_t direction, const std::vector<cell_point_t>& targets,
-                           const std::vector<cell_point_t>& hits, held_t options, gameid::UNIT_ID attached)>
+                           const std::vector<cell_point_t>& hits, held_t options,
+                           std::shared_ptr<const puppet::locater_t> attached)>
         action_effect;
 };
 [[nodiscard]] table_effect_hooks_t& table_effect_hooks();
@@ -211,7 +213,7 @@ public:
 
     // Effects and pop-ups.
     effect_times_t stage_effect_times(std::int32_t effect, const cell_area_t& source, cell_point_t target) override;
-    node_ptr stage_effect(std::int32_t effect, const cell_area_t& source, std::int32_t direction,
+    node_ptr stage_effect(std::int32_t effect, const effect_source_t& source, std::int32_t direction,
                           const std::vector<cell_point_t>& targets, const std::vector<cell_point_t>& seconds,
                           const std::vector<cell_t>& cells) override;
     node_ptr action_effect(std::int32_t effect, const effect_source_t& source, std::int32_t direction,

@@ -170,7 +170,7 @@ effect_times_t stage_facade_t::stage_effect_times(std::int32_t effect, const cel
     return times ? times(effect, source, target) : effect_times_t{};
 }
 
-node_ptr stage_facade_t::stage_effect(std::int32_t effect, const cell_area_t& source, std::int32_t direction,
+node_ptr stage_facade_t::stage_effect(std::int32_t effect, const effect_source_t& source, std::int32_t direction,
                                       const std::vector<cell_point_t>& targets,
                                       const std::vector<cell_point_t>& seconds, const std::vector<cell_t>& cells) {
     const auto& make = table_effect_hooks().stage_effect;
@@ -182,8 +182,17 @@ node_ptr stage_facade_t::action_effect(std::int32_t effect, const effect_source_
                                        const std::vector<cell_point_t>& targets, const std::vector<cell_point_t>& hits,
                                        held_t options, gameid::UNIT_ID attached) {
     const auto& make = table_effect_hooks().action_effect;
-    node_ptr made =
-        make ? make(*this, effect, source, direction, targets, hits, std::move(options), attached) : nullptr;
+    if (!make) {
+        return make_dummy_node();
+    }
+    // The effect rides on the point its user's body gives effects, when the user still has a body on the stage.
+    std::shared_ptr<const puppet::locater_t> point;
+    if (attached != 0) {
+        if (const std::shared_ptr<actor_t> actor = stage_->find_actor(attached)) {
+            point = actor->body_implementation().make_locater(0);
+        }
+    }
+    node_ptr made = make(*this, effect, source, direction, targets, hits, std::move(options), std::move(point));
     return made ? made : make_dummy_node();
 }
 

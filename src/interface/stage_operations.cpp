@@ -1,11 +1,13 @@
 // The stage's one-shot operations: held objects, calls, sounds, story requests, shakes, input nodes, the camera's
-// target and the stage lights. Each command captures its arguments when it is built and acts when it starts.
+// target, the stage lights and effects that ride on bodies. Each command captures its arguments when it is built and
+// acts when it starts.
 
 #include "core/node/inputter.h"
 #include "core/scene/core.h"
 #include "core/scene/script_calls.h"
 #include "core/world/has_3d.h"
 #include "device/sound/game_sound.h"
+#include "interface/effect_rider.h"
 #include "interface/hud/table_effects.h"
 #include "interface/implement.h"
 #include "interface/stage_lights.h"
@@ -117,6 +119,16 @@ std::shared_ptr<stage_light_t> implement_t::make_light(const std::shared_ptr<voi
     core().advancers().insert(made);
     core().suiciders().adopt(made);
     return made;
+}
+
+void implement_t::ride_effect(CEffect::handle_t effect, math::vec3_t start,
+                              std::shared_ptr<const puppet::locater_t> point) {
+    if (!point || !effect) {
+        return;
+    }
+    auto made = std::make_shared<effect_rider_t>(effect, start, std::move(point));
+    core().advancers().insert(made);
+    core().suiciders().adopt(made);
 }
 
 node_ptr implement_t::light(const std::shared_ptr<void>& owner, const gfx::light_t& light, double fade_in,

@@ -18,7 +18,8 @@ unit_t::~unit_t() = default;
 
 unit_t::unit_t(const unit_t& other)
     : pre_unit_t(), fate(other.fate), reserved_d(other.reserved_d), react_time(other.react_time),
-      reserved_e(other.reserved_e), hp(other.hp), heal_total(other.heal_total), moves(other.moves), quiet(other.quiet) {
+      reserved_e(other.reserved_e), hp(other.hp), heal_total(other.heal_total), moves(other.moves), quiet(other.quiet),
+      voice_lines(other.voice_lines) {
     static_cast<detail::pre_unit_t&>(*this) = other;
     area = other.area;
     shown_area = other.shown_area;
@@ -33,7 +34,7 @@ unit_t::unit_t(const unit_t& other)
 unit_t::unit_t(unit_t&& other) noexcept
     : pre_unit_t(std::move(other)), fate(other.fate), reserved_d(other.reserved_d), react_time(other.react_time),
       reserved_e(other.reserved_e), hp(std::move(other.hp)), heal_total(other.heal_total),
-      moves(std::move(other.moves)), quiet(other.quiet) {}
+      moves(std::move(other.moves)), quiet(other.quiet), voice_lines(std::move(other.voice_lines)) {}
 
 void record_hp_change(unit_t& unit, double change, double before, double after, double maximum, std::int32_t kind) {
     if (!unit.hp) {

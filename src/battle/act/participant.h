@@ -148,6 +148,9 @@ public:
     std::map<gameid::UNIT_ID, std::pair<math::rect_t, math::rect_t>> moves;
     /// Does not react to a hit unless it was blown into something.
     bool quiet = false;
+    /// The lines the unit is to say after the use, as the rules gave them: repeats and lines that others make
+    /// redundant are dropped when they are spoken.
+    std::vector<std::int32_t> voice_lines;
 };
 
 /// Records a change of hit points in the unit's shared record.

@@ -18,11 +18,14 @@
 #include "platform/os/code_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace velmora::battle::act {
 namespace {
@@ -43,6 +46,11 @@ constexpr std::int32_t preamble_voice_line = 8;
 constexpr std::int32_t attack_voice_line = 5;
 constexpr std::int32_t missed_line = 3;
 constexpr std::int32_t downed_foe_line = 2;
+/// When the first line of a pair is to be said, the second is not.
+constexpr std::array<std::pair<std::int32_t, std::int32_t>, 4> redundant_lines{
+    {{33, 34}, {15, 16}, {15, 17}, {16, 17}}};
+constexpr std::uint8_t hurt_lines_first = 1u << 0;
+constexpr std::uint8_t gauge_lines_first = 1u << 1;
 /// The screen effect of a contact that reaches units.
 constexpr std::int32_t contact_singly = 80;
 /// Pop-ups start this long after the stage base, later for a deviltry skill, and follow each other at the interval.
@@ -176,6 +184,33 @@ void clear_nan(timing_t& timing) {
     }
 }
 
+/// The order in which a participant says its lines: without repeats or redundant lines, ascending, except that
+/// the flags may bring the hurt lines (12, 13) and then the gauge lines (33, 34) first.
+std::vector<std::int32_t> spoken_order(std::vector<std::int32_t> lines, std::uint8_t presentation_flags) {
+    std::ranges::sort(lines);
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    for (const auto& [first, second] : redundant_lines) {
+        if (std::ranges::binary_search(lines, first)) {
+            std::erase(lines, second);
+        }
+    }
+    std::vector<std::int32_t> first;
+    const auto bring_forward = [&](std::uint8_t flag, std::initializer_list<std::int32_t> forward) {
+        if ((presentation_flags & flag) == 0) {
+            return;
+        }
+        for (const std::int32_t line : forward) {
+            if (std::erase(lines, line) != 0) {
+                first.push_back(line);
+            }
+        }
+    };
+    bring_forward(hurt_lines_first, {12, 13});
+    bring_forward(gauge_lines_first, {33, 34});
+    first.insert(first.end(), lines.begin(), lines.end());
+    return first;
+}
+
 class builder_t {
 public:
     builder_t(action_t& action, act_context_t& context)
@@ -188,11 +223,7 @@ public:
         action_.tracks = &tracks;
         tracks_ = &tracks;
         performance_token_ = std::make_shared<int>(0);
-        for (subject_t& subject : action_.subjects) {
-            if (is_hit(subject)) {
-                hit_targets_.push_back(&subject);
-            }
-        }
+        list_hit_targets();
         entry_ = find_motion(action_.motion, user_.data_id);
         paired_ = action_.motion == paired_skill;
         show_user();
@@ -212,6 +243,7 @@ public:
         }
         camera.frame_reaction(timing_);
         speak_attack_line();
+        speak_participants();
         play_thrown_object();
         schedule_results();
         run_suborders();
@@ -394,6 +426,27 @@ private:
     void speak_attack_line() {
         if (!user_.held && (second_ != nullptr || action_.motion == plain_attack_skill)) {
             tracks_->stage_track().at(timing_.at_throw)->push(facade_.voice(user_.data_id, attack_voice_line, 0, {}));
+        }
+    }
+
+    /// Every target, then the user, says what the use gave it to say, all at the start of the stage track.
+    void speak_participants() {
+        for (const subject_t& subject : action_.subjects) {
+            speak_participant(subject);
+        }
+        speak_participant(user_);
+    }
+
+    void speak_participant(const unit_t& unit) {
+        const bool speaks = unit.data != nullptr && unit.data->has(unit_flag_t::speaks);
+        if (unit.held || !speaks || unit.voice_lines.empty()) {
+            return;
+        }
+        const auto start = tracks_->stage_track().at(0);
+        for (const std::int32_t line : spoken_order(unit.voice_lines, action_.presentation_flags)) {
+            auto lines = std::make_shared<Interface::voices_t>();
+            lines->push_back({.id = unit.data_id, .sub = 0, .category = line});
+            start->push(facade_.voices(std::move(lines), {}));
         }
     }
 
@@ -597,13 +650,13 @@ private:
             context_.alt_follow = std::move(lead);
         }
         if (action_.skill.has(skill_flag_t::clears_player_panel) &&
-            std::any_of(hit_targets_.begin(), hit_targets_.end(),
+            std::any_of(action_.show.hits.begin(), action_.show.hits.end(),
                         [](const subject_t* s) { return (s->shape & side_dp_panel) != 0; })) {
             settled->push(facade_.reset_radar_count(player_panel_slot));
         }
-        if (!hit_targets_.empty() && timing_.at_impact > timing_.at_settle) {
+        if (!action_.show.hits.empty() && timing_.at_impact > timing_.at_settle) {
             auto reached = std::make_shared<int>(0);
-            for (const subject_t* subject : hit_targets_) {
+            for (const subject_t* subject : action_.show.hits) {
                 main_end->watch(actor_base()->push(facade_.unit_wait(subject->id, reached)));
             }
             main_end->watch(actor.at(timing_.at_impact)->push(facade_.release(std::move(reached))));
@@ -624,6 +677,17 @@ private:
         performance_token_.reset();
     }
 
+    /// The hit list that the timed parts and the end of the performance read: the targets that were hit, in target
+    /// order, less those that the use captured.
+    void list_hit_targets() {
+        action_.show.hits.clear();
+        for (subject_t& subject : action_.subjects) {
+            if (is_hit(subject) && subject.capture_result == 0) {
+                action_.show.hits.push_back(&subject);
+            }
+        }
+    }
+
     /// The slot of the HUD's unit panel that a skill clearing the player's panel empties.
     static constexpr std::int32_t player_panel_slot = 13;
 
@@ -633,7 +697,6 @@ private:
     user_t& user_;
     Interface::stage_timeline_t* tracks_ = nullptr;
     std::shared_ptr<int> performance_token_;
-    std::vector<subject_t*> hit_targets_;
     std::vector<result_record_t> results_;
     bool hostile_down_ = false;
     const motion_t* entry_ = nullptr;

@@ -50,7 +50,7 @@ void effect_so::execute(Interface::interface_t& facade, action_t& performance, t
     const Interface::cell_point_t aim{middle(area.left, area.right), middle(area.top, area.bottom)};
     const std::vector<Interface::cell_point_t> aims{aim};
     const std::vector<Interface::cell_t> cells{{nearest_cell(aim.x), nearest_cell(aim.y)}};
-    point->push(facade.stage_effect(effect, area, value, aims, aims, cells));
+    point->push(facade.stage_effect(effect, {area, user_race, user_type}, value, aims, aims, cells));
 }
 
 void show_alert_so::execute(Interface::interface_t& facade, action_t& performance, timing_t& timing) {

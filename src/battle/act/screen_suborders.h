@@ -33,8 +33,11 @@ public:
     void execute(Interface::interface_t& facade, action_t& performance, timing_t& timing) override;
 
     std::int32_t effect = 0;
-    std::int32_t source_a = 0;
-    std::int32_t source_b = 0;
+    /// The user's type word and race, which the stage reads as an action's source: the race gives the source's
+    /// height, the type word's side bytes a thrown weapon's look.
+    std::uint32_t user_type = 0;
+    std::int32_t user_race = 0;
+    /// The direction of the effect.
     std::int32_t value = 0;
     math::rect_t area;
     double offset = 0;

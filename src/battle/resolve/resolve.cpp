@@ -149,7 +149,8 @@ void make_order(use_t& use, std::weak_ptr<act::action_t>& order_out) {
     use.order = act::make_act_action(record, request.actor_name, request.trap_source != nullptr,
                                      use.options->warp_state, use.options->control, *use.used, request.order_parameter);
     order_out = use.order;
-    auto& presentation = use.order->use.presentation;
+    // The presentation id, after the user's passives chose their variants, is the motion the order plays.
+    auto& presentation = use.order->motion;
     presentation =
         use.alternate->singly_id == info::skillinf_t::own_presentation ? use.alternate->id : use.alternate->singly_id;
     for (const auto* entry : detail::passive_entries(user, passive_presentation)) {
@@ -671,7 +672,23 @@ void after_targets(use_t& use) {
 }
 
 // Step 21.
+/// The lines that the effects gave each unit to say go with the presentation of the use.
+void hand_over_speech(use_t& use) {
+    const auto append = [](std::vector<std::int32_t>& lines, const std::vector<std::int32_t>& events) {
+        lines.insert(lines.end(), events.begin(), events.end());
+    };
+    for (const unit_snapshot_t* target : use.targets) {
+        if (act::subject_t* subject = target->unit ? use.find_subject(target->unit->id()) : nullptr) {
+            append(subject->voice_lines, target->strike.speech_events);
+        }
+    }
+    if (use.user_snapshot) {
+        append(use.order->user.voice_lines, use.user_snapshot->strike.speech_events);
+    }
+}
+
 void close(use_t& use) {
+    hand_over_speech(use);
     auto& user = *use.user;
     if (use.options->warp_state) {
         // The relocation runs here, once, and never from a destructor that a queued order delays.

@@ -63,9 +63,11 @@ Interface::launch_hooks_t launch_hooks_for(Interface::implement_t& stage) {
 }
 
 /// A table effect as a moment command on the stage's actors: the pairs are built when it runs, and its launches
-/// start then. Null without a record or without the stage.
+/// start then. The held objects of an effect that rides on a point of a body go along with that point. Null without a
+/// record or without the stage.
 Interface::node_ptr table_effect(Interface::interface_t& facade, std::int32_t effect,
-                                 const Interface::pair_inputs_t& inputs, std::uint32_t source_flags) {
+                                 const Interface::pair_inputs_t& inputs, std::uint32_t source_flags,
+                                 std::shared_ptr<const puppet::locater_t> riding_on) {
     const Interface::effectinf_t* record = Interface::find_effectinf(effect);
     auto* stage = dynamic_cast<Interface::stage_facade_t*>(&facade);
     if (!record || !stage) {
@@ -77,24 +79,32 @@ Interface::node_ptr table_effect(Interface::interface_t& facade, std::int32_t ef
                                                                     Interface::yaw_of_direction(inputs.direction));
     launch.source_flags = source_flags;
     Interface::implement_t& actors = stage->stage();
-    return std::make_shared<Interface::callback_t>(&actors, [record, inputs, launch, &actors] {
-        Interface::run_stage_effect(launch, Interface::build_launch_pairs(*record, inputs), launch_hooks_for(actors));
-    });
+    return std::make_shared<Interface::callback_t>(
+        &actors, [record, inputs, launch, &actors, riding_on = std::move(riding_on)] {
+            Interface::launch_hooks_t hooks = launch_hooks_for(actors);
+            if (riding_on) {
+                hooks.started = [&actors, &riding_on](const EffectParam& param, CEffect::handle_t started) {
+                    actors.ride_effect(started, param.position, riding_on);
+                };
+            }
+            Interface::run_stage_effect(launch, Interface::build_launch_pairs(*record, inputs), hooks);
+        });
 }
 
+/// The source's record id gives its height factor and its flag word goes to a thrown weapon, as for an action.
 Interface::node_ptr make_stage_effect(Interface::interface_t& facade, std::int32_t effect,
-                                      const Interface::cell_area_t& source, std::int32_t direction,
+                                      const Interface::effect_source_t& source, std::int32_t direction,
                                       const std::vector<Interface::cell_point_t>& targets,
                                       const std::vector<Interface::cell_point_t>& seconds,
                                       const std::vector<Interface::cell_t>& cells) {
     Interface::pair_inputs_t inputs;
-    inputs.source = source;
+    inputs.source = source.area;
     inputs.direction = direction;
     inputs.targets = targets;
     inputs.seconds = seconds;
     inputs.cells = cells;
-    inputs.source_height_factor = Interface::source_height_factor_of(0);
-    return table_effect(facade, effect, inputs, 0);
+    inputs.source_height_factor = Interface::source_height_factor_of(source.data_id);
+    return table_effect(facade, effect, inputs, source.shape, nullptr);
 }
 
 /// An action's effect: the hit points are its second points, and the user's flag word goes to a thrown weapon.
@@ -102,14 +112,14 @@ Interface::node_ptr make_action_effect(Interface::interface_t& facade, std::int3
                                        const Interface::effect_source_t& source, std::int32_t direction,
                                        const std::vector<Interface::cell_point_t>& targets,
                                        const std::vector<Interface::cell_point_t>& hits, Interface::held_t /*options*/,
-                                       gameid::UNIT_ID /*attached*/) {
+                                       std::shared_ptr<const puppet::locater_t> attached) {
     Interface::pair_inputs_t inputs;
     inputs.source = source.area;
     inputs.direction = direction;
     inputs.targets = targets;
     inputs.seconds = hits;
     inputs.source_height_factor = Interface::source_height_factor_of(source.data_id);
-    return table_effect(facade, effect, inputs, source.shape);
+    return table_effect(facade, effect, inputs, source.shape, std::move(attached));
 }
 
 } // namespace

@@ -227,7 +227,7 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
     auto position = facade.driver()->push(facade.wait_time(effect_seconds));
     if (effect != 0) {
         const Interface::cell_area_t area = trap.area();
-        position = position->push(facade.stage_effect(effect, area, 4, {}, {}, {}));
+        position = position->push(facade.stage_effect(effect, {area}, 4, {}, {}, {}));
     }
     if (flag(trap, info::unit_flag_t::removed_when_triggered)) {
         const gameid::UNIT_ID id = trap.id();

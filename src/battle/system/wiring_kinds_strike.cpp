@@ -54,8 +54,8 @@ void push_presentation(act::action_t* order, std::int32_t kind, std::int32_t id,
     }
     auto effect = std::make_unique<act::effect_so>();
     effect->effect = id;
-    effect->source_a = static_cast<std::int32_t>(user.type);
-    effect->source_b = race_id(user);
+    effect->user_type = user.type;
+    effect->user_race = race_id(user);
     effect->value = user.dir;
     effect->area = user.area();
     effect->offset = delay;

@@ -57,7 +57,12 @@ void start_effect(const EffectParam& param, const launch_hooks_t& hooks) {
         hooks.create(param);
         return;
     }
-    keep(CreateEffect(param), hooks);
+    held_effect_t made = CreateEffect(param);
+    const CEffect::handle_t handle = made ? made->Handle() : CEffect::handle_t{};
+    keep(std::move(made), hooks);
+    if (hooks.started && handle) {
+        hooks.started(param, handle);
+    }
 }
 
 float wrapped(float angle) {

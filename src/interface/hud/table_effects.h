@@ -87,6 +87,9 @@ struct launch_hooks_t {
     std::function<void(const EffectParam& param)> item_flight;
     std::function<void(const EffectParam& param, std::uint32_t source_flags)> thrown_weapon;
     std::function<void(const EffectParam& param)> create;
+    /// Hears of each object of a held number that a launch started and the stage keeps, with the record it started
+    /// from.
+    std::function<void(const EffectParam& param, CEffect::handle_t effect)> started;
 };
 
 /// The record of one launch as it would be started, after heading, eye pull and sign changes.

@@ -126,12 +126,14 @@ public:
     node_ptr scale_actor(UNIT_ID unit, float scale, double seconds) override {
         return logged(text("scale_actor", unit) + " " + number(scale) + " " + number(seconds), unit);
     }
-    node_ptr stage_effect(std::int32_t effect, const velmora::Interface::cell_area_t& /*source*/,
+    node_ptr stage_effect(std::int32_t effect, const velmora::Interface::effect_source_t& source,
                           std::int32_t /*direction*/, const std::vector<velmora::Interface::cell_point_t>& targets,
                           const std::vector<velmora::Interface::cell_point_t>& hits,
                           const std::vector<velmora::Interface::cell_t>& /*cells*/) override {
+        const bool has_unit = source.data_id != 0 || source.shape != 0;
         return logged("effect " + std::to_string(effect) + " " + std::to_string(targets.size()) + "/" +
-                      std::to_string(hits.size()));
+                      std::to_string(hits.size()) +
+                      (has_unit ? " by " + std::to_string(source.data_id) + "/" + std::to_string(source.shape) : ""));
     }
     node_ptr action_effect(std::int32_t effect, const velmora::Interface::effect_source_t& /*source*/,
                            std::int32_t /*direction*/, const std::vector<velmora::Interface::cell_point_t>& targets,

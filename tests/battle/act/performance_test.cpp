@@ -28,6 +28,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace velmora::battle::act {
 namespace {
@@ -538,6 +539,83 @@ TEST_F(PerformanceBuild, HitTargetsShowTheirNumbersAtTheReactionAndMissedOnesDod
     EXPECT_THAT(shown_names(), testing::Contains("voices 111:3"));
     EXPECT_LT(frame_of("voices 101:14"), frame_of("miss_mark 1 3"));
     EXPECT_EQ(frame_of("voices 111:3") - frame_of("miss_mark 1 3"), 15);
+}
+
+TEST_F(PerformanceBuild, TheHitListHoldsTheTargetsHitInTheirOrderLessTheCapturedOnes) {
+    connect_motion_parts();
+    // The attack's damage part makes every target of the hit list react at the contact.
+    data.put_document(u"btMotion", R"({"587202561": {"0": [[1024, 0], [2, 3]]}})");
+    reset_motion_table();
+    give_body(11, u"ENEMY\\RAT");
+    auto action = attack(11, foe, 1, party_player);
+    for (const auto& [id, grade, capture] : {std::tuple{2, 3, 1}, std::tuple{3, 1, 0}, std::tuple{4, 3, 0}}) {
+        subject_t& target = action->subjects.emplace_back();
+        target.id = id;
+        target.hit_grade = grade;
+        target.capture_result = capture;
+        target.area = target.shown_area = {id, 3, id + 1, 4};
+    }
+    const action_t& built = *action;
+    run_orders(facade, {action});
+    ASSERT_EQ(built.show.hits.size(), 2u);
+    EXPECT_EQ(built.show.hits[0]->id, 1);
+    EXPECT_EQ(built.show.hits[1]->id, 4) << "the captured unit 2 and the missed unit 3 are left out";
+    ASSERT_TRUE(facade.run());
+    for (const char* reacting : {"watched_motion 1 ", "watched_motion 4 "}) {
+        EXPECT_THAT(shown_names(), testing::Contains(testing::StartsWith(reacting)));
+    }
+    for (const char* left_out : {"watched_motion 2 ", "watched_motion 3 "}) {
+        EXPECT_THAT(shown_names(), testing::Not(testing::Contains(testing::StartsWith(left_out))));
+    }
+}
+
+TEST_F(PerformanceBuild, ParticipantsSayTheirLinesOnceWithoutTheRedundantOnesAsTheStageTrackStarts) {
+    info::unitinf_t speaker;
+    speaker.flags.set(info::unit_flag_t::speaks);
+    // Unit 1 (kind 101) was felled and hurt (17 and 16 give way to 15); unit 2 is silenced; the user's gauge fell
+    // twice (34 gives way to 33); unit 3 has nobody to speak for it.
+    const auto lines_of = [&](action_t& action) {
+        action.user.data = &speaker;
+        action.user.voice_lines = {34, 33};
+        action.subjects[0].data = &speaker;
+        action.subjects[0].voice_lines = {17, 20, 16, 15, 20};
+        for (const gameid::UNIT_ID id : {2, 3}) {
+            subject_t& other = action.subjects.emplace_back();
+            other.id = id;
+            other.data_id = 100 + id;
+            other.data = id == 2 ? &speaker : nullptr;
+            other.held = id == 2;
+            other.voice_lines = {12};
+        }
+    };
+    auto plain = attack(11, foe, 1, party_player);
+    lines_of(*plain);
+    auto forward = attack(11, foe, 1, party_player);
+    lines_of(*forward);
+    forward->presentation_flags = 0x3;
+    forward->subjects[0].voice_lines = {20, 13, 12, 34};
+    run_orders(facade, {plain});
+    ASSERT_TRUE(facade.run());
+    std::vector<std::string> voices;
+    for (const std::string& name : shown_names()) {
+        if (name.starts_with("voices")) {
+            voices.push_back(name);
+        }
+    }
+    EXPECT_THAT(voices, ElementsAre("voices 101:15", "voices 101:20", "voices 111:33"));
+    EXPECT_EQ(frame_of("voices 101:15"), frame_of("voices 111:33")) << "all as the stage track starts";
+
+    // The flags bring the hurt lines, then the gauge lines, before the others.
+    facade.shown.clear();
+    run_orders(facade, {forward});
+    ASSERT_TRUE(facade.run());
+    voices.clear();
+    for (const std::string& name : shown_names()) {
+        if (name.starts_with("voices 101")) {
+            voices.push_back(name);
+        }
+    }
+    EXPECT_THAT(voices, ElementsAre("voices 101:12", "voices 101:13", "voices 101:34", "voices 101:20"));
 }
 
 TEST_F(PerformanceBuild, AHiddenUserIsShownForTheActionAndAPausingOneWaitsAfterTurning) {

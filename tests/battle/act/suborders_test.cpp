@@ -107,6 +107,9 @@ TEST(EffectSuborder, AimsAtTheMiddleOfItsOwnAreaAndAnUndefinedCornerGivesNoCell)
     first.effect = 12;
     first.area = {2, 2, 3, 3};
     first.offset = -0.5;
+    // The user's race and type word go with the area, as an action's source.
+    first.user_type = 0x0102;
+    first.user_race = 30;
     first.execute(play.facade, play.performance, timing);
     effect_so second;
     second.effect = 13;
@@ -114,7 +117,7 @@ TEST(EffectSuborder, AimsAtTheMiddleOfItsOwnAreaAndAnUndefinedCornerGivesNoCell)
     second.late = true;
     second.execute(play.facade, play.performance, timing);
     ASSERT_TRUE(play.facade.run());
-    EXPECT_THAT(play.facade.shown, ElementsAre("effect 12 1/1 @0", "effect 13 1/1 @0"));
+    EXPECT_THAT(play.facade.shown, ElementsAre("effect 12 1/1 by 30/258 @0", "effect 13 1/1 @0"));
 }
 
 /// A whole action through the act orders, with the game's parts: every part's commands end and nothing is left.

@@ -65,12 +65,12 @@ TEST_F(StageEffectLinks, ATableEffectIsTimedAndBuiltFromItsRecordOnTheStage) {
         const auto system = pre_shared::make<system_t>(false, true);
         Interface::interface_t& facade = system->facade();
         auto& make = Interface::table_effect_hooks().stage_effect;
-        EXPECT_NE(make(facade, 5, {0, 0, 1, 1}, 2, {{3, 0}}, {}, {}), nullptr);
-        EXPECT_EQ(make(facade, 6, {0, 0, 1, 1}, 2, {{3, 0}}, {}, {}), nullptr) << "no record, nothing built";
+        EXPECT_NE(make(facade, 5, {{0, 0, 1, 1}}, 2, {{3, 0}}, {}, {}), nullptr);
+        EXPECT_EQ(make(facade, 6, {{0, 0, 1, 1}}, 2, {{3, 0}}, {}, {}), nullptr) << "no record, nothing built";
         Interface::effect_source_t source{{0, 0, 1, 1}, 0, 0};
-        EXPECT_NE(Interface::table_effect_hooks().action_effect(facade, 5, source, 2, {{3, 0}}, {}, nullptr, 0),
+        EXPECT_NE(Interface::table_effect_hooks().action_effect(facade, 5, source, 2, {{3, 0}}, {}, nullptr, nullptr),
                   nullptr);
-        EXPECT_NE(facade.stage_effect(6, {0, 0, 1, 1}, 2, {}, {}, {}), nullptr) << "the facade answers a dummy";
+        EXPECT_NE(facade.stage_effect(6, {{0, 0, 1, 1}}, 2, {}, {}, {}), nullptr) << "the facade answers a dummy";
     }
     scene_hooks() = {};
     Interface::step_hooks() = {};

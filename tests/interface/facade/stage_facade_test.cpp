@@ -860,6 +860,30 @@ TEST_F(StageFacade, ModelsDrawWithoutTheDarknessLightWhileItIsLit) {
     EXPECT_EQ(stage_lights().light_override(), std::nullopt);
 }
 
+TEST_F(StageFacade, AnActionsEffectRidesOnItsUsersBodyOnlyWhenTheUserHasAnActor) {
+    const auto user = add(1, {4, 5});
+    std::vector<std::shared_ptr<const puppet::locater_t>> points;
+    table_effect_hooks().action_effect = [&](interface_t&, std::int32_t, const effect_source_t&, std::int32_t,
+                                             const std::vector<cell_point_t>&, const std::vector<cell_point_t>&, held_t,
+                                             std::shared_ptr<const puppet::locater_t> point) {
+        points.push_back(std::move(point));
+        return node_ptr{};
+    };
+    for (const gameid::UNIT_ID attached : {1, 0, 9}) {
+        EXPECT_NE(facade.action_effect(5, {}, 2, {}, {}, nullptr, attached), nullptr) << "a command either way";
+    }
+    table_effect_hooks() = {};
+    ASSERT_EQ(points.size(), 3u);
+    ASSERT_NE(points[0], nullptr);
+    EXPECT_EQ(points[0]->index(), 0u) << "the body's first point";
+    const math::vec3_t at = points[0]->position();
+    const math::vec3_t body = user->body_implementation().locator_position(0);
+    EXPECT_EQ(at.x, body.x);
+    EXPECT_EQ(at.z, body.z);
+    EXPECT_EQ(points[1], nullptr) << "an effect that rides on nobody";
+    EXPECT_EQ(points[2], nullptr) << "a user without an actor";
+}
+
 TEST_F(StageFacade, PausingTheMusicRemembersOnlyAPieceThatPlays) {
     test::fresh_store_t store;
     data::edit_dungeon_data().music_number = 7;

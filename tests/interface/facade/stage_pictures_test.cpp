@@ -8,6 +8,9 @@
 #include "data/game_data.h"
 #include "data/support/data_folder.h"
 #include "data/tables/image.h"
+#include "effect/effect.h"
+#include "effect/engine/factory.h"
+#include "effect/view.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/hugs.h"
 #include "interface/actor/warp_executor.h"
@@ -25,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -220,6 +225,75 @@ TEST_F(StagePictures, ASeeThroughCrabBlinksBackAndTheRatRidesWithMira) {
     draw();
     keep_screenshot("stage_facade_blinking_back");
     EXPECT_EQ(*crab->position(), grid_cell_world(math::point_t{centre.x + 2, centre.y - 1}));
+}
+
+/// How many pixels of a column band the effects brightened, by more than a faint change in some channel.
+int brightened(const gfx::image_t& before, const gfx::image_t& after, int left, int right) {
+    int count = 0;
+    for (int y = 0; y < before.size().height; ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, before.size().width); ++x) {
+            for (const int shift : {0, 8, 16}) {
+                const int change = static_cast<int>((after.at(x, y) >> shift) & 0xff) -
+                                   static_cast<int>((before.at(x, y) >> shift) & 0xff);
+                if (change > 16) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+TEST_F(StagePictures, AHealingLightRidesOnMiraAsSheRuns) {
+    math::point_t centre;
+    ASSERT_NO_FATAL_FAILURE(open_floor(centre));
+    const math::point_t from{holder.floor()->room_bounds(0).left + 1, centre.y};
+    const math::point_t to{from.x + 3, from.y};
+    const auto mira = add(1, 1, from, 2, 1);
+    ASSERT_TRUE(mira);
+    frames(1);
+    // The world moves and draws the effects as the game connects it.
+    auto& passes = core::effect_passes();
+    const core::effect_passes_t kept_passes = passes;
+    passes.update = [](double seconds, std::optional<std::int32_t>) { CEffect::UpdateAll(seconds); };
+    passes.draw_group = [](int group) { CEffect::DrawGroup(group, 0xffffffff); };
+    passes.capture_view = CEffectView::Capture;
+
+    // The healing light, started on Mira and carried along by the point that her body gives effects, as an
+    // action's effect that rides on its user is.
+    const math::vec3_t start = mira->body_implementation().locator_position(0);
+    EffectParam param;
+    param.number = 348;
+    param.position = start;
+    held_effect_t light = CreateEffect(param);
+    ASSERT_TRUE(light);
+    const CEffect::handle_t riding = light->Handle();
+    facade->stage().stage_effects().keep(std::move(light));
+    facade->stage().ride_effect(riding, start, mira->body_implementation().make_locater(0));
+    facade->driver()->push(facade->run(1, to, 0.2));
+
+    const math::vec3_t look = grid_cell_world(math::point_t{from.x + 2, from.y});
+    world().set_camera({look.x, 1.5f, look.z}, 0.3f, 0.6f, 40);
+    frames(40);
+    ASSERT_TRUE(riding) << "the light outlasts the run";
+    EXPECT_EQ(*mira->position(), grid_cell_world(to));
+    draw();
+    keep_screenshot("stage_ride");
+    const gfx::image_t lit = screenshot();
+    passes.draw_group = nullptr;
+    draw();
+    const gfx::image_t unlit = screenshot();
+    passes = kept_passes;
+
+    // The light's newest motes stand about Mira where she has run to, three cells from where it started; those it
+    // left on the way stay where they were made. Left at its start, none would come near her.
+    math::vec2_t there;
+    math::vec2_t here;
+    ASSERT_TRUE(facade->project(grid_cell_world(from), there));
+    ASSERT_TRUE(facade->project(grid_cell_world(to), here));
+    const int band = static_cast<int>(std::abs(here.x - there.x) / 4);
+    EXPECT_GT(brightened(unlit, lit, static_cast<int>(here.x) - band, static_cast<int>(here.x) + band), 2000);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace velmora::Interface {
 namespace {
@@ -202,9 +204,17 @@ TEST_F(StageEffectKeeping, AHeldObjectMadeOutsideTheTableRunsThereUntilItEndsAnd
     stage_effects_t kept;
     launch_hooks_t hooks;
     hooks.kept = &kept;
+    std::vector<std::pair<math::vec3_t, CEffect::handle_t>> started;
+    hooks.started = [&](const EffectParam& param, CEffect::handle_t effect) {
+        started.emplace_back(param.position, effect);
+    };
     run_stage_effect(make_stage_launch(record, {}, {}, 0, 0), {{{0, 0, 0}, {1, 0, 0}}}, hooks);
     ASSERT_EQ(kept.size(), 1u) << "the planet thunder is kept, not dropped";
     EXPECT_GT(CEffect::TableSize() - CEffect::FreeSlotCount(), 0u);
+    // Its starter hears of it with the point it started at, the launch's second point.
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first, (math::vec3_t{1, 0, 0}));
+    EXPECT_TRUE(started[0].second);
     CEffect::ClearAll();
     kept.prune();
     EXPECT_EQ(kept.size(), 0u) << "freed once the table let go of it";

@@ -483,7 +483,8 @@ Interface::effect_times_t recording_facade_t::stage_effect_times(std::int32_t /*
     return {};
 }
 
-Interface::node_ptr recording_facade_t::stage_effect(std::int32_t /*unused*/, const Interface::cell_area_t& /*unused*/,
+Interface::node_ptr recording_facade_t::stage_effect(std::int32_t /*unused*/,
+                                                     const Interface::effect_source_t& /*unused*/,
                                                      std::int32_t /*unused*/,
                                                      const std::vector<Interface::cell_point_t>& /*unused*/,
                                                      const std::vector<Interface::cell_point_t>& /*unused*/,

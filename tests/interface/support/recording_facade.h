@@ -183,7 +183,7 @@ public:
     velmora::Interface::effect_times_t stage_effect_times(std::int32_t effect,
                                                           const velmora::Interface::cell_area_t& source,
                                                           velmora::Interface::cell_point_t target) override;
-    velmora::Interface::node_ptr stage_effect(std::int32_t effect, const velmora::Interface::cell_area_t& source,
+    velmora::Interface::node_ptr stage_effect(std::int32_t effect, const velmora::Interface::effect_source_t& source,
                                               std::int32_t direction,
                                               const std::vector<velmora::Interface::cell_point_t>& targets,
                                               const std::vector<velmora::Interface::cell_point_t>& seconds,

@@ -162,7 +162,7 @@ local money = 3
 local workshop_goods = 1
 -- The shelves of the workshop's chest.
 local shelves = 10
--- What the boatman leaves at the post box for the lamplighter's helper, once a game: a pot of tide salve.
+-- What the boatman leaves at the post box for the lamplighter's apprentice, once a game: a pot of tide salve.
 local parcel = 0x02000003
 local errands = {
     {"Buy and sell at the counter", "カウンターで買い物をする"},

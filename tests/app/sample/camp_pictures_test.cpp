@@ -265,9 +265,7 @@ TEST_P(CampPictures, DISABLED_TheFloorsScreens) {
     press("Down", 5);
     press("Return", 60);
     shot("floor_skills");
-    press("Escape", 20);
-    press("Escape", 30);
-    ASSERT_FALSE(camp::current_camp());
+    leave();
 
     ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));
     data::edit_shortcut_table()[0][0] = {bun, 0};

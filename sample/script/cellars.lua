@@ -33,9 +33,10 @@ local function enter_floor(floor)
     SetVar("cellar_floor", floor)
 end
 
--- Mira leads, and the wisp comes along.
+-- Mira leads, and the wisp comes along. She is the one who carries the lantern, and puts on what she finds.
 local function gather_the_party()
     BTL_EnterPlayer(mira)
+    _BTL_SetActivePlayer(mira)
     BTL_AddValet(wisp)
     BTL_SetValetActive(wisp, true)
 end

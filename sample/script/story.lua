@@ -162,10 +162,13 @@ local money = 3
 local workshop_goods = 1
 -- The shelves of the workshop's chest.
 local shelves = 10
+-- What the boatman leaves at the post box for the lamplighter's apprentice, once a game: a pot of tide salve.
+local parcel = 0x02000003
 local errands = {
     {"Buy and sell at the counter", "カウンターで買い物をする"},
     {"Sharpen a tool at the bench", "作業台で道具をきたえる"},
     {"Put things in the chest", "物入れに預ける"},
+    {"Open the post box", "郵便箱をあける"},
     {"Look through my things", "持ち物を見る"},
     {"Climb the tower", "塔をのぼる"},
 }
@@ -181,6 +184,8 @@ function labels.workshop()
         DAT_SetSigned(money, DAT_GetSigned(money) + wages)
         tell("On the bench lay a purse of coppers and a note: \"For oil and wicks, and for whoever goes down there.\"",
              "作業台には、銅貨の入った{袋/ふくろ}と書き置き。「油と{芯/しん}の代金に。下りていった者へ」")
+        _DAT_MakeItem(parcel, 1, 0, 16)
+        DAT_AddDelivery()
     end
     if DAT_GetStorageLimit() < shelves then
         DAT_SetStorageLimit(shelves)
@@ -189,11 +194,13 @@ function labels.workshop()
     pip.enter(right, calm)
     pip.say(calm, "The counter, the bench and the chest are yours tonight. Only don't keep the boats waiting.",
             "カウンターも作業台も物入れも、今夜は使いほうだい。でも、舟を待たせちゃだめだよ。")
+    pip.say(glad, "And the boatman left something in the post box for you.", "それから、舟の人が郵便箱に何か置いていったよ。")
     -- The other screens run alone: the story goes on once each has been left.
     local screens = {
         function() return _DAT_Camp(2, {workshop_goods}) end,
         function() return _DAT_Camp(3) end,
         function() return _DAT_Camp(4) end,
+        function() return _DAT_Camp(5) end,
     }
     while true do
         local errand = choose(errands)

@@ -57,6 +57,16 @@ TEST(BelongingsCommands, FollowTheWearerThePlayerCharacterAndThePlace) {
     data::clear_store();
 }
 
+TEST(BelongingsCommands, WithoutACurrentCharacterNothingIsPutOnOrTakenOff) {
+    data::clear_store();
+    const info::unitinf_t sword{.id = sword_id, .kind = info::unit_kind_t::weapon};
+    const data::item_record_t loose{.id = sword_id, .info = &sword, .flags = data::item_flag::equipment};
+    camp::camp_io_t camp;
+    // The sword that nobody wears was offered as "taken off" from character 0.
+    EXPECT_THAT(camp::belongings_commands(camp, loose, 0), ElementsAre(entry_t{0, 43, true}));
+    data::clear_store();
+}
+
 TEST(BelongingsCommands, TheListIsLiftedByTheRowItOpensFrom) {
     EXPECT_FLOAT_EQ(camp::belongings_lift(5, 14), -96);
     EXPECT_FLOAT_EQ(camp::belongings_lift(5, 7), -48);

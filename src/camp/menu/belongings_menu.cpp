@@ -82,7 +82,10 @@ std::vector<belongings_entry_t> belongings_commands(io_t& io, const data::item_r
                 entries.push_back({unit, equip, io.can_equip({unit, at}, false)});
             }
         };
-        add_for(current, cmd::equip, cmd::unequip);
+        // Without a current character nobody can put anything on, and an item that nobody wears is not "worn by 0".
+        if (current != 0) {
+            add_for(current, cmd::equip, cmd::unequip);
+        }
         if (const std::int32_t other = other_player(current); other != 0) {
             add_for(other, cmd::equip_other, cmd::unequip_other);
         }
@@ -257,7 +260,11 @@ void belongings_menu_t::describe_command(std::int32_t id, std::int32_t unit, tok
         }
     }
     if (const std::shared_ptr<balloon_viewer_t>& viewer = scene().balloon_viewer(); viewer && command != 0) {
-        if (auto description = text_description(*viewer, command)) {
+        // The help names the character as the row does ("Equip Mira"), never the bare label with its marker.
+        auto description = unit != 0 ? plain_description(*viewer, command_text(command, unit),
+                                                         bt_text(text_group::general, command, 1))
+                                     : text_description(*viewer, command);
+        if (description) {
             tokens.push_back(std::move(description));
         }
     }

@@ -1,7 +1,7 @@
 // The sample's shortcuts and companion records played with the keys a player presses: a shortcut key bound in the
-// settings, a bun registered from the belongings in the workshop, used from the shortcut screen on the first cellar
-// floor, and the records of the wisp's nook. FOLGRIN_SHOTS keeps a picture of each menu in English at 1280 x 720 and in
-// Japanese at 1920 x 1080.
+// settings, saved and still bound in the next run of the game, a bun registered from the belongings in the workshop,
+// used from the shortcut screen on the first cellar floor, and the records of the wisp's nook. FOLGRIN_SHOTS keeps a
+// picture of each menu in English at 1280 x 720 and in Japanese at 1920 x 1080.
 
 #include "app/dialogs/language_dialog.h"
 #include "app/support/game_fixture.h"
@@ -14,14 +14,18 @@
 #include "camp/menu/shortcut_registration.h"
 #include "camp/scene/system.h"
 #include "foundation/system/registry.h"
+#include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "store/keys/key_config.h"
 #include "store/state/tables.h"
+#include "support/sandbox.h"
 #include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace test {
@@ -164,6 +168,61 @@ TEST_P(ShortcutDrive, TheShortcutKeyOnAFloorOpensItsSlotAndUsesTheBun) {
     press("Return", 1, 60);
     EXPECT_TRUE(list.expired());
     EXPECT_FALSE(camp::current_camp());
+}
+
+// The key file that the first run wrote, for the run below in a process of its own.
+constexpr const char* keys_from_variable = "FOLGRIN_KEYS_FROM";
+
+[[nodiscard]] std::filesystem::path key_file(const std::filesystem::path& write_folder) {
+    return write_folder / "save" / "save910.dat";
+}
+
+// The next start of the game, in a new process: it reads the key file that the last run left.
+TEST_P(ShortcutDrive, DISABLED_TheNextRunReadsTheBoundKey) {
+    const char* const from = std::getenv(keys_from_variable);
+    if (!from) {
+        GTEST_SKIP() << "only run by the rebinding test";
+    }
+    const bool japanese = GetParam();
+    write_file(key_file(write_folder()), read_file(key_file(from)));
+    start_in(japanese);
+    EXPECT_EQ(data::KEYCFG::instance().binding_name(data::side_t::keyboard, data::key_action::first_shortcut), u"1");
+    game->lua("SetVar('Result', -1); _DAT_Camp(1)");
+    game->frames(60);
+    game->lua("_DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem()");
+    // The belongings are the hub's first row; the bun is below the organize row.
+    press("Return", 1, 30);
+    press("Down");
+    press("1", 1, 30);
+    ASSERT_TRUE(focused<camp::register_shortcut_menu_t>()) << "the 1 key did not register";
+    game->frames(30);
+    shot("shortcut_registration_next_run", japanese);
+    press("Return", 1, 30);
+    EXPECT_EQ(data::shortcut_table()[0][0], (data::shortcut_entry_t{bun, 0}));
+}
+
+TEST_P(ShortcutDrive, AKeyBoundInTheSettingsIsSavedAndWorksInTheNextRun) {
+    const bool japanese = GetParam();
+    start_in(japanese);
+    game->lua("SetVar('Result', -1); _DAT_Camp(1)");
+    game->frames(60);
+    bind_first_shortcut();
+    ASSERT_FALSE(read_file(key_file(write_folder())).empty()) << log.take();
+    game.reset();
+
+    const std::filesystem::path folder = home_folder() / "next_run";
+    std::filesystem::create_directories(folder);
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string filter =
+        "Languages/ShortcutDrive.DISABLED_TheNextRunReadsTheBoundKey/" + name.substr(name.find('/') + 1);
+    const std::string command = std::string(keys_from_variable) + "='" + write_folder().string() + "' '" +
+                                std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" +
+                                filter + "' --gtest_also_run_disabled_tests >'" + (folder / "output").string() +
+                                "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output(os::as_text(read_file(folder / "output")));
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_THAT(output, testing::HasSubstr("[  PASSED  ] 1 test")) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShortcutDrive, testing::Bool(),

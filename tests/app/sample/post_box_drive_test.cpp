@@ -1,0 +1,95 @@
+// The workshop's post box after the cellars, played with the keys a player presses: the story's errand opens the
+// parcels, the boatman's parcel is taken into Mira's things, and the story asks for the next errand.
+// FOLGRIN_SHOTS keeps a picture of the parcels before and after.
+
+#include "app/support/game_fixture.h"
+#include "app/support/sample_game.h"
+#include "camp/menu/item_list.h"
+#include "camp/menu/node.h"
+#include "platform/support/graphics_fixture.h"
+#include "process/process.h"
+#include "scenario/choice/selection.h"
+#include "scenario/state/waits.h"
+#include "script/host.h"
+#include "store/state/tables.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+constexpr std::int32_t salve = 0x02000003;
+// The post box is the fourth errand.
+constexpr int post_box_row = 3;
+
+class PostBox : public game_fixture_t {
+protected:
+    PostBox() { install_sample_game(); }
+
+    [[nodiscard]] static std::string scene() { return TopProcess() ? TopProcess()->name() : ""; }
+
+    void press(std::string_view key, int frames = 20) {
+        game->key(key);
+        game->frames(frames);
+    }
+
+    /// Turns the pages until the goal is there.
+    void read_until(const std::function<bool()>& goal, int limit = 3000) {
+        for (int step = 0; !goal() && step < limit; ++step) {
+            if (scenario::page_wait().pending()) {
+                game->key("Return");
+            }
+            game->frames();
+        }
+        ASSERT_TRUE(goal()) << "stuck in " << scene() << "\n" << log.take();
+        game->frames(10);
+    }
+
+    [[nodiscard]] static std::int32_t lua_number(std::string_view name, const script_values_t& arguments = {}) {
+        const auto answer = CallScriptFunction(name, arguments, 1);
+        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
+    }
+
+    static bool carries_salve() {
+        const auto& records = data::item_list(data::item_container_t::items).records;
+        return std::ranges::any_of(records, [](const data::item_record_t& record) { return record.id == salve; });
+    }
+};
+
+TEST_F(PostBox, TheBoatmansParcelIsTakenFromThePostBoxAndTheStoryGoesOn) {
+    write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'workshop') end\n");
+    start();
+    read_until(scenario::selection_open);
+    ASSERT_EQ(lua_number("DAT_GetDeliveryCount"), 1) << "the parcel waits in the box";
+    ASSERT_FALSE(carries_salve());
+    for (int row = 0; row < post_box_row; ++row) {
+        press("Down", 5);
+    }
+    press("Return", 10);
+    read_until([] { return scene() == "Camp"; });
+
+    // The parcels are the counter's first row; the list's first row below the organize row is the salve.
+    press("Return", 30);
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+    save_shot(game->screen(), "post_box_parcels");
+    press("Down", 10);
+    press("Return", 30);
+    save_shot(game->screen(), "post_box_taken");
+    EXPECT_EQ(lua_number("DAT_GetDeliveryCount"), 0);
+    EXPECT_TRUE(carries_salve());
+
+    for (int step = 0; step < 10 && scene() == "Camp"; ++step) {
+        press("Escape", 20);
+    }
+    read_until(scenario::selection_open);
+    EXPECT_THAT(log.take(), testing::Not(testing::ContainsRegex("[Ee]rror|not found|[Cc]ould not")));
+}
+
+} // namespace
+} // namespace test

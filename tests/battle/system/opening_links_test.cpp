@@ -175,7 +175,8 @@ TEST_F(OpeningLinks, AFloorEnteredThroughAnActingExitGivesTheEntryConditions) {
         EXPECT_EQ(system->player()->has_condition(dazed), given);
         EXPECT_FALSE(system->player()->has_condition(spared));
         EXPECT_EQ(data::ivalue_at(22), value_after);
-        EXPECT_EQ(count("update_tp"), given ? 1 : 0);
+        // The entrance refreshes the cockpit once; a changed entry state once more.
+        EXPECT_EQ(count("update_tp"), given ? 2 : 1);
     }
 }
 

@@ -42,8 +42,7 @@ struct body_t {
     std::optional<cell_rect_t> linked_rect;
     /// The rectangle of the pair, for picking by cell while the partner lives.
     std::optional<cell_rect_t> link_rect;
-    /// Its own range: the attack skill's range id, or the plain unit range when the attack names none or takes the
-    /// weapon's.
+    /// Its own range: the attack skill's range id, or the plain unit range.
     range_query_t query{.id = 0x220000f1};
     const info::skillinf_t* attack_skill = nullptr;
     std::shared_ptr<unit::unit_t> unit;

@@ -69,12 +69,6 @@ body_t body_of(const std::shared_ptr<unit::unit_t>& unit) {
     // The unit's attack: which of its range's lists it strikes along, and what the threats of the npcs read.
     body.attack_skill = unit->attack_entry().skill;
     if (body.attack_skill) {
-        // An attack that names no range, or takes it from the weapon (which would name this query again), leaves the
-        // plain unit range.
-        if (const std::int32_t range = body.attack_skill->range_id;
-            range != area_id::none && range != area_id::from_weapon) {
-            body.query.id = range;
-        }
         body.query.modifiers = range_modifiers(*unit, *body.attack_skill);
     }
     take_hold(body, *unit);

@@ -518,9 +518,9 @@ TEST_F(Think, ACompanionAnswersTheMarkOfALeaderThatHasChangedItsForm) {
 TEST_F(Think, AnEnemyThatKeepsOutOfReachShunsOnlyCompanionsWithThePlainAttackArea) {
     constexpr gameid::SKILL_ID nip = 0x10000301;
     constexpr std::int32_t plain_area = 0x22000001;
-    // A unit's own range is its attack's: the fox's plain attack area covers every neighbour cell.
+    // The range of a unit (its own query, 0x220000f1) covers every neighbour cell.
     store.data.put_document(u"btRange",
-                            R"({"570425345": {"1": [0, [1, 0, 1, 1, 0, 1, -1, 1, -1, 0, -1, -1, 0, -1, 1, -1]]}})");
+                            R"({"570425585": {"1": [0, [1, 0, 1, 1, 0, 1, -1, 1, -1, 0, -1, -1, 0, -1, 1, -1]]}})");
     logic::reset_range_table();
     info::unitinf_t shy{.id = slime, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {30, 5, 5, 5}}};
     shy.flags.set(info::unit_flag_t::keeps_out_of_reach);
@@ -655,8 +655,8 @@ void give_bites(test::fresh_store_t& store) {
     attack.flags.bytes[0x54 - 0x4c] = 2 << 4;
     store.data.put_table(info::skill_table, {attack});
     store.data.put_table(info::master_table, {{slime, {{{bite, 1, 100, 50}}}}, {fox, {{{bite, 1, 100, 50}}}}});
-    // A unit judges its reach by its attack's own range; there is no plain unit range here.
-    store.data.put_document(u"btRange", R"({"110": {"1": [0, [0, -1], [1, -1]]}})");
+    // A unit without a weapon strikes over the plain unit range.
+    store.data.put_document(u"btRange", R"({"570425585": {"1": [0, [0, -1], [1, -1]]}})");
     logic::reset_range_table();
 }
 

@@ -40,8 +40,6 @@ std::int32_t floor_number_shown() {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(data::ivalue_at(data::ivalue::floor_state)) & 0xFFFFu);
 }
 
-/// Positive while the floor was entered through a trap that acts and leads off; -1 once its effect was given.
-constexpr std::uint32_t floor_entry_value = 22;
 constexpr std::int32_t floor_entry_used = -1;
 constexpr std::int32_t condition_line_kind = 4;
 
@@ -79,8 +77,8 @@ bool give_floor_entry_conditions(unit::unit_t& unit) {
 bool apply_entry_state(system_t& system, unit::player_unit_t& player, driver::has_push_t& driver,
                        bool apply_floor_effect) {
     bool changed = !player.passive_holder().empty() && player.refresh_entry_state();
-    if (apply_floor_effect && data::ivalue_at(floor_entry_value) > 0) {
-        data::set_ivalue(floor_entry_value, floor_entry_used);
+    if (apply_floor_effect && data::ivalue_at(data::ivalue::floor_entry_effect) > 0) {
+        data::set_ivalue(data::ivalue::floor_entry_effect, floor_entry_used);
         changed |= give_floor_entry_conditions(player);
     }
     if (changed) {

@@ -169,12 +169,12 @@ TEST_F(OpeningLinks, AFloorEnteredThroughAnActingExitGivesTheEntryConditions) {
         SCOPED_TRACE(entry_value);
         data::edit_status_data().timed.clear();
         stage().calls.clear();
-        data::set_ivalue(22, entry_value);
+        data::set_ivalue(data::ivalue::floor_entry_effect, entry_value);
         ASSERT_TRUE(set_player_from_script(system.get(), no_coordinate, no_coordinate, -1));
         ASSERT_TRUE(stage().drain());
         EXPECT_EQ(system->player()->has_condition(dazed), given);
         EXPECT_FALSE(system->player()->has_condition(spared));
-        EXPECT_EQ(data::ivalue_at(22), value_after);
+        EXPECT_EQ(data::ivalue_at(data::ivalue::floor_entry_effect), value_after);
         // The entrance refreshes the cockpit once; a changed entry state once more.
         EXPECT_EQ(count("update_tp"), given ? 2 : 1);
     }

@@ -25,17 +25,16 @@ void warping_t::relocate() {
     if (!unit) {
         return;
     }
+    // The link's weak partner is the held unit's reference to its holder; a holder has its plain link instead.
     std::optional<math::rect_t> partner;
     std::optional<math::point_t> link_object;
-    const std::shared_ptr<unit::hug_t> hold = unit->holding() ? unit->holding() : unit->held_by();
-    if (hold) {
-        const std::shared_ptr<unit::unit_t> other =
-            hold->holder.id == unit->id() ? hold->held.lock() : hold->holder.lock();
-        if (other && other->hp() >= 1) {
-            partner = other->rect;
-        } else if (unit->hold_state() == -1) {
-            link_object = hold->held_position();
+    if (const std::shared_ptr<unit::hug_t> held_by = unit->held_by()) {
+        if (const std::shared_ptr<unit::unit_t> holder = held_by->holder.lock()) {
+            partner = holder->rect;
         }
+    }
+    if (!partner && unit->hold_state() == -1) {
+        link_object = unit->holding()->held_position();
     }
     const ai::cell_facing_t back = ai::warp_return({warper.x, warper.y, warper.facing}, partner, link_object);
     place_warper({back.x, back.y, back.facing});

@@ -1,6 +1,9 @@
 #include "battle/system/opening_links.h"
 
 #include "battle/kinds/kind_services.h"
+#include "battle/logic/condition_kinds.h"
+#include "battle/logic/strike.h"
+#include "battle/system/floor_makers.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/unit_actors.h"
@@ -9,6 +12,8 @@
 #include "battle/unit/saved.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
+#include "data/tables/condition.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "interface/hud/cockpit.h"
 #include "interface/interface.h"
@@ -35,7 +40,53 @@ std::int32_t floor_number_shown() {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(data::ivalue_at(data::ivalue::floor_state)) & 0xFFFFu);
 }
 
+constexpr std::int32_t floor_entry_used = -1;
+constexpr std::int32_t condition_line_kind = 4;
+
+/// The column of a condition line's durations for a unit: 2 for a key enemy, 1 for any other pending unit, else 0.
+std::size_t duration_variant(const unit::unit_t& unit) {
+    constexpr std::uint8_t key_enemy = 1u << 1;
+    const std::uint8_t flags = pending_flags(unit);
+    return (flags & key_enemy) != 0 ? 2 : flags != 0 ? 1 : 0;
+}
+
+/// Gives the unit the conditions of the entry skill's condition lines that take it; true when one landed.
+bool give_floor_entry_conditions(unit::unit_t& unit) {
+    const info::skillinf_t* skill = info::skillinf_lookup(floor_entry_skill);
+    if (skill == nullptr) {
+        return false;
+    }
+    bool landed = false;
+    for (const info::skillinf_t* line : logic::skill_lines(*skill)) {
+        if (line->kind != condition_line_kind ||
+            !info::flags_compatible(line->targets, static_cast<std::uint16_t>(unit.type & 0xffffu))) {
+            continue;
+        }
+        const logic::condition_line_t words = logic::condition_line_t::of(*line);
+        if (const info::conditioninf_t* record = info::find_conditioninf(words.condition)) {
+            landed |=
+                logic::give_condition(unit, unit, *record, words.power, words.durations[duration_variant(unit)], 0)
+                    .landed;
+        }
+    }
+    return landed;
+}
+
 } // namespace
+
+bool apply_entry_state(system_t& system, unit::player_unit_t& player, driver::has_push_t& driver,
+                       bool apply_floor_effect) {
+    bool changed = !player.passive_holder().empty() && player.refresh_entry_state();
+    if (apply_floor_effect && data::ivalue_at(data::ivalue::floor_entry_effect) > 0) {
+        data::set_ivalue(data::ivalue::floor_entry_effect, floor_entry_used);
+        changed |= give_floor_entry_conditions(player);
+    }
+    if (changed) {
+        static_cast<void>(driver.push(
+            system.facade().update_tp(player.id(), unit::player_tp_capped(), unit::player_tp_cap(), false)));
+    }
+    return changed;
+}
 
 void introduce_player(system_t& system, unit::player_unit_t& player) {
     const std::int32_t level = player.level();
@@ -103,6 +154,15 @@ std::shared_ptr<unit::unit_t> place_companion(system_t& system, gameid::RACE_ID 
 void connect_opening_links() {
     player_setup_hooks().place_companion = place_companion;
     player_setup_hooks().introduce_player = introduce_player;
+    player_setup_hooks().finish_player_setup = [](system_t& system, unit::player_unit_t& player,
+                                                  const Interface::node_ptr& node, const std::set<gameid::RACE_ID>&) {
+        // The companions left behind are forgotten by the caller, which knows them.
+        if (node) {
+            static_cast<void>(apply_entry_state(system, player, *node, true));
+        } else {
+            static_cast<void>(apply_entry_state(system, player, *system.facade().driver(), true));
+        }
+    };
 }
 
 } // namespace velmora::battle

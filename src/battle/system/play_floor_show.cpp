@@ -62,6 +62,11 @@ void present_restored_floor(system_t& system, const restored_floor_t& /*restored
             static_cast<void>(first->push(add_lower_actor(system, *entry.object, restored_mode)));
         }
     }
+    if (player) {
+        // The cockpit shows the TP as it was saved, even beyond its cap.
+        static_cast<void>(
+            facade.driver()->push(facade.update_tp(player->id(), unit::player_tp(), unit::player_tp_cap(), false)));
+    }
 }
 
 } // namespace velmora::battle

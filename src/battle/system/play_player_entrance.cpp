@@ -24,6 +24,10 @@ Interface::node_ptr present_player_actor(system_t& system, unit::player_unit_t& 
         return nullptr;
     }
     static_cast<void>(node->push(facade.set_player_actor(player.id())));
+    // The cockpit takes the new player's hit points and TP.
+    static_cast<void>(node->push(facade.update_player_hp(player.hp(), player.max_hp(), false)));
+    static_cast<void>(
+        node->push(facade.update_tp(player.id(), unit::player_tp_capped(), unit::player_tp_cap(), false)));
     static_cast<void>(facade.front_driver()->push(node));
     return node;
 }

@@ -178,7 +178,7 @@ bool set_player_from_script(system_t* system, std::int32_t x, std::int32_t z, st
         return false;
     }
     if (const auto& finish = player_setup_hooks().finish_player_setup) {
-        finish(*system, *system->player(), set.companions);
+        finish(*system, *system->player(), set.node, set.companions);
     }
     forget_companions_left_behind(set.companions);
     return true;

@@ -39,8 +39,10 @@ struct player_setup_hooks_t {
         present_player;
     /// The opening of the floor for the player: level, cockpit and panels.
     std::function<void(system_t&, unit::player_unit_t& player)> introduce_player;
-    /// The state that the player brings in, and the floor effect that waits for it.
-    std::function<void(system_t&, unit::player_unit_t& player, const std::set<gameid::RACE_ID>& companions)>
+    /// The state that the player brings in, and the floor effect that waits for it, shown behind `node` (the player's
+    /// actor creation; null for none).
+    std::function<void(system_t&, unit::player_unit_t& player, const Interface::node_ptr& node,
+                       const std::set<gameid::RACE_ID>& companions)>
         finish_player_setup;
 };
 

@@ -43,7 +43,6 @@ constexpr std::int32_t guard_effect = 14;
 constexpr std::int32_t caught_effect = 13;
 constexpr std::int32_t partner_effect = 37;
 constexpr double slow_effect_seconds = 0.8;
-constexpr std::uint32_t exit_question_value = 22;
 constexpr std::int32_t exit_result = 4;
 constexpr std::int32_t destination_base = static_cast<std::int32_t>(0x80000000u);
 
@@ -259,7 +258,7 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
             run.add_blocker(token);
             position = position->push(facade.wait_watch(token))->push(facade.release(token));
         } else {
-            data::set_ivalue(exit_question_value, klass == acts_and_exits ? 1 : 0);
+            data::set_ivalue(data::ivalue::floor_entry_effect, klass == acts_and_exits ? 1 : 0);
             const std::int32_t destination = trap.no;
             if (klass == exit_asked || klass == acts_and_exits) {
                 if (const auto& exit_presentation = scene_hooks().exit_presentation) {

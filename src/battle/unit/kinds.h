@@ -90,6 +90,9 @@ public:
     info::level_result_t force_level(std::int32_t level);
     /// The OR of the values of the player's passive 16 entries, kept in the store until its next change.
     [[nodiscard]] std::int32_t status_flags() const;
+    /// Works out again what the player's passives give it, its turn allowance and status flags, and refreshes what
+    /// its equipment gives when either came out different. True when something changed.
+    bool refresh_entry_state();
 
     /// Ids that skill resolution records while the player acts.
     std::set<std::int32_t> used_ids;

@@ -244,6 +244,25 @@ bool player_unit_t::attack_overridden() const {
     return !desc.valid;
 }
 
+bool player_unit_t::refresh_entry_state() {
+    data::status_data_t& status = data::edit_status_data();
+    const std::int32_t allowance_before = status.pending.turn_allowance;
+    const std::int32_t flags_before = status.pending.status_mask;
+    status.pending.turn_allowance = 0;
+    status.pending.status_mask = -1;
+    static_cast<void>(turn_allowance());
+    static_cast<void>(status_flags());
+    const data::status_data_t& now = data::status_data();
+    const bool changed = now.pending.turn_allowance != allowance_before || now.pending.status_mask != flags_before;
+    if (changed) {
+        // Refreshing the equipment drops the stored values too: keep the fresh ones for the next comparison.
+        clear_caches();
+        static_cast<void>(turn_allowance());
+        static_cast<void>(status_flags());
+    }
+    return changed;
+}
+
 turn_allowance_t player_unit_t::turn_allowance() {
     if (has_passive(unlimited_turns_passive)) {
         return {0, true};

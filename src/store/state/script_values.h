@@ -24,6 +24,8 @@ inline constexpr std::uint32_t max_mp = 14;
 inline constexpr std::uint32_t granted_passive = 15;
 inline constexpr std::uint32_t granted_passive_holder = 16;
 inline constexpr std::uint32_t storage_expansions = 17;
+/// Positive while the floor is left through a trap that acts and leads off; -1 once the next floor took its effect.
+inline constexpr std::uint32_t floor_entry_effect = 22;
 inline constexpr std::uint32_t seal_engine = 23;
 } // namespace ivalue
 

@@ -110,5 +110,38 @@ TEST_F(Predicates, AWarperStandsOnTheMarkAndGoesBackOnce) {
     EXPECT_EQ(warper->dir, 0);
 }
 
+// The link's partner is the holder: a held warper goes to its holder even while the holder is down, and a warper
+// that holds another goes to the cell of its plain link with its own facing, not towards the unit it holds.
+TEST_F(Predicates, AWarperReturnsThroughItsLinkByWhoHoldsWhom) {
+    logic::warp_locate_t place;
+    place.warper = {5, 5, 3};
+    place.destination = {9, 2, 6};
+
+    const auto held = enemy(slime);
+    const auto holder = enemy(slime);
+    holder->rect = {5, 2, 6, 3};
+    static_cast<void>(holder->set_hp(0, false));
+    unit::unit_t::begin_hold(*holder, *held);
+    {
+        logic::warping_t warping(place, nullptr, held);
+        warping.relocate();
+    }
+    EXPECT_EQ(held->rect, (math::rect_t{5, 2, 6, 3}));
+    EXPECT_EQ(held->dir, 0);
+
+    const auto warper = enemy(slime);
+    const auto carried = enemy(slime);
+    warper->rect = {5, 5, 6, 6};
+    carried->rect = {6, 5, 7, 6};
+    unit::unit_t::begin_hold(*warper, *carried);
+    const math::point_t link_cell = warper->holding()->held_position();
+    {
+        logic::warping_t warping(place, nullptr, warper);
+        warping.relocate();
+    }
+    EXPECT_EQ(warper->position(), link_cell);
+    EXPECT_EQ(warper->dir, 3);
+}
+
 } // namespace
 } // namespace velmora::battle::ai

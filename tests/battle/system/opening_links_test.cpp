@@ -8,7 +8,11 @@
 #include "battle/system/wiring_kind_services.h"
 #include "battle/unit/kinds.h"
 #include "core/driver/container.h"
+#include "data/tables/condition.h"
+#include "data/tables/passive.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "stratum/layout.h"
@@ -130,6 +134,50 @@ TEST_F(OpeningLinks, CompanionsStandBehindTheOneBefore) {
     const player_set_t again = set_player(*system, hero, {no_coordinate, no_coordinate}, -1, false);
     ASSERT_TRUE(again.made);
     EXPECT_TRUE(again.companions.empty());
+}
+
+// A floor entered through a trap that acts and leads off gives the player the conditions of the entry skill's lines
+// that take it, once, and refreshes its cockpit; a floor entered any other way gives nothing.
+TEST_F(OpeningLinks, AFloorEnteredThroughAnActingExitGivesTheEntryConditions) {
+    constexpr gameid::CONDITION_ID dazed = 0x24000101;
+    constexpr gameid::CONDITION_ID spared = 0x24000102;
+    constexpr std::int32_t line = floor_entry_skill | info::effect_line_bit;
+    store.data.put_table(info::condition_table,
+                         {info::conditioninf_t{.id = dazed}, info::conditioninf_t{.id = spared}});
+    store.data.put_table(info::passive_table,
+                         {info::passiveinf_t{.id = dazed, .kind = 45}, info::passiveinf_t{.id = spared, .kind = 45}});
+    info::skillinf_t condition_line{.id = line, .kind = 4};
+    condition_line.params.words = {dazed, 4, 6, 8, 0};
+    info::skillinf_t sparing_line = condition_line;
+    sparing_line.params[0] = spared;
+    sparing_line.targets = info::target_mask::player;
+    info::skillinf_t other_kind = condition_line;
+    other_kind.kind = 5;
+    other_kind.params[0] = spared;
+    store.data.put_table(info::skill_table,
+                         {info::skillinf_t{.id = floor_entry_skill}, condition_line, sparing_line, other_kind});
+    data::edit_exist_table() = {hero};
+    data::set_ivalue(0, hero);
+
+    struct case_t {
+        std::int32_t entry_value;
+        bool given;
+        std::int32_t value_after;
+    };
+    for (const auto& [entry_value, given, value_after] :
+         {case_t{1, true, -1}, case_t{0, false, 0}, case_t{-1, false, -1}}) {
+        SCOPED_TRACE(entry_value);
+        data::edit_status_data().timed.clear();
+        stage().calls.clear();
+        data::set_ivalue(data::ivalue::floor_entry_effect, entry_value);
+        ASSERT_TRUE(set_player_from_script(system.get(), no_coordinate, no_coordinate, -1));
+        ASSERT_TRUE(stage().drain());
+        EXPECT_EQ(system->player()->has_condition(dazed), given);
+        EXPECT_FALSE(system->player()->has_condition(spared));
+        EXPECT_EQ(data::ivalue_at(data::ivalue::floor_entry_effect), value_after);
+        // The entrance refreshes the cockpit once; a changed entry state once more.
+        EXPECT_EQ(count("update_tp"), given ? 2 : 1);
+    }
 }
 
 } // namespace

@@ -93,8 +93,9 @@ TEST_F(FloorShow, ARestoredFloorShowsItsUnitsByNumberAndThenWhatLiesOnIt) {
 
     EXPECT_THAT(facade->units, ElementsAre(enemy->id(), player->id(), item->id(), trap->id()));
     EXPECT_EQ(std::ranges::count(facade->calls, "set_player_actor"), 1);
-    EXPECT_EQ(std::ranges::count(facade->calls, "front_driver"), 1) << "everything joins the stage's first container";
-    EXPECT_EQ(std::ranges::count(facade->calls, "driver"), 0);
+    EXPECT_EQ(std::ranges::count(facade->calls, "front_driver"), 1) << "the actors join the stage's first container";
+    EXPECT_EQ(std::ranges::count(facade->calls, "driver"), 1) << "the player's cockpit is refreshed after them";
+    EXPECT_EQ(std::ranges::count(facade->calls, "update_tp"), 1);
 }
 
 TEST_F(FloorShow, AFloorWithoutUnitsStillShowsItsObjects) {
@@ -103,6 +104,7 @@ TEST_F(FloorShow, AFloorWithoutUnitsStillShowsItsObjects) {
     present_restored_floor(*system, {});
     EXPECT_THAT(facade->units, ElementsAre(0x02000009));
     EXPECT_EQ(std::ranges::count(facade->calls, "set_player_actor"), 0);
+    EXPECT_EQ(std::ranges::count(facade->calls, "update_tp"), 0) << "no player, no cockpit";
 }
 
 TEST_F(FloorShow, ATrapThatHidesUntilItIsFoundFadesAsItJoins) {

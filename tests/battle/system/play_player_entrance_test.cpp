@@ -48,7 +48,8 @@ protected:
     std::shared_ptr<system_t> system;
 };
 
-// The player set on a floor gets its actor, and then the stage takes it as its player actor.
+// The player set on a floor gets its actor, and then the stage takes it as its player actor and the cockpit its hit
+// points and TP.
 TEST_F(PlayerEntrance, APlayerSetOnTheFloorComesOntoTheStage) {
     const player_set_t set = set_player(*system, hero, {no_coordinate, no_coordinate}, -1, false);
     ASSERT_TRUE(set.made);
@@ -56,8 +57,12 @@ TEST_F(PlayerEntrance, APlayerSetOnTheFloorComesOntoTheStage) {
     const auto& calls = stage().calls;
     const auto actor = std::ranges::find(calls, "add_actor");
     ASSERT_NE(actor, calls.end());
-    EXPECT_NE(std::find(actor, calls.end(), "set_player_actor"), calls.end());
+    const auto player_actor = std::find(actor, calls.end(), "set_player_actor");
+    ASSERT_NE(player_actor, calls.end());
+    EXPECT_NE(std::find(player_actor, calls.end(), "update_tp"), calls.end());
     EXPECT_TRUE(stage().drain());
+    // The hero comes in whole: 50 of 50 hit points.
+    EXPECT_THAT(stage().shown, testing::Contains(testing::StartsWith("update_player_hp 50/50 ")));
 }
 
 // A kind without a record makes no player, and leaves nothing waiting on the stage.

@@ -666,6 +666,21 @@ TEST_F(Units, ExperienceSumsSaturate) {
     EXPECT_EQ(data::best_exp(fox), std::numeric_limits<std::int32_t>::max()) << "a loss never lowers the best";
 }
 
+// What the passives give the player is worked out again on entry: stale stored values count as a change, fresh ones
+// do not.
+TEST_F(Units, ThePlayersEntryStateReportsOnlyARealChange) {
+    const auto player = make_player_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {0, 0}, 0, 1, {1, 2, 3, 4}, nullptr));
+    data::edit_status_data().pending.turn_allowance = 7;
+    EXPECT_TRUE(player->refresh_entry_state());
+    EXPECT_EQ(data::status_data().pending.turn_allowance, 2) << "two turns without passives";
+    EXPECT_EQ(data::status_data().pending.status_mask, 0);
+    EXPECT_FALSE(player->refresh_entry_state());
+    data::edit_status_data().pending.status_mask = 0x10;
+    EXPECT_TRUE(player->refresh_entry_state());
+    EXPECT_EQ(data::status_data().pending.status_mask, 0);
+}
+
 TEST_F(Units, ThePlayerPaysAtMostWhatItHas) {
     player_set_mp(5);
     EXPECT_EQ(player_mp_payable(8), 5);

@@ -3,6 +3,7 @@
 #include "effect/billboard.h"
 #include "effect/easing.h"
 #include "effect/vertex_mgr.h"
+#include "settings/screen.h"
 
 #include <algorithm>
 #include <array>
@@ -34,6 +35,11 @@ std::string digits_of(std::int32_t value) {
     return std::to_string(magnitude);
 }
 
+// The sizes are logical pixels; a larger back buffer draws them larger, as it does the rest of the HUD.
+float screen_scale() {
+    return static_cast<float>(settings::screen().scale);
+}
+
 } // namespace
 
 std::uint32_t CPopup::NumberColour(std::int32_t kind) {
@@ -44,7 +50,7 @@ std::uint32_t CPopup::NumberColour(std::int32_t kind) {
 CPopup::CPopup(const math::vec3_t& position, std::int32_t value, std::int32_t kind, bool emphasis)
     : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), position_(position), kind_(kind),
       digits_(digits_of(value)), lifetime_(number_time + digit_lag * static_cast<double>(digits_.size() - 1)) {
-    const float scale = emphasis ? 1.5f : 1.0f;
+    const float scale = (emphasis ? 1.5f : 1.0f) * screen_scale();
     const float first = -0.5f * digit_step * scale * static_cast<float>(digits_.size() - 1);
     for (std::size_t i = 0; i < digits_.size(); ++i) {
         digit(i, first + digit_step * scale * static_cast<float>(i), scale);
@@ -62,7 +68,7 @@ void CPopup::digit(std::size_t index, float centre_offset, float scale) {
     if (made == nullptr) {
         return;
     }
-    made->animPivot.set(TrackLerp<math::vec2_t>, pop_rise, {param.pivot.x, number_rise / size.y});
+    made->animPivot.set(TrackLerp<math::vec2_t>, pop_rise, {param.pivot.x, number_rise * screen_scale() / size.y});
     made->animAlpha.set(TrackFade, EaseLinear, 0.05f, 0.75f);
     made->depthTest = false;
     made->age = -digit_lag * static_cast<double>(index);
@@ -78,7 +84,8 @@ CPopup::CPopup(const math::vec3_t& position, std::int32_t kind)
     if (made == nullptr) {
         return;
     }
-    made->animSize.set(TrackLerp<math::vec2_t>, pop_swell, {mark_size, mark_size});
+    const float size = mark_size * screen_scale();
+    made->animSize.set(TrackLerp<math::vec2_t>, pop_swell, {size, size});
     // A pivot of 1 stands the mark on the point; it climbs by its own size times the track.
     made->initial.pivot = {0, 1};
     made->current.pivot = {0, 1};

@@ -3,6 +3,7 @@
 #include "effect/engine/factory.h"
 #include "effect/support/effect_recorder.h"
 #include "effect/vertex_mgr.h"
+#include "settings/screen.h"
 
 #include <gmock/gmock.h>
 
@@ -15,6 +16,9 @@ using efEffect::CPopup;
 
 class Popup : public effect_recorder_t {
 protected:
+    // The sizes below are worked out on the logical screen; the recorder's own is far smaller.
+    Popup() { settings::set_screen_size(settings::logical_screen); }
+
     static std::vector<CBillboard*> pieces() {
         std::vector<CBillboard*> found;
         if (CVertexMgr* batcher = CVertexMgr::Find(CPopup::overlay_group)) {
@@ -96,6 +100,27 @@ TEST_F(Popup, MarkersSwellOverThePointAndGo) {
         EXPECT_TRUE(effects_of<CPopup>().empty()) << "gone after 0.8 s";
         CEffect::ClearAll();
     }
+}
+
+// On a back buffer of 1920 x 1080 the numbers and marks are half as large again, as the rest of the HUD is, and rise
+// half as far again.
+TEST_F(Popup, FollowTheScreenScale) {
+    settings::set_screen_size({1920, 1080});
+    new CPopup({0, 0, 0}, 12, CPopup::damage, false);
+    const std::vector<CBillboard*> digits = pieces();
+    ASSERT_EQ(digits.size(), 2u);
+    EXPECT_FLOAT_EQ(digits[0]->initial.size.x, 15.0f);
+    EXPECT_FLOAT_EQ(digits[0]->initial.size.y, 21.0f);
+    EXPECT_FLOAT_EQ(digits[0]->initial.pivot.x, 0.9f) << "27 pixels apart: still 0.9 half-widths of 15";
+    EXPECT_FLOAT_EQ(digits[0]->animPivot.a.y, 45.0f / 21) << "rises 45 pixels";
+    CEffect::ClearAll();
+
+    new CPopup({0, 0, 0}, CPopup::marker);
+    const std::vector<CBillboard*> marks = pieces();
+    ASSERT_EQ(marks.size(), 1u);
+    frame(0);
+    frame(0.16);
+    EXPECT_NEAR(marks[0]->current.size.x, 36.0f, 1e-3f) << "30 pixels, swollen a fifth past";
 }
 
 } // namespace

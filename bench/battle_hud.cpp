@@ -23,7 +23,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -75,7 +77,8 @@ void feed_panels(Interface::cockpit_t& cockpit, int frame) {
 /// The HUD as the battle frame draws it over the floor: the scene's 2D nodes in front of the world, and the
 /// operation guide on top.
 void draw_hud(velmora::core::core_t& core) {
-    D3D_Device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000);
+    // As the battle scene clears before its nodes: stencil goes with depth.
+    D3D_Device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xff000000);
     {
         const velmora::graphic::scope_2d_t scope;
         const velmora::draw::draw_param_t root = velmora::draw::root_param();
@@ -85,13 +88,17 @@ void draw_hud(velmora::core::core_t& core) {
     Interface::draw_operation_guides();
 }
 
-// One frame of the HUD as OpenGL receives it: the quads of each draw, the size of the texture bound to it and its
-// blend. The game's calls are watched through the library's function pointers for that one frame.
+// One frame of the HUD as OpenGL receives it: the quads of each draw, the size of the texture bound to it, whether it
+// is filtered, and its blend; and the copies of the screen into a texture that the blurred backdrops draw from. The
+// game's calls are watched through the library's function pointers for that one frame.
 
 struct recorded_draw_t {
     math::extent_t texture;
+    bool filtered = false;
     bool additive = false;
     std::vector<bench::quad_t> quads;
+    /// A copy instead of a draw: from the screen into the texture, with the areas in OpenGL's own terms.
+    std::optional<bench::screen_copy_t> copy;
 };
 
 struct recorder_t {
@@ -112,6 +119,7 @@ PFNGLVERTEXATTRIBPOINTERPROC real_attribute_pointer;
 PFNGLDRAWRANGEELEMENTSPROC real_draw_range_elements;
 PFNGLDRAWELEMENTSPROC real_draw_elements;
 PFNGLDRAWARRAYSPROC real_draw_arrays;
+PFNGLBLITFRAMEBUFFERPROC real_blit_framebuffer;
 
 void GLAPIENTRY watch_bind_buffer(GLenum target, GLuint buffer) {
     if (target == GL_ARRAY_BUFFER) {
@@ -159,7 +167,7 @@ void record(GLenum mode, const std::vector<std::uint32_t>& vertices) {
         return;
     }
     recorded_draw_t draw;
-    GLint unit = 0, texture = 0, destination = 0;
+    GLint unit = 0, texture = 0, destination = 0, sampler = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
@@ -168,6 +176,12 @@ void record(GLenum mode, const std::vector<std::uint32_t>& vertices) {
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
         draw.texture = {width, height};
+        glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+        GLint magnification = GL_NEAREST;
+        if (sampler != 0) {
+            glGetSamplerParameteriv(static_cast<GLuint>(sampler), GL_TEXTURE_MAG_FILTER, &magnification);
+        }
+        draw.filtered = magnification == GL_LINEAR;
     }
     glActiveTexture(static_cast<GLenum>(unit));
     glGetIntegerv(GL_BLEND_DST_RGB, &destination);
@@ -218,6 +232,33 @@ void GLAPIENTRY watch_draw_elements(GLenum mode, GLsizei count, GLenum type, con
     real_draw_elements(mode, count, type, indices);
 }
 
+void GLAPIENTRY watch_blit_framebuffer(GLint from_left, GLint from_top, GLint from_right, GLint from_bottom,
+                                       GLint to_left, GLint to_top, GLint to_right, GLint to_bottom, GLbitfield mask,
+                                       GLenum filter) {
+    GLint texture = 0, width = 0, height = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &texture);
+    if (texture != 0) {
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        recorded_draw_t copy;
+        copy.texture = {width, height};
+        copy.filtered = filter == GL_LINEAR;
+        copy.copy = bench::screen_copy_t{{from_left, from_top, from_right, from_bottom},
+                                         {to_left, to_top, to_right, to_bottom},
+                                         filter == GL_LINEAR};
+        recording->draws.push_back(std::move(copy));
+    } else {
+        ++recording->skipped;
+    }
+    real_blit_framebuffer(from_left, from_top, from_right, from_bottom, to_left, to_top, to_right, to_bottom, mask,
+                          filter);
+}
+
 void GLAPIENTRY watch_draw_arrays(GLenum mode, GLint first, GLsizei count) {
     std::vector<std::uint32_t> vertices(static_cast<std::size_t>(count));
     for (GLsizei i = 0; i < count; ++i) {
@@ -237,6 +278,7 @@ recorder_t record_frame(velmora::core::core_t& core) {
     real_draw_range_elements = std::exchange(epoxy_glDrawRangeElements, watch_draw_range_elements);
     real_draw_elements = std::exchange(epoxy_glDrawElements, watch_draw_elements);
     real_draw_arrays = std::exchange(epoxy_glDrawArrays, watch_draw_arrays);
+    real_blit_framebuffer = std::exchange(epoxy_glBlitFramebuffer, watch_blit_framebuffer);
     draw_hud(core);
     D3D_Device().finish();
     epoxy_glBindBuffer = real_bind_buffer;
@@ -245,6 +287,7 @@ recorder_t record_frame(velmora::core::core_t& core) {
     epoxy_glDrawRangeElements = real_draw_range_elements;
     epoxy_glDrawElements = real_draw_elements;
     epoxy_glDrawArrays = real_draw_arrays;
+    epoxy_glBlitFramebuffer = real_blit_framebuffer;
     recording = nullptr;
     return recorder;
 }
@@ -280,12 +323,14 @@ void keep_recording(benchmark::State& state, Interface::cockpit_t& cockpit) {
         cellar_floor()->shot((std::filesystem::path(folder) / "battle_hud.png").string());
     }
     D3D_Device().present();
-    std::size_t quads = 0;
+    std::size_t quads = 0, copies = 0;
     for (const recorded_draw_t& draw : recorder.draws) {
         quads += draw.quads.size();
+        copies += draw.copy ? 1 : 0;
     }
-    state.counters["draws"] = static_cast<double>(recorder.draws.size());
+    state.counters["draws"] = static_cast<double>(recorder.draws.size() - copies);
     state.counters["quads"] = static_cast<double>(quads);
+    state.counters["copies"] = static_cast<double>(copies);
     if (recorder.skipped != 0) {
         state.counters["other_draws"] = static_cast<double>(recorder.skipped);
     }
@@ -337,19 +382,25 @@ void hud_bare(benchmark::State& state) {
         return;
     }
     bare_target_t target(surface);
-    std::map<std::pair<int, int>, unsigned> textures;
+    // A copy goes into the texture that the blurred backdrop then draws filtered.
+    std::map<std::tuple<int, int, bool>, unsigned> textures;
     std::vector<unsigned> texture_of;
     for (const recorded_draw_t& draw : draws) {
         const math::extent_t size{std::max(draw.texture.width, 1), std::max(draw.texture.height, 1)};
-        auto [found, added] = textures.try_emplace({size.width, size.height}, 0);
+        const bool filtered = draw.filtered || draw.copy;
+        auto [found, added] = textures.try_emplace({size.width, size.height, filtered}, 0);
         if (added) {
-            found->second = target.texture(gradient(size));
+            found->second = target.texture(gradient(size), filtered);
         }
         texture_of.push_back(found->second);
     }
     measure(state, [&] {
         target.clear();
         for (std::size_t i = 0; i < draws.size(); ++i) {
+            if (draws[i].copy) {
+                target.copy(*draws[i].copy, texture_of[i]);
+                continue;
+            }
             target.blend(draws[i].additive);
             target.draw(texture_of[i], draws[i].quads);
         }

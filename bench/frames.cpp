@@ -137,6 +137,18 @@ void bare_target_t::draw(unsigned texture, const std::vector<quad_t>& quads) {
     glDrawArrays(GL_TRIANGLES, 0, vertices_.size());
 }
 
+void bare_target_t::copy(const screen_copy_t& copy, unsigned texture) {
+    if (copy_framebuffer_ == 0) {
+        glGenFramebuffers(1, &copy_framebuffer_);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_framebuffer_);
+    glFramebufferTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(copy.from.left, copy.from.top, copy.from.right, copy.from.bottom, copy.to.left, copy.to.top,
+                      copy.to.right, copy.to.bottom, GL_COLOR_BUFFER_BIT, copy.filtered ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
 void bare_target_t::present() {
     surface_->present();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

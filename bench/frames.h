@@ -38,6 +38,13 @@ void measure(benchmark::State& state, Frame frame) {
     }
 }
 
+/// A copy of part of the screen into a texture, scaled to fit: the areas as OpenGL takes them.
+struct screen_copy_t {
+    math::rect_t from;
+    math::rect_t to;
+    bool filtered = false;
+};
+
 /// Plain OpenGL drawing into an off-screen buffer of the screen's size: one vertex buffer, blending on, no depth
 /// buffer. The window's context must be current while it lives.
 class bare_target_t {
@@ -53,6 +60,8 @@ public:
     /// Source alpha and its inverse, or adding one to the other.
     void blend(bool additive);
     void draw(unsigned texture, const std::vector<quad_t>& quads);
+    /// Copies from the screen into a texture made by `texture`.
+    void copy(const screen_copy_t& copy, unsigned texture);
     /// As the game shows a frame: the window cleared, the picture copied into it the right way up, and swapped.
     void present();
     [[nodiscard]] bool ok() const;
@@ -60,6 +69,7 @@ public:
 private:
     std::shared_ptr<window::gl_surface_t> surface_;
     unsigned framebuffer_ = 0;
+    unsigned copy_framebuffer_ = 0;
     std::vector<vertex_t> vertices_;
 };
 

@@ -32,6 +32,7 @@
 #include "foundation/files/file_lookup.h"
 #include "foundation/support/log_capture.h"
 #include "interface/actor/footer.h"
+#include "interface/hud/popups.h"
 #include "klib/fld_file.h"
 #include "klib/kdl_reader.h"
 #include "platform/os/code_page.h"
@@ -310,6 +311,15 @@ TEST_F(SampleBattleTables, EveryFooterGaugeHasItsFrameAndBar) {
             EXPECT_LT(gauge->right - gauge->left, frame->right - frame->left) << gauge_id;
         }
     }
+}
+
+TEST_F(SampleBattleTables, TheExclamationMarkStandsOnItsPoint) {
+    // The mark springs up from its foot, so its picture is centred across the point and ends on it.
+    const imageinf_t* mark = find_imageinf(Interface::pop_exclamation_t::image_id);
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(LoadFile(CreateFileName(FILE_KIND::image, os::to_wide(mark->file_name, CP_UTF8))));
+    EXPECT_FLOAT_EQ(mark->offset_x, -(mark->right - mark->left) / 2);
+    EXPECT_FLOAT_EQ(mark->offset_y, -(mark->bottom - mark->top));
 }
 
 TEST_F(SampleBattleTables, TheTablesThatTheSampleLeavesEmptyAreThere) {

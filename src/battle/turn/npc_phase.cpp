@@ -652,7 +652,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
             scope.end_turn = false;
             short_run = true;
         } else if (!host.result_decided() && !host.held_reactions().empty()) {
-            // A phase in which no band acted still plays the supports that wait.
+            // Supports still waiting at the end of the phase, also when no band acted, are played before it ends.
             perform_queued_reactions(ctx, band::enemies_again);
         }
 

@@ -177,6 +177,9 @@ bool hit_roll_misses(const info::skillinf_t& line, unit_snapshot_t& target, cons
             const unit::unit_t* bogey = strike_hooks().bogey();
             marks.cover_unit = bogey && bogey->record() && bogey->record()->id == marks.cover_side ? bogey->id() : 0;
             marks.cover_value = cover.no_value ? 0 : cover.amount;
+            if (target.chosen_support == 0) {
+                target.chosen_support = cover.skill;
+            }
             return true;
         }
     }

@@ -251,6 +251,9 @@ bool endure_test(unit_snapshot_t& snapshot, double& new_hp, double old_hp, bool&
             const auto answer = strike_hooks().support(*snapshot.raw, event_endure, 0.0);
             marks.endure_flag = answer.fired;
             marks.endure_amount = answer.fired ? answer.amount : std::numeric_limits<double>::quiet_NaN();
+            if (answer.fired && snapshot.chosen_support == 0) {
+                snapshot.chosen_support = answer.skill;
+            }
         }
         holds = marks.endure_flag;
     }

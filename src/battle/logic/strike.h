@@ -116,12 +116,14 @@ struct strike_hooks_t {
     hook_t<std::array<double, 4>(const info::unitinf_t& trap)> trap_growth;
     /// The support skills of a unit asked for an event: whether one fires, its amount (NaN none) and its value. For a
     /// cover (event 154) the third argument chooses each entry's chance: 0 its float at 0x20 (a physical line), 1 at
-    /// 0x24 (a magical one), 2 the larger of the two (both); other events pass 0.
+    /// 0x24 (a magical one), 2 the larger of the two (both); other events pass 0. `skill` is the one that fired, which
+    /// the unit then uses as its answer to the use.
     struct support_answer_t {
         bool fired = false;
         double amount = 0;
         gameid::RACE_ID race = 0;
         bool no_value = false;
+        gameid::SKILL_ID skill = 0;
     };
     hook_t<support_answer_t(unit::unit_t& unit, std::int32_t event, double rate)> support;
     /// The battle's bogey, for a cover by the other of the two heroes.

@@ -116,12 +116,13 @@ std::size_t queue_of(const level_result_ctx_t& request) {
 
 } // namespace
 
-bool trigger_support_skills(unit::unit_t& unit, std::int32_t passive, const support_action_t& action) {
+bool trigger_support_skills(unit::unit_t& unit, std::int32_t passive, const support_action_t& action,
+                            const support_chance_t& chance_of) {
     const auto entries = entries_of(unit, passive);
     if (entries.empty()) {
         return false;
     }
-    return trigger_support_entries(entries, unit_holder_t(unit), opponent_race(race_of(unit)), action);
+    return trigger_support_entries(entries, unit_holder_t(unit), opponent_race(race_of(unit)), action, chance_of);
 }
 
 bool trigger_support_skills_at(unit::unit_t& unit, std::int32_t passive, const level_result_ctx_t& request,

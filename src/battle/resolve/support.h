@@ -78,16 +78,20 @@ collect_support_entries(const std::vector<const info::passiveinf_t*>& entries, c
 using support_action_t = std::function<bool(std::int32_t race, const info::passiveinf_t& entry,
                                             const info::skillinf_t& skill, const SUPPORT::hit_support_passive_t& hit)>;
 
+/// An entry's chance for one event; empty takes the entry's own chance.
+using support_chance_t = std::function<float(const info::passiveinf_t&)>;
+
 /// Rolls the entries and calls the action with each picked skill in turn until it answers true.
 bool trigger_support_entries(const std::vector<const info::passiveinf_t*>& entries, const support_holder_t& holder,
-                             std::int32_t race, const support_action_t& action);
+                             std::int32_t race, const support_action_t& action, const support_chance_t& chance_of = {});
 
 /// The skill that an entry names: kind 92 picks one of its four alternatives by weight. Null for none.
 [[nodiscard]] const info::skillinf_t* support_skill_of(const info::passiveinf_t& entry);
 
 /// For a unit on the battle floor.
 [[nodiscard]] std::int32_t opponent_race(std::int32_t race);
-bool trigger_support_skills(unit::unit_t& unit, std::int32_t passive, const support_action_t& action);
+bool trigger_support_skills(unit::unit_t& unit, std::int32_t passive, const support_action_t& action,
+                            const support_chance_t& chance_of = {});
 /// The reserving form: on the first reaction queue when the request's queue selector is 0, else on the second.
 bool trigger_support_skills_at(unit::unit_t& unit, std::int32_t passive, const level_result_ctx_t& request,
                                const char* event);

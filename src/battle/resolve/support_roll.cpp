@@ -230,9 +230,9 @@ const info::skillinf_t* support_skill_of(const info::passiveinf_t& entry) {
 }
 
 bool trigger_support_entries(const std::vector<const info::passiveinf_t*>& entries, const support_holder_t& holder,
-                             std::int32_t race, const support_action_t& action) {
-    const auto won =
-        collect_support_entries(entries, holder, [](const info::passiveinf_t& entry) { return entry.amount(); });
+                             std::int32_t race, const support_action_t& action, const support_chance_t& chance_of) {
+    const auto won = collect_support_entries(
+        entries, holder, chance_of ? chance_of : [](const info::passiveinf_t& entry) { return entry.amount(); });
     for (const auto& hit : won) {
         if (const auto* skill = support_skill_of(*hit.passive); skill && action(race, *hit.passive, *skill, hit)) {
             return true;

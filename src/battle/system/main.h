@@ -3,6 +3,7 @@
 #include "battle/system/key_roles.h"
 #include "battle/system/picking.h"
 #include "battle/system/play_turn_menu_hold.h"
+#include "battle/system/support_table.h"
 #include "core/node/inputter.h"
 #include "core/node/pre_shared.h"
 #include "core/node/suicider.h"
@@ -232,6 +233,9 @@ public:
 
     // The game-state interface's caches of the player's level entries, kept while the level stays.
     std::shared_ptr<void> io_caches;
+    /// The support skills that may fire on this floor; it follows the player's highest level by itself, so a
+    /// question asked of a const floor run may rebuild it.
+    mutable support_table_t support_skills;
 
 private:
     void register_bindings();

@@ -87,6 +87,14 @@ std::deque<logic::reaction_entry_t>& scene_phase_host_t::reactions() {
     return no_run_reactions_;
 }
 
+std::deque<logic::reaction_entry_t>& scene_phase_host_t::held_reactions() {
+    if (const std::shared_ptr<main_t> run = system_->run()) {
+        return run->resolution().reactions[1];
+    }
+    no_run_reactions_.clear();
+    return no_run_reactions_;
+}
+
 global_state_t& scene_phase_host_t::floor_state() {
     sync_floor_state(*system_);
     return system_->global_state();

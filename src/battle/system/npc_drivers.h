@@ -28,6 +28,7 @@ public:
     [[nodiscard]] turn::npc_phase_state_t& state() override { return state_; }
     /// The first reaction queue of the scene's floor run, which skill resolution fills; empty without a run.
     [[nodiscard]] std::deque<logic::reaction_entry_t>& reactions() override;
+    [[nodiscard]] std::deque<logic::reaction_entry_t>& held_reactions() override;
     [[nodiscard]] global_state_t& floor_state() override;
     [[nodiscard]] bool time_stopped() override;
     [[nodiscard]] logic::cell_grid_t grid() override;

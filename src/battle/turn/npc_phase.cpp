@@ -16,7 +16,9 @@
 #include "data/tables/unit.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
+#include <utility>
 
 namespace velmora::battle::turn {
 namespace {
@@ -170,6 +172,10 @@ void take_one_reaction(npc_phase_ctx_t& ctx) {
 
 void perform_queued_reactions(npc_phase_ctx_t& ctx, std::int32_t band_of_step) {
     std::deque<logic::reaction_entry_t>& queue = ctx.host->reactions();
+    // The support skills held back so far come after the batch's own answers; what they set off in turn waits for
+    // the next batch, so a chain of supports cannot keep one batch going.
+    std::deque<logic::reaction_entry_t> held = std::exchange(ctx.host->held_reactions(), {});
+    std::move(held.begin(), held.end(), std::back_inserter(queue));
     while (!queue.empty()) {
         const logic::reaction_entry_t entry = std::move(queue.front());
         queue.pop_front();
@@ -662,6 +668,9 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
         if (cut) {
             scope.end_turn = false;
             short_run = true;
+        } else if (!host.result_decided() && !host.held_reactions().empty()) {
+            // Supports still waiting at the end of the phase, also when no band acted, are played before it ends.
+            perform_queued_reactions(ctx, band::enemies_again);
         }
 
         settle_player_event(ctx);

@@ -104,6 +104,8 @@ public:
     [[nodiscard]] virtual npc_phase_state_t& state() = 0;
     /// The queue of answers that the uses set off.
     [[nodiscard]] virtual std::deque<logic::reaction_entry_t>& reactions() = 0;
+    /// The support skills held back for later: those of the npcs' uses and of the turn starts.
+    [[nodiscard]] virtual std::deque<logic::reaction_entry_t>& held_reactions() = 0;
     /// The floor state with its alert and anacoustic records.
     [[nodiscard]] virtual global_state_t& floor_state() = 0;
     /// The time-stop counter of the floor state is set.

@@ -71,6 +71,8 @@ constexpr std::int32_t loose_slab = 0x01000002;
 constexpr std::int32_t bun = 0x02000001;
 constexpr std::int32_t lamp_oil = 0x02000002;
 constexpr std::int32_t salve = 0x02000003;
+/// Mira's support skill, a heal that she uses by herself in a pinch.
+constexpr std::int32_t second_wind = 0x13000001;
 constexpr std::int32_t snuffer = 0x03000001;
 constexpr std::int32_t attack = 0x10000001;
 constexpr std::int32_t cellars = 0x25000001;
@@ -204,7 +206,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
             }
         }
     }
-    // The player's flare is known from level 1 on; the old crab's splash waits for level 3.
+    // The player's flare and her Second Wind are known from level 1 on; the old crab's splash waits for level 3.
     const auto at_level = [](std::int32_t race, std::int32_t level) {
         std::vector<std::int32_t> ids;
         for (const info::entry_ref_t& entry : info::master_entries_for_level(race, level, level)) {
@@ -212,7 +214,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         }
         return ids;
     };
-    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000050));
+    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000050, 0x13000001));
     EXPECT_THAT(at_level(old_crab, 2), ElementsAre(0x10000004));
     EXPECT_THAT(at_level(old_crab, 3), ElementsAre(0x10000004, 0x10000005));
     // An enemy strikes with its first skill, which must be a normal attack for it to strike at all.
@@ -235,7 +237,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         EXPECT_EQ(skill->singly_id, info::skillinf_t::own_presentation) << std::hex << id;
         const battle::act::motion_t* motion = battle::act::find_motion(id, mira);
         ASSERT_TRUE(motion) << std::hex << id;
-        EXPECT_TRUE(motion->has_hits || id == bun || id == salve) << std::hex << id;
+        EXPECT_TRUE(motion->has_hits || id == bun || id == salve || id == second_wind) << std::hex << id;
     }
     EXPECT_TRUE(info::skillinf_lookup(attack)->has(info::skill_flag_t::normal_attack));
     // A bun heals 20 hit points of its user alone.
@@ -520,7 +522,7 @@ TEST(SampleBattleTableFiles, SurviveDamage) {
     });
     battle::act::connect_motion_parts();
     feed_damaged(built_source("data/btMotion.kdl.json"), [](os::byte_view_t file) {
-        EXPECT_LE(battle::act::read_motion_table(kdl_deserialize(file)).size(), 11U);
+        EXPECT_LE(battle::act::read_motion_table(kdl_deserialize(file)).size(), 12U);
     });
     log.take();
 }

@@ -17,6 +17,7 @@
 #include "battle/resolve/hooks.h"
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/reaction.h"
+#include "battle/resolve/use_serial.h"
 #include "battle/support/act_facade.h"
 #include "battle/support/rule_hooks.h"
 #include "battle/system/hide_after_death.h"
@@ -46,6 +47,7 @@
 #include "battle/turn/connect.h"
 #include "battle/turn/connect_turn.h"
 #include "battle/turn/phase_services.h"
+#include "battle/turn/rule_callbacks.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
@@ -64,9 +66,21 @@
 namespace velmora::battle {
 namespace {
 
-enum : std::int32_t { hero = 0x103, imp = 0x100 };
+// The player is the first of the two heroes, whose support skills the party learns.
+enum : std::int32_t { hero = 10, partner = 20, imp = 0x100 };
 constexpr gameid::SKILL_ID bite = 0x10000201;
 constexpr std::int32_t counter_passive = 90;
+/// Support skills: a self heal the hero has learned, one only the partner has, and one that nobody knows.
+enum : gameid::SKILL_ID { learned = 0x13000001, partners = 0x13000002, unknown = 0x13000003 };
+constexpr gameid::SKILL_ID heal_skills[] = {learned, partners, unknown};
+enum : std::int32_t {
+    event_tp = 147,
+    event_pinch = 148,
+    event_endure = 150,
+    event_first_reach = 152,
+    event_second_reach = 153,
+    event_cover = 154
+};
 
 /// The player facing an imp on the cell to its east, in a plain room of 10 × 8 cells, with the battle's rules
 /// connected as the start-up connects them. Both know a bite of the cell ahead.
@@ -83,11 +97,19 @@ protected:
               .unit = {.growth_base = {40, 5, 5, 5}}}});
         info::skillinf_t attack{.id = bite, .range_id = 110, .kind = 2, .scale = 1, .ratio = 1};
         attack.flags.bytes[0x54 - 0x4c] = 2 << 4;
-        store.data.put_table(info::skill_table, {attack});
-        store.data.put_table(info::master_table, {{imp, {{{bite, 1, 100, 50}}}}, {hero, {{{bite, 1, 100, 50}}}}});
-        // The bite's range and every unit's own reach: the cell ahead.
-        store.data.put_document(u"btRange",
-                                R"({"110": {"1": [0, [0, -1], [1, -1]]}, "570425585": {"1": [0, [0, -1], [1, -1]]}})");
+        std::vector<info::skillinf_t> skills{attack};
+        for (const gameid::SKILL_ID id : heal_skills) {
+            info::skillinf_t& heal = skills.emplace_back(info::skillinf_t{
+                .id = id, .range_id = 111, .kind = 3, .params = {0, 23, 23}, .bias = 20, .targets = 3});
+            heal.flags.bytes[0x54 - 0x4c] = 1 << 4; // aimed at the user's own side
+        }
+        store.data.put_table(info::skill_table, skills);
+        store.data.put_table(info::master_table, {{imp, {{{bite, 1, 100, 50}}}},
+                                                  {hero, {{{bite, 1, 100, 50}, {learned, 1, 100, 1}}}},
+                                                  {partner, {{{partners, 1, 100, 1}}}}});
+        // The bite's range and every unit's own reach: the cell ahead; the heal's: the user's own cell.
+        store.data.put_document(u"btRange", R"({"110": {"1": [0, [0, -1], [1, -1]]}, "111": {"1": [0, [0, 0]]},
+                            "570425585": {"1": [0, [0, -1], [1, -1]]}})");
         logic::reset_range_table();
         store.data.put_table(info::difficulty_table, {{.id = 0, .flags = {info::difficulty_flag_t::mp_free}}});
         test::reset_battle_rule_hooks();
@@ -152,6 +174,25 @@ protected:
         connect_reactions();
     }
 
+    /// A support of the event that names the skill, certain to win its roll.
+    void give_support(unit::unit_t& unit, std::int32_t event, gameid::SKILL_ID skill) {
+        info::passiveinf_t& entry = *supports.emplace_back(std::make_unique<info::passiveinf_t>(info::passiveinf_t{
+            .id = 0x24000191, .source_id = skill, .kind = event, .params = {100, 100, 100, 0}, .values = {1, 1, 0}}));
+        unit.conditions_for_update().push_back({entry.kind, {entry.id, 1, &entry}, &origin, 1.0});
+        unit.clear_caches();
+    }
+
+    /// The skills of the support reservations waiting in a queue.
+    static std::vector<gameid::SKILL_ID> reserved(const std::deque<logic::reaction_entry_t>& queue) {
+        std::vector<gameid::SKILL_ID> ids;
+        for (const auto& entry : queue) {
+            if (entry.kind == logic::reaction_kind::support && entry.skill) {
+                ids.push_back(entry.skill->id);
+            }
+        }
+        return ids;
+    }
+
     void give_counter(float value) {
         counter = {.id = 0x24000190, .kind = counter_passive, .values = {value, 0, 0}};
         foe->conditions_for_update().push_back({counter.kind, {counter.id, 1, &counter}, &origin, 1.0});
@@ -173,6 +214,7 @@ protected:
     std::int32_t serial = 1;
     info::conditioninf_t origin{.id = 0x24000100};
     info::passiveinf_t counter;
+    std::vector<std::unique_ptr<info::passiveinf_t>> supports;
     std::shared_ptr<system_t> system;
     std::shared_ptr<unit::player_unit_t> player;
     std::shared_ptr<unit::enemy_unit_t> foe;
@@ -209,6 +251,91 @@ TEST_F(Reactions, TheNpcPhasePlaysTheRunsFirstQueueAndSupportsRollOnceTheBattleH
     EXPECT_TRUE(logic::use_hooks().started(*run));
     system->battle_initialised = false;
     EXPECT_FALSE(logic::use_hooks().started(*run)) << "still in its set-up, the battle rolls no support skill";
+}
+
+TEST_F(Reactions, ALearnedCoverSupportTurnsTheFoesCounterAsideAndNoOtherDoes) {
+    give_counter(1.0f);
+    for (const auto& [skill, covered] :
+         {std::pair(learned, true), std::pair(partners, false), std::pair(unknown, false)}) {
+        player->conditions_for_update().clear();
+        give_support(*player, event_cover, skill);
+        player->set_hp(30, false);
+        act::order_list_t orders;
+        ASSERT_TRUE(step_prepared(*run, orders, *player, false, nullptr));
+        ASSERT_EQ(users(orders).size(), 2u) << "the imp still counters";
+        EXPECT_EQ(player->hp() == 30, covered) << std::hex << skill;
+    }
+}
+
+TEST_F(Reactions, ALearnedEnduranceSupportKeepsTheStruckFoeAtOneHitPoint) {
+    give_support(*foe, event_endure, learned);
+    foe->set_hp(1.5, false);
+    act::order_list_t orders;
+    ASSERT_TRUE(step_prepared(*run, orders, *player, false, nullptr));
+    EXPECT_EQ(foe->hp(), 1.0) << "everyone may use a skill that the party knows";
+
+    // One that nobody has learned lets the next bite fell it.
+    foe->conditions_for_update().clear();
+    give_support(*foe, event_endure, unknown);
+    orders.clear();
+    ASSERT_TRUE(step_prepared(*run, orders, *player, false, nullptr));
+    EXPECT_LT(foe->hp(), 1.0);
+}
+
+TEST_F(Reactions, TheTurnsSupportsWaitInTheSecondQueueUntilTheNextPhasePlaysThem) {
+    for (const std::int32_t event : {event_tp, event_pinch}) {
+        for (const gameid::SKILL_ID skill : heal_skills) {
+            give_support(*player, event, skill);
+        }
+    }
+    auto& held = run->resolution().reactions[1];
+    for (const std::int32_t event : {event_tp, event_pinch}) {
+        (void)logic::advance_use_serial();
+        turn::turn_hooks().support_event(*player, event);
+    }
+    EXPECT_EQ(reserved(held), (std::vector<gameid::SKILL_ID>{learned, learned})) << "one learned support an event";
+    EXPECT_TRUE(run->resolution().reactions[0].empty());
+
+    player->set_hp(10, false);
+    act::order_list_t orders;
+    ASSERT_TRUE(step_prepared(*run, orders, *player, false, nullptr));
+    EXPECT_TRUE(held.empty());
+    EXPECT_EQ(users(orders), (std::vector<gameid::UNIT_ID>{player->id(), player->id(), player->id()}))
+        << "the bite, then both supports";
+    EXPECT_GT(player->hp(), 10);
+}
+
+TEST_F(Reactions, AFoesBlowThatBringsTheHeroIntoAPinchSetsOffItsSupportAfterwards) {
+    give_counter(1.0f);
+    give_support(*player, event_pinch, learned);
+    // Just above the pinch: the counter's first point of damage takes the hero into it.
+    player->set_hp(0.2 * player->max_hp() + 0.5, false);
+    act::order_list_t orders;
+    ASSERT_TRUE(step_prepared(*run, orders, *player, false, nullptr));
+    EXPECT_EQ(users(orders), (std::vector<gameid::UNIT_ID>{player->id(), foe->id(), player->id()}));
+    EXPECT_TRUE(run->resolution().reactions[1].empty());
+}
+
+TEST_F(Reactions, AStepsReachFindingsUseTheirLearnedSupportsAtOnce) {
+    for (const std::int32_t event : {event_first_reach, event_second_reach}) {
+        for (const gameid::SKILL_ID skill : heal_skills) {
+            give_support(*player, event, skill);
+        }
+    }
+    for (const auto& [first, second] : {std::pair(true, false), std::pair(false, true)}) {
+        (void)logic::advance_use_serial();
+        act::order_list_t orders;
+        turn::support_triggers(orders, *player)(first, second);
+        EXPECT_EQ(users(orders), (std::vector<gameid::UNIT_ID>{player->id()})) << first;
+    }
+    // Nothing but the unknown and the partner's supports: nothing fires.
+    player->conditions_for_update().clear();
+    give_support(*player, event_first_reach, partners);
+    give_support(*player, event_first_reach, unknown);
+    (void)logic::advance_use_serial();
+    act::order_list_t orders;
+    turn::support_triggers(orders, *player)(true, true);
+    EXPECT_TRUE(users(orders).empty());
 }
 
 } // namespace

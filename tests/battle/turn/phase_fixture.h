@@ -31,6 +31,7 @@ public:
     std::shared_ptr<unit::player_unit_t> player() override { return hero; }
     turn::npc_phase_state_t& state() override { return phase_state; }
     std::deque<logic::reaction_entry_t>& reactions() override { return queue; }
+    std::deque<logic::reaction_entry_t>& held_reactions() override { return held; }
     global_state_t& floor_state() override { return floor; }
     bool time_stopped() override { return stopped; }
     logic::cell_grid_t grid() override { return {8, 5}; }
@@ -65,6 +66,7 @@ public:
     std::shared_ptr<unit::player_unit_t> hero;
     turn::npc_phase_state_t phase_state;
     std::deque<logic::reaction_entry_t> queue;
+    std::deque<logic::reaction_entry_t> held;
     global_state_t floor;
     bool stopped = false;
     std::function<std::int32_t(math::point_t)> rooms;

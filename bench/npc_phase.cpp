@@ -86,6 +86,7 @@ public:
     std::shared_ptr<unit::player_unit_t> player() override { return hero_; }
     turn::npc_phase_state_t& state() override { return state_; }
     std::deque<logic::reaction_entry_t>& reactions() override { return reactions_; }
+    std::deque<logic::reaction_entry_t>& held_reactions() override { return held_reactions_; }
     global_state_t& floor_state() override { return floor_; }
     bool time_stopped() override { return false; }
     logic::cell_grid_t grid() override { return {map_.width, map_.height}; }
@@ -146,6 +147,7 @@ private:
     std::shared_ptr<unit::player_unit_t> hero_;
     turn::npc_phase_state_t state_;
     std::deque<logic::reaction_entry_t> reactions_;
+    std::deque<logic::reaction_entry_t> held_reactions_;
     global_state_t floor_;
     std::vector<system_t::floor_object_entry_t> objects_;
     std::map<gameid::UNIT_ID, math::rect_t> start_;

@@ -154,14 +154,14 @@ TEST_F(Billboards, AddedRunsOfOneTextureGatherForTheSamePixels) {
     };
     const gfx::image_t gathered = drawn();
     EXPECT_EQ(CVertexMgr::Find(plain_group)->LastDrawCalls(), 2u);
-    // Depth writes make the order matter, so the billboards go in turn.
-    device.set_render_state(D3DRS_ZWRITEENABLE, 1);
+    // A stencil test may make the order matter, so the billboards go in turn (they write no depth of their own).
+    device.set_render_state(D3DRS_STENCILENABLE, 1);
     const gfx::image_t in_turn = drawn();
     EXPECT_EQ(CVertexMgr::Find(plain_group)->LastDrawCalls(), 6u);
     EXPECT_EQ(gathered.at(32, 32) & 0x00ff0000, 0x00ff0000u) << "saturated";
     EXPECT_TRUE(gathered == in_turn);
     // Over each other, the order shows.
-    device.set_render_state(D3DRS_ZWRITEENABLE, 0);
+    device.set_render_state(D3DRS_STENCILENABLE, 0);
     device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     (void)drawn();
     EXPECT_EQ(CVertexMgr::Find(plain_group)->LastDrawCalls(), 6u);

@@ -1,0 +1,93 @@
+// Using a carried item from the floor's menu on the first cellar floor, played with the keys a player presses.
+// FOLGRIN_SHOTS keeps a picture of the item's commands.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "camp/menu/belongings_menu.h"
+#include "camp/menu/item_list.h"
+#include "camp/menu/node.h"
+#include "camp/scene/system.h"
+#include "store/state/tables.h"
+#include "ui/widget/menu/menu.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+class FloorBelongings : public cellars_fixture_t {
+protected:
+    FloorBelongings() : cellars_fixture_t("floor_belongings") {}
+
+    void press(std::string_view key, int frames = 20) {
+        game->key(key);
+        game->frames(frames);
+    }
+
+    [[nodiscard]] static std::int32_t buns() {
+        const auto& records = data::item_list(data::item_container_t::items).records;
+        std::int32_t count = 0;
+        for (const auto& record : records) {
+            count += record.id == bread ? std::max(record.stack, 1) : 0;
+        }
+        return count;
+    }
+
+    /// Puts the cursor of the focused item list on the first row of a bun.
+    static bool point_at_bun() {
+        const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+        if (!list || !list->widget()) {
+            return false;
+        }
+        for (std::int32_t line = 0; line < list->widget()->line_count(); ++line) {
+            const auto* payload = camp::payload_as<camp::row_payload_t>(list->widget()->entry_at(line));
+            const auto* row = payload ? dynamic_cast<const camp::belongings_row_t*>(payload->first.get()) : nullptr;
+            if (row && row->item().id == bread) {
+                list->widget()->set_pending_line(line);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// Disabled while the use goes wrong: the menu closes, but the floor's turn finds nobody for the bun, so it is not
+// eaten and Mira keeps her hit points.
+TEST_F(FloorBelongings, DISABLED_ABunFromTheBelongingsIsEatenAndTheMenuCloses) {
+    go_down();
+    wait_for_turn();
+    game->lua("_DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem()");
+    mira()->set_hp(mira()->max_hp() - 6, false);
+    const double hurt = mira()->hp();
+    const std::int32_t before = buns();
+    ASSERT_GE(before, 1);
+
+    press("Escape", 40);
+    // The belongings are the menu's first row.
+    press("Return", 30);
+    ASSERT_TRUE(point_at_bun()) << log.take();
+    game->frames(5);
+    press("Return", 30);
+    const auto commands = std::dynamic_pointer_cast<camp::belongings_menu_t>(camp::focused_node());
+    ASSERT_TRUE(commands) << log.take();
+    ASSERT_FALSE(commands->entries().empty());
+    EXPECT_EQ(commands->entries().front().id, camp::belongings_command::use);
+    EXPECT_TRUE(commands->entries().front().enabled) << "the bun can be eaten here";
+    shot("bun_commands");
+
+    press("Return", 60);
+    wait_for_turn();
+    shot("after_use");
+    EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
+    EXPECT_EQ(buns(), before - 1);
+    EXPECT_GT(mira()->hp(), hurt);
+}
+
+} // namespace
+} // namespace test

@@ -294,6 +294,7 @@ TEST_F(StagePictures, AHealingLightRidesOnMiraAsSheRuns) {
     ASSERT_TRUE(facade->project(grid_cell_world(to), here));
     const int band = static_cast<int>(std::abs(here.x - there.x) / 4);
     EXPECT_GT(brightened(unlit, lit, static_cast<int>(here.x) - band, static_cast<int>(here.x) + band), 2000);
+    CEffect::ClearAll();
 }
 
 } // namespace

@@ -54,20 +54,20 @@ CBatStatus::CBatStatus(const math::vec3_t& center, std::uint32_t smoke_colour, s
 
 void CBatStatus::smoke_burst() {
     const math::vec3_t d = random_direction();
-    const float r = unit_draw();
-    const float k = 3 - 2 * r;
+    const float k = 3 - 2 * unit_draw();
     const math::vec3_t offset{k * d.x, k * d.y + 5, k * d.z};
-    const math::vec3_t kick{-0.5f * offset.x, -3 - 2 * r, -0.5f * offset.z};
-    (void)SpawnSmokeBurst(center_ + offset, smokeColor_, 1 + r, &kick, 0, 1);
+    const float scale = 1 + unit_draw();
+    const math::vec3_t kick{-0.5f * offset.x, -3 - 2 * unit_draw(), -0.5f * offset.z};
+    (void)SpawnSmokeBurst(center_ + offset, smokeColor_, scale, &kick, 0, 1);
     ++smokeBursts_;
 }
 
 void CBatStatus::bubble() {
     const math::vec3_t d = random_direction();
-    const float r = unit_draw();
-    const float k = 6 - 4 * r;
+    const float k = 6 - 4 * unit_draw();
     const math::vec3_t at = center_ + math::vec3_t{k * d.x, k * d.y + 2.5f, k * d.z};
-    const float size = 0.3f + 0.2f * r;
+    const float size = 0.3f + 0.2f * unit_draw();
+    const float rise = 1.5f + unit_draw();
     auto* sprite = new CBBSprite(ParticleParam::Init(at, {size, size}, bubbleColor_), bubbleGroup_, bubble_life);
     sprite->anim.mode = 2;
     sprite->anim.duration = bubble_life;
@@ -79,7 +79,7 @@ void CBatStatus::bubble() {
     sprite->anim.firstFrame = 0;
     sprite->anim.curve = EaseLinear;
     if (CBillboard* made = CVertexMgr::RegisterTextured(u"bubble_00", sprite)) {
-        made->animPos.set(TrackLerp<math::vec3_t>, EaseLinear, at + math::vec3_t{0, 1.5f + r, 0});
+        made->animPos.set(TrackLerp<math::vec3_t>, EaseLinear, at + math::vec3_t{0, rise, 0});
         made->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.7f);
         made->depthTest = false;
     }

@@ -5,6 +5,7 @@
 #include "device/model/object.h"
 #include "effect/beam.h"
 #include "effect/billboard.h"
+#include "effect/classes/cylinder_meshes.h"
 #include "effect/classes/emission.h"
 #include "effect/classes/explosion.h"
 #include "effect/classes/fire_storm_bursts.h"
@@ -440,7 +441,8 @@ CEffectModel* SpawnTrailRing(const math::vec3_t& point, const math::vec3_t& dire
     ring->animScale.set(TrackLerp<math::vec3_t>, EaseSqrt, {0.5f * length, 3 * length, 0.5f * length});
     ring->animAlpha.set(TrackFade, EaseLinear, 0.35f, 0.4f);
     ring->model.SetColorRamp({30 / 255.0f, 145 / 255.0f, 1, 0}, {1, 1, 1, 0}, EaseLinear);
-    ring->model.SetAlphaRamp(150, 100, EaseLinear);
+    // The alphas the fade scales: the colour handed in is clear.
+    SetRingAlphas(*ring, 150, 100);
     ring->alignToAxis = true;
     ring->axis = direction;
     // The table owns it from here.

@@ -149,9 +149,10 @@ void CIceNeedle::AppendRects(std::vector<math::rectf_t>& rects) {
 }
 
 std::unique_ptr<CIceNeedle> SpawnIceNeedle(const EffectParam& param) {
-    const float first = param.first();
-    const std::int32_t count = recipes::repeat_count(std::abs(first), CIceNeedle::max_groups);
-    const float tilt = first < 0 ? -param.rotation.x : param.rotation.x;
+    // The whole number of groups; its sign turns the row round.
+    const float groups = std::trunc(param.first());
+    const std::int32_t count = recipes::repeat_count(std::abs(groups), CIceNeedle::max_groups);
+    const float tilt = groups < 0 ? -param.rotation.x : param.rotation.x;
     return std::make_unique<CIceNeedle>(param.position, count, false, param.start_time, tilt, param.scale.x);
 }
 

@@ -35,6 +35,7 @@ public:
 
     [[nodiscard]] std::int32_t Count() const { return count_; }
     [[nodiscard]] std::int32_t Started() const { return counter_; }
+    [[nodiscard]] float Tilt() const { return tilt_; }
     /// The size of group i, and where it stands.
     [[nodiscard]] float GroupSize(std::int32_t i) const;
     [[nodiscard]] math::vec3_t GroupAt(std::int32_t i) const;

@@ -2,6 +2,7 @@
 
 #include "data/random/draws.h"
 #include "effect/billboard.h"
+#include "effect/classes/cylinder_meshes.h"
 #include "effect/classes/emission.h"
 #include "effect/classes/hit_sparks.h"
 #include "effect/classes/lightning_strikes.h"
@@ -96,8 +97,8 @@ void CRailgun::pulse() {
         return;
     }
     (void)LoadEffectTexture(band->texture, u"effect09");
-    // The inner ring is clear; the outer keeps its 0x64.
-    band->model.SetColorRamp(FloatsFromColor(band_colour & 0x00FFFFFFu), FloatsFromColor(band_colour), EaseLinear);
+    // The inner ring is clear; the outer keeps its 0x64. Both are what the fade below scales, so it keeps them apart.
+    SetRingAlphas(*band, 0, static_cast<std::int32_t>(band_colour >> 24));
     band->animScale.set(TrackLerp<math::vec3_t>, EaseLinear, {0.8f * w, 0, 0.8f * w});
     band->animAngle.set(TrackLerp<float>, EaseLinear, param.angle + pi / 20);
     band->animAlpha.set(TrackFade, EaseSquare, 0.2f, 0.6f);

@@ -120,6 +120,29 @@ TEST_F(Arrows, EachTrailMarkPushesAPointAndThrowsStreaks) {
     expect_near(arrow->Trail()->points[1], arrow->PathPoint(0.1));
 }
 
+TEST_F(Arrows, ATrailRingFadesInFromItsRingAlphas) {
+    // The colour comes in clear; the rings' own alphas, 150 and 100, are what the fade scales.
+    CEffectModel* ring = efEffect::SpawnTrailRing({0, 0, 0}, {0, 1, 0}, {0.2f, 0.2f, 0.8f, 0}, 3);
+    ASSERT_NE(ring, nullptr);
+    const auto alphas = [&] {
+        std::vector<std::uint32_t> seen;
+        for (const effect_mesh_vertex_t& vertex : ring->model.Vertices()) {
+            seen.push_back(vertex.diffuse >> 24);
+        }
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        return seen;
+    };
+    // 0.0225 s is a tenth of its life: the fade, rising until 0.35, stands at 2/7.
+    ring->elapsed = 0.0225;
+    ASSERT_TRUE(ring->Update(0));
+    EXPECT_THAT(alphas(), ElementsAre(28, 42));
+    // Held between 0.35 and 0.4 of its life.
+    ring->elapsed = 0.085;
+    ASSERT_TRUE(ring->Update(0));
+    EXPECT_THAT(alphas(), ElementsAre(100, 150));
+}
+
 TEST_F(Arrows, ALobbedArrowBurstsAsRichlyAsItsHitLevel) {
     auto* quiet = new CArrow({0, 0, 0}, {5, 5, 0}, {10, 0, 0}, 1, 0.2f, 0, 0, 0, false, 0.1);
     (void)quiet;

@@ -61,6 +61,20 @@ TEST_F(IceNeedles, ASmallOrDamagedCountRaisesOneGroupOfFullSize) {
     EXPECT_EQ(efEffect::SpawnIceNeedle(record(1e9f, 1))->Count(), CIceNeedle::max_groups);
 }
 
+TEST_F(IceNeedles, TheSignOfTheWholeCountTurnsTheRowRound) {
+    struct case_t {
+        float first;
+        std::int32_t count;
+        float tilt;
+    };
+    // A count of minus a half is no whole group either way: one group, not turned.
+    for (const auto& [first, count, tilt] : {case_t{3, 3, 1}, case_t{-3, 3, -1}, case_t{-0.5f, 1, 1}}) {
+        std::unique_ptr<CIceNeedle> row = efEffect::SpawnIceNeedle(record(first, 1));
+        EXPECT_EQ(row->Count(), count) << first;
+        EXPECT_EQ(row->Tilt(), tilt) << first;
+    }
+}
+
 TEST_F(IceNeedles, APillarStacksEighteenNeedlesTheLowestLevelLast) {
     std::unique_ptr<CIceSpecial> pillar = efEffect::SpawnIceSpecial(record(0, 0));
     const auto needles = effects_of<CIceNeedle>();

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -87,6 +88,31 @@ TEST_F(Railgun, TheMuzzlePulsesEveryTwentiethUntilNinetyPercent) {
     EXPECT_EQ(effects_of<CRailgun>().size(), 1u);
     frame(0.1);
     EXPECT_TRUE(effects_of<CRailgun>().empty()) << "the carrier's second is over";
+}
+
+TEST_F(Railgun, ABandStaysClearAtItsInnerRingWhileItFades) {
+    new CRailgun({0, 0, 0}, 2, false, 1.0, 1, 150);
+    frame(0);
+    frame(0.06);
+    const std::vector<CEffectModel*> bands = effects_of<CEffectModel>();
+    ASSERT_EQ(bands.size(), 1u);
+    const auto alphas = [&] {
+        std::uint32_t least = 255;
+        std::uint32_t most = 0;
+        for (const effect_mesh_vertex_t& vertex : bands[0]->model.Vertices()) {
+            least = std::min(least, vertex.diffuse >> 24);
+            most = std::max(most, vertex.diffuse >> 24);
+        }
+        return std::pair{least, most};
+    };
+    // 0.15 of its 0.3 s: three quarters up the fade in, squared, of the outer ring's 0x64 is 56.
+    bands[0]->elapsed = 0.045;
+    ASSERT_TRUE(bands[0]->Update(0));
+    EXPECT_EQ(alphas(), std::pair(0u, 56u));
+    // Held at full strength from a fifth of its life.
+    bands[0]->elapsed = 0.1;
+    ASSERT_TRUE(bands[0]->Update(0));
+    EXPECT_EQ(alphas(), std::pair(0u, 0x64u));
 }
 
 TEST_F(Railgun, AZeroWidthTilesNothingAndTiltedAxesStayFinite) {

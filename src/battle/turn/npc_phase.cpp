@@ -293,8 +293,10 @@ void band_turn_start(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::size_
 }
 
 /// The band's actors in the unit map's order, into `actors`, and the same units into `units`.
-void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::vector<std::weak_ptr<unit::unit_t>>& actors,
-                    std::vector<unit::unit_t*>& units) {
+/// The band's eligible units as slots of the roster (the attached unit as `attached_slot`), which stay good while
+/// the actors loop runs, with the units they held when collected.
+void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::weak_ptr<unit::unit_t>& attached_slot,
+                    std::vector<const std::weak_ptr<unit::unit_t>*>& actors, std::vector<unit::unit_t*>& units) {
     actors.clear();
     units.clear();
     if (band_of_step == band::attached) {
@@ -307,7 +309,8 @@ void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::vector
             attached.rect = {at.x, at.y, at.x + attached.size, at.y + attached.size};
             attached.dir = player->dir;
             if (npc_eligible(attached, ctx.no_count, ctx.acted_ids)) {
-                actors.push_back(state.attached);
+                attached_slot = state.attached;
+                actors.push_back(&attached_slot);
                 units.push_back(&attached);
             }
         }
@@ -586,8 +589,10 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
         }
 
         bool cut = false;
-        std::vector<std::weak_ptr<unit::unit_t>> actors;
+        std::weak_ptr<unit::unit_t> attached_slot;
+        std::vector<const std::weak_ptr<unit::unit_t>*> actors;
         std::vector<unit::unit_t*> actor_units;
+        std::vector<std::weak_ptr<unit::unit_t>> valets;
         npc_orderer_t orderer(host, unit, &ctx.roster);
         for (std::size_t cursor = first; cursor < last;) {
             const npc_phase_step_t& entry = npc_phase_steps[cursor];
@@ -626,7 +631,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
                 *fresh = false;
                 band_turn_start(ctx, entry.band, cursor);
             }
-            collect_actors(ctx, entry.band, actors, actor_units);
+            collect_actors(ctx, entry.band, attached_slot, actors, actor_units);
             if (actors.empty()) {
                 ++cursor;
                 continue;
@@ -636,8 +641,14 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
             const bool queued = entry.band == band::enemies || entry.band == band::enemies_again;
             if (queued) {
                 orderer.start_enemies(actors, actor_units);
-            } else if (actors.size() >= 2 && entry.band != band::attached) {
-                orderer.sort_valets(actors);
+            } else {
+                valets.clear();
+                for (const std::weak_ptr<unit::unit_t>* actor : actors) {
+                    valets.push_back(*actor);
+                }
+                if (valets.size() >= 2 && entry.band != band::attached) {
+                    orderer.sort_valets(valets);
+                }
             }
             const std::size_t remembered = orders.size();
             const std::size_t acted = ctx.acted_ids.size();
@@ -650,7 +661,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
                 run_actors(
                     ctx, entry,
                     [&]() -> const std::weak_ptr<unit::unit_t>* {
-                        return next_actor < actors.size() ? &actors[next_actor++] : nullptr;
+                        return next_actor < valets.size() ? &valets[next_actor++] : nullptr;
                     },
                     remembered);
             }

@@ -61,6 +61,10 @@ std::int32_t slow_state(unit::unit_t& unit) {
 }
 
 bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_ids) {
+    return npc_eligible(unit, no_count, acted_ids.contains(unit.id()));
+}
+
+bool npc_eligible(unit::unit_t& unit, bool no_count, bool acted) {
     if (excluded(unit)) {
         return false;
     }
@@ -76,7 +80,7 @@ bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_id
     if ((first_side(unit) & 0x12u) == 0 && slow_state(unit) < 0) {
         return false;
     }
-    return !acted_ids.contains(unit.id());
+    return !acted;
 }
 
 std::int32_t double_action_test(const unit::unit_t& unit) {

@@ -53,6 +53,8 @@ public:
     }
     [[nodiscard]] bool contains(gameid::UNIT_ID id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
     [[nodiscard]] std::size_t size() const { return ids_.size(); }
+    /// In increasing order.
+    [[nodiscard]] const std::vector<gameid::UNIT_ID>& ids() const { return ids_; }
 
 private:
     std::vector<gameid::UNIT_ID> ids_;
@@ -60,6 +62,8 @@ private:
 
 /// Whether the unit may act in this step of the phase.
 [[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_ids);
+/// The same, told whether the unit is among the acted ids.
+[[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, bool acted);
 
 /// A second action: 1 takes it, 0 does not, -1 does not and the unit goes on the slowed list.
 [[nodiscard]] std::int32_t double_action_test(const unit::unit_t& unit);

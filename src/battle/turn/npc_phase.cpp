@@ -174,8 +174,11 @@ void perform_queued_reactions(npc_phase_ctx_t& ctx, std::int32_t band_of_step) {
     std::deque<logic::reaction_entry_t>& queue = ctx.host->reactions();
     // The support skills held back so far come after the batch's own answers; what they set off in turn waits for
     // the next batch, so a chain of supports cannot keep one batch going.
-    std::deque<logic::reaction_entry_t> held = std::exchange(ctx.host->held_reactions(), {});
-    std::move(held.begin(), held.end(), std::back_inserter(queue));
+    std::deque<logic::reaction_entry_t>& held = ctx.host->held_reactions();
+    if (!held.empty()) {
+        std::move(held.begin(), held.end(), std::back_inserter(queue));
+        held.clear();
+    }
     while (!queue.empty()) {
         const logic::reaction_entry_t entry = std::move(queue.front());
         queue.pop_front();
@@ -316,8 +319,21 @@ void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::weak_p
         }
         return;
     }
+    // The roster and the acted ids both go by id: walk them together. A unit filed under another id than its own is
+    // looked up.
+    const std::vector<gameid::UNIT_ID>& acted = ctx.acted_ids.ids();
+    auto next_acted = acted.begin();
     ctx.roster.visit(ctx.host->units(), [&](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
-        if (in_band(entry, band_of_step) && npc_eligible(*entry.unit, ctx.no_count, ctx.acted_ids)) {
+        while (next_acted != acted.end() && *next_acted < entry.id) {
+            ++next_acted;
+        }
+        if (!in_band(entry, band_of_step)) {
+            return;
+        }
+        const gameid::UNIT_ID id = entry.unit->id();
+        const bool has_acted =
+            id == entry.id ? next_acted != acted.end() && *next_acted == id : ctx.acted_ids.contains(id);
+        if (npc_eligible(*entry.unit, ctx.no_count, has_acted)) {
             actors.push_back(entry.weak);
             units.push_back(entry.unit);
         }

@@ -108,7 +108,7 @@ void end_run(words_t& words) {
 
 bool end_word(words_t& words, const char* word, std::u16string_view label, debug_result_t result) {
     bool pending = words.state.fresh_input;
-    if (!match_debug_word(pending, words.system.units(), word, result)) {
+    if (!match_debug_word(pending, words.system.units().entries(), word, result)) {
         return false;
     }
     words.state.fresh_input = pending;

@@ -4,6 +4,7 @@
 #include "battle/system/floor_records.h"
 #include "battle/system/registry.h"
 #include "battle/system/rewards.h"
+#include "battle/unit/unit_map.h"
 #include "core/scene/script_calls.h"
 #include "core/scene/stepping_core.h"
 #include "core/world/has_3d.h"
@@ -114,7 +115,7 @@ struct global_state_t {
 /// length: the random engines, the units, the turn counters, the queues of pending work, the floor and the facade.
 class system_t final : public core::stepping::core_t, public core::has_3d_t, public core::has_adv_t {
 public:
-    using unit_map_t = std::map<gameid::UNIT_ID, std::shared_ptr<unit::object_t>>;
+    using unit_map_t = unit::unit_map_t;
     struct floor_object_entry_t {
         /// The object's number.
         gameid::UNIT_ID number = 0;

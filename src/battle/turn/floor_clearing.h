@@ -23,7 +23,7 @@ struct floor_clearing_t {
     std::vector<system_t::floor_object_entry_t>* objects = nullptr;
     /// Advanced when an object goes; it wraps to 1, never 0.
     std::uint32_t* generation = nullptr;
-    std::map<gameid::UNIT_ID, std::shared_ptr<unit::object_t>>* units = nullptr;
+    system_t::unit_map_t* units = nullptr;
 };
 
 /// What killing an enemy asks of the defeat rules. Empty, they do nothing.

@@ -61,6 +61,10 @@ std::int32_t slow_state(unit::unit_t& unit) {
 }
 
 bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_ids) {
+    return npc_eligible(unit, no_count, acted_ids.contains(unit.id()));
+}
+
+bool npc_eligible(unit::unit_t& unit, bool no_count, bool acted) {
     if (excluded(unit)) {
         return false;
     }
@@ -76,7 +80,7 @@ bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_id
     if ((first_side(unit) & 0x12u) == 0 && slow_state(unit) < 0) {
         return false;
     }
-    return !acted_ids.contains(unit.id());
+    return !acted;
 }
 
 std::int32_t double_action_test(const unit::unit_t& unit) {
@@ -89,28 +93,50 @@ hook_t<bool(unit::unit_t& unit, unit::unit_t& phase_unit)>& engagement_rule() {
     return rule;
 }
 
-void npc_orderer_t::read_entries(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>* units) {
+void npc_orderer_t::start_reading(std::size_t count) {
     others_.clear();
     others_ready_ = false;
     phase_cell_ = phase_unit_.position();
     phase_room_ = room_of(phase_cell_);
     list_.clear();
-    list_.reserve(actors.size());
-    for (std::size_t i = 0; i < actors.size(); ++i) {
+    list_.reserve(count);
+}
+
+void npc_orderer_t::read_entry(entry_t& entry, unit::unit_t& unit) {
+    entry.unit = &unit;
+    entry.first_side = first_side(unit);
+    entry.second_side = second_side(unit);
+    entry.size = unit.size;
+    entry.dir = unit.dir;
+    entry.cell = unit.position();
+    entry.area = unit.area();
+    entry.room = room_of(entry.cell);
+    entry.distance = squared_distance(entry.cell, phase_cell_);
+}
+
+void npc_orderer_t::read_entries(const std::vector<actor_t>& actors) {
+    start_reading(actors.size());
+    for (const actor_t& actor : actors) {
         entry_t& entry = list_.emplace_back();
-        const std::shared_ptr<unit::unit_t> held = units != nullptr ? nullptr : actors[i].lock();
-        if (unit::unit_t* unit = units != nullptr ? (*units)[i] : held.get()) {
-            entry.unit = unit;
-            entry.first_side = first_side(*unit);
-            entry.second_side = second_side(*unit);
-            entry.size = unit->size;
-            entry.dir = unit->dir;
-            entry.cell = unit->position();
-            entry.area = unit->area();
-            entry.room = room_of(entry.cell);
-            entry.distance = squared_distance(entry.cell, phase_cell_);
+        if (const std::shared_ptr<unit::unit_t> held = actor.lock()) {
+            read_entry(entry, *held);
         }
     }
+    finish_reading();
+}
+
+void npc_orderer_t::read_entries(const std::vector<unit::unit_t*>& units) {
+    start_reading(units.size());
+    for (unit::unit_t* unit : units) {
+        entry_t& entry = list_.emplace_back();
+        if (unit != nullptr) {
+            read_entry(entry, *unit);
+        }
+    }
+    finish_reading();
+}
+
+void npc_orderer_t::finish_reading() {
     order_.resize(list_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) {
         order_[i] = static_cast<std::uint32_t>(i);
@@ -358,8 +384,8 @@ void npc_orderer_t::sort_enemies(std::vector<actor_t>& actors) {
     write_order(actors);
 }
 
-void npc_orderer_t::start_enemies(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>& units) {
-    read_entries(actors, &units);
+void npc_orderer_t::start_enemies(const std::vector<const actor_t*>& actors, const std::vector<unit::unit_t*>& units) {
+    read_entries(units);
     actors_ = &actors;
     // The engagement is the one answer that asks the rules about the floor as it is: ask it now for every unit that
     // may need it, before anybody acts. A lone unit is compared with nobody.
@@ -398,7 +424,7 @@ const npc_orderer_t::actor_t* npc_orderer_t::next_enemy() {
     if (!order_.empty()) {
         ensure_others();
     }
-    return &(*actors_)[picked];
+    return (*actors_)[picked];
 }
 
 } // namespace velmora::battle::turn

@@ -53,6 +53,8 @@ public:
     }
     [[nodiscard]] bool contains(gameid::UNIT_ID id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
     [[nodiscard]] std::size_t size() const { return ids_.size(); }
+    /// In increasing order.
+    [[nodiscard]] const std::vector<gameid::UNIT_ID>& ids() const { return ids_; }
 
 private:
     std::vector<gameid::UNIT_ID> ids_;
@@ -60,6 +62,8 @@ private:
 
 /// Whether the unit may act in this step of the phase.
 [[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_ids);
+/// The same, told whether the unit is among the acted ids.
+[[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, bool acted);
 
 /// A second action: 1 takes it, 0 does not, -1 does not and the unit goes on the slowed list.
 [[nodiscard]] std::int32_t double_action_test(const unit::unit_t& unit);
@@ -87,9 +91,9 @@ public:
     /// The enemies in the order that `sort_enemies` gives, handed out one at a time and worked out only as far as
     /// they are asked for: an actors loop that stops at its first actor pays for no more. Everything the order asks
     /// of the units and the floor is read when the queue starts, so the units may act between two picks. The
-    /// orderer keeps no unit alive. `units` are the actors' units, all alive now; `actors` must stay as they are
-    /// until the last pick.
-    void start_enemies(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>& units);
+    /// orderer keeps no unit alive. `units` are the actors' units, all alive now; `actors` and what they point to
+    /// must stay as they are until the last pick.
+    void start_enemies(const std::vector<const actor_t*>& actors, const std::vector<unit::unit_t*>& units);
     /// The next enemy of the order; null after the last.
     [[nodiscard]] const actor_t* next_enemy();
 
@@ -111,9 +115,13 @@ private:
         mutable std::int64_t nearest = -1;
     };
 
-    /// Reads the actors into `list_`, the phase's unit into `phase_cell_` and `phase_room_`; the units when given, else
-    /// the actors that are still alive.
-    void read_entries(const std::vector<actor_t>& actors, const std::vector<unit::unit_t*>* units = nullptr);
+    /// Reads the actors into `list_`, the phase's unit into `phase_cell_` and `phase_room_`: the actors that are still
+    /// alive, or the units given for them.
+    void read_entries(const std::vector<actor_t>& actors);
+    void read_entries(const std::vector<unit::unit_t*>& units);
+    void read_entry(entry_t& entry, unit::unit_t& unit);
+    void start_reading(std::size_t count);
+    void finish_reading();
     bool valet_before(const entry_t& a, const entry_t& b);
     bool enemy_before(const entry_t& a, const entry_t& b);
     bool in_company(const entry_t& entry);
@@ -137,7 +145,7 @@ private:
     /// once.
     std::vector<entry_t> list_;
     /// The actors that the queue hands out.
-    const std::vector<actor_t>* actors_ = nullptr;
+    const std::vector<const actor_t*>* actors_ = nullptr;
     std::vector<actor_t> moved_;
     /// The rooms asked so far, by cell; `unasked` where not yet.
     std::vector<std::int32_t> rooms_;

@@ -174,8 +174,11 @@ void perform_queued_reactions(npc_phase_ctx_t& ctx, std::int32_t band_of_step) {
     std::deque<logic::reaction_entry_t>& queue = ctx.host->reactions();
     // The support skills held back so far come after the batch's own answers; what they set off in turn waits for
     // the next batch, so a chain of supports cannot keep one batch going.
-    std::deque<logic::reaction_entry_t> held = std::exchange(ctx.host->held_reactions(), {});
-    std::move(held.begin(), held.end(), std::back_inserter(queue));
+    std::deque<logic::reaction_entry_t>& held = ctx.host->held_reactions();
+    if (!held.empty()) {
+        std::move(held.begin(), held.end(), std::back_inserter(queue));
+        held.clear();
+    }
     while (!queue.empty()) {
         const logic::reaction_entry_t entry = std::move(queue.front());
         queue.pop_front();
@@ -293,8 +296,10 @@ void band_turn_start(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::size_
 }
 
 /// The band's actors in the unit map's order, into `actors`, and the same units into `units`.
-void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::vector<std::weak_ptr<unit::unit_t>>& actors,
-                    std::vector<unit::unit_t*>& units) {
+/// The band's eligible units as slots of the roster (the attached unit as `attached_slot`), which stay good while
+/// the actors loop runs, with the units they held when collected.
+void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::weak_ptr<unit::unit_t>& attached_slot,
+                    std::vector<const std::weak_ptr<unit::unit_t>*>& actors, std::vector<unit::unit_t*>& units) {
     actors.clear();
     units.clear();
     if (band_of_step == band::attached) {
@@ -307,14 +312,28 @@ void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::vector
             attached.rect = {at.x, at.y, at.x + attached.size, at.y + attached.size};
             attached.dir = player->dir;
             if (npc_eligible(attached, ctx.no_count, ctx.acted_ids)) {
-                actors.push_back(state.attached);
+                attached_slot = state.attached;
+                actors.push_back(&attached_slot);
                 units.push_back(&attached);
             }
         }
         return;
     }
+    // The roster and the acted ids both go by id: walk them together. A unit filed under another id than its own is
+    // looked up.
+    const std::vector<gameid::UNIT_ID>& acted = ctx.acted_ids.ids();
+    auto next_acted = acted.begin();
     ctx.roster.visit(ctx.host->units(), [&](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
-        if (in_band(entry, band_of_step) && npc_eligible(*entry.unit, ctx.no_count, ctx.acted_ids)) {
+        while (next_acted != acted.end() && *next_acted < entry.id) {
+            ++next_acted;
+        }
+        if (!in_band(entry, band_of_step)) {
+            return;
+        }
+        const gameid::UNIT_ID id = entry.unit->id();
+        const bool has_acted =
+            id == entry.id ? next_acted != acted.end() && *next_acted == id : ctx.acted_ids.contains(id);
+        if (npc_eligible(*entry.unit, ctx.no_count, has_acted)) {
             actors.push_back(entry.weak);
             units.push_back(entry.unit);
         }
@@ -586,8 +605,10 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
         }
 
         bool cut = false;
-        std::vector<std::weak_ptr<unit::unit_t>> actors;
+        std::weak_ptr<unit::unit_t> attached_slot;
+        std::vector<const std::weak_ptr<unit::unit_t>*> actors;
         std::vector<unit::unit_t*> actor_units;
+        std::vector<std::weak_ptr<unit::unit_t>> valets;
         npc_orderer_t orderer(host, unit, &ctx.roster);
         for (std::size_t cursor = first; cursor < last;) {
             const npc_phase_step_t& entry = npc_phase_steps[cursor];
@@ -626,7 +647,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
                 *fresh = false;
                 band_turn_start(ctx, entry.band, cursor);
             }
-            collect_actors(ctx, entry.band, actors, actor_units);
+            collect_actors(ctx, entry.band, attached_slot, actors, actor_units);
             if (actors.empty()) {
                 ++cursor;
                 continue;
@@ -636,8 +657,14 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
             const bool queued = entry.band == band::enemies || entry.band == band::enemies_again;
             if (queued) {
                 orderer.start_enemies(actors, actor_units);
-            } else if (actors.size() >= 2 && entry.band != band::attached) {
-                orderer.sort_valets(actors);
+            } else {
+                valets.clear();
+                for (const std::weak_ptr<unit::unit_t>* actor : actors) {
+                    valets.push_back(*actor);
+                }
+                if (valets.size() >= 2 && entry.band != band::attached) {
+                    orderer.sort_valets(valets);
+                }
             }
             const std::size_t remembered = orders.size();
             const std::size_t acted = ctx.acted_ids.size();
@@ -650,7 +677,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
                 run_actors(
                     ctx, entry,
                     [&]() -> const std::weak_ptr<unit::unit_t>* {
-                        return next_actor < actors.size() ? &actors[next_actor++] : nullptr;
+                        return next_actor < valets.size() ? &valets[next_actor++] : nullptr;
                     },
                     remembered);
             }

@@ -7,7 +7,7 @@ namespace velmora::battle::turn {
 
 roster_entry_t unit_roster_t::classify(gameid::UNIT_ID id, const std::shared_ptr<unit::object_t>& object) {
     unit::object_t* raw = object.get();
-    roster_entry_t entry{id, raw, dynamic_cast<unit::unit_t*>(raw), roster_kind_t::other, {}};
+    roster_entry_t entry{id, raw, dynamic_cast<unit::unit_t*>(raw), roster_kind_t::other, &object, nullptr};
     if (dynamic_cast<unit::enemy_unit_t*>(raw) != nullptr) {
         entry.kind = roster_kind_t::enemy;
     } else if (dynamic_cast<unit::valet_unit_t*>(raw) != nullptr) {
@@ -15,7 +15,9 @@ roster_entry_t unit_roster_t::classify(gameid::UNIT_ID id, const std::shared_ptr
     } else if (dynamic_cast<unit::player_unit_t*>(raw) != nullptr) {
         entry.kind = roster_kind_t::player;
     }
-    entry.weak = share(object, entry);
+    if (entry.unit != nullptr) {
+        entry.weak = &slots_.emplace_back(share(object, entry));
+    }
     return entry;
 }
 
@@ -28,7 +30,8 @@ void unit_roster_t::rebuild(const system_t::unit_map_t& units) {
             ++old;
         }
         if (old != entries_.end() && old->id == id && old->object == object.get()) {
-            next_.push_back(std::move(*old));
+            next_.push_back(*old);
+            next_.back().owner = &object;
         } else {
             next_.push_back(classify(id, object));
         }
@@ -37,7 +40,10 @@ void unit_roster_t::rebuild(const system_t::unit_map_t& units) {
     next_.clear();
 }
 
-bool phase_cells_t::same_units(const system_t::unit_map_t& units) const {
+bool phase_cells_t::same_units(const system_t::unit_map_t& units) {
+    if (unchanged(units)) {
+        return true;
+    }
     if (!filled_ || units.size() != filled_from_.size()) {
         return false;
     }
@@ -48,6 +54,16 @@ bool phase_cells_t::same_units(const system_t::unit_map_t& units) const {
         }
         ++noted;
     }
+    // The map was written to but holds the same objects: the noted cells stay, pointing at the map as it is now.
+    auto known = cells_.begin();
+    for (const auto& [id, object] : units) {
+        if (known != cells_.end() && known->id == id) {
+            known->owner = &object;
+            ++known;
+        }
+    }
+    filled_map_ = &units;
+    filled_stamp_ = units.stamp();
     return true;
 }
 
@@ -64,13 +80,34 @@ void phase_cells_t::fill(const system_t::unit_map_t& units, const logic::cell_gr
     roster.visit(units, [&](const std::shared_ptr<unit::object_t>& object, const roster_entry_t& entry) {
         filled_from_.emplace_back(entry.id, object.get());
         if (entry.unit != nullptr) {
-            cells_.push_back({entry.id, cell_number(grid, entry.unit->position()), entry.object, entry.unit});
+            cells_.push_back({entry.id, cell_number(grid, entry.unit->position()), entry.object, entry.unit, &object});
         }
     });
+    filled_map_ = &units;
+    filled_stamp_ = units.stamp();
 }
 
 changed_cells_t phase_cells_t::take_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid) {
     changed_cells_t changes;
+    if (unchanged(units)) {
+        // The noted units are the map's units, with its pointers to them.
+        for (noted_t& known : cells_) {
+            const std::int32_t now = cell_number(grid, known.unit->position());
+            if (now != known.cell) {
+                changes.emplace(known.id,
+                                changed_cell_t{std::shared_ptr<unit::unit_t>(*known.owner, known.unit), known.cell});
+                known.cell = now;
+            }
+        }
+    } else {
+        walk_changes(units, grid, changes);
+    }
+    take_listed(grid, changes);
+    return changes;
+}
+
+void phase_cells_t::walk_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid,
+                                 changed_cells_t& changes) {
     // The noted units are a part of the map in its order: walk both together.
     auto known = cells_.begin();
     for (const auto& [id, object] : units) {
@@ -89,6 +126,9 @@ changed_cells_t phase_cells_t::take_changes(const system_t::unit_map_t& units, c
             known->cell = now;
         }
     }
+}
+
+void phase_cells_t::take_listed(const logic::cell_grid_t& grid, changed_cells_t& changes) {
     // Units whose cell must be looked at again although the tracker may not have seen them move.
     std::vector<std::weak_ptr<unit::unit_t>>& listed = cell_tracker_t::extra_moved();
     for (const std::weak_ptr<unit::unit_t>& moved : listed) {
@@ -99,7 +139,6 @@ changed_cells_t phase_cells_t::take_changes(const system_t::unit_map_t& units, c
         }
     }
     listed.clear();
-    return changes;
 }
 
 std::int32_t cell_number(const logic::cell_grid_t& grid, math::point_t cell) {

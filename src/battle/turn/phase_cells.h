@@ -5,6 +5,7 @@
 #include "data/game_id.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -35,29 +36,55 @@ struct roster_entry_t {
     /// Null for an object that is no unit.
     unit::unit_t* unit = nullptr;
     roster_kind_t kind = roster_kind_t::other;
-    /// The unit, made once, so that handing it out as a weak pointer costs one copy.
-    std::weak_ptr<unit::unit_t> weak;
+    /// The map's own pointer to the object; good only while the map's stamp is the one of the roster's last walk.
+    const std::shared_ptr<unit::object_t>* owner = nullptr;
+    /// The unit as a weak pointer, made once and kept in a slot of the roster that stays where it is for the
+    /// roster's life, also after the unit left the map: collecting actors hands out the slot and copies nothing.
+    /// Empty for an object that is no unit.
+    const std::weak_ptr<unit::unit_t>* weak = nullptr;
 };
 
 /// The units of the map with their kinds, worked out once for each object: the phase walks the map many times a
-/// step, and only the units that joined since the last walk are looked at again.
+/// step, and only the units that joined since the last walk are looked at again. While the map's stamp stays, no
+/// object joined or left, and a walk goes over the roster's own entries without touching the map.
 class unit_roster_t {
 public:
+    unit_roster_t() = default;
+    unit_roster_t(const unit_roster_t&) = delete;
+    unit_roster_t& operator=(const unit_roster_t&) = delete;
+    unit_roster_t(unit_roster_t&&) = default;
+    unit_roster_t& operator=(unit_roster_t&&) = default;
+    ~unit_roster_t() = default;
+
     /// Calls visit(object, entry) for every object of the map, in map order. The visit must leave the map as it is.
     template <class Visit>
     void visit(const system_t::unit_map_t& units, Visit&& visit) {
+        if (walked(units)) {
+            for (const roster_entry_t& entry : entries_) {
+                visit(*entry.owner, entry);
+            }
+            return;
+        }
         std::size_t at = 0;
         for (const auto& [id, object] : units) {
             if (at == entries_.size() || entries_[at].id != id || entries_[at].object != object.get()) {
                 // The entries before this one are the map's; the rest are made again.
                 rebuild(units);
             }
+            entries_[at].owner = &object;
             visit(object, entries_[at]);
             ++at;
         }
         if (at != entries_.size()) {
             rebuild(units);
         }
+        walked_map_ = &units;
+        walked_stamp_ = units.stamp();
+    }
+
+    /// The map is the one of the last whole walk, with no object added or taken away since.
+    [[nodiscard]] bool walked(const system_t::unit_map_t& units) const {
+        return walked_map_ == &units && walked_stamp_ == units.stamp();
     }
 
     /// The entries as the last visit left them: the caller knows that the map has not changed since.
@@ -70,12 +97,16 @@ public:
     }
 
 private:
-    [[nodiscard]] static roster_entry_t classify(gameid::UNIT_ID id, const std::shared_ptr<unit::object_t>& object);
+    [[nodiscard]] roster_entry_t classify(gameid::UNIT_ID id, const std::shared_ptr<unit::object_t>& object);
     /// Keeps the entries of the objects still there and classifies the new ones.
     void rebuild(const system_t::unit_map_t& units);
 
     std::vector<roster_entry_t> entries_;
     std::vector<roster_entry_t> next_;
+    /// Grows only: an entry's slot must outlive every list of actors that holds it.
+    std::deque<std::weak_ptr<unit::unit_t>> slots_;
+    const system_t::unit_map_t* walked_map_ = nullptr;
+    std::uint64_t walked_stamp_ = 0;
 };
 
 /// The cells of the units of the floor as they stood when last filled or asked.
@@ -83,7 +114,8 @@ class phase_cells_t {
 public:
     /// Notes every unit's cell, unless the unit map holds the same units as at the last fill: the cells noted then,
     /// as the last query left them, stay, so that a move made between a query and this fill is still found. Forgets
-    /// the units that the rules listed as moved (`cell_tracker_t::extra_moved`).
+    /// the units that the rules listed as moved (`cell_tracker_t::extra_moved`). The units' cells are read at every
+    /// query: the map's stamp only tells whether the set of units is the same.
     void fill(const system_t::unit_map_t& units, const logic::cell_grid_t& grid, unit_roster_t& roster);
     /// The units that stand elsewhere than noted, and notes their new cells. Units that were not there when filled
     /// are not changes. The units that the rules listed as moved since are changes too, from the cell they stand on;
@@ -91,19 +123,29 @@ public:
     [[nodiscard]] changed_cells_t take_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid);
 
 private:
-    [[nodiscard]] bool same_units(const system_t::unit_map_t& units) const;
+    void walk_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid, changed_cells_t& changes);
+    void take_listed(const logic::cell_grid_t& grid, changed_cells_t& changes);
+    /// Also makes the noted map pointers good for the map as it is now, when it holds the same units.
+    [[nodiscard]] bool same_units(const system_t::unit_map_t& units);
+    [[nodiscard]] bool unchanged(const system_t::unit_map_t& units) const {
+        return filled_ && filled_map_ == &units && filled_stamp_ == units.stamp();
+    }
 
     struct noted_t {
         gameid::UNIT_ID id = 0;
         std::int32_t cell = -1;
         const unit::object_t* object = nullptr;
         unit::unit_t* unit = nullptr;
+        /// The map's pointer to the object; good while `unchanged`.
+        const std::shared_ptr<unit::object_t>* owner = nullptr;
     };
     /// In the unit map's order, which is the order of ids.
     std::vector<noted_t> cells_;
     /// Every object of the unit map at the last fill, units or not.
     std::vector<std::pair<gameid::UNIT_ID, const unit::object_t*>> filled_from_;
     bool filled_ = false;
+    const system_t::unit_map_t* filled_map_ = nullptr;
+    std::uint64_t filled_stamp_ = 0;
 };
 
 } // namespace velmora::battle::turn

@@ -175,7 +175,11 @@ TEST_F(NpcOrder, TheQueueGivesTheOrderOfTheWholeSortOnCrowdedFloors) {
         npc_orderer_t(host, *host.hero).sort_enemies(sorted);
 
         npc_orderer_t queue(host, *host.hero);
-        queue.start_enemies(actors, units);
+        std::vector<const actor_t*> slots;
+        for (const actor_t& actor : actors) {
+            slots.push_back(&actor);
+        }
+        queue.start_enemies(slots, units);
         std::vector<actor_t> picked;
         while (const actor_t* next = queue.next_enemy()) {
             picked.push_back(*next);
@@ -190,6 +194,47 @@ TEST_F(NpcOrder, TheQueueGivesTheOrderOfTheWholeSortOnCrowdedFloors) {
             EXPECT_EQ(picked[i].lock(), sorted[i].lock()) << "floor " << floor << ", place " << i;
         }
     }
+}
+
+// The phase's queue over its roster reads the neighbours' cells and hit points anew at every start, although the
+// unit map stays as it is. The floor is the one of EnemiesApartGoByMarkSizeAndDistance: paired is before alone
+// because far is its neighbour 4 away. With far moved off or down, paired's nearest is 20 away and alone's, big, 10.
+TEST_F(NpcOrder, TheQueueReadsCellsAndHitPointsAnewWhileTheUnitMapStays) {
+    host.hero = place(cast.player({0, 0}), "P");
+    const auto big = place(cast.enemy({0, 3}, 0, 0x200, test::phase_cast_t::big_slime), "big");
+    const auto far = place(cast.enemy({7, 0}), "far");
+    const auto marked = place(cast.enemy({7, 4}, 0, 0x100), "marked");
+    const auto paired = place(cast.enemy({5, 0}), "paired");
+    const auto alone = place(cast.enemy({3, 4}), "alone");
+    unit_roster_t roster;
+    const auto queued = [&] {
+        std::vector<const actor_t*> actors;
+        std::vector<unit::unit_t*> units;
+        roster.visit(host.units(), [&](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
+            if (entry.kind == roster_kind_t::enemy) {
+                actors.push_back(entry.weak);
+                units.push_back(entry.unit);
+            }
+        });
+        npc_orderer_t queue(host, *host.hero, &roster);
+        queue.start_enemies(actors, units);
+        std::vector<actor_t> picked;
+        while (const actor_t* next = queue.next_enemy()) {
+            picked.push_back(*next);
+        }
+        return shown(picked);
+    };
+    const std::uint64_t stamp = host.units().stamp();
+    EXPECT_THAT(queued(), ElementsAre("marked", "paired", "alone", "far", "big"));
+
+    far->rect = {7, 7, 8, 8};
+    EXPECT_THAT(queued(), ElementsAre("marked", "alone", "paired", "far", "big"));
+
+    far->rect = {7, 0, 8, 1};
+    (void)far->set_hp(0.0, false);
+    ASSERT_LT(far->hp(), 1.0);
+    EXPECT_THAT(queued(), ElementsAre("marked", "alone", "paired", "far", "big"));
+    EXPECT_EQ(host.units().stamp(), stamp);
 }
 
 TEST_F(NpcOrder, EligibilityRefusesTheInanimateTheDoneTheSlowAndTheActed) {

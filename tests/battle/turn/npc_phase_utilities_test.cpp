@@ -106,6 +106,42 @@ TEST_F(NpcPhaseUtilities, ThePhasesTrackerFindsMovesAcrossItsFillsAndTheListedUn
     EXPECT_THAT(cells.take_changes(units, grid), IsEmpty());
 }
 
+// While no unit joins or leaves, the tracker skips the map but still reads every unit's cell. A unit taken out and
+// put back is the same unit: its noted cell stays, and its change hands out the map's own ownership.
+TEST_F(NpcPhaseUtilities, ThePhasesTrackerReadsTheCellsWhileTheUnitMapStaysAndAfterItIsRewritten) {
+    const auto walker = enemy({3, 3});
+    const auto other = enemy({6, 6});
+    system_t::unit_map_t units{{walker->id(), walker}, {other->id(), other}};
+    const logic::cell_grid_t grid{16, 16};
+    unit_roster_t roster;
+    phase_cells_t cells;
+    cells.fill(units, grid, roster);
+    const std::uint64_t stamp = units.stamp();
+    test::turn_battle_fixture_t::move(*walker, {4, 3});
+    changed_cells_t changed = cells.take_changes(units, grid);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.at(walker->id()).previous, 3 + 3 * 16);
+    EXPECT_EQ(changed.at(walker->id()).unit, walker);
+    EXPECT_EQ(units.stamp(), stamp);
+
+    units.erase(walker->id());
+    units.emplace(walker->id(), walker);
+    cells.fill(units, grid, roster);
+    test::turn_battle_fixture_t::move(*walker, {5, 3});
+    changed = cells.take_changes(units, grid);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.at(walker->id()).previous, 4 + 3 * 16);
+    EXPECT_EQ(changed.at(walker->id()).unit.use_count(), walker.use_count());
+
+    std::vector<gameid::UNIT_ID> visited;
+    roster.visit(units, [&](const std::shared_ptr<unit::object_t>& object, const roster_entry_t& entry) {
+        EXPECT_EQ(object.get(), entry.object);
+        EXPECT_EQ(entry.weak->lock(), object);
+        visited.push_back(entry.id);
+    });
+    EXPECT_THAT(visited, ElementsAre(walker->id(), other->id()));
+}
+
 TEST_F(NpcPhaseUtilities, AReactionTurnsTheNearestWayButNeverAround) {
     const auto reactor = enemy({3, 3});
     const auto target = enemy({5, 5});

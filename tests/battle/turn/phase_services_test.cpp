@@ -133,7 +133,7 @@ TEST_F(PhaseServices, ACountdownEndsItsStateWithAnOrderAndALineAboutTheLivingCur
 
 // The map holds the only owning reference of each enemy; their death handling still reads them after the erase.
 TEST_F(PhaseServices, AMassacreKillsTheUnmarkedEnemiesFirstAndKeepsEachAliveThroughItsDeath) {
-    std::map<gameid::UNIT_ID, std::shared_ptr<unit::object_t>> units;
+    system_t::unit_map_t units;
     std::map<gameid::UNIT_ID, std::string> names;
     const auto put = [&](std::uint32_t type, const std::string& name) {
         auto unit = cast.enemy({static_cast<std::int32_t>(units.size()), 0}, 0, type);

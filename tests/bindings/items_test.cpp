@@ -154,7 +154,10 @@ TEST_F(ItemFunctions, ShapeAndWearEquipment) {
 TEST_F(ItemFunctions, RerollEquipmentWithTheBattlesEngines) {
     item_engines_t engines;
     const item_engines_t before = engines;
-    store_hooks().battle_item_engines = [&] { return &engines; };
+    store_hooks().battle_item_engines = [&](const std::function<void(item_engines_t&)>& roll) {
+        roll(engines);
+        return true;
+    };
     set_named_int("Difficulty", 2);
     in(items) = {gear(sword, {.level = 50, .seals = {3, 4}, .flags = item_flag::extra_seal}), gear(ring)};
     expect_results({

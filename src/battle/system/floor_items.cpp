@@ -391,4 +391,9 @@ std::int32_t add_reward_item(system_t& system, math::point_t cell, std::int32_t 
     return answer;
 }
 
+void roll_on_item_engines(system_t& system, const std::function<void(data::item_engines_t&)>& roll) {
+    item_state_scope_t scope(system);
+    roll(scope.engines());
+}
+
 } // namespace velmora::battle

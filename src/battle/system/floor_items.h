@@ -5,10 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace velmora::info {
 struct unitinf_t;
+}
+namespace velmora::data {
+struct item_engines_t;
 }
 
 /// The items that scripts lay on a floor: its first items, drawn from its drop lists, and the reward of a fight with
@@ -38,5 +42,8 @@ using reward_slots_t = std::array<std::vector<const info::unitinf_t*>, 8>;
 
 /// Adds to the slots the drop candidates that pass their chance at the drop floor's level.
 void collect_drop_candidates(system_t& system, reward_slots_t& slots, bool exclude);
+
+/// Rolls new items on the battle's item engines; they keep where the roll left them, as the saved battle does.
+void roll_on_item_engines(system_t& system, const std::function<void(data::item_engines_t&)>& roll);
 
 } // namespace velmora::battle

@@ -10,6 +10,7 @@
 #include "battle/resolve/hooks.h"
 #include "battle/system/battle_setup.h"
 #include "battle/system/debug_commands.h"
+#include "battle/system/floor_items.h"
 #include "battle/system/floor_loading.h"
 #include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
@@ -35,6 +36,7 @@
 #include "interface/interface.h"
 #include "interface/stage_facade.h"
 #include "store/items/item_list.h"
+#include "store/state/reset.h"
 #include "store/state/tables.h"
 
 #include <algorithm>
@@ -299,6 +301,22 @@ void connect_saved_markers(saved_battle_hooks_t& hooks) {
     };
 }
 
+/// New items can be unknown only on a floor, and while a battle runs its own engines roll them.
+void connect_item_state(data::store_hooks_t& hooks) {
+    hooks.in_dungeon = [] {
+        const system_t* system = system_t::current();
+        return system != nullptr && system->floor() != nullptr;
+    };
+    hooks.battle_item_engines = [](const std::function<void(data::item_engines_t&)>& roll) {
+        system_t* system = system_t::current();
+        if (system == nullptr) {
+            return false;
+        }
+        roll_on_item_engines(*system, roll);
+        return true;
+    };
+}
+
 } // namespace
 
 void connect_floor_items() {
@@ -308,6 +326,7 @@ void connect_floor_items() {
     connect_floor_objects();
     connect_kind_floor(kinds::kind_services());
     connect_saved_markers(saved_battle_hooks());
+    connect_item_state(data::store_hooks());
 }
 
 } // namespace velmora::battle

@@ -3,6 +3,7 @@
 #include "battle/ai/defeat_rules.h"
 #include "battle/kinds/state_lines.h"
 #include "battle/logic/condition_kinds.h"
+#include "battle/system/floor_items.h"
 #include "battle/system/main.h"
 #include "battle/system/rewards.h"
 #include "battle/system/system.h"
@@ -112,12 +113,11 @@ void adjust_drop(data::item_record_t& item) {
     if (system == nullptr) {
         return;
     }
-    auto& rngs = system->acquire_rngs;
-    data::item_engines_t engines{rngs[0], rngs[1], rngs[2], rngs[3]};
     const info::difficultyinf_t* difficulty = system->difficulty();
-    data::init_item(item, system->current_floorinf(), engines,
-                    {.difficulty = difficulty != nullptr ? difficulty->id : 0});
-    rngs = {engines.seal_and_level, engines.extra_seal, engines.curse, engines.identification};
+    roll_on_item_engines(*system, [&](data::item_engines_t& engines) {
+        data::init_item(item, system->current_floorinf(), engines,
+                        {.difficulty = difficulty != nullptr ? difficulty->id : 0});
+    });
 }
 
 /// What the fallen unit and the floor run still hold for the presentation.

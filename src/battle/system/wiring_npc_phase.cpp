@@ -4,6 +4,7 @@
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/npc_act.h"
 #include "battle/ai/unit_steps.h"
+#include "battle/kinds/companion_joining.h"
 #include "battle/logic/use_request.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/system.h"
@@ -14,6 +15,10 @@
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "store/items/text.h"
+#include "store/state/tables.h"
+
+#include <optional>
+#include <utility>
 
 namespace velmora::battle {
 namespace {
@@ -68,10 +73,26 @@ void connect_player_steps(npc_driver_hooks_t& hooks) {
     };
 }
 
+/// A fallen companion with passive 134 leaves a replacement request in the dungeon record; the next npc to think
+/// takes it out and brings the new companion in.
+void connect_joins(turn::npc_phase_services_t& services) {
+    services.join_pending = [] { return data::dungeon_data().replacement.has_value(); };
+    services.perform_join = [](act::order_list_t& orders) -> std::shared_ptr<unit::unit_t> {
+        const std::optional<data::replacement_request_t> request =
+            std::exchange(data::edit_dungeon_data().replacement, std::nullopt);
+        if (!request) {
+            return nullptr;
+        }
+        unit::unit_t* joined = kinds::join_replacement_companion(orders, *request);
+        return joined != nullptr ? std::static_pointer_cast<unit::unit_t>(joined->shared_from_this()) : nullptr;
+    };
+}
+
 } // namespace
 
 void connect_npc_phase_services() {
     connect_uses(turn::npc_phase_services());
+    connect_joins(turn::npc_phase_services());
     connect_player_steps(npc_driver_hooks());
 }
 

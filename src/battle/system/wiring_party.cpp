@@ -5,9 +5,12 @@
 #include "battle/logic/steps.h"
 #include "battle/logic/strike.h"
 #include "battle/logic/use_request.h"
+#include "battle/resolve/cells.h"
+#include "battle/resolve/hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit_hooks.h"
+#include "store/state/derived.h"
 #include "store/valets/growth.h"
 #include "stratum/stratum.h"
 
@@ -16,6 +19,9 @@
 
 namespace velmora::battle {
 namespace {
+
+/// The area of the plain attack in a unit's attack entry.
+constexpr gameid::ITEM_ID plain_attack_area = 0x22000001;
 
 bool living(const unit::unit_t& unit) {
     return unit.hp() >= 1.0;
@@ -101,8 +107,33 @@ bool can_place(const unit::unit_t& unit, math::point_t cell) {
     return ai::can_place_at(floor, cell, unit.id(), unit.size);
 }
 
+/// The first unit of the floor, in the order of the unit map, that is alive, in play and attacks over more than the
+/// plain area: whether it stands next to the unit. The walk ends at that first unit, wherever it stands.
+bool crowded(const unit::unit_t& unit) {
+    const system_t* system = system_t::current();
+    if (system == nullptr) {
+        return false;
+    }
+    for (const auto& [id, object] : system->units()) {
+        const auto* other = dynamic_cast<const unit::unit_t*>(object.get());
+        if (other == nullptr || !living(*other) || logic::use_hooks().is_active_unit(*other) ||
+            other->attack_entry().item == plain_attack_area) {
+            continue;
+        }
+        return logic::rects_adjacent(other->rect, unit.rect);
+    }
+    return false;
+}
+
+/// The store's stream under (-1, stream), made from the seed when it is missing.
+logic::engine64_t* step_stream(std::int32_t stream, logic::engine64_t seed) {
+    return &data::random_streams().try_emplace(data::stream_key_t{-1, stream}, seed).first->second;
+}
+
 void connect_steps(logic::step_hooks_t& steps) {
     steps.room_of = room_of;
+    steps.crowded = crowded;
+    steps.stream = step_stream;
     steps.condition_ids = [](const unit::unit_t& unit) { return unit.condition_ids(); };
     steps.can_place = can_place;
     steps.turn_counter = [] {

@@ -478,7 +478,7 @@ std::int32_t npc_think_step(npc_phase_ctx_t& ctx, const std::shared_ptr<unit::un
     npc_phase_services_t& services = npc_phase_services();
     ctx.current = unit;
     if (services.join_pending()) {
-        if (std::shared_ptr<unit::unit_t> joined = services.perform_join()) {
+        if (std::shared_ptr<unit::unit_t> joined = services.perform_join(*ctx.orders)) {
             ctx.current = joined;
         }
     }

@@ -184,9 +184,10 @@ struct npc_phase_services_t {
         npc_act;
     hook_t<void(order_list_t& orders, unit::unit_t& player, logic::level_result_ctx_t& request, bool facing_changed)>
         npc_act_begin;
-    /// Performs the companion join that the dungeon record holds; the companion, or none.
+    /// Whether the dungeon record holds a companion join, left by a fallen companion that hands its place on.
     hook_t<bool()> join_pending;
-    hook_t<std::shared_ptr<unit::unit_t>()> perform_join;
+    /// Takes that join out of the dungeon record and performs it, its orders into the list; the companion, or none.
+    hook_t<std::shared_ptr<unit::unit_t>(order_list_t& orders)> perform_join;
     /// The controller forgets its remembered entries when an alert ends.
     hook_t<void(unit::unit_t& enemy)> forget_entries;
     /// The player's cell event at the end of the phase, whose scopes are flushed into the list for the units given.

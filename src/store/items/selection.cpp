@@ -111,8 +111,12 @@ bool reroll_selected_equipment(std::int32_t floor_id) {
     item->set(item_flag::extra_seal, false);
     item->appends = {};
     item->level = 0;
-    item_engines_t* const engines = store_hooks().battle_item_engines();
-    roll_new_equipment(*item, *floor, engines ? *engines : item_luck().engines, {.difficulty = chosen_difficulty()});
+    const auto roll = [item, floor](item_engines_t& engines) {
+        roll_new_equipment(*item, *floor, engines, {.difficulty = chosen_difficulty()});
+    };
+    if (!store_hooks().battle_item_engines(roll)) {
+        roll(item_luck().engines);
+    }
     return true;
 }
 

@@ -83,6 +83,7 @@ void reset_game_data() {
         set_ivalue(ivalue::first_seed + word, static_cast<std::int32_t>(xorshift128_next()));
     }
     keyed_engines().clear();
+    random_streams().clear();
     discard_dungeon_records();
 }
 

@@ -34,6 +34,11 @@ std::map<std::int32_t, keyed_engine_t>& keyed_engines() {
     return engines;
 }
 
+std::map<stream_key_t, Xorshift::xorshift_t<64>>& random_streams() {
+    static std::map<stream_key_t, Xorshift::xorshift_t<64>> streams;
+    return streams;
+}
+
 item_luck_t& item_luck() {
     std::optional<item_luck_t>& luck = store().item_luck;
     return luck ? *luck : luck.emplace();

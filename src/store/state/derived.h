@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 
 /// What is worked out from the game state and kept until that changes. None of it is saved.
 namespace velmora::data {
@@ -26,6 +27,11 @@ struct passive_cache_t {
 
 /// Emptied by a reset of the game, and to be emptied whenever the dungeon seed is drawn anew.
 [[nodiscard]] std::map<std::int32_t, keyed_engine_t>& keyed_engines();
+
+/// The random streams of the npcs' side and back steps, by a pair of keys; each user makes its own on first use from
+/// the game's seed words. Emptied with the keyed engines.
+using stream_key_t = std::pair<std::int32_t, std::int32_t>;
+[[nodiscard]] std::map<stream_key_t, Xorshift::xorshift_t<64>>& random_streams();
 
 /// Made on first use. It outlasts a reset of the game.
 [[nodiscard]] item_luck_t& item_luck();

@@ -15,6 +15,7 @@ void forget_derived_state() {
     item_cursor() = {};
     passive_cache() = {};
     keyed_engines().clear();
+    random_streams().clear();
 }
 
 /// The scripts give the first two their meaning.

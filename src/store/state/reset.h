@@ -4,6 +4,8 @@
 #include "klib/kdl_writer.h"
 #include "store/records/small_records.h"
 
+#include <functional>
+
 namespace velmora::data {
 
 /// What the store needs of the scenes above it. Any of them may be unset.
@@ -16,8 +18,9 @@ struct store_hooks_t {
     hook_t<bool(kdl_writer_t& root)> write_battle_state;
     /// Whether a battle is on a floor. Only there can a new item be unknown.
     hook_t<bool()> in_dungeon;
-    /// Those of the battle; null when there is none.
-    hook_t<item_engines_t*()> battle_item_engines;
+    /// Rolls on the running battle's item engines, which keep where the roll left them. False, and nothing rolled,
+    /// when no battle runs.
+    hook_t<bool(const std::function<void(item_engines_t&)>& roll)> battle_item_engines;
 };
 
 [[nodiscard]] store_hooks_t& store_hooks();

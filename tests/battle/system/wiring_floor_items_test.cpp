@@ -32,7 +32,10 @@
 #include "interface/stage_facade.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
+#include "store/items/generation.h"
+#include "store/items/identification.h"
 #include "store/items/item.h"
+#include "store/state/reset.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "stratum/layout.h"
@@ -321,6 +324,35 @@ TEST_F(FloorItemRules, ATrapThatMiraStepsOnUsesItsSkillInTheFloorStep) {
     run->step_floor_objects();
     run->step_floor_objects();
     EXPECT_EQ(answers, std::vector<std::int32_t>{1});
+}
+
+TEST_F(FloorItemRules, ANewItemCanBeUnknownOnlyOnAFloorAndIsRolledOnTheBattlesEngines) {
+    // No chance of knowing a herb is set, so on the floor it starts unknown; without a battle it is known.
+    const auto made = [] {
+        data::item_record_t item = data::make_item_view(*info::find_unitinf(herb));
+        data::item_engines_t engines;
+        data::init_item(item, nullptr, engines, {});
+        return item;
+    };
+    EXPECT_FALSE(data::item_is_identified(made()));
+    system_t::set_current(nullptr);
+    EXPECT_TRUE(data::item_is_identified(made()));
+    EXPECT_FALSE(data::store_hooks().battle_item_engines([](data::item_engines_t&) { ADD_FAILURE(); }));
+
+    // A roll draws from the battle's own engines, which keep the state it leaves.
+    system_t::set_current(system.get());
+    using engine_t = Xorshift::xorshift_t<64>;
+    system->acquire_rngs = {engine_t{5}, engine_t{6}, engine_t{7}, engine_t{8}};
+    const auto before = system->acquire_rngs;
+    std::uint32_t drawn = 0;
+    EXPECT_TRUE(data::store_hooks().battle_item_engines([&](data::item_engines_t& engines) {
+        EXPECT_EQ(engines.curse, before[2]);
+        drawn = engines.curse.next();
+    }));
+    auto expected = before[2];
+    EXPECT_EQ(drawn, expected.next());
+    EXPECT_EQ(system->acquire_rngs[2], expected);
+    EXPECT_EQ(system->acquire_rngs[0], before[0]);
 }
 
 TEST_F(FloorItemRules, TheKindsFindTheExitAFreeCellAndMakeEnemies) {

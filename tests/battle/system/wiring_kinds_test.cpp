@@ -32,7 +32,9 @@
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_kind_services.h"
+#include "battle/system/wiring_npc_phase.h"
 #include "battle/turn/connect_turn.h"
+#include "battle/turn/npc_phase.h"
 #include "battle/turn/player_turn.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
@@ -561,6 +563,40 @@ TEST_F(CalledCompanion, AJoinOutsideAUseIsAnnouncedWithItsAppearancePanelAndLine
     EXPECT_EQ(panel->entry.unit, fox_unit->id());
     EXPECT_EQ(panel->entry.actor_id, fox);
     EXPECT_NE(dynamic_cast<const act::log_t*>(orders[2].get()), nullptr);
+}
+
+TEST_F(CalledCompanion, TheNextNpcToThinkBringsInTheCompanionThatAFallenOneHandedItsPlaceTo) {
+    // Skill 0x800 calls a fox; the fallen one was a slime, so the fox may come, onto the fallen one's cell.
+    store.data.put_document(u"btParam", R"({"2048": {"deliverable": [{"1": 256}]}})");
+    connect_npc_phase_services();
+    turn::npc_phase_services_t& services = turn::npc_phase_services();
+    ASSERT_TRUE(services.join_pending && services.perform_join);
+    EXPECT_FALSE(services.join_pending());
+
+    data::edit_dungeon_data().replacement =
+        data::replacement_request_t{.x = 7, .z = 2, .race_id = slime, .serial = 0x800};
+    EXPECT_TRUE(services.join_pending());
+    act::order_list_t orders;
+    const std::shared_ptr<unit::unit_t> joined = services.perform_join(orders);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->record()->id, fox);
+    EXPECT_EQ(joined->position(), (math::point_t{7, 2}));
+    EXPECT_TRUE(system->units().contains(joined->id()));
+    EXPECT_FALSE(services.join_pending()) << "the request is taken out";
+    bool announced = false;
+    for (const auto& order : orders) {
+        announced = announced || dynamic_cast<const act::add_valet_cockpit_t*>(order.get()) != nullptr;
+    }
+    EXPECT_TRUE(announced) << "its panel comes with it";
+
+    // A request that only the fallen race could answer is used up all the same, and nobody comes.
+    data::edit_dungeon_data().replacement =
+        data::replacement_request_t{.x = 7, .z = 2, .race_id = fox, .serial = 0x800};
+    act::order_list_t none;
+    EXPECT_EQ(services.perform_join(none), nullptr);
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(services.join_pending());
+    turn::npc_phase_services() = {};
 }
 
 } // namespace

@@ -44,6 +44,7 @@
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "store/items/text.h"
+#include "store/state/reset.h"
 #include "store/support/store_fixture.h"
 #include "stratum/layout.h"
 #include "stratum/stratum.h"
@@ -363,6 +364,31 @@ TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
     }
     EXPECT_TRUE(logic::use_hooks().is_active_unit(*imp_unit));
     EXPECT_FALSE(logic::use_hooks().is_active_unit(*player));
+}
+
+TEST_F(Wiring, ABackStepLooksAtTheFirstArmedUnitAndDrawsFromTheStoresStream) {
+    system_t::set_current(system.get());
+    const logic::step_hooks_t& steps = logic::step_hooks();
+    ASSERT_TRUE(steps.crowded && steps.stream);
+    // The player and the fox attack over the plain area; of the two imps, the far one comes first in the unit map.
+    const auto fox_unit = make().companion(fox, {8, 5});
+    const auto far_imp = make().enemy(imp, {2, 2}, 4);
+    const auto near_imp = make().enemy(imp, {8, 6}, 4);
+    EXPECT_FALSE(steps.crowded(*fox_unit)) << "the walk ends at the first armed unit, wherever it stands";
+    far_imp->forced_active = true;
+    EXPECT_TRUE(steps.crowded(*fox_unit)) << "a unit out of play does not count";
+    EXPECT_FALSE(steps.crowded(*player));
+
+    // A stream is made from its seed once and then kept, apart from the other stream, until the game is reset.
+    using engine_t = Xorshift::xorshift_t<64>;
+    logic::engine64_t* side = steps.stream(1, engine_t{77});
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(*side, engine_t{77});
+    (void)side->next();
+    EXPECT_EQ(steps.stream(1, engine_t{5}), side);
+    EXPECT_EQ(*steps.stream(0, engine_t{5}), engine_t{5});
+    data::reset_store_tables();
+    EXPECT_EQ(*steps.stream(1, engine_t{5}), engine_t{5});
 }
 
 TEST_F(Wiring, AUsesRecordsCopyTheOutOfPlayStateOfTheirUnits) {

@@ -159,6 +159,27 @@ TEST_F(NpcPhase, ASmallFloorActsInTheOrderOfTheSteps) {
                                     "push_log 1 far steps to 5,2", "push_log 1 cell event 17"));
 }
 
+// A companion join that the dungeon holds is performed by the first npc to think, into the phase's orders ahead of
+// that npc's own, and only once.
+TEST_F(NpcPhase, ThePendingCompanionJoinComesBeforeTheFirstThink) {
+    host.hero = place(cast.player({1, 2}), "P");
+    place(cast.valet({1, 3}), "V");
+    bool pending = true;
+    std::int32_t joins = 0;
+    npc_phase_services().join_pending = [&] { return pending; };
+    npc_phase_services().perform_join = [&](order_list_t& orders) -> std::shared_ptr<unit::unit_t> {
+        pending = false;
+        ++joins;
+        orders.push_back(make_log_order_plain(u"W joins"));
+        return nullptr;
+    };
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(test::describe(orders), ElementsAre("log V starts", "log W joins", "turnend counted reset"));
+    EXPECT_EQ(joins, 1);
+}
+
 // A step that produced an order runs again: the near slime strikes V every time it is asked, but it acts once a
 // phase, so the band moves on after one strike, and the slime who cannot move passes.
 TEST_F(NpcPhase, EachNpcActsOnceAndAPassIsRemembered) {

@@ -1,13 +1,17 @@
 #include "battle/system/play_player_entrance.h"
 
+#include "battle/act/order.h"
 #include "battle/system/system.h"
 #include "battle/system/unit_actors.h"
 #include "battle/turn/cell_events.h"
+#include "battle/turn/condition_orders.h"
 #include "battle/unit/kinds.h"
 #include "core/driver/container.h"
 #include "data/tables/unit.h"
 #include "interface/interface.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -29,8 +33,46 @@ constexpr double pursuer_settle_seconds = 1.0 / 6.0;
 /// The players who are replaced fade out just after the pursuer has settled.
 constexpr double replaced_fade_seconds = pursuer_settle_seconds + 0.05;
 
+/// Conditions that change a body's look, each with the id that keeps that change from being announced.
+struct quiet_look_t {
+    gameid::CONDITION_ID condition;
+    gameid::CONDITION_ID quiet;
+};
+constexpr std::array<quiet_look_t, 3> quiet_looks{{
+    {static_cast<gameid::CONDITION_ID>(0x24000011), static_cast<gameid::CONDITION_ID>(0x24800001)},
+    {static_cast<gameid::CONDITION_ID>(0x24000012), static_cast<gameid::CONDITION_ID>(0x24800002)},
+    {static_cast<gameid::CONDITION_ID>(0x24000035), static_cast<gameid::CONDITION_ID>(0x24800003)},
+}};
+
 [[nodiscard]] bool holds_stage(player_entrance_t mode) {
     return mode == player_entrance_t::wait_and_cry || mode == player_entrance_t::wait;
+}
+
+/// A new player who brings a changed look along takes it on at once and without a word: the look's conditions are
+/// shown as gained, with the ids that keep them quiet.
+void show_brought_look(system_t& system, unit::player_unit_t& player, const Interface::node_ptr& node) {
+    turn::condition_list_t before = player.condition_values();
+    turn::condition_list_t after = before;
+    bool brought = false;
+    for (const quiet_look_t& look : quiet_looks) {
+        if (std::ranges::binary_search(before, look.condition)) {
+            std::erase(before, look.condition);
+            after.push_back(look.quiet);
+            brought = true;
+        }
+    }
+    if (!brought) {
+        return;
+    }
+    std::ranges::sort(after);
+    act::order_list_t orders;
+    turn::set_passive_orders2(orders, player, before, after, {}, nullptr, 0, 0);
+    if (orders.empty()) {
+        return;
+    }
+    Interface::interface_t* const facade = &system.facade();
+    static_cast<void>(
+        node->push(facade->call([facade, orders = std::move(orders)] { act::run_orders(*facade, orders); })));
 }
 
 /// The other kind's pursuer takes the place of the one that followed the player before.
@@ -105,6 +147,7 @@ Interface::node_ptr present_player_actor(system_t& system, unit::player_unit_t& 
         static_cast<void>(node->push(facade.fade_actor(player.id(), hold, {}, {}, entrance_fade_priority, 0.0)));
     }
     static_cast<void>(node->push(facade.set_player_actor(player.id())));
+    show_brought_look(system, player, node);
     change_pursuer(system, player, node, entrance);
     let_replaced_go(system, player, replaced, node, entrance);
     // The cockpit takes the new player's hit points and TP.

@@ -3,6 +3,7 @@
 #include "battle/system/play_player_entrance.h"
 #include "battle/system/player_setup.h"
 #include "battle/system/scene_hooks.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "core/driver/container.h"
@@ -130,6 +131,29 @@ TEST_F(PlayerEntrance, APlainChangeTakesTheOldActorAwayAtOnce) {
     EXPECT_THAT(stage().calls, testing::Not(testing::Contains("wait_watch")));
     EXPECT_THAT(stage().shown, testing::Not(testing::Contains(testing::StartsWith("fade_actor"))));
     EXPECT_NE(started_at(stage().shown, "erase_actor " + std::to_string(old)), -1);
+}
+
+// A player who brings a frozen body along comes in frozen (the frozen body of a player, 290), without the line that
+// announces the change; a player with no such look keeps its own body.
+TEST_F(PlayerEntrance, ABroughtLookIsTakenOnQuietly) {
+    constexpr gameid::RACE_ID frozen_body = 290;
+    store.data.put_table(
+        info::unit_table,
+        {info::unitinf_t{
+             .id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+         info::unitinf_t{
+             .id = frozen_body, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}}});
+    connect_scene_views();
+    ASSERT_TRUE(set_player(*system, hero, {no_coordinate, no_coordinate}, -1, false).made);
+    EXPECT_EQ(system->player()->record()->id, hero);
+
+    constexpr auto frozen = static_cast<gameid::CONDITION_ID>(0x24000011);
+    static const info::conditioninf_t condition{.id = frozen};
+    data::edit_status_data().timed.push_back({0, {frozen, 1, nullptr}, &condition, 3.0});
+    ASSERT_TRUE(switch_player(*system, hero, false, true));
+    ASSERT_TRUE(stage().drain());
+    EXPECT_EQ(system->player()->record()->id, frozen_body);
+    EXPECT_THAT(stage().shown, testing::Not(testing::Contains(testing::StartsWith("push_log"))));
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "battle/logic/warping.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "core/scene/skip_input.h"
 #include "device/d3d/app.h"
 #include "interface/actor/hugs.h"
 #include "interface/actor/steps.h"
 #include "interface/actor/warp_executor.h"
 #include "interface/stage_facade.h"
+#include "scenario/state/hooks.h"
 
 #include <memory>
 
@@ -64,6 +66,8 @@ void connect_stage_facade() {
         const system_t* system = system_t::current();
         return system && system->boosted();
     };
+    // A story scene played inside a battle skips while the battle's skip input is held.
+    scenario::hooks().battle.skip_input_held = [] { return system_t::current() != nullptr && core::skip_input_held(); };
 }
 
 } // namespace velmora::battle

@@ -5,9 +5,11 @@
 #include "battle/system/connect_stage_facade.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "device/support/input_rig.h"
 #include "interface/actor/steps.h"
 #include "interface/actor/warp_executor.h"
 #include "interface/stage_facade.h"
+#include "scenario/state/hooks.h"
 #include "store/support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,33 @@ TEST(StageFacadeConnection, ANewSceneGetsTheStageItsHudAndItsMoves) {
     Interface::step_hooks() = {};
     Interface::warp_hooks() = {};
     act::battle_fast_forward() = {};
+}
+
+// A story scene reads the battle's skip input only while there is a battle.
+TEST(StageFacadeConnection, StoryScenesSkipWithTheBattlesSkipInput) {
+    test::fresh_store_t store;
+    test::input_rig_t input;
+    scene_hooks() = {};
+    connect_stage_facade();
+    window::inject_key(VK_RCONTROL, true);
+    ASSERT_EQ(input.poll(), S_OK);
+    EXPECT_FALSE(scenario::hooks().battle.skip_input_held());
+    {
+        const auto system = pre_shared::make<system_t>(false, true);
+        system_t::set_current(system.get());
+        window::inject_key(VK_RCONTROL, true);
+        ASSERT_EQ(input.poll(), S_OK);
+        EXPECT_TRUE(scenario::hooks().battle.skip_input_held());
+        window::inject_key(VK_RCONTROL, false);
+        ASSERT_EQ(input.poll(), S_OK);
+        EXPECT_FALSE(scenario::hooks().battle.skip_input_held());
+        system_t::set_current(nullptr);
+    }
+    scene_hooks() = {};
+    Interface::step_hooks() = {};
+    Interface::warp_hooks() = {};
+    act::battle_fast_forward() = {};
+    scenario::hooks().battle.skip_input_held = {};
 }
 
 } // namespace

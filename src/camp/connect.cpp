@@ -15,7 +15,9 @@
 #include "camp/menu/shortcut_keys.h"
 #include "camp/scene/camp_process.h"
 #include "camp/scene/hooks.h"
+#include "camp/scene/system.h"
 #include "camp/text/description_item.h"
+#include "store/party/players.h"
 
 namespace velmora::camp {
 
@@ -51,6 +53,12 @@ void connect_camp() {
         }
     };
     connect_item_menus();
+    // The open screens show the new active player.
+    data::party_hooks().player_switched = [](std::int32_t id) {
+        if (const auto scene = current_camp()) {
+            scene->switch_player(id);
+        }
+    };
 }
 
 } // namespace velmora::camp

@@ -1,4 +1,6 @@
+#include "camp/connect.h"
 #include "camp/facility/facilities.h"
+#include "camp/menu/menu_hooks.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/scene/camp_process.h"
 #include "camp/scene/hooks.h"
@@ -10,6 +12,7 @@
 #include "script/hooks.h"
 #include "script/variables.h"
 #include "store/io/camp_io.h"
+#include "store/party/players.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -168,6 +171,25 @@ TEST_F(CampScene, TheSceneHoldsItsFacilitysViewersAndHearsPlayerSwitches) {
     gone.reset();
     scene->switch_player(20);
     EXPECT_THAT(listener->heard, ElementsAre(20));
+}
+
+// Changing the active player outside a floor reaches the open screens.
+TEST_F(CampScene, TheOpenScreensHearOfANewActivePlayer) {
+    struct listener_t : camp::on_switch_player_t {
+        void on_switch_player(std::int32_t unit_id) override { heard.push_back(unit_id); }
+        std::vector<std::int32_t> heard;
+    };
+    camp::connect_camp();
+    camp::start_camp_process(io(), camp::make_shop(0, {}));
+    const auto scene = camp::current_camp();
+    ASSERT_TRUE(scene);
+    const auto listener = std::make_shared<listener_t>();
+    scene->add_switch_listener(listener);
+    EXPECT_TRUE(data::switch_active_player(20));
+    EXPECT_FALSE(data::switch_active_player(0));
+    EXPECT_THAT(listener->heard, ElementsAre(20));
+    data::party_hooks() = {};
+    camp::menu_hooks() = {};
 }
 
 TEST_F(CampScene, TheBalloonTakesTheNewestLiveSheer) {

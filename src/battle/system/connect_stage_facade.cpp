@@ -4,11 +4,15 @@
 #include "battle/logic/warping.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "core/scene/skip_input.h"
 #include "device/d3d/app.h"
 #include "interface/actor/hugs.h"
 #include "interface/actor/steps.h"
 #include "interface/actor/warp_executor.h"
 #include "interface/stage_facade.h"
+#include "scenario/state/hooks.h"
+#include "store/records/dungeon_record.h"
+#include "store/state/tables.h"
 
 #include <memory>
 
@@ -64,6 +68,15 @@ void connect_stage_facade() {
         const system_t* system = system_t::current();
         return system && system->boosted();
     };
+    // Every step of the player the map's markers decide again, and the floor map follows the reveal bit.
+    hooks.reveal_floor = [](system_t& system) {
+        if (Interface::stage_facade_t* stage = stage_of(system)) {
+            stage->reveal_floor_and_redraw(
+                (data::dungeon_data().floor_start_word & data::dungeon_data_t::reveals_map) != 0);
+        }
+    };
+    // A story scene played inside a battle skips while the battle's skip input is held.
+    scenario::hooks().battle.skip_input_held = [] { return system_t::current() != nullptr && core::skip_input_held(); };
 }
 
 } // namespace velmora::battle

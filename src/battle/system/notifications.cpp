@@ -225,6 +225,13 @@ void announce_added_summons(system_t& system) {
     }
 }
 
+bool living_boss_on_floor(const system_t& system) {
+    return std::ranges::any_of(system.units(), [](const auto& entry) {
+        const auto* unit = dynamic_cast<const unit::unit_t*>(entry.second.get());
+        return unit != nullptr && (unit->type & unit::type_bit::boss) != 0 && unit->hp() >= 1.0;
+    });
+}
+
 void connect_battle_notifications() {
     data::party_hooks().switch_player = [](std::int32_t id) -> std::optional<bool> {
         system_t* system = system_t::current();
@@ -232,6 +239,15 @@ void connect_battle_notifications() {
             return std::nullopt;
         }
         return switch_player(*system, id, true, false);
+    };
+    // The party stays as it is while a floor is being played.
+    data::party_hooks().floor_running = [] {
+        const system_t* system = system_t::current();
+        return system != nullptr && system->run() != nullptr;
+    };
+    data::party_hooks().boss_alive = [] {
+        const system_t* system = system_t::current();
+        return system != nullptr && living_boss_on_floor(*system);
     };
     data::party_hooks().mp_changed = [] {
         if (system_t* system = system_t::current()) {

@@ -48,7 +48,10 @@ void popup_youkon(system_t& system, std::int32_t count, bool log);
 /// Writes a line for every companion kind that became available since the view was last read.
 void announce_added_summons(system_t& system);
 
-/// Connects the party's player switch and MP change, and the units' stage rank, to the battle.
+/// A boss with a hit point left stands on the floor.
+[[nodiscard]] bool living_boss_on_floor(const system_t& system);
+
+/// Connects the party's player switch, MP change, floor and boss questions, and the units' stage rank, to the battle.
 void connect_battle_notifications();
 
 } // namespace velmora::battle

@@ -1,10 +1,12 @@
 #include "battle/system/play_floor_start.h"
 
+#include "battle/act/order.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/floor_queries.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
+#include "battle/turn/cell_events.h"
 #include "battle/unit/kinds.h"
 #include "core/driver/container.h"
 #include "foundation/util/grid.h"
@@ -17,6 +19,8 @@ namespace {
 
 /// The narrow caption band at the top of the screen.
 constexpr std::uint8_t narrow_caption = 0;
+/// The cell the player comes from at the floor's start.
+constexpr std::int32_t outside_floor = -1;
 
 } // namespace
 
@@ -40,6 +44,13 @@ void present_floor_start(system_t& system) {
         const math::point_t cell = player->position();
         const std::int32_t room = floor->floor_cell_index(cell);
         turn_view(system).mark_seen(cell, room, room != -1);
+        // The player comes onto its cell as though it stepped there from nowhere: its sight, the stealthy npcs'
+        // answers and the findings of what it reaches play before the first turn.
+        act::order_list_t orders;
+        turn::player_move_step(orders, *player, cell.x + floor->width() * cell.y, outside_floor, true, false);
+        if (!orders.empty()) {
+            act::run_orders(facade, orders);
+        }
     }
 }
 

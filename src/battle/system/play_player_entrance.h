@@ -4,10 +4,13 @@
 
 namespace velmora::battle {
 
-/// The player's actor-creation command: the actor with its status, then the stage's player actor. The command joins
-/// the stage's first container, as the floor's newcomers do during the set-up.
+/// The player's actor-creation command: the actor with its status, then the stage's player actor, the pursuer that
+/// changes with the player, the cockpit's figures and the floor's markers. The command joins the stage's first
+/// container, as the floor's newcomers do during the set-up. An entrance holds the stage until the new player has
+/// faded in and lets every other player fade out; otherwise the replaced player's actor goes at once.
 [[nodiscard]] Interface::node_ptr present_player_actor(system_t& system, unit::player_unit_t& player,
-                                                       player_entrance_t mode);
+                                                       player_entrance_t mode,
+                                                       const unit::player_unit_t* replaced = nullptr);
 
 /// Has the player set-up show the new player on the stage.
 void connect_player_entrance();

@@ -140,6 +140,28 @@ TEST_F(Notifications, GainMpAboveTheLimitWithoutOverflowingAndShowIt) {
     unit::unit_hooks().stage_rank = {};
 }
 
+// The party asks the battle whether a floor is being played and whether a boss still stands on it.
+TEST_F(Notifications, TellWhetherAFloorRunsAndABossStillStands) {
+    connect_battle_notifications();
+    EXPECT_FALSE(data::party_hooks().floor_running());
+    EXPECT_FALSE(data::party_hooks().boss_alive());
+    start_battle();
+    EXPECT_FALSE(data::party_hooks().floor_running());
+    const auto run = make_main(*system);
+    EXPECT_TRUE(data::party_hooks().floor_running());
+    const auto boss = make_enemy(*system, {.record = info::find_unitinf(ogre), .position = {3, 3}}).object;
+    const auto minion = make_enemy(*system, {.record = info::find_unitinf(slime), .position = {6, 3}}).object;
+    ASSERT_TRUE(boss && minion);
+    EXPECT_FALSE(data::party_hooks().boss_alive());
+    boss->type |= unit::type_bit::boss;
+    EXPECT_TRUE(data::party_hooks().boss_alive());
+    // Below one hit point a boss counts as fallen.
+    boss->set_hp(0.5, false, boss->max_hp());
+    EXPECT_FALSE(data::party_hooks().boss_alive());
+    data::party_hooks() = {};
+    unit::unit_hooks().stage_rank = {};
+}
+
 TEST_F(Notifications, RevealWhatTheFloorStartWordNames) {
     info::difficultyinf_t rules;
     rules.flags.bytes[1] = 0x0F;

@@ -1,7 +1,9 @@
+#include "battle/logic/controller.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/play_floor_start.h"
 #include "battle/system/player_setup.h"
 #include "battle/system/scene_hooks.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "data/tables/unit.h"
@@ -58,6 +60,19 @@ TEST_F(FloorStart, TheCameraStartsOnThePlayerAndFollowsIt) {
     const std::string focus = "focus " + std::to_string(player->id());
     EXPECT_TRUE(std::ranges::any_of(stage().shown, [&](const std::string& line) { return line.starts_with(focus); }));
     EXPECT_THAT(stage().calls, testing::Contains("follow"));
+}
+
+// The player comes onto the floor as after a step from nowhere: it remembers the cell it came in on.
+TEST_F(FloorStart, ThePlayerStepsOntoItsFirstCell) {
+    connect_scene_views();
+    ASSERT_TRUE(set_player(*system, hero, {4, 3}, -1, false).made);
+    const auto player = system->player();
+    ASSERT_TRUE(player);
+    logic::pc_of(*player).cells.clear();
+    present_floor_start(*system);
+    // The plain room of 12 cells has a margin of two on either side: the floor is 16 cells wide.
+    EXPECT_THAT(logic::pc_of(*player).cells, testing::ElementsAre(4 + 16 * 3));
+    EXPECT_TRUE(stage().drain());
 }
 
 // Without a player the floor start leaves the camera where the field put it.

@@ -1,11 +1,14 @@
 #include "battle/support/act_facade.h"
+#include "battle/system/active_player.h"
 #include "battle/system/play_player_entrance.h"
 #include "battle/system/player_setup.h"
 #include "battle/system/scene_hooks.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "core/driver/container.h"
 #include "data/tables/unit.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "stratum/layout.h"
 #include "stratum/stratum.h"
@@ -19,6 +22,18 @@ namespace velmora::battle {
 namespace {
 
 constexpr gameid::RACE_ID hero = 10;
+constexpr gameid::RACE_ID owl = 20;
+
+/// A stage that also logs the fades it is asked for: unit, priority and target opacity, with the frame it started.
+class fading_facade_t final : public test::act_facade_t {
+public:
+    node_ptr fade_actor(gameid::UNIT_ID unit, const Interface::watched_t& anchor, const Interface::fade_key_t& from,
+                        const Interface::fade_key_t& to, std::int32_t priority, double alpha) override {
+        static_cast<void>(act_facade_t::fade_actor(unit, anchor, from, to, priority, alpha));
+        return logged("fade_actor " + std::to_string(unit) + " " + std::to_string(priority) + " " +
+                      std::to_string(static_cast<int>(alpha)));
+    }
+};
 
 /// A scene over a plain room whose stage records what it is asked to show.
 class PlayerEntrance : public testing::Test {
@@ -27,9 +42,12 @@ protected:
         store.data.put_table(
             info::unit_table,
             {info::unitinf_t{
-                .id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}}});
+                 .id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+             info::unitinf_t{
+                 .id = owl, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}}});
+        data::edit_exist_table() = {hero, owl};
         scene_hooks() = {};
-        scene_hooks().make_facade = [](system_t&) { return std::make_unique<test::act_facade_t>(); };
+        scene_hooks().make_facade = [](system_t&) { return std::make_unique<fading_facade_t>(); };
         player_setup_hooks() = {};
         connect_player_entrance();
         system = pre_shared::make<system_t>(false, true);
@@ -70,6 +88,72 @@ TEST_F(PlayerEntrance, AnUnknownKindMakesNoActor) {
     EXPECT_FALSE(set_player(*system, hero + 1, {no_coordinate, no_coordinate}, -1, false).made);
     EXPECT_THAT(stage().calls, testing::Not(testing::Contains("add_actor")));
     EXPECT_TRUE(stage().front_driver()->empty());
+}
+
+/// Where a logged command started, or -1 when it never did.
+int started_at(const std::vector<std::string>& shown, const std::string& text) {
+    const auto found =
+        std::ranges::find_if(shown, [&](const std::string& line) { return line.starts_with(text + " @"); });
+    return found == shown.end() ? -1 : std::stoi(found->substr(text.size() + 2));
+}
+
+// A player who comes in with an entrance holds the stage, unseen, until its presentation has played; the player it
+// replaces fades for a little over a sixth of a second before its actor goes.
+TEST_F(PlayerEntrance, AnEntranceHoldsTheStageAndLetsTheOldPlayerFadeOut) {
+    ASSERT_TRUE(switch_player(*system, hero, false, true));
+    ASSERT_TRUE(stage().drain());
+    const gameid::UNIT_ID old = system->player()->id();
+    stage().shown.clear();
+    ASSERT_TRUE(switch_player(*system, owl, true, true));
+    const gameid::UNIT_ID fresh = system->player()->id();
+    ASSERT_NE(fresh, old);
+    // The back container waits on the entrance's hold.
+    EXPECT_FALSE(stage().driver()->empty());
+    ASSERT_TRUE(stage().drain());
+    const auto& shown = stage().shown;
+    EXPECT_NE(started_at(shown, "fade_actor " + std::to_string(fresh) + " -1 0"), -1);
+    const int fading = started_at(shown, "fade_actor " + std::to_string(old) + " 0 -1");
+    ASSERT_NE(fading, -1);
+    // 1/6 s and 0.05 s are 10 and 3 frames.
+    EXPECT_EQ(started_at(shown, "erase_actor " + std::to_string(old)), fading + 13);
+    EXPECT_FALSE(system->find_unit(old));
+}
+
+// Without an entrance nothing holds the stage and the replaced player's actor goes at once.
+TEST_F(PlayerEntrance, APlainChangeTakesTheOldActorAwayAtOnce) {
+    ASSERT_TRUE(switch_player(*system, hero, false, true));
+    ASSERT_TRUE(stage().drain());
+    const gameid::UNIT_ID old = system->player()->id();
+    stage().shown.clear();
+    stage().calls.clear();
+    ASSERT_TRUE(switch_player(*system, owl, false, true));
+    ASSERT_TRUE(stage().drain());
+    EXPECT_THAT(stage().calls, testing::Not(testing::Contains("wait_watch")));
+    EXPECT_THAT(stage().shown, testing::Not(testing::Contains(testing::StartsWith("fade_actor"))));
+    EXPECT_NE(started_at(stage().shown, "erase_actor " + std::to_string(old)), -1);
+}
+
+// A player who brings a frozen body along comes in frozen (the frozen body of a player, 290), without the line that
+// announces the change; a player with no such look keeps its own body.
+TEST_F(PlayerEntrance, ABroughtLookIsTakenOnQuietly) {
+    constexpr gameid::RACE_ID frozen_body = 290;
+    store.data.put_table(
+        info::unit_table,
+        {info::unitinf_t{
+             .id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+         info::unitinf_t{
+             .id = frozen_body, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}}});
+    connect_scene_views();
+    ASSERT_TRUE(set_player(*system, hero, {no_coordinate, no_coordinate}, -1, false).made);
+    EXPECT_EQ(system->player()->record()->id, hero);
+
+    constexpr auto frozen = static_cast<gameid::CONDITION_ID>(0x24000011);
+    static const info::conditioninf_t condition{.id = frozen};
+    data::edit_status_data().timed.push_back({0, {frozen, 1, nullptr}, &condition, 3.0});
+    ASSERT_TRUE(switch_player(*system, hero, false, true));
+    ASSERT_TRUE(stage().drain());
+    EXPECT_EQ(system->player()->record()->id, frozen_body);
+    EXPECT_THAT(stage().shown, testing::Not(testing::Contains(testing::StartsWith("push_log"))));
 }
 
 } // namespace

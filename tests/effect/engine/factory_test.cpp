@@ -1,4 +1,5 @@
 #include "effect/billboard.h"
+#include "effect/classes/arrow.h"
 #include "effect/classes/explosion.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/rays.h"
@@ -277,6 +278,72 @@ TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
         }
         CEffect::ClearAll();
         EXPECT_EQ(live_effects(), 0u);
+    }
+}
+
+// The short entry points fill the rest of the record with zeros: an arrow without a target flies to the origin.
+TEST_F(EffectFactory, TheShortEntryPointsCopyTheTargetOnlyWhenThereIsOne) {
+    const math::vec3_t from{1, 2, 3};
+    const math::vec3_t to{-4, 5, 6};
+    struct case_t {
+        const math::vec3_t* target;
+        math::vec3_t end;
+    };
+    for (const auto& [target, end] : {case_t{&to, to}, case_t{nullptr, math::vec3_t{}}}) {
+        EXPECT_FALSE(CreateEffectTo(271, from, target, 2));
+        const std::vector<efEffect::CArrow*> arrows = effects_of<efEffect::CArrow>();
+        ASSERT_EQ(arrows.size(), 1u);
+        EXPECT_EQ(arrows[0]->PathPoint(0), from);
+        EXPECT_EQ(arrows[0]->PathPoint(1), end);
+        CEffect::ClearAll();
+    }
+    EXPECT_TRUE(CreateEffectAt(96, from)) << "a held number";
+}
+
+// Whether a held object comes back in the table or outside it follows from how its class is built: the caller must
+// know which, to enter it or to leave it alone. Number 100 builds its storm outside the table (see docs/effects.md).
+TEST_F(EffectFactory, HeldNumbersComeBackInOrOutOfTheTableByTheirClass) {
+    constexpr std::array in_table{101, 102, 107, 127, 131, 133, 137, 156, 213, 214, 278, 348, 349, 402, 598, 599, 721};
+    constexpr std::array outside{100, 105, 110, 111, 112, 113, 118, 119, 120, 144, 281, 282, 283, 372, 469, 470,
+                                 471, 472, 473, 474, 475, 476, 477, 478, 479, 480, 673, 685, 687, 712, 713, 714};
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        SCOPED_TRACE(number);
+        const bool listed_in = std::ranges::find(in_table, number) != in_table.end();
+        const bool listed_out = std::ranges::find(outside, number) != outside.end();
+        {
+            held_effect_t held = CreateEffect(param_of(number));
+            if (!is_held_effect(number)) {
+                EXPECT_FALSE(held);
+            } else {
+                // Number 141's flare column is billboards only: there is no object to hand back.
+                EXPECT_EQ(static_cast<bool>(held), number != 141) << "a held number hands back its main object";
+                if (held && listed_in) {
+                    EXPECT_FALSE(held.is_owned());
+                    EXPECT_TRUE(held->IsRegistered());
+                } else if (held && listed_out) {
+                    EXPECT_TRUE(held.is_owned());
+                    EXPECT_FALSE(held->IsRegistered());
+                }
+            }
+        }
+        CEffect::ClearAll();
+    }
+}
+
+// A number that is not held must not build its object outside the table: nobody would enter it, and the factory
+// would delete it unseen.
+TEST_F(EffectFactory, NumbersThatAreNotHeldLeaveTheirObjectsInTheTable) {
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        if (is_held_effect(number)) {
+            continue;
+        }
+        SCOPED_TRACE(number);
+        const efEffect::recipes::recipe_fn recipe = efEffect::recipes::find_recipe(shared_recipe(number));
+        ASSERT_NE(recipe, nullptr);
+        held_effect_t held = recipe(param_of(number));
+        EXPECT_FALSE(held.is_owned());
+        held = {};
+        CEffect::ClearAll();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "effect/billboard.h"
 #include "effect/classes/arrow.h"
+#include "effect/classes/combo_burst.h"
 #include "effect/classes/explosion.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/rays.h"
@@ -298,6 +299,50 @@ TEST_F(EffectFactory, TheShortEntryPointsCopyTheTargetOnlyWhenThereIsOne) {
         CEffect::ClearAll();
     }
     EXPECT_TRUE(CreateEffectAt(96, from)) << "a held number";
+}
+
+// The numbers that take the record's start time wait that long before their main object starts.
+TEST_F(EffectFactory, TheNumbersThatTakeAStartTimeWaitForIt) {
+    for (const std::int32_t number : {100, 102, 105, 107, 110, 111, 112, 113, 118, 119, 120, 127, 144, 341, 342, 343}) {
+        SCOPED_TRACE(number);
+        EffectParam param = param_of(number);
+        param.start_time = -0.75;
+        {
+            held_effect_t held = CreateEffect(param);
+            bool waits = held && held->elapsed == -0.75;
+            for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
+                const CEffect* effect = CEffect::TableEntry(slot);
+                waits = waits || (effect != nullptr && effect->elapsed == -0.75);
+            }
+            EXPECT_TRUE(waits);
+        }
+        CEffect::ClearAll();
+    }
+}
+
+// A caller that builds stage effects sets the stage flag around the call. The recipes that build combos on the stage
+// clear it, as do the builders that make stage things themselves (the element combo of 5, the ground-flame bursts of
+// 121 to 125, the cut-ins of 406 and 605); every other number leaves it as it was. What 673 makes after its combos
+// is no stage effect.
+TEST_F(EffectFactory, OnlyStageBuildsClearTheStageFlag) {
+    constexpr std::array clearing{5, 10, 121, 122, 123, 124, 125, 178, 179, 331, 406, 605, 672, 673};
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        SCOPED_TRACE(number);
+        CEffect::StageFlag = true;
+        {
+            held_effect_t held = CreateEffect(param_of(number));
+            const bool clears = std::ranges::find(clearing, number) != clearing.end();
+            EXPECT_EQ(CEffect::StageFlag, !clears);
+            CEffect::StageFlag = false;
+            if (number == 673) {
+                ASSERT_TRUE(held);
+                EXPECT_EQ(held->updateMask, 1u);
+                ASSERT_FALSE(effects_of<efEffect::CCombo>().empty());
+                EXPECT_EQ(effects_of<efEffect::CCombo>()[0]->updateMask, 2u);
+            }
+        }
+        CEffect::ClearAll();
+    }
 }
 
 // Whether a held object comes back in the table or outside it follows from how its class is built: the caller must

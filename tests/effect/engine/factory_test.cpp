@@ -345,6 +345,26 @@ TEST_F(EffectFactory, OnlyStageBuildsClearTheStageFlag) {
     }
 }
 
+// Every number makes something, but the coloured uppers of 350 to 354, which come only without a first value.
+TEST_F(EffectFactory, EveryNumberMakesSomethingButUppersWithAFirstValue) {
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        SCOPED_TRACE(number);
+        const bool upper = number >= 350 && number <= 354;
+        for (const float first : {0.0f, 1.0f}) {
+            EffectParam param = param_of(number);
+            if (number != 559) {
+                param.set_first(first == 0.0f ? 0.0f : param.first());
+            }
+            {
+                const held_effect_t held = CreateEffect(param);
+                const bool made = held.is_owned() || live_effects() > 0;
+                EXPECT_EQ(made, !upper || first == 0.0f) << "first value " << first;
+            }
+            CEffect::ClearAll();
+        }
+    }
+}
+
 // Whether a held object comes back in the table or outside it follows from how its class is built: the caller must
 // know which, to enter it or to leave it alone. Number 100 builds its storm outside the table (see docs/effects.md).
 TEST_F(EffectFactory, HeldNumbersComeBackInOrOutOfTheTableByTheirClass) {

@@ -1,4 +1,6 @@
 #include "effect/billboard.h"
+#include "effect/classes/arrow.h"
+#include "effect/classes/combo_burst.h"
 #include "effect/classes/explosion.h"
 #include "effect/classes/magic_circle.h"
 #include "effect/classes/rays.h"
@@ -277,6 +279,136 @@ TEST_F(EffectFactory, EveryNumberRunsToItsEnd) {
         }
         CEffect::ClearAll();
         EXPECT_EQ(live_effects(), 0u);
+    }
+}
+
+// The short entry points fill the rest of the record with zeros: an arrow without a target flies to the origin.
+TEST_F(EffectFactory, TheShortEntryPointsCopyTheTargetOnlyWhenThereIsOne) {
+    const math::vec3_t from{1, 2, 3};
+    const math::vec3_t to{-4, 5, 6};
+    struct case_t {
+        const math::vec3_t* target;
+        math::vec3_t end;
+    };
+    for (const auto& [target, end] : {case_t{&to, to}, case_t{nullptr, math::vec3_t{}}}) {
+        EXPECT_FALSE(CreateEffectTo(271, from, target, 2));
+        const std::vector<efEffect::CArrow*> arrows = effects_of<efEffect::CArrow>();
+        ASSERT_EQ(arrows.size(), 1u);
+        EXPECT_EQ(arrows[0]->PathPoint(0), from);
+        EXPECT_EQ(arrows[0]->PathPoint(1), end);
+        CEffect::ClearAll();
+    }
+    EXPECT_TRUE(CreateEffectAt(96, from)) << "a held number";
+}
+
+// The numbers that take the record's start time wait that long before their main object starts.
+TEST_F(EffectFactory, TheNumbersThatTakeAStartTimeWaitForIt) {
+    for (const std::int32_t number : {100, 102, 105, 107, 110, 111, 112, 113, 118, 119, 120, 127, 144, 341, 342, 343}) {
+        SCOPED_TRACE(number);
+        EffectParam param = param_of(number);
+        param.start_time = -0.75;
+        {
+            held_effect_t held = CreateEffect(param);
+            bool waits = held && held->elapsed == -0.75;
+            for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
+                const CEffect* effect = CEffect::TableEntry(slot);
+                waits = waits || (effect != nullptr && effect->elapsed == -0.75);
+            }
+            EXPECT_TRUE(waits);
+        }
+        CEffect::ClearAll();
+    }
+}
+
+// A caller that builds stage effects sets the stage flag around the call. The recipes that build combos on the stage
+// clear it, as do the builders that make stage things themselves (the element combo of 5, the ground-flame bursts of
+// 121 to 125, the cut-ins of 406 and 605); every other number leaves it as it was. What 673 makes after its combos
+// is no stage effect.
+TEST_F(EffectFactory, OnlyStageBuildsClearTheStageFlag) {
+    constexpr std::array clearing{5, 10, 121, 122, 123, 124, 125, 178, 179, 331, 406, 605, 672, 673};
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        SCOPED_TRACE(number);
+        CEffect::StageFlag = true;
+        {
+            held_effect_t held = CreateEffect(param_of(number));
+            const bool clears = std::ranges::find(clearing, number) != clearing.end();
+            EXPECT_EQ(CEffect::StageFlag, !clears);
+            CEffect::StageFlag = false;
+            if (number == 673) {
+                ASSERT_TRUE(held);
+                EXPECT_EQ(held->updateMask, 1u);
+                ASSERT_FALSE(effects_of<efEffect::CCombo>().empty());
+                EXPECT_EQ(effects_of<efEffect::CCombo>()[0]->updateMask, 2u);
+            }
+        }
+        CEffect::ClearAll();
+    }
+}
+
+// Every number makes something, but the coloured uppers of 350 to 354, which come only without a first value.
+TEST_F(EffectFactory, EveryNumberMakesSomethingButUppersWithAFirstValue) {
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        SCOPED_TRACE(number);
+        const bool upper = number >= 350 && number <= 354;
+        for (const float first : {0.0f, 1.0f}) {
+            EffectParam param = param_of(number);
+            if (number != 559) {
+                param.set_first(first == 0.0f ? 0.0f : param.first());
+            }
+            {
+                const held_effect_t held = CreateEffect(param);
+                const bool made = held.is_owned() || live_effects() > 0;
+                EXPECT_EQ(made, !upper || first == 0.0f) << "first value " << first;
+            }
+            CEffect::ClearAll();
+        }
+    }
+}
+
+// Whether a held object comes back in the table or outside it follows from how its class is built: the caller must
+// know which, to enter it or to leave it alone. Number 100 builds its storm outside the table (see docs/effects.md).
+TEST_F(EffectFactory, HeldNumbersComeBackInOrOutOfTheTableByTheirClass) {
+    constexpr std::array in_table{101, 102, 107, 127, 131, 133, 137, 156, 213, 214, 278, 348, 349, 402, 598, 599, 721};
+    constexpr std::array outside{100, 105, 110, 111, 112, 113, 118, 119, 120, 144, 281, 282, 283, 372, 469, 470,
+                                 471, 472, 473, 474, 475, 476, 477, 478, 479, 480, 673, 685, 687, 712, 713, 714};
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        SCOPED_TRACE(number);
+        const bool listed_in = std::ranges::find(in_table, number) != in_table.end();
+        const bool listed_out = std::ranges::find(outside, number) != outside.end();
+        {
+            held_effect_t held = CreateEffect(param_of(number));
+            if (!is_held_effect(number)) {
+                EXPECT_FALSE(held);
+            } else {
+                // Number 141's flare column is billboards only: there is no object to hand back.
+                EXPECT_EQ(static_cast<bool>(held), number != 141) << "a held number hands back its main object";
+                if (held && listed_in) {
+                    EXPECT_FALSE(held.is_owned());
+                    EXPECT_TRUE(held->IsRegistered());
+                } else if (held && listed_out) {
+                    EXPECT_TRUE(held.is_owned());
+                    EXPECT_FALSE(held->IsRegistered());
+                }
+            }
+        }
+        CEffect::ClearAll();
+    }
+}
+
+// A number that is not held must not build its object outside the table: nobody would enter it, and the factory
+// would delete it unseen.
+TEST_F(EffectFactory, NumbersThatAreNotHeldLeaveTheirObjectsInTheTable) {
+    for (std::int32_t number = 1; number <= 731; ++number) {
+        if (is_held_effect(number)) {
+            continue;
+        }
+        SCOPED_TRACE(number);
+        const efEffect::recipes::recipe_fn recipe = efEffect::recipes::find_recipe(shared_recipe(number));
+        ASSERT_NE(recipe, nullptr);
+        held_effect_t held = recipe(param_of(number));
+        EXPECT_FALSE(held.is_owned());
+        held = {};
+        CEffect::ClearAll();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/scene/skip_input.h"
 #include "device/d3d/app.h"
 #include "interface/actor/actor.h"
+#include "platform/math/convert.h"
 #include "platform/os/format.h"
 #include "settings/options.h"
 #include "settings/screen.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmora::Interface {
 namespace {
@@ -160,7 +162,8 @@ void footer_t::set_text_drawer(const wstring_t& text, bool small, gfx::color_t c
 }
 
 void footer_t::set_hp(const actorinf_t& record, std::int32_t mode, double current, double maximum) {
-    if (record.has(actor_flag_t::text_footer)) {
+    // A value nobody has filled in yet keeps what the footer shows, rather than an empty gauge.
+    if (record.has(actor_flag_t::text_footer) || std::isnan(current) || std::isnan(maximum)) {
         return;
     }
     const double m = maximum >= 1 ? maximum : 1;
@@ -184,7 +187,8 @@ void footer_t::set_hp(const actorinf_t& record, std::int32_t mode, double curren
     }
     if (number_text_) {
         const double upper = std::max(1.0, std::trunc(m));
-        const std::int32_t n = c < 1 ? 0 : std::max(1, static_cast<std::int32_t>(std::min(std::trunc(c), upper)));
+        constexpr double largest_number = std::numeric_limits<std::int32_t>::max();
+        const std::int32_t n = c < 1 ? 0 : std::max(1, math::to_int(std::min({std::trunc(c), upper, largest_number})));
         set_text_drawer(wstring_t(os::format(u"%I32i%s", n, u"")), true, alternate ? alternate_number : white);
     }
 }

@@ -151,8 +151,9 @@ void arrow_t::render(const render::render_param_t& param) {
         return;
     }
     gfx::device_t& device = D3D_Device();
-    // Drawn over the scene; it only hides itself.
-    static_cast<void>(device.clear(D3DCLEAR_ZBUFFER, 0, 1.0F));
+    // Drawn over the scene; it only hides itself. The stencil goes with the depth: nothing after the stage's last
+    // pass tests it before clearing it again, and a depth-only clear of the shared buffer is the slow masked one.
+    static_cast<void>(device.clear(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0F));
     const graphic::stream_source_guard_t streams;
     const graphic::texture_guard_t texture;
     const graphic::blend_guard_t blend(graphic::default_blend());

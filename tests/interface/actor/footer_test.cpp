@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace velmora;
@@ -72,6 +74,19 @@ TEST_F(Footers, TheGaugeIsAPercentAndTheNumberAWholeHitPoint) {
     }
     actor->footer_hp(5, 10, 1);
     EXPECT_EQ(actor->footer()->text_drawer()->color, 0xFFFF952Bu) << "the alternate set";
+
+    // A value not known yet changes nothing; one beyond any count shows the largest number.
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    actor->footer_hp(unknown, 10, 0);
+    actor->footer_hp(5, unknown, 0);
+    EXPECT_EQ(actor->footer()->hp_drawer()->tracker.target(), 50);
+    EXPECT_EQ(actor->footer()->text_drawer()->text.str(), u"5");
+    const auto untouched = add(3, 7);
+    untouched->footer_hp(unknown, 10, 0);
+    EXPECT_EQ(untouched->footer()->hp_drawer(), nullptr);
+    actor->footer_hp(1e12, 1e12, 0);
+    EXPECT_EQ(actor->footer()->hp_drawer()->tracker.target(), 100);
+    EXPECT_EQ(actor->footer()->text_drawer()->text.str(), u"2147483647");
     EXPECT_EQ(footer_images(7, false), (std::pair{1214, 1224}));
     EXPECT_EQ(footer_images(7, true), (std::pair{1219, 1229}));
     EXPECT_EQ(footer_images(8, false), (std::pair{1215, 1225}));

@@ -2,6 +2,7 @@
 #include "interface/hud/overlay_stage.h"
 #include "platform/graphics/line.h"
 
+#include <array>
 #include <cmath>
 
 namespace velmora::Interface {
@@ -91,6 +92,41 @@ TEST_F(Arrow, AStartOnTheEndDrawsNothing) {
     EXPECT_TRUE(arrow.outline().empty());
     arrow_t drawn = make({5, 0, 5}, {5, 0, 5}, 2);
     drawn.render({.pass = arrow_t::drawn_pass});
+}
+
+TEST_F(Arrow, DrawsOverTheSceneAndClearsTheStencilWithTheDepth) {
+    gfx::device_t& device = D3D_Device();
+    device.set_transform(D3DTS_VIEW, {});
+    device.set_transform(D3DTS_PROJECTION, camera().view_projection);
+    // A scene nearer than anything, and a stencil marked everywhere.
+    clear();
+    static_cast<void>(device.clear(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 0.0F, 1));
+    // Flat along world x: the shaft runs through the middle of the screen.
+    make({-40, 0, 0}, {40, 0, 0}, 0).render({.pass = arrow_t::drawn_pass});
+    const gfx::color_t shaft = pixel(640, 360);
+    EXPECT_NEAR(static_cast<int>((shaft >> 16) & 0xff), 0x7f, 2) << std::hex << shaft;
+    EXPECT_EQ(shaft & 0xffff, 0U) << std::hex << shaft;
+    EXPECT_EQ(pixel(640, 300), 0xff000000U) << "nothing beside the shaft";
+
+    // Whatever draws next and tests the stencil sees it cleared.
+    struct corner_t {
+        float x, y, z, rhw;
+        gfx::color_t colour;
+    };
+    const std::array<corner_t, 4> screen{{{0, 0, 0.5F, 1, 0xff00ff00},
+                                          {1280, 0, 0.5F, 1, 0xff00ff00},
+                                          {0, 720, 0.5F, 1, 0xff00ff00},
+                                          {1280, 720, 0.5F, 1, 0xff00ff00}}};
+    device.set_fvf(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    device.set_render_state(D3DRS_ZENABLE, 0);
+    device.set_render_state(D3DRS_ALPHABLENDENABLE, 0);
+    device.set_render_state(D3DRS_STENCILENABLE, 1);
+    device.set_render_state(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    device.set_render_state(D3DRS_STENCILREF, 0);
+    device.draw(D3DPT_TRIANGLESTRIP, screen);
+    device.set_render_state(D3DRS_STENCILENABLE, 0);
+    device.set_render_state(D3DRS_ZENABLE, 1);
+    EXPECT_EQ(pixel(20, 20), 0xff00ff00U);
 }
 
 } // namespace

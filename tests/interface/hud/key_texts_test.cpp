@@ -4,6 +4,9 @@
 #include "interface/hud/key_texts.h"
 #include "platform/window/key_codes.h"
 #include "store/keys/key_config.h"
+#include "support/sandbox.h"
+
+#include <filesystem>
 
 namespace velmora::Interface {
 namespace {
@@ -75,6 +78,24 @@ TEST_F(GuideTexts, ChangedDirectionKeysAreWrittenOutAndPrefixTheActionRows) {
     const std::u16string spelled =
         u"(" + key(0x33) + u" / " + key(0x32) + u" / " + key(0x35) + u" / " + key(0x34) + u")";
     EXPECT_EQ(input_key_text(0x142, guide_kind::keyboard, 2, false), spelled + u" + " + key(5));
+}
+
+TEST_F(GuideTexts, SampleRowsNameTheirOwnBindings) {
+    // Wait's cells are the sample's own text for the default keys; Search's come from the skip binding.
+    for (const char* language : {"lang_en-US", "lang_ja-JP"}) {
+        const os::bytes_t texts =
+            test::read_file(std::filesystem::path(SAMPLE_SOURCE_FOLDER) / language / "data/btText.kdl.json");
+        data.put_document(u"btText", std::string(texts.begin(), texts.end()));
+        const std::u16string act = input_key_text(0x13C, guide_kind::label, 0, false);
+        for (const auto& [kind, side] :
+             {std::pair{guide_kind::keyboard, side_t::keyboard}, std::pair{guide_kind::pad, side_t::pad}}) {
+            const auto name = [side](std::int32_t action) { return KEYCFG::instance().binding_name(side, action); };
+            const std::u16string wait = input_key_text(0x13D, kind, 0, false);
+            EXPECT_EQ(wait, name(5) + u" + " + act) << language << " " << kind;
+            EXPECT_EQ(input_key_text(0x13F, kind, 0, false), name(1) + u" + " + act) << language << " " << kind;
+            EXPECT_NE(wait, input_key_text(0x13F, kind, 0, false)) << language << " " << kind;
+        }
+    }
 }
 
 } // namespace

@@ -140,7 +140,9 @@ bool unit_can_afford(const unit::unit_t& unit, const info::skillinf_t& skill, bo
     if (!dynamic_cast<const unit::player_unit_t*>(&unit)) {
         return true;
     }
-    if (!mp_free && unit::player_mp() < std::abs(skill.mp_cost)) {
+    // MP may be stored below zero after a use that spent more than there was; a use that costs nothing is still paid.
+    const std::int32_t mp_cost = std::abs(skill.mp_cost);
+    if (!mp_free && mp_cost > 0 && unit::player_mp() < mp_cost) {
         return false;
     }
     return !skill.has(info::skill_flag_t::needs_tp) || unit::player_tp_capped() >= std::abs(skill.tp_cost);

@@ -33,6 +33,8 @@ bool resolve(order_list_t& orders, std::shared_ptr<act::action_t>& action, unit:
     logic::resolve_options_t options;
     options.control = control;
     options.turn_flags = flags;
+    // A chosen action is the unit's step whether or not it reaches anybody: a swing at an empty cell, a bun eaten.
+    options.forced = 1;
     const std::int32_t result = logic::resolve_skill(orders, made, unit, request, options);
     if (std::shared_ptr<act::action_t> order = made.lock()) {
         action = std::move(order);

@@ -6,6 +6,7 @@
 #include "battle/act/motion.h"
 #include "battle/act/part_kinds.h"
 #include "battle/resolve/range_table.h"
+#include "battle/resolve/targets.h"
 #include "content/kdl_json.h"
 #include "content/sources/sources.h"
 #include "data/config.h"
@@ -73,6 +74,8 @@ constexpr std::int32_t lamp_oil = 0x02000002;
 constexpr std::int32_t salve = 0x02000003;
 /// Mira's support skill, a heal that she uses by herself in a pinch.
 constexpr std::int32_t second_wind = 0x13000001;
+/// Mira's call of a companion of the party to her side.
+constexpr std::int32_t lantern_call = 0x1000002C;
 constexpr std::int32_t snuffer = 0x03000001;
 constexpr std::int32_t attack = 0x10000001;
 constexpr std::int32_t cellars = 0x25000001;
@@ -206,7 +209,8 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
             }
         }
     }
-    // The player's flare and her Second Wind are known from level 1 on; the old crab's splash waits for level 3.
+    // The player's flare, her Second Wind and the lantern's call are known from level 1 on; the old crab's splash
+    // waits for level 3.
     const auto at_level = [](std::int32_t race, std::int32_t level) {
         std::vector<std::int32_t> ids;
         for (const info::entry_ref_t& entry : info::master_entries_for_level(race, level, level)) {
@@ -214,7 +218,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         }
         return ids;
     };
-    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000050, 0x13000001));
+    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000050, 0x13000001, 0x1000002C));
     EXPECT_THAT(at_level(old_crab, 2), ElementsAre(0x10000004));
     EXPECT_THAT(at_level(old_crab, 3), ElementsAre(0x10000004, 0x10000005));
     // An enemy strikes with its first skill, which must be a normal attack for it to strike at all.
@@ -237,7 +241,8 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         EXPECT_EQ(skill->singly_id, info::skillinf_t::own_presentation) << std::hex << id;
         const battle::act::motion_t* motion = battle::act::find_motion(id, mira);
         ASSERT_TRUE(motion) << std::hex << id;
-        EXPECT_TRUE(motion->has_hits || id == bun || id == salve || id == second_wind) << std::hex << id;
+        EXPECT_TRUE(motion->has_hits || id == bun || id == salve || id == second_wind || id == lantern_call)
+            << std::hex << id;
     }
     EXPECT_TRUE(info::skillinf_lookup(attack)->has(info::skill_flag_t::normal_attack));
     // A bun heals 20 hit points of its user alone.
@@ -245,6 +250,13 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
     EXPECT_FLOAT_EQ(info::skillinf_lookup(bun)->bias, 20);
     EXPECT_EQ(info::skillinf_lookup(salve)->kind, 3);
     EXPECT_FLOAT_EQ(info::skillinf_lookup(salve)->bias, 45);
+    // The heals and the call take their user as a friend: without a target mode their area would hold nobody.
+    for (const std::int32_t heal : {bun, salve, second_wind, lantern_call}) {
+        EXPECT_EQ(battle::logic::skill_target_mode(*info::skillinf_lookup(heal)), battle::logic::target_mode::friends)
+            << std::hex << heal;
+    }
+    // The call is the summoning that the floor's skill list opens its companions for.
+    EXPECT_EQ(info::skillinf_lookup(lantern_call)->kind, 12);
 }
 
 TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {

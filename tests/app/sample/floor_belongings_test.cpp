@@ -57,9 +57,9 @@ protected:
     }
 };
 
-// Disabled while the use goes wrong: the menu closes, but the floor's turn finds nobody for the bun, so it is not
-// eaten and Mira keeps her hit points.
-TEST_F(FloorBelongings, DISABLED_ABunFromTheBelongingsIsEatenAndTheMenuCloses) {
+// The bun is eaten on the floor's turn: one fewer in the bag, Mira's hit points up, and the heal's green number over
+// her shortly after.
+TEST_F(FloorBelongings, ABunFromTheBelongingsIsEatenAndTheMenuCloses) {
     go_down();
     wait_for_turn();
     game->lua("_DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem()");
@@ -74,14 +74,21 @@ TEST_F(FloorBelongings, DISABLED_ABunFromTheBelongingsIsEatenAndTheMenuCloses) {
     ASSERT_TRUE(point_at_bun()) << log.take();
     game->frames(5);
     press("Return", 30);
-    const auto commands = std::dynamic_pointer_cast<camp::belongings_menu_t>(camp::focused_node());
-    ASSERT_TRUE(commands) << log.take();
-    ASSERT_FALSE(commands->entries().empty());
-    EXPECT_EQ(commands->entries().front().id, camp::belongings_command::use);
-    EXPECT_TRUE(commands->entries().front().enabled) << "the bun can be eaten here";
+    {
+        // Held only here: a menu that the test keeps would keep the screen up.
+        const auto commands = std::dynamic_pointer_cast<camp::belongings_menu_t>(camp::focused_node());
+        ASSERT_TRUE(commands) << log.take();
+        ASSERT_FALSE(commands->entries().empty());
+        EXPECT_EQ(commands->entries().front().id, camp::belongings_command::use);
+        EXPECT_TRUE(commands->entries().front().enabled) << "the bun can be eaten here";
+    }
     shot("bun_commands");
 
-    press("Return", 60);
+    press("Return", 10);
+    for (const char* moment : {"heal_1", "heal_2", "heal_3"}) {
+        shot(moment);
+        game->frames(15);
+    }
     wait_for_turn();
     shot("after_use");
     EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();

@@ -2,14 +2,19 @@
 // FOLGRIN_SHOTS keeps a picture of each list.
 
 #include "app/sample/cellars_fixture.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
 #include "camp/menu/command_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "camp/menu/skill_lists.h"
+#include "camp/scene/system.h"
+#include "data/locale/localize_info.h"
 #include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -69,6 +74,87 @@ protected:
 TEST_F(FloorSkillLists, TheFloorsMenuOpensTheSkillDeviltryAndPlacementLists) {
     walk("");
 }
+
+/// The lantern's call from the floor's skills, in English or in Japanese.
+class FloorSummons : public FloorSkillLists, public testing::WithParamInterface<bool> {
+protected:
+    static constexpr std::int32_t wisp = 40;
+    static constexpr std::int32_t tib = 41;
+    static constexpr std::int32_t lantern_call = 0x1000002C;
+
+    /// Puts the cursor of the focused list on the first row whose data passes the test.
+    template <class Row, class Test>
+    static bool point_at(const Test& wanted) {
+        const auto focused = list();
+        if (!focused || !focused->widget()) {
+            return false;
+        }
+        for (std::int32_t line = 0; line < focused->widget()->line_count(); ++line) {
+            const auto* payload = camp::payload_as<camp::row_payload_t>(focused->widget()->entry_at(line));
+            const auto* row = payload ? dynamic_cast<const Row*>(payload->first.get()) : nullptr;
+            if (row && wanted(*row)) {
+                focused->widget()->set_pending_line(line);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// Tib has been met but stays behind; the wisp walks with Mira. The call brings Tib to Mira's side as a member of the
+// party on the floor, in place of the wisp, who goes back.
+TEST_P(FloorSummons, TheLanternCallBringsACompanionOfThePartyToMirasSide) {
+    const bool japanese = GetParam();
+    if (japanese) {
+        INTERNATIONAL::store_language(0x411);
+    }
+    const std::string prefix = japanese ? "ja_" : "en_";
+    go_down();
+    wait_for_turn();
+    game->lua("BTL_AddValet(41)");
+    game->frames(10);
+    ASSERT_FALSE(find_race(tib)) << "Tib waits off the floor";
+    const std::int32_t tp = battle::unit::player_tp();
+
+    press("Escape", 40);
+    open_command(2);
+    ASSERT_TRUE(point_at<camp::skill_menu_t::data_t>([](const camp::skill_menu_t::data_t& row) {
+        return row.skill_id() == lantern_call;
+    })) << log.take();
+    game->frames(5);
+    press("Return", 30);
+    {
+        // Held only here: a menu that the test keeps would keep the screen up.
+        const auto called = list();
+        ASSERT_TRUE(called && dynamic_cast<camp::summon2_menu_t::plugin_t*>(&called->plugin()));
+    }
+    ASSERT_TRUE(point_at<camp::summon2_menu_t::data_t>([](const camp::summon2_menu_t::data_t& row) {
+        return row.unit_id() == tib && row.enabled();
+    })) << "Tib can be called";
+    EXPECT_FALSE(point_at<camp::summon2_menu_t::data_t>([](const camp::summon2_menu_t::data_t& row) {
+        return row.unit_id() == wisp && row.enabled();
+    })) << "the wisp is on the floor already";
+    ASSERT_TRUE(point_at<camp::summon2_menu_t::data_t>(
+        [](const camp::summon2_menu_t::data_t& row) { return row.unit_id() == tib; }));
+    game->frames(5);
+    shot(prefix + "summons");
+
+    press("Return", 60);
+    wait_for_turn();
+    shot(prefix + "summoned");
+    EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
+    const auto cat = find_race(tib);
+    ASSERT_TRUE(cat) << "Tib stands on the floor\n" << log.take();
+    EXPECT_LE(std::abs(cat->rect.left - mira()->rect.left), 1);
+    EXPECT_LE(std::abs(cat->rect.top - mira()->rect.top), 1);
+    EXPECT_EQ(static_cast<battle::unit::unit_t*>(scene().unit_of_kind(tib, true).get()), cat.get())
+        << "Tib is in the party's order";
+    EXPECT_FALSE(find_race(wisp)) << "the companion who was there goes back";
+    EXPECT_LT(battle::unit::player_tp(), tp) << "the call costs its TP";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FloorSummons, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ja" : "en"; });
 
 } // namespace
 } // namespace test

@@ -7,6 +7,8 @@
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "battle/system/battle_launch.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "camp/menu/record_menu.h"
@@ -70,6 +72,14 @@ protected:
 
     void shot(std::string_view name, bool japanese) const {
         save_shot(game->screen(), std::string(name) + (japanese ? "_ja" : "_en"));
+    }
+
+    [[nodiscard]] static std::int32_t buns() {
+        std::int32_t count = 0;
+        for (const auto& record : data::item_list(data::item_container_t::items).records) {
+            count += record.id == bun ? std::max(record.stack, 1) : 0;
+        }
+        return count;
     }
 
     template <class Menu>
@@ -159,6 +169,11 @@ TEST_P(ShortcutDrive, TheShortcutKeyOnAFloorOpensItsSlotAndUsesTheBun) {
     game->lua("_DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem()");
     ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));
     data::edit_shortcut_table()[0][0] = {bun, 0};
+    const auto mira = battle::current_battle()->player();
+    ASSERT_TRUE(mira);
+    mira->set_hp(mira->max_hp() - 6, false);
+    const double hurt = mira->hp();
+    const std::int32_t before = buns();
     press("1", 1, 30);
     std::weak_ptr<camp::itemlike_menu_t> list = focused<camp::itemlike_menu_t>();
     ASSERT_TRUE(list.lock()) << log.take();
@@ -168,6 +183,8 @@ TEST_P(ShortcutDrive, TheShortcutKeyOnAFloorOpensItsSlotAndUsesTheBun) {
     press("Return", 1, 60);
     EXPECT_TRUE(list.expired());
     EXPECT_FALSE(camp::current_camp());
+    EXPECT_EQ(buns(), before - 1) << "the bun is eaten";
+    EXPECT_GT(mira->hp(), hurt) << "and gives back hit points";
 }
 
 // The key file that the first run wrote, for the run below in a process of its own.

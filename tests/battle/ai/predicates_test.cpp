@@ -1,5 +1,6 @@
 #include "battle/ai/placement.h"
 #include "battle/logic/warping.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/skill.h"
@@ -77,6 +78,26 @@ TEST_F(Predicates, ASkillForTheUnhurtWaitsForFullHitPoints) {
     info::skillinf_t stance;
     stance.flags = {info::skill_flag_t::needs_stance};
     EXPECT_FALSE(unit_can_use(*unit, stance));
+}
+
+// A blow that spent more MP than there was leaves it below zero: what costs MP waits, what costs nothing does not.
+TEST_F(Predicates, AFreeUseIsPaidWhileMpIsBelowZero) {
+    const auto player = unit::make_player_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(slime), {1, 1}, 2, 0x1, {1, 2, 3, 4}, nullptr));
+    info::skillinf_t free_use;
+    info::skillinf_t costly;
+    costly.mp_cost = 1;
+    const struct {
+        std::int32_t mp;
+        bool free_paid;
+        bool costly_paid;
+    } cases[] = {{1, true, true}, {0, true, false}, {-1, true, false}};
+    for (const auto& [mp, free_paid, costly_paid] : cases) {
+        unit::player_set_mp(mp);
+        EXPECT_EQ(unit_can_afford(*player, free_use, false), free_paid) << mp;
+        EXPECT_EQ(unit_can_afford(*player, costly, false), costly_paid) << mp;
+        EXPECT_TRUE(unit_can_afford(*player, costly, true)) << mp << ": MP-free";
+    }
 }
 
 TEST_F(Predicates, AWarperStandsOnTheMarkAndGoesBackOnce) {

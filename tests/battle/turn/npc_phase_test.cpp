@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,9 +48,12 @@ protected:
                                                        const std::shared_ptr<unit::unit_t>&, std::int32_t) {
             orders.push_back(make_log_order_plain(wide(name(enemy.id()) + " starts")));
         };
+        // After a step that made an action the event joins that action, which this floor does not show.
         phase_service_hooks().player_cell_event = [](order_list_t* orders, act::action_t*, unit::player_unit_t&,
                                                      std::int32_t cell) {
-            orders->push_back(make_log_order_plain(wide("cell event " + std::to_string(cell))));
+            if (orders != nullptr) {
+                orders->push_back(make_log_order_plain(wide("cell event " + std::to_string(cell))));
+            }
         };
     }
     ~NpcPhase() override {
@@ -377,6 +381,21 @@ TEST_F(NpcPhase, OnlyThePlayerKeepsTheChoiceOfItsStep) {
 
     (void)run_npc_phase_step(host, *enemy, false, choice);
     EXPECT_EQ(enemy->pc, nullptr);
+}
+
+// A chosen use is the player's step even when its area holds nobody: a bun eaten, a call, a swing at an empty cell.
+// The phase is handed the use's order, and the cell event of the step joins it.
+TEST_F(NpcPhase, AChosenUseThatReachesNobodyIsStillThePlayersStep) {
+    host.hero = place(cast.player({0, 0}), "P");
+    static const info::skillinf_t skill{.id = 0x02000001, .range_id = 0};
+    const logic::level_result_ctx_t choice(&skill, 0, nullptr, 0);
+
+    const order_list_t orders = run_npc_phase_step(host, *host.hero, false, choice);
+    const auto made = std::ranges::find_if(orders, [&](const std::shared_ptr<act::order_t>& order) {
+        const auto* use = dynamic_cast<const act::action_t*>(order.get());
+        return use != nullptr && use->user.id == host.hero->id();
+    });
+    EXPECT_NE(made, orders.end()) << "the use's order is played";
 }
 
 // A crowded floor: a party of three on the left edge of a room (x up to 4), twenty enemies packed around it and in

@@ -135,15 +135,28 @@ void glare_ours(benchmark::State& state) {
             const SFieldExtend field = glaring_field();
             const math::rect_t view = math::rect_t::at({}, screen);
             SetTextureFilters(0, linear_filter, linear_filter);
-            measure(state, [&] {
+            gfx::device_t& device = D3D_Device();
+            // The field draws its scene into the target that the glare then changes in place: each frame starts
+            // from the scene there again, untimed.
+            const auto show_scene = [&] {
+                device.stretch_rect(scene->surface(), {}, device.back_buffer(), {}, D3DTEXF_POINT);
+                device.finish();
+            };
+            const auto glare = [&] {
                 set_glare_states();
-                D3D_SetRenderTarget(small.get());
-                scene->DrawRect(small->surface().bounds(), view);
                 D3D_SetRenderTarget(nullptr);
                 D3D_SetViewport({0, 0, screen.width, screen.height});
-                draw_glare(*scene, *small, field, view, effect.get(), sum.get());
-                D3D_Device().finish();
-            });
+                draw_glare_over_scene(*small, field, view, effect.get(), sum.get());
+                device.finish();
+            };
+            show_scene();
+            glare();
+            for (auto _ : state) {
+                state.PauseTiming();
+                show_scene();
+                state.ResumeTiming();
+                glare();
+            }
         } else {
             state.SkipWithError("the targets cannot be made");
         }

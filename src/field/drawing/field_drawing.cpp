@@ -82,17 +82,24 @@ void CFieldMap::Draw(const D3DTexture* target, const SFieldExtend& settings, std
         draw_under_water(kept, map);
     }
 
-    draw_into(kept.scene_target ? kept.scene_target.get() : target, view);
+    // Without the sharp overlay, the glare needs the scene only where it lies in the target: drawing it apart would
+    // cost the glare a second reading of every pixel.
+    const bool glare_over_scene = kept.scene_target && glare_draws_over_scene(settings);
+    draw_into(kept.scene_target && !glare_over_scene ? kept.scene_target.get() : target, view);
     draw_background(kept.background_texture.get(), settings, view);
     draw_pass(field_pass::main, map);
 
-    if (kept.scene_target) {
+    gfx::effect_t* const glare_effect = PixelShaderAvailable() ? kept.glare_effect.get() : nullptr;
+    if (glare_over_scene) {
+        draw_into(target, view);
+        set_glare_states();
+        draw_glare_over_scene(*kept.glare_target, settings, view, glare_effect, kept.glare_sum_target.get());
+    } else if (kept.scene_target) {
         set_glare_states();
         D3D_SetRenderTarget(kept.glare_target.get());
         kept.scene_target->DrawRect(kept.glare_target->surface().bounds(), view);
         draw_into(target, view);
-        draw_glare(*kept.scene_target, *kept.glare_target, settings, view,
-                   PixelShaderAvailable() ? kept.glare_effect.get() : nullptr, kept.glare_sum_target.get());
+        draw_glare(*kept.scene_target, *kept.glare_target, settings, view, glare_effect, kept.glare_sum_target.get());
     }
     call_draw_hook(field_phase::finished, nullptr);
     device.set_render_target(saved_target);

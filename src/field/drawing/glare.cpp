@@ -1,6 +1,7 @@
 #include "field/drawing/glare.h"
 
 #include "device/d3d/app.h"
+#include "device/d3d/color_fill.h"
 #include "device/d3d/errors.h"
 #include "device/d3d/guards.h"
 #include "device/d3d/texture.h"
@@ -78,16 +79,21 @@ gfx::color_t copy_color(const SFieldExtend& settings) {
     return gfx::color_value_t{weight, weight, weight, 1}.packed();
 }
 
-/// The scene dimmed, and then each copy added to it in turn.
-void draw_copy_by_copy(const D3DTexture& scene, const D3DTexture& small, const SFieldExtend& settings,
-                       const math::rect_t& view, std::span<const math::rectf_t> areas) {
-    scene.DrawRect(view, view, dimmed);
+/// Each copy added to the target in turn.
+void add_each_copy(const D3DTexture& small, const SFieldExtend& settings, std::span<const math::rectf_t> areas) {
     switch_states(true, {D3DRS_ALPHABLENDENABLE});
     set_blend_factors(D3DBLEND_ONE, D3DBLEND_ONE);
     const gfx::color_t color = copy_color(settings);
     for (const math::rectf_t& area : areas) {
         D3DTexture::Draw(&small, area, {}, color);
     }
+}
+
+/// The scene dimmed, and then each copy added to it in turn.
+void draw_copy_by_copy(const D3DTexture& scene, const D3DTexture& small, const SFieldExtend& settings,
+                       const math::rect_t& view, std::span<const math::rectf_t> areas) {
+    scene.DrawRect(view, view, dimmed);
+    add_each_copy(small, settings, areas);
 }
 
 /// Where a target's pixels lie on the screen: the centre of pixel c is at origin + (c + 0.5) x step.
@@ -173,16 +179,22 @@ void add_copies(gfx::effect_t& effect, const D3DTexture* base, const D3DTexture&
     effect.end();
 }
 
-/// The scene dimmed with the copies added, each pixel summed at once by the effect.
-void draw_in_one_pass(gfx::effect_t& effect, const D3DTexture& scene, const D3DTexture& small,
-                      const SFieldExtend& settings, const math::rect_t& view, std::span<const math::rectf_t> areas) {
-    const copy_stages_t stages;
+/// The copies' places for the effect, each pixel of the view sampling them as a copy drawn over it would.
+std::vector<math::vec4_t> placings_on_screen(std::span<const math::rectf_t> areas) {
     std::vector<math::vec4_t> placings;
     for (const math::rectf_t& area : areas) {
         placings.push_back(placing(area, {}));
     }
+    return placings;
+}
+
+/// The scene dimmed with the copies added, each pixel summed at once by the effect.
+void draw_in_one_pass(gfx::effect_t& effect, const D3DTexture& scene, const D3DTexture& small,
+                      const SFieldExtend& settings, const math::rect_t& view, std::span<const math::rectf_t> areas) {
+    const copy_stages_t stages;
     const math::rectf_t whole = math::rectf_t::from(view);
-    add_copies(effect, &scene, small, placings, copy_color(settings), {whole, scene.coordinates_of(whole), dimmed});
+    add_copies(effect, &scene, small, placings_on_screen(areas), copy_color(settings),
+               {whole, scene.coordinates_of(whole), dimmed});
 }
 
 /// Whether the copies can be summed in a small picture and stretched once, and give what summing them at each pixel
@@ -211,6 +223,14 @@ math::rectf_t sum_area(const math::rect_t& view, math::extent_t size) {
             static_cast<float>(view.bottom) - 0.5f + spacing.y / 2};
 }
 
+/// The sum's places at the view's edges, where its texels are stretched over the given area.
+math::rectf_t sum_coordinates(const math::rectf_t& whole, const math::rectf_t& stretch) {
+    // The quad's edges lie half a pixel before the first and last pixels' centres, as its texture coordinates do.
+    const auto sum_u = [&](float x) { return (x - stretch.left) / stretch.width(); };
+    const auto sum_v = [&](float y) { return (y - stretch.top) / stretch.height(); };
+    return {sum_u(whole.left), sum_v(whole.top), sum_u(whole.right), sum_v(whole.bottom)};
+}
+
 /// The scene dimmed with the sum added, stretched over the given area, in one pass of two texture stages.
 void add_stretched_sum(const D3DTexture& scene, const D3DTexture& sum, const math::rect_t& view,
                        const math::rectf_t& stretch) {
@@ -226,10 +246,7 @@ void add_stretched_sum(const D3DTexture& scene, const D3DTexture& sum, const mat
     const math::rectf_t whole = math::rectf_t::from(view);
     const math::rectf_t at = whole.moved(to_pixel_edges);
     const math::rectf_t uv = scene.coordinates_of(whole);
-    // The quad's edges lie half a pixel before the first and last pixels' centres, as its texture coordinates do.
-    const auto sum_u = [&](float x) { return (x - stretch.left) / stretch.width(); };
-    const auto sum_v = [&](float y) { return (y - stretch.top) / stretch.height(); };
-    const math::rectf_t sum_uv{sum_u(whole.left), sum_v(whole.top), sum_u(whole.right), sum_v(whole.bottom)};
+    const math::rectf_t sum_uv = sum_coordinates(whole, stretch);
     const float z = settings::depth_2d();
     const two_picture_vertex_t corners[] = {
         {at.left, at.top, z, 1, dimmed, {uv.left, uv.top}, {sum_uv.left, sum_uv.top}},
@@ -274,6 +291,65 @@ void draw_summed_small(gfx::effect_t& effect, const D3DTexture& scene, const D3D
     add_stretched_sum(scene, sum, view, stretch);
 }
 
+// Where the target already holds the scene, the blend dims it in place: the destination's factor is one less the
+// source's alpha, and an alpha of 255 - 217 leaves what `dimmed` leaves of it. The target's alpha stays the scene's, as
+// it does when the dimmed scene is drawn.
+constexpr gfx::color_t dimming = 0x26ffffff;
+
+/// The blend that adds the source to the target dimmed in place, or only dims it, while it lives.
+class dimming_blend_t {
+public:
+    explicit dimming_blend_t(D3DBLEND source) {
+        states_.render(D3DRS_ALPHABLENDENABLE, true)
+            .render(D3DRS_SRCBLEND, source)
+            .render(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA)
+            .render(D3DRS_BLENDOP, D3DBLENDOP_ADD)
+            .render(D3DRS_SEPARATEALPHABLENDENABLE, true)
+            .render(D3DRS_SRCBLENDALPHA, D3DBLEND_ZERO)
+            .render(D3DRS_DESTBLENDALPHA, D3DBLEND_ONE)
+            .render(D3DRS_BLENDOPALPHA, D3DBLENDOP_ADD);
+    }
+
+private:
+    saved_states_t states_;
+};
+
+/// The small picture made from the view of the target, as drawing the scene into it would make it.
+void make_small_from_target(const D3DTexture& small, const math::rect_t& view) {
+    gfx::device_t& device = D3D_Device();
+    const auto filter = static_cast<D3DTEXTUREFILTERTYPE>(device.sampler_state(0, D3DSAMP_MINFILTER));
+    log_object_error(small.name(), device.stretch_rect(device.render_target(), view, small.surface(), {}, filter));
+}
+
+/// The target dimmed in place with the sum added, stretched over the given area, in one pass of one texture.
+void add_stretched_sum_over_scene(const D3DTexture& sum, const math::rect_t& view, const math::rectf_t& stretch) {
+    const dimming_blend_t blend(D3DBLEND_ONE);
+    saved_states_t states;
+    states.stage(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1)
+        .stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE)
+        .stage(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2)
+        .stage(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE)
+        .stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE)
+        .stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    const math::rectf_t whole = math::rectf_t::from(view);
+    const math::rectf_t at = whole.moved(to_pixel_edges);
+    const math::rectf_t uv = sum_coordinates(whole, stretch);
+    const float z = settings::depth_2d();
+    const two_picture_vertex_t corners[] = {
+        {at.left, at.top, z, 1, dimming, {uv.left, uv.top}, {}},
+        {at.right, at.top, z, 1, dimming, {uv.right, uv.top}, {}},
+        {at.left, at.bottom, z, 1, dimming, {uv.left, uv.bottom}, {}},
+        {at.right, at.bottom, z, 1, dimming, {uv.right, uv.bottom}, {}},
+    };
+    D3DTexture::DrawStrip(&sum, two_picture_vertex_t::fvf, corners);
+}
+
+/// The view of the target dimmed in place, for the copies to be added to.
+void dim_in_place(const math::rect_t& view) {
+    const dimming_blend_t blend(D3DBLEND_ZERO);
+    D3D_ColorFill(math::rectf_t::from(view).moved(to_pixel_edges), dimming);
+}
+
 } // namespace
 
 void set_glare_states() {
@@ -302,5 +378,34 @@ void draw_glare(const D3DTexture& scene, const D3DTexture& small, const SFieldEx
     if (settings.glare_value2 > 0) {
         scene.DrawRect(view, view, gfx::color_value_t{1, 1, 1, settings.glare_value2}.packed());
     }
+    set_addressing(0, D3DTADDRESS_WRAP);
+}
+
+bool glare_draws_over_scene(const SFieldExtend& settings) {
+    return settings.glare_value2 <= 0;
+}
+
+void draw_glare_over_scene(const D3DTexture& small, const SFieldExtend& settings, const math::rect_t& view,
+                           gfx::effect_t* in_one_pass, const D3DTexture* sum) {
+    make_small_from_target(small, view);
+    const std::vector<math::rectf_t> areas = copy_areas(settings, math::rectf_t::from(view));
+    if (in_one_pass && sum && !areas.empty() && can_sum_small(*sum, view, areas)) {
+        const math::rectf_t stretch = sum_area(view, sum->surface().size());
+        sum_copies(*in_one_pass, small, *sum, settings, stretch, areas);
+        add_stretched_sum_over_scene(*sum, view, stretch);
+    } else {
+        dim_in_place(view);
+        if (in_one_pass && !areas.empty()) {
+            const copy_stages_t stages;
+            switch_states(true, {D3DRS_ALPHABLENDENABLE});
+            set_blend_factors(D3DBLEND_ONE, D3DBLEND_ONE);
+            add_copies(*in_one_pass, nullptr, small, placings_on_screen(areas), copy_color(settings),
+                       {math::rectf_t::from(view), {}, 0});
+        } else {
+            add_each_copy(small, settings, areas);
+        }
+    }
+    switch_states(true, {D3DRS_ALPHABLENDENABLE});
+    set_alpha_blend_factors();
     set_addressing(0, D3DTADDRESS_WRAP);
 }

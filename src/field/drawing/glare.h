@@ -26,3 +26,13 @@ void set_glare_states();
 /// taken at every pixel, and a hard edge of the small picture is softened across a texel of the sum.
 void draw_glare(const D3DTexture& scene, const D3DTexture& small, const SFieldExtend& settings,
                 const math::rect_t& view, gfx::effect_t* in_one_pass, const D3DTexture* sum = nullptr);
+
+/// Whether the glare can be drawn over the scene where it lies in the target: not under the sharp overlay, which lays
+/// the scene over the glare again and so needs it apart.
+[[nodiscard]] bool glare_draws_over_scene(const SFieldExtend& settings);
+
+/// The glare of `draw_glare`, where the view of the current target already holds the scene: the small picture is made
+/// from it, and it is dimmed in place by the blend as the copies or their sum are added. Within a step of rounding of
+/// drawing the scene apart.
+void draw_glare_over_scene(const D3DTexture& small, const SFieldExtend& settings, const math::rect_t& view,
+                           gfx::effect_t* in_one_pass, const D3DTexture* sum = nullptr);

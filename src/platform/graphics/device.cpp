@@ -1,11 +1,13 @@
 #include "platform/graphics/device.h"
 
+#include "platform/graphics/format.h"
 #include "platform/graphics/gl/renderer.h"
 #include "platform/window/gl_surface.h"
 
 #include <algorithm>
 #include <bit>
 #include <utility>
+#include <vector>
 
 namespace gfx {
 namespace {
@@ -88,6 +90,7 @@ HRESULT device_t::reset(const present_parameters_t& parameters) {
     parameters_.back_buffer_format = format;
     back_buffer_ = color.object;
     spare_depth_stencil_ = {};
+    clean_depth_stencil_.reset();
     restore({});
     set_render_state(D3DRS_ZENABLE, parameters.auto_depth_stencil);
     set_render_target(back_buffer_);
@@ -239,10 +242,58 @@ HRESULT device_t::clear(std::uint32_t flags, color_t color, float depth, std::ui
     if (render_state(D3DRS_SCISSORTESTENABLE)) {
         limit = limit.intersected(scissor_rect());
     }
+    std::vector<math::rect_t> areas;
     for (const math::rect_t& rect : rects.empty() ? std::span(&std::as_const(limit), 1) : rects) {
-        textures->clear(targets, rect.intersected(limit), flags, color, depth, stencil);
+        areas.push_back(rect.intersected(limit));
     }
+    constexpr std::uint32_t depth_and_stencil = D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
+    flags = (flags & ~depth_and_stencil) | depth_stencil_clears_needed(targets.depth, flags, depth, stencil, areas);
+    if (flags == 0) {
+        return S_OK;
+    }
+    for (const math::rect_t& area : areas) {
+        textures->clear(targets, area, flags, color, depth, stencil);
+    }
+    note_depth_stencil_clear(targets.depth, flags, depth, stencil, areas);
     return S_OK;
+}
+
+std::uint32_t device_t::depth_stencil_clears_needed(const surface_t& depth_stencil, std::uint32_t flags, float depth,
+                                                    std::uint32_t stencil, std::span<const math::rect_t> areas) const {
+    const std::uint32_t asked = flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL);
+    if (asked == 0 || !depth_stencil) {
+        return asked;
+    }
+    const bool clean = clean_depth_stencil_ && clean_depth_stencil_->surface == depth_stencil &&
+                       ((asked & D3DCLEAR_ZBUFFER) == 0 || clean_depth_stencil_->depth == depth) &&
+                       ((asked & D3DCLEAR_STENCIL) == 0 || clean_depth_stencil_->stencil == (stencil & 0xff));
+    const bool anywhere = std::ranges::any_of(areas, [](const math::rect_t& area) { return !area.empty(); });
+    return clean || !anywhere ? 0 : asked;
+}
+
+void device_t::note_depth_stencil_clear(const surface_t& depth_stencil, std::uint32_t flags, float depth,
+                                        std::uint32_t stencil, std::span<const math::rect_t> areas) {
+    if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) == 0 || !depth_stencil) {
+        return;
+    }
+    const bool both =
+        (flags & D3DCLEAR_ZBUFFER) && ((flags & D3DCLEAR_STENCIL) || !has_stencil(depth_stencil.format()));
+    const math::rect_t whole = depth_stencil.bounds();
+    const bool covered = std::ranges::any_of(areas, [&](const math::rect_t& area) { return area == whole; });
+    if (both && covered) {
+        clean_depth_stencil_ = clean_depth_stencil_t{depth_stencil, depth, stencil & 0xff};
+    } else {
+        clean_depth_stencil_.reset();
+    }
+}
+
+void device_t::note_depth_stencil_draw() {
+    // An effect's pass may set depth and stencil states of its own.
+    const bool writes = renderer_->pass() || render_state(D3DRS_STENCILENABLE) ||
+                        (render_state(D3DRS_ZENABLE) != 0 && render_state(D3DRS_ZWRITEENABLE));
+    if (writes) {
+        clean_depth_stencil_.reset();
+    }
 }
 
 HRESULT device_t::draw_primitive_up(D3DPRIMITIVETYPE type, std::size_t primitives, os::byte_view_t vertices,
@@ -282,6 +333,7 @@ HRESULT device_t::submit(const draw_call_t& call) {
     if (call.primitives == 0 || (back_buffer_covered_ && render_target_ == back_buffer_)) {
         return S_OK;
     }
+    note_depth_stencil_draw();
     const bool pass_changed = renderer_->take_pass_change();
     if (take_changed() || pass_changed) {
         const running_pass_t pass = renderer_->pass() ? *renderer_->pass() : running_pass_t{};

@@ -103,7 +103,8 @@ public:
     /// No surface draws without one. One smaller than the render target is replaced by a spare while that is drawn to.
     HRESULT set_depth_stencil(const surface_t& depth_stencil);
 
-    /// Clears what the D3DCLEAR_ flags name: the rectangles, or all, within the viewport and an enabled scissor.
+    /// Clears what the D3DCLEAR_ flags name: the rectangles, or all, within the viewport and an enabled scissor. Depth
+    /// and stencil that no draw has touched since they were last cleared whole to the same values are left alone.
     HRESULT clear(std::uint32_t flags, color_t color, float depth = 1, std::uint32_t stencil = 0,
                   std::span<const math::rect_t> rects = {});
 
@@ -160,6 +161,14 @@ private:
     HRESULT submit(const draw_call_t& call);
     /// The depth buffer that goes with the render target: the one that is set, or the spare.
     const surface_t& fitting_depth_stencil();
+    /// The depth and stencil flags of a clear that still have something to do on the surface.
+    [[nodiscard]] std::uint32_t depth_stencil_clears_needed(const surface_t& depth_stencil, std::uint32_t flags,
+                                                            float depth, std::uint32_t stencil,
+                                                            std::span<const math::rect_t> areas) const;
+    void note_depth_stencil_clear(const surface_t& depth_stencil, std::uint32_t flags, float depth,
+                                  std::uint32_t stencil, std::span<const math::rect_t> areas);
+    /// Forgets the clean depth buffer where the draw may write depth or stencil.
+    void note_depth_stencil_draw();
 
     std::shared_ptr<renderer_t> renderer_;
     present_parameters_t parameters_;
@@ -168,6 +177,14 @@ private:
     surface_t render_target_;
     surface_t depth_stencil_;
     surface_t spare_depth_stencil_;
+
+    /// A depth buffer that holds one depth and one stencil value everywhere, as its last whole clear left it.
+    struct clean_depth_stencil_t {
+        surface_t surface;
+        float depth = 1;
+        std::uint32_t stencil = 0;
+    };
+    std::optional<clean_depth_stencil_t> clean_depth_stencil_;
 };
 
 } // namespace gfx

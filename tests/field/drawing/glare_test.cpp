@@ -16,26 +16,56 @@ constexpr std::int32_t linear = 1;
 struct FieldGlare : field_scene_t {
     FieldGlare() : field_scene_t({1280, 720}) {}
 
+    void show(const std::string& configuration, const std::string& models, std::int32_t filter) {
+        SetTextureFilters(1, filter, filter);
+        configure(configuration);
+        load(models);
+        frame();
+    }
+
+    /// The models shown with the glare, their plain scene kept in the glare's scene target for the glare to be drawn
+    /// again: without the sharp overlay, the frame draws the scene straight into the back buffer instead.
+    void show_glaring(const std::string& configuration, std::string_view glare, const std::string& models,
+                      std::int32_t filter) {
+        show(configuration + " @glare 0 0 0 0 0", models, filter);
+        const gfx::image_t plain = screenshot();
+        show(configuration + " " + std::string(glare), models, filter);
+        ASSERT_TRUE(field_resources().scene_target);
+        EXPECT_TRUE(SUCCEEDED(field_resources().scene_target->surface().write(plain)));
+    }
+
     /// Bright tiles on a dark ground, seen at an angle: edges in every direction for the copies to smear.
     void show_tiles(std::string_view glare, std::int32_t filter) {
-        SetTextureFilters(1, filter, filter);
-        configure("@bg_color 10 10 40 @camera 0 0 0 30 35 70 " + std::string(glare));
-        load(x_floor("grey", {0, -1, 0}, 40) + x_floor("white", {-12, 0, 5}, 6) + x_floor("red", {10, 0, -8}, 5) +
-             x_floor("green", {14, 0, 14}, 3));
-        frame();
+        show_glaring("@bg_color 10 10 40 @camera 0 0 0 30 35 70", glare,
+                     x_floor("grey", {0, -1, 0}, 40) + x_floor("white", {-12, 0, 5}, 6) +
+                         x_floor("red", {10, 0, -8}, 5) + x_floor("green", {14, 0, 14}, 3),
+                     filter);
     }
 
     enum class way_t { copy_by_copy, in_one_pass, summed_small };
 
-    /// The glare of the scene that the last frame left, drawn again over the view of the back buffer.
-    gfx::image_t glare(const math::rect_t& view, way_t way) {
+    /// The glare of the scene in the scene target, drawn again over the view of the back buffer: from the scene target,
+    /// or over a copy of it in the back buffer.
+    gfx::image_t glare(const math::rect_t& view, way_t way, bool over_scene = false) {
         const field_resources_t& kept = field_resources();
+        gfx::device_t& device = D3D_Device();
+        // Outside the view, either way leaves the scene.
+        EXPECT_TRUE(
+            SUCCEEDED(device.stretch_rect(kept.scene_target->surface(), {}, device.back_buffer(), {}, D3DTEXF_POINT)));
+        set_glare_states();
+        if (!over_scene) {
+            D3D_SetRenderTarget(kept.glare_target.get());
+            kept.scene_target->DrawRect(kept.glare_target->surface().bounds(), view);
+        }
         D3D_SetRenderTarget(nullptr);
         D3D_SetViewport({view.left, view.top, view.width(), view.height()});
-        set_glare_states();
-        draw_glare(*kept.scene_target, *kept.glare_target, field, view,
-                   way == way_t::copy_by_copy ? nullptr : kept.glare_effect.get(),
-                   way == way_t::summed_small ? kept.glare_sum_target.get() : nullptr);
+        gfx::effect_t* const effect = way == way_t::copy_by_copy ? nullptr : kept.glare_effect.get();
+        const D3DTexture* const sum = way == way_t::summed_small ? kept.glare_sum_target.get() : nullptr;
+        if (over_scene) {
+            draw_glare_over_scene(*kept.glare_target, field, view, effect, sum);
+        } else {
+            draw_glare(*kept.scene_target, *kept.glare_target, field, view, effect, sum);
+        }
         return screenshot();
     }
 };
@@ -91,13 +121,24 @@ TEST_F(FieldGlare, AddingEveryCopyInOnePassGivesThePictureOfDrawingThemOneByOne)
         keep_screenshot(os::format("field_glare_%d", ++shots));
         const gfx::image_t framed = screenshot();
         const math::rect_t screen = math::rect_t::at({}, {1280, 720});
-        // The frame sums the copies in the small target when they are filtered and each covers the view.
+        // The frame sums the copies in the small target when they are filtered and each covers the view, and draws
+        // them over the scene where it lies unless the sharp overlay needs it apart.
         const bool summed = filter == linear && field.glare_value3 > 0;
-        EXPECT_EQ(largest_difference(framed, glare(screen, summed ? way_t::summed_small : way_t::in_one_pass)), 0);
+        const way_t framed_way = summed ? way_t::summed_small : way_t::in_one_pass;
+        EXPECT_EQ(largest_difference(framed, glare(screen, framed_way, field.glare_value2 <= 0)), 0);
         EXPECT_LE(largest_difference(glare(screen, way_t::in_one_pass), glare(screen, way_t::copy_by_copy)), 1);
         // A view away from the screen's corner, whose copies reach past it.
         const math::rect_t inset{200, 100, 1000, 600};
         EXPECT_LE(largest_difference(glare(inset, way_t::in_one_pass), glare(inset, way_t::copy_by_copy)), 1);
+        if (field.glare_value2 <= 0) {
+            // Dimmed in place by the blend, the scene rounds once more or less than drawn dimmed.
+            for (const way_t way : {way_t::copy_by_copy, way_t::in_one_pass, way_t::summed_small}) {
+                SCOPED_TRACE(static_cast<int>(way));
+                for (const math::rect_t& view : {screen, inset}) {
+                    EXPECT_LE(largest_difference(glare(view, way, true), glare(view, way)), 1);
+                }
+            }
+        }
     }
 }
 
@@ -124,9 +165,6 @@ TEST_F(FieldGlare, SummingTheCopiesInTheSmallTargetGivesThePerPixelSumOverASmoot
     }
     const field_resources_t& kept = field_resources();
     ASSERT_TRUE(SUCCEEDED(kept.scene_target->surface().write(waves)));
-    set_glare_states();
-    D3D_SetRenderTarget(kept.glare_target.get());
-    kept.scene_target->DrawRect(kept.glare_target->surface().bounds(), math::rect_t::at({}, {1280, 720}));
 
     const int copies = 8;
     for (const math::rect_t& view : {math::rect_t::at({}, {1280, 720}), math::rect_t{200, 100, 1000, 600}}) {
@@ -135,6 +173,7 @@ TEST_F(FieldGlare, SummingTheCopiesInTheSmallTargetGivesThePerPixelSumOverASmoot
         const gfx::image_t copy_by_copy = glare(view, way_t::copy_by_copy);
         EXPECT_LE(largest_difference(summed, copy_by_copy), copies + 1);
         EXPECT_LT(mean_difference(summed, copy_by_copy), 1.0);
+        EXPECT_LE(largest_difference(glare(view, way_t::summed_small, true), summed), 1);
     }
     keep_screenshot("field_glare_summed");
 }
@@ -151,16 +190,15 @@ TEST_F(FieldGlare, AddsEachCopysRoundedShareToTheDimmedBackground) {
         {"@glare 0.5 0 0.06 4 2", 0xff532a},
         {"@glare 0.9 0 0.06 8 5", 0xff5b42},
     };
-    SetTextureFilters(1, linear, linear);
     for (const auto& [settings, expected] : cases) {
         SCOPED_TRACE(settings);
-        configure("@bg_color 200 60 30 " + std::string(settings));
-        load(x_floor("white", {}, 1));
-        frame();
+        show_glaring("@bg_color 200 60 30", settings, x_floor("white", {}, 1), linear);
         const math::rect_t screen = math::rect_t::at({}, {1280, 720});
         for (const way_t way : {way_t::copy_by_copy, way_t::in_one_pass, way_t::summed_small}) {
             SCOPED_TRACE(static_cast<int>(way));
-            EXPECT_EQ(glare(screen, way).at(10, 10) & 0xffffff, expected);
+            for (const bool over_scene : {false, true}) {
+                EXPECT_EQ(glare(screen, way, over_scene).at(10, 10) & 0xffffff, expected) << over_scene;
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/support/graphics_fixture.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -212,6 +213,45 @@ TEST_F(PixelStates, StencilMarksWhereLaterDrawsShow) {
     set({{D3DRS_ZFUNC, D3DCMP_ALWAYS}, {D3DRS_STENCILFUNC, D3DCMP_EQUAL}, {D3DRS_ALPHATESTENABLE, false}});
     draw_quad(everywhere, green);
     EXPECT_EQ(device.back_buffer().read({{0, 1, 4, 2}}), image_t({4, 1}, {green, green, black, black}));
+}
+
+// A clear of depth and stencil that nothing has touched since the last whole clear to the same values is left out;
+// whatever may have changed them makes the next clear count again.
+TEST_F(PixelStates, ClearsDepthAndStencilAgainOnceAnythingMayHaveChangedThem) {
+    const auto other_depth = device.create_surface(everywhere.size(), D3DFMT_D24S8, D3DUSAGE_DEPTHSTENCIL).object;
+    const gfx::surface_t depth = device.depth_stencil();
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"a draw that writes depth", [&] { drawn(red, 0.2f); }},
+        {"a draw that marks stencil",
+         [&] {
+             set({{D3DRS_ZENABLE, false}, {D3DRS_STENCILENABLE, true}, {D3DRS_STENCILPASS, D3DSTENCILOP_INCR}});
+             drawn(red);
+         }},
+        {"a clear of part of it", [&] { device.clear(D3DCLEAR_ZBUFFER, 0, 0.2f, 0, std::array{everywhere}); }},
+        {"a whole clear to other values", [&] { device.clear(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 0.2f, 3); }},
+        {"another depth buffer", [&] { device.set_depth_stencil(other_depth); }},
+    };
+    for (const auto& [change, make] : cases) {
+        SCOPED_TRACE(change);
+        device.set_depth_stencil(other_depth);
+        device.clear(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 0.1f, 7);
+        device.set_depth_stencil(depth);
+        device.clear(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0);
+        make();
+        device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, black);
+        // Passes only over depth 1 and stencil 0.
+        set({{D3DRS_ZENABLE, true},
+             {D3DRS_ZWRITEENABLE, false},
+             {D3DRS_STENCILENABLE, true},
+             {D3DRS_STENCILFUNC, D3DCMP_EQUAL},
+             {D3DRS_STENCILREF, 0},
+             {D3DRS_STENCILPASS, D3DSTENCILOP_KEEP}});
+        EXPECT_EQ(drawn(green, 0.6f), green);
+        set({{D3DRS_ZWRITEENABLE, true}, {D3DRS_STENCILENABLE, false}});
+    }
 }
 
 TEST_F(PixelStates, TargetLargerThanTheDepthBufferIsDrawnAndTestedEverywhere) {

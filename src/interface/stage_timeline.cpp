@@ -15,7 +15,12 @@ node_ptr stage_timeline_t::track_t::at(double seconds) {
     if (found != marks_.end()) {
         return found->second;
     }
-    node_ptr mark = origin_->push(facade_->wait_time(seconds));
+    // Marks wait behind the origin in the order of their offsets, however they were asked for: two marks that come
+    // due in one frame then run earlier first, so that a line logged at the start of a performance always comes
+    // before its results, even when the motion's times are all but 0.
+    const auto later = marks_.upper_bound(seconds);
+    node_ptr mark = later == marks_.end() ? origin_->push(facade_->wait_time(seconds))
+                                          : origin_->push_before(facade_->wait_time(seconds), later->second);
     marks_.emplace(seconds, mark);
     return mark;
 }

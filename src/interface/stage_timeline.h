@@ -17,7 +17,8 @@ public:
     public:
         track_t(interface_t& facade, node_ptr origin) : facade_(&facade), origin_(std::move(origin)) {}
 
-        /// NaN counts as 0.
+        /// NaN counts as 0. The marks start in the order of their offsets, so that of two that come due in one frame
+        /// the earlier runs first.
         [[nodiscard]] node_ptr at(double seconds);
         [[nodiscard]] const node_ptr& origin() const { return origin_; }
 

@@ -55,7 +55,8 @@ public:
     std::int32_t count = 0;
     std::vector<gameid::UNIT_ID> unit_ids;
     std::shared_ptr<Interface::warp_t> warp;
-    /// The performance motion; 0x23000001 the plain attack.
+    /// The performance motion, the key of its "btMotion" entry: the use's presentation id; 0x23000001 the plain
+    /// attack.
     std::int32_t motion = 0;
     math::rect_t user_area;
     bool flag = false;

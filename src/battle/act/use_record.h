@@ -59,8 +59,6 @@ struct subject_marks_t {
 inline constexpr std::int32_t removed_now = std::numeric_limits<std::int32_t>::min();
 
 struct use_record_t {
-    /// The presentation of the skill, after the user's passives chose their variants.
-    std::int32_t presentation = 0;
     math::rect_t focus;
     /// x + width * y.
     std::vector<std::int32_t> focus_cells;

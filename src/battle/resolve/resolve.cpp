@@ -149,7 +149,8 @@ void make_order(use_t& use, std::weak_ptr<act::action_t>& order_out) {
     use.order = act::make_act_action(record, request.actor_name, request.trap_source != nullptr,
                                      use.options->warp_state, use.options->control, *use.used, request.order_parameter);
     order_out = use.order;
-    auto& presentation = use.order->use.presentation;
+    // The presentation id, after the user's passives chose their variants, is the motion the order plays.
+    auto& presentation = use.order->motion;
     presentation =
         use.alternate->singly_id == info::skillinf_t::own_presentation ? use.alternate->id : use.alternate->singly_id;
     for (const auto* entry : detail::passive_entries(user, passive_presentation)) {

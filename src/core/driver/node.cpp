@@ -2,6 +2,7 @@
 
 #include "core/driver/running_nodes.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -99,6 +100,19 @@ void node_t::accept(const std::shared_ptr<node_t>& node) {
     } else if (const auto container = owner_.lock()) {
         container->attach(*node);
     }
+}
+
+std::shared_ptr<node_t> node_t::push_before(std::shared_ptr<node_t> node, const std::shared_ptr<node_t>& later) {
+    if (!node) {
+        node = std::make_shared<dummy_t>();
+    }
+    const auto waiting = std::find(followers_.begin(), followers_.end(), later);
+    if (later == nullptr || waiting == followers_.end()) {
+        accept(node);
+    } else {
+        followers_.insert(waiting, node);
+    }
+    return node;
 }
 
 has_push_t::node_list_t node_t::chain_heads() {

@@ -65,6 +65,10 @@ public:
     /// Whether followers that are has_on_drive_t get their first call at once, so that no step is lost on the way.
     enum class followers_t { start, drive };
 
+    /// Pushes the node so that it starts just before `later`, while `later` still waits for this node; else it is
+    /// pushed as by push. Followers start in their order, so of two that finish in one step the earlier runs first.
+    std::shared_ptr<node_t> push_before(std::shared_ptr<node_t> node, const std::shared_ptr<node_t>& later);
+
     /// Leaves the container and starts the followers. The node lives until this returns, but perhaps no longer.
     void finish(followers_t followers = followers_t::start);
 

@@ -249,10 +249,11 @@ TEST(RecordedSuborders, AnActionPlaysWhatResolutionRecordedAtTheirMoments) {
     const auto shown = play(facade, {performance});
     EXPECT_TRUE(recorded_player());
     // Without a puppet's timing every moment is the step's start, two drives in (the back container's join, then
-    // the step's watch of it). A user of the party first has the camera turned to itself.
-    EXPECT_THAT(shown, ElementsAre("unfocus @2", "view_cell 4 0,0 @2", "push_log 77 struck @2", "push_log 80 later @2",
-                                   "update_player_hp 12/30 @2", "footer_hp 4 12/30 1 @2", "erase_actor 8 @2",
-                                   "erase_actor 9 @2", "erase_actor 6 @32"));
+    // the step's watch of it). A user of the party first has the camera turned to itself. The lines belong to the
+    // impact, which is the next moment after the contact, so they follow what comes at the start in the same frame.
+    EXPECT_THAT(shown, ElementsAre("unfocus @2", "view_cell 4 0,0 @2", "update_player_hp 12/30 @2",
+                                   "footer_hp 4 12/30 1 @2", "erase_actor 8 @2", "erase_actor 9 @2",
+                                   "push_log 77 struck @2", "push_log 80 later @2", "erase_actor 6 @32"));
     EXPECT_THAT(facade.calls, testing::Contains("pop_item"));
 }
 

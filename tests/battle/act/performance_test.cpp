@@ -821,6 +821,22 @@ TEST_F(ResultLog, EveryTargetThatWentDownGetsItsLineAtTheReaction) {
     EXPECT_EQ(frame_of("watched_motion 2 7") - frame_of("turn_actor 1 2"), 24);
 }
 
+TEST_F(ResultLog, TheUseIsAnnouncedBeforeItsResultsEvenWhenAllItsMomentsFallInOneFrame) {
+    // A user without a puppet of its own: every moment of its skill is 0, and the reaction the next double above it.
+    // The skill's motion steps, sounds and strikes, which asks for the reaction's moment before anything asks for the
+    // start; both lines still come in the first frame, the announcement first.
+    data.put_document(u"btMotion", R"({"268435457": {"0": [[512, 0], [1], [1024, 0], [3, "se002"], [2, 3], [4, 1]]}})");
+    reset_motion_table();
+    auto action = attack(12, foe, 1, party_player);
+    action->motion = 0x10000001;
+    action->suborders.push_back(std::make_unique<log_line_t>(0, u"Rat attacks."));
+    action->suborders.push_back(std::make_unique<log_line_t>(4, u"Mira takes 2 damage."));
+    run_orders(facade, {action});
+    ASSERT_TRUE(facade.run());
+    EXPECT_THAT(log_lines(frame_of("turn_actor 12 2")),
+                ElementsAre("push_log 0 Rat attacks. +0", "push_log 0 Mira takes 2 damage. +0"));
+}
+
 TEST_F(ResultLog, APlayerThatFallsLiesDownAfterTheActionWithItsLine) {
     // The rat's blow fells Mira, and the rat falls to her counter: both lines at the reaction (0.3 s, 18 frames); she
     // lies down once the rat's attack has settled (0.55 s, 33 frames) and stays down while her actor lasts.

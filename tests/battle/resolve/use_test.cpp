@@ -298,13 +298,21 @@ std::unique_ptr<action_t> note_capture_flag(act::action_t&, unit_snapshot_t&, fo
 
 constexpr std::int32_t probe_kind = 91;
 constexpr gameid::SKILL_ID probe = 0x10000103;
+constexpr gameid::SKILL_ID probe_as_itself = 0x10000104;
+constexpr gameid::SKILL_ID probe_shown = 0x10000105;
 
 /// A use whose one effect line is a probe, against the slime on the companion's row, with the names in the text table.
 class ProbedUse : public OneUse {
 protected:
     ProbedUse() : saved(effect_kind_builder(probe_record())) {
         (void)set_effect_kind(probe_kind, &make_probe);
-        store.data.put_table(info::skill_table, {strike_record(), probe_record()});
+        info::skillinf_t as_itself = probe_record();
+        as_itself.id = probe_as_itself;
+        as_itself.singly_id = info::skillinf_t::own_presentation;
+        info::skillinf_t shown = probe_record();
+        shown.id = probe_shown;
+        shown.singly_id = 0x23000004;
+        store.data.put_table(info::skill_table, {strike_record(), probe_record(), as_itself, shown});
         store.data.put_document(u"btText", R"({"1": {"256": "Fox", "257": "Slime"}, "2": {"209": "<unit> dodged"}})");
         // The units read the tables as they stand now.
         user = companion({1, 2});
@@ -356,6 +364,16 @@ TEST_F(ProbedUse, ATargetThatAvoidedIsNamedInTheColourOfItsSide) {
         lines.push_back(line->text);
     }
     EXPECT_EQ(lines, std::vector<std::u16string>{u"[ff8000]Slime[] dodged"});
+}
+
+TEST_F(ProbedUse, TheOrderPlaysTheMotionOfTheSkillsPresentation) {
+    // The record's own id, or the presentation it names.
+    for (const auto& [skill, motion] :
+         {std::pair{probe_as_itself, probe_as_itself}, std::pair{probe_shown, 0x23000004}}) {
+        const auto order = use(skill);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(order->motion, motion);
+    }
 }
 
 TEST_F(ProbedUse, WhatTheEffectsGaveEachUnitToSayGoesWithThePresentation) {

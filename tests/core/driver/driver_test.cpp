@@ -126,6 +126,18 @@ TEST_F(Driver, ANodeFinishedBeforeItsTurnIsPassedOver) {
     EXPECT_TRUE(stage->empty());
 }
 
+TEST_F(Driver, ANodePushedBeforeAWaitingFollowerStartsAheadOfIt) {
+    const auto first = stage->push(job('A'));
+    const auto later = first->push(job('C'));
+    first->push_before(job('B'), later);
+    // One that does not wait here: the node goes to the end.
+    first->push_before(job('D'), job('X'));
+    EXPECT_EQ(play(), "AaBCDbcd");
+
+    first->push_before(job('E'), later);
+    EXPECT_EQ(log, "E") << "what is pushed onto a finished node starts at once";
+}
+
 TEST_F(Driver, NothingStartsOnceTheContainerIsGone) {
     const auto survivor = stage->push(job('A'));
     survivor->push(job('B'));

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace velmora::Interface {
 namespace {
 
@@ -50,6 +52,21 @@ TEST(StageTimeline, EqualOffsetsShareAMarkAndAdvancingForgetsThem) {
     EXPECT_NE(timeline.stage_track().at(0.5), at_half);
     EXPECT_THAT(facade.calls,
                 testing::ElementsAre("call", "call", "wait_time", "wait_time", "wait_time", "wait_time", "wait_time"));
+}
+
+TEST(StageTimeline, MarksWaitInTheOrderOfTheirOffsetsWhateverOrderTheyWereAskedFor) {
+    test::recording_facade_t facade;
+    // Not started yet, so that everything pushed onto it waits.
+    const node_ptr origin = facade.call([] {});
+    stage_timeline_t timeline(facade, origin, origin);
+    auto& track = timeline.stage_track();
+    const node_ptr late = track.at(0.5);
+    const node_ptr least = track.at(std::numeric_limits<double>::denorm_min());
+    const node_ptr start = track.at(0);
+    const node_ptr middle = track.at(0.25);
+    const node_ptr direct = origin->push(facade.call([] {}));
+    const node_ptr last = track.at(1.0);
+    EXPECT_THAT(origin->followers(), testing::ElementsAre(start, least, middle, late, direct, last));
 }
 
 } // namespace

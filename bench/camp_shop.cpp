@@ -5,14 +5,11 @@
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "camp/scene/system.h"
+#include "cellar_floor.h"
 #include "drive/drive.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,18 +22,11 @@ constexpr int carried = 100;
 constexpr int shelved = 200;
 
 std::unique_ptr<drive_t>& workshop() {
-    namespace fs = std::filesystem;
     static std::unique_ptr<drive_t> drive;
     if (drive) {
         return drive;
     }
-    const fs::path home = fs::temp_directory_path() / ("folgrin_bench_camp_" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("FOLGRIN_GAME_DIR", FOLGRIN_SAMPLE_GAME, 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    drive = std::make_unique<drive_t>();
+    drive = bench::start_sample_game("camp");
     drive->frames(90);
     const std::string fill = "local function fill(count, add)\n"
                              "  for i = 1, count do\n"

@@ -3,8 +3,13 @@
 #include "drive/drive.h"
 
 #include <memory>
+#include <string_view>
 
 namespace bench {
+
+/// The whole game in this process on the sample, as at a player's first start: with a new home folder of its own,
+/// named after `name`.
+[[nodiscard]] std::unique_ptr<drive_t> start_sample_game(std::string_view name);
 
 /// The whole game in this process, played from the title onto the sample's first cellar floor, where Mira, her
 /// companion and the rats stand. It is made on first use and kept until reset.

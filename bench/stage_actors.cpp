@@ -5,6 +5,7 @@
 #include "core/driver/container.h"
 #include "device/d3d/app.h"
 #include "frames.h"
+#include "gl_recorder.h"
 #include "interface/actor/actor.h"
 #include "interface/implement.h"
 #include "interface/interface.h"
@@ -19,7 +20,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -50,110 +50,11 @@ struct walker_t {
     Interface::cell_t home;
 };
 
-// One frame as OpenGL receives it: each draw's triangles brought onto the screen (by the program's own matrix, or as
-// they stand when they are already there), the size of the texture bound to it, whether it is filtered, and its
-// blend. The game's calls are watched through the library's function pointers for that one frame.
-
-struct recorded_draw_t {
-    math::extent_t texture;
-    bool filtered = false;
-    bool blended = false;
-    bool additive = false;
-    /// Each triangle as a quad whose last corner repeats its second, so that the quad's second half is empty.
-    std::vector<bench::quad_t> quads;
-};
-
-struct attribute_t {
-    GLint size = 0;
-    GLsizei stride = 0;
-    std::uintptr_t offset = 0;
-    GLuint buffer = 0;
-};
-
-struct recorder_t {
-    std::map<GLuint, std::vector<std::byte>> buffers;
-    GLuint array_buffer = 0;
-    GLuint element_buffer = 0;
-    GLuint program = 0;
-    attribute_t position;
-    attribute_t uv;
-    std::vector<recorded_draw_t> draws;
-    std::size_t triangles = 0;
-    std::size_t skipped = 0;
-};
-
-recorder_t* recording = nullptr;
-PFNGLBINDBUFFERPROC real_bind_buffer;
-PFNGLBUFFERDATAPROC real_buffer_data;
-PFNGLVERTEXATTRIBPOINTERPROC real_attribute_pointer;
-PFNGLUSEPROGRAMPROC real_use_program;
-PFNGLDRAWRANGEELEMENTSPROC real_draw_range_elements;
-PFNGLDRAWELEMENTSPROC real_draw_elements;
-PFNGLDRAWARRAYSPROC real_draw_arrays;
-
-void GLAPIENTRY watch_bind_buffer(GLenum target, GLuint buffer) {
-    if (target == GL_ARRAY_BUFFER) {
-        recording->array_buffer = buffer;
-    } else if (target == GL_ELEMENT_ARRAY_BUFFER) {
-        recording->element_buffer = buffer;
-    }
-    real_bind_buffer(target, buffer);
-}
-
-void GLAPIENTRY watch_buffer_data(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
-    if (data && (target == GL_ARRAY_BUFFER || target == GL_ELEMENT_ARRAY_BUFFER)) {
-        const GLuint name = target == GL_ARRAY_BUFFER ? recording->array_buffer : recording->element_buffer;
-        const auto* bytes = static_cast<const std::byte*>(data);
-        recording->buffers[name].assign(bytes, bytes + size);
-    }
-    real_buffer_data(target, size, data, usage);
-}
-
-void GLAPIENTRY watch_attribute_pointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
-                                        const void* pointer) {
-    // The position comes first and the first texture coordinates fifth.
-    if (index == 0 || index == 4) {
-        attribute_t& attribute = index == 0 ? recording->position : recording->uv;
-        attribute = {type == GL_FLOAT ? size : 0, stride, reinterpret_cast<std::uintptr_t>(pointer),
-                     recording->array_buffer};
-    }
-    real_attribute_pointer(index, size, type, normalized, stride, pointer);
-}
-
-void GLAPIENTRY watch_use_program(GLuint program) {
-    recording->program = program;
-    real_use_program(program);
-}
-
-/// What a buffer holds: as given in this frame, or read back once when the game drew it from an earlier one.
-const std::vector<std::byte>& contents(GLuint buffer) {
-    auto [found, added] = recording->buffers.try_emplace(buffer);
-    if (added && buffer != 0) {
-        real_bind_buffer(GL_COPY_READ_BUFFER, buffer);
-        GLint size = 0;
-        glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &size);
-        found->second.resize(static_cast<std::size_t>(std::max(size, 0)));
-        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, size, found->second.data());
-        real_bind_buffer(GL_COPY_READ_BUFFER, 0);
-    }
-    return found->second;
-}
-
-/// Up to four floats of an attribute of a vertex; what is missing stays as given.
-std::array<float, 4> read(const attribute_t& attribute, std::uint32_t vertex, std::array<float, 4> numbers) {
-    const std::vector<std::byte>& bytes = contents(attribute.buffer);
-    const std::size_t count = static_cast<std::size_t>(std::clamp(attribute.size, 0, 4));
-    const std::size_t at = attribute.offset + std::size_t{vertex} * attribute.stride;
-    if (count != 0 && at + count * sizeof(float) <= bytes.size()) {
-        std::memcpy(numbers.data(), bytes.data() + at, count * sizeof(float));
-    }
-    return numbers;
-}
-
-/// Where the vertex lands on the screen, in pixels; nothing behind the eye.
+/// Where the vertex lands on the screen, in pixels, by the program's matrix, or as it stands when the program has
+/// none; nothing behind the eye.
 std::optional<bench::vertex_t> on_screen(std::uint32_t vertex, const GLfloat* to_clip) {
-    const std::array<float, 4> p = read(recording->position, vertex, {0, 0, 0, 1});
-    const std::array<float, 4> uv = read(recording->uv, vertex, {0, 0, 0, 0});
+    const std::array<float, 4> p = bench::recorded_position(vertex, {0, 0, 0, 1});
+    const std::array<float, 4> uv = bench::recorded_uv(vertex, {0, 0, 0, 0});
     bench::vertex_t result{p[0], p[1], 0, 1, bench::tint, uv[0], uv[1]};
     if (to_clip) {
         // Read back column by column; the position is a row multiplied into it.
@@ -171,38 +72,14 @@ std::optional<bench::vertex_t> on_screen(std::uint32_t vertex, const GLfloat* to
     return result;
 }
 
-void record(GLenum mode, const std::vector<std::uint32_t>& vertices) {
-    if (mode != GL_TRIANGLES && mode != GL_TRIANGLE_STRIP) {
-        ++recording->skipped;
-        return;
-    }
-    recorded_draw_t draw;
-    GLint unit = 0, texture = 0, destination = 0, sampler = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-    glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    if (texture != 0) {
-        GLint width = 0, height = 0;
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-        draw.texture = {width, height};
-        glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
-        GLint magnification = GL_NEAREST;
-        if (sampler != 0) {
-            glGetSamplerParameteriv(static_cast<GLuint>(sampler), GL_TEXTURE_MAG_FILTER, &magnification);
-        }
-        draw.filtered = magnification == GL_LINEAR;
-    }
-    glActiveTexture(static_cast<GLenum>(unit));
-    glGetIntegerv(GL_BLEND_DST_RGB, &destination);
-    draw.blended = glIsEnabled(GL_BLEND);
-    draw.additive = draw.blended && destination == GL_ONE;
-
-    // A program without the matrix takes its positions on the screen as they stand.
+/// Each triangle brought onto the screen becomes a quad whose last corner repeats its second, so that the quad's
+/// second half is empty.
+void triangles_on_screen(GLenum mode, const std::vector<std::uint32_t>& vertices, bench::gl_draw_t& draw) {
     GLfloat matrix[16] = {};
-    const GLint to_clip = glGetUniformLocation(recording->program, "u_to_clip");
+    const GLuint program = bench::recorded_program();
+    const GLint to_clip = glGetUniformLocation(program, "u_to_clip");
     if (to_clip >= 0) {
-        glGetUniformfv(recording->program, to_clip, matrix);
+        glGetUniformfv(program, to_clip, matrix);
     }
     const auto triangle = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const auto first = on_screen(a, to_clip >= 0 ? matrix : nullptr);
@@ -212,82 +89,15 @@ void record(GLenum mode, const std::vector<std::uint32_t>& vertices) {
             draw.quads.push_back({*first, *second, *third, *second});
         }
     };
-    if (mode == GL_TRIANGLES) {
-        for (std::size_t i = 0; i + 3 <= vertices.size(); i += 3) {
-            triangle(vertices[i], vertices[i + 1], vertices[i + 2]);
-        }
-    } else {
-        for (std::size_t i = 0; i + 3 <= vertices.size(); ++i) {
-            triangle(vertices[i], vertices[i + 1], vertices[i + 2]);
-        }
+    const std::size_t step = mode == GL_TRIANGLES ? 3 : 1;
+    for (std::size_t i = 0; i + 3 <= vertices.size(); i += step) {
+        triangle(vertices[i], vertices[i + 1], vertices[i + 2]);
     }
-    recording->triangles += draw.quads.size();
-    recording->draws.push_back(std::move(draw));
-}
-
-void record_indexed(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-    const std::vector<std::byte>& bytes = contents(recording->element_buffer);
-    const std::size_t size = type == GL_UNSIGNED_SHORT ? 2 : 4;
-    const auto at = reinterpret_cast<std::uintptr_t>(indices);
-    std::vector<std::uint32_t> vertices;
-    for (GLsizei i = 0; i < count && at + (i + 1) * size <= bytes.size(); ++i) {
-        std::uint32_t index = 0;
-        if (size == 2) {
-            std::uint16_t half = 0;
-            std::memcpy(&half, bytes.data() + at + i * size, size);
-            index = half;
-        } else {
-            std::memcpy(&index, bytes.data() + at + i * size, size);
-        }
-        vertices.push_back(index);
-    }
-    record(mode, vertices);
-}
-
-void GLAPIENTRY watch_draw_range_elements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
-                                          const void* indices) {
-    record_indexed(mode, count, type, indices);
-    real_draw_range_elements(mode, start, end, count, type, indices);
-}
-
-void GLAPIENTRY watch_draw_elements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-    record_indexed(mode, count, type, indices);
-    real_draw_elements(mode, count, type, indices);
-}
-
-void GLAPIENTRY watch_draw_arrays(GLenum mode, GLint first, GLsizei count) {
-    std::vector<std::uint32_t> vertices(static_cast<std::size_t>(count));
-    for (GLsizei i = 0; i < count; ++i) {
-        vertices[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(first + i);
-    }
-    record(mode, vertices);
-    real_draw_arrays(mode, first, count);
 }
 
 /// The draws of one frame.
-recorder_t record_frame(const std::function<void()>& frame) {
-    recorder_t recorder;
-    recording = &recorder;
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    recorder.program = static_cast<GLuint>(program);
-    real_bind_buffer = std::exchange(epoxy_glBindBuffer, watch_bind_buffer);
-    real_buffer_data = std::exchange(epoxy_glBufferData, watch_buffer_data);
-    real_attribute_pointer = std::exchange(epoxy_glVertexAttribPointer, watch_attribute_pointer);
-    real_use_program = std::exchange(epoxy_glUseProgram, watch_use_program);
-    real_draw_range_elements = std::exchange(epoxy_glDrawRangeElements, watch_draw_range_elements);
-    real_draw_elements = std::exchange(epoxy_glDrawElements, watch_draw_elements);
-    real_draw_arrays = std::exchange(epoxy_glDrawArrays, watch_draw_arrays);
-    frame();
-    epoxy_glBindBuffer = real_bind_buffer;
-    epoxy_glBufferData = real_buffer_data;
-    epoxy_glVertexAttribPointer = real_attribute_pointer;
-    epoxy_glUseProgram = real_use_program;
-    epoxy_glDrawRangeElements = real_draw_range_elements;
-    epoxy_glDrawElements = real_draw_elements;
-    epoxy_glDrawArrays = real_draw_arrays;
-    recording = nullptr;
-    return recorder;
+bench::gl_frame_t record_frame(const std::function<void()>& frame) {
+    return bench::record_gl_frame(frame, triangles_on_screen, false);
 }
 
 /// Two rows of six round the player, each actor a cell apart from the next, all with a footer.
@@ -320,8 +130,8 @@ void walk(Interface::interface_t& facade, const std::vector<walker_t>& walkers, 
 }
 
 /// Made by the first half of the pair, or by the second when it runs alone.
-std::vector<recorded_draw_t>& recorded_frame() {
-    static std::vector<recorded_draw_t> draws;
+std::vector<bench::gl_draw_t>& recorded_frame() {
+    static std::vector<bench::gl_draw_t> draws;
     return draws;
 }
 
@@ -362,12 +172,16 @@ std::optional<std::function<void()>> walking(benchmark::State& state) {
 }
 
 void keep_recording(benchmark::State& state, const std::function<void()>& frame) {
-    const recorder_t recorder = record_frame(frame);
+    const bench::gl_frame_t recorder = record_frame(frame);
     if (const char* folder = std::getenv("FOLGRIN_SHOTS"); folder && *folder) {
         cellar_floor()->shot((std::filesystem::path(folder) / "stage_actors.png").string());
     }
     state.counters["draws"] = static_cast<double>(recorder.draws.size());
-    state.counters["triangles"] = static_cast<double>(recorder.triangles);
+    std::size_t triangles = 0;
+    for (const bench::gl_draw_t& draw : recorder.draws) {
+        triangles += draw.quads.size();
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
     if (recorder.skipped != 0) {
         state.counters["other_draws"] = static_cast<double>(recorder.skipped);
     }
@@ -392,7 +206,7 @@ void actors_bare(benchmark::State& state) {
         }
         cellar_floor().reset();
     }
-    const std::vector<recorded_draw_t> draws = recorded_frame();
+    const std::vector<bench::gl_draw_t> draws = recorded_frame();
     if (draws.empty()) {
         return;
     }
@@ -403,7 +217,7 @@ void actors_bare(benchmark::State& state) {
     bench::bare_target_t target(surface);
     std::map<std::tuple<int, int, bool>, unsigned> textures;
     std::vector<unsigned> texture_of;
-    for (const recorded_draw_t& draw : draws) {
+    for (const bench::gl_draw_t& draw : draws) {
         const math::extent_t size{std::max(draw.texture.width, 1), std::max(draw.texture.height, 1)};
         auto [found, added] = textures.try_emplace({size.width, size.height, draw.filtered}, 0);
         if (added) {

@@ -67,16 +67,7 @@ struct CompanionMenus : test::menu_fixture_t {
 
     /// The barn, with the command's list open.
     std::shared_ptr<camp::itemlike_menu_t> open(std::int32_t command) {
-        camp::start_camp_process(io(), std::make_shared<camp::barn_t>(u""));
-        frames(grace_frames);
-        auto root = focused<camp::command_menu_t>();
-        EXPECT_TRUE(root);
-        inputter::state_t state;
-        state.fresh_input = true;
-        camp::open_itemlist(*root, state, camp::menu_hooks().make_command_plugin(root->scene(), command, 0));
-        frames(2);
-        static_cast<void>(heard());
-        return focused<camp::itemlike_menu_t>();
+        return open_command_list(io(), std::make_shared<camp::barn_t>(u""), command);
     }
 
     void answer_yes() {

@@ -93,16 +93,7 @@ struct SkillLists : test::menu_fixture_t {
     static info::entry_ref_t entry(const info::ranged_entry_t& ranged) { return {&ranged, 0, true}; }
 
     std::shared_ptr<camp::itemlike_menu_t> open(std::int32_t command) {
-        camp::start_camp_process(floor, std::make_shared<camp::storage_t>());
-        frames(grace_frames);
-        auto root = focused<camp::command_menu_t>();
-        EXPECT_TRUE(root);
-        inputter::state_t state;
-        state.fresh_input = true;
-        camp::open_itemlist(*root, state, camp::menu_hooks().make_command_plugin(root->scene(), command, 0));
-        frames(2);
-        static_cast<void>(heard());
-        return focused<camp::itemlike_menu_t>();
+        return open_command_list(floor, std::make_shared<camp::storage_t>(), command);
     }
 
     std::vector<std::u16string> texts_of(camp::itemlike_menu_t& menu) {

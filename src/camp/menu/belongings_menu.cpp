@@ -1,5 +1,6 @@
 #include "camp/menu/belongings_menu.h"
 
+#include "camp/menu/menu_callbacks.h"
 #include "camp/menu/menu_hooks.h"
 #include "camp/menu/target_menus.h"
 #include "camp/scene/balloon_viewer.h"
@@ -10,7 +11,6 @@
 #include "data/text/text_table.h"
 #include "platform/math/convert.h"
 #include "platform/os/format.h"
-#include "settings/settings.h"
 #include "store/items/item.h"
 #include "store/items/text.h"
 #include "store/party/players.h"
@@ -28,7 +28,6 @@ namespace cmd = belongings_command;
 
 constexpr std::uint32_t white = 0xFFFFFFFF;
 constexpr std::uint32_t grey = 0xFF808080;
-constexpr std::int32_t sort_by_list = 3;
 constexpr float lift_per_entry = 24;
 constexpr float lift_rows = 14;
 // The skills behind the three floor actions, in the order of their variants.
@@ -123,7 +122,7 @@ result_id belongings_row_t::decide(itemlike_menu_t& menu, menu2::CMenu2Item& /*c
         return io_t::result_refused;
     }
     if (remembered_) {
-        const std::int32_t part = equipment_part(item());
+        const std::int32_t part = equipment_class(item());
         *remembered_ =
             part == 3 || !item().is_worn() ? remembered_item_t{} : remembered_item_t{item().id, item().level, part};
     }
@@ -137,19 +136,7 @@ std::unique_ptr<itemlike_data_t> belongings_list_plugin_t::make_data(const data:
 }
 
 void belongings_list_plugin_t::after_build(widget_t& widget) {
-    const remembered_item_t wanted = *remembered_;
-    *remembered_ = {};
-    if (settings::battle().sort_mode != sort_by_list || wanted.part == 3) {
-        return;
-    }
-    for (std::int32_t line = 0; line < widget.line_count(); ++line) {
-        const auto* payload = payload_as<row_payload_t>(widget.entry_at(line));
-        const auto* row = payload ? dynamic_cast<const belongings_row_t*>(payload->first.get()) : nullptr;
-        if (row && row->item().id == wanted.id && row->item().level == wanted.level) {
-            widget.set_pending_line(line);
-            return;
-        }
-    }
+    return_to_remembered(widget, *remembered_, is_remembered_row<belongings_row_t>);
 }
 
 // The commands.

@@ -1,6 +1,7 @@
 #include "camp/menu/refine_menu.h"
 
 #include "camp/facility/facilities.h"
+#include "camp/menu/menu_callbacks.h"
 #include "camp/menu/menu_hooks.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/scene/layout.h"
@@ -12,7 +13,6 @@
 #include "data/text/text_table.h"
 #include "platform/math/convert.h"
 #include "platform/os/format.h"
-#include "settings/settings.h"
 #include "store/items/refine_costs.h"
 #include "store/state/tables.h"
 #include "ui/menu2/grid/menu.h"
@@ -28,7 +28,6 @@ using menu2::Input_ID;
 
 constexpr std::uint32_t white = 0xFFFFFFFF;
 constexpr std::uint32_t grey = 0xFF808080;
-constexpr std::int32_t sort_by_list = 3;
 
 std::u16string general_text(std::int32_t id) {
     return bt_text(text_group::general, id);
@@ -140,7 +139,7 @@ result_id refine_row_t::decide(itemlike_menu_t& menu, menu2::CMenu2Item& /*cell*
         return io_t::result_refused;
     }
     if (remembered_) {
-        const std::int32_t part = equipment_part(item());
+        const std::int32_t part = equipment_class(item());
         *remembered_ =
             part == 3 || !item().is_worn() ? remembered_item_t{} : remembered_item_t{item().id, item().level, part};
     }
@@ -157,19 +156,7 @@ std::unique_ptr<itemlike_data_t> refine_plugin_t::make_data(const data::item_rec
 }
 
 void refine_plugin_t::after_build(widget_t& widget) {
-    const remembered_item_t wanted = *remembered_;
-    *remembered_ = {};
-    if (settings::battle().sort_mode != sort_by_list || wanted.part == 3) {
-        return;
-    }
-    for (std::int32_t line = 0; line < widget.line_count(); ++line) {
-        const auto* payload = payload_as<row_payload_t>(widget.entry_at(line));
-        const auto* row = payload ? dynamic_cast<const refine_row_t*>(payload->first.get()) : nullptr;
-        if (row && row->item().id == wanted.id && row->item().level == wanted.level) {
-            widget.set_pending_line(line);
-            return;
-        }
-    }
+    return_to_remembered(widget, *remembered_, is_remembered_row<refine_row_t>);
 }
 
 // The levels.

@@ -1,6 +1,7 @@
 #include "camp/menu/trade_menu.h"
 
 #include "camp/facility/facilities.h"
+#include "camp/menu/menu_callbacks.h"
 #include "camp/menu/menu_hooks.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/scene/layout.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <utility>
 
 namespace velmora::camp {
 namespace {
@@ -127,18 +129,6 @@ dynamic_money_viewer_t* trade_money_viewer(system_t& scene) {
 bool ctrl_held() {
     const DIApplication* input = DIApplication::get();
     return input && (input->keys().down(left_control) || input->keys().down(right_control));
-}
-
-std::int32_t equipment_part(const data::item_record_t& item) {
-    if (!item.is_equipment() || !item.info) {
-        return 3;
-    }
-    switch (item.info->kind) {
-    case info::unit_kind_t::weapon: return 0;
-    case info::unit_kind_t::protector: return 1;
-    case info::unit_kind_t::accessory: return 2;
-    default: return 3;
-    }
 }
 
 // Rows.
@@ -359,7 +349,7 @@ result_id sale_row_t::decide(itemlike_menu_t& menu, menu2::CMenu2Item& cell, con
                              bool /*by_mouse*/) const {
     const result_id result = open_quantity_menu(menu, *this, state, cell);
     if (result != io_t::result_refused && remembered_) {
-        const std::int32_t part = equipment_part(item());
+        const std::int32_t part = equipment_class(item());
         *remembered_ = part == 3 ? remembered_item_t{} : remembered_item_t{item().id, item().level, part};
     }
     return result;
@@ -491,16 +481,22 @@ std::unique_ptr<itemlike_data_t> sale_plugin_t::make_data(const data::item_recor
 }
 
 void sale_plugin_t::after_build(widget_t& widget) {
-    const remembered_item_t wanted = *remembered_;
-    *remembered_ = {};
+    return_to_remembered(widget, *remembered_, [](const itemlike_data_t& row, const remembered_item_t& wanted) {
+        return is_remembered_row<sale_row_t>(row, wanted) &&
+               equipment_class(static_cast<const sale_row_t&>(row).item()) == wanted.part;
+    });
+}
+
+void return_to_remembered(
+    widget::menu::menu_t& widget, remembered_item_t& remembered,
+    const std::function<bool(const itemlike_data_t& row, const remembered_item_t& wanted)>& matches) {
+    const remembered_item_t wanted = std::exchange(remembered, {});
     if (settings::battle().sort_mode != sort_by_list || wanted.part == 3) {
         return;
     }
     for (std::int32_t line = 0; line < widget.line_count(); ++line) {
         const auto* row = payload_as<row_payload_t>(widget.entry_at(line));
-        const auto* sale = row ? dynamic_cast<const sale_row_t*>(row->first.get()) : nullptr;
-        if (sale && sale->item().id == wanted.id && sale->item().level == wanted.level &&
-            equipment_part(sale->item()) == wanted.part) {
+        if (row && row->first && matches(*row->first, wanted)) {
             widget.set_pending_line(line);
             return;
         }

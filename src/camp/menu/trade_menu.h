@@ -5,6 +5,7 @@
 #include "store/records/item_record.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -122,6 +123,19 @@ struct remembered_item_t {
     friend bool operator==(const remembered_item_t&, const remembered_item_t&) = default;
 };
 
+/// Whether the list row is a `Row` of the remembered item: the same item at the same level.
+template <class Row>
+[[nodiscard]] bool is_remembered_row(const itemlike_data_t& row, const remembered_item_t& wanted) {
+    const auto* of = dynamic_cast<const Row*>(&row);
+    return of && of->item().id == wanted.id && of->item().level == wanted.level;
+}
+
+/// After a list is rebuilt in its stored order, its cursor goes back to the first row that `matches` takes for the
+/// remembered item. The memory is spent either way.
+void return_to_remembered(
+    widget::menu::menu_t& widget, remembered_item_t& remembered,
+    const std::function<bool(const itemlike_data_t& row, const remembered_item_t& wanted)>& matches);
+
 /// An item of the belongings that the shop buys.
 class sale_row_t final : public trade_row_t {
 public:
@@ -148,9 +162,6 @@ private:
     std::int32_t index_;
     std::shared_ptr<remembered_item_t> remembered_;
 };
-
-/// The part under which an item is remembered: 0, 1, 2 for a single weapon, protector or accessory, else 3.
-[[nodiscard]] std::int32_t equipment_part(const data::item_record_t& item);
 
 /// The shop's goods, ten a page.
 class goods_plugin_t final : public paged_item_plugin_t, public virtual itemlike_plugin_t {

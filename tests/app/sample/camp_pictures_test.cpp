@@ -2,9 +2,9 @@
 // on the logical screen and on a full-HD one. Run with FOLGRIN_SHOTS set and --gtest_also_run_disabled_tests; the
 // checks along the way only make sure that each picture shows the screen it is named after.
 
+#include "app/sample/cellars_fixture.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
-#include "battle/system/battle_launch.h"
 #include "camp/menu/buildup_menu.h"
 #include "camp/menu/command_menu.h"
 #include "camp/menu/distribute_menu.h"
@@ -245,16 +245,9 @@ TEST_P(CampPictures, DISABLED_TheWorkshopsScreens) {
 }
 
 TEST_P(CampPictures, DISABLED_TheFloorsScreens) {
-    write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'cellars') end\n");
+    write_script("start", cellars_start_script());
     begin();
-    for (int page = 0; page < 2; ++page) {
-        game->frames(150);
-        game->key("Return");
-    }
-    for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-        game->frames();
-    }
-    ASSERT_TRUE(battle::current_battle()) << log.take();
+    ASSERT_TRUE(go_down_to_first_floor(*game)) << log.take();
     game->frames(300);
     game->lua("_DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem()");
 

@@ -154,18 +154,26 @@ cellars_fixture_t::cellars_fixture_t(std::string shots) : shots_(std::move(shots
     install_sample_game();
 }
 
-void cellars_fixture_t::go_down_to_title(std::string_view then) {
-    write_script("start", "local labels = script('start')\nfunction labels.top()\n exec('story', 'cellars')\n " +
-                              std::string(then) + "\nend\n");
-    start();
+std::string cellars_start_script(std::string_view then) {
+    return "local labels = script('start')\nfunction labels.top()\n exec('story', 'cellars')\n " + std::string(then) +
+           "\nend\n";
+}
+
+bool go_down_to_first_floor(drive_t& game) {
     for (int page = 0; page < 2; ++page) {
-        game->frames(150);
-        game->key("Return");
+        game.frames(150);
+        game.key("Return");
     }
     for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-        game->frames();
+        game.frames();
     }
-    ASSERT_TRUE(battle::current_battle()) << log.take();
+    return battle::current_battle() != nullptr;
+}
+
+void cellars_fixture_t::go_down_to_title(std::string_view then) {
+    write_script("start", cellars_start_script(then));
+    start();
+    ASSERT_TRUE(go_down_to_first_floor(*game)) << log.take();
 }
 
 void cellars_fixture_t::go_down(std::string_view then) {

@@ -81,6 +81,12 @@ public:
     bool struck_back = false;
 };
 
+/// The start script that goes straight into the story of the cellars, with `then` as Lua after it.
+[[nodiscard]] std::string cellars_start_script(std::string_view then = {});
+/// With the game started on that script: turns the story's two pages and goes down until the first floor's battle is
+/// made, while its title is still up. False when no battle came.
+[[nodiscard]] bool go_down_to_first_floor(drive_t& game);
+
 /// The sample game, gone down from the story into the lighthouse cellars, with what the tests of the cellars do
 /// there: put units on cells, clear a cell, step, give commands and wait for the turn.
 class cellars_fixture_t : public game_fixture_t {

@@ -4,6 +4,7 @@
 // picture of each menu in English at 1280 x 720 and in Japanese at 1920 x 1080.
 
 #include "app/dialogs/language_dialog.h"
+#include "app/sample/cellars_fixture.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "battle/system/battle_launch.h"
@@ -155,16 +156,9 @@ TEST_P(ShortcutDrive, TheNookShowsTheRosterAndTheParty) {
 
 TEST_P(ShortcutDrive, TheShortcutKeyOnAFloorOpensItsSlotAndUsesTheBun) {
     const bool japanese = GetParam();
-    write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'cellars') end\n");
+    write_script("start", cellars_start_script());
     start_in(japanese);
-    for (int page = 0; page < 2; ++page) {
-        game->frames(150);
-        game->key("Return");
-    }
-    for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-        game->frames();
-    }
-    ASSERT_TRUE(battle::current_battle()) << log.take();
+    ASSERT_TRUE(go_down_to_first_floor(*game)) << log.take();
     game->frames(300);
     game->lua("_DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem()");
     ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -76,6 +77,26 @@ protected:
     template <class Menu>
     [[nodiscard]] static std::shared_ptr<Menu> focused() {
         return std::dynamic_pointer_cast<Menu>(camp::focused_node());
+    }
+
+    /// The camp on the facility, and the command's list opened from its command menu as the player's choice opens it;
+    /// the menu that has the focus then.
+    std::shared_ptr<camp::itemlike_menu_t> open_command_list(std::shared_ptr<camp::io_t> through,
+                                                             std::shared_ptr<camp::facilitator_t> facility,
+                                                             std::int32_t command) {
+        camp::start_camp_process(std::move(through), std::move(facility));
+        frames(grace_frames);
+        auto root = focused<camp::command_menu_t>();
+        EXPECT_TRUE(root);
+        if (!root) {
+            return nullptr;
+        }
+        inputter::state_t state;
+        state.fresh_input = true;
+        camp::open_itemlist(*root, state, camp::menu_hooks().make_command_plugin(root->scene(), command, 0));
+        frames(2);
+        static_cast<void>(heard());
+        return focused<camp::itemlike_menu_t>();
     }
 
     /// Chooses a line of the focused menu as the player would, and runs the frame in which it takes effect.

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -109,6 +110,20 @@ TEST_P(Pursuer, PipsBellBringsHerToALoadedFloorBesideMira) {
     ASSERT_NE(mira()->position(), from) << "Mira walked on";
     EXPECT_NEAR(ground_distance(*pip_actor, *mira_actor), double_distance, 0.05f);
     shot("walked");
+
+    // That turn saved the floor with Pip on it. Loaded once more, she comes back once, still as Mira's double.
+    come_back();
+    ASSERT_NO_FATAL_FAILURE();
+    std::vector<gameid::UNIT_ID> pips;
+    for (const auto& [id, object] : scene().units()) {
+        const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+        if (unit != nullptr && unit->record() != nullptr && unit->record()->id == pip_race) {
+            pips.push_back(id);
+        }
+    }
+    ASSERT_NE(scene().bogey(), nullptr);
+    EXPECT_THAT(pips, testing::ElementsAre(scene().bogey()->id())) << "one Pip, and no companion in her place";
+    EXPECT_EQ(Interface::latest_bogey_link().carrier, mira()->id());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Pursuer, testing::Values(false, true),

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the bodies met in the deeper cellars as text X files: the soot moth, and Tib, the lighthouse cat who joins
-Mira there. Each has the six animations that the battle asks for; btPuppet.kdl.json times them."""
+"""Writes the bodies met in the deeper cellars as text X files: the soot moth, Tib, the lighthouse cat who joins
+Mira there, and Pip, the lantern fox who follows whoever carries her bell. Each has the six animations that the battle asks for; btPuppet.kdl.json times them."""
 
 import os
 
@@ -61,6 +61,32 @@ def tib():
     return body(tree, [skinned("Tib", parts, fur)], animations, "Body")
 
 
+def pip():
+    """A lantern fox: a slim body on four long legs, a bushy tail held high, and a head with a snout and tall ears."""
+    legs = [box(x, z, 0, 0.6, 0.09, 0.09) for x in (-0.28, 0.28) for z in (-0.5, 0.5)]
+    parts = [("Body", box(0, 0, 0.6, 1.05, 0.3, 0.7) + [quad for leg in legs for quad in leg]),
+             ("Tail", box(0, 1.0, 0.85, 1.5, 0.2, 0.35) + box(0, 1.3, 1.5, 1.7, 0.14, 0.14)),
+             ("Head", box(0, -0.85, 0.9, 1.35, 0.28, 0.25) + box(0, -1.25, 0.95, 1.15, 0.12, 0.18)
+              + box(-0.17, -0.8, 1.35, 1.65, 0.08, 0.06) + box(0.17, -0.8, 1.35, 1.65, 0.08, 0.06))]
+    tree = ("Body", [("Head", []), ("Tail", [])])
+    wag = [(0, (0, 0, 0)), (12, (0.15, 0, 0)), (24, (0, 0, 0)), (36, (-0.15, 0, 0)), (48, (0, 0, 0))]
+    animations = {
+        "STAND": {"Head": [(0, (0, 0, 0)), (24, (0, 0.05, 0)), (48, (0, 0, 0))], "Tail": wag},
+        "RUN": {"Body": [(0, (0, 0, 0)), (4, (0, 0.2, 0)), (8, (0, 0, 0)), (12, (0, 0.2, 0)), (16, (0, 0, 0))]},
+        "RUN2": {"Body": [(0, (0, 0, 0)), (3, (0, 0.3, -0.15)), (6, (0, 0, 0)), (9, (0, 0.3, -0.15)),
+                          (12, (0, 0, 0))]},
+        "ATTACK0": {"Body": [(0, (0, 0, 0)), (5, (0, -0.15, 0.3)), (10, (0, 0.5, -1.2)), (15, (0, 0, -1.2)),
+                             (24, (0, 0, 0))],
+                    "Head": [(0, (0, 0, 0)), (10, (0, 0.1, -0.2)), (24, (0, 0, 0))]},
+        "DAMAGE": {"Body": [(0, (0, 0, 0)), (3, (0, 0.2, 0.6)), (12, (0, 0, 0))]},
+        "DEAD": {"Body": [(0, (0, 0, 0)), (10, (0, 0.3, 0.2)), (30, (0, -0.5, 0.5))],
+                 "Head": [(0, (0, 0, 0)), (30, (0, -0.3, 0.2))]},
+    }
+    fur = material("fur", (1, 1, 1), texture="pip.png")
+    return body(tree, [skinned("Pip", parts, fur)], animations, "Body")
+
+
 if __name__ == "__main__":
     write(os.path.join("enemy", "moth.x"), HEADER + moth())
     write(os.path.join("party", "tib.x"), HEADER + tib())
+    write(os.path.join("party", "pip.x"), HEADER + pip())

@@ -125,6 +125,11 @@ std::shared_ptr<unit_t> restore_unit(const restore_context_t& context, const inf
     if ((type & type_bit::player) != 0) {
         return make_player_unit(std::move(params));
     }
+    // The pursuer comes back with the passive that brings it, not from the save: read as a unit of the player's side,
+    // it would join the party as a companion, and a second pursuer would come beside it.
+    if ((type & type_bit::bogey) != 0) {
+        return nullptr;
+    }
     std::shared_ptr<npc_unit_t> npc;
     if ((type & 0xffu) == 0) {
         const auto block = object["npc"].read_binary();

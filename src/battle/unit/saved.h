@@ -47,7 +47,7 @@ struct restore_context_t {
     const kdl_value_t* object = nullptr;
 };
 
-/// The unit of the kind that its "type" names; empty when that kind cannot be made.
+/// The unit of the kind that its "type" names; empty when that kind cannot be made, and for a saved pursuer.
 [[nodiscard]] std::shared_ptr<unit_t> restore_unit(const restore_context_t& context, const info::unitinf_t* race);
 [[nodiscard]] std::shared_ptr<lower_t> restore_floor_object(const restore_context_t& context,
                                                             const info::unitinf_t* race);

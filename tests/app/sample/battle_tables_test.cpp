@@ -61,6 +61,7 @@ using testing::ElementsAre;
 using testing::Not;
 
 constexpr std::int32_t mira = 10;
+constexpr std::int32_t pip = 20;
 constexpr std::int32_t wisp = 40;
 constexpr std::int32_t tib = 41;
 constexpr std::int32_t rat = 101;
@@ -77,6 +78,7 @@ constexpr std::int32_t second_wind = 0x13000001;
 /// Mira's call of a companion of the party to her side.
 constexpr std::int32_t lantern_call = 0x1000002C;
 constexpr std::int32_t snuffer = 0x03000001;
+constexpr std::int32_t fox_bell = 0x05000001;
 constexpr std::int32_t attack = 0x10000001;
 constexpr std::int32_t cellars = 0x25000001;
 // The first word of the cellars' creatures, who are all of one family.
@@ -131,6 +133,9 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
         {lamp_oil, info::unit_kind_t::consumable},
         {salve, info::unit_kind_t::consumable},
         {snuffer, info::unit_kind_t::weapon},
+        // Mira's double, and the bell that brings her.
+        {pip, info::unit_kind_t::unit},
+        {fox_bell, info::unit_kind_t::accessory},
     };
     for (const auto& [id, kind] : expected) {
         const info::unitinf_t* unit = info::find_unitinf(id);
@@ -153,9 +158,18 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
     EXPECT_NE(weapon.item.equipment_mask() & info::find_unitinf(mira)->unit.equipment_mask, 0U);
     EXPECT_FLOAT_EQ(weapon.item.level_base, 4);
     // What lies on a floor is shown by its look: food, supplies, a weapon, and the stairs and slab by their own ids.
-    for (const std::int32_t id : {bun, lamp_oil, salve, snuffer}) {
+    for (const std::int32_t id : {bun, lamp_oil, salve, snuffer, fox_bell}) {
         EXPECT_TRUE(Interface::find_actorinf(info::find_unitinf(id)->appearance_id)) << std::hex << id;
     }
+    // Carried, not worn, the bell brings Mira's double: Pip, the other of the two player kinds, who has a body.
+    const info::unitinf_t& bell = *info::find_unitinf(fox_bell);
+    EXPECT_TRUE(bell.has(info::unit_flag_t::passives_while_carried));
+    const auto bell_passives = info::find_passives(fox_bell);
+    ASSERT_EQ(bell_passives.size(), 1U);
+    EXPECT_EQ(bell_passives.front().kind, 156);
+    EXPECT_TRUE(std::ranges::none_of(info::find_passives(mira), [](const auto& p) { return p.kind == 156; }))
+        << "only the bell brings Pip, so no other floor taken up again changes";
+    EXPECT_TRUE(Interface::find_actorinf(info::find_unitinf(pip)->appearance_id));
     for (const std::int32_t id : {stairs, loose_slab}) {
         EXPECT_EQ(info::find_unitinf(id)->appearance_id, info::appearance::none);
         EXPECT_TRUE(Interface::find_actorinf(id)) << std::hex << id;

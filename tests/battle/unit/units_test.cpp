@@ -466,6 +466,17 @@ os::bytes_t restore_and_save_again(os::byte_view_t saved) {
 
 constexpr const char* child_file = "FOLGRIN_UNITS_SAVED";
 
+TEST_F(Floors, APursuerIsNotRestoredAsACompanion) {
+    const auto pursuer = make_bogey_unit(nullptr, serial, info::find_unitinf(fox), {5, 6, 7, 8});
+    const auto player = make_player_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 9}, 6, 1, {5, 6, 7, 8}, nullptr));
+    const os::bytes_t saved = save_all({pursuer, player});
+    std::int32_t counter = 1;
+    const auto objects = restore_all(kdl_deserialize(saved), counter);
+    ASSERT_EQ(objects.size(), 1U) << "only the player comes back";
+    EXPECT_NE(std::dynamic_pointer_cast<player_unit_t>(objects.front()), nullptr);
+}
+
 TEST_F(Floors, RestoreInThisProcess) {
     const char* path = std::getenv(child_file);
     if (!path) {

@@ -218,6 +218,8 @@ TEST_F(PixelStates, StencilMarksWhereLaterDrawsShow) {
 // A clear of depth and stencil that nothing has touched since the last whole clear to the same values is left out;
 // whatever may have changed them makes the next clear count again.
 TEST_F(PixelStates, ClearsDepthAndStencilAgainOnceAnythingMayHaveChangedThem) {
+    // The depth test's third mode, which is not named among our states, still writes depth.
+    constexpr std::uint32_t depth_by_w = 2;
     const auto other_depth = device.create_surface(everywhere.size(), D3DFMT_D24S8, D3DUSAGE_DEPTHSTENCIL).object;
     const gfx::surface_t depth = device.depth_stencil();
     const struct {
@@ -225,6 +227,11 @@ TEST_F(PixelStates, ClearsDepthAndStencilAgainOnceAnythingMayHaveChangedThem) {
         std::function<void()> make;
     } cases[] = {
         {"a draw that writes depth", [&] { drawn(red, 0.2f); }},
+        {"a draw that writes depth tested by w",
+         [&] {
+             set({{D3DRS_ZENABLE, depth_by_w}});
+             drawn(red, 0.2f);
+         }},
         {"a draw that marks stencil",
          [&] {
              set({{D3DRS_ZENABLE, false}, {D3DRS_STENCILENABLE, true}, {D3DRS_STENCILPASS, D3DSTENCILOP_INCR}});

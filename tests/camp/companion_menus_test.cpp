@@ -108,6 +108,8 @@ TEST_F(CompanionMenus, TheYoukonListShowsTheAllottedSumAndItsSubMenuOffersDistri
     auto sub = focused<camp::youkon_sub_menu_t>();
     ASSERT_TRUE(sub);
     EXPECT_THAT(line_ids(*sub->widget()), ElementsAre(59, 58, 43));
+    // Level with the cursor row, reaching 47 back over the list (422 + 337 - 47).
+    EXPECT_EQ(sub->anchor(), (camp::menu_point_t{712, 133}));
     const auto colour = [&](std::int32_t line) { return sub->widget()->grid().GetItem({0, line})->color(); };
     EXPECT_EQ(colour(0), 0xFFFFFF00U);
     EXPECT_EQ(colour(1), 0xFFFFFFFFU);

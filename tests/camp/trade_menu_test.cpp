@@ -241,6 +241,40 @@ TEST_F(Shop, SalesStopAtTheCurrencyCeiling) {
     EXPECT_EQ(data::item_list(data::item_container_t::items).records[0].stack, 5);
 }
 
+TEST_F(Shop, TheListsStandLeftOfCentreAndTheQuantityMenuOpensOverTheirRightEdgeARowBelowTheCursor) {
+    // Both lists sit at (1280 - width) / 2 - 50 with halves to even, 133 from the top, in rows of 24 (120 % of
+    // the lists' size 20); the quantity menu reaches 7 back over the list's right edge.
+    struct case_t {
+        std::int32_t list_line;
+        std::int32_t list_x;
+        std::int32_t quantity_x;
+    };
+    const case_t cases[] = {
+        {0, 359, 814}, // the goods, 462 wide: 409 - 50; 359 + 462 - 7
+        {1, 390, 782}, // the sale, 399 wide: 390.5 goes to the even 390; 390 + 399 - 7
+    };
+    for (const auto& [list_line, list_x, quantity_x] : cases) {
+        SCOPED_TRACE(list_line);
+        open_shop(10'000);
+        put_herbs({5});
+        auto list = open_list(list_line);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->origin(), (camp::menu_point_t{list_x, 133}));
+        const std::int32_t herb_line = line_of(*list, herb_id);
+        ASSERT_GE(herb_line, 0);
+        choose(herb_line);
+        static_cast<void>(heard());
+        auto quantity = focused<camp::trade_menu_t>();
+        ASSERT_TRUE(quantity);
+        EXPECT_EQ(quantity->anchor(), (camp::menu_point_t{quantity_x, 133 + (herb_line + 1) * 24}));
+        EXPECT_EQ(quantity->widget()->setup().x, static_cast<float>(quantity_x));
+        list.reset();
+        quantity.reset();
+        close_scene();
+        data::edit_item_list(data::item_container_t::items).records.clear();
+    }
+}
+
 TEST_F(Shop, ASinglePieceSellsAsOneAndTheListFindsItAgain) {
     open_shop(0);
     auto& bag = data::edit_item_list(data::item_container_t::items);

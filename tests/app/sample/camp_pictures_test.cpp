@@ -258,6 +258,9 @@ TEST_P(CampPictures, DISABLED_TheFloorsScreens) {
     press("Down", 5);
     press("Return", 60);
     shot("floor_skills");
+    press("Down", 30);
+    press("Down", 30);
+    shot("floor_skills_call");
     leave();
 
     ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));

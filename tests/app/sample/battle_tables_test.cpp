@@ -547,8 +547,11 @@ TEST(SampleBattleTableFiles, SurviveDamage) {
         EXPECT_LE(battle::logic::range_table_t::read(kdl_deserialize(file)).size(), 5U);
     });
     battle::act::connect_motion_parts();
-    feed_damaged(built_source("data/btMotion.kdl.json"), [](os::byte_view_t file) {
-        EXPECT_LE(battle::act::read_motion_table(kdl_deserialize(file)).size(), 12U);
+    const os::bytes_t motions = built_source("data/btMotion.kdl.json");
+    const std::size_t motion_rows = battle::act::read_motion_table(kdl_deserialize(motions)).size();
+    EXPECT_GT(motion_rows, 0U);
+    feed_damaged(motions, [&](os::byte_view_t file) {
+        EXPECT_LE(battle::act::read_motion_table(kdl_deserialize(file)).size(), motion_rows);
     });
     log.take();
 }

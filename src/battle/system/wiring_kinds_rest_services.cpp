@@ -1,6 +1,7 @@
 #include "battle/act/action.h"
 #include "battle/act/actor_suborders.h"
 #include "battle/act/order.h"
+#include "battle/act/records.h"
 #include "battle/act/screen_suborders.h"
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/unit_steps.h"
@@ -100,8 +101,8 @@ void hold_passive_orders(act::action_t* order, act::order_list_t* orders, unit::
     }
 }
 
-/// A dismissed unit leaves the floor with the unit it holds; both fade out with the use and stay hidden while their
-/// actors live.
+/// A dismissed unit leaves the floor with the unit it holds; both fade out with the use and leave the stage once the
+/// use has reached its reactions.
 void hide_with_held(act::action_t& order, unit::unit_t& unit) {
     system_t* system = system_t::current();
     std::vector<gameid::UNIT_ID> leaving{unit.id()};
@@ -120,6 +121,11 @@ void hide_with_held(act::action_t& order, unit::unit_t& unit) {
         hidden->own_token = true;
         order.suborders.push_back(std::move(hidden));
     }
+    // The hide lasts only as long as the use holds its token, and nothing else would take the actors away: the
+    // departed would stand on the stage again, and a companion would keep its panel.
+    auto erased = std::make_unique<act::erase_actors_t>(std::move(leaving));
+    erased->late = true;
+    order.suborders.push_back(std::move(erased));
 }
 
 /// A companion under this condition is in no state to be left behind by a warp.

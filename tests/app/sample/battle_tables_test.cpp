@@ -223,8 +223,8 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
             }
         }
     }
-    // The player's flare, her Second Wind and the lantern's call are known from level 1 on; the old crab's splash
-    // waits for level 3.
+    // The player's plain blow, her flare, her Second Wind and the lantern's call are known from level 1 on; the old
+    // crab's splash waits for level 3.
     const auto at_level = [](std::int32_t race, std::int32_t level) {
         std::vector<std::int32_t> ids;
         for (const info::entry_ref_t& entry : info::master_entries_for_level(race, level, level)) {
@@ -232,11 +232,12 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         }
         return ids;
     };
-    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000050, 0x13000001, 0x1000002C));
+    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000001, 0x10000050, 0x13000001, 0x1000002C));
     EXPECT_THAT(at_level(old_crab, 2), ElementsAre(0x10000004));
     EXPECT_THAT(at_level(old_crab, 3), ElementsAre(0x10000004, 0x10000005));
-    // An enemy strikes with its first skill, which must be a normal attack for it to strike at all.
-    for (const std::int32_t enemy : {rat, crab, old_crab, moth}) {
+    // A unit strikes with its first skill, which must be a normal attack for it to strike at all; were Mira's the
+    // flare, each plain blow would spend the flare's MP, even with none left.
+    for (const std::int32_t enemy : {mira, rat, crab, old_crab, moth}) {
         const std::vector<std::int32_t> known = at_level(enemy, 1);
         ASSERT_FALSE(known.empty()) << enemy;
         EXPECT_TRUE(info::skillinf_lookup(known.front())->has(info::skill_flag_t::normal_attack)) << enemy;

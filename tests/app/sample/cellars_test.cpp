@@ -74,8 +74,8 @@ TEST_F(Cellars, TheFirstFloorOpensWithItsTitleThePartyAndTheEnemies) {
     EXPECT_LT(camera_distance_to_player(), 0.5F);
 }
 
-// Mira strikes a cellar rat that comes up beside her: her lantern costs a point of MP and hurts the rat, and a rat
-// that falls leaves the floor.
+// Mira strikes a cellar rat that comes up beside her: a plain blow costs no MP and hurts the rat, and a rat that
+// falls leaves the floor.
 TEST_F(Cellars, MiraStrikesARatBesideHer) {
     go_down();
     // A rat comes up on the cell that Mira faces.
@@ -89,7 +89,7 @@ TEST_F(Cellars, MiraStrikesARatBesideHer) {
     game->frames(150);
     shot("struck");
     EXPECT_LT(rat->hp(), rat_hp);
-    EXPECT_EQ(battle::unit::player_mp_capped(), mp - 1);
+    EXPECT_EQ(battle::unit::player_mp_capped(), mp) << "the blow is no lantern flare";
     if (rat->hp() < 1) {
         EXPECT_FALSE(scene().units().contains(rat->id())) << "a fallen rat leaves the floor";
     }

@@ -10,6 +10,8 @@
 #include "camp/menu/skill_lists.h"
 #include "camp/scene/system.h"
 #include "data/locale/localize_info.h"
+#include "interface/hud/cockpit.h"
+#include "interface/stage_facade.h"
 #include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
@@ -114,6 +116,9 @@ TEST_P(FloorSummons, TheLanternCallBringsACompanionOfThePartyToMirasSide) {
     game->lua("BTL_AddValet(41)");
     game->frames(10);
     ASSERT_FALSE(find_race(tib)) << "Tib waits off the floor";
+    const auto walking = find_race(wisp);
+    ASSERT_TRUE(walking) << "the wisp walks with Mira";
+    const gameid::UNIT_ID wisp_unit = walking->id();
     const std::int32_t tp = battle::unit::player_tp();
 
     press("Escape", 40);
@@ -150,6 +155,11 @@ TEST_P(FloorSummons, TheLanternCallBringsACompanionOfThePartyToMirasSide) {
     EXPECT_EQ(static_cast<battle::unit::unit_t*>(scene().unit_of_kind(tib, true).get()), cat.get())
         << "Tib is in the party's order";
     EXPECT_FALSE(find_race(wisp)) << "the companion who was there goes back";
+    auto& stage = dynamic_cast<Interface::stage_facade_t&>(scene().facade());
+    EXPECT_FALSE(stage.stage().find_actor(wisp_unit)) << "the wisp is no longer drawn on the floor";
+    EXPECT_FALSE(stage.cockpit().find_valet_by_unit(static_cast<std::int32_t>(wisp_unit)))
+        << "the wisp's gauge leaves the HUD";
+    EXPECT_TRUE(stage.cockpit().find_valet_by_unit(static_cast<std::int32_t>(cat->id()))) << "Tib's gauge is shown";
     EXPECT_LT(battle::unit::player_tp(), tp) << "the call costs its TP";
 }
 

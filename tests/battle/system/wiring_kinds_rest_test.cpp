@@ -406,12 +406,19 @@ TEST_F(KindsRest, ADismissedUnitLeavesTheFloorWithTheUnitItHolds) {
     EXPECT_FALSE(system->units().contains(held->id()));
     EXPECT_TRUE(system->units().contains(bystander->id()));
     std::vector<gameid::UNIT_ID> hidden;
+    std::vector<gameid::UNIT_ID> erased;
     for (const auto& suborder : order->suborders) {
         if (const auto* hide = dynamic_cast<const act::hide_actor_t*>(suborder.get())) {
             hidden.push_back(hide->id);
         }
+        if (const auto* erase = dynamic_cast<const act::erase_actors_t*>(suborder.get())) {
+            EXPECT_TRUE(erase->late) << "the actors go once they have faded";
+            erased.insert(erased.end(), erase->ids.begin(), erase->ids.end());
+        }
     }
     EXPECT_THAT(hidden, ElementsAre(holder->id(), held->id()));
+    // Their hide ends with the use: the actors must leave the stage, and a companion's panel with them.
+    EXPECT_THAT(erased, ElementsAre(holder->id(), held->id()));
 }
 
 TEST_F(KindsRest, ACompanionUnderTheAlarmKeepsTheWarpFromLeavingItBehind) {

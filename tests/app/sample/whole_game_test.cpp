@@ -65,7 +65,7 @@ constexpr math::point_t first_slot{440, 160};
 constexpr math::point_t second_slot{440, 260};
 
 // The rows of the workshop's errands after the cellars, from the top.
-enum errand_t { counter, bench, chest, post, things, tower };
+enum errand_t { counter, bench, chest, post, things, exchange, tower };
 
 /// The words that the run looks for, in the language it is played in.
 struct words_t {

@@ -384,6 +384,20 @@ protected:
         EXPECT_EQ(lua_number("DAT_GetStorageCount"), 1) << "one thing went into the chest";
         EXPECT_EQ(lua_number("_DAT_GetItemCount", {every_item}), carried) << "a bun came, the snuffer went";
 
+        // No creature of this run left its word, so the exchange refuses its salve and takes nothing.
+        EXPECT_EQ(var("cellar_words"), 0) << "the seed's run hears no word in the cellars";
+        errand(exchange);
+        in_camp([&] {
+            press({"Return"}, 10);
+            shot("exchange_goods");
+            press({"Return"}, 10);
+            shot("exchange_refused");
+            press({"Return"}, 10);
+            leave_camp();
+        });
+        EXPECT_EQ(var("cellar_words"), 0);
+        EXPECT_EQ(lua_number("_DAT_GetItemCount", {every_item}), carried) << "no salve without a word";
+
         // Up the tower and home, to the staff roll.
         errand(tower);
         choose({"Return"}, "bun_choice");

@@ -160,6 +160,8 @@ local wages = 12000
 local money = 3
 -- The workshop's counter sells from this list of the shop table.
 local workshop_goods = 1
+-- The words heard in the cellars buy from this list of the exchange table.
+local word_goods = 1
 -- The shelves of the workshop's chest.
 local shelves = 10
 -- What the boatman leaves at the post box for the lamplighter's apprentice, once a game: a pot of tide salve.
@@ -170,8 +172,20 @@ local errands = {
     {"Put things in the chest", "物入れに預ける"},
     {"Open the post box", "郵便箱をあける"},
     {"Look through my things", "持ち物を見る"},
+    {"Trade the cellar words", "地下室のことばを交換する"},
     {"Climb the tower", "塔をのぼる"},
 }
+
+-- The exchange pays in the words that Mira has heard in the cellars: they go over to its purse while it is open,
+-- and what is left of them comes back when it has been left. Answers false, as the screen has closed by then.
+local function trade_words()
+    SetVar("TMP_KOTODAMA", GetVar("cellar_words"))
+    if _DAT_Camp(6, {word_goods}) then
+        yield()
+    end
+    SetVar("cellar_words", GetVar("TMP_KOTODAMA"))
+    return false
+end
 
 function labels.workshop()
     begin("Back in the Workshop", "工房にもどって")
@@ -201,6 +215,7 @@ function labels.workshop()
         function() return _DAT_Camp(3) end,
         function() return _DAT_Camp(4) end,
         function() return _DAT_Camp(5) end,
+        [6] = trade_words,
     }
     while true do
         local errand = choose(errands)

@@ -31,6 +31,9 @@ using testing::Not;
 constexpr std::int32_t workshop_goods = 1;
 constexpr std::int32_t bun = 0x02000001;
 constexpr std::int32_t lamp_oil = 0x02000002;
+constexpr std::int32_t salve = 0x02000003;
+constexpr std::int32_t word_goods = 1;
+constexpr std::int32_t exchange_mode = 2;
 constexpr std::int32_t wisp = 40;
 constexpr std::int32_t tib = 41;
 constexpr std::int32_t flare = 0x10000050;
@@ -63,6 +66,20 @@ TEST_F(SampleCampTables, TheWorkshopSellsBunsAndLampOilForMoney) {
     EXPECT_THAT(offered, testing::ElementsAre(bun, lamp_oil));
     // The shop's captions and quantity lines are there to be shown.
     for (const std::int32_t id : {45, 46, 114, 116, 119, 120, 133, 135}) {
+        EXPECT_FALSE(bt_text(text_group::general, id).empty()) << id;
+    }
+}
+
+TEST_F(SampleCampTables, TheExchangeTradesASalveForOneWord) {
+    const std::int32_t ids[] = {word_goods};
+    const camp::shop_catalogue_t catalogue = camp::build_shop_catalogue(exchange_mode, ids);
+    ASSERT_EQ(catalogue.items.size(), 1U);
+    const info::unitinf_t& good = *catalogue.items.front();
+    EXPECT_EQ(good.id, salve);
+    // The price in words sits in the price word's top eleven bits, above the money price of 8.
+    EXPECT_EQ(static_cast<std::uint32_t>(good.item.price_word) >> 21, 1U);
+    EXPECT_EQ(good.item.price(), 8);
+    for (const std::int32_t id : {53, 115, 122, 134}) {
         EXPECT_FALSE(bt_text(text_group::general, id).empty()) << id;
     }
 }

@@ -107,7 +107,7 @@ protected:
     void climb_the_tower() {
         read_until(scenario::selection_open);
         shot("errands");
-        press({"Down", "Down", "Down", "Down", "Down", "Return"});
+        press({"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
     }
 
     void shot(std::string_view name) {

@@ -65,7 +65,7 @@ constexpr math::point_t first_slot{440, 160};
 constexpr math::point_t second_slot{440, 260};
 
 // The rows of the workshop's errands after the cellars, from the top.
-enum errand_t { counter, bench, chest, post, things, tower };
+enum errand_t { counter, bench, chest, post, things, exchange, tower };
 
 /// The words that the run looks for, in the language it is played in.
 struct words_t {
@@ -383,6 +383,20 @@ protected:
         });
         EXPECT_EQ(lua_number("DAT_GetStorageCount"), 1) << "one thing went into the chest";
         EXPECT_EQ(lua_number("_DAT_GetItemCount", {every_item}), carried) << "a bun came, the snuffer went";
+
+        // No creature of this run left its word, so the exchange refuses its salve and takes nothing.
+        EXPECT_EQ(var("cellar_words"), 0) << "the seed's run hears no word in the cellars";
+        errand(exchange);
+        in_camp([&] {
+            press({"Return"}, 10);
+            shot("exchange_goods");
+            press({"Return"}, 10);
+            shot("exchange_refused");
+            press({"Return"}, 10);
+            leave_camp();
+        });
+        EXPECT_EQ(var("cellar_words"), 0);
+        EXPECT_EQ(lua_number("_DAT_GetItemCount", {every_item}), carried) << "no salve without a word";
 
         // Up the tower and home, to the staff roll.
         errand(tower);

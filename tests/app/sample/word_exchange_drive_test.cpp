@@ -1,0 +1,137 @@
+// The workshop's exchange after the cellars, played with the keys a player presses: the words Mira heard below buy a
+// tide salve, and what is left of them stays hers when the story goes on. FOLGRIN_SHOTS keeps a picture of each menu.
+
+#include "app/support/game_fixture.h"
+#include "app/support/sample_game.h"
+#include "camp/menu/item_list.h"
+#include "camp/menu/node.h"
+#include "data/locale/localize_info.h"
+#include "platform/support/graphics_fixture.h"
+#include "process/process.h"
+#include "scenario/choice/selection.h"
+#include "scenario/state/waits.h"
+#include "script/host.h"
+#include "store/items/item.h"
+#include "store/state/tables.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+constexpr std::int32_t salve = 0x02000003;
+// The exchange is the sixth errand; a salve costs one word there.
+constexpr int exchange_row = 5;
+constexpr std::int32_t words_heard = 3;
+
+class WordExchange : public game_fixture_t {
+protected:
+    WordExchange() { install_sample_game(); }
+
+    [[nodiscard]] static std::string scene() { return TopProcess() ? TopProcess()->name() : ""; }
+
+    void press(std::string_view key, int frames = 20) {
+        game->key(key);
+        game->frames(frames);
+    }
+
+    /// Turns the pages until the goal is there.
+    void read_until(const std::function<bool()>& goal, int limit = 3000) {
+        for (int step = 0; !goal() && step < limit; ++step) {
+            if (scenario::page_wait().pending()) {
+                game->key("Return");
+            }
+            game->frames();
+        }
+        ASSERT_TRUE(goal()) << "stuck in " << scene() << "\n" << log.take();
+        game->frames(10);
+    }
+
+    [[nodiscard]] static std::int32_t var(std::string_view name) {
+        const auto answer = CallScriptFunction("GetVar", {std::string(name)}, 1);
+        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
+    }
+
+    [[nodiscard]] static std::int32_t salves() {
+        std::int32_t count = 0;
+        for (const data::item_record_t& record : data::item_list(data::item_container_t::items).records) {
+            count += record.id == salve ? data::item_units(record) : 0;
+        }
+        return count;
+    }
+
+    void shot(const std::string& name) const { save_shot(game->screen(), "word_exchange_" + prefix + name); }
+
+    /// Back in the workshop with this many words heard, the errand of the exchange.
+    void open_exchange(std::int32_t words) {
+        write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'workshop') end\n");
+        start();
+        read_until(scenario::selection_open);
+        game->lua("SetVar('cellar_words', " + std::to_string(words) + ")");
+        for (int row = 0; row < exchange_row; ++row) {
+            press("Down", 5);
+        }
+        press("Return", 10);
+        read_until([] { return scene() == "Camp"; });
+        game->frames(30);
+    }
+
+    /// Trades one of the words heard for a salve, and leaves.
+    void trade() {
+        open_exchange(words_heard);
+        const std::int32_t before = salves();
+        shot("commands");
+        EXPECT_EQ(var("TMP_KOTODAMA"), words_heard) << "the words are the exchange's purse";
+
+        // The trade is the first command; the salve is the list's first good, and one of it the first quantity.
+        press("Return", 30);
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+        shot("goods");
+        press("Return", 30);
+        shot("quantity");
+        press("Return", 30);
+        shot("traded");
+        EXPECT_EQ(salves(), before + 1);
+        EXPECT_EQ(var("TMP_KOTODAMA"), words_heard - 1);
+
+        for (int step = 0; step < 10 && scene() == "Camp"; ++step) {
+            press("Escape", 20);
+        }
+        read_until(scenario::selection_open);
+        EXPECT_EQ(var("cellar_words"), words_heard - 1) << "the words left over are kept";
+        EXPECT_EQ(var("Result"), 2) << "the exchange tells the story that something was bought";
+        EXPECT_THAT(log.take(), testing::Not(testing::ContainsRegex("[Ee]rror|not found|[Cc]ould not")));
+    }
+
+    std::string prefix;
+};
+
+TEST_F(WordExchange, AWordHeardInTheCellarsBuysASalve) {
+    trade();
+}
+
+TEST_F(WordExchange, TheSameInJapanese) {
+    INTERNATIONAL::store_language(0x411);
+    prefix = "ja_";
+    trade();
+}
+
+TEST_F(WordExchange, WithoutWordsNothingCanBeTraded) {
+    open_exchange(0);
+    const std::int32_t before = salves();
+    press("Return", 30);
+    press("Return", 30);
+    shot("short");
+    press("Return", 30);
+    EXPECT_EQ(salves(), before);
+    EXPECT_EQ(var("TMP_KOTODAMA"), 0);
+}
+
+} // namespace
+} // namespace test

@@ -66,6 +66,8 @@ constexpr std::int32_t rat = 101;
 constexpr std::int32_t crab = 102;
 constexpr std::int32_t old_crab = 103;
 constexpr std::int32_t moth = 104;
+/// The moth whose hum rouses the floor: it wears the moth's body.
+constexpr std::int32_t bell_moth = 105;
 constexpr std::int32_t stairs = 0x01000001;
 constexpr std::int32_t loose_slab = 0x01000002;
 constexpr std::int32_t bun = 0x02000001;
@@ -73,6 +75,8 @@ constexpr std::int32_t lamp_oil = 0x02000002;
 constexpr std::int32_t salve = 0x02000003;
 /// Mira's support skill, a heal that she uses by herself in a pinch.
 constexpr std::int32_t second_wind = 0x13000001;
+/// The bell moth's hum, which raises the floor's alarm and strikes nobody.
+constexpr std::int32_t humming_wings = 0x10000008;
 constexpr std::int32_t snuffer = 0x03000001;
 constexpr std::int32_t attack = 0x10000001;
 constexpr std::int32_t cellars = 0x25000001;
@@ -115,19 +119,13 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
         info::unit_kind_t kind;
     };
     const expected_t expected[] = {
-        {mira, info::unit_kind_t::unit},
-        {wisp, info::unit_kind_t::unit},
-        {tib, info::unit_kind_t::unit},
-        {rat, info::unit_kind_t::unit},
-        {crab, info::unit_kind_t::unit},
-        {old_crab, info::unit_kind_t::unit},
-        {moth, info::unit_kind_t::unit},
-        {stairs, info::unit_kind_t::stop},
-        {loose_slab, info::unit_kind_t::trap},
-        {bun, info::unit_kind_t::consumable},
-        {lamp_oil, info::unit_kind_t::consumable},
-        {salve, info::unit_kind_t::consumable},
-        {snuffer, info::unit_kind_t::weapon},
+        {mira, info::unit_kind_t::unit},        {wisp, info::unit_kind_t::unit},
+        {tib, info::unit_kind_t::unit},         {rat, info::unit_kind_t::unit},
+        {crab, info::unit_kind_t::unit},        {old_crab, info::unit_kind_t::unit},
+        {moth, info::unit_kind_t::unit},        {bell_moth, info::unit_kind_t::unit},
+        {stairs, info::unit_kind_t::stop},      {loose_slab, info::unit_kind_t::trap},
+        {bun, info::unit_kind_t::consumable},   {lamp_oil, info::unit_kind_t::consumable},
+        {salve, info::unit_kind_t::consumable}, {snuffer, info::unit_kind_t::weapon},
     };
     for (const auto& [id, kind] : expected) {
         const info::unitinf_t* unit = info::find_unitinf(id);
@@ -237,7 +235,8 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         EXPECT_EQ(skill->singly_id, info::skillinf_t::own_presentation) << std::hex << id;
         const battle::act::motion_t* motion = battle::act::find_motion(id, mira);
         ASSERT_TRUE(motion) << std::hex << id;
-        EXPECT_TRUE(motion->has_hits || id == bun || id == salve || id == second_wind) << std::hex << id;
+        EXPECT_TRUE(motion->has_hits || id == bun || id == salve || id == second_wind || id == humming_wings)
+            << std::hex << id;
     }
     EXPECT_TRUE(info::skillinf_lookup(attack)->has(info::skill_flag_t::normal_attack));
     // A bun heals 20 hit points of its user alone.

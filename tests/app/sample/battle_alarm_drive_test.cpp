@@ -27,6 +27,8 @@ protected:
     BattleAlarm() : cellars_fixture_t("battle_alarm") {}
 
     static constexpr std::int32_t bell_moth = 105;
+    /// The middle of the question's No, the second of its two rows, on a screen of 1280 x 720.
+    static constexpr math::point_t no_row{640, 404};
     /// The middle of the question's No, the second of its two rows in the middle of a 1280 x 720 screen.
     static constexpr math::point_t no_button{640, 404};
 
@@ -112,8 +114,12 @@ TEST_F(BattleAlarm, TheLossQuestionTakesTheMouseAndThePad) {
         std::function<void(drive_t&)> answer_no;
     } ways[] = {
         {"mouse",
-         [](drive_t& game) {
-             game.click({640, 404});
+         [this](drive_t& game) {
+             // Over No first, as a player's hand moves, then the click.
+             game.point(no_row);
+             game.frames(5);
+             shot("pointed");
+             game.click(no_row);
          }},
         {"pad",
          [](drive_t& game) {

@@ -221,7 +221,8 @@ TEST_F(StartUp, GivesTheSamePicturesAndDrawsForTheSameSteps) {
     }
     EXPECT_EQ(typed_text().text(), "lose") << "typed words reach the debug commands";
 
-    for (const char* line : {"frames", "frames -1", "key Nothing", "hold Nothing", "click 1", "lua error()", "dance"}) {
+    for (const char* line : {"frames", "frames -1", "key Nothing", "hold Nothing", "click 1", "point 1", "pad Z",
+                             "lua error()", "dance"}) {
         EXPECT_THROW(run_step(*game, line), std::runtime_error) << line;
     }
 }

@@ -14,10 +14,13 @@
 #include "platform/window/key_codes.h"
 #include "platform/window/keyboard.h"
 #include "platform/window/main_window.h"
+#include "platform/window/pads.h"
 #include "platform/window/queue.h"
 #include "process/commands.h"
 #include "script/host.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -46,6 +49,37 @@ std::uint8_t key_of(std::string_view name) {
     return key;
 }
 
+struct pad_button_t {
+    std::string_view name;
+    std::uint16_t flag;
+};
+
+constexpr std::array pad_buttons{
+    pad_button_t{"A", XINPUT_GAMEPAD_A},
+    pad_button_t{"B", XINPUT_GAMEPAD_B},
+    pad_button_t{"X", XINPUT_GAMEPAD_X},
+    pad_button_t{"Y", XINPUT_GAMEPAD_Y},
+    pad_button_t{"Start", XINPUT_GAMEPAD_START},
+    pad_button_t{"Back", XINPUT_GAMEPAD_BACK},
+    pad_button_t{"LB", XINPUT_GAMEPAD_LEFT_SHOULDER},
+    pad_button_t{"RB", XINPUT_GAMEPAD_RIGHT_SHOULDER},
+    pad_button_t{"LS", XINPUT_GAMEPAD_LEFT_THUMB},
+    pad_button_t{"RS", XINPUT_GAMEPAD_RIGHT_THUMB},
+    pad_button_t{"Up", XINPUT_GAMEPAD_DPAD_UP},
+    pad_button_t{"Down", XINPUT_GAMEPAD_DPAD_DOWN},
+    pad_button_t{"Left", XINPUT_GAMEPAD_DPAD_LEFT},
+    pad_button_t{"Right", XINPUT_GAMEPAD_DPAD_RIGHT},
+};
+
+std::uint16_t pad_button_of(std::string_view name) {
+    const auto* const found =
+        std::find_if(pad_buttons.begin(), pad_buttons.end(), [name](const pad_button_t& b) { return b.name == name; });
+    if (found == pad_buttons.end()) {
+        throw std::runtime_error("there is no pad button \"" + std::string(name) + '"');
+    }
+    return found->flag;
+}
+
 } // namespace
 
 drive_t::drive_t(dialog::responder_scope_t::responder_t responder)
@@ -59,6 +93,9 @@ drive_t::~drive_t() {
     if (running_) {
         window::send(window::main_window(), WM_CLOSE_NOW);
         application_->mark_clean_end();
+    }
+    if (pad_plugged_in_) {
+        window::inject_gamepad(0, std::nullopt);
     }
     // The main loop's last step, as in the game.
     app::refresh_work_buffers();
@@ -120,6 +157,24 @@ void drive_t::click(math::point_t position) {
         window::inject_button(VK_LBUTTON, down);
         frames();
     }
+}
+
+void drive_t::point(math::point_t position) {
+    window::inject_pointer(position);
+    frames();
+}
+
+void drive_t::pad(std::string_view button) {
+    const std::uint16_t flag = pad_button_of(button);
+    if (!pad_plugged_in_) {
+        pad_plugged_in_ = true;
+        window::inject_gamepad(0, window::gamepad_t{});
+        frames();
+    }
+    window::inject_gamepad(0, window::gamepad_t{.buttons = flag});
+    frames();
+    window::inject_gamepad(0, window::gamepad_t{});
+    frames();
 }
 
 void drive_t::lua(std::string_view code) {

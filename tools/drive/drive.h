@@ -40,6 +40,13 @@ public:
     void type(std::string_view text);
     /// Moves the pointer in one frame, and then works the left button like a key.
     void click(math::point_t position);
+    /// Moves the pointer, without a button, and runs one frame.
+    void point(math::point_t position);
+    /// Presses a button of the pad in the first slot for one frame, and runs another after letting go. Buttons are
+    /// named as on the pad: "A", "B", "X", "Y", "Start", "Back", "LB", "RB", "LS", "RS", and the d-pad's "Up",
+    /// "Down", "Left", "Right". The first press plugs the pad in, with a frame for the game to find it; it stays
+    /// plugged in until the run ends.
+    void pad(std::string_view button);
     /// Runs Lua text among the game's globals.
     void lua(std::string_view code);
 
@@ -60,4 +67,5 @@ private:
     dialog::responder_scope_t responder_;
     std::optional<app::application_t> application_;
     bool running_ = false;
+    bool pad_plugged_in_ = false;
 };

@@ -53,6 +53,11 @@ void run_step(drive_t& drive, std::string_view line) {
     } else if (step == "click") {
         const int x = number_of(take_word(line));
         drive.click({x, number_of(line)});
+    } else if (step == "point") {
+        const int x = number_of(take_word(line));
+        drive.point({x, number_of(line)});
+    } else if (step == "pad") {
+        drive.pad(line);
     } else if (step == "lua") {
         drive.lua(line);
     } else if (step == "shot") {

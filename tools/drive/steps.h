@@ -4,6 +4,7 @@
 
 class drive_t;
 
-/// Obeys one line: "frames N", "key NAME", "hold NAME", "release NAME", "type TEXT", "click X Y", "lua CODE" or
-/// "shot FILE". A blank line, or one that begins with "#", does nothing. Throws std::runtime_error for any other.
+/// Obeys one line: "frames N", "key NAME", "hold NAME", "release NAME", "type TEXT", "click X Y", "point X Y",
+/// "pad BUTTON", "lua CODE" or "shot FILE". A blank line, or one that begins with "#", does nothing. Throws
+/// std::runtime_error for any other.
 void run_step(drive_t& drive, std::string_view line);

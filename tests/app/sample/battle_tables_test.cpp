@@ -68,6 +68,8 @@ constexpr std::int32_t rat = 101;
 constexpr std::int32_t crab = 102;
 constexpr std::int32_t old_crab = 103;
 constexpr std::int32_t moth = 104;
+/// The moth whose hum rouses the floor: it wears the moth's body.
+constexpr std::int32_t bell_moth = 105;
 constexpr std::int32_t stairs = 0x01000001;
 constexpr std::int32_t loose_slab = 0x01000002;
 constexpr std::int32_t bun = 0x02000001;
@@ -77,6 +79,8 @@ constexpr std::int32_t salve = 0x02000003;
 constexpr std::int32_t second_wind = 0x13000001;
 /// Mira's call of a companion of the party to her side.
 constexpr std::int32_t lantern_call = 0x1000002C;
+/// The bell moth's hum, which raises the floor's alarm and strikes nobody.
+constexpr std::int32_t humming_wings = 0x10000008;
 constexpr std::int32_t snuffer = 0x03000001;
 constexpr std::int32_t fox_bell = 0x05000001;
 constexpr std::int32_t attack = 0x10000001;
@@ -127,6 +131,7 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
         {crab, info::unit_kind_t::unit},
         {old_crab, info::unit_kind_t::unit},
         {moth, info::unit_kind_t::unit},
+        {bell_moth, info::unit_kind_t::unit},
         {stairs, info::unit_kind_t::stop},
         {loose_slab, info::unit_kind_t::trap},
         {bun, info::unit_kind_t::consumable},
@@ -256,7 +261,8 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         EXPECT_EQ(skill->singly_id, info::skillinf_t::own_presentation) << std::hex << id;
         const battle::act::motion_t* motion = battle::act::find_motion(id, mira);
         ASSERT_TRUE(motion) << std::hex << id;
-        EXPECT_TRUE(motion->has_hits || id == bun || id == salve || id == second_wind || id == lantern_call)
+        EXPECT_TRUE(motion->has_hits || id == bun || id == salve || id == second_wind || id == lantern_call ||
+                    id == humming_wings)
             << std::hex << id;
     }
     EXPECT_TRUE(info::skillinf_lookup(attack)->has(info::skill_flag_t::normal_attack));

@@ -24,8 +24,7 @@ protected:
 TEST_F(BattleLog, TheLogAndItsHistoryWindowStayOnScreenOneLineARow) {
     go_down();
     ASSERT_TRUE(rat_ahead(1));
-    game->key("Return");
-    game->frames(90);
+    command("Return");
     ASSERT_FALSE(cockpit().sorted_history().empty()) << "the blow was logged";
     shot("real");
     // A long fight's worth of lines, more than the window shows at once.

@@ -13,8 +13,11 @@
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "platform/support/graphics_fixture.h"
+#include "process/process.h"
 #include "store/items/item.h"
+#include "store/save/slots.h"
 #include "stratum/stratum.h"
+#include "support/sandbox.h"
 
 #include <algorithm>
 #include <array>
@@ -271,6 +274,27 @@ void cellars_fixture_t::step_south() {
 void cellars_fixture_t::command(std::string_view key) {
     game->key(std::string(key));
     wait_for_turn();
+}
+
+std::filesystem::path cellars_fixture_t::interrupt_file() {
+    return write_folder() / "save" / ("save" + std::to_string(data::slot_file_number(data::interrupt_slot)) + ".dat");
+}
+
+void cellars_fixture_t::come_back_to_saved_floor() {
+    const auto top_scene = [] { return TopProcess() ? TopProcess()->name() : std::string(); };
+    std::filesystem::remove(game_folder() / "script" / "start.scb");
+    start();
+    for (int frame = 0; frame < 600 && top_scene() != "Title"; ++frame) {
+        game->frames();
+    }
+    ASSERT_EQ(top_scene(), "Title");
+    log.take();
+    run_command(command::load_slot + data::interrupt_slot);
+    for (int frame = 0; frame < 900 && !battle::current_battle(); ++frame) {
+        game->frames();
+    }
+    ASSERT_TRUE(battle::current_battle()) << log.take();
+    wait_for_turn(900);
 }
 
 void cellars_fixture_t::wait_for_turn(int limit) {

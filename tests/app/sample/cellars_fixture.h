@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -124,6 +125,12 @@ protected:
     /// The frames until a floor run waits for the player's command, and ten more.
     void wait_for_turn(int limit = 600);
     [[nodiscard]] static std::size_t live_effects();
+
+    /// The save that a player's turn on a floor writes.
+    [[nodiscard]] static std::filesystem::path interrupt_file();
+    /// A new run from the title, as a player who comes back to the game, that loads the floor left behind and waits
+    /// for the player's turn there.
+    void come_back_to_saved_floor();
 
     void shot(std::string_view name) const;
 

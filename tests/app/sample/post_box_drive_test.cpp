@@ -2,8 +2,7 @@
 // parcels, the boatman's parcel is taken into Mira's things, and the story asks for the next errand.
 // FOLGRIN_SHOTS keeps a picture of the parcels before and after.
 
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
+#include "app/sample/workshop_fixture.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "platform/support/graphics_fixture.h"
@@ -28,29 +27,8 @@ constexpr std::int32_t salve = 0x02000003;
 // The post box is the fourth errand.
 constexpr int post_box_row = 3;
 
-class PostBox : public game_fixture_t {
+class PostBox : public workshop_fixture_t {
 protected:
-    PostBox() { install_sample_game(); }
-
-    [[nodiscard]] static std::string scene() { return TopProcess() ? TopProcess()->name() : ""; }
-
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
-    /// Turns the pages until the goal is there.
-    void read_until(const std::function<bool()>& goal, int limit = 3000) {
-        for (int step = 0; !goal() && step < limit; ++step) {
-            if (scenario::page_wait().pending()) {
-                game->key("Return");
-            }
-            game->frames();
-        }
-        ASSERT_TRUE(goal()) << "stuck in " << scene() << "\n" << log.take();
-        game->frames(10);
-    }
-
     [[nodiscard]] static std::int32_t lua_number(std::string_view name, const script_values_t& arguments = {}) {
         const auto answer = CallScriptFunction(name, arguments, 1);
         return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;

@@ -40,30 +40,6 @@ class Pursuer : public cellars_fixture_t, public testing::WithParamInterface<boo
 protected:
     Pursuer() : cellars_fixture_t(GetParam() ? "pursuer_ja" : "pursuer_en") {}
 
-    static std::filesystem::path interrupt_file() {
-        return write_folder() / "save" /
-               ("save" + std::to_string(data::slot_file_number(data::interrupt_slot)) + ".dat");
-    }
-
-    static std::string top_scene() { return TopProcess() ? TopProcess()->name() : ""; }
-
-    /// A new run from the title that loads the floor left behind.
-    void come_back() {
-        std::filesystem::remove(game_folder() / "script" / "start.scb");
-        start();
-        for (int frame = 0; frame < 600 && top_scene() != "Title"; ++frame) {
-            game->frames();
-        }
-        ASSERT_EQ(top_scene(), "Title");
-        log.take();
-        run_command(command::load_slot + data::interrupt_slot);
-        for (int frame = 0; frame < 900 && !battle::current_battle(); ++frame) {
-            game->frames();
-        }
-        ASSERT_TRUE(battle::current_battle()) << log.take();
-        wait_for_turn(900);
-    }
-
     /// The distance on the ground between the places where two actors are drawn.
     static float ground_distance(const Interface::actor_t& a, const Interface::actor_t& b) {
         const math::vec3_t& p = *a.draw_position();
@@ -84,7 +60,7 @@ TEST_P(Pursuer, PipsBellBringsHerToALoadedFloorBesideMira) {
     EXPECT_EQ(scene().bogey(), nullptr) << "the bell brings nobody onto a floor that starts afresh";
     shot("left");
 
-    come_back();
+    come_back_to_saved_floor();
     ASSERT_NO_FATAL_FAILURE();
     EXPECT_THAT(log.take(), Not(HasSubstr("Script Loading Error")));
     ASSERT_EQ(mira()->record()->id, mira_race);
@@ -112,7 +88,7 @@ TEST_P(Pursuer, PipsBellBringsHerToALoadedFloorBesideMira) {
     shot("walked");
 
     // That turn saved the floor with Pip on it. Loaded once more, she comes back once, still as Mira's double.
-    come_back();
+    come_back_to_saved_floor();
     ASSERT_NO_FATAL_FAILURE();
     std::vector<gameid::UNIT_ID> pips;
     for (const auto& [id, object] : scene().units()) {

@@ -30,17 +30,10 @@ class RestoredFloor : public cellars_fixture_t {
 protected:
     RestoredFloor() : cellars_fixture_t("restored_floor") {}
 
-    static std::filesystem::path interrupt_file() {
-        return write_folder() / "save" /
-               ("save" + std::to_string(data::slot_file_number(data::interrupt_slot)) + ".dat");
-    }
-
     [[nodiscard]] static bool mira_on_the_map() {
         const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(mira()->id());
         return actor && actor->marker().shown;
     }
-
-    static std::string top_scene() { return TopProcess() ? TopProcess()->name() : ""; }
 };
 
 TEST_F(RestoredFloor, ComesBackWithoutReplayingTheStoryAndWithMiraOnTheMap) {
@@ -53,19 +46,7 @@ TEST_F(RestoredFloor, ComesBackWithoutReplayingTheStoryAndWithMiraOnTheMap) {
     shot("left");
 
     // A new run, from the title, as a player who comes back to the game.
-    std::filesystem::remove(game_folder() / "script" / "start.scb");
-    start();
-    for (int frame = 0; frame < 600 && top_scene() != "Title"; ++frame) {
-        game->frames();
-    }
-    ASSERT_EQ(top_scene(), "Title");
-    log.take();
-    run_command(command::load_slot + data::interrupt_slot);
-    for (int frame = 0; frame < 900 && !battle::current_battle(); ++frame) {
-        game->frames();
-    }
-    ASSERT_TRUE(battle::current_battle()) << log.take();
-    wait_for_turn(900);
+    come_back_to_saved_floor();
     shot("back");
     EXPECT_THAT(log.take(), Not(HasSubstr("Script Loading Error")));
     EXPECT_TRUE(mira_on_the_map()) << "the floor map shows Mira before her first step";

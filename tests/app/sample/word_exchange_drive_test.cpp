@@ -1,8 +1,7 @@
 // The workshop's exchange after the cellars, played with the keys a player presses: the words Mira heard below buy a
 // tide salve, and what is left of them stays hers when the story goes on. FOLGRIN_SHOTS keeps a picture of each menu.
 
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
+#include "app/sample/workshop_fixture.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "data/locale/localize_info.h"
@@ -30,29 +29,8 @@ constexpr std::int32_t salve = 0x02000003;
 constexpr int exchange_row = 5;
 constexpr std::int32_t words_heard = 3;
 
-class WordExchange : public game_fixture_t {
+class WordExchange : public workshop_fixture_t {
 protected:
-    WordExchange() { install_sample_game(); }
-
-    [[nodiscard]] static std::string scene() { return TopProcess() ? TopProcess()->name() : ""; }
-
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
-    /// Turns the pages until the goal is there.
-    void read_until(const std::function<bool()>& goal, int limit = 3000) {
-        for (int step = 0; !goal() && step < limit; ++step) {
-            if (scenario::page_wait().pending()) {
-                game->key("Return");
-            }
-            game->frames();
-        }
-        ASSERT_TRUE(goal()) << "stuck in " << scene() << "\n" << log.take();
-        game->frames(10);
-    }
-
     [[nodiscard]] static std::int32_t var(std::string_view name) {
         const auto answer = CallScriptFunction("GetVar", {std::string(name)}, 1);
         return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;

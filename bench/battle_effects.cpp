@@ -30,12 +30,14 @@ using namespace bench;
 constexpr double frame_seconds = 1.0 / 60;
 /// The effects grow for 50 frames, when most of them are at their densest.
 constexpr int growing_frames = 50;
-constexpr float effect_scale = 5;
+/// The scale that the battle gives an effect started for a unit one cell wide: its row's scale in the effect table
+/// times the unit's width in cells. The sample's rows scale by 0.7 to 1.2; the largest is taken.
+constexpr float effect_scale = 1.2f;
 
-// The numbers that hold the most particles 50 frames in, the frame measured, at scale 5: ice pillars falling in rings
-// (538 to 540, 535 to 537), a glaciation under falling pillars (671), the crush field (88) and two rains of fire
-// (98 and 382; 668 holds as many).
-constexpr std::array<std::int32_t, 10> heaviest{538, 539, 540, 671, 535, 536, 88, 537, 98, 382};
+// The numbers that hold the most particles 50 frames in, the frame measured, at that scale: ice pillars falling in
+// rings (538 to 540, 537, 535, 536), a glaciation under falling pillars (671), the crush field (88) and two rains of
+// fire (98 and 382; 668 holds as many, and the lower numbers are taken).
+constexpr std::array<std::int32_t, 10> heaviest{538, 539, 540, 671, 537, 535, 536, 88, 98, 382};
 
 // The pictures the ten load, all one gradient, and the sample's breaking rock that the crush field raises.
 std::vector<content::archive_file_t> effect_files() {

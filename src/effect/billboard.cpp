@@ -276,6 +276,10 @@ std::size_t CTriangle::BuildVertices(std::byte* out) const {
     return 4;
 }
 
+std::uint32_t CTriangle::DrawnColorBits() const {
+    return DrawColor(colors[0]) | DrawColor(colors[1]) | DrawColor(colors[2]);
+}
+
 bool CTriangle::DrawSelf() {
     return draw_strip(*this, D3DPT_TRIANGLELIST, 1);
 }

@@ -96,6 +96,8 @@ public:
 
     /// The colour to draw: premultiplied in group 6.
     [[nodiscard]] std::uint32_t DrawColor(std::uint32_t color) const;
+    /// The bits of every colour that its vertices are drawn with, or-ed together.
+    [[nodiscard]] virtual std::uint32_t DrawnColorBits() const { return DrawColor(current.color); }
     /// Texture coordinates scaled to the part of the texture that holds the image.
     [[nodiscard]] math::vec4_t TextureRect() const;
 
@@ -159,6 +161,7 @@ public:
 
     bool DrawSelf() override;
     std::size_t BuildVertices(std::byte* out) const override;
+    [[nodiscard]] std::uint32_t DrawnColorBits() const override;
 
     math::vec3_t corners[3];
     math::vec2_t uvs[3];

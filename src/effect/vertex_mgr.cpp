@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -177,7 +178,20 @@ bool CVertexMgr::Draw() {
         return key_t{b.GetFVF(), b.GetStride(), b.depthTest, b.texture.get()};
     };
     key_ = key_of(*billboards_[first]);
-    const bool any_order = gfx::draw_order_free(D3D_Device(), D3D_Device().render_target().format());
+    const gfx::device_t& device = D3D_Device();
+    const D3DFORMAT format = device.render_target().format();
+    const bool any_order = gfx::draw_order_free(device, format);
+    // A billboard whose colour can change no pixel under the device's states is left out. Which colours those are
+    // depends on the vertex format, and a group mostly holds one.
+    std::optional<std::uint32_t> inert_fvf;
+    gfx::inert_colours_t inert;
+    const auto adds_nothing = [&](const CBillboard& billboard) {
+        if (const std::uint32_t fvf = billboard.GetFVF(); fvf != inert_fvf) {
+            inert_fvf = fvf;
+            inert = gfx::inert_colours(device, format, fvf, device.effect_pass_running());
+        }
+        return inert.hold(billboard.DrawnColorBits());
+    };
     runs_.clear();
     for (std::size_t slot = first; slot < billboards_.size(); ++slot) {
         CBillboard* billboard = billboards_[slot];
@@ -189,6 +203,9 @@ bool CVertexMgr::Draw() {
                 remove(slot);
                 continue;
             }
+        }
+        if (adds_nothing(*billboard)) {
+            continue;
         }
         const key_t key = key_of(*billboard);
         if (any_order) {

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace test {
 namespace {
@@ -165,6 +167,59 @@ TEST_F(Billboards, AddedRunsOfOneTextureGatherForTheSamePixels) {
     device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     (void)drawn();
     EXPECT_EQ(CVertexMgr::Find(plain_group)->LastDrawCalls(), 6u);
+}
+
+TEST_F(Billboards, ThoseThatCanAddNothingAreLeftOutForTheSamePixels) {
+    paint("a", 0xc0ff6020);
+    paint("b", 0x8020ffa0);
+    // Seen, clear, black, clear and black, seen, and a clear quad in the world, all overlapping.
+    const std::pair<const char*, std::uint32_t> screen_quads[] = {
+        {"a", 0xffffffff}, {"b", 0x00ffffff}, {"a", 0xff000000}, {"b", 0x00000000}, {"a", 0xa0c0ffff}};
+    for (std::size_t i = 0; i < std::size(screen_quads); ++i) {
+        const float x = static_cast<float>(i % 3) - 1;
+        const auto& [name, color] = screen_quads[i];
+        CVertexMgr::RegisterTextured(name,
+                                     new CBillboard(ParticleParam::Init({x, 0, 0}, {3, 3}, color), plain_group, 10));
+    }
+    const math::vec3_t facing{0, 0, -1};
+    CVertexMgr::RegisterTextured(
+        "b", new CPrimitive(ParticleParam::Init({}, {3, 3}, 0x00ffffff), plain_group, 10, true, &facing));
+    CEffectView::Capture();
+    CEffect::UpdateAll(0);
+    auto& device = D3D_Device();
+    device.set_render_state(D3DRS_ZWRITEENABLE, 0);
+    const struct {
+        const char* what;
+        std::uint32_t source, destination, operation, alpha_operation;
+        std::size_t calls;
+    } cases[] = {
+        {"added by alpha: the clear ones go", D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD, D3DTOP_MODULATE, 1},
+        {"over: the clear ones go", D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD, D3DTOP_MODULATE, 1},
+        {"added whole: only the clear black one goes", D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_ADD, D3DTOP_MODULATE, 3},
+        {"the greatest: all stay", D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_MAX, D3DTOP_MODULATE, 3},
+        {"alpha from the texture alone: all stay", D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD, D3DTOP_SELECTARG1,
+         3},
+    };
+    for (const auto& c : cases) {
+        device.set_render_state(D3DRS_SRCBLEND, c.source);
+        device.set_render_state(D3DRS_DESTBLEND, c.destination);
+        device.set_render_state(D3DRS_BLENDOP, c.operation);
+        device.set_texture_stage_state(0, D3DTSS_ALPHAOP, c.alpha_operation);
+        const auto drawn = [&] {
+            clear(0xff102030);
+            CVertexMgr::Find(plain_group)->Draw();
+            return screenshot();
+        };
+        const gfx::image_t left_out = drawn();
+        EXPECT_EQ(CVertexMgr::Find(plain_group)->LastDrawCalls(), c.calls) << c.what;
+        // A stencil that always passes changes no pixel, but may write, so every billboard is drawn in turn.
+        device.set_render_state(D3DRS_STENCILENABLE, 1);
+        const gfx::image_t all = drawn();
+        device.set_render_state(D3DRS_STENCILENABLE, 0);
+        EXPECT_EQ(CVertexMgr::Find(plain_group)->LastDrawCalls(), 6u) << c.what;
+        EXPECT_TRUE(left_out == all) << c.what;
+    }
+    device.set_texture_stage_state(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
 }
 
 TEST_F(Billboards, BehindTheEyeNothingIsDrawn) {

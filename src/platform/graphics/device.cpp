@@ -347,6 +347,10 @@ std::size_t device_t::primitive_count(D3DPRIMITIVETYPE type, std::size_t vertice
     return use && vertices > use->extra ? (vertices - use->extra) / use->each : 0;
 }
 
+bool device_t::effect_pass_running() const {
+    return renderer_->pass() != nullptr;
+}
+
 std::uint64_t device_t::submitted_draws() const {
     return renderer_->submitted_draws();
 }

@@ -146,6 +146,8 @@ public:
 
     /// How many whole primitives so many vertices or indices make.
     [[nodiscard]] static std::size_t primitive_count(D3DPRIMITIVETYPE type, std::size_t vertices);
+    /// Whether an effect's pass runs, whose shaders take the place of the lighting and texture stages.
+    [[nodiscard]] bool effect_pass_running() const;
     /// How many draws have reached OpenGL, after merging.
     [[nodiscard]] std::uint64_t submitted_draws() const;
     /// The compiler's words on the last shader that it refused; such a draw fails with D3DERR_DRIVERINTERNALERROR.

@@ -226,14 +226,6 @@ std::int32_t battle_npc_floor_t::floor_kind() const {
     return think_hooks().floor_kind(system_);
 }
 
-bool battle_npc_floor_t::step_guard() const {
-    return think_hooks().step_guard(system_);
-}
-
-bool battle_npc_floor_t::no_stop() const {
-    return think_hooks().no_stop(system_);
-}
-
 think_marks_t battle_npc_floor_t::marks() const {
     if (!data::has_dung2_record()) {
         return {};
@@ -244,10 +236,6 @@ think_marks_t battle_npc_floor_t::marks() const {
 
 bool battle_npc_floor_t::has_valet_mark(std::int32_t record_id) const {
     return data::has_dung2_record() && data::dung2_record().valet_marks.contains(record_id);
-}
-
-bool battle_npc_floor_t::passive52_in_force(const unit::unit_t& unit) const {
-    return think_hooks().passive52_in_force(unit);
 }
 
 std::int32_t battle_npc_floor_t::strike(act::order_list_t& orders, std::weak_ptr<act::action_t>& step_action,

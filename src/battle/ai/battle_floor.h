@@ -23,13 +23,9 @@ struct think_hooks_t {
     /// The order that shows a step (`act::move_t`).
     hook_t<std::shared_ptr<act::order_t>(const step_shown_t& step)> step_order;
     hook_t<void(unit::unit_t& unit, gameid::CONDITION_ID id)> apply_condition;
-    /// The floor run's acting unit, its guards and its sacrifice mark.
+    /// The floor run's acting unit and its sacrifice mark.
     hook_t<unit_ptr_t(system_t& system)> acting_unit;
-    hook_t<bool(system_t& system)> step_guard;
-    hook_t<bool(system_t& system)> no_stop;
     hook_t<std::int32_t(system_t& system)> sacrifice_mark;
-    /// Passive 52 of the unit is in force, by the filter of the turn rules.
-    hook_t<bool(const unit::unit_t& unit)> passive52_in_force;
     /// The kind byte of the floor's record.
     hook_t<std::int32_t(system_t& system)> floor_kind;
 };
@@ -96,11 +92,8 @@ public:
     [[nodiscard]] std::int32_t sacrifice_mark() const override;
     [[nodiscard]] bool flagged_foe_alive() const override;
     [[nodiscard]] std::int32_t floor_kind() const override;
-    [[nodiscard]] bool step_guard() const override;
-    [[nodiscard]] bool no_stop() const override;
     [[nodiscard]] think_marks_t marks() const override;
     [[nodiscard]] bool has_valet_mark(std::int32_t record_id) const override;
-    [[nodiscard]] bool passive52_in_force(const unit::unit_t& unit) const override;
 
     std::int32_t strike(act::order_list_t& orders, std::weak_ptr<act::action_t>& step_action, unit::unit_t& unit,
                         const info::skillinf_t& skill, std::int32_t mode) override;

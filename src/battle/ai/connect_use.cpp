@@ -16,8 +16,7 @@ void connect_use_rules() {
     };
     hooks.on_unit_defeated = [](act::action_t& order, unit::unit_t* killer, unit::unit_t& target, std::int32_t mark) {
         if (dynamic_cast<unit::player_unit_t*>(&target) != nullptr) {
-            record_run_result(killer, target, 0, killer != nullptr ? killer->record() : nullptr,
-                              [](const std::shared_ptr<void>&) {});
+            record_run_result(killer, target, 0, killer != nullptr ? killer->record() : nullptr);
             return;
         }
         on_unit_defeated(killer, target, mark, defeat_suborder_callbacks(order));

@@ -48,9 +48,8 @@ cell_facing_t warp_return(const cell_facing_t& stood, const std::optional<math::
     return stood;
 }
 
-run_cause_t run_result_cause(const run_killer_t& killer, std::int32_t cause, bool ended) {
+run_cause_t run_result_cause(const run_killer_t& killer, std::int32_t cause) {
     run_cause_t out;
-    out.result = ended ? 2 : 0;
     if (killer.type) {
         out.cause = side_bits(static_cast<std::uint8_t>(*killer.type), static_cast<std::uint8_t>(*killer.type >> 8));
         if (killer.is_player) {

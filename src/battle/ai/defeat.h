@@ -41,8 +41,8 @@ struct run_cause_t {
 
     friend bool operator==(const run_cause_t&, const run_cause_t&) = default;
 };
-/// `cause` 1 is marked by bit 5, 3 by bit 6, 4 by bit 7 alone and 5 in the result flags; `ended` is the floor's end
-/// value.
-[[nodiscard]] run_cause_t run_result_cause(const run_killer_t& killer, std::int32_t cause, bool ended);
+/// `cause` 1 is marked by bit 5, 3 by bit 6, 4 by bit 7 alone and 5 in the result flags. A floor keeps no end value,
+/// so the result flags' bit 1 stays clear.
+[[nodiscard]] run_cause_t run_result_cause(const run_killer_t& killer, std::int32_t cause);
 
 } // namespace velmora::battle::ai

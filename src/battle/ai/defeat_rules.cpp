@@ -253,7 +253,6 @@ void handle_defeat(unit::unit_t* killer, unit::unit_t& defeated, const info::ski
     }
     if (kind != 6) {
         if (!key_unit(defeated)) {
-            defeat_hooks().set_defeat_flag();
             if (const info::unitinf_t* record = defeated.record()) {
                 data::edit_kill_table().insert(record->id);
             }
@@ -312,7 +311,6 @@ void on_unit_defeated(unit::unit_t* killer, unit::unit_t& defeated, std::int32_t
     if (record_has(defeated, unit_flag_t::inanimate)) {
         return;
     }
-    defeat_hooks().set_defeat_flag();
     if (value >= 2) {
         const double e = exp_of_defeated(defeated, defeat_hooks().difficulty(), defeat_hooks().floor_number(),
                                          defeat_hooks().floor_id());
@@ -335,8 +333,7 @@ void on_unit_defeated(unit::unit_t* killer, unit::unit_t& defeated, std::int32_t
 }
 
 void record_run_result(const unit::unit_t* killer, unit::unit_t& player, std::int32_t cause,
-                       const info::unitinf_t* killer_record,
-                       const std::function<void(std::shared_ptr<void>)>& on_pending) {
+                       const info::unitinf_t* killer_record) {
     defeat_hooks().hand_presentation(player);
     if (data::result_table().result == data::result_record_t::undecided) {
         run_killer_t who;
@@ -351,7 +348,7 @@ void record_run_result(const unit::unit_t* killer, unit::unit_t& player, std::in
             who.record_id = killer_record->id;
             who.record_is_player = player.record() && player.record()->id == killer_record->id;
         }
-        const run_cause_t result = run_result_cause(who, cause, defeat_hooks().floor_ended());
+        const run_cause_t result = run_result_cause(who, cause);
         bool key_alive = false;
         for (const unit::unit_t* unit : defeat_hooks().units()) {
             key_alive = key_alive || (key_unit(*unit) && unit->hp() >= 1);
@@ -361,9 +358,6 @@ void record_run_result(const unit::unit_t* killer, unit::unit_t& player, std::in
         record.value = result.killer_id;
         record.flags = result.cause | std::uint32_t{result.result} << 8;
         record.flag = key_alive;
-    }
-    if (std::shared_ptr<void> pending = defeat_hooks().take_pending_order()) {
-        on_pending(std::move(pending));
     }
 }
 

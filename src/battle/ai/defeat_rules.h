@@ -60,7 +60,6 @@ struct defeat_hooks_t {
     hook_t<std::int32_t()> floor_id;
     /// The third byte of the floor state word.
     hook_t<std::int32_t()> floor_mode;
-    hook_t<void()> set_defeat_flag;
     hook_t<std::int32_t(std::int32_t kind)> dp_gain;
     hook_t<bool(gameid::RACE_ID race, bool key_unit)> last_of_group;
     hook_t<std::int32_t(gameid::RACE_ID race, bool flag)> race_defeat_event;
@@ -92,11 +91,6 @@ struct defeat_hooks_t {
     hook_t<std::vector<unit::unit_t*>()> units;
     hook_t<double()> passive15_factor;
     hook_t<std::int32_t()> token_item;
-
-    /// The floor run's state record holds an end value.
-    hook_t<bool()> floor_ended;
-    /// Takes the floor run's pending order object out of it.
-    hook_t<std::shared_ptr<void>()> take_pending_order;
 
     // The presentation of a defeat during a use.
 
@@ -132,10 +126,8 @@ void on_unit_defeated(unit::unit_t* killer, unit::unit_t& defeated, std::int32_t
                       const defeat_callbacks_t& callbacks);
 
 /// The end of a run by the player's defeat, written once: who or what killed, how, and whether a key unit lives.
-/// The floor run's pending order object goes to `on_pending` in every case.
 void record_run_result(const unit::unit_t* killer, unit::unit_t& player, std::int32_t cause,
-                       const info::unitinf_t* killer_record,
-                       const std::function<void(std::shared_ptr<void>)>& on_pending);
+                       const info::unitinf_t* killer_record);
 
 /// Remembers a fallen companion that holds passive 134, so that another takes its place.
 void note_fallen_companion(const unit::unit_t& companion);

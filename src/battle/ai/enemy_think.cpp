@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::int32_t double_action_passive = 27;
 constexpr std::int32_t passive28 = 28;
+constexpr std::int32_t keeps_post_passive = 52;
 constexpr std::int32_t back_strike_skill = 0x10000083;
 constexpr std::int32_t back_strike_line = 276;
 constexpr gameid::CONDITION_ID side_step_condition = 0x24000034;
@@ -141,7 +142,8 @@ private:
 std::int32_t enemy_think_t::run() {
     apply_reservation(relocation_, std::static_pointer_cast<unit::unit_t>(enemy_.shared_from_this()));
     plan_ = args_.may_move && !relocation_;
-    approaches_ = floor_.flagged_foe_alive() || !floor_.passive52_in_force(enemy_);
+    // Passive 52 keeps an enemy at its post until a flagged foe is about; every record of it holds.
+    approaches_ = floor_.flagged_foe_alive() || !enemy_.has_passive(keeps_post_passive);
 
     const auto finish = [this](std::int32_t result) {
         release_relocation(relocation_);

@@ -150,15 +150,9 @@ public:
     [[nodiscard]] virtual bool flagged_foe_alive() const { return false; }
     /// The kind byte of the floor's record.
     [[nodiscard]] virtual std::int32_t floor_kind() const { return 0; }
-    /// While the player walks guarded, confusion leaves its steps alone.
-    [[nodiscard]] virtual bool step_guard() const { return false; }
-    /// While set the player's walk never stops by itself.
-    [[nodiscard]] virtual bool no_stop() const { return false; }
     [[nodiscard]] virtual think_marks_t marks() const { return {}; }
     /// The valet mark map holds an entry for the companion record (its current one).
     [[nodiscard]] virtual bool has_valet_mark(std::int32_t /*record_id*/) const { return false; }
-    /// Passive 52 of the unit is in force.
-    [[nodiscard]] virtual bool passive52_in_force(const unit::unit_t& /*unit*/) const { return false; }
 
     // What a think does.
 

@@ -285,20 +285,18 @@ bool step_unit(npc_floor_t& floor, act::order_list_t& orders, unit::unit_t& unit
     const bool player = (unit.type & unit::type_bit::player) != 0;
     std::int32_t final_direction = direction;
     if (unit.has_passive(confusion_passive) && !keep_course) {
-        if (!(player && floor.step_guard())) {
-            auto& first = data::dungeon_word(data::dungeon_word_t::wander);
-            if (random_chance(first, config_double_or(disturbed_config, default_confusion_chance))) {
-                auto& second = data::dungeon_word(data::dungeon_word_t::stray);
-                if (random_chance(second, config_double_or(lost_config, default_confusion_chance))) {
-                    return true;
-                }
-                const std::int32_t start = random_int_between(second, 0, 7);
-                for (std::int32_t i = 0; i < 8; ++i) {
-                    const std::int32_t candidate = (start + i) % 8;
-                    if (candidate != unit.dir && passes(floor, unit, candidate, mode)) {
-                        final_direction = candidate;
-                        break;
-                    }
+        auto& first = data::dungeon_word(data::dungeon_word_t::wander);
+        if (random_chance(first, config_double_or(disturbed_config, default_confusion_chance))) {
+            auto& second = data::dungeon_word(data::dungeon_word_t::stray);
+            if (random_chance(second, config_double_or(lost_config, default_confusion_chance))) {
+                return true;
+            }
+            const std::int32_t start = random_int_between(second, 0, 7);
+            for (std::int32_t i = 0; i < 8; ++i) {
+                const std::int32_t candidate = (start + i) % 8;
+                if (candidate != unit.dir && passes(floor, unit, candidate, mode)) {
+                    final_direction = candidate;
+                    break;
                 }
             }
         }
@@ -336,8 +334,8 @@ bool step_unit(npc_floor_t& floor, act::order_list_t& orders, unit::unit_t& unit
     shown.leading = (unit.type & unit::type_bit::player) != 0;
     shown.companion = (unit.type & unit::type_bit::field_companion) != 0;
     if (player) {
-        shown.stopping = !floor.no_stop() && player_stops(floor, unit);
-        shown.speed = floor.step_guard() ? 2 : 0;
+        shown.stopping = player_stops(floor, unit);
+        shown.speed = 0;
         shown.follow = unit.id();
     } else {
         shown.speed = mode != 0 ? 1 : 0;

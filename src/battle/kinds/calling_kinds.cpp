@@ -127,7 +127,6 @@ bool add_called_units(logic::action_t& action, const std::vector<std::shared_ptr
         action.order->suborders.push_back(std::make_unique<act::add_actor_t>(
             unit, unit->id(), unit->hp_capped(unit->max_hp()), unit->max_hp(), std::move(conditions),
             std::move(passives), kind_services().has_actor(unit->id()) ? 4 : mode, announce ? 1 : 0, std::move(kept)));
-        kind_services().queue_unit_index(*unit);
     }
     return true;
 }

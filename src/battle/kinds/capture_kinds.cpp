@@ -161,7 +161,6 @@ bool capture_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         kind_services().show_dark_suborder(*order);
     }
     if (result.created) {
-        kind_services().count_capture();
         remember_capture(info.companion_id, unit);
         log_new_entries(*order, before);
     }
@@ -204,7 +203,6 @@ bool auto_capture_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
     if (result.created) {
         remember_capture(info.companion_id, unit);
     }
-    kind_services().count_capture();
     log_new_entries(*order, before);
     (void)unit::clear_conditions(unit);
     subject.capture_result = joined_alone;

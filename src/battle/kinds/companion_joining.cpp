@@ -107,7 +107,6 @@ std::shared_ptr<unit::unit_t> make_valet_on_floor(std::int32_t race, std::int32_
         logic::ai_of(*made).acted = true;
     }
     kind_services().settle_step_flags(*made);
-    kind_services().queue_unit_index(*made);
     return made;
 }
 

@@ -73,8 +73,6 @@ struct kind_services_t {
     hook_t<follow_up_queues_t*()> follow_up_queues;
     /// Sets the floor run's hunger accumulator (the per-turn counter toward btConfig 111).
     hook_t<void(std::int32_t value)> set_hunger;
-    /// Whether a definition passes a passive record's target filter word (the npc target rules).
-    hook_t<bool(const info::skillinf_t& definition, std::int32_t filter)> definition_passes_filter;
     /// The current floor's rule flags: bit 5 of the rule record's byte 0xc0 keeps TP from being taken from the
     /// player's side.
     hook_t<std::uint32_t()> floor_rule_flags;
@@ -86,8 +84,6 @@ struct kind_services_t {
     /// The floor's default turn allowance, from which the player's is computed.
     hook_t<std::int32_t()> floor_turn_allowance;
     hook_t<void(std::int32_t allowance)> set_floor_turn_allowance;
-    /// Queues a unit whose entry in the floor's cell index is refreshed at the end of the step.
-    hook_t<void(unit::unit_t& unit)> queue_unit_index;
     /// The floor's traps, in the floor run's object order.
     hook_t<std::vector<unit::ltrap_t*>()> floor_traps;
     /// A stolen item's weighted candidates of a category: the drop-table entries that the dungeon selectors allow at
@@ -104,8 +100,6 @@ struct kind_services_t {
         cremation_results;
     /// The battle's deviltry view: the ids of its entries, asked before and after a capture.
     hook_t<std::vector<std::int32_t>()> deviltry_entries;
-    /// The run-wide count of captures.
-    hook_t<void()> count_capture;
     /// The party on the field: the player, then the field companions in the battle's list order.
     hook_t<std::vector<std::shared_ptr<unit::unit_t>>()> party_members;
     /// The unit is still in the battle's unit map.
@@ -192,8 +186,6 @@ struct kind_services_t {
     hook_t<void(act::action_t& order)> show_dark_suborder;
     /// The party's condition test of the npc rules: the party is in a state where a warp away helps nobody.
     hook_t<bool()> party_condition_test;
-    /// The player's room as the floor run remembers it is forgotten.
-    hook_t<void()> forget_player_room;
     /// Hands the battle a retreat request, which holds while the counter lives.
     hook_t<void(std::weak_ptr<const void> counter)> retreat_request;
 };

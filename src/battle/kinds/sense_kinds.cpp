@@ -94,7 +94,6 @@ bool detector_t::before_compute(const logic::snapshots_t&) {
     if (allowance != std::numeric_limits<std::int32_t>::min() && allowance != kind_services().floor_turn_allowance()) {
         kind_services().set_floor_turn_allowance(allowance);
         (void)data::edit_status_data();
-        kind_services().queue_unit_index(*user->raw);
     }
 
     // 5. The hidden traps come to light.

@@ -104,13 +104,9 @@ void log_party_change(act::action_t& order, const party_changes_t& changes, cons
     }
 }
 
-/// The target's passive-45 records include one whose side filter refuses the definition.
-bool heal_share_test(const unit::unit_t& user, const unit::unit_t& target, const info::skillinf_t& definition) {
-    const bool same = same_side(user, target);
-    return target.test_passive(heal_share, [&](const info::passiveinf_t& record) {
-        const std::int32_t filter = same ? record.params[0] : record.params[1];
-        return !kind_services().definition_passes_filter(definition, filter);
-    });
+/// The target holds a passive-45 record. Every record shares every heal: no skill is set apart from their share.
+bool heal_share_test(const unit::unit_t& target) {
+    return target.test_passive(heal_share, [](const info::passiveinf_t&) { return true; });
 }
 
 /// The user's passive-115 bonus for a heal from a source stat: {add, rate} of the last entry that applies.
@@ -159,7 +155,7 @@ bool repair_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
 
     // 4 and 5. A share of the heal, then whole numbers.
     bool multiplied = false;
-    if (destination == stat_hp && heal_share_test(*user->raw, unit, *definition)) {
+    if (destination == stat_hp && heal_share_test(unit)) {
         double sum = 0;
         for (const auto& [record, count] : unit.passive_value(heal_share)) {
             sum += static_cast<double>(static_cast<std::uint32_t>(count)) * record->values[0];
@@ -433,7 +429,7 @@ logic::usefulness_t repair_usefulness(unit::unit_t& user, const unit::unit_t& ta
     if (r > config_float_or(34, 0.9f)) {
         return useless;
     }
-    if ((destination == 10 || destination == stat_hp) && heal_share_test(user, target, definition)) {
+    if ((destination == 10 || destination == stat_hp) && heal_share_test(target)) {
         return useless;
     }
     if (!user.ai) {

@@ -343,18 +343,11 @@ void warp_t::place_warped_unit(act::subject_t& subject, unit_snapshot_t& target,
         target.use.passive_change = true;
     }
     // 2 and 3. The move.
-    if (cell == unit.position()) {
-        if ((unit.type & unit::type_bit::player) != 0) {
-            kind_services().forget_player_room();
-        }
-    } else {
+    if (cell != unit.position()) {
         unit.rect = area_at(cell, unit.size);
     }
     subject.shown_area = unit.rect;
-    kind_services().queue_unit_index(unit);
-    logic::follow_hold(unit, [](unit::unit_t& held, const unit::cell_rect_t&, const unit::cell_rect_t&) {
-        kind_services().queue_unit_index(held);
-    });
+    logic::follow_hold(unit, [](unit::unit_t&, const unit::cell_rect_t&, const unit::cell_rect_t&) {});
     // 4. An enemy's marker hides until the order lets the token go.
     if (((unit.type >> 8) & 0xffu) != 0) {
         auto token = std::make_shared<int>(0);

@@ -43,7 +43,6 @@ constexpr gameid::CONDITION_ID ended_by_hit = 0x24000019;
 constexpr gameid::CONDITION_ID sleep = 0x24000002;
 constexpr gameid::CONDITION_ID alarm = 0x24000012;
 constexpr gameid::CONDITION_ID poisoning = 0x24000001;
-constexpr gameid::CONDITION_ID charmed = 0x24000009;
 constexpr std::int32_t boss_floor_kind = 3;
 constexpr std::int32_t stack_cap_cell = 10;
 constexpr std::int32_t stack_cap_default = 99;
@@ -259,9 +258,6 @@ given_condition_t give_condition(unit::unit_t& giver, unit::unit_t& receiver, co
             duration = saturating_add(duration, duration);
         }
     }
-    if (duration > 0 && strike_hooks().shortens_conditions && strike_hooks().shortens_conditions(receiver)) {
-        --duration;
-    }
     given.duration = duration;
     const auto change = unit::apply_condition_rows(receiver, record, duration);
     given.landed = change.changed;
@@ -368,14 +364,6 @@ std::pair<bool, bool> add_condition_to_unit(const condition_use_t& use, unit_sna
     }
     if (given.landed && record.has(condition_flag_t::stopped_by_ward)) {
         receiver.strike.receiving_flagged = true;
-    }
-    const auto side_class = [](const unit::unit_t& u) {
-        return (u.type & unit::type_bit::player) != 0 ? 0 : (u.type & unit::type_bit::field_companion) != 0 ? 1 : 2;
-    };
-    const bool npc = dynamic_cast<const unit::npc_unit_t*>(&unit) != nullptr;
-    if (npc && given.landed &&
-        (record.id == doubled_for_others || (record.id == charmed && side_class(from) == side_class(unit)))) {
-        strike_hooks().npc_condition(unit, record.id, true);
     }
     log(use.use, std::move(announce));
     if (given.landed) {

@@ -490,7 +490,6 @@ bool apply_damage(const strike_use_t& use, const info::skillinf_t& line, const d
             }
             return true;
         }
-        strike_hooks().knocked_out(receiver.id());
         new_hp = 1.0;
         knocked_out = true;
         if (std::int32_t* number = npc_counters(receiver).knock_out) {

@@ -336,11 +336,9 @@ roll_result_t roll_damage(const roll_request_t& request) {
     const bool plain = request.header == nullptr && no_trap;
     const std::int32_t defender_rank = rank_of(defender);
 
-    // 1. Element, fixed and sign.
-    std::int32_t element = line.element;
-    if (element == info::skillinf_t::users_element) {
-        element = strike_hooks().own_element ? strike_hooks().own_element(attacker) : -1;
-    }
+    // 1. Element, fixed and sign. No unit has an element of its own, so a line that takes its user's has none.
+    std::int32_t element =
+        line.element == info::skillinf_t::users_element ? info::skillinf_t::no_element : line.element;
     const bool fixed = line.attack_has(flag::ignores_defence) || request.header != nullptr;
     std::int32_t sign = 0;
     if (line.attack_has(flag::conditional_scaling)) {
@@ -365,8 +363,8 @@ roll_result_t roll_damage(const roll_request_t& request) {
         const double v = stat < 4 ? strike_hooks().item_attack_value(*request.item, attacker_snapshot.stats[stat]) : 0;
         damage = (double{line.bias} + v) * line.scale;
         result.skill_result = true;
-        const std::int32_t own = strike_hooks().item_element ? strike_hooks().item_element(*request.item) : -1;
-        element = own == info::skillinf_t::users_element ? -1 : own;
+        // Items carry no element: an item attack has none.
+        element = info::skillinf_t::no_element;
         source.use_item(request.item);
     } else if (certain_kill) {
         damage = largest_float;
@@ -570,15 +568,9 @@ roll_result_t roll_damage(const roll_request_t& request) {
         }
     }
 
-    // 16. The floor's ratio.
+    // 16. No floor scales the damage: neither the floor records nor the difficulties keep a ratio.
     const bool players_side = (defender.type & 0xffu) != 0;
     const bool reflects = defender.has_passive(always_reflects);
-    if (const auto ratios = strike_hooks().floor_ratios()) {
-        const double f = (*ratios)[(defender.type & 0xff00u) != 0 ? 1 : 0];
-        if (f > 1 || (f < 1 && !reflects)) {
-            damage = std::max(1.0, f * damage);
-        }
-    }
 
     // 17. Element factor.
     if (damage > 0 && element >= 0 && element <= 2) {

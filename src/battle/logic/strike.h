@@ -104,14 +104,10 @@ bool endure_into_subject(unit_snapshot_t& snapshot, double& new_hp, double old_h
 [[nodiscard]] std::vector<const info::skillinf_t*> skill_lines(const info::skillinf_t& main_record);
 
 /// What the battle gives the attack that is built elsewhere. While a hook is empty the attack answers as though the
-/// thing did not exist: ratios of 1, no rule flags, no support skills, no log.
+/// thing did not exist: no rule flags, no support skills, no log.
 struct strike_hooks_t {
-    /// The current floor's damage ratios: for units of the player's side and for the others.
-    hook_t<std::optional<std::array<double, 2>>()> floor_ratios;
     /// Bit 2: the player's side is never killed by a hit; bit 4: it takes one damage at most.
     hook_t<std::uint32_t()> floor_rule_flags;
-    /// The element that a unit's own attacks take.
-    hook_t<std::int32_t(const unit::unit_t& unit)> own_element;
     /// The four growth values of a trap at the floor's level.
     hook_t<std::array<double, 4>(const info::unitinf_t& trap)> trap_growth;
     /// The support skills of a unit asked for an event: whether one fires, its amount (NaN none) and its value. For a
@@ -138,8 +134,6 @@ struct strike_hooks_t {
     hook_t<npc_counters_t(unit::unit_t& npc)> npc_counters;
     /// The streak counter of a unit's controller that passive 79 reads.
     hook_t<std::int32_t(const unit::unit_t& unit)> streak;
-    /// The battle's knock-out list.
-    hook_t<void(gameid::UNIT_ID id)> knocked_out;
     /// Appends a log line to the use's order, with the shared flag that the presentation sets when it is done.
     hook_t<void(act::action_t* order, std::u16string text, std::shared_ptr<bool> done)> log_line;
     /// The condition-change orders of a unit whose conditions a hit changed, from the condition ids it had before.
@@ -160,13 +154,6 @@ struct strike_hooks_t {
     hook_t<void(const std::function<void(unit_snapshot_t&)>& visit)> each_unit;
     /// The attack value of a used item, from the attacker's stat that its kind chooses.
     hook_t<double(const data::item_record_t& item, double stat)> item_attack_value;
-    /// The element of a used item; -1 none.
-    hook_t<std::int32_t(const data::item_record_t& item)> item_element;
-    /// A companion whose controller shortens the conditions it receives by one turn.
-    hook_t<bool(const unit::unit_t& unit)> shortens_conditions;
-    /// What an npc's controller makes of a condition that landed: 0x24000008 drops its target, 0x24000009 from its
-    /// own side sets its flag.
-    hook_t<void(unit::unit_t& npc, gameid::CONDITION_ID id, bool landed)> npc_condition;
     /// Condition 0x24000012 sets an npc controller's alarm counter.
     hook_t<void(unit::unit_t& npc, std::int32_t turns)> set_alarm;
     /// The passives of a used item, for an item attack and the inflicting kind of an item use.

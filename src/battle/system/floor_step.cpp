@@ -131,6 +131,18 @@ bool main_t::run_pending_work(inputter::state_t& state) {
         }
         system_->command_queue.clear();
     }
+    // The skills that a use queued to follow it, one a frame, performed by the player; without one they lapse.
+    if (!follow_ups.follow_ups.empty() || !follow_ups.handovers.empty()) {
+        if (is_busy()) {
+            return false;
+        }
+        if (const auto unit = player()) {
+            (void)perform_follow_up(*unit, state);
+            return false;
+        }
+        follow_ups.follow_ups.clear();
+        follow_ups.handovers.clear();
+    }
     // The handover heap: at most one applied a frame.
     if (system_->has_handover()) {
         if (is_busy()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/kinds/kind_services.h"
 #include "battle/system/key_roles.h"
 #include "battle/system/picking.h"
 #include "battle/system/play_turn_menu_hold.h"
@@ -186,6 +187,9 @@ public:
     void run_queued_actions(inputter::state_t& state, unit::player_unit_t& unit);
     void apply_action(unit::unit_t& unit, inputter::state_t& state, player_action_t& action);
     void run_action(unit::unit_t& unit, inputter::state_t& state, player_action_t& action);
+    /// The unit performs the next skill that an effect queued after its use: a follow-up first, then the hand-over
+    /// that comes first by the queues' comparator. False when none waits.
+    bool perform_follow_up(unit::unit_t& unit, inputter::state_t& state);
     /// One phase of the floor-objects step.
     void step_floor_objects();
 
@@ -227,6 +231,8 @@ public:
     std::vector<trail_entry_t> trail;
     facing_watch_t facing_watch;
     std::unique_ptr<auto_move_t> auto_move;
+    /// The skills that effects of a use queued to follow it.
+    kinds::follow_up_queues_t follow_ups;
     std::unique_ptr<direction_request_t> pending_direction;
     double last_action_time = 0;
     std::int32_t wheel_mark = 0;

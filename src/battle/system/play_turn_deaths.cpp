@@ -31,7 +31,7 @@ void record_player_defeat(unit::unit_t& player, std::int32_t cause_kind, const s
         system->remove_unit(player.id());
     }
     const info::unitinf_t* source = cause[0] != 0 ? info::find_unitinf(cause[0]) : nullptr;
-    ai::record_run_result(nullptr, player, cause_kind, source, [](const std::shared_ptr<void>&) {});
+    ai::record_run_result(nullptr, player, cause_kind, source);
 }
 
 } // namespace velmora::battle

@@ -2,6 +2,7 @@
 
 #include "battle/ai/placement.h"
 #include "battle/logic/controller.h"
+#include "battle/logic/use_request.h"
 #include "battle/system/auto_save.h"
 #include "battle/system/event_serial.h"
 #include "battle/system/main.h"
@@ -19,6 +20,8 @@
 #include "platform/os/clock.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
+
+#include <algorithm>
 
 namespace velmora::battle {
 
@@ -190,6 +193,28 @@ void main_t::apply_action(unit::unit_t& unit, inputter::state_t& state, player_a
         return;
     }
     run_action(unit, state, action);
+}
+
+bool main_t::perform_follow_up(unit::unit_t& unit, inputter::state_t& state) {
+    const info::skillinf_t* skill = nullptr;
+    if (!follow_ups.follow_ups.empty()) {
+        skill = follow_ups.follow_ups.front().skill;
+        follow_ups.follow_ups.pop_front();
+    } else if (!follow_ups.handovers.empty()) {
+        auto& heap = follow_ups.handovers;
+        std::pop_heap(heap.begin(), heap.end(),
+                      [this](const auto& a, const auto& b) { return follow_ups.less(*a, *b, follow_ups.ordering); });
+        skill = heap.back()->skill;
+        heap.pop_back();
+    } else {
+        return false;
+    }
+    player_action_t action;
+    action.info = skill;
+    action.id = skill != nullptr ? skill->id : 0;
+    action.detail = std::make_shared<logic::level_result_ctx_t>(skill, 0, nullptr, 0);
+    apply_action(unit, state, action);
+    return true;
 }
 
 void main_t::run_action(unit::unit_t& unit, inputter::state_t& state, player_action_t& action) {

@@ -123,6 +123,11 @@ void connect_floor(kinds::kind_services_t& services) {
 }
 
 void connect_orders(kinds::kind_services_t& services) {
+    services.follow_up_queues = []() -> kinds::follow_up_queues_t* {
+        system_t* system = system_t::current();
+        const std::shared_ptr<main_t> run = system != nullptr ? system->run() : nullptr;
+        return run ? &run->follow_ups : nullptr;
+    };
     services.log_order = [](act::order_list_t& orders, std::u16string line) {
         orders.push_back(turn::make_log_order(std::move(line)));
     };

@@ -11,6 +11,7 @@
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
+#include "store/items/stats.h"
 #include "store/items/text.h"
 #include "store/passives/holders.h"
 #include "store/state/tables.h"
@@ -139,6 +140,12 @@ void connect_kinds_strike() {
     hooks.condition_orders = present_condition_change;
     hooks.item_passives = [](const data::item_record_t& item, std::int32_t passive) {
         return data::passive_records(passive, data::passive_map_build(item));
+    };
+    // An item strikes with its rating: the attack asks with the one stat that the item's kind goes to, and only that
+    // stat's entry reaches the rating, so the others may stand at the same value.
+    hooks.item_attack_value = [](const data::item_record_t& item, double stat) {
+        const std::array<double, 4> parts = data::item_stats(item, {stat, stat, stat, stat});
+        return parts[0] + parts[1] + parts[2] + parts[3];
     };
 }
 

@@ -47,8 +47,7 @@ ai::defeat_handlers_t use_handlers(const logic::defeat_request_t& request) {
         logic::use_hooks().remove_battle_unit(unit, unit.id());
     };
     handlers.player = [killer](unit::unit_t& unit) {
-        ai::record_run_result(killer, unit, 0, killer != nullptr ? killer->record() : nullptr,
-                              [](const std::shared_ptr<void>&) {});
+        ai::record_run_result(killer, unit, 0, killer != nullptr ? killer->record() : nullptr);
     };
     handlers.companion = [order](unit::unit_t& unit) {
         ai::note_fallen_companion(unit);

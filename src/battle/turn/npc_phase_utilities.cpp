@@ -100,12 +100,11 @@ reaction_pick_t reaction_choice(unit::unit_t& reactor, unit::unit_t& target, con
     if ((skill->has(info::skill_flag_t::aims_at_friends) && &reactor == &target) || reaches(facing)) {
         return {skill, facing};
     }
-    if (!turn_hooks().turning_forbidden(reactor)) {
-        for (std::int32_t i = 1; i <= 3; ++i) {
-            for (const std::int32_t dir : {(facing + i) % facings, ((facing - i) % facings + facings) % facings}) {
-                if (reaches(dir)) {
-                    return {skill, dir};
-                }
+    // Any reactor may turn to answer.
+    for (std::int32_t i = 1; i <= 3; ++i) {
+        for (const std::int32_t dir : {(facing + i) % facings, ((facing - i) % facings + facings) % facings}) {
+            if (reaches(dir)) {
+                return {skill, dir};
             }
         }
     }

@@ -221,8 +221,6 @@ struct turn_hooks_t {
     hook_t<std::optional<double>(unit::unit_t& source, unit::unit_t& target, std::int32_t skill,
                                  const unit::lower_t* object)>
         damage_roll;
-    /// The unit whose skills hurt it through passive 74, while that unit lives.
-    hook_t<unit_ptr(unit::unit_t&)> damage_source;
     /// Gives the unit a condition as an effect would (a permanent one from passive 135).
     hook_t<void(unit::unit_t&, gameid::CONDITION_ID)> add_condition;
     /// Gives the unit a condition for a number of turns.
@@ -243,11 +241,10 @@ struct turn_hooks_t {
     hook_t<bool(unit::unit_t&, const math::rect_t& area)> reaches_area;
     /// The target that a companion's chase follows.
     hook_t<unit_ptr(unit::unit_t& companion)> chase_target;
-    /// The npc may use the skill now; the skill from the facing reaches the target; the unit may not turn.
+    /// The npc may use the skill now; the skill from the facing reaches the target.
     hook_t<bool(unit::unit_t&, const info::skillinf_t&)> unit_can_use;
     hook_t<bool(unit::unit_t& user, unit::unit_t& target, const info::skillinf_t&, std::int32_t facing)>
         unit_targets_unit;
-    hook_t<bool(unit::unit_t&)> turning_forbidden;
     /// The floor run asks the battle whether an area takes floor damage now.
     hook_t<bool(const math::rect_t&)> area_damage_test;
     /// The names of the revealed-object kinds of a floor mask, joined for a log line; empty for none.

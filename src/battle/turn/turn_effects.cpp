@@ -23,7 +23,6 @@ namespace {
 
 constexpr std::int32_t flat_passive = 22;
 constexpr std::int32_t share_passive = 23;
-constexpr std::int32_t source_skill_passive = 74;
 constexpr std::int32_t poison_heals_passive = 124;
 constexpr std::int32_t poison_immune_passive = 76;
 constexpr std::int32_t multiplier_passive = 44;
@@ -80,8 +79,7 @@ void gather_conditions(unit::unit_t& unit, turn_hp_t& record, turn_amounts_t& am
     }
     const data::passive_counts_t flat = unit.passive_value(flat_passive);
     const data::passive_counts_t share = unit.passive_value(share_passive);
-    const data::passive_counts_t sourced = unit.passive_value(source_skill_passive);
-    if (flat.empty() && share.empty() && sourced.empty()) {
+    if (flat.empty() && share.empty()) {
         return;
     }
     const rank_columns_t columns = columns_of(unit);
@@ -105,16 +103,6 @@ void gather_conditions(unit::unit_t& unit, turn_hp_t& record, turn_amounts_t& am
         const std::int32_t key = passive->params[0];
         if (key_applies(unit, key, controlled)) {
             add_amount(amounts, key, static_cast<float>(n) * rate_of(*passive, columns));
-        }
-    }
-    if (!sourced.empty()) {
-        if (const unit_ptr source = turn_hooks().damage_source(unit)) {
-            for (const auto& [passive, n] : sourced) {
-                if (const std::optional<double> damage =
-                        turn_hooks().damage_roll(*source, unit, passive->params[0], nullptr)) {
-                    amounts.hurts[wound] -= static_cast<double>(n) * *damage;
-                }
-            }
         }
     }
     if (unit.has_passive(poison_heals_passive)) {

@@ -163,10 +163,6 @@ class npc_unit_t : public unit_t {
 public:
     ~npc_unit_t() override;
 
-    [[nodiscard]] bool is_on_floor() const override;
-    [[nodiscard]] std::vector<gameid::UNIT_ID> controller_targets() const override;
-    [[nodiscard]] bool is_held() const override;
-
     /// 0 nothing to do, 1 refresh the unit's alpha, 2 show or hide it.
     [[nodiscard]] virtual std::int32_t controller_mode(bool forced) = 0;
     [[nodiscard]] virtual double stealth_alpha() { return 0; }

@@ -35,20 +35,6 @@ npc_unit_t::npc_unit_t(unit_params_t&& params) : unit_t(std::move(params)) {}
 
 npc_unit_t::~npc_unit_t() = default;
 
-bool npc_unit_t::is_on_floor() const {
-    return !is_held();
-}
-
-std::vector<gameid::UNIT_ID> npc_unit_t::controller_targets() const {
-    const auto& hook = unit_hooks().npc_controller_targets;
-    return hook ? hook(*this) : std::vector<gameid::UNIT_ID>{};
-}
-
-bool npc_unit_t::is_held() const {
-    const auto& hook = unit_hooks().npc_is_held;
-    return hook && hook(*this);
-}
-
 void npc_unit_t::init_stealth() {
     stealth_ = has_passive(stealth_passive);
     last_stealth_alpha_ = 1.0;

@@ -236,7 +236,6 @@ public:
     virtual void equipment_stats(stat_block_t& out, const stat_block_t& base) const = 0;
     virtual void add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const = 0;
 
-    [[nodiscard]] virtual std::vector<gameid::UNIT_ID> controller_targets() const { return {}; }
     /// Sets the record and the forced-active flag; true, and the caches dropped, when either changed.
     virtual bool change_race(const info::unitinf_t* race, bool kind_flag, bool forced, std::int32_t arg);
 

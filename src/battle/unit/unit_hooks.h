@@ -40,9 +40,6 @@ struct unit_hooks_t {
     std::function<Interface::interface_t*(system_t&)> facade;
     std::function<void(const logic::pc_t&, kdl_writer_t&)> save_pc;
     std::function<void(const logic::ai_t&, kdl_writer_t&)> save_ai;
-    /// An npc's list of targets and its held state, which its controller keeps.
-    std::function<std::vector<gameid::UNIT_ID>(const npc_unit_t&)> npc_controller_targets;
-    std::function<bool(const npc_unit_t&)> npc_is_held;
     /// Shows or refreshes a stealthy npc by its controller's mode.
     std::function<void(npc_unit_t&, std::int32_t mode, bool hide, std::vector<std::shared_ptr<act::order_t>>&, void*)>
         npc_presence;

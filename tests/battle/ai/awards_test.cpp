@@ -195,14 +195,11 @@ TEST_F(Awards, ThePlayersDefeatEndsTheRunOnce) {
     killer->type = 0x0200; // a key unit
     defeat_hooks() = {};
     defeat_hooks().units = [&killer] { return std::vector<unit::unit_t*>{killer.get()}; };
-    int pending = 0;
-    const auto on_pending = [&pending](const std::shared_ptr<void>&) { ++pending; };
-    record_run_result(killer.get(), *player, 0, nullptr, on_pending);
+    record_run_result(killer.get(), *player, 0, nullptr);
     EXPECT_EQ(data::result_table(), (data::result_record_t{3, slime, 0x10, true}));
     // Once written it stays, whatever kills the player next.
-    record_run_result(nullptr, *player, 4, nullptr, on_pending);
+    record_run_result(nullptr, *player, 4, nullptr);
     EXPECT_EQ(data::result_table(), (data::result_record_t{3, slime, 0x10, true}));
-    EXPECT_EQ(pending, 0);
     defeat_hooks() = {};
 }
 

@@ -47,21 +47,20 @@ TEST(RunResult, RecordsWhoEndedTheRunAndHow) {
         const char* what;
         run_killer_t killer;
         std::int32_t cause;
-        bool ended;
         run_cause_t result;
     };
-    for (const auto& [what, killer, cause, ended, result] : {
-             case_t{"an enemy", enemy, 0, false, {0x300, 0x10, 0}},
-             case_t{"the player itself", player, 0, true, {0, 0x41, 2}},
-             case_t{"a record's sides", trap, 0, false, {0x400, 0x02 | 0x04 | 0x08, 0}},
-             case_t{"nothing known", nothing, 0, false, {0, 0x40, 0}},
-             case_t{"a main character", main_race, 0, false, {0, 0x50, 0}},
-             case_t{"cause 1", main_race, 1, false, {0, 0x30, 0}},
-             case_t{"cause 3", enemy, 3, false, {0x300, 0x50, 0}},
-             case_t{"cause 4", main_race, 4, false, {0, 0x90, 0}},
-             case_t{"cause 5", main_race, 5, true, {0, 0x10, 3}},
+    for (const auto& [what, killer, cause, result] : {
+             case_t{"an enemy", enemy, 0, {0x300, 0x10, 0}},
+             case_t{"the player itself", player, 0, {0, 0x41, 0}},
+             case_t{"a record's sides", trap, 0, {0x400, 0x02 | 0x04 | 0x08, 0}},
+             case_t{"nothing known", nothing, 0, {0, 0x40, 0}},
+             case_t{"a main character", main_race, 0, {0, 0x50, 0}},
+             case_t{"cause 1", main_race, 1, {0, 0x30, 0}},
+             case_t{"cause 3", enemy, 3, {0x300, 0x50, 0}},
+             case_t{"cause 4", main_race, 4, {0, 0x90, 0}},
+             case_t{"cause 5", main_race, 5, {0, 0x10, 1}},
          }) {
-        EXPECT_EQ(run_result_cause(killer, cause, ended), result) << what;
+        EXPECT_EQ(run_result_cause(killer, cause), result) << what;
     }
 }
 

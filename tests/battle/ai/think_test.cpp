@@ -389,6 +389,20 @@ TEST_F(Think, ASecondActionAfterTheMarkUsesASkillOnlyWhenADoubleActionRecordsWor
     }
 }
 
+TEST_F(Think, AnEnemyThatKeepsItsPostNeitherStrikesNorChasesOfItsOwnAccord) {
+    static const info::passiveinf_t post{.id = 0x24000104, .kind = 52};
+    player({6, 4});
+    const auto sentry = enemy({2, 4});
+    give_passive(*sentry, post);
+    floor.skill_answer = [](const think_use_t&) { return 0; };
+    // It sees the player across the room and still tries no skill in the first pass.
+    EXPECT_EQ(think(*sentry, think_pass_t::act), think_result::nothing);
+    EXPECT_TRUE(floor.uses.empty());
+    // Nor does it close in: the step to (3, 4) is the chase's.
+    (void)think(*sentry, think_pass_t::move);
+    EXPECT_NE(sentry->position(), (cell_t{3, 4}));
+}
+
 TEST_F(Think, AConfusedStepIsLostOrGoesAnotherWayThanTheFacing) {
     static const info::passiveinf_t confusion{.id = 0x24000101, .kind = 26};
     struct case_t {

@@ -24,7 +24,6 @@ namespace {
 
 using info::passiveinf_t;
 using info::skillinf_t;
-using testing::ElementsAre;
 namespace flag = info::attack_flag;
 
 enum : std::int32_t { soldier = 0x100, golem, sturdy, talker };
@@ -122,7 +121,6 @@ struct roll_case_t {
     skillinf_t line;
     std::vector<passiveinf_t> attacker_passives;
     std::vector<passiveinf_t> defender_passives;
-    double floor_ratio;
     double expected;
     bool critical;
     std::int32_t outcome;
@@ -135,18 +133,17 @@ TEST_F(Damage, AttackLinesRollTheDamageWorkedOutByHand) {
     heavy_line.params[2] = rates(100, 0, 0);
     const std::vector<roll_case_t> cases{
         // max(1, 10 - 4) = 6; ratio 1 gives X = (1 - 1) + 1.
-        {"plain physical", attack_line(flag::physical), {}, {}, 1, 6, false, 2},
+        {"plain physical", attack_line(flag::physical), {}, {}, 6, false, 2},
         // 1.5 x 10 + 2 = 17, less 4 is 13; ratio 1.2 gives X = 0.2 + 1 = 1.2: 15.6, truncated.
-        {"scaled physical", attack_line(flag::physical, 1.5f, 2, 1.2f), {}, {}, 1, 15, false, 2},
+        {"scaled physical", attack_line(flag::physical, 1.5f, 2, 1.2f), {}, {}, 15, false, 2},
         // A ratio below 1 multiplies: 6 x 0.5.
-        {"ratio below one", attack_line(flag::physical, 1, 0, 0.5f), {}, {}, 1, 3, false, 2},
+        {"ratio below one", attack_line(flag::physical, 1, 0, 0.5f), {}, {}, 3, false, 2},
         // Magical: 20 - 4 = 16; element 1 against 0.5 of a negative kind and 0.4 of a positive kind gives
         // 1 - (0.5 + (1 - 0.5) x 0.4) = 0.3: 4.8, truncated.
         {"magical with element entries",
          attack_line(flag::magical, 1, 0, 1, 1),
          {},
          {passive(5, {1, -1, 0, 0}, {0, 0.5f, 0}), passive(5, {1, 1, 0, 0}, {0, 0.4f, 0})},
-         1,
          4,
          false,
          2},
@@ -155,7 +152,6 @@ TEST_F(Damage, AttackLinesRollTheDamageWorkedOutByHand) {
          attack_line(flag::magical, 1, 0, 1, 0),
          {passive(4, {0, 0, 0, 0}, {0, 0.25f, 0})},
          {},
-         1,
          20,
          false,
          2},
@@ -166,31 +162,21 @@ TEST_F(Damage, AttackLinesRollTheDamageWorkedOutByHand) {
          {passive(8, {0, 0, 0, 0}, {0, 0.5f, 0})},
          {passive(7, {0, 0, 0, 0}, {0, -0.25f, 0}), passive(7, {0, 0, 0, 0}, {0, 0.5f, 0}),
           passive(7, {0, 0, 0, 0}, {0, 0.25f, 0})},
-         1,
          11,
          false,
          2},
         // The defender's physical form D + a + b D with a = 2, b = 0.5: 6 + 2 + 3.
-        {"defender form", attack_line(flag::physical), {}, {passive(88, {0, 0, 0, 0}, {2, 0.5f, 0})}, 1, 11, false, 2},
+        {"defender form", attack_line(flag::physical), {}, {passive(88, {0, 0, 0, 0}, {2, 0.5f, 0})}, 11, false, 2},
         // A critical takes the largest double below the next power of ten of the maximum, 100.
-        {"critical", critical_line, {}, {}, 1, 999.9999999999999, true, 2},
+        {"critical", critical_line, {}, {}, 999.9999999999999, true, 2},
         // A heavy hit skips the defence: 10.
-        {"heavy hit", heavy_line, {}, {}, 1, 10, false, 3},
-        // Half the floor's ratio: 6 x 0.5.
-        {"floor ratio", attack_line(flag::physical), {}, {}, 0.5, 3, false, 2},
+        {"heavy hit", heavy_line, {}, {}, 10, false, 3},
         // Fixed damage ignores stats, and the damage shown as an int saturates.
-        {"fixed", attack_line(flag::fixed_damage | flag::ignores_defence, 1, 25), {}, {}, 1, 25, false, 2},
-        {"saturated",
-         attack_line(flag::fixed_damage | flag::ignores_defence, 1, 3e9f),
-         {},
-         {},
-         1,
-         2147483647,
-         false,
-         2},
+        {"fixed", attack_line(flag::fixed_damage | flag::ignores_defence, 1, 25), {}, {}, 25, false, 2},
+        {"saturated", attack_line(flag::fixed_damage | flag::ignores_defence, 1, 3e9f), {}, {}, 2147483647, false, 2},
         // Certain kill leaves the largest double below the maximum plus one.
-        {"certain kill", attack_line(flag::certain_kill), {}, {}, 1, std::nextafter(101.0, 0.0), false, 2},
-        {"halved", attack_line(flag::physical | flag::halved), {}, {}, 1, 3, false, 2},
+        {"certain kill", attack_line(flag::certain_kill), {}, {}, std::nextafter(101.0, 0.0), false, 2},
+        {"halved", attack_line(flag::physical | flag::halved), {}, {}, 3, false, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,8 +192,6 @@ TEST_F(Damage, AttackLinesRollTheDamageWorkedOutByHand) {
             own.push_back(&record);
         }
         passive_source_t source(attacker.get(), std::make_shared<passive_source_t::table_t>(table_of(own)));
-        const double ratio = c.floor_ratio;
-        strike_hooks().floor_ratios = [ratio] { return std::array<double, 2>{ratio, ratio}; };
         std::int32_t outcome = 2;
         bool critical = false;
         const auto result = roll_damage({.attacker = &a,
@@ -289,8 +273,6 @@ struct hit_fixture_t {
 TEST_F(Damage, AUnitThatIsKnockedOutStopsAtOneUnlessItHitItself) {
     const auto golem_unit = make(golem);
     const gameid::UNIT_ID golem_id = golem_unit->id();
-    std::vector<gameid::UNIT_ID> knocked;
-    strike_hooks().knocked_out = [&](gameid::UNIT_ID id) { knocked.push_back(id); };
     std::int32_t knock_out = 0;
     strike_hooks().npc_counters = [&](unit::unit_t& unit) {
         return unit.id() == golem_id ? strike_hooks_t::npc_counters_t{.knock_out = &knock_out}
@@ -305,7 +287,6 @@ TEST_F(Damage, AUnitThatIsKnockedOutStopsAtOneUnlessItHitItself) {
     // The line shows the whole blow, not the 49 it left.
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(lines.back().ends_with(u" took 80")) << testing::PrintToString(lines.back());
-    EXPECT_THAT(knocked, ElementsAre(golem_unit->id()));
     EXPECT_EQ(knock_out, 1);
     // So does the number over it: the change is marked endured.
     ASSERT_TRUE(f.hp);

@@ -11,6 +11,7 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/trap_activation.h"
+#include "battle/system/wiring_kind_services.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/orderings.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace velmora::battle {
@@ -697,6 +699,51 @@ TEST_F(FloorRun, FloorEventsAskTheScriptsOncePerDistinctEvent) {
     EXPECT_EQ(get_named_int("BtlArg1"), 10);
     EXPECT_FALSE(run->is_busy());
     EXPECT_FALSE(request_youkon_scripts(*system)) << "the lists are empty now";
+}
+
+TEST_F(FloorRun, SkillsQueuedAfterAUseComeOneAFrameFollowUpsFirstThenTheHigherPriority) {
+    static const std::array<info::skillinf_t, 4> skills{{{.id = 0x10000900, .kind = 1},
+                                                         {.id = 0x10000901, .kind = 1},
+                                                         {.id = 0x10000902, .kind = 1},
+                                                         {.id = 0x10000903, .kind = 1}}};
+    const auto skill = [](std::int32_t id) { return &skills[static_cast<std::size_t>(id - 0x10000900)]; };
+    std::vector<std::int32_t> performed;
+    scene_hooks().run_action = [&](main_t&, unit::unit_t& unit, inputter::state_t&, player_action_t& action, bool) {
+        EXPECT_EQ(&unit, player.get());
+        performed.push_back(action.id);
+    };
+    // The effects reach the running floor run's queues through the kinds' services.
+    system_t::set_current(system.get());
+    connect_kind_services();
+    kinds::follow_up_queues_t* queues = kinds::kind_services().follow_up_queues();
+    ASSERT_EQ(queues, &run->follow_ups);
+    const auto hand_over = [&](std::int32_t id, std::int32_t priority) {
+        queues->handovers.push_back(std::make_unique<kinds::handover_entry_t>(
+            kinds::handover_entry_t{.skill = skill(id), .priority = priority}));
+        std::push_heap(queues->handovers.begin(), queues->handovers.end(),
+                       [&](const auto& a, const auto& b) { return queues->less(*a, *b, queues->ordering); });
+    };
+    hand_over(0x10000901, 2);
+    hand_over(0x10000902, 7);
+    queues->follow_ups.push_back({skill(0x10000903), true});
+    queues->follow_ups.push_back({skill(0x10000900), false});
+
+    frame();
+    EXPECT_THAT(performed, ElementsAre(0x10000903)) << "one a frame";
+    frames(3);
+    EXPECT_THAT(performed, ElementsAre(0x10000903, 0x10000900, 0x10000902, 0x10000901));
+    EXPECT_TRUE(queues->follow_ups.empty());
+    EXPECT_TRUE(queues->handovers.empty());
+
+    // Without a player nothing is performed, and what waited lapses.
+    hand_over(0x10000901, 1);
+    system->remove_unit(player->id());
+    player.reset();
+    frames(2);
+    EXPECT_EQ(performed.size(), 4u);
+    EXPECT_TRUE(queues->handovers.empty());
+    kinds::kind_services() = {};
+    system_t::set_current(nullptr);
 }
 
 TEST_F(FloorRun, HandoversComeSmallestKeyFirst) {

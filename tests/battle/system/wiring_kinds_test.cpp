@@ -270,6 +270,26 @@ TEST_F(KindLinks, AnAlarmSetsTheNpcsCountdownAndOnlyAnNpcHasCounters) {
     EXPECT_EQ(logic::strike_hooks().npc_counters(*hero_unit).hits, nullptr);
 }
 
+TEST_F(KindLinks, AnItemStrikesWithItsRatingFromTheStatItsKindGoesTo) {
+    // Strength 7; half of the wearer's attack; 3 of defence, which a weapon does not strike with.
+    info::unitinf_t blade{.id = sword, .kind = info::unit_kind_t::weapon, .size = 1};
+    blade.item.level_base = 7;
+    blade.item.parameter_descriptor = 0xad;
+    blade.item.parameter_values = {0.5f, 3, 0, 0};
+    data::item_record_t item{.id = sword, .info = &blade, .flags = data::item_flag::equipment};
+    item.level = 2;
+    // 7 + 2 + 0.5 x 10.
+    EXPECT_DOUBLE_EQ(logic::strike_hooks().item_attack_value(item, 10), 14);
+
+    // A supply has no level of its own; a bare amount counts for the stat that it goes to.
+    info::unitinf_t herb{.id = sword, .kind = info::unit_kind_t::consumable, .size = 1};
+    herb.item.level_base = 4;
+    herb.item.parameter_descriptor = 0x9;
+    herb.item.parameter_values = {6, 0, 0, 0};
+    const data::item_record_t supply{.id = sword, .info = &herb};
+    EXPECT_DOUBLE_EQ(logic::strike_hooks().item_attack_value(supply, 10), 10);
+}
+
 /// The scene's system on a plain room, for the kinds' questions about the running battle.
 class KindLinksOnAFloor : public KindLinks {
 protected:

@@ -163,11 +163,6 @@ TEST_F(NpcPhaseUtilities, AReactionTurnsTheNearestWayButNeverAround) {
     EXPECT_EQ(pick.skill, &skill);
     EXPECT_EQ(pick.facing, 5);
 
-    turn_hooks().turning_forbidden = [](unit::unit_t&) { return true; };
-    tried.clear();
-    EXPECT_EQ(reaction_choice(*reactor, *target, &skill, false).skill, nullptr);
-    EXPECT_THAT(tried, ElementsAre(7));
-
     turn_hooks().unit_can_use = {};
     tried.clear();
     EXPECT_EQ(reaction_choice(*reactor, *target, &skill, false).skill, nullptr);

@@ -6,6 +6,7 @@
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/system/unit_actors.h"
+#include "battle/turn/condition_presenter.h"
 #include "battle/turn/sight.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -127,9 +128,13 @@ void present_restored_floor(system_t& system, const restored_floor_t& restored) 
         stop_the_world(system);
     }
     if (player) {
-        // The cockpit shows the TP as it was saved, even beyond its cap.
-        static_cast<void>(
-            facade.driver()->push(facade.update_tp(player->id(), unit::player_tp(), unit::player_tp_cap(), false)));
+        // The cockpit shows the TP as it was saved, even beyond its cap; behind it the player's actor takes on again
+        // the passive marks that its conditions show.
+        const Interface::node_ptr cockpit =
+            facade.driver()->push(facade.update_tp(player->id(), unit::player_tp(), unit::player_tp_cap(), false));
+        for (const auto& [mark, shown] : turn::passive_display_changes(*player, {}, player->condition_ids())) {
+            static_cast<void>(cockpit->push(facade.set_passive(player->id(), mark, shown, false)));
+        }
     }
 }
 

@@ -72,7 +72,8 @@ void attach_carried(Interface::interface_t& facade, const std::map<gameid::UNIT_
 }
 
 /// Time that stood still at the save stands still again: the stage takes on the stopped look, and the floor keeps
-/// its token for the run to come, as though the time stop had just been used.
+/// its token for the run to come, as though the time stop had just been used. Once the first picture is drawn, the
+/// auras and effects run a second ahead, so that the still floor is not seen with every aura just starting.
 void stop_the_world(system_t& system) {
     Interface::interface_t& facade = system.facade();
     const std::weak_ptr<act::world_holder_t> holder = kind_view(system).world_holder();
@@ -81,6 +82,13 @@ void stop_the_world(system_t& system) {
             kept->world = std::move(token);
         }
     })));
+    // The scene runs its drawn functions once more as it goes; by then there is no stage to warm up.
+    const std::weak_ptr<core::core_t> alive = system.weak_from_this();
+    system.queue_rendered([alive, &facade] {
+        if (alive.lock()) {
+            static_cast<void>(facade.driver()->push(facade.fast_forward()));
+        }
+    });
 }
 
 } // namespace

@@ -70,10 +70,8 @@ std::shared_ptr<actor_t> implement_t::add_actor(const actor_init_t* request) {
     const actor_placement_t placement{
         this, record,       unit->cell_x, unit->cell_y, grid_cell_world(math::point_t{unit->cell_x, unit->cell_y}),
         yaw,  unit->option, unit->listed};
+    // The HUD's map learns of the new actor from the count of actors made.
     std::shared_ptr<actor_t> actor = make_actor(*unit, placement);
-    if (hooks.hud_add_actor) {
-        hooks.hud_add_actor(actor);
-    }
     if (actor) {
         ++actors_made_;
         actors_[unit->unit] = actor;

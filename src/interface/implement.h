@@ -48,8 +48,6 @@ struct unit_metrics_t {
 
 /// What the stage needs of the battle and the HUD beside it. An empty hook answers nothing.
 struct stage_hooks_t {
-    /// The HUD takes every new actor; it keeps the listed ones in its panel.
-    std::function<void(const std::shared_ptr<actor_t>&)> hud_add_actor;
     /// The HUD's companion relocation hears of each erased actor.
     std::function<void(gameid::UNIT_ID unit, std::int32_t to)> hud_relocate;
     /// The battle's unit of an id: its record id and flag word.

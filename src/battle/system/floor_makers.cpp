@@ -71,12 +71,7 @@ std::int32_t next_object_number(system_t& system) {
 Interface::node_ptr announce(system_t& system, const unit::object_t& object,
                              const std::shared_ptr<driver::container_t>& driver, std::int32_t option) {
     const floor_maker_hooks_t& hooks = floor_maker_hooks();
-    Interface::node_ptr node =
-        hooks.stage_actor ? hooks.stage_actor(system, object, driver != nullptr, option) : nullptr;
-    if (driver && hooks.appear) {
-        hooks.appear(system, driver, object, option);
-    }
-    return node;
+    return hooks.stage_actor ? hooks.stage_actor(system, object, driver != nullptr, option) : nullptr;
 }
 
 std::vector<std::int32_t> sorted(std::vector<std::int32_t> cells) {

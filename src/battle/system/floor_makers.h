@@ -33,14 +33,11 @@ class system_t;
 
 /// What the makers ask of the stage. Each one that is empty shows nothing.
 struct floor_maker_hooks_t {
-    /// The actor of a newcomer: during the set-up in the stage's first container, afterwards in a new driver node.
-    /// The node of its creation command, which the newcomer's further presentation follows.
+    /// The actor of a newcomer: without a caller's driver in the stage's first container, with one in the stage's
+    /// driver, so that it stands before anything the caller plays next. The node of its creation command, which the
+    /// newcomer's further presentation follows; the newcomer shows as its actor is made.
     std::function<Interface::node_ptr(system_t&, const unit::object_t&, bool has_driver, std::int32_t option)>
         stage_actor;
-    /// The appearance of a newcomer and the wait for it, in the caller's driver.
-    std::function<void(system_t&, const std::shared_ptr<driver::container_t>& driver, const unit::object_t&,
-                       std::int32_t option)>
-        appear;
 };
 
 [[nodiscard]] floor_maker_hooks_t& floor_maker_hooks();

@@ -32,6 +32,9 @@ namespace velmora::battle {
 
 namespace {
 
+/// The darkness overlay's key, the one that the darkness in play takes.
+constexpr std::int32_t restored_dark_key = 1;
+
 /// The floor event as the save keeps it: its four bytes, the kind first and then the flags, the rest zero.
 std::uint32_t floor_event_word(const floor_event_t& event) {
     return static_cast<std::uint32_t>(event.kind) | static_cast<std::uint32_t>(event.flags) << 8;
@@ -446,6 +449,11 @@ bool system_t::restore(const kdl_value_t& root) {
         }
         if (global_state_.loss) {
             static_cast<void>(facade_->driver()->push(facade_->show_loss(true, true)));
+        }
+        // The darkness comes back as deep as the deeper of its two sources, as it was shown before the save.
+        if (global_state_.dkfh) {
+            const auto& [first, second] = *global_state_.dkfh;
+            static_cast<void>(facade_->driver()->push(facade_->show_dark(std::max(first, second), restored_dark_key)));
         }
     }
     turn_start_marker = turn_.turn_number;

@@ -155,16 +155,25 @@ public:
         return system_.global_state();
     }
 
-    /// The time-stop token is held for one floor run: a new run starts without it.
+    /// The time-stop token is held for one floor run: a new run starts without it. A restored floor whose time stands
+    /// still asks before its run is made; that holder passes to the run that follows.
     std::weak_ptr<act::world_holder_t> world_holder() override {
         const auto run = system_.run();
         if (!run) {
-            return {};
+            if (!awaits_run_) {
+                holder_ = std::make_shared<act::world_holder_t>();
+                holder_run_.reset();
+                awaits_run_ = true;
+            }
+            return holder_;
         }
-        if (!holder_ || holder_run_.lock() != run) {
+        if (awaits_run_ && holder_) {
+            holder_run_ = run;
+        } else if (!holder_ || holder_run_.lock() != run) {
             holder_ = std::make_shared<act::world_holder_t>();
             holder_run_ = run;
         }
+        awaits_run_ = false;
         return holder_;
     }
 
@@ -224,6 +233,7 @@ private:
     const stratum::stratum_t* grid_floor_ = nullptr;
     std::shared_ptr<act::world_holder_t> holder_;
     std::weak_ptr<main_t> holder_run_;
+    bool awaits_run_ = false;
     std::uint64_t engine_word_ = 0;
     std::uint64_t engine_pulled_ = 0;
 };

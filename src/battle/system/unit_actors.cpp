@@ -32,15 +32,6 @@ constexpr std::int32_t transformed_aura = 5;
 constexpr std::int32_t passive_119_effect = 2;
 /// An object faces South.
 constexpr std::int32_t object_direction = 4;
-/// The low 24 bits of a record id, and the take-along parts made from them.
-constexpr std::uint32_t low_bits = 0x00FFFFFFu;
-constexpr std::uint32_t player_parts[] = {0x2E000000u, 0x30000000u, 0x32000000u};
-constexpr std::uint32_t carried_part = 0x34000000u;
-/// The player kinds whose record has no actor of its own, and the parts they take along.
-constexpr std::int32_t first_player = 10;
-constexpr std::int32_t second_player = 20;
-constexpr std::uint32_t first_player_parts = 0x22;
-constexpr std::uint32_t second_player_parts = 0x23;
 /// The difficulty's flag byte that hides the traps' marks.
 constexpr std::size_t difficulty_trap_byte = 0;
 
@@ -68,12 +59,7 @@ std::int32_t unit_shape_kind(const unit::unit_t& unit) {
         return shape_kind::plain_object;
     }
     if ((second & 0x02u) != 0) {
-        switch (const std::int32_t variant = unit_actor_hooks().variant(unit)) {
-        case 1: return shape_kind::key_first;
-        case 2: return shape_kind::key_second;
-        case 3: return shape_kind::key_third;
-        default: return variant >= 1 ? shape_kind::key_third : shape_kind::key_first;
-        }
+        return shape_kind::key_first;
     }
     if ((second & 0x04u) != 0) {
         return shape_kind::aura_npc;
@@ -108,36 +94,6 @@ double floor_shadow(const system_t& system) {
 void push(driver::has_push_t& point, Interface::node_ptr node) {
     if (node) {
         static_cast<void>(point.push(std::move(node)));
-    }
-}
-
-/// The take-along parts of a unit: the player's three, or the one that a record asks for.
-void push_take_along(system_t& system, driver::has_push_t& point, const unit::unit_t& unit) {
-    const info::unitinf_t* record = unit.record();
-    if (record == nullptr) {
-        return;
-    }
-    auto& take_along = unit_actor_hooks().take_along;
-    if ((unit.type & unit::type_bit::player) != 0) {
-        std::uint32_t parts = static_cast<std::uint32_t>(record->appearance_id) & low_bits;
-        if (record->appearance_id == info::appearance::none) {
-            if (record->id == first_player) {
-                parts = first_player_parts;
-            } else if (record->id == second_player) {
-                parts = second_player_parts;
-            } else {
-                return;
-            }
-        }
-        for (std::int32_t slot = 0; slot < 3; ++slot) {
-            const auto id = parts == 0 ? 0 : static_cast<std::int32_t>(parts | player_parts[slot]);
-            push(point, take_along(system, unit.id(), slot, id));
-        }
-        return;
-    }
-    if (record->has(unit_flag_t::own_aura)) {
-        const std::uint32_t bits = static_cast<std::uint32_t>(record->id) & low_bits;
-        push(point, take_along(system, unit.id(), 0, bits == 0 ? 0 : static_cast<std::int32_t>(bits | carried_part)));
     }
 }
 
@@ -214,7 +170,6 @@ void present_unit(system_t& system, driver::has_push_t& point, unit::unit_t& uni
     std::u16string name;
     unit.display_name(name);
     push(point, unit_actor_hooks().unit_status(system, unit.id(), name, unit.in_pinch(), unit.hp(), unit.max_hp()));
-    push_take_along(system, point, unit);
     refresh_sight(system, point, mode);
 }
 

@@ -25,7 +25,7 @@ class bogey_unit_t;
 } // namespace velmora::battle::unit
 
 /// How the units and the objects lying on the floor join the stage: the request from which the stage makes a newcomer's
-/// actor, and the HUD entries, status and take-along parts that follow it.
+/// actor, and the HUD entries and status that follow it.
 namespace velmora::battle {
 
 class system_t;
@@ -45,9 +45,8 @@ inline constexpr std::int32_t marked_object = 5;
 inline constexpr std::int32_t inanimate_unit = 6;
 inline constexpr std::int32_t npc = 7;
 inline constexpr std::int32_t aura_npc = 8;
+/// Every key unit takes the first of the key shapes: no unit here carries a shape of its own among them.
 inline constexpr std::int32_t key_first = 9;
-inline constexpr std::int32_t key_second = 10;
-inline constexpr std::int32_t key_third = 11;
 inline constexpr std::int32_t party = 12;
 inline constexpr std::int32_t player = 13;
 } // namespace shape_kind
@@ -98,16 +97,12 @@ brought_bogey_t bring_bogey(system_t& system, gameid::UNIT_ID kind, const bogey_
 /// What the newcomers' presentation asks of the HUD, the stage and the sight rules. Each one that is empty shows
 /// nothing.
 struct unit_actor_hooks_t {
-    /// The variant of a key unit (1 to 3).
-    hook_t<std::int32_t(const unit::unit_t&)> variant;
     /// Whether the unit's passive-119 effect shows on its actor.
     hook_t<bool(const unit::unit_t&)> shows_effect;
     /// The status entry of a unit: its number, name, flag and its two gauge values.
     hook_t<Interface::node_ptr(system_t&, gameid::UNIT_ID, const std::u16string& name, bool flag, double value,
                                double maximum)>
         unit_status;
-    /// A take-along part of an actor's slot; id 0 empties the slot.
-    hook_t<Interface::node_ptr(system_t&, gameid::UNIT_ID, std::int32_t slot, std::int32_t id)> take_along;
     /// The mark of a trap that shows before it is set off.
     hook_t<Interface::node_ptr(system_t&, gameid::UNIT_ID, bool untriggered, bool on)> trap_mark;
     /// Who came into the player's sight and who left it, pushed onto the point.

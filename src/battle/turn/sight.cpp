@@ -267,6 +267,17 @@ double hide_value(unit::npc_unit_t& npc) {
     return value;
 }
 
+std::optional<double> resume_hiding(unit::npc_unit_t& npc) {
+    turn_battle_t* battle = battle_of(npc);
+    if (!npc.stealthy() || battle == nullptr) {
+        return std::nullopt;
+    }
+    auto* companion = dynamic_cast<unit::valet_unit_t*>(&npc);
+    const bool hides =
+        companion != nullptr ? companion_hides(*companion, *battle) : enemy_hides_from_player(npc, *battle);
+    return hides ? begin_hiding(npc) : std::nullopt;
+}
+
 void hide_npc_orders(unit::npc_unit_t& npc, order_list_t& orders, const unit::unit_t* viewer) {
     logic::ai_of(npc).hidden = true;
     mark_presence_in_actions(orders, npc.id(), true);

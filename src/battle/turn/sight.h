@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -47,6 +48,9 @@ void update_object_sight(logic::scoped_t& scope, turn_battle_t& battle, unit::un
 [[nodiscard]] std::int32_t presence_mode(unit::npc_unit_t& npc, bool force);
 /// The target alpha of the npc's hiding.
 [[nodiscard]] double hide_value(unit::npc_unit_t& npc);
+/// A restored npc that hides from the player where it stands hides again at once: the alpha of its hiding, whose
+/// handle it now keeps; nothing for one that shows itself.
+[[nodiscard]] std::optional<double> resume_hiding(unit::npc_unit_t& npc);
 /// The npc hides itself, shown for the viewer when there is one.
 void hide_npc_orders(unit::npc_unit_t& npc, order_list_t& orders, const unit::unit_t* viewer);
 void hide_npc_suborder(unit::npc_unit_t& npc, act::action_t& action);

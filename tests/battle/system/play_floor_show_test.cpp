@@ -5,10 +5,13 @@
 #include "battle/system/system.h"
 #include "battle/system/unit_actors.h"
 #include "battle/system/wiring_floor_show.h"
+#include "battle/turn/condition_presenter.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "core/node/pre_shared.h"
+#include "data/tables/condition.h"
+#include "data/tables/passive.h"
 #include "data/tables/unit.h"
 #include "interface/actor/actor.h"
 #include "interface/support/recording_facade.h"
@@ -32,7 +35,14 @@ public:
         units.push_back(request->unit);
         return recording_facade_t::add_actor(std::move(request));
     }
+    node_ptr set_passive(gameid::UNIT_ID unit, std::int32_t passive, bool on, bool restart) override {
+        if (on) {
+            passives.emplace_back(unit, passive);
+        }
+        return recording_facade_t::set_passive(unit, passive, on, restart);
+    }
     std::vector<gameid::UNIT_ID> units;
+    std::vector<std::pair<gameid::UNIT_ID, std::int32_t>> passives;
 };
 
 class FloorShow : public testing::Test {
@@ -96,6 +106,24 @@ TEST_F(FloorShow, ARestoredFloorShowsItsUnitsByNumberAndThenWhatLiesOnIt) {
     EXPECT_EQ(std::ranges::count(facade->calls, "front_driver"), 1) << "the actors join the stage's first container";
     EXPECT_EQ(std::ranges::count(facade->calls, "driver"), 1) << "the player's cockpit is refreshed after them";
     EXPECT_EQ(std::ranges::count(facade->calls, "update_tp"), 1);
+}
+
+// The mark that the player's condition shows on its actor before the save shows again behind the cockpit refresh.
+TEST_F(FloorShow, ThePlayersConditionMarksShowAgain) {
+    store.data.put_table(
+        info::condition_table,
+        {{.id = turn::condition(4), .flags = info::condition_flags_t({info::condition_flag_t::shows_mark_2})}});
+    static const info::conditioninf_t origin{.id = turn::condition(4)};
+    static const info::passiveinf_t marked{.id = turn::condition(4), .kind = 1};
+    const auto player = unit::make_player_unit(params(hero, {3, 4}, unit::type_bit::player));
+    system->add_unit(player);
+    present_restored_floor(*system, {});
+    EXPECT_TRUE(facade->passives.empty()) << "no condition, no mark";
+
+    player->conditions_for_update().push_back({marked.kind, {marked.id, 1, &marked}, &origin, 1.0});
+    player->clear_caches();
+    present_restored_floor(*system, {});
+    EXPECT_THAT(facade->passives, ElementsAre(std::pair{player->id(), turn::passive_mark::mark_2}));
 }
 
 TEST_F(FloorShow, AFloorWithoutUnitsStillShowsItsObjects) {

@@ -1,14 +1,19 @@
+#include "battle/act/screen_suborders.h"
 #include "battle/support/act_facade.h"
+#include "battle/system/play_floor_show.h"
 #include "battle/system/race_distributer.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_hooks.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
+#include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/floor.h"
+#include "data/tables/passive.h"
 #include "data/tables/unit.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_writer.h"
@@ -296,6 +301,108 @@ TEST_F(SavedBattle, ARestoredFloorShowsItsMarkersAtItsStart) {
     EXPECT_THAT(facade.reveals, ElementsAre(true));
     again->initialized();
     EXPECT_EQ(facade.markers.size(), 1u) << "only once";
+}
+
+/// Keeps what the restored floor asks of the stage: fades, hugs, the stopped time and the darkness.
+class restored_look_facade_t : public test::act_facade_t {
+public:
+    node_ptr fade_actor(gameid::UNIT_ID unit, const Interface::watched_t& anchor, const Interface::fade_key_t& from,
+                        const Interface::fade_key_t& to, std::int32_t priority, double alpha) override {
+        fades.push_back({unit, to.time, alpha, !anchor.expired()});
+        return act_facade_t::fade_actor(unit, anchor, from, to, priority, alpha);
+    }
+    node_ptr begin_hug(gameid::UNIT_ID unit, gameid::UNIT_ID partner, bool now) override {
+        hugs.emplace_back(unit, partner);
+        return act_facade_t::begin_hug(unit, partner, now);
+    }
+    node_ptr the_world(std::function<void(std::shared_ptr<const void>&&)> callback) override {
+        worlds.push_back(std::move(callback));
+        return act_facade_t::the_world(nullptr);
+    }
+    node_ptr show_dark(float level, std::int32_t key) override {
+        darkness.emplace_back(level, key);
+        return act_facade_t::show_dark(level, key);
+    }
+
+    struct fade_t {
+        gameid::UNIT_ID unit;
+        float seconds;
+        double alpha;
+        bool anchored;
+    };
+    std::vector<fade_t> fades;
+    std::vector<std::pair<gameid::UNIT_ID, gameid::UNIT_ID>> hugs;
+    std::vector<std::function<void(std::shared_ptr<const void>&&)>> worlds;
+    std::vector<std::pair<float, std::int32_t>> darkness;
+};
+
+// Saved in the middle of a floor with a companion half seen beside an enemy, the player carrying a slime, time
+// standing still and the dark drawn in, the restored floor looks the same.
+TEST_F(SavedBattle, ARestoredFloorLooksAsItWasSaved) {
+    store.data.put_table(info::passive_table, {{.id = fox, .serial = 1, .kind = 91, .values = {0.4f, 0, 0}}});
+    // The sight rules ask the units' battle whom they stand near.
+    const auto battle_before = turn::turn_hooks().battle;
+    turn::turn_hooks().battle = [](system_t* system) { return system != nullptr ? &turn_view(*system) : nullptr; };
+    const auto restore_battle =
+        std::shared_ptr<void>(nullptr, [&](void*) { turn::turn_hooks().battle = battle_before; });
+    scene_hooks().make_facade = [](system_t&) { return std::make_unique<restored_look_facade_t>(); };
+    saved_battle_hooks().present_restored = present_restored_floor;
+    const auto first = busy_scene();
+    first->global_state().stop_watch = 3;
+    const os::bytes_t saved = save(*first);
+
+    const auto again = scene();
+    again->unit_serial() = 500;
+    ASSERT_TRUE(again->restore(kdl_deserialize(saved)));
+    auto& facade = dynamic_cast<restored_look_facade_t&>(again->facade());
+    const auto id_of = [&](gameid::RACE_ID race) {
+        for (const auto& [number, object] : again->units()) {
+            if (const auto unit = std::dynamic_pointer_cast<unit::unit_t>(object); unit && unit->record()->id == race) {
+                return number;
+            }
+        }
+        return gameid::UNIT_ID{0};
+    };
+
+    // Only the stealthy companion fades, to its own hiding and on the handle its later showing drops; the enemies
+    // and the player stay as they are.
+    ASSERT_EQ(facade.fades.size(), 1u);
+    EXPECT_EQ(facade.fades[0].unit, id_of(fox));
+    EXPECT_FLOAT_EQ(facade.fades[0].seconds, 0.5f);
+    EXPECT_DOUBLE_EQ(facade.fades[0].alpha, 0.4000000059604645);
+    EXPECT_TRUE(facade.fades[0].anchored);
+    const auto* fox_unit = dynamic_cast<unit::npc_unit_t*>(again->find_unit(id_of(fox)).get());
+    ASSERT_NE(fox_unit, nullptr);
+    EXPECT_TRUE(fox_unit->hiding_handle);
+
+    // The carried slime rides on the player again.
+    EXPECT_THAT(facade.hugs, ElementsAre(std::pair{id_of(slime), id_of(hero)}));
+
+    // Time stands still: the stage's token goes to the floor, which keeps it into the run to come.
+    ASSERT_EQ(facade.worlds.size(), 1u);
+    auto token = std::make_shared<const int>(0);
+    facade.worlds[0](token);
+    const auto holder = kind_view(*again).world_holder().lock();
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->world, token);
+
+    // The deeper of the two darkness sources, as in play.
+    EXPECT_THAT(facade.darkness, ElementsAre(std::pair{3.0f, 1}));
+}
+
+// A floor saved while time ran and in the light brings back neither.
+TEST_F(SavedBattle, ARestoredFloorInTheLightWithTimeRunningShowsNeither) {
+    scene_hooks().make_facade = [](system_t&) { return std::make_unique<restored_look_facade_t>(); };
+    saved_battle_hooks().present_restored = present_restored_floor;
+    const auto first = busy_scene();
+    first->global_state().dkfh.reset();
+    const os::bytes_t saved = save(*first);
+    const auto again = scene();
+    ASSERT_TRUE(again->restore(kdl_deserialize(saved)));
+    auto& facade = dynamic_cast<restored_look_facade_t&>(again->facade());
+    EXPECT_TRUE(facade.worlds.empty());
+    EXPECT_TRUE(facade.darkness.empty());
+    EXPECT_TRUE(facade.fades.empty()) << "no unit here hides";
 }
 
 TEST_F(SavedBattle, AbsentKeysTakeTheirDefaults) {

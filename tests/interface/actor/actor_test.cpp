@@ -477,11 +477,9 @@ protected:
         aura_record.flags = fld_flags_t<actor_flag_t, 0x80, 2>(
             {actor_flag_t::starts_aura_1, actor_flag_t::starts_aura_4, actor_flag_t::text_footer});
         data.put_table(actor_table, {model_record(1), aura_record});
-        stage.hooks.hud_add_actor = [this](const std::shared_ptr<actor_t>& actor) { hud.push_back(actor->unit()); };
         stage.hooks.hud_relocate = [this](gameid::UNIT_ID unit, std::int32_t to) { relocated.emplace_back(unit, to); };
     }
 
-    std::vector<gameid::UNIT_ID> hud;
     std::vector<std::pair<gameid::UNIT_ID, std::int32_t>> relocated;
 };
 
@@ -507,7 +505,6 @@ TEST_F(StageActorsWithAuras, StartsTheAurasAndMarkerThatItsRequestAndRecordAsk) 
     EXPECT_EQ(actor->marker().kind, 3) << "a text footer's marker";
     EXPECT_EQ(actor->marker().base_kind, 13);
     EXPECT_TRUE(actor->marker().remembered);
-    EXPECT_EQ(hud, (std::vector<gameid::UNIT_ID>{1}));
 
     // A new body gets every aura again, on where one was shown; the marker takes the new kind.
     const actor_aura_t* before = actor->aura(7);

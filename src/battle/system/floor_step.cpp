@@ -28,10 +28,7 @@ namespace velmora::battle {
 
 namespace {
 
-constexpr double show_hold_seconds = 0.79999999999999993;
-constexpr double idle_presentation_seconds = 0.25;
 constexpr double win_wait_seconds = 2.0;
-constexpr double living_status = 1.0;
 constexpr std::uint32_t display_mode_value = 5;
 constexpr std::int32_t default_display_mode = 2;
 constexpr std::uint32_t manual_key = 0x71; // F2
@@ -115,11 +112,6 @@ void main_t::fill_latches(inputter::state_t& state) {
 
 bool main_t::run_pending_work(inputter::state_t& state) {
     const auto& hooks = scene_hooks();
-    const auto apply = [&](const system_t::pending_entry_t& entry) {
-        if (hooks.apply_queued) {
-            hooks.apply_queued(*this, state, entry.kind, entry.entry);
-        }
-    };
     // The command queue.
     if (!system_->command_queue.empty()) {
         if (is_busy()) {
@@ -151,7 +143,6 @@ bool main_t::run_pending_work(inputter::state_t& state) {
         while (system_->has_handover()) {
             const system_t::pending_entry_t entry = system_->pop_handover();
             if (entry.entry && has_player()) {
-                apply(entry);
                 return false;
             }
         }
@@ -205,14 +196,9 @@ bool main_t::run_pending_work(inputter::state_t& state) {
             const system_t::pending_entry_t entry = std::move(system_->first_events.front());
             system_->first_events.pop_front();
             if (entry.entry && has_player()) {
-                apply(entry);
                 return false;
             }
         }
-    }
-    // The companion panel.
-    if (hooks.companion_panel_request) {
-        hooks.companion_panel_request(*system_);
     }
     // The turn catches up. A pass that changes nothing ends the loop: it would change nothing the next time either.
     if (state.input) {
@@ -233,7 +219,6 @@ bool main_t::run_pending_work(inputter::state_t& state) {
             const system_t::pending_entry_t entry = std::move(system_->second_events.front());
             system_->second_events.pop_front();
             if (entry.entry && has_player()) {
-                apply(entry);
                 update_state(state);
                 break;
             }
@@ -267,15 +252,9 @@ void main_t::run_show_presentation() {
     }
     system_->shown_units.clear();
     system_->shown_units_2.clear();
-    if (const auto unit = player()) {
-        if (const auto& notice = scene_hooks().cell_notice) {
-            notice(*system_, unit->position());
-            hold_for(show_hold_seconds);
-        }
-    }
 }
 
-void main_t::upkeep_player_turn(const inputter::state_t& state) {
+void main_t::upkeep_player_turn() {
     const auto& hooks = scene_hooks();
     system_->turn_start_record.reset();
     if (system_->turn_start_marker != turn_->turn_number) {
@@ -289,23 +268,6 @@ void main_t::upkeep_player_turn(const inputter::state_t& state) {
         if (turn_->target_rounds == 1 && has_player() && hooks.controlled_npc_actions) {
             hooks.controlled_npc_actions(*system_);
         }
-    }
-    auto& timer = system_->idle_timer;
-    if (timer.turn_number == turn_->turn_number) {
-        timer.elapsed += state.seconds;
-        if (timer.elapsed > idle_presentation_seconds) {
-            timer.elapsed = -std::numeric_limits<double>::infinity();
-            for (const auto& [id, object] : system_->units()) {
-                const auto* unit = dynamic_cast<unit::unit_t*>(object.get());
-                if (unit != nullptr && unit->hp() >= living_status &&
-                    !(hooks.out_of_play && hooks.out_of_play(*system_, *unit)) && hooks.idle_presentation) {
-                    hooks.idle_presentation(*system_, *const_cast<unit::unit_t*>(unit));
-                }
-            }
-        }
-    } else {
-        timer.turn_number = turn_->turn_number;
-        timer.elapsed = 0.0;
     }
 }
 
@@ -454,7 +416,7 @@ void main_t::input(inputter::state_t& state) {
     }
     // 8. The player's turn.
     if (player_turn) {
-        upkeep_player_turn(state);
+        upkeep_player_turn();
     }
     // 9. Typed debug commands.
     if (const auto& debug = scene_hooks().debug_commands; debug && debug(*this, state)) {
@@ -520,14 +482,8 @@ void main_t::handle_loss(inputter::state_t& state) {
     }
     watch_player = false;
     const auto& hooks = scene_hooks();
-    const auto end = [this] {
-        if (const auto& present = scene_hooks().end_presentation) {
-            present(*system_);
-        }
-        suicide();
-    };
     if (system_->finish_asap) {
-        end();
+        suicide();
     } else {
         const std::u16string& name = bt_text(text_group::names, data::ivalue_at(data::ivalue::player_id));
         std::u16string question = bt_text(text_group::general, loss_question_text);
@@ -543,16 +499,13 @@ void main_t::handle_loss(inputter::state_t& state) {
         const std::weak_ptr<Interface::query_msgbox_t> box =
             ask_log_view(question, bt_text(text_group::general, loss_answer_text), finish);
         if (box.expired()) {
-            end();
+            suicide();
         } else {
             add_blocker(box);
         }
     }
     if (hooks.set_display_mode) {
         hooks.set_display_mode(*system_, hooks.display_mode ? hooks.display_mode(*system_) : 1);
-    }
-    if (hooks.hud_closing) {
-        hooks.hud_closing(*system_);
     }
     refresh_ready_flags(state);
 }

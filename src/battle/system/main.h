@@ -251,7 +251,7 @@ private:
     bool run_pending_work(inputter::state_t& state);
     void run_script_events(inputter::state_t& state);
     void run_show_presentation();
-    void upkeep_player_turn(const inputter::state_t& state);
+    void upkeep_player_turn();
     void read_held_keys(const inputter::state_t& state);
     void open_log_view_step(inputter::state_t& state);
     void change_display_mode(inputter::state_t& state);

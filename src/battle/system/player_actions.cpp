@@ -119,16 +119,12 @@ bool main_t::execute_move(inputter::state_t& state, move_decision_t decision) {
 
 void main_t::run_queued_actions(inputter::state_t& state, unit::player_unit_t& unit) {
     think_pending = false;
-    const bool controller = take_controller_byte(unit);
+    // A sequence uses up the once-only controller byte as any command does.
+    static_cast<void>(take_controller_byte(unit));
     bool save = false;
-    const auto& queued = scene_hooks().queued_action;
     while (!system_->command_queue.empty()) {
-        const system_t::queued_action_t entry = system_->command_queue.front();
+        save = save || system_->command_queue.front().save;
         system_->command_queue.pop_front();
-        save = save || entry.save;
-        if (queued) {
-            queued(*this, unit, entry.target, system_->command_queue.empty(), controller);
-        }
     }
     if (save) {
         auto_save(false);

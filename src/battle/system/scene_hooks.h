@@ -51,8 +51,6 @@ struct scene_hooks_t {
     /// The npc phase after one step of an automatic move.
     std::function<void(main_t&, unit::player_unit_t&, bool flag, inputter::state_t&, std::int32_t facing)>
         auto_move_step;
-    /// One queued action of an automatic sequence; `last` runs the npc phase after it.
-    std::function<void(main_t&, unit::player_unit_t&, std::int32_t target, bool last, bool controller)> queued_action;
     /// An item or skill use chosen in a menu: the prepared step driver, or the npc action that may wait.
     std::function<void(main_t&, unit::unit_t&, inputter::state_t&, player_action_t&, bool controller)> run_action;
     /// The stage's records of actors that are gone grow older by a turn.
@@ -63,31 +61,20 @@ struct scene_hooks_t {
     std::function<bool(system_t&)> controlled_npc_actions;
     /// A watched npc acts by its controller.
     std::function<void(system_t&, unit::unit_t&)> act_by_controller;
-    /// The work of the pending-work queues: a handover record or an event with its unit.
-    std::function<void(main_t&, inputter::state_t&, std::int32_t kind, std::shared_ptr<void> entry)> apply_queued;
-    /// The dungeon's pending companion-panel request, taken and shown.
-    std::function<void(system_t&)> companion_panel_request;
     /// A trap's own action against the player; negative stops the floor step.
     std::function<std::int32_t(system_t&, unit::ltrap_t&, bool passed_over)> trap_act;
 
     // Presentation that the stage and the HUD own.
-    std::function<void(system_t&, math::point_t cell)> cell_notice;
-    /// The way off the floor opens before the exit question.
-    std::function<void(system_t&)> exit_presentation;
     /// The floor around the player is revealed and its map drawn again.
     std::function<void(system_t&)> reveal_floor;
     /// The HUD's capture marker at a cell.
     std::function<void(system_t&, std::int32_t id, math::point_t cell)> capture_marker;
-    std::function<void(system_t&, unit::unit_t&)> idle_presentation;
     std::function<void(system_t&)> deferred_save;
-    std::function<void(system_t&)> end_presentation;
     /// The log view opened `step` lines back (negative) or forward; the node that holds the floor run.
     std::function<std::shared_ptr<void>(system_t&, std::int32_t step, std::function<void()> on_close)> log_view;
     std::function<std::shared_ptr<void>(system_t&)> manual;
     std::function<std::int32_t(system_t&)> display_mode;
     std::function<void(system_t&, std::int32_t mode)> set_display_mode;
-    /// The HUD closes after the player was lost.
-    std::function<void(system_t&)> hud_closing;
     /// The guide of the diagonal cells around the player's cell, shown while it is kept.
     std::function<std::shared_ptr<void>(system_t&, math::point_t cell)> diagonal_guide;
     /// The facing arrow and highlight while the player turns in place, shown while it is kept.

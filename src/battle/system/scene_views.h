@@ -40,8 +40,6 @@ struct scene_views_t {
     std::shared_ptr<void> chase_record;
     /// The traps that wait for their ignition before they act.
     std::set<gameid::UNIT_ID> dormant_traps;
-    /// The player's partner bogey; the condition presenter takes it out.
-    std::shared_ptr<unit::bogey_unit_t> partner_bogey;
     std::shared_ptr<turn::turn_battle_t> turn_view;
     std::shared_ptr<logic::kind_floor_t> kind_view;
 };
@@ -55,11 +53,6 @@ void sync_floor_state(system_t& system);
 
 /// What the views answer through rules that other parts of the battle own. Each one that is empty answers nothing.
 struct scene_view_hooks_t {
-    /// The floor descriptor's switches: btConfig 110's TP scale, the draining last floor, passive 79 everywhere.
-    hook_t<bool(system_t&)> tp_scale_switch;
-    hook_t<bool(system_t&)> drain_switch;
-    hook_t<bool(system_t&)> passive79_everywhere;
-    hook_t<std::int32_t(system_t&)> turn_dp_gain;
     hook_t<std::int32_t(system_t&)> current_deviltry_max;
     hook_t<turn::turn_battle_t::sight_info_t(system_t&, unit::player_unit_t&)> sight_info;
     hook_t<void(system_t&, math::point_t cell, std::int32_t room, bool inside_room)> mark_seen;
@@ -67,12 +60,9 @@ struct scene_view_hooks_t {
     hook_t<bool(system_t&, unit::unit_t& enemy, unit::unit_t& other, std::int32_t room)> in_sight_reach;
     hook_t<turn::turn_battle_t::pick_up_t(system_t&, unit::unit_t&)> pick_up_under_unit;
     hook_t<void(system_t&, std::int32_t count, const std::shared_ptr<int>& token)> place_traps;
-    hook_t<turn::turn_battle_t::added_bogey_t(system_t&, gameid::UNIT_ID race)> add_partner_bogey;
     /// The area cells of a gathering and a skill's reach, as the resolution's areas give them.
     hook_t<std::vector<logic::cell_t>(system_t&, const info::skillinf_t&, const unit::unit_t&)> area_cells;
     hook_t<bool(system_t&, const unit::unit_t&, const unit::unit_t&, const info::skillinf_t&)> skill_reaches;
-    /// The player's map knowledge wiped, rebuilt and drawn again.
-    hook_t<logic::kind_floor_t::forgotten_map_t(system_t&)> forget_map;
     /// A trap of the record at a cell, and an item; null when it could not be made.
     hook_t<std::shared_ptr<unit::ltrap_t>(system_t&, const info::unitinf_t&, logic::cell_t, bool ignite,
                                           const std::shared_ptr<int>&, bool last)>
@@ -83,7 +73,6 @@ struct scene_view_hooks_t {
     /// A trap waits for its ignition; a trap hides again.
     hook_t<bool(system_t&, const unit::ltrap_t&)> is_dormant;
     hook_t<bool(system_t&, unit::ltrap_t&)> hide_trap;
-    hook_t<void(system_t&, const std::shared_ptr<unit::unit_t>&)> queue_view_refresh;
     /// The floor's own flags (bit 0 forbids forgetting its map) and its rules for the player's side.
     hook_t<std::uint32_t(system_t&)> floor_flags;
     hook_t<std::uint32_t(system_t&)> floor_rule_flags;

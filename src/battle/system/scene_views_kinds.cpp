@@ -10,7 +10,9 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "store/records/dungeon_record.h"
 #include "store/records/item_record.h"
+#include "store/state/tables.h"
 #include "stratum/stratum.h"
 
 #include <algorithm>
@@ -31,6 +33,9 @@ constexpr std::int32_t past_companions = 1;
 constexpr std::int32_t open_floor = 2;
 constexpr std::int32_t free_of_units = 3;
 } // namespace fit_mode
+
+/// The bit of the floor's combined flag word that shows the whole map; the stage reads the same bit.
+constexpr std::uint32_t map_reveal_bit = 1u;
 
 /// The low byte of the side word: the player's side.
 constexpr std::uint32_t player_side_bits = 0xFFu;
@@ -149,7 +154,32 @@ public:
         return exits;
     }
 
-    forgotten_map_t forget_map() override { return scene_view_hooks().forget_map(system_); }
+    /// The map forgets every cell, then learns again what the player sees where it stands. Forgetting takes what was
+    /// walked, not what a reveal shows: a reveal in force (the floor's combined word, or the whole map shown from the
+    /// floor's start) holds, and the map is revealed again at once.
+    forgotten_map_t forget_map() override {
+        forgotten_map_t result;
+        const auto& floor = system_.floor();
+        if (!floor) {
+            return result;
+        }
+        sync_floor_state(system_);
+        result.knowledge = system_.global_state().flag_words[0];
+        const bool revealed = (result.knowledge & map_reveal_bit) != 0 ||
+                              (data::dungeon_data().floor_start_word & data::dungeon_data_t::reveals_map) != 0;
+        result.was_revealed = revealed;
+        result.revealed = revealed;
+        floor->forget_map();
+        if (revealed) {
+            floor->reveal_floor_map();
+        }
+        if (const auto player = system_.player()) {
+            const math::point_t cell = player->position();
+            const std::int32_t room = floor->floor_cell_index(cell);
+            turn_view(system_).mark_seen(cell, room, room != -1);
+        }
+        return result;
+    }
     global_state_t& states() override {
         sync_floor_state(system_);
         return system_.global_state();
@@ -200,9 +230,9 @@ public:
         return scene_view_hooks().skill_reaches(system_, user, target, skill);
     }
 
-    void queue_view_refresh(const std::shared_ptr<unit::unit_t>& unit) override {
-        scene_view_hooks().queue_view_refresh(system_, unit);
-    }
+    // Nothing waits in a list: the floor-objects step that follows every action lets each actor's map marker decide
+    // again and redraws the floor map.
+    void queue_view_refresh(const std::shared_ptr<unit::unit_t>& /*unit*/) override {}
 
 private:
     bool fits(const math::rect_t& area, const unit::unit_t* self, bool free_of_units, bool past_companions) {

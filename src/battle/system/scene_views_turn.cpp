@@ -83,9 +83,12 @@ public:
     std::int32_t difficulty_min_tp() override { return difficulty() ? difficulty()->min_tp_increment : 0; }
     float difficulty_tp_factor() override { return difficulty() ? difficulty()->tp_factor : 0; }
     std::uint32_t difficulty_flags() override { return difficulty() ? difficulty()->flags.bytes[0] : 0; }
-    bool tp_scale_switch() override { return scene_view_hooks().tp_scale_switch(system_); }
-    bool drain_switch() override { return scene_view_hooks().drain_switch(system_); }
-    std::int32_t turn_dp_gain() override { return scene_view_hooks().turn_dp_gain(system_); }
+    // The difficulty's factor is the only scale of the TP clock: no floor record carries a switch of its own.
+    bool tp_scale_switch() override { return false; }
+    // No dungeon here has a floor limit, so no floor is a last one that drains the player.
+    bool drain_switch() override { return false; }
+    // DP comes from defeats and effects, never from a turn going by.
+    std::int32_t turn_dp_gain() override { return 0; }
 
     std::int32_t current_deviltry_max() override {
         if (scene_view_hooks().current_deviltry_max) {
@@ -107,16 +110,10 @@ public:
         state.enemies_fresh = enemies;
     }
 
-    /// The partner is not the pursuer: it is a bogey that a change of shape put beside the player.
-    std::shared_ptr<unit::bogey_unit_t> take_partner_bogey() override {
-        return std::exchange(views().partner_bogey, nullptr);
-    }
-
-    added_bogey_t add_partner_bogey(gameid::UNIT_ID race) override {
-        added_bogey_t added = scene_view_hooks().add_partner_bogey(system_, race);
-        views().partner_bogey = added.bogey;
-        return added;
-    }
+    // A change of shape brings no partner onto the floor here: the unit changes alone, so there is never one to
+    // take out or to add.
+    std::shared_ptr<unit::bogey_unit_t> take_partner_bogey() override { return nullptr; }
+    added_bogey_t add_partner_bogey(gameid::UNIT_ID /*race*/) override { return {}; }
 
     turn::exclamation_sets_t& exclamations() override { return views().exclamations; }
 
@@ -240,7 +237,8 @@ public:
 
     std::int32_t grid_width() override { return system_.floor() ? system_.floor()->width() : 0; }
     std::int32_t grid_height() override { return system_.floor() ? system_.floor()->height() : 0; }
-    bool passive79_everywhere() override { return scene_view_hooks().passive79_everywhere(system_); }
+    // Passive 79 holds where a floor object that carries it lies; no floor spreads it over all its cells.
+    bool passive79_everywhere() override { return false; }
 
 private:
     [[nodiscard]] scene_views_t& views() { return scene_views(system_); }

@@ -324,11 +324,6 @@ public:
     std::shared_ptr<void> turn_start_record;
     /// The turn number at which the turn warnings last ran.
     std::int32_t turn_start_marker = -1;
-    struct idle_timer_t {
-        std::int32_t turn_number = -1;
-        double elapsed = std::numeric_limits<double>::quiet_NaN();
-    };
-    idle_timer_t idle_timer;
     /// The first-round automatic actions are still due.
     bool single_round = true;
     /// The floor-objects step has looked at the floor since the flag was last cleared.

@@ -261,9 +261,6 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
             data::set_ivalue(data::ivalue::floor_entry_effect, klass == acts_and_exits ? 1 : 0);
             const std::int32_t destination = trap.no;
             if (klass == exit_asked || klass == acts_and_exits) {
-                if (const auto& exit_presentation = scene_hooks().exit_presentation) {
-                    exit_presentation(system);
-                }
                 position = position->push(facade.sound("sc183", 1));
                 std::u16string first = bt_text(text_group::general, 29);
                 if (const auto at = first.find(u"%s"); at != std::u16string::npos) {

@@ -416,8 +416,6 @@ TEST_F(FloorRun, ALatchedKeyExpiresAfterAThirdOfASecond) {
 }
 
 TEST_F(FloorRun, ALostPlayerEndsTheRunAtOnceWhenTheScriptAsksForIt) {
-    bool ended = false;
-    scene_hooks().end_presentation = [&ended](system_t&) { ended = true; };
     system->finish_asap = true;
     frames(2);
     const std::weak_ptr<main_t> weak = run;
@@ -425,7 +423,6 @@ TEST_F(FloorRun, ALostPlayerEndsTheRunAtOnceWhenTheScriptAsksForIt) {
     system->remove_unit(player->id());
     player.reset();
     frames(2);
-    EXPECT_TRUE(ended);
     EXPECT_TRUE(weak.expired());
 }
 

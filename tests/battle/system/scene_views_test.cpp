@@ -163,5 +163,31 @@ TEST_F(SceneViews, TheNpcsSeeTheUnitsWhereTheyStandNow) {
     EXPECT_EQ(later->floor_objects().front().cell.x, at.x);
 }
 
+// Forgetting wipes what the player walked and keeps what it sees where it stands; a reveal in force shows the whole
+// map again at once.
+TEST_F(SceneViews, ForgettingTheMapKeepsThePlayersRoomAndAnyRevealInForce) {
+    ASSERT_TRUE(built);
+    stratum::stratum_t& map = *system->floor();
+    logic::kind_floor_t& floor = *logic::kind_floor_of()(*player);
+    const math::point_t corner{map.width() - 1, map.height() - 1};
+    const math::point_t standing = player->position();
+    const auto known = [&map](math::point_t cell) { return map.cell(cell).flags; };
+
+    map.reveal_floor_map();
+    const logic::kind_floor_t::forgotten_map_t plain = floor.forget_map();
+    EXPECT_FALSE(plain.was_revealed);
+    EXPECT_FALSE(plain.revealed);
+    EXPECT_EQ(known(corner), 0u) << "a cell far from the player is forgotten";
+    EXPECT_NE(known(standing) & stratum::knowledge::seen, 0u) << "the player still sees where it stands";
+    EXPECT_EQ(map.current_room(), 0);
+
+    system->global_state().flag_words[0] |= 1u;
+    const logic::kind_floor_t::forgotten_map_t revealed = floor.forget_map();
+    EXPECT_TRUE(revealed.was_revealed);
+    EXPECT_TRUE(revealed.revealed);
+    EXPECT_EQ(revealed.knowledge & 1u, 1u);
+    EXPECT_NE(known(corner) & stratum::knowledge::revealed, 0u) << "the reveal holds";
+}
+
 } // namespace
 } // namespace velmora::battle

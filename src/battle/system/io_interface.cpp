@@ -51,10 +51,10 @@ io_hooks_t& io_hooks() {
 std::function<void()> add_unit_near_player_later(std::weak_ptr<main_t> run, std::int32_t unit_id) {
     return [run = std::move(run), unit_id] {
         const auto live = run.lock();
-        if (!live) {
+        // The other one comes as the player's pursuer, which the floor has at most one of; it arrives after the wait.
+        if (!live || live->system().bogey()) {
             return;
         }
-        // The other one comes as the player's pursuer, which the floor has at most one of; it arrives after the wait.
         system_t& system = live->system();
         Interface::interface_t& facade = system.facade();
         const Interface::node_ptr wait = facade.driver()->push(facade.wait_time(near_player_wait));

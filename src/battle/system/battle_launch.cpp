@@ -152,7 +152,6 @@ void open_floor_run(system_t* system) {
     auto done = std::make_shared<int>(0);
     launch_hooks().floor_title(*system, script_value(value::floor_serial), done);
     facade.front_driver()->push(facade.wait_time(title_seconds))->push(facade.release(done));
-    launch_hooks().optional_panels(*system);
     launch_hooks().setup_radar(*system, script_value(value::radar_mode));
 
     const std::weak_ptr<unit::unit_t> weak_player = player;

@@ -44,8 +44,6 @@ void set_battle_active(bool active, bool keep_running);
 struct launch_hooks_t {
     /// The floor's title plate for the floor of that serial; the plate drops the completion cell when it is done.
     hook_t<void(system_t&, std::int32_t floor_serial, const std::shared_ptr<int>& done)> floor_title;
-    /// The optional HUD panels of the floor's rules (first and second), shown when their switches are on.
-    hook_t<void(system_t&)> optional_panels;
     /// The floor map's radar in a mode.
     hook_t<void(system_t&, std::int32_t mode)> setup_radar;
     /// A save point is pending; `BTL_Initialized` and the camp take it.

@@ -23,24 +23,15 @@ class unit_t;
 }
 
 /// What the battle's game-state interface asks of parts of the battle that keep the state it reads. Each one that is
-/// empty answers as a battle without that state would: no deviltry skill is ready, no roll-call skill may be used,
-/// saving is neither forbidden nor forced, the floor has no meddling path, and the menu phase ends without further ado.
+/// empty answers as a battle without that state would: no deviltry skill is ready, and saving is neither forbidden nor
+/// forced.
 struct io_hooks_t {
     /// The battle's cached deviltry view: the deviltry skills open to the party now, with their ready flags.
     std::function<data::ability_list_t(system_t&)> deviltry_entries;
-    /// The dungeon's snapshot of the companions' roll holds exactly these companions.
-    std::function<bool(const std::set<std::int32_t>& roll)> party_snapshot_matches;
     /// The program-wide override that allows saving on any floor (the "save" debug word).
     std::function<bool()> save_override;
     /// Saving is forbidden on this floor (a script asked for it).
     std::function<bool(system_t&)> save_disabled;
-    /// The cells that the floor run's meddling path runs through now.
-    std::function<std::vector<math::point_t>(main_t&)> meddling_cells;
-    /// Ends the menu phase of the floor run: closes the HUD's current screen, plays the decide sound and marks that
-    /// the player acted from a menu.
-    std::function<void(main_t&, bool value)> close_menu_phase;
-    /// Brings a unit of the party next to the player after the wait, by the placement mode.
-    std::function<void(main_t&, std::int32_t unit_id, double wait, std::int32_t mode)> add_unit_near_player;
 };
 
 [[nodiscard]] io_hooks_t& io_hooks();
@@ -56,7 +47,8 @@ struct menu_item_choice_t {
 /// known for the expedition and is itself marked known.
 void identify_picked_items(std::span<data::item_record_t> records, const unit::unit_t& player);
 
-/// A call for later that brings the unit next to the player, after half a second, if the floor run still lives.
+/// A call for later that brings the unit next to the player as its pursuer, half a second on, if the floor run still
+/// lives and the floor has no pursuer yet.
 [[nodiscard]] std::function<void()> add_unit_near_player_later(std::weak_ptr<main_t> run, std::int32_t unit_id);
 
 /// Makes the battle's game-state interface the one that the camp's screens get on a floor, and lets the floor run's

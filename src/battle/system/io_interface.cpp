@@ -5,10 +5,12 @@
 #include "battle/system/io_hooks.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/system/unit_actors.h"
 #include "battle/unit/kinds.h"
 #include "core/driver/container.h"
 #include "data/dungeon_selectors.h"
 #include "data/tables/passive.h"
+#include "device/sound/game_sound.h"
 #include "interface/hud/message_boxes.h"
 #include "interface/interface.h"
 #include "store/io/camp_io.h"
@@ -32,6 +34,7 @@ constexpr std::int32_t lifts_curse_passive = 107;
 constexpr gfx::color_t underfoot_colour = 0xffffff00;
 constexpr double near_player_wait = 0.5;
 constexpr std::int32_t near_player_mode = 2;
+constexpr std::u16string_view decide_sound = u"se001";
 
 /// A stored value clamped to [0, maximum]; a negative maximum reads as 0.
 std::int32_t clamped(std::int32_t stored, std::int32_t maximum) {
@@ -48,9 +51,14 @@ io_hooks_t& io_hooks() {
 std::function<void()> add_unit_near_player_later(std::weak_ptr<main_t> run, std::int32_t unit_id) {
     return [run = std::move(run), unit_id] {
         const auto live = run.lock();
-        if (live && io_hooks().add_unit_near_player) {
-            io_hooks().add_unit_near_player(*live, unit_id, near_player_wait, near_player_mode);
+        // The other one comes as the player's pursuer, which the floor has at most one of; it arrives after the wait.
+        if (!live || live->system().bogey()) {
+            return;
         }
+        system_t& system = live->system();
+        Interface::interface_t& facade = system.facade();
+        const Interface::node_ptr wait = facade.driver()->push(facade.wait_time(near_player_wait));
+        static_cast<void>(bring_bogey(system, unit_id, {}, wait, near_player_mode));
     };
 }
 
@@ -283,18 +291,12 @@ io_t::handle_t io_t::player_area() {
 
 io_t::handle_t io_t::treatment_paths() {
     const floor_t floor = floor_of(run_);
-    const auto& cells = io_hooks().meddling_cells;
-    const auto& stratum = floor ? floor.system().floor() : nullptr;
-    if (!floor || !stratum) {
+    if (!floor || !floor.system().floor()) {
         return {};
     }
-    std::deque<logic::grid_no_t> queue;
-    if (cells) {
-        for (const math::point_t cell : cells(*floor.run)) {
-            queue.push_back(cell.x + stratum->width() * cell.y);
-        }
-    }
-    return logic::treatment_path_of(queue);
+    // The player keeps no cells of units out of play, as an npc keeps those of the units that struck it: while the
+    // shortcut screen asks, every unit out of play stays out of reach.
+    return logic::treatment_path_of({});
 }
 
 // The floor's own displays.
@@ -313,14 +315,13 @@ void io_t::push_presentation(std::u16string_view text) {
     }
 }
 
-io_t::result_id io_t::apply_setting(input_t&, bool flag) {
+io_t::result_id io_t::apply_setting(input_t&, bool /*by_mouse*/) {
     const floor_t floor = floor_of(run_);
     if (!floor) {
         return result_refused;
     }
-    if (const auto& close = io_hooks().close_menu_phase) {
-        close(*floor.run, flag);
-    }
+    // Leaving the settings ends the menu: the whole tree closes on the answer, with the decide sound.
+    sound::play(decide_sound, 1);
     return result_close_tree;
 }
 

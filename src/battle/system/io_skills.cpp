@@ -64,10 +64,14 @@ bool is_own_attack(const unit::player_unit_t& player, const info::skillinf_t& sk
     return skill.has(info::skill_flag_t::normal_attack) && skill.id == player.attack_entry().skill_id;
 }
 
-/// Every companion of the store's roll is in the dungeon's snapshot of the roll.
+/// The formation that the dungeon remembers holds exactly the companions of the store's roll: the roll-call skill
+/// puts each of them back in its remembered place, so it waits until that formation has been taken and fits the
+/// party as it stands.
 bool roll_call_complete() {
-    const auto& matches = io_hooks().party_snapshot_matches;
-    return matches && matches(data::avalet_table());
+    const data::placement_map_t& formation = data::dungeon_data().formation;
+    const data::id_set_t& roll = data::avalet_table();
+    return !formation.empty() && formation.size() == roll.size() &&
+           std::ranges::all_of(roll, [&formation](std::int32_t id) { return formation.contains(id); });
 }
 
 /// One of the skill's effects, its main record or an effect line, is of the kind.

@@ -6,6 +6,8 @@
 #include "core/driver/container.h"
 #include "data/config.h"
 #include "data/text/text_table.h"
+#include "interface/hud/cockpit.h"
+#include "interface/hud/overlays.h"
 #include "interface/interface.h"
 #include "store/state/script_values.h"
 
@@ -31,15 +33,42 @@ std::int32_t floor_kind() {
                                      0xFFu);
 }
 
+/// A warning stops the alarm at the end of its first blink: the cue sounds, the picture fades in, holds and fades
+/// out, and the siren, which would start later, never does.
+constexpr double warning_blink_seconds =
+    Interface::override_image_t::fade_in_seconds + Interface::override_image_t::hold_seconds;
+
+/// The HUD's alarm for a warning: one blink with its cue. A roused floor's alarm already blinks and stays the floor's
+/// to end, so a warning on such a floor, or one that meets a floor roused meanwhile, leaves it alone. A silent check
+/// only brings the counts up to date after a restore, and shows nothing.
+void push_warning_alert(system_t& system, bool silent) {
+    if (silent || system.global_state().alert) {
+        return;
+    }
+    Interface::interface_t& facade = system.facade();
+    const std::weak_ptr<system_t> weak = system.shared_from(&system);
+    const auto end_blink = [weak] {
+        const std::shared_ptr<system_t> scene = weak.lock();
+        if (!scene || scene->global_state().alert || !scene_hooks().cockpit) {
+            return;
+        }
+        if (Interface::cockpit_t* const hud = scene_hooks().cockpit(*scene)) {
+            hud->alert(false);
+        }
+    };
+    static_cast<void>(facade.driver()
+                          ->push(facade.show_alert(true))
+                          ->push(facade.wait_time(warning_blink_seconds))
+                          ->push(facade.call(end_blink)));
+}
+
 void fire_turn_warning(system_t& system, std::int32_t stage, bool silent) {
     Interface::interface_t& facade = system.facade();
     if (!silent) {
         const std::u16string& text = bt_text(text_group::general, first_warning_text + stage);
         facade.driver()->push(facade.push_log(event_serial(), text));
     }
-    if (const auto& alert = turn_warning_hooks().alert) {
-        alert(system, stage, silent);
-    }
+    push_warning_alert(system, silent);
 }
 
 void check_scene_turn_warnings(system_t& system, bool silent) {
@@ -97,11 +126,6 @@ turn_warning_stages_t configured_turn_warnings() {
                 const std::int64_t id = config_id::first_threshold + std::int64_t{config_id::threshold_stride} * stage;
                 return id > INT32_MAX ? 0 : config_int_or(static_cast<std::int32_t>(id), 0);
             }};
-}
-
-turn_warning_hooks_t& turn_warning_hooks() {
-    static turn_warning_hooks_t hooks;
-    return hooks;
 }
 
 void connect_turn_warnings() {

@@ -33,14 +33,8 @@ void check_turn_warnings(turn_warning_state_t& state, const turn_warning_stages_
 /// The stages as the tuning values give them: the count at 53, stage i's threshold at 54 + 3i, below 0 counted as 0.
 [[nodiscard]] turn_warning_stages_t configured_turn_warnings();
 
-/// The warning command of a stage on the stage and the HUD, which the HUD's alert owns; nothing shows while it is
-/// empty.
-struct turn_warning_hooks_t {
-    std::function<void(system_t&, std::int32_t stage, bool silent)> alert;
-};
-[[nodiscard]] turn_warning_hooks_t& turn_warning_hooks();
-
-/// Connects the scene's turn-warning check.
+/// Connects the scene's turn-warning check. A stage that fires writes its line in the battle log and blinks the HUD's
+/// alarm once, with its cue.
 void connect_turn_warnings();
 
 } // namespace velmora::battle

@@ -35,8 +35,7 @@ void connect_support_reset() {
     }
     connected = true;
     // Support rolls draw from streams seeded by the game state: a reset or a load starts them again.
-    auto& clear = data::store_hooks().clear_caches;
-    clear = [before = std::function<void()>(clear)] {
+    data::store_hooks().clear_caches = [before = std::function<void()>(data::store_hooks().clear_caches)] {
         if (before) {
             before();
         }

@@ -108,7 +108,6 @@ void draw_effects(gfx::device_t& device) {
     device.set_render_state(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_ONE);
     hooks().effects.draw();
-    hooks().effects.end_frame();
     set_flat_states(device);
     device.set_render_state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 }

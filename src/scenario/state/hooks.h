@@ -40,8 +40,6 @@ struct effect_hooks_t {
     hook_t<void(double seconds)> update;
     /// Draws that group over the scene's pictures.
     hook_t<void()> draw;
-    /// After that: forgets the texts that effects showed in the frame, and drops the HUD's finished nodes.
-    hook_t<void()> end_frame;
     hook_t<void()> clear;
 };
 

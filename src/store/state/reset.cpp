@@ -39,7 +39,6 @@ void reset_store_tables() {
 }
 
 void reset_game_state() {
-    store_hooks().release_scenes();
     store().battle.clear();
     reset_result_record();
     discard_dungeon_records();

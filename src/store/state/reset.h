@@ -10,8 +10,6 @@ namespace velmora::data {
 
 /// What the store needs of the scenes above it. Any of them may be unset.
 struct store_hooks_t {
-    /// Before a reset: lets go of the camp and the battle.
-    hook_t<void()> release_scenes;
     /// After the tables are reset: empties what others have cached of the game state or of the rule tables.
     hook_t<void()> clear_caches;
     /// Writes the members of the battle in progress. False when there is none.

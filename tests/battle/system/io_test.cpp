@@ -56,6 +56,7 @@ enum : std::int32_t {
     first_throw = 0x10000020,
     consumable_throw = 0x10000034,
     deviltry_skill = 0x10000050,
+    gathering = 0x10000060,
     calling = 0x10000070,
 };
 
@@ -90,6 +91,7 @@ protected:
                                                  {.id = lens},
                                                  {.id = first_throw},
                                                  {.id = consumable_throw},
+                                                 {.id = gathering, .kind = 0x37, .params = {{0x220000fb}}},
                                                  {.id = calling},
                                                  {.id = calling | info::effect_line_bit, .kind = 75}});
         store.data.put_table(info::deviltry_table, {{.id = deviltry_skill, .count = 3}});
@@ -307,6 +309,35 @@ TEST_F(BattleIo, TheFloorRunsOwnSkillKeysGoThroughTheInterface) {
     EXPECT_EQ(actions[0].id, herb);
     EXPECT_FALSE(run->use_skill_by_id(input, 0x10000077)) << "no such skill";
     EXPECT_EQ(actions.size(), 1u);
+}
+
+// The skill that gathers the companions into the dungeon's remembered formation waits until that formation holds
+// exactly the companions of the roll.
+TEST_F(BattleIo, TheFormationSkillWaitsForAFormationOfTheWholeRoll) {
+    struct case_t {
+        std::vector<std::int32_t> formation;
+        data::id_set_t roll;
+        bool ready;
+    };
+    const case_t cases[] = {
+        {{}, {}, false}, // nothing remembered yet
+        {{}, {20}, false},
+        {{20, 30}, {20, 30}, true},
+        {{20}, {20, 30}, false},     // a companion who joined since
+        {{20, 30}, {20}, false},     // one who left
+        {{20, 40}, {20, 30}, false}, // one in another's place
+    };
+    const info::skillinf_t* const skill = info::skillinf_lookup(gathering);
+    ASSERT_NE(skill, nullptr);
+    for (const case_t& c : cases) {
+        data::edit_dungeon_data().formation.clear();
+        for (const std::int32_t id : c.formation) {
+            data::edit_dungeon_data().formation[id] = {static_cast<std::uint32_t>(id), 0};
+        }
+        data::edit_avalet_table() = c.roll;
+        EXPECT_EQ(door->skill_ready(skill), c.ready)
+            << c.formation.size() << " remembered, " << c.roll.size() << " on the roll";
+    }
 }
 
 TEST_F(BattleIo, ASkillsDescriptionNamesTheCompanionItCalledWhileThatOneStands) {

@@ -9,6 +9,8 @@
 #include "battle/system/run_callbacks.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/saved.h"
 #include "data/tables/difficulty.h"
 #include "data/tables/floor.h"
 #include "foundation/support/game_files.h"
@@ -74,16 +76,21 @@ TEST_F(RewardLinks, TheDoorSeesTheSaveWordTheScriptsNoSavingAndBringsTheSwappedC
     system->save_disabled = true;
     EXPECT_TRUE(io_hooks().save_disabled(*system));
 
+    // The swapped one comes beside the player as its pursuer, once: the floor keeps one pursuer at most.
+    std::int32_t serial = 1;
+    system->add_unit(unit::make_player_unit(unit::unit_params_t::make(
+        system.get(), serial, info::find_unitinf(hero), {2, 2}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr)));
+    run_callback_hooks().add_unit_near_player_later(*system, slime);
+    EXPECT_EQ(system->bogey(), nullptr) << "no floor run, nobody to bring";
     const std::shared_ptr<main_t> run = make_main(*system);
-    std::vector<std::pair<const main_t*, std::int32_t>> brought;
-    io_hooks().add_unit_near_player = [&](main_t& at, std::int32_t unit, double wait, std::int32_t) {
-        EXPECT_GT(wait, 0.0);
-        brought.emplace_back(&at, unit);
-    };
-    run_callback_hooks().add_unit_near_player_later(*system, 0x104);
-    ASSERT_EQ(brought.size(), 1u);
-    EXPECT_EQ(brought.front().first, run.get());
-    EXPECT_EQ(brought.front().second, 0x104);
+    run_callback_hooks().add_unit_near_player_later(*system, slime);
+    const std::shared_ptr<unit::bogey_unit_t> pursuer = system->bogey();
+    ASSERT_NE(pursuer, nullptr);
+    ASSERT_NE(pursuer->record(), nullptr);
+    EXPECT_EQ(pursuer->record()->id, slime);
+    EXPECT_NE(system->find_unit(pursuer->id()), nullptr);
+    run_callback_hooks().add_unit_near_player_later(*system, owl);
+    EXPECT_EQ(system->bogey(), pursuer);
 }
 
 TEST_F(RewardLinks, TheOpenedFloorLeavesASavePointPending) {

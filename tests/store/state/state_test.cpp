@@ -142,12 +142,12 @@ TEST_F(GameState, AResetLeavesANewGame) {
     item_cursor().owned.emplace();
     keyed_engines()[1] = {};
     set_dungeon_mode(1, 2, 3, true);
+    // Others' caches are emptied once the tables are new.
     std::string calls;
-    store_hooks().release_scenes = [&] { calls += has_dungeon_record() ? "scenes " : "too late "; };
-    store_hooks().clear_caches = [&] { calls += "caches"; };
+    store_hooks().clear_caches = [&] { calls += has_dungeon_record() ? "too early" : "caches"; };
 
     reset_game_state();
-    EXPECT_EQ(calls, "scenes caches");
+    EXPECT_EQ(calls, "caches");
     EXPECT_THAT(ivalue_table(), ElementsAre(0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 6));
     EXPECT_EQ(random_seed_pair(), (seed_pair_t{362436069, 123456789}));
     EXPECT_EQ(item_list(item_container_t::items).header, 20);

@@ -1,5 +1,6 @@
 #include "battle/system/play_floor_show.h"
 
+#include "battle/system/player_setup.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/system.h"
 #include "battle/system/unit_actors.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr std::int32_t restored_mode = 1;
 /// A player holding this passive brings its pursuer along; the two player kinds pursue each other.
 constexpr std::int32_t pursuer_passive = 156;
-constexpr gameid::RACE_ID first_player_kind = 10;
-constexpr gameid::RACE_ID second_player_kind = 20;
 
 /// The camera looks at the player's cell before the first frame of the restored floor.
 void look_at(system_t& system, const unit::unit_t& player) {
@@ -51,10 +50,8 @@ void present_restored_floor(system_t& system, const restored_floor_t& /*restored
         }
     }
     if (player && player->has_passive(pursuer_passive) && player->record() != nullptr) {
-        const gameid::RACE_ID kind = player->record()->id;
-        if (kind == first_player_kind || kind == second_player_kind) {
-            static_cast<void>(bring_bogey(system, kind == first_player_kind ? second_player_kind : first_player_kind,
-                                          {}, nullptr, restored_mode));
+        if (const gameid::RACE_ID partner = partner_kind(player->record()->id); partner != 0) {
+            static_cast<void>(bring_bogey(system, partner, {}, nullptr, restored_mode));
         }
     }
     for (const system_t::floor_object_entry_t& entry : system.floor_objects()) {

@@ -53,6 +53,8 @@ struct predicate_hooks_t {
 [[nodiscard]] bool unit_can_act(const unit::unit_t& unit);
 [[nodiscard]] std::int32_t action_block_reason(const unit::unit_t& unit);
 [[nodiscard]] bool unit_can_move(const unit::unit_t& unit);
+/// Whether the unit has taken up its stance: some skills need it, others are barred by it.
+[[nodiscard]] bool in_stance(const unit::unit_t& unit);
 /// Whether its restrictions, stance, holds and hit points let the unit use the skill.
 [[nodiscard]] bool unit_can_use(const unit::unit_t& unit, const info::skillinf_t& skill);
 /// The same, and the player's MP (unless the difficulty spends none) and, for a skill that needs it, TP cover the

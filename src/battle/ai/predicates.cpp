@@ -83,6 +83,10 @@ bool unit_can_move(const unit::unit_t& unit) {
     return !in_a_hold(unit);
 }
 
+bool in_stance(const unit::unit_t& unit) {
+    return unit.has_passive(stance_passive);
+}
+
 bool unit_can_use(const unit::unit_t& unit, const info::skillinf_t& skill) {
     using info::skill_flag_t;
     if (!unit_can_act(unit)) {
@@ -114,7 +118,7 @@ bool unit_can_use(const unit::unit_t& unit, const info::skillinf_t& skill) {
         }
     }
     if (skill.has(skill_flag_t::needs_stance) || skill.has(skill_flag_t::barred_by_stance)) {
-        const bool stance = unit.has_passive(stance_passive);
+        const bool stance = in_stance(unit);
         if ((stance && skill.has(skill_flag_t::barred_by_stance)) ||
             (!stance && skill.has(skill_flag_t::needs_stance))) {
             return false;

@@ -2,6 +2,7 @@
 
 #include "battle/act/screen_suborders.h"
 #include "battle/system/floor_makers.h"
+#include "battle/system/player_setup.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr std::int32_t restored_mode = 1;
 /// A player holding this passive brings its pursuer along; the two player kinds pursue each other.
 constexpr std::int32_t pursuer_passive = 156;
-constexpr gameid::RACE_ID first_player_kind = 10;
-constexpr gameid::RACE_ID second_player_kind = 20;
 /// How long a restored npc takes to fade back to its hiding, and the rank of that fade.
 constexpr float restored_fade_seconds = 0.5f;
 constexpr std::int32_t restored_fade_priority = 1;
@@ -121,10 +120,8 @@ void present_restored_floor(system_t& system, const restored_floor_t& restored) 
         attach_carried(facade, nodes, holder, held);
     }
     if (player && player->has_passive(pursuer_passive) && player->record() != nullptr) {
-        const gameid::RACE_ID kind = player->record()->id;
-        if (kind == first_player_kind || kind == second_player_kind) {
-            static_cast<void>(bring_bogey(system, kind == first_player_kind ? second_player_kind : first_player_kind,
-                                          {}, nullptr, restored_mode));
+        if (const gameid::RACE_ID partner = partner_kind(player->record()->id); partner != 0) {
+            static_cast<void>(bring_bogey(system, partner, {}, nullptr, restored_mode));
         }
     }
     for (const system_t::floor_object_entry_t& entry : system.floor_objects()) {

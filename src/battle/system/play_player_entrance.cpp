@@ -25,9 +25,6 @@ constexpr std::int32_t setup_mode = 0;
 constexpr std::int32_t changed_pursuer_mode = 2;
 /// While the stage holds for the entrance, the new player's actor is kept out of sight, ahead of every other fade.
 constexpr std::int32_t entrance_fade_priority = -1;
-/// The two player kinds pursue each other.
-constexpr gameid::RACE_ID first_player_kind = 10;
-constexpr gameid::RACE_ID second_player_kind = 20;
 /// The pursuer settles beside the new player before the stage goes on.
 constexpr double pursuer_settle_seconds = 1.0 / 6.0;
 /// The players who are replaced fade out just after the pursuer has settled.
@@ -85,12 +82,11 @@ void change_pursuer(system_t& system, unit::player_unit_t& player, const Interfa
     system.set_bogey(nullptr);
     static_cast<void>(node->push(facade.erase_actor(pursuer->id())));
     system.remove_unit(pursuer->id());
-    const gameid::RACE_ID kind = pursuer->record() != nullptr ? pursuer->record()->id : 0;
-    if (kind != first_player_kind && kind != second_player_kind) {
+    const gameid::RACE_ID partner = partner_kind(pursuer->record() != nullptr ? pursuer->record()->id : 0);
+    if (partner == 0) {
         return;
     }
-    const brought_bogey_t brought = bring_bogey(
-        system, kind == first_player_kind ? second_player_kind : first_player_kind, {}, node, changed_pursuer_mode);
+    const brought_bogey_t brought = bring_bogey(system, partner, {}, node, changed_pursuer_mode);
     if (!entrance || !brought.pursuer || !brought.sequence) {
         return;
     }

@@ -23,6 +23,13 @@ class system_t;
 
 inline constexpr std::int32_t no_coordinate = std::numeric_limits<std::int32_t>::min();
 
+/// The other of the two player characters, each the other's partner; 0 for any other kind.
+[[nodiscard]] constexpr gameid::RACE_ID partner_kind(gameid::RACE_ID kind) {
+    constexpr gameid::RACE_ID first = 10;
+    constexpr gameid::RACE_ID second = 20;
+    return kind == first ? second : kind == second ? first : 0;
+}
+
 /// How a new player comes onto the stage: 0 with a wait and its greeting cry, 1 with a wait, 2 with the cry only,
 /// 5 plainly.
 enum class player_entrance_t : std::int32_t { wait_and_cry = 0, wait = 1, cry = 2, plain = 5 };

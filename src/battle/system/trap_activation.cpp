@@ -1,6 +1,9 @@
 #include "battle/system/trap_activation.h"
 
+#include "battle/ai/placement.h"
+#include "battle/system/battle_setup.h"
 #include "battle/system/event_serial.h"
+#include "battle/system/player_setup.h"
 #include "battle/system/run_orderings.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -17,6 +20,7 @@
 #include "device/sound/game_sound.h"
 #include "interface/hud/message_boxes.h"
 #include "interface/interface.h"
+#include "platform/math/convert.h"
 #include "store/items/item_list.h"
 #include "store/passives/queries.h"
 #include "store/state/script_values.h"
@@ -42,6 +46,10 @@ constexpr std::int32_t partner_text = 265;
 constexpr std::int32_t guard_effect = 14;
 constexpr std::int32_t caught_effect = 13;
 constexpr std::int32_t partner_effect = 37;
+constexpr double partner_effect_delay = 0.3;
+// What an entry of the warding passive does, by its value.
+constexpr std::int32_t guard_value = 0;
+constexpr std::int32_t partner_value = 1;
 constexpr double slow_effect_seconds = 0.8;
 constexpr std::int32_t exit_result = 4;
 constexpr std::int32_t destination_base = static_cast<std::int32_t>(0x80000000u);
@@ -92,6 +100,33 @@ bool use_up_guard(std::int32_t item_id) {
         }
     }
     return false;
+}
+
+/// What the warding passive makes of a trap trodden on: the items that may guard against it, in order, or the partner
+/// who steps in instead, with the entry's granter whose name the line gives.
+struct warding_t {
+    std::vector<std::int32_t> guards;
+    gameid::RACE_ID partner = 0;
+    std::int32_t granter = 0;
+};
+
+warding_t warding_of(const unit::player_unit_t& player) {
+    warding_t warding;
+    for (const auto& [record, count] : ordered(player.passive_value(warding_passive))) {
+        const std::int32_t value = math::to_int(std::round(record->values[0]));
+        if (value == guard_value) {
+            warding.guards.push_back(record->params[0]);
+        } else if (value == partner_value && ai::in_stance(player)) {
+            // Only the two player characters have a partner to call.
+            const gameid::RACE_ID partner = partner_kind(player.record() != nullptr ? player.record()->id : 0);
+            if (partner != 0) {
+                warding.partner = partner;
+                warding.granter = record->id;
+                break;
+            }
+        }
+    }
+    return warding;
 }
 
 std::int32_t effect_class_of(const unit::ltrap_t& trap) {
@@ -179,14 +214,17 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
         unit::format_unit_name(line, player);
         append_coloured_text(line, placeholder_t::trap, trap_name, text_colour::trap);
     };
-    if (kind == stepped_trap_kind && !passed_over) {
-        std::vector<std::int32_t> guards;
-        for (const auto& [record, count] : ordered(player.passive_value(warding_passive))) {
-            const auto value = static_cast<std::int32_t>(std::lround(record->values[0]));
-            if (value == 0) {
-                guards.push_back(record->params[0]);
-            }
-        }
+    double effect_seconds = 0;
+    const warding_t warding = kind == stepped_trap_kind && !passed_over ? warding_of(player) : warding_t{};
+    if (warding.partner != 0) {
+        // The partner steps in: no guard roll, and the player stays who it is.
+        bt_message_t line{bt_text_expand(partner_text)};
+        append_text_ff80ff(coloured_text_by_id(line, warding.partner), warding.granter);
+        log.push_back({std::move(line.text), false});
+        wait_for_presentation = false;
+        effect = partner_effect;
+        effect_seconds = partner_effect_delay;
+    } else if (kind == stepped_trap_kind && !passed_over) {
         Xorshift::xorshift_t<64>& engine = system.bomb_rng;
         const bool a = random_bool_p(engine, config_double_or(guard_chance_cell, 0));
         double s = guard_share(player);
@@ -198,7 +236,7 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
         const bool guarded = guard_outcome(a, s, [&engine](double p) { return random_bool_p(engine, p); });
         wait_for_presentation = false;
         if (guarded) {
-            for (const std::int32_t id : guards) {
+            for (const std::int32_t id : warding.guards) {
                 if (use_up_guard(id)) {
                     append(log, variants(guarded_text, [id](bt_message_t& line) { text_of(line, id); }));
                     effect = guard_effect;
@@ -217,13 +255,16 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
         append(log, variants(passed_over_text, who_and_what));
         wait_for_presentation = false;
     }
-    double effect_seconds = 0;
     if ((klass == exit || klass == exit_asked || klass == acts_and_exits) && flag(trap, info::unit_flag_t::ignitable)) {
         effect = caught_effect;
         effect_seconds = slow_effect_seconds;
     }
 
     auto position = facade.driver()->push(facade.wait_time(effect_seconds));
+    if (const info::unitinf_t* partner = warding.partner != 0 ? info::find_unitinf(warding.partner) : nullptr) {
+        // The cockpit shows the partner who stepped in.
+        position = position->push(facade.set_player_actor(actor_record_of(*partner)));
+    }
     if (effect != 0) {
         const Interface::cell_area_t area = trap.area();
         position = position->push(facade.stage_effect(effect, {area}, 4, {}, {}, {}));

@@ -31,6 +31,7 @@
 #include "script/variables.h"
 #include "settings/settings.h"
 #include "store/keys/key_config.h"
+#include "store/state/derived.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
@@ -54,7 +55,29 @@ enum : std::int32_t {
     herb = 0x06000001,
     pit = 0x03000001,
     dud = 0x03000002,
-    slab = 0x03000003
+    slab = 0x03000003,
+    // The two player characters, each the other's partner, and the actors of their portraits.
+    mira = 10,
+    tobi = 20,
+    mira_actor = 1,
+    tobi_actor = 2
+};
+
+/// The act facade that also logs, with their frames, the stage effects and the player portraits asked for.
+class presenting_facade_t final : public test::act_facade_t {
+public:
+    node_ptr stage_effect(std::int32_t effect, const Interface::effect_source_t& source, std::int32_t direction,
+                          const std::vector<Interface::cell_point_t>& targets,
+                          const std::vector<Interface::cell_point_t>& seconds,
+                          const std::vector<Interface::cell_t>& cells) override {
+        static_cast<void>(act_facade_t::stage_effect(effect, source, direction, targets, seconds, cells));
+        return logged("stage_effect " + std::to_string(effect));
+    }
+
+    node_ptr set_player_actor(std::int32_t actor_id) override {
+        static_cast<void>(act_facade_t::set_player_actor(actor_id));
+        return logged("set_player_actor " + std::to_string(actor_id));
+    }
 };
 
 /// A battle scene on an empty floor of 8 × 8 cells with the player at (2, 2), stepped frame by frame through its floor
@@ -65,6 +88,8 @@ protected:
         store.data.put_table(info::unit_table,
                              {{.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
                               {.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = mira, .appearance_id = mira_actor, .kind = info::unit_kind_t::unit, .size = 1},
+                              {.id = tobi, .appearance_id = tobi_actor, .kind = info::unit_kind_t::unit, .size = 1},
                               {.id = herb, .kind = info::unit_kind_t::consumable},
                               {.id = pit,
                                .kind = info::unit_kind_t::stop,
@@ -83,7 +108,7 @@ protected:
         auto& hooks = scene_hooks();
         hooks = {};
         hooks.make_facade = [this](system_t&) {
-            auto made = std::make_unique<test::act_facade_t>();
+            auto made = std::make_unique<presenting_facade_t>();
             facade = made.get();
             return made;
         };
@@ -499,6 +524,76 @@ TEST_F(FloorRun, ATrapsLinesNameThePlayerAndTheTrap) {
     EXPECT_THAT(lines(false), ElementsAre(u"[80ffff]Mira[] stepped on [40ff40]Loose Slab[]!",
                                           u"[40ff40]Loose Slab[] gave way under [80ffff]Mira[]."));
     EXPECT_THAT(lines(true), ElementsAre(u"[80ffff]Mira[] stepped over [40ff40]Loose Slab[]."));
+}
+
+// A player character in its stance whose warding calls the partner is not caught by a trap trodden on: the partner
+// steps in with its line, its effect after 0.3 s and its portrait in the cockpit, and no guard roll is drawn. Without
+// the stance, or for a kind without a partner, the roll goes on as before.
+TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
+    enum : std::int32_t { warding = 70, stance = 40 };
+    store.data.put_document(u"btText", R"({"1": {"10": "Mira", "20": "Tobi", "259": "Hero", "50331651": "Loose Slab"},
+        "2": {"120": "<unit> stepped on <trap>.", "265": "<unit> steps in for <skill>!"}})");
+    reset_bt_text();
+    // The guard roll all but always fails; a certain chance would take no draw.
+    store.data.put_config({{30, 0.9999}});
+    reset_bt_config();
+    scene_hooks().trap_act = [](system_t&, unit::ltrap_t&, bool) { return 0; };
+    const info::unitinf_t stepped{.id = slab, .kind = info::unit_kind_t::trap, .trap = {.effect_class = 1}};
+    const auto trap = std::make_shared<unit::ltrap_t>(system.get(), 0x20000004, &stepped, math::point_t{3, 2});
+    constexpr int no_portrait = -1;
+    struct case_t {
+        gameid::RACE_ID kind;
+        bool in_stance;
+        std::u16string line;
+        std::int32_t effect;
+        int effect_delay_frames;
+        std::int32_t portrait;
+    };
+    const case_t cases[] = {
+        {mira, true, u"[80ffff]Tobi[] steps in for [ff80ff]Mira[]!", 37, 18, tobi_actor},
+        {tobi, true, u"[80ffff]Mira[] steps in for [ff80ff]Tobi[]!", 37, 18, mira_actor},
+        {mira, false, u"[80ffff]Mira[] stepped on [40ff40]Loose Slab[].", 13, 0, no_portrait},
+        {hero, true, u"[80ffff]Hero[] stepped on [40ff40]Loose Slab[].", 13, 0, no_portrait},
+    };
+    std::int32_t serial = 10;
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << (c.in_stance ? " in its stance" : ""));
+        // A guard entry comes first: with the partner it is never used.
+        std::vector<info::passiveinf_t> passives{{.id = c.kind, .serial = 1, .kind = warding, .params = {{herb}}},
+                                                 {.id = c.kind, .serial = 2, .kind = warding, .values = {1, 0, 0}}};
+        if (c.in_stance) {
+            passives.push_back({.id = c.kind, .serial = 3, .kind = stance});
+        }
+        store.data.put_table(info::passive_table, passives);
+        data::set_ivalue(data::ivalue::player_id, c.kind);
+        data::store_changed();
+        const auto walker =
+            unit::make_player_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(c.kind), {3, 2},
+                                                             4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+        ASSERT_TRUE(walker->has_passive(warding));
+        facade->shown.clear();
+        const Xorshift::xorshift_t<64> engine = system->bomb_rng;
+        const int start = facade->frame;
+        std::vector<log_line_t> log;
+        static_cast<void>(activate_trap(*run, *trap, *walker, log, false));
+        ASSERT_TRUE(facade->drain());
+
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log.front().text, c.line);
+        EXPECT_EQ(system->bomb_rng == engine, c.portrait != no_portrait) << "the guard roll draws the bomb engine";
+        const auto at = [&](const std::string& command) {
+            const auto found = std::ranges::find_if(
+                facade->shown, [&](const std::string& line) { return line.starts_with(command + " @"); });
+            return found == facade->shown.end() ? -1 : std::stoi(found->substr(command.size() + 2)) - start;
+        };
+        EXPECT_EQ(at("stage_effect " + std::to_string(c.effect)), c.effect_delay_frames);
+        if (c.portrait != no_portrait) {
+            EXPECT_EQ(at("set_player_actor " + std::to_string(c.portrait)), c.effect_delay_frames);
+        } else {
+            EXPECT_EQ(std::ranges::count(facade->calls, "set_player_actor"), 0);
+        }
+        facade->calls.clear();
+    }
 }
 
 TEST_F(FloorRun, ACompanionsLevelRisesToTheCap) {

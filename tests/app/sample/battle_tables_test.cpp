@@ -77,6 +77,8 @@ constexpr std::int32_t lamp_oil = 0x02000002;
 constexpr std::int32_t salve = 0x02000003;
 /// What a bun comes out of the lantern's oven as: the one item that may come out of it.
 constexpr std::int32_t honey_cake = 0x02000004;
+/// The oil that tempers the weapon that its user wears.
+constexpr std::int32_t tempering_oil = 0x02000005;
 /// Mira's support skill, a heal that she uses by herself in a pinch.
 constexpr std::int32_t second_wind = 0x13000001;
 /// Mira's call of a companion of the party to her side.
@@ -142,6 +144,7 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
         {lamp_oil, info::unit_kind_t::consumable},
         {salve, info::unit_kind_t::consumable},
         {honey_cake, info::unit_kind_t::consumable},
+        {tempering_oil, info::unit_kind_t::consumable},
         {snuffer, info::unit_kind_t::weapon},
         // Mira's double, and the bell that brings her.
         {pip, info::unit_kind_t::unit},
@@ -168,7 +171,7 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
     EXPECT_NE(weapon.item.equipment_mask() & info::find_unitinf(mira)->unit.equipment_mask, 0U);
     EXPECT_FLOAT_EQ(weapon.item.level_base, 4);
     // What lies on a floor is shown by its look: food, supplies, a weapon, and the stairs and slab by their own ids.
-    for (const std::int32_t id : {bun, lamp_oil, salve, honey_cake, snuffer, fox_bell}) {
+    for (const std::int32_t id : {bun, lamp_oil, salve, honey_cake, tempering_oil, snuffer, fox_bell}) {
         EXPECT_TRUE(Interface::find_actorinf(info::find_unitinf(id)->appearance_id)) << std::hex << id;
     }
     // Carried, not worn, the bell brings Mira's double: Pip, the other of the two player kinds, who has a body.
@@ -254,7 +257,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
     }
 
     // The items and the slab are used as skills under their own ids.
-    for (const std::int32_t used : {bun, lamp_oil, salve, honey_cake, loose_slab}) {
+    for (const std::int32_t used : {bun, lamp_oil, salve, honey_cake, tempering_oil, loose_slab}) {
         learned.insert(used);
     }
     for (const std::int32_t id : learned) {
@@ -267,7 +270,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         const battle::act::motion_t* motion = battle::act::find_motion(id, mira);
         ASSERT_TRUE(motion) << std::hex << id;
         EXPECT_TRUE(motion->has_hits || id == bun || id == salve || id == second_wind || id == lantern_call ||
-                    id == lantern_oven || id == honey_cake || id == humming_wings)
+                    id == lantern_oven || id == honey_cake || id == tempering_oil || id == humming_wings)
             << std::hex << id;
     }
     EXPECT_TRUE(info::skillinf_lookup(attack)->has(info::skill_flag_t::normal_attack));
@@ -290,6 +293,12 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
     for (const info::unitinf_t& item : info::unit_table.records()) {
         EXPECT_EQ(item.has(info::unit_flag_t::comes_from_sweets), item.id == honey_cake) << std::hex << item.id;
     }
+    // The oil is used at once, with no list of targets, and tempers the weapon (kind 7) that its user wears by one.
+    EXPECT_EQ(info::find_unitinf(tempering_oil)->item.sub_kind, 0);
+    const info::skillinf_t& tempering = *info::skillinf_lookup(tempering_oil);
+    EXPECT_EQ(tempering.kind, 14);
+    EXPECT_EQ(tempering.params[0], 1);
+    EXPECT_EQ(tempering.params[1], static_cast<std::int32_t>(info::unit_kind_t::weapon));
 }
 
 TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {

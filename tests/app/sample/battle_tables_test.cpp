@@ -75,10 +75,16 @@ constexpr std::int32_t loose_slab = 0x01000002;
 constexpr std::int32_t bun = 0x02000001;
 constexpr std::int32_t lamp_oil = 0x02000002;
 constexpr std::int32_t salve = 0x02000003;
+/// What a bun comes out of the lantern's oven as: the one item that may come out of it.
+constexpr std::int32_t honey_cake = 0x02000004;
+/// The oil that tempers the weapon that its user wears.
+constexpr std::int32_t tempering_oil = 0x02000005;
 /// Mira's support skill, a heal that she uses by herself in a pinch.
 constexpr std::int32_t second_wind = 0x13000001;
 /// Mira's call of a companion of the party to her side.
 constexpr std::int32_t lantern_call = 0x1000002C;
+/// Mira's oven, which bakes a food of her belongings into sweets.
+constexpr std::int32_t lantern_oven = 0x10050008;
 /// The bell moth's hum, which raises the floor's alarm and strikes nobody.
 constexpr std::int32_t humming_wings = 0x10000008;
 constexpr std::int32_t snuffer = 0x03000001;
@@ -137,6 +143,8 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
         {bun, info::unit_kind_t::consumable},
         {lamp_oil, info::unit_kind_t::consumable},
         {salve, info::unit_kind_t::consumable},
+        {honey_cake, info::unit_kind_t::consumable},
+        {tempering_oil, info::unit_kind_t::consumable},
         {snuffer, info::unit_kind_t::weapon},
         // Mira's double, and the bell that brings her.
         {pip, info::unit_kind_t::unit},
@@ -163,7 +171,7 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
     EXPECT_NE(weapon.item.equipment_mask() & info::find_unitinf(mira)->unit.equipment_mask, 0U);
     EXPECT_FLOAT_EQ(weapon.item.level_base, 4);
     // What lies on a floor is shown by its look: food, supplies, a weapon, and the stairs and slab by their own ids.
-    for (const std::int32_t id : {bun, lamp_oil, salve, snuffer, fox_bell}) {
+    for (const std::int32_t id : {bun, lamp_oil, salve, honey_cake, tempering_oil, snuffer, fox_bell}) {
         EXPECT_TRUE(Interface::find_actorinf(info::find_unitinf(id)->appearance_id)) << std::hex << id;
     }
     // Carried, not worn, the bell brings Mira's double: Pip, the other of the two player kinds, who has a body.
@@ -228,8 +236,8 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
             }
         }
     }
-    // The player's plain blow, her flare, her Second Wind and the lantern's call are known from level 1 on; the old
-    // crab's splash waits for level 3.
+    // The player's plain blow, her flare, her Second Wind, the lantern's call and its oven are known from level 1 on;
+    // the old crab's splash waits for level 3.
     const auto at_level = [](std::int32_t race, std::int32_t level) {
         std::vector<std::int32_t> ids;
         for (const info::entry_ref_t& entry : info::master_entries_for_level(race, level, level)) {
@@ -237,7 +245,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         }
         return ids;
     };
-    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000001, 0x10000050, 0x13000001, 0x1000002C));
+    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000001, 0x10000050, 0x13000001, 0x1000002C, 0x10050008));
     EXPECT_THAT(at_level(old_crab, 2), ElementsAre(0x10000004));
     EXPECT_THAT(at_level(old_crab, 3), ElementsAre(0x10000004, 0x10000005));
     // A unit strikes with its first skill, which must be a normal attack for it to strike at all; were Mira's the
@@ -249,7 +257,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
     }
 
     // The items and the slab are used as skills under their own ids.
-    for (const std::int32_t used : {bun, lamp_oil, salve, loose_slab}) {
+    for (const std::int32_t used : {bun, lamp_oil, salve, honey_cake, tempering_oil, loose_slab}) {
         learned.insert(used);
     }
     for (const std::int32_t id : learned) {
@@ -262,7 +270,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         const battle::act::motion_t* motion = battle::act::find_motion(id, mira);
         ASSERT_TRUE(motion) << std::hex << id;
         EXPECT_TRUE(motion->has_hits || id == bun || id == salve || id == second_wind || id == lantern_call ||
-                    id == humming_wings)
+                    id == lantern_oven || id == honey_cake || id == tempering_oil || id == humming_wings)
             << std::hex << id;
     }
     EXPECT_TRUE(info::skillinf_lookup(attack)->has(info::skill_flag_t::normal_attack));
@@ -272,12 +280,25 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
     EXPECT_EQ(info::skillinf_lookup(salve)->kind, 3);
     EXPECT_FLOAT_EQ(info::skillinf_lookup(salve)->bias, 45);
     // The heals and the call take their user as a friend: without a target mode their area would hold nobody.
-    for (const std::int32_t heal : {bun, salve, second_wind, lantern_call}) {
+    for (const std::int32_t heal : {bun, salve, honey_cake, second_wind, lantern_call, lantern_oven}) {
         EXPECT_EQ(battle::logic::skill_target_mode(*info::skillinf_lookup(heal)), battle::logic::target_mode::friends)
             << std::hex << heal;
     }
     // The call is the summoning that the floor's skill list opens its companions for.
     EXPECT_EQ(info::skillinf_lookup(lantern_call)->kind, 12);
+    // The oven is the skill that the floor's skill list opens the foods for, and it bakes them into sweets; a bun is
+    // such a food, and the honey cake the only thing that may come out.
+    EXPECT_EQ(info::skillinf_lookup(lantern_oven)->kind, 78);
+    EXPECT_EQ(info::find_unitinf(bun)->appearance_id, 0x21000060);
+    for (const info::unitinf_t& item : info::unit_table.records()) {
+        EXPECT_EQ(item.has(info::unit_flag_t::comes_from_sweets), item.id == honey_cake) << std::hex << item.id;
+    }
+    // The oil is used at once, with no list of targets, and tempers the weapon (kind 7) that its user wears by one.
+    EXPECT_EQ(info::find_unitinf(tempering_oil)->item.sub_kind, 0);
+    const info::skillinf_t& tempering = *info::skillinf_lookup(tempering_oil);
+    EXPECT_EQ(tempering.kind, 14);
+    EXPECT_EQ(tempering.params[0], 1);
+    EXPECT_EQ(tempering.params[1], static_cast<std::int32_t>(info::unit_kind_t::weapon));
 }
 
 TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {

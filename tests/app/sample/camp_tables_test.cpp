@@ -31,6 +31,7 @@ using testing::Not;
 constexpr std::int32_t workshop_goods = 1;
 constexpr std::int32_t bun = 0x02000001;
 constexpr std::int32_t lamp_oil = 0x02000002;
+constexpr std::int32_t tempering_oil = 0x02000005;
 constexpr std::int32_t salve = 0x02000003;
 constexpr std::int32_t word_goods = 1;
 constexpr std::int32_t exchange_mode = 2;
@@ -54,7 +55,7 @@ protected:
     void TearDown() override { EXPECT_THAT(log.take(), Not(ContainsRegex("[Ee]rror|not found|[Ww]arning|mismatch"))); }
 };
 
-TEST_F(SampleCampTables, TheWorkshopSellsBunsAndLampOilForMoney) {
+TEST_F(SampleCampTables, TheWorkshopSellsBunsLampOilAndTemperingOilForMoney) {
     const std::int32_t ids[] = {workshop_goods};
     const camp::shop_catalogue_t catalogue = camp::build_shop_catalogue(0, ids);
     std::vector<std::int32_t> offered;
@@ -63,7 +64,7 @@ TEST_F(SampleCampTables, TheWorkshopSellsBunsAndLampOilForMoney) {
         EXPECT_GT(good->item.price(), 0) << good->id;
         EXPECT_FALSE(bt_text(text_group::names, good->id).empty()) << good->id;
     }
-    EXPECT_THAT(offered, testing::ElementsAre(bun, lamp_oil));
+    EXPECT_THAT(offered, testing::ElementsAre(bun, lamp_oil, tempering_oil));
     // The shop's captions and quantity lines are there to be shown.
     for (const std::int32_t id : {45, 46, 114, 116, 119, 120, 133, 135}) {
         EXPECT_FALSE(bt_text(text_group::general, id).empty()) << id;

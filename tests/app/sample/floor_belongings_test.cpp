@@ -1,5 +1,5 @@
-// Using a carried item from the floor's menu on the first cellar floor, played with the keys a player presses.
-// FOLGRIN_SHOTS keeps a picture of the item's commands.
+// Using a carried item from the floor's menu on the first cellar floor, played with the keys a player presses: a bun,
+// and the tempering oil. FOLGRIN_SHOTS keeps a picture of the item's commands.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -8,6 +8,9 @@
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "camp/scene/system.h"
+#include "interface/hud/cockpit.h"
+#include "interface/stage_facade.h"
+#include "platform/os/code_page.h"
 #include "store/state/tables.h"
 #include "ui/widget/menu/menu.h"
 
@@ -20,6 +23,7 @@ namespace test {
 namespace {
 
 using namespace velmora;
+using testing::HasSubstr;
 
 class FloorBelongings : public cellars_fixture_t {
 protected:
@@ -39,8 +43,8 @@ protected:
         return count;
     }
 
-    /// Puts the cursor of the focused item list on the first row of a bun.
-    static bool point_at_bun() {
+    /// Puts the cursor of the focused item list on the first row of the item.
+    static bool point_at(std::int32_t id) {
         const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
         if (!list || !list->widget()) {
             return false;
@@ -48,7 +52,7 @@ protected:
         for (std::int32_t line = 0; line < list->widget()->line_count(); ++line) {
             const auto* payload = camp::payload_as<camp::row_payload_t>(list->widget()->entry_at(line));
             const auto* row = payload ? dynamic_cast<const camp::belongings_row_t*>(payload->first.get()) : nullptr;
-            if (row && row->item().id == bread) {
+            if (row && row->item().id == id) {
                 list->widget()->set_pending_line(line);
                 return true;
             }
@@ -71,7 +75,7 @@ TEST_F(FloorBelongings, ABunFromTheBelongingsIsEatenAndTheMenuCloses) {
     press("Escape", 40);
     // The belongings are the menu's first row.
     press("Return", 30);
-    ASSERT_TRUE(point_at_bun()) << log.take();
+    ASSERT_TRUE(point_at(bread)) << log.take();
     game->frames(5);
     press("Return", 30);
     {
@@ -94,6 +98,55 @@ TEST_F(FloorBelongings, ABunFromTheBelongingsIsEatenAndTheMenuCloses) {
     EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
     EXPECT_EQ(buns(), before - 1);
     EXPECT_GT(mira()->hp(), hurt);
+}
+
+// The oil is used at once, with no list to choose from: it tempers the snuffer that Mira holds by one, the log says
+// so, and the oil is gone.
+TEST_F(FloorBelongings, TheTemperingOilTempersTheWeaponThatMiraHolds) {
+    constexpr std::int32_t snuffer = 0x03000001;
+    constexpr std::int32_t tempering_oil = 0x02000005;
+    constexpr std::int32_t mira_race = 10;
+    go_down();
+    wait_for_turn();
+    game->lua("_DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem(); _DAT_MakeItem(0x02000005, 1, 0, 16); DAT_AddItem()");
+    const auto find = [](std::int32_t id) -> data::item_record_t* {
+        auto& records = data::edit_item_list(data::item_container_t::items).records;
+        const auto found = std::ranges::find(records, id, &data::item_record_t::id);
+        return found != records.end() ? &*found : nullptr;
+    };
+    // Mira holds the snuffer, as after she put it on in the workshop.
+    ASSERT_TRUE(find(snuffer));
+    find(snuffer)->owner = mira_race;
+    const std::int32_t level = find(snuffer)->level;
+    ASSERT_TRUE(find(tempering_oil));
+
+    press("Escape", 40);
+    press("Return", 30);
+    ASSERT_TRUE(point_at(tempering_oil)) << log.take();
+    game->frames(5);
+    press("Return", 30);
+    {
+        // Held only here: a menu that the test keeps would keep the screen up.
+        const auto commands = std::dynamic_pointer_cast<camp::belongings_menu_t>(camp::focused_node());
+        ASSERT_TRUE(commands) << log.take();
+        ASSERT_FALSE(commands->entries().empty());
+        EXPECT_EQ(commands->entries().front().id, camp::belongings_command::use);
+        EXPECT_TRUE(commands->entries().front().enabled) << "the oil can be used here";
+    }
+    shot("oil_commands");
+    press("Return", 10);
+    wait_for_turn();
+    shot("oil_used");
+    EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
+    ASSERT_TRUE(find(snuffer));
+    EXPECT_EQ(find(snuffer)->level, level + 1);
+    EXPECT_FALSE(find(tempering_oil)) << "the oil is used up";
+    std::string lines;
+    for (const auto& record : stage().cockpit().sorted_history()) {
+        lines += os::to_utf8(record.text.view()) + '\n';
+    }
+    EXPECT_THAT(lines, HasSubstr("Brass Snuffer"));
+    EXPECT_THAT(lines, HasSubstr(" is tempered by 1."));
 }
 
 } // namespace

@@ -8,14 +8,18 @@
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "camp/menu/skill_lists.h"
+#include "camp/menu/target_menus.h"
 #include "camp/scene/system.h"
 #include "data/locale/localize_info.h"
 #include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
+#include "platform/os/code_page.h"
+#include "store/state/tables.h"
 #include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -24,6 +28,7 @@ namespace test {
 namespace {
 
 using namespace velmora;
+using testing::HasSubstr;
 
 class FloorSkillLists : public cellars_fixture_t {
 protected:
@@ -164,6 +169,93 @@ TEST_P(FloorSummons, TheLanternCallBringsACompanionOfThePartyToMirasSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FloorSummons, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ja" : "en"; });
+
+/// The lantern's oven from the floor's skills, in English or in Japanese.
+class FloorOven : public FloorSummons {
+protected:
+    static constexpr std::int32_t lantern_oven = 0x10050008;
+    static constexpr std::int32_t salve = 0x02000003;
+    static constexpr std::int32_t honey_cake = 0x02000004;
+
+    /// How many of the item Mira carries.
+    [[nodiscard]] static std::int32_t carried(std::int32_t id) {
+        std::int32_t count = 0;
+        for (const auto& record : data::item_list(data::item_container_t::items).records) {
+            count += record.id == id ? std::max(record.stack, 1) : 0;
+        }
+        return count;
+    }
+
+    /// The battle log's lines so far, a line each.
+    [[nodiscard]] static std::string log_text() {
+        std::string text;
+        for (const auto& record : stage().cockpit().sorted_history()) {
+            text += os::to_utf8(record.text.view()) + '\n';
+        }
+        return text;
+    }
+};
+
+// The oven lists only what can be baked: the buns, not the salve. The buns Mira picks come out of it as honey
+// cakes, the whole stack at once, and the log says what became of them.
+TEST_P(FloorOven, TheLanternOvenBakesTheChosenBunsIntoHoneyCakes) {
+    const bool japanese = GetParam();
+    if (japanese) {
+        INTERNATIONAL::store_language(0x411);
+    }
+    const std::string prefix = japanese ? "ja_" : "en_";
+    go_down();
+    wait_for_turn();
+    game->lua("_DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem(); _DAT_MakeItem(0x02000003, 1, 0, 16); DAT_AddItem()");
+    game->frames(10);
+    const std::int32_t buns = carried(bread);
+    ASSERT_GE(buns, 2);
+    ASSERT_EQ(carried(honey_cake), 0);
+    const std::int32_t salves = carried(salve);
+    const std::int32_t tp = battle::unit::player_tp();
+
+    press("Escape", 40);
+    open_command(2);
+    ASSERT_TRUE(point_at<camp::skill_menu_t::data_t>([](const camp::skill_menu_t::data_t& row) {
+        return row.skill_id() == lantern_oven;
+    })) << log.take();
+    game->frames(5);
+    press("Return", 30);
+    {
+        // Held only here: a menu that the test keeps would keep the screen up.
+        const auto oven = list();
+        ASSERT_TRUE(oven) << log.take();
+        const auto* plugin = dynamic_cast<camp::target_plugin_t*>(&oven->plugin());
+        ASSERT_TRUE(plugin && plugin->kind() == camp::target_kind_t::food2sweets);
+    }
+    EXPECT_FALSE(point_at<camp::target_row_t>([](const camp::target_row_t& row) {
+        return row.item().id == salve && row.enabled();
+    })) << "a salve is no food for the oven";
+    ASSERT_TRUE(point_at<camp::target_row_t>([](const camp::target_row_t& row) {
+        return row.item().id == bread && row.enabled();
+    })) << "the buns can be baked";
+    game->frames(5);
+    shot(prefix + "oven");
+
+    press("Return", 60);
+    wait_for_turn();
+    shot(prefix + "baked");
+    EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
+    EXPECT_EQ(carried(bread), 0);
+    EXPECT_EQ(carried(honey_cake), buns);
+    EXPECT_EQ(carried(salve), salves);
+    EXPECT_LT(battle::unit::player_tp(), tp) << "the oven costs its TP";
+    if (japanese) {
+        EXPECT_THAT(log_text(), HasSubstr("栗パン[]が"));
+        EXPECT_THAT(log_text(), HasSubstr("はちみつケーキ"));
+    } else {
+        EXPECT_THAT(log_text(), HasSubstr("Chestnut Bun[] comes out as "));
+        EXPECT_THAT(log_text(), HasSubstr("Honey Cake"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FloorOven, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "ja" : "en"; });
 
 } // namespace

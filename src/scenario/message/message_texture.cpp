@@ -2,8 +2,11 @@
 
 #include "device/d3d/app.h"
 #include "device/d3d/guards.h"
+#include "platform/graphics/blank_texels.h"
+#include "platform/math/rect_cover.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace scenario {
 namespace {
@@ -20,6 +23,20 @@ constexpr float fade_drift = 4;
 math::rect_t box_around(const placed_glyph_t& glyph) {
     const std::int32_t size = glyph.font->height();
     return math::rect_t::at(glyph.at - math::point_t{size / 2, size / 2}, {3 * size, 2 * size});
+}
+
+/// Joins the box into the line's box that has its top and bottom, or starts one.
+void add_to_line(std::vector<math::rect_t>& lines, const math::rect_t& box) {
+    if (box.empty()) {
+        return;
+    }
+    const auto line = std::ranges::find_if(
+        lines, [&](const math::rect_t& known) { return known.top == box.top && known.bottom == box.bottom; });
+    if (line != lines.end()) {
+        *line = line->united(box);
+    } else {
+        lines.push_back(box);
+    }
 }
 
 gfx::color_t grey(std::uint32_t level) {
@@ -43,6 +60,8 @@ std::shared_ptr<message_texture_t> message_texture_t::make(const math::rect_t& a
 }
 
 void message_texture_t::clear() {
+    line_boxes_.clear();
+    line_cover_.clear();
     if (!std::exchange(used_, {}).empty()) {
         texture_->Fill({}, blank_color);
     }
@@ -55,8 +74,11 @@ void message_texture_t::DrawMessageRun(std::span<const placed_glyph_t> glyphs) {
     const math::rect_t upper_half = math::rect_t::at({}, area_.size());
     const math::point_t to_lower_half{0, area_.height()};
     for (const placed_glyph_t& glyph : glyphs) {
-        used_ = used_.united(box_around(glyph).intersected(upper_half));
+        const math::rect_t box = box_around(glyph).intersected(upper_half);
+        used_ = used_.united(box);
+        add_to_line(line_boxes_, box);
     }
+    line_cover_ = math::disjoint_cover(line_boxes_);
     {
         const velmora::graphic::scope_2d_t scope;
         const sampler_filter_guard_t filter(D3DTEXF_POINT);
@@ -71,16 +93,23 @@ void message_texture_t::DrawMessageRun(std::span<const placed_glyph_t> glyphs) {
     D3D_SetRenderTarget(nullptr);
 }
 
-void message_texture_t::draw(const look_t& look) const {
+void message_texture_t::draw(const look_t& look, coverage_t coverage) const {
     if (used_.empty()) {
         return;
     }
     const sampler_filter_guard_t filter(look.fade > 0 ? D3DTEXF_LINEAR : D3DTEXF_POINT);
+    const std::span<const math::rect_t> whole(&used_, 1);
     const auto layer = [&](std::int32_t source_top, float shift, gfx::color_t color, D3DBLEND source, D3DBLEND scene) {
         saved_states_t states;
         states.render(D3DRS_SRCBLEND, source).render(D3DRS_DESTBLEND, scene);
-        D3DTexture::Draw(texture_.get(), math::rectf_t::from(used_.moved(look.position)).moved({shift, shift}),
-                         math::rectf_t::from(used_.moved({0, source_top})), color);
+        // Each box is drawn once, as the one box would draw it, so the pixels left out are those of black texels.
+        const gfx::device_t& device = D3D_Device();
+        const bool lines = coverage == coverage_t::lines && std::fmod(shift, 1.0f) == 0 &&
+                           gfx::black_texels_keep_target(device, device.render_target().format());
+        for (const math::rect_t& box : lines ? std::span<const math::rect_t>(line_cover_) : whole) {
+            D3DTexture::Draw(texture_.get(), math::rectf_t::from(box.moved(look.position)).moved({shift, shift}),
+                             math::rectf_t::from(box.moved({0, source_top})), color);
+        }
     };
     const auto level = static_cast<std::uint32_t>(math::to_int(255 - 255 * look.fade));
     const float drift = fade_drift * look.fade;

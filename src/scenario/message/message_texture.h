@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace scenario {
 
@@ -33,13 +34,25 @@ public:
         bool dimmed = false;
     };
 
-    void draw(const look_t& look) const;
+    /// Which parts of the picture the three passes cover. Both give the same pixels.
+    enum class coverage_t {
+        /// Only the boxes of the lines, where the states show that the blank between them would change nothing.
+        lines,
+        /// The one box around all glyphs.
+        whole,
+    };
+
+    void draw(const look_t& look, coverage_t coverage = coverage_t::lines) const;
 
 private:
     math::rect_t area_;
     texture_ptr texture_;
     /// Covers all glyphs. Most of the area is blank, and not worth blending three times a frame.
     math::rect_t used_;
+    /// The glyphs' boxes joined into one a line (those of a line share their top and bottom), and then cut so that
+    /// no two overlap: the blank between the lines is not worth blending either.
+    std::vector<math::rect_t> line_boxes_;
+    std::vector<math::rect_t> line_cover_;
 };
 
 } // namespace scenario

@@ -2,6 +2,7 @@
 
 #include "device/d3d/app.h"
 #include "device/d3d/guards.h"
+#include "device/text/font.h"
 #include "platform/graphics/blank_texels.h"
 #include "platform/math/rect_cover.h"
 
@@ -25,17 +26,18 @@ math::rect_t box_around(const placed_glyph_t& glyph) {
     return math::rect_t::at(glyph.at - math::point_t{size / 2, size / 2}, {3 * size, 2 * size});
 }
 
-/// Joins the box into the line's box that has its top and bottom, or starts one.
-void add_to_line(std::vector<math::rect_t>& lines, const math::rect_t& box) {
-    if (box.empty()) {
+/// Joins the glyph's ink into the line whose glyphs' boxes have its box's top and bottom, or starts a line.
+void add_to_line(std::vector<message_texture_t::line_t>& lines, const math::rect_t& box, const math::rect_t& ink) {
+    if (box.empty() || ink.empty()) {
         return;
     }
-    const auto line = std::ranges::find_if(
-        lines, [&](const math::rect_t& known) { return known.top == box.top && known.bottom == box.bottom; });
+    const auto line = std::ranges::find_if(lines, [&](const message_texture_t::line_t& known) {
+        return known.top == box.top && known.bottom == box.bottom;
+    });
     if (line != lines.end()) {
-        *line = line->united(box);
+        line->ink = line->ink.united(ink);
     } else {
-        lines.push_back(box);
+        lines.push_back({box.top, box.bottom, ink});
     }
 }
 
@@ -60,7 +62,7 @@ std::shared_ptr<message_texture_t> message_texture_t::make(const math::rect_t& a
 }
 
 void message_texture_t::clear() {
-    line_boxes_.clear();
+    lines_.clear();
     line_cover_.clear();
     if (!std::exchange(used_, {}).empty()) {
         texture_->Fill({}, blank_color);
@@ -73,12 +75,8 @@ void message_texture_t::DrawMessageRun(std::span<const placed_glyph_t> glyphs) {
     }
     const math::rect_t upper_half = math::rect_t::at({}, area_.size());
     const math::point_t to_lower_half{0, area_.height()};
-    for (const placed_glyph_t& glyph : glyphs) {
-        const math::rect_t box = box_around(glyph).intersected(upper_half);
-        used_ = used_.united(box);
-        add_to_line(line_boxes_, box);
-    }
-    line_cover_ = math::disjoint_cover(line_boxes_);
+    // Each glyph's own run of the font, as before, so that its quads can be told apart.
+    std::vector<math::rect_t> inks(glyphs.size());
     {
         const velmora::graphic::scope_2d_t scope;
         const sampler_filter_guard_t filter(D3DTEXF_POINT);
@@ -86,10 +84,31 @@ void message_texture_t::DrawMessageRun(std::span<const placed_glyph_t> glyphs) {
         states.render(D3DRS_ALPHATESTENABLE, false).render(D3DRS_SCISSORTESTENABLE, true);
 
         D3D_Device().set_scissor_rect(upper_half);
-        draw_glyph_shapes(glyphs, coverage_color);
-        D3D_Device().set_scissor_rect(upper_half.moved(to_lower_half));
-        draw_glyphs(glyphs, to_lower_half);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const glyph_bounds_t bounds;
+            draw_glyph_shapes(glyphs.subspan(i, 1), coverage_color);
+            inks[i] = bounds.box().intersected(upper_half);
+        }
+        const math::rect_t lower_half = upper_half.moved(to_lower_half);
+        D3D_Device().set_scissor_rect(lower_half);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const glyph_bounds_t bounds;
+            draw_glyphs(glyphs.subspan(i, 1), to_lower_half);
+            inks[i] = inks[i].united(bounds.box().intersected(lower_half).moved({0, -area_.height()}));
+        }
     }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const math::rect_t box = box_around(glyphs[i]).intersected(upper_half);
+        used_ = used_.united(box);
+        // Icons are not drawn as glyph quads, so only their boxes are known.
+        add_to_line(lines_, box, glyphs[i].kind == placed_glyph_t::kind_t::icon ? box : inks[i]);
+    }
+    std::vector<math::rect_t> line_inks;
+    for (const line_t& line : lines_) {
+        // The one box shows nothing outside itself.
+        line_inks.push_back(line.ink.intersected(used_));
+    }
+    line_cover_ = math::disjoint_cover(line_inks);
     D3D_SetRenderTarget(nullptr);
 }
 

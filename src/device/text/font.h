@@ -97,6 +97,27 @@ private:
     std::uint64_t ticket_;
 };
 
+/// While one lives, it gathers the box of every glyph quad that fonts draw: all the pixels that their text may touch.
+/// Icons are drawn apart and are not counted. One made inside another hands its box on to the outer one.
+class glyph_bounds_t {
+public:
+    glyph_bounds_t();
+    glyph_bounds_t(const glyph_bounds_t&) = delete;
+    glyph_bounds_t& operator=(const glyph_bounds_t&) = delete;
+    ~glyph_bounds_t();
+
+    /// Empty when nothing was drawn.
+    [[nodiscard]] const math::rect_t& box() const { return box_; }
+    /// Of a quad's corners, in the device's pixels.
+    void add(std::span<const math::vec2_t> corners);
+    /// The innermost one alive, or null.
+    [[nodiscard]] static glyph_bounds_t* active();
+
+private:
+    glyph_bounds_t* outer_;
+    math::rect_t box_;
+};
+
 inline HRESULT draw_font_text(D3DFont& font, std::int32_t x, std::int32_t y, std::u16string_view text) {
     return font.Draw(x, y, text);
 }

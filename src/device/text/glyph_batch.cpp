@@ -2,10 +2,14 @@
 
 #include "device/d3d/app.h"
 #include "device/d3d/guards.h"
+#include "device/text/font.h"
 #include "settings/screen.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -27,6 +31,8 @@ constexpr auto quad_indices = [] {
 }();
 
 std::vector<vertex_t> vertex_memory;
+
+glyph_bounds_t* innermost_bounds = nullptr;
 
 /// Cuts one axis of a rectangle to the range from 0 to `limit`.
 void cut(float& from, float& to, float& source_from, float& source_to, float limit, float scale) {
@@ -106,6 +112,13 @@ void glyph_batch_t::add_quad(const math::rectf_t& at, const math::rectf_t& uv, g
         }
     }
     vertices_.insert(vertices_.end(), corners.begin(), corners.end());
+    if (glyph_bounds_t* bounds = glyph_bounds_t::active()) {
+        std::array<math::vec2_t, corners_per_quad> places;
+        std::ranges::transform(corners, places.begin(), [](const vertex_t& corner) {
+            return math::vec2_t{corner.x, corner.y};
+        });
+        bounds->add(places);
+    }
 }
 
 void glyph_batch_t::flush() {
@@ -132,4 +145,33 @@ void glyph_batch_t::note(HRESULT result) {
     if (FAILED(result) && SUCCEEDED(result_)) {
         result_ = result;
     }
+}
+
+glyph_bounds_t::glyph_bounds_t() : outer_(std::exchange(innermost_bounds, this)) {}
+
+glyph_bounds_t::~glyph_bounds_t() {
+    innermost_bounds = outer_;
+    if (outer_) {
+        outer_->box_ = outer_->box_.united(box_);
+    }
+}
+
+glyph_bounds_t* glyph_bounds_t::active() {
+    return innermost_bounds;
+}
+
+void glyph_bounds_t::add(std::span<const math::vec2_t> corners) {
+    if (corners.empty()) {
+        return;
+    }
+    math::vec2_t least = corners.front();
+    math::vec2_t most = corners.front();
+    for (const math::vec2_t corner : corners) {
+        least = {std::min(least.x, corner.x), std::min(least.y, corner.y)};
+        most = {std::max(most.x, corner.x), std::max(most.y, corner.y)};
+    }
+    // A pixel is drawn when its centre, a whole number, lies inside; one more on each side covers every rounding.
+    const auto low = [](float value) { return math::to_int(std::floor(value)) - 1; };
+    const auto high = [](float value) { return math::to_int(std::ceil(value)) + 2; };
+    box_ = box_.united({low(least.x), low(least.y), high(most.x), high(most.y)});
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace scenario {
 
@@ -33,13 +34,33 @@ public:
         bool dimmed = false;
     };
 
-    void draw(const look_t& look) const;
+    /// Which parts of the picture the three passes cover. Both give the same pixels.
+    enum class coverage_t {
+        /// Only the boxes around each line's ink, where the states show that the blank around them would change
+        /// nothing.
+        lines,
+        /// The one box around all glyphs.
+        whole,
+    };
+
+    void draw(const look_t& look, coverage_t coverage = coverage_t::lines) const;
+
+    /// The glyphs whose boxes share a top and bottom, and the box around the pixels that their quads touched.
+    struct line_t {
+        std::int32_t top = 0;
+        std::int32_t bottom = 0;
+        math::rect_t ink;
+    };
 
 private:
     math::rect_t area_;
     texture_ptr texture_;
     /// Covers all glyphs. Most of the area is blank, and not worth blending three times a frame.
     math::rect_t used_;
+    std::vector<line_t> lines_;
+    /// The lines' ink, cut so that no two pieces overlap: the blank around and between the lines is not worth
+    /// blending either.
+    std::vector<math::rect_t> line_cover_;
 };
 
 } // namespace scenario

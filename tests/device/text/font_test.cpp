@@ -155,6 +155,35 @@ TEST_F(Font, CutsGlyphsAtTheEdgesWithoutMovingThem) {
     EXPECT_EQ(box_of(drawn(*font, u"Rg", {std::numeric_limits<int>::max(), 0})), rect_t{});
 }
 
+TEST_F(Font, TellsABoxAroundAllThatItsGlyphsTouched) {
+    const font_ptr font = make(crisp(sans_face, measured | text_flags::angle_tags));
+    const math::vec2_t offsets[] = {{-3, 0}, {0, 2}};
+    const struct {
+        const char* what;
+        std::u16string_view text;
+        std::span<const math::vec2_t> offsets;
+    } cases[] = {{"overhangs", u"Jg", {}}, {"two lines, offset", u"Wi\nyW", offsets}, {"turned", u"<40>Ty", {}}};
+    for (const auto& [what, text, at] : cases) {
+        rect_t outer;
+        rect_t inner;
+        {
+            const glyph_bounds_t all;
+            {
+                const glyph_bounds_t bounds;
+                const rect_t ink = box_of(drawn(*font, text, {30, 16}, at));
+                inner = bounds.box();
+                ASSERT_FALSE(ink.empty()) << what;
+                EXPECT_EQ(ink.intersected(inner), ink) << what;
+                // Not much more than the glyphs' own cells, a pixel on each side.
+                EXPECT_LT(inner.height(), 2 * 23 + 20) << what;
+            }
+            outer = all.box();
+        }
+        EXPECT_EQ(outer, inner);
+    }
+    EXPECT_EQ(glyph_bounds_t::active(), nullptr);
+}
+
 TEST_F(Font, ColorTagsLastToTheEndOfTheText) {
     const font_ptr font = make(crisp(mono_face));
     const rect_t first = box_of(drawn(*font, u"H"));

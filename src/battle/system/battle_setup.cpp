@@ -356,6 +356,10 @@ std::int32_t actor_record_of(const info::unitinf_t& record) {
     return record.appearance_id == own_appearance ? record.id : record.appearance_id;
 }
 
+std::int32_t portrait_actor_of(const unit::unit_t& unit) {
+    return unit.record() != nullptr ? actor_record_of(*unit.record()) : 0;
+}
+
 void preload_floor_races(system_t& system) {
     if (!system.preload_races) {
         return;

@@ -30,6 +30,8 @@ inline constexpr std::int32_t count_not_given = std::numeric_limits<std::int32_t
 
 /// The actor record of a unit record: its appearance, or the record itself for one that names no appearance.
 [[nodiscard]] std::int32_t actor_record_of(const info::unitinf_t& record);
+/// The actor record whose portrait the cockpit shows for a unit: that of its record, 0 (no portrait) without one.
+[[nodiscard]] std::int32_t portrait_actor_of(const unit::unit_t& unit);
 /// Loads the bodies of the floor's races on the stage, once after the floor was entered.
 void preload_floor_races(system_t& system);
 

@@ -1,4 +1,5 @@
 #include "battle/system/opening_links.h"
+#include "battle/system/battle_setup.h"
 
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/condition_kinds.h"
@@ -96,7 +97,8 @@ void introduce_player(system_t& system, unit::player_unit_t& player) {
 
     const auto& cockpit = scene_hooks().cockpit;
     if (Interface::cockpit_t* const hud = cockpit ? cockpit(system) : nullptr) {
-        hud->make_drawers(player.id(), shown, {player.hp(), unit::player_mp_capped(), unit::player_tp_capped()},
+        hud->make_drawers(portrait_actor_of(player), shown,
+                          {player.hp(), unit::player_mp_capped(), unit::player_tp_capped()},
                           {player.max_hp(), unit::player_max_mp(), unit::player_tp_cap()}, floor_number_shown());
     }
 

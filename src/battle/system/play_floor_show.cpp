@@ -1,4 +1,5 @@
 #include "battle/system/play_floor_show.h"
+#include "battle/system/battle_setup.h"
 
 #include "battle/act/screen_suborders.h"
 #include "battle/system/floor_makers.h"
@@ -113,7 +114,7 @@ void present_restored_floor(system_t& system, const restored_floor_t& restored) 
         if ((unit->type & unit::type_bit::player) != 0) {
             player = unit;
             look_at(system, *unit);
-            static_cast<void>(node->push(facade.set_player_actor(unit->id())));
+            static_cast<void>(node->push(facade.set_player_actor(portrait_actor_of(*unit))));
         }
     }
     for (const auto& [holder, held] : restored.carried) {

@@ -1,4 +1,5 @@
 #include "battle/system/play_player_entrance.h"
+#include "battle/system/battle_setup.h"
 
 #include "battle/act/order.h"
 #include "battle/system/system.h"
@@ -142,7 +143,7 @@ Interface::node_ptr present_player_actor(system_t& system, unit::player_unit_t& 
         static_cast<void>(facade.driver()->push(facade.wait_watch(hold)));
         static_cast<void>(node->push(facade.fade_actor(player.id(), hold, {}, {}, entrance_fade_priority, 0.0)));
     }
-    static_cast<void>(node->push(facade.set_player_actor(player.id())));
+    static_cast<void>(node->push(facade.set_player_actor(portrait_actor_of(player))));
     show_brought_look(system, player, node);
     change_pursuer(system, player, node, entrance);
     let_replaced_go(system, player, replaced, node, entrance);

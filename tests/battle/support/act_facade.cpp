@@ -169,6 +169,11 @@ act_facade_t::node_ptr act_facade_t::update_player_hp(double hp, double max_hp, 
                   std::to_string(static_cast<int>(max_hp)));
 }
 
+act_facade_t::node_ptr act_facade_t::set_player_actor(std::int32_t actor_id) {
+    static_cast<void>(recording_facade_t::set_player_actor(actor_id));
+    return logged("set_player_actor " + std::to_string(actor_id));
+}
+
 act_facade_t::node_ptr act_facade_t::update_valet_hp(gameid::UNIT_ID unit, double hp, double max_hp) {
     return logged(with_unit("update_valet_hp", unit) + " " + std::to_string(static_cast<int>(hp)) + "/" +
                       std::to_string(static_cast<int>(max_hp)),

@@ -46,6 +46,7 @@ public:
     node_ptr pop_number(velmora::Interface::cell_point_t cell, velmora::gameid::UNIT_ID unit, double value,
                         bool flag) override;
     node_ptr update_player_hp(double hp, double max_hp, bool immediate) override;
+    node_ptr set_player_actor(std::int32_t actor_id) override;
     node_ptr update_valet_hp(velmora::gameid::UNIT_ID unit, double hp, double max_hp) override;
     node_ptr push_log(std::uint64_t serial, const std::u16string& text) override;
     node_ptr watched_motion(velmora::gameid::UNIT_ID unit, std::int32_t index,

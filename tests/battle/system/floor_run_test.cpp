@@ -63,7 +63,7 @@ enum : std::int32_t {
     tobi_actor = 2
 };
 
-/// The act facade that also logs, with their frames, the stage effects and the player portraits asked for.
+/// The act facade that also logs, with their frames, the stage effects asked for.
 class presenting_facade_t final : public test::act_facade_t {
 public:
     node_ptr stage_effect(std::int32_t effect, const Interface::effect_source_t& source, std::int32_t direction,
@@ -72,11 +72,6 @@ public:
                           const std::vector<Interface::cell_t>& cells) override {
         static_cast<void>(act_facade_t::stage_effect(effect, source, direction, targets, seconds, cells));
         return logged("stage_effect " + std::to_string(effect));
-    }
-
-    node_ptr set_player_actor(std::int32_t actor_id) override {
-        static_cast<void>(act_facade_t::set_player_actor(actor_id));
-        return logged("set_player_actor " + std::to_string(actor_id));
     }
 };
 

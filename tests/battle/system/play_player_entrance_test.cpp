@@ -41,8 +41,11 @@ protected:
     PlayerEntrance() {
         store.data.put_table(
             info::unit_table,
-            {info::unitinf_t{
-                 .id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+            {info::unitinf_t{.id = hero,
+                             .appearance_id = 7,
+                             .kind = info::unit_kind_t::unit,
+                             .size = 1,
+                             .unit = {.growth_base = {50, 5, 5, 5}}},
              info::unitinf_t{
                  .id = owl, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}}});
         data::edit_exist_table() = {hero, owl};
@@ -79,8 +82,9 @@ TEST_F(PlayerEntrance, APlayerSetOnTheFloorComesOntoTheStage) {
     ASSERT_NE(player_actor, calls.end());
     EXPECT_NE(std::find(player_actor, calls.end(), "update_tp"), calls.end());
     EXPECT_TRUE(stage().drain());
-    // The hero comes in whole: 50 of 50 hit points.
+    // The hero comes in whole: 50 of 50 hit points, and the cockpit shows the portrait of the hero's actor record.
     EXPECT_THAT(stage().shown, testing::Contains(testing::StartsWith("update_player_hp 50/50 ")));
+    EXPECT_THAT(stage().shown, testing::Contains(testing::StartsWith("set_player_actor 7 ")));
 }
 
 // A kind without a record makes no player, and leaves nothing waiting on the stage.

@@ -20,17 +20,19 @@
 namespace velmora::battle {
 namespace {
 
-/// The timing of a passive display that opens the performance; the others follow the effects.
-constexpr std::int32_t opening_timing = -4;
+/// The timing of a passive display asked before the effects play; it shows as the targets react.
+constexpr std::int32_t early_timing = -4;
 
-enum class shown_at_t { opening, results, end };
+/// The moments of a performance at which a passive display shows: as the targets react, at the end of the motion, or
+/// once everything has settled.
+enum class shown_at_t { reaction, end, settled };
 
 /// The marks of the unit's conditions drawn again in the use's performance, at one of its moments.
 void show_passive_display(act::action_t& order, unit::unit_t& unit, shown_at_t at) {
     auto shown = std::make_unique<act::actor_condition_so>();
     shown->id = unit.id();
-    shown->late = at != shown_at_t::opening;
-    shown->latest = at == shown_at_t::end;
+    shown->late = at != shown_at_t::reaction;
+    shown->latest = at == shown_at_t::settled;
     turn::turn_hooks().condition_marks(unit, shown->conditions, shown->passives);
     order.suborders.push_back(std::move(shown));
 }
@@ -75,13 +77,13 @@ void connect_use_services() {
         return math::vec2_t{aim[0], aim[1]};
     };
     // The display of a unit's passives is its condition marks as they stand; a display asked before the effects
-    // opens the performance, any other goes with the effects' results.
+    // shows as the targets react, any other at the end of the motion.
     hooks.set_passive_orders = [](act::action_t& order, unit::unit_t& unit, std::int32_t, std::int32_t timing) {
-        show_passive_display(order, unit, timing == opening_timing ? shown_at_t::opening : shown_at_t::results);
+        show_passive_display(order, unit, timing == early_timing ? shown_at_t::reaction : shown_at_t::end);
     };
     // A unit whose passives changed during the use shows them as they ended up, after everything the use did to it.
     hooks.passive_change_orders = [](act::action_t& order, unit::unit_t& unit) {
-        show_passive_display(order, unit, shown_at_t::end);
+        show_passive_display(order, unit, shown_at_t::settled);
     };
 }
 

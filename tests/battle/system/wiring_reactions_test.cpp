@@ -352,7 +352,7 @@ TEST_F(Reactions, ThePlayersControllerRemembersWhetherItsLastUseFoundTargets) {
     EXPECT_FALSE(logic::pc_of(*player).use_had_targets);
 }
 
-TEST_F(Reactions, AUsesPassiveDisplaysShowTheUnitsConditionMarksBeforeTheEffectsOrAfterThem) {
+TEST_F(Reactions, AUsesPassiveDisplaysShowTheUnitsConditionMarksAsTheTargetsReactOrLater) {
     give_counter(1.0f);
     auto order = act::make_act_action(act::user_t(*player, false, false, 0), 0, false, nullptr, 0, {}, 0);
     constexpr std::int32_t before_effects = -4;

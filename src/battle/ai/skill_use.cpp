@@ -34,6 +34,9 @@
 namespace velmora::battle::ai {
 namespace {
 
+// A use memory keeps what it has seen for the whole battle: its generation never changes.
+constexpr std::uint32_t whole_battle_generation = 0;
+
 using info::skill_flag_t;
 using logic::area_id::all_open;
 
@@ -666,11 +669,10 @@ bool skill_use_t::draw_use_chance(const skill_entry_t& candidate, const info::sk
     p = q * p / 100.0;
     if (is_enemy(unit_) && p > 0 && p < 1) {
         if (!ai_.use_memory) {
-            ai_.use_memory =
-                std::make_shared<choice_memory_t>(make_choice_memory(skill_use_hooks().decision_generation()));
+            ai_.use_memory = std::make_shared<choice_memory_t>(make_choice_memory(whole_battle_generation));
         }
         return pick_with_memory(*ai_.use_memory, chance_, {{p, use_outcome}, {1 - p, skip_outcome}}, skip_outcome,
-                                skill_use_hooks().decision_generation()) == use_outcome;
+                                whole_battle_generation) == use_outcome;
     }
     return random_bool_p(chance_, p);
 }

@@ -42,8 +42,6 @@ struct skill_use_hooks_t {
     hook_t<bool(const unit::unit_t& unit)> has_living_companion;
     /// The player's set of units affected this phase is not empty.
     hook_t<bool(const unit::unit_t& player)> player_affected_any;
-    /// The battle's decision generation, which the choice memories compare with theirs.
-    hook_t<std::uint32_t()> decision_generation;
 };
 
 [[nodiscard]] skill_use_hooks_t& skill_use_hooks();

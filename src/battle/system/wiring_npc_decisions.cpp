@@ -33,12 +33,6 @@ bool time_stopped() {
     return watch.has_value() && *watch != 0;
 }
 
-// The npcs' choice memories forget what they have seen when the battle's turn count moves on.
-std::uint32_t decision_generation() {
-    system_t* system = system_t::current();
-    return system != nullptr ? static_cast<std::uint32_t>(system->turn().turn_number) : 0;
-}
-
 bool player_affected_any(const unit::unit_t& player) {
     const auto* own = dynamic_cast<const unit::player_unit_t*>(&player);
     return own != nullptr && !own->used_ids.empty();
@@ -50,7 +44,6 @@ void connect_npc_decisions() {
     ai::think_hooks().step_order = step_order;
     ai::predicate_hooks().time_stopped = time_stopped;
     ai::skill_use_hooks().player_affected_any = player_affected_any;
-    ai::skill_use_hooks().decision_generation = decision_generation;
 }
 
 } // namespace velmora::battle

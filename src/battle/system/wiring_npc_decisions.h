@@ -3,8 +3,7 @@
 /// The npc decisions' hooks, tied to the battle scene and the act orders at start-up.
 namespace velmora::battle {
 
-/// The order that shows a step, the floor's stopped time, the player's affected units of this phase and the turn count
-/// that the npcs' choice memories go by.
+/// The order that shows a step, the floor's stopped time and the player's affected units of this phase.
 void connect_npc_decisions();
 
 } // namespace velmora::battle

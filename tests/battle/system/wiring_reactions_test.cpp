@@ -376,15 +376,5 @@ TEST_F(Reactions, AUsesPassiveDisplaysShowTheUnitsConditionMarksAsTheTargetsReac
     }
 }
 
-TEST_F(Reactions, TheNpcsChoiceMemoriesGoByTheBattlesTurnCount) {
-    system->turn().turn_number = 4;
-    EXPECT_EQ(ai::skill_use_hooks().decision_generation(), 4u);
-    system->turn().turn_number = 5;
-    EXPECT_EQ(ai::skill_use_hooks().decision_generation(), 5u) << "a new turn is a new generation";
-    system_t::set_current(nullptr);
-    EXPECT_EQ(ai::skill_use_hooks().decision_generation(), 0u) << "outside a battle";
-    system_t::set_current(system.get());
-}
-
 } // namespace
 } // namespace velmora::battle

@@ -67,9 +67,8 @@ struct use_record_t {
     std::vector<std::int32_t> event_codes;
     std::optional<thrown_item_t> thrown;
     std::optional<std::vector<data::item_record_t>> consumed;
-    /// The presentation asks to know the first target, and to have the guard rolled.
+    /// The presentation asks to know the first target.
     bool wants_first_target = false;
-    bool wants_guard_roll = false;
     std::weak_ptr<unit::unit_t> first_target;
     /// Units whose follow-up the presentation shows after the use.
     std::vector<gameid::UNIT_ID> follow_ups;

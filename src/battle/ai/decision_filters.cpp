@@ -96,13 +96,4 @@ void collect_area_cells_not_in(std::vector<object_ptr_t>& objects,
     collect_area_cells(objects, cells, [&](const unit::object_t& object) { return !known.contains(&object); });
 }
 
-void collect_area_cells_blocked(std::vector<object_ptr_t>& objects,
-                                std::set<std::pair<std::int32_t, std::int32_t>>& cells, const unit::unit_t& unit,
-                                const info::skillinf_t& skill) {
-    collect_area_cells(objects, cells, [&](const unit::object_t& object) {
-        const auto* target = dynamic_cast<const unit::unit_t*>(&object);
-        return target && passive121_blocks(unit, skill, *target);
-    });
-}
-
 } // namespace velmora::battle::ai

@@ -82,9 +82,5 @@ void collect_area_cells(std::vector<object_ptr_t>& objects, std::set<std::pair<s
 void collect_area_cells_not_in(std::vector<object_ptr_t>& objects,
                                std::set<std::pair<std::int32_t, std::int32_t>>& cells,
                                const std::set<const unit::object_t*>& known);
-/// The objects that the unit's passive 121 keeps from the skill.
-void collect_area_cells_blocked(std::vector<object_ptr_t>& objects,
-                                std::set<std::pair<std::int32_t, std::int32_t>>& cells, const unit::unit_t& unit,
-                                const info::skillinf_t& skill);
 
 } // namespace velmora::battle::ai

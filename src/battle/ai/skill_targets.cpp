@@ -101,15 +101,6 @@ bool range_flag_cached(tri_state_t& cache, const info::skillinf_t& skill, const 
     return cache > 0;
 }
 
-bool passive121_blocks(const unit::unit_t& unit, const info::skillinf_t& skill, const unit::unit_t& target) {
-    if (!unit.has_passive(121)) {
-        return false;
-    }
-    return unit.test_passive(121, [&](const info::passiveinf_t& record) {
-        return skill_use_hooks().passive121_filter(record, skill, target);
-    });
-}
-
 bool target_test_t::allowed(const unit::unit_t& target) const {
     if (refuse_companions && (side_a(target) & 2u) != 0) {
         return false;
@@ -124,7 +115,7 @@ bool target_test_t::allowed(const unit::unit_t& target) const {
             return false;
         }
     }
-    return !(check_121 && skill && passive121_blocks(*unit, *skill, target));
+    return true;
 }
 
 bool target_in_reach(const target_test_t& test, const npc_sight_t& sight, const logic::battle_scene_t& scene,
@@ -165,27 +156,6 @@ bool object_target_present(const object_test_t& test) {
         return definition->kind == 3 && definition->params[1] == full_hp_object_kind &&
                definition->has(skill_flag_t::hit_test);
     });
-}
-
-std::set<std::int32_t> object_target_ids(const object_test_t& test) {
-    std::set<std::int32_t> values;
-    const unit::unit_t& unit = *test.unit;
-    const info::skillinf_t& skill = *test.skill;
-    if ((unit.record() && unit.record()->has(info::unit_flag_t::knocked_out_not_killed)) ||
-        !skill.has(skill_flag_t::aims_at_foes) || skill.has(skill_flag_t::normal_attack) || test.unrestricted ||
-        test.fixed_direction || !test.definitions) {
-        return values;
-    }
-    auto* npc = dynamic_cast<unit::npc_unit_t*>(const_cast<unit::unit_t*>(&unit));
-    if (!npc || !unit::complete_resist_passives(*npc) || skill.kind != 4) {
-        return values;
-    }
-    for (const info::skillinf_t* definition : *test.definitions) {
-        if (definition->has(skill_flag_t::hit_test)) {
-            values.insert(definition->params[0]);
-        }
-    }
-    return values;
 }
 
 void prune_hits_in_rect(hit_list_t& hits, gameid::UNIT_ID id, const cell_rect_t& rect) {
@@ -231,11 +201,6 @@ void prune_hits_by_passive(hit_list_t& hits, const unit::unit_t& unit, const inf
     });
 }
 
-bool listed_check_t::accepts(const unit::unit_t& target) const {
-    return !on ||
-           std::ranges::none_of(ids, [&](std::int32_t id) { return skill_use_hooks().id_record_test(id, target); });
-}
-
 bool target_pick_t::is_excluded(gameid::UNIT_ID id) const {
     return std::ranges::binary_search(excluded, id);
 }
@@ -249,8 +214,7 @@ unit_ptr_t pick_target(const target_pick_t& pick, const std::vector<unit_ptr_t>&
         const math::vec2_t centre = unit.area_center();
         const auto key = [&](const unit_ptr_t& candidate) {
             const bool ahead = logic::direction_of(candidate->area_center() - centre) == unit.dir;
-            return std::tuple{pick.check.accepts(*candidate) ? 0 : 1, ahead ? 0 : 1,
-                              rect_distance(candidate->rect, unit.rect)};
+            return std::tuple{ahead ? 0 : 1, rect_distance(candidate->rect, unit.rect)};
         };
         const unit_ptr_t* best = nullptr;
         for (const unit_ptr_t& candidate : candidates) {
@@ -290,17 +254,17 @@ unit_ptr_t prefer_other_species_unlisted(const target_pick_t& pick, std::vector<
     return prefer_other_species(pick, candidates);
 }
 
-direction_list_t select_player_directions(const target_pick_t& pick, const unit_ptr_t& player,
-                                          const direction_list_t& records, choice_map_t& choices) {
+direction_list_t select_player_directions(const unit_ptr_t& player, const direction_list_t& records,
+                                          choice_map_t& choices) {
     return select_by(records, choices, [&](const direction_hits_t& record) -> unit_ptr_t {
-        return player && holds(record.units, player.get()) && pick.check.accepts(*player) ? player : nullptr;
+        return player && holds(record.units, player.get()) ? player : nullptr;
     });
 }
 
 direction_list_t select_partner_directions(const target_pick_t& pick, const direction_list_t& records,
                                            choice_map_t& choices) {
     for (const unit_ptr_t& linked : {link_partner_of(*pick.unit), link_owner_of(*pick.unit)}) {
-        if (!linked || pick.is_excluded(linked->id()) || !pick.check.accepts(*linked)) {
+        if (!linked || pick.is_excluded(linked->id())) {
             continue;
         }
         direction_list_t kept = select_by(records, choices, [&](const direction_hits_t& record) -> unit_ptr_t {
@@ -321,9 +285,8 @@ direction_list_t select_companion_directions(const target_pick_t& pick, const di
         return {};
     }
     return select_by(records, choices, [&](const direction_hits_t& record) -> unit_ptr_t {
-        const std::vector<unit_ptr_t> found = matching(record, [&](const unit::unit_t& unit) {
-            return (side_a(unit) & 2u) != 0 && !pick.is_excluded(unit.id()) && pick.check.accepts(unit);
-        });
+        const std::vector<unit_ptr_t> found = matching(
+            record, [&](const unit::unit_t& unit) { return (side_a(unit) & 2u) != 0 && !pick.is_excluded(unit.id()); });
         if (found.empty()) {
             return nullptr;
         }
@@ -341,9 +304,8 @@ direction_list_t select_companion_directions(const target_pick_t& pick, const di
 direction_list_t select_enemy_directions(const target_pick_t& pick, const direction_list_t& records,
                                          choice_map_t& choices) {
     return select_by(records, choices, [&](const direction_hits_t& record) -> unit_ptr_t {
-        const std::vector<unit_ptr_t> found = matching(record, [&](const unit::unit_t& unit) {
-            return (side_b(unit) & 2u) != 0 && !pick.is_excluded(unit.id()) && pick.check.accepts(unit);
-        });
+        const std::vector<unit_ptr_t> found = matching(
+            record, [&](const unit::unit_t& unit) { return (side_b(unit) & 2u) != 0 && !pick.is_excluded(unit.id()); });
         return found.empty() ? nullptr : found.front();
     });
 }
@@ -353,7 +315,7 @@ direction_list_t select_foe_directions(const target_pick_t& pick, const directio
     return select_by(records, choices, [&](const direction_hits_t& record) -> unit_ptr_t {
         return prefer_other_species(pick, matching(record, [&](const unit::unit_t& unit) {
                                         return side_b(unit) != 0 && !unit.is_inanimate() &&
-                                               !pick.is_excluded(unit.id()) && pick.check.accepts(unit);
+                                               !pick.is_excluded(unit.id());
                                     }));
     });
 }
@@ -362,8 +324,7 @@ direction_list_t select_listed_directions(const target_pick_t& pick, const direc
                                           choice_map_t& choices) {
     return select_by(records, choices, [&](const direction_hits_t& record) -> unit_ptr_t {
         return prefer_other_species(pick, matching(record, [&](const unit::unit_t& unit) {
-                                        return &unit != pick.unit && !pick.is_excluded(unit.id()) &&
-                                               pick.check.accepts(unit);
+                                        return &unit != pick.unit && !pick.is_excluded(unit.id());
                                     }));
     });
 }
@@ -385,14 +346,6 @@ bool add_unit_cells(std::set<gameid::UNIT_ID>& seen, cell_list_t& cells, const u
         cells.insert(cells.end(), own.begin(), own.end());
     }
     return true;
-}
-
-bool add_unit_cells_if_blocked(std::set<gameid::UNIT_ID>& seen, cell_list_t& cells, const unit::unit_t& acting,
-                               const info::skillinf_t& skill, const unit::unit_t& unit) {
-    if (!passive121_blocks(acting, skill, unit)) {
-        return false;
-    }
-    return add_unit_cells(seen, cells, unit);
 }
 
 } // namespace velmora::battle::ai

@@ -58,9 +58,6 @@ using choice_map_t = std::map<std::int32_t, unit_ptr_t>;
 using tri_state_t = std::int32_t;
 /// Whether the skill's range is a connected one, asked once per use.
 [[nodiscard]] bool range_flag_cached(tri_state_t& cache, const info::skillinf_t& skill, const unit::unit_t& unit);
-/// One of the unit's passive 121 records keeps it from taking the target with the skill.
-[[nodiscard]] bool passive121_blocks(const unit::unit_t& unit, const info::skillinf_t& skill,
-                                     const unit::unit_t& target);
 
 /// Which targets a skill may take.
 struct target_test_t {
@@ -69,7 +66,6 @@ struct target_test_t {
     const unit::unit_t* unit = nullptr;
     bool refuse_player_side = false;
     const logic::warpable_t* warp = nullptr;
-    bool check_121 = false;
     const info::skillinf_t* skill = nullptr;
 
     [[nodiscard]] bool allowed(const unit::unit_t& target) const;
@@ -90,8 +86,6 @@ struct object_test_t {
 };
 /// The skill aims at friends with a hit-tested kind 3 line of sub-type 23: units of full hit points are no targets.
 [[nodiscard]] bool object_target_present(const object_test_t& test);
-/// The values of the skill's hit-tested lines that the unit-info check reads, for a unit with a kind record.
-[[nodiscard]] std::set<std::int32_t> object_target_ids(const object_test_t& test);
 
 /// Removes the rectangle's cells and the unit (and empty slots) from every hit.
 void prune_hits_in_rect(hit_list_t& hits, gameid::UNIT_ID id, const cell_rect_t& rect);
@@ -103,19 +97,10 @@ void prune_hits_where(hit_list_t& hits, const std::function<bool(const unit::uni
 void prune_hits_by_passive(hit_list_t& hits, const unit::unit_t& unit, const info::skillinf_t& skill,
                            std::int32_t passive, bool invert);
 
-/// The refusal list of the selectors: a listed id that matches a target refuses it while the option is on.
-struct listed_check_t {
-    bool on = false;
-    std::vector<std::int32_t> ids;
-
-    [[nodiscard]] bool accepts(const unit::unit_t& target) const;
-};
-
 /// What one pick among candidate targets reads.
 struct target_pick_t {
     unit::unit_t* unit = nullptr;
     bool range_connected = false;
-    listed_check_t check;
     /// The flags that keep the species preference off.
     bool unrestricted = false;
     bool fixed_direction = false;
@@ -124,7 +109,7 @@ struct target_pick_t {
 
     [[nodiscard]] bool is_excluded(gameid::UNIT_ID id) const;
 };
-/// With the option, the best by the listed check, then lying in the facing direction, then nearness; else, or when
+/// With the option, the best by lying in the facing direction, then nearness; else, or when
 /// that is the acting unit itself, one drawn on the unit's pick engine.
 [[nodiscard]] unit_ptr_t pick_target(const target_pick_t& pick, const std::vector<unit_ptr_t>& candidates, bool option);
 /// Among several, the units of other species groups than the acting unit's, when there are both.
@@ -134,8 +119,8 @@ struct target_pick_t {
 
 /// The direction selectors: each keeps, in order, the records whose units hold a target of its kind, and enters the
 /// chosen target in the map, which it empties first.
-direction_list_t select_player_directions(const target_pick_t& pick, const unit_ptr_t& player,
-                                          const direction_list_t& records, choice_map_t& choices);
+direction_list_t select_player_directions(const unit_ptr_t& player, const direction_list_t& records,
+                                          choice_map_t& choices);
 direction_list_t select_partner_directions(const target_pick_t& pick, const direction_list_t& records,
                                            choice_map_t& choices);
 direction_list_t select_companion_directions(const target_pick_t& pick, const direction_list_t& records,
@@ -159,8 +144,5 @@ struct direction_watch_t {
 };
 /// Appends every cell of a unit not yet seen; true.
 bool add_unit_cells(std::set<gameid::UNIT_ID>& seen, cell_list_t& cells, const unit::unit_t& unit);
-/// The same for a unit that the acting unit's passive 121 keeps from the skill; false otherwise.
-bool add_unit_cells_if_blocked(std::set<gameid::UNIT_ID>& seen, cell_list_t& cells, const unit::unit_t& acting,
-                               const info::skillinf_t& skill, const unit::unit_t& unit);
 
 } // namespace velmora::battle::ai

@@ -34,6 +34,9 @@
 namespace velmora::battle::ai {
 namespace {
 
+// A use memory keeps what it has seen for the whole battle: its generation never changes.
+constexpr std::uint32_t whole_battle_generation = 0;
+
 using info::skill_flag_t;
 using logic::area_id::all_open;
 
@@ -60,7 +63,6 @@ inline constexpr std::int32_t first_turn_skill = 98;
 inline constexpr std::int32_t self_use = 99;
 inline constexpr std::int32_t filter_all = 116;
 inline constexpr std::int32_t filter_any = 130;
-inline constexpr std::int32_t blocked_targets = 121;
 inline constexpr std::int32_t floor_skills = 123;
 inline constexpr std::int32_t once_per_floor = 141;
 } // namespace passive
@@ -210,7 +212,6 @@ private:
     tri_state_t range_connected_ = 0;
     bool filter_116_ = false;
     bool filter_130_ = false;
-    bool check_121_ = false;
     target_test_t test_;
     target_pick_t pick_;
     unit_ptr_t linked_foe_;
@@ -668,11 +669,10 @@ bool skill_use_t::draw_use_chance(const skill_entry_t& candidate, const info::sk
     p = q * p / 100.0;
     if (is_enemy(unit_) && p > 0 && p < 1) {
         if (!ai_.use_memory) {
-            ai_.use_memory =
-                std::make_shared<choice_memory_t>(make_choice_memory(skill_use_hooks().decision_generation()));
+            ai_.use_memory = std::make_shared<choice_memory_t>(make_choice_memory(whole_battle_generation));
         }
         return pick_with_memory(*ai_.use_memory, chance_, {{p, use_outcome}, {1 - p, skip_outcome}}, skip_outcome,
-                                skill_use_hooks().decision_generation()) == use_outcome;
+                                whole_battle_generation) == use_outcome;
     }
     return random_bool_p(chance_, p);
 }
@@ -695,13 +695,11 @@ bool skill_use_t::aim(const info::skillinf_t& skill) {
     const auto names_skill = [&](const info::passiveinf_t& record) { return record.params[1] == skill.id; };
     filter_116_ = unit_.has_passive(passive::filter_all) && unit_.test_passive(passive::filter_all, names_skill);
     filter_130_ = unit_.has_passive(passive::filter_any) && unit_.test_passive(passive::filter_any, names_skill);
-    check_121_ = !unrestricted_ && !sight_.blind && unit_.has_passive(passive::blocked_targets);
     test_ = {.refuse_companions = skill.has(skill_flag_t::spares_companions),
              .unrestricted = unrestricted_,
              .unit = &unit_,
              .refuse_player_side = skill.has(skill_flag_t::spares_player),
              .warp = &warp_,
-             .check_121 = check_121_,
              .skill = &skill};
     pick_ = {.unit = &unit_, .range_connected = false, .unrestricted = unrestricted_, .fixed_direction = fixed_};
     linked_foe_ = link_partner_target(test_);
@@ -798,7 +796,6 @@ void skill_use_t::evaluate_directions(const info::skillinf_t& skill) {
                                 .unrestricted = unrestricted_,
                                 .fixed_direction = fixed_};
     const bool full_hp_objects = object_target_present(objects);
-    const std::set<std::int32_t> object_values = object_target_ids(objects);
 
     std::vector<std::int32_t> directions = directions_;
     std::optional<logic::area_result_t> facing_area;
@@ -817,11 +814,6 @@ void skill_use_t::evaluate_directions(const info::skillinf_t& skill) {
         if (!free_of_rules(unit_)) {
             if (full_hp_objects) {
                 prune_hits_where(area.hits, [](const unit::unit_t& u) { return u.hp() >= u.max_hp(); });
-            }
-            if (!object_values.empty()) {
-                prune_hits_where(area.hits, [&](const unit::unit_t& u) {
-                    return skill_use_hooks().leaves_by_unit_info(u, object_values);
-                });
             }
         }
         if (filter_116_) {
@@ -907,9 +899,6 @@ void skill_use_t::narrow(const info::skillinf_t& skill, logic::area_result_t& ar
     if (is_companion(unit_) && skill.has(skill_flag_t::spares_player) && call_.player) {
         prune_hits_in_rect(area.hits, call_.player->id(), call_.player->rect);
     }
-    if (check_121_) {
-        prune_hits_where(area.hits, [&](const unit::unit_t& u) { return passive121_blocks(unit_, skill, u); });
-    }
     if (skill.has(skill_flag_t::spares_user)) {
         const bool others = std::ranges::any_of(area.hits, [&](const logic::area_hit_t& hit) {
             return std::ranges::any_of(hit.units, [&](const logic::area_unit_t& u) { return u.unit.get() != &unit_; });
@@ -991,7 +980,7 @@ void skill_use_t::select_directions(const info::skillinf_t& skill) {
     const bool foes = skill.has(skill_flag_t::aims_at_foes);
     const bool spares_companions = skill.has(skill_flag_t::spares_companions);
     using selector_t = std::function<direction_list_t()>;
-    const selector_t player = [&] { return select_player_directions(pick_, call_.player, records_, choices_); };
+    const selector_t player = [&] { return select_player_directions(call_.player, records_, choices_); };
     const selector_t partner = [&] { return select_partner_directions(pick_, records_, choices_); };
     const selector_t companion = [&] { return select_companion_directions(pick_, records_, choices_); };
     const selector_t enemy = [&] { return select_enemy_directions(pick_, records_, choices_); };

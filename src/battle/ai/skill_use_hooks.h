@@ -42,15 +42,6 @@ struct skill_use_hooks_t {
     hook_t<bool(const unit::unit_t& unit)> has_living_companion;
     /// The player's set of units affected this phase is not empty.
     hook_t<bool(const unit::unit_t& player)> player_affected_any;
-    /// The battle's decision generation, which the choice memories compare with theirs.
-    hook_t<std::uint32_t()> decision_generation;
-    /// The unit-info check of the object skills: true when the unit must leave the hits for these definition values.
-    hook_t<bool(const unit::unit_t& target, const std::set<std::int32_t>& values)> leaves_by_unit_info;
-    /// Whether one of the acting unit's passive 121 records applies to the skill and the target.
-    hook_t<bool(const info::passiveinf_t& record, const info::skillinf_t& skill, const unit::unit_t& target)>
-        passive121_filter;
-    /// The test behind the listed-condition check: whether the target matches the id.
-    hook_t<bool(std::int32_t id, const unit::unit_t& target)> id_record_test;
 };
 
 [[nodiscard]] skill_use_hooks_t& skill_use_hooks();

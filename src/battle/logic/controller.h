@@ -78,6 +78,8 @@ public:
     std::int32_t phase_a = 0;
     std::int32_t phase_b = 0;
     std::int32_t phase_c = 0;
+    /// Whether the player's last use found targets; not saved.
+    bool use_had_targets = false;
     /// The last choice of the player's step: the skill, its id (0x10000080 without one) and a flag. The npc phase
     /// clears it at its start and at the end of a turn.
     const info::skillinf_t* last_skill = nullptr;

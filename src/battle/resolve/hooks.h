@@ -102,16 +102,12 @@ struct use_hooks_t {
     hook_t<bool(const main_t& run)> started;
     /// The third byte of the floor run's mode word.
     hook_t<std::int32_t(const main_t& run)> mode_value;
-    /// The floor run's pending-action slot is filled.
-    hook_t<bool(const main_t& run)> pending_action;
     /// The floor run's table of support skills lists the skill and does not bar the race.
     hook_t<bool(const main_t& run, std::int32_t skill_id, std::int32_t race)> support_available;
     /// The floor run's current turn number.
     hook_t<std::int32_t(const main_t& run)> turn_number;
     /// Bits of the floor run's floor flag byte: 1 spends no MP, 5 no TP.
     hook_t<std::uint8_t(const main_t& run)> floor_flags;
-    /// Takes the floor run's pending field notice into the order: true when there was one.
-    hook_t<bool(main_t& run, act::action_t& order, bool equipped_variant)> take_field_notice;
     /// Makes a unit on the floor; null when it could not.
     hook_t<std::shared_ptr<unit::unit_t>(main_t& run, const info::unitinf_t& record, math::point_t cell,
                                          std::int32_t direction, std::int32_t level, std::uint32_t side,
@@ -137,9 +133,6 @@ struct use_hooks_t {
     hook_t<bool(const defeat_request_t& request)> settle_defeat;
     /// A target felled by its defeat mark: an enemy yields its defeat, the player ends the run.
     hook_t<void(act::action_t& order, unit::unit_t* killer, unit::unit_t& target, std::int32_t mark)> on_unit_defeated;
-    hook_t<std::int32_t(act::action_t& order, const level_result_ctx_t& request, unit_snapshot_t& user,
-                        const snapshots_t& targets)>
-        item_guard_roll;
     /// Places a vanishing enemy's carried items near it.
     hook_t<void(act::action_t& order, unit::unit_t& unit)> drop_carried_items;
     /// Runs the relocation of a warp use.
@@ -150,27 +143,18 @@ struct use_hooks_t {
         make_warping;
     /// The unit whose mark the warp went to.
     hook_t<std::shared_ptr<unit::unit_t>(warping_t& warping)> warping_owner;
-    /// The first condition of the unit that the skill does not restrict and that has a display list; 0 none.
-    hook_t<gameid::CONDITION_ID(const unit::unit_t& unit, const info::skillinf_t& skill)> shown_condition;
-    /// The player's controller records whether the player's use had targets.
-    hook_t<void(unit::unit_t& player, bool had_targets)> player_had_targets;
     /// The floor's width in cells.
     hook_t<std::int32_t(const main_t& run)> floor_width;
     /// Narrows the reaction-skill candidates of a target (passive 140) by its other passives.
     hook_t<void(unit::unit_t& target, std::vector<const info::passiveinf_t*>& candidates)> filter_reaction_candidates;
-    /// Orders them by priority, keeping the order of equals.
-    hook_t<void(unit::unit_t& target, std::vector<const info::passiveinf_t*>& candidates)> rank_reaction_candidates;
     /// The unit may use the skill now.
     hook_t<bool(unit::unit_t& unit, const info::skillinf_t& skill, std::int32_t value)> may_use_skill;
-    /// The assist skills of an npc for its distance class from the player, with their ranges.
-    hook_t<std::vector<std::pair<const info::skillinf_t*, std::int32_t>>(unit::unit_t& npc)> assist_skills;
 
     // The turn presentation.
 
     /// Shows the display list of a unit's passive condition in the order.
     hook_t<void(act::action_t& order, unit::unit_t& unit, std::int32_t id, std::int32_t code)> set_passive_orders;
     hook_t<void(act::action_t& order, unit::unit_t& unit)> passive_change_orders;
-    hook_t<void(act::order_list_t& orders, unit::unit_t& user)> move_notice;
     /// Cancels the reservations about these units, or all of them for an empty list, into the user's order.
     hook_t<void(act::action_t& order, const unit::unit_t& user, const std::vector<gameid::UNIT_ID>& ids)>
         cancel_reservations;

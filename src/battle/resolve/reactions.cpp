@@ -11,7 +11,6 @@
 #include "store/state/tables.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace velmora::battle::logic::detail {
 
@@ -19,7 +18,6 @@ namespace {
 
 constexpr std::int32_t passive_counter = 90;
 constexpr std::int32_t passive_reaction_skill = 140;
-constexpr std::int32_t passive_assist = 126;
 constexpr std::int32_t event_pinch = 148;
 constexpr std::int32_t event_damage = 151;
 constexpr std::int32_t event_bad = 149;
@@ -90,8 +88,8 @@ bool reaction_skill(use_t& use, const act::subject_t& subject, unit_snapshot_t& 
     if (candidates.empty()) {
         return false;
     }
+    // The entries carry no priority of their own: the shuffle alone decides which is tried first.
     random_shuffle(seed, candidates);
-    use_hooks().rank_reaction_candidates(target, candidates);
     for (const auto* entry : candidates) {
         const auto* skill = info::skill_table.find(entry->params[0]);
         if (!skill || !use_hooks().may_use_skill(target, *skill, entry->params[1])) {
@@ -116,13 +114,7 @@ bool reaction_skill(use_t& use, const act::subject_t& subject, unit_snapshot_t& 
     return false;
 }
 
-std::int32_t corner_distance(const unit::unit_t& a, const unit::unit_t& b) {
-    const std::int64_t dx = std::llabs(std::int64_t{a.rect.left} - b.rect.left);
-    const std::int64_t dy = std::llabs(std::int64_t{a.rect.top} - b.rect.top);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(std::max(dx, dy), INT32_MAX));
-}
-
-// R4 and R5.
+// R4, and the user's side of R5.
 void aggression(use_t& use, unit::unit_t& target) {
     if (!use.plain() || !use.request->skill->has(info::skill_flag_t::aggressive) || !use.floor || !use.run) {
         return;
@@ -132,33 +124,9 @@ void aggression(use_t& use, unit::unit_t& target) {
     if (record.turn != turn || opposed(*use.user, target)) {
         record = {turn, use.user->id()};
     }
-    for (const auto& unit : use_hooks().battle_units(*use.user)) {
-        auto* npc = dynamic_cast<unit::npc_unit_t*>(unit.get());
-        if (!npc) {
-            continue;
-        }
-        auto& memory = ai_of(*npc).scratch;
-        if (npc == use.user.get()) {
-            memory = {record.turn, static_cast<std::int32_t>(record.user), 0};
-            continue;
-        }
-        if (npc->hp() < 1.0 || !npc->has_passive(passive_assist)) {
-            continue;
-        }
-        std::vector<const info::skillinf_t*> candidates;
-        for (const auto& [skill, range] : use_hooks().assist_skills(*npc)) {
-            if (range >= corner_distance(*npc, *use.user) && use_hooks().may_use_skill(*npc, *skill, 0)) {
-                candidates.push_back(skill);
-            }
-        }
-        const bool answered = memory[0] == record.turn && memory[1] == static_cast<std::int32_t>(record.user);
-        if (candidates.empty() || answered) {
-            continue;
-        }
-        memory = {record.turn, static_cast<std::int32_t>(record.user), 0};
-        const auto r = ai_of(*npc).engines[2].next();
-        const auto self = std::static_pointer_cast<unit::unit_t>(npc->shared_from_this());
-        queue(use, {self, self, 0, candidates[r % candidates.size()], reaction_kind::assist});
+    // The user has answered its own aggression, so that it never joins in against it.
+    if (auto* npc = dynamic_cast<unit::npc_unit_t*>(use.user.get())) {
+        ai_of(*npc).scratch = {record.turn, static_cast<std::int32_t>(record.user), 0};
     }
 }
 

@@ -175,14 +175,6 @@ void make_order(use_t& use, std::weak_ptr<act::action_t>& order_out) {
     }
 }
 
-void prepare_passive_display(use_t& use, unit_snapshot_t& snapshot) {
-    auto& unit = *snapshot.unit;
-    if (const auto id = use_hooks().shown_condition(unit, *use.request->skill); id != 0) {
-        snapshot.use.passive_change = true;
-        use_hooks().set_passive_orders(*use.order, unit, id, -4);
-    }
-}
-
 // Step 8.
 void take_snapshots(use_t& use) {
     use.owned_snapshots.reserve(use.target_units.size() + reserve_slack);
@@ -191,9 +183,6 @@ void take_snapshots(use_t& use) {
         use.targets.push_back(use.owned_snapshots.back().get());
     }
     use.user_snapshot = std::make_unique<unit_snapshot_t>(use.user);
-    if (use.user->has_passive(passive_display)) {
-        prepare_passive_display(use, *use.user_snapshot);
-    }
 }
 
 /// The auto-capture line's record with its one flag set: the use attacked, and the user is on the player's side.
@@ -614,14 +603,11 @@ void after_targets(use_t& use) {
             }
         }
         for (auto* target : use.targets) {
-            if (allies.erase(target->unit->id()) != 0) {
-                prepare_passive_display(use, *target);
-            }
+            allies.erase(target->unit->id());
         }
         for (const auto& [id, ally] : allies) {
             use.owned_snapshots.push_back(std::make_unique<unit_snapshot_t>(ally));
             use.targets.push_back(use.owned_snapshots.back().get());
-            prepare_passive_display(use, *use.targets.back());
         }
     }
     const bool force = use.user->has_passive(passive_display);
@@ -661,10 +647,6 @@ void after_targets(use_t& use) {
     }
     if (use.request->callback) {
         use.request->callback(use.order->suborders);
-    }
-    if (use.order->use.wants_guard_roll && use.options->guard_result) {
-        *use.options->guard_result =
-            use_hooks().item_guard_roll(*use.order, *use.request, *use.user_snapshot, use.targets);
     }
     if (!use.defeated_ids.empty()) {
         detail::dead_to_hide_like(use);
@@ -712,10 +694,11 @@ void close(use_t& use) {
         // A swap: the record's type belongs to the walk kind, and the snapshot disposes of what it gets back.
         use.options->move_record->swap(use.user_snapshot->move);
     }
-    if ((side_a(user) != 0 && user.position() != use.start_position) ||
-        use.used->has(info::skill_flag_t::places_companions)) {
-        use_hooks().move_notice(*use.orders, user);
-    } else if (auto* npc = dynamic_cast<unit::npc_unit_t*>(&user)) {
+    // A user that moved, or placed the companions, is shown by its move orders; an npc that stayed tells its
+    // controller that it acted.
+    const bool moved = (side_a(user) != 0 && user.position() != use.start_position) ||
+                       use.used->has(info::skill_flag_t::places_companions);
+    if (auto* npc = dynamic_cast<unit::npc_unit_t*>(&user); npc && !moved) {
         npc->act_by_controller(*use.orders, true, nullptr);
     }
     if (dynamic_cast<unit::npc_unit_t*>(&user)) {

@@ -43,8 +43,6 @@ struct resolve_options_t {
     std::int32_t forced = 0;
     /// 1 marks the presentation's user record.
     std::int32_t user_record_mode = 0;
-    /// Receives the guard roll when the presentation asks for one.
-    std::int32_t* guard_result = nullptr;
     /// Bit 0 enables the use line; bits 0 and 2 together waive the costs and the item.
     std::uint8_t control = 0;
     /// Receives the user's move record.

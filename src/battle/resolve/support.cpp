@@ -34,7 +34,8 @@ public:
 
     bool started() const override { return run_ && use_hooks().started(*run_); }
     std::int32_t mode_value() const override { return run_ ? use_hooks().mode_value(*run_) : 0; }
-    bool pending_action() const override { return run_ && use_hooks().pending_action(*run_); }
+    // Nothing on a floor run holds an action back to be taken later, so the pending factor never applies there.
+    bool pending_action() const override { return false; }
     bool available(std::int32_t skill_id) const override {
         const std::int32_t race = unit_.record() ? unit_.record()->id : 0;
         return run_ && use_hooks().support_available(*run_, skill_id, race);

@@ -213,13 +213,10 @@ void collect_targets(use_t& use) {
     }
     use.has_targets = !use.target_units.empty();
     if (use.user_is_player) {
-        use_hooks().player_had_targets(user, use.has_targets);
+        pc_of(user).use_had_targets = use.has_targets;
     }
     if (!use.has_targets && !use.forced) {
         return;
-    }
-    if (use.run) {
-        use_hooks().take_field_notice(*use.run, *use.order, used.has(info::skill_flag_t::normal_attack));
     }
     std::stable_sort(use.target_units.begin(), use.target_units.end(), [&](const auto& a, const auto& b) {
         return squared_distance(centre(a->rect), user_centre) < squared_distance(centre(b->rect), user_centre);

@@ -1,6 +1,7 @@
 #include "battle/system/wiring_use_rules.h"
 
 #include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/ai/placement.h"
 #include "battle/ai/use_time.h"
 #include "battle/kinds/kind_services.h"
@@ -9,12 +10,34 @@
 #include "battle/system/system.h"
 #include "battle/system/wiring_use_defeat.h"
 #include "battle/turn/free_cells.h"
+#include "battle/turn/turn_battle.h"
+#include "battle/unit/unit.h"
 #include "data/tables/unit.h"
 
 #include <algorithm>
 #include <array>
 
 namespace velmora::battle {
+namespace {
+
+/// The timing of a passive display asked before the effects play; it shows as the targets react.
+constexpr std::int32_t early_timing = -4;
+
+/// The moments of a performance at which a passive display shows: as the targets react, at the end of the motion, or
+/// once everything has settled.
+enum class shown_at_t { reaction, end, settled };
+
+/// The marks of the unit's conditions drawn again in the use's performance, at one of its moments.
+void show_passive_display(act::action_t& order, unit::unit_t& unit, shown_at_t at) {
+    auto shown = std::make_unique<act::actor_condition_so>();
+    shown->id = unit.id();
+    shown->late = at != shown_at_t::reaction;
+    shown->latest = at == shown_at_t::settled;
+    turn::turn_hooks().condition_marks(unit, shown->conditions, shown->passives);
+    order.suborders.push_back(std::move(shown));
+}
+
+} // namespace
 
 bool find_free_cell_for_unit(const info::unitinf_t& record, math::point_t origin, std::int32_t direction,
                              math::point_t& found) {
@@ -52,6 +75,15 @@ void connect_use_services() {
         const std::array<float, 2> aim = ai::aim_point(focus, start_cell, {start.x, start.y},
                                                        order.skill.has(info::skill_flag_t::spares_companions), centre);
         return math::vec2_t{aim[0], aim[1]};
+    };
+    // The display of a unit's passives is its condition marks as they stand; a display asked before the effects
+    // shows as the targets react, any other at the end of the motion.
+    hooks.set_passive_orders = [](act::action_t& order, unit::unit_t& unit, std::int32_t, std::int32_t timing) {
+        show_passive_display(order, unit, timing == early_timing ? shown_at_t::reaction : shown_at_t::end);
+    };
+    // A unit whose passives changed during the use shows them as they ended up, after everything the use did to it.
+    hooks.passive_change_orders = [](act::action_t& order, unit::unit_t& unit) {
+        show_passive_display(order, unit, shown_at_t::settled);
     };
 }
 

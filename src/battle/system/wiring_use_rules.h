@@ -19,7 +19,7 @@ bool find_free_cell_for_unit(const info::unitinf_t& record, math::point_t origin
                              math::point_t& found);
 
 /// Connects every service of skill resolution that the battle owns: defeats, the floor's mode, the placement of made
-/// units and whether a unit may use a skill now.
+/// units, whether a unit may use a skill now and the display of a unit's passives in a use's performance.
 void connect_use_services();
 
 } // namespace velmora::battle

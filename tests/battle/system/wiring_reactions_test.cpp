@@ -1,5 +1,7 @@
 #include "battle/system/wiring_reactions.h"
 
+#include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/act/order.h"
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/connect.h"
@@ -336,6 +338,42 @@ TEST_F(Reactions, AStepsReachFindingsUseTheirLearnedSupportsAtOnce) {
     act::order_list_t orders;
     turn::support_triggers(orders, *player)(true, true);
     EXPECT_TRUE(users(orders).empty());
+}
+
+TEST_F(Reactions, ThePlayersControllerRemembersWhetherItsLastUseFoundTargets) {
+    act::order_list_t orders;
+    ASSERT_TRUE(step_prepared(*run, orders, *player, false, nullptr));
+    EXPECT_TRUE(logic::pc_of(*player).use_had_targets) << "the imp stood on the cell ahead";
+
+    // Facing north, the bite reaches an empty cell; the swing still counts as the player's step.
+    player->dir = 0;
+    orders.clear();
+    ASSERT_TRUE(step_prepared(*run, orders, *player, false, nullptr));
+    EXPECT_FALSE(logic::pc_of(*player).use_had_targets);
+}
+
+TEST_F(Reactions, AUsesPassiveDisplaysShowTheUnitsConditionMarksAsTheTargetsReactOrLater) {
+    give_counter(1.0f);
+    auto order = act::make_act_action(act::user_t(*player, false, false, 0), 0, false, nullptr, 0, {}, 0);
+    constexpr std::int32_t before_effects = -4;
+    logic::use_hooks().set_passive_orders(*order, *foe, counter.id, before_effects);
+    logic::use_hooks().set_passive_orders(*order, *foe, counter.id, 0);
+    logic::use_hooks().passive_change_orders(*order, *foe);
+
+    struct shown_t {
+        bool late;
+        bool latest;
+    };
+    const std::vector<shown_t> expected{{false, false}, {true, false}, {true, true}};
+    ASSERT_EQ(order->suborders.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto* shown = dynamic_cast<const act::actor_condition_so*>(order->suborders[i].get());
+        ASSERT_NE(shown, nullptr) << i;
+        EXPECT_EQ(shown->id, foe->id()) << i;
+        EXPECT_EQ(shown->late, expected[i].late) << i;
+        EXPECT_EQ(shown->latest, expected[i].latest) << i;
+        EXPECT_EQ(shown->conditions, (std::vector<std::int32_t>{counter.id})) << i;
+    }
 }
 
 } // namespace

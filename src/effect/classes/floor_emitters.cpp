@@ -92,34 +92,41 @@ void rising_spark(const math::vec3_t& p, float s, std::u16string_view texture, s
 
 } // namespace
 
-CSquareTrap::CSquareTrap(const math::vec3_t& position, std::uint32_t colour, float scale)
-    : CEffect(never_drawn_group, 1, 1, 0, newest_free_slot), pos_(position), scale_(scale), color_(colour) {}
+CHeldFloorMark::CHeldFloorMark(std::int32_t slot, const math::vec3_t& position, float scale)
+    : CEffect(never_drawn_group, 1, 1, 0, slot), pos_(position), scale_(scale) {}
 
-void CSquareTrap::SetPosition(const math::vec3_t* position) {
+void CHeldFloorMark::SetPosition(const math::vec3_t* position) {
     if (position != nullptr) {
         pos_ = *position;
     }
 }
 
-void CSquareTrap::SetParam(float scale) {
+void CHeldFloorMark::SetParam(float scale) {
     scale_ = scale;
 }
 
-void CSquareTrap::Show(std::int32_t level) {
+void CHeldFloorMark::Show(std::int32_t level) {
     ending_ = level == 0;
 }
 
-void CSquareTrap::SetFlag(bool on, std::int32_t) {
+void CHeldFloorMark::SetFlag(bool on, std::int32_t) {
     active_ = on;
 }
 
-bool CSquareTrap::Update(double seconds) {
+bool CHeldFloorMark::Update(double seconds) {
     if (ending_) {
         return false;
     }
-    if (!active_) {
-        return true;
+    if (active_) {
+        Emit(seconds);
     }
+    return true;
+}
+
+CSquareTrap::CSquareTrap(const math::vec3_t& position, std::uint32_t colour, float scale)
+    : CHeldFloorMark(newest_free_slot, position, scale), color_(colour) {}
+
+void CSquareTrap::Emit(double seconds) {
     const double e = elapsed;
     const float s = scale_;
     const std::uint32_t a = color_ >> 24;
@@ -132,37 +139,12 @@ bool CSquareTrap::Update(double seconds) {
     for (std::int32_t n = emission_count(e, seconds, 0.9); n > 0; --n) {
         growing(flat(u"square02", pos_, 0, alpha_over(a * 7 / 10, color_), 2.4, bright_group), s);
     }
-    return true;
 }
 
 CFlowerLight::CFlowerLight(const math::vec3_t& position, float scale)
-    : CEffect(never_drawn_group, 1, 1, 0, back_for_layered), pos_(position), scale_(scale) {}
+    : CHeldFloorMark(back_for_layered, position, scale) {}
 
-void CFlowerLight::SetPosition(const math::vec3_t* position) {
-    if (position != nullptr) {
-        pos_ = *position;
-    }
-}
-
-void CFlowerLight::SetParam(float scale) {
-    scale_ = scale;
-}
-
-void CFlowerLight::Show(std::int32_t level) {
-    ending_ = level == 0;
-}
-
-void CFlowerLight::SetFlag(bool on, std::int32_t) {
-    active_ = on;
-}
-
-bool CFlowerLight::Update(double seconds) {
-    if (ending_) {
-        return false;
-    }
-    if (!active_) {
-        return true;
-    }
+void CFlowerLight::Emit(double seconds) {
     const double e = elapsed;
     const float s = scale_;
     for (std::int32_t n = emission_count(e, seconds, 0.1); n > 0; --n) {
@@ -179,7 +161,6 @@ bool CFlowerLight::Update(double seconds) {
     for (std::int32_t n = emission_count(e, seconds, 0.1); n > 0; --n) {
         rising_spark(pos_, s, u"ball_02", 0x5D969632, bright_group);
     }
-    return true;
 }
 
 CYinyang::CYinyang(const math::vec3_t& position, float scale)

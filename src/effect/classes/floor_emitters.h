@@ -10,42 +10,48 @@
 
 namespace efEffect {
 
-/// Pulsing squares in a colour over a dark square. Show(0) ends it at the next update, without a fade; SetFlag
-/// pauses and resumes the squares.
-class CSquareTrap : public CEffect {
+/// A mark that its holder steers: SetPosition moves it, SetParam sets its scale, Show(0) ends it at the next update
+/// without a fade, and SetFlag pauses and resumes what it emits.
+class CHeldFloorMark : public CEffect {
 public:
-    CSquareTrap(const math::vec3_t& position, std::uint32_t colour, float scale);
-
     void SetPosition(const math::vec3_t* position) override;
     void SetParam(float scale) override;
     void Show(std::int32_t level) override;
     void SetFlag(bool on, std::int32_t unused) override;
+    /// False once ended; while paused, emits nothing.
     bool Update(double seconds) override;
 
-private:
+protected:
+    CHeldFloorMark(std::int32_t slot, const math::vec3_t& position, float scale);
+    /// What the mark emits over the last `seconds`.
+    virtual void Emit(double seconds) = 0;
+
     math::vec3_t pos_;
     float scale_;
-    std::uint32_t color_;
+
+private:
     bool active_ = true;
     bool ending_ = false;
 };
 
-/// Pale yellow-green circles with streaks and sparks rising round them; steered as CSquareTrap.
-class CFlowerLight : public CEffect {
+/// Pulsing squares in a colour over a dark square.
+class CSquareTrap final : public CHeldFloorMark {
+public:
+    CSquareTrap(const math::vec3_t& position, std::uint32_t colour, float scale);
+
+private:
+    void Emit(double seconds) override;
+
+    std::uint32_t color_;
+};
+
+/// Pale yellow-green circles with streaks and sparks rising round them.
+class CFlowerLight final : public CHeldFloorMark {
 public:
     CFlowerLight(const math::vec3_t& position, float scale);
 
-    void SetPosition(const math::vec3_t* position) override;
-    void SetParam(float scale) override;
-    void Show(std::int32_t level) override;
-    void SetFlag(bool on, std::int32_t unused) override;
-    bool Update(double seconds) override;
-
 private:
-    math::vec3_t pos_;
-    float scale_;
-    bool active_ = true;
-    bool ending_ = false;
+    void Emit(double seconds) override;
 };
 
 /// A slowly turning yin-yang sign with rings, streaks and sparks that take turns between two drawing groups. Only

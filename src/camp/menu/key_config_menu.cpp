@@ -476,20 +476,9 @@ bool kc_reception_node_t::capture_key(std::uint8_t key, inputter::state_t& state
         play_menu_sound(menu_sound::refuse);
         return false;
     }
-    for (const std::int32_t other : check.ids) {
-        set_key(other, 0);
-    }
-    if (const std::int32_t other = excluded_by(action_)) {
-        set_key(other, 0);
-    }
-    if (!set_key(action_, key)) {
-        play_menu_sound(menu_sound::refuse);
-        return false;
-    }
-    const bool saved = commit();
-    play_menu_sound(saved ? menu_sound::decide : menu_sound::refuse);
-    finish(state);
-    return true;
+    return settle_binding(
+        check.ids,
+        [this, key](std::int32_t action, bool take) { return set_key(action, take ? key : std::uint8_t{0}); }, state);
 }
 
 bool kc_reception_node_t::capture_button(std::int32_t button, inputter::state_t& state) {
@@ -498,13 +487,21 @@ bool kc_reception_node_t::capture_button(std::int32_t button, inputter::state_t&
         play_menu_sound(menu_sound::refuse);
         return false;
     }
-    for (const std::int32_t other : conflicts) {
-        set_pad(other, -1);
+    return settle_binding(
+        conflicts, [this, button](std::int32_t action, bool take) { return set_pad(action, take ? button : -1); },
+        state);
+}
+
+bool kc_reception_node_t::settle_binding(std::span<const std::int32_t> others,
+                                         const std::function<bool(std::int32_t, bool)>& bind,
+                                         inputter::state_t& state) {
+    for (const std::int32_t other : others) {
+        bind(other, false);
     }
     if (const std::int32_t other = excluded_by(action_)) {
-        set_pad(other, -1);
+        bind(other, false);
     }
-    if (!set_pad(action_, button)) {
+    if (!bind(action_, true)) {
         play_menu_sound(menu_sound::refuse);
         return false;
     }

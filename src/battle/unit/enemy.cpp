@@ -360,19 +360,7 @@ bool enemy_unit_t::is_hidden() const {
 // Passives and conditions.
 
 const data::passive_map_t& enemy_unit_t::passive_holder() const {
-    if (!holder_cache_) {
-        const passive_records_t sources = passive_records();
-        const bool extra =
-            (type & (type_bit::enemy_transformed | type_bit::player_transformed | type_bit::companion_transformed)) !=
-            0;
-        data::passive_map_ptr holder;
-        if (record()) {
-            (void)data::make_unit_holder(holder, *record(), sources, extra);
-        }
-        holder_cache_ =
-            holder ? std::const_pointer_cast<data::passive_map_t>(holder) : std::make_shared<data::passive_map_t>();
-    }
-    return *holder_cache_;
+    return kept_passives(data::make_unit_holder);
 }
 
 data::timed_passive_map& enemy_unit_t::conditions_for_update() {
@@ -384,7 +372,7 @@ const data::timed_passive_map& enemy_unit_t::conditions() const {
 }
 
 void enemy_unit_t::clear_caches() {
-    holder_cache_.reset();
+    forget_passives();
     forget_turn_allowance();
     unit_t::clear_caches();
 }

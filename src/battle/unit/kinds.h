@@ -2,6 +2,7 @@
 
 #include "battle/unit/player_rules.h"
 #include "battle/unit/unit.h"
+#include "store/passives/holders.h"
 #include "store/records/item_record.h"
 
 #include <array>
@@ -210,6 +211,13 @@ protected:
     /// The turn allowance that the configuration gives enemies and companions.
     [[nodiscard]] static std::int32_t configured_turn_allowance();
 
+    /// How a kind makes its passives from its record and passive sources; `extra` while its shape is changed.
+    using holder_builder_t = const data::passive_map_t& (*)(data::passive_map_ptr& holder, const info::unitinf_t& unit,
+                                                            data::passive_sources_t sources, bool extra);
+    /// The passives that `build` makes, worked out once and kept until `forget_passives`; none without a record.
+    [[nodiscard]] const data::passive_map_t& kept_passives(holder_builder_t build) const;
+    void forget_passives() const { holder_cache_.reset(); }
+
     double last_stealth_alpha_ = 0;
     /// -1 a stealthy unit not yet registered, 1 registered or not stealthy, 0 as constructed.
     std::int32_t registration_ = 0;
@@ -217,6 +225,7 @@ protected:
 
 private:
     std::int32_t turn_allowance_cache_ = 0;
+    mutable std::shared_ptr<data::passive_map_t> holder_cache_;
 };
 
 /// The npcs whose controllers show and hide them, in the order they first acted.
@@ -277,7 +286,6 @@ public:
     std::weak_ptr<unit_t> follow_target;
 
 private:
-    mutable std::shared_ptr<data::passive_map_t> holder_cache_;
 };
 
 /// An enemy, with its state in one record saved as a kdl block.
@@ -350,7 +358,6 @@ private:
     mutable bool record_ready_ = false;
     mutable std::vector<std::uint8_t> saved_block_;
     mutable bool block_valid_ = false;
-    mutable std::shared_ptr<data::passive_map_t> holder_cache_;
 };
 
 /// The record of an item that an enemy carries: equipment in the long form, anything else one of it.

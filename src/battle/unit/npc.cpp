@@ -167,4 +167,20 @@ std::int32_t npc_unit_t::configured_turn_allowance() {
     return config_int_or(turn_allowance_cell, default_turn_allowance);
 }
 
+const data::passive_map_t& npc_unit_t::kept_passives(holder_builder_t build) const {
+    if (!holder_cache_) {
+        const passive_records_t sources = passive_records();
+        const bool extra =
+            (type & (type_bit::enemy_transformed | type_bit::player_transformed | type_bit::companion_transformed)) !=
+            0;
+        data::passive_map_ptr holder;
+        if (record()) {
+            (void)build(holder, *record(), sources, extra);
+        }
+        holder_cache_ =
+            holder ? std::const_pointer_cast<data::passive_map_t>(holder) : std::make_shared<data::passive_map_t>();
+    }
+    return *holder_cache_;
+}
+
 } // namespace velmora::battle::unit

@@ -223,19 +223,7 @@ bool valet_unit_t::change_race(const info::unitinf_t* race, bool kind_flag, bool
 }
 
 const data::passive_map_t& valet_unit_t::passive_holder() const {
-    if (!holder_cache_) {
-        const passive_records_t sources = passive_records();
-        const bool extra =
-            (type & (type_bit::enemy_transformed | type_bit::player_transformed | type_bit::companion_transformed)) !=
-            0;
-        data::passive_map_ptr holder;
-        if (record()) {
-            (void)data::valet_holder_map(holder, *record(), sources, extra);
-        }
-        holder_cache_ =
-            holder ? std::const_pointer_cast<data::passive_map_t>(holder) : std::make_shared<data::passive_map_t>();
-    }
-    return *holder_cache_;
+    return kept_passives(data::valet_holder_map);
 }
 
 data::timed_passive_map& valet_unit_t::conditions_for_update() {
@@ -249,7 +237,7 @@ const data::timed_passive_map& valet_unit_t::conditions() const {
 }
 
 void valet_unit_t::clear_caches() {
-    holder_cache_.reset();
+    forget_passives();
     forget_turn_allowance();
     unit_t::clear_caches();
 }

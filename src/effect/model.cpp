@@ -360,6 +360,29 @@ math::matrix_t CEffectModel::WorldMatrix() const {
     return math::matrix_t::transformation(scale, q, pos);
 }
 
+math::matrix_t CEffectModel::TextureMatrix() const {
+    math::matrix_t scroll = math::matrix_t::scaling({uv.z - uv.x, uv.w - uv.y, 1});
+    scroll.m[2][0] = uv.x;
+    scroll.m[2][1] = uv.y;
+    return scroll;
+}
+
+bool CEffectModel::ShatterAsDrawn(float speed, double lifetime) {
+    std::u16string name;
+    if (texture) {
+        name = texture->name();
+        if (const auto slash = name.find_last_of(u"\\/"); slash != std::u16string::npos) {
+            name.erase(0, slash + 1);
+        }
+        if (const auto dot = name.find_last_of(u'.'); dot != std::u16string::npos) {
+            name.erase(dot);
+        }
+    }
+    const math::matrix_t world = WorldMatrix();
+    const math::matrix_t placement = TextureMatrix();
+    return model.Shatter(name, group, &world, &placement, speed, lifetime);
+}
+
 bool CEffectModel::Draw() {
     if (!model.IsBuilt() || !D3D_HasDevice()) {
         return true;
@@ -368,10 +391,7 @@ bool CEffectModel::Draw() {
     D3D_SetTransform(D3DTS_WORLD, WorldMatrix());
     const math::matrix_t saved_texture_matrix = device.transform(D3DTS_TEXTURE0);
     TextureStageStateSaver transform_flags(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
-    math::matrix_t scroll = math::matrix_t::scaling({uv.z - uv.x, uv.w - uv.y, 1});
-    scroll.m[2][0] = uv.x;
-    scroll.m[2][1] = uv.y;
-    device.set_transform(D3DTS_TEXTURE0, scroll);
+    device.set_transform(D3DTS_TEXTURE0, TextureMatrix());
     D3D_SetTexture(0, texture.get());
     RenderStateSaver cull(D3DRS_CULLMODE, cullBack ? D3DCULL_CCW : D3DCULL_NONE);
     RenderStateSaver depth(D3DRS_ZENABLE, depthTest ? 1 : 0);

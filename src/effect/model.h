@@ -144,6 +144,11 @@ public:
     bool Update(double seconds) override;
     bool Draw() override;
     [[nodiscard]] math::matrix_t WorldMatrix() const;
+    /// The texture's scroll as it is drawn: the uv rectangle's size as a scale, its corner as an offset.
+    [[nodiscard]] math::matrix_t TextureMatrix() const;
+    /// Breaks the mesh into flying triangles in its own group, keeping the texture placement and orientation of its
+    /// drawing; the pieces take the texture by its file name without folder or extension.
+    bool ShatterAsDrawn(float speed, double lifetime);
 
     ModelParam initial;
     double lifetime;

@@ -74,12 +74,7 @@ struct ItemList : test::menu_fixture_t {
     }
 
     std::shared_ptr<camp::itemlike_menu_t> open(std::unique_ptr<camp::itemlike_plugin_t> plugin) {
-        inputter::state_t state;
-        state.fresh_input = true;
-        camp::open_itemlist(*command, state, std::move(plugin));
-        frames(2);
-        static_cast<void>(heard());
-        return focused<camp::itemlike_menu_t>();
+        return open_list(*command, std::move(plugin));
     }
 
     /// The stack sizes of the data rows shown, which name the records by their place.

@@ -120,12 +120,7 @@ struct Targets : test::menu_fixture_t {
     }
 
     std::shared_ptr<camp::itemlike_menu_t> open_plugin(std::unique_ptr<camp::itemlike_plugin_t> plugin) {
-        inputter::state_t state;
-        state.fresh_input = true;
-        camp::open_itemlist(*command, state, std::move(plugin));
-        frames(2);
-        static_cast<void>(heard());
-        return focused<camp::itemlike_menu_t>();
+        return open_list(*command, std::move(plugin));
     }
 
     std::unique_ptr<camp::itemlike_plugin_t> menu_hooks_plugin(std::int32_t id) const {

@@ -43,6 +43,33 @@ void push_line(Interface::interface_t& facade, const std::u16string& text) {
     facade.driver()->push(facade.wait_time(line_wait_seconds))->push(facade.push_log(event_serial(), text));
 }
 
+/// One script a distinct event of the list, in the driver, one after the other; the turn waits for the last. `next`
+/// takes the first event and its repeats from the list and answers what to do just before its script runs. Where
+/// `pause_each` is set, every script waits a frame before it starts.
+template <class List, class Next>
+bool request_event_scripts(system_t& system, List& events, const std::u16string& label, bool pause_each, Next next) {
+    if (events.empty()) {
+        return false;
+    }
+    auto& facade = system.facade();
+    const auto token = std::make_shared<int>(0);
+    auto position = facade.driver()->push(facade.wait_time(0));
+    while (!events.empty()) {
+        auto show = next(events);
+        advance_event_serial();
+        auto before = [token, show = std::move(show)] {
+            static_cast<void>(token);
+            show();
+        };
+        if (pause_each) {
+            position = position->push(facade.wait_time(0));
+        }
+        position = position->push(facade.adv_request(label, before, {}));
+    }
+    block_run(system, token);
+    return true;
+}
+
 } // namespace
 
 math::point_t event_cell(std::int32_t index) {
@@ -55,43 +82,23 @@ math::point_t event_cell(std::int32_t index) {
 }
 
 bool request_capture_scripts(system_t& system) {
-    auto& events = data::dung2_record().capture_events;
-    if (events.empty()) {
-        return false;
-    }
-    auto& facade = system.facade();
-    const auto token = std::make_shared<int>(0);
-    auto position = facade.driver()->push(facade.wait_time(0));
-    while (!events.empty()) {
+    const auto next = [&system](auto& events) {
         const data::floor_event_t event = take_first_distinct(events).first;
-        advance_event_serial();
-        auto before = [token, &system, event] {
-            static_cast<void>(token);
+        return [&system, event] {
             const math::point_t cell = event_cell(event.cell);
             if (const auto& marker = scene_hooks().capture_marker) {
                 marker(system, event.id, cell);
             }
             set_named_int("BtlArg0", event.id);
         };
-        position = position->push(facade.wait_time(0))->push(facade.adv_request(u"capture", before, {}));
-    }
-    block_run(system, token);
-    return true;
+    };
+    return request_event_scripts(system, data::dung2_record().capture_events, u"capture", true, next);
 }
 
 bool request_youkon_scripts(system_t& system) {
-    auto& events = data::dung2_record().youkon_events;
-    if (events.empty()) {
-        return false;
-    }
-    auto& facade = system.facade();
-    const auto token = std::make_shared<int>(0);
-    auto position = facade.driver()->push(facade.wait_time(0));
-    while (!events.empty()) {
+    const auto next = [&system](auto& events) {
         const auto [index, count] = take_first_distinct(events);
-        advance_event_serial();
-        auto before = [token, &system, index, count] {
-            static_cast<void>(token);
+        return [&system, index, count] {
             auto& stage = system.facade();
             bt_message_t line{bt_text_expand(count == 1 ? youkon_one_text : youkon_many_text)};
             if (count != 1) {
@@ -104,25 +111,14 @@ bool request_youkon_scripts(system_t& system) {
             stage.driver()->push(stage.pop_plain_mark(event_cell(index)));
             set_named_int("BtlArg1", count);
         };
-        position = position->push(facade.adv_request(u"youkon", before, {}));
-    }
-    block_run(system, token);
-    return true;
+    };
+    return request_event_scripts(system, data::dung2_record().youkon_events, u"youkon", false, next);
 }
 
 bool request_kotodama_scripts(system_t& system) {
-    auto& events = data::dung2_record().kotodama_events;
-    if (events.empty()) {
-        return false;
-    }
-    auto& facade = system.facade();
-    const auto token = std::make_shared<int>(0);
-    auto position = facade.driver()->push(facade.wait_time(0));
-    while (!events.empty()) {
+    const auto next = [&system](auto& events) {
         const data::floor_event_t event = take_first_distinct(events).first;
-        advance_event_serial();
-        auto before = [token, &system, event] {
-            static_cast<void>(token);
+        return [&system, event] {
             auto& stage = system.facade();
             bt_message_t line{bt_text_expand(kotodama_text)};
             text_of(line, event.id);
@@ -132,10 +128,8 @@ bool request_kotodama_scripts(system_t& system) {
             set_named_int("BtlArg0", event.id & 0xFFFF);
             set_named_int("BtlArg1", group);
         };
-        position = position->push(facade.adv_request(u"kotodama", before, {}));
-    }
-    block_run(system, token);
-    return true;
+    };
+    return request_event_scripts(system, data::dung2_record().kotodama_events, u"kotodama", false, next);
 }
 
 } // namespace velmora::battle

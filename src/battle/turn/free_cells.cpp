@@ -27,29 +27,6 @@ cell_t turned(cell_t offset, std::int32_t quarter) {
     }
 }
 
-/// The cells of ring r clockwise (y downwards) from (0, r), as a count of steps along the perimeter. Turned, the ring
-/// starts r cells straight ahead.
-cell_t ring_cell(std::int32_t r, std::int32_t step) {
-    // From (0, r) left to (-r, r), up to (-r, -r), right to (r, -r), down to (r, r), left back to (1, r).
-    if (step <= r) {
-        return {-step, r};
-    }
-    step -= r;
-    if (step <= 2 * r) {
-        return {-r, r - step};
-    }
-    step -= 2 * r;
-    if (step <= 2 * r) {
-        return {-r + step, -r};
-    }
-    step -= 2 * r;
-    if (step <= 2 * r) {
-        return {r, -r + step};
-    }
-    step -= 2 * r;
-    return {r - step, r};
-}
-
 /// The cells of ring r clockwise (y downwards) from the corner (-r, r). Turned, the ring starts r cells ahead on the
 /// diagonal.
 cell_t corner_ring_cell(std::int32_t r, std::int32_t step) {
@@ -67,6 +44,16 @@ cell_t corner_ring_cell(std::int32_t r, std::int32_t step) {
     }
     step -= 2 * r;
     return {r - step, r};
+}
+
+/// The cells of ring r clockwise (y downwards) from (0, r), as a count of steps along the perimeter. Turned, the ring
+/// starts r cells straight ahead.
+cell_t ring_cell(std::int32_t r, std::int32_t step) {
+    // From (0, r) left to the corner (-r, r), then round the ring as from that corner.
+    if (step <= r) {
+        return {-step, r};
+    }
+    return corner_ring_cell(r, step - r);
 }
 
 std::optional<cell_t> placed(cell_t centre, std::int32_t index, std::int32_t direction) {

@@ -1,7 +1,6 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/player_rules.h"
 #include "battle/unit/unit_hooks.h"
-#include "data/config.h"
 #include "store/passives/holders.h"
 #include "store/state/derived.h"
 #include "store/state/tables.h"
@@ -10,19 +9,9 @@ namespace velmora::battle::unit {
 
 namespace {
 
-constexpr std::int32_t level_cap_cell = 6;
-constexpr std::int32_t default_level_cap = 100;
-constexpr std::int32_t unlimited_turns_passive = 29;
 constexpr gameid::ITEM_ID no_attack_item = 0x22ffffff;
 
 } // namespace
-
-struct bogey_unit_t::equipment_cache_t {
-    /// The store's change counter when it was worked out: any change of the game state may change what is worn.
-    std::int32_t key = 0;
-    stat_block_t base{};
-    stat_block_t result{};
-};
 
 // The pursuer never hides: its npc part stays as constructed.
 bogey_unit_t::bogey_unit_t(unit_params_t&& params) : npc_unit_t(std::move(params)) {}
@@ -46,7 +35,7 @@ std::int32_t bogey_unit_t::max_level() const {
 }
 
 std::int32_t bogey_unit_t::level_cap() const {
-    return config_int_or(level_cap_cell, default_level_cap);
+    return player_level_cap();
 }
 
 info::level_result_t bogey_unit_t::set_level(std::int32_t /*level*/) {
@@ -97,13 +86,7 @@ bool bogey_unit_t::attack_overridden() const {
 }
 
 turn_allowance_t bogey_unit_t::turn_allowance() {
-    if (has_passive(unlimited_turns_passive)) {
-        return {0, true};
-    }
-    if (turn_allowance_cache_ == 0) {
-        turn_allowance_cache_ = player_turn_allowance(*this);
-    }
-    return {turn_allowance_cache_, false};
+    return kept_turn_allowance([this] { return player_turn_allowance(*this); });
 }
 
 std::unique_ptr<advance_conditions_result_t> bogey_unit_t::advance_conditions() {
@@ -112,34 +95,19 @@ std::unique_ptr<advance_conditions_result_t> bogey_unit_t::advance_conditions() 
 
 void bogey_unit_t::passive_stat_bonus(stat_block_t& out, const stat_block_t& base) const {
     unit_t::passive_stat_bonus(out, base);
-    if (data::has_dungeon_record()) {
-        out[0] += data::dungeon_data().max_hp_bonus;
-    }
+    add_dungeon_hp_bonus(out);
 }
 
 void bogey_unit_t::equipment_stats(stat_block_t& out, const stat_block_t& base) const {
-    const std::int32_t key = data::store_change_counter();
-    if (equipment_cache_ && equipment_cache_->key == key && equipment_cache_->base == base) {
-        out = equipment_cache_->result;
-        return;
-    }
-    const auto& hook = unit_hooks().equipment_stats;
-    out = hook && record() ? hook(base, record()->id) : stat_block_t{};
-    equipment_cache_ = std::make_unique<equipment_cache_t>(equipment_cache_t{key, base, out});
+    out = equipment_cache_.stats(*this, base);
 }
 
 void bogey_unit_t::add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const {
-    stat_block_t added;
-    equipment_stats(added, base);
-    for (std::size_t i = 0; i < inout.size(); ++i) {
-        inout[i] += added[i];
-    }
+    equipment_cache_.add(*this, inout, base);
 }
 
 const data::passive_map_t& bogey_unit_t::passive_holder() const {
-    static const data::passive_map_t none;
-    const data::passive_map_ptr shared = data::current_player_passives();
-    return shared ? *shared : none;
+    return player_passive_holder();
 }
 
 data::timed_passive_map& bogey_unit_t::conditions_for_update() {
@@ -153,7 +121,7 @@ const data::timed_passive_map& bogey_unit_t::conditions() const {
 }
 
 void bogey_unit_t::reset_turn_caches() {
-    turn_allowance_cache_ = 0;
+    forget_turn_allowance();
     attack_item_ = 0;
     equipment_cache_.reset();
     clear_caches();

@@ -24,9 +24,6 @@ namespace {
 
 constexpr std::int32_t enemy_level_cap = 32767;
 constexpr double full_hp_request = 99999;
-constexpr std::int32_t turn_allowance_cell = 96;
-constexpr std::int32_t default_turn_allowance = 2;
-constexpr std::int32_t unlimited_turns_passive = 29;
 constexpr std::int32_t pinch_low_cell = 28;
 constexpr std::int32_t pinch_high_cell = 29;
 constexpr gameid::CONDITION_ID hiding = 0x24000019;
@@ -319,20 +316,8 @@ bool enemy_unit_t::in_pinch() const {
 }
 
 turn_allowance_t enemy_unit_t::turn_allowance() {
-    if (has_passive(unlimited_turns_passive)) {
-        return {0, true};
-    }
-    if (turn_allowance_cache_ == 0) {
-        turn_allowance_cache_ = config_int_or(turn_allowance_cell, default_turn_allowance);
-    }
-    return {turn_allowance_cache_, false};
+    return kept_turn_allowance(configured_turn_allowance);
 }
-
-void enemy_unit_t::equipment_stats(stat_block_t& out, const stat_block_t& /*base*/) const {
-    out.fill(0);
-}
-
-void enemy_unit_t::add_equipment_stats(stat_block_t& /*inout*/, const stat_block_t& /*base*/) const {}
 
 bool enemy_unit_t::change_race(const info::unitinf_t* race, bool kind_flag, bool forced, std::int32_t arg) {
     const bool changed = unit_t::change_race(race, kind_flag, forced, arg);
@@ -375,19 +360,7 @@ bool enemy_unit_t::is_hidden() const {
 // Passives and conditions.
 
 const data::passive_map_t& enemy_unit_t::passive_holder() const {
-    if (!holder_cache_) {
-        const passive_records_t sources = passive_records();
-        const bool extra =
-            (type & (type_bit::enemy_transformed | type_bit::player_transformed | type_bit::companion_transformed)) !=
-            0;
-        data::passive_map_ptr holder;
-        if (record()) {
-            (void)data::make_unit_holder(holder, *record(), sources, extra);
-        }
-        holder_cache_ =
-            holder ? std::const_pointer_cast<data::passive_map_t>(holder) : std::make_shared<data::passive_map_t>();
-    }
-    return *holder_cache_;
+    return kept_passives(data::make_unit_holder);
 }
 
 data::timed_passive_map& enemy_unit_t::conditions_for_update() {
@@ -399,8 +372,8 @@ const data::timed_passive_map& enemy_unit_t::conditions() const {
 }
 
 void enemy_unit_t::clear_caches() {
-    holder_cache_.reset();
-    turn_allowance_cache_ = 0;
+    forget_passives();
+    forget_turn_allowance();
     unit_t::clear_caches();
 }
 

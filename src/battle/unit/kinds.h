@@ -1,6 +1,8 @@
 #pragma once
 
+#include "battle/unit/player_rules.h"
 #include "battle/unit/unit.h"
+#include "store/passives/holders.h"
 #include "store/records/item_record.h"
 
 #include <array>
@@ -98,8 +100,7 @@ public:
     std::set<std::int32_t> used_ids;
 
 private:
-    struct equipment_cache_t;
-    mutable std::unique_ptr<equipment_cache_t> equipment_cache_;
+    mutable worn_stats_cache_t equipment_cache_;
 };
 
 /// What the player keeps in the store during a battle.
@@ -191,15 +192,36 @@ public:
     std::shared_ptr<complete_resist_passives_t> resist_table;
     std::int32_t resist_group = -1;
 
+    /// An npc wears nothing.
+    void equipment_stats(stat_block_t& out, const stat_block_t& base) const override;
+    void add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const override;
+
 protected:
     explicit npc_unit_t(unit_params_t&& params);
     /// The kinds call it once their part is built: a unit that holds passive 91 registers when it first acts.
     void init_stealth();
+    /// Without limit while the unit holds passive 29; else what `count` gives, worked out once and kept until
+    /// `forget_turn_allowance`.
+    [[nodiscard]] turn_allowance_t kept_turn_allowance(const std::function<std::int32_t()>& count);
+    void forget_turn_allowance() { turn_allowance_cache_ = 0; }
+    /// The turn allowance that the configuration gives enemies and companions.
+    [[nodiscard]] static std::int32_t configured_turn_allowance();
+
+    /// How a kind makes its passives from its record and passive sources; `extra` while its shape is changed.
+    using holder_builder_t = const data::passive_map_t& (*)(data::passive_map_ptr& holder, const info::unitinf_t& unit,
+                                                            data::passive_sources_t sources, bool extra);
+    /// The passives that `build` makes, worked out once and kept until `forget_passives`; none without a record.
+    [[nodiscard]] const data::passive_map_t& kept_passives(holder_builder_t build) const;
+    void forget_passives() const { holder_cache_.reset(); }
 
     double last_stealth_alpha_ = 0;
     /// -1 a stealthy unit not yet registered, 1 registered or not stealthy, 0 as constructed.
     std::int32_t registration_ = 0;
     bool stealth_ = false;
+
+private:
+    std::int32_t turn_allowance_cache_ = 0;
+    mutable std::shared_ptr<data::passive_map_t> holder_cache_;
 };
 
 /// The npcs whose controllers show and hide them, in the order they first acted.
@@ -230,8 +252,6 @@ public:
     bool set_hp(double value, bool clamp, double maximum) override;
     bool set_hp(double value, bool clamp) override;
     [[nodiscard]] turn_allowance_t turn_allowance() override;
-    void equipment_stats(stat_block_t& out, const stat_block_t& base) const override;
-    void add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const override;
     bool change_race(const info::unitinf_t* race, bool kind_flag, bool forced, std::int32_t arg) override;
     [[nodiscard]] const data::passive_map_t& passive_holder() const override;
     data::timed_passive_map& conditions_for_update() override;
@@ -262,8 +282,6 @@ public:
     std::weak_ptr<unit_t> follow_target;
 
 private:
-    mutable std::shared_ptr<data::passive_map_t> holder_cache_;
-    std::int32_t turn_allowance_cache_ = 0;
 };
 
 /// An enemy, with its state in one record saved as a kdl block.
@@ -298,8 +316,6 @@ public:
     bool set_hp(double value, bool clamp) override;
     [[nodiscard]] bool in_pinch() const override;
     [[nodiscard]] turn_allowance_t turn_allowance() override;
-    void equipment_stats(stat_block_t& out, const stat_block_t& base) const override;
-    void add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const override;
     bool change_race(const info::unitinf_t* race, bool kind_flag, bool forced, std::int32_t arg) override;
     [[nodiscard]] bool is_inanimate() const override;
     [[nodiscard]] bool is_inanimate_for_targets() const override;
@@ -338,8 +354,6 @@ private:
     mutable bool record_ready_ = false;
     mutable std::vector<std::uint8_t> saved_block_;
     mutable bool block_valid_ = false;
-    mutable std::shared_ptr<data::passive_map_t> holder_cache_;
-    std::int32_t turn_allowance_cache_ = 0;
 };
 
 /// The record of an item that an enemy carries: equipment in the long form, anything else one of it.
@@ -380,10 +394,8 @@ public:
     void reset_turn_caches();
 
 private:
-    struct equipment_cache_t;
-    std::int32_t turn_allowance_cache_ = 0;
     gameid::ITEM_ID attack_item_ = 0;
-    mutable std::unique_ptr<equipment_cache_t> equipment_cache_;
+    mutable worn_stats_cache_t equipment_cache_;
 };
 
 } // namespace velmora::battle::unit

@@ -1,5 +1,6 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit_hooks.h"
+#include "data/config.h"
 #include "data/tables/passive.h"
 #include "data/tables/unit.h"
 
@@ -11,6 +12,9 @@ namespace velmora::battle::unit {
 namespace {
 
 constexpr std::int32_t stealth_passive = 91;
+constexpr std::int32_t unlimited_turns_passive = 29;
+constexpr std::int32_t turn_allowance_cell = 96;
+constexpr std::int32_t default_turn_allowance = 2;
 
 } // namespace
 
@@ -127,6 +131,42 @@ std::shared_ptr<complete_resist_passives_t> complete_resist_passives(npc_unit_t&
     unit.resist_table = table;
     unit.resist_group = group;
     return table;
+}
+
+void npc_unit_t::equipment_stats(stat_block_t& out, const stat_block_t& /*base*/) const {
+    out.fill(0);
+}
+
+void npc_unit_t::add_equipment_stats(stat_block_t& /*inout*/, const stat_block_t& /*base*/) const {}
+
+turn_allowance_t npc_unit_t::kept_turn_allowance(const std::function<std::int32_t()>& count) {
+    if (has_passive(unlimited_turns_passive)) {
+        return {0, true};
+    }
+    if (turn_allowance_cache_ == 0) {
+        turn_allowance_cache_ = count();
+    }
+    return {turn_allowance_cache_, false};
+}
+
+std::int32_t npc_unit_t::configured_turn_allowance() {
+    return config_int_or(turn_allowance_cell, default_turn_allowance);
+}
+
+const data::passive_map_t& npc_unit_t::kept_passives(holder_builder_t build) const {
+    if (!holder_cache_) {
+        const passive_records_t sources = passive_records();
+        const bool extra =
+            (type & (type_bit::enemy_transformed | type_bit::player_transformed | type_bit::companion_transformed)) !=
+            0;
+        data::passive_map_ptr holder;
+        if (record()) {
+            (void)build(holder, *record(), sources, extra);
+        }
+        holder_cache_ =
+            holder ? std::const_pointer_cast<data::passive_map_t>(holder) : std::make_shared<data::passive_map_t>();
+    }
+    return *holder_cache_;
 }
 
 } // namespace velmora::battle::unit

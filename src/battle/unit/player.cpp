@@ -101,6 +101,40 @@ std::int32_t player_turn_allowance(const unit_t& unit) {
     return count;
 }
 
+std::int32_t player_level_cap() {
+    return config_int_or(level_cap_cell, default_level_cap);
+}
+
+const data::passive_map_t& player_passive_holder() {
+    static const data::passive_map_t none;
+    const data::passive_map_ptr shared = data::current_player_passives();
+    return shared ? *shared : none;
+}
+
+void add_dungeon_hp_bonus(stat_block_t& out) {
+    if (data::has_dungeon_record()) {
+        out[0] += data::dungeon_data().max_hp_bonus;
+    }
+}
+
+stat_block_t worn_stats_cache_t::stats(const unit_t& unit, const stat_block_t& base) {
+    const std::int32_t key = data::store_change_counter();
+    if (kept_ && kept_->key == key && kept_->base == base) {
+        return kept_->result;
+    }
+    const auto& hook = unit_hooks().equipment_stats;
+    const stat_block_t result = hook && unit.record() ? hook(base, unit.record()->id) : stat_block_t{};
+    kept_ = kept_t{key, base, result};
+    return result;
+}
+
+void worn_stats_cache_t::add(const unit_t& unit, stat_block_t& inout, const stat_block_t& base) {
+    const stat_block_t added = stats(unit, base);
+    for (std::size_t i = 0; i < inout.size(); ++i) {
+        inout[i] += added[i];
+    }
+}
+
 player_unit_t::player_unit_t(unit_params_t&& params) : unit_t(std::move(params)) {
     const data::timed_passive_map& now = data::status_data().timed;
     if (holds(now, transformed)) {
@@ -161,7 +195,7 @@ std::int32_t player_unit_t::max_level() const {
 }
 
 std::int32_t player_unit_t::level_cap() const {
-    return config_int_or(level_cap_cell, default_level_cap);
+    return player_level_cap();
 }
 
 info::level_result_t player_unit_t::set_level(std::int32_t /*level*/) {
@@ -281,35 +315,15 @@ std::unique_ptr<advance_conditions_result_t> player_unit_t::advance_conditions()
 
 void player_unit_t::passive_stat_bonus(stat_block_t& out, const stat_block_t& base) const {
     unit_t::passive_stat_bonus(out, base);
-    if (data::has_dungeon_record()) {
-        out[0] += data::dungeon_data().max_hp_bonus;
-    }
+    add_dungeon_hp_bonus(out);
 }
 
-struct player_unit_t::equipment_cache_t {
-    /// The store's change counter when it was worked out: any change of the game state may change what is worn.
-    std::int32_t key = 0;
-    stat_block_t base{};
-    stat_block_t result{};
-};
-
 void player_unit_t::equipment_stats(stat_block_t& out, const stat_block_t& base) const {
-    const std::int32_t key = data::store_change_counter();
-    if (equipment_cache_ && equipment_cache_->key == key && equipment_cache_->base == base) {
-        out = equipment_cache_->result;
-        return;
-    }
-    const auto& hook = unit_hooks().equipment_stats;
-    out = hook && record() ? hook(base, record()->id) : stat_block_t{};
-    equipment_cache_ = std::make_unique<equipment_cache_t>(equipment_cache_t{key, base, out});
+    out = equipment_cache_.stats(*this, base);
 }
 
 void player_unit_t::add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const {
-    stat_block_t added;
-    equipment_stats(added, base);
-    for (std::size_t i = 0; i < inout.size(); ++i) {
-        inout[i] += added[i];
-    }
+    equipment_cache_.add(*this, inout, base);
 }
 
 bool player_unit_t::change_race(const info::unitinf_t* race, bool kind_flag, bool forced, std::int32_t arg) {
@@ -325,9 +339,7 @@ bool player_unit_t::change_race(const info::unitinf_t* race, bool kind_flag, boo
 }
 
 const data::passive_map_t& player_unit_t::passive_holder() const {
-    static const data::passive_map_t none;
-    const data::passive_map_ptr shared = data::current_player_passives();
-    return shared ? *shared : none;
+    return player_passive_holder();
 }
 
 data::timed_passive_map& player_unit_t::conditions_for_update() {

@@ -1,7 +1,6 @@
 #include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit_hooks.h"
-#include "data/config.h"
 #include "data/tables/difficulty.h"
 #include "data/tables/master.h"
 #include "data/tables/unit.h"
@@ -22,9 +21,6 @@ namespace {
 
 constexpr gameid::CONDITION_ID transformed = 0x24000012;
 constexpr gameid::CONDITION_ID kept_active = 0x24000035;
-constexpr std::int32_t unlimited_turns_passive = 29;
-constexpr std::int32_t turn_allowance_cell = 96;
-constexpr std::int32_t default_turn_allowance = 2;
 constexpr double full = std::numeric_limits<double>::max();
 
 bool holds(const data::timed_passive_map& conditions, gameid::CONDITION_ID id) {
@@ -213,20 +209,8 @@ bool valet_unit_t::set_hp(double value, bool clamp) {
 }
 
 turn_allowance_t valet_unit_t::turn_allowance() {
-    if (has_passive(unlimited_turns_passive)) {
-        return {0, true};
-    }
-    if (turn_allowance_cache_ == 0) {
-        turn_allowance_cache_ = config_int_or(turn_allowance_cell, default_turn_allowance);
-    }
-    return {turn_allowance_cache_, false};
+    return kept_turn_allowance(configured_turn_allowance);
 }
-
-void valet_unit_t::equipment_stats(stat_block_t& out, const stat_block_t& /*base*/) const {
-    out.fill(0);
-}
-
-void valet_unit_t::add_equipment_stats(stat_block_t& /*inout*/, const stat_block_t& /*base*/) const {}
 
 bool valet_unit_t::change_race(const info::unitinf_t* race, bool kind_flag, bool forced, std::int32_t arg) {
     bool changed = false;
@@ -239,19 +223,7 @@ bool valet_unit_t::change_race(const info::unitinf_t* race, bool kind_flag, bool
 }
 
 const data::passive_map_t& valet_unit_t::passive_holder() const {
-    if (!holder_cache_) {
-        const passive_records_t sources = passive_records();
-        const bool extra =
-            (type & (type_bit::enemy_transformed | type_bit::player_transformed | type_bit::companion_transformed)) !=
-            0;
-        data::passive_map_ptr holder;
-        if (record()) {
-            (void)data::valet_holder_map(holder, *record(), sources, extra);
-        }
-        holder_cache_ =
-            holder ? std::const_pointer_cast<data::passive_map_t>(holder) : std::make_shared<data::passive_map_t>();
-    }
-    return *holder_cache_;
+    return kept_passives(data::valet_holder_map);
 }
 
 data::timed_passive_map& valet_unit_t::conditions_for_update() {
@@ -265,8 +237,8 @@ const data::timed_passive_map& valet_unit_t::conditions() const {
 }
 
 void valet_unit_t::clear_caches() {
-    holder_cache_.reset();
-    turn_allowance_cache_ = 0;
+    forget_passives();
+    forget_turn_allowance();
     unit_t::clear_caches();
 }
 

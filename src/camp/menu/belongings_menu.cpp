@@ -112,22 +112,9 @@ result_id belongings_row_t::decide(itemlike_menu_t& menu, menu2::CMenu2Item& /*c
                                    bool /*by_mouse*/) const {
     system_t& scene = menu.scene();
     const std::int32_t screen_row = menu.widget() ? menu.widget()->cursor_screen_row() : 0;
-    inputter::state_t local = state;
-    const bool opened = menu.open_child(local, [&](const node_t::chain_t& chain) -> std::shared_ptr<node_t> {
-        auto commands = pre_shared::make<belongings_menu_t>(scene, chain, *this, screen_row);
-        return commands->widget() ? commands : nullptr;
+    return open_remembering_worn(menu, state, item(), remembered_.get(), [&](const node_t::chain_t& chain) {
+        return pre_shared::make<belongings_menu_t>(scene, chain, *this, screen_row);
     });
-    if (!opened) {
-        play_menu_sound(menu_sound::refuse);
-        return io_t::result_refused;
-    }
-    if (remembered_) {
-        const std::int32_t part = equipment_class(item());
-        *remembered_ =
-            part == 3 || !item().is_worn() ? remembered_item_t{} : remembered_item_t{item().id, item().level, part};
-    }
-    play_menu_sound(menu_sound::decide);
-    return io_t::result_stay;
 }
 
 std::unique_ptr<itemlike_data_t> belongings_list_plugin_t::make_data(const data::item_record_t& record,

@@ -541,6 +541,16 @@ std::shared_ptr<itemlike_menu_t> make_root_itemlist(system_t& scene, std::unique
 itemlike_submenu_t::itemlike_submenu_t(system_t& scene, const chain_t& parent_chain, const itemlike_data_t& row)
     : menu_node_t(scene, parent_chain), row_data_(row.clone()) {}
 
+menu2::Input_ID itemlike_submenu_t::remap_sides_to_pages(menu2::Input_ID id, bool repeat, bool second) {
+    if (id == Input_ID::Left) {
+        return Input_ID::PageDown;
+    }
+    if (id == Input_ID::Right) {
+        return Input_ID::PageUp;
+    }
+    return menu_node_t::remap_input(id, repeat, second);
+}
+
 std::pair<std::int32_t, std::int32_t> command_of(const any::CAny* payload) {
     if (const auto* command = payload_as<race_with<std::int32_t>>(payload)) {
         return {command->id, command->unit};

@@ -251,6 +251,10 @@ public:
 
     [[nodiscard]] const itemlike_data_t& row_data() const { return *row_data_; }
 
+protected:
+    /// For the lists that pick an amount: left and right turn the pages, the rest as in any menu.
+    [[nodiscard]] menu2::Input_ID remap_sides_to_pages(menu2::Input_ID id, bool repeat, bool second);
+
 private:
     std::unique_ptr<itemlike_data_t> row_data_;
 };

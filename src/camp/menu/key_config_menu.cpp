@@ -85,6 +85,22 @@ bool counts_on_release(std::span<const std::uint8_t> keys, std::uint8_t key) {
     return std::ranges::find(keys, key) != keys.end();
 }
 
+/// Whether a key or button counts this frame: when it is let go for those that act on release, else when it is
+/// pressed. One that was held when the reception opened counts no release until it has been let go once.
+template <class Controls>
+bool counts_now(const Controls& controls, std::size_t index, bool on_release, bool& held_at_opening) {
+    if (!on_release) {
+        return controls.pressed(index);
+    }
+    if (held_at_opening) {
+        if (!controls.down(index)) {
+            held_at_opening = false;
+        }
+        return false;
+    }
+    return controls.released(index);
+}
+
 } // namespace
 
 std::span<const std::int32_t> key_config_actions(side_t side) {
@@ -460,20 +476,9 @@ bool kc_reception_node_t::capture_key(std::uint8_t key, inputter::state_t& state
         play_menu_sound(menu_sound::refuse);
         return false;
     }
-    for (const std::int32_t other : check.ids) {
-        set_key(other, 0);
-    }
-    if (const std::int32_t other = excluded_by(action_)) {
-        set_key(other, 0);
-    }
-    if (!set_key(action_, key)) {
-        play_menu_sound(menu_sound::refuse);
-        return false;
-    }
-    const bool saved = commit();
-    play_menu_sound(saved ? menu_sound::decide : menu_sound::refuse);
-    finish(state);
-    return true;
+    return settle_binding(
+        check.ids,
+        [this, key](std::int32_t action, bool take) { return set_key(action, take ? key : std::uint8_t{0}); }, state);
 }
 
 bool kc_reception_node_t::capture_button(std::int32_t button, inputter::state_t& state) {
@@ -482,13 +487,21 @@ bool kc_reception_node_t::capture_button(std::int32_t button, inputter::state_t&
         play_menu_sound(menu_sound::refuse);
         return false;
     }
-    for (const std::int32_t other : conflicts) {
-        set_pad(other, -1);
+    return settle_binding(
+        conflicts, [this, button](std::int32_t action, bool take) { return set_pad(action, take ? button : -1); },
+        state);
+}
+
+bool kc_reception_node_t::settle_binding(std::span<const std::int32_t> others,
+                                         const std::function<bool(std::int32_t, bool)>& bind,
+                                         inputter::state_t& state) {
+    for (const std::int32_t other : others) {
+        bind(other, false);
     }
     if (const std::int32_t other = excluded_by(action_)) {
-        set_pad(other, -1);
+        bind(other, false);
     }
-    if (!set_pad(action_, button)) {
+    if (!bind(action_, true)) {
         play_menu_sound(menu_sound::refuse);
         return false;
     }
@@ -518,19 +531,8 @@ void kc_reception_node_t::input(inputter::state_t& state) {
             if (key == VK_ESCAPE) {
                 continue;
             }
-            bool counted = false;
-            if (counts_on_release(released_keys, key)) {
-                if (key_held_at_opening_[code]) {
-                    if (!keys.down(code)) {
-                        key_held_at_opening_[code] = false;
-                    }
-                    continue;
-                }
-                counted = keys.released(code);
-            } else {
-                counted = keys.pressed(code);
-            }
-            if (counted && capture_key(key, state)) {
+            const bool on_release = counts_on_release(released_keys, key);
+            if (counts_now(keys, code, on_release, key_held_at_opening_[code]) && capture_key(key, state)) {
                 return;
             }
         }
@@ -539,19 +541,8 @@ void kc_reception_node_t::input(inputter::state_t& state) {
     const auto& buttons = device->pad().buttons();
     for (std::int32_t button = 0; button < static_cast<std::int32_t>(pad_buttons); ++button) {
         const auto index = static_cast<std::size_t>(button);
-        bool counted = false;
-        if (std::ranges::find(released_buttons, button) != std::end(released_buttons)) {
-            if (button_held_at_opening_[index]) {
-                if (!buttons.down(index)) {
-                    button_held_at_opening_[index] = false;
-                }
-                continue;
-            }
-            counted = buttons.released(index);
-        } else {
-            counted = buttons.pressed(index);
-        }
-        if (counted && capture_button(button, state)) {
+        const bool on_release = std::ranges::find(released_buttons, button) != std::end(released_buttons);
+        if (counts_now(buttons, index, on_release, button_held_at_opening_[index]) && capture_button(button, state)) {
             return;
         }
     }

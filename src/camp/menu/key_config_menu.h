@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -151,6 +152,10 @@ private:
     /// True when the key or button was bound and the node closed.
     bool capture_key(std::uint8_t key, inputter::state_t& state);
     bool capture_button(std::int32_t button, inputter::state_t& state);
+    /// With the new binding set through `bind`: takes the control from `others` and from the action that excludes this
+    /// one, binds it again and saves. `bind(action, true)` binds the new control, `bind(action, false)` clears.
+    bool settle_binding(std::span<const std::int32_t> others, const std::function<bool(std::int32_t, bool)>& bind,
+                        inputter::state_t& state);
     void finish(inputter::state_t& state);
 
     data::side_t side_;

@@ -24,8 +24,6 @@
 namespace velmora::camp {
 namespace {
 
-using menu2::Input_ID;
-
 constexpr std::uint32_t white = 0xFFFFFFFF;
 constexpr std::uint32_t grey = 0xFF808080;
 
@@ -129,22 +127,9 @@ void refine_row_t::on_entry(tokens_t& tokens) const {
 result_id refine_row_t::decide(itemlike_menu_t& menu, menu2::CMenu2Item& /*cell*/, const inputter::state_t& state,
                                bool /*by_mouse*/) const {
     system_t& scene = menu.scene();
-    inputter::state_t local = state;
-    const bool opened = menu.open_child(local, [&](const node_t::chain_t& chain) -> std::shared_ptr<node_t> {
-        auto levels = pre_shared::make<refine_menu_t>(scene, chain, *this);
-        return levels->widget() ? levels : nullptr;
+    return open_remembering_worn(menu, state, item(), remembered_.get(), [&](const node_t::chain_t& chain) {
+        return pre_shared::make<refine_menu_t>(scene, chain, *this);
     });
-    if (!opened) {
-        play_menu_sound(menu_sound::refuse);
-        return io_t::result_refused;
-    }
-    if (remembered_) {
-        const std::int32_t part = equipment_class(item());
-        *remembered_ =
-            part == 3 || !item().is_worn() ? remembered_item_t{} : remembered_item_t{item().id, item().level, part};
-    }
-    play_menu_sound(menu_sound::decide);
-    return io_t::result_stay;
 }
 
 void refine_plugin_t::place(menu_point_t& origin) {
@@ -207,13 +192,7 @@ void refine_menu_t::fill(widget_t& widget) {
 }
 
 menu2::Input_ID refine_menu_t::remap_input(menu2::Input_ID id, bool repeat, bool second) {
-    if (id == Input_ID::Left) {
-        return Input_ID::PageDown;
-    }
-    if (id == Input_ID::Right) {
-        return Input_ID::PageUp;
-    }
-    return itemlike_submenu_t::remap_input(id, repeat, second);
+    return remap_sides_to_pages(id, repeat, second);
 }
 
 void refine_menu_t::decide(menu2::CMenu2Item* /*cell*/, const any::CAny* payload, inputter::state_t& state,

@@ -35,8 +35,6 @@
 namespace velmora::camp {
 namespace {
 
-using menu2::Input_ID;
-
 constexpr std::int32_t currency_ceiling_cell = 9;
 constexpr std::size_t left_control = 0xA2;
 constexpr std::size_t right_control = 0xA3;
@@ -503,6 +501,26 @@ void return_to_remembered(
     }
 }
 
+result_id open_remembering_worn(itemlike_menu_t& menu, const inputter::state_t& state, const data::item_record_t& item,
+                                remembered_item_t* remembered,
+                                const std::function<std::shared_ptr<menu_node_t>(const node_t::chain_t&)>& make) {
+    inputter::state_t local = state;
+    const bool opened = menu.open_child(local, [&](const node_t::chain_t& chain) -> std::shared_ptr<node_t> {
+        std::shared_ptr<menu_node_t> child = make(chain);
+        return child->widget() ? child : nullptr;
+    });
+    if (!opened) {
+        play_menu_sound(menu_sound::refuse);
+        return io_t::result_refused;
+    }
+    if (remembered) {
+        const std::int32_t part = equipment_class(item);
+        *remembered = part == 3 || !item.is_worn() ? remembered_item_t{} : remembered_item_t{item.id, item.level, part};
+    }
+    play_menu_sound(menu_sound::decide);
+    return io_t::result_stay;
+}
+
 // The quantity menu.
 
 trade_menu_t::trade_menu_t(system_t& scene, const chain_t& parent_chain, const trade_row_t& row,
@@ -559,13 +577,7 @@ void trade_menu_t::fill(widget_t& widget) {
 }
 
 menu2::Input_ID trade_menu_t::remap_input(menu2::Input_ID id, bool repeat, bool second) {
-    if (id == Input_ID::Left) {
-        return Input_ID::PageDown;
-    }
-    if (id == Input_ID::Right) {
-        return Input_ID::PageUp;
-    }
-    return itemlike_submenu_t::remap_input(id, repeat, second);
+    return remap_sides_to_pages(id, repeat, second);
 }
 
 void trade_menu_t::decide(menu2::CMenu2Item* /*cell*/, const any::CAny* payload, inputter::state_t& state,

@@ -136,6 +136,13 @@ void return_to_remembered(
     widget::menu::menu_t& widget, remembered_item_t& remembered,
     const std::function<bool(const itemlike_data_t& row, const remembered_item_t& wanted)>& matches);
 
+/// Opens the sub-menu that `make` builds for a row of the belongings, with a refusal when it has no widget; once it is
+/// open, a worn weapon, protector or accessory of the row is remembered for the list's return to it, and anything else
+/// leaves nothing to return to.
+result_id open_remembering_worn(itemlike_menu_t& menu, const inputter::state_t& state, const data::item_record_t& item,
+                                remembered_item_t* remembered,
+                                const std::function<std::shared_ptr<menu_node_t>(const node_t::chain_t&)>& make);
+
 /// An item of the belongings that the shop buys.
 class sale_row_t final : public trade_row_t {
 public:

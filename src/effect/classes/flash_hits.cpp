@@ -146,6 +146,14 @@ void pick(const colour_set_t& set, std::int32_t kind, std::uint32_t* a, std::uin
     }
 }
 
+/// The glows at the heart of a hit: two "ball_02" and a "hit1", `g` times as wide and `stretch` times as tall.
+void hit_cores(const math::vec3_t& position, float size, float g, float stretch, std::uint32_t colour, float angle,
+               double delay) {
+    core(u"ball_02", position, {0.4f * size * g, 0.4f * size * stretch}, colour, angle, delay);
+    core(u"ball_02", position, {0.9f * size * g, 0.9f * size * stretch}, colour, angle, delay);
+    core(u"hit1", position, {1.2f * size * g, 1.2f * size * stretch}, colour, angle, delay);
+}
+
 } // namespace
 
 void SpawnFlashHit(const math::vec3_t& position, std::uint32_t colour_a, float size, float angle,
@@ -155,9 +163,7 @@ void SpawnFlashHit(const math::vec3_t& position, std::uint32_t colour_a, float s
         flash->animSize.set(TrackLerp<math::vec2_t>, EaseLinear, {0, 5 * size});
         flash->animAlpha.set(TrackFade, EaseLinear, 0.1f, 0.7f);
     }
-    core(u"ball_02", position, {0.4f * size * g, 0.4f * size * stretch}, colour_b, angle, delay);
-    core(u"ball_02", position, {0.9f * size * g, 0.9f * size * stretch}, colour_b, angle, delay);
-    core(u"hit1", position, {1.2f * size * g, 1.2f * size * stretch}, colour_b, angle, delay);
+    hit_cores(position, size, g, stretch, colour_b, angle, delay);
     if (!with_streaks) {
         return;
     }
@@ -179,9 +185,7 @@ void SpawnFlashHit(const math::vec3_t& position, std::uint32_t colour_a, float s
 }
 
 void SpawnStarSparks(const math::vec3_t& position, std::uint32_t colour, float size, double delay) {
-    core(u"ball_02", position, {0.4f * size, 0.4f * size}, colour, 0, delay);
-    core(u"ball_02", position, {0.9f * size, 0.9f * size}, colour, 0, delay);
-    core(u"hit1", position, {1.2f * size, 1.2f * size}, colour, 0, delay);
+    hit_cores(position, size, 1, 1, colour, 0, delay);
 }
 
 void SpawnDoubleRing(const math::vec3_t& position, std::uint32_t colour, float size, double delay) {

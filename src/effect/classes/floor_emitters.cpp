@@ -92,7 +92,7 @@ void rising_spark(const math::vec3_t& p, float s, std::u16string_view texture, s
 
 } // namespace
 
-CHeldFloorMark::CHeldFloorMark(const math::vec3_t& position, float scale, std::int32_t slot)
+CHeldFloorMark::CHeldFloorMark(std::int32_t slot, const math::vec3_t& position, float scale)
     : CEffect(never_drawn_group, 1, 1, 0, slot), pos_(position), scale_(scale) {}
 
 void CHeldFloorMark::SetPosition(const math::vec3_t* position) {
@@ -124,7 +124,7 @@ bool CHeldFloorMark::Update(double seconds) {
 }
 
 CSquareTrap::CSquareTrap(const math::vec3_t& position, std::uint32_t colour, float scale)
-    : CHeldFloorMark(position, scale, newest_free_slot), color_(colour) {}
+    : CHeldFloorMark(newest_free_slot, position, scale), color_(colour) {}
 
 void CSquareTrap::Emit(double seconds) {
     const double e = elapsed;
@@ -142,7 +142,7 @@ void CSquareTrap::Emit(double seconds) {
 }
 
 CFlowerLight::CFlowerLight(const math::vec3_t& position, float scale)
-    : CHeldFloorMark(position, scale, back_for_layered) {}
+    : CHeldFloorMark(back_for_layered, position, scale) {}
 
 void CFlowerLight::Emit(double seconds) {
     const double e = elapsed;

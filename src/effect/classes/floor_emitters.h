@@ -10,20 +10,20 @@
 
 namespace efEffect {
 
-/// A mark that its holder steers: SetPosition moves it, SetParam sets its scale, SetFlag pauses and resumes its
-/// emission, and Show(0) ends it at the next update, without a fade.
+/// A mark that its holder steers: SetPosition moves it, SetParam sets its scale, Show(0) ends it at the next update
+/// without a fade, and SetFlag pauses and resumes what it emits.
 class CHeldFloorMark : public CEffect {
 public:
     void SetPosition(const math::vec3_t* position) override;
     void SetParam(float scale) override;
     void Show(std::int32_t level) override;
     void SetFlag(bool on, std::int32_t unused) override;
+    /// False once ended; while paused, emits nothing.
     bool Update(double seconds) override;
 
 protected:
-    CHeldFloorMark(const math::vec3_t& position, float scale, std::int32_t slot);
-
-    /// One update's quads while the mark is active.
+    CHeldFloorMark(std::int32_t slot, const math::vec3_t& position, float scale);
+    /// What the mark emits over the last `seconds`.
     virtual void Emit(double seconds) = 0;
 
     math::vec3_t pos_;

@@ -1,7 +1,6 @@
 #include "effect/classes/glaciation.h"
 
 #include "data/random/draws.h"
-#include "device/d3d/texture.h"
 #include "effect/billboard.h"
 #include "effect/classes/emission.h"
 #include "effect/classes/puffs.h"
@@ -32,21 +31,6 @@ float u() {
 
 float u_angle() {
     return 2 * pi * velmora::random_range(0, 0.9999999f);
-}
-
-// The file name of a texture, without folder and extension.
-std::u16string bare_name(const CEffectModel& model) {
-    if (!model.texture) {
-        return {};
-    }
-    std::u16string name = model.texture->name();
-    if (const auto slash = name.find_last_of(u"\\/"); slash != std::u16string::npos) {
-        name.erase(0, slash + 1);
-    }
-    if (const auto dot = name.find_last_of(u'.'); dot != std::u16string::npos) {
-        name.erase(dot);
-    }
-    return name;
 }
 
 CBillboard* glow(const math::vec3_t& at, float size, std::uint32_t colour, double lifetime) {
@@ -115,12 +99,7 @@ CEffectModel* MakeIceCrystal(const math::vec3_t& at, const math::vec3_t& axis, f
 }
 
 bool ShatterIceShard(CEffectModel& crystal, std::int32_t count) {
-    // The same texture placement and orientation as the crystal's drawing.
-    math::matrix_t placement = math::matrix_t::scaling({crystal.uv.z - crystal.uv.x, crystal.uv.w - crystal.uv.y, 1});
-    placement.m[2][0] = crystal.uv.x;
-    placement.m[2][1] = crystal.uv.y;
-    const math::matrix_t world = crystal.WorldMatrix();
-    crystal.model.Shatter(bare_name(crystal), crystal.group, &world, &placement, 13.0f, 1.0);
+    crystal.ShatterAsDrawn(13.0f, 1.0);
     if (count != 0) {
         for (int i = 0; i < 2; ++i) {
             const double lifetime = 0.7 + 0.4 * u();

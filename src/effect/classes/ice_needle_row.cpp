@@ -1,6 +1,5 @@
 #include "effect/classes/ice_needle_row.h"
 
-#include "device/d3d/texture.h"
 #include "effect/classes/blow_kit.h"
 #include "effect/classes/emission.h"
 #include "effect/classes/particles.h"
@@ -24,21 +23,6 @@ constexpr std::int32_t wind_group = 2;
 // A square-root rise over the first quarter, then held.
 float EaseRiseQuarter(double x) {
     return x < 0.25 ? static_cast<float>(2 * std::sqrt(x)) : 1.0f;
-}
-
-// The file name of a texture, without folder and extension.
-std::u16string bare_name(const CEffectModel& model) {
-    if (!model.texture) {
-        return {};
-    }
-    std::u16string name = model.texture->name();
-    if (const auto slash = name.find_last_of(u"\\/"); slash != std::u16string::npos) {
-        name.erase(0, slash + 1);
-    }
-    if (const auto dot = name.find_last_of(u'.'); dot != std::u16string::npos) {
-        name.erase(dot);
-    }
-    return name;
 }
 
 void sparkles(const math::vec3_t& at, float count) {
@@ -105,12 +89,7 @@ CEffectModel* IceCrystal(const math::vec3_t& at, const math::vec3_t& scale, doub
 }
 
 bool IceNeedleShatter(CEffectModel& crystal, std::int32_t count) {
-    // The same texture placement and orientation as the crystal's drawing.
-    math::matrix_t placement = math::matrix_t::scaling({crystal.uv.z - crystal.uv.x, crystal.uv.w - crystal.uv.y, 1});
-    placement.m[2][0] = crystal.uv.x;
-    placement.m[2][1] = crystal.uv.y;
-    const math::matrix_t world = crystal.WorldMatrix();
-    crystal.model.Shatter(bare_name(crystal), crystal.group, &world, &placement, 13.0f, 1.0);
+    crystal.ShatterAsDrawn(13.0f, 1.0);
     if (count > 0) {
         sparkles(crystal.pos, static_cast<float>(count));
         flakes(crystal.pos, static_cast<float>(count));

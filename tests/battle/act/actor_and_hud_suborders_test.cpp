@@ -3,6 +3,7 @@
 #include "battle/act/appearance_orders.h"
 #include "battle/act/hud_suborders.h"
 #include "battle/act/perform_facade.h"
+#include "battle/act/playing.h"
 #include "battle/act/records.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
@@ -19,19 +20,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-/// A performance that plays on its own stage tracks from frame 0.
-struct playing_t {
-    test::perform_facade_t facade;
-    action_t performance{user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0};
-    node_ptr origin = facade.front_driver()->push(facade.logged({}));
-    Interface::stage_timeline_t tracks{facade, origin, origin};
-
-    playing_t() {
-        performance.tracks = &tracks;
-        recorded_player() = play_recorded;
-    }
-};
 
 TEST(ActorSuborders, AnErasedActorFadesForItsDelayAndItsTokenGoesOnlyAfterTheErasing) {
     playing_t play;

@@ -3,6 +3,7 @@
 #include "battle/act/hud_suborders.h"
 #include "battle/act/marker_suborders.h"
 #include "battle/act/perform_facade.h"
+#include "battle/act/playing.h"
 #include "battle/act/records.h"
 #include "battle/act/screen_suborders.h"
 #include "core/driver/container.h"
@@ -81,11 +82,7 @@ public:
 
 /// A performance playing on its own stage tracks from frame 0, with its first to ninth times a tenth of a second apart:
 /// the first at frame 6, the second at 12, and so on to the ninth at 54. Its user is the player, unit 1.
-struct moments_t {
-    moments_facade_t facade;
-    action_t performance{user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0};
-    node_ptr origin = facade.front_driver()->push(facade.logged({}));
-    Interface::stage_timeline_t tracks{facade, origin, origin};
+struct moments_t : playing_on_t<moments_facade_t> {
     timing_t timing{.at_begin = 0.1,
                     .at_contact = 0.2,
                     .at_impact = 0.3,
@@ -97,10 +94,8 @@ struct moments_t {
                     .at_settle = 0.9};
 
     moments_t() {
-        performance.tracks = &tracks;
         performance.user.id = 1;
         performance.user.shape = party_bit::player;
-        recorded_player() = play_recorded;
     }
 
     std::vector<std::string> play(suborder_t& suborder) {

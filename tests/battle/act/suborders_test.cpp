@@ -4,6 +4,7 @@
 #include "battle/act/motion.h"
 #include "battle/act/part_kinds.h"
 #include "battle/act/perform_facade.h"
+#include "battle/act/playing.h"
 #include "battle/act/records.h"
 #include "battle/act/screen_suborders.h"
 #include "core/driver/container.h"
@@ -20,20 +21,6 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
-
-/// A performance that plays on its own stage tracks from frame 0.
-struct playing_t {
-    test::perform_facade_t facade;
-    action_t performance{user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0};
-    node_ptr origin = facade.front_driver()->push(facade.logged({}));
-    Interface::stage_timeline_t tracks{facade, origin, origin};
-
-    playing_t() {
-        performance.tracks = &tracks;
-        // The action sets the player of the records when it first plays; these suborders run without one.
-        recorded_player() = play_recorded;
-    }
-};
 
 TEST(SteppedMoments, ComeJustBeforeTheirTimeOnAPointOfTheirOwn) {
     EXPECT_EQ(just_before(1.0), 0.9999999999999999);

@@ -86,6 +86,16 @@ timing_t hand_timing() {
     return {.at_contact = 0.5, .at_impact = 1.0, .at_end = 1.5, .at_settle = 2.0};
 }
 
+/// Plays the motion on a stage of its own from frame 0 with the hand timing, without the measure pass, and runs the
+/// stage until it is idle.
+bool play_unmeasured(test::perform_facade_t& stage, const motion_t& motion, action_t& performance) {
+    timing_t timing = hand_timing();
+    const auto origin = stage.front_driver()->push(stage.logged({}));
+    Interface::stage_timeline_t tracks(stage, origin, origin);
+    perform_motion(motion, tracks, stage, performance, timing, false);
+    return stage.run();
+}
+
 // Kind words: 2 damage, 3 sound, 5 effect, 1 step, 16 blow, 30 toss, 29 fall; 256 a mark from 0, 1024 from contact.
 
 TEST_F(TimedParts, AMotionsPartsFireAtTheirMomentsWithoutTheMeasurePass) {
@@ -281,11 +291,7 @@ TEST_F(TimedParts, EachCompanionFlashesOnItsOwnActor) {
     const motion_t& motion = read(R"({"7": {"0": [[19]]}})");
     auto performance = make_performance();
     performance->show.valets = {21, 22};
-    timing_t timing = hand_timing();
-    const auto origin = stage.front_driver()->push(stage.logged({}));
-    Interface::stage_timeline_t tracks(stage, origin, origin);
-    perform_motion(motion, tracks, stage, *performance, timing, false);
-    ASSERT_TRUE(stage.run());
+    ASSERT_TRUE(play_unmeasured(stage, motion, *performance));
     EXPECT_EQ(stage.shown, (std::vector<std::string>{"singly_at_actor 21 11 @0", "singly_at_actor 22 11 @0"}));
 }
 
@@ -314,11 +320,7 @@ TEST_F(TimedParts, HitMarksTakeTheirStrongVariantsAndTheirPlaces) {
             hit.hit_grade = grade;
             hit.strong = strong;
         }
-        timing_t timing = hand_timing();
-        const auto origin = stage.front_driver()->push(stage.logged({}));
-        Interface::stage_timeline_t tracks(stage, origin, origin);
-        perform_motion(motion, tracks, stage, *performance, timing, false);
-        ASSERT_TRUE(stage.run());
+        ASSERT_TRUE(play_unmeasured(stage, motion, *performance));
         EXPECT_EQ(stage.shown, test.shown) << test.entry;
     }
 }
@@ -346,11 +348,7 @@ TEST_F(TimedParts, AVoiceIsSpokenByWhoeverTheEntryNamesUnlessTheyAreSilenced) {
         subject_t& target = add_hit(*performance, 8, {6, 3, 7, 4});
         target.data_id = 41;
         target.held = test.target_held;
-        timing_t timing = hand_timing();
-        const auto origin = stage.front_driver()->push(stage.logged({}));
-        Interface::stage_timeline_t tracks(stage, origin, origin);
-        perform_motion(motion, tracks, stage, *performance, timing, false);
-        ASSERT_TRUE(stage.run());
+        ASSERT_TRUE(play_unmeasured(stage, motion, *performance));
         EXPECT_EQ(stage.shown, test.shown) << test.speaker;
     }
 }
@@ -474,11 +472,7 @@ TEST_F(TimedParts, AnEffectPlaysTowardsTheTargetsItsKindChoosesOnlyWhenItsOverri
         performance->show.override_state = test.override_state;
         add_hit(*performance, 8, {6, 3, 7, 4});
         performance->subjects.emplace_back().id = 9;
-        timing_t timing = hand_timing();
-        const auto origin = stage.front_driver()->push(stage.logged({}));
-        Interface::stage_timeline_t tracks(stage, origin, origin);
-        perform_motion(motion, tracks, stage, *performance, timing, false);
-        ASSERT_TRUE(stage.run());
+        ASSERT_TRUE(play_unmeasured(stage, motion, *performance));
         EXPECT_EQ(stage.shown, test.shown) << test.entry;
     }
 }
@@ -616,11 +610,7 @@ TEST_F(TimedParts, TargetsThatFireBackRecoilAndAFloorSupporterHoldsTheirAttachme
         shooter.supporter = test.supporter;
         shooter.floor_supporter = test.floor_supporter;
         performance->show.second_hits.push_back(&shooter);
-        timing_t timing = hand_timing();
-        const auto origin = stage.front_driver()->push(stage.logged({}));
-        Interface::stage_timeline_t tracks(stage, origin, origin);
-        perform_motion(motion, tracks, stage, *performance, timing, false);
-        ASSERT_TRUE(stage.run());
+        ASSERT_TRUE(play_unmeasured(stage, motion, *performance));
         EXPECT_EQ(stage.shown, test.shown) << test.supporter;
         EXPECT_TRUE(stage.all_let_go());
     }
@@ -667,11 +657,7 @@ TEST_F(TimedParts, AStrongHitSwapsTheSoundOnceForTheStrongHitSoundOfTheUsersShap
         performance->user.shape = test.shape;
         add_hit(*performance, 8, {6, 3, 7, 4});
         add_hit(*performance, 9, {7, 3, 8, 4}).hit_grade = 3;
-        timing_t timing = hand_timing();
-        const auto origin = stage.front_driver()->push(stage.logged({}));
-        Interface::stage_timeline_t tracks(stage, origin, origin);
-        perform_motion(motion, tracks, stage, *performance, timing, false);
-        ASSERT_TRUE(stage.run());
+        ASSERT_TRUE(play_unmeasured(stage, motion, *performance));
         EXPECT_EQ(stage.shown, test.shown) << test.entry << " " << test.shape;
     }
 }

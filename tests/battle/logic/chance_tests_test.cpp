@@ -1,4 +1,5 @@
 #include "battle/logic/chance_tests.h"
+#include "battle/support/party_makers.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
@@ -35,11 +36,7 @@ protected:
     }
 
     std::shared_ptr<unit::enemy_unit_t> make(std::int32_t race, std::uint32_t type = 0x100) {
-        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(race), {0, 0},
-                                                                    0, type, {1, 2, 3, 4}, nullptr),
-                                          true, 1);
-        unit->type = type;
-        return unit;
+        return test::loose_enemy(serial, race, type);
     }
 
     static void wear(bool cursed) {

@@ -1,5 +1,6 @@
 #include "battle/act/action.h"
 #include "battle/logic/condition_kinds.h"
+#include "battle/support/party_makers.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
@@ -64,11 +65,7 @@ protected:
     ~ConditionKinds() override { strike_hooks() = {}; }
 
     std::shared_ptr<unit::enemy_unit_t> make(std::int32_t race, std::uint32_t type = 0x100) {
-        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(race), {0, 0},
-                                                                    0, type, {1, 2, 3, 4}, nullptr),
-                                          true, 1);
-        unit->type = type;
-        return unit;
+        return test::loose_enemy(serial, race, type);
     }
 
     test::fresh_store_t store;

@@ -1,5 +1,6 @@
 #include "battle/act/participant.h"
 #include "battle/logic/strike.h"
+#include "battle/support/party_makers.h"
 #include "battle/system/lowers.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -27,13 +28,7 @@ protected:
         strike_hooks() = {};
     }
 
-    std::shared_ptr<unit::enemy_unit_t> make() {
-        auto unit = unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(soldier),
-                                                                    {0, 0}, 0, 0x100, {1, 2, 3, 4}, nullptr),
-                                          true, 1);
-        unit->type = 0x100;
-        return unit;
-    }
+    std::shared_ptr<unit::enemy_unit_t> make() { return test::loose_enemy(serial, soldier); }
 
     test::fresh_store_t store;
     std::int32_t serial = 1;

@@ -46,4 +46,11 @@ std::shared_ptr<battle::unit::enemy_unit_t> party_makers_t::enemy(std::int32_t r
     return unit;
 }
 
+std::shared_ptr<battle::unit::enemy_unit_t> loose_enemy(std::int32_t& serial, std::int32_t race, std::uint32_t type) {
+    auto unit = battle::unit::make_enemy_unit(
+        unit_params_t::make(nullptr, serial, info::find_unitinf(race), {0, 0}, 0, type, seeds, nullptr), true, 1);
+    unit->type = type;
+    return unit;
+}
+
 } // namespace test

@@ -28,4 +28,9 @@ struct party_makers_t {
                                                                std::int32_t facing) const;
 };
 
+/// An enemy of level 1 in no battle, at (0, 0) facing 0, of `type` as made and afterwards, with the same four seed
+/// words and its id from the test's serial counter.
+[[nodiscard]] std::shared_ptr<velmora::battle::unit::enemy_unit_t> loose_enemy(std::int32_t& serial, std::int32_t race,
+                                                                               std::uint32_t type = 0x100);
+
 } // namespace test

@@ -91,9 +91,15 @@ protected:
         if (!root) {
             return nullptr;
         }
+        return open_list(*root, camp::menu_hooks().make_command_plugin(root->scene(), command, 0));
+    }
+
+    /// The plugin's list opened from `opener` as the player's choice opens it; the menu that has the focus then.
+    std::shared_ptr<camp::itemlike_menu_t> open_list(camp::menu_node_t& opener,
+                                                     std::unique_ptr<camp::itemlike_plugin_t> plugin) {
         inputter::state_t state;
         state.fresh_input = true;
-        camp::open_itemlist(*root, state, camp::menu_hooks().make_command_plugin(root->scene(), command, 0));
+        camp::open_itemlist(opener, state, std::move(plugin));
         frames(2);
         static_cast<void>(heard());
         return focused<camp::itemlike_menu_t>();

@@ -1,3 +1,5 @@
+#include "battle/act/order.h"
+#include "battle/kinds/companion_joining.h"
 #include "battle/resolve/cells.h"
 #include "battle/system/auto_save.h"
 #include "battle/system/floor_events.h"
@@ -23,6 +25,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 namespace velmora::battle {
 
@@ -199,6 +203,13 @@ bool main_t::run_pending_work(inputter::state_t& state) {
                 return false;
             }
         }
+    }
+    // A companion that fell with its place promised brings its replacement in at once, with its panel and line.
+    if (data::dungeon_data().replacement) {
+        const data::replacement_request_t request = *std::exchange(data::edit_dungeon_data().replacement, std::nullopt);
+        act::order_list_t orders;
+        (void)kinds::join_replacement_companion(orders, request);
+        act::run_orders(*facade_, orders);
     }
     // The turn catches up. A pass that changes nothing ends the loop: it would change nothing the next time either.
     if (state.input) {

@@ -52,6 +52,7 @@
 #include "stratum/layout.h"
 #include "stratum/stratum.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace velmora::battle {
@@ -617,6 +618,25 @@ TEST_F(CalledCompanion, TheNextNpcToThinkBringsInTheCompanionThatAFallenOneHande
     EXPECT_TRUE(none.empty());
     EXPECT_FALSE(services.join_pending());
     turn::npc_phase_services() = {};
+}
+
+TEST_F(CalledCompanion, TheFloorRunBringsInAPromisedReplacementWithItsPanelAtOnce) {
+    store.data.put_document(u"btParam", R"({"2048": {"deliverable": [{"1": 256}]}})");
+    const std::shared_ptr<main_t> run = make_main(*system);
+    auto& facade = dynamic_cast<test::act_facade_t&>(system->facade());
+    facade.calls.clear();
+    data::edit_dungeon_data().replacement =
+        data::replacement_request_t{.x = 7, .z = 2, .race_id = slime, .serial = 0x800};
+
+    // With the input not yet accepted, the turn does not catch up: only the pending work runs.
+    inputter::state_t state;
+    state.active = state.top = state.runs = true;
+    run->input(state);
+    EXPECT_FALSE(data::dungeon_data().replacement.has_value()) << "the request is taken out";
+    const auto joined = system->unit_of_kind(fox, true);
+    ASSERT_NE(joined, nullptr) << "the fox joins without waiting for an npc to think";
+    EXPECT_EQ(joined->position(), (math::point_t{7, 2}));
+    EXPECT_THAT(facade.calls, testing::Contains("add_valet")) << "its panel shows";
 }
 
 } // namespace

@@ -46,7 +46,7 @@ struct follow_up_t {
 };
 
 struct handover_entry_t;
-/// By priority alone: the higher comes out of the heap first.
+/// By priority alone: the smallest comes out of the heap first, as every handover of the floor run does.
 [[nodiscard]] bool handover_less(const handover_entry_t& a, const handover_entry_t& b, bool ordering);
 
 /// A skill that the floor run performs by priority once the follow-ups are done.
@@ -64,7 +64,7 @@ struct follow_up_queues_t {
     /// A heap by `less`, with the floor run's ordering flag.
     std::vector<std::unique_ptr<handover_entry_t>> handovers;
     bool ordering = false;
-    /// The floor run's comparator; until it gives its own, the higher priority comes out first.
+    /// The floor run's comparator; until it gives its own, the smallest priority comes out first.
     std::function<bool(const handover_entry_t& a, const handover_entry_t& b, bool ordering)> less = handover_less;
 };
 

@@ -1,4 +1,5 @@
 #include "battle/logic/condition_kinds.h"
+#include "battle/logic/controller.h"
 
 #include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
@@ -43,6 +44,7 @@ constexpr gameid::CONDITION_ID ended_by_hit = 0x24000019;
 constexpr gameid::CONDITION_ID sleep = 0x24000002;
 constexpr gameid::CONDITION_ID alarm = 0x24000012;
 constexpr gameid::CONDITION_ID poisoning = 0x24000001;
+constexpr gameid::CONDITION_ID charmed = 0x24000009;
 constexpr std::int32_t boss_floor_kind = 3;
 constexpr std::int32_t stack_cap_cell = 10;
 constexpr std::int32_t stack_cap_default = 99;
@@ -120,6 +122,14 @@ std::u16string announcement(const condition_use_t& use, std::int32_t text_id) {
         put_name_by_text_id(text, source);
     }
     return std::move(text.text);
+}
+
+/// The side a unit stands on for a charm: the player's, the companions', or neither.
+int side_class(const unit::unit_t& unit) {
+    if ((unit.type & unit::type_bit::player) != 0) {
+        return 0;
+    }
+    return (unit.type & unit::type_bit::field_companion) != 0 ? 1 : 2;
 }
 
 } // namespace
@@ -258,6 +268,10 @@ given_condition_t give_condition(unit::unit_t& giver, unit::unit_t& receiver, co
             duration = saturating_add(duration, duration);
         }
     }
+    if (duration > 0 && (receiver.type & unit::type_bit::field_companion) != 0 && receiver.ai &&
+        receiver.ai->shortens_conditions) {
+        --duration;
+    }
     given.duration = duration;
     const auto change = unit::apply_condition_rows(receiver, record, duration);
     given.landed = change.changed;
@@ -364,6 +378,10 @@ std::pair<bool, bool> add_condition_to_unit(const condition_use_t& use, unit_sna
     }
     if (given.landed && record.has(condition_flag_t::stopped_by_ward)) {
         receiver.strike.receiving_flagged = true;
+    }
+    if (record.id == charmed && dynamic_cast<const unit::npc_unit_t*>(&unit) != nullptr &&
+        side_class(from) == side_class(unit)) {
+        ai_of(unit).shortens_conditions = true;
     }
     log(use.use, std::move(announce));
     if (given.landed) {

@@ -192,7 +192,7 @@ void save_controller(const ai_t& ai, kdl_writer_t& writer) {
     writer.put_bool(ai.alarmed);
     writer.put_int(ai.hit_value);
     writer.put_int(ai.stuck_count);
-    writer.put_bool(ai.kind_flag);
+    writer.put_bool(ai.shortens_conditions);
     writer.put_bool(ai.condition_mark);
     writer.put_int(phase_sign(ai.phase));
     if (ai.pick) {
@@ -284,7 +284,7 @@ std::shared_ptr<ai_t> restore_ai_controller(const kdl_value_t& form, double cloc
     read_bool(cursor.next(), ai->alarmed);
     read_number(cursor.next(), ai->hit_value);
     read_number(cursor.next(), ai->stuck_count);
-    read_bool(cursor.next(), ai->kind_flag);
+    read_bool(cursor.next(), ai->shortens_conditions);
     read_bool(cursor.next(), ai->condition_mark);
     if (!cursor.at_end()) {
         ai->phase = phase_sign(cursor.next().to_int(0));

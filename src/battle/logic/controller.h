@@ -181,7 +181,8 @@ public:
     /// Decisions in a row that did nothing; a think step that acted or passed starts it again.
     std::int32_t idle_count = 0;
     bool alarmed = false;
-    bool kind_flag = false;
+    /// Set when a unit of its own side charms the npc: a companion so marked receives its conditions one turn shorter.
+    bool shortens_conditions = false;
     bool condition_mark = false;
     bool summoned = false;
     std::int32_t alert = 0;

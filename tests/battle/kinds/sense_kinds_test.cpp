@@ -161,9 +161,10 @@ TEST_F(SenseKinds, FollowUpsQueueForThePlayerAndHandOversForAnyone) {
     EXPECT_TRUE(after(enemy(), line(84, {0x10000902, 7})));
     EXPECT_FALSE(after(enemy(), line(84, {0x10000901, 9})));
     ASSERT_EQ(queues.handovers.size(), 2u);
-    EXPECT_EQ(queues.handovers.front()->priority, 7);
+    // The smaller priority is on top.
+    EXPECT_EQ(queues.handovers.front()->priority, 2);
     EXPECT_EQ(queues.handovers.front()->target, -1);
-    EXPECT_EQ(queues.handovers.front()->skill->id, 0x10000902);
+    EXPECT_EQ(queues.handovers.front()->skill->id, 0x10000900);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "battle/act/action.h"
 #include "battle/logic/condition_kinds.h"
+#include "battle/logic/controller.h"
 #include "battle/support/party_makers.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
@@ -27,6 +28,7 @@ constexpr std::int32_t any_id = std::numeric_limits<std::int32_t>::min();
 constexpr gameid::CONDITION_ID slowed = 0x24000008;
 constexpr gameid::CONDITION_ID poisoned = 0x24000001;
 constexpr gameid::CONDITION_ID spreading = 0x24000003;
+constexpr gameid::CONDITION_ID charmed = 0x24000009;
 
 enum : std::int32_t { soldier = 0x100, statue, giant };
 
@@ -55,10 +57,13 @@ protected:
         poison.durations[0][1] = {4, 4};
         info::conditioninf_t shared{.id = spreading, .flags = {info::condition_flag_t::copied_to_foes}};
         shared.durations[0] = {{{2, 2}, {2, 2}, {2, 2}}};
-        store.data.put_table(info::condition_table, {slow, poison, shared});
+        info::conditioninf_t charm{.id = charmed};
+        charm.durations[0] = {{{2, 2}, {2, 2}, {2, 2}}};
+        store.data.put_table(info::condition_table, {slow, poison, shared, charm});
         store.data.put_table(info::passive_table, {info::passiveinf_t{.id = slowed, .kind = 40},
                                                    info::passiveinf_t{.id = poisoned, .kind = 41},
-                                                   info::passiveinf_t{.id = spreading, .kind = 42}});
+                                                   info::passiveinf_t{.id = spreading, .kind = 42},
+                                                   info::passiveinf_t{.id = charmed, .kind = 43}});
         unit::unit_hooks() = {};
         strike_hooks() = {};
     }
@@ -100,6 +105,39 @@ TEST_F(ConditionKinds, ADurationComesFromItsTableRowAndSlowingLastsTwiceOnOthers
         EXPECT_TRUE(given.landed);
         EXPECT_EQ(given.duration, c.expected);
         EXPECT_TRUE(receiver->has_condition(slowed));
+    }
+}
+
+TEST_F(ConditionKinds, ACharmFromItsOwnSideShortensWhatACompanionReceivesLater) {
+    constexpr std::uint32_t player = 1;
+    constexpr std::uint32_t companion = 2;
+    constexpr std::uint32_t enemy = 0x100;
+    struct case_t {
+        const char* name;
+        std::uint32_t charmer;
+        std::uint32_t charmed_unit;
+        bool marked;
+        std::int32_t later_slowing;
+    };
+    // Slowing lasts the table's 3 turns, twice on anyone but the player: 6, one turn less once marked.
+    const std::vector<case_t> cases{
+        {"a companion charms a companion", companion, companion, true, 5},
+        {"an enemy charms a companion", enemy, companion, false, 6},
+        {"the player charms a companion", player, companion, false, 6},
+        {"an enemy charms an enemy, which is no companion", enemy, enemy, true, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit_snapshot_t charmer(make(soldier, c.charmer));
+        unit_snapshot_t receiver(make(soldier, c.charmed_unit));
+        const info::skillinf_t line{.id = 0x800600, .kind = 4};
+        const condition_use_t use{.use = {.user = &charmer}, .line = &line};
+        (void)add_condition_to_unit(use, receiver, &charmer, *info::find_conditioninf(charmed), 0, any_id, 0, {}, {});
+        ASSERT_TRUE(receiver.raw->has_condition(charmed));
+        EXPECT_EQ(receiver.raw->ai != nullptr && receiver.raw->ai->shortens_conditions, c.marked);
+
+        const auto later = give_condition(*charmer.raw, *receiver.raw, *info::find_conditioninf(slowed), 0, any_id, 0);
+        EXPECT_EQ(later.duration, c.later_slowing);
     }
 }
 

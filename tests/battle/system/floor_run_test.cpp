@@ -788,7 +788,7 @@ TEST_F(FloorRun, FloorEventsAskTheScriptsOncePerDistinctEvent) {
     EXPECT_FALSE(request_youkon_scripts(*system)) << "the lists are empty now";
 }
 
-TEST_F(FloorRun, SkillsQueuedAfterAUseComeOneAFrameFollowUpsFirstThenTheHigherPriority) {
+TEST_F(FloorRun, SkillsQueuedAfterAUseComeOneAFrameFollowUpsFirstThenTheSmallerPriority) {
     static const std::array<info::skillinf_t, 4> skills{{{.id = 0x10000900, .kind = 1},
                                                          {.id = 0x10000901, .kind = 1},
                                                          {.id = 0x10000902, .kind = 1},
@@ -818,7 +818,7 @@ TEST_F(FloorRun, SkillsQueuedAfterAUseComeOneAFrameFollowUpsFirstThenTheHigherPr
     frame();
     EXPECT_THAT(performed, ElementsAre(0x10000903)) << "one a frame";
     frames(3);
-    EXPECT_THAT(performed, ElementsAre(0x10000903, 0x10000900, 0x10000902, 0x10000901));
+    EXPECT_THAT(performed, ElementsAre(0x10000903, 0x10000900, 0x10000901, 0x10000902));
     EXPECT_TRUE(queues->follow_ups.empty());
     EXPECT_TRUE(queues->handovers.empty());
 

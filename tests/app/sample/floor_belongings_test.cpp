@@ -59,6 +59,22 @@ protected:
         }
         return false;
     }
+
+    /// Opens the floor's menu, picks the item from the belongings (the menu's first row) and opens its commands, whose
+    /// first is an enabled Use.
+    void open_item_commands(std::int32_t id) {
+        press("Escape", 40);
+        press("Return", 30);
+        ASSERT_TRUE(point_at(id)) << log.take();
+        game->frames(5);
+        press("Return", 30);
+        // Held only here: a menu that the test keeps would keep the screen up.
+        const auto commands = std::dynamic_pointer_cast<camp::belongings_menu_t>(camp::focused_node());
+        ASSERT_TRUE(commands) << log.take();
+        ASSERT_FALSE(commands->entries().empty());
+        EXPECT_EQ(commands->entries().front().id, camp::belongings_command::use);
+        EXPECT_TRUE(commands->entries().front().enabled) << "the item can be used here";
+    }
 };
 
 // The bun is eaten on the floor's turn: one fewer in the bag, Mira's hit points up, and the heal's green number over
@@ -72,20 +88,7 @@ TEST_F(FloorBelongings, ABunFromTheBelongingsIsEatenAndTheMenuCloses) {
     const std::int32_t before = buns();
     ASSERT_GE(before, 1);
 
-    press("Escape", 40);
-    // The belongings are the menu's first row.
-    press("Return", 30);
-    ASSERT_TRUE(point_at(bread)) << log.take();
-    game->frames(5);
-    press("Return", 30);
-    {
-        // Held only here: a menu that the test keeps would keep the screen up.
-        const auto commands = std::dynamic_pointer_cast<camp::belongings_menu_t>(camp::focused_node());
-        ASSERT_TRUE(commands) << log.take();
-        ASSERT_FALSE(commands->entries().empty());
-        EXPECT_EQ(commands->entries().front().id, camp::belongings_command::use);
-        EXPECT_TRUE(commands->entries().front().enabled) << "the bun can be eaten here";
-    }
+    ASSERT_NO_FATAL_FAILURE(open_item_commands(bread));
     shot("bun_commands");
 
     press("Return", 10);
@@ -120,19 +123,7 @@ TEST_F(FloorBelongings, TheTemperingOilTempersTheWeaponThatMiraHolds) {
     const std::int32_t level = find(snuffer)->level;
     ASSERT_TRUE(find(tempering_oil));
 
-    press("Escape", 40);
-    press("Return", 30);
-    ASSERT_TRUE(point_at(tempering_oil)) << log.take();
-    game->frames(5);
-    press("Return", 30);
-    {
-        // Held only here: a menu that the test keeps would keep the screen up.
-        const auto commands = std::dynamic_pointer_cast<camp::belongings_menu_t>(camp::focused_node());
-        ASSERT_TRUE(commands) << log.take();
-        ASSERT_FALSE(commands->entries().empty());
-        EXPECT_EQ(commands->entries().front().id, camp::belongings_command::use);
-        EXPECT_TRUE(commands->entries().front().enabled) << "the oil can be used here";
-    }
+    ASSERT_NO_FATAL_FAILURE(open_item_commands(tempering_oil));
     shot("oil_commands");
     press("Return", 10);
     wait_for_turn();

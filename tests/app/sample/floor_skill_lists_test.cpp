@@ -85,6 +85,17 @@ TEST_F(FloorSkillLists, TheFloorsMenuOpensTheSkillDeviltryAndPlacementLists) {
 /// The lantern's call from the floor's skills, in English or in Japanese.
 class FloorSummons : public FloorSkillLists, public testing::WithParamInterface<bool> {
 protected:
+    /// In the test's language, down the cellar steps to Mira's first turn; answers the prefix of the pictures' names.
+    std::string go_down_in_language() {
+        const bool japanese = GetParam();
+        if (japanese) {
+            INTERNATIONAL::store_language(0x411);
+        }
+        go_down();
+        wait_for_turn();
+        return japanese ? "ja_" : "en_";
+    }
+
     static constexpr std::int32_t wisp = 40;
     static constexpr std::int32_t tib = 41;
     static constexpr std::int32_t lantern_call = 0x1000002C;
@@ -111,13 +122,7 @@ protected:
 // Tib has been met but stays behind; the wisp walks with Mira. The call brings Tib to Mira's side as a member of the
 // party on the floor, in place of the wisp, who goes back.
 TEST_P(FloorSummons, TheLanternCallBringsACompanionOfThePartyToMirasSide) {
-    const bool japanese = GetParam();
-    if (japanese) {
-        INTERNATIONAL::store_language(0x411);
-    }
-    const std::string prefix = japanese ? "ja_" : "en_";
-    go_down();
-    wait_for_turn();
+    const std::string prefix = go_down_in_language();
     game->lua("BTL_AddValet(41)");
     game->frames(10);
     ASSERT_FALSE(find_race(tib)) << "Tib waits off the floor";
@@ -200,13 +205,7 @@ protected:
 // The oven lists only what can be baked: the buns, not the salve. The buns Mira picks come out of it as honey
 // cakes, the whole stack at once, and the log says what became of them.
 TEST_P(FloorOven, TheLanternOvenBakesTheChosenBunsIntoHoneyCakes) {
-    const bool japanese = GetParam();
-    if (japanese) {
-        INTERNATIONAL::store_language(0x411);
-    }
-    const std::string prefix = japanese ? "ja_" : "en_";
-    go_down();
-    wait_for_turn();
+    const std::string prefix = go_down_in_language();
     game->lua("_DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem(); _DAT_MakeItem(0x02000003, 1, 0, 16); DAT_AddItem()");
     game->frames(10);
     const std::int32_t buns = carried(bread);
@@ -246,7 +245,7 @@ TEST_P(FloorOven, TheLanternOvenBakesTheChosenBunsIntoHoneyCakes) {
     EXPECT_EQ(carried(honey_cake), buns);
     EXPECT_EQ(carried(salve), salves);
     EXPECT_LT(battle::unit::player_tp(), tp) << "the oven costs its TP";
-    if (japanese) {
+    if (GetParam()) {
         EXPECT_THAT(log_text(), HasSubstr("栗パン[]が"));
         EXPECT_THAT(log_text(), HasSubstr("はちみつケーキ"));
     } else {

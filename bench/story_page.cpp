@@ -15,9 +15,10 @@ namespace bench {
 
 using namespace scenario;
 
-void show_story_layers() {
+void show_story_layers(story_layers_t layers) {
     for (const std::u16string_view name : {u"a", u"b", u"c", u"d"}) {
-        make_layer(u"layer", name, 0, -1, {-1, -1});
+        const bool copy = layers == story_layers_t::one_picture && name != u"a";
+        make_layer(copy ? u"#a" : u"layer", name, 0, -1, {-1, -1});
         queue_effect({.type = static_cast<std::int32_t>(tween_type_t::alpha), .x = gfx::alpha_of(tint) / 255.0});
         queue_effect({});
     }

@@ -40,7 +40,7 @@ void story_ours(benchmark::State& state) {
     const gfx::present_parameters_t parameters{.back_buffer_size = screen, .depth_stencil_format = D3DFMT_D24S8};
     const quiet_debug_scope_t quiet;
     if (SUCCEEDED(D3DApp::CreateDirect3D().SetDevice(open_window(state), parameters, D3DDEVTYPE_HAL))) {
-        show_story_layers();
+        show_story_layers(story_layers_t::own_copies);
         show_full_story_page();
         if (scene_entries().size() == 4 && current_slot_shown() && text_is_typing()) {
             measure(state, story_frame);

@@ -38,10 +38,11 @@ constexpr std::int32_t linear_filter = 1;
 
 const gfx::present_parameters_t game_parameters{.back_buffer_size = screen, .depth_stencil_format = D3DFMT_D24S8};
 
-// A story page: the four full-screen layers of "layers/bare", a message window and three full lines of text.
+// A story page: four full-screen layers of one picture, a message window and three full lines of text. The plain
+// twin draws one texture four times, so the page's layers share one too.
 
 void show_story_page() {
-    show_story_layers();
+    show_story_layers(story_layers_t::one_picture);
     show_full_story_page();
 }
 

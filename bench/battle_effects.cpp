@@ -15,6 +15,9 @@
 #include "stratum/field_pieces.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -83,15 +86,36 @@ public:
     [[nodiscard]] math::vec3_t centre() { return world_->scene().active.camera.position; }
 
     void draw() {
-        D3D_Device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000);
-        world_->draw_3d({}, {});
+        draw_unpresented();
+        D3D_Device().present();
+    }
+
+    /// Draws the frame once more and writes it to `file` as drawn, before it is presented.
+    void shoot(const std::filesystem::path& file) {
+        draw_unpresented();
+        const os::bytes_t png = gfx::encode_image(D3D_Device().render_target().read(), gfx::picture_kind_t::png);
+        std::ofstream out(file, std::ios::binary);
+        if (!out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
+            std::fprintf(stderr, "could not write %s\n", file.string().c_str());
+        }
         D3D_Device().present();
     }
 
 private:
+    void draw_unpresented() {
+        D3D_Device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000);
+        world_->draw_3d({}, {});
+    }
+
     scenery_t scenery_;
     std::optional<velmora::core::has_3d_t> world_{std::in_place};
 };
+
+/// The folder that `$FOLGRIN_SHOTS` names, where the frames are written before they are timed.
+std::optional<std::filesystem::path> shots_folder() {
+    const char* folder = std::getenv("FOLGRIN_SHOTS");
+    return folder && *folder ? std::optional<std::filesystem::path>(folder) : std::nullopt;
+}
 
 // Builds the ten round the middle of the view and lets them grow; the particles that live then.
 std::size_t build_effects(const math::vec3_t& centre) {
@@ -127,6 +151,10 @@ void ten_effects_ours(benchmark::State& state) {
         if (!D3DObject::FindFirstByName(u"crush_break")) {
             state.SkipWithError("the crush field's rock did not load");
         }
+        if (const auto folder = shots_folder()) {
+            CEffect::UpdateAll(0);
+            floor.shoot(*folder / "battle_ten_heaviest_effects.png");
+        }
         measure(state, [&] {
             CEffect::UpdateAll(0);
             floor.draw();
@@ -143,6 +171,9 @@ void ten_effects_bare(benchmark::State& state) {
     }
     {
         battle_floor_t floor;
+        if (const auto folder = shots_folder()) {
+            floor.shoot(*folder / "battle_ten_heaviest_effects_bare.png");
+        }
         measure(state, [&] { floor.draw(); });
     }
     D3DApp::Release();

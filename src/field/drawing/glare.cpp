@@ -144,11 +144,18 @@ struct effect_quad_t {
     gfx::color_t base_color = 0;
 };
 
+/// Whether every copy covers every pixel that the quad draws.
+enum class coverage_t { partial, whole };
+
 /// Draws the quad with the effect: each pixel the base picture, when there is one, plus every placed copy of the
 /// picture of stage 1 in the weight's share. One pass while the copies fit into one draw, and an additive pass for each
 /// further batch of them.
 void add_copies(gfx::effect_t& effect, const D3DTexture* base, const D3DTexture& copied,
-                std::span<const math::vec4_t> placings, gfx::color_t weight, const effect_quad_t& quad) {
+                std::span<const math::vec4_t> placings, gfx::color_t weight, const effect_quad_t& quad,
+                coverage_t coverage = coverage_t::partial) {
+    // Without a base and with every pixel inside every copy, the pixels need neither the base nor the copies' edges.
+    const bool covering = !base && coverage == coverage_t::whole;
+    effect.set_technique(covering ? gfx::stretched_copies_covering : gfx::stretched_copies_universal);
     const gfx::color_value_t share = gfx::color_value_t::from(weight);
     effect.set_vector("Weight", {share.r, share.g, share.b, share.a});
     const math::rectf_t at = quad.area.moved(to_pixel_edges);

@@ -62,6 +62,12 @@ constexpr int stretched_copies_capacity = 8;
 /// with stage 1's sampler states.
 [[nodiscard]] const effect_definition_t& stretched_copies_effect();
 
+/// The stretched copies' technique for any base and copies, which is chosen to start with.
+inline constexpr std::string_view stretched_copies_universal = "universal";
+/// The stretched copies' technique for drawing no base where every copy covers every pixel drawn: the picture of the
+/// first technique, without the work that the base and the copies' edges need.
+inline constexpr std::string_view stretched_copies_covering = "covering";
+
 /// The effects that a file name can choose.
 [[nodiscard]] std::span<const effect_definition_t> built_in_effects();
 

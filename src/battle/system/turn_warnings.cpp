@@ -5,7 +5,7 @@
 #include "battle/system/system.h"
 #include "core/driver/container.h"
 #include "data/config.h"
-#include "data/text/text_table.h"
+#include "data/text/message.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/overlays.h"
 #include "interface/interface.h"
@@ -23,7 +23,7 @@ constexpr std::int32_t first_threshold = 54;
 constexpr std::int32_t threshold_stride = 3;
 } // namespace config_id
 
-/// btText 184 + stage is the stage's log line.
+/// Battle message 184 + stage is the stage's log line. The general texts of the same numbers are the camp's.
 constexpr std::int32_t first_warning_text = 184;
 /// Floors of kind 2 never warn.
 constexpr std::int32_t unwarned_floor_kind = 2;
@@ -65,8 +65,7 @@ void push_warning_alert(system_t& system, bool silent) {
 void fire_turn_warning(system_t& system, std::int32_t stage, bool silent) {
     Interface::interface_t& facade = system.facade();
     if (!silent) {
-        const std::u16string& text = bt_text(text_group::general, first_warning_text + stage);
-        facade.driver()->push(facade.push_log(event_serial(), text));
+        facade.driver()->push(facade.push_log(event_serial(), bt_text_expand(first_warning_text + stage)));
     }
     push_warning_alert(system, silent);
 }

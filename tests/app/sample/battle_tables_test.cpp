@@ -527,11 +527,12 @@ TEST_F(SampleBattleTables, EveryNameAndLineIsThereInBothLanguages) {
         for (const std::int32_t id : named) {
             EXPECT_TRUE(bt_text_find(text_group::names, id)) << language << " " << std::hex << id;
         }
-        // The stairs' question and the loss box, and the lines of a blow, a fall, a find, a heard word and souls.
+        // The stairs' question and the loss box, and the lines of a blow, a fall, a find, a heard word, souls, a long
+        // stay and a moth's step back.
         for (const std::int32_t id : {21, 22, 27, 28, 123}) {
             EXPECT_TRUE(bt_text_find(text_group::general, id)) << language << " " << id;
         }
-        for (const std::int32_t id : {3, 9, 20, 110, 111, 120, 122, 124, 191, 211, 212, 213}) {
+        for (const std::int32_t id : {3, 9, 20, 110, 111, 120, 122, 124, 184, 185, 191, 211, 212, 213, 276}) {
             EXPECT_TRUE(bt_text_find(text_group::messages, id)) << language << " " << id;
         }
     }

@@ -1,4 +1,5 @@
-// A turn warning on the stage: its stage blinks the HUD's alarm once, and leaves a roused floor's alarm alone.
+// A turn warning on the stage: its stage logs its line and blinks the HUD's alarm once, and leaves a roused floor's
+// alarm alone.
 
 #include "battle/support/stage_scene_fixture.h"
 #include "battle/system/scene_hooks.h"
@@ -7,13 +8,15 @@
 #include "core/driver/container.h"
 #include "core/node/advancer.h"
 #include "core/node/state.h"
+#include "data/text/text_table.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/overlays.h"
 #include "interface/stage_facade.h"
 #include "interface/waits.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <string>
 #include <vector>
 
 namespace velmora::battle {
@@ -66,6 +69,20 @@ TEST_F(TurnWarningAlert, AStageBlinksTheAlarmOnceAndStopsItBeforeTheSiren) {
     drive(0.25);
     EXPECT_FALSE(alarm->repeating) << "the warning's alarm goes on blinking";
     EXPECT_EQ(system->warned_turns, 5);
+}
+
+// The general texts of the warnings' numbers belong to the camp; the log line is the battle message.
+TEST_F(TurnWarningAlert, AStageLogsTheBattleMessageOfItsNumber) {
+    store.data.put_document(u"btText", R"({"0": {"184": "No parcels are waiting."}, "2": {"184": "The flame dips."}})");
+    reset_bt_text();
+    check(false);
+    drive(0.1);
+    std::vector<std::u16string> lines;
+    for (const auto& record : hud().sorted_history()) {
+        lines.emplace_back(record.text.view());
+    }
+    reset_bt_text();
+    EXPECT_THAT(lines, testing::ElementsAre(u"The flame dips."));
 }
 
 TEST_F(TurnWarningAlert, ARestoreCatchesUpWithoutAnAlarm) {

@@ -23,8 +23,8 @@ enum class height_mode_t { relative, fixed, aimed };
 enum class scale_mode_t { relative, fixed, none };
 
 float uniform(float low, float high) {
-    static Xorshift::xorshift_t<32> engine;
-    const double unit = static_cast<double>(engine.next()) / Xorshift::xorshift_t<32>::max_output;
+    static Xorshift::process_engine_t<Xorshift::xorshift_t<32>> engine;
+    const double unit = static_cast<double>(engine.get().next()) / Xorshift::xorshift_t<32>::max_output;
     return static_cast<float>(low + (high - low) * unit);
 }
 

@@ -22,12 +22,12 @@ constexpr double high_extra_time = 0.25;
 constexpr float high_extra_height = 7.0F;
 
 Xorshift::xorshift_t<32>& scatter_engine() {
-    static Xorshift::xorshift_t<32> engine = [] {
+    static Xorshift::process_engine_t<Xorshift::xorshift_t<32>> engine([] {
         std::uint32_t word = 0;
         seed_from_source(word);
         return Xorshift::xorshift_t<32>(word);
-    }();
-    return engine;
+    });
+    return engine.get();
 }
 
 double uniform_between(double lo, double hi) {

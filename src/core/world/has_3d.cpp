@@ -67,8 +67,9 @@ public:
 
 private:
     static Xorshift::xorshift_t<128>& engine() {
-        static Xorshift::xorshift_t<128> own(Xorshift::standard_seed_words);
-        return own;
+        static Xorshift::process_engine_t<Xorshift::xorshift_t<128>> own(
+            [] { return Xorshift::xorshift_t<128>(Xorshift::standard_seed_words); });
+        return own.get();
     }
 };
 

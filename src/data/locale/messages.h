@@ -5,8 +5,9 @@
 #include <string_view>
 
 // The fixed texts of the interface. They come from "local.json" in the current language's data folder, else from
-// the built-in tables, which also answer while the archives are still being indexed. The file is read once, on the
-// first request outside that time: so ask for nothing before the archives are mounted.
+// the built-in tables, which also answer while the archives are still being indexed (never under a manual clock, which
+// waits for the index). The file is read once, on the first request outside that time: so ask for nothing before the
+// archives are mounted.
 //
 // Any thread may ask. The views stay valid for the whole run. A text that serves as a format is content: pass it only
 // to the type-checked formatter.

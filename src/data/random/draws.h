@@ -87,11 +87,11 @@ constexpr void random_shuffle(Xorshift::xorshift_t<Bits>& engine, Items&& items)
     }
 }
 
-/// The process-wide engine, for the main thread. It is seeded on first use; a program that fixes the seed source
-/// later calls its seed().
+/// The process-wide engine, for the main thread. It is seeded on first use after each reset of the seed source; a
+/// program that fixes the seed source later calls its seed().
 [[nodiscard]] inline Xorshift::xorshift_t<128>& global_xorshift128() {
-    static Xorshift::xorshift_t<128> engine;
-    return engine;
+    static Xorshift::process_engine_t<Xorshift::xorshift_t<128>> engine;
+    return engine.get();
 }
 
 inline std::uint32_t xorshift128_next() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "foundation/system/seed_source.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 
 /// The random engines. Saves hold their states, so no step may ever change. A state of all zeros stays zero.
 ///
@@ -97,5 +100,29 @@ private:
 
 /// Advances a seed state and returns its new first word. Repeated calls derive many seeds from one state.
 std::uint32_t xorshift_seed_step(seed_words_t& state);
+
+/// An engine that lives as long as the process and is made at its first use, and made again at its first use after
+/// each reset of the seed source: by default it then takes its state from the source. A run that starts by resetting
+/// the source then draws as it would in a process of its own, whatever the runs before it drew. For the main thread.
+template <class Engine>
+class process_engine_t {
+public:
+    using make_t = Engine (*)();
+
+    explicit process_engine_t(make_t make = [] { return Engine(); }) : make_(make) {}
+
+    Engine& get() {
+        if (const std::uint64_t resets = seed_source_resets(); !engine_ || resets != resets_) {
+            resets_ = resets;
+            engine_.emplace(make_());
+        }
+        return *engine_;
+    }
+
+private:
+    make_t make_;
+    std::optional<Engine> engine_;
+    std::uint64_t resets_ = 0;
+};
 
 } // namespace velmora::Xorshift

@@ -3,6 +3,7 @@
 #include "foundation/files/base_folders.h"
 #include "foundation/files/language_folder.h"
 #include "foundation/files/pak_index.h"
+#include "platform/os/clock.h"
 #include "platform/os/code_page.h"
 #include "platform/os/file.h"
 #include "platform/os/path.h"
@@ -38,7 +39,16 @@ public:
 
     bool ready() {
         const std::lock_guard lock(mutex_);
-        return !index_.valid() || index_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+        if (!index_.valid()) {
+            return true;
+        }
+        // A run by the manual clock is to come out the same on a busy machine as on an idle one, so it never sees the
+        // index half-made: the texts that come before it would otherwise depend on how fast the worker was.
+        if (os::clock_is_manual()) {
+            index_.wait();
+            return true;
+        }
+        return index_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
     }
 
     /// The index for the current language. It has no state while nothing is mounted.

@@ -24,7 +24,8 @@ bool MountPakFiles(std::u16string_view pattern, std::vector<pak_failure_t>* left
 /// Forgets all archives. A read that is under way ends normally.
 void UnmountPakFiles();
 
-/// Whether indexing has ended. A lookup made before that waits for it.
+/// Whether indexing has ended. A lookup made before that waits for it. Under a manual clock this waits for the end
+/// too, and is always true.
 [[nodiscard]] bool PakReady();
 
 /// A file or folder in the archives. With wildcards in the last component, the first match by name.

@@ -1,5 +1,6 @@
 #include "foundation/system/seed_source.h"
 
+#include <atomic>
 #include <mutex>
 #include <random>
 
@@ -43,6 +44,7 @@ private:
 };
 
 constinit seed_engine_t seed_engine;
+constinit std::atomic<std::uint64_t> resets = 0;
 
 } // namespace
 
@@ -52,4 +54,9 @@ seed_record_t seed_source() {
 
 void reset_seed_source(std::optional<std::uint32_t> fixed_seed) {
     seed_engine.reset(fixed_seed);
+    ++resets;
+}
+
+std::uint64_t seed_source_resets() {
+    return resets;
 }

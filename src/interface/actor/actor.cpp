@@ -25,8 +25,8 @@ constexpr float eighth = 6.2831855f * 0.125f;
 constexpr std::uint32_t default_pose_key = 0x80007FFF;
 
 Xorshift::xorshift_t<64>& yaw_jitter() {
-    static Xorshift::xorshift_t<64> engine;
-    return engine;
+    static Xorshift::process_engine_t<Xorshift::xorshift_t<64>> engine;
+    return engine.get();
 }
 
 bool is_number(math::vec3_t v) {

@@ -2,6 +2,8 @@
 
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
+#include "data/random/draws.h"
+#include "foundation/system/seed_source.h"
 #include "platform/os/code_page.h"
 #include "support/sandbox.h"
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace test {
 namespace {
@@ -46,6 +49,21 @@ TEST_F(Drive, GivesTheSamePixelsInEveryRun) {
     const os::bytes_t picture = read_file(home_folder() / "first" / "picture.png");
     EXPECT_GT(picture.size(), 1000U) << first;
     EXPECT_TRUE(picture == read_file(home_folder() / "second" / "picture.png"));
+}
+
+// A test may follow others in its process, as the whole-game test's first run does, and its replay in a process of its
+// own must still make the same saves.
+TEST_F(Drive, AGameStartedAgainInItsProcessDrawsAsTheFirstDid) {
+    std::vector<std::uint32_t> draws;
+    std::vector<seed_record_t> next_seeds;
+    for (int run = 0; run < 2; ++run) {
+        start();
+        game->frames(30);
+        draws.push_back(velmora::xorshift128_next());
+        next_seeds.push_back(seed_source());
+    }
+    EXPECT_EQ(draws[0], draws[1]);
+    EXPECT_EQ(next_seeds[0], next_seeds[1]);
 }
 
 TEST_F(Drive, PlaysTheStoryIntoTheCellars) {

@@ -6,6 +6,7 @@
 #include "foundation/files/archives.h"
 #include "foundation/files/file_kinds.h"
 #include "foundation/support/log_capture.h"
+#include "platform/os/clock.h"
 #include "platform/window/key_codes.h"
 #include "support/damage.h"
 #include "support/sandbox.h"
@@ -84,6 +85,23 @@ TEST_F(Messages, ARequestDuringIndexingDoesNotSettleTheText) {
         EXPECT_THAT(message_text_or_empty(pad_dinput, 0), AnyOf(u"1", u"packed"));
     }
     EXPECT_EQ(message_text_or_empty(pad_dinput, 0), u"packed");
+    UnmountPakFiles();
+}
+
+// A run by the manual clock must not come out otherwise on a busy machine, where the index is late.
+TEST_F(Messages, UnderAManualClockTheFirstRequestWaitsForTheIndex) {
+    // Enough entries that the index is still being made when the request comes.
+    constexpr int filler_files = 20'000;
+    const os::byte_view_t json = os::as_bytes(R"({"pad_dinput": ["packed"]})");
+    std::vector<content::archive_file_t> files{{u"lang_ja-JP/data/local.json", {json.begin(), json.end()}}};
+    for (int number = 0; number < filler_files; ++number) {
+        files.push_back({u"filler/" + os::from_utf8(std::to_string(number))});
+    }
+    test::write_file(test::game_folder() / "game_ja-JP.pak", content::write_archive(files));
+    const os::manual_clock_t clock;
+    ASSERT_TRUE(MountPakFiles(CreateFileName(FILE_KIND::plain, u"*.pak")));
+    EXPECT_EQ(message_text_or_empty(pad_dinput, 0), u"packed");
+    EXPECT_TRUE(PakReady());
     UnmountPakFiles();
 }
 

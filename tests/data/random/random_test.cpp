@@ -51,6 +51,31 @@ TEST(Xorshift, TakesItsStateFromTheSeedSource) {
     EXPECT_EQ(first_engine.operator()<128>(), words);
 }
 
+// A run that resets the seed source draws as a process of its own would, whatever the runs before it drew.
+TEST(ProcessEngine, IsMadeAgainAtItsFirstUseAfterEachResetOfTheSeedSource) {
+    reset_seed_source(5);
+    xorshift_t<64> fresh;
+    const std::array expected{fresh.next(), fresh.next()};
+    const seed_record_t next_seed = seed_source();
+
+    Xorshift::process_engine_t<xorshift_t<64>> engine;
+    for (int run = 0; run < 2; ++run) {
+        reset_seed_source(5);
+        EXPECT_EQ(engine.get().next(), expected[0]) << run;
+        EXPECT_EQ(engine.get().next(), expected[1]) << run;
+        EXPECT_EQ(seed_source(), next_seed) << run;
+    }
+
+    reset_seed_source(5);
+    const seed_record_t first_seed = seed_source();
+    Xorshift::process_engine_t<xorshift_t<32>> fixed([] { return xorshift_t<32>(1); });
+    fixed.get().next();
+    reset_seed_source(5);
+    EXPECT_EQ(fixed.get().next(), xorshift_t<32>(1).next()) << "made by its own maker";
+    EXPECT_EQ(seed_source(), first_seed) << "which takes no draw";
+    reset_seed_source();
+}
+
 TEST(Xorshift, DerivesSeedsWithoutZeroWords) {
     const std::vector<std::pair<seed_words_t, seed_words_t>> cases{
         {{0, 0, 0, 0}, {0xffffffff, 1, 0xffffffff, 0x80000000}},

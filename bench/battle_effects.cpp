@@ -139,6 +139,18 @@ std::size_t build_effects(const math::vec3_t& centre) {
     return count;
 }
 
+/// Times `frame` and gives the draws that reach OpenGL in one frame: each change of state or texture costs one.
+template <class Frame>
+void count_draws(benchmark::State& state, Frame frame) {
+    std::uint64_t frames = 0;
+    const std::uint64_t draws_before = D3D_Device().submitted_draws();
+    measure(state, [&] {
+        frame();
+        ++frames;
+    });
+    state.counters["draws"] = static_cast<double>(D3D_Device().submitted_draws() - draws_before) / frames;
+}
+
 /// The battle frame with the ten effects, updated (paused, so that the same particles stay and every track still
 /// runs) and drawn where the battle draws each group.
 void ten_effects_ours(benchmark::State& state) {
@@ -155,7 +167,7 @@ void ten_effects_ours(benchmark::State& state) {
             CEffect::UpdateAll(0);
             floor.shoot(*folder / "battle_ten_heaviest_effects.png");
         }
-        measure(state, [&] {
+        count_draws(state, [&] {
             CEffect::UpdateAll(0);
             floor.draw();
         });
@@ -174,7 +186,7 @@ void ten_effects_bare(benchmark::State& state) {
         if (const auto folder = shots_folder()) {
             floor.shoot(*folder / "battle_ten_heaviest_effects_bare.png");
         }
-        measure(state, [&] { floor.draw(); });
+        count_draws(state, [&] { floor.draw(); });
     }
     D3DApp::Release();
 }

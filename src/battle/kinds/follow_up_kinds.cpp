@@ -30,7 +30,7 @@ bool ensuite_t::after_compute(const logic::snapshots_t&, std::int32_t) {
 
 bool handover_t::after_compute(const logic::snapshots_t&, std::int32_t) {
     const auto* skill = named_skill(definition->params[0]);
-    return skill && kind_services().hand_over({.skill = skill, .target = -1, .key = definition->params[1]});
+    return skill && kind_services().hand_over({.skill = skill, .key = definition->params[1]});
 }
 
 } // namespace velmora::battle::kinds

@@ -11,8 +11,6 @@ namespace velmora::battle {
 /// A skill that a use handed over. Once the floor run is free the player performs it, the smallest key first.
 struct handover_entry_t {
     const info::skillinf_t* skill = nullptr;
-    /// The unit that the performing use aims at; -1, none, for what the effects hand over.
-    std::int32_t target = -1;
     /// The hand-over's priority.
     std::int32_t key = 0;
 };

@@ -168,7 +168,6 @@ TEST_F(SenseKinds, FollowUpsQueueForThePlayerAndHandOversForAnyone) {
     ASSERT_EQ(handed.size(), 2u);
     EXPECT_EQ(handed[0].skill->id, 0x10000900);
     EXPECT_EQ(handed[0].key, 2);
-    EXPECT_EQ(handed[0].target, -1);
     EXPECT_EQ(handed[1].skill->id, 0x10000902);
     EXPECT_EQ(handed[1].key, 7);
     // Without a scene to take it, nothing is handed over.

@@ -5,8 +5,6 @@
 #include "battle/unit/unit.h"
 #include "data/tables/skill.h"
 
-#include <algorithm>
-
 namespace velmora::battle::kinds {
 
 namespace {
@@ -32,16 +30,7 @@ bool ensuite_t::after_compute(const logic::snapshots_t&, std::int32_t) {
 
 bool handover_t::after_compute(const logic::snapshots_t&, std::int32_t) {
     const auto* skill = named_skill(definition->params[0]);
-    auto* queues = kind_services().follow_up_queues();
-    if (!skill || !queues) {
-        return false;
-    }
-    auto& heap = queues->handovers;
-    heap.push_back(std::make_unique<handover_entry_t>(
-        handover_entry_t{.skill = skill, .reserved = nullptr, .target = -1, .priority = definition->params[1]}));
-    std::push_heap(heap.begin(), heap.end(),
-                   [queues](const auto& a, const auto& b) { return queues->less(*a, *b, queues->ordering); });
-    return true;
+    return skill && kind_services().hand_over({.skill = skill, .key = definition->params[1]});
 }
 
 } // namespace velmora::battle::kinds

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/act/order.h"
+#include "battle/system/handover.h"
 #include "data/game_id.h"
 #include "foundation/util/hook.h"
 #include "platform/math/geometry.h"
@@ -45,32 +46,18 @@ struct follow_up_t {
     bool first = false;
 };
 
-struct handover_entry_t;
-/// By priority alone: the smallest comes out of the heap first, as every handover of the floor run does.
-[[nodiscard]] bool handover_less(const handover_entry_t& a, const handover_entry_t& b, bool ordering);
-
-/// A skill that the floor run performs by priority once the follow-ups are done.
-struct handover_entry_t {
-    const info::skillinf_t* skill = nullptr;
-    const void* reserved = nullptr;
-    std::int32_t target = -1;
-    std::int32_t priority = 0;
-    bool done = false;
-};
-
-/// The floor run's queues of skills to perform after a use. The floor run owns them; the kinds only add to them.
+/// The floor run's queue of skills to perform after a use, for the player. The floor run owns it; the kinds only
+/// add to it.
 struct follow_up_queues_t {
     std::deque<follow_up_t> follow_ups;
-    /// A heap by `less`, with the floor run's ordering flag.
-    std::vector<std::unique_ptr<handover_entry_t>> handovers;
-    bool ordering = false;
-    /// The floor run's comparator; until it gives its own, the smallest priority comes out first.
-    std::function<bool(const handover_entry_t& a, const handover_entry_t& b, bool ordering)> less = handover_less;
 };
 
 struct kind_services_t {
     /// The floor run's queues; null without a floor run.
     hook_t<follow_up_queues_t*()> follow_up_queues;
+    /// Hands a skill over to the scene, which the player performs by its priority once the follow-ups are done;
+    /// false when there is no scene to take it.
+    hook_t<bool(handover_entry_t entry)> hand_over;
     /// Sets the floor run's hunger accumulator (the per-turn counter toward btConfig 111).
     hook_t<void(std::int32_t value)> set_hunger;
     /// The current floor's rule flags: bit 5 of the rule record's byte 0xc0 keeps TP from being taken from the

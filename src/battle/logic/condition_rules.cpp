@@ -379,8 +379,14 @@ std::pair<bool, bool> add_condition_to_unit(const condition_use_t& use, unit_sna
     if (given.landed && record.has(condition_flag_t::stopped_by_ward)) {
         receiver.strike.receiving_flagged = true;
     }
-    if (record.id == charmed && dynamic_cast<const unit::npc_unit_t*>(&unit) != nullptr &&
-        side_class(from) == side_class(unit)) {
+    const bool npc = dynamic_cast<const unit::npc_unit_t*>(&unit) != nullptr;
+    if (record.id == doubled_for_others && npc && given.landed) {
+        // The npc loses sight of whom it was after: pass 2 of its decision would otherwise act on either memo.
+        ai_t& ai = ai_of(unit);
+        ai.memo_a = {};
+        ai.memo_b = {};
+    }
+    if (record.id == charmed && npc && side_class(from) == side_class(unit)) {
         ai_of(unit).shortens_conditions = true;
     }
     log(use.use, std::move(announce));

@@ -116,37 +116,28 @@ void main_t::fill_latches(inputter::state_t& state) {
 
 bool main_t::run_pending_work(inputter::state_t& state) {
     const auto& hooks = scene_hooks();
-    // The command queue.
-    if (!system_->command_queue.empty()) {
-        if (is_busy()) {
-            return false;
-        }
-        if (const auto unit = player()) {
-            run_queued_actions(state, *unit);
-            return false;
-        }
-        system_->command_queue.clear();
-    }
     // The skills that a use queued to follow it, one a frame, performed by the player; without one they lapse.
-    if (!follow_ups.follow_ups.empty() || !follow_ups.handovers.empty()) {
+    if (!follow_ups.follow_ups.empty()) {
         if (is_busy()) {
             return false;
         }
         if (const auto unit = player()) {
-            (void)perform_follow_up(*unit, state);
+            const kinds::follow_up_t next = follow_ups.follow_ups.front();
+            follow_ups.follow_ups.pop_front();
+            perform_skill(*unit, state, next.skill);
             return false;
         }
         follow_ups.follow_ups.clear();
-        follow_ups.handovers.clear();
     }
-    // The handover heap: at most one applied a frame.
+    // The skills handed over, smallest priority first: at most one performed a frame, and none without a player.
     if (system_->has_handover()) {
         if (is_busy()) {
             return false;
         }
         while (system_->has_handover()) {
-            const system_t::pending_entry_t entry = system_->pop_handover();
-            if (entry.entry && has_player()) {
+            const handover_entry_t entry = system_->pop_handover();
+            if (const auto unit = player(); entry.skill != nullptr && unit) {
+                perform_skill(*unit, state, entry.skill);
                 return false;
             }
         }
@@ -191,19 +182,6 @@ bool main_t::run_pending_work(inputter::state_t& state) {
             step_floor_objects();
         }
     }
-    // The first event queue.
-    if (!system_->first_events.empty()) {
-        if (is_busy()) {
-            return false;
-        }
-        while (!system_->first_events.empty()) {
-            const system_t::pending_entry_t entry = std::move(system_->first_events.front());
-            system_->first_events.pop_front();
-            if (entry.entry && has_player()) {
-                return false;
-            }
-        }
-    }
     // A companion that fell with its place promised brings its replacement in at once, with its panel and line.
     if (data::dungeon_data().replacement) {
         const data::replacement_request_t request = *std::exchange(data::edit_dungeon_data().replacement, std::nullopt);
@@ -219,18 +197,6 @@ bool main_t::run_pending_work(inputter::state_t& state) {
             step_floor_objects();
             if (before == std::tuple(lower_phase, pending_lowers_.get(), turn_->done_steps, turn_->done_rounds,
                                      turn_->target_steps, turn_->target_rounds)) {
-                break;
-            }
-        }
-    }
-    // The second event queue.
-    if (!system_->second_events.empty()) {
-        update_state(state);
-        while (input_ready(state) && !system_->second_events.empty()) {
-            const system_t::pending_entry_t entry = std::move(system_->second_events.front());
-            system_->second_events.pop_front();
-            if (entry.entry && has_player()) {
-                update_state(state);
                 break;
             }
         }

@@ -184,12 +184,10 @@ public:
     bool use_skill_by_id(inputter::state_t& state, std::int32_t id);
     /// The turn step of the floor-objects step.
     void turn_step();
-    void run_queued_actions(inputter::state_t& state, unit::player_unit_t& unit);
     void apply_action(unit::unit_t& unit, inputter::state_t& state, player_action_t& action);
     void run_action(unit::unit_t& unit, inputter::state_t& state, player_action_t& action);
-    /// The unit performs the next skill that an effect queued after its use: a follow-up first, then the hand-over
-    /// that comes first by the queues' comparator. False when none waits.
-    bool perform_follow_up(unit::unit_t& unit, inputter::state_t& state);
+    /// The unit performs a skill that a use queued or handed over, as an action of its own.
+    void perform_skill(unit::unit_t& unit, inputter::state_t& state, const info::skillinf_t* skill);
     /// One phase of the floor-objects step.
     void step_floor_objects();
 

@@ -38,8 +38,6 @@ constexpr std::int32_t cannot_act_other_text = 129;
 constexpr std::int32_t blocked_first = 3;
 constexpr std::int32_t blocked_second = 4;
 constexpr std::int32_t blocked_both = 5;
-/// How long the frames after a queued sequence are cut into quick steps.
-constexpr double queued_boost_seconds = 1.0;
 
 /// The once-only controller byte: read, and cleared unless the unit keeps it.
 bool take_controller_byte(unit::unit_t& unit) {
@@ -117,24 +115,6 @@ bool main_t::execute_move(inputter::state_t& state, move_decision_t decision) {
     return true;
 }
 
-void main_t::run_queued_actions(inputter::state_t& state, unit::player_unit_t& unit) {
-    think_pending = false;
-    // A sequence uses up the once-only controller byte as any command does.
-    static_cast<void>(take_controller_byte(unit));
-    bool save = false;
-    while (!system_->command_queue.empty()) {
-        save = save || system_->command_queue.front().save;
-        system_->command_queue.pop_front();
-    }
-    if (save) {
-        auto_save(false);
-    }
-    pointer_gesture = 4;
-    lower_phase = 0;
-    close_input(state, false);
-    system_->boost_advance(queued_boost_seconds);
-}
-
 void main_t::apply_action(unit::unit_t& unit, inputter::state_t& state, player_action_t& action) {
     std::int32_t asked = 0;
     bool follow_up = true;
@@ -191,26 +171,12 @@ void main_t::apply_action(unit::unit_t& unit, inputter::state_t& state, player_a
     run_action(unit, state, action);
 }
 
-bool main_t::perform_follow_up(unit::unit_t& unit, inputter::state_t& state) {
-    const info::skillinf_t* skill = nullptr;
-    if (!follow_ups.follow_ups.empty()) {
-        skill = follow_ups.follow_ups.front().skill;
-        follow_ups.follow_ups.pop_front();
-    } else if (!follow_ups.handovers.empty()) {
-        auto& heap = follow_ups.handovers;
-        std::pop_heap(heap.begin(), heap.end(),
-                      [this](const auto& a, const auto& b) { return follow_ups.less(*a, *b, follow_ups.ordering); });
-        skill = heap.back()->skill;
-        heap.pop_back();
-    } else {
-        return false;
-    }
+void main_t::perform_skill(unit::unit_t& unit, inputter::state_t& state, const info::skillinf_t* skill) {
     player_action_t action;
     action.info = skill;
     action.id = skill != nullptr ? skill->id : 0;
     action.detail = std::make_shared<logic::level_result_ctx_t>(skill, 0, nullptr, 0);
     apply_action(unit, state, action);
-    return true;
 }
 
 void main_t::run_action(unit::unit_t& unit, inputter::state_t& state, player_action_t& action) {

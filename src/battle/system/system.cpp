@@ -282,10 +282,10 @@ void system_t::remove_floor_object(gameid::UNIT_ID id) {
     }
 }
 
-void system_t::push_handover(pending_entry_t entry) {
+void system_t::push_handover(handover_entry_t entry) {
     handovers_.push_back(std::move(entry));
     std::size_t hole = handovers_.size() - 1;
-    pending_entry_t moving = std::move(handovers_[hole]);
+    handover_entry_t moving = std::move(handovers_[hole]);
     while (hole > 0) {
         const std::size_t parent = (hole - 1) / 2;
         if (!(handovers_[parent].key > moving.key)) {
@@ -297,9 +297,9 @@ void system_t::push_handover(pending_entry_t entry) {
     handovers_[hole] = std::move(moving);
 }
 
-system_t::pending_entry_t system_t::pop_handover() {
-    pending_entry_t top = std::move(handovers_.front());
-    pending_entry_t last = std::move(handovers_.back());
+handover_entry_t system_t::pop_handover() {
+    handover_entry_t top = std::move(handovers_.front());
+    handover_entry_t last = std::move(handovers_.back());
     handovers_.pop_back();
     const std::size_t n = handovers_.size();
     if (n == 0) {

@@ -2,6 +2,7 @@
 
 #include "battle/act/order.h"
 #include "battle/system/floor_records.h"
+#include "battle/system/handover.h"
 #include "battle/system/registry.h"
 #include "battle/system/rewards.h"
 #include "battle/unit/unit_map.h"
@@ -294,28 +295,15 @@ public:
     /// The npc phase's view of this scene, with what the phase keeps between steps; made by the drivers.
     std::shared_ptr<void> phase_host_slot;
 
-    // The floor run's queues of pending work and its bookkeeping.
+    // The floor run's pending work and its bookkeeping.
 
-    /// A queued action of an automatic sequence: its target, and whether it asks for an automatic save.
-    struct queued_action_t {
-        std::int32_t target = 0;
-        bool save = false;
-    };
-    /// A handover or an event with a unit, waiting to be applied. `entry` is what the appliers of the npc phase made.
-    struct pending_entry_t {
-        std::int32_t kind = 0;
-        std::shared_ptr<void> entry;
-        std::int32_t key = 0;
-    };
-    void push_handover(pending_entry_t entry);
+    /// Skills that uses handed over, performed by the player one a frame when the floor run is free.
+    void push_handover(handover_entry_t entry);
     [[nodiscard]] bool has_handover() const { return !handovers_.empty(); }
     /// The entry with the smallest key. Below it, the hole moves to the child with the smaller key, the right one
     /// when both are equal.
-    [[nodiscard]] pending_entry_t pop_handover();
+    [[nodiscard]] handover_entry_t pop_handover();
 
-    std::deque<queued_action_t> command_queue;
-    std::deque<pending_entry_t> first_events;
-    std::deque<pending_entry_t> second_events;
     /// The units shown by the show presentation, and its guard.
     std::set<gameid::UNIT_ID> shown_units;
     std::set<gameid::UNIT_ID> shown_units_2;
@@ -422,7 +410,7 @@ private:
     mutable std::weak_ptr<unit::player_unit_t> player_cache_;
     mutable std::shared_ptr<void> idle_hold_;
     /// A binary min-heap by key.
-    std::vector<pending_entry_t> handovers_;
+    std::vector<handover_entry_t> handovers_;
     unit_map_t units_;
     std::vector<floor_object_entry_t> floor_objects_;
     std::uint32_t floor_object_generation_ = 1;

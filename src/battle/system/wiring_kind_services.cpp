@@ -128,6 +128,14 @@ void connect_orders(kinds::kind_services_t& services) {
         const std::shared_ptr<main_t> run = system != nullptr ? system->run() : nullptr;
         return run ? &run->follow_ups : nullptr;
     };
+    services.hand_over = [](handover_entry_t entry) {
+        system_t* system = system_t::current();
+        if (system == nullptr) {
+            return false;
+        }
+        system->push_handover(entry);
+        return true;
+    };
     services.log_order = [](act::order_list_t& orders, std::u16string line) {
         orders.push_back(turn::make_log_order(std::move(line)));
     };

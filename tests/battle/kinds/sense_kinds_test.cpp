@@ -142,6 +142,11 @@ TEST_F(SenseKinds, FollowUpsQueueForThePlayerAndHandOversForAnyone) {
     store.data.put_table(info::skill_table, {{.id = 0x10000900, .kind = 1}, {.id = 0x10000902, .kind = 1}});
     follow_up_queues_t queues;
     kind_services().follow_up_queues = [&] { return &queues; };
+    std::vector<handover_entry_t> handed;
+    kind_services().hand_over = [&](handover_entry_t entry) {
+        handed.push_back(entry);
+        return true;
+    };
     const auto after = [&](const std::shared_ptr<unit::unit_t>& user, const info::skillinf_t& definition) {
         auto made = use(user, definition);
         return dynamic_cast<logic::has_global_after_compute_t&>(*made.action).after_compute({}, 2);
@@ -160,11 +165,14 @@ TEST_F(SenseKinds, FollowUpsQueueForThePlayerAndHandOversForAnyone) {
     EXPECT_TRUE(after(companion(), line(84, {0x10000900, 2})));
     EXPECT_TRUE(after(enemy(), line(84, {0x10000902, 7})));
     EXPECT_FALSE(after(enemy(), line(84, {0x10000901, 9})));
-    ASSERT_EQ(queues.handovers.size(), 2u);
-    // The smaller priority is on top.
-    EXPECT_EQ(queues.handovers.front()->priority, 2);
-    EXPECT_EQ(queues.handovers.front()->target, -1);
-    EXPECT_EQ(queues.handovers.front()->skill->id, 0x10000900);
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0].skill->id, 0x10000900);
+    EXPECT_EQ(handed[0].key, 2);
+    EXPECT_EQ(handed[1].skill->id, 0x10000902);
+    EXPECT_EQ(handed[1].key, 7);
+    // Without a scene to take it, nothing is handed over.
+    kind_services().hand_over = nullptr;
+    EXPECT_FALSE(after(enemy(), line(84, {0x10000900, 2})));
 }
 
 } // namespace

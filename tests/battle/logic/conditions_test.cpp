@@ -141,6 +141,51 @@ TEST_F(ConditionKinds, ACharmFromItsOwnSideShortensWhatACompanionReceivesLater) 
     }
 }
 
+TEST_F(ConditionKinds, SlowingThatLandsOnAnNpcMakesItForgetWhomItWasAfter) {
+    const target_memo_t struck{.memo_cell = 12, .memo_key = 3, .memo_turn = 4};
+    const target_memo_t blocked{.memo_cell = 20, .memo_key = 5, .memo_turn = 6};
+    const auto remember = [&](unit::unit_t& unit) {
+        ai_of(unit).memo_a = struck;
+        ai_of(unit).memo_b = blocked;
+    };
+    unit_snapshot_t giver(make(soldier));
+    const info::skillinf_t line{.id = 0x800600, .kind = 4};
+    const condition_use_t use{.use = {.user = &giver}, .line = &line};
+    // Whether the receiver's list changed.
+    const auto slow = [&](unit_snapshot_t& receiver) {
+        const auto [tried, landed] =
+            add_condition_to_unit(use, receiver, &giver, *info::find_conditioninf(slowed), 0, any_id, 0, {}, {});
+        EXPECT_TRUE(tried);
+        EXPECT_EQ(receiver.raw->has_condition(slowed), landed);
+        return landed;
+    };
+
+    // A slowing that has no rows to give leaves the list as it was, and the npc keeps its memos.
+    store.data.put_table(info::passive_table, {info::passiveinf_t{.id = poisoned, .kind = 41}});
+    unit_snapshot_t unchanged(make(soldier));
+    remember(*unchanged.raw);
+    EXPECT_FALSE(slow(unchanged));
+    EXPECT_EQ(unchanged.raw->ai->memo_a, struck);
+    EXPECT_EQ(unchanged.raw->ai->memo_b, blocked);
+    store.data.put_table(info::passive_table, {info::passiveinf_t{.id = slowed, .kind = 40}});
+
+    unit_snapshot_t enemy(make(soldier));
+    remember(*enemy.raw);
+    EXPECT_TRUE(slow(enemy));
+    EXPECT_EQ(enemy.raw->ai->memo_a, target_memo_t{});
+    EXPECT_EQ(enemy.raw->ai->memo_b, target_memo_t{});
+    EXPECT_EQ(enemy.raw->ai->memo_b.memo_turn, -2);
+
+    // The player is no npc.
+    auto player = unit::make_player_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(soldier), {0, 0},
+                                                                   0, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+    remember(*player);
+    unit_snapshot_t hero(player);
+    EXPECT_TRUE(slow(hero));
+    EXPECT_EQ(player->ai->memo_a, struck);
+    EXPECT_EQ(player->ai->memo_b, blocked);
+}
+
 TEST_F(ConditionKinds, AHeldUnitFollowsToTheNearestCellOfItsHolder) {
     const auto holder = make(giant);
     holder->rect = {4, 4, 6, 6};

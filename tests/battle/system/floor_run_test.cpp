@@ -799,19 +799,17 @@ TEST_F(FloorRun, SkillsQueuedAfterAUseComeOneAFrameFollowUpsFirstThenTheSmallerP
         EXPECT_EQ(&unit, player.get());
         performed.push_back(action.id);
     };
-    // The effects reach the running floor run's queues through the kinds' services.
+    // The effects reach the running floor run's follow-ups and the scene's hand-overs through the kinds' services.
     system_t::set_current(system.get());
     connect_kind_services();
     kinds::follow_up_queues_t* queues = kinds::kind_services().follow_up_queues();
     ASSERT_EQ(queues, &run->follow_ups);
     const auto hand_over = [&](std::int32_t id, std::int32_t priority) {
-        queues->handovers.push_back(std::make_unique<kinds::handover_entry_t>(
-            kinds::handover_entry_t{.skill = skill(id), .priority = priority}));
-        std::push_heap(queues->handovers.begin(), queues->handovers.end(),
-                       [&](const auto& a, const auto& b) { return queues->less(*a, *b, queues->ordering); });
+        ASSERT_TRUE(kinds::kind_services().hand_over({.skill = skill(id), .key = priority}));
     };
-    hand_over(0x10000901, 2);
     hand_over(0x10000902, 7);
+    hand_over(0x10000901, 2);
+    EXPECT_TRUE(system->has_handover());
     queues->follow_ups.push_back({skill(0x10000903), true});
     queues->follow_ups.push_back({skill(0x10000900), false});
 
@@ -820,22 +818,30 @@ TEST_F(FloorRun, SkillsQueuedAfterAUseComeOneAFrameFollowUpsFirstThenTheSmallerP
     frames(3);
     EXPECT_THAT(performed, ElementsAre(0x10000903, 0x10000900, 0x10000901, 0x10000902));
     EXPECT_TRUE(queues->follow_ups.empty());
-    EXPECT_TRUE(queues->handovers.empty());
+    EXPECT_FALSE(system->has_handover());
+
+    // While the floor run is busy nothing is performed.
+    hand_over(0x10000901, 1);
+    auto blocker = std::make_shared<int>(0);
+    run->add_blocker(blocker);
+    frames(2);
+    EXPECT_EQ(performed.size(), 4u);
+    EXPECT_TRUE(system->has_handover());
+    blocker.reset();
 
     // Without a player nothing is performed, and what waited lapses.
-    hand_over(0x10000901, 1);
     system->remove_unit(player->id());
     player.reset();
     frames(2);
     EXPECT_EQ(performed.size(), 4u);
-    EXPECT_TRUE(queues->handovers.empty());
+    EXPECT_FALSE(system->has_handover());
     kinds::kind_services() = {};
     system_t::set_current(nullptr);
 }
 
 TEST_F(FloorRun, HandoversComeSmallestKeyFirst) {
     for (const std::int32_t key : {5, 1, 4, 1, 3}) {
-        system->push_handover({key, nullptr, key});
+        system->push_handover({.key = key});
     }
     std::vector<std::int32_t> keys;
     while (system->has_handover()) {

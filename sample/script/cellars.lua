@@ -52,6 +52,18 @@ local function meet_tib()
     BTL_SetValetActive(tib, true)
 end
 
+-- Among the store room's crates lie a pot whose label has come off, which stays unknown until it is read from the
+-- stock list, and a page of that list.
+local store_room = first_floor + 1
+local unlabelled_pot, stock_list = 0x02000006, 0x02000007
+
+local function leave_in_the_store_room()
+    for _, id in ipairs({unlabelled_pot, stock_list}) do
+        _DAT_MakeItem(id, 1, 0, 0)
+        _BTL_AddSelectItem(any, any)
+    end
+end
+
 -- False when the battle cannot be made.
 local function lay_out_floor()
     if not _BTL_Initialize(false) then
@@ -64,6 +76,9 @@ local function lay_out_floor()
     BTL_AddInitialItem()
     _BTL_AddInitialTrap(false, 0)
     BTL_AddInitialStop()
+    if current_floor() == store_room then
+        leave_in_the_store_room()
+    end
     if current_floor() == BTL_FindBossFloorSerial(first_floor) then
         _BTL_AddAnyUnit(old_crab, any, any, any_direction, 0, 0, 0, 0)
         _BTL_ReserveWinEvent()

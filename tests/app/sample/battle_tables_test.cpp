@@ -7,6 +7,7 @@
 #include "battle/act/part_kinds.h"
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/targets.h"
+#include "camp/menu/belongings_menu.h"
 #include "content/kdl_json.h"
 #include "content/sources/sources.h"
 #include "data/config.h"
@@ -89,6 +90,9 @@ constexpr std::int32_t lantern_oven = 0x10050008;
 constexpr std::int32_t humming_wings = 0x10000008;
 constexpr std::int32_t snuffer = 0x03000001;
 constexpr std::int32_t fox_bell = 0x05000001;
+// The store room's pot that starts unknown, and the page that tells what it is.
+constexpr std::int32_t unlabelled_pot = 0x02000006;
+constexpr std::int32_t stock_list = 0x02000007;
 constexpr std::int32_t attack = 0x10000001;
 constexpr std::int32_t cellars = 0x25000001;
 // The first word of the cellars' creatures, who are all of one family.
@@ -149,6 +153,8 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
         // Mira's double, and the bell that brings her.
         {pip, info::unit_kind_t::unit},
         {fox_bell, info::unit_kind_t::accessory},
+        {unlabelled_pot, info::unit_kind_t::consumable},
+        {stock_list, info::unit_kind_t::consumable},
     };
     for (const auto& [id, kind] : expected) {
         const info::unitinf_t* unit = info::find_unitinf(id);
@@ -171,9 +177,16 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
     EXPECT_NE(weapon.item.equipment_mask() & info::find_unitinf(mira)->unit.equipment_mask, 0U);
     EXPECT_FLOAT_EQ(weapon.item.level_base, 4);
     // What lies on a floor is shown by its look: food, supplies, a weapon, and the stairs and slab by their own ids.
-    for (const std::int32_t id : {bun, lamp_oil, salve, honey_cake, tempering_oil, snuffer, fox_bell}) {
+    for (const std::int32_t id :
+         {bun, lamp_oil, salve, honey_cake, tempering_oil, snuffer, fox_bell, unlabelled_pot, stock_list}) {
         EXPECT_TRUE(Interface::find_actorinf(info::find_unitinf(id)->appearance_id)) << std::hex << id;
     }
+    // The pot is never known until it is appraised, and the stock list is used on another item to appraise it.
+    const info::unitinf_t& pot = *info::find_unitinf(unlabelled_pot);
+    EXPECT_FALSE(pot.has(info::unit_flag_t::identified_by_default));
+    EXPECT_TRUE(pot.has(info::unit_flag_t::never_identified_by_chance));
+    EXPECT_TRUE(info::find_unitinf(stock_list)->has(info::unit_flag_t::identified_by_default));
+    EXPECT_EQ(info::find_unitinf(stock_list)->item.sub_kind, camp::target_use::appraise);
     // Carried, not worn, the bell brings Mira's double: Pip, the other of the two player kinds, who has a body.
     const info::unitinf_t& bell = *info::find_unitinf(fox_bell);
     EXPECT_TRUE(bell.has(info::unit_flag_t::passives_while_carried));

@@ -2,15 +2,23 @@
 // and the tempering oil. FOLGRIN_SHOTS keeps a picture of the item's commands.
 
 #include "app/sample/cellars_fixture.h"
+#include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "camp/menu/belongings_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
+#include "camp/menu/target_menus.h"
 #include "camp/scene/system.h"
+#include "data/locale/localize_info.h"
 #include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
+#include "scenario/state/waits.h"
+#include "script/host.h"
+#include "store/items/item.h"
+#include "store/items/text.h"
 #include "store/state/tables.h"
 #include "ui/widget/menu/menu.h"
 
@@ -18,6 +26,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace test {
 namespace {
@@ -43,7 +54,7 @@ protected:
         return count;
     }
 
-    /// Puts the cursor of the focused item list on the first row of the item.
+    /// Puts the cursor of the focused item list, the belongings or a target list, on the first row of the item.
     static bool point_at(std::int32_t id) {
         const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
         if (!list || !list->widget()) {
@@ -51,7 +62,7 @@ protected:
         }
         for (std::int32_t line = 0; line < list->widget()->line_count(); ++line) {
             const auto* payload = camp::payload_as<camp::row_payload_t>(list->widget()->entry_at(line));
-            const auto* row = payload ? dynamic_cast<const camp::belongings_row_t*>(payload->first.get()) : nullptr;
+            const auto* row = payload ? dynamic_cast<const camp::item_data_t*>(payload->first.get()) : nullptr;
             if (row && row->item().id == id) {
                 list->widget()->set_pending_line(line);
                 return true;
@@ -139,6 +150,123 @@ TEST_F(FloorBelongings, TheTemperingOilTempersTheWeaponThatMiraHolds) {
     EXPECT_THAT(lines, HasSubstr("Brass Snuffer"));
     EXPECT_THAT(lines, HasSubstr(" is tempered by 1."));
 }
+
+// The store room's unlabelled pot stays unknown in the bag until the stock list, from the same room, is read over it
+// through the belongings' Use and the list of things to appraise; then its name is known, and the log says what it
+// was. Played in both languages.
+struct UnknownPot {
+    std::uint16_t language;
+    std::string_view unknown;
+    std::string_view known;
+};
+
+class UnknownItems : public FloorBelongings, public testing::WithParamInterface<UnknownPot> {
+protected:
+    static constexpr std::int32_t unlabelled_pot = 0x02000006;
+    static constexpr std::int32_t stock_list = 0x02000007;
+    static constexpr std::int32_t store_room = 1002;
+    // What the cellars' battle answers when a floor is left by its stairs.
+    static constexpr int took_the_stairs = 4;
+
+    /// Leaves the first floor by its stairs, turning the pages that come on the way, until the store room waits for the
+    /// player.
+    void go_to_the_store_room() {
+        const std::weak_ptr<battle::system_t> left = battle::current_battle();
+        game->lua("BTL_SetLatestResult(" + std::to_string(took_the_stairs) + ")");
+        for (int frame = 0; frame < 3000 && (left.lock() || !battle::current_battle() || !turn_ready()); ++frame) {
+            if (scenario::page_wait().pending()) {
+                game->key("Return");
+            }
+            game->frames();
+        }
+        ASSERT_TRUE(battle::current_battle() && turn_ready()) << log.take();
+        ASSERT_EQ(CallScriptFunction("GetVar", {std::string("cellar_floor")}, 1)->front().number(), store_room);
+    }
+
+    [[nodiscard]] static std::optional<math::point_t> lying_at(std::int32_t id) {
+        for (const auto& entry : scene().floor_objects()) {
+            if (entry.object->record() != nullptr && entry.object->record()->id == id) {
+                return entry.object->position();
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// Mira is carried beside what lies there and takes the last step onto it herself, which picks it up.
+    void pick_up(std::int32_t id) {
+        const std::optional<math::point_t> cell = lying_at(id);
+        ASSERT_TRUE(cell) << "it lies in the store room";
+        const std::optional<math::point_t> beside = free_cell_beside(*cell);
+        ASSERT_TRUE(beside);
+        const math::point_t step{cell->x - beside->x, cell->y - beside->y};
+        const std::string_view key = step.y > 0 ? "Down" : step.y < 0 ? "Up" : step.x > 0 ? "Right" : "Left";
+        ASSERT_TRUE(step.x == 0 || step.y == 0) << "a straight step";
+        carry_mira_to(*game, *beside, facing_toward(*cell) >= 0 ? facing_toward(*cell) : 4);
+        wait_for_turn();
+        game->hold(std::string(key));
+        for (int frame = 0; frame < 60 && mira()->position() != *cell; ++frame) {
+            game->frames();
+        }
+        game->release(std::string(key));
+        wait_for_turn();
+        ASSERT_EQ(mira()->position(), *cell);
+        ASSERT_TRUE(carried(id)) << log.take();
+    }
+
+    [[nodiscard]] static const data::item_record_t* carried(std::int32_t id) {
+        const auto& records = data::item_list(data::item_container_t::items).records;
+        const auto found = std::ranges::find(records, id, &data::item_record_t::id);
+        return found != records.end() ? &*found : nullptr;
+    }
+
+    [[nodiscard]] static std::string name_of(const data::item_record_t& item) {
+        return os::to_utf8(data::item_view_text(item, data::item_text::short_name));
+    }
+};
+
+TEST_P(UnknownItems, TheStockListReadOverTheUnlabelledPotTellsWhatItIs) {
+    INTERNATIONAL::store_language(GetParam().language);
+    go_down();
+    wait_for_turn();
+    ASSERT_NO_FATAL_FAILURE(go_to_the_store_room());
+    ASSERT_NO_FATAL_FAILURE(pick_up(unlabelled_pot));
+    ASSERT_NO_FATAL_FAILURE(pick_up(stock_list));
+    EXPECT_FALSE(data::item_is_identified(*carried(unlabelled_pot)));
+    EXPECT_EQ(name_of(*carried(unlabelled_pot)), GetParam().unknown) << "the pot goes by its look";
+    EXPECT_TRUE(data::item_is_identified(*carried(stock_list)));
+
+    ASSERT_NO_FATAL_FAILURE(open_item_commands(stock_list));
+    press("Return", 30);
+    {
+        // Held only here, as a menu that the test keeps would keep the screen up.
+        const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+        ASSERT_TRUE(list && dynamic_cast<camp::target_plugin_t*>(&list->plugin())) << "the list of things to appraise";
+    }
+    ASSERT_TRUE(point_at(unlabelled_pot));
+    game->frames(5);
+    shot("appraise_list_" + std::to_string(GetParam().language));
+
+    press("Return", 10);
+    wait_for_turn();
+    shot("appraised_" + std::to_string(GetParam().language));
+    EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
+    ASSERT_TRUE(carried(unlabelled_pot));
+    EXPECT_TRUE(data::item_is_identified(*carried(unlabelled_pot)));
+    EXPECT_EQ(name_of(*carried(unlabelled_pot)), GetParam().known);
+    EXPECT_FALSE(carried(stock_list)) << "the page is used up";
+    std::string lines;
+    for (const auto& record : stage().cockpit().sorted_history()) {
+        lines += os::to_utf8(record.text.view()) + '\n';
+    }
+    EXPECT_THAT(lines, HasSubstr(GetParam().known)) << "the log says what the pot held";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UnknownItems,
+                         testing::Values(UnknownPot{0x409, "Unlabelled Pot", "Heather Honey"},
+                                         UnknownPot{0x411, "ラベルのないつぼ", "ヒースのはちみつ"}),
+                         [](const testing::TestParamInfo<UnknownPot>& info) {
+                             return info.param.language == 0x409 ? "en" : "ja";
+                         });
 
 } // namespace
 } // namespace test

@@ -1,5 +1,6 @@
 // Pip's bell in Mira's pack: a cellar floor left in the middle and loaded again brings Pip, the lantern fox, who
-// stands beside Mira as her double. FOLGRIN_SHOTS keeps a picture of the floor before the save and after the load.
+// stands beside Mira as her double. Pip hands the bell over on the hill, before the cellars. FOLGRIN_SHOTS keeps a
+// picture of the floor before the save and after the load.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
@@ -11,13 +12,17 @@
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "process/process.h"
+#include "scenario/state/waits.h"
 #include "store/save/slots.h"
+#include "store/state/tables.h"
 #include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,37 @@ constexpr float double_distance = 3.75f;
 class Pursuer : public cellars_fixture_t, public testing::WithParamInterface<bool> {
 protected:
     Pursuer() : cellars_fixture_t(GetParam() ? "pursuer_ja" : "pursuer_en") {}
+
+    /// From the hill, where the story hands out the bell, through the workshop at the top of the cellar steps, which
+    /// Mira leaves by its last row, down to the first floor's turn. The pages are turned as a player turns them.
+    void walk_from_the_hill() {
+        write_script("start", "local labels = script('start')\nfunction labels.top()\n exec('story', 'hill')\nend\n");
+        start();
+        const auto top_scene = [] { return TopProcess() ? TopProcess()->name() : std::string(); };
+        const auto read_until = [&](const std::function<bool()>& goal) {
+            for (int frame = 0; frame < 6000 && !goal(); ++frame) {
+                if (scenario::page_wait().pending()) {
+                    game->key("Return");
+                }
+                game->frames();
+            }
+            ASSERT_TRUE(goal()) << "stuck in " << top_scene() << "\n" << log.take();
+        };
+        ASSERT_NO_FATAL_FAILURE(read_until([&] { return top_scene() == "Camp"; }));
+        shot("workshop");
+        game->frames(30);
+        game->key("Up");
+        game->frames(10);
+        game->key("Return");
+        ASSERT_NO_FATAL_FAILURE(read_until([] { return battle::current_battle() != nullptr; }));
+        game->frames(240);
+        wait_for_turn();
+    }
+
+    [[nodiscard]] static bool carried(std::int32_t id) {
+        const auto& records = data::item_list(data::item_container_t::items).records;
+        return std::ranges::any_of(records, [id](const data::item_record_t& item) { return item.id == id; });
+    }
 
     /// The distance on the ground between the places where two actors are drawn.
     static float ground_distance(const Interface::actor_t& a, const Interface::actor_t& b) {
@@ -100,6 +136,27 @@ TEST_P(Pursuer, PipsBellBringsHerToALoadedFloorBesideMira) {
     ASSERT_NE(scene().bogey(), nullptr);
     EXPECT_THAT(pips, testing::ElementsAre(scene().bogey()->id())) << "one Pip, and no companion in her place";
     EXPECT_EQ(Interface::latest_bogey_link().carrier, mira()->id());
+}
+
+TEST_P(Pursuer, TheBellFromTheHillBringsPipToAFloorTakenUpAgain) {
+    if (GetParam()) {
+        INTERNATIONAL::store_language(0x411);
+    }
+    ASSERT_NO_FATAL_FAILURE(walk_from_the_hill());
+    EXPECT_TRUE(carried(fox_bell)) << "Pip handed Mira the bell on the hill";
+    EXPECT_EQ(scene().bogey(), nullptr) << "Pip stays above ground while the floor is new";
+    step_south();
+    wait_for_turn();
+    ASSERT_TRUE(std::filesystem::exists(interrupt_file())) << "the player's turn saved the floor";
+
+    come_back_to_saved_floor();
+    ASSERT_NO_FATAL_FAILURE();
+    const std::shared_ptr<battle::unit::bogey_unit_t> pip = scene().bogey();
+    ASSERT_NE(pip, nullptr) << "the floor taken up again brings Pip";
+    EXPECT_EQ(pip->record()->id, pip_race);
+    EXPECT_EQ(Interface::latest_bogey_link().carrier, mira()->id());
+    shot("from_the_hill");
+    EXPECT_THAT(log.take(), Not(HasSubstr("rror")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Pursuer, testing::Values(false, true),

@@ -22,10 +22,12 @@
 #include "settings/settings.h"
 #include "store/save/slot_list.h"
 #include "store/save/slots.h"
+#include "store/state/tables.h"
 #include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,8 @@ constexpr std::int32_t first_floor = 1001;
 constexpr std::int32_t boss_floor = 1003;
 constexpr std::int32_t snuffer = 0x03000001;
 constexpr std::int32_t money = 3;
+// Pip's race: Pip follows Mira onto a floor taken up again while her bell is carried.
+constexpr std::int32_t pip_race = 20;
 // Counts every item in the bag.
 constexpr std::int32_t every_item = 3;
 // The lamplighter's wages, and the bench's price for the first step of a weapon.
@@ -219,7 +223,7 @@ protected:
 
     /// On the first floor Mira takes a step, and the floor saves itself for the player to go on with. The player quits
     /// there and starts the game again; from the title the load screen's page of suspended games brings the floor back
-    /// as it was left.
+    /// as it was left, with Pip beside Mira, as she carries the bell that Pip gave her on the hill.
     void suspend_and_resume() {
         read_until(turn_ready);
         const std::int32_t turn = battle::current_battle()->turn().turn_number;
@@ -240,7 +244,13 @@ protected:
         read_until([] { return turn_ready() && scene() == "Battle"; });
         shot("resumed");
         EXPECT_EQ(var("cellar_floor"), first_floor);
-        EXPECT_EQ(floor_picture(), left) << "the floor came back as it was left";
+        // Pip's bell, handed over on the hill, brings Pip onto the floor taken up again.
+        floor_picture_t resumed = floor_picture();
+        const auto pip =
+            std::ranges::find_if(resumed.units, [](const auto& unit) { return std::get<0>(unit) == pip_race; });
+        ASSERT_NE(pip, resumed.units.end()) << "Pip came along with the bell";
+        resumed.units.erase(pip);
+        EXPECT_EQ(resumed, left) << "the floor came back as it was left";
         EXPECT_FALSE(data::slot_entry(data::interrupt_slot).exists) << "a suspended game is taken up only once";
     }
 
@@ -361,10 +371,11 @@ protected:
         EXPECT_LT(after_shop, purse) << "a bun was bought";
         EXPECT_EQ(var("Result"), 2) << "the counter sold and bought nothing back";
 
+        // In the bench's list and the chest's, Pip's bell comes before the snuffer.
         errand(bench);
         in_camp([&] {
             press({"Return"}, 10);
-            press({"Down"});
+            press({"Down", "Down"});
             press({"Return"}, 10);
             shot("bench");
             press({"Return"}, 20);
@@ -376,7 +387,7 @@ protected:
         errand(chest);
         in_camp([&] {
             press({"Return"}, 10);
-            press({"Down"});
+            press({"Down", "Down"});
             press({"Return"}, 10);
             shot("chest");
             leave_camp();

@@ -102,7 +102,7 @@ void npc_orderer_t::start_reading(std::size_t count) {
     list_.reserve(count);
 }
 
-void npc_orderer_t::read_entry(entry_t& entry, unit::unit_t& unit) {
+void npc_orderer_t::read_entry(entry_t& entry, unit::unit_t& unit, const roster_entry_t* from) {
     entry.unit = &unit;
     entry.first_side = first_side(unit);
     entry.second_side = second_side(unit);
@@ -110,7 +110,16 @@ void npc_orderer_t::read_entry(entry_t& entry, unit::unit_t& unit) {
     entry.dir = unit.dir;
     entry.cell = unit.position();
     entry.area = unit.area();
-    entry.room = room_of(entry.cell);
+    if (from == nullptr) {
+        entry.room = room_of(entry.cell);
+    } else {
+        roster_entry_t::memo_t& memo = from->memo;
+        if (memo.room_cell != entry.cell) {
+            memo.room = room_of(entry.cell);
+            memo.room_cell = entry.cell;
+        }
+        entry.room = memo.room;
+    }
     entry.distance = squared_distance(entry.cell, phase_cell_);
 }
 
@@ -136,6 +145,17 @@ void npc_orderer_t::read_entries(const std::vector<unit::unit_t*>& units) {
     finish_reading();
 }
 
+void npc_orderer_t::read_entries(const std::vector<const roster_entry_t*>& entries) {
+    start_reading(entries.size());
+    for (const roster_entry_t* from : entries) {
+        entry_t& entry = list_.emplace_back();
+        if (from != nullptr && from->unit != nullptr) {
+            read_entry(entry, *from->unit, from);
+        }
+    }
+    finish_reading();
+}
+
 void npc_orderer_t::finish_reading() {
     order_.resize(list_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) {
@@ -154,9 +174,25 @@ void npc_orderer_t::ensure_others() {
         }
     };
     if (roster_ != nullptr) {
-        // Asked before anybody acts, right after the actors were collected over the roster.
+        // Asked before anybody acts, right after the actors were collected over the roster. An enemy's hit points
+        // are its record's, whose stamp tells whether they can have changed since the last question.
         for (const roster_entry_t& entry : roster_->last_visited()) {
-            note(entry.unit);
+            if (entry.unit == nullptr) {
+                continue;
+            }
+            if (entry.kind != roster_kind_t::enemy) {
+                note(entry.unit);
+                continue;
+            }
+            roster_entry_t::memo_t& memo = entry.memo;
+            const std::uint32_t stamp = entry.unit->change_stamp();
+            if (memo.alive < 0 || memo.alive_stamp != stamp) {
+                memo.alive = entry.unit->hp() >= 1.0 ? 1 : 0;
+                memo.alive_stamp = stamp;
+            }
+            if (memo.alive == 1) {
+                others_.emplace_back(entry.unit, entry.unit->position());
+            }
         }
     } else {
         for (const auto& [id, object] : host_.units()) {
@@ -386,6 +422,16 @@ void npc_orderer_t::sort_enemies(std::vector<actor_t>& actors) {
 
 void npc_orderer_t::start_enemies(const std::vector<const actor_t*>& actors, const std::vector<unit::unit_t*>& units) {
     read_entries(units);
+    start_queue(actors);
+}
+
+void npc_orderer_t::start_enemies(const std::vector<const actor_t*>& actors,
+                                  const std::vector<const roster_entry_t*>& entries) {
+    read_entries(entries);
+    start_queue(actors);
+}
+
+void npc_orderer_t::start_queue(const std::vector<const actor_t*>& actors) {
     actors_ = &actors;
     // The engagement is the one answer that asks the rules about the floor as it is: ask it now for every unit that
     // may need it, before anybody acts. A lone unit is compared with nobody.

@@ -49,8 +49,11 @@ public:
         const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
         if (at != ids_.end() && *at == id) {
             ids_.erase(at);
+            ++erasures_;
         }
     }
+    /// How many ids were taken out so far: while it stays, a unit once among the ids still is.
+    [[nodiscard]] std::uint64_t erasures() const { return erasures_; }
     [[nodiscard]] bool contains(gameid::UNIT_ID id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
     [[nodiscard]] std::size_t size() const { return ids_.size(); }
     /// In increasing order.
@@ -58,6 +61,7 @@ public:
 
 private:
     std::vector<gameid::UNIT_ID> ids_;
+    std::uint64_t erasures_ = 0;
 };
 
 /// Whether the unit may act in this step of the phase.
@@ -94,6 +98,9 @@ public:
     /// orderer keeps no unit alive. `units` are the actors' units, all alive now; `actors` and what they point to
     /// must stay as they are until the last pick.
     void start_enemies(const std::vector<const actor_t*>& actors, const std::vector<unit::unit_t*>& units);
+    /// The same for actors collected over the phase's roster: `entries` are theirs, and keep what the queues read of
+    /// the units for the next start.
+    void start_enemies(const std::vector<const actor_t*>& actors, const std::vector<const roster_entry_t*>& entries);
     /// The next enemy of the order; null after the last.
     [[nodiscard]] const actor_t* next_enemy();
 
@@ -119,7 +126,9 @@ private:
     /// alive, or the units given for them.
     void read_entries(const std::vector<actor_t>& actors);
     void read_entries(const std::vector<unit::unit_t*>& units);
-    void read_entry(entry_t& entry, unit::unit_t& unit);
+    void read_entries(const std::vector<const roster_entry_t*>& entries);
+    void read_entry(entry_t& entry, unit::unit_t& unit, const roster_entry_t* from = nullptr);
+    void start_queue(const std::vector<const actor_t*>& actors);
     void start_reading(std::size_t count);
     void finish_reading();
     bool valet_before(const entry_t& a, const entry_t& b);

@@ -295,13 +295,13 @@ void band_turn_start(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::size_
     }
 }
 
-/// The band's actors in the unit map's order, into `actors`, and the same units into `units`.
-/// The band's eligible units as slots of the roster (the attached unit as `attached_slot`), which stay good while
-/// the actors loop runs, with the units they held when collected.
+/// The band's eligible units in the unit map's order, as slots of the roster (the attached unit as `attached_slot`),
+/// which stay good while the actors loop runs, with the roster's entries for them: the attached unit has none.
 void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::weak_ptr<unit::unit_t>& attached_slot,
-                    std::vector<const std::weak_ptr<unit::unit_t>*>& actors, std::vector<unit::unit_t*>& units) {
+                    std::vector<const std::weak_ptr<unit::unit_t>*>& actors,
+                    std::vector<const roster_entry_t*>& entries) {
     actors.clear();
-    units.clear();
+    entries.clear();
     if (band_of_step == band::attached) {
         npc_phase_state_t& state = ctx.host->state();
         const std::shared_ptr<unit::player_unit_t> player = ctx.host->player();
@@ -314,30 +314,60 @@ void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::weak_p
             if (npc_eligible(attached, ctx.no_count, ctx.acted_ids)) {
                 attached_slot = state.attached;
                 actors.push_back(&attached_slot);
-                units.push_back(&attached);
             }
         }
         return;
     }
     // The roster and the acted ids both go by id: walk them together. A unit filed under another id than its own is
-    // looked up.
+    // looked up. A unit that acted is asked nothing more: the answer is no, and the one thing that asking does besides,
+    // clearing a slow counter that its passive no longer backs, the first question of the band did already, for no
+    // rule sets the counter during a phase.
     const std::vector<gameid::UNIT_ID>& acted = ctx.acted_ids.ids();
     auto next_acted = acted.begin();
-    ctx.roster.visit(ctx.host->units(), [&](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
+    npc_phase_ctx_t::band_candidates_t& candidates = ctx.candidates;
+    std::vector<const roster_entry_t*>& kept = candidates.entries;
+    const roster_kind_t kind = band_of_step <= band::valets_again ? roster_kind_t::valet : roster_kind_t::enemy;
+    const auto ask = [&](const roster_entry_t& entry) {
         while (next_acted != acted.end() && *next_acted < entry.id) {
             ++next_acted;
         }
         if (!in_band(entry, band_of_step)) {
             return;
         }
-        const gameid::UNIT_ID id = entry.unit->id();
-        const bool has_acted =
-            id == entry.id ? next_acted != acted.end() && *next_acted == id : ctx.acted_ids.contains(id);
-        if (npc_eligible(*entry.unit, ctx.no_count, has_acted)) {
-            actors.push_back(entry.weak);
-            units.push_back(entry.unit);
+        const bool has_acted = entry.own_id ? next_acted != acted.end() && *next_acted == entry.id
+                                            : ctx.acted_ids.contains(entry.unit->id());
+        if (has_acted) {
+            return;
         }
-    });
+        kept.push_back(&entry);
+        if (npc_eligible(*entry.unit, ctx.no_count, false)) {
+            actors.push_back(entry.weak);
+            entries.push_back(&entry);
+        }
+    };
+    // Once a unit is among the acted ids it stays there until an id is taken out, and the band's other units are
+    // those of the last collection while the roster stays: the units that had acted then need no look.
+    const system_t::unit_map_t& units = ctx.host->units();
+    if (candidates.valid && candidates.kind == kind && candidates.roster_generation == ctx.roster.generation() &&
+        candidates.erasures == ctx.acted_ids.erasures() && ctx.roster.walked(units)) {
+        std::swap(kept, candidates.last);
+        kept.clear();
+        for (const roster_entry_t* entry : candidates.last) {
+            ask(*entry);
+        }
+        return;
+    }
+    kept.clear();
+    if (!ctx.roster.walked(units)) {
+        // A walk that finds the map changed makes the entries again as it goes: bring them up to date first, so that
+        // the entries handed out stay where they are.
+        ctx.roster.visit(units, [](const std::shared_ptr<unit::object_t>&, const roster_entry_t&) {});
+    }
+    ctx.roster.visit(units, [&](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) { ask(entry); });
+    candidates.valid = true;
+    candidates.kind = kind;
+    candidates.roster_generation = ctx.roster.generation();
+    candidates.erasures = ctx.acted_ids.erasures();
 }
 
 /// Runs the actors that `next` hands out, in its order, until one of them adds to the list.
@@ -607,7 +637,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
         bool cut = false;
         std::weak_ptr<unit::unit_t> attached_slot;
         std::vector<const std::weak_ptr<unit::unit_t>*> actors;
-        std::vector<unit::unit_t*> actor_units;
+        std::vector<const roster_entry_t*> actor_entries;
         std::vector<std::weak_ptr<unit::unit_t>> valets;
         npc_orderer_t orderer(host, unit, &ctx.roster);
         for (std::size_t cursor = first; cursor < last;) {
@@ -647,7 +677,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
                 *fresh = false;
                 band_turn_start(ctx, entry.band, cursor);
             }
-            collect_actors(ctx, entry.band, attached_slot, actors, actor_units);
+            collect_actors(ctx, entry.band, attached_slot, actors, actor_entries);
             if (actors.empty()) {
                 ++cursor;
                 continue;
@@ -656,7 +686,7 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
             // only as far as the actors loop goes.
             const bool queued = entry.band == band::enemies || entry.band == band::enemies_again;
             if (queued) {
-                orderer.start_enemies(actors, actor_units);
+                orderer.start_enemies(actors, actor_entries);
             } else {
                 valets.clear();
                 for (const std::weak_ptr<unit::unit_t>* actor : actors) {

@@ -142,6 +142,17 @@ struct npc_phase_ctx_t {
     bool enemy_reacted = false;
     std::weak_ptr<unit::unit_t> last_actor;
     acted_ids_t acted_ids;
+    /// The units of a band's last collection that had not acted, in the roster's order: while the roster stays and
+    /// no acted id was taken out, the band's next collection looks at these alone.
+    struct band_candidates_t {
+        std::vector<const roster_entry_t*> entries;
+        roster_kind_t kind = roster_kind_t::other;
+        std::uint64_t roster_generation = 0;
+        std::uint64_t erasures = 0;
+        bool valid = false;
+        /// The list before, while the collection walks it.
+        std::vector<const roster_entry_t*> last;
+    } candidates;
     /// -1 while the player's cell event is owed.
     std::int32_t player_event = 0;
     bool stop = false;

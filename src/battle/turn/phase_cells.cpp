@@ -17,6 +17,7 @@ roster_entry_t unit_roster_t::classify(gameid::UNIT_ID id, const std::shared_ptr
     }
     if (entry.unit != nullptr) {
         entry.weak = &slots_.emplace_back(share(object, entry));
+        entry.own_id = entry.unit->id() == id;
     }
     return entry;
 }
@@ -38,6 +39,7 @@ void unit_roster_t::rebuild(const system_t::unit_map_t& units) {
     }
     entries_.swap(next_);
     next_.clear();
+    ++generation_;
 }
 
 bool phase_cells_t::same_units(const system_t::unit_map_t& units) {

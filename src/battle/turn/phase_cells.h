@@ -42,6 +42,19 @@ struct roster_entry_t {
     /// roster's life, also after the unit left the map: collecting actors hands out the slot and copies nothing.
     /// Empty for an object that is no unit.
     const std::weak_ptr<unit::unit_t>* weak = nullptr;
+    /// The unit is filed under its own id. Ids never change, so this holds for the entry's life.
+    bool own_id = false;
+    /// What the phase last read of the unit, each with what it was read from: a band that runs again after every
+    /// act asks again only where that moved.
+    struct memo_t {
+        /// The cell whose room `room` is; the rooms of a floor stay as they are for the phase.
+        math::point_t room_cell{INT32_MIN, INT32_MIN};
+        std::int32_t room = -1;
+        /// Whether the unit had one hit point or more, valid while its change stamp is `alive_stamp`.
+        std::int8_t alive = -1;
+        std::uint32_t alive_stamp = 0;
+    };
+    mutable memo_t memo;
 };
 
 /// The units of the map with their kinds, worked out once for each object: the phase walks the map many times a
@@ -89,6 +102,8 @@ public:
 
     /// The entries as the last visit left them: the caller knows that the map has not changed since.
     [[nodiscard]] const std::vector<roster_entry_t>& last_visited() const { return entries_; }
+    /// Moves whenever the entries are made again; while it stays, pointers to them stay good.
+    [[nodiscard]] std::uint64_t generation() const { return generation_; }
 
     /// The unit as a shared pointer that shares the map's ownership.
     [[nodiscard]] static std::shared_ptr<unit::unit_t> share(const std::shared_ptr<unit::object_t>& object,
@@ -107,6 +122,7 @@ private:
     std::deque<std::weak_ptr<unit::unit_t>> slots_;
     const system_t::unit_map_t* walked_map_ = nullptr;
     std::uint64_t walked_stamp_ = 0;
+    std::uint64_t generation_ = 0;
 };
 
 /// The cells of the units of the floor as they stood when last filled or asked.

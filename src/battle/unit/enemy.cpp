@@ -159,6 +159,8 @@ const enemy_unit_t::record_t& enemy_unit_t::record_view() const {
 enemy_unit_t::record_t& enemy_unit_t::record_for_update() {
     (void)record_view();
     block_valid_ = false;
+    // A writable record counts as written.
+    note_change();
     return record_;
 }
 

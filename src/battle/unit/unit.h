@@ -320,6 +320,19 @@ public:
     static void reset_passive_set_cache();
 
     std::uint32_t type = 0;
+
+    /// Moves whenever the unit's own stored record is written: an enemy's hit points among it. Whoever keeps an
+    /// answer read from that record keeps it only while the stamp stays.
+    [[nodiscard]] std::uint32_t change_stamp() const { return change_stamp_; }
+
+protected:
+    void note_change() { ++change_stamp_; }
+
+private:
+    // Beside the type word, which the npc phase reads of every unit anyway.
+    std::uint32_t change_stamp_ = 0;
+
+public:
     std::shared_ptr<logic::log_t> log;
     std::shared_ptr<logic::ai_t> ai;
     std::shared_ptr<logic::pc_t> pc;

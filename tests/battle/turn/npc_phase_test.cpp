@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace velmora::battle::turn {
@@ -338,6 +339,57 @@ TEST_F(NpcPhase, ASecondActionRefreshesTheCompanionAndAdvancesTheDisplaySerial) 
                 ElementsAre("log V starts", "log V steps to 1,4", "log cell event 0", "log V starts",
                             "log V steps to 2,4", "log cell event 0", "log E starts", "log E steps to 6,4",
                             "log cell event 0", "turnend counted reset"));
+}
+
+// The enemies' band runs again after every act and sees what that act did to the others. The player stands at
+// (0, 0); A at (2, 0) is nearest and acts first, C at (5, 3) comes before B at (7, 4) by distance. While A thinks,
+// one thing changes: B steps beside the player and now comes before C; B is given the phase-done flag, which with
+// its mark keeps it from acting; or a new enemy N at (3, 3) joins and, nearer than both, acts next.
+TEST_F(NpcPhase, TheBandSeesWhatAnActChangedOfTheOthers) {
+    struct change_case_t {
+        const char* what;
+        std::function<void(unit::unit_t& b)> change;
+        std::vector<std::string> thinks;
+    };
+    const std::vector<change_case_t> cases{
+        {"nothing", [](unit::unit_t&) {}, {"A", "C", "B"}},
+        {"B moves",
+         [](unit::unit_t& b) {
+             b.rect = {1, 1, 2, 2};
+         },
+         {"A", "B", "C"}},
+        {"B is done", [](unit::unit_t& b) { logic::ai_of(b).phase_done = true; }, {"A", "C"}},
+        {"N joins",
+         [this](unit::unit_t&) {
+             place(cast.enemy({3, 3}, 0, 0x100), "N");
+         },
+         {"A", "N", "C", "B"}},
+    };
+    for (const change_case_t& c : cases) {
+        host.unit_map.clear();
+        names.clear();
+        thinks.clear();
+        host.hero = place(cast.player({0, 0}), "P");
+        const auto a = place(cast.enemy({2, 0}, 0, 0x100), "A");
+        const auto b = place(cast.enemy({7, 4}, 0, 0x100), "B");
+        place(cast.enemy({5, 3}, 0, 0x100), "C");
+        bool changed = false;
+        npc_phase_services().think_npc = [&](order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit,
+                                             std::int32_t, unit::unit_t*, std::int32_t, std::int32_t, std::int32_t,
+                                             bool) {
+            thinks.push_back(name(unit->id()));
+            if (unit == a && !changed) {
+                changed = true;
+                c.change(*b);
+            }
+            orders.push_back(make_log_order_plain(wide(name(unit->id()) + " waits")));
+            return 1;
+        };
+
+        (void)run_npc_phase(host, *host.hero, {}, false, false);
+
+        EXPECT_EQ(thinks, c.thinks) << c.what;
+    }
 }
 
 // The period times the alert's factor is saturated: NaN counts as 0 and gives the period 1 (a spawn every turn), and

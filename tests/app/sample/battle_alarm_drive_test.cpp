@@ -34,15 +34,6 @@ protected:
 
     [[nodiscard]] static Interface::cockpit_t& cockpit() { return stage().cockpit(); }
 
-    /// The battle log's lines so far, a line each.
-    [[nodiscard]] static std::string log_text() {
-        std::string text;
-        for (const auto& record : cockpit().sorted_history()) {
-            text += os::to_utf8(record.text.view()) + '\n';
-        }
-        return text;
-    }
-
     /// Mira, down to her last hit point, waits beside a rat that cannot fall until she does. True once the loss
     /// question holds the floor run.
     bool lose() {

@@ -48,14 +48,6 @@ protected:
         const math::vec3_t want = grid_cell_world(cell);
         return std::abs(at.x - want.x) < 0.01f && std::abs(at.z - want.z) < 0.01f;
     }
-
-    [[nodiscard]] static std::string log_text() {
-        std::string text;
-        for (const auto& record : stage().cockpit().sorted_history()) {
-            text += os::to_utf8(record.text.view()) + '\n';
-        }
-        return text;
-    }
 };
 
 TEST_F(CellarSteps, ACrabBesideMiraStepsRoundHerAndTheStageShowsIt) {

@@ -10,8 +10,10 @@
 #include "core/driver/container.h"
 #include "data/tables/unit.h"
 #include "effect/effect.h"
+#include "interface/hud/cockpit.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
+#include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "process/process.h"
 #include "store/items/item.h"
@@ -196,6 +198,14 @@ std::shared_ptr<battle::unit::player_unit_t> cellars_fixture_t::mira() {
 
 Interface::stage_facade_t& cellars_fixture_t::stage() {
     return dynamic_cast<Interface::stage_facade_t&>(scene().facade());
+}
+
+std::string cellars_fixture_t::log_text() {
+    std::string text;
+    for (const auto& record : stage().cockpit().sorted_history()) {
+        text += os::to_utf8(record.text.view()) + '\n';
+    }
+    return text;
 }
 
 std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::add_unit_at(std::int32_t race, math::point_t cell) {

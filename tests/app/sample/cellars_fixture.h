@@ -104,6 +104,8 @@ protected:
     [[nodiscard]] static velmora::battle::system_t& scene();
     [[nodiscard]] static std::shared_ptr<velmora::battle::unit::player_unit_t> mira();
     [[nodiscard]] static velmora::Interface::stage_facade_t& stage();
+    /// The battle log's lines so far, a line each.
+    [[nodiscard]] static std::string log_text();
 
     /// A unit of the race that the script puts on the floor cell (script cells are two less than the floor's), or
     /// null when none stands there after it.

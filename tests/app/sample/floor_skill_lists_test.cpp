@@ -191,15 +191,6 @@ protected:
         }
         return count;
     }
-
-    /// The battle log's lines so far, a line each.
-    [[nodiscard]] static std::string log_text() {
-        std::string text;
-        for (const auto& record : stage().cockpit().sorted_history()) {
-            text += os::to_utf8(record.text.view()) + '\n';
-        }
-        return text;
-    }
 };
 
 // The oven lists only what can be baked: the buns, not the salve. The buns Mira picks come out of it as honey

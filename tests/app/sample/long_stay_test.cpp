@@ -42,14 +42,6 @@ protected:
 
     [[nodiscard]] static Interface::cockpit_t& cockpit() { return stage().cockpit(); }
 
-    [[nodiscard]] static std::string log_text() {
-        std::string text;
-        for (const auto& record : cockpit().sorted_history()) {
-            text += os::to_utf8(record.text.view()) + '\n';
-        }
-        return text;
-    }
-
     [[nodiscard]] static std::int32_t turns_spent() {
         const battle::turn_record_t& turn = scene().turn();
         return turn.turn_number - turn.base_turn;

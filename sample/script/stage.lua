@@ -5,6 +5,8 @@ _include("language")
 music = {lantern_road = 1, harvest_eve = 2, night = 3}
 -- Stage positions, and the numbers that a character's pictures end in.
 left, right = 9, 10
+-- In front of a character at the left, a little to her right.
+beside_left = 4
 calm, glad, worried = 1, 2, 3
 
 local keep_position = 1
@@ -77,6 +79,24 @@ function character(picture, english, japanese)
             page(tr(english, japanese), tr(english_text, japanese_text))
         end,
     }
+end
+
+-- A layered-2D character, with its setting file in model/NAME. Its motions and expressions are named in that file.
+function figure(name)
+    return {
+        enter = function(position, motion)
+            _l2d_stand(name, position, 0.4, 0)
+            _l2d_motion(motion, name, 0)
+        end,
+        move = function(motion) _l2d_motion(motion, name, 0) end,
+        look = function(expression) _l2d_express(expression, name) end,
+    }
+end
+
+-- Takes every character off the stage at once.
+function clear_stage()
+    _stand("", keep_position, 0, 0)
+    _l2d_stand("", keep_position, 0, 0)
 end
 
 -- Offers rows of {English, Japanese}, and gives the number of the chosen one, from 1.

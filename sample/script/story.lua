@@ -5,6 +5,7 @@ _include("stage")
 local labels = script("story")
 local mira = character("mira", "Mira", "ミラ")
 local pip = character("pip", "Pip", "ピップ")
+local wisp = figure("s_wisp")
 
 -- Leaves fall through the whole story. Each chapter begins them when they are not falling yet, since a saved game goes
 -- on from the start of its chapter.
@@ -157,10 +158,19 @@ function labels.cellars()
     if not (has_battle and BTL_HasRestore()) then
         tell("Under the lighthouse, three cellars went down into the rock. Something down there squeaked.",
              "灯台の下には、岩をほった地下室が三つ続いています。下のほうで、何かがキイと鳴きました。")
+        mira.enter(left, calm)
+        wisp.enter(beside_left, "drift")
         tell("A little lamp wisp drifted out of a crack in the wall and settled by Mira's shoulder.",
              "壁のすきまから小さなランプの精がただよい出て、ミラの肩のそばにとまりました。")
+        mira.say(worried, "You're as pale as frost, little one. Come and warm yourself at my lantern.",
+                 "{霜/しも}みたいに青白いね。わたしのちょうちんで、あたたまっていって。")
+        wisp.look("warm")
+        wisp.move("flare")
+        tell("The wisp glowed as golden as a candle flame, and bobbed twice, as if to say that it was coming too.",
+             "ランプの精はろうそくの火のような金色にかがやいて、いっしょに行くよ、と言うように二回はねました。")
     end
     if has_battle then
+        clear_stage()
         -- No leaves fall under the tower; the next chapter brings them back.
         _SceneRelease()
         call("cellars")

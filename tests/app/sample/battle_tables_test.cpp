@@ -52,6 +52,7 @@
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <utility>
 
 namespace test {
 namespace {
@@ -331,7 +332,12 @@ TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {
     for (const Interface::effectinf_t& row : Interface::effect_table.records()) {
         EXPECT_TRUE(effect_recipe_ready(row.effect_number)) << row.id;
     }
-    for (const std::int32_t skill : {0x10000050, 0x10000003, 0x10000004, 0x10000005, 0x10000006, 0x10000007, salve}) {
+    // The flare gathers a charge that rides on Mira before its column strikes; every other skill starts one effect.
+    constexpr std::pair<std::int32_t, std::size_t> effects_of_skills[] = {
+        {0x10000050, 2}, {0x10000003, 1}, {0x10000004, 1}, {0x10000005, 1},
+        {0x10000006, 1}, {0x10000007, 1}, {salve, 1},
+    };
+    for (const auto& [skill, started] : effects_of_skills) {
         const battle::act::motion_t* motion = battle::act::find_motion(skill, mira);
         ASSERT_TRUE(motion) << std::hex << skill;
         std::size_t effects = 0;
@@ -347,7 +353,7 @@ TEST_F(SampleBattleTables, TheEffectsThatTheMotionsStartAreBuilt) {
                 }
             }
         }
-        EXPECT_EQ(effects, 1U) << std::hex << skill;
+        EXPECT_EQ(effects, started) << std::hex << skill;
     }
     // The party shows its portraits in the HUD.
     for (const std::int32_t member : {mira, wisp, tib}) {

@@ -16,6 +16,7 @@
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "process/process.h"
+#include "scenario/state/waits.h"
 #include "store/items/item.h"
 #include "store/save/slots.h"
 #include "stratum/stratum.h"
@@ -165,11 +166,12 @@ std::string cellars_start_script(std::string_view then) {
 }
 
 bool go_down_to_first_floor(drive_t& game) {
-    for (int page = 0; page < 2; ++page) {
-        game.frames(150);
-        game.key("Return");
-    }
-    for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
+    // Each page is turned once it waits; the last one leads down to the floor.
+    constexpr int longest_way_down = 1500;
+    for (int frame = 0; frame < longest_way_down && !battle::current_battle(); ++frame) {
+        if (scenario::page_wait().pending()) {
+            game.key("Return");
+        }
         game.frames();
     }
     return battle::current_battle() != nullptr;

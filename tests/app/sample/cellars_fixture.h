@@ -84,7 +84,7 @@ public:
 
 /// The start script that goes straight into the story of the cellars, with `then` as Lua after it.
 [[nodiscard]] std::string cellars_start_script(std::string_view then = {});
-/// With the game started on that script: turns the story's two pages and goes down until the first floor's battle is
+/// With the game started on that script: turns the story's pages and goes down until the first floor's battle is
 /// made, while its title is still up. False when no battle came.
 [[nodiscard]] bool go_down_to_first_floor(drive_t& game);
 
@@ -95,7 +95,7 @@ protected:
     /// `shots` names the pictures of `shot`.
     explicit cellars_fixture_t(std::string shots);
 
-    /// Starts the story at the cellars, with `then` as the start script's Lua after them, turns the story's two pages
+    /// Starts the story at the cellars, with `then` as the start script's Lua after them, turns the story's pages
     /// and goes down until the first floor's battle is made, while its title is still up.
     void go_down_to_title(std::string_view then = {});
     /// The same, and on until the first floor's title has gone.

@@ -70,7 +70,7 @@ TEST_F(Drive, PlaysTheStoryIntoTheCellars) {
     const std::string steps(os::as_text(read_file(std::filesystem::path(SAMPLE_STEPS_FOLDER) / "lantern_road.steps")));
     const std::string output = run("lantern_road", steps);
     EXPECT_THAT(output, testing::Not(testing::ContainsRegex("[Ee]rror|folgrin_drive:|not found")));
-    for (const char* shot : {"title.png", "wood.png", "cellars.png", "wisp.png", "floor.png"}) {
+    for (const char* shot : {"title.png", "wood.png", "cellars.png", "wisp.png", "wisp_warm.png", "floor.png"}) {
         EXPECT_GT(read_file(home_folder() / "lantern_road" / shot).size(), 1000U) << shot;
     }
 }

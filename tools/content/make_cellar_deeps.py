@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the bodies met in the deeper cellars as text X files: the soot moth, Tib, the lighthouse cat who joins
-Mira there, and Pip, the lantern fox who follows whoever carries her bell. Each has the six animations that the battle asks for; btPuppet.kdl.json times them."""
+Mira there, Pip, the lantern fox who follows whoever carries her bell, and Cinder, the ember newt that Mira blows out
+of her lantern. Each has the six animations that the battle asks for; btPuppet.kdl.json times them."""
 
 import os
 
@@ -83,7 +84,21 @@ def pip():
     return body(tree, [skinned("Pip", parts, fur)], animations, "Body")
 
 
+def cinder():
+    """An ember newt: a long low body on four stubby legs, a tapering tail, and a flat head that leads a pounce."""
+    legs = [box(x, z, 0, 0.25, 0.08, 0.08) for x in (-0.3, 0.3) for z in (-0.4, 0.4)]
+    parts = [("Body", box(0, 0, 0.22, 0.5, 0.25, 0.6) + [quad for leg in legs for quad in leg]),
+             ("Tail", box(0, 0.85, 0.25, 0.42, 0.12, 0.3) + box(0, 1.3, 0.25, 0.34, 0.06, 0.18)),
+             ("Head", box(0, -0.75, 0.25, 0.55, 0.22, 0.2) + box(-0.12, -0.85, 0.55, 0.62, 0.06, 0.06)
+              + box(0.12, -0.85, 0.55, 0.62, 0.06, 0.06))]
+    tree = ("Body", [("Head", []), ("Tail", [])])
+    animations = four_legged_motions(0.2, tail=True)
+    skin = material("embers", (1, 1, 1), texture="cinder.png")
+    return body(tree, [skinned("Cinder", parts, skin)], animations, "Body")
+
+
 if __name__ == "__main__":
     write(os.path.join("enemy", "moth.x"), HEADER + moth())
     write(os.path.join("party", "tib.x"), HEADER + tib())
     write(os.path.join("party", "pip.x"), HEADER + pip())
+    write(os.path.join("party", "cinder.x"), HEADER + cinder())

@@ -19,6 +19,10 @@ void connect_use_rules() {
             record_run_result(killer, target, 0, killer != nullptr ? killer->record() : nullptr);
             return;
         }
+        if (dynamic_cast<unit::valet_unit_t*>(&target) != nullptr) {
+            note_fallen_companion(target);
+            return;
+        }
         on_unit_defeated(killer, target, mark, defeat_suborder_callbacks(order));
     };
     hooks.relocate_warper = [](logic::warping_t& warping) { warping.relocate(); };

@@ -131,7 +131,8 @@ struct use_hooks_t {
 
     /// Writes the removal kind and registers the defeat; false when the marker was 0.
     hook_t<bool(const defeat_request_t& request)> settle_defeat;
-    /// A target felled by its defeat mark: an enemy yields its defeat, the player ends the run.
+    /// A target felled by its defeat mark: an enemy yields its defeat, the player ends the run, a companion leaves
+    /// the request for its replacement.
     hook_t<void(act::action_t& order, unit::unit_t* killer, unit::unit_t& target, std::int32_t mark)> on_unit_defeated;
     /// Places a vanishing enemy's carried items near it.
     hook_t<void(act::action_t& order, unit::unit_t& unit)> drop_carried_items;

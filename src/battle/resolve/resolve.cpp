@@ -590,6 +590,10 @@ void remove_or_defeat(use_t& use, act::subject_t& subject, unit_snapshot_t& targ
     } else if (dynamic_cast<unit::player_unit_t*>(&unit)) {
         // The player's fall ends the run: the battle must learn its result, or it would wait for one for ever.
         use_hooks().on_unit_defeated(*use.order, use.user.get(), unit, defeat);
+    } else if (dynamic_cast<unit::valet_unit_t*>(&unit)) {
+        // A companion felled by a blow hands its place on as one removed by an effect does, or a promised
+        // replacement would only ever come for the rarer falls.
+        use_hooks().on_unit_defeated(*use.order, use.user.get(), unit, defeat);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "battle/act/effect_part.h"
 #include "battle/act/motion.h"
 #include "battle/act/part_kinds.h"
+#include "battle/ai/companion_lookups.h"
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/targets.h"
 #include "camp/menu/belongings_menu.h"
@@ -66,6 +67,8 @@ constexpr std::int32_t mira = 10;
 constexpr std::int32_t pip = 20;
 constexpr std::int32_t wisp = 40;
 constexpr std::int32_t tib = 41;
+/// The ember newt that Mira blows out of her lantern.
+constexpr std::int32_t cinder = 42;
 constexpr std::int32_t rat = 101;
 constexpr std::int32_t crab = 102;
 constexpr std::int32_t old_crab = 103;
@@ -85,6 +88,8 @@ constexpr std::int32_t tempering_oil = 0x02000005;
 constexpr std::int32_t second_wind = 0x13000001;
 /// Mira's call of a companion of the party to her side.
 constexpr std::int32_t lantern_call = 0x1000002C;
+/// Mira's call of the ember newt, whose place the wisp takes when it falls.
+constexpr std::int32_t ember_call = 0x1000002D;
 /// Mira's oven, which bakes a food of her belongings into sweets.
 constexpr std::int32_t lantern_oven = 0x10050008;
 /// The bell moth's hum, which raises the floor's alarm and strikes nobody.
@@ -138,6 +143,7 @@ TEST_F(SampleBattleTables, UnitsTrapsAndItemsAreWhatTheirKindsNeed) {
         {mira, info::unit_kind_t::unit},
         {wisp, info::unit_kind_t::unit},
         {tib, info::unit_kind_t::unit},
+        {cinder, info::unit_kind_t::unit},
         {rat, info::unit_kind_t::unit},
         {crab, info::unit_kind_t::unit},
         {old_crab, info::unit_kind_t::unit},
@@ -250,7 +256,8 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
             }
         }
     }
-    // The player's plain blow, her flare, her Second Wind, the lantern's call and its oven are known from level 1 on;
+    // The player's plain blow, her flare, her Second Wind, the lantern's call, its oven and the ember call are known
+    // from level 1 on;
     // the old crab's splash waits for level 3.
     const auto at_level = [](std::int32_t race, std::int32_t level) {
         std::vector<std::int32_t> ids;
@@ -259,7 +266,7 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         }
         return ids;
     };
-    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000001, 0x10000050, 0x13000001, 0x1000002C, 0x10050008));
+    EXPECT_THAT(at_level(mira, 1), ElementsAre(0x10000001, 0x10000050, 0x13000001, 0x1000002C, 0x10050008, 0x1000002D));
     EXPECT_THAT(at_level(old_crab, 2), ElementsAre(0x10000004));
     EXPECT_THAT(at_level(old_crab, 3), ElementsAre(0x10000004, 0x10000005));
     // A unit strikes with its first skill, which must be a normal attack for it to strike at all; were Mira's the
@@ -284,7 +291,8 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         const battle::act::motion_t* motion = battle::act::find_motion(id, mira);
         ASSERT_TRUE(motion) << std::hex << id;
         EXPECT_TRUE(motion->has_hits || id == bun || id == salve || id == second_wind || id == lantern_call ||
-                    id == lantern_oven || id == honey_cake || id == tempering_oil || id == humming_wings)
+                    id == ember_call || id == lantern_oven || id == honey_cake || id == tempering_oil ||
+                    id == humming_wings)
             << std::hex << id;
     }
     EXPECT_TRUE(info::skillinf_lookup(attack)->has(info::skill_flag_t::normal_attack));
@@ -294,12 +302,21 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
     EXPECT_EQ(info::skillinf_lookup(salve)->kind, 3);
     EXPECT_FLOAT_EQ(info::skillinf_lookup(salve)->bias, 45);
     // The heals and the call take their user as a friend: without a target mode their area would hold nobody.
-    for (const std::int32_t heal : {bun, salve, honey_cake, second_wind, lantern_call, lantern_oven}) {
+    for (const std::int32_t heal : {bun, salve, honey_cake, second_wind, lantern_call, ember_call, lantern_oven}) {
         EXPECT_EQ(battle::logic::skill_target_mode(*info::skillinf_lookup(heal)), battle::logic::target_mode::friends)
             << std::hex << heal;
     }
     // The call is the summoning that the floor's skill list opens its companions for.
     EXPECT_EQ(info::skillinf_lookup(lantern_call)->kind, 12);
+    // The ember call brings Cinder herself; when she falls, her place goes to another race of the call's list: the
+    // wisp.
+    const info::skillinf_t& embers = *info::skillinf_lookup(ember_call);
+    EXPECT_EQ(embers.kind, 75);
+    EXPECT_EQ(embers.params[0], cinder);
+    EXPECT_TRUE(std::ranges::any_of(info::find_passives(cinder), [](const auto& p) { return p.kind == 134; }));
+    const auto heirs = battle::ai::ids_without(ember_call, cinder);
+    ASSERT_EQ(heirs.entries.size(), 1U);
+    EXPECT_EQ(heirs.entries.front().value->id, wisp);
     // The oven is the skill that the floor's skill list opens the foods for, and it bakes them into sweets; a bun is
     // such a food, and the honey cake the only thing that may come out.
     EXPECT_EQ(info::skillinf_lookup(lantern_oven)->kind, 78);
@@ -547,11 +564,12 @@ TEST_F(SampleBattleTables, EveryNameAndLineIsThereInBothLanguages) {
             EXPECT_TRUE(bt_text_find(text_group::names, id)) << language << " " << std::hex << id;
         }
         // The stairs' question and the loss box, and the lines of a blow, a fall, a find, a heard word, souls, a long
-        // stay and a moth's step back.
+        // stay, a moth's step back, and a companion's coming, going and taking another's place.
         for (const std::int32_t id : {21, 22, 27, 28, 123}) {
             EXPECT_TRUE(bt_text_find(text_group::general, id)) << language << " " << id;
         }
-        for (const std::int32_t id : {3, 9, 20, 110, 111, 120, 122, 124, 184, 185, 191, 211, 212, 213, 276}) {
+        for (const std::int32_t id :
+             {3, 9, 20, 93, 110, 111, 120, 122, 124, 184, 185, 191, 211, 212, 213, 238, 243, 248, 276}) {
             EXPECT_TRUE(bt_text_find(text_group::messages, id)) << language << " " << id;
         }
     }

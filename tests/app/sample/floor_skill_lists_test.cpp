@@ -176,6 +176,120 @@ TEST_P(FloorSummons, TheLanternCallBringsACompanionOfThePartyToMirasSide) {
 INSTANTIATE_TEST_SUITE_P(Languages, FloorSummons, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "ja" : "en"; });
 
+/// The ember call from the floor's skills, and the wisp that takes Cinder's place when she falls.
+class FloorEmbers : public FloorSummons {
+protected:
+    static constexpr std::int32_t cinder = 42;
+    static constexpr std::int32_t ember_call = 0x1000002D;
+
+    struct lines_t {
+        const char* called;
+        const char* replaced;
+    };
+
+    [[nodiscard]] static lines_t lines() {
+        return GetParam() ? lines_t{"かわりに", "にかわって"} : lines_t{"comes in its place.", "comes to take"};
+    }
+
+    [[nodiscard]] static std::string log_text() {
+        std::string text;
+        for (const auto& record : stage().cockpit().sorted_history()) {
+            text += os::to_utf8(record.text.view()) + '\n';
+        }
+        return text;
+    }
+
+    [[nodiscard]] static bool has_gauge(const battle::unit::unit_t& unit) {
+        return stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(unit.id())) != nullptr;
+    }
+
+    /// A cellar rat that falls to nothing on a cell beside the unit but not beside Mira, so that it strikes the unit
+    /// alone; null when there is no such cell.
+    std::shared_ptr<battle::unit::unit_t> tough_rat_beside(const battle::unit::unit_t& unit) {
+        const math::point_t at = unit.position();
+        const math::point_t home = mira()->position();
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const math::point_t cell{at.x + dx, at.y + dy};
+                if (std::abs(cell.x - home.x) <= 1 && std::abs(cell.y - home.y) <= 1) {
+                    continue;
+                }
+                clear_cell(cell);
+                if (auto foe = add_unit_at(rat, cell)) {
+                    foe->set_hp(1000.0, false);
+                    return foe;
+                }
+            }
+        }
+        return nullptr;
+    }
+};
+
+// The call sends the wisp back and brings Cinder, who hands her place on when she falls: the wisp comes back on her
+// cell at once, with its gauge and a line in the log.
+TEST_P(FloorEmbers, WhenTheCalledNewtFallsTheWispComesInHerPlaceAtOnce) {
+    const std::string prefix = go_down_in_language();
+    gameid::UNIT_ID first_wisp = 0;
+    {
+        // Held only here: a unit that the test keeps would stay registered for its kind.
+        const auto walking = find_race(wisp);
+        ASSERT_TRUE(walking) << "the wisp walks with Mira";
+        first_wisp = walking->id();
+    }
+
+    press("Escape", 40);
+    open_command(2);
+    ASSERT_TRUE(point_at<camp::skill_menu_t::data_t>([](const camp::skill_menu_t::data_t& row) {
+        return row.skill_id() == ember_call && row.enabled();
+    })) << log.take();
+    game->frames(5);
+    shot(prefix + "embers");
+    press("Return", 60);
+    wait_for_turn();
+    EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
+    const auto newt = find_race(cinder);
+    ASSERT_TRUE(newt) << "Cinder stands on the floor\n" << log_text();
+    EXPECT_FALSE(find_race(wisp)) << "the wisp went back";
+    EXPECT_FALSE(stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(first_wisp)));
+    EXPECT_TRUE(has_gauge(*newt)) << "Cinder's gauge is shown";
+    ASSERT_NE(dynamic_cast<const battle::unit::valet_unit_t*>(newt.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<const battle::unit::valet_unit_t&>(*newt).valet_serial, ember_call)
+        << "the call is what she hands her place back to";
+    EXPECT_THAT(log_text(), HasSubstr(lines().called));
+    EXPECT_TRUE(newt->has_passive(134)) << "she hands her place on";
+    shot(prefix + "ember_called");
+
+    // A rat that Mira leaves alone strikes Cinder, who has one hit point left.
+    const auto foe = tough_rat_beside(*newt);
+    ASSERT_TRUE(foe) << "no room for a rat beside Cinder";
+    const gameid::UNIT_ID newt_id = newt->id();
+    math::point_t last = newt->position();
+    for (int turn = 0; turn < 12 && scene().units().contains(newt_id); ++turn) {
+        last = newt->position();
+        newt->set_hp(1.0, false);
+        mira()->set_hp(mira()->max_hp(), true);
+        foe->set_hp(1000.0, false);
+        // Mira swings at the air on the far side from Cinder.
+        const std::int32_t toward = facing_toward(newt->position());
+        mira()->dir = toward < 0 ? 0 : (toward + 4) % 8;
+        command("Return");
+    }
+    ASSERT_FALSE(scene().units().contains(newt_id)) << "Cinder never fell\n" << log_text();
+    const auto heir = find_race(wisp);
+    ASSERT_TRUE(heir) << "nobody came in Cinder's place; pending " << data::dungeon_data().replacement.has_value()
+                      << ", wisp in the order " << scene().has_kind(wisp, false) << "\n"
+                      << log_text();
+    EXPECT_EQ(heir->position(), last) << "the wisp comes onto the cell where Cinder fell";
+    EXPECT_TRUE(has_gauge(*heir)) << "the wisp's gauge comes with it";
+    EXPECT_EQ(dynamic_cast<const battle::unit::valet_unit_t&>(*heir).valet_serial, ember_call);
+    EXPECT_THAT(log_text(), HasSubstr(lines().replaced));
+    game->frames(30);
+    shot(prefix + "ember_replaced");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FloorEmbers, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ja" : "en"; });
+
 /// The lantern's oven from the floor's skills, in English or in Japanese.
 class FloorOven : public FloorSummons {
 protected:

@@ -507,5 +507,29 @@ TEST_F(OneUse, AStrikeThatFellsAnEnemyTakesItOffTheFloor) {
     EXPECT_NE(dying, order->suborders.end());
 }
 
+// A companion felled by a blow goes to the defeat rules too, so that one whose place is promised can hand it on.
+TEST_F(OneUse, AStrikeThatFellsACompanionTakesItOffTheFloorAndReportsItsFall) {
+    const auto user = enemy({1, 2});
+    const auto struck = companion({3, 2});
+    struck->set_hp(4, false);
+    unit_scene_t scene(floor, {struck, user});
+    use_hooks().collect_area = [&](const area_request_t& request) { return collect_area_entries(scene, request); };
+    std::vector<gameid::UNIT_ID> removed;
+    std::vector<gameid::UNIT_ID> defeated;
+    use_hooks().remove_battle_unit = [&](const unit::unit_t&, gameid::UNIT_ID id) { removed.push_back(id); };
+    use_hooks().on_unit_defeated = [&](act::action_t&, unit::unit_t*, unit::unit_t& unit, std::int32_t) {
+        defeated.push_back(unit.id());
+    };
+
+    act::order_list_t orders;
+    std::weak_ptr<act::action_t> made;
+    level_result_ctx_t request(info::skill_table.find(strike), 0, nullptr, 0);
+    resolve_options_t options;
+    EXPECT_EQ(resolve_skill(orders, made, *user, request, options), resolve_result::used);
+    EXPECT_LT(struck->hp(), 1);
+    EXPECT_EQ(removed, std::vector<gameid::UNIT_ID>{struck->id()});
+    EXPECT_EQ(defeated, std::vector<gameid::UNIT_ID>{struck->id()});
+}
+
 } // namespace
 } // namespace velmora::battle::logic

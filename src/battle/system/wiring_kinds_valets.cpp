@@ -86,7 +86,16 @@ std::shared_ptr<unit::unit_t> make_valet(system_t& system, const kinds::kind_ser
 }
 
 void announce_valet(act::order_list_t& orders, unit::unit_t& unit, std::u16string line) {
-    orders.push_back(turn::make_singly_order(unit, joining_singly, unit.id(), unit.rect, 0));
+    // The join follows whatever made it: a companion that takes a fallen one's place appears, gets its panel and
+    // writes its line only once the fall has been shown. Each order starts after everything queued before it.
+    const auto after_the_turn = [](act::toppable_t& order) {
+        order.target = 0;
+        order.targets.clear();
+        order.gated = false;
+    };
+    auto appearance = turn::make_singly_order(unit, joining_singly, unit.id(), unit.rect, 0);
+    after_the_turn(*appearance);
+    orders.push_back(std::move(appearance));
     act::valet_entry_t entry;
     entry.unit = unit.id();
     entry.actor_id = unit.record() ? unit.record()->id : 0;
@@ -97,9 +106,11 @@ void announce_valet(act::order_list_t& orders, unit::unit_t& unit, std::u16strin
         entry.order = static_cast<std::int32_t>(valet->order_key.position);
         entry.tie = valet->order_key.tie;
     }
-    orders.push_back(std::make_shared<act::add_valet_cockpit_t>(entry));
+    auto panel = std::make_shared<act::add_valet_cockpit_t>(entry);
+    after_the_turn(*panel);
+    orders.push_back(std::move(panel));
     if (!line.empty()) {
-        orders.push_back(turn::make_log_order(std::move(line)));
+        orders.push_back(turn::make_log_order_plain(std::move(line)));
     }
 }
 

@@ -285,6 +285,10 @@ TEST_P(FloorEmbers, WhenTheCalledNewtFallsTheWispComesInHerPlaceAtOnce) {
     EXPECT_THAT(log_text(), HasSubstr(lines().replaced));
     game->frames(30);
     shot(prefix + "ember_replaced");
+    // The wisp's line follows the blow that felled Cinder, and nothing else happened since.
+    const auto& history = stage().cockpit().sorted_history();
+    ASSERT_FALSE(history.empty());
+    EXPECT_THAT(os::to_utf8(history.back().text.view()), HasSubstr(lines().replaced)) << log_text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FloorEmbers, testing::Bool(),

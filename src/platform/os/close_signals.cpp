@@ -16,8 +16,17 @@ constexpr std::array watched_signals{SIGINT, SIGTERM};
 constexpr char signal_arrived = 's';
 constexpr char stop_watching = 'q';
 
-/// A signal handler may do little more than write to a pipe; the watcher reads it.
+struct watch_t;
+void stop(watch_t& state);
+
+/// A signal handler may do little more than write to a pipe; the watcher reads it. A process that leaves without
+/// stopping the watcher stops it on its way out, so that the thread is never destroyed running.
 struct watch_t {
+    watch_t() = default;
+    watch_t(const watch_t&) = delete;
+    watch_t& operator=(const watch_t&) = delete;
+    ~watch_t() { stop(*this); }
+
     std::array<int, 2> pipe{-1, -1};
     std::thread watcher;
 };
@@ -58,8 +67,7 @@ void set_handlers(void (*handler)(int), int flags) {
     }
 }
 
-void stop() {
-    watch_t& state = watch();
+void stop(watch_t& state) {
     if (!state.watcher.joinable()) {
         return;
     }
@@ -76,8 +84,8 @@ void stop() {
 } // namespace
 
 void on_close_signals(std::function<void()> request) {
-    stop();
     watch_t& state = watch();
+    stop(state);
     if (!request || ::pipe2(state.pipe.data(), O_CLOEXEC) != 0) {
         return;
     }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -25,6 +26,15 @@ TEST(CloseSignals, AskToCloseOnceEachUntilWatchedAgain) {
     }
     os::on_close_signals({});
     EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL);
+}
+
+TEST(CloseSignalsDeathTest, AProcessThatLeavesWhileWatchingEndsCleanly) {
+    EXPECT_EXIT(
+        {
+            os::on_close_signals([] {});
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -26,6 +26,7 @@ std::unique_ptr<drive_t>& workshop() {
     if (drive) {
         return drive;
     }
+    bench::keep_until_the_end(drive);
     drive = bench::start_sample_game("camp");
     drive->frames(90);
     const std::string fill = "local function fill(count, add)\n"

@@ -4,14 +4,39 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace bench {
 
+namespace {
+
+std::vector<std::unique_ptr<drive_t>*>& kept_games() {
+    static std::vector<std::unique_ptr<drive_t>*> slots;
+    return slots;
+}
+
+} // namespace
+
+void keep_until_the_end(std::unique_ptr<drive_t>& slot) {
+    if (std::ranges::find(kept_games(), &slot) == kept_games().end()) {
+        kept_games().push_back(&slot);
+    }
+}
+
+void end_kept_games() {
+    for (std::unique_ptr<drive_t>* slot : kept_games()) {
+        slot->reset();
+    }
+}
+
 std::unique_ptr<drive_t> start_sample_game(std::string_view name) {
+    // One game runs in a process at a time.
+    end_kept_games();
     namespace fs = std::filesystem;
     const fs::path home =
         fs::temp_directory_path() / ("folgrin_bench_" + std::string(name) + "_" + std::to_string(::getpid()));
@@ -28,6 +53,7 @@ std::unique_ptr<drive_t>& cellar_floor() {
     if (drive) {
         return drive;
     }
+    keep_until_the_end(drive);
     drive = start_sample_game("battle");
     std::ifstream steps(FOLGRIN_DUNGEON_STEPS);
     for (std::string line; std::getline(steps, line);) {

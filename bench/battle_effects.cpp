@@ -37,9 +37,9 @@ constexpr int growing_frames = 50;
 /// times the unit's width in cells. The sample's rows scale by 0.7 to 1.2; the largest is taken.
 constexpr float effect_scale = 1.2f;
 
-// The numbers that hold the most particles 50 frames in, the frame measured, at that scale: ice pillars falling in
-// rings (538 to 540, 537, 535, 536), a glaciation under falling pillars (671), the crush field (88) and two rains of
-// fire (98 and 382; 668 holds as many, and the lower numbers are taken).
+// The numbers that hold the most particles 50 frames in, the frame measured, at that scale: three rains of lightning
+// strikes (538 to 540), a glaciation under falling ice pillars (671), three lines of ice crystals (537, 535, 536), the
+// crush field (88) and two rains of fire (98 and 382; 668 holds as many, and the lower numbers are taken).
 constexpr std::array<std::int32_t, 10> heaviest{538, 539, 540, 671, 537, 535, 536, 88, 98, 382};
 
 // The pictures the ten load, all one gradient, and the sample's breaking rock that the crush field raises.

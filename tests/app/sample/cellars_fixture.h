@@ -130,8 +130,9 @@ protected:
 
     /// The save that a player's turn on a floor writes.
     [[nodiscard]] static std::filesystem::path interrupt_file();
-    /// A new run from the title, as a player who comes back to the game, that loads the floor left behind and waits
-    /// for the player's turn there.
+    /// A new run from the title, as a player who comes back to the game, that loads the floor left behind.
+    void load_saved_floor();
+    /// The same, and waits for the player's turn there.
     void come_back_to_saved_floor();
 
     void shot(std::string_view name) const;

@@ -3,6 +3,7 @@
 // FOLGRIN_SHOTS keeps a picture of each stage.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/play_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
@@ -13,7 +14,6 @@
 #include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
-#include "process/process.h"
 #include "scenario/message/back_log.h"
 #include "script/host.h"
 #include "store/state/tables.h"
@@ -255,7 +255,7 @@ TEST_F(DungeonDescent, DownThreeFloorsTheCrabIsFoughtAndItsFallWinsTheCellars) {
     EXPECT_EQ(var("cellars_done"), 1);
     for (int page = 0; page < 8 && !told("old crab's barrel"); ++page) {
         game->frames(120);
-        if (TopProcess() && TopProcess()->name() == "Camp") {
+        if (top_scene() == "Camp") {
             game->key("Up");
             game->frames(10);
         }

@@ -6,9 +6,7 @@
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "platform/support/graphics_fixture.h"
-#include "process/process.h"
 #include "scenario/choice/selection.h"
-#include "scenario/state/waits.h"
 #include "script/host.h"
 #include "store/state/tables.h"
 
@@ -50,7 +48,7 @@ TEST_F(PostBox, TheBoatmansParcelIsTakenFromThePostBoxAndTheStoryGoesOn) {
         press("Down", 5);
     }
     press("Return", 10);
-    read_until([] { return scene() == "Camp"; });
+    read_until([] { return top_scene() == "Camp"; });
 
     // The parcels are the counter's first row; the list's first row below the organize row is the salve.
     press("Return", 30);
@@ -62,7 +60,7 @@ TEST_F(PostBox, TheBoatmansParcelIsTakenFromThePostBoxAndTheStoryGoesOn) {
     EXPECT_EQ(lua_number("DAT_GetDeliveryCount"), 0);
     EXPECT_TRUE(carries_salve());
 
-    for (int step = 0; step < 10 && scene() == "Camp"; ++step) {
+    for (int step = 0; step < 10 && top_scene() == "Camp"; ++step) {
         press("Escape", 20);
     }
     read_until(scenario::selection_open);

@@ -4,8 +4,7 @@
 // same saves and ends on the same picture. FOLGRIN_SHOTS keeps a picture of each stage.
 
 #include "app/sample/cellars_fixture.h"
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
+#include "app/sample/play_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
@@ -13,11 +12,7 @@
 #include "data/locale/localize_info.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
-#include "process/process.h"
 #include "scenario/choice/selection.h"
-#include "scenario/message/back_log.h"
-#include "scenario/message/typing.h"
-#include "scenario/state/waits.h"
 #include "script/host.h"
 #include "settings/settings.h"
 #include "store/save/slot_list.h"
@@ -35,7 +30,6 @@
 #include <functional>
 #include <map>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,9 +37,7 @@ namespace test {
 namespace {
 
 using namespace velmora;
-using testing::ContainsRegex;
 using testing::HasSubstr;
-using testing::Not;
 
 constexpr std::int32_t first_floor = 1001;
 constexpr std::int32_t boss_floor = 1003;
@@ -106,49 +98,12 @@ struct run_t {
     gfx::image_t final_picture;
 };
 
-class WholeGame : public game_fixture_t, public testing::WithParamInterface<words_t> {
+class WholeGame : public play_fixture_t, public testing::WithParamInterface<words_t> {
 protected:
-    WholeGame() { install_sample_game(); }
-
-    void TearDown() override {
-        game.reset();
-        EXPECT_THAT(log.take(), Not(ContainsRegex("[Ee]rror|ERROR|[Ww]arning|not found|[Cc]ould not|[Mm]issing")));
-    }
-
     [[nodiscard]] static const words_t& words() { return GetParam(); }
 
-    /// Each is the longest frame that the game allows, so that the run goes as fast as it can.
-    void long_frames(int count) {
-        for (; count > 0; --count) {
-            game->clock().advance(1.0 / 15 - drive_t::frame_seconds);
-            game->frames();
-        }
-    }
-
-    void press(std::initializer_list<std::string_view> keys, int frames = 3) {
-        for (const std::string_view key : keys) {
-            game->key(key);
-            long_frames(frames);
-        }
-    }
-
-    /// Turns the pages until the goal is there. Throws when it does not come.
-    void read_until(const std::function<bool()>& goal, int limit = 1500) {
-        for (int step = 0; !goal(); ++step) {
-            if (step == limit) {
-                throw std::runtime_error("stuck in " + scene() + " on floor " + std::to_string(var("cellar_floor")) +
-                                         " at \"" + page() + "\"\n" + log.take());
-            }
-            if (scenario::page_wait().pending()) {
-                game->key("Return");
-            }
-            long_frames(1);
-        }
-        long_frames(4);
-    }
-
     void read_to(std::string_view text, std::string_view shot_name) {
-        read_until([&] { return page().find(text) != std::string::npos && !scenario::text_is_typing(); });
+        play_fixture_t::read_to(text);
         shot(shot_name);
     }
 
@@ -173,22 +128,22 @@ protected:
 
     /// A camp screen, opened by the story, until it has closed again.
     void in_camp(const std::function<void()>& steps) {
-        read_until([] { return scene() == "Camp"; });
+        read_until([] { return top_scene() == "Camp"; });
         long_frames(10);
         steps();
-        read_until([] { return scene() != "Camp"; });
+        read_until([] { return top_scene() != "Camp"; });
     }
 
     /// Backs out of a camp screen's menus, and then out of the screen.
     void leave_camp() {
-        for (int step = 0; step < 10 && scene() == "Camp"; ++step) {
+        for (int step = 0; step < 10 && top_scene() == "Camp"; ++step) {
             press({"Escape"}, 10);
         }
     }
 
     /// Saves in the slot so many rows below the first of the save screen, and closes the screen.
     void save_in_slot(int downs, std::string_view shot_name) {
-        read_until([] { return scene() == "SystemMenu"; }, 200);
+        read_until([] { return top_scene() == "SystemMenu"; }, 200);
         long_frames(8);
         for (int step = 0; step < downs; ++step) {
             press({"Down"});
@@ -236,12 +191,12 @@ protected:
         shot("suspended");
 
         start();
-        read_until([] { return scene() == "Title"; });
+        read_until([] { return top_scene() == "Title"; });
         press({"Down", "Return"}, 15);
         click(suspended_page);
         shot("suspended_page");
         click(first_slot);
-        read_until([] { return turn_ready() && scene() == "Battle"; });
+        read_until([] { return turn_ready() && top_scene() == "Battle"; });
         shot("resumed");
         EXPECT_EQ(var("cellar_floor"), first_floor);
         // Pip's bell, handed over on the hill, brings Pip onto the floor taken up again.
@@ -293,13 +248,6 @@ protected:
                                       "_" + std::string(name));
     }
 
-    static std::string scene() { return TopProcess() ? TopProcess()->name() : ""; }
-
-    static std::string page() {
-        const auto& pages = scenario::msgwin_state().entries();
-        return pages.empty() || pages.back().lines.empty() ? "" : os::to_utf8(pages.back().lines.front());
-    }
-
     /// The saves that the run has written, by file name.
     [[nodiscard]] static std::map<std::string, std::vector<std::uint8_t>> saves() {
         std::map<std::string, std::vector<std::uint8_t>> files;
@@ -314,7 +262,7 @@ protected:
     run_t play() {
         INTERNATIONAL::store_language(words().language);
         start();
-        read_until([] { return scene() == "Title"; });
+        read_until([] { return top_scene() == "Title"; });
         shot("title");
         press({"Return"});
 
@@ -414,11 +362,11 @@ protected:
         choose({"Return"}, "bun_choice");
         read_to(words().bun_page, "tower");
         read_to(words().ending_page, "festival");
-        read_until([] { return scene() == "Staffroll"; });
+        read_until([] { return top_scene() == "Staffroll"; });
         long_frames(150);
         run_t run{saves(), game->screen()};
         shot("staff_roll");
-        read_until([] { return scene() == "Title"; });
+        read_until([] { return top_scene() == "Title"; });
         return run;
     }
 };
@@ -480,7 +428,7 @@ TEST_P(WholeGame, IsPlayedFromTheTitleToTheStaffRollAndAgainTheSame) {
     click(first_slot_page);
     shot("load_screen");
     click(second_slot);
-    read_until([] { return scene() == "Camp"; });
+    read_until([] { return top_scene() == "Camp"; });
     shot("camp_save_loaded");
     EXPECT_NE(var("cellars_done"), 1);
     EXPECT_EQ(lua_number("DAT_GetSigned", {money}), 0);

@@ -6,9 +6,7 @@
 #include "camp/menu/node.h"
 #include "data/locale/localize_info.h"
 #include "platform/support/graphics_fixture.h"
-#include "process/process.h"
 #include "scenario/choice/selection.h"
-#include "scenario/state/waits.h"
 #include "script/host.h"
 #include "store/items/item.h"
 #include "store/state/tables.h"
@@ -56,7 +54,7 @@ protected:
             press("Down", 5);
         }
         press("Return", 10);
-        read_until([] { return scene() == "Camp"; });
+        read_until([] { return top_scene() == "Camp"; });
         game->frames(30);
     }
 
@@ -78,7 +76,7 @@ protected:
         EXPECT_EQ(salves(), before + 1);
         EXPECT_EQ(var("TMP_KOTODAMA"), words_heard - 1);
 
-        for (int step = 0; step < 10 && scene() == "Camp"; ++step) {
+        for (int step = 0; step < 10 && top_scene() == "Camp"; ++step) {
             press("Escape", 20);
         }
         read_until(scenario::selection_open);

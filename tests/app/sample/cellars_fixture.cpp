@@ -324,6 +324,21 @@ std::size_t cellars_fixture_t::live_effects() {
     return live;
 }
 
+std::size_t cellars_fixture_t::most_effects_after(std::string_view key, std::string_view shot_name) {
+    constexpr int frames = 150;
+    constexpr int shot_frame = 20;
+    std::size_t most = live_effects();
+    game->key(std::string(key));
+    for (int frame = 0; frame < frames; ++frame) {
+        game->frames();
+        most = std::max(most, live_effects());
+        if (frame == shot_frame) {
+            shot(shot_name);
+        }
+    }
+    return most;
+}
+
 void cellars_fixture_t::shot(std::string_view name) const {
     save_shot(game->screen(), shots_ + "_" + std::string(name));
 }

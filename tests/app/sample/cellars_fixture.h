@@ -127,6 +127,9 @@ protected:
     /// The frames until a floor run waits for the player's command, and ten more.
     void wait_for_turn(int limit = 600);
     [[nodiscard]] static std::size_t live_effects();
+    /// Presses the key and lets what it does play for 150 frames, with a picture of the 21st: the most effects that
+    /// were alive at once, from before the key on.
+    std::size_t most_effects_after(std::string_view key, std::string_view shot_name);
 
     /// The save that a player's turn on a floor writes.
     [[nodiscard]] static std::filesystem::path interrupt_file();

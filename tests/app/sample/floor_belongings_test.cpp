@@ -16,7 +16,6 @@
 #include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
-#include "script/host.h"
 #include "store/items/item.h"
 #include "store/items/text.h"
 #include "store/state/tables.h"
@@ -176,7 +175,7 @@ protected:
         ASSERT_TRUE(turn_pages_until(
             *game, [&] { return left.expired() && battle::current_battle() && turn_ready(); }, 3000))
             << log.take();
-        ASSERT_EQ(CallScriptFunction("GetVar", {std::string("cellar_floor")}, 1)->front().number(), store_room);
+        ASSERT_EQ(script_var("cellar_floor"), store_room);
     }
 
     [[nodiscard]] static std::optional<math::point_t> lying_at(std::int32_t id) {

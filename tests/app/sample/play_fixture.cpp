@@ -31,6 +31,15 @@ std::string story_page() {
     return pages.empty() || pages.back().lines.empty() ? "" : os::to_utf8(pages.back().lines.front());
 }
 
+std::int32_t script_number(std::string_view function, const script_values_t& arguments) {
+    const auto answer = CallScriptFunction(function, arguments, 1);
+    return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
+}
+
+std::int32_t script_var(std::string_view name) {
+    return script_number("GetVar", {std::string(name)});
+}
+
 bool turn_pages_until(drive_t& game, const std::function<bool()>& goal, int limit, double frame_seconds) {
     for (int frame = 0; frame < limit; ++frame) {
         if (goal()) {
@@ -72,9 +81,8 @@ void play_fixture_t::read_until(const std::function<bool()>& goal, int limit) {
     if (!turn_pages_until(*game, goal, limit, long_frame)) {
         std::string where = "stuck in " + top_scene();
         // In the cellars, the floor tells where the way stopped.
-        const auto floor = CallScriptFunction("GetVar", {std::string("cellar_floor")}, 1);
-        if (floor && floor->front().number() != 0) {
-            where += " on floor " + std::to_string(static_cast<long>(floor->front().number()));
+        if (const std::int32_t floor = script_var("cellar_floor"); floor > 0) {
+            where += " on floor " + std::to_string(floor);
         }
         throw std::runtime_error(where + " at \"" + story_page() + "\"\n" + log.take());
     }

@@ -1,9 +1,11 @@
 #pragma once
 
-// The sample game's story read as a player reads it: each page is turned once it waits.
+// The sample game's story read as a player reads it, each page turned once it waits, and what its script tells.
 
 #include "app/support/game_fixture.h"
+#include "script/script_value.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -15,6 +17,10 @@ namespace test {
 [[nodiscard]] std::string top_scene();
 /// The first line of the story's newest page; empty before the first.
 [[nodiscard]] std::string story_page();
+/// The first of what the script function answers, as a whole number; -1 when it gives no answer.
+[[nodiscard]] std::int32_t script_number(std::string_view function, const script_values_t& arguments = {});
+/// The script's variable; -1 when the script cannot tell it.
+[[nodiscard]] std::int32_t script_var(std::string_view name);
 /// Frames of the length given, with the story's page turned in each that finds one waiting, until the goal is there or
 /// `limit` frames have gone by. Whether the goal came.
 [[nodiscard]] bool turn_pages_until(drive_t& game, const std::function<bool()>& goal, int limit,

@@ -13,7 +13,6 @@
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "scenario/choice/selection.h"
-#include "script/host.h"
 #include "settings/settings.h"
 #include "store/save/slot_list.h"
 #include "store/save/slots.h"
@@ -157,11 +156,11 @@ protected:
     /// ends at once with the result that its stairs give, and on the crab's floor Mira fights the crab until it falls.
     void play_floor(std::int32_t floor) {
         read_until([floor] {
-            const bool crab_waits =
-                floor == boss_floor && battle::current_battle() && var("cellar_floor") == floor && find_race(old_crab);
-            return turn_ready() || crab_waits || var("cellars_done") == 1;
+            const bool crab_waits = floor == boss_floor && battle::current_battle() &&
+                                    script_var("cellar_floor") == floor && find_race(old_crab);
+            return turn_ready() || crab_waits || script_var("cellars_done") == 1;
         });
-        EXPECT_EQ(var("cellar_floor"), floor);
+        EXPECT_EQ(script_var("cellar_floor"), floor);
         shot("floor_" + std::to_string(floor));
         // The next floor's battle may be laid out in the frame that releases this one.
         const std::weak_ptr<battle::system_t> left = battle::current_battle();
@@ -198,7 +197,7 @@ protected:
         click(first_slot);
         read_until([] { return turn_ready() && top_scene() == "Battle"; });
         shot("resumed");
-        EXPECT_EQ(var("cellar_floor"), first_floor);
+        EXPECT_EQ(script_var("cellar_floor"), first_floor);
         // Pip's bell, handed over on the hill, brings Pip onto the floor taken up again.
         floor_picture_t resumed = floor_picture();
         const auto pip =
@@ -222,16 +221,6 @@ protected:
         }
         EXPECT_FALSE(fight.stands()) << "the crab still stands after " << fight.blows << " blows";
         EXPECT_TRUE(fight.struck_back) << "the crab fought back";
-    }
-
-    [[nodiscard]] static std::int32_t var(std::string_view name) {
-        const auto answer = CallScriptFunction("GetVar", {std::string(name)}, 1);
-        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
-    }
-
-    [[nodiscard]] static std::int32_t lua_number(std::string_view name, const script_values_t& arguments = {}) {
-        const auto answer = CallScriptFunction(name, arguments, 1);
-        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
     }
 
     /// What the slot's file says of itself: its title, and the label it goes on from.
@@ -293,16 +282,16 @@ protected:
         for (std::int32_t floor = first_floor; floor <= boss_floor; ++floor) {
             play_floor(floor);
         }
-        EXPECT_EQ(var("cellars_done"), 1) << "the old crab fell";
+        EXPECT_EQ(script_var("cellars_done"), 1) << "the old crab fell";
 
         // Back in the workshop, paid. Mira gets the snuffer that lies in the first cellar, which she left at once; a
         // bun is bought at the counter, the snuffer sharpened at the bench and put in the chest.
         read_to(words().back_in_workshop, "back_in_workshop");
         read_to(words().wages_page, "wages");
-        const std::int32_t purse = lua_number("DAT_GetSigned", {money});
+        const std::int32_t purse = script_number("DAT_GetSigned", {money});
         EXPECT_GE(purse, wages);
         game->lua("_DAT_MakeItem(" + std::to_string(snuffer) + ", 1, 0, 16); DAT_AddItem()");
-        const std::int32_t carried = lua_number("_DAT_GetItemCount", {every_item});
+        const std::int32_t carried = script_number("_DAT_GetItemCount", {every_item});
 
         errand(counter);
         in_camp([&] {
@@ -315,9 +304,9 @@ protected:
             shot("counter_bought");
             leave_camp();
         });
-        const std::int32_t after_shop = lua_number("DAT_GetSigned", {money});
+        const std::int32_t after_shop = script_number("DAT_GetSigned", {money});
         EXPECT_LT(after_shop, purse) << "a bun was bought";
-        EXPECT_EQ(var("Result"), 2) << "the counter sold and bought nothing back";
+        EXPECT_EQ(script_var("Result"), 2) << "the counter sold and bought nothing back";
 
         // In the bench's list and the chest's, Pip's bell comes before the snuffer.
         errand(bench);
@@ -330,7 +319,7 @@ protected:
             shot("bench_done");
             leave_camp();
         });
-        EXPECT_EQ(lua_number("DAT_GetSigned", {money}), after_shop - first_refine_step) << "the snuffer was raised";
+        EXPECT_EQ(script_number("DAT_GetSigned", {money}), after_shop - first_refine_step) << "the snuffer was raised";
 
         errand(chest);
         in_camp([&] {
@@ -340,11 +329,11 @@ protected:
             shot("chest");
             leave_camp();
         });
-        EXPECT_EQ(lua_number("DAT_GetStorageCount"), 1) << "one thing went into the chest";
-        EXPECT_EQ(lua_number("_DAT_GetItemCount", {every_item}), carried) << "a bun came, the snuffer went";
+        EXPECT_EQ(script_number("DAT_GetStorageCount"), 1) << "one thing went into the chest";
+        EXPECT_EQ(script_number("_DAT_GetItemCount", {every_item}), carried) << "a bun came, the snuffer went";
 
         // No creature of this run left its word, so the exchange refuses its salve and takes nothing.
-        EXPECT_EQ(var("cellar_words"), 0) << "the seed's run hears no word in the cellars";
+        EXPECT_EQ(script_var("cellar_words"), 0) << "the seed's run hears no word in the cellars";
         errand(exchange);
         in_camp([&] {
             press({"Return"}, 10);
@@ -354,8 +343,8 @@ protected:
             press({"Return"}, 10);
             leave_camp();
         });
-        EXPECT_EQ(var("cellar_words"), 0);
-        EXPECT_EQ(lua_number("_DAT_GetItemCount", {every_item}), carried) << "no salve without a word";
+        EXPECT_EQ(script_var("cellar_words"), 0);
+        EXPECT_EQ(script_number("_DAT_GetItemCount", {every_item}), carried) << "no salve without a word";
 
         // Up the tower and home, to the staff roll.
         errand(tower);
@@ -430,8 +419,8 @@ TEST_P(WholeGame, IsPlayedFromTheTitleToTheStaffRollAndAgainTheSame) {
     click(second_slot);
     read_until([] { return top_scene() == "Camp"; });
     shot("camp_save_loaded");
-    EXPECT_NE(var("cellars_done"), 1);
-    EXPECT_EQ(lua_number("DAT_GetSigned", {money}), 0);
+    EXPECT_NE(script_var("cellars_done"), 1);
+    EXPECT_EQ(script_number("DAT_GetSigned", {money}), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WholeGame, testing::Values(english, japanese),

@@ -7,7 +7,6 @@
 #include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
-#include "process/process.h"
 #include "script/host.h"
 #include "store/save/slot_list.h"
 #include "store/save/slots.h"
@@ -27,19 +26,12 @@ class BattleSave : public cellars_fixture_t {
 protected:
     BattleSave() : cellars_fixture_t("battle_save") {}
 
-    static std::filesystem::path interrupt_file() {
-        return write_folder() / "save" /
-               ("save" + std::to_string(data::slot_file_number(data::interrupt_slot)) + ".dat");
-    }
-
     void walk(std::string_view key) {
         game->hold(key);
         game->frames(20);
         game->release(key);
         game->frames(120);
     }
-
-    static std::string process_name() { return TopProcess() ? TopProcess()->name() : ""; }
 };
 
 TEST_F(BattleSave, AFloorLeftInTheMiddleComesBackAsItWas) {
@@ -57,18 +49,7 @@ TEST_F(BattleSave, AFloorLeftInTheMiddleComesBackAsItWas) {
     EXPECT_EQ(saved.script, "story");
     EXPECT_EQ(saved.label, "cellars");
 
-    // A new run, from the title, as a player who comes back to the game.
-    std::filesystem::remove(game_folder() / "script" / "start.scb");
-    start();
-    for (int frame = 0; frame < 600 && process_name() != "Title"; ++frame) {
-        game->frames();
-    }
-    ASSERT_EQ(process_name(), "Title");
-    run_command(command::load_slot + data::interrupt_slot);
-    for (int frame = 0; frame < 900 && !battle::current_battle(); ++frame) {
-        game->frames();
-    }
-    ASSERT_TRUE(battle::current_battle()) << log.take();
+    ASSERT_NO_FATAL_FAILURE(load_saved_floor());
     game->frames(240);
     shot("back");
     EXPECT_EQ(floor_picture(), left);

@@ -2,6 +2,7 @@
 // the cellars knows. FOLGRIN_SHOTS keeps a picture of each.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/play_fixture.h"
 #include "battle/system/notifications.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -9,7 +10,6 @@
 #include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
-#include "script/host.h"
 #include "store/records/dung2_record.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
@@ -31,11 +31,6 @@ constexpr std::int32_t cellar_word = 0x08100064;
 class CellarSouls : public cellars_fixture_t {
 protected:
     CellarSouls() : cellars_fixture_t("cellar_souls") {}
-
-    [[nodiscard]] static std::int32_t var(std::string_view name) {
-        const auto answer = CallScriptFunction("GetVar", {std::string(name)}, 1);
-        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
-    }
 
     /// The newest line of the battle log.
     [[nodiscard]] static std::string last_line() {
@@ -62,7 +57,7 @@ TEST_F(CellarSouls, SoulsBecomeYoukonAndTheCellarsWordIsHeard) {
     events.kotodama_events.push_back({cellar_word, here});
     game->frames(120);
     shot("word");
-    EXPECT_EQ(var("cellar_words"), 1);
+    EXPECT_EQ(script_var("cellar_words"), 1);
     EXPECT_EQ(last_line(), "Mira hears the word [ffff40]“Hush”[].");
     EXPECT_EQ(data::ivalue_at(data::ivalue::youkon), youkon + 3) << "a word brings no youkon";
 

@@ -1,5 +1,6 @@
 #include "app/sample/cellars_fixture.h"
 
+#include "app/sample/play_fixture.h"
 #include "app/support/sample_game.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/main.h"
@@ -15,8 +16,6 @@
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
-#include "process/process.h"
-#include "scenario/state/waits.h"
 #include "store/items/item.h"
 #include "store/save/slots.h"
 #include "stratum/stratum.h"
@@ -166,15 +165,10 @@ std::string cellars_start_script(std::string_view then) {
 }
 
 bool go_down_to_first_floor(drive_t& game) {
-    // Each page is turned once it waits; the last one leads down to the floor.
+    // The last page leads down to the floor.
     constexpr int longest_way_down = 1500;
-    for (int frame = 0; frame < longest_way_down && !battle::current_battle(); ++frame) {
-        if (scenario::page_wait().pending()) {
-            game.key("Return");
-        }
-        game.frames();
-    }
-    return battle::current_battle() != nullptr;
+    return turn_pages_until(
+        game, [] { return battle::current_battle() != nullptr; }, longest_way_down);
 }
 
 void cellars_fixture_t::go_down_to_title(std::string_view then) {
@@ -292,8 +286,7 @@ std::filesystem::path cellars_fixture_t::interrupt_file() {
     return write_folder() / "save" / ("save" + std::to_string(data::slot_file_number(data::interrupt_slot)) + ".dat");
 }
 
-void cellars_fixture_t::come_back_to_saved_floor() {
-    const auto top_scene = [] { return TopProcess() ? TopProcess()->name() : std::string(); };
+void cellars_fixture_t::load_saved_floor() {
     std::filesystem::remove(game_folder() / "script" / "start.scb");
     start();
     for (int frame = 0; frame < 600 && top_scene() != "Title"; ++frame) {
@@ -306,15 +299,17 @@ void cellars_fixture_t::come_back_to_saved_floor() {
         game->frames();
     }
     ASSERT_TRUE(battle::current_battle()) << log.take();
+}
+
+void cellars_fixture_t::come_back_to_saved_floor() {
+    ASSERT_NO_FATAL_FAILURE(load_saved_floor());
     wait_for_turn(900);
 }
 
 void cellars_fixture_t::wait_for_turn(int limit) {
     for (int frame = 0; frame < limit; ++frame) {
         game->frames();
-        const auto system = battle::current_battle();
-        const auto run = system ? system->run() : nullptr;
-        if (run && run->player_turn && system->turn().caught_up()) {
+        if (turn_ready()) {
             break;
         }
     }
@@ -327,6 +322,21 @@ std::size_t cellars_fixture_t::live_effects() {
         live += CEffect::TableEntry(slot) != nullptr ? 1 : 0;
     }
     return live;
+}
+
+std::size_t cellars_fixture_t::most_effects_after(std::string_view key, std::string_view shot_name) {
+    constexpr int frames = 150;
+    constexpr int shot_frame = 20;
+    std::size_t most = live_effects();
+    game->key(std::string(key));
+    for (int frame = 0; frame < frames; ++frame) {
+        game->frames();
+        most = std::max(most, live_effects());
+        if (frame == shot_frame) {
+            shot(shot_name);
+        }
+    }
+    return most;
 }
 
 void cellars_fixture_t::shot(std::string_view name) const {

@@ -127,11 +127,15 @@ protected:
     /// The frames until a floor run waits for the player's command, and ten more.
     void wait_for_turn(int limit = 600);
     [[nodiscard]] static std::size_t live_effects();
+    /// Presses the key and lets what it does play for 150 frames, with a picture of the 21st: the most effects that
+    /// were alive at once, from before the key on.
+    std::size_t most_effects_after(std::string_view key, std::string_view shot_name);
 
     /// The save that a player's turn on a floor writes.
     [[nodiscard]] static std::filesystem::path interrupt_file();
-    /// A new run from the title, as a player who comes back to the game, that loads the floor left behind and waits
-    /// for the player's turn there.
+    /// A new run from the title, as a player who comes back to the game, that loads the floor left behind.
+    void load_saved_floor();
+    /// The same, and waits for the player's turn there.
     void come_back_to_saved_floor();
 
     void shot(std::string_view name) const;

@@ -8,8 +8,6 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
-
 namespace test {
 namespace {
 
@@ -29,15 +27,7 @@ TEST_F(DungeonBlows, MirasBlowLeavesItsHitOnTheRat) {
     const double hp = target->hp();
     const std::size_t before = live_effects();
 
-    game->key("Return");
-    std::size_t most = before;
-    for (int frame = 0; frame < 150; ++frame) {
-        game->frames();
-        most = std::max(most, live_effects());
-        if (frame == 20) {
-            shot("blow");
-        }
-    }
+    const std::size_t most = most_effects_after("Return", "blow");
     EXPECT_GT(most, before) << "the hit's effect played";
     EXPECT_LT(target->hp(), hp);
     EXPECT_THAT(log.take(), testing::Not(testing::ContainsRegex("[Ee]rror|not found")));

@@ -3,6 +3,7 @@
 // FOLGRIN_SHOTS keeps a picture of each stage.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/play_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
@@ -13,9 +14,7 @@
 #include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
-#include "process/process.h"
 #include "scenario/message/back_log.h"
-#include "script/host.h"
 #include "store/state/tables.h"
 #include "stratum/stratum.h"
 
@@ -53,11 +52,6 @@ protected:
     void go_down_to_turn() {
         go_down("SetVar('after_cellars', 1)");
         wait_for_turn(900);
-    }
-
-    [[nodiscard]] static std::int32_t var(std::string_view name) {
-        const auto answer = CallScriptFunction("GetVar", {std::string(name)}, 1);
-        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
     }
 
     [[nodiscard]] static bool told(std::string_view words) {
@@ -166,7 +160,7 @@ protected:
             }
         }
         ASSERT_TRUE(stairs) << "the floor has its stairs";
-        const std::int32_t floor = var("cellar_floor");
+        const std::int32_t floor = script_var("cellar_floor");
         const std::weak_ptr<battle::system_t> left = battle::current_battle();
         // Carried to the stairs' side, she takes the last step herself.
         const std::optional<math::point_t> beside = free_cell_beside(*stairs);
@@ -185,7 +179,7 @@ protected:
         }
         ASSERT_TRUE(battle::current_battle()) << log.take();
         wait_for_turn(900);
-        EXPECT_EQ(var("cellar_floor"), floor + 1);
+        EXPECT_EQ(script_var("cellar_floor"), floor + 1);
     }
 };
 
@@ -195,10 +189,10 @@ protected:
 TEST_F(DungeonDescent, DownThreeFloorsTheCrabIsFoughtAndItsFallWinsTheCellars) {
     go_down_to_turn();
     shot("first_floor");
-    ASSERT_EQ(var("cellar_floor"), 1001);
+    ASSERT_EQ(script_var("cellar_floor"), 1001);
     take_the_stairs();
     take_the_stairs();
-    ASSERT_EQ(var("cellar_floor"), 1003);
+    ASSERT_EQ(script_var("cellar_floor"), 1003);
     shot("crab_floor");
 
     // Not won at its first turn: the crab is still there.
@@ -252,10 +246,10 @@ TEST_F(DungeonDescent, DownThreeFloorsTheCrabIsFoughtAndItsFallWinsTheCellars) {
         game->frames();
     }
     EXPECT_TRUE(won.expired()) << "the won battle was released";
-    EXPECT_EQ(var("cellars_done"), 1);
+    EXPECT_EQ(script_var("cellars_done"), 1);
     for (int page = 0; page < 8 && !told("old crab's barrel"); ++page) {
         game->frames(120);
-        if (TopProcess() && TopProcess()->name() == "Camp") {
+        if (top_scene() == "Camp") {
             game->key("Up");
             game->frames(10);
         }
@@ -269,7 +263,7 @@ TEST_F(DungeonDescent, DownThreeFloorsTheCrabIsFoughtAndItsFallWinsTheCellars) {
 // and the cellars go on: Pip's word, and the first floor laid out again.
 TEST_F(DungeonDescent, ALostBattleLetsTheCellarsStartOver) {
     go_down_to_turn();
-    ASSERT_EQ(var("cellar_floor"), 1001);
+    ASSERT_EQ(script_var("cellar_floor"), 1001);
     mira()->dir = 4;
     const auto rat = rat_ahead(1);
     ASSERT_TRUE(rat);
@@ -299,7 +293,7 @@ TEST_F(DungeonDescent, ALostBattleLetsTheCellarsStartOver) {
     }
     ASSERT_TRUE(battle::current_battle()) << "the first floor is laid out again";
     wait_for_turn(900);
-    EXPECT_EQ(var("cellar_floor"), 1001);
+    EXPECT_EQ(script_var("cellar_floor"), 1001);
     EXPECT_TRUE(scene().player());
     shot("again");
 }

@@ -2,6 +2,7 @@
 // and the tempering oil. FOLGRIN_SHOTS keeps a picture of the item's commands.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/play_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -15,8 +16,6 @@
 #include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
-#include "scenario/state/waits.h"
-#include "script/host.h"
 #include "store/items/item.h"
 #include "store/items/text.h"
 #include "store/state/tables.h"
@@ -173,14 +172,10 @@ protected:
     void go_to_the_store_room() {
         const std::weak_ptr<battle::system_t> left = battle::current_battle();
         game->lua("BTL_SetLatestResult(" + std::to_string(took_the_stairs) + ")");
-        for (int frame = 0; frame < 3000 && (left.lock() || !battle::current_battle() || !turn_ready()); ++frame) {
-            if (scenario::page_wait().pending()) {
-                game->key("Return");
-            }
-            game->frames();
-        }
-        ASSERT_TRUE(battle::current_battle() && turn_ready()) << log.take();
-        ASSERT_EQ(CallScriptFunction("GetVar", {std::string("cellar_floor")}, 1)->front().number(), store_room);
+        ASSERT_TRUE(turn_pages_until(
+            *game, [&] { return left.expired() && battle::current_battle() && turn_ready(); }, 3000))
+            << log.take();
+        ASSERT_EQ(script_var("cellar_floor"), store_room);
     }
 
     [[nodiscard]] static std::optional<math::point_t> lying_at(std::int32_t id) {

@@ -6,10 +6,7 @@
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "platform/support/graphics_fixture.h"
-#include "process/process.h"
 #include "scenario/choice/selection.h"
-#include "scenario/state/waits.h"
-#include "script/host.h"
 #include "store/state/tables.h"
 
 #include <gmock/gmock.h>
@@ -29,11 +26,6 @@ constexpr int post_box_row = 3;
 
 class PostBox : public workshop_fixture_t {
 protected:
-    [[nodiscard]] static std::int32_t lua_number(std::string_view name, const script_values_t& arguments = {}) {
-        const auto answer = CallScriptFunction(name, arguments, 1);
-        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
-    }
-
     static bool carries_salve() {
         const auto& records = data::item_list(data::item_container_t::items).records;
         return std::ranges::any_of(records, [](const data::item_record_t& record) { return record.id == salve; });
@@ -44,13 +36,13 @@ TEST_F(PostBox, TheBoatmansParcelIsTakenFromThePostBoxAndTheStoryGoesOn) {
     write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'workshop') end\n");
     start();
     read_until(scenario::selection_open);
-    ASSERT_EQ(lua_number("DAT_GetDeliveryCount"), 1) << "the parcel waits in the box";
+    ASSERT_EQ(script_number("DAT_GetDeliveryCount"), 1) << "the parcel waits in the box";
     ASSERT_FALSE(carries_salve());
     for (int row = 0; row < post_box_row; ++row) {
         press("Down", 5);
     }
     press("Return", 10);
-    read_until([] { return scene() == "Camp"; });
+    read_until([] { return top_scene() == "Camp"; });
 
     // The parcels are the counter's first row; the list's first row below the organize row is the salve.
     press("Return", 30);
@@ -59,10 +51,10 @@ TEST_F(PostBox, TheBoatmansParcelIsTakenFromThePostBoxAndTheStoryGoesOn) {
     press("Down", 10);
     press("Return", 30);
     save_shot(game->screen(), "post_box_taken");
-    EXPECT_EQ(lua_number("DAT_GetDeliveryCount"), 0);
+    EXPECT_EQ(script_number("DAT_GetDeliveryCount"), 0);
     EXPECT_TRUE(carries_salve());
 
-    for (int step = 0; step < 10 && scene() == "Camp"; ++step) {
+    for (int step = 0; step < 10 && top_scene() == "Camp"; ++step) {
         press("Escape", 20);
     }
     read_until(scenario::selection_open);

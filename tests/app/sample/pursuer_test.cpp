@@ -3,6 +3,7 @@
 // picture of the floor before the save and after the load.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/play_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -11,8 +12,6 @@
 #include "interface/actor/actor.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
-#include "process/process.h"
-#include "scenario/state/waits.h"
 #include "store/save/slots.h"
 #include "store/state/tables.h"
 #include "support/sandbox.h"
@@ -50,15 +49,8 @@ protected:
     void walk_from_the_hill() {
         write_script("start", "local labels = script('start')\nfunction labels.top()\n exec('story', 'hill')\nend\n");
         start();
-        const auto top_scene = [] { return TopProcess() ? TopProcess()->name() : std::string(); };
         const auto read_until = [&](const std::function<bool()>& goal) {
-            for (int frame = 0; frame < 6000 && !goal(); ++frame) {
-                if (scenario::page_wait().pending()) {
-                    game->key("Return");
-                }
-                game->frames();
-            }
-            ASSERT_TRUE(goal()) << "stuck in " << top_scene() << "\n" << log.take();
+            ASSERT_TRUE(turn_pages_until(*game, goal, 6000)) << "stuck in " << top_scene() << "\n" << log.take();
         };
         ASSERT_NO_FATAL_FAILURE(read_until([&] { return top_scene() == "Camp"; }));
         shot("workshop");

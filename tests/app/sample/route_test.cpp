@@ -2,32 +2,26 @@
 
 #include "app/dialogs/language_dialog.h"
 #include "app/dialogs/launcher.h"
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
+#include "app/sample/play_fixture.h"
 #include "data/locale/localize_info.h"
 #include "effect/scene_mgr.h"
 #include "foundation/system/registry.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
-#include "process/process.h"
 #include "scenario/choice/selection.h"
 #include "scenario/message/back_log.h"
-#include "scenario/message/typing.h"
-#include "scenario/state/waits.h"
 #include "script/host.h"
 #include "store/save/slot_list.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace test {
 namespace {
 
-using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -36,52 +30,15 @@ constexpr math::point_t wood_picture{640, 250};
 constexpr math::point_t river_picture{1000, 250};
 constexpr math::point_t walk_button{1070, 646};
 
-class SampleGame : public game_fixture_t {
+class SampleGame : public play_fixture_t {
 protected:
-    SampleGame() { install_sample_game(); }
-
-    void TearDown() override {
-        game.reset();
-        // A file that the game lacks or cannot read is logged, and the route must meet none.
-        EXPECT_THAT(log.take(), Not(ContainsRegex("[Ee]rror|ERROR|[Ww]arning|not found|[Cc]ould not|[Mm]issing")));
-    }
-
-    /// Each is the longest frame that the game allows.
-    void long_frames(int count) {
-        for (; count > 0; --count) {
-            game->clock().advance(1.0 / 15 - drive_t::frame_seconds);
-            game->frames();
-        }
-    }
-
-    void press(std::initializer_list<std::string_view> keys) {
-        for (const std::string_view key : keys) {
-            game->key(key);
-            long_frames(3);
-        }
-    }
-
     void click(math::point_t position) {
         game->click(position);
         long_frames(8);
     }
 
-    /// Turns the pages until the goal is there. Throws when it does not come.
-    void read_until(const std::function<bool()>& goal) {
-        for (int step = 0; !goal(); ++step) {
-            if (step == 1000) {
-                throw std::runtime_error("stuck in " + scene() + " at \"" + page() + "\"\n" + log.take());
-            }
-            if (scenario::page_wait().pending()) {
-                game->key("Return");
-            }
-            long_frames(1);
-        }
-        long_frames(4);
-    }
-
     void read_to(std::string_view words, std::string_view shot_name) {
-        read_until([&] { return page().find(words) != std::string::npos && !scenario::text_is_typing(); });
+        play_fixture_t::read_to(words);
         shot(shot_name);
     }
 
@@ -92,7 +49,7 @@ protected:
     }
 
     void reach(std::string_view name) {
-        read_until([&] { return scene() == name; });
+        read_until([&] { return top_scene() == name; });
     }
 
     /// The lamplighter's workshop opens at the top of the cellar steps; its last row sets off down them.
@@ -113,13 +70,6 @@ protected:
     void shot(std::string_view name) {
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
         save_shot(game->screen(), "sample_" + test + "_" + std::string(name));
-    }
-
-    static std::string scene() { return TopProcess() ? TopProcess()->name() : ""; }
-
-    static std::string page() {
-        const auto& pages = scenario::msgwin_state().entries();
-        return pages.empty() || pages.back().lines.empty() ? "" : os::to_utf8(pages.back().lines.front());
     }
 };
 
@@ -201,7 +151,7 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     press({"Return"});
     long_frames(15);
     shot("continued");
-    ASSERT_THAT(page(), HasSubstr("The bigger half"));
+    ASSERT_THAT(story_page(), HasSubstr("The bigger half"));
     EXPECT_THAT(game->screen().at(1024, 280), IsColor(fox));
     EXPECT_TRUE(CSceneMgr::Get() && CSceneMgr::Get()->visible) << "the leaves fall as they did";
 
@@ -216,9 +166,9 @@ TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
     click(gallery_button);
     shot("gallery");
     click(river_picture);
-    EXPECT_EQ(scene(), "Title") << "a place that was not visited is locked";
+    EXPECT_EQ(top_scene(), "Title") << "a place that was not visited is locked";
     click(wood_picture);
-    EXPECT_THAT(page(), HasSubstr("The beech wood"));
+    EXPECT_THAT(story_page(), HasSubstr("The beech wood"));
     reach("Title");
     shot("gallery_again");
 }

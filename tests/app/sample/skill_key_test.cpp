@@ -53,15 +53,7 @@ TEST_F(SkillKey, FirstSkillKeyCastsMirasFlareOnTheRatAhead) {
     ASSERT_GE(mp, 1) << "Mira can pay for the flare";
     const std::size_t before = live_effects();
 
-    game->key("Insert");
-    std::size_t most = before;
-    for (int frame = 0; frame < 150; ++frame) {
-        game->frames();
-        most = std::max(most, live_effects());
-        if (frame == 20) {
-            shot("flare");
-        }
-    }
+    const std::size_t most = most_effects_after("Insert", "flare");
     EXPECT_EQ(battle::unit::player_mp_capped(), mp - 1) << "of " << battle::unit::player_max_mp();
     EXPECT_GT(most, before) << "the flare's effect played";
     EXPECT_LT(target->hp(), hp) << "the flare reaches two cells down the line";

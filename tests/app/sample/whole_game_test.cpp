@@ -4,8 +4,7 @@
 // same saves and ends on the same picture. FOLGRIN_SHOTS keeps a picture of each stage.
 
 #include "app/sample/cellars_fixture.h"
-#include "app/support/game_fixture.h"
-#include "app/support/sample_game.h"
+#include "app/sample/play_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
@@ -13,12 +12,7 @@
 #include "data/locale/localize_info.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
-#include "process/process.h"
 #include "scenario/choice/selection.h"
-#include "scenario/message/back_log.h"
-#include "scenario/message/typing.h"
-#include "scenario/state/waits.h"
-#include "script/host.h"
 #include "settings/settings.h"
 #include "store/save/slot_list.h"
 #include "store/save/slots.h"
@@ -35,7 +29,6 @@
 #include <functional>
 #include <map>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,9 +36,7 @@ namespace test {
 namespace {
 
 using namespace velmora;
-using testing::ContainsRegex;
 using testing::HasSubstr;
-using testing::Not;
 
 constexpr std::int32_t first_floor = 1001;
 constexpr std::int32_t boss_floor = 1003;
@@ -106,49 +97,12 @@ struct run_t {
     gfx::image_t final_picture;
 };
 
-class WholeGame : public game_fixture_t, public testing::WithParamInterface<words_t> {
+class WholeGame : public play_fixture_t, public testing::WithParamInterface<words_t> {
 protected:
-    WholeGame() { install_sample_game(); }
-
-    void TearDown() override {
-        game.reset();
-        EXPECT_THAT(log.take(), Not(ContainsRegex("[Ee]rror|ERROR|[Ww]arning|not found|[Cc]ould not|[Mm]issing")));
-    }
-
     [[nodiscard]] static const words_t& words() { return GetParam(); }
 
-    /// Each is the longest frame that the game allows, so that the run goes as fast as it can.
-    void long_frames(int count) {
-        for (; count > 0; --count) {
-            game->clock().advance(1.0 / 15 - drive_t::frame_seconds);
-            game->frames();
-        }
-    }
-
-    void press(std::initializer_list<std::string_view> keys, int frames = 3) {
-        for (const std::string_view key : keys) {
-            game->key(key);
-            long_frames(frames);
-        }
-    }
-
-    /// Turns the pages until the goal is there. Throws when it does not come.
-    void read_until(const std::function<bool()>& goal, int limit = 1500) {
-        for (int step = 0; !goal(); ++step) {
-            if (step == limit) {
-                throw std::runtime_error("stuck in " + scene() + " on floor " + std::to_string(var("cellar_floor")) +
-                                         " at \"" + page() + "\"\n" + log.take());
-            }
-            if (scenario::page_wait().pending()) {
-                game->key("Return");
-            }
-            long_frames(1);
-        }
-        long_frames(4);
-    }
-
     void read_to(std::string_view text, std::string_view shot_name) {
-        read_until([&] { return page().find(text) != std::string::npos && !scenario::text_is_typing(); });
+        play_fixture_t::read_to(text);
         shot(shot_name);
     }
 
@@ -173,22 +127,22 @@ protected:
 
     /// A camp screen, opened by the story, until it has closed again.
     void in_camp(const std::function<void()>& steps) {
-        read_until([] { return scene() == "Camp"; });
+        read_until([] { return top_scene() == "Camp"; });
         long_frames(10);
         steps();
-        read_until([] { return scene() != "Camp"; });
+        read_until([] { return top_scene() != "Camp"; });
     }
 
     /// Backs out of a camp screen's menus, and then out of the screen.
     void leave_camp() {
-        for (int step = 0; step < 10 && scene() == "Camp"; ++step) {
+        for (int step = 0; step < 10 && top_scene() == "Camp"; ++step) {
             press({"Escape"}, 10);
         }
     }
 
     /// Saves in the slot so many rows below the first of the save screen, and closes the screen.
     void save_in_slot(int downs, std::string_view shot_name) {
-        read_until([] { return scene() == "SystemMenu"; }, 200);
+        read_until([] { return top_scene() == "SystemMenu"; }, 200);
         long_frames(8);
         for (int step = 0; step < downs; ++step) {
             press({"Down"});
@@ -202,11 +156,11 @@ protected:
     /// ends at once with the result that its stairs give, and on the crab's floor Mira fights the crab until it falls.
     void play_floor(std::int32_t floor) {
         read_until([floor] {
-            const bool crab_waits =
-                floor == boss_floor && battle::current_battle() && var("cellar_floor") == floor && find_race(old_crab);
-            return turn_ready() || crab_waits || var("cellars_done") == 1;
+            const bool crab_waits = floor == boss_floor && battle::current_battle() &&
+                                    script_var("cellar_floor") == floor && find_race(old_crab);
+            return turn_ready() || crab_waits || script_var("cellars_done") == 1;
         });
-        EXPECT_EQ(var("cellar_floor"), floor);
+        EXPECT_EQ(script_var("cellar_floor"), floor);
         shot("floor_" + std::to_string(floor));
         // The next floor's battle may be laid out in the frame that releases this one.
         const std::weak_ptr<battle::system_t> left = battle::current_battle();
@@ -236,14 +190,14 @@ protected:
         shot("suspended");
 
         start();
-        read_until([] { return scene() == "Title"; });
+        read_until([] { return top_scene() == "Title"; });
         press({"Down", "Return"}, 15);
         click(suspended_page);
         shot("suspended_page");
         click(first_slot);
-        read_until([] { return turn_ready() && scene() == "Battle"; });
+        read_until([] { return turn_ready() && top_scene() == "Battle"; });
         shot("resumed");
-        EXPECT_EQ(var("cellar_floor"), first_floor);
+        EXPECT_EQ(script_var("cellar_floor"), first_floor);
         // Pip's bell, handed over on the hill, brings Pip onto the floor taken up again.
         floor_picture_t resumed = floor_picture();
         const auto pip =
@@ -269,16 +223,6 @@ protected:
         EXPECT_TRUE(fight.struck_back) << "the crab fought back";
     }
 
-    [[nodiscard]] static std::int32_t var(std::string_view name) {
-        const auto answer = CallScriptFunction("GetVar", {std::string(name)}, 1);
-        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
-    }
-
-    [[nodiscard]] static std::int32_t lua_number(std::string_view name, const script_values_t& arguments = {}) {
-        const auto answer = CallScriptFunction(name, arguments, 1);
-        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
-    }
-
     /// What the slot's file says of itself: its title, and the label it goes on from.
     [[nodiscard]] static std::string slot_title(int slot) {
         return os::to_utf8(data::read_slot_entry(slot).header.title);
@@ -291,13 +235,6 @@ protected:
     void shot(std::string_view name) const {
         save_shot(game->screen(), "whole_game_" + std::string(words().language == english.language ? "en" : "ja") +
                                       "_" + std::string(name));
-    }
-
-    static std::string scene() { return TopProcess() ? TopProcess()->name() : ""; }
-
-    static std::string page() {
-        const auto& pages = scenario::msgwin_state().entries();
-        return pages.empty() || pages.back().lines.empty() ? "" : os::to_utf8(pages.back().lines.front());
     }
 
     /// The saves that the run has written, by file name.
@@ -314,7 +251,7 @@ protected:
     run_t play() {
         INTERNATIONAL::store_language(words().language);
         start();
-        read_until([] { return scene() == "Title"; });
+        read_until([] { return top_scene() == "Title"; });
         shot("title");
         press({"Return"});
 
@@ -345,16 +282,16 @@ protected:
         for (std::int32_t floor = first_floor; floor <= boss_floor; ++floor) {
             play_floor(floor);
         }
-        EXPECT_EQ(var("cellars_done"), 1) << "the old crab fell";
+        EXPECT_EQ(script_var("cellars_done"), 1) << "the old crab fell";
 
         // Back in the workshop, paid. Mira gets the snuffer that lies in the first cellar, which she left at once; a
         // bun is bought at the counter, the snuffer sharpened at the bench and put in the chest.
         read_to(words().back_in_workshop, "back_in_workshop");
         read_to(words().wages_page, "wages");
-        const std::int32_t purse = lua_number("DAT_GetSigned", {money});
+        const std::int32_t purse = script_number("DAT_GetSigned", {money});
         EXPECT_GE(purse, wages);
         game->lua("_DAT_MakeItem(" + std::to_string(snuffer) + ", 1, 0, 16); DAT_AddItem()");
-        const std::int32_t carried = lua_number("_DAT_GetItemCount", {every_item});
+        const std::int32_t carried = script_number("_DAT_GetItemCount", {every_item});
 
         errand(counter);
         in_camp([&] {
@@ -367,9 +304,9 @@ protected:
             shot("counter_bought");
             leave_camp();
         });
-        const std::int32_t after_shop = lua_number("DAT_GetSigned", {money});
+        const std::int32_t after_shop = script_number("DAT_GetSigned", {money});
         EXPECT_LT(after_shop, purse) << "a bun was bought";
-        EXPECT_EQ(var("Result"), 2) << "the counter sold and bought nothing back";
+        EXPECT_EQ(script_var("Result"), 2) << "the counter sold and bought nothing back";
 
         // In the bench's list and the chest's, Pip's bell comes before the snuffer.
         errand(bench);
@@ -382,7 +319,7 @@ protected:
             shot("bench_done");
             leave_camp();
         });
-        EXPECT_EQ(lua_number("DAT_GetSigned", {money}), after_shop - first_refine_step) << "the snuffer was raised";
+        EXPECT_EQ(script_number("DAT_GetSigned", {money}), after_shop - first_refine_step) << "the snuffer was raised";
 
         errand(chest);
         in_camp([&] {
@@ -392,11 +329,11 @@ protected:
             shot("chest");
             leave_camp();
         });
-        EXPECT_EQ(lua_number("DAT_GetStorageCount"), 1) << "one thing went into the chest";
-        EXPECT_EQ(lua_number("_DAT_GetItemCount", {every_item}), carried) << "a bun came, the snuffer went";
+        EXPECT_EQ(script_number("DAT_GetStorageCount"), 1) << "one thing went into the chest";
+        EXPECT_EQ(script_number("_DAT_GetItemCount", {every_item}), carried) << "a bun came, the snuffer went";
 
         // No creature of this run left its word, so the exchange refuses its salve and takes nothing.
-        EXPECT_EQ(var("cellar_words"), 0) << "the seed's run hears no word in the cellars";
+        EXPECT_EQ(script_var("cellar_words"), 0) << "the seed's run hears no word in the cellars";
         errand(exchange);
         in_camp([&] {
             press({"Return"}, 10);
@@ -406,19 +343,19 @@ protected:
             press({"Return"}, 10);
             leave_camp();
         });
-        EXPECT_EQ(var("cellar_words"), 0);
-        EXPECT_EQ(lua_number("_DAT_GetItemCount", {every_item}), carried) << "no salve without a word";
+        EXPECT_EQ(script_var("cellar_words"), 0);
+        EXPECT_EQ(script_number("_DAT_GetItemCount", {every_item}), carried) << "no salve without a word";
 
         // Up the tower and home, to the staff roll.
         errand(tower);
         choose({"Return"}, "bun_choice");
         read_to(words().bun_page, "tower");
         read_to(words().ending_page, "festival");
-        read_until([] { return scene() == "Staffroll"; });
+        read_until([] { return top_scene() == "Staffroll"; });
         long_frames(150);
         run_t run{saves(), game->screen()};
         shot("staff_roll");
-        read_until([] { return scene() == "Title"; });
+        read_until([] { return top_scene() == "Title"; });
         return run;
     }
 };
@@ -480,10 +417,10 @@ TEST_P(WholeGame, IsPlayedFromTheTitleToTheStaffRollAndAgainTheSame) {
     click(first_slot_page);
     shot("load_screen");
     click(second_slot);
-    read_until([] { return scene() == "Camp"; });
+    read_until([] { return top_scene() == "Camp"; });
     shot("camp_save_loaded");
-    EXPECT_NE(var("cellars_done"), 1);
-    EXPECT_EQ(lua_number("DAT_GetSigned", {money}), 0);
+    EXPECT_NE(script_var("cellars_done"), 1);
+    EXPECT_EQ(script_number("DAT_GetSigned", {money}), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WholeGame, testing::Values(english, japanese),

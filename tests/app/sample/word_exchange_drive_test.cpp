@@ -6,10 +6,7 @@
 #include "camp/menu/node.h"
 #include "data/locale/localize_info.h"
 #include "platform/support/graphics_fixture.h"
-#include "process/process.h"
 #include "scenario/choice/selection.h"
-#include "scenario/state/waits.h"
-#include "script/host.h"
 #include "store/items/item.h"
 #include "store/state/tables.h"
 
@@ -31,11 +28,6 @@ constexpr std::int32_t words_heard = 3;
 
 class WordExchange : public workshop_fixture_t {
 protected:
-    [[nodiscard]] static std::int32_t var(std::string_view name) {
-        const auto answer = CallScriptFunction("GetVar", {std::string(name)}, 1);
-        return answer ? static_cast<std::int32_t>(answer->front().number()) : -1;
-    }
-
     [[nodiscard]] static std::int32_t salves() {
         std::int32_t count = 0;
         for (const data::item_record_t& record : data::item_list(data::item_container_t::items).records) {
@@ -56,7 +48,7 @@ protected:
             press("Down", 5);
         }
         press("Return", 10);
-        read_until([] { return scene() == "Camp"; });
+        read_until([] { return top_scene() == "Camp"; });
         game->frames(30);
     }
 
@@ -65,7 +57,7 @@ protected:
         open_exchange(words_heard);
         const std::int32_t before = salves();
         shot("commands");
-        EXPECT_EQ(var("TMP_KOTODAMA"), words_heard) << "the words are the exchange's purse";
+        EXPECT_EQ(script_var("TMP_KOTODAMA"), words_heard) << "the words are the exchange's purse";
 
         // The trade is the first command; the salve is the list's first good, and one of it the first quantity.
         press("Return", 30);
@@ -76,14 +68,14 @@ protected:
         press("Return", 30);
         shot("traded");
         EXPECT_EQ(salves(), before + 1);
-        EXPECT_EQ(var("TMP_KOTODAMA"), words_heard - 1);
+        EXPECT_EQ(script_var("TMP_KOTODAMA"), words_heard - 1);
 
-        for (int step = 0; step < 10 && scene() == "Camp"; ++step) {
+        for (int step = 0; step < 10 && top_scene() == "Camp"; ++step) {
             press("Escape", 20);
         }
         read_until(scenario::selection_open);
-        EXPECT_EQ(var("cellar_words"), words_heard - 1) << "the words left over are kept";
-        EXPECT_EQ(var("Result"), 2) << "the exchange tells the story that something was bought";
+        EXPECT_EQ(script_var("cellar_words"), words_heard - 1) << "the words left over are kept";
+        EXPECT_EQ(script_var("Result"), 2) << "the exchange tells the story that something was bought";
         EXPECT_THAT(log.take(), testing::Not(testing::ContainsRegex("[Ee]rror|not found|[Cc]ould not")));
     }
 
@@ -108,7 +100,7 @@ TEST_F(WordExchange, WithoutWordsNothingCanBeTraded) {
     shot("short");
     press("Return", 30);
     EXPECT_EQ(salves(), before);
-    EXPECT_EQ(var("TMP_KOTODAMA"), 0);
+    EXPECT_EQ(script_var("TMP_KOTODAMA"), 0);
 }
 
 } // namespace

@@ -147,14 +147,24 @@ struct effect_quad_t {
 /// Whether every copy covers every pixel that the quad draws.
 enum class coverage_t { partial, whole };
 
+/// Whether the stage's samplers filter its picture both ways. The copies take stage 0's, and are drawn from stage 1.
+bool filtered_at(unsigned stage) {
+    const gfx::device_t& device = D3D_Device();
+    const auto filtered = [&](D3DSAMPLERSTATETYPE state) {
+        return device.sampler_state(stage, state) >= D3DTEXF_LINEAR;
+    };
+    return filtered(D3DSAMP_MINFILTER) && filtered(D3DSAMP_MAGFILTER);
+}
+
 /// Draws the quad with the effect: each pixel the base picture, when there is one, plus every placed copy of the
 /// picture of stage 1 in the weight's share. One pass while the copies fit into one draw, and an additive pass for each
 /// further batch of them.
 void add_copies(gfx::effect_t& effect, const D3DTexture* base, const D3DTexture& copied,
                 std::span<const math::vec4_t> placings, gfx::color_t weight, const effect_quad_t& quad,
                 coverage_t coverage = coverage_t::partial) {
-    // Without a base and with every pixel inside every copy, the pixels need neither the base nor the copies' edges.
-    const bool covering = !base && coverage == coverage_t::whole;
+    // Without a base and with every pixel inside every copy, the pixels need neither the base nor the copies' edges;
+    // filtered copies are sampled where they lie, with no nudge toward a texel.
+    const bool covering = !base && coverage == coverage_t::whole && filtered_at(copies_stage);
     effect.set_technique(covering ? gfx::stretched_copies_covering : gfx::stretched_copies_universal);
     const gfx::color_value_t share = gfx::color_value_t::from(weight);
     effect.set_vector("Weight", {share.r, share.g, share.b, share.a});
@@ -208,16 +218,14 @@ void draw_in_one_pass(gfx::effect_t& effect, const D3DTexture& scene, const D3DT
 /// gives: they are filtered, so that the sum varies smoothly between the small picture's texels, and each covers the
 /// whole view, so that the sum has no edge within it.
 bool can_sum_small(const D3DTexture& sum, const math::rect_t& view, std::span<const math::rectf_t> areas) {
-    const gfx::device_t& device = D3D_Device();
-    const auto filtered = [&](D3DSAMPLERSTATETYPE state) { return device.sampler_state(0, state) >= D3DTEXF_LINEAR; };
     const math::extent_t size = sum.surface().size();
     const math::rectf_t whole = math::rectf_t::from(view);
     const auto covers = [&](const math::rectf_t& area) {
         return area.left <= whole.left && area.top <= whole.top && area.right >= whole.right &&
                area.bottom >= whole.bottom;
     };
-    return filtered(D3DSAMP_MINFILTER) && filtered(D3DSAMP_MAGFILTER) && size.width >= 2 && size.height >= 2 &&
-           view.width() >= 2 && view.height() >= 2 && std::ranges::all_of(areas, covers);
+    return filtered_at(0) && size.width >= 2 && size.height >= 2 && view.width() >= 2 && view.height() >= 2 &&
+           std::ranges::all_of(areas, covers);
 }
 
 /// The area over which the sum is stretched: its first and last texels' centres fall on the centres of the view's
@@ -266,7 +274,8 @@ void add_stretched_sum(const D3DTexture& scene, const D3DTexture& sum, const mat
     log_object_error(sum.name(), D3D_Device().draw(D3DPT_TRIANGLESTRIP, corners));
 }
 
-/// Each texel of the sum's target the copies added up where its centre lies over the view.
+/// Each texel of the sum's target the copies added up where its centre lies over the view. The texels' centres lie
+/// between the view's first and last pixels' centres, so within every copy where the sum may be made.
 void sum_copies(gfx::effect_t& effect, const D3DTexture& small, const D3DTexture& sum, const SFieldExtend& settings,
                 const math::rectf_t& stretch, std::span<const math::rectf_t> areas) {
     gfx::device_t& device = D3D_Device();
@@ -283,7 +292,7 @@ void sum_copies(gfx::effect_t& effect, const D3DTexture& small, const D3DTexture
     const math::viewport_t viewport = device.viewport();
     D3D_SetRenderTarget(&sum);
     add_copies(effect, nullptr, small, placings, copy_color(settings),
-               {math::rectf_t::from(math::rect_t::at({}, size)), {}, 0});
+               {math::rectf_t::from(math::rect_t::at({}, size)), {}, 0}, coverage_t::whole);
     switch_states(false, {D3DRS_ALPHABLENDENABLE});
     device.set_render_target(target);
     D3D_SetViewport(viewport);

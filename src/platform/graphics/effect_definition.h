@@ -64,8 +64,8 @@ constexpr int stretched_copies_capacity = 8;
 
 /// The stretched copies' technique for any base and copies, which is chosen to start with.
 inline constexpr std::string_view stretched_copies_universal = "universal";
-/// The stretched copies' technique for drawing no base where every copy covers every pixel drawn: the picture of the
-/// first technique, without the work that the base and the copies' edges need.
+/// The stretched copies' technique for drawing no base where every copy covers every pixel drawn and stage 1 filters
+/// them both ways: the picture of the first technique, without the work that the base and the copies' edges need.
 inline constexpr std::string_view stretched_copies_covering = "covering";
 
 /// The effects that a file name can choose.

@@ -261,6 +261,32 @@ TEST_F(PixelStates, ClearsDepthAndStencilAgainOnceAnythingMayHaveChangedThem) {
     }
 }
 
+// What leaves depth and stencil alone binds no depth buffer to a target newly drawn into; what tests them again finds
+// the buffer as it was left.
+TEST_F(PixelStates, DepthAndStencilTestedAfterDrawsThatLeftThemAloneMeetWhatTheBufferHolds) {
+    const auto other = device.create_surface(everywhere.size(), D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET).object;
+    device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, black, 0.5f, 1);
+    set({{D3DRS_ZENABLE, false}});
+    ASSERT_EQ(device.set_render_target(other), S_OK);
+    draw_quad(everywhere, red);
+    ASSERT_EQ(device.set_render_target(device.back_buffer()), S_OK);
+    device.clear(D3DCLEAR_TARGET, blue);
+    EXPECT_EQ(drawn(red, 0.9f), red) << "an untested draw meets no depth";
+
+    set({{D3DRS_ZENABLE, true}, {D3DRS_ZWRITEENABLE, false}});
+    EXPECT_EQ(drawn(green, 0.6f), red);
+    EXPECT_EQ(drawn(green, 0.4f), green);
+
+    set({{D3DRS_ZENABLE, false}});
+    ASSERT_EQ(device.set_render_target(other), S_OK);
+    draw_quad(everywhere, red);
+    ASSERT_EQ(device.set_render_target(device.back_buffer()), S_OK);
+    set({{D3DRS_STENCILENABLE, true}, {D3DRS_STENCILFUNC, D3DCMP_EQUAL}, {D3DRS_STENCILREF, 0}});
+    EXPECT_EQ(drawn(blue), green);
+    set({{D3DRS_STENCILREF, 1}});
+    EXPECT_EQ(drawn(blue), blue);
+}
+
 TEST_F(PixelStates, TargetLargerThanTheDepthBufferIsDrawnAndTestedEverywhere) {
     const auto target = device.create_surface({32, 32}, D3DFMT_X8R8G8B8, D3DUSAGE_RENDERTARGET).object;
     ASSERT_EQ(device.set_render_target(target), S_OK);

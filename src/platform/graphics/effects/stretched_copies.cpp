@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, stretched_copies_capacity> copy_counts{
 };
 
 // Where no base is drawn and every copy covers every pixel, a pixel neither samples the base nor tests the copies'
-// edges.
+// edges. The copies are then filtered, and a filtered texture takes no nudge toward its texels.
 constexpr std::array<std::string_view, stretched_copies_capacity> covering_copy_counts{
     "#define COPIES 1\n#define COVERING 1", "#define COPIES 2\n#define COVERING 1",
     "#define COPIES 3\n#define COVERING 1", "#define COPIES 4\n#define COVERING 1",
@@ -38,10 +38,10 @@ constexpr std::string_view pixel = R"(
         vec2 centre = gl_FragCoord.xy - 0.5;
         for (int i = 0; i < COPIES; ++i) {
             vec2 uv = centre * Copies[i].xy + Copies[i].zw;
-            vec4 texel = texture(s_stage1, uv + u_texel_nudges[1].xy);
 #ifdef COVERING
-            sum += in_steps(texel * Weight);
+            sum += in_steps(texture(s_stage1, uv) * Weight);
 #else
+            vec4 texel = texture(s_stage1, uv + u_texel_nudges[1].xy);
             bool covered = all(greaterThanEqual(uv, vec2(0.0))) && all(lessThan(uv, vec2(1.0)));
             sum += covered ? in_steps(texel * Weight) : vec4(0.0);
 #endif

@@ -222,6 +222,7 @@ pipeline_t resolve_pipeline(const device_state_t& state, targets_t targets, cons
     pipeline_t pipeline{.targets = std::move(targets), .layout = resolve_layout(state)};
     pipeline.shader = resolve_shader(state, pipeline.layout, pass);
     pipeline.raster = resolve_raster(state, pipeline.targets.depth, pipeline.shader);
+    pipeline.targets.depth_used = pipeline.raster.depth.test || pipeline.raster.stencil.test;
     for (unsigned stage = 0; stage < stage_count; ++stage) {
         if (is_sampled(pipeline.shader, stage) && has_flat_texture(state, stage)) {
             pipeline.textures[stage] = {state.texture(stage), resolve_sampling(state, stage, *state.texture(stage))};

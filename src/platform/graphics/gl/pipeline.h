@@ -211,6 +211,9 @@ struct running_pass_t {
 struct targets_t {
     surface_t color;
     surface_t depth;
+    /// Whether the draw tests or writes depth or stencil. One that does not keeps the depth buffer that its colour
+    /// target already has bound, and binds none where that target has none or is newly bound.
+    bool depth_used = true;
 
     friend bool operator==(const targets_t&, const targets_t&) = default;
 };

@@ -174,19 +174,28 @@ void texture_store_t::bind(unsigned unit, const bound_texture_t& bound) {
 }
 
 void texture_store_t::bind_targets(const targets_t& targets) {
-    bind_framebuffer(drawing_, GL_DRAW_FRAMEBUFFER, attachment_of(targets.color), attachment_of(targets.depth));
+    const attachment_t color = attachment_of(targets.color);
+    attachment_t depth = attachment_of(targets.depth);
+    // A software renderer pays for a bound depth buffer at every block it draws, even untested, and a change of
+    // attachments ends the work it has gathered for the target. So what leaves depth and stencil alone binds none,
+    // unless the target already has the buffer bound.
+    if (!targets.depth_used && !(drawing_.color == color && drawing_.depth == depth)) {
+        depth = {};
+    }
+    bind_framebuffer(drawing_, GL_DRAW_FRAMEBUFFER, color, depth);
 }
 
 void texture_store_t::clear(const targets_t& targets, math::rect_t area, std::uint32_t flags, color_t color,
                             float depth, std::uint32_t stencil) {
-    bind_targets(targets);
-    state_.set_scissor(area == targets.color.bounds() ? std::nullopt : std::optional(area));
-    state_.set_write_masks({});
-
     // Depth and stencil share their memory, and clearing both is the quicker.
     if ((flags & D3DCLEAR_ZBUFFER) && !has_stencil(targets.depth.format())) {
         flags |= D3DCLEAR_STENCIL;
     }
+    targets_t bound = targets;
+    bound.depth_used = (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0;
+    bind_targets(bound);
+    state_.set_scissor(area == targets.color.bounds() ? std::nullopt : std::optional(area));
+    state_.set_write_masks({});
     const color_value_t value = color_value_t::from(color);
     glClearColor(value.r, value.g, value.b, value.a);
     glClearDepth(depth);

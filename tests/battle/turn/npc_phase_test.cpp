@@ -341,6 +341,70 @@ TEST_F(NpcPhase, ASecondActionRefreshesTheCompanionAndAdvancesTheDisplaySerial) 
                             "log cell event 0", "turnend counted reset"));
 }
 
+// An enemy that answers the attached unit's act is not answering in a companions' band: the companion that thinks
+// next is not told of a reaction, and the enemy keeps its mark of having answered.
+TEST_F(NpcPhase, AReactionInTheAttachedUnitsStepChangesNoFlag) {
+    host.hero = place(cast.player({1, 2}), "P");
+    place(cast.valet({1, 4}), "V");
+    const auto enemy = place(cast.enemy({6, 2}), "E");
+    const std::shared_ptr<unit::unit_t> attached = cast.valet({0, 0});
+    names[attached->id()] = "A";
+    host.phase_state.attached = attached;
+    logic::ai_of(*enemy).reacted = true;
+    static const info::skillinf_t counter{.id = 0x13000002};
+    npc_phase_services().reaction_choice = [](unit::unit_t& reactor, unit::unit_t&, const info::skillinf_t* skill,
+                                              std::int32_t) {
+        return reaction_choice_t{skill, reactor.dir};
+    };
+    npc_phase_services().npc_act = [&](order_list_t& orders, unit::unit_t& unit, logic::level_result_ctx_t&, bool) {
+        orders.push_back(make_log_order_plain(wide(name(unit.id()) + " reacts")));
+    };
+    npc_phase_services().think_npc = [&](order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit, std::int32_t,
+                                         unit::unit_t*, std::int32_t, std::int32_t, std::int32_t, bool reacted) {
+        thinks.push_back(name(unit->id()) + (reacted ? " told" : ""));
+        if (unit == attached) {
+            host.queue.push_back({enemy, host.hero, 0, &counter, 0, 0});
+        }
+        orders.push_back(make_log_order_plain(wide(name(unit->id()) + " acts")));
+        return 1;
+    };
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(thinks, ElementsAre("A", "V", "E"));
+    EXPECT_TRUE(logic::ai_of(*enemy).reacted);
+    EXPECT_THAT(test::describe(orders), testing::Contains("log E reacts"));
+}
+
+// A unit that acted is still asked at its band's later collections, and the question clears a slow counter that
+// its passive no longer backs: A acts first while it holds passive 28, then B's act takes the passive from it.
+TEST_F(NpcPhase, AnNpcThatActedLosesASlowCounterThatItsPassiveNoLongerBacks) {
+    static const info::passiveinf_t slow{.id = 0x24000301, .kind = 28, .values = {0, 0, 0}};
+    static const info::conditioninf_t origin{.id = 0x24000301};
+    host.hero = place(cast.player({0, 0}), "P");
+    const auto a = place(cast.enemy({2, 0}), "A");
+    const auto b = place(cast.enemy({5, 3}), "B");
+    a->conditions_for_update().push_back({slow.kind, {slow.id, 1, &slow}, &origin, 1.0});
+    a->clear_caches();
+    ASSERT_TRUE(a->has_passive(28));
+    logic::ai_of(*a).passive28_state = 1;
+    npc_phase_services().think_npc = [&](order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit, std::int32_t,
+                                         unit::unit_t*, std::int32_t, std::int32_t, std::int32_t, bool) {
+        thinks.push_back(name(unit->id()));
+        if (unit == b) {
+            a->conditions_for_update().clear();
+            a->clear_caches();
+        }
+        orders.push_back(make_log_order_plain(wide(name(unit->id()) + " acts")));
+        return 1;
+    };
+
+    (void)run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(thinks, ElementsAre("A", "B"));
+    EXPECT_EQ(logic::ai_of(*a).passive28_state, 0);
+}
+
 // The enemies' band runs again after every act and sees what that act did to the others. The player stands at
 // (0, 0); A at (2, 0) is nearest and acts first, C at (5, 3) comes before B at (7, 4) by distance. While A thinks,
 // one thing changes: B steps beside the player and now comes before C; B is given the phase-done flag, which with

@@ -641,7 +641,8 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
         bool short_run = short_phase || cut_short;
         std::size_t first = 1;
         std::size_t last = npc_phase_steps.size();
-        if (host.halted()) {
+        const bool halted = host.halted();
+        if (halted) {
             scope.count_step = false;
             scope.end_turn = false;
             short_run = true;
@@ -742,8 +743,9 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
         if (cut) {
             scope.end_turn = false;
             short_run = true;
-        } else if (!host.result_decided() && !host.held_reactions().empty()) {
-            // Supports still waiting at the end of the phase, also when no band acted, are played before it ends.
+        } else if (!halted && !host.result_decided() && !host.held_reactions().empty()) {
+            // Supports still waiting at the end of the phase, also when no band acted, are played before it ends. On a
+            // halted floor nothing happens: they wait for a phase that runs.
             perform_queued_reactions(ctx, band::enemies_again);
         }
 

@@ -301,11 +301,21 @@ TEST_F(NpcPhase, APlayerMovedOntoATrapStopsThePhase) {
     EXPECT_EQ(host.phase_state.step_count, 2);
 }
 
-// A halted floor run keeps only the callback's orders and ends with a step that counts nothing.
+// A halted floor run keeps only the callback's orders and ends with a step that counts nothing; a held-back support
+// waits for a phase that runs.
 TEST_F(NpcPhase, AHaltedPhaseActsNobody) {
     host.hero = place(cast.player({1, 2}), "P");
-    place(cast.enemy({3, 2}), "E");
+    const auto enemy = place(cast.enemy({3, 2}), "E");
     host.halt = true;
+    static const info::skillinf_t support{.id = 0x13000003};
+    host.held.push_back({enemy, host.hero, 0, &support, 0, 0});
+    npc_phase_services().reaction_choice = [](unit::unit_t& reactor, unit::unit_t&, const info::skillinf_t* skill,
+                                              std::int32_t) {
+        return reaction_choice_t{skill, reactor.dir};
+    };
+    npc_phase_services().npc_act = [](order_list_t& orders, unit::unit_t&, logic::level_result_ctx_t&, bool) {
+        orders.push_back(make_log_order_plain(u"E supports"));
+    };
     const step_callback_t callback = [](order_list_t& orders, std::shared_ptr<act::action_t>&, logic::FLICK_WEAPON&) {
         orders.push_back(make_log_order_plain(u"P acts"));
         return true;
@@ -315,6 +325,7 @@ TEST_F(NpcPhase, AHaltedPhaseActsNobody) {
 
     EXPECT_THAT(test::describe(orders), ElementsAre("log P acts", "turnend"));
     EXPECT_TRUE(thinks.empty());
+    EXPECT_EQ(host.held.size(), 1u);
     EXPECT_EQ(host.phase_state.step_count, 1);
     EXPECT_EQ(host.phase_state.turn_count, 1);
 }
@@ -403,6 +414,32 @@ TEST_F(NpcPhase, AnNpcThatActedLosesASlowCounterThatItsPassiveNoLongerBacks) {
 
     EXPECT_THAT(thinks, ElementsAre("A", "B"));
     EXPECT_EQ(logic::ai_of(*a).passive28_state, 0);
+}
+
+// A unit that leaves the unit map while another acts is still followed while it lives: the act that carried it off
+// its cell gives its move step, as for any unit that moved.
+TEST_F(NpcPhase, AUnitThatLeftTheMapDuringAnActStillMovedInIt) {
+    host.hero = place(cast.player({0, 0}), "P");
+    const auto pushed = place(cast.valet({3, 3}), "V");
+    const auto pusher = place(cast.enemy({4, 3}), "E");
+    std::vector<std::string> steps;
+    phase_service_hooks().npc_move_step = [&](order_list_t*, act::action_t*, unit::unit_t& npc, std::int32_t previous) {
+        steps.push_back(name(npc.id()) + " from " + std::to_string(previous));
+    };
+    npc_phase_services().think_npc = [&](order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit, std::int32_t,
+                                         unit::unit_t*, std::int32_t, std::int32_t, std::int32_t, bool) {
+        if (unit == pusher) {
+            pushed->rect = {2, 3, 3, 4};
+            host.unit_map.erase(pushed->id());
+            orders.push_back(make_log_order_plain(u"E pushes V off the floor"));
+            return 1;
+        }
+        return -1;
+    };
+
+    (void)run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(steps, ElementsAre("V from 27"));
 }
 
 // The enemies' band runs again after every act and sees what that act did to the others. The player stands at

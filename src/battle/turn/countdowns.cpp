@@ -14,7 +14,9 @@ bool countdown(std::optional<global_state_t::alert_t>& slot, const std::weak_ptr
     if (!slot) {
         return false;
     }
-    if (--slot->turns > 0) {
+    // A state that has run out ends at once, however far below zero a saved count went.
+    if (slot->turns > 1) {
+        --slot->turns;
         return false;
     }
     slot.reset();

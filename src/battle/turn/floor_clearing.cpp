@@ -6,6 +6,8 @@
 #include "battle/unit/lower.h"
 #include "data/tables/unit.h"
 
+#include <utility>
+
 namespace velmora::battle::turn {
 namespace {
 
@@ -13,20 +15,27 @@ constexpr std::int32_t removed_kind = 4;
 constexpr std::int32_t first_sweep_experience = 6;
 constexpr std::int32_t second_sweep_experience = 0;
 
-std::shared_ptr<unit::enemy_unit_t> first_enemy(const floor_clearing_t& floor, bool marked) {
-    for (const auto& [id, object] : *floor.units) {
+struct found_enemy_t {
+    /// Where the map files it, which need not be its own id.
+    gameid::UNIT_ID key = 0;
+    std::shared_ptr<unit::enemy_unit_t> enemy;
+};
+
+found_enemy_t first_enemy(const floor_clearing_t& floor, bool marked) {
+    for (const auto& [id, object] : std::as_const(*floor.units)) {
         auto enemy = std::dynamic_pointer_cast<unit::enemy_unit_t>(object);
         if (enemy && (((enemy->type >> 8) & 0x02u) != 0) == marked) {
-            return enemy;
+            return {id, std::move(enemy)};
         }
     }
-    return nullptr;
+    return {};
 }
 
-void kill(floor_clearing_t& floor, act::order_list_t& orders, const std::shared_ptr<unit::enemy_unit_t>& enemy,
-          std::int32_t experience) {
-    // The map held the last owning reference; `enemy` keeps the unit alive through its death handling.
-    floor.units->erase(enemy->id());
+void kill(floor_clearing_t& floor, act::order_list_t& orders, const found_enemy_t& found, std::int32_t experience) {
+    const std::shared_ptr<unit::enemy_unit_t>& enemy = found.enemy;
+    // The map held the last owning reference; `enemy` keeps the unit alive through its death handling. The entry goes
+    // by where it was found: erasing by the unit's own id would leave a unit filed elsewhere to be found again.
+    floor.units->erase(found.key);
     auto dying = std::make_shared<act::dead_anime_t>(enemy->id());
     dying->target = 0;
     dying->gated = false;
@@ -70,11 +79,11 @@ void del_kind4_objects(floor_clearing_t& floor, act::order_list_t& orders) {
 act::order_list_t massacre(floor_clearing_t& floor) {
     act::order_list_t orders;
     del_kind4_objects(floor, orders);
-    while (const std::shared_ptr<unit::enemy_unit_t> enemy = first_enemy(floor, false)) {
-        kill(floor, orders, enemy, first_sweep_experience);
+    for (found_enemy_t found = first_enemy(floor, false); found.enemy; found = first_enemy(floor, false)) {
+        kill(floor, orders, found, first_sweep_experience);
     }
-    while (const std::shared_ptr<unit::enemy_unit_t> enemy = first_enemy(floor, true)) {
-        kill(floor, orders, enemy, second_sweep_experience);
+    for (found_enemy_t found = first_enemy(floor, true); found.enemy; found = first_enemy(floor, true)) {
+        kill(floor, orders, found, second_sweep_experience);
     }
     return orders;
 }

@@ -51,9 +51,21 @@ struct order_rank_t {
 
 } // namespace
 
-std::int32_t slow_state(unit::unit_t& unit) {
+namespace {
+
+logic::log_t& slow_controller(unit::unit_t& unit) {
     // An npc's controller is its ai record; asking for it by kind is the slow way to the same record.
-    logic::log_t& controller = unit.ai ? *unit.ai : logic::controller_of(unit);
+    return unit.ai ? *unit.ai : logic::controller_of(unit);
+}
+
+} // namespace
+
+std::int32_t slow_counter(unit::unit_t& unit) {
+    return slow_controller(unit).passive28_state;
+}
+
+std::int32_t slow_state(unit::unit_t& unit) {
+    logic::log_t& controller = slow_controller(unit);
     if (controller.passive28_state != 0 && !unit.has_passive(slow_passive)) {
         controller.passive28_state = 0;
     }

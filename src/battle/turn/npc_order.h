@@ -28,6 +28,8 @@ class npc_phase_host_t;
 /// The controller's slow counter, which only counts while the unit holds passive 28: reading it clears it otherwise.
 /// Negative keeps the unit from acting.
 [[nodiscard]] std::int32_t slow_state(unit::unit_t& unit);
+/// The slow counter as it stands, without clearing it.
+[[nodiscard]] std::int32_t slow_counter(unit::unit_t& unit);
 
 /// The ids of the units that acted or were handled in a phase. They are few and asked for every unit of every
 /// collection, so they are kept in a sorted flat list.
@@ -66,7 +68,8 @@ private:
 
 /// Whether the unit may act in this step of the phase.
 [[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_ids);
-/// The same, told whether the unit is among the acted ids.
+/// The same, told whether the unit is among the acted ids. A unit that acted is refused, but asking still clears a
+/// slow counter that its passive no longer backs, as it does for any unit that gets that far.
 [[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, bool acted);
 
 /// A second action: 1 takes it, 0 does not, -1 does not and the unit goes on the slowed list.

@@ -189,9 +189,10 @@ void perform_queued_reactions(npc_phase_ctx_t& ctx, std::int32_t band_of_step) {
         if (!reactor) {
             continue;
         }
+        // The attached unit's step is neither side's band: its reactions change no flag.
         if (is_valet(*reactor) && band_of_step >= band::enemies) {
             logic::ai_of(*reactor).reacted = false;
-        } else if (is_enemy(*reactor) && band_of_step <= band::valets_again) {
+        } else if (is_enemy(*reactor) && (band_of_step == band::valets || band_of_step == band::valets_again)) {
             logic::ai_of(*reactor).reacted = false;
             ctx.enemy_reacted = true;
         }
@@ -249,6 +250,8 @@ bool refresh_second_actions(npc_phase_ctx_t& ctx, std::int32_t band_of_step) {
 }
 
 void band_turn_start(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::size_t cursor) {
+    // A turn start may set the units' slow counters: the next collection asks every unit again.
+    ctx.candidates.valid = false;
     (void)logic::advance_use_serial();
     std::vector<std::shared_ptr<unit::unit_t>> starting;
     std::vector<std::shared_ptr<unit::unit_t>> slowed;
@@ -319,14 +322,21 @@ void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::weak_p
         return;
     }
     // The roster and the acted ids both go by id: walk them together. A unit filed under another id than its own is
-    // looked up. A unit that acted is asked nothing more: the answer is no, and the one thing that asking does besides,
-    // clearing a slow counter that its passive no longer backs, the first question of the band did already, for no
-    // rule sets the counter during a phase.
+    // looked up. A unit that acted is refused, but the question still clears a slow counter that its passive no
+    // longer backs. Only a turn start sets a counter, and a turn start makes the next collection a whole one: in
+    // between, of the units that had acted, only those whose counter still stood need asking again.
     const std::vector<gameid::UNIT_ID>& acted = ctx.acted_ids.ids();
     auto next_acted = acted.begin();
     npc_phase_ctx_t::band_candidates_t& candidates = ctx.candidates;
     std::vector<const roster_entry_t*>& kept = candidates.entries;
+    std::vector<const roster_entry_t*>& slowed = candidates.slowed_acted;
     const roster_kind_t kind = band_of_step <= band::valets_again ? roster_kind_t::valet : roster_kind_t::enemy;
+    const auto ask_acted = [&](const roster_entry_t& entry) {
+        (void)npc_eligible(*entry.unit, ctx.no_count, true);
+        if (slow_counter(*entry.unit) != 0) {
+            slowed.push_back(&entry);
+        }
+    };
     const auto ask = [&](const roster_entry_t& entry) {
         while (next_acted != acted.end() && *next_acted < entry.id) {
             ++next_acted;
@@ -337,6 +347,7 @@ void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::weak_p
         const bool has_acted = entry.own_id ? next_acted != acted.end() && *next_acted == entry.id
                                             : ctx.acted_ids.contains(entry.unit->id());
         if (has_acted) {
+            ask_acted(entry);
             return;
         }
         kept.push_back(&entry);
@@ -352,12 +363,18 @@ void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::weak_p
         candidates.erasures == ctx.acted_ids.erasures() && ctx.roster.walked(units)) {
         std::swap(kept, candidates.last);
         kept.clear();
+        std::swap(slowed, candidates.last_slowed);
+        slowed.clear();
+        for (const roster_entry_t* entry : candidates.last_slowed) {
+            ask_acted(*entry);
+        }
         for (const roster_entry_t* entry : candidates.last) {
             ask(*entry);
         }
         return;
     }
     kept.clear();
+    slowed.clear();
     if (!ctx.roster.walked(units)) {
         // A walk that finds the map changed makes the entries again as it goes: bring them up to date first, so that
         // the entries handed out stay where they are.
@@ -624,7 +641,8 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
         bool short_run = short_phase || cut_short;
         std::size_t first = 1;
         std::size_t last = npc_phase_steps.size();
-        if (host.halted()) {
+        const bool halted = host.halted();
+        if (halted) {
             scope.count_step = false;
             scope.end_turn = false;
             short_run = true;
@@ -725,8 +743,9 @@ order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const ste
         if (cut) {
             scope.end_turn = false;
             short_run = true;
-        } else if (!host.result_decided() && !host.held_reactions().empty()) {
-            // Supports still waiting at the end of the phase, also when no band acted, are played before it ends.
+        } else if (!halted && !host.result_decided() && !host.held_reactions().empty()) {
+            // Supports still waiting at the end of the phase, also when no band acted, are played before it ends. On a
+            // halted floor nothing happens: they wait for a phase that runs.
             perform_queued_reactions(ctx, band::enemies_again);
         }
 

@@ -143,15 +143,18 @@ struct npc_phase_ctx_t {
     std::weak_ptr<unit::unit_t> last_actor;
     acted_ids_t acted_ids;
     /// The units of a band's last collection that had not acted, in the roster's order: while the roster stays and
-    /// no acted id was taken out, the band's next collection looks at these alone.
+    /// no acted id was taken out and no turn start ran, the band's next collection looks at these alone.
     struct band_candidates_t {
         std::vector<const roster_entry_t*> entries;
         roster_kind_t kind = roster_kind_t::other;
         std::uint64_t roster_generation = 0;
         std::uint64_t erasures = 0;
         bool valid = false;
-        /// The list before, while the collection walks it.
+        /// The band's units that had acted by the last collection and whose slow counter still stood after it.
+        std::vector<const roster_entry_t*> slowed_acted;
+        /// The lists before, while the collection walks them.
         std::vector<const roster_entry_t*> last;
+        std::vector<const roster_entry_t*> last_slowed;
     } candidates;
     /// -1 while the player's cell event is owed.
     std::int32_t player_event = 0;

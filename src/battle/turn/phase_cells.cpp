@@ -82,7 +82,8 @@ void phase_cells_t::fill(const system_t::unit_map_t& units, const logic::cell_gr
     roster.visit(units, [&](const std::shared_ptr<unit::object_t>& object, const roster_entry_t& entry) {
         filled_from_.emplace_back(entry.id, object.get());
         if (entry.unit != nullptr) {
-            cells_.push_back({entry.id, cell_number(grid, entry.unit->position()), entry.object, entry.unit, &object});
+            cells_.push_back(
+                {entry.id, cell_number(grid, entry.unit->position()), entry.object, entry.unit, &object, entry.weak});
         }
     });
     filled_map_ = &units;
@@ -110,23 +111,45 @@ changed_cells_t phase_cells_t::take_changes(const system_t::unit_map_t& units, c
 
 void phase_cells_t::walk_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid,
                                  changed_cells_t& changes) {
-    // The noted units are a part of the map in its order: walk both together.
+    // A noted unit that the map no longer holds where it was is followed through the roster's slot while it lives.
+    const auto gone = [&](noted_t& noted) {
+        if (noted.weak == nullptr) {
+            return;
+        }
+        if (std::shared_ptr<unit::unit_t> unit = noted.weak->lock()) {
+            const std::int32_t now = cell_number(grid, unit->position());
+            if (now != noted.cell) {
+                changes.emplace(noted.id, changed_cell_t{std::move(unit), noted.cell});
+                noted.cell = now;
+            }
+        }
+    };
+    // The noted units are in the map's order: walk both together.
     auto known = cells_.begin();
     for (const auto& [id, object] : units) {
+        while (known != cells_.end() && known->id < id) {
+            gone(*known);
+            ++known;
+        }
         if (known == cells_.end()) {
             break;
         }
-        while (known != cells_.end() && known->id < id) {
-            ++known;
-        }
-        if (known == cells_.end() || known->id != id || known->object != object.get()) {
+        if (known->id != id) {
             continue;
         }
-        const std::int32_t now = cell_number(grid, known->unit->position());
-        if (now != known->cell) {
-            changes.emplace(id, changed_cell_t{std::shared_ptr<unit::unit_t>(object, known->unit), known->cell});
-            known->cell = now;
+        if (known->object != object.get()) {
+            gone(*known);
+        } else {
+            const std::int32_t now = cell_number(grid, known->unit->position());
+            if (now != known->cell) {
+                changes.emplace(id, changed_cell_t{std::shared_ptr<unit::unit_t>(object, known->unit), known->cell});
+                known->cell = now;
+            }
         }
+        ++known;
+    }
+    for (; known != cells_.end(); ++known) {
+        gone(*known);
     }
 }
 

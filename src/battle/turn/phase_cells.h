@@ -134,8 +134,8 @@ public:
     /// query: the map's stamp only tells whether the set of units is the same.
     void fill(const system_t::unit_map_t& units, const logic::cell_grid_t& grid, unit_roster_t& roster);
     /// The units that stand elsewhere than noted, and notes their new cells. Units that were not there when filled
-    /// are not changes. The units that the rules listed as moved since are changes too, from the cell they stand on;
-    /// the list is emptied.
+    /// are not changes; a unit that left the map since, or whose place another object took, is one while it lives. The
+    /// units that the rules listed as moved since are changes too, from the cell they stand on; the list is emptied.
     [[nodiscard]] changed_cells_t take_changes(const system_t::unit_map_t& units, const logic::cell_grid_t& grid);
 
 private:
@@ -154,6 +154,8 @@ private:
         unit::unit_t* unit = nullptr;
         /// The map's pointer to the object; good while `unchanged`.
         const std::shared_ptr<unit::object_t>* owner = nullptr;
+        /// The roster's slot of the unit, which outlives its place in the map.
+        const std::weak_ptr<unit::unit_t>* weak = nullptr;
     };
     /// In the unit map's order, which is the order of ids.
     std::vector<noted_t> cells_;

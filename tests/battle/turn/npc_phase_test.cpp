@@ -301,11 +301,21 @@ TEST_F(NpcPhase, APlayerMovedOntoATrapStopsThePhase) {
     EXPECT_EQ(host.phase_state.step_count, 2);
 }
 
-// A halted floor run keeps only the callback's orders and ends with a step that counts nothing.
+// A halted floor run keeps only the callback's orders and ends with a step that counts nothing; a held-back support
+// waits for a phase that runs.
 TEST_F(NpcPhase, AHaltedPhaseActsNobody) {
     host.hero = place(cast.player({1, 2}), "P");
-    place(cast.enemy({3, 2}), "E");
+    const auto enemy = place(cast.enemy({3, 2}), "E");
     host.halt = true;
+    static const info::skillinf_t support{.id = 0x13000003};
+    host.held.push_back({enemy, host.hero, 0, &support, 0, 0});
+    npc_phase_services().reaction_choice = [](unit::unit_t& reactor, unit::unit_t&, const info::skillinf_t* skill,
+                                              std::int32_t) {
+        return reaction_choice_t{skill, reactor.dir};
+    };
+    npc_phase_services().npc_act = [](order_list_t& orders, unit::unit_t&, logic::level_result_ctx_t&, bool) {
+        orders.push_back(make_log_order_plain(u"E supports"));
+    };
     const step_callback_t callback = [](order_list_t& orders, std::shared_ptr<act::action_t>&, logic::FLICK_WEAPON&) {
         orders.push_back(make_log_order_plain(u"P acts"));
         return true;
@@ -315,6 +325,7 @@ TEST_F(NpcPhase, AHaltedPhaseActsNobody) {
 
     EXPECT_THAT(test::describe(orders), ElementsAre("log P acts", "turnend"));
     EXPECT_TRUE(thinks.empty());
+    EXPECT_EQ(host.held.size(), 1u);
     EXPECT_EQ(host.phase_state.step_count, 1);
     EXPECT_EQ(host.phase_state.turn_count, 1);
 }
@@ -339,6 +350,96 @@ TEST_F(NpcPhase, ASecondActionRefreshesTheCompanionAndAdvancesTheDisplaySerial) 
                 ElementsAre("log V starts", "log V steps to 1,4", "log cell event 0", "log V starts",
                             "log V steps to 2,4", "log cell event 0", "log E starts", "log E steps to 6,4",
                             "log cell event 0", "turnend counted reset"));
+}
+
+// An enemy that answers the attached unit's act is not answering in a companions' band: the companion that thinks
+// next is not told of a reaction, and the enemy keeps its mark of having answered.
+TEST_F(NpcPhase, AReactionInTheAttachedUnitsStepChangesNoFlag) {
+    host.hero = place(cast.player({1, 2}), "P");
+    place(cast.valet({1, 4}), "V");
+    const auto enemy = place(cast.enemy({6, 2}), "E");
+    const std::shared_ptr<unit::unit_t> attached = cast.valet({0, 0});
+    names[attached->id()] = "A";
+    host.phase_state.attached = attached;
+    logic::ai_of(*enemy).reacted = true;
+    static const info::skillinf_t counter{.id = 0x13000002};
+    npc_phase_services().reaction_choice = [](unit::unit_t& reactor, unit::unit_t&, const info::skillinf_t* skill,
+                                              std::int32_t) {
+        return reaction_choice_t{skill, reactor.dir};
+    };
+    npc_phase_services().npc_act = [&](order_list_t& orders, unit::unit_t& unit, logic::level_result_ctx_t&, bool) {
+        orders.push_back(make_log_order_plain(wide(name(unit.id()) + " reacts")));
+    };
+    npc_phase_services().think_npc = [&](order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit, std::int32_t,
+                                         unit::unit_t*, std::int32_t, std::int32_t, std::int32_t, bool reacted) {
+        thinks.push_back(name(unit->id()) + (reacted ? " told" : ""));
+        if (unit == attached) {
+            host.queue.push_back({enemy, host.hero, 0, &counter, 0, 0});
+        }
+        orders.push_back(make_log_order_plain(wide(name(unit->id()) + " acts")));
+        return 1;
+    };
+
+    const order_list_t orders = run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(thinks, ElementsAre("A", "V", "E"));
+    EXPECT_TRUE(logic::ai_of(*enemy).reacted);
+    EXPECT_THAT(test::describe(orders), testing::Contains("log E reacts"));
+}
+
+// A unit that acted is still asked at its band's later collections, and the question clears a slow counter that
+// its passive no longer backs: A acts first while it holds passive 28, then B's act takes the passive from it.
+TEST_F(NpcPhase, AnNpcThatActedLosesASlowCounterThatItsPassiveNoLongerBacks) {
+    static const info::passiveinf_t slow{.id = 0x24000301, .kind = 28, .values = {0, 0, 0}};
+    static const info::conditioninf_t origin{.id = 0x24000301};
+    host.hero = place(cast.player({0, 0}), "P");
+    const auto a = place(cast.enemy({2, 0}), "A");
+    const auto b = place(cast.enemy({5, 3}), "B");
+    a->conditions_for_update().push_back({slow.kind, {slow.id, 1, &slow}, &origin, 1.0});
+    a->clear_caches();
+    ASSERT_TRUE(a->has_passive(28));
+    logic::ai_of(*a).passive28_state = 1;
+    npc_phase_services().think_npc = [&](order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit, std::int32_t,
+                                         unit::unit_t*, std::int32_t, std::int32_t, std::int32_t, bool) {
+        thinks.push_back(name(unit->id()));
+        if (unit == b) {
+            a->conditions_for_update().clear();
+            a->clear_caches();
+        }
+        orders.push_back(make_log_order_plain(wide(name(unit->id()) + " acts")));
+        return 1;
+    };
+
+    (void)run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(thinks, ElementsAre("A", "B"));
+    EXPECT_EQ(logic::ai_of(*a).passive28_state, 0);
+}
+
+// A unit that leaves the unit map while another acts is still followed while it lives: the act that carried it off
+// its cell gives its move step, as for any unit that moved.
+TEST_F(NpcPhase, AUnitThatLeftTheMapDuringAnActStillMovedInIt) {
+    host.hero = place(cast.player({0, 0}), "P");
+    const auto pushed = place(cast.valet({3, 3}), "V");
+    const auto pusher = place(cast.enemy({4, 3}), "E");
+    std::vector<std::string> steps;
+    phase_service_hooks().npc_move_step = [&](order_list_t*, act::action_t*, unit::unit_t& npc, std::int32_t previous) {
+        steps.push_back(name(npc.id()) + " from " + std::to_string(previous));
+    };
+    npc_phase_services().think_npc = [&](order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit, std::int32_t,
+                                         unit::unit_t*, std::int32_t, std::int32_t, std::int32_t, bool) {
+        if (unit == pusher) {
+            pushed->rect = {2, 3, 3, 4};
+            host.unit_map.erase(pushed->id());
+            orders.push_back(make_log_order_plain(u"E pushes V off the floor"));
+            return 1;
+        }
+        return -1;
+    };
+
+    (void)run_npc_phase(host, *host.hero, {}, false, false);
+
+    EXPECT_THAT(steps, ElementsAre("V from 27"));
 }
 
 // The enemies' band runs again after every act and sees what that act did to the others. The player stands at

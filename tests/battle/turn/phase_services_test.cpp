@@ -17,6 +17,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace velmora::battle::turn {
 namespace {
 
@@ -109,7 +111,7 @@ TEST_F(PhaseServices, ACountdownEndsItsStateWithAnOrderAndALineAboutTheLivingCur
     const struct {
         std::int32_t turns;
         bool ends;
-    } cases[] = {{2, false}, {1, true}, {0, true}, {-3, true}};
+    } cases[] = {{2, false}, {1, true}, {0, true}, {-3, true}, {std::numeric_limits<std::int32_t>::min(), true}};
     for (const auto& c : cases) {
         std::optional<global_state_t::alert_t> slot = global_state_t::alert_t{c.turns, 0.5f, 1};
         order_list_t orders;
@@ -144,6 +146,11 @@ TEST_F(PhaseServices, AMassacreKillsTheUnmarkedEnemiesFirstAndKeepsEachAliveThro
     put(0x300, "marked");
     put(0x100, "other");
     units[0x30000001] = cast.valet({5, 5});
+    // Filed under another id than its own, as a unit that took another's place is.
+    const auto filed = cast.enemy({3, 0}, 0, 0x100);
+    names[filed->id()] = "filed";
+    ASSERT_FALSE(units.contains(filed->id()));
+    units[0x30000002] = filed;
     std::vector<std::string> deaths;
     massacre_hooks().kill_unit_growth = [&](order_list_t&, unit::unit_t& unit, std::int32_t mode) {
         deaths.push_back(names[unit.id()] + " " + std::to_string(mode) + " " + std::to_string(unit.rect.left));
@@ -154,9 +161,9 @@ TEST_F(PhaseServices, AMassacreKillsTheUnmarkedEnemiesFirstAndKeepsEachAliveThro
 
     const order_list_t orders = massacre(floor);
 
-    EXPECT_THAT(deaths, ElementsAre("other 6 2", "plain 0 0", "marked 0 1"));
+    EXPECT_THAT(deaths, ElementsAre("other 6 2", "filed 6 3", "plain 0 0", "marked 0 1"));
     EXPECT_EQ(units.size(), 1u);
-    EXPECT_EQ(orders.size(), 3u);
+    EXPECT_EQ(orders.size(), 4u);
     EXPECT_EQ(generation, 7u);
     EXPECT_TRUE(massacre(floor).empty());
 }

@@ -1,5 +1,6 @@
 #include "battle/turn/npc_phase.h"
 #include "battle/act/stage_orders.h"
+#include "battle/turn/npc_order.h"
 #include "battle/turn/order_makers.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
@@ -195,6 +196,8 @@ void npc_phase(benchmark::State& state) {
     unit::unit_hooks() = {};
     generated_floor_t floor(static_cast<std::int32_t>(state.range()));
     turn::npc_phase_services() = {};
+    // The generated floor has no scene to ask who is engaged.
+    turn::engagement_rule() = {};
     turn::npc_phase_services().think_npc =
         [&floor](act::order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit, std::int32_t, unit::unit_t*,
                  std::int32_t, std::int32_t, std::int32_t, bool) { return walk_or_strike(floor, orders, *unit); };

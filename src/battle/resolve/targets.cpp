@@ -199,6 +199,13 @@ const body_t* first_foe_in_reach(const battle_scene_t& scene, const body_t& unit
                          std::nullopt, false);
 }
 
+bool any_unit_in_reach(const battle_scene_t& scene, const body_t& unit) {
+    const cell_list_t cells = sorted(range_cells_of(unit, scene.floor()));
+    return std::ranges::any_of(scene.units(), [&](const body_t& other) {
+        return other.id != unit.id && target_in_area(scene, unit, other, target_mode::foes_or_fixed, true, cells);
+    });
+}
+
 const body_t* first_foe_in_range(const battle_scene_t& scene, const body_t& unit, std::optional<std::int32_t> margin) {
     return find_unit_for(scene, unit, target_mode::foes_not_fixed, true, sorted(range_cells_of(unit, scene.floor())),
                          margin, unit.link_state == -1);

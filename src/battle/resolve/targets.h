@@ -66,6 +66,8 @@ struct area_context_t {
                                           std::span<const cell_t> cells, std::optional<std::int32_t> margin,
                                           bool use_link);
 [[nodiscard]] const body_t* first_foe_in_reach(const battle_scene_t& scene, const body_t& unit);
+/// Whether the unit, in its own range and straight, reaches another unit that it may strike (a foe or a fixed unit).
+[[nodiscard]] bool any_unit_in_reach(const battle_scene_t& scene, const body_t& unit);
 [[nodiscard]] const body_t* first_foe_in_range(const battle_scene_t& scene, const body_t& unit,
                                                std::optional<std::int32_t> margin);
 [[nodiscard]] const body_t* first_target_in_direction(const battle_scene_t& scene, const body_t& unit,

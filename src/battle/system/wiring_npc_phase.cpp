@@ -6,9 +6,11 @@
 #include "battle/ai/unit_steps.h"
 #include "battle/kinds/companion_joining.h"
 #include "battle/logic/use_request.h"
+#include "battle/resolve/targets.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/system.h"
 #include "battle/turn/cell_events.h"
+#include "battle/turn/npc_order.h"
 #include "battle/turn/npc_phase.h"
 #include "battle/turn/phase_services.h"
 #include "battle/turn/scope_flush.h"
@@ -88,12 +90,36 @@ void connect_joins(turn::npc_phase_services_t& services) {
     };
 }
 
+/// An enemy is engaged when, on the floor as it stands, it reaches the phase's unit or any other unit that it may
+/// strike: in the phase unit's room, the acting order puts it before a touching enemy that is not.
+void connect_engagement() {
+    turn::engagement_rule() = [](unit::unit_t& unit, unit::unit_t& phase_unit) {
+        system_t* system = unit.main();
+        if (system == nullptr) {
+            return false;
+        }
+        ai::battle_npc_floor_t floor(*system);
+        const logic::battle_scene_t& scene = floor.scene();
+        const logic::body_t* from = nullptr;
+        const logic::body_t* to = nullptr;
+        for (const logic::body_t& body : scene.units()) {
+            from = body.unit.get() == &unit ? &body : from;
+            to = body.unit.get() == &phase_unit ? &body : to;
+        }
+        if (from == nullptr) {
+            return false;
+        }
+        return (to != nullptr && logic::unit_reaches_unit(scene, *from, *to)) || logic::any_unit_in_reach(scene, *from);
+    };
+}
+
 } // namespace
 
 void connect_npc_phase_services() {
     connect_uses(turn::npc_phase_services());
     connect_joins(turn::npc_phase_services());
     connect_player_steps(npc_driver_hooks());
+    connect_engagement();
 }
 
 } // namespace velmora::battle

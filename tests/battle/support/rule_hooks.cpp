@@ -10,6 +10,7 @@
 #include "battle/resolve/hooks.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/scene_hooks.h"
+#include "battle/turn/npc_order.h"
 #include "battle/turn/npc_phase.h"
 #include "battle/turn/phase_services.h"
 #include "battle/turn/turn_battle.h"
@@ -26,6 +27,7 @@ void reset_battle_rule_hooks() {
     ai::predicate_hooks() = {};
     ai::skill_use_hooks() = {};
     turn::npc_phase_services() = {};
+    turn::engagement_rule() = {};
     turn::phase_service_hooks() = {};
     turn::turn_hooks() = {};
     logic::strike_hooks() = {};

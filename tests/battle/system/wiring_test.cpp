@@ -31,6 +31,7 @@
 #include "battle/system/wiring_rules_rest.h"
 #include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_turn_builders.h"
+#include "battle/turn/npc_order.h"
 #include "battle/turn/npc_phase.h"
 #include "battle/turn/npc_phase_utilities.h"
 #include "battle/turn/phase_services.h"
@@ -160,6 +161,24 @@ TEST_F(Wiring, AReactionTurnsTowardAFoeThatItsSkillReachesOnItsFloor) {
     // Two cells away the bite reaches from no facing.
     player->rect = {3, 4, 4, 5};
     EXPECT_EQ(turn::reaction_choice(*reactor, *player, &skill, false).skill, nullptr);
+}
+
+TEST_F(Wiring, AnEnemyThatReachesSomebodyActsBeforeATouchingOneNearerThePlayerThatReachesNobody) {
+    system_t::set_current(system.get());
+    const auto companion = make().companion(fox, {8, 4});
+    const auto by_companion = make().enemy(imp, {7, 4}, 0);
+    const auto nearer = make().enemy(imp, {6, 4}, 0);
+    const auto by_player = make().enemy(imp, {4, 5}, 0);
+    ASSERT_TRUE(turn::engagement_rule());
+    EXPECT_TRUE(turn::engagement_rule()(*by_companion, *player)) << "a foe beside it";
+    EXPECT_TRUE(turn::engagement_rule()(*by_player, *player));
+    EXPECT_FALSE(turn::engagement_rule()(*nearer, *player)) << "its neighbours are its own side";
+
+    // Both stand in the player's room and touch: the engaged one goes first, though it is further away.
+    turn::npc_orderer_t orderer(phase_host(*system), *player);
+    std::vector<turn::npc_orderer_t::actor_t> actors{nearer, by_companion};
+    orderer.sort_enemies(actors);
+    EXPECT_EQ(actors.front().lock(), by_companion);
 }
 
 TEST_F(Wiring, ThePartyChainIsTheRunOfLivingNeighboursAroundTheAskingUnit) {

@@ -11,6 +11,7 @@
 #include "battle/system/play_turn_counters.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/turn/rule_callbacks.h"
 #include "battle/turn/step_callbacks.h"
 #include "battle/unit/kinds.h"
 #include "data/random/draws.h"
@@ -185,16 +186,8 @@ bool step_move(main_t& run, act::order_list_t& out, unit::player_unit_t& unit, b
 
 bool step_stay(main_t& run, act::order_list_t& out, unit::player_unit_t& unit, bool step_flag, inputter::state_t* state,
                std::int32_t value, bool flag) {
-    const turn::step_callback_t callback = [&unit, value, flag](act::order_list_t& orders,
-                                                                std::shared_ptr<act::action_t>&, logic::FLICK_WEAPON&) {
-        set_command(unit, stay_command);
-        auto still = std::make_shared<act::still_t>();
-        still->id = unit.id();
-        still->dir = value;
-        still->running = flag;
-        orders.push_back(std::move(still));
-        return false;
-    };
+    const turn::step_callback_t callback =
+        turn::stay_step(std::static_pointer_cast<unit::player_unit_t>(unit.shared_from_this()), value, flag ? 1 : 0);
     return drive(run, out, unit, state, {step_kind::stay}, [&](turn::npc_phase_host_t& host) {
         return turn::run_npc_phase(host, unit, callback, step_flag, false);
     });

@@ -17,21 +17,7 @@ bool heroes_race(gameid::RACE_ID race) {
     return race == 10 || race == 20 || race == 30;
 }
 
-void present(const unit::unit_t& unit, const std::shared_ptr<driver::has_push_t>& push,
-             const std::shared_ptr<unit::litem_t>& item, const std::shared_ptr<const void>& handle) {
-    present_floor_item()(unit, push, item, handle, floor_item_seconds);
-}
-
 } // namespace
-
-hook_t<void(const unit::unit_t&, const std::shared_ptr<driver::has_push_t>&, const std::shared_ptr<unit::litem_t>&,
-            const std::shared_ptr<const void>&, double)>&
-present_floor_item() {
-    static hook_t<void(const unit::unit_t&, const std::shared_ptr<driver::has_push_t>&,
-                       const std::shared_ptr<unit::litem_t>&, const std::shared_ptr<const void>&, double)>
-        hook;
-    return hook;
-}
 
 std::u16string coloured_race_name(gameid::RACE_ID race) {
     const bt_text_t* name = bt_text_find(text_group::names, race);
@@ -70,10 +56,9 @@ growth_reports_t defeat_handler_reports(act::action_t& action, act::order_list_t
         }
     };
     const gameid::UNIT_ID about_id = about.id();
-    reports.floor_item = [&orders, about_id](const unit::unit_t& unit, const std::shared_ptr<unit::litem_t>& item,
-                                             const std::shared_ptr<driver::has_push_t>& push,
+    reports.floor_item = [&orders, about_id](const unit::unit_t&, const std::shared_ptr<unit::litem_t>&,
+                                             const std::shared_ptr<driver::has_push_t>&,
                                              std::shared_ptr<const void>&& handle) {
-        present(unit, push, item, handle);
         orders.push_back(make_free_discard_order(about_id, std::move(handle)));
     };
     return reports;
@@ -96,10 +81,8 @@ growth_reports_t death_growth_reports(act::order_list_t& orders, const unit::uni
             orders.push_back(emplace_log_order(first, partner, gain_line(field_gain_text, &first, 0, n)));
         }
     };
-    reports.floor_item = [&orders](const unit::unit_t& unit, const std::shared_ptr<unit::litem_t>& item,
-                                   const std::shared_ptr<driver::has_push_t>& push,
-                                   std::shared_ptr<const void>&& handle) {
-        present(unit, push, item, handle);
+    reports.floor_item = [&orders](const unit::unit_t& unit, const std::shared_ptr<unit::litem_t>&,
+                                   const std::shared_ptr<driver::has_push_t>&, std::shared_ptr<const void>&& handle) {
         orders.push_back(make_free_discard_order(unit.id(), std::move(handle)));
     };
     return reports;
@@ -131,10 +114,8 @@ growth_reports_t gain_routine_reports(act::action_t& action) {
             push_suborder(action, std::move(shown));
         }
     };
-    reports.floor_item = [&action](const unit::unit_t& unit, const std::shared_ptr<unit::litem_t>& item,
-                                   const std::shared_ptr<driver::has_push_t>& push,
-                                   std::shared_ptr<const void>&& handle) {
-        present(unit, push, item, handle);
+    reports.floor_item = [&action](const unit::unit_t&, const std::shared_ptr<unit::litem_t>&,
+                                   const std::shared_ptr<driver::has_push_t>&, std::shared_ptr<const void>&& handle) {
         push_suborder(action, make_discard_object(floor_item_selector, std::move(handle)));
     };
     return reports;

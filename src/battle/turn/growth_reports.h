@@ -29,8 +29,6 @@ inline constexpr std::int32_t player_gain_text = 224;
 inline constexpr std::int32_t reserve_gain_text = 203;
 inline constexpr std::int32_t field_gain_text = 20;
 inline constexpr std::int32_t player_defeat_gain_text = 182;
-/// How long a dropped item takes to appear.
-inline constexpr double floor_item_seconds = 0.1;
 
 struct growth_reports_t {
     std::function<void(const unit::unit_t& unit, std::int32_t n)> player_gain;
@@ -42,12 +40,6 @@ struct growth_reports_t {
                        const std::shared_ptr<driver::has_push_t>& push, std::shared_ptr<const void>&& handle)>
         floor_item;
 };
-
-/// Hands a dropped item to the floor run's presentation, which the battle scene connects.
-[[nodiscard]] hook_t<void(const unit::unit_t& owner, const std::shared_ptr<driver::has_push_t>& push,
-                          const std::shared_ptr<unit::litem_t>& item, const std::shared_ptr<const void>& handle,
-                          double seconds)>&
-present_floor_item();
 
 /// A race's name in its colour: the heroes' races 10, 20 and 30 in theirs, the others in the units'.
 [[nodiscard]] std::u16string coloured_race_name(gameid::RACE_ID race);

@@ -1,5 +1,6 @@
 #include "battle/turn/rule_callbacks.h"
 
+#include "battle/act/move_orders.h"
 #include "battle/act/records.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
@@ -47,20 +48,17 @@ bool reveal_trap(act::action_t& action, unit::lower_t& object) {
     return false;
 }
 
-hook_t<std::shared_ptr<act::order_t>(gameid::UNIT_ID, std::int32_t, std::uint8_t)>& still_order_maker() {
-    static hook_t<std::shared_ptr<act::order_t>(gameid::UNIT_ID, std::int32_t, std::uint8_t)> maker;
-    return maker;
-}
-
 step_callback_t stay_step(const std::shared_ptr<unit::player_unit_t>& player, std::int32_t value, std::uint8_t flag) {
     return [player, value, flag](order_list_t& orders, std::shared_ptr<act::action_t>&, logic::FLICK_WEAPON&) {
         logic::pc_t& pc = logic::pc_of(*player);
         pc.command_word = stay_command;
         pc.command_value = 0;
         pc.command_flag = false;
-        if (std::shared_ptr<act::order_t> still = still_order_maker()(player->id(), value, flag)) {
-            orders.push_back(std::move(still));
-        }
+        auto still = std::make_shared<act::still_t>();
+        still->id = player->id();
+        still->dir = value;
+        still->running = flag != 0;
+        orders.push_back(std::move(still));
         return false;
     };
 }

@@ -34,12 +34,8 @@ namespace velmora::battle::turn {
 
 using order_list_t = act::order_list_t;
 
-/// The still order of a unit that stays, from the act orders. Empty, staying shows nothing.
-[[nodiscard]] hook_t<std::shared_ptr<act::order_t>(gameid::UNIT_ID unit, std::int32_t value, std::uint8_t flag)>&
-still_order_maker();
-
-/// The floor run's stay step for the player: the controller records the stay, and the still order is appended.
-/// Answers false: staying is not an action.
+/// The floor run's stay step for the player: the controller records the stay, and the still order is appended, turned
+/// to `value` (-1 keeps the facing) and running on the spot with `flag`. Answers false: staying is not an action.
 [[nodiscard]] step_callback_t stay_step(const std::shared_ptr<unit::player_unit_t>& player, std::int32_t value,
                                         std::uint8_t flag);
 

@@ -155,8 +155,25 @@ bool foe_fight_t::strike(drive_t& game, const std::function<void()>& playing) {
     return true;
 }
 
-cellars_fixture_t::cellars_fixture_t(std::string shots) : shots_(std::move(shots)) {
-    install_sample_game();
+cellars_fixture_t::cellars_fixture_t(std::string shots, ground_t ground) : shots_(std::move(shots)) {
+    if (ground == ground_t::proving) {
+        install_proving_game();
+    } else {
+        install_sample_game();
+    }
+}
+
+void cellars_fixture_t::go_straight_down(std::string_view then) {
+    write_script("start", "local labels = script('start')\nfunction labels.top()\n call('cellars')\n " +
+                              std::string(then) + "\nend\n");
+    start();
+    constexpr int longest_way_in = 600;
+    for (int frame = 0; frame < longest_way_in && !battle::current_battle(); ++frame) {
+        game->frames();
+    }
+    ASSERT_TRUE(battle::current_battle()) << log.take();
+    wait_for_turn(900);
+    ASSERT_TRUE(turn_ready()) << log.take();
 }
 
 std::string cellars_start_script(std::string_view then) {

@@ -92,8 +92,16 @@ public:
 /// there: put units on cells, clear a cell, step, give commands and wait for the turn.
 class cellars_fixture_t : public game_fixture_t {
 protected:
+    /// The game folder that the fixture plays: the sample, or the proving ground, whose tables set what the sample
+    /// leaves at zero.
+    enum class ground_t { sample, proving };
+
     /// `shots` names the pictures of `shot`.
-    explicit cellars_fixture_t(std::string shots);
+    explicit cellars_fixture_t(std::string shots, ground_t ground = ground_t::sample);
+
+    /// Goes into the cellars' first floor from the start script, as the story does but without its pages, and waits
+    /// for the player's turn there. `then` is the start script's Lua after the cellars.
+    void go_straight_down(std::string_view then = {});
 
     /// Starts the story at the cellars, with `then` as the start script's Lua after them, turns the story's pages
     /// and goes down until the first floor's battle is made, while its title is still up.

@@ -22,6 +22,10 @@ void install_sample_game() {
     install(SAMPLE_FOLDER);
 }
 
+void install_proving_game() {
+    install(PROVING_FOLDER);
+}
+
 std::filesystem::path drive_program() {
     return DRIVE_PROGRAM;
 }

@@ -11,6 +11,10 @@ namespace test {
 void install_bare_game();
 /// The whole sample game, in place of the bare one.
 void install_sample_game();
+/// The proving ground, in place of the bare one: the sample with tables of its own, for rules whose columns the sample
+/// leaves at zero. It has the sample's story, which its tests do not read: they start its battles from their own
+/// start scripts.
+void install_proving_game();
 
 /// The built folgrin_drive.
 [[nodiscard]] std::filesystem::path drive_program();

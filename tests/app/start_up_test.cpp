@@ -74,6 +74,9 @@ TEST_F(StartUp, RunsWithoutAnErrorAndEndsCleanly) {
     EXPECT_THAT(text, ContainsRegex("Product:         .* Ver.1.00 \r\nTime:            2024-01-0.T..:..:00[+-]..:..\r\n"
                                     ".*Locale           .*\\[DirectSound\\].*\\[Direct3D\\].*\\[Input\\]"));
     EXPECT_THAT(text, Not(ContainsRegex("error|not found")));
+    // The paths and the facts of the machine are this system's.
+    EXPECT_THAT(text, HasSubstr("LogPath:         " + (write_folder() / "folgrin_3.log").string() + "\r\n"));
+    EXPECT_THAT(text, AllOf(Not(HasSubstr("\\")), Not(HasSubstr("D3DERR")), Not(HasSubstr(" C: "))));
 }
 
 TEST_F(StartUp, AsksInOrderAndStopsWhereThePlayerCancels) {

@@ -70,6 +70,10 @@ TEST_F(SampleCampTables, TheWorkshopSellsBunsLampOilAndTemperingOilForMoney) {
     for (const std::int32_t id : {45, 46, 114, 116, 119, 120, 133, 135}) {
         EXPECT_FALSE(bt_text(text_group::general, id).empty()) << id;
     }
+    // A quantity row says all that it means: what the money viewer totals is not part of it.
+    EXPECT_EQ(os::format(bt_text(text_group::general, 119), 10), u"Buy 10");
+    EXPECT_EQ(os::format(bt_text(text_group::general, 120), 10), u"Sell 10");
+    EXPECT_EQ(os::format(bt_text(text_group::general, 122), 10), u"Trade 10");
 }
 
 TEST_F(SampleCampTables, AWeaponsStatLineSignsItsBonus) {

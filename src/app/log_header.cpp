@@ -1,5 +1,7 @@
 #include "app/log_header.h"
 
+#include "platform/os/path.h"
+
 #include "data/locale/localize_info.h"
 #include "data/locale/product_name.h"
 #include "foundation/files/file_kinds.h"
@@ -58,9 +60,10 @@ void write_log_header() {
     SystemInformation();
     log_product();
     log_time();
-    DebugPrintW(u"ExecutePath:     %s", ExecutablePath());
-    DebugPrintW(u"WritePath:       %s", CreateWriteFileName(WRITE_KIND::plain, u""));
-    DebugPrintW(u"LogPath:         %s", LogFilePath());
+    // The game's own paths keep backslashes; whoever reads the log needs the ones that this system shows.
+    DebugPrintW(u"ExecutePath:     %S", os::to_native_path(ExecutablePath()));
+    DebugPrintW(u"WritePath:       %S", os::to_native_path(CreateWriteFileName(WRITE_KIND::plain, u"")));
+    DebugPrintW(u"LogPath:         %S", os::to_native_path(LogFilePath()));
 
     const INTERNATIONAL::LocalizeInfoEx& language = GetLocalizeInfo();
     DebugPrintW(u"Locale           %s", language.tag);

@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "app/frame/frame.h"
+#include "app/start_up.h"
 #include "device/input/di_application.h"
 #include "foundation/strings/work_buffers.h"
 #include "platform/window/accelerators.h"
@@ -73,6 +74,7 @@ bool taken_by_shortcut(std::uint32_t key) {
 }
 
 void run_frame() {
+    settle_start_up_writes();
     refresh_work_buffers();
     D3DApplication::Redraw(D3DApplication::frame_kind_t::advance);
 }

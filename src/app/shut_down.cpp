@@ -3,6 +3,7 @@
 #include "app/frame/frame.h"
 #include "app/hooks.h"
 #include "app/start_script.h"
+#include "app/start_up.h"
 #include "app/window/main_window.h"
 #include "battle/resolve/range_table.h"
 #include "core/scene/cursor_service.h"
@@ -101,6 +102,7 @@ void close_files() {
 } // namespace
 
 void shut_down() {
+    settle_start_up_writes();
     stop_game();
     stop_devices();
     forget_run();

@@ -19,6 +19,7 @@
 #include "foundation/files/file_lookup.h"
 #include "foundation/system/log.h"
 #include "foundation/system/product.h"
+#include "foundation/system/registry.h"
 #include "foundation/system/system_report.h"
 #include "platform/dialog/appearance.h"
 #include "platform/dialog/message_box.h"
@@ -44,6 +45,7 @@
 #include "settings/start_up.h"
 
 #include <functional>
+#include <optional>
 
 namespace app {
 namespace {
@@ -255,9 +257,21 @@ void start_game() {
     allow_repainting();
 }
 
+/// What a start settles, from the first answers to the window's place and its first messages, reaches the settings
+/// file in one write.
+std::optional<registry_batch_t>& start_up_writes() {
+    static std::optional<registry_batch_t> batch;
+    return batch;
+}
+
 } // namespace
 
+void settle_start_up_writes() {
+    start_up_writes().reset();
+}
+
 bool start_up(sound_output_t sound) {
+    start_up_writes().emplace();
     open_files();
     set_up_dialogs();
     if (!recover_from_crash()) {

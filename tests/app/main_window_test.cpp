@@ -25,6 +25,7 @@
 #include "process/system_menus.h"
 #include "process/typed_text.h"
 #include "settings/devices.h"
+#include "settings/screen.h"
 #include "settings/settings.h"
 #include "support/sandbox.h"
 
@@ -138,6 +139,28 @@ TEST_F(MainWindow, BringsAStoredPlaceOffTheMonitorBackOntoIt) {
     start();
     EXPECT_EQ(window::window_rect().left, monitor.left);
     EXPECT_EQ(window::window_rect().bottom, monitor.bottom);
+}
+
+TEST_F(MainWindow, AWindowForAPictureAsLargeAsTheDesktopFitsOnIt) {
+    const math::rect_t monitor = window::monitor_rect(0);
+    const int bar = window::main_surface()->reserved_height();
+    ASSERT_GT(bar, 0);
+    settings::set_screen_size({1280, 720});
+    FitFramedWindow();
+    EXPECT_EQ(window::main_surface()->size(), (math::extent_t{1280, 720 + bar}));
+
+    settings::set_screen_size(monitor.size());
+    FitFramedWindow();
+    PlaceWindowedWindow();
+    const math::rect_t placed = window::window_rect();
+    EXPECT_EQ(placed.intersected(monitor), placed)
+        << placed.left << ' ' << placed.top << ' ' << placed.right << ' ' << placed.bottom;
+    // The picture keeps its shape, below the bar, as tall as the rest of the window.
+    const math::rect_t picture = window::main_surface()->picture_area();
+    EXPECT_EQ(picture.top, bar);
+    EXPECT_NEAR(picture.bottom, window::main_surface()->size().height, 1);
+    EXPECT_NEAR(static_cast<double>(picture.width()) / picture.height(),
+                static_cast<double>(monitor.width()) / monitor.height(), 0.01);
 }
 
 TEST_F(MainWindow, SwitchesToFullScreenAndBack) {

@@ -14,6 +14,9 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -71,6 +74,9 @@ TEST_F(StartUp, RunsWithoutAnErrorAndEndsCleanly) {
     EXPECT_THAT(text, ContainsRegex("Product:         .* Ver.1.00 \r\nTime:            2024-01-0.T..:..:00[+-]..:..\r\n"
                                     ".*Locale           .*\\[DirectSound\\].*\\[Direct3D\\].*\\[Input\\]"));
     EXPECT_THAT(text, Not(ContainsRegex("error|not found")));
+    // The paths and the facts of the machine are this system's.
+    EXPECT_THAT(text, HasSubstr("LogPath:         " + (write_folder() / "folgrin_3.log").string() + "\r\n"));
+    EXPECT_THAT(text, AllOf(Not(HasSubstr("\\")), Not(HasSubstr("D3DERR")), Not(HasSubstr(" C: "))));
 }
 
 TEST_F(StartUp, AsksInOrderAndStopsWhereThePlayerCancels) {
@@ -141,6 +147,37 @@ TEST_F(StartUp, AsksOnceWhetherItMayConnect) {
         start(answer_questions);
         EXPECT_THAT(asked, IsEmpty());
     }
+}
+
+TEST_F(StartUp, AFirstStartWritesTheSettingsFileOnceBeforeItsFirstFrame) {
+    const std::filesystem::path folder = test::home_folder() / ".config/HarbelinWorks/folgrin_3";
+    std::filesystem::create_directories(folder);
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    const auto replacements = [&] {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(watch, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                count += event->len > 0 && std::string_view(event->name) == "settings.txt";
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    };
+
+    start();
+    EXPECT_EQ(replacements(), 0);
+    game->frames(1);
+    EXPECT_EQ(replacements(), 1);
+    // What the start settled is there, and a write of the running game goes to the file at once.
+    EXPECT_EQ(safety_quit(), 1);
+    EXPECT_TRUE(RegistryValue(u"main", u"ConnectNetwork"));
+    RegistryWriteDword(7, u"main", u"Probe");
+    EXPECT_EQ(replacements(), 1);
+    close(watch);
 }
 
 TEST_F(StartUp, LeavesARunningInstanceAlone) {

@@ -258,6 +258,7 @@ constexpr std::int32_t sword = 0x03000010;
 constexpr std::int32_t cloak = 0x03000011;
 constexpr std::int32_t oil = 0x02000010;
 constexpr std::int32_t ring = 0x03000012;
+constexpr std::int32_t bun = 0x02000011;
 
 constexpr char item_texts[] = R"json({"0": {
         "139": " <%s>", "209": "Stacks to %d", "211": "%d (%d, %s%d)", "212": "%s%d[] (%d, %d) %s%+d[]",
@@ -266,7 +267,7 @@ constexpr char item_texts[] = R"json({"0": {
         "267": ["p", "", "", "", "", "", "", "[ff8080]Poison[] on hit", "", "", "", "", "Poison ward"],
         "268": ["s", "", "", "", "", "", "", "[8080ff]Sleep[] on [x]hit"]},
     "1": {"50331664": ["Sword", "A plain blade.", "Old sword"], "33554448": ["Oil", "Burns."], "50331665": ["Cloak", "Warm."],
-          "50331666": ["Ring", "Shiny."]},
+          "50331666": ["Ring", "Shiny."], "33554449": ["Bun", "Soft."]},
     "3": {"0": "Fire", "1": "Ice", "2": "Bolt"}})json";
 
 struct ItemDescriptions : Descriptions {
@@ -287,7 +288,10 @@ struct ItemDescriptions : Descriptions {
         fuel.item.stack_limit = 3;
         fuel.item.level_base = 7;
         info::unitinf_t band{.id = ring, .kind = unit_kind_t::accessory, .flags = {unit_flag_t::identified_by_default}};
-        data.put_table(info::unit_table, {fuel, blade, wrap, band});
+        info::unitinf_t bread = fuel;
+        bread.id = bun;
+        bread.item.level_base = 0;
+        data.put_table(info::unit_table, {fuel, bread, blade, wrap, band});
         const auto resist = [](std::int32_t id, std::int32_t serial, std::int32_t target) {
             return info::passiveinf_t{
                 .id = id, .serial = serial, .kind = 5, .params = {{target, 1, 0, 0}}, .values = {0, 0.1F, 0}};
@@ -358,6 +362,10 @@ TEST_F(ItemDescriptions, AStackNoteTakesTheLineBelowTheStats) {
     EXPECT_THAT(drawn(),
                 ElementsAre(at(0, 1, u"Oil"), at(2, 5, u"Burns."), at(81, 17, u"[3f7f3f]Price"),
                             testing::Field(&drawn_t::x, 890.0F), at(2, 13, u"Atk 7"), at(2, 17, u"Stacks to 3")));
+    // A supply that does not strike has no attack line, and its stack note moves up to the stat line.
+    const auto plain = camp::item_description(balloon(), view(bun));
+    EXPECT_THAT(drawn(), ElementsAre(at(0, 1, u"Bun"), at(2, 5, u"Soft."), at(81, 17, u"[3f7f3f]Price"),
+                                     testing::Field(&drawn_t::x, 890.0F), at(2, 13, u"Stacks to 3")));
 }
 
 TEST_F(ItemDescriptions, ItemCommandsAddWhatTheItemDoes) {

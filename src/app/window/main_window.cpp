@@ -106,6 +106,8 @@ bool handle_before_scenes(const message_t& message) {
     case WM_DESTROY:
     case WM_CLOSE_NOW: state.closing = true; break;
     case WM_SIZE: on_size(message); break;
+    // The desktop tells the size of a window's frame only after the window shows, and moves it as it adds the frame.
+    case WM_MOVE: FitFramedWindow(); break;
     case WM_ACTIVATE: on_activate(window::low_word(message.wparam)); break;
     case WM_ACTIVATEAPP: window::send(message.window, WM_ACTIVATION, message.wparam); break;
     case WM_ACTIVATION: on_activation(message.wparam != 0, state.closing); break;

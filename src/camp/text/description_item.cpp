@@ -362,7 +362,11 @@ std::int32_t equipment_stat_line(balloon_viewer_t& viewer, const entry_handle_t&
         return viewer.add_text(2, handle, stat_line, wstring_t(line), true);
     }
     if (kind == unit_kind_t::consumable) {
+        // Only supplies that strike when thrown have an attack; food and potions say nothing of one.
         const auto base = static_cast<std::int32_t>(item.info->item.level_base);
+        if (base == 0) {
+            return stat_line;
+        }
         return viewer.add_text(2, handle, stat_line, wstring_t(os::format(u"%s%d", general(attack_label), base)), true);
     }
     if (item.is_equipment()) {

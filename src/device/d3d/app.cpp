@@ -195,7 +195,8 @@ void D3D_UpdateViewData() {
 void D3D_DispInfo() {
     const auto memory = D3D_HasDevice() ? D3D_Device().video_memory() : std::nullopt;
     if (!memory) {
-        DebugPrint("\r\n%-24s: %s", "Video Memory", HResultName(D3DERR_NOTAVAILABLE));
+        // Drivers without a memory query, as software renderers are, keep the size to themselves.
+        DebugPrint("\r\n%-24s: %s", "Video Memory", "not told by the driver");
         return;
     }
     DebugPrint("\r\n%-24s: %s", "AvailableTextureMem", FormatByteSizeU64(memory->available));

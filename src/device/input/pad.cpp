@@ -105,7 +105,12 @@ void pad_t::log() const {
     if (xinput_index_) {
         DebugWriteLine("Game Controller: XInput");
         DebugPrint("  User index: %d", *xinput_index_);
-        log_capabilities(xinput_capabilities);
+        // The slot waits for a pad that may be plugged in later.
+        if (window::read_gamepad(*xinput_index_)) {
+            log_capabilities(xinput_capabilities);
+        } else {
+            DebugWriteLine("  No pad is plugged in.");
+        }
     } else if (joystick_) {
         DebugWriteLine("Game Controller: DirectInput");
         // A controller has one name here, and its driver no version of its own.

@@ -1,10 +1,14 @@
 #include "foundation/system/registry.h"
 
 #include "foundation/system/product.h"
+#include "platform/os/unicode.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <mutex>
+#include <ranges>
+#include <vector>
 
 namespace {
 
@@ -16,6 +20,47 @@ std::atomic<bool> custom_keys_sought = false;
 
 os::registry_t product_key() {
     return os::registry_t(product_config_folder());
+}
+
+struct batch_t {
+    std::mutex mutex;
+    int depth = 0;
+    std::vector<os::registry_change_t> changes;
+};
+
+batch_t& batch() {
+    static batch_t batch;
+    return batch;
+}
+
+bool same_value(const os::registry_change_t& change, std::u16string_view section, std::u16string_view name) {
+    return os::equal_ignoring_case(change.section, section) && os::equal_ignoring_case(change.name, name);
+}
+
+std::optional<os::registry_value_t> read_value(std::u16string_view section, std::u16string_view name) {
+    {
+        const std::scoped_lock lock(batch().mutex);
+        const auto& held = batch().changes;
+        const auto last = std::ranges::find_if(held | std::views::reverse, [&](const os::registry_change_t& change) {
+            return same_value(change, section, name);
+        });
+        if (last != (held | std::views::reverse).end()) {
+            return last->value;
+        }
+    }
+    return product_key().read(section, name);
+}
+
+/// Without a value, it erases.
+bool change_value(std::u16string_view section, std::u16string_view name, std::optional<os::registry_value_t> value) {
+    {
+        const std::scoped_lock lock(batch().mutex);
+        if (batch().depth > 0) {
+            batch().changes.push_back({std::u16string(section), std::u16string(name), std::move(value)});
+            return true;
+        }
+    }
+    return value ? product_key().write(section, name, *value) : product_key().erase(section, name);
 }
 
 std::optional<custom_keys_t> read_custom_keys() {
@@ -31,13 +76,33 @@ std::optional<custom_keys_t> read_custom_keys() {
 
 } // namespace
 
+registry_batch_t::registry_batch_t() {
+    const std::scoped_lock lock(batch().mutex);
+    ++batch().depth;
+}
+
+registry_batch_t::~registry_batch_t() {
+    std::vector<os::registry_change_t> changes;
+    {
+        const std::scoped_lock lock(batch().mutex);
+        if (--batch().depth > 0) {
+            return;
+        }
+        changes = std::move(batch().changes);
+        batch().changes.clear();
+    }
+    // A value that cannot be stored now is lost as it would have been at once: the file is the player's to fix.
+    (void)product_key().change(changes);
+    custom_keys_sought = false;
+}
+
 bool RegistryValue(std::u16string_view section, std::u16string_view name) {
-    return product_key().read(section, name).has_value();
+    return read_value(section, name).has_value();
 }
 
 std::optional<os::bytes_t> RegistryRead(std::u16string_view section, std::u16string_view name,
                                         std::size_t largest_size) {
-    std::optional<os::registry_value_t> value = product_key().read(section, name);
+    std::optional<os::registry_value_t> value = read_value(section, name);
     if (!value || value->data.size() > largest_size) {
         return std::nullopt;
     }
@@ -70,7 +135,7 @@ std::optional<std::u16string> RegistryReadText(std::u16string_view section, std:
 
 bool RegistryWrite(std::u16string_view section, std::u16string_view name, os::registry_type_t type,
                    os::byte_view_t data) {
-    const bool written = product_key().write(section, name, {type, {data.begin(), data.end()}});
+    const bool written = change_value(section, name, os::registry_value_t{type, {data.begin(), data.end()}});
     custom_keys_sought = false;
     return written;
 }
@@ -98,7 +163,7 @@ registry_write_t RegistryWriteDwordUnlessDefault(std::u16string_view section, st
 }
 
 bool RegistryDelete(std::u16string_view section, std::u16string_view name) {
-    return product_key().erase(section, name);
+    return change_value(section, name, std::nullopt);
 }
 
 std::int32_t GetCustomKey(int index) {

@@ -11,7 +11,19 @@
 #include <string_view>
 
 // The stored settings: named values in sections ("main", "voice", "custom"; empty for the product key itself).
-// Names ignore case. Every write is on disk when it returns. Nothing here logs or throws.
+// Names ignore case. Every write is on disk when it returns, unless a registry_batch_t holds it. Nothing here logs or
+// throws.
+
+/// While one lives, writes are held in memory, where reads find them, and the file is replaced once, when the
+/// outermost one ends. For a start-up that settles many values before the player sees anything. Batches nest; one
+/// thread makes them.
+class registry_batch_t {
+public:
+    registry_batch_t();
+    registry_batch_t(const registry_batch_t&) = delete;
+    registry_batch_t& operator=(const registry_batch_t&) = delete;
+    ~registry_batch_t();
+};
 
 /// Whether the value exists.
 [[nodiscard]] bool RegistryValue(std::u16string_view section, std::u16string_view name);

@@ -97,22 +97,22 @@ void write_processor(const SystemInfoRecord& record) {
     write_counts(record);
 }
 
-void write_drive(labelled_lines_t& lines, char letter, const os::drive_t& drive) {
+/// A drive goes by the folder where it is mounted.
+void write_drive(labelled_lines_t& lines, const os::drive_t& drive) {
     const std::string marks = std::string(drive.holds_system ? ", system" : "") +
                               (drive.holds_temporary ? ", temporary" : "") +
                               (drive.holds_swap_file ? ", pagefile" : "");
+    const std::u16string& place = drive.volume_name;
     switch (drive.type) {
-    case os::drive_type_t::removable:
-        return lines.print(u"%s %c: %s%s", letter, letter <= 'C' ? "FDD" : "Removable", marks);
+    case os::drive_type_t::removable: return lines.print(u"%s %s Removable%s", place, marks);
     case os::drive_type_t::fixed:
     case os::drive_type_t::ram:
-        return lines.print(u"%s %c: %s %s [%s] %s(free: %s)%s", letter,
+        return lines.print(u"%s %s %s %s %s(free: %s)%s", place,
                            drive.type == os::drive_type_t::fixed ? "HDD" : "RAM Drive", drive.file_system,
-                           drive.volume_name, FormatByteSizeU64(drive.total_bytes), FormatByteSizeU64(drive.free_bytes),
-                           marks);
-    case os::drive_type_t::optical: return lines.print(u"%s %c: ODD%s", letter, marks);
-    case os::drive_type_t::remote: return lines.print(u"%s %c: Remote Drive%s", letter, marks);
-    case os::drive_type_t::unknown: return lines.print(u"%s %c: Unknown Drive%s", letter, marks);
+                           FormatByteSizeU64(drive.total_bytes), FormatByteSizeU64(drive.free_bytes), marks);
+    case os::drive_type_t::optical: return lines.print(u"%s %s ODD%s", place, marks);
+    case os::drive_type_t::remote: return lines.print(u"%s %s Remote Drive%s", place, marks);
+    case os::drive_type_t::unknown: return lines.print(u"%s %s Unknown Drive%s", place, marks);
     }
 }
 
@@ -120,7 +120,7 @@ void write_drives(const SystemInfoRecord& record) {
     labelled_lines_t lines("Drive List:     ");
     for (int number = 0; number < drive_letter_count; ++number) {
         if (record.drives[number]) {
-            write_drive(lines, static_cast<char>('A' + number), *record.drives[number]);
+            write_drive(lines, *record.drives[number]);
         }
     }
 }

@@ -1,8 +1,11 @@
 #include "frontend/saves/slot_card.h"
 
+#include "data/locale/localize_info.h"
 #include "frontend/saves/flows.h"
 #include "platform/os/clock.h"
+#include "platform/os/code_page.h"
 #include "platform/os/path.h"
+#include "platform/os/unicode.h"
 #include "platform/os/user_locale.h"
 #include "store/save/save_image.h"
 #include "store/save/slot_title.h"
@@ -12,6 +15,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace frontend {
 namespace {
@@ -37,22 +43,35 @@ texture_ptr texture_of(const gfx::image_t& picture) {
     return texture && SUCCEEDED(texture->surface().write(picture)) ? texture : nullptr;
 }
 
-/// A text that would have to be squeezed much is cut.
-std::u16string fitted(std::u16string_view text, const pen_t& pen, float screen_width) {
+} // namespace
+
+std::u16string fit_slot_text(std::u16string_view text, const pen_t& pen, float screen_width, bool cut_short) {
     constexpr float most_squeeze = 1.15F;
+    constexpr std::u16string_view ellipsis = u"…";
     const auto fits = [&](std::u16string_view part) {
         return on_screen(pen.width_of(part)) <= screen_width * most_squeeze;
     };
-    if (fits(text)) {
+    if (!cut_short && fits(text)) {
         return std::u16string(text);
     }
-    while (!text.empty() && !fits(text)) {
+    const auto with_ellipsis = [&](std::u16string_view part) {
+        return std::u16string(part.substr(0, part.find_last_not_of(u' ') + 1)) + std::u16string(ellipsis);
+    };
+    const std::string language = os::to_utf8(GetLocalizeInfo().tag);
+    if (const std::optional<std::vector<int>> breaks = os::line_break_positions(text, language)) {
+        for (auto position = breaks->rbegin(); position != breaks->rend(); ++position) {
+            const auto length = static_cast<std::size_t>(*position);
+            // The end of a text cut short is no end of a word.
+            if (length < text.size() && fits(with_ellipsis(text.substr(0, length)))) {
+                return with_ellipsis(text.substr(0, length));
+            }
+        }
+    }
+    while (!text.empty() && !fits(with_ellipsis(text))) {
         text = cut_title(text, text.size() - 1);
     }
-    return std::u16string(text) + u'…';
+    return with_ellipsis(text);
 }
-
-} // namespace
 
 slot_card_t::slot_card_t(slot_t slot, const slot_entry_t& entry, WRITE_KIND folder)
     : slot_(slot), exists_(entry.exists), damaged_(entry.damaged), name_(slot_name(slot)) {
@@ -63,6 +82,8 @@ slot_card_t::slot_card_t(slot_t slot, const slot_entry_t& entry, WRITE_KIND fold
     title_ = as_one_line(entry.header.title);
     if (const auto thumbnail = read_thumbnail_file(os::with_extension(slot_path(slot, folder), u".bmp"))) {
         page_text_ = as_one_line(thumbnail->record.title);
+        // The thumbnail keeps only the start of a long page.
+        page_cut_short_ = thumbnail->record.title.size() + 1 >= thumbnail_record_t::max_title_length;
         picture_ = texture_of(thumbnail->picture);
     }
 }
@@ -96,8 +117,9 @@ void slot_card_t::draw(const math::rectf_t& cell, const pens_t& pens) const {
         return;
     }
     pens.small.write(head, time_, palette::soft_text, text_mode::right);
-    pens.large.write(middle, fitted(title_, pens.large, middle.width()), palette::white);
-    pens.small.write(line(0.7F, 1), fitted(page_text_, pens.small, middle.width()), palette::soft_text);
+    pens.large.write(middle, fit_slot_text(title_, pens.large, middle.width()), palette::white);
+    pens.small.write(line(0.7F, 1), fit_slot_text(page_text_, pens.small, middle.width(), page_cut_short_),
+                     palette::soft_text);
 }
 
 } // namespace frontend

@@ -5,8 +5,15 @@
 #include "store/save/slot_list.h"
 
 #include <string>
+#include <string_view>
 
 namespace frontend {
+
+/// The text as one line of a slot: a text that would have to be squeezed much is cut after its last word that leaves
+/// room for "…", and so is one that was cut short when it was stored. Where no word fits, it is cut where the room
+/// ends. The width is in pixels of the screen.
+[[nodiscard]] std::u16string fit_slot_text(std::u16string_view text, const pen_t& pen, float screen_width,
+                                           bool cut_short = false);
 
 /// What the save screens show of one slot.
 class slot_card_t {
@@ -37,6 +44,7 @@ private:
     std::u16string time_;
     std::u16string title_;
     std::u16string page_text_;
+    bool page_cut_short_ = false;
     texture_ptr picture_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/dialog/appearance.h"
 #include "platform/dialog/font_file.h"
 #include "platform/os/code_page.h"
+#include "platform/os/unicode.h"
 
 #include <imgui.h>
 #include <imgui_freetype.h>
@@ -11,6 +12,8 @@
 #include <bitset>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace dialog {
@@ -32,12 +35,40 @@ bool may_break_between(char16_t before, char16_t after) {
            never_first.find(after) == never_first.npos && never_last.find(before) == never_last.npos;
 }
 
-/// How much of a paragraph goes on its first line; at least one character.
+/// The dialogs' language, for its line breaking rules.
+std::string_view language_tag() {
+    switch (appearance().language) {
+    case language_t::english: return "en";
+    case language_t::japanese: return "ja";
+    case language_t::simplified_chinese: return "zh-Hans";
+    case language_t::traditional_chinese: return "zh-Hant";
+    }
+    return "en";
+}
+
+/// Where a line may begin again, before each index of the paragraph.
+std::vector<bool> break_chances(std::u16string_view text) {
+    std::vector<bool> chances(text.size() + 1, false);
+    if (const std::optional<std::vector<int>> positions = os::line_break_positions(text, language_tag())) {
+        for (const int position : *positions) {
+            chances[static_cast<std::size_t>(position)] = true;
+        }
+        return chances;
+    }
+    for (std::size_t index = 1; index < text.size(); ++index) {
+        chances[index] = may_break_between(text[index - 1], text[index]);
+    }
+    return chances;
+}
+
+/// How much of a paragraph goes on its first line; at least one character. A word, or a Japanese phrase, longer than
+/// the line is broken where the line is full.
 std::size_t first_line_length(const ImFont& font, std::u16string_view text, float width) {
+    const std::vector<bool> chances = break_chances(text);
     std::size_t last_break = 0;
     float used = 0;
     for (std::size_t index = 0; index < text.size(); ++index) {
-        if (index > 0 && may_break_between(text[index - 1], text[index])) {
+        if (index > 0 && chances[index]) {
             last_break = index;
         }
         used += font.GetCharAdvance(text[index]);

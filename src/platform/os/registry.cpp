@@ -203,14 +203,21 @@ std::optional<registry_value_t> registry_t::read(std::u16string_view section, st
 }
 
 bool registry_t::write(std::u16string_view section, std::u16string_view name, const registry_value_t& value) {
-    return change(section, name, &value);
+    const registry_change_t change{std::u16string(section), std::u16string(name), value};
+    return registry_t::change(std::span(&change, 1));
 }
 
 bool registry_t::erase(std::u16string_view section, std::u16string_view name) {
-    return !folder_exists(folder_) || change(section, name, nullptr);
+    const registry_change_t change{std::u16string(section), std::u16string(name), std::nullopt};
+    return registry_t::change(std::span(&change, 1));
 }
 
-bool registry_t::change(std::u16string_view section, std::u16string_view name, const registry_value_t* value) {
+bool registry_t::change(std::span<const registry_change_t> changes) {
+    if (changes.empty() ||
+        (!folder_exists(folder_) &&
+         std::ranges::none_of(changes, [](const registry_change_t& change) { return change.value.has_value(); }))) {
+        return true;
+    }
     // Where the file system has no locks the write goes ahead: it is still atomic.
     const file_lock_t lock(folder_ + lock_name, file_lock_t::wait_t::yes);
     std::optional<document_t> document = load(folder_ + file_name);
@@ -218,10 +225,12 @@ bool registry_t::change(std::u16string_view section, std::u16string_view name, c
         return false;
     }
     const std::string before = document->text();
-    if (value) {
-        document->set(section, name, *value);
-    } else {
-        document->erase(section, name);
+    for (const registry_change_t& change : changes) {
+        if (change.value) {
+            document->set(change.section, change.name, *change.value);
+        } else {
+            document->erase(change.section, change.name);
+        }
     }
     const std::string after = document->text();
     return after == before || write_file_atomically(folder_ + file_name, as_bytes(after));

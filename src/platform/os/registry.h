@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,13 @@ struct registry_value_t {
     bool operator==(const registry_value_t&) const = default;
 };
 
+/// A value to set, or without one, to erase.
+struct registry_change_t {
+    std::u16string section;
+    std::u16string name;
+    std::optional<registry_value_t> value;
+};
+
 /// One product's typed values, in a text file (docs/settings-file.md).
 ///
 /// Section and value names ignore case. Every operation goes to the file, and a change replaces it atomically, so
@@ -41,10 +49,8 @@ public:
     [[nodiscard]] bool write(std::u16string_view section, std::u16string_view name, const registry_value_t& value);
     /// Whether the value is gone afterwards.
     [[nodiscard]] bool erase(std::u16string_view section, std::u16string_view name);
-
-private:
-    /// Without a value, it erases.
-    bool change(std::u16string_view section, std::u16string_view name, const registry_value_t* value);
+    /// Makes the changes in order, replacing the file once.
+    [[nodiscard]] bool change(std::span<const registry_change_t> changes);
 
     std::u16string folder_;
 };

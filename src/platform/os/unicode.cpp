@@ -7,6 +7,8 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 namespace os {
 namespace {
@@ -32,6 +34,16 @@ std::optional<std::vector<int>> find_grapheme_ends(UText& text, UErrorCode statu
     return ends;
 }
 
+/// ICU's locale for a language tag. Japanese breaks between phrases, not between any two of its characters.
+std::string line_break_locale(std::string_view language) {
+    std::string locale(language);
+    std::ranges::replace(locale, '-', '_');
+    if (locale == "ja" || locale.starts_with("ja_")) {
+        locale += "@lw=phrase";
+    }
+    return locale;
+}
+
 std::u16string map_code_points(std::u16string_view text, char32_t (*map)(char32_t)) {
     std::u16string mapped;
     mapped.reserve(text.size());
@@ -42,6 +54,27 @@ std::u16string map_code_points(std::u16string_view text, char32_t (*map)(char32_
 }
 
 } // namespace
+
+std::optional<std::vector<int>> line_break_positions(std::u16string_view text, std::string_view language) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::LocalUBreakIteratorPointer iterator(
+        ubrk_open(UBRK_LINE, line_break_locale(language).c_str(), nullptr, 0, &status));
+    UText wrapped = UTEXT_INITIALIZER;
+    utext_openUChars(&wrapped, text.data(), static_cast<std::int64_t>(text.size()), &status);
+    if (U_SUCCESS(status)) {
+        ubrk_setUText(iterator.getAlias(), &wrapped, &status);
+    }
+    std::optional<std::vector<int>> positions;
+    if (U_SUCCESS(status)) {
+        positions.emplace();
+        ubrk_first(iterator.getAlias());
+        for (int at = ubrk_next(iterator.getAlias()); at != UBRK_DONE; at = ubrk_next(iterator.getAlias())) {
+            positions->push_back(at);
+        }
+    }
+    utext_close(&wrapped);
+    return positions;
+}
 
 char32_t next_code_point(std::u16string_view text, std::size_t& position) {
     const char16_t unit = text[position++];

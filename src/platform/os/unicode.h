@@ -16,6 +16,11 @@ void append_code_point(std::u16string& text, char32_t code_point);
 [[nodiscard]] std::optional<std::vector<int>> grapheme_ends(std::u16string_view text);
 [[nodiscard]] std::optional<std::vector<int>> grapheme_ends_utf8(std::string_view text);
 
+/// Where a line may begin again inside the text, in order and ending with its length: the line breaking rules of the
+/// language (a tag such as "ja-JP" or "en"). Japanese keeps its phrases whole. Nothing when the rules cannot be
+/// loaded.
+[[nodiscard]] std::optional<std::vector<int>> line_break_positions(std::u16string_view text, std::string_view language);
+
 enum class char_class_t { lower, upper, title, digit, alpha, alnum, xdigit, punct, graph, blank, space, cntrl, print };
 
 [[nodiscard]] bool is_in_class(char32_t code_point, char_class_t char_class);

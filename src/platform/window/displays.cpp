@@ -49,6 +49,14 @@ math::rect_t monitor_rect(int monitor) {
     return math::rect_t::at({bounds.x, bounds.y}, {bounds.w, bounds.h});
 }
 
+math::rect_t usable_rect(int monitor) {
+    SDL_Rect bounds;
+    if (!has_desktop() || SDL_GetDisplayUsableBounds(existing(monitor), &bounds) != 0) {
+        return monitor_rect(monitor);
+    }
+    return math::rect_t::at({bounds.x, bounds.y}, {bounds.w, bounds.h});
+}
+
 int nearest_monitor(const math::rect_t& rect) {
     int nearest = 0;
     for (int monitor = 1; monitor < monitor_count(); ++monitor) {

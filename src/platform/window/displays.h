@@ -18,6 +18,8 @@ struct display_mode_t {
 [[nodiscard]] int monitor_count();
 /// Its place on the desktop.
 [[nodiscard]] math::rect_t monitor_rect(int monitor);
+/// The part of it that windows may take: without the desktop's panels and docks.
+[[nodiscard]] math::rect_t usable_rect(int monitor);
 /// The monitor that holds most of the rectangle, else the closest.
 [[nodiscard]] int nearest_monitor(const math::rect_t& rect);
 

@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace window {
@@ -153,8 +155,30 @@ void set_windowed(math::extent_t picture_size) {
     }
     if (SDL_Window* const window = native_window()) {
         SDL_SetWindowFullscreen(window, 0);
-        SDL_SetWindowSize(window, picture_size.width, picture_size.height + main_surface()->reserved_height());
+        const math::extent_t size = windowed_size(picture_size, main_surface()->reserved_height(),
+                                                  usable_rect(nearest_monitor(window_rect())), frame_widths());
+        SDL_SetWindowSize(window, size.width, size.height);
     }
+}
+
+math::extent_t windowed_size(math::extent_t picture_size, int bar_height, const math::rect_t& usable,
+                             const math::rect_t& frame) {
+    const math::extent_t whole{picture_size.width, picture_size.height + bar_height};
+    const math::extent_t room{usable.width() - frame.left - frame.right, usable.height() - frame.top - frame.bottom};
+    if ((whole.width <= room.width && whole.height <= room.height) || picture_size.width <= 0 ||
+        picture_size.height <= 0) {
+        return whole;
+    }
+    // A picture as large as the desktop leaves no room for the bar and the frame: it is shown smaller, whole.
+    const std::int64_t picture_room = std::max(room.height - bar_height, 1);
+    std::int64_t width = std::min<std::int64_t>(room.width, picture_size.width);
+    std::int64_t height = width * picture_size.height / picture_size.width;
+    if (height > picture_room) {
+        height = picture_room;
+        width = height * picture_size.width / picture_size.height;
+    }
+    return {static_cast<int>(std::max<std::int64_t>(width, 1)),
+            static_cast<int>(std::max<std::int64_t>(height, 1)) + bar_height};
 }
 
 void set_full_screen(int monitor) {

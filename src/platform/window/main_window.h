@@ -43,8 +43,12 @@ void minimise();
 /// Whether the keyboard goes to it: false while another program or one of our dialogs is in front.
 [[nodiscard]] bool is_active();
 
-/// Gives the window a frame, and room for a picture of this size below the menu bar.
+/// Gives the window a frame, and room for a picture of this size below the menu bar. Where the monitor is too small
+/// for that, the window fills the room that the desktop gives it and shows the picture smaller.
 void set_windowed(math::extent_t picture_size);
+/// The window's size for a picture with a bar above it, inside a frame of these widths, on this part of a monitor.
+[[nodiscard]] math::extent_t windowed_size(math::extent_t picture_size, int bar_height, const math::rect_t& usable,
+                                           const math::rect_t& frame);
 /// Covers a monitor. The monitor keeps its mode, and the picture is scaled to fit.
 void set_full_screen(int monitor);
 [[nodiscard]] bool is_full_screen();

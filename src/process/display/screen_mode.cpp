@@ -72,7 +72,12 @@ void PlaceWindowedWindow() {
 
 void FitFramedWindow() {
     if (is_framed()) {
+        const math::extent_t before = window::window_rect().size();
         window::set_windowed(settings::screen().size);
+        // A window that had to shrink to fit on the desktop is kept on it.
+        if (window::window_rect().size() != before) {
+            PlaceWindowedWindow();
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "scenario/choice/menu_look.h"
 #include "scenario/flow/modes.h"
 #include "scenario/message/back_log.h"
+#include "scenario/message/buttons.h"
 #include "scenario/message/fonts.h"
 #include "scenario/message/indicator.h"
 #include "scenario/message/message_window.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace scenario {
@@ -67,7 +69,9 @@ public:
 
     void lay_out() {
         const math::rect_t& view = settings::screen().view;
-        const std::int32_t room = message_window_top_limit().value_or(view.bottom) - view.top;
+        // Building the frame readies the buttons; a message box that is not up leaves the whole screen to the menu.
+        const std::optional<std::int32_t> limit = message_window_top_limit();
+        const std::int32_t room = (ButtonsReady() ? limit : std::nullopt).value_or(view.bottom) - view.top;
         const std::int32_t rows = std::max(room / std::max(row_height(), 1) - spare_rows, 1);
         SetSize(std::nullopt, std::min(rows, item_count()) * row_height());
         SetPosition(std::nullopt, std::nullopt);

@@ -1,5 +1,7 @@
 #include "app/front_end/fixture.h"
 #include "foundation/system/registry.h"
+#include "frontend/saves/slot_card.h"
+#include "platform/os/code_page.h"
 #include "platform/support/file_faults.h"
 #include "process/run_state.h"
 #include "process/system_menus.h"
@@ -44,6 +46,22 @@ protected:
         return read_thumbnail_file(thumbnail_path(slot)).value().record.title;
     }
 };
+
+TEST_F(Menus, SlotRowsCutTheirTextsAfterAWordAndSaySo) {
+    play("say(1)");
+    const frontend::pen_t pen(17);
+    constexpr std::u16string_view page = u"And the boatman left something in the post box for you.";
+    constexpr float wide = 4000;
+    EXPECT_EQ(frontend::fit_slot_text(page, pen, wide), page);
+    // A page that the thumbnail kept only the start of ends with its last whole word.
+    EXPECT_EQ(frontend::fit_slot_text(page.substr(0, 52), pen, wide, true),
+              u"And the boatman left something in the post box for…");
+    const std::u16string cut = frontend::fit_slot_text(page, pen, frontend::on_screen(pen.width_of(page)) / 2);
+    ASSERT_TRUE(cut.ends_with(u"…")) << os::to_utf8(cut);
+    const std::u16string_view kept = std::u16string_view(cut).substr(0, cut.size() - 1);
+    EXPECT_TRUE(page.starts_with(kept) && page[kept.size()] == u' ') << os::to_utf8(cut);
+    EXPECT_GT(kept.size(), 10U);
+}
 
 TEST_F(Menus, SaveQuitAndContinueOnTheSamePage) {
     play(three_pages);

@@ -15,6 +15,7 @@
 #include "device/support/device_fixture.h"
 #include "foundation/support/log_capture.h"
 #include "platform/os/code_page.h"
+#include "platform/os/format.h"
 #include "support/sandbox.h"
 
 #include <gmock/gmock.h>
@@ -69,6 +70,19 @@ TEST_F(SampleCampTables, TheWorkshopSellsBunsLampOilAndTemperingOilForMoney) {
     for (const std::int32_t id : {45, 46, 114, 116, 119, 120, 133, 135}) {
         EXPECT_FALSE(bt_text(text_group::general, id).empty()) << id;
     }
+    // A quantity row says all that it means: what the money viewer totals is not part of it.
+    EXPECT_EQ(os::format(bt_text(text_group::general, 119), 10), u"Buy 10");
+    EXPECT_EQ(os::format(bt_text(text_group::general, 120), 10), u"Sell 10");
+    EXPECT_EQ(os::format(bt_text(text_group::general, 122), 10), u"Trade 10");
+}
+
+TEST_F(SampleCampTables, AWeaponsStatLineSignsItsBonus) {
+    // The stat line's format takes the total, the bonus, the own value's sign and the own value's size: a blade of 4
+    // made 3 worse reads as 1, three below its own 4.
+    EXPECT_EQ(os::format(bt_text(text_group::general, 211), 1, -3, u"+", 4), u"1 (-3 over +4)");
+    EXPECT_EQ(os::format(bt_text(text_group::general, 211), 7, 3, u"+", 4), u"7 (+3 over +4)");
+    EXPECT_EQ(os::format(bt_text(text_group::general, 212), u"[c]", 3, -3, 4, u"[c]", 2),
+              u"[c]3[] (-3 over 4) [c]+2[]");
 }
 
 TEST_F(SampleCampTables, TheExchangeTradesASalveForOneWord) {

@@ -118,6 +118,17 @@ TEST_F(Input, FindsAJoystickAndOutlivesItsUnplugging) {
     EXPECT_EQ(log.take(), "");
 }
 
+TEST_F(Input, LogsAPadSlotAsEmptyUntilAPadIsPluggedIn) {
+    window::inject_gamepad(0, std::nullopt);
+    test::log_capture_t log;
+    ASSERT_EQ(DIApplication::SetPadDevice(std::nullopt, 0), S_OK);
+    DIApplication::LogControllers();
+    EXPECT_THAT(log.take(), HasSubstr("Game Controller: XInput\n  User index: 0\n  No pad is plugged in.\n"));
+    window::inject_gamepad(0, window::gamepad_t{});
+    DIApplication::LogControllers();
+    EXPECT_THAT(log.take(), HasSubstr("  User index: 0\n  Device Type: game pad (0x15, sub:0x02)\n  Axes: 5\n"));
+}
+
 TEST(InputWithoutRawInput, ReadsTheOrdinaryMessages) {
     test::log_capture_t log;
     DIApplication::Initialize();

@@ -23,7 +23,7 @@ TEST(SystemReport, DescribesAComputer) {
                             .user_language = u"German",
                             .memory = {.total_physical = 17112760320}};
     record.drives[2] = {os::drive_type_t::fixed, u"/", u"ext4", 3 << 20, 2048, true, true, false};
-    record.drives[4] = {os::drive_type_t::removable};
+    record.drives[4] = {os::drive_type_t::removable, u"/media/stick"};
 
     test::log_capture_t log;
     write_system_report(record);
@@ -38,8 +38,8 @@ TEST(SystemReport, DescribesAComputer) {
                           "OS:              Some OS\n"
                           "User Language:   German\n"
                           "Memory:          15.93GB\n"
-                          "Drive List:      C: HDD ext4 [/] 3.00MB(free: 2KB), system, temporary\n"
-                          "                 E: Removable\n");
+                          "Drive List:      / HDD ext4 3.00MB(free: 2KB), system, temporary\n"
+                          "                 /media/stick Removable\n");
 }
 
 TEST(SystemReport, LooksAtThisComputerOnce) {

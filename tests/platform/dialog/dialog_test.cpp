@@ -1,3 +1,4 @@
+#include "platform/dialog/appearance.h"
 #include "platform/dialog/dialog.h"
 
 #include "platform/dialog/font_chooser.h"
@@ -165,6 +166,19 @@ TEST(Typefaces, WrapAtSpacesAndBetweenJapaneseCharacters) {
     EXPECT_THAT(face.wrap(u"あいう。えお", face.width_of("あいう")), ElementsAre("あい", "う。え", "お"));
     EXPECT_THAT(face.wrap(u"one two three\r\n\r\nend", face.width_of("one two t")),
                 ElementsAre("one two", "three", "", "end"));
+}
+
+TEST(Typefaces, JapaneseDialogsWrapBetweenPhrases) {
+    appearance().language = language_t::japanese;
+    constexpr std::u16string_view question = u"インターネットに接続してもよろしいですか？";
+    typefaces_t typefaces(1);
+    const typeface_t face = typefaces.ready_face(question);
+    // The line has room for everything up to the middle of the last phrase.
+    EXPECT_THAT(face.wrap(question, face.width_of("インターネットに接続してもよろ")),
+                ElementsAre("インターネットに接続しても", "よろしいですか？"));
+    // A phrase longer than the line is broken where the line is full.
+    EXPECT_THAT(face.wrap(u"インターネットに", face.width_of("インター")), ElementsAre("インター", "ネットに"));
+    appearance() = {};
 }
 
 } // namespace

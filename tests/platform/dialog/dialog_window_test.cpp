@@ -131,6 +131,21 @@ TEST_F(DialogWindow, ATooltipWaitsForItsDelayAndCanBeSwitchedOff) {
     EXPECT_TRUE(pixels() == plain);
 }
 
+TEST_F(DialogWindow, ShowsAJapaneseQuestionOnLinesThatEndBetweenPhrases) {
+    appearance().language = language_t::japanese;
+    dialog_t question{2, u"質問", {200, 60}};
+    question.add(kind_t::label, 10, {6, 6, 120, 40},
+                 u"お知らせの表示とアップデートの確認のために、インターネットに接続してもよろしいですか？");
+    question.add(kind_t::button, IDYES, {40, 42, 50, 14}, u"はい");
+    question.add(kind_t::button, IDNO, {110, 42, 50, 14}, u"いいえ");
+    shown = dialog_window_t::open(question);
+    settle();
+    const gfx::image_t picture = test::window_pixels(shown->surface());
+    test::save_shot(picture, "dialog_japanese_question");
+    EXPECT_GT(picture.size().width, 0);
+    appearance() = {};
+}
+
 TEST_F(DialogWindow, DrawsJapaneseTextInItsControlsAndTooltip) {
     box.add(kind_t::group, no_id, {2, 2, 96, 54}, u"冒険の記録");
     box.add(kind_t::label, 10, {6, 12, 88, 8}, u"名前を入れてください。").tooltip = u"あとで変えられます";

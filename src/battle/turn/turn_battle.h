@@ -58,6 +58,8 @@ inline constexpr std::uint32_t no_hunger = 0x20;
 struct timed_mask_t {
     std::int32_t turns = 0;
     std::int32_t mask = 0;
+
+    friend bool operator==(const timed_mask_t&, const timed_mask_t&) = default;
 };
 
 /// What the floor as a whole keeps from turn to turn.

@@ -75,6 +75,28 @@ TEST_F(ProvingFloorFeed, AReinforcementArrivesAtTheTurnsOfTheFloorsPeriod) {
     EXPECT_EQ(enemy_ids(scene()).size(), 2u);
 }
 
+// The proving ground's second skill key is a sense of the floor for two turns (bit 1, btSkill 0x10000051). Each
+// player turn start takes one turn off and ends the sense once fewer than none are left: it stands at the turn after
+// the use and the next, and is gone at the one after.
+TEST_F(ProvingFloorFeed, ATimedSenseEndsWhenItsTurnsRunOut) {
+    constexpr std::uint32_t sense = 1u << 1;
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    for (const gameid::UNIT_ID id : enemy_ids(scene())) {
+        scene().remove_unit(id);
+    }
+    ASSERT_EQ(scene().global_state().flag_words[0] & sense, 0u);
+
+    command("Delete");
+    std::vector<bool> sensed{(scene().global_state().flag_words[0] & sense) != 0};
+    for (int turn = 0; turn < 3; ++turn) {
+        command("Return");
+        sensed.push_back((scene().global_state().flag_words[0] & sense) != 0);
+    }
+    EXPECT_THAT(sensed, testing::ElementsAre(true, true, false, false));
+    EXPECT_TRUE(scene().global_state().condition_pairs.empty());
+    shot("sense_ended");
+}
+
 // The sample's floors give no period, so nothing comes however long the player stays.
 TEST_F(SampleFloorFeed, NoReinforcementComesOnAFloorWithoutAPeriod) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());

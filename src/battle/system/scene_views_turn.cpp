@@ -10,6 +10,8 @@
 #include "data/tables/difficulty.h"
 #include "data/tables/master.h"
 #include "interface/interface.h"
+#include "store/records/dungeon_record.h"
+#include "store/state/tables.h"
 #include "stratum/stratum.h"
 
 #include <algorithm>
@@ -21,6 +23,9 @@ constexpr std::int32_t blind_passive = 29;
 /// How far the player sees in a passage.
 constexpr std::int32_t passage_sight = 1;
 constexpr std::size_t player_senses_word = 4;
+/// The floor's flag byte is the second byte of the dungeon's floor-start word, whose reveals start there.
+constexpr unsigned floor_flag_shift = 8;
+static_assert(data::dungeon_data_t::reveals_map >> floor_flag_shift == 1u);
 
 /// The turn builders' view of one battle scene.
 class scene_turn_battle_t final : public turn::turn_battle_t {
@@ -69,6 +74,10 @@ public:
     turn::floor_state_t& floor() override {
         sync_floor_state(system_);
         return views().floor;
+    }
+
+    std::uint8_t floor_flags() override {
+        return static_cast<std::uint8_t>(data::dungeon_data().floor_start_word >> floor_flag_shift);
     }
 
     std::uint64_t& display_serial() override { return event_serial(); }

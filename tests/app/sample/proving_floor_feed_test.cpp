@@ -1,8 +1,12 @@
 #include "app/sample/cellars_fixture.h"
+#include "battle/system/battle_launch.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "data/tables/difficulty.h"
+#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,6 +32,9 @@ std::set<gameid::UNIT_ID> enemy_ids(const battle::system_t& system) {
 }
 
 class FloorFeed : public cellars_fixture_t {
+public:
+    void step() { step_south(); }
+
 protected:
     explicit FloorFeed(ground_t ground) : cellars_fixture_t("floor_feed", ground) {}
 
@@ -56,6 +63,19 @@ protected:
         return arrivals;
     }
 };
+
+/// Enemies more than two cells from Mira whose actors her sight has hidden.
+std::size_t far_enemies_hidden(const battle::system_t& system) {
+    const math::point_t at = system.player()->position();
+    std::size_t hidden = 0;
+    for (const gameid::UNIT_ID id : enemy_ids(system)) {
+        const auto& object = system.units().at(id);
+        const math::point_t cell = object->area().origin();
+        const bool far = std::abs(cell.x - at.x) > 2 || std::abs(cell.y - at.y) > 2;
+        hidden += far && object->hide_handle ? 1 : 0;
+    }
+    return hidden;
+}
 
 class ProvingFloorFeed : public FloorFeed {
 protected:
@@ -95,6 +115,66 @@ TEST_F(ProvingFloorFeed, ATimedSenseEndsWhenItsTurnsRunOut) {
     EXPECT_THAT(sensed, testing::ElementsAre(true, true, false, false));
     EXPECT_TRUE(scene().global_state().condition_pairs.empty());
     shot("sense_ended");
+}
+
+/// The proving ground at a difficulty of its own, whose floors show their enemies wherever they stand (bit 1 of the
+/// floor's flag byte) and forbid forgetting their maps.
+class RevealingFloorFeed : public ProvingFloorFeed {
+protected:
+    void go_straight_down_revealed() {
+        write_script("start", "local labels = script('start')\nfunction labels.top()\n SetVar('Difficulty', 7)\n "
+                              "call('cellars')\nend\n");
+        start();
+        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
+            game->frames();
+        }
+        ASSERT_TRUE(battle::current_battle()) << log.take();
+        wait_for_turn(900);
+        ASSERT_TRUE(turn_ready()) << log.take();
+    }
+};
+
+/// Mira steps from one cell of a passage to the one below it, where she sees only the cells around her.
+void step_in_a_passage(FloorFeed& fixture, drive_t& game) {
+    const battle::system_t& system = *battle::current_battle();
+    const stratum::stratum_t& floor = *system.floor();
+    const auto open = [&](math::point_t cell) {
+        bool taken = !floor.cell(cell).ground || floor.cell(cell).is_wall() || floor.floor_cell_index(cell) != -1;
+        for (const auto& [id, object] : system.units()) {
+            taken = taken || (object.get() != system.player().get() && object->area().contains(cell));
+        }
+        for (const auto& entry : system.floor_objects()) {
+            taken = taken || entry.object->area().contains(cell);
+        }
+        return !taken;
+    };
+    for (std::int32_t y = 1; y + 1 < floor.height(); ++y) {
+        for (std::int32_t x = 0; x < floor.width(); ++x) {
+            if (open({x, y}) && open({x, y + 1})) {
+                carry_mira_to(game, {x, y}, 4);
+                fixture.step();
+                return;
+            }
+        }
+    }
+    ADD_FAILURE() << "the floor has no passage two cells long";
+}
+
+// In a passage Mira sees only the cells around her: on the proving ground's own difficulty her sight hides the
+// enemies of the rooms, on the revealing one it keeps every enemy of the floor in view.
+TEST_F(ProvingFloorFeed, APassageHidesTheFloorsEnemies) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    step_in_a_passage(*this, *game);
+    EXPECT_GT(far_enemies_hidden(scene()), 0u);
+}
+
+TEST_F(RevealingFloorFeed, AFloorThatShowsItsEnemiesKeepsThemInSightFromAPassage) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down_revealed());
+    ASSERT_EQ(scene().difficulty()->id, 7);
+    step_in_a_passage(*this, *game);
+    EXPECT_EQ(far_enemies_hidden(scene()), 0u);
+    EXPECT_GT(enemy_ids(scene()).size(), 1u);
+    shot("enemies_in_sight");
 }
 
 // The sample's floors give no period, so nothing comes however long the player stays.

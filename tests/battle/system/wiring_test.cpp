@@ -20,6 +20,7 @@
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/scene_hooks.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_defeats.h"
 #include "battle/system/wiring_floor_rules.h"
@@ -45,7 +46,9 @@
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "store/items/text.h"
+#include "store/records/dungeon_record.h"
 #include "store/state/reset.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "stratum/layout.h"
 #include "stratum/stratum.h"
@@ -439,6 +442,10 @@ TEST_F(Wiring, TheRulesReadTheBattlesDifficultyAndTheFloorsKind) {
     system_t::set_current(system.get());
     EXPECT_EQ(logic::strike_hooks().floor_rule_flags(), 0b10010u);
     EXPECT_EQ(kinds::kind_services().floor_rule_flags(), 0b10010u);
+    EXPECT_EQ(kind_view(*system).floor_flags(), 0b10010) << "bit 0, the ban on forgetting the map, is clear";
+    data::edit_dungeon_data().floor_start_word =
+        data::dungeon_data_t::reveals_map | data::dungeon_data_t::reveals_enemies;
+    EXPECT_EQ(turn_view(*system).floor_flags(), 0b11) << "the floor's flag byte: the map and the enemies shown";
 
     system->floor_context.state_word = 3u << 16 | 4u;
     EXPECT_EQ(logic::strike_hooks().floor_kind(), 3) << "a boss floor";

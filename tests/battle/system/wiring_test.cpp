@@ -42,6 +42,7 @@
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/difficulty.h"
+#include "data/tables/floor.h"
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
@@ -434,6 +435,35 @@ TEST_F(Wiring, AUsesRecordsCopyTheOutOfPlayStateOfTheirUnits) {
     EXPECT_TRUE(user.confused);
     EXPECT_TRUE(user.passive_ids.empty());
     EXPECT_TRUE(user.passive_entries.empty());
+}
+
+// The turn view's switches of the floor record: passive 79 on every cell, and the scaled TP clock.
+TEST_F(Wiring, TheTurnViewReadsTheFloorsSwitches) {
+    turn::turn_battle_t& view = turn_view(*system);
+    EXPECT_FALSE(view.passive79_everywhere());
+    EXPECT_FALSE(view.tp_scale_switch());
+    info::floorinf_t floor{.id = 1001};
+    floor.flags = {info::floor_flag_t::passive_79_everywhere, info::floor_flag_t::scaled_tp_clock};
+    system->floor_context.record = &floor;
+    EXPECT_TRUE(view.passive79_everywhere());
+    EXPECT_TRUE(view.tp_scale_switch());
+    EXPECT_FALSE(view.drain_switch()) << "the difficulty gives the dungeon no floor limit";
+    system->floor_context.record = nullptr;
+}
+
+// The partner that a change of shape takes out and adds is the bogey that follows the player: taken, it leaves the
+// floor with its slot; added, it comes beside the player, held to the stage by its arrival's token.
+TEST_F(Wiring, ThePartnerBogeyIsTheBogeyThatFollowsThePlayer) {
+    turn::turn_battle_t& view = turn_view(*system);
+    EXPECT_EQ(view.take_partner_bogey(), nullptr);
+    const turn::turn_battle_t::added_bogey_t added = view.add_partner_bogey(imp);
+    ASSERT_TRUE(added.bogey);
+    EXPECT_EQ(system->bogey(), added.bogey);
+    EXPECT_TRUE(system->units().contains(added.bogey->id()));
+    EXPECT_TRUE(added.link);
+    EXPECT_EQ(view.take_partner_bogey(), added.bogey);
+    EXPECT_EQ(system->bogey(), nullptr);
+    EXPECT_FALSE(system->units().contains(added.bogey->id()));
 }
 
 TEST_F(Wiring, TheRulesReadTheBattlesDifficultyAndTheFloorsKind) {

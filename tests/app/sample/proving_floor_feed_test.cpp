@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -93,6 +94,22 @@ TEST_F(ProvingFloorFeed, AReinforcementArrivesAtTheTurnsOfTheFloorsPeriod) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     EXPECT_THAT(arrivals_over(7), testing::ElementsAre(3, 6));
     EXPECT_EQ(enemy_ids(scene()).size(), 2u);
+}
+
+// A battle restored from the save of a player's turn reads its floor's period again: over the next three turns one
+// enemy comes, at the one whose number the period divides.
+TEST_F(ProvingFloorFeed, ARestoredFloorKeepsItsReinforcements) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    for (const gameid::UNIT_ID id : enemy_ids(scene())) {
+        scene().remove_unit(id);
+    }
+    command("Return");
+    ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
+    ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
+    ASSERT_TRUE(turn_ready());
+    const std::vector<std::int32_t> arrivals = arrivals_over(3);
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(arrivals[0] % 3, 0) << arrivals[0];
 }
 
 // The proving ground's second skill key is a sense of the floor for two turns (bit 1, btSkill 0x10000051). Each

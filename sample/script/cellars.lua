@@ -84,6 +84,8 @@ local function lay_out_floor()
         _BTL_ReserveWinEvent()
     end
     BTL_Initialized()
+    -- What the difficulty shows of every floor from its start: its map, its enemies, its stops or its items.
+    BTL_OnInitializedFloor()
     return true
 end
 

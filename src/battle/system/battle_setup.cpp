@@ -602,11 +602,6 @@ std::int32_t add_any_unit(system_t& system, std::int32_t unit_id, std::int32_t x
 }
 
 void connect_battle_setup() {
-    npc_driver_hooks().spawn_enemies = [](system_t& system) {
-        const info::floorinf_t* floor = system.current_floorinf();
-        const std::int32_t count = floor != nullptr ? draw_count(system, floor->spawn_count) : 0;
-        return add_reinforcements(system, count, false);
-    };
     connect_battle_notifications();
 }
 

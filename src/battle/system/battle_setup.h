@@ -61,7 +61,7 @@ bool add_traps(system_t& system, std::int32_t count);
 std::int32_t add_any_unit(system_t& system, std::int32_t unit_id, std::int32_t x, std::int32_t z, std::int32_t dir,
                           std::int32_t a, std::int32_t b);
 
-/// Connects the reinforcements of the npcs' turns, the player switch, the MP gauge and the stage rank to the battle.
+/// Connects the player switch, the MP gauge and the stage rank to the battle.
 void connect_battle_setup();
 
 } // namespace velmora::battle

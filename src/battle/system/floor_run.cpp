@@ -132,7 +132,7 @@ void main_t::refresh_ready_flags(const inputter::state_t& state) {
             direction_keys = 0;
             pending_direction.reset();
             hover.cell_x = hover_t::recompute;
-            keycfg_->refresh_states(state.active);
+            keycfg_->refresh_states(state.active, input_taken());
             if (!DIApplication::get() || !DIApplication::get()->mouse_buttons().down(DIApplication::left_button)) {
                 pointer_gesture = 0;
             }

@@ -52,7 +52,11 @@ std::int32_t next_display_mode(std::int32_t mode, std::int32_t delta) {
 
 allowances_t main_t::allowances() const {
     const bool keys = true;
-    return {keys, keys && input_info::trigger_state() == 0};
+    return {keys, keys && !input_taken()};
+}
+
+bool main_t::input_taken() {
+    return input_info::trigger_state() != 0;
 }
 
 bool main_t::pointer_free() const {
@@ -351,7 +355,7 @@ void main_t::update_direction_and_overlays(inputter::state_t& state, bool handle
         const auto unit = player();
         const std::int32_t facing = unit ? unit->dir : -1;
         if (direction != facing && (keys_before & 0xFF) == 0 && modifier_held) {
-            keycfg_->refresh_states(state.active);
+            keycfg_->refresh_states(state.active, input_taken());
         }
         turn_player(direction, false);
     }

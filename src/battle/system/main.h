@@ -203,6 +203,8 @@ public:
     [[nodiscard]] const pick_record_t& pick() const { return pick_; }
     /// The allowances of the frame, as the step reads them.
     [[nodiscard]] allowances_t allowances() const;
+    /// A held pad trigger takes the input: the shortcut bindings then refresh as not free.
+    [[nodiscard]] static bool input_taken();
 
     bool ready = false;
     bool player_turn = false;

@@ -6,6 +6,7 @@
 #include "battle/ai/npc_act.h"
 #include "battle/logic/controller.h"
 #include "battle/resolve/reaction.h"
+#include "battle/system/battle_setup.h"
 #include "battle/system/event_serial.h"
 #include "battle/system/main.h"
 #include "battle/system/play_turn_counters.h"
@@ -15,6 +16,7 @@
 #include "battle/turn/step_callbacks.h"
 #include "battle/unit/kinds.h"
 #include "data/random/draws.h"
+#include "data/tables/floor.h"
 #include "foundation/util/grid.h"
 #include "store/records/dungeon_record.h"
 #include "store/state/tables.h"
@@ -141,9 +143,16 @@ std::int32_t scene_phase_host_t::draw_spawn_count(std::int32_t low, std::int32_t
     return random_int_between(engine, low, high);
 }
 
-std::vector<std::shared_ptr<unit::unit_t>> scene_phase_host_t::spawn_enemies() {
-    const auto& spawn = npc_driver_hooks().spawn_enemies;
-    return spawn ? spawn(*system_) : std::vector<std::shared_ptr<unit::unit_t>>{};
+std::optional<turn::spawn_record_t> scene_phase_host_t::spawn_record() {
+    const info::floorinf_t* floor = system_->current_floorinf();
+    if (floor == nullptr) {
+        return std::nullopt;
+    }
+    return turn::spawn_record_t{floor->spawn_period, floor->spawn_count.low, floor->spawn_count.high};
+}
+
+std::vector<std::shared_ptr<unit::unit_t>> scene_phase_host_t::spawn_enemies(std::int32_t count) {
+    return add_reinforcements(*system_, count, true);
 }
 
 data::reserve_map_t* scene_phase_host_t::reservations() {

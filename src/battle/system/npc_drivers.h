@@ -39,8 +39,12 @@ public:
     /// Nothing halts the floor yet.
     [[nodiscard]] bool halted() override { return false; }
     [[nodiscard]] bool result_decided() override;
+    /// The current floor's record, as entered or as restored with a saved battle.
+    [[nodiscard]] std::optional<turn::spawn_record_t> spawn_record() override;
     [[nodiscard]] std::int32_t draw_spawn_count(std::int32_t low, std::int32_t high) override;
-    [[nodiscard]] std::vector<std::shared_ptr<unit::unit_t>> spawn_enemies() override;
+    /// The set-up's reinforcements, without their own limit of the floor's number: the phase has just counted the
+    /// enemies that stand.
+    [[nodiscard]] std::vector<std::shared_ptr<unit::unit_t>> spawn_enemies(std::int32_t count) override;
     [[nodiscard]] data::reserve_map_t* reservations() override;
 
 private:
@@ -65,8 +69,6 @@ inline constexpr std::int32_t pass = 5;
 struct npc_driver_hooks_t {
     /// The player's orders for a step toward a direction (0 to 8).
     std::function<void(act::order_list_t&, unit::player_unit_t&, std::int32_t direction)> move_orders;
-    /// New enemies of a reinforcement, placed on the floor.
-    std::function<std::vector<std::shared_ptr<unit::unit_t>>(system_t&)> spawn_enemies;
 };
 [[nodiscard]] npc_driver_hooks_t& npc_driver_hooks();
 

@@ -154,7 +154,7 @@ void system_t::save(kdl_writer_t& root) const {
         {
             kdl_writer_t ids = pairs.begin_array();
             for (const auto& pair : global_state_.condition_pairs) {
-                ids.put_int(pair.id);
+                ids.put_int(pair.turns);
             }
         }
         kdl_writer_t flags = pairs.begin_array();

@@ -32,9 +32,21 @@ void pull_floor_state(const global_state_t& state, turn::floor_state_t& floor) {
     for (std::size_t i = 0; i < floor.masks.size(); ++i) {
         floor.masks[i] = static_cast<std::int32_t>(state.flag_words[i]);
     }
+    floor.timed_masks.clear();
+    for (const global_state_t::condition_pair_t& timed : state.condition_pairs) {
+        floor.timed_masks.push_back({timed.turns, static_cast<std::int32_t>(timed.flags)});
+    }
     floor.time_stop = state.stop_watch;
     floor.loss = state.loss;
     floor.darkness = state.dkfh;
+}
+
+/// The timed senses that the player's turn start ran down go back to the scene, where the sensing kinds add them.
+void push_timed_masks(const turn::floor_state_t& floor, global_state_t& state) {
+    state.condition_pairs.clear();
+    for (const turn::timed_mask_t& timed : floor.timed_masks) {
+        state.condition_pairs.push_back({timed.turns, static_cast<std::uint32_t>(timed.mask)});
+    }
 }
 
 template <class Value>
@@ -224,6 +236,9 @@ void sync_floor_state(system_t& system) {
         if (views.floor.masks[i] != views.pulled.masks[i]) {
             state.flag_words[i] = static_cast<std::uint32_t>(views.floor.masks[i]);
         }
+    }
+    if (views.floor.timed_masks != views.pulled.timed_masks) {
+        push_timed_masks(views.floor, state);
     }
     push_changed(views.floor.time_stop, views.pulled.time_stop, state.stop_watch);
     push_changed(views.floor.loss, views.pulled.loss, state.loss);

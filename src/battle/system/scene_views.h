@@ -73,8 +73,7 @@ struct scene_view_hooks_t {
     /// A trap waits for its ignition; a trap hides again.
     hook_t<bool(system_t&, const unit::ltrap_t&)> is_dormant;
     hook_t<bool(system_t&, unit::ltrap_t&)> hide_trap;
-    /// The floor's own flags (bit 0 forbids forgetting its map) and its rules for the player's side.
-    hook_t<std::uint32_t(system_t&)> floor_flags;
+    /// The floor's rules for the player's side.
     hook_t<std::uint32_t(system_t&)> floor_rule_flags;
 };
 

@@ -10,6 +10,7 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "data/tables/difficulty.h"
 #include "store/records/dungeon_record.h"
 #include "store/records/item_record.h"
 #include "store/state/tables.h"
@@ -218,7 +219,12 @@ public:
         return engine_word_;
     }
 
-    std::uint8_t floor_flags() override { return static_cast<std::uint8_t>(scene_view_hooks().floor_flags(system_)); }
+    // The floor's rule byte is the first flag byte of the battle's difficulty record: the one whose bit 1 spends no
+    // MP holds the ban on forgetting in its bit 0.
+    std::uint8_t floor_flags() override {
+        const info::difficultyinf_t* rules = system_.difficulty();
+        return rules != nullptr ? rules->flags.bytes[0] : std::uint8_t{0};
+    }
     std::uint32_t floor_rule_flags() override { return scene_view_hooks().floor_rule_flags(system_); }
 
     void mark_sacrifice() override {

@@ -3,13 +3,17 @@
 #include "battle/system/npc_drivers.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
+#include "battle/system/unit_actors.h"
 #include "battle/turn/registry_visits.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "data/tables/difficulty.h"
+#include "data/tables/floor.h"
 #include "data/tables/master.h"
 #include "interface/interface.h"
+#include "store/records/dungeon_record.h"
+#include "store/state/tables.h"
 #include "stratum/stratum.h"
 
 #include <algorithm>
@@ -21,6 +25,11 @@ constexpr std::int32_t blind_passive = 29;
 /// How far the player sees in a passage.
 constexpr std::int32_t passage_sight = 1;
 constexpr std::size_t player_senses_word = 4;
+/// The floor's flag byte is the second byte of the dungeon's floor-start word, whose reveals start there.
+constexpr unsigned floor_flag_shift = 8;
+/// The floor state byte of a floor on which the last floor does not drain.
+constexpr std::int32_t undrained_floor_kind = 2;
+static_assert(data::dungeon_data_t::reveals_map >> floor_flag_shift == 1u);
 
 /// The turn builders' view of one battle scene.
 class scene_turn_battle_t final : public turn::turn_battle_t {
@@ -71,6 +80,10 @@ public:
         return views().floor;
     }
 
+    std::uint8_t floor_flags() override {
+        return static_cast<std::uint8_t>(data::dungeon_data().floor_start_word >> floor_flag_shift);
+    }
+
     std::uint64_t& display_serial() override { return event_serial(); }
 
     std::uint32_t advance_effect_serial() override {
@@ -83,11 +96,18 @@ public:
     std::int32_t difficulty_min_tp() override { return difficulty() ? difficulty()->min_tp_increment : 0; }
     float difficulty_tp_factor() override { return difficulty() ? difficulty()->tp_factor : 0; }
     std::uint32_t difficulty_flags() override { return difficulty() ? difficulty()->flags.bytes[0] : 0; }
-    // The difficulty's factor is the only scale of the TP clock: no floor record carries a switch of its own.
-    bool tp_scale_switch() override { return false; }
-    // No dungeon here has a floor limit, so no floor is a last one that drains the player.
-    bool drain_switch() override { return false; }
-    // DP comes from defeats and effects, never from a turn going by.
+    bool tp_scale_switch() override { return floor_has(info::floor_flag_t::scaled_tp_clock); }
+
+    // The last floor drains the player, unless its state byte is 2.
+    bool drain_switch() override {
+        const info::difficultyinf_t* rules = difficulty();
+        const std::uint32_t word = system_.floor_context.state_word;
+        const bool last = rules != nullptr && rules->floor_limit != 0 &&
+                          std::int64_t{info::floor_word::number(word)} + 1 >= rules->floor_limit;
+        return last && system_.floor_context.kind() != undrained_floor_kind;
+    }
+
+    // No rule names the amount: DP comes from defeats and effects, never from a turn going by.
     std::int32_t turn_dp_gain() override { return 0; }
 
     std::int32_t current_deviltry_max() override {
@@ -110,10 +130,21 @@ public:
         state.enemies_fresh = enemies;
     }
 
-    // A change of shape brings no partner onto the floor here: the unit changes alone, so there is never one to
-    // take out or to add.
-    std::shared_ptr<unit::bogey_unit_t> take_partner_bogey() override { return nullptr; }
-    added_bogey_t add_partner_bogey(gameid::UNIT_ID /*race*/) override { return {}; }
+    // The player's partner is the bogey that follows it; taken out of its slot, it leaves the floor too, so that no
+    // unit stays on it whose actor the change erases.
+    std::shared_ptr<unit::bogey_unit_t> take_partner_bogey() override {
+        std::shared_ptr<unit::bogey_unit_t> bogey = system_.bogey();
+        system_.set_bogey(nullptr);
+        if (bogey) {
+            system_.remove_unit(bogey->id());
+        }
+        return bogey;
+    }
+
+    added_bogey_t add_partner_bogey(gameid::UNIT_ID race) override {
+        brought_bogey_t brought = bring_bogey(system_, race, {}, nullptr, mid_floor_mode);
+        return {std::move(brought.pursuer), std::move(brought.token)};
+    }
 
     turn::exclamation_sets_t& exclamations() override { return views().exclamations; }
 
@@ -237,12 +268,15 @@ public:
 
     std::int32_t grid_width() override { return system_.floor() ? system_.floor()->width() : 0; }
     std::int32_t grid_height() override { return system_.floor() ? system_.floor()->height() : 0; }
-    // Passive 79 holds where a floor object that carries it lies; no floor spreads it over all its cells.
-    bool passive79_everywhere() override { return false; }
+    bool passive79_everywhere() override { return floor_has(info::floor_flag_t::passive_79_everywhere); }
 
 private:
     [[nodiscard]] scene_views_t& views() { return scene_views(system_); }
     [[nodiscard]] const info::difficultyinf_t* difficulty() const { return system_.difficulty(); }
+    [[nodiscard]] bool floor_has(info::floor_flag_t flag) const {
+        const info::floorinf_t* floor = system_.current_floorinf();
+        return floor != nullptr && floor->has(flag);
+    }
 
     system_t& system_;
 };

@@ -87,8 +87,9 @@ struct stratum_ref_t {
 
 /// The battle's flags of the floor state, the alert and the like, saved under several keys.
 struct global_state_t {
+    /// A timed sense: the player turn starts it lasts, and its bits.
     struct condition_pair_t {
-        gameid::CONDITION_ID id = 0;
+        std::int32_t turns = 0;
         std::uint32_t flags = 0;
     };
     struct alert_t {

@@ -308,7 +308,7 @@ void npc_move_step(unit::unit_t& unit, std::int32_t new_cell, std::int32_t old_c
             if (p != -1 && (new_cell == old_cell || ((new_room == p) != (old_room == p)))) {
                 const bool mark = can_be_seen(unit) && (battle->room_of(unit.position()) == p ||
                                                         object_in_range(*player, unit, info.range) ||
-                                                        always_in_sight(unit, 0, battle->floor()));
+                                                        always_in_sight(unit, 0, battle->floor_flags()));
                 update_sight(scope, unit, true, mark);
                 on_flush(std::move(scope));
             }

@@ -424,10 +424,11 @@ std::int32_t spawn_period(npc_phase_host_t& host, const spawn_record_t& spawn) {
 void reinforcements(npc_phase_ctx_t& ctx) {
     npc_phase_host_t& host = *ctx.host;
     npc_phase_state_t& state = host.state();
-    if (!state.reinforcements || !state.spawn || state.spawn->period <= 0) {
+    const std::optional<spawn_record_t> record = state.reinforcements ? host.spawn_record() : std::nullopt;
+    if (!record || record->period <= 0) {
         return;
     }
-    const spawn_record_t spawn = *state.spawn;
+    const spawn_record_t spawn = *record;
     std::int32_t period = spawn_period(host, spawn);
     std::uint32_t turn = static_cast<std::uint32_t>(state.turn_count);
     const std::shared_ptr<unit::player_unit_t> player = host.player();
@@ -449,7 +450,7 @@ void reinforcements(npc_phase_ctx_t& ctx) {
     std::int64_t wanted = count;
     wanted += floor.alert ? floor.alert->source : 0;
     wanted += floor.anacoustic ? floor.anacoustic->source : 0;
-    wanted = std::max<std::int64_t>(wanted, 0);
+    wanted = std::clamp<std::int64_t>(wanted, 0, std::numeric_limits<std::int32_t>::max());
     std::int64_t present = 0;
     ctx.roster.visit(host.units(), [&](const std::shared_ptr<unit::object_t>&, const roster_entry_t& entry) {
         const unit::unit_t* unit = entry.unit;
@@ -462,7 +463,7 @@ void reinforcements(npc_phase_ctx_t& ctx) {
     }
     const std::shared_ptr<unit::unit_t> current = ctx.current.lock();
     bool spawned = false;
-    for (const std::shared_ptr<unit::unit_t>& unit : host.spawn_enemies()) {
+    for (const std::shared_ptr<unit::unit_t>& unit : host.spawn_enemies(static_cast<std::int32_t>(wanted))) {
         auto shown = std::make_shared<act::add_unit_actor_t>(unit, unit->id(), unit->position(), unit->dir);
         shown->mode = 1;
         shown->target = current ? current->id() : 0;

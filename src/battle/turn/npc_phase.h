@@ -89,8 +89,6 @@ struct npc_phase_state_t {
     /// The unit that the battle keeps on the player's cell.
     std::shared_ptr<unit::unit_t> attached;
     bool reinforcements = true;
-    /// The floor's record; none on a floor without one.
-    std::optional<spawn_record_t> spawn;
 };
 
 /// What the phase asks of the battle scene. The floor run provides it over the battle system.
@@ -122,10 +120,12 @@ public:
     [[nodiscard]] virtual bool halted() = 0;
     /// The store's result table holds a result.
     [[nodiscard]] virtual bool result_decided() = 0;
+    /// The reinforcement columns of the floor's record; none while the floor has no record.
+    [[nodiscard]] virtual std::optional<spawn_record_t> spawn_record() = 0;
     /// A uniform count from `low` to `high` on the dungeon's battle word, its draw counter reset first.
     [[nodiscard]] virtual std::int32_t draw_spawn_count(std::int32_t low, std::int32_t high) = 0;
-    /// New enemies anywhere on the floor; the battle adds them to its units.
-    [[nodiscard]] virtual std::vector<std::shared_ptr<unit::unit_t>> spawn_enemies() = 0;
+    /// Up to `count` new enemies anywhere on the floor, away from the player; the battle adds them to its units.
+    [[nodiscard]] virtual std::vector<std::shared_ptr<unit::unit_t>> spawn_enemies(std::int32_t count) = 0;
     /// The dungeon's reservations; none outside a dungeon.
     [[nodiscard]] virtual data::reserve_map_t* reservations() = 0;
 };

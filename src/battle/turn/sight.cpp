@@ -58,7 +58,7 @@ void each_sighted(turn_battle_t& battle, Visit&& visit) {
 
 /// Enemies are seen across the whole floor while its flag bit 1 is set.
 std::int32_t floor_mode(turn_battle_t& battle) {
-    return (battle.floor().floor_flags & 0x02u) != 0 ? 2 : 1;
+    return (battle.floor_flags() & 0x02u) != 0 ? 2 : 1;
 }
 
 /// Presence step 3 of a companion: the unit it hides from.
@@ -147,7 +147,7 @@ bool can_be_seen(const unit::object_t& object) {
     return ((second_side(*enemy) & 1u) != 0 || enemy->position().x >= 0) && !hidden_by_controller(*enemy);
 }
 
-bool always_in_sight(const unit::object_t& object, std::int32_t mode, const floor_state_t& floor) {
+bool always_in_sight(const unit::object_t& object, std::int32_t mode, std::uint8_t floor_flags) {
     const auto* enemy = dynamic_cast<const unit::enemy_unit_t*>(&object);
     if (mode == 1 || enemy == nullptr || enemy->has_passive(never_in_sight_passive)) {
         return false;
@@ -156,7 +156,7 @@ bool always_in_sight(const unit::object_t& object, std::int32_t mode, const floo
         return true;
     }
     const info::unitinf_t* base = enemy->origin_record();
-    return base != nullptr && base->kind == info::unit_kind_t::unit && (floor.floor_flags & 0x02u) != 0;
+    return base != nullptr && base->kind == info::unit_kind_t::unit && (floor_flags & 0x02u) != 0;
 }
 
 void update_sight(logic::scoped_t& scope, unit::object_t& object, bool visible, bool mark) {
@@ -203,7 +203,8 @@ void update_floor_sight(logic::scoped_t& scope, turn_battle_t& battle, unit::uni
         bool mark = false;
         if (visible && can_be_seen(object)) {
             mark = (known && known->contains(object.id())) || battle.room_of(object.area().origin()) == room ||
-                   object_in_range(viewer, object, range) || (is_unit && always_in_sight(object, mode, battle.floor()));
+                   object_in_range(viewer, object, range) ||
+                   (is_unit && always_in_sight(object, mode, battle.floor_flags()));
         }
         update_sight(scope, object, visible, mark);
     });
@@ -215,7 +216,7 @@ void update_floor_sight_in_range(logic::scoped_t& scope, turn_battle_t& battle, 
     const std::int32_t mode = floor_mode(battle);
     each_sighted(battle, [&](unit::object_t& object, bool is_unit) {
         const bool in =
-            object_in_range(viewer, object, range) || (is_unit && always_in_sight(object, mode, battle.floor()));
+            object_in_range(viewer, object, range) || (is_unit && always_in_sight(object, mode, battle.floor_flags()));
         update_sight(scope, object, in, in && can_be_seen(object));
     });
 }
@@ -223,7 +224,7 @@ void update_floor_sight_in_range(logic::scoped_t& scope, turn_battle_t& battle, 
 void update_object_sight(logic::scoped_t& scope, turn_battle_t& battle, unit::unit_t& viewer, std::int32_t range,
                          unit::object_t& object, std::int32_t mode) {
     const bool in = object_in_range(viewer, object, range) ||
-                    (as_unit(object) != nullptr && always_in_sight(object, mode, battle.floor()));
+                    (as_unit(object) != nullptr && always_in_sight(object, mode, battle.floor_flags()));
     update_sight(scope, object, in, in && can_be_seen(object));
 }
 

@@ -30,7 +30,7 @@ namespace velmora::battle::turn {
 [[nodiscard]] bool can_be_seen(const unit::object_t& object);
 /// Mode 1 never; 2 an enemy without passive 85; any other mode also needs a unit record of kind 1 and a floor that
 /// shows its enemies everywhere.
-[[nodiscard]] bool always_in_sight(const unit::object_t& object, std::int32_t mode, const floor_state_t& floor);
+[[nodiscard]] bool always_in_sight(const unit::object_t& object, std::int32_t mode, std::uint8_t floor_flags);
 
 /// One object comes into or goes out of sight, and whether it is marked on the floor map.
 void update_sight(logic::scoped_t& scope, unit::object_t& object, bool visible, bool mark);

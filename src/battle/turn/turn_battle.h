@@ -58,6 +58,8 @@ inline constexpr std::uint32_t no_hunger = 0x20;
 struct timed_mask_t {
     std::int32_t turns = 0;
     std::int32_t mask = 0;
+
+    friend bool operator==(const timed_mask_t&, const timed_mask_t&) = default;
 };
 
 /// What the floor as a whole keeps from turn to turn.
@@ -74,8 +76,6 @@ struct floor_state_t {
     std::int32_t sacrifice = 0;
     std::int32_t player_turns = 0;
     std::int32_t stopped_turns = 0;
-    /// Every player turn start turns the floor's own flag bit 1 into "enemies seen across the floor".
-    std::uint8_t floor_flags = 0;
 };
 
 /// The exclamation marks over the enemies: those that are quiet, those that have just noticed the player, and the
@@ -106,6 +106,8 @@ public:
     virtual void floor_objects_changed() = 0;
 
     [[nodiscard]] virtual floor_state_t& floor() = 0;
+    /// The floor's flag byte of the dungeon state: bit 0 shows its whole map, bit 1 its enemies wherever they stand.
+    [[nodiscard]] virtual std::uint8_t floor_flags() = 0;
     /// A floor object lies in the area.
     [[nodiscard]] bool object_in_area(const math::rect_t& area);
     /// The battle's one counter of displays, events and steps.

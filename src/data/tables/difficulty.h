@@ -58,6 +58,8 @@ struct difficultyinf_t {
     std::int32_t id = 0;
     std::int32_t min_tp_increment = 0;
     float tp_factor = 0; ///< The TP clock runs at 1 + this times its speed.
+    /// The number of floors of the dungeon; the floor before it is the last one, which drains the player. 0 for none.
+    std::int32_t floor_limit = 0;
     float first_spare_factor = 1;
     float experience_factor = 1;
     float reward_factor = 1;
@@ -85,6 +87,7 @@ struct difficultyinf_t {
         field(0x00, self.id);
         field(0x04, self.min_tp_increment);
         field(0x08, self.tp_factor);
+        field(0x0c, self.floor_limit);
         field(0x10, self.first_spare_factor);
         field(0x14, self.experience_factor);
         field(0x18, self.reward_factor);

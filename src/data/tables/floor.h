@@ -47,6 +47,8 @@ enum class floor_flag_t {
     first_weight_cap = fld_bit(0x9c, 0),
     second_weight_cap = fld_bit(0x9c, 1),
     no_events = fld_bit(0x9c, 2),
+    passive_79_everywhere = fld_bit(0x9d, 1), ///< Passive 79 holds on every cell, not only where its object lies.
+    scaled_tp_clock = fld_bit(0x9d, 2),       ///< btConfig 110 speeds the TP clock up.
 };
 
 using count_range_t = fld_range_t<std::int8_t>;

@@ -62,7 +62,7 @@ TEST_F(SenseKinds, SensingTurnsSensesOnForSomeTurnsOrForGood) {
     // For three turns: a timed entry, and the combined word holds it.
     ASSERT_TRUE(before(player(), line(16, {1 << 1, 3, unchanged}), &lines));
     ASSERT_EQ(floor.condition_pairs.size(), 1u);
-    EXPECT_EQ(floor.condition_pairs[0].id, 3);
+    EXPECT_EQ(floor.condition_pairs[0].turns, 3);
     EXPECT_EQ(floor.flag_words[0], 1u << 1);
     EXPECT_EQ(floor.flag_words[permanent_senses], 0u);
     EXPECT_EQ(lines, (std::vector<std::u16string>{u"sensed foes"}));
@@ -116,7 +116,7 @@ TEST_F(SenseKinds, JammingClearsSensesAndDropsTimedEntriesLeftEmpty) {
     ASSERT_TRUE(before(enemy(), line(67, {0b0010})));
     EXPECT_EQ(floor.flag_words[permanent_senses], 0b0100u);
     ASSERT_EQ(floor.condition_pairs.size(), 1u);
-    EXPECT_EQ(floor.condition_pairs[0].id, 2);
+    EXPECT_EQ(floor.condition_pairs[0].turns, 2);
     EXPECT_EQ(floor.condition_pairs[0].flags, 0b1000u);
     EXPECT_EQ(floor.flag_words[0], 0b1100u);
     EXPECT_TRUE(last.lines().empty());

@@ -31,6 +31,7 @@ public:
     }
     void floor_objects_changed() override { ++object_serial; }
     [[nodiscard]] velmora::battle::turn::floor_state_t& floor() override { return floor_state; }
+    [[nodiscard]] std::uint8_t floor_flags() override { return floor_flag_byte; }
     [[nodiscard]] std::uint64_t& display_serial() override { return serial; }
     std::uint32_t advance_effect_serial() override;
     [[nodiscard]] std::int32_t& tp_counter() override { return tp; }
@@ -85,6 +86,7 @@ public:
     std::vector<std::shared_ptr<velmora::battle::unit::lower_t>> objects;
     int object_serial = 0;
     velmora::battle::turn::floor_state_t floor_state;
+    std::uint8_t floor_flag_byte = 0;
     std::uint64_t serial = 1;
     std::uint32_t effect_serial = 0;
     std::int32_t tp = 0;

@@ -20,6 +20,7 @@
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/scene_hooks.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/system/wiring_defeats.h"
 #include "battle/system/wiring_floor_rules.h"
@@ -41,11 +42,14 @@
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/tables/difficulty.h"
+#include "data/tables/floor.h"
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "store/items/text.h"
+#include "store/records/dungeon_record.h"
 #include "store/state/reset.h"
+#include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "stratum/layout.h"
 #include "stratum/stratum.h"
@@ -433,12 +437,45 @@ TEST_F(Wiring, AUsesRecordsCopyTheOutOfPlayStateOfTheirUnits) {
     EXPECT_TRUE(user.passive_entries.empty());
 }
 
+// The turn view's switches of the floor record: passive 79 on every cell, and the scaled TP clock.
+TEST_F(Wiring, TheTurnViewReadsTheFloorsSwitches) {
+    turn::turn_battle_t& view = turn_view(*system);
+    EXPECT_FALSE(view.passive79_everywhere());
+    EXPECT_FALSE(view.tp_scale_switch());
+    info::floorinf_t floor{.id = 1001};
+    floor.flags = {info::floor_flag_t::passive_79_everywhere, info::floor_flag_t::scaled_tp_clock};
+    system->floor_context.record = &floor;
+    EXPECT_TRUE(view.passive79_everywhere());
+    EXPECT_TRUE(view.tp_scale_switch());
+    EXPECT_FALSE(view.drain_switch()) << "the difficulty gives the dungeon no floor limit";
+    system->floor_context.record = nullptr;
+}
+
+// The partner that a change of shape takes out and adds is the bogey that follows the player: taken, it leaves the
+// floor with its slot; added, it comes beside the player, held to the stage by its arrival's token.
+TEST_F(Wiring, ThePartnerBogeyIsTheBogeyThatFollowsThePlayer) {
+    turn::turn_battle_t& view = turn_view(*system);
+    EXPECT_EQ(view.take_partner_bogey(), nullptr);
+    const turn::turn_battle_t::added_bogey_t added = view.add_partner_bogey(imp);
+    ASSERT_TRUE(added.bogey);
+    EXPECT_EQ(system->bogey(), added.bogey);
+    EXPECT_TRUE(system->units().contains(added.bogey->id()));
+    EXPECT_TRUE(added.link);
+    EXPECT_EQ(view.take_partner_bogey(), added.bogey);
+    EXPECT_EQ(system->bogey(), nullptr);
+    EXPECT_FALSE(system->units().contains(added.bogey->id()));
+}
+
 TEST_F(Wiring, TheRulesReadTheBattlesDifficultyAndTheFloorsKind) {
     const std::shared_ptr<main_t> run = make_main(*system);
     EXPECT_EQ(logic::use_hooks().floor_flags(*run), 0b10010) << "bit 1 no MP, bit 4 one damage at most";
     system_t::set_current(system.get());
     EXPECT_EQ(logic::strike_hooks().floor_rule_flags(), 0b10010u);
     EXPECT_EQ(kinds::kind_services().floor_rule_flags(), 0b10010u);
+    EXPECT_EQ(kind_view(*system).floor_flags(), 0b10010) << "bit 0, the ban on forgetting the map, is clear";
+    data::edit_dungeon_data().floor_start_word =
+        data::dungeon_data_t::reveals_map | data::dungeon_data_t::reveals_enemies;
+    EXPECT_EQ(turn_view(*system).floor_flags(), 0b11) << "the floor's flag byte: the map and the enemies shown";
 
     system->floor_context.state_word = 3u << 16 | 4u;
     EXPECT_EQ(logic::strike_hooks().floor_kind(), 3) << "a boss floor";

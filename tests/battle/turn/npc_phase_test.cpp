@@ -497,7 +497,7 @@ TEST_F(NpcPhase, TheBandSeesWhatAnActChangedOfTheOthers) {
 // a factor beyond the int range never divides a turn number.
 TEST_F(NpcPhase, ReinforcementsSaturateThePeriodAndSpawnWithTheEntryEffect) {
     host.hero = place(cast.player({0, 0}), "P");
-    host.phase_state.spawn = spawn_record_t{3, 1, 1};
+    host.spawn = spawn_record_t{3, 1, 1};
     host.spawner = [this] { return place(cast.enemy({7, 4}), "new"); };
     const struct {
         float level;

@@ -44,9 +44,11 @@ public:
     }
     bool halted() override { return halt; }
     bool result_decided() override { return decided; }
+    std::optional<turn::spawn_record_t> spawn_record() override { return spawn; }
     std::int32_t draw_spawn_count(std::int32_t low, std::int32_t /*high*/) override { return low; }
-    std::vector<std::shared_ptr<unit::unit_t>> spawn_enemies() override {
+    std::vector<std::shared_ptr<unit::unit_t>> spawn_enemies(std::int32_t count) override {
         ++spawn_calls;
+        spawn_counts.push_back(count);
         std::vector<std::shared_ptr<unit::unit_t>> made;
         if (spawner) {
             made.push_back(spawner());
@@ -75,7 +77,9 @@ public:
     std::map<gameid::UNIT_ID, unit::order_key_t> keys;
     bool halt = false;
     bool decided = false;
+    std::optional<turn::spawn_record_t> spawn;
     int spawn_calls = 0;
+    std::vector<std::int32_t> spawn_counts;
     std::function<std::shared_ptr<unit::unit_t>()> spawner;
     data::reserve_map_t reserved;
 };

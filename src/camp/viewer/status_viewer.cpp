@@ -52,7 +52,6 @@ float rounded(double value) {
     return static_cast<float>(std::nearbyint(value));
 }
 
-/// The icon tag of an image's icon number; empty for an image the table does not have.
 /// The member whose block goes first: the one that script value 0 names, else the first member the game has a
 /// record of. Script value 0 may name nobody (a camp that no battle has set it for), and without a leader both
 /// blocks would be drawn over each other in the second place.
@@ -65,6 +64,7 @@ std::int32_t leading_member(std::int32_t leader) {
     return first != keys.end() ? *first : 0;
 }
 
+/// The icon tag of an image's icon number; empty for an image the table does not have.
 std::u16string glyph(std::int32_t icon_id) {
     const imageinf_t* const image = icon_id != 0 ? find_imageinf(icon_id) : nullptr;
     return image ? os::format(u"{%02x}", image->icon) : std::u16string();

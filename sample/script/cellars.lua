@@ -46,6 +46,8 @@ local function meet_tib()
     if BTL_IsValetExist(tib) then
         return
     end
+    -- Between two floors the battle has left the screen: the cellars are shown behind what is told.
+    show("cellars")
     tell("At the foot of the steps sat a ginger cat in a red collar. It looked at the wisp, then at Mira, and followed.",
          "階段の下に、赤い首輪の茶トラのネコがすわっていました。ウィスプを見て、ミラを見て、ついてきました。")
     BTL_AddValet(tib)
@@ -105,6 +107,7 @@ local function play_floor()
 end
 
 local function start_over()
+    show("cellars")
     pip.say(worried, "Up we go, and catch our breath. Then down again, and slower this time.",
             "いったん上で息をととのえよう。それから、今度はゆっくり下りよう。")
     _BTL_ResetStatus(false)

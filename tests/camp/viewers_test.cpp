@@ -317,6 +317,21 @@ TEST_F(Viewers, TheStatusWindowPutsTheLeaderFirstAndUnderlinesARow) {
     info::unit_table.fld_reset();
 }
 
+// Without a leader in script value 0, as in a camp before any battle, the first member leads: the two blocks are not
+// drawn over each other in the second place.
+TEST_F(Viewers, TheStatusWindowWithoutALeaderPutsTheFirstMemberFirst) {
+    data.put_document(u"btText", R"json({"0": {"287": "%s%s"}, "1": {"10": "Ann", "20": "Bo"}})json");
+    reset_bt_text();
+    data.put_table(info::unit_table, {info::unitinf_t{.id = 10, .kind = info::unit_kind_t::unit},
+                                      info::unitinf_t{.id = 20, .kind = info::unit_kind_t::unit}});
+    const auto scene = open_shop();
+    const auto viewer = scene->status_viewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->member_texts(0).front()->position().y, 57.0F);
+    EXPECT_EQ(viewer->member_texts(1).front()->position().y, 237.0F);
+    info::unit_table.fld_reset();
+}
+
 TEST_F(Viewers, TheStatusWindowShowsTheMembersAndTheirEmptySlotsWithTheirIcons) {
     data.put_document(u"btText", R"json({"0": {"287": "%s%s", "108": "%s -"}, "1": {"10": "Ann", "20": "Bo"}})json");
     reset_bt_text();

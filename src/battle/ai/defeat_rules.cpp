@@ -39,6 +39,9 @@ constexpr std::uint32_t fall_x_value = 19;
 constexpr std::uint32_t fall_y_value = 20;
 constexpr std::uint32_t fall_facing_value = 21;
 
+/// The lowest defeat value of a use that yields experience.
+constexpr std::int32_t lowest_rewarded_defeat = 1;
+
 constexpr std::uint32_t side_a_special = unit::type_bit::player_transformed | unit::type_bit::companion_transformed;
 
 bool key_unit(const unit::unit_t& unit) {
@@ -311,7 +314,9 @@ void on_unit_defeated(unit::unit_t* killer, unit::unit_t& defeated, std::int32_t
     if (record_has(defeated, unit_flag_t::inanimate)) {
         return;
     }
-    if (value >= 2) {
+    // A blow's fall leaves the target's down word at 1, the only defeat value that the use's kinds write; a
+    // threshold above it would leave every fight in a use without experience.
+    if (value >= lowest_rewarded_defeat) {
         const double e = exp_of_defeated(defeated, defeat_hooks().difficulty(), defeat_hooks().floor_number(),
                                          defeat_hooks().floor_id());
         if (e > 0) {

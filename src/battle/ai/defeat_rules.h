@@ -121,7 +121,7 @@ void award_race_points(const unit::unit_t& defeated, std::int32_t mode, const ra
 void handle_defeat(unit::unit_t* killer, unit::unit_t& defeated, const info::skillinf_t* skill, std::int32_t kind,
                    const defeat_callbacks_t& callbacks);
 
-/// A unit defeated by a use of a skill; `value` 2 and above yields experience.
+/// A unit defeated by a use of a skill: any positive `value` (the target's defeat mark or down word) yields experience.
 void on_unit_defeated(unit::unit_t* killer, unit::unit_t& defeated, std::int32_t value,
                       const defeat_callbacks_t& callbacks);
 

@@ -19,9 +19,11 @@
 #include "foundation/util/points.h"
 #include "interface/hud/message_boxes.h"
 #include "interface/interface.h"
+#include "platform/os/clock.h"
 #include "platform/window/key_codes.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
+#include "ui/widget/menu/menu.h"
 
 #include <cmath>
 #include <numbers>
@@ -39,6 +41,18 @@ constexpr std::uint32_t manual_key = 0x71; // F2
 /// btText group 0: the loss question, and group 1 the player's name.
 constexpr std::int32_t loss_question_text = 27;
 constexpr std::int32_t loss_answer_text = 28;
+
+/// The loss question comes up while the player may still be pressing the key that Mira struck with: a decide or
+/// cancel that comes within the time the floor run keeps a press was meant for the blow, and answers nothing.
+void hold_off_answers(Interface::query_msgbox_t& box, double opened) {
+    box.menu().input_hook = [opened](inputter::state_t&, menu2::CMenu2&, menu2::input_t& input) {
+        const bool answer = input.id == menu2::Input_ID::Decide || input.id == menu2::Input_ID::Cancel;
+        if (answer && os::clock_seconds() - opened <= main_t::latch_seconds) {
+            input.id = menu2::Input_ID::None;
+        }
+        return false;
+    };
+}
 
 /// The display modes go round 1, 2, 3 forward and 1, 3, 2 back; another value stays.
 std::int32_t next_display_mode(std::int32_t mode, std::int32_t delta) {
@@ -479,10 +493,11 @@ void main_t::handle_loss(inputter::state_t& state) {
         };
         const std::weak_ptr<Interface::query_msgbox_t> box =
             ask_log_view(question, bt_text(text_group::general, loss_answer_text), finish);
-        if (box.expired()) {
-            suicide();
-        } else {
+        if (const auto shown = box.lock()) {
+            hold_off_answers(*shown, now());
             add_blocker(box);
+        } else {
+            suicide();
         }
     }
     if (hooks.set_display_mode) {

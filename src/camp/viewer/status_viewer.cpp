@@ -17,6 +17,7 @@
 #include "ui/widget/image.h"
 #include "ui/widget/line_segment.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::camp {
@@ -49,6 +50,18 @@ std::int32_t preview_serial = 0;
 
 float rounded(double value) {
     return static_cast<float>(std::nearbyint(value));
+}
+
+/// The member whose block goes first: the one that script value 0 names, else the first member the game has a
+/// record of. Script value 0 may name nobody (a camp that no battle has set it for), and without a leader both
+/// blocks would be drawn over each other in the second place.
+std::int32_t leading_member(std::int32_t leader) {
+    const auto& keys = status_viewer_t::member_keys;
+    if (std::ranges::find(keys, leader) != keys.end() && info::find_unitinf(leader)) {
+        return leader;
+    }
+    const auto first = std::ranges::find_if(keys, [](std::int32_t key) { return info::find_unitinf(key) != nullptr; });
+    return first != keys.end() ? *first : 0;
 }
 
 /// The icon tag of an image's icon number; empty for an image the table does not have.
@@ -156,7 +169,7 @@ void status_viewer_t::build_member(member_block_t& block) {
         return;
     }
 
-    const std::int32_t n = leader_ == block.key ? 2 : 11;
+    const std::int32_t n = leading_member(leader_) == block.key ? 2 : 11;
     float y = rounded(n * line_height + 6.8 + 10);
     const equip_preview_t record =
         preview ? preview->record : scene().io().equip_preview(block.key, {nullptr, false, 0});

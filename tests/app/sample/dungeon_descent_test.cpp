@@ -13,6 +13,8 @@
 #include "battle/unit/unit.h"
 #include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/image.h"
 #include "platform/os/code_page.h"
 #include "scenario/message/back_log.h"
 #include "store/state/tables.h"
@@ -20,6 +22,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <map>
@@ -63,6 +66,23 @@ protected:
             }
         }
         return false;
+    }
+
+    /// Whether a picture stands behind what the story tells: most of the screen above the message window is not
+    /// black.
+    [[nodiscard]] bool picture_behind_the_words() const {
+        constexpr int above_the_window = 400;
+        const gfx::image_t screen = game->screen();
+        int lit = 0;
+        int all = 0;
+        for (int y = 0; y < std::min(above_the_window, screen.height()); y += 4) {
+            for (int x = 0; x < screen.width(); x += 4) {
+                const gfx::color_t pixel = screen.at(x, y);
+                lit += gfx::red_of(pixel) + gfx::green_of(pixel) + gfx::blue_of(pixel) > 24 ? 1 : 0;
+                ++all;
+            }
+        }
+        return all > 0 && lit * 2 > all;
     }
 
     [[nodiscard]] static Interface::cockpit_t& cockpit() { return *battle::scene_hooks().cockpit(scene()); }
@@ -172,8 +192,12 @@ protected:
         game->key("Return");
         for (int frame = 0; frame < 900 && (!left.expired() || !battle::current_battle()); ++frame) {
             game->frames();
-            // Tib waits at the foot of the first stairs, and says so.
+            // Tib waits at the foot of the first stairs, and says so in front of the cellars.
             if (frame % 60 == 59 && !battle::current_battle()) {
+                if (told("ginger cat")) {
+                    shot("tib");
+                    EXPECT_TRUE(picture_behind_the_words()) << "Tib's arrival is told over a black screen";
+                }
                 game->key("Return");
             }
         }
@@ -284,9 +308,11 @@ TEST_F(DungeonDescent, ALostBattleLetsTheCellarsStartOver) {
     for (int frame = 0; frame < 600 && !told("Up we go"); ++frame) {
         game->frames();
     }
+    game->frames(30);
     shot("start_over");
     EXPECT_TRUE(lost.expired()) << "the lost battle was released";
     EXPECT_TRUE(told("Up we go")) << "the cellars went on after the loss";
+    EXPECT_TRUE(picture_behind_the_words()) << "Pip speaks over a black screen";
     for (int page = 0; page < 3 && !battle::current_battle(); ++page) {
         game->key("Return");
         game->frames(120);

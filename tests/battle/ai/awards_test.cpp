@@ -176,15 +176,17 @@ TEST_F(Awards, ADefeatInAUseGivesExperienceAndTheGoldItCarried) {
                             const bool&) {};
     callbacks.on_gold = [&gold](const unit::unit_t&, const int& amount) { gold += amount; };
     callbacks.on_race_points = [](const gameid::RACE_ID&, const unit::unit_t&, const int&) {};
-    // Worth 11 at level 1, half of it to the player who killed: 5.
-    on_unit_defeated(player.get(), *defeated, 2, callbacks);
+    // Worth 11 at level 1, half of it to the player who killed: 5. A blow's fall has the defeat value 1.
+    on_unit_defeated(player.get(), *defeated, 1, callbacks);
     EXPECT_EQ(experience, 5);
     EXPECT_EQ(gold, 120);
     EXPECT_EQ(data::ivalue_at(3), 120);
-    // A defeat value below 2 gives no experience.
-    on_unit_defeated(player.get(), *defeated, 1, callbacks);
-    EXPECT_EQ(experience, 5);
-    EXPECT_EQ(gold, 240);
+    on_unit_defeated(player.get(), *defeated, 2, callbacks);
+    EXPECT_EQ(experience, 10);
+    // A defeat value of 0 gives no experience.
+    on_unit_defeated(player.get(), *defeated, 0, callbacks);
+    EXPECT_EQ(experience, 10);
+    EXPECT_EQ(gold, 360);
     defeat_hooks() = {};
 }
 

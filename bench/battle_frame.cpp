@@ -4,9 +4,9 @@
 #include "device/d3d/app.h"
 #include "field/map/field_map.h"
 #include "floor_scenery.h"
-#include "foundation/util/grid.h"
 #include "frames.h"
 #include "shots.h"
+#include "stratum/stratum.h"
 
 #include <string>
 
@@ -27,7 +27,8 @@ bool on_floor(benchmark::State& state, floor_area_t area) {
     const gfx::image_t picture = cellar_floor(area)->screen();
     state.counters["width"] = picture.width();
     state.counters["height"] = picture.height();
-    state.counters["cells"] = floor_grid_size().cell_count;
+    const auto& floor = velmora::battle::current_battle()->floor();
+    state.counters["cells"] = floor ? floor->cell_count() : 0;
     return true;
 }
 

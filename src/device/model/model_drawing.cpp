@@ -205,7 +205,19 @@ HRESULT CModel::draw_order(const ModelPass& pass, const std::optional<model_view
     return result;
 }
 
+namespace {
+
+/// Whether a pass of every order meets no material: then it goes through none of its orders.
+bool draws_nothing(const ModelPass& pass) {
+    return pass.order == all_model_orders && CModel_GetLayerMax(pass.layer) < 0;
+}
+
+} // namespace
+
 void CModel_DrawModels(const ModelPass& pass) {
+    if (draws_nothing(pass)) {
+        return;
+    }
     const std::vector<std::shared_ptr<CModel>> models = CModel::List();
     for_each_order(pass, CModel_GetLayerMax(pass.layer), [&models](const ModelPass& one) {
         for (const std::shared_ptr<CModel>& model : models) {
@@ -219,6 +231,9 @@ void CModel_DrawModels(const ModelPass& pass) {
 
 void CModel_DrawSorted(bool back_to_front, const ModelPass& pass) {
     D3DMesh_RunSkinning();
+    if (draws_nothing(pass)) {
+        return;
+    }
     const std::vector<std::shared_ptr<CModel>> models = CModel::List();
     ModelSortContext sort{.view = D3D_Device().transform(D3DTS_VIEW)};
     const std::optional<model_view_t> view = culling_view();

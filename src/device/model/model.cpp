@@ -119,7 +119,8 @@ HRESULT CModel::BuildMaterialRecords(const ModelLoadOptions& options) {
             record.index = index;
             record.vertices = SubsetVertexIndices(container, index);
             if (!record.vertices.empty()) {
-                record.center = middle_of(ComputeSubsetBounds(container, record.vertices));
+                record.bounds = ComputeSubsetBounds(container, record.vertices);
+                record.center = middle_of(record.bounds);
                 result = options.material_setup ? options.material_setup({*this, frame, container, record}) : S_OK;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "device/model/model_material.h"
 #include "device/model/object.h"
+#include "device/model/view_culling.h"
 #include "platform/math/matrix.h"
 #include "platform/os/result.h"
 
@@ -57,7 +58,7 @@ public:
 
     /// Whether the bounds may show in the device holder's view, fog considered.
     [[nodiscard]] bool IsVisible() const;
-    /// Draws this model's materials of one pass, if it is visible.
+    /// Draws this model's materials of one pass, if it is visible, but for those that lie wholly outside the view.
     HRESULT DrawLayer(const ModelPass& pass);
     /// Brings the object's frames to this model's place; other models may share them.
     void PlaceFrames();
@@ -84,7 +85,7 @@ private:
     CModel() = default;
 
     [[nodiscard]] HRESULT BuildMaterialRecords(const ModelLoadOptions& options);
-    [[nodiscard]] HRESULT draw_order(const ModelPass& pass);
+    [[nodiscard]] HRESULT draw_order(const ModelPass& pass, const std::optional<model_view_t>& view);
 
     std::shared_ptr<D3DObject> object_;
     math::matrix_t local_;
@@ -110,7 +111,8 @@ void CModel_UpdateAll(double seconds, void* context = nullptr);
 [[nodiscard]] double model_clock();
 void set_model_clock(double seconds);
 
-/// Draws one pass of all drawn models: order by order, and within an order the oldest model first.
+/// Draws one pass of all drawn models: order by order, and within an order the oldest model first. Here and in the
+/// sorted pass, a material that lies wholly outside the view is left out.
 void CModel_DrawModels(const ModelPass& pass);
 
 struct ModelDrawItem {

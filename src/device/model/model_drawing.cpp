@@ -2,6 +2,7 @@
 
 #include "device/d3d/app.h"
 #include "device/model/skinning.h"
+#include "device/model/view_culling.h"
 #include "platform/math/projection.h"
 
 #include <algorithm>
@@ -36,6 +37,37 @@ HRESULT draw_subset(const ModelSubset& subset, const ModelPass& pass) {
     return drawn_by_hook ? S_OK : subset.container.DrawMaterial(subset.record.index);
 }
 
+/// Tells which materials of one container lie wholly outside the view. A skinned container's bones move its faces
+/// away from the bounds it was loaded with, so all of its materials are drawn.
+class container_cull_t {
+public:
+    container_cull_t(const D3DFrame& frame, const D3DMesh& container, const std::optional<model_view_t>& view)
+        : frame_(frame), container_(container), view_(container.is_skinned() ? nullptr
+                                                      : view                 ? &*view
+                                                                             : nullptr) {}
+
+    [[nodiscard]] bool leaves_out(const ModelMaterial& record) {
+        if (!view_) {
+            return false;
+        }
+        if (!to_clip_) {
+            to_clip_ = container_.WorldMatrix(frame_) * view_->world_to_clip;
+        }
+        return lies_outside(record.bounds, *to_clip_, *view_);
+    }
+
+private:
+    const D3DFrame& frame_;
+    const D3DMesh& container_;
+    const model_view_t* view_;
+    std::optional<math::matrix_t> to_clip_;
+};
+
+/// The view that the pass tests against, or none when nothing is left out.
+std::optional<model_view_t> culling_view() {
+    return CModel_Culling() ? std::optional(current_model_view()) : std::nullopt;
+}
+
 bool call_render_hook(CModel& model, bool before, const ModelPass& pass) {
     return model.render_hook && model.render_hook(model, before, pass);
 }
@@ -64,11 +96,13 @@ private:
     std::optional<std::uint32_t> saved_;
 };
 
-void collect_items(CModel& model, const ModelPass& pass, ModelSortContext& sort) {
+void collect_items(CModel& model, const ModelPass& pass, const std::optional<model_view_t>& view,
+                   ModelSortContext& sort) {
     model.PlaceFrames();
     model.object()->ForEachMesh([&](D3DFrame& frame, D3DMesh& container) {
+        container_cull_t cull(frame, container, view);
         for (ModelMaterial& record : container.records) {
-            if (takes(pass, record)) {
+            if (takes(pass, record) && !cull.leaves_out(record)) {
                 const math::vec3_t position = transform_coord(record.center, container.WorldMatrix(frame) * sort.view);
                 sort.items.push_back({position, &model, &frame, &container, &record});
             }
@@ -146,17 +180,20 @@ HRESULT CModel::DrawLayer(const ModelPass& pass) {
     const mirror_guard_t mirror(mirrored);
     const auto layer = static_cast<std::size_t>(pass.layer);
     const int highest = layer < model_layer_count ? object_->model_bounds->layer_maxima[layer] : -1;
-    const HRESULT result = for_each_order(pass, highest, [this](const ModelPass& one) { return draw_order(one); });
+    const std::optional<model_view_t> view = culling_view();
+    const HRESULT result =
+        for_each_order(pass, highest, [this, &view](const ModelPass& one) { return draw_order(one, view); });
     call_render_hook(*this, false, pass);
     return result;
 }
 
-HRESULT CModel::draw_order(const ModelPass& pass) {
+HRESULT CModel::draw_order(const ModelPass& pass, const std::optional<model_view_t>& view) {
     HRESULT result = S_OK;
     object_->ForEachMesh([&](D3DFrame& frame, D3DMesh& container) {
         bool placed = false;
+        container_cull_t cull(frame, container, view);
         for (ModelMaterial& record : container.records) {
-            if (SUCCEEDED(result) && takes(pass, record)) {
+            if (SUCCEEDED(result) && takes(pass, record) && !cull.leaves_out(record)) {
                 if (!std::exchange(placed, true)) {
                     container.SetWorldTransform(frame);
                 }
@@ -168,7 +205,19 @@ HRESULT CModel::draw_order(const ModelPass& pass) {
     return result;
 }
 
+namespace {
+
+/// Whether a pass of every order meets no material: then it goes through none of its orders.
+bool draws_nothing(const ModelPass& pass) {
+    return pass.order == all_model_orders && CModel_GetLayerMax(pass.layer) < 0;
+}
+
+} // namespace
+
 void CModel_DrawModels(const ModelPass& pass) {
+    if (draws_nothing(pass)) {
+        return;
+    }
     const std::vector<std::shared_ptr<CModel>> models = CModel::List();
     for_each_order(pass, CModel_GetLayerMax(pass.layer), [&models](const ModelPass& one) {
         for (const std::shared_ptr<CModel>& model : models) {
@@ -182,13 +231,17 @@ void CModel_DrawModels(const ModelPass& pass) {
 
 void CModel_DrawSorted(bool back_to_front, const ModelPass& pass) {
     D3DMesh_RunSkinning();
+    if (draws_nothing(pass)) {
+        return;
+    }
     const std::vector<std::shared_ptr<CModel>> models = CModel::List();
     ModelSortContext sort{.view = D3D_Device().transform(D3DTS_VIEW)};
+    const std::optional<model_view_t> view = culling_view();
     for_each_order(pass, CModel_GetLayerMax(pass.layer), [&](const ModelPass& one) {
         sort.items.clear();
         for (const std::shared_ptr<CModel>& model : models) {
             if (model->drawn && model->IsVisible()) {
-                collect_items(*model, one, sort);
+                collect_items(*model, one, view, sort);
             }
         }
         std::ranges::stable_sort(sort.items, std::greater{}, depth_of);

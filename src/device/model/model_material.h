@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/math/bounds.h"
 #include "platform/math/vector.h"
 
 #include <cstdint>
@@ -48,6 +49,9 @@ struct ModelMaterial {
     std::vector<std::uint32_t> vertices;
     /// The middle of the box around them, in the mesh's space.
     math::vec3_t center;
+    /// The box around them, in the mesh's space, by which the passes leave out a material that lies wholly outside
+    /// the view. A setup hook whose drawing moves the faces elsewhere widens it to hold them wherever they go.
+    math::box_t bounds;
 
     // The rest is for the material-setup hook to fill.
 

@@ -1,5 +1,6 @@
 #include "field/directives/material_extend.h"
 
+#include "device/model/view_culling.h"
 #include "foundation/files/file_lookup.h"
 #include "platform/os/code_page.h"
 #include "platform/os/path.h"
@@ -15,6 +16,8 @@ constexpr std::int32_t max_layer = 15;
 constexpr std::int32_t max_scroll_stages = 2;
 constexpr std::int32_t max_anime_pictures = 1024;
 constexpr float max_zbias = 16;
+// Each unit brings a material 1/65535 of the depth range nearer, which the passes' view test must allow for.
+static_assert(max_zbias / 65535 <= depth_slack);
 
 template <std::uint32_t Flag>
 void raise(CTextLoader&, entry_t& entry) {

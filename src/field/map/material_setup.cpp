@@ -28,6 +28,21 @@ void prepare_fading(const ModelSubset& subset) {
     subset.record.update_hook = [](const ModelSubset& self, void*, double seconds) { TransUpdate(self, seconds); };
 }
 
+/// A material that follows the camera turns about its mesh's origin as it is drawn, so its faces may lie anywhere
+/// within the reach of its farthest corner.
+void widen_for_turning(ModelMaterial& record) {
+    constexpr std::uint32_t traced = flag::trace_pitch | flag::trace_yaw | flag::trace_roll;
+    if (!(record.mask & traced) || record.bounds.empty()) {
+        return;
+    }
+    const math::box_t& box = record.bounds;
+    const math::vec3_t farthest{std::max(std::abs(box.min.x), std::abs(box.max.x)),
+                                std::max(std::abs(box.min.y), std::abs(box.max.y)),
+                                std::max(std::abs(box.min.z), std::abs(box.max.z))};
+    const float reach = length(farthest);
+    record.bounds = {{-reach, -reach, -reach}, {reach, reach, reach}};
+}
+
 /// Sets the hooks by the material's kind, and gives the features that it brings.
 std::uint32_t choose_drawing(const ModelSubset& subset) {
     ModelMaterial& record = subset.record;
@@ -147,6 +162,7 @@ void PrepareFieldMaterial(const ModelSubset& subset, FieldLoadRecord& load) {
     record.extension = std::make_unique<SFieldMaterialExtend>(entry);
     record.order = entry.layer;
     record.mask = usable_field_flags(entry.flags);
+    widen_for_turning(record);
 
     load.features |= choose_drawing(subset);
     load_textures(subset);

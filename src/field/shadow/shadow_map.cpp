@@ -97,6 +97,8 @@ void FieldShadowMap::BeginCasterPass() {
     effect.set_texture("ShadowTex", nullptr);
     effect.set_matrix("mP", light_.projection);
     effect.begin_pass(caster_pass);
+    // The caster pass flattens what lies nearer than the light's near plane onto it.
+    caster_view_.emplace(model_view_t{light_.view * light_.projection, size(), false});
 }
 
 void FieldShadowMap::SetCaster(const D3DTexture* texture) {
@@ -105,6 +107,7 @@ void FieldShadowMap::SetCaster(const D3DTexture* texture) {
 }
 
 void FieldShadowMap::EndCasterPass() {
+    caster_view_.reset();
     D3D_Device().set_render_target(std::exchange(saved_target_, {}));
     D3D_Device().set_depth_stencil(std::exchange(saved_depth_, {}));
     D3D_SetViewport(saved_viewport_);

@@ -3,9 +3,11 @@
 #include "device/d3d/guards.h"
 #include "device/d3d/surface.h"
 #include "device/d3d/texture.h"
+#include "device/model/view_culling.h"
 #include "field/shadow/light_fit.h"
 
 #include <memory>
+#include <optional>
 
 class CModel;
 class D3DEffect;
@@ -62,6 +64,8 @@ private:
     light_matrices_t light_;
 
     velmora::graphic::saved_states_t saved_states_;
+    /// The casters are placed by the light's view, so that is what they are left out by.
+    std::optional<model_view_scope_t> caster_view_;
     gfx::surface_t saved_target_;
     gfx::surface_t saved_depth_;
     math::viewport_t saved_viewport_;

@@ -7,12 +7,18 @@
 #include "battle/system/system.h"
 #include "battle/system/wiring_presentation.h"
 #include "battle/unit/kinds.h"
+#include "device/d3d/app.h"
+#include "device/model/view_culling.h"
+#include "field/directives/field_extend.h"
+#include "field/map/field_map.h"
+#include "field/map/field_view.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/actor.h"
 #include "interface/actor/footer.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/radar.h"
 #include "interface/stage_facade.h"
+#include "platform/support/graphics_fixture.h"
 #include "stratum/cell.h"
 #include "stratum/overlays.h"
 #include "stratum/rogue_map.h"
@@ -161,6 +167,39 @@ TEST_F(CellarViews, AFoeShowsItsStatusIsOutlinedInReachAndTheLogOpens) {
     game->key("Escape");
     game->frames(20);
     EXPECT_FALSE(run->is_busy());
+}
+
+// The first floor round Mira, drawn under the battle's own camera, lens, lights and fog with and without what lies
+// wholly outside the view: the same pixels from fewer draws.
+TEST_F(CellarViews, TheFloorLooksTheSameWithoutWhatLiesOutsideTheView) {
+    go_straight_down();
+    game->frames(60);
+    battle::system_t& battle = scene();
+    const SFieldExtend settings = battle.scene().active;
+    struct drawn_t {
+        std::uint64_t draws = 0;
+        gfx::image_t picture;
+    };
+    const auto draw = [&](bool culling) {
+        CModel_SetCulling(culling);
+        const _FLDPERS& lens = settings.perspective;
+        D3D_SetPerspective(lens.fov_y, lens.aspect, lens.near_z, lens.far_z);
+        SetFieldView(settings);
+        D3D_UpdateViewData();
+        ApplyLights(settings);
+        ApplyAmbient(settings);
+        ApplyFog(settings);
+        gfx::device_t& device = D3D_Device();
+        device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xff000000);
+        const std::uint64_t before = device.submitted_draws();
+        CFieldMap::Draw(nullptr, settings, {}, battle.field().get());
+        return drawn_t{device.submitted_draws() - before, device.back_buffer().read()};
+    };
+    const drawn_t whole = draw(false);
+    const drawn_t culled = draw(true);
+    EXPECT_EQ(culled.picture, whole.picture);
+    EXPECT_LT(culled.draws, whole.draws);
+    save_shot(culled.picture, "cellar_views_floor_alone");
 }
 
 } // namespace

@@ -201,6 +201,58 @@ TEST_F(Model, IsVisibleWithinDepthRangeFogAndAMarginAroundTheScreen) {
     EXPECT_FALSE(place(square, {0, 0, 12})->IsVisible());
 }
 
+TEST_F(Model, PassesLeaveOutWhatLiesWhollyOutsideTheView) {
+    // The view reaches 4 units to each side at z = 0, and a square reaches 1 unit round its place. Past a side, two
+    // pixels (0.125 units) are still drawn; nearer than the near plane (z = -9) or behind the eye nothing is.
+    const std::pair<math::vec3_t, bool> cases[] = {
+        {{0, 0, 0}, true},      {{4.9f, 0, 0}, true},   {{5.1f, 0, 0}, true},   {{5.2f, 0, 0}, false},
+        {{-5.2f, 0, 0}, false}, {{0, 5.2f, 0}, false},  {{0, -5.2f, 0}, false}, {{9, 0, 0}, false},
+        {{0, 0, -8.5f}, true},  {{0, 0, -9.5f}, false}, {{-5.2f, 0, 40}, true},
+    };
+    for (const auto& [position, shown] : cases) {
+        const auto model = place(square, position);
+        ASSERT_TRUE(model->IsVisible()) << "the margin of the visibility test is wider";
+        const std::size_t draws = shown ? 1 : 0;
+        EXPECT_EQ(depths_drawn([] { CModel_DrawModels({.layer = 1}); }).size(), draws)
+            << testing::PrintToString(position);
+        EXPECT_EQ(depths_drawn([] { CModel_DrawSorted(true, {.layer = 1}); }).size(), draws)
+            << testing::PrintToString(position);
+        CModel_SetCulling(false);
+        EXPECT_EQ(depths_drawn([] { CModel_DrawModels({.layer = 1}); }).size(), 1) << testing::PrintToString(position);
+        CModel_SetCulling(true);
+    }
+}
+
+TEST_F(Model, APassWithAViewOfItsOwnLeavesOutByThatView) {
+    const auto beside = place(square, {5.5f, 0, 0});
+    const auto near = place(square, {2, 0, -9.5f});
+    EXPECT_THAT(depths_drawn([] { CModel_DrawModels({.layer = 1}); }), IsEmpty());
+    // Two units to the right, where both stand in front of the eye; the second nearer than the near plane.
+    const matrix_t view = matrix_t::look_at({2, 0, -10}, {2, 0, 0}, {0, 1, 0});
+    for (const bool near_clips : {true, false}) {
+        const model_view_scope_t scope({view * device().transform(D3DTS_PROJECTION), {128, 128}, near_clips});
+        const std::vector<float> expected = near_clips ? std::vector<float>{0} : std::vector<float>{0, -9.5f};
+        EXPECT_EQ(depths_drawn([] { CModel_DrawModels({.layer = 1}); }), expected) << near_clips;
+    }
+    EXPECT_THAT(depths_drawn([] { CModel_DrawModels({.layer = 1}); }), IsEmpty());
+}
+
+TEST_F(Model, ASkinnedMeshIsDrawnWhereverItsBonesTakeIt) {
+    // The bones place its vertices in the world, while its bounds stay those of its square round the origin, which
+    // this view, 10 units to the right, leaves outside. Half way through the slide its top edge has gone 15 units
+    // right, and the stretched square crosses the view at x = 11.5.
+    D3D_SetLookAt({10, 0, -10}, {10, 0, 0}, {0, 1, 0});
+    D3D_UpdateViewData();
+    const auto model = place(puppet, {4, 0, 0});
+    ASSERT_TRUE(model->IsVisible());
+    model->object()->SetAnimation("Slide");
+    CModel_UpdateAll(0.5);
+    device().set_render_state(D3DRS_LIGHTING, false);
+    device().set_render_state(D3DRS_CULLMODE, D3DCULL_NONE);
+    model->DrawLayer({.layer = 1});
+    EXPECT_EQ(color_at(1.5f, 0), 0xffffffff);
+}
+
 TEST_F(Model, SpeedScalesItsHooksButNotItsSkeleton) {
     const auto model = place(puppet);
     D3DObject& object = *model->object();

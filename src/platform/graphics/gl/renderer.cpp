@@ -12,9 +12,6 @@
 namespace gfx {
 namespace {
 
-/// A draw from buffers with fewer vertices than this is cheaper copied into the batch than sent alone.
-constexpr std::size_t least_direct_vertices = 64;
-
 capabilities_t driver_capabilities() {
     capabilities_t capabilities;
     GLint side = 0;
@@ -119,7 +116,9 @@ HRESULT renderer_t::draw(const draw_call_t& call) {
     if (const HRESULT result = choose_program(); FAILED(result)) {
         return result;
     }
-    const bool direct = call.vertex_buffer && used->count >= least_direct_vertices;
+    // A draw from buffers is sent straight from them. Copied into a batch it would pay only where the next draws share
+    // its pipeline, and draws from buffers seldom do: each model's materials are drawn under a matrix of its own.
+    const bool direct = call.vertex_buffer != nullptr;
     if ((direct || !batch_.can_take(call)) && !flush()) {
         return D3DERR_DEVICELOST;
     }

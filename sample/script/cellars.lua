@@ -110,6 +110,11 @@ local function start_over()
     pip.say(worried, "Up we go, and catch our breath. Then down again, and slower this time.",
             "いったん上で息をととのえよう。それから、今度はゆっくり下りよう。")
     _BTL_ResetStatus(false)
+    -- The reset sends every companion off; the wisp comes along again, and Tib once met.
+    BTL_SetValetActive(wisp, true)
+    if BTL_IsValetExist(tib) then
+        BTL_SetValetActive(tib, true)
+    end
     _BTL_InitFloor(first_floor, 0, 0, false)
     enter_floor(first_floor)
 end

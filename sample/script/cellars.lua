@@ -25,6 +25,10 @@ local pip = character("pip", "Pip", "ピップ")
 local cellar_family = 100
 local first_word = 0
 
+-- The floor in play, as the program keeps it in its signed values. A game saved on a floor brings it back with the
+-- battle, while the script's own variables come back as they were at the story's last save point, before the cellars.
+local floor_in_play = 7
+
 local function current_floor()
     return GetVar("cellar_floor")
 end
@@ -111,13 +115,20 @@ local function start_over()
     pip.say(worried, "Up we go, and catch our breath. Then down again, and slower this time.",
             "いったん上で息をととのえよう。それから、今度はゆっくり下りよう。")
     _BTL_ResetStatus(false)
+    -- The reset sends every companion off; the wisp comes along again, and Tib once met.
+    BTL_SetValetActive(wisp, true)
+    if BTL_IsValetExist(tib) then
+        BTL_SetValetActive(tib, true)
+    end
     _BTL_InitFloor(first_floor, 0, 0, false)
     enter_floor(first_floor)
 end
 
 function labels.top()
     local resumed = BTL_HasRestore() and BTL_RestoreData()
-    if not resumed then
+    if resumed then
+        enter_floor(DAT_GetSigned(floor_in_play))
+    else
         gather_the_party()
         _BTL_InitFloor(first_floor, 0, 0, false)
         enter_floor(first_floor)

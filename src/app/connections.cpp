@@ -67,6 +67,7 @@
 #include "camp/menu/skill_and_companion_connect.h"
 #include "camp/viewer/connect_viewers.h"
 #include "foundation/files/file_kinds.h"
+#include "frontend/menus/message_box.h"
 #include "interface/actor/hugs.h"
 #include "interface/aura_bursts.h"
 #include "puppet/effect_body.h"
@@ -153,6 +154,7 @@ void connect_subsystems() {
     velmora::battle::connect_battle_setup();
     velmora::battle::connect_battle_io();
     velmora::battle::connect_battle_launch();
+    velmora::battle::launch_hooks().tell_player = [](std::u16string_view text) { frontend::report_failure(text); };
     velmora::battle::connect_scene_views();
     velmora::battle::connect_unit_actors();
     velmora::battle::connect_player_entrance();

@@ -37,7 +37,7 @@ std::shared_ptr<battle::system_t> battle_now() {
 
 bool initialize_battle(bool debug) {
     data::normalize_spoofers();
-    return battle::begin_battle(debug, true);
+    return battle::battle_tables_sound() && battle::begin_battle(debug, true);
 }
 
 void drop_backed_up_resources() {
@@ -145,7 +145,7 @@ void bind_life_cycle(script::api_t& api) {
     api.bind("_BTL_Initialize", initialize_battle);
     api.bind("BTL_Initialized", battle_initialized);
     api.bind("BTL_HasRestore", [] { return !data::stored_battle_document().empty(); });
-    api.bind("BTL_RestoreData", [] { return battle::restore_stored_battle(); });
+    api.bind("BTL_RestoreData", [] { return battle::battle_tables_sound() && battle::restore_stored_battle(); });
     api.bind("_BTL_Run", [] { return battle::run_battle(); });
     api.bind("_BTL_Release", [] { battle::release_battle(); });
     api.bind("BTL_IsActive", [] { return battle::battle_is_active(); });

@@ -50,6 +50,15 @@ os::byte_view_t fld_check_header(os::byte_view_t file, std::u16string_view name,
     return {};
 }
 
+fld_fault_t fld_fault(std::u16string_view name, std::size_t record_size) {
+    const std::u16string path = CreateFileName(FILE_KIND::data, name);
+    if (!ResolveFilePath(path)) {
+        return fld_fault_t::missing;
+    }
+    const std::optional<os::bytes_t> file = LoadFile(path);
+    return file && !fld_check_header(*file, name, record_size).empty() ? fld_fault_t::none : fld_fault_t::damaged;
+}
+
 os::bytes_t fld_read(std::u16string_view name, std::size_t record_size) {
     const std::optional<os::bytes_t> file = LoadFile(CreateFileName(FILE_KIND::data, name));
     if (!file || file->empty()) {

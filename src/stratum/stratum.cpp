@@ -255,7 +255,10 @@ const os::bytes_t& stratum_t::save_map() {
 }
 
 bool stratum_t::restore_map(os::byte_view_t bytes) {
-    ROGUE::CRogueMap& map = *map_;
+    // The layout comes from the floor's seeds, which were laid out again before this: the record may only tell what
+    // the player knew of it. Anything else that differs is damage, and a cell or a room taken from it would send the
+    // battle's cell queries outside the floor.
+    const ROGUE::CRogueMap& map = *map_;
     os::byte_reader_t in(bytes);
     const auto refuse = [](const char* what) {
         log_error(os::format("the saved floor map does not fit the floor: %s", what));
@@ -270,8 +273,8 @@ bool stratum_t::restore_map(os::byte_view_t bytes) {
         !in.expect(static_cast<std::size_t>(block_count), ROGUE::CRogueMap::Block::stored_size)) {
         return refuse("blocks");
     }
-    std::vector<ROGUE::CRogueMap::Block> blocks(static_cast<std::size_t>(block_count));
-    for (ROGUE::CRogueMap::Block& block : blocks) {
+    for (const ROGUE::CRogueMap::Block& laid : map.blocks) {
+        ROGUE::CRogueMap::Block block;
         block.kind = in.i32();
         block.room = in.i32();
         block.mark = in.i32();
@@ -282,15 +285,19 @@ bool stratum_t::restore_map(os::byte_view_t bytes) {
             tip.x = in.i32();
             tip.y = in.i32();
         }
+        if (block != laid) {
+            return refuse("blocks");
+        }
     }
     const std::int32_t room_count = in.i32();
     if (!in.ok() || room_count != static_cast<std::int32_t>(map.rooms.size()) ||
         !in.expect(static_cast<std::size_t>(room_count), 16)) {
         return refuse("rooms");
     }
-    std::vector<ROGUE::CRogueMap::Rect> rooms(static_cast<std::size_t>(room_count));
-    for (auto& room : rooms) {
-        room = read_rect(in);
+    for (const ROGUE::CRogueMap::Rect& laid : map.rooms) {
+        if (read_rect(in) != laid) {
+            return refuse("rooms");
+        }
     }
     const std::int32_t saved_width = in.i32();
     const std::int32_t saved_height = in.i32();
@@ -300,8 +307,10 @@ bool stratum_t::restore_map(os::byte_view_t bytes) {
         !in.expect(static_cast<std::size_t>(cell_total), floor_cell_t::stored_size)) {
         return refuse("cells");
     }
-    std::vector<floor_cell_t> cells(static_cast<std::size_t>(cell_total));
-    for (floor_cell_t& here : cells) {
+    std::vector<std::uint32_t> known(map.cells.size());
+    for (std::size_t number = 0; number < map.cells.size(); ++number) {
+        const floor_cell_t& laid = map.cells[number];
+        floor_cell_t here;
         here.block = in.i32();
         here.kind = in.i32();
         here.room = in.i32();
@@ -309,28 +318,31 @@ bool stratum_t::restore_map(os::byte_view_t bytes) {
         here.flags = in.u32();
         in.i32();
         in.i32();
+        if (here.block != laid.block || here.kind != laid.kind || here.room != laid.room ||
+            here.ground != laid.ground || (here.flags & ~knowledge::any) != 0) {
+            return refuse("cells");
+        }
+        known[number] = here.flags;
     }
     const std::int32_t rect_count = in.i32();
     if (!in.ok() || rect_count != static_cast<std::int32_t>(map.roomRects.size()) ||
         !in.expect(static_cast<std::size_t>(rect_count), 16)) {
         return refuse("room rectangles");
     }
-    std::vector<ROGUE::CRogueMap::Rect> rects(static_cast<std::size_t>(rect_count));
-    for (auto& rect : rects) {
-        rect = read_rect(in);
+    for (const ROGUE::CRogueMap::Rect& laid : map.roomRects) {
+        if (read_rect(in) != laid) {
+            return refuse("room rectangles");
+        }
     }
     if (!in.ok()) {
         return refuse("room rectangles");
     }
-    map.blocks = std::move(blocks);
-    map.rooms = std::move(rooms);
-    map.cells = std::move(cells);
-    map.roomRects = std::move(rects);
+    for (std::size_t number = 0; number < known.size(); ++number) {
+        map_->cells[number].flags = known[number];
+    }
     set_floor_grid_size(static_cast<std::uint32_t>(map.width), static_cast<std::uint32_t>(map.height));
-    width_ = map.width;
-    height_ = map.height;
-    cell_count_ = width_ * height_;
-    map.floor_map_redraw();
+    map_changed_ = true;
+    map_->floor_map_redraw();
     return true;
 }
 

@@ -2,11 +2,21 @@
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_hooks.h"
 #include "bindings/families.h"
+#include "content/fld_writer.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
 #include "interface/support/recording_facade.h"
+#include "platform/os/code_page.h"
 #include "process/process.h"
 #include "script/support/script_test_base.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
+#include "support/sandbox.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -20,14 +30,26 @@ protected:
         battle::scene_hooks().make_facade = [](battle::system_t&) {
             return std::make_unique<test::recording_facade_t>();
         };
+        put_battle_tables();
+        battle::launch_hooks().tell_player = [this](std::u16string_view text) { told += os::to_utf8(text); };
+    }
+
+    /// The tables that no floor is played without, with a record each.
+    static void put_battle_tables() {
+        test::write_file(test::game_folder() / "data/btUnit.dat", content::write_fld<velmora::info::unitinf_t>({{}}));
+        test::write_file(test::game_folder() / "data/btSkill.dat", content::write_fld<velmora::info::skillinf_t>({{}}));
+        velmora::info::unit_table.fld_reset();
+        velmora::info::skill_table.fld_reset();
     }
     ~BattleRunFunctions() override {
         battle::release_battle();
         ReleaseAllProcesses();
         battle::scene_hooks() = {};
+        battle::launch_hooks() = {};
     }
 
     test::fresh_store_t store;
+    std::string told;
 };
 
 TEST_F(BattleRunFunctions, KeepTheLatestResultAcrossTheBattle) {
@@ -54,6 +76,18 @@ TEST_F(BattleRunFunctions, StartSwitchAndReleaseABattle) {
         {"BTL_FinishAsSoonAsPossible(), BTL_IsFinishAsSoonAsPossible(), _BTL_ReserveWinEvent()", "true, true, true"},
         {"_BTL_Release(), BTL_IsActive(), BTL_IsFinishAsSoonAsPossible()", "nil, false, false"},
     });
+}
+
+TEST_F(BattleRunFunctions, NoBattleStartsWithoutItsTablesAndThePlayerIsToldWhy) {
+    std::filesystem::remove(test::game_folder() / "data/btSkill.dat");
+    expect_results({{"_BTL_Initialize(false), BTL_IsVisible()", "false, false"}});
+    EXPECT_THAT(told, testing::AllOf(testing::HasSubstr("data/btSkill.dat"), testing::HasSubstr("is missing")));
+    test::write_file(test::game_folder() / "data/btUnit.dat", std::string_view("no table"));
+    told.clear();
+    data::stored_battle_document() = {0x7b, 0x01, 0xff};
+    expect_results({{"BTL_RestoreData(), _BTL_Initialize(false)", "false, false"}});
+    EXPECT_THAT(told, testing::HasSubstr("data/btUnit.dat\" is damaged"));
+    EXPECT_EQ(battle::current_battle(), nullptr);
 }
 
 TEST_F(BattleRunFunctions, ADamagedSavedBattleIsDroppedAndNoBattleIsLeft) {

@@ -135,6 +135,25 @@ TEST(FldTable, EndsATextThatFillsItsField) {
     EXPECT_THROW(std::ignore = content::write_fld<row_t>({{1, 0, "abcd"}}), std::length_error);
 }
 
+// What a player is told of a table that a game cannot do without.
+TEST(FldTable, TellsAMissingTableFromADamagedOne) {
+    test::log_capture_t log;
+    EXPECT_EQ(fld_fault(u"rows", row_t::fld_size), fld_fault_t::missing);
+    const struct {
+        bytes_t file;
+        fld_fault_t fault;
+    } cases[] = {
+        {content::write_fld<row_t>({{1}}), fld_fault_t::none},
+        {bytes_t{0x12, 0x9a, 0x00, 0x7f, 0x33, 0x01, 0xee, 0x10, 0x42}, fld_fault_t::damaged},
+        {content::write_fld<row_t>({}), fld_fault_t::damaged}, // no record to use
+        {bytes_t{}, fld_fault_t::damaged},
+    };
+    for (const auto& [file, fault] : cases) {
+        put_rows(file);
+        EXPECT_EQ(fld_fault(u"rows", row_t::fld_size), fault) << file.size() << " bytes";
+    }
+}
+
 TEST(FldTable, RetriesAFailedLoadOnlyAfterAReset) {
     test::log_capture_t log;
     put_rows(bytes_t(3));

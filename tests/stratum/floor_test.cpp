@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -267,6 +269,54 @@ TEST_F(Floor, RefusesASavedMapOfAnotherFloor) {
     EXPECT_THAT(log.take(), HasSubstr("does not fit the floor"));
     EXPECT_EQ(plain.floor()->map().cells, before);
     EXPECT_EQ(floor_grid_size().width, 25u);
+}
+
+// Only the knowledge of a saved map is taken over: a layout that differs from the one its seed lays out is damage.
+TEST_F(Floor, RefusesASavedMapWhoseLayoutDiffersFromTheFloor) {
+    stratum_t& floor = build(layout_mode::random, 5000);
+    const CRogueMap& map = floor.map();
+    const os::bytes_t saved = floor.save_map();
+    constexpr std::size_t header = 16;
+    const std::size_t rooms = header + map.blocks.size() * CRogueMap::Block::stored_size + 4;
+    const std::size_t cells = rooms + map.rooms.size() * 16 + 12;
+    const std::size_t rects = cells + map.cells.size() * floor_cell_t::stored_size + 4;
+    // A cell of the first room, so that room and kind say something.
+    const std::size_t room_cell =
+        static_cast<std::size_t>(map.roomRects[0].x + map.roomRects[0].y * map.width) * floor_cell_t::stored_size;
+    const std::int32_t far_out = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::size_t offset;
+        std::int32_t value;
+        const char* what;
+    } damages[] = {
+        {header + 4, 77, "blocks"},                // the first block's room
+        {header + 12, far_out, "blocks"},          // its first link
+        {header + 28, 900, "blocks"},              // its first tip
+        {rooms + 8, 40, "rooms"},                  // the first room's width
+        {cells + room_cell + 8, far_out, "cells"}, // a room cell's room
+        {cells + room_cell + 4, 9, "cells"},       // its kind
+        {cells + room_cell, 12345, "cells"},       // its block
+        {rects + 0, -3, "room rectangles"},        // the first room rectangle's left
+    };
+    for (const auto& damage : damages) {
+        os::bytes_t bytes = saved;
+        ASSERT_LE(damage.offset + 4, bytes.size());
+        std::memcpy(bytes.data() + damage.offset, &damage.value, 4);
+        const std::vector<floor_cell_t> before = map.cells;
+        EXPECT_FALSE(floor.restore_map(bytes)) << damage.what << " at " << damage.offset;
+        EXPECT_THAT(log.take(), HasSubstr(damage.what));
+        EXPECT_EQ(map.cells, before);
+    }
+    os::bytes_t record = saved;
+    record[cells + room_cell + 13] = 0x80;
+    EXPECT_FALSE(floor.restore_map(record)) << "a knowledge bit that no floor has";
+    record = saved;
+    record[cells + room_cell + 12] ^= 1;
+    EXPECT_FALSE(floor.restore_map(record)) << "ground where the floor has none, or none where it has";
+    record = saved;
+    record[cells + room_cell + 13] = knowledge::visited | knowledge::seen;
+    EXPECT_TRUE(floor.restore_map(record));
+    EXPECT_EQ(map.cells[room_cell / floor_cell_t::stored_size].flags, knowledge::visited | knowledge::seen);
 }
 
 TEST_F(Floor, ReadsDamagedSavedMapsSafely) {

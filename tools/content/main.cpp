@@ -1,5 +1,6 @@
 #include "content/config_writer.h"
 #include "content/game_folder.h"
+#include "content/sources/battle_tables.h"
 #include "content/sources/sources.h"
 #include "platform/os/path.h"
 
@@ -28,7 +29,9 @@ int main(int argc, char** argv) {
     }
     try {
         const auto sources = content::read_source_folder(os::from_native_path(argv[1]));
-        content::write_game_folder(os::from_native_path(argv[2]), with_config(content::build_sources(sources)));
+        std::vector<content::archive_file_t> files = content::build_sources(sources);
+        content::require_battle_tables(files);
+        content::write_game_folder(os::from_native_path(argv[2]), with_config(std::move(files)));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "folgrin_content: %s\n", error.what());
         return EXIT_FAILURE;

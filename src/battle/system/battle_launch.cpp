@@ -9,9 +9,18 @@
 #include "core/node/pre_shared.h"
 #include "core/process/stepping.h"
 #include "data/dungeon_selectors.h"
+#include "data/locale/caption.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "foundation/files/file_kinds.h"
+#include "foundation/files/file_lookup.h"
+#include "foundation/system/log.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/manual.h"
 #include "interface/interface.h"
+#include "klib/fld_file.h"
+#include "platform/os/format.h"
+#include "platform/os/path.h"
 #include "script/host.h"
 #include "script/lua/stack.h"
 #include "store/state/backuped_resource.h"
@@ -80,6 +89,15 @@ std::shared_ptr<unit::unit_t> first_player_unit(const system_t& system) {
     return nullptr;
 }
 
+constexpr caption_t damaged_table_text{
+    u"The floor cannot be played: the game's file \"%s\" is damaged.",
+    u"ゲームのファイル「%s」が壊れているため、このフロアを遊べません。",
+};
+constexpr caption_t missing_table_text{
+    u"The floor cannot be played: the game's file \"%s\" is missing.",
+    u"ゲームのファイル「%s」がないため、このフロアを遊べません。",
+};
+
 } // namespace
 
 process::stepping::process_t<system_t>& battle_process() {
@@ -98,6 +116,32 @@ launch_hooks_t& launch_hooks() {
 
 std::shared_ptr<system_t> make_battle_system(bool debug, bool mp_restored) {
     return pre_shared::make<system_t>(debug, mp_restored);
+}
+
+bool battle_tables_sound() {
+    const struct {
+        std::u16string_view name;
+        std::size_t record_size;
+    } tables[] = {
+        {info::unit_table.name(), info::unitinf_t::fld_size},
+        {info::skill_table.name(), info::skillinf_t::fld_size},
+    };
+    for (const auto& table : tables) {
+        const fld_fault_t fault = fld_fault(table.name, table.record_size);
+        if (fault == fld_fault_t::none) {
+            continue;
+        }
+        const std::u16string shown =
+            os::from_utf8(os::to_native_path(FindDataFile(CreateFileName(FILE_KIND::data, table.name))));
+        const caption_t& text = fault == fld_fault_t::missing ? missing_table_text : damaged_table_text;
+        const std::u16string complaint = os::format(text.text(), shown);
+        DebugPrintW(u"error: %s", complaint);
+        if (const auto& tell = launch_hooks().tell_player) {
+            tell(complaint);
+        }
+        return false;
+    }
+    return true;
 }
 
 bool begin_battle(bool debug, bool recover) {

@@ -25,6 +25,9 @@ class system_t;
 /// party's MP raised by one. False, with none of those effects, when an old battle is still held elsewhere, and when
 /// the scene could not be made.
 bool begin_battle(bool debug, bool recover_mp);
+/// Whether the tables that no floor can be played without are there: the units, the player among them, and the
+/// skills, the attack among them. Otherwise the player is told which file is missing or damaged.
+[[nodiscard]] bool battle_tables_sound();
 /// The factory's body: the scene of a new battle.
 [[nodiscard]] std::shared_ptr<system_t> make_battle_system(bool debug, bool mp_restored);
 /// Brings the battle to the top of the stack, starts it on its first run and opens its floor. False without a battle.
@@ -48,6 +51,8 @@ struct launch_hooks_t {
     hook_t<void(system_t&, std::int32_t mode)> setup_radar;
     /// A save point is pending; `BTL_Initialized` and the camp take it.
     hook_t<void(system_t&)> mark_save_point;
+    /// Tells the player why no floor can be played: a file of the game is missing or damaged.
+    hook_t<void(std::u16string_view text)> tell_player;
 };
 [[nodiscard]] launch_hooks_t& launch_hooks();
 

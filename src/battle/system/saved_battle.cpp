@@ -14,10 +14,12 @@
 #include "data/tables/floor.h"
 #include "data/tables/unit.h"
 #include "foundation/system/log_stream.h"
+#include "foundation/util/grid.h"
 #include "interface/interface.h"
 #include "klib/kdl_reader.h"
 #include "klib/kdl_value.h"
 #include "klib/kdl_writer.h"
+#include "store/save/hooks.h"
 #include "store/state/reset.h"
 #include "store/state/script_values.h"
 #include "store/state/store.h"
@@ -120,6 +122,55 @@ bool plain_size_fits(const kdl_value_t& saved, const char* key) {
     const std::int32_t side = saved[key].to_int(0);
     return side >= 1 &&
            side <= std::min<std::int32_t>(stratum::largest_plain_side, std::numeric_limits<std::int16_t>::max());
+}
+
+/// The layout that the restore builds for a saved floor source; none for a source that names no layout.
+std::optional<stratum::layout_source_t> saved_layout(const stratum::floor_recipe_t& recipe,
+                                                     const stratum::floor_seed_t& seeds, std::int32_t mode) {
+    switch (recipe.type) {
+    case stratum::recipe_type::generated: return stratum::choose_layout(seeds, mode, recipe.rank).source;
+    case stratum::recipe_type::plain: return stratum::sized_random_layout(seeds, recipe.x, recipe.z);
+    default: return std::nullopt;
+    }
+}
+
+/// Building a floor sets the grid size that the running battle's cell queries read: a trial keeps it.
+class grid_size_kept_t {
+public:
+    grid_size_kept_t() : size_(floor_grid_size()) {}
+    grid_size_kept_t(const grid_size_kept_t&) = delete;
+    grid_size_kept_t& operator=(const grid_size_kept_t&) = delete;
+    ~grid_size_kept_t() { floor_grid_size() = size_; }
+
+private:
+    floor_grid_size_t size_;
+};
+
+/// Whether every saved object of the array is one that its reader can make, counting the players among them.
+bool objects_readable(const kdl_value_t& saved, int* players) {
+    if (!saved.empty() && !saved.is_array()) {
+        return false;
+    }
+    for (const kdl_value_t& entry : saved.elements()) {
+        if (!entry.is_object() || info::find_unitinf(unit::saved_race(entry, 0)) == nullptr) {
+            return false;
+        }
+        const auto type = entry["type"].read<std::uint32_t>().value_or(0);
+        if (players != nullptr && (type & unit::type_bit::player) != 0) {
+            ++*players;
+        }
+    }
+    return true;
+}
+
+/// The saved player's cell.
+std::optional<math::point_t> player_cell(const kdl_value_t& units) {
+    for (const kdl_value_t& entry : units.elements()) {
+        if ((entry["type"].read<std::uint32_t>().value_or(0) & unit::type_bit::player) != 0) {
+            return unit::read_position(entry);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -464,6 +515,51 @@ bool system_t::restore(const kdl_value_t& root) {
     return true;
 }
 
+bool saved_battle_restorable(const data::saved_battle_t& saved) {
+    const auto refuse = [](std::u16string_view what) {
+        log_error(std::u16string(u"The saved battle cannot be restored: ") + std::u16string(what));
+        return false;
+    };
+    const kdl_value_t root = kdl_deserialize(saved.document);
+    if (!root.is_object()) {
+        return refuse(u"it is no record");
+    }
+    int players = 0;
+    if (!root["units"].is_array() || !objects_readable(root["units"], &players) ||
+        !objects_readable(root["lowers"], nullptr)) {
+        return refuse(u"a unit or a floor object is damaged");
+    }
+    if (players != 1) {
+        return refuse(u"it holds no player, or more than one");
+    }
+    const kdl_value_t& source = root[stratum::saved_key::stratum];
+    const std::optional<stratum::floor_recipe_t> recipe = stratum::read_recipe(source);
+    const std::optional<stratum::floor_seed_t> seeds = stratum::read_seeds(root[stratum::saved_key::seeds]);
+    if (!recipe || !seeds ||
+        (recipe->type == stratum::recipe_type::plain &&
+         !(plain_size_fits(source, "x") && plain_size_fits(source, "z")))) {
+        return refuse(u"its floor is damaged");
+    }
+    const std::uint32_t floor_state =
+        value::floor_state < saved.ivalues.size() ? static_cast<std::uint32_t>(saved.ivalues[value::floor_state]) : 0;
+    const std::optional<stratum::layout_source_t> layout =
+        saved_layout(*recipe, *seeds, layout_mode_of_floor_kind((floor_state >> floor_kind_shift) & floor_kind_mask));
+    const grid_size_kept_t kept;
+    stratum::stratum_holder_t floor;
+    if (!layout || !floor.build(nullptr, nullptr, *layout)) {
+        return refuse(u"its floor cannot be laid out again");
+    }
+    if (const os::byte_view_t radar = root[stratum::saved_key::radar].to_binary();
+        !radar.empty() && !floor.floor()->restore_map(radar)) {
+        return refuse(u"its floor map does not fit its floor");
+    }
+    const std::optional<math::point_t> cell = player_cell(root["units"]);
+    if (!cell || floor.floor()->cell(*cell).ground == 0) {
+        return refuse(u"the player stands outside the floor");
+    }
+    return true;
+}
+
 void connect_saved_battle() {
     data::store_hooks().write_battle_state = [](kdl_writer_t& root) {
         system_t* const system = system_t::current();
@@ -473,6 +569,7 @@ void connect_saved_battle() {
         system->save(root);
         return true;
     };
+    data::save_hooks().battle_restorable = saved_battle_restorable;
 }
 
 bool restore_stored_battle() {
@@ -498,6 +595,11 @@ bool restore_stored_battle() {
     }
     const kdl_value_t root = kdl_deserialize(document);
     if (!root.is_object() || !system->restore(root)) {
+        return release();
+    }
+    // A floor without the player could neither be played nor left.
+    if (!system->player()) {
+        log_error(u"The saved battle has no player");
         return release();
     }
     return true;

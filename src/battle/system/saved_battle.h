@@ -18,6 +18,9 @@ class kdl_writer_t;
 namespace velmora::battle::unit {
 class valet_unit_t;
 }
+namespace velmora::data {
+struct saved_battle_t;
+}
 
 namespace velmora::battle {
 
@@ -67,6 +70,10 @@ struct saved_battle_hooks_t {
 
 /// Lets the game's save write the battle that runs. Once at start-up.
 void connect_saved_battle();
+
+/// Whether a saved battle can be built again whole: every unit and floor object readable, one player standing on the
+/// floor that its source and seeds lay out, and a floor map that fits that floor. Leaves the running game as it was.
+[[nodiscard]] bool saved_battle_restorable(const data::saved_battle_t& saved);
 
 /// The saved battle of the loaded game, taken from the store and built again: behind `BTL_RestoreData`. False, with
 /// the battle released, when there is nothing to restore, a battle still runs, or the saved battle cannot stand.

@@ -3,6 +3,7 @@
 #include "foundation/util/hook.h"
 #include "store/save/save_image.h"
 #include "store/save/slots.h"
+#include "store/state/chunk.h"
 
 namespace velmora::data {
 
@@ -15,6 +16,8 @@ struct save_hooks_t {
     /// An automatic save was written. It has no picture until the scene gives it one.
     hook_t<void(slot_t)> auto_saved;
 
+    /// Whether a battle that a save holds can be built again whole. Asked before the running game ends.
+    hook_t<bool(const saved_battle_t&)> battle_restorable;
     /// A save has passed every check: end the running game. This may close the script host.
     hook_t<void()> prepare_load;
     /// In its place when a save is only inspected: restart the scene, without a reset of the store.

@@ -81,6 +81,12 @@ private:
             report("The game state is damaged.");
             return false;
         }
+        // The script takes the battle up again once the running game has ended: by then it is too late to refuse.
+        const std::optional<saved_battle_t> battle = saved_battle_in(store_chunk_);
+        if (battle && save_hooks().battle_restorable && !save_hooks().battle_restorable(*battle)) {
+            report("The saved battle is damaged.");
+            return false;
+        }
         return true;
     }
 

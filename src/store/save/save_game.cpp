@@ -69,13 +69,25 @@ os::file_time_t time_now() {
     return os::file_time_t::from_unix(0, since_1970.count());
 }
 
+/// Whether the image holds a battle saved in the middle of a floor.
+bool holds_battle(const prepared_image_t& prepared) {
+    std::optional<std::size_t> variables_size = prepared.variables_size;
+    if (!variables_size) {
+        script::variable_table_t scratch;
+        variables_size = ReadNamedValueBlock(scratch, prepared.image.chunks);
+    }
+    return variables_size && *variables_size <= prepared.image.chunks.size() &&
+           saved_battle_in(os::byte_view_t(prepared.image.chunks).subspan(*variables_size)).has_value();
+}
+
 save_result_t write_slot(slot_t slot) {
+    const prepared_image_t& prepared = save_session().image_for(slot);
     save_image_t& image = save_session().image_for(slot).image;
     save_point_t point = save_hooks().save_point();
-    // An interrupt save holds a battle, and its script goes back into it from the start of the label: the pages that
-    // led to the battle were read before, and the way back into the battle may well pass them by. Replaying them
-    // would wait for pages that never come while the battle takes the screen.
-    if (slot == interrupt_slot) {
+    // A save that holds a battle, as an interrupt save always does, goes back into it from the start of the label:
+    // the pages that led to the battle were read before, and the way back into the battle may well pass them by.
+    // Replaying them would wait for pages that never come while the battle takes the screen.
+    if (slot == interrupt_slot || holds_battle(prepared)) {
         point = {};
     }
     image.tail = encode_save_point(point);

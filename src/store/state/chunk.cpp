@@ -2,6 +2,7 @@
 
 #include "data/dungeon_selectors.h"
 #include "store/forms/dung2_form.h"
+#include "store/forms/value_forms.h"
 #include "store/state/reset.h"
 #include "store/state/store.h"
 
@@ -71,6 +72,17 @@ void write_store_state(os::bytes_t& out) {
 
 bool is_store_state(os::byte_view_t chunk) {
     return kdl_deserialize(chunk).is_object();
+}
+
+std::optional<saved_battle_t> saved_battle_in(os::byte_view_t chunk) {
+    const kdl_value_t root = kdl_deserialize(chunk);
+    const os::byte_view_t battle = root[key::battle].to_binary();
+    if (battle.empty()) {
+        return std::nullopt;
+    }
+    saved_battle_t saved{.document = os::bytes_t(battle.begin(), battle.end())};
+    read_ivalues(saved.ivalues, kdl_deserialize(root[key::ivalue].to_binary()));
+    return saved;
 }
 
 bool load_script_data_state(os::byte_view_t chunk) {

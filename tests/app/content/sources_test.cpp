@@ -1,5 +1,6 @@
 #include "content/sources/sources.h"
 
+#include "content/sources/battle_tables.h"
 #include "content/sources/tune.h"
 #include "data/config.h"
 #include "device/sprite/sprite_file.h"
@@ -131,3 +132,35 @@ TEST(Sources, BuildsAMeshOfBoxesForEachName) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<content::archive_file_t> game_of(std::initializer_list<std::pair<std::u16string, std::string>> files) {
+    std::vector<content::archive_file_t> game;
+    for (const auto& [path, text] : files) {
+        game.push_back({path, {text.begin(), text.end()}, {}});
+    }
+    return game;
+}
+
+} // namespace
+
+// A game whose scripts lay a floor out cannot play it without its units and skills.
+TEST(Sources, RefusesAGameThatStartsABattleWithoutItsTables) {
+    const std::string battle = "if not _BTL_Initialize(false) then return end";
+    const std::pair<std::u16string, std::string> units{u"data\\btUnit.dat", "FLD0"};
+    const std::pair<std::u16string, std::string> skills{u"data\\btSkill.dat", "FLD0"};
+    EXPECT_NO_THROW(content::require_battle_tables(game_of({{u"script/cellars.lua", battle}, units, skills})));
+    EXPECT_NO_THROW(content::require_battle_tables(game_of({{u"script/title.lua", "exec('story')"}})))
+        << "a game without battles needs neither";
+    EXPECT_THAT(
+        [&] {
+            content::require_battle_tables(game_of({{u"script/cellars.lua", battle}, units}));
+        },
+        ThrowsMessage<std::runtime_error>(HasSubstr("data/btSkill.dat")));
+    EXPECT_THAT(
+        [&] {
+            content::require_battle_tables(game_of({{u"script\\cellars.lua", battle}, skills}));
+        },
+        ThrowsMessage<std::runtime_error>(HasSubstr("cellars.lua starts a battle")));
+}

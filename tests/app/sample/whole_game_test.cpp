@@ -1,7 +1,8 @@
 // The sample game played whole with the keys a player presses: from the title through the story and the lamplighter's
-// workshop, down the three cellar floors to the old crab, back to the workshop's counter, bench and chest, and up the
-// tower to the staff roll. Saves are made where a player makes them, and a second run from the same seed makes the
-// same saves and ends on the same picture. FOLGRIN_SHOTS keeps a picture of each stage.
+// workshop, down the three cellar floors to the old crab, with the second floor saved and loaded again on the way,
+// back to the workshop's counter, bench and chest, and up the tower to the staff roll. Saves are made where a player
+// makes them, and a second run from the same seed makes the same saves and ends on the same picture. FOLGRIN_SHOTS
+// keeps a picture of each stage.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/play_fixture.h"
@@ -58,6 +59,8 @@ constexpr math::point_t first_slot_page{378, 72};
 constexpr math::point_t suspended_page{1171, 72};
 constexpr math::point_t first_slot{440, 160};
 constexpr math::point_t second_slot{440, 260};
+constexpr math::point_t third_slot{440, 360};
+constexpr std::int32_t store_room = first_floor + 1;
 
 // The rows of the workshop's errands after the cellars, from the top.
 enum errand_t { counter, bench, chest, post, things, exchange, tower };
@@ -208,6 +211,29 @@ protected:
         EXPECT_FALSE(data::slot_entry(data::interrupt_slot).exists) << "a suspended game is taken up only once";
     }
 
+    /// On the store room's floor the player saves from the system menu into the third slot, and loads that save at
+    /// once as a player would: F6, Load, the slot, Yes. The floor comes back, and the cellars go on from it.
+    void save_and_load_the_floor() {
+        read_until([] { return turn_ready() && script_var("cellar_floor") == store_room; });
+        press({"F6"}, 8);
+        press({"Return"}, 8);
+        // The save screen opens on the newest save, the camp's in the second slot.
+        save_in_slot(1, "floor_save");
+        press({"Escape"}, 8);
+        EXPECT_EQ(slot_label(2), "story:cellars") << "the floor save";
+        const std::weak_ptr<battle::system_t> saved_from = battle::current_battle();
+        press({"F6"}, 8);
+        press({"Down", "Return"}, 15);
+        click(first_slot_page);
+        shot("floor_load_screen");
+        click(third_slot);
+        shot("floor_load_question");
+        press({"Return"}, 10);
+        read_until([&] { return saved_from.expired() && turn_ready(); });
+        shot("floor_loaded");
+        EXPECT_EQ(script_var("cellar_floor"), store_room) << "the cellars know the floor they came back to";
+    }
+
     void fight_the_crab() {
         const auto crab = find_race(old_crab);
         ASSERT_TRUE(crab) << "the old crab waits on its floor";
@@ -280,6 +306,9 @@ protected:
         // The cellars, floor by floor, to the old crab, with a game suspended on the first floor and taken up again.
         suspend_and_resume();
         for (std::int32_t floor = first_floor; floor <= boss_floor; ++floor) {
+            if (floor == store_room) {
+                save_and_load_the_floor();
+            }
             play_floor(floor);
         }
         EXPECT_EQ(script_var("cellars_done"), 1) << "the old crab fell";
@@ -389,6 +418,7 @@ TEST_P(WholeGame, IsPlayedFromTheTitleToTheStaffRollAndAgainTheSame) {
     const run_t first = play();
     EXPECT_TRUE(first.saves.contains("save001.dat")) << "the story save";
     EXPECT_TRUE(first.saves.contains("save002.dat")) << "the camp save";
+    EXPECT_TRUE(first.saves.contains("save003.dat")) << "the floor save";
 
     const std::filesystem::path folder = home_folder() / "replay";
     std::filesystem::create_directories(folder);

@@ -476,6 +476,10 @@ TEST_F(BattleIo, PuttingDownTakesAFreeCellAroundThePlayerOrChangesNothing) {
     }
     EXPECT_EQ(laid_down, (std::vector<std::pair<std::int32_t, std::int32_t>>{{herb, 2}}));
     EXPECT_THAT(facade->shown, Contains(testing::StartsWith("sound sb050")));
+    // The item is lifted and set down again where it lies.
+    const auto launched = std::ranges::find(facade->calls, "launch");
+    ASSERT_NE(launched, facade->calls.end());
+    EXPECT_NE(std::find(launched, facade->calls.end(), "subside"), facade->calls.end());
     logic::set_placement_rule({});
 }
 

@@ -28,7 +28,7 @@ namespace {
 using namespace velmora;
 
 /// The proving ground's skills: the remembered formation's area, the area round the stairs by the skill's own records
-/// of the passive table, and a strike of kind 24 on the cell ahead.
+/// of the passive table, and a line of kind 24 alone on the cell ahead.
 constexpr gameid::SKILL_ID roll_call = 0x10000301, stair_beacon = 0x10000302, mark = 0x10000303;
 constexpr std::int32_t stairs = 0x01000001;
 
@@ -100,25 +100,26 @@ TEST_F(ProvingAreas, TheEffectKindsPlaceThingsWhereThePlacementRuleAllows) {
     EXPECT_FALSE(floor.can_place_at(rat_record, 1, 1, {here.x, here.y})) << "a rat on Mira";
 }
 
-// A use whose only line is of kind 24 strikes the rat ahead of Mira and changes nothing in it.
-TEST_F(ProvingAreas, AUseOfKind24AloneStrikesTheRatAhead) {
+// A rat's use whose only line is of kind 24 strikes Mira, whom it faces, and changes nothing in her. The rat's use is
+// the line alone: resolution adds no capture of its own for an enemy, as it does for Mira.
+TEST_F(ProvingAreas, AUseOfKind24AloneStrikesItsTarget) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    const auto target = rat_ahead(1);
-    ASSERT_TRUE(target);
-    mira()->dir = 4;
-    const double hp = target->hp();
+    const auto biter = rat_ahead(1);
+    ASSERT_TRUE(biter);
+    biter->dir = 0;
+    const double hp = mira()->hp();
     battle::act::order_list_t orders;
     std::weak_ptr<battle::act::action_t> made;
     battle::logic::level_result_ctx_t request(info::skill_table.find(mark), 0, nullptr, 0);
     battle::logic::resolve_options_t options;
-    EXPECT_EQ(battle::logic::resolve_skill(orders, made, *mira(), request, options),
+    EXPECT_EQ(battle::logic::resolve_skill(orders, made, *biter, request, options),
               battle::logic::resolve_result::used);
     const auto order = made.lock();
     ASSERT_TRUE(order);
     ASSERT_EQ(order->subjects.size(), 1u);
-    EXPECT_EQ(order->subjects.front().id, target->id());
+    EXPECT_EQ(order->subjects.front().id, mira()->id());
     EXPECT_EQ(order->subjects.front().hit_grade, 2);
-    EXPECT_DOUBLE_EQ(target->hp(), hp);
+    EXPECT_DOUBLE_EQ(mira()->hp(), hp);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The proving ground's first floor, made by the script functions from its tables: the areas that read the party's
-// formation and the floor objects hold their cells, an item finds its place by the battle's placement rule, and a
-// use of a line that changes nothing still strikes.
+// formation, the floor objects and what Mira wears hold their cells, an item finds its place by the battle's placement
+// rule, and a use of a line that changes nothing still strikes.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
@@ -16,6 +16,7 @@
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "store/records/dungeon_record.h"
+#include "store/records/item_record.h"
 #include "store/state/tables.h"
 #include "stratum/stratum.h"
 
@@ -31,6 +32,8 @@ using namespace velmora;
 /// of the passive table, and a line of kind 24 alone on the cell ahead.
 constexpr gameid::SKILL_ID roll_call = 0x10000301, stair_beacon = 0x10000302, mark = 0x10000303;
 constexpr std::int32_t stairs = 0x01000001;
+constexpr gameid::SKILL_ID plain_attack = 0x10000001;
+constexpr std::int32_t fox_bell = 0x05000001;
 
 class ProvingAreas : public cellars_fixture_t {
 protected:
@@ -83,6 +86,29 @@ TEST_F(ProvingAreas, TheObjectCentreAndFormationAreasHoldTheirCells) {
     data::edit_dungeon_data().formation = {{2, {static_cast<std::uint32_t>(at.x + at.y * width), 0}},
                                            {1, {static_cast<std::uint32_t>(3 + 2 * width), 4}}};
     EXPECT_EQ(area_of(roll_call).cells, (battle::logic::cell_list_t{{3, 2}, {at.x, at.y}}));
+}
+
+// Mira's attack lays the column below her over its hit while she wears the fox bell: her own passive asks for that
+// accessory, as the saved pack has her wear it.
+TEST_F(ProvingAreas, MirasAttackCoversTheColumnBelowWhileSheWearsTheFoxBell) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    ASSERT_EQ(mira()->record()->id, 10);
+    mira()->dir = 4;
+    const math::point_t at = mira()->position();
+    const auto hit_cells = [] {
+        battle::logic::cell_list_t cells;
+        for (const battle::logic::area_hit_t& hit : area_of(plain_attack).hits) {
+            cells.insert(cells.end(), hit.cells.begin(), hit.cells.end());
+        }
+        return cells;
+    };
+    EXPECT_THAT(hit_cells(), testing::Not(testing::Contains(math::point_t{at.x, at.y + 3})));
+
+    data::item_record_t bell{.id = fox_bell, .info = info::find_unitinf(fox_bell), .owner = 10};
+    bell.set(data::item_flag::equipment);
+    data::edit_item_list(data::item_container_t::items).records.push_back(bell);
+    EXPECT_THAT(hit_cells(), testing::IsSupersetOf({math::point_t{at.x, at.y + 1}, math::point_t{at.x, at.y + 2},
+                                                    math::point_t{at.x, at.y + 3}}));
 }
 
 // An item may lie under a unit that stands, never on another floor object; a unit keeps off the others.

@@ -52,6 +52,22 @@ public:
 
     [[nodiscard]] const floor_grid_t& floor() const override { return floor_; }
     [[nodiscard]] std::span<const body_t> units() const override { return units_; }
+    // A floor of units alone: no party, objects, passives or equipment, and no treatment in force.
+    [[nodiscard]] treatment_state_t treatment() const override { return {}; }
+    [[nodiscard]] std::shared_ptr<const void> hold_like_others() override { return nullptr; }
+    [[nodiscard]] std::optional<cell_t> player_cell() const override { return std::nullopt; }
+    [[nodiscard]] std::vector<cell_t> companion_cells() const override { return {}; }
+    [[nodiscard]] std::vector<cell_t> living_companion_cells() const override { return {}; }
+    [[nodiscard]] std::vector<grid_no_t> formation_cells() const override { return {}; }
+    [[nodiscard]] bool flagged_foe_alive() const override { return false; }
+    [[nodiscard]] std::vector<floor_object_view_t> floor_objects() const override { return {}; }
+    [[nodiscard]] bool has_passive(const body_t& /*unit*/, std::int32_t /*kind*/) const override { return false; }
+    [[nodiscard]] std::vector<passive_words_t> passive_records(const body_t& /*unit*/,
+                                                               std::int32_t /*kind*/) const override {
+        return {};
+    }
+    [[nodiscard]] std::vector<passive_words_t> passive_table_records(std::int32_t /*id*/) const override { return {}; }
+    [[nodiscard]] std::array<std::int32_t, 3> equipment(const body_t& /*unit*/) const override { return {}; }
 
 private:
     plain_floor_t floor_;

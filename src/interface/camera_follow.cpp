@@ -142,6 +142,10 @@ void implement_t::set_anchor(gameid::UNIT_ID unit) {
     anchor_ = find_actor(unit);
 }
 
+bool implement_t::anchor_settled() {
+    return !anchor_.expired() && !any_hold(camera_holds_);
+}
+
 math::vec2_t implement_t::anchor_screen_offset() const {
     const std::shared_ptr<actor_t> anchor = anchor_.lock();
     if (!anchor) {

@@ -240,6 +240,8 @@ public:
     void set_anchor(gameid::UNIT_ID unit);
     /// The anchor actor's place on the screen less the camera's point's, in pixels; (0, 0) without an anchor.
     [[nodiscard]] math::vec2_t anchor_screen_offset() const;
+    /// Whether the camera rests with its anchor: the anchor lives and no hold keeps the camera from it.
+    [[nodiscard]] bool anchor_settled();
     /// -1 easing, 0 undecided, 1 locked on.
     [[nodiscard]] std::int32_t follow_state() const { return follow_state_; }
     static constexpr float look_ahead = 2.5f;

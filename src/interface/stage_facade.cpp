@@ -204,6 +204,11 @@ void stage_facade_t::hide_hp_gauges(const std::shared_ptr<const void>& token) {
     stage_->hide_hp_gauges(token);
 }
 
+cockpit_host_t::stage_shift_t stage_facade_t::stage_shift() {
+    const math::vec2_t offset = stage_->anchor_screen_offset();
+    return {offset.x, offset.y, stage_->anchor_settled()};
+}
+
 core::scene3d_t* stage_facade_t::stage_scene() {
     return &world_->scene();
 }

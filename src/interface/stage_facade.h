@@ -288,7 +288,11 @@ private:
     [[nodiscard]] std::vector<std::weak_ptr<const radar_subject_t>> radar_subjects() const override;
     floor_map_i* floor_map() override;
     void hide_hp_gauges(const std::shared_ptr<const void>& token) override;
+    /// The scope follows the camera on its way to the anchor actor.
+    stage_shift_t stage_shift() override;
     core::scene3d_t* stage_scene() override;
+    /// The floor state holds darkness levels, which the dark overlay is asked for as they are.
+    float darkness_factor() override { return 1; }
     std::optional<stage_camera_t> stage_camera() override;
     interface_t* facade() override { return this; }
 

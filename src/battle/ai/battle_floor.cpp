@@ -11,6 +11,7 @@
 #include "battle/resolve/treatment.h"
 #include "battle/resolve/warp.h"
 #include "battle/system/system.h"
+#include "battle/system/system_scene.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "data/tables/skill.h"
@@ -162,6 +163,18 @@ battle_npc_floor_t::battle_npc_floor_t(system_t& system)
 }
 
 battle_npc_floor_t::~battle_npc_floor_t() = default;
+
+logic::battle_scene_t& battle_npc_floor_t::scene() {
+    if (!system_.floor()) {
+        return stratum_npc_floor_t::scene();
+    }
+    if (!scene_) {
+        scene_ = std::make_unique<system_scene_t>(system_, *system_.floor(), units());
+    } else {
+        scene_->refresh();
+    }
+    return *scene_;
+}
 
 void battle_npc_floor_t::collect_objects() {
     const auto& floor = grid();

@@ -10,7 +10,8 @@
 
 namespace velmora::battle {
 class system_t;
-}
+class system_scene_t;
+} // namespace velmora::battle
 namespace velmora::stratum {
 class stratum_t;
 }
@@ -81,6 +82,8 @@ public:
     explicit battle_npc_floor_t(system_t& system);
     ~battle_npc_floor_t() override;
 
+    /// The battle's own scene, with its party, floor objects, equipment and the treatment in force.
+    [[nodiscard]] logic::battle_scene_t& scene() override;
     [[nodiscard]] std::span<const grid_no_t> known_trap_cells() const override;
     [[nodiscard]] std::span<const grid_no_t> special_object_cells() const override;
     [[nodiscard]] bool stopping_object_in(const cell_rect_t& rect) const override;
@@ -102,6 +105,7 @@ private:
     void collect_objects();
 
     system_t& system_;
+    std::unique_ptr<system_scene_t> scene_;
     std::vector<grid_no_t> traps_;
     std::vector<grid_no_t> specials_;
     std::vector<cell_t> stoppers_;

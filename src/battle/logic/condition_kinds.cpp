@@ -163,9 +163,9 @@ std::unique_ptr<action_t> make_hug_condition(act::action_t& order, unit_snapshot
 }
 
 std::vector<effect_kind_entry_t> condition_effect_kinds() {
-    return {{4, &make_kind<condition_t>}, {5, &make_kind<refresh_t>}, {6, &make_kind<balloon_t>},
-            {28, &make_inflict},          {47, &make_kind<greed_t>},  {61, &make_kind<copy_conditions_t>},
-            {91, &make_nothing}};
+    return {{4, &make_kind<condition_t>},        {5, &make_kind<refresh_t>}, {6, &make_kind<balloon_t>},
+            {24, &make_kind<mutant_t>},          {28, &make_inflict},        {47, &make_kind<greed_t>},
+            {61, &make_kind<copy_conditions_t>}, {91, &make_nothing}};
 }
 
 } // namespace velmora::battle::logic

@@ -227,6 +227,13 @@ public:
     bool after_compute(const snapshots_t& targets, std::int32_t progress) override;
 };
 
+/// Kind 24: a line that takes part in the hit decision, so that its targets count as struck, and changes nothing in
+/// them.
+class mutant_t final : public action_t {
+public:
+    using action_t::action_t;
+};
+
 /// Kind 91: takes effect without doing anything.
 class nothing_t final : public action_t {
 public:

@@ -42,8 +42,9 @@ struct floor_object_view_t {
 };
 
 /// What a battle shows the area and target rules: the floor, its units in the order of the unit map, the party, the
-/// floor objects, the units' passive records and the treatment of units out of play. The battle answers from its
-/// live state; a test answers from a small fixture. What a battle lacks reads as nothing.
+/// floor objects, the units' passive records and equipment, and the treatment of units out of play. The battle answers
+/// from its live state; a test answers from a small fixture. Every answer is the implementer's to give, so that a
+/// scene that forgets one does not compile.
 class battle_scene_t {
 public:
     virtual ~battle_scene_t() = default;
@@ -53,33 +54,30 @@ public:
     [[nodiscard]] virtual std::span<const body_t> units() const = 0;
 
     /// The newest context in force, or never.
-    [[nodiscard]] virtual treatment_state_t treatment() const { return {}; }
+    [[nodiscard]] virtual treatment_state_t treatment() const = 0;
     /// Takes a like_others context, the newest one when it is one; it lasts while the handle lives.
-    [[nodiscard]] virtual std::shared_ptr<const void> hold_like_others() { return nullptr; }
+    [[nodiscard]] virtual std::shared_ptr<const void> hold_like_others() = 0;
 
     /// The player's top-left cell, when the floor has a player.
-    [[nodiscard]] virtual std::optional<cell_t> player_cell() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<cell_t> player_cell() const = 0;
     /// The top-left cells of the companions in the chain, in chain order.
-    [[nodiscard]] virtual std::vector<cell_t> companion_cells() const { return {}; }
+    [[nodiscard]] virtual std::vector<cell_t> companion_cells() const = 0;
     /// The same of the living companions that do not hold passive 131.
-    [[nodiscard]] virtual std::vector<cell_t> living_companion_cells() const { return {}; }
+    [[nodiscard]] virtual std::vector<cell_t> living_companion_cells() const = 0;
     /// The companions' remembered formation, as grid numbers in the order of their store ids.
-    [[nodiscard]] virtual std::vector<grid_no_t> formation_cells() const { return {}; }
+    [[nodiscard]] virtual std::vector<grid_no_t> formation_cells() const = 0;
     /// Whether a unit of the second enemy kind is still alive on the floor.
-    [[nodiscard]] virtual bool flagged_foe_alive() const { return false; }
+    [[nodiscard]] virtual bool flagged_foe_alive() const = 0;
     /// The floor objects, in the order of the floor-object index.
-    [[nodiscard]] virtual std::vector<floor_object_view_t> floor_objects() const { return {}; }
+    [[nodiscard]] virtual std::vector<floor_object_view_t> floor_objects() const = 0;
 
-    [[nodiscard]] virtual bool has_passive(const body_t& /*unit*/, std::int32_t /*kind*/) const { return false; }
+    [[nodiscard]] virtual bool has_passive(const body_t& unit, std::int32_t kind) const = 0;
     /// The unit's records of a passive, in the order they are offered.
-    [[nodiscard]] virtual std::vector<passive_words_t> passive_records(const body_t& /*unit*/,
-                                                                       std::int32_t /*kind*/) const {
-        return {};
-    }
+    [[nodiscard]] virtual std::vector<passive_words_t> passive_records(const body_t& unit, std::int32_t kind) const = 0;
     /// The records of the passive table under an id.
-    [[nodiscard]] virtual std::vector<passive_words_t> passive_table_records(std::int32_t /*id*/) const { return {}; }
+    [[nodiscard]] virtual std::vector<passive_words_t> passive_table_records(std::int32_t id) const = 0;
     /// The item ids of the unit's kinds 7, 8 and 9 of equipment; 0 for none.
-    [[nodiscard]] virtual std::array<std::int32_t, 3> equipment(const body_t& /*unit*/) const { return {}; }
+    [[nodiscard]] virtual std::array<std::int32_t, 3> equipment(const body_t& unit) const = 0;
     /// The unit's range modifiers for a skill, step value -> count: those of the body's battle unit, none without one.
     [[nodiscard]] virtual std::map<std::int32_t, std::int32_t> modifiers(const body_t& unit,
                                                                          const info::skillinf_t& skill) const;

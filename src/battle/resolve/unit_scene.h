@@ -24,7 +24,8 @@ namespace velmora::battle::logic {
 [[nodiscard]] body_t body_of(const std::shared_ptr<unit::unit_t>& unit);
 
 /// A scene over a floor and a list of live units: their bodies in unit id order, their passives from their own
-/// passive tables. What it does not know (the party's cells, the floor objects, equipment) reads as nothing.
+/// passive tables. It knows nothing beyond them: no party, floor objects, passive table, equipment or treatment in
+/// force, and it says so in its answers. The battle's own scene knows all of it.
 class unit_scene_t final : public battle_scene_t {
 public:
     unit_scene_t(const floor_grid_t& floor, std::vector<std::shared_ptr<unit::unit_t>> units);
@@ -34,9 +35,19 @@ public:
 
     [[nodiscard]] const floor_grid_t& floor() const override { return floor_; }
     [[nodiscard]] std::span<const body_t> units() const override { return bodies_; }
+    [[nodiscard]] treatment_state_t treatment() const override { return {}; }
+    [[nodiscard]] std::shared_ptr<const void> hold_like_others() override { return nullptr; }
+    [[nodiscard]] std::optional<cell_t> player_cell() const override { return std::nullopt; }
+    [[nodiscard]] std::vector<cell_t> companion_cells() const override { return {}; }
+    [[nodiscard]] std::vector<cell_t> living_companion_cells() const override { return {}; }
+    [[nodiscard]] std::vector<grid_no_t> formation_cells() const override { return {}; }
+    [[nodiscard]] bool flagged_foe_alive() const override { return false; }
+    [[nodiscard]] std::vector<floor_object_view_t> floor_objects() const override { return {}; }
     [[nodiscard]] bool has_passive(const body_t& unit, std::int32_t kind) const override;
     /// By record id, then serial, so that the order never depends on where the records lie.
     [[nodiscard]] std::vector<passive_words_t> passive_records(const body_t& unit, std::int32_t kind) const override;
+    [[nodiscard]] std::vector<passive_words_t> passive_table_records(std::int32_t /*id*/) const override { return {}; }
+    [[nodiscard]] std::array<std::int32_t, 3> equipment(const body_t& /*unit*/) const override { return {}; }
 
 private:
     const floor_grid_t& floor_;

@@ -12,6 +12,7 @@
 #include "battle/system/io_floor.h"
 #include "battle/system/io_hooks.h"
 #include "battle/system/lowers.h"
+#include "battle/system/rewards.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/system/trap_activation.h"
@@ -147,14 +148,19 @@ data::item_record_t without_wearer(data::item_record_t item) {
     return item;
 }
 
-/// A new floor item made from the view at a cell of the grid; null when the view names no known item or the cell is
-/// off the grid.
+/// A new floor item made from the view at a cell of the grid, with the node of its actor's creation; nothing when the
+/// view names no known item or the cell is off the grid.
+made_t<unit::litem_t> add_floor_item_shown(main_t& run, const data::item_record_t& view, math::point_t cell,
+                                           std::int32_t source) {
+    if (!view.info || grid_cell_index(cell) == -1) {
+        return {};
+    }
+    return make_floor_item(run.system(), view.info, cell, source, view, run.facade().driver());
+}
+
 std::shared_ptr<unit::litem_t> add_floor_item(main_t& run, const data::item_record_t& view, math::point_t cell,
                                               std::int32_t source) {
-    if (!view.info || grid_cell_index(cell) == -1) {
-        return nullptr;
-    }
-    return make_floor_item(run.system(), view.info, cell, source, view, run.facade().driver()).object;
+    return add_floor_item_shown(run, view, cell, source).object;
 }
 
 /// The actor of a thrown item fades in from hidden as it flies.
@@ -570,15 +576,18 @@ io_t::result_id io_t::put_down(std::size_t index, bool& failed) {
         return result_refused;
     }
     const data::item_record_t view = without_wearer(*item);
-    const auto placed = add_floor_item(*floor.run, view, {cell.x, cell.y}, from_pack);
-    if (!placed) {
+    const made_t<unit::litem_t> placed = add_floor_item_shown(*floor.run, view, {cell.x, cell.y}, from_pack);
+    if (!placed.object) {
         return result_refused;
     }
     take_off_before_leaving(*floor.run, index);
+    // The item is lifted and set down where it now lies, once its actor is there.
+    Interface::interface_t& facade = floor.run->facade();
+    const Interface::node_ptr shown = placed.control ? placed.control : facade.driver()->push(facade.wait_time(0));
+    present_lift_and_subside(facade, shown, placed.object->id(), std::weak_ptr<const void>{}, 0);
     bt_message_t line{bt_text_expand(put_down_line)};
     append_coloured_text(line, placeholder_t::item, data::item_view_text_counted(view), text_colour::item);
     push_log(*floor.run, line.text);
-    Interface::interface_t& facade = floor.run->facade();
     facade.driver()->push(facade.sound("sb050", 1));
     failed = false;
     data::item_list_remove(data::edit_item_list(carried), index, true);

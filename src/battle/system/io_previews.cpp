@@ -1,4 +1,6 @@
+#include "battle/ai/area_units.h"
 #include "battle/ai/skill_use_hooks.h"
+#include "battle/kinds/valet_formation.h"
 #include "battle/resolve/area.h"
 #include "battle/resolve/range_cells.h"
 #include "battle/resolve/unit_scene.h"
@@ -8,10 +10,13 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "data/tables/skill.h"
+#include "data/tables/unit.h"
 #include "foundation/util/grid.h"
 #include "interface/hud/arrow.h"
 #include "interface/hud/cockpit.h"
 #include "interface/interface.h"
+#include "store/records/dungeon_record.h"
+#include "store/state/tables.h"
 #include "stratum/overlays.h"
 #include "stratum/stratum.h"
 
@@ -27,6 +32,10 @@ using namespace io_detail;
 constexpr gfx::color_t area_colour = 0xffff8000;
 constexpr gfx::color_t hit_colour = 0xffffff00;
 constexpr std::int32_t throw_like_kind = 1;
+/// The kind of the companions' gathering, whose planned cells a preview shows too.
+constexpr std::int32_t gathering_kind = 55;
+/// The sub kind of a material whose own skill looks again at its skill's selector.
+constexpr std::int32_t reaiming_sub_kind = 0x21000061;
 /// Where a unit waits while a preview must not see it: far off every floor.
 constexpr std::int32_t away = 327670;
 
@@ -140,57 +149,131 @@ logic::cell_list_t unit_cells(const logic::area_result_t& area) {
     return cells;
 }
 
+/// An item whose own skill previews the area of its skill's selector once more, in place of the first one.
+bool reaims_by_selector(const info::skillinf_t* item_skill) {
+    const info::unitinf_t* item = item_skill ? info::find_unitinf(item_skill->id) : nullptr;
+    return item && item->kind == info::unit_kind_t::material && item->item.sub_kind == reaiming_sub_kind;
+}
+
+/// Selectors that lay out no area of their own for the second look.
+bool lays_out_area(std::int32_t selector) {
+    using namespace logic::area_id;
+    return selector != none && selector != all_open && selector != units && selector != open_not_user &&
+           selector != random_cell && selector != random_unit_cell && selector != object_centre;
+}
+
+/// The one group of the area that has cells; null when none or several have.
+const logic::area_hit_t* only_group_with_cells(const logic::area_result_t& area) {
+    const logic::area_hit_t* only = nullptr;
+    for (const logic::area_hit_t& group : area.hits) {
+        if (!group.cells.empty()) {
+            if (only) {
+                return nullptr;
+            }
+            only = &group;
+        }
+    }
+    return only;
+}
+
+/// The cells where a gathering would put the companions. Planning remembers a formation on the dungeon's record the
+/// first time; a preview must leave that as it was.
+logic::cell_list_t gathering_cells(const floor_t& floor, const info::skillinf_t& skill) {
+    const data::placement_map_t formation = data::dungeon_data().formation;
+    const bool changed = data::dungeon_data().formation_changed;
+    logic::valet_plan_t plan;
+    static_cast<void>(logic::plan_valet_positions(skill, *floor.player, plan));
+    if (data::dungeon_data().formation != formation || data::dungeon_data().formation_changed != changed) {
+        data::dungeon_data_t& dungeon = data::edit_dungeon_data();
+        dungeon.formation = formation;
+        dungeon.formation_changed = changed;
+    }
+    logic::cell_list_t cells;
+    for (const auto& [unit, place] : plan) {
+        cells.push_back(place.cell);
+    }
+    return cells;
+}
+
 /// The marks of a preview: the cells reached, the cells hit and the units hit.
-camp::aim_t compute_preview(const floor_t& floor, const info::skillinf_t& skill, bool refine, const reach_t& reach) {
+camp::aim_t compute_preview(const floor_t& floor, const info::skillinf_t& skill, const info::skillinf_t* item_skill,
+                            bool refine, const reach_t& reach) {
     const auto& stratum = floor.system().floor();
     const auto& scene_of = ai::skill_use_hooks().scene;
     const auto scene = scene_of ? scene_of(*floor.player) : nullptr;
     if (!stratum) {
         return {};
     }
-    logic::area_result_t area;
+    const logic::body_t* user = nullptr;
     if (scene) {
         const auto bodies = scene->units();
         const auto body = std::ranges::find(bodies, floor.player->id(), &logic::body_t::id);
-        if (body != bodies.end()) {
-            // An attack previews its random and object selectors as the whole open floor: nothing is drawn.
-            const std::int32_t selector = skill.has(info::skill_flag_t::normal_attack)
-                                              ? logic::area_selector_t::outside_resolution(skill.selector_id)
-                                              : skill.selector_id;
-            area = logic::collect_area(*scene, {.skill = &skill,
-                                                .line_check = skill.has(info::skill_flag_t::line_check),
-                                                .user = &*body,
-                                                .direction = floor.player->dir,
-                                                .selector = logic::area_selector_t::of(selector)});
-        }
+        user = body != bodies.end() ? &*body : nullptr;
     }
+    // Attacks and other skills alike: the random and object selectors read as the whole open floor.
+    logic::area_result_t area;
+    if (user) {
+        area = ai::collect_area_units(*scene, skill, *user, floor.player->dir);
+    }
+    logic::cell_list_t extra = area.cells;
+    if (covers_units(skill)) {
+        extra = unit_cells(area);
+        sort_unique(extra);
+    }
+
     logic::cell_list_t reached;
     logic::cell_list_t hit;
     logic::cell_list_t marked;
     const math::point_t from = floor.player->position();
     if (!skill.has(info::skill_flag_t::previews_walk_line)) {
-        reached = covers_units(skill) ? unit_cells(area) : area.cells;
-        for (const logic::area_hit_t& group : area.hits) {
-            if (!refine) {
-                hit.insert(hit.end(), group.cells.begin(), group.cells.end());
-            } else {
-                reached.insert(reached.end(), group.cells.begin(), group.cells.end());
-                // Refined, the hit is the cell of a reachable unit of the group nearest to the player.
-                logic::cell_list_t candidates;
-                for (const logic::area_unit_t& unit : group.units) {
-                    if (!unit.unit || !within(floor, reach, unit.unit)) {
-                        continue;
-                    }
-                    for (const math::point_t cell : group.cells) {
-                        if (unit.unit->rect.contains(cell)) {
-                            candidates.push_back(cell);
+        // Refined, the groups' cells are the area and the hit one cell; plain, they are all hit.
+        logic::cell_list_t& listed = refine ? reached : hit;
+        std::optional<math::point_t> chosen;
+        if (const logic::area_hit_t* only = only_group_with_cells(area); only && refine && !only->units.empty()) {
+            logic::cell_list_t cells = only->cells;
+            sort_unique(cells);
+            logic::cell_list_t candidates;
+            for (const logic::area_unit_t& unit : only->units) {
+                if (!unit.unit || !within(floor, reach, unit.unit)) {
+                    continue;
+                }
+                for (std::int32_t y = unit.unit->rect.top; y < unit.unit->rect.bottom; ++y) {
+                    for (std::int32_t x = unit.unit->rect.left; x < unit.unit->rect.right; ++x) {
+                        if (std::ranges::binary_search(cells, math::point_t{x, y},
+                                                       [](math::point_t a, math::point_t b) {
+                                                           return std::pair(a.y, a.x) < std::pair(b.y, b.x);
+                                                       })) {
+                            candidates.push_back({x, y});
                         }
                     }
                 }
-                sort_unique(candidates);
-                if (const auto chosen = nearest_cell(candidates, from)) {
-                    hit.push_back(*chosen);
+            }
+            chosen = nearest_cell(candidates, from);
+        }
+        if (refine && reaims_by_selector(item_skill) && user) {
+            const std::int32_t selector = logic::area_selector_t::outside_resolution(skill.selector_id);
+            if (lays_out_area(selector)) {
+                logic::area_result_t again =
+                    logic::collect_area(*scene, {.skill = &skill,
+                                                 .line_check = skill.has(info::skill_flag_t::line_check),
+                                                 .user = user,
+                                                 .direction = floor.player->dir,
+                                                 .always_hit = true,
+                                                 .own_reach_only = true,
+                                                 .selector = logic::area_selector_t::of(selector)});
+                if (const logic::area_hit_t* only = only_group_with_cells(again)) {
+                    logic::area_hit_t kept = *only;
+                    area.hits = {std::move(kept)};
                 }
+            }
+        }
+        for (const logic::area_hit_t& group : area.hits) {
+            listed.insert(listed.end(), group.cells.begin(), group.cells.end());
+            // Walls show no marks.
+            std::erase_if(listed, [&](math::point_t cell) { return stratum->cell(cell).ground == 0; });
+            if (!group.units.empty() && chosen) {
+                hit.push_back(*chosen);
+                chosen.reset();
             }
             if (skill.has(info::skill_flag_t::places_companions)) {
                 continue;
@@ -204,17 +287,28 @@ camp::aim_t compute_preview(const floor_t& floor, const info::skillinf_t& skill,
                 }
             }
         }
-    } else {
-        hit = area.cells;
+        listed.insert(listed.end(), extra.begin(), extra.end());
+    } else if (!extra.empty()) {
+        hit = std::move(extra);
     }
-    // Walls show no marks.
-    std::erase_if(reached, [&](math::point_t cell) { return stratum->cell(cell).ground == 0; });
     sort_unique(reached);
     sort_unique(hit);
     sort_unique(marked);
     logic::cell_list_t shown = reached;
     shown.insert(shown.end(), hit.begin(), hit.end());
     sort_unique(shown);
+    if (skill.kind == gathering_kind) {
+        for (const math::point_t cell : gathering_cells(floor, skill)) {
+            marked.push_back(cell);
+            if (!std::ranges::binary_search(hit, cell, [](math::point_t a, math::point_t b) {
+                    return std::pair(a.y, a.x) < std::pair(b.y, b.x);
+                })) {
+                shown.push_back(cell);
+            }
+        }
+        sort_unique(marked);
+        sort_unique(shown);
+    }
     const logic::cell_list_t& tested = shown.empty() ? hit : shown;
     const bool below = std::ranges::any_of(tested, [&](math::point_t cell) { return cell.y > from.y + 1; });
 
@@ -271,7 +365,7 @@ io_t::aim_t io_t::aim(const skill_t* skill) {
     const reach_t reach = player_reach(floor);
     moved_away_t moved;
     hide_out_of_reach(floor, *skill, reach, moved);
-    return compute_preview(floor, *skill, false, reach);
+    return compute_preview(floor, *skill, nullptr, false, reach);
 }
 
 io_t::aim_t io_t::aim_with(const skill_t* skill, const skill_t* item_skill) {
@@ -279,13 +373,12 @@ io_t::aim_t io_t::aim_with(const skill_t* skill, const skill_t* item_skill) {
     if (!skill || !floor.player) {
         return {};
     }
-    (void)item_skill;
     const reach_t reach = player_reach(floor);
     aim_t answer;
     {
         moved_away_t moved;
         hide_out_of_reach(floor, *skill, reach, moved);
-        answer = compute_preview(floor, *skill, true, reach);
+        answer = compute_preview(floor, *skill, item_skill, true, reach);
     }
     if (skill->kind != throw_like_kind) {
         return answer;

@@ -111,16 +111,17 @@ bool may_place_on_floor(const system_t& system, const placed_thing_t& thing, log
     return !thing.keep_clear || clear_of_room_cells(*floor, cell);
 }
 
-bool floor_placement_rule(const logic::placement_query_t& query, logic::cell_t cell) {
-    const system_t* system = system_t::current();
-    if (system == nullptr) {
-        return false;
-    }
+bool floor_placement_rule(const system_t& system, const logic::placement_query_t& query, logic::cell_t cell) {
     placed_thing_t thing{.mode = query.mode, .size = query.size, .keep_clear = query.flag != 0};
     if (object_mode(query.mode)) {
         thing.ignored = static_cast<gameid::UNIT_ID>(query.extra);
     }
-    return may_place_on_floor(*system, thing, cell);
+    return may_place_on_floor(system, thing, cell);
+}
+
+bool floor_placement_rule(const logic::placement_query_t& query, logic::cell_t cell) {
+    const system_t* system = system_t::current();
+    return system != nullptr && floor_placement_rule(*system, query, cell);
 }
 
 placed_thing_t placed_item(const unit::lower_t& item) {

@@ -48,8 +48,11 @@ struct placed_thing_t {
 /// leave it room.
 [[nodiscard]] bool may_place_on_floor(const system_t& system, const placed_thing_t& thing, logic::cell_t cell);
 
-/// The placement test as the search spirals ask it: the scene that runs now, the query's mode, size and keep-clear
-/// flag; for a floor object the query's extra value is the object that does not count.
+/// The placement test as the search spirals ask it: the query's mode, size and keep-clear flag on the scene's floor;
+/// for a floor object the query's extra value is the object that does not count.
+[[nodiscard]] bool floor_placement_rule(const system_t& system, const logic::placement_query_t& query,
+                                        logic::cell_t cell);
+/// The same on the scene that runs now.
 [[nodiscard]] bool floor_placement_rule(const logic::placement_query_t& query, logic::cell_t cell);
 
 /// The placement of a lying item: its record's kind and size, its own object left out.

@@ -12,13 +12,21 @@
 #include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
+#include "battle/system/system_scene.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/player_rules.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
+#include "data/tables/passive.h"
 #include "data/tables/unit.h"
 #include "interface/interface.h"
+#include "store/records/dungeon_record.h"
 #include "store/records/item_record.h"
+#include "store/state/tables.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace velmora::battle {
 
@@ -60,77 +68,6 @@ void push_changed(const Value& now, const Value& pulled, Value& scene) {
 constexpr std::int32_t formation_exempt_passive = 131;
 /// The second enemy kind of the side word.
 constexpr std::uint32_t second_enemy_kind = 1u << 9;
-
-/// The scene's units as the area rules read them, with the party's cells, the floor objects and the treatment in
-/// force. It keeps the floor grid it reads alive with it.
-class system_scene_t final : public logic::battle_scene_t {
-public:
-    system_scene_t(system_t& system, const stratum::stratum_t& floor, std::vector<std::shared_ptr<unit::unit_t>> units)
-        : system_(system), grid_(floor), units_(grid_, std::move(units)) {}
-
-    [[nodiscard]] const logic::floor_grid_t& floor() const override { return grid_; }
-    [[nodiscard]] std::span<const logic::body_t> units() const override { return units_.units(); }
-
-    [[nodiscard]] logic::treatment_state_t treatment() const override {
-        const auto current = logic::current_treatment();
-        logic::treatment_state_t state;
-        state.kind = static_cast<std::int32_t>(current->treatment);
-        state.cells.assign(current->cells.begin(), current->cells.end());
-        return state;
-    }
-    [[nodiscard]] std::shared_ptr<const void> hold_like_others() override { return logic::treatment_path(); }
-
-    [[nodiscard]] std::optional<logic::cell_t> player_cell() const override {
-        const auto player = system_.player();
-        if (!player) {
-            return std::nullopt;
-        }
-        return logic::cell_t{player->rect.left, player->rect.top};
-    }
-    [[nodiscard]] std::vector<logic::cell_t> companion_cells() const override { return cells_of(false); }
-    [[nodiscard]] std::vector<logic::cell_t> living_companion_cells() const override { return cells_of(true); }
-
-    [[nodiscard]] bool flagged_foe_alive() const override {
-        return std::ranges::any_of(system_.units(), [](const auto& entry) {
-            const auto* unit = dynamic_cast<const unit::unit_t*>(entry.second.get());
-            return unit != nullptr && (unit->type & second_enemy_kind) != 0 && unit->hp() >= 1.0;
-        });
-    }
-
-    [[nodiscard]] std::vector<logic::floor_object_view_t> floor_objects() const override {
-        std::vector<logic::floor_object_view_t> objects;
-        for (const auto& entry : system_.floor_objects()) {
-            if (entry.object && entry.object->record() != nullptr) {
-                const math::point_t cell = entry.object->position();
-                objects.push_back({{cell.x, cell.y}, entry.object->record()->id});
-            }
-        }
-        return objects;
-    }
-
-    [[nodiscard]] bool has_passive(const logic::body_t& unit, std::int32_t kind) const override {
-        return units_.has_passive(unit, kind);
-    }
-    [[nodiscard]] std::vector<logic::passive_words_t> passive_records(const logic::body_t& unit,
-                                                                      std::int32_t kind) const override {
-        return units_.passive_records(unit, kind);
-    }
-
-private:
-    [[nodiscard]] std::vector<logic::cell_t> cells_of(bool living) const {
-        std::vector<logic::cell_t> cells;
-        for (const auto& valet : system_.units_in_order(living)) {
-            if (!living || !valet->has_passive(formation_exempt_passive)) {
-                cells.push_back({valet->rect.left, valet->rect.top});
-            }
-        }
-        return cells;
-    }
-
-    system_t& system_;
-    logic::stratum_floor_t grid_;
-    logic::unit_scene_t units_;
-};
 
 std::vector<std::shared_ptr<unit::unit_t>> live_units(const system_t& system) {
     std::vector<std::shared_ptr<unit::unit_t>> units;
@@ -218,6 +155,85 @@ void connect_area_views(scene_view_hooks_t& hooks) {
 }
 
 } // namespace
+
+system_scene_t::system_scene_t(system_t& system, const stratum::stratum_t& floor,
+                               std::vector<std::shared_ptr<unit::unit_t>> units)
+    : system_(system), grid_(floor), units_(grid_, std::move(units)) {}
+
+logic::treatment_state_t system_scene_t::treatment() const {
+    const auto current = logic::current_treatment();
+    logic::treatment_state_t state;
+    state.kind = static_cast<std::int32_t>(current->treatment);
+    state.cells.assign(current->cells.begin(), current->cells.end());
+    return state;
+}
+
+std::shared_ptr<const void> system_scene_t::hold_like_others() {
+    return logic::treatment_path();
+}
+
+std::optional<logic::cell_t> system_scene_t::player_cell() const {
+    const auto player = system_.player();
+    if (!player) {
+        return std::nullopt;
+    }
+    return logic::cell_t{player->rect.left, player->rect.top};
+}
+
+std::vector<logic::grid_no_t> system_scene_t::formation_cells() const {
+    std::vector<logic::grid_no_t> cells;
+    const data::placement_map_t& formation = data::dungeon_data().formation;
+    cells.reserve(formation.size());
+    for (const auto& [store_id, placement] : formation) {
+        // A grid number beyond the floor turns into the undefined cell, as the area rules expect.
+        cells.push_back(static_cast<logic::grid_no_t>(
+            std::min<std::uint32_t>(placement.cell, std::numeric_limits<std::int32_t>::max())));
+    }
+    return cells;
+}
+
+bool system_scene_t::flagged_foe_alive() const {
+    return std::ranges::any_of(system_.units(), [](const auto& entry) {
+        const auto* unit = dynamic_cast<const unit::unit_t*>(entry.second.get());
+        return unit != nullptr && (unit->type & second_enemy_kind) != 0 && unit->hp() >= 1.0;
+    });
+}
+
+std::vector<logic::floor_object_view_t> system_scene_t::floor_objects() const {
+    std::vector<logic::floor_object_view_t> objects;
+    for (const auto& entry : system_.floor_objects()) {
+        if (entry.object && entry.object->record() != nullptr) {
+            const math::point_t cell = entry.object->position();
+            objects.push_back({{cell.x, cell.y}, entry.object->record()->id});
+        }
+    }
+    return objects;
+}
+
+std::vector<logic::passive_words_t> system_scene_t::passive_table_records(std::int32_t id) const {
+    std::vector<logic::passive_words_t> words;
+    for (const info::passiveinf_t& record : info::find_passives(id)) {
+        words.push_back(record.params.words);
+    }
+    return words;
+}
+
+std::array<std::int32_t, 3> system_scene_t::equipment(const logic::body_t& unit) const {
+    if (!unit.unit || unit.unit->record() == nullptr) {
+        return {};
+    }
+    return unit::worn_ids_of(unit.unit->record()->id);
+}
+
+std::vector<logic::cell_t> system_scene_t::cells_of(bool living) const {
+    std::vector<logic::cell_t> cells;
+    for (const auto& valet : system_.units_in_order(living)) {
+        if (!living || !valet->has_passive(formation_exempt_passive)) {
+            cells.push_back({valet->rect.left, valet->rect.top});
+        }
+    }
+    return cells;
+}
 
 scene_views_t& scene_views(system_t& system) {
     if (!system.views_slot) {

@@ -5,6 +5,7 @@
 #include "battle/system/lowers.h"
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
+#include "battle/system/play_floor_items.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -106,9 +107,11 @@ public:
                     mode == fit_mode::past_companions);
     }
 
-    bool can_place_at(const info::unitinf_t& /*record*/, std::int32_t size, std::int32_t /*mode*/,
+    /// The battle's placement rule decides: a unit keeps off other units, a floor object off other objects and
+    /// inanimate units, while it may lie under an ordinary unit.
+    bool can_place_at(const info::unitinf_t& record, std::int32_t size, std::int32_t mode,
                       logic::cell_t cell) override {
-        return fits(math::rect_t::at(cell, {std::max(size, 1), std::max(size, 1)}), nullptr, true, false);
+        return floor_placement_rule(system_, {.mode = mode, .size = size, .data = &record}, cell);
     }
 
     std::vector<logic::cell_t> area_cells(const info::skillinf_t& area, const unit::unit_t& around) override {

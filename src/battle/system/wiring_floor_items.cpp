@@ -62,7 +62,8 @@ void release_on_stage(system_t& system, const std::shared_ptr<int>& counter) {
 }
 
 void connect_placement() {
-    logic::set_placement_rule(floor_placement_rule);
+    logic::set_placement_rule(
+        [](const logic::placement_query_t& query, logic::cell_t cell) { return floor_placement_rule(query, cell); });
     logic::use_hooks_t& hooks = logic::use_hooks();
     hooks.can_place_item = [](main_t& run, const unit::lower_t& item, math::point_t cell) {
         return may_place_on_floor(run.system(), placed_item(item), {cell.x, cell.y});

@@ -37,18 +37,6 @@ bool holds(const data::timed_passive_map& conditions, gameid::CONDITION_ID id) {
                        [&](const data::timed_passive_t& entry) { return entry.passive.id == id; });
 }
 
-data::worn_ids_t worn_ids_of(gameid::RACE_ID race) {
-    data::worn_ids_t ids{};
-    const data::item_list_t& items = data::item_list(data::item_container_t::items);
-    for (const auto slot :
-         {data::equipment_slot_t::weapon, data::equipment_slot_t::protector, data::equipment_slot_t::accessory}) {
-        if (const auto index = data::find_equipped_item(items, race, slot)) {
-            ids[static_cast<std::size_t>(slot)] = items.records[*index].id;
-        }
-    }
-    return ids;
-}
-
 /// The stored attack item, decided once: the first passive-58 record whose requirements the race meets.
 gameid::ITEM_ID decide_attack_item(const unit_t& unit, gameid::ITEM_ID& kept) {
     if (kept != 0) {
@@ -68,6 +56,18 @@ gameid::ITEM_ID decide_attack_item(const unit_t& unit, gameid::ITEM_ID& kept) {
 }
 
 } // namespace
+
+data::worn_ids_t worn_ids_of(gameid::RACE_ID race) {
+    data::worn_ids_t ids{};
+    const data::item_list_t& items = data::item_list(data::item_container_t::items);
+    for (const auto slot :
+         {data::equipment_slot_t::weapon, data::equipment_slot_t::protector, data::equipment_slot_t::accessory}) {
+        if (const auto index = data::find_equipped_item(items, race, slot)) {
+            ids[static_cast<std::size_t>(slot)] = items.records[*index].id;
+        }
+    }
+    return ids;
+}
 
 /// The player and bogey rule of the normal attack: with an attack item, its own descriptor.
 bool item_attack(unit_t& unit, gameid::ITEM_ID& kept, attack_desc_t& out, std::int32_t& extra) {

@@ -7,6 +7,8 @@
 /// What the bogey shares with the player.
 namespace velmora::battle::unit {
 
+/// The ids of what the race wears as weapon, protector and accessory in the saved item list; 0 for none.
+[[nodiscard]] data::worn_ids_t worn_ids_of(gameid::RACE_ID race);
 /// With an attack item from passive 58, decided once and kept, the attack's own descriptor; false without one.
 bool item_attack(unit_t& unit, gameid::ITEM_ID& kept, attack_desc_t& out, std::int32_t& extra);
 /// The kind of the weapon that the unit's race wears, or its race's kind.

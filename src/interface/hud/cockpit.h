@@ -61,14 +61,13 @@ public:
         float dy = 0;
         bool settled = true;
     };
-    /// A stage that never moves answers no shift.
-    [[nodiscard]] virtual stage_shift_t stage_shift() { return {}; }
+    [[nodiscard]] virtual stage_shift_t stage_shift() = 0;
     /// The actors' HP gauges stay hidden while the token lives.
     virtual void hide_hp_gauges(const std::shared_ptr<const void>& /*token*/) {}
     /// The lights and colours of the stage's 3D world; null without one.
     [[nodiscard]] virtual core::scene3d_t* stage_scene() { return nullptr; }
-    /// How strongly the floor takes darkness.
-    [[nodiscard]] virtual float darkness_factor() { return 1; }
+    /// How strongly the floor takes darkness; 1 takes it as asked.
+    [[nodiscard]] virtual float darkness_factor() = 0;
     /// The stage camera of this frame; without one, markers are placed nowhere visible.
     [[nodiscard]] virtual std::optional<stage_camera_t> stage_camera() { return std::nullopt; }
     /// The facade that starts the effects that follow pop-ups; null without a stage.

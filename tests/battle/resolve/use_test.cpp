@@ -201,6 +201,32 @@ TEST_F(OneUse, ACompanionsAttackStrikesTheSlimeOnItsRowPaysItsTpAndMeetsACounter
     EXPECT_EQ(data::dungeon_word(data::dungeon_word_t::reaction), word);
 }
 
+// A line of kind 24 changes nothing in its target, but takes part in the hit decision: a use made of that line alone
+// strikes the slime on the row and is shown.
+TEST_F(OneUse, AUseWhoseOnlyLineIsKind24StrikesItsTargetAndIsShown) {
+    constexpr gameid::SKILL_ID mark = 0x10000102;
+    info::skillinf_t line = strike_record();
+    line.id = mark;
+    line.tp_cost = 0;
+    line.kind = 24;
+    store.data.put_table(info::skill_table, {strike_record(), line});
+    const auto user = companion({1, 2});
+    const auto struck = enemy({3, 2});
+    unit_scene_t scene(floor, {struck, user});
+    use_hooks().collect_area = [&](const area_request_t& request) { return collect_area_entries(scene, request); };
+
+    act::order_list_t orders;
+    std::weak_ptr<act::action_t> made;
+    level_result_ctx_t request(info::skill_table.find(mark), 0, nullptr, 0);
+    resolve_options_t options;
+    EXPECT_EQ(resolve_skill(orders, made, *user, request, options), resolve_result::used);
+    ASSERT_EQ(orders.size(), 1u);
+    ASSERT_EQ(made.lock()->subjects.size(), 1u);
+    EXPECT_EQ(made.lock()->subjects.front().id, struck->id());
+    EXPECT_EQ(made.lock()->subjects.front().hit_grade, 2);
+    EXPECT_DOUBLE_EQ(struck->hp(), 100);
+}
+
 TEST_F(OneUse, TheRandomCellSelectorsDrawAFreshSeedFromTheUsersControllerEngine) {
     const auto user = companion({1, 2});
     std::vector<std::uint64_t> seeds;

@@ -1,6 +1,7 @@
 #include "battle/act/records.h"
 #include "battle/ai/skill_use_hooks.h"
 #include "battle/logic/use_request.h"
+#include "battle/resolve/area.h"
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/stratum_floor.h"
 #include "battle/resolve/unit_scene.h"
@@ -11,6 +12,7 @@
 #include "battle/system/main.h"
 #include "battle/system/player_actions.h"
 #include "battle/system/scene_hooks.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/turn/free_cells.h"
 #include "battle/unit/kinds.h"
@@ -27,10 +29,12 @@
 #include "foundation/util/grid.h"
 #include "store/items/item.h"
 #include "store/keys/key_config.h"
+#include "store/records/dungeon_record.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
 #include "stratum/layout.h"
+#include "stratum/overlays.h"
 #include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
@@ -476,6 +480,10 @@ TEST_F(BattleIo, PuttingDownTakesAFreeCellAroundThePlayerOrChangesNothing) {
     }
     EXPECT_EQ(laid_down, (std::vector<std::pair<std::int32_t, std::int32_t>>{{herb, 2}}));
     EXPECT_THAT(facade->shown, Contains(testing::StartsWith("sound sb050")));
+    // The item is lifted and set down again where it lies.
+    const auto launched = std::ranges::find(facade->calls, "launch");
+    ASSERT_NE(launched, facade->calls.end());
+    EXPECT_NE(std::find(launched, facade->calls.end(), "subside"), facade->calls.end());
     logic::set_placement_rule({});
 }
 
@@ -646,6 +654,73 @@ TEST_F(BattleIoPreviews, AThrowFromThePackKnowsWhomItWouldReach) {
     standing.push_back(friend_ahead);
     EXPECT_FALSE(door->item_has_target(0, first)) << "the nearest group holds a companion";
     EXPECT_FALSE(door->item_has_target(0, static_cast<camp::throw_mode_t>(7))) << "no such way of throwing";
+}
+
+// The column of three cells above the player, with foes standing in it: a plain preview marks the groups' cells and
+// the column as hit, a refined one shows the column as reached and hits the one group's cell nearest the player, and
+// with two groups it picks none.
+TEST_F(BattleIoPreviews, APreviewHitsTheColumnPlainAndOneGroupsNearestCellRefined) {
+    std::int32_t serial = 40;
+    const auto foe_at = [&](math::point_t at) {
+        auto foe = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(slime), at,
+                                                                   0, 0x100, {1, 2, 3, 4}, nullptr),
+                                         true, 1);
+        system->add_unit(foe);
+        return foe;
+    };
+    std::vector<std::shared_ptr<unit::unit_t>> standing{player, foe_at({4, 2})};
+    ai::skill_use_hooks().scene = [&](unit::unit_t&) { return std::make_shared<logic::unit_scene_t>(*grid, standing); };
+    player->dir = 0;
+    info::skillinf_t skill{.id = 0x10000061, .range_id = 100};
+    skill.flags.bytes[0x54 - 0x4c] = 2 << 4; // foes
+    stratum::overlays_t& overlays = system->floor()->overlays();
+    const auto marks_of = [](const io_t::aim_t& aim) {
+        return *std::static_pointer_cast<std::array<std::shared_ptr<void>, 4>>(aim.marks);
+    };
+    const stratum::cell_list_t column{{4, 1}, {4, 2}, {4, 3}};
+
+    const io_t::aim_t plain = door->aim(&skill);
+    ASSERT_NE(plain.marks, nullptr);
+    EXPECT_EQ(marks_of(plain)[2], overlays.cell_outlines(column, 0xffffff00)) << "all hit";
+    EXPECT_EQ(marks_of(plain)[1], overlays.cell_outlines(column, 0xffff8000));
+    EXPECT_EQ(marks_of(plain)[3], overlays.cell_boxes({{4, 2}}));
+
+    const io_t::aim_t refined = door->aim_with(&skill, nullptr);
+    EXPECT_EQ(marks_of(refined)[1], overlays.cell_outlines(column, 0xffff8000));
+    EXPECT_EQ(marks_of(refined)[2], overlays.cell_outlines({{4, 2}}, 0xffffff00));
+
+    standing.push_back(foe_at({4, 3}));
+    const io_t::aim_t two = door->aim_with(&skill, nullptr);
+    EXPECT_EQ(marks_of(two)[2], overlays.cell_outlines({}, 0xffffff00)) << "two groups: no cell is picked";
+    EXPECT_EQ(marks_of(two)[3], overlays.cell_boxes({{4, 2}, {4, 3}}));
+}
+
+// A gathering into the remembered formation marks the cell each companion would take, and the preview leaves the
+// dungeon's record as it was.
+TEST_F(BattleIoPreviews, AGatheringPreviewMarksWhereTheCompanionsWouldStand) {
+    connect_scene_views();
+    std::int32_t serial = 60;
+    const auto valet =
+        unit::make_valet_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(slime), {6, 6}, 0,
+                                                        unit::type_bit::field_companion, {1, 2, 3, 4}, nullptr),
+                              {0, false}, 1);
+    valet->set_hp(10, false);
+    system->add_unit(valet);
+    std::vector<std::shared_ptr<unit::unit_t>> standing{player, valet};
+    ai::skill_use_hooks().scene = [&](unit::unit_t&) { return std::make_shared<logic::unit_scene_t>(*grid, standing); };
+    const std::int32_t width = system->floor()->width();
+    data::edit_dungeon_data().formation = {{valet->store_id(), {static_cast<std::uint32_t>(5 + 3 * width), 2}}};
+    const data::placement_map_t before = data::dungeon_data().formation;
+    info::skillinf_t gathering{.id = 0x10000062, .range_id = 100, .kind = 55};
+    gathering.params[0] = logic::area_id::formation;
+    gathering.flags.bytes[0x52 - 0x4c] = 1 << 5; // marks no units of its own
+
+    const io_t::aim_t aim = door->aim(&gathering);
+    ASSERT_NE(aim.marks, nullptr);
+    const auto& marks = *std::static_pointer_cast<std::array<std::shared_ptr<void>, 4>>(aim.marks);
+    EXPECT_EQ(marks[3], system->floor()->overlays().cell_boxes({{5, 3}}));
+    EXPECT_EQ(valet->position(), (math::point_t{6, 6})) << "nobody moved";
+    EXPECT_EQ(data::dungeon_data().formation, before);
 }
 
 TEST_F(BattleIoPreviews, AThrowPreviewFacingDownSaysItLiesBelow) {

@@ -2,16 +2,19 @@
 #include "battle/act/move_orders.h"
 #include "battle/act/participant.h"
 #include "battle/act/stage_orders.h"
+#include "battle/ai/area_units.h"
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/defeat_rules.h"
 #include "battle/ai/placement.h"
 #include "battle/ai/skill_use_hooks.h"
+#include "battle/kinds/kind_floor.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/logic/steps.h"
 #include "battle/logic/strike.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/hooks.h"
 #include "battle/resolve/range_table.h"
+#include "battle/resolve/treatment.h"
 #include "battle/resolve/unit_scene.h"
 #include "battle/support/act_facade.h"
 #include "battle/support/party_makers.h"
@@ -61,8 +64,19 @@
 namespace velmora::battle {
 namespace {
 
-enum : std::int32_t { hero = 0x103, imp = 0x100, fox = 0x104, owl, elk, herb = 0x06000001, pit = 0x03000001 };
+enum : std::int32_t {
+    hero = 0x103,
+    imp = 0x100,
+    fox = 0x104,
+    owl,
+    elk,
+    herb = 0x06000001,
+    pit = 0x03000001,
+    blade = 0x07000001
+};
 constexpr gameid::SKILL_ID bite = 0x10000201;
+/// A skill that gathers round the herbs on the floor, by its own records of the passive table.
+constexpr gameid::SKILL_ID beacon = 0x10000302;
 
 /// The player and an imp in a plain room of 10 × 8 cells, with the hooks that the start-up connects.
 class Wiring : public testing::Test {
@@ -76,12 +90,14 @@ protected:
              {.id = owl, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
              {.id = elk, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {20, 5, 5, 5}}},
              {.id = herb, .kind = info::unit_kind_t::consumable},
-             {.id = pit, .kind = info::unit_kind_t::trap}});
+             {.id = pit, .kind = info::unit_kind_t::trap},
+             {.id = blade, .kind = info::unit_kind_t::weapon}});
         // A bite of foes on the cell ahead, which the imp knows; every unit reaches the cell ahead.
         info::skillinf_t attack{.id = bite, .range_id = 110, .kind = 2, .scale = 1, .ratio = 1};
         attack.flags.bytes[0x54 - 0x4c] = 2 << 4;
         store.data.put_table(info::skill_table, {attack});
         store.data.put_table(info::master_table, {{imp, {{{bite, 1, 100, 50}}}}});
+        store.data.put_table(info::passive_table, {{.id = beacon, .params = {{0, herb, 1, 0}}}});
         store.data.put_document(u"btRange",
                                 R"({"110": {"1": [0, [0, -1], [1, -1]]}, "570425585": {"1": [0, [0, -1], [1, -1]]}})");
         logic::reset_range_table();
@@ -480,6 +496,81 @@ TEST_F(Wiring, TheRulesReadTheBattlesDifficultyAndTheFloorsKind) {
     system->floor_context.state_word = 3u << 16 | 4u;
     EXPECT_EQ(logic::strike_hooks().floor_kind(), 3) << "a boss floor";
     EXPECT_EQ(ai::skill_use_hooks().floor_kind(*player), 3);
+}
+
+/// A herb lying on a cell of the test's floor.
+std::shared_ptr<unit::litem_t> lay_herb(system_t& system, std::int32_t& serial, math::point_t at) {
+    auto item = unit::make_litem(&system, unit::unit_id_for_serial(serial++), info::find_unitinf(herb), at,
+                                 {.id = herb, .info = info::find_unitinf(herb), .stack = 1});
+    system.append_floor_object(item);
+    return item;
+}
+
+// The areas that the party, the floor objects and the pack lay out read the battle's own state: the formation that
+// the dungeon remembers, the passive table's records of the skill, and what the saved item list has the user wear.
+TEST_F(Wiring, TheAreasOfTheRunningSceneReadTheRememberedFormationThePassiveTableAndWornItems) {
+    constexpr gameid::SKILL_ID gathering = 0x10000301;
+    info::skillinf_t formation_skill{.id = gathering, .range_id = logic::area_id::formation};
+    info::skillinf_t centre_skill{.id = beacon, .range_id = logic::area_id::object_centre};
+    centre_skill.flags.bytes[0x4e - 0x4c] = 0x08; // the skill's own records of the passive table
+    const auto fellow = make().companion(fox, {5, 4});
+    const std::int32_t width = system->floor()->width();
+    data::edit_dungeon_data().formation = {{fox, {static_cast<std::uint32_t>(3 + 6 * width), 2}},
+                                           {owl, {static_cast<std::uint32_t>(1 + 2 * width), 0}}};
+    lay_herb(*system, serial, {2, 5});
+    lay_herb(*system, serial, {6, 5});
+    data::item_record_t worn{.id = blade, .info = info::find_unitinf(blade), .owner = hero};
+    worn.set(data::item_flag::equipment);
+    data::edit_item_list(data::item_container_t::items).records = {worn};
+
+    const auto scene = unit_scene_of(*system);
+    ASSERT_TRUE(scene);
+    const logic::body_t* user = nullptr;
+    for (const logic::body_t& body : scene->units()) {
+        user = body.id == player->id() ? &body : user;
+    }
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(ai::collect_area_units(*scene, formation_skill, *user, 4).cells, (logic::cell_list_t{{1, 2}, {3, 6}}));
+    const logic::area_result_t centre = ai::collect_area_units(*scene, centre_skill, *user, 4);
+    EXPECT_EQ(centre.cells, (logic::cell_list_t{{4, 5}})) << "between the two herbs";
+    EXPECT_TRUE(centre.undirected);
+    EXPECT_EQ(scene->equipment(*user), (std::array<std::int32_t, 3>{blade, 0, 0}));
+    EXPECT_EQ(scene->player_cell(), (logic::cell_t{4, 4}));
+    EXPECT_EQ(scene->companion_cells(), (std::vector<logic::cell_t>{{5, 4}}));
+    static_cast<void>(fellow);
+}
+
+// The npcs test their targets on the battle's own scene: the treatment in force lets them see units out of play,
+// and they know the party's cells and the floor objects.
+TEST_F(Wiring, TheNpcsSeeTheTreatmentInForceThePartyAndTheFloorObjects) {
+    make().companion(fox, {5, 4});
+    make().enemy(imp, {2, 2}, 4);
+    lay_herb(*system, serial, {7, 6});
+    ai::battle_npc_floor_t floor(*system);
+    logic::battle_scene_t& scene = floor.scene();
+    EXPECT_EQ(scene.player_cell(), (logic::cell_t{4, 4}));
+    EXPECT_EQ(scene.companion_cells(), (std::vector<logic::cell_t>{{5, 4}}));
+    ASSERT_EQ(scene.floor_objects().size(), 1u);
+    EXPECT_EQ(scene.floor_objects().front().cell, (logic::cell_t{7, 6}));
+    EXPECT_EQ(scene.treatment().kind, logic::treatment_kind::never);
+    const auto held = logic::treatment_path();
+    EXPECT_EQ(floor.scene().treatment().kind, logic::treatment_kind::like_others);
+}
+
+// An item that the effect kinds drop lands by the battle's placement rule: under an ordinary unit, never on another
+// floor object or outside the floor.
+TEST_F(Wiring, TheEffectKindsPlaceAnItemByTheBattlesPlacementRule) {
+    lay_herb(*system, serial, {7, 6});
+    logic::kind_floor_t& floor = kind_view(*system);
+    const info::unitinf_t& record = *info::find_unitinf(herb);
+    const auto kind = static_cast<std::int32_t>(record.kind);
+    EXPECT_TRUE(floor.can_place_at(record, 1, kind, {4, 4})) << "under the player";
+    EXPECT_FALSE(floor.can_place_at(record, 1, kind, {7, 6})) << "on the other herb";
+    EXPECT_TRUE(floor.can_place_at(record, 1, kind, {6, 6}));
+    EXPECT_FALSE(floor.can_place_at(record, 1, kind, {-1, 6}));
+    const info::unitinf_t& imp_record = *info::find_unitinf(imp);
+    EXPECT_FALSE(floor.can_place_at(imp_record, 1, 1, {4, 4})) << "a unit keeps off the player";
+    EXPECT_TRUE(floor.can_place_at(imp_record, 1, 1, {7, 6})) << "a unit may stand on an item";
 }
 
 } // namespace

@@ -631,6 +631,30 @@ TEST_F(StageFacade, TheHudSeesTheActorsOnTheStageAndTheirMarkers) {
     EXPECT_EQ(host.radar_subjects().size(), 1u);
 }
 
+// The sight scope follows a camera on its way to the anchor actor: the HUD is told how far the anchor stands from the
+// camera's point on the screen, and that the camera rests only while it has an anchor and nothing holds it.
+TEST_F(StageFacade, TheHudSeesHowFarTheCameraIsFromItsAnchor) {
+    cockpit_host_t& host = facade.hud_host();
+    EXPECT_FALSE(host.stage_shift().settled) << "no anchor yet";
+    const std::shared_ptr<actor_t> actor = add(2, {6, 5});
+    run_now(facade.stage().follow(2));
+    core::scene3d_t& scene = world().scene();
+    scene.active.camera.position = *actor->draw_position();
+    cockpit_host_t::stage_shift_t shift = host.stage_shift();
+    EXPECT_EQ(shift.dx, 0);
+    EXPECT_EQ(shift.dy, 0);
+    EXPECT_TRUE(shift.settled);
+
+    scene.active.camera.position = *actor->draw_position() + math::vec3_t{10, 0, 0};
+    shift = host.stage_shift();
+    EXPECT_NE(shift.dx, 0) << "the anchor stands off the camera's point";
+    auto hold = std::make_shared<int>(0);
+    facade.stage().hold_camera(hold);
+    EXPECT_FALSE(host.stage_shift().settled);
+    hold.reset();
+    EXPECT_TRUE(host.stage_shift().settled);
+}
+
 TEST_F(StageFacade, TheViewTurnsToAPlaceAtTheFieldsPaceUnlessGivenATime) {
     core::scene3d_t& scene = world().scene();
     scene.loaded.camera_speed.position = {4, 5, 6};

@@ -56,6 +56,9 @@ protected:
     [[nodiscard]] std::uint32_t actor_change_count() const override { return change_count; }
     [[nodiscard]] std::vector<std::weak_ptr<const velmora::Interface::radar_subject_t>> radar_subjects() const override;
     velmora::Interface::floor_map_i* floor_map() override { return map_present ? &map : nullptr; }
+    /// A stage whose camera stands still, in full light.
+    stage_shift_t stage_shift() override { return {}; }
+    float darkness_factor() override { return 1; }
 
     data_folder_t data;
     sound_device_t sound{sound_output_t::by_hand};

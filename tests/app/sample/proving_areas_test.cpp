@@ -1,0 +1,152 @@
+// The proving ground's first floor, made by the script functions from its tables: the areas that read the party's
+// formation, the floor objects and what Mira wears hold their cells, an item finds its place by the battle's placement
+// rule, and a use of a line that changes nothing still strikes.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/act/action.h"
+#include "battle/ai/area_units.h"
+#include "battle/kinds/kind_floor.h"
+#include "battle/logic/use_request.h"
+#include "battle/resolve/factory.h"
+#include "battle/resolve/resolve.h"
+#include "battle/system/scene_views.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "data/tables/skill.h"
+#include "data/tables/unit.h"
+#include "store/records/dungeon_record.h"
+#include "store/records/item_record.h"
+#include "store/state/tables.h"
+#include "stratum/stratum.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+/// The proving ground's skills: the remembered formation's area, the area round the stairs by the skill's own records
+/// of the passive table, and a line of kind 24 alone on the cell ahead.
+constexpr gameid::SKILL_ID roll_call = 0x10000301, stair_beacon = 0x10000302, mark = 0x10000303;
+constexpr std::int32_t stairs = 0x01000001;
+constexpr gameid::SKILL_ID plain_attack = 0x10000001;
+constexpr std::int32_t fox_bell = 0x05000001;
+
+class ProvingAreas : public cellars_fixture_t {
+protected:
+    ProvingAreas() : cellars_fixture_t("proving_areas", ground_t::proving) {}
+
+    /// The skill's area round Mira, as the area rules lay it out on the running scene.
+    static battle::logic::area_result_t area_of(gameid::SKILL_ID skill) {
+        const auto floor = battle::unit_scene_of(scene());
+        if (!floor) {
+            return {};
+        }
+        for (const battle::logic::body_t& body : floor->units()) {
+            if (body.id == mira()->id()) {
+                return battle::ai::collect_area_units(*floor, *info::skill_table.find(skill), body, mira()->dir);
+            }
+        }
+        return {};
+    }
+
+    [[nodiscard]] static math::point_t stairs_cell() {
+        for (const auto& entry : scene().floor_objects()) {
+            if (entry.object && entry.object->record() && entry.object->record()->id == stairs) {
+                return entry.object->position();
+            }
+        }
+        return {-1, -1};
+    }
+};
+
+TEST_F(ProvingAreas, EveryEffectKindOfTheFactoryIsBuiltInTheRunningGame) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    for (std::int32_t kind = battle::logic::first_effect_kind; kind <= battle::logic::last_effect_kind; ++kind) {
+        if (battle::logic::effect_kind_row(kind)) {
+            EXPECT_TRUE(battle::logic::effect_kind_built(kind)) << "kind " << kind;
+        }
+    }
+}
+
+// The object-centre area of a skill that names the stairs in its own records of the passive table is the stairs'
+// cell; the formation area is the cells the dungeon remembers for the companions, whichever floor they were kept on.
+TEST_F(ProvingAreas, TheObjectCentreAndFormationAreasHoldTheirCells) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const math::point_t at = stairs_cell();
+    ASSERT_GE(at.x, 0) << "the floor has its stairs";
+    const battle::logic::area_result_t centre = area_of(stair_beacon);
+    EXPECT_EQ(centre.cells, (battle::logic::cell_list_t{{at.x, at.y}}));
+    EXPECT_TRUE(centre.undirected);
+
+    const std::int32_t width = scene().floor()->width();
+    data::edit_dungeon_data().formation = {{2, {static_cast<std::uint32_t>(at.x + at.y * width), 0}},
+                                           {1, {static_cast<std::uint32_t>(3 + 2 * width), 4}}};
+    EXPECT_EQ(area_of(roll_call).cells, (battle::logic::cell_list_t{{3, 2}, {at.x, at.y}}));
+}
+
+// Mira's attack lays the column below her over its hit while she wears the fox bell: her own passive asks for that
+// accessory, as the saved pack has her wear it.
+TEST_F(ProvingAreas, MirasAttackCoversTheColumnBelowWhileSheWearsTheFoxBell) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    ASSERT_EQ(mira()->record()->id, 10);
+    mira()->dir = 4;
+    const math::point_t at = mira()->position();
+    const auto hit_cells = [] {
+        battle::logic::cell_list_t cells;
+        for (const battle::logic::area_hit_t& hit : area_of(plain_attack).hits) {
+            cells.insert(cells.end(), hit.cells.begin(), hit.cells.end());
+        }
+        return cells;
+    };
+    EXPECT_THAT(hit_cells(), testing::Not(testing::Contains(math::point_t{at.x, at.y + 3})));
+
+    data::item_record_t bell{.id = fox_bell, .info = info::find_unitinf(fox_bell), .owner = 10};
+    bell.set(data::item_flag::equipment);
+    data::edit_item_list(data::item_container_t::items).records.push_back(bell);
+    EXPECT_THAT(hit_cells(), testing::IsSupersetOf({math::point_t{at.x, at.y + 1}, math::point_t{at.x, at.y + 2},
+                                                    math::point_t{at.x, at.y + 3}}));
+}
+
+// An item may lie under a unit that stands, never on another floor object; a unit keeps off the others.
+TEST_F(ProvingAreas, TheEffectKindsPlaceThingsWhereThePlacementRuleAllows) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const math::point_t at = stairs_cell();
+    ASSERT_GE(at.x, 0);
+    battle::logic::kind_floor_t& floor = battle::kind_view(scene());
+    const info::unitinf_t& loaf = *info::find_unitinf(bread);
+    const auto kind = static_cast<std::int32_t>(loaf.kind);
+    const math::point_t here = mira()->position();
+    EXPECT_TRUE(floor.can_place_at(loaf, 1, kind, {here.x, here.y})) << "under Mira";
+    EXPECT_FALSE(floor.can_place_at(loaf, 1, kind, {at.x, at.y})) << "on the stairs";
+    const info::unitinf_t& rat_record = *info::find_unitinf(rat);
+    EXPECT_FALSE(floor.can_place_at(rat_record, 1, 1, {here.x, here.y})) << "a rat on Mira";
+}
+
+// A rat's use whose only line is of kind 24 strikes Mira, whom it faces, and changes nothing in her. The rat's use is
+// the line alone: resolution adds no capture of its own for an enemy, as it does for Mira.
+TEST_F(ProvingAreas, AUseOfKind24AloneStrikesItsTarget) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const auto biter = rat_ahead(1);
+    ASSERT_TRUE(biter);
+    biter->dir = 0;
+    const double hp = mira()->hp();
+    battle::act::order_list_t orders;
+    std::weak_ptr<battle::act::action_t> made;
+    battle::logic::level_result_ctx_t request(info::skill_table.find(mark), 0, nullptr, 0);
+    battle::logic::resolve_options_t options;
+    EXPECT_EQ(battle::logic::resolve_skill(orders, made, *biter, request, options),
+              battle::logic::resolve_result::used);
+    const auto order = made.lock();
+    ASSERT_TRUE(order);
+    ASSERT_EQ(order->subjects.size(), 1u);
+    EXPECT_EQ(order->subjects.front().id, mira()->id());
+    EXPECT_EQ(order->subjects.front().hit_grade, 2);
+    EXPECT_DOUBLE_EQ(mira()->hp(), hp);
+}
+
+} // namespace
+} // namespace test

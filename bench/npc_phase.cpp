@@ -104,7 +104,9 @@ public:
     bool halted() override { return false; }
     bool result_decided() override { return false; }
     std::int32_t draw_spawn_count(std::int32_t low, std::int32_t) override { return low; }
-    std::vector<std::shared_ptr<unit::unit_t>> spawn_enemies() override { return {}; }
+    // The benchmark's floor has no record, so no reinforcement is asked for.
+    std::optional<turn::spawn_record_t> spawn_record() override { return std::nullopt; }
+    std::vector<std::shared_ptr<unit::unit_t>> spawn_enemies(std::int32_t) override { return {}; }
     data::reserve_map_t* reservations() override { return nullptr; }
 
     /// Everybody back where the floor began, with a fresh turn.

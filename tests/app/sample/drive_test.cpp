@@ -9,8 +9,6 @@
 
 #include <gmock/gmock.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -115,9 +113,11 @@ public:
             }
         }
     }
+    // The shell that started the server has ended, so it is nobody's child here to wait for.
     ~x_server_t() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+        }
     }
     x_server_t(const x_server_t&) = delete;
     x_server_t& operator=(const x_server_t&) = delete;

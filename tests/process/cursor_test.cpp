@@ -169,6 +169,9 @@ TEST_F(Cursor, ShowsTheArrowForASetThatCannotBeShown) {
         record(u"hand", 0, 0, {100000, side}),
         record(u"hand", 0, 0, {INT32_MIN, side}),
         record(u"hand", 0, 0, {side, INT32_MIN}),
+        record(u"*", 0, 0, {INT32_MIN, side}),
+        record(u"*arrow", 0, 0, {side, INT32_MIN}),
+        record(u"*", 0, 0, {side, 100000}),
     };
     for (const os::bytes_t& set : damaged) {
         install({record(u"hand"), set}, 1);
@@ -181,6 +184,10 @@ TEST_F(Cursor, ShowsTheArrowForASetThatCannotBeShown) {
 
     install({record(u"hand", 0, 0, {side, side}, {INT32_MIN, INT32_MAX})}, 0);
     EXPECT_EQ(cursor_table()[0].shapes[5].hot_spot, (math::point_t{0, side - 1}));
+    EXPECT_THAT(log.take(), Not(HasSubstr("not used")));
+    // The desktop's arrow draws no cells, so a set that names it may leave them unset.
+    install({record(u"*", 0, 0, {0, 0})}, 0);
+    EXPECT_EQ(cursor_table()[0].shapes[0].hot_spot, (math::point_t{0, 0}));
     EXPECT_THAT(log.take(), Not(HasSubstr("not used")));
 }
 

@@ -8,6 +8,7 @@
 #include "effect/view.h"
 #include "foundation/util/grid.h"
 #include "foundation/util/points.h"
+#include "platform/math/convert.h"
 
 #include <algorithm>
 #include <climits>
@@ -190,7 +191,7 @@ stage_launch_t make_stage_launch(const effectinf_t& record, const cell_area_t& s
         first = static_cast<float>(travel);
     }
     if (record.has(effect_flag_t::param1_is_integer)) {
-        launch.param.set_first_int(static_cast<std::int32_t>(std::trunc(first)));
+        launch.param.set_first_int(math::to_int(first));
     } else {
         launch.param.set_first(first);
     }
@@ -199,7 +200,7 @@ stage_launch_t make_stage_launch(const effectinf_t& record, const cell_area_t& s
         second = player == 10 ? 20.0f : player == 20 ? 10.0f : 0.0f;
     }
     if (record.has(effect_flag_t::param2_is_integer)) {
-        launch.param.set_second_int(static_cast<std::int32_t>(std::trunc(second)));
+        launch.param.set_second_int(math::to_int(second));
     } else {
         launch.param.set_second(second);
     }
@@ -244,14 +245,14 @@ EffectParam launch_param(const stage_launch_t& launch, const launch_pair_t& pair
         const effectinf_t& record = *launch.record;
         if (record.has(effect_flag_t::param1_follows_heading_sign)) {
             if (record.has(effect_flag_t::param1_is_integer)) {
-                param.set_first_int(-param.first_int());
+                param.set_first_int(math::wrapping_sub(0, param.first_int()));
             } else {
                 param.set_first(-param.first());
             }
         }
         if (record.has(effect_flag_t::param2_follows_heading_sign)) {
             if (record.has(effect_flag_t::param2_is_integer)) {
-                param.set_second_int(-param.second_int());
+                param.set_second_int(math::wrapping_sub(0, param.second_int()));
             } else {
                 param.set_second(-param.second());
             }

@@ -70,7 +70,8 @@ struct stage_launch_t {
     std::uint32_t source_flags = 0;
 };
 
-/// Builds the captured values of a command for a record.
+/// Builds the captured values of a command for a record. A value stored as an integer is truncated; NaN and values
+/// that no 32-bit integer holds become INT_MIN.
 [[nodiscard]] stage_launch_t make_stage_launch(const effectinf_t& record, const cell_area_t& source,
                                                const player_ids_t& ids, double travel, float default_heading);
 
@@ -92,7 +93,8 @@ struct launch_hooks_t {
     std::function<void(const EffectParam& param, CEffect::handle_t effect)> started;
 };
 
-/// The record of one launch as it would be started, after heading, eye pull and sign changes.
+/// The record of one launch as it would be started, after heading, eye pull and sign changes. INT_MIN has no
+/// opposite and keeps its sign.
 [[nodiscard]] EffectParam launch_param(const stage_launch_t& launch, const launch_pair_t& pair,
                                        const std::optional<math::vec3_t>& eye);
 /// Starts one launch: a screen flash, an item flight, a thrown weapon or an effect of the factory as a stage

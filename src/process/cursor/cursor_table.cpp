@@ -19,15 +19,14 @@ constexpr std::u16string_view system_image = u"*";
 /// The cell of a set that the desktop's arrow stands in for: a usual cursor's size.
 constexpr math::extent_t stand_in_cell{32, 32};
 
-/// Empty when the set can be shown as it is.
+/// Empty when the set can be shown as it is. The desktop's arrow draws no cells, so a set that names it may leave them
+/// unset; its hot spots are still kept inside them.
 const char* fault_of(const cursor_set_t& set) {
-    if (set.is_system()) {
-        return "";
-    }
-    if (set.image.empty() || !os::is_relative(set.image) || os::climbs_out(set.image)) {
+    const std::int32_t smallest_cell = set.is_system() ? 0 : 1;
+    if (!set.is_system() && (set.image.empty() || !os::is_relative(set.image) || os::climbs_out(set.image))) {
         return "its picture is not a file of the game";
     }
-    if (set.cell.width <= 0 || set.cell.height <= 0 || set.cell.width > largest_cell ||
+    if (set.cell.width < smallest_cell || set.cell.height < smallest_cell || set.cell.width > largest_cell ||
         set.cell.height > largest_cell) {
         return "its cells have no usable size";
     }

@@ -9,10 +9,13 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,13 +30,15 @@ class Drive : public game_fixture_t {
 protected:
     Drive() { install_sample_game(); }
 
-    /// Runs the steps on a home folder of its own, as a player's first start. Answers what it wrote to standard error.
-    static std::string run(const std::string& home, const std::string& steps, bool succeeds = true) {
+    /// Runs the steps on a home folder of its own, as a player's first start, under `env` with the given arguments.
+    /// Answers what it wrote to standard error.
+    static std::string run(const std::string& home, const std::string& steps, bool succeeds = true,
+                           const std::string& environment = "") {
         const std::filesystem::path folder = home_folder() / home;
         std::filesystem::create_directories(folder);
         write_file(folder / "steps", steps);
-        const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() + "' '" +
-                                    drive_program().string() + "' <steps >/dev/null 2>errors";
+        const std::string command = "cd '" + folder.string() + "' && env " + environment + " HOME='" + folder.string() +
+                                    "' '" + drive_program().string() + "' <steps >/dev/null 2>errors";
         const int status = std::system(command.c_str());
         const std::string output(os::as_text(read_file(folder / "errors")));
         EXPECT_EQ(status == 0, succeeds) << output;
@@ -87,6 +92,52 @@ TEST_F(Drive, SaysWhatIsWrongWithTheStartScriptAndStillEndsCleanly) {
         EXPECT_THAT(std::string(os::as_text(read_file(home_folder() / home / settings_file))),
                     HasSubstr("SafetyQuit=dword:0"));
     }
+}
+
+/// An X server of the test's own while it lives, as a desktop without a session bus has.
+class x_server_t {
+public:
+    x_server_t() {
+        const std::filesystem::path folder = home_folder() / "x_server";
+        std::filesystem::create_directories(folder);
+        const std::string command = "cd '" + folder.string() +
+                                    "' && { Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>display "
+                                    "2>/dev/null & echo $! >pid; }";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        pid_ = std::stoi(std::string(os::as_text(read_file(folder / "pid"))));
+        for (int tries = 0; tries < 200 && display_.empty(); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::string written(os::as_text(read_file(folder / "display")));
+            if (written.ends_with('\n')) {
+                display_ = ":" + written.substr(0, written.size() - 1);
+            }
+        }
+    }
+    // The shell that started the server has ended, so it is nobody's child here to wait for.
+    ~x_server_t() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+        }
+    }
+    x_server_t(const x_server_t&) = delete;
+    x_server_t& operator=(const x_server_t&) = delete;
+
+    /// Empty when the server did not start.
+    [[nodiscard]] const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+// With a display but no session bus, the system's bus library tries to launch a bus for that display and loses a block
+// of its own when it cannot; the leak checker must know that block, or every such run ends with a failure.
+TEST_F(Drive, EndsCleanlyUnderADisplayWithoutASessionBus) {
+    const x_server_t server;
+    ASSERT_FALSE(server.display().empty());
+    const std::string output =
+        run("display", "frames 3\n", true, "-u DBUS_SESSION_BUS_ADDRESS DISPLAY=" + server.display());
+    EXPECT_THAT(output, testing::Not(HasSubstr("LeakSanitizer")));
 }
 
 TEST_F(Drive, NamesTheLineThatItCannotRun) {

@@ -2,6 +2,7 @@
 
 #include "core/node/state.h"
 #include "interface/command.h"
+#include "platform/math/convert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,8 +151,8 @@ act_facade_t::node_ptr act_facade_t::warp(gameid::UNIT_ID unit, std::shared_ptr<
 
 act_facade_t::node_ptr act_facade_t::footer_hp(gameid::UNIT_ID unit, double current, double maximum,
                                                std::int32_t mode) {
-    return logged(with_unit("footer_hp", unit) + " " + std::to_string(static_cast<int>(current)) + "/" +
-                      std::to_string(static_cast<int>(maximum)) + " " + std::to_string(mode),
+    return logged(with_unit("footer_hp", unit) + " " + std::to_string(math::to_int(current)) + "/" +
+                      std::to_string(math::to_int(maximum)) + " " + std::to_string(mode),
                   unit);
 }
 
@@ -160,13 +161,12 @@ act_facade_t::node_ptr act_facade_t::footer_text(gameid::UNIT_ID unit, const std
 }
 
 act_facade_t::node_ptr act_facade_t::pop_number(cell_point_t /*cell*/, gameid::UNIT_ID unit, double value, bool flag) {
-    return logged(with_unit("pop_number", unit) + " " + std::to_string(static_cast<int>(value)) + (flag ? " loss" : ""),
+    return logged(with_unit("pop_number", unit) + " " + std::to_string(math::to_int(value)) + (flag ? " loss" : ""),
                   unit);
 }
 
 act_facade_t::node_ptr act_facade_t::update_player_hp(double hp, double max_hp, bool /*immediate*/) {
-    return logged("update_player_hp " + std::to_string(static_cast<int>(hp)) + "/" +
-                  std::to_string(static_cast<int>(max_hp)));
+    return logged("update_player_hp " + std::to_string(math::to_int(hp)) + "/" + std::to_string(math::to_int(max_hp)));
 }
 
 act_facade_t::node_ptr act_facade_t::set_player_actor(std::int32_t actor_id) {
@@ -175,8 +175,8 @@ act_facade_t::node_ptr act_facade_t::set_player_actor(std::int32_t actor_id) {
 }
 
 act_facade_t::node_ptr act_facade_t::update_valet_hp(gameid::UNIT_ID unit, double hp, double max_hp) {
-    return logged(with_unit("update_valet_hp", unit) + " " + std::to_string(static_cast<int>(hp)) + "/" +
-                      std::to_string(static_cast<int>(max_hp)),
+    return logged(with_unit("update_valet_hp", unit) + " " + std::to_string(math::to_int(hp)) + "/" +
+                      std::to_string(math::to_int(max_hp)),
                   unit);
 }
 

@@ -521,6 +521,10 @@ TEST_F(EffectFactory, StageBuildsClearTheFlagAfterwards) {
     bool after_deleted = false;
     auto* after = new probe_effect_t(&after_deleted, CEffect::newest_free_slot);
     EXPECT_EQ(after->updateMask, 1u);
+    // The probes write their flags as they go, so they must go while the flags live.
+    CEffect::ClearAll();
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(after_deleted);
 }
 
 } // namespace

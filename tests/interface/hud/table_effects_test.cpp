@@ -8,7 +8,9 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -95,6 +97,43 @@ TEST(TableEffects, ValuesFollowTheSignOfTheHeading) {
     record.flags.set(effect_flag_t::half_turn);
     launch = make_stage_launch(record, {}, {}, 0, 0);
     EXPECT_FLOAT_EQ(launch_param(launch, westward, std::nullopt).first(), 2.0f) << "the half turn makes it positive";
+}
+
+TEST(TableEffects, IntegerValuesThatNoIntegerHoldsBecomeTheUndefinedInteger) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    struct row_t {
+        effect_flag_t stored_as_integer;
+        effect_flag_t source;
+        float value;
+        double travel;
+    };
+    const row_t rows[] = {
+        {effect_flag_t::param1_is_integer, effect_flag_t::param1_follows_heading_sign, 3e9f, 0},
+        {effect_flag_t::param1_is_integer, effect_flag_t::param1_follows_heading_sign, -3e9f, 0},
+        {effect_flag_t::param1_is_integer, effect_flag_t::param1_is_travel_time, 0, 5e9},
+        {effect_flag_t::param1_is_integer, effect_flag_t::param1_is_travel_time, 0, std::nan("")},
+        {effect_flag_t::param2_is_integer, effect_flag_t::param2_follows_heading_sign, 1e10f, 0},
+        {effect_flag_t::param2_is_integer, effect_flag_t::param2_follows_heading_sign, nan, 0},
+    };
+    const launch_pair_t westward{{10, 0, 0}, {0, 0, 0}};
+    for (const auto& [stored_as_integer, source, value, travel] : rows) {
+        SCOPED_TRACE(testing::Message() << value << " " << travel);
+        effectinf_t record = record_with({stored_as_integer, source});
+        const bool first = stored_as_integer == effect_flag_t::param1_is_integer;
+        (first ? record.param1 : record.param2) = value;
+        const stage_launch_t launch = make_stage_launch(record, {}, {}, travel, 0);
+        const auto integer = [first](const EffectParam& param) {
+            return first ? param.first_int() : param.second_int();
+        };
+        EXPECT_EQ(integer(launch.param), INT_MIN);
+        // A negative heading changes the sign of a value that follows it; the undefined integer has no opposite.
+        EXPECT_EQ(integer(launch_param(launch, westward, std::nullopt)), INT_MIN);
+    }
+    effectinf_t record = record_with({effect_flag_t::param1_is_integer, effect_flag_t::param1_follows_heading_sign});
+    record.param1 = -2147483520.0f;
+    const stage_launch_t launch = make_stage_launch(record, {}, {}, 0, 0);
+    EXPECT_EQ(launch.param.first_int(), -2147483520) << "the largest float in range";
+    EXPECT_EQ(launch_param(launch, westward, std::nullopt).first_int(), 2147483520);
 }
 
 TEST(TableEffects, PointsComeHalfAUnitNearerTheEyeButNoNearerThanFive) {

@@ -236,32 +236,37 @@ TEST_F(SummonKinds, AnEnemysLevelIsKeptWithTheExperienceThatTheLevelTakes) {
 }
 
 TEST_F(SummonKinds, ACompanionDepartsAndAnEnemyVanishesOutsideAUse) {
-    std::vector<std::u16string> logged;
-    std::vector<std::pair<std::int32_t, gameid::UNIT_ID>> singly;
-    std::vector<std::string> steps;
-    kind_services().log_order = [&](act::order_list_t&, std::u16string line) { logged.push_back(std::move(line)); };
-    kind_services().singly_order = [&](act::order_list_t&, std::int32_t code, const unit::unit_t& unit) {
-        singly.push_back({code, unit.id()});
-    };
-    kind_services().kill_and_hide = [&](unit::unit_t&) { steps.push_back("kill"); };
-    kind_services().kill_unit_growth = [&](act::order_list_t&, unit::unit_t&, std::int32_t a, std::int32_t b,
-                                           std::int32_t c) {
-        steps.push_back("growth " + std::to_string(a) + std::to_string(b) + std::to_string(c));
-    };
-    kind_services().show_dark = [&](act::order_list_t&) { steps.push_back("dark"); };
+    struct recording_floor_t final : departure_floor_t {
+        std::vector<std::u16string> logged;
+        std::vector<std::pair<std::int32_t, gameid::UNIT_ID>> singly;
+        std::vector<std::string> steps;
+
+        void hide_dead_unit(act::order_list_t&, unit::unit_t&) override { steps.push_back("hide"); }
+        void log_order(act::order_list_t&, std::u16string line) override { logged.push_back(std::move(line)); }
+        void singly_order(act::order_list_t&, std::int32_t code, const unit::unit_t& unit) override {
+            singly.push_back({code, unit.id()});
+        }
+        void kill_and_hide(act::order_list_t&, unit::unit_t&) override { steps.push_back("kill"); }
+        void kill_unit_growth(act::order_list_t&, unit::unit_t&, std::int32_t a, std::int32_t b,
+                              std::int32_t c) override {
+            steps.push_back("growth " + std::to_string(a) + std::to_string(b) + std::to_string(c));
+        }
+        void show_dark(act::order_list_t&) override { steps.push_back("dark"); }
+    } floor;
+    auto& [logged, singly, steps] = floor;
     act::order_list_t orders;
     const auto fox_unit = companion();
     const auto slime_unit = enemy();
-    EXPECT_TRUE(depart_unit(orders, *fox_unit));
-    EXPECT_TRUE(depart_unit(orders, *slime_unit));
-    EXPECT_FALSE(depart_unit(orders, *player()));
+    EXPECT_TRUE(depart_unit(floor, orders, *fox_unit));
+    EXPECT_TRUE(depart_unit(floor, orders, *slime_unit));
+    EXPECT_FALSE(depart_unit(floor, orders, *player()));
     EXPECT_LT(fox_unit->hp(), 1);
     EXPECT_LT(slime_unit->hp(), 1);
     EXPECT_EQ(removed, (std::vector<gameid::UNIT_ID>{fox_unit->id(), slime_unit->id()}));
     EXPECT_EQ(logged, (std::vector<std::u16string>{u"[80ffff]Fox[] left", u"[ff8000]Slime[] vanished"}));
     EXPECT_EQ(singly,
               (std::vector<std::pair<std::int32_t, gameid::UNIT_ID>>{{31, fox_unit->id()}, {31, slime_unit->id()}}));
-    EXPECT_EQ(steps, (std::vector<std::string>{"kill", "dark", "growth 331", "dark"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"hide", "kill", "dark", "hide", "growth 331", "dark"}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "battle/kinds/use_view.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
+#include "battle/turn/order_makers.h"
 #include "battle/turn/picks.h"
 #include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
@@ -160,7 +161,8 @@ unit::unit_t* join_replacement_companion(act::order_list_t& orders, const data::
     if (!unit) {
         return nullptr;
     }
-    orders.push_back(std::make_shared<act::discard_t>(std::vector<std::shared_ptr<const void>>{unit}));
+    // Keeps the new companion alive until its orders have played.
+    orders.push_back(turn::make_discard_order(*unit, unit));
     kind_services().announce_valet(orders, *unit, join_log_text(*unit, 2, request.race_id));
     // 6. Its replacement condition, without a presentation.
     if (const auto* condition = info::find_conditioninf(replacement_condition)) {

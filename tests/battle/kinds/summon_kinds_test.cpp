@@ -1,4 +1,5 @@
 #include "battle/act/hud_suborders.h"
+#include "battle/act/order.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/kinds/summon_kinds.h"
 #include "data/dungeon_selectors.h"
@@ -205,7 +206,14 @@ TEST_F(SummonKinds, AReplacementIsNeverOfTheFallenRace) {
     auto* joined = join_replacement_companion(orders, second);
     ASSERT_NE(joined, nullptr);
     EXPECT_EQ(requests.back().preferred, (math::point_t{4, 2}));
-    EXPECT_EQ(orders.size(), 1u);
+    ASSERT_EQ(orders.size(), 1u);
+    // The order that keeps the new companion alive while its entrance plays is about that companion.
+    const auto* keeper = dynamic_cast<const act::discard_t*>(orders.front().get());
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->target, joined->id());
+    EXPECT_TRUE(keeper->gated);
+    ASSERT_EQ(keeper->objects.size(), 1u);
+    EXPECT_EQ(keeper->objects[0].get(), static_cast<const void*>(joined));
     EXPECT_EQ(store_valet_level(mole, {.level = 3, .max_level = 3}), -1);
     EXPECT_EQ(store_valet_level(imp, {.level = 6, .max_level = 6}), 1);
     EXPECT_EQ(data::find_valet(imp)->level.level, 6);

@@ -8,6 +8,7 @@
 #include "battle/kinds/use_view.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
+#include "battle/turn/order_makers.h"
 #include "battle/turn/picks.h"
 #include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
@@ -160,7 +161,8 @@ unit::unit_t* join_replacement_companion(act::order_list_t& orders, const data::
     if (!unit) {
         return nullptr;
     }
-    orders.push_back(std::make_shared<act::discard_t>(std::vector<std::shared_ptr<const void>>{unit}));
+    // Keeps the new companion alive until its orders have played.
+    orders.push_back(turn::make_discard_order(*unit, unit));
     kind_services().announce_valet(orders, *unit, join_log_text(*unit, 2, request.race_id));
     // 6. Its replacement condition, without a presentation.
     if (const auto* condition = info::find_conditioninf(replacement_condition)) {
@@ -208,44 +210,46 @@ void dismiss_companions(act::action_t& order, std::vector<std::shared_ptr<unit::
 namespace {
 
 /// Steps 1 to 3 of a departure; the passive-134 entries go for a companion only.
-void leave_floor(act::order_list_t& orders, unit::unit_t& unit, bool companion, std::int32_t text) {
+void leave_floor(departure_floor_t& floor, act::order_list_t& orders, unit::unit_t& unit, bool companion,
+                 std::int32_t text) {
     if (companion) {
         clear_passive_134_condition(unit);
     }
     (void)unit.set_hp(0.0, false);
     kind_services().remove_floor_unit(unit.id());
-    kind_services().hide_dead_unit(orders, unit);
-    kind_services().log_order(orders, named_line(text, unit));
-    kind_services().singly_order(orders, 31, unit);
+    floor.hide_dead_unit(orders, unit);
+    floor.log_order(orders, named_line(text, unit));
+    floor.singly_order(orders, 31, unit);
 }
 
 } // namespace
 
-bool depart_valet(act::order_list_t& orders, unit::unit_t& companion) {
-    leave_floor(orders, companion, true, 238);
-    kind_services().kill_and_hide(companion);
-    kind_services().show_dark(orders);
+bool depart_valet(departure_floor_t& floor, act::order_list_t& orders, unit::unit_t& companion) {
+    leave_floor(floor, orders, companion, true, 238);
+    floor.kill_and_hide(orders, companion);
+    floor.show_dark(orders);
     return true;
 }
 
-bool vanish_enemy(act::order_list_t& orders, unit::unit_t& enemy) {
-    leave_floor(orders, enemy, false, 239);
-    kind_services().kill_unit_growth(orders, enemy, 3, 3, 1);
-    kind_services().show_dark(orders);
+bool vanish_enemy(departure_floor_t& floor, act::order_list_t& orders, unit::unit_t& enemy) {
+    leave_floor(floor, orders, enemy, false, 239);
+    floor.kill_unit_growth(orders, enemy, 3, 3, 1);
+    floor.show_dark(orders);
     return true;
 }
 
-bool depart_unit(act::order_list_t& orders, unit::unit_t& unit) {
+bool depart_unit(departure_floor_t& floor, act::order_list_t& orders, unit::unit_t& unit) {
     if (dynamic_cast<unit::valet_unit_t*>(&unit)) {
-        return depart_valet(orders, unit);
+        return depart_valet(floor, orders, unit);
     }
     if (dynamic_cast<unit::enemy_unit_t*>(&unit)) {
-        return vanish_enemy(orders, unit);
+        return vanish_enemy(floor, orders, unit);
     }
     return false;
 }
 
-void depart_listed_valets(act::order_list_t& orders, std::vector<std::shared_ptr<unit::unit_t>>& units) {
+void depart_listed_valets(departure_floor_t& floor, act::order_list_t& orders,
+                          std::vector<std::shared_ptr<unit::unit_t>>& units) {
     for (const auto& unit : units) {
         if (!unit) {
             continue;
@@ -255,7 +259,7 @@ void depart_listed_valets(act::order_list_t& orders, std::vector<std::shared_ptr
             (void)unit::remove_conditions_from(*unit, held_condition);
             kind_services().set_passive_orders(nullptr, &orders, *unit, before);
         }
-        (void)depart_valet(orders, *unit);
+        (void)depart_valet(floor, orders, *unit);
     }
 }
 

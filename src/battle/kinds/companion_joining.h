@@ -51,15 +51,33 @@ unit::unit_t* join_replacement_companion(act::order_list_t& orders, const data::
 
 /// Inside an effect: sends the units away; an excluded one stays.
 void dismiss_companions(act::action_t& order, std::vector<std::shared_ptr<unit::unit_t>>& units, bool quiet);
+/// What a unit's departure outside an effect asks of the floor run, which implements it: hiding the unit as a dead
+/// unit of the turn, its log and singly orders, the defeat handling (plain, or with growth and its three modes) and
+/// the darkness order.
+class departure_floor_t {
+public:
+    virtual ~departure_floor_t() = default;
+    virtual void hide_dead_unit(act::order_list_t& orders, unit::unit_t& unit) = 0;
+    virtual void log_order(act::order_list_t& orders, std::u16string line) = 0;
+    virtual void singly_order(act::order_list_t& orders, std::int32_t code, const unit::unit_t& unit) = 0;
+    /// The defeat step of a companion: its replacement request when it holds passive 134, then its body's order.
+    virtual void kill_and_hide(act::order_list_t& orders, unit::unit_t& unit) = 0;
+    virtual void kill_unit_growth(act::order_list_t& orders, unit::unit_t& unit, std::int32_t a, std::int32_t b,
+                                  std::int32_t c) = 0;
+    /// The darkness order, when the floor's darkness changed.
+    virtual void show_dark(act::order_list_t& orders) = 0;
+};
+
 /// Outside an effect: a companion leaves the floor for good. True.
-bool depart_valet(act::order_list_t& orders, unit::unit_t& companion);
+bool depart_valet(departure_floor_t& floor, act::order_list_t& orders, unit::unit_t& companion);
 /// Outside an effect: an enemy vanishes, with the growth that its defeat gives. True.
-bool vanish_enemy(act::order_list_t& orders, unit::unit_t& enemy);
+bool vanish_enemy(departure_floor_t& floor, act::order_list_t& orders, unit::unit_t& enemy);
 /// The departure that a set-passive order's callback asks for: a companion departs, an enemy vanishes; any other unit
 /// stays, false.
-bool depart_unit(act::order_list_t& orders, unit::unit_t& unit);
+bool depart_unit(departure_floor_t& floor, act::order_list_t& orders, unit::unit_t& unit);
 /// Outside an effect: every unit of the list departs, a held one with the change of its hold shown.
-void depart_listed_valets(act::order_list_t& orders, std::vector<std::shared_ptr<unit::unit_t>>& units);
+void depart_listed_valets(departure_floor_t& floor, act::order_list_t& orders,
+                          std::vector<std::shared_ptr<unit::unit_t>>& units);
 
 /// A unit with passive 134 loses its entries of condition 0x2400002b.
 void clear_passive_134_condition(unit::unit_t& unit);

@@ -159,16 +159,6 @@ struct kind_services_t {
     hook_t<void(act::action_t& order, const std::vector<std::shared_ptr<unit::unit_t>>& units)> hide_unseen;
     /// The unit already has an actor on the stage.
     hook_t<bool(gameid::UNIT_ID id)> has_actor;
-    /// What a unit's departure outside an effect asks of the turn code: hiding it as a dead unit in the turn, a log
-    /// order, a singly order at the unit, the defeat handling (plain, or with growth and its three modes) and the
-    /// darkness order.
-    hook_t<void(act::order_list_t& orders, unit::unit_t& unit)> hide_dead_unit;
-    hook_t<void(act::order_list_t& orders, std::u16string line)> log_order;
-    hook_t<void(act::order_list_t& orders, std::int32_t code, const unit::unit_t& unit)> singly_order;
-    hook_t<void(unit::unit_t& unit)> kill_and_hide;
-    hook_t<void(act::order_list_t& orders, unit::unit_t& unit, std::int32_t a, std::int32_t b, std::int32_t c)>
-        kill_unit_growth;
-    hook_t<void(act::order_list_t& orders)> show_dark;
     /// The darkness suborder of a use whose target carried condition 0x24000028 (the turn presentation's).
     hook_t<void(act::action_t& order)> show_dark_suborder;
     /// The party's condition test of the npc rules: the party is in a state where a warp away helps nobody.

@@ -47,16 +47,27 @@ system_t::valet_registry_t& system_t::valets() const {
     return *valets_;
 }
 
+// The unit registry that the turn processing, the npcs and the effect kinds walk holds the companions alone: they
+// enter it with their place in the acting order, and leave it with the floor.
 void system_t::register_valet(const std::shared_ptr<unit::valet_unit_t>& valet) {
     valets().order.register_valet(valet);
+    if (valet) {
+        registry.add(valet);
+    }
 }
 
 void system_t::enlist_valet(const std::shared_ptr<unit::valet_unit_t>& valet) {
     valets().order.enlist(valet);
+    if (valet) {
+        registry.add(valet);
+    }
 }
 
 void system_t::enlist_valets(std::vector<std::shared_ptr<unit::valet_unit_t>>& valets_in) {
     valets().order.enlist(valets_in);
+    for (const auto& valet : valets_in) {
+        registry.add(valet);
+    }
 }
 
 void system_t::renumber_valets() {

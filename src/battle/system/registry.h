@@ -23,8 +23,8 @@ struct passiveinf_t;
 
 namespace velmora::battle {
 
-/// Every unit on the floor by id, for removal, targeting and the walks of the turn processing and the npcs. It holds
-/// the units weakly: the battle owns them.
+/// Units of the floor by id, for removal, targeting and the walks of the turn processing and the npcs. It holds the
+/// units weakly: the battle owns them.
 ///
 /// A walk may start another walk, add units or remove them: a nested walk steps over units that are gone, and only
 /// the outermost one drops their entries, so no walk loses its place.

@@ -256,6 +256,7 @@ void system_t::add_unit(std::shared_ptr<unit::object_t> unit) {
 
 void system_t::remove_unit(gameid::UNIT_ID id) {
     units_.erase(id);
+    registry.remove(id);
 }
 
 void system_t::append_floor_object(std::shared_ptr<unit::lower_t> object) {

@@ -266,7 +266,9 @@ public:
     [[nodiscard]] global_state_t& global_state() { return global_state_; }
     [[nodiscard]] const info::difficultyinf_t* difficulty() const { return difficulty_; }
 
-    /// Every unit of the floor by id, for the walks of the turn processing and the npcs.
+    /// The companions on the floor by id, for the walks of the turn processing, the npcs and the effect kinds. The
+    /// player and the other units are not in it: a companion enters with its place in the acting order and leaves
+    /// with `remove_unit`.
     unit_registry_t registry;
     /// The battle's 128-bit state, saved as "seeds".
     std::array<std::uint32_t, 4> seeds{};

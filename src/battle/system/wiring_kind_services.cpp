@@ -136,9 +136,6 @@ void connect_orders(kinds::kind_services_t& services) {
         system->push_handover(entry);
         return true;
     };
-    services.log_order = [](act::order_list_t& orders, std::u16string line) {
-        orders.push_back(turn::make_log_order(std::move(line)));
-    };
     services.show_dark_suborder = [](act::action_t& order) {
         if (turn::turn_battle_t* battle = turn::turn_hooks().battle(system_t::current())) {
             turn::make_show_dark_so(order, *battle);

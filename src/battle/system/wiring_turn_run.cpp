@@ -5,12 +5,14 @@
 #include "battle/act/value_orders.h"
 #include "battle/ai/npc_act.h"
 #include "battle/ai/placement.h"
+#include "battle/kinds/companion_joining.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/reservation_placement.h"
 #include "battle/logic/condition_kinds.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/support.h"
 #include "battle/system/auto_save.h"
+#include "battle/system/hide_after_death.h"
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
 #include "battle/system/play_turn_counters.h"
@@ -19,6 +21,7 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/turn/floor_clearing.h"
+#include "battle/turn/floor_state_orders.h"
 #include "battle/turn/npc_phase_utilities.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/phase_services.h"
@@ -147,6 +150,38 @@ std::int32_t whole_turns(double turns) {
                : static_cast<std::int32_t>(std::max(turns, 0.0));
 }
 
+/// A departure's steps as the floor run takes them: the turn's dead-unit hiding, the defeat with its replacement
+/// request and the darkness that the floor now has.
+class floor_departures_t final : public kinds::departure_floor_t {
+public:
+    explicit floor_departures_t(system_t& system) : system_(system) {}
+
+    void hide_dead_unit(act::order_list_t& orders, unit::unit_t& unit) override {
+        battle::hide_dead_unit(orders, unit, nullptr);
+    }
+    void log_order(act::order_list_t& orders, std::u16string line) override {
+        orders.push_back(turn::make_log_order(std::move(line)));
+    }
+    void singly_order(act::order_list_t& orders, std::int32_t code, const unit::unit_t& unit) override {
+        orders.push_back(turn::make_singly_order(unit, code, unit.id(), unit.rect, 0.0));
+    }
+    void kill_and_hide(act::order_list_t& orders, unit::unit_t& unit) override {
+        battle::kill_and_hide(orders, unit, nullptr, 0);
+    }
+    void kill_unit_growth(act::order_list_t& orders, unit::unit_t& unit, std::int32_t kind, std::int32_t,
+                          std::int32_t) override {
+        battle::kill_unit_growth(orders, unit, kind);
+    }
+    void show_dark(act::order_list_t& orders) override {
+        if (turn::turn_battle_t* battle = turn::turn_hooks().battle(&system_)) {
+            turn::make_show_dark(*battle, orders, nullptr, false);
+        }
+    }
+
+private:
+    system_t& system_;
+};
+
 void connect_turn_deaths() {
     turn::turn_hooks_t& hooks = turn::turn_hooks();
     hooks.hide_dead_unit = [](act::order_list_t& orders, unit::unit_t& unit, turn::unit_ptr& partner) {
@@ -223,15 +258,17 @@ void connect_turn_deaths() {
         kinds::move_unit_to(entry, orders, current.get());
     };
 
+    // When condition 40 ends, a companion departs and an enemy vanishes with the growth of its defeat.
+    hooks.defeat_on_expire = [](act::order_list_t& orders, unit::unit_t& unit, const turn::unit_ptr&) {
+        system_t* system = unit.main();
+        if (system == nullptr) {
+            return false;
+        }
+        floor_departures_t floor{*system};
+        return kinds::depart_unit(floor, orders, unit);
+    };
+
     kinds::kind_services_t& services = kinds::kind_services();
-    services.hide_dead_unit = [](act::order_list_t& orders, unit::unit_t& unit) {
-        hide_dead_unit(orders, unit, nullptr);
-    };
-    services.kill_unit_growth = [](act::order_list_t& orders, unit::unit_t& unit, std::int32_t kind, std::int32_t,
-                                   std::int32_t) { kill_unit_growth(orders, unit, kind); };
-    services.singly_order = [](act::order_list_t& orders, std::int32_t code, const unit::unit_t& unit) {
-        orders.push_back(turn::make_singly_order(unit, code, unit.id(), unit.rect, 0.0));
-    };
     services.has_actor = [](gameid::UNIT_ID id) {
         system_t* system = system_t::current();
         auto* stage = system != nullptr ? dynamic_cast<Interface::stage_facade_t*>(&system->facade()) : nullptr;

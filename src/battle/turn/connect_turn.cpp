@@ -181,10 +181,6 @@ void connect_phase_rules() {
         const kinds::level_change_t changed = kinds::change_unit_level(unit, change);
         return turn_hooks_t::level_change_t{{}, changed.change, changed.changed};
     };
-    // When condition 40 ends, a companion departs and an enemy vanishes with the growth of its defeat.
-    hooks.defeat_on_expire = [](order_list_t& orders, unit::unit_t& unit, const unit_ptr&) {
-        return kinds::depart_unit(orders, unit);
-    };
 }
 
 /// What the condition presentation shows of a unit: its new body, the names of a floor mask's kinds, and the marks

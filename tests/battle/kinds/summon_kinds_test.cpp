@@ -1,4 +1,5 @@
 #include "battle/act/hud_suborders.h"
+#include "battle/act/order.h"
 #include "battle/kinds/state_fixture.h"
 #include "battle/kinds/summon_kinds.h"
 #include "data/dungeon_selectors.h"
@@ -205,7 +206,14 @@ TEST_F(SummonKinds, AReplacementIsNeverOfTheFallenRace) {
     auto* joined = join_replacement_companion(orders, second);
     ASSERT_NE(joined, nullptr);
     EXPECT_EQ(requests.back().preferred, (math::point_t{4, 2}));
-    EXPECT_EQ(orders.size(), 1u);
+    ASSERT_EQ(orders.size(), 1u);
+    // The order that keeps the new companion alive while its entrance plays is about that companion.
+    const auto* keeper = dynamic_cast<const act::discard_t*>(orders.front().get());
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->target, joined->id());
+    EXPECT_TRUE(keeper->gated);
+    ASSERT_EQ(keeper->objects.size(), 1u);
+    EXPECT_EQ(keeper->objects[0].get(), static_cast<const void*>(joined));
     EXPECT_EQ(store_valet_level(mole, {.level = 3, .max_level = 3}), -1);
     EXPECT_EQ(store_valet_level(imp, {.level = 6, .max_level = 6}), 1);
     EXPECT_EQ(data::find_valet(imp)->level.level, 6);
@@ -236,32 +244,37 @@ TEST_F(SummonKinds, AnEnemysLevelIsKeptWithTheExperienceThatTheLevelTakes) {
 }
 
 TEST_F(SummonKinds, ACompanionDepartsAndAnEnemyVanishesOutsideAUse) {
-    std::vector<std::u16string> logged;
-    std::vector<std::pair<std::int32_t, gameid::UNIT_ID>> singly;
-    std::vector<std::string> steps;
-    kind_services().log_order = [&](act::order_list_t&, std::u16string line) { logged.push_back(std::move(line)); };
-    kind_services().singly_order = [&](act::order_list_t&, std::int32_t code, const unit::unit_t& unit) {
-        singly.push_back({code, unit.id()});
-    };
-    kind_services().kill_and_hide = [&](unit::unit_t&) { steps.push_back("kill"); };
-    kind_services().kill_unit_growth = [&](act::order_list_t&, unit::unit_t&, std::int32_t a, std::int32_t b,
-                                           std::int32_t c) {
-        steps.push_back("growth " + std::to_string(a) + std::to_string(b) + std::to_string(c));
-    };
-    kind_services().show_dark = [&](act::order_list_t&) { steps.push_back("dark"); };
+    struct recording_floor_t final : departure_floor_t {
+        std::vector<std::u16string> logged;
+        std::vector<std::pair<std::int32_t, gameid::UNIT_ID>> singly;
+        std::vector<std::string> steps;
+
+        void hide_dead_unit(act::order_list_t&, unit::unit_t&) override { steps.push_back("hide"); }
+        void log_order(act::order_list_t&, std::u16string line) override { logged.push_back(std::move(line)); }
+        void singly_order(act::order_list_t&, std::int32_t code, const unit::unit_t& unit) override {
+            singly.push_back({code, unit.id()});
+        }
+        void kill_and_hide(act::order_list_t&, unit::unit_t&) override { steps.push_back("kill"); }
+        void kill_unit_growth(act::order_list_t&, unit::unit_t&, std::int32_t a, std::int32_t b,
+                              std::int32_t c) override {
+            steps.push_back("growth " + std::to_string(a) + std::to_string(b) + std::to_string(c));
+        }
+        void show_dark(act::order_list_t&) override { steps.push_back("dark"); }
+    } floor;
+    auto& [logged, singly, steps] = floor;
     act::order_list_t orders;
     const auto fox_unit = companion();
     const auto slime_unit = enemy();
-    EXPECT_TRUE(depart_unit(orders, *fox_unit));
-    EXPECT_TRUE(depart_unit(orders, *slime_unit));
-    EXPECT_FALSE(depart_unit(orders, *player()));
+    EXPECT_TRUE(depart_unit(floor, orders, *fox_unit));
+    EXPECT_TRUE(depart_unit(floor, orders, *slime_unit));
+    EXPECT_FALSE(depart_unit(floor, orders, *player()));
     EXPECT_LT(fox_unit->hp(), 1);
     EXPECT_LT(slime_unit->hp(), 1);
     EXPECT_EQ(removed, (std::vector<gameid::UNIT_ID>{fox_unit->id(), slime_unit->id()}));
     EXPECT_EQ(logged, (std::vector<std::u16string>{u"[80ffff]Fox[] left", u"[ff8000]Slime[] vanished"}));
     EXPECT_EQ(singly,
               (std::vector<std::pair<std::int32_t, gameid::UNIT_ID>>{{31, fox_unit->id()}, {31, slime_unit->id()}}));
-    EXPECT_EQ(steps, (std::vector<std::string>{"kill", "dark", "growth 331", "dark"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"hide", "kill", "dark", "hide", "growth 331", "dark"}));
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include "battle/system/wiring_rules_rest.h"
 #include "battle/system/wiring_scene_queries.h"
 #include "battle/system/wiring_turn_builders.h"
+#include "battle/system/wiring_turn_run.h"
 #include "battle/turn/npc_order.h"
 #include "battle/turn/npc_phase.h"
 #include "battle/turn/npc_phase_utilities.h"
@@ -77,6 +78,18 @@ enum : std::int32_t {
 constexpr gameid::SKILL_ID bite = 0x10000201;
 /// A skill that gathers round the herbs on the floor, by its own records of the passive table.
 constexpr gameid::SKILL_ID beacon = 0x10000302;
+
+/// The orders of one kind in the list, in order.
+template <class Order>
+std::vector<const Order*> orders_of(const act::order_list_t& orders) {
+    std::vector<const Order*> found;
+    for (const auto& order : orders) {
+        if (const auto* one = dynamic_cast<const Order*>(order.get())) {
+            found.push_back(one);
+        }
+    }
+    return found;
+}
 
 /// The player and an imp in a plain room of 10 × 8 cells, with the hooks that the start-up connects.
 class Wiring : public testing::Test {
@@ -284,13 +297,35 @@ TEST_F(Wiring, TheEffectKindsReachTheUnitsObjectsAndCellsOfTheRunningScene) {
     EXPECT_TRUE(services.unit_exists(imp_unit->id()));
     services.remove_floor_unit(imp_unit->id());
     EXPECT_FALSE(services.unit_exists(imp_unit->id()));
+}
+
+// The end of condition 40 sends a companion away through the floor run: its line and singly order, and the defeat
+// step that takes its body off the stage. An enemy vanishes with its line instead.
+TEST_F(Wiring, ACompanionWhoseTimeRunsOutDepartsWithItsBody) {
+    const auto fellow = make().companion(fox, {5, 4});
+    const auto imp_unit = make().enemy(imp, {2, 2}, 4);
+    system_t::set_current(system.get());
+    connect_turn_run();
+    const std::shared_ptr<unit::unit_t> partner;
 
     act::order_list_t orders;
-    services.log_order(orders, u"The fox joins.");
-    ASSERT_EQ(orders.size(), 1u);
-    const auto* line = dynamic_cast<const act::log_t*>(orders.front().get());
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->line, u"The fox joins.");
+    ASSERT_TRUE(turn::turn_hooks().defeat_on_expire(orders, *fellow, partner));
+    EXPECT_LT(fellow->hp(), 1.0);
+    EXPECT_EQ(system->find_unit(fellow->id()), nullptr);
+    const auto lines = orders_of<act::log_t>(orders);
+    EXPECT_EQ(lines.size(), 1u);
+    const auto singly = orders_of<act::singly_od>(orders);
+    ASSERT_EQ(singly.size(), 1u);
+    EXPECT_EQ(singly[0]->singly, 31);
+    const auto bodies = orders_of<act::dead_to_hide_t>(orders);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]->unit, fellow->id());
+
+    act::order_list_t vanished;
+    ASSERT_TRUE(turn::turn_hooks().defeat_on_expire(vanished, *imp_unit, partner));
+    EXPECT_EQ(orders_of<act::log_t>(vanished).size(), 1u);
+    EXPECT_TRUE(orders_of<act::dead_to_hide_t>(vanished).empty()) << "an enemy's defeat is its growth's";
+    EXPECT_FALSE(turn::turn_hooks().defeat_on_expire(vanished, *player, partner));
 }
 
 TEST_F(Wiring, AFallenCompanionLeavesTheOrderThatTakesItsBodyOffTheFloor) {

@@ -213,8 +213,16 @@ TEST_F(ConditionPresentation, AnEnemyThatLosesConditionFortyVanishes) {
     const connected_rules_t rules;
     const auto unit = enemy();
     ASSERT_GE(unit->hp(), 1.0);
+    // The departure itself is the floor run's; it takes the unit off the floor.
+    std::vector<gameid::UNIT_ID> departed;
+    turn_hooks().defeat_on_expire = [&departed](order_list_t&, unit::unit_t& gone, const unit_ptr&) {
+        departed.push_back(gone.id());
+        (void)gone.set_hp(0.0, false);
+        return true;
+    };
     order_list_t orders;
     set_passive_orders2(orders, *unit, {condition(40)}, {condition(17)}, {}, partner, 0, 0);
+    EXPECT_EQ(departed, std::vector<gameid::UNIT_ID>{unit->id()});
     EXPECT_LT(unit->hp(), 1.0);
     EXPECT_TRUE(std::none_of(orders.begin(), orders.end(), [](const auto& order) {
         return dynamic_cast<const act::modify_actor_t*>(order.get()) != nullptr;

@@ -23,6 +23,9 @@ std::int32_t id_of(const std::string& key, const json_t& cell) {
 }
 
 velmora::config_cell_t cell_of(const json_t& value) {
+    if (value.is_null()) {
+        return std::monostate{};
+    }
     if (value.is_truth()) {
         return value.truth();
     }

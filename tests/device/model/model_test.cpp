@@ -237,6 +237,97 @@ TEST_F(Model, APassWithAViewOfItsOwnLeavesOutByThatView) {
     EXPECT_THAT(depths_drawn([] { CModel_DrawModels({.layer = 1}); }), IsEmpty());
 }
 
+// Squares round and across the sides of the view, its near and far planes and the eye's own plane, each in a colour
+// of its own, drawn with and without leaving out what lies outside the view: the same pixels from fewer draws, under
+// any lens, viewport or placement that the device allows.
+TEST_F(Model, LeavingOutWhatLiesOutsideChangesNoPixelUnderAnyLensViewportOrPlacement) {
+    const matrix_t lens = device().transform(D3DTS_PROJECTION);
+    matrix_t endless = lens; // no far plane
+    endless.m[2][2] = 1;
+    endless.m[3][2] = -1;
+    matrix_t aside = lens;
+    aside.m[2][0] = 0.3f;
+    aside.m[2][1] = -0.2f;
+    const math::viewport_t whole_target{0, 0, 128, 128};
+    struct setup_t {
+        const char* name;
+        matrix_t projection;
+        math::viewport_t viewport;
+        matrix_t placement;
+    };
+    const setup_t setups[] = {
+        {"lens", lens, whole_target, {}},
+        {"orthographic", matrix_t::ortho_off_center(-4, 4, -4, 4, 1, 60), whole_target, {}},
+        {"far plane at infinity", endless, whole_target, {}},
+        {"off centre", aside, whole_target, {}},
+        {"small viewport", lens, {20, 12, 72, 90}, {}},
+        {"mirrored and stretched", lens, whole_target, matrix_t::scaling({-1.5f, 0.6f, 1})},
+        // Lying along the line of sight, those about the eye reach behind it, where w is negative.
+        {"along the line of sight", lens, whole_target,
+         matrix_t::scaling({1, 6, 1}) * matrix_t::rotation_x(math::pi / 2)},
+    };
+    std::vector<std::pair<std::shared_ptr<CModel>, math::vec3_t>> squares;
+    for (const float z : {-9.5f, -3.0f, 0.0f, 45.0f, 90.0f}) {
+        for (float y = -7.5f; y <= 7.5f; y += 1.5f) {
+            for (float x = -7.5f; x <= 7.5f; x += 1.5f) {
+                squares.emplace_back(place(square, {}), math::vec3_t{x, y, z});
+            }
+        }
+    }
+    // A strip that runs from behind the eye, left of it, to just past the near plane, right of the view's side: every
+    // corner lies beyond that side once divided by its w, yet the strip crosses the view's lower left.
+    const auto slant = place(square);
+    const matrix_t slanting = matrix_t::scaling({0.2f, 3, 1}) * matrix_t::rotation_x(math::pi / 2) *
+                              matrix_t::rotation_y(1.047f) * matrix_t::translation({-1.4f, -0.5f, -9.5f});
+    squares.front().first->object()->ForEachMesh([this](D3DFrame&, D3DMesh& container) {
+        for (ModelMaterial& record : container.records) {
+            record.draw_hook = [this](const ModelSubset&, const ModelPass&) {
+                const math::vec3_t at = device().transform(D3DTS_WORLD).row(3);
+                const auto channel = [](float value, float scale) {
+                    return static_cast<gfx::color_t>(math::to_int(value * scale + 128)) & 0xffu;
+                };
+                drawn.push_back(at.z);
+                device().set_render_state(D3DRS_TEXTUREFACTOR, 0xff000000u | channel(at.x, 13) << 16 |
+                                                                   channel(at.y, 11) << 8 | channel(at.z, 1));
+                return false;
+            };
+        }
+        return true;
+    });
+    device().set_render_state(D3DRS_LIGHTING, false);
+    device().set_render_state(D3DRS_CULLMODE, D3DCULL_NONE);
+    device().set_render_state(D3DRS_ZENABLE, false);
+    device().set_texture_stage_state(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device().set_texture_stage_state(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
+
+    for (const setup_t& setup : setups) {
+        D3D_SetViewport(whole_target);
+        clear(background);
+        D3D_SetViewport(setup.viewport);
+        D3D_SetTransform(D3DTS_PROJECTION, setup.projection);
+        D3D_UpdateViewData();
+        for (const auto& [model, position] : squares) {
+            model->SetMatrix(setup.placement * matrix_t::translation(position));
+        }
+        slant->SetMatrix(slanting);
+        const auto draw = [&](bool culling) {
+            CModel_SetCulling(culling);
+            D3D_SetViewport(setup.viewport);
+            clear(background);
+            const std::size_t draws = depths_drawn([] { CModel_DrawModels({.layer = 1}); }).size();
+            return std::pair{draws, screenshot()};
+        };
+        const auto [all_draws, all] = draw(false);
+        const auto [culled_draws, culled] = draw(true);
+        if (&setup == &setups[0]) {
+            keep_screenshot("model_outside_the_view");
+        }
+        EXPECT_EQ(culled, all) << setup.name;
+        EXPECT_LT(culled_draws, all_draws) << setup.name;
+        EXPECT_GT(culled_draws, 0) << setup.name;
+    }
+}
+
 TEST_F(Model, ASkinnedMeshIsDrawnWhereverItsBonesTakeIt) {
     // The bones place its vertices in the world, while its bounds stay those of its square round the origin, which
     // this view, 10 units to the right, leaves outside. Half way through the slide its top edge has gone 15 units

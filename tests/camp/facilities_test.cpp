@@ -127,13 +127,13 @@ TEST_F(Facilities, ScreensThatRanTellTheScriptWhatHappened) {
              shop->mark_sold();
              return shop;
          },
-         1},
+         2},
         {[] {
              auto shop = camp::make_shop(2, {});
              shop->mark_bought();
              return shop;
          },
-         2},
+         1},
         {[] {
              auto shop = camp::make_shop(0, {});
              shop->mark_bought();

@@ -417,6 +417,43 @@ TEST_F(Targets, TheFloorActionsOfAnItemPreviewTheirSkills) {
     }
 }
 
+TEST_F(Targets, TheBelongingsComeBackToThePieceOfItsWearerNotToALikeCopy) {
+    open_storage();
+    // The list is sorted again whenever it is built.
+    settings::battle().sort_mode = 3;
+    data::set_ivalue(data::ivalue::player_id, 10);
+    data::item_record_t sword_of_10{.id = sword_id,
+                                    .info = info::find_unitinf(sword_id),
+                                    .flags = data::item_flag::equipment | data::item_flag::identified,
+                                    .owner = 10};
+    data::item_record_t sword_of_20 = sword_of_10;
+    sword_of_20.owner = 20;
+    data::edit_item_list(data::item_container_t::items).records = {sword_of_20, sword_of_10};
+    auto list = open_plugin(menu_hooks_plugin(camp::belongings_command::title));
+    ASSERT_TRUE(list);
+    const auto line_worn_by = [&](std::int32_t unit) {
+        widget::menu::menu_t& widget = *list->widget();
+        for (std::int32_t line = 0; line < widget.line_count(); ++line) {
+            const auto* row = widget.entry_at(line) ? widget.entry_at(line)->object<camp::row_payload_t>() : nullptr;
+            if (row && static_cast<const camp::item_data_t&>(*row->first).item().owner == unit) {
+                return line;
+            }
+        }
+        return -1;
+    };
+    for (const std::int32_t wearer : {10, 20}) {
+        choose(line_worn_by(wearer));
+        ASSERT_TRUE(focused<camp::belongings_menu_t>());
+        // The records come back in the other order; closing the commands builds and sorts the list again.
+        auto& records = data::edit_item_list(data::item_container_t::items).records;
+        std::swap(records[0], records[1]);
+        cancel();
+        widget::menu::menu_t& widget = *list->widget();
+        EXPECT_EQ(widget.pending_line().value_or(widget.grid().GetCursor().column), line_worn_by(wearer))
+            << "worn by " << wearer;
+    }
+}
+
 TEST_F(Targets, TheDeliveryBoxGivesEverythingAfterAQuestion) {
     open_storage();
     data::edit_item_list(data::item_container_t::delivery).records = {herbs(3), herbs(4)};

@@ -2,6 +2,7 @@
 #include "camp/menu/menu_callbacks.h"
 #include "data/support/data_folder.h"
 #include "data/tables/unit.h"
+#include "store/state/derived.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
@@ -32,7 +33,9 @@ struct MenuCallbacks : testing::Test {
 
 TEST_F(MenuCallbacks, DistributionKeepsEachAllotmentWithinItsLimitAndPaysFromYoukon) {
     camp::distribution_t distribution{.unit_id = companion, .points = {0, 4, 6, -9}};
+    const std::int32_t change = data::store_change_counter();
     camp::distribute_commit(distribution, 50, 80);
+    EXPECT_NE(data::store_change_counter(), change) << "what was worked out from the old allotments is dropped";
     // 18 + 6 stops at the build-up limit of 20; -9 stops at 0.
     EXPECT_EQ(allotments(), (data::youkon_t{0, 9, 20, 0}));
     EXPECT_EQ(youkon(), 30 - 1);
@@ -46,7 +49,9 @@ TEST_F(MenuCallbacks, DistributionKeepsEachAllotmentWithinItsLimitAndPaysFromYou
 
 TEST_F(MenuCallbacks, ResettingGivesTheAllotmentsBackWithinTheYoukonLimit) {
     data::set_ivalue(data::ivalue::youkon, 90);
+    const std::int32_t change = data::store_change_counter();
     camp::youkon_reset(companion);
+    EXPECT_NE(data::store_change_counter(), change) << "what was worked out from the old allotments is dropped";
     EXPECT_EQ(allotments(), (data::youkon_t{}));
     EXPECT_EQ(youkon(), 100);
     camp::youkon_reset(companion + 1);

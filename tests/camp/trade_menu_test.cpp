@@ -158,7 +158,7 @@ TEST_F(Shop, BuyingTakesUnitByUnitPaysAndReportsTheResult) {
     goods.reset();
     quantity.reset();
     close_scene();
-    EXPECT_EQ(get_named_int("Result"), 2);
+    EXPECT_EQ(get_named_int("Result"), 1);
 }
 
 TEST_F(Shop, QuantityOffersFollowRoomMoneyAndStacks) {
@@ -221,7 +221,7 @@ TEST_F(Shop, SellingWalksOnToTheNextStackAndReportsTheResult) {
 
     sale.reset();
     close_scene();
-    EXPECT_EQ(get_named_int("Result"), 1);
+    EXPECT_EQ(get_named_int("Result"), 2);
 }
 
 TEST_F(Shop, SalesStopAtTheCurrencyCeiling) {

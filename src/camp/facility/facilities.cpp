@@ -110,7 +110,7 @@ shop_t::shop_t(std::int32_t mode, std::span<const std::int32_t> ids)
     : dynamic_money_facilitator_t(mode), mode_(mode), catalogue_(build_shop_catalogue(mode, ids)) {}
 
 shop_t::~shop_t() {
-    publish_result((bought_ ? 2 : 0) + (sold_ ? 1 : 0));
+    publish_result((sold_ ? 2 : 0) + (bought_ ? 1 : 0));
 }
 
 void shop_t::commands(io_t& /*io*/, bool several_members, const add_row_fn& add) {

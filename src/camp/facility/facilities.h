@@ -134,7 +134,7 @@ public:
     void commands(io_t& io, bool several_members, const add_row_fn& add) override;
 };
 
-/// Buying and selling, or exchanging. "Result" is 2 after a purchase plus 1 after a sale.
+/// Buying and selling, or exchanging. "Result" is 2 after a sale plus 1 after a purchase.
 class shop_t final : public dynamic_money_facilitator_t {
 public:
     /// Mode 0 offers the shop lists, 1 and 2 the exchange lists.

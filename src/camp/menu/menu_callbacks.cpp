@@ -6,6 +6,7 @@
 #include "data/text/text_table.h"
 #include "device/sound/game_sound.h"
 #include "foundation/util/numeric.h"
+#include "store/state/derived.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/valets/valets.h"
@@ -76,6 +77,8 @@ void distribute_commit(distribution_t& distribution, std::int32_t before, std::i
             const std::int64_t raised = static_cast<std::int64_t>(value) + points;
             value = static_cast<std::int32_t>(std::clamp<std::int64_t>(raised, 0, std::max(limit, 0)));
         }
+        // The companion's numbers follow its allotments.
+        data::store_changed();
     }
     if (total != 0) {
         add_to_youkon(-total);
@@ -99,6 +102,7 @@ void youkon_reset(std::int32_t unit_id) {
     if (sum != 0) {
         add_to_youkon(sum);
     }
+    data::store_changed();
 }
 
 void distribute_spacing(menu2::CMenu2& grid, double scale) {

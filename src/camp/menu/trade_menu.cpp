@@ -515,7 +515,8 @@ result_id open_remembering_worn(itemlike_menu_t& menu, const inputter::state_t& 
     }
     if (remembered) {
         const std::int32_t part = equipment_class(item);
-        *remembered = part == 3 || !item.is_worn() ? remembered_item_t{} : remembered_item_t{item.id, item.level, part};
+        *remembered = part == 3 || !item.is_worn() ? remembered_item_t{}
+                                                   : remembered_item_t{item.id, item.level, part, item.owner};
     }
     play_menu_sound(menu_sound::decide);
     return io_t::result_stay;

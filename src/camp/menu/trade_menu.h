@@ -118,7 +118,8 @@ private:
 struct remembered_item_t {
     std::int32_t id = 0;
     std::int32_t level = 0;
-    std::int32_t part = 3; ///< 0 weapon, 1 protector, 2 accessory, 3 nothing.
+    std::int32_t part = 3;  ///< 0 weapon, 1 protector, 2 accessory, 3 nothing.
+    std::int32_t owner = 0; ///< The unit that wore it, for the lists that find the piece by who wears it.
 
     friend bool operator==(const remembered_item_t&, const remembered_item_t&) = default;
 };
@@ -137,8 +138,8 @@ void return_to_remembered(
     const std::function<bool(const itemlike_data_t& row, const remembered_item_t& wanted)>& matches);
 
 /// Opens the sub-menu that `make` builds for a row of the belongings, with a refusal when it has no widget; once it is
-/// open, a worn weapon, protector or accessory of the row is remembered for the list's return to it, and anything else
-/// leaves nothing to return to.
+/// open, a worn weapon, protector or accessory of the row is remembered with its wearer for the list's return to it,
+/// and anything else leaves nothing to return to.
 result_id open_remembering_worn(itemlike_menu_t& menu, const inputter::state_t& state, const data::item_record_t& item,
                                 remembered_item_t* remembered,
                                 const std::function<std::shared_ptr<menu_node_t>(const node_t::chain_t&)>& make);

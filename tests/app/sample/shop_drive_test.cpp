@@ -33,23 +33,27 @@ protected:
     }
 };
 
-TEST_F(ShopDrive, BuyingTwoBunsAndSellingOneLeavesTheMoneyAndResultThree) {
-    // 200 to spend; a bun costs 30 and the workshop pays 1 for it. Two are bought (the cursor starts on one and goes
-    // up to two), then the sale list's first item row (below the organize row) sells one.
-    const std::string steps = "frames 90\n"
-                              "lua DAT_SetSigned(3, 200); SetVar(\"Result\", -1); _DAT_Camp(2, {1})\n"
-                              "frames 40\nkey Return\nframes 30\nkey Return\nframes 30\nkey Up\nframes 5\n"
-                              "key Return\nframes 30\n"
-                              "lua print(\"bought\", DAT_GetSigned(3), _DAT_GetItemCount(3))\n"
-                              "key Escape\nframes 20\nkey Down\nframes 5\nkey Return\nframes 30\nkey Down\nframes 5\n"
-                              "key Return\nframes 30\nkey Return\nframes 30\n"
-                              "lua print(\"sold\", DAT_GetSigned(3), _DAT_GetItemCount(3))\n"
-                              "key Escape\nframes 20\nkey Up\nframes 5\nkey Up\nframes 5\nkey Return\nframes 60\n"
-                              "lua print(\"result\", GetVar(\"Result\"))\n";
+TEST_F(ShopDrive, EachVisitTellsTheScriptWhetherThePlayerBoughtSoldOrBoth) {
+    // 200 to spend; a bun costs 30 and the workshop pays 1 for it. The buy list's first row buys (the cursor starts
+    // on one and goes up to two); the sale list's first item row (below the organize row) sells one. The top row of
+    // the commands buys, the next sells, and Up from the top reaches the leave row.
+    const std::string open = "lua SetVar(\"Result\", -1); _DAT_Camp(2, {1})\nframes 40\n";
+    const std::string buy_two = "key Return\nframes 30\nkey Return\nframes 30\nkey Up\nframes 5\n"
+                                "key Return\nframes 30\nkey Escape\nframes 20\n";
+    const std::string sell_one = "key Down\nframes 5\nkey Return\nframes 30\nkey Down\nframes 5\n"
+                                 "key Return\nframes 30\nkey Return\nframes 30\nkey Escape\nframes 20\nkey Up\n"
+                                 "frames 5\n";
+    const std::string leave = "key Up\nframes 5\nkey Return\nframes 60\n";
+    auto report = [](const std::string& visit) {
+        return "lua print(\"" + visit + "\", GetVar(\"Result\"), DAT_GetSigned(3), _DAT_GetItemCount(3))\n";
+    };
+    const std::string steps = "frames 90\nlua DAT_SetSigned(3, 200)\n" + open + buy_two + leave + report("bought") +
+                              open + sell_one + leave + report("sold") + open + buy_two + sell_one + leave +
+                              report("both");
     const std::string output = run("shop", steps);
-    EXPECT_THAT(output, HasSubstr("bought\t140\t1\n"));
-    EXPECT_THAT(output, HasSubstr("sold\t141\t1\n"));
-    EXPECT_THAT(output, HasSubstr("result\t3\n"));
+    EXPECT_THAT(output, HasSubstr("bought\t1\t140\t1\n"));
+    EXPECT_THAT(output, HasSubstr("sold\t2\t141\t1\n"));
+    EXPECT_THAT(output, HasSubstr("both\t3\t82\t1\n"));
     EXPECT_THAT(output, testing::Not(testing::ContainsRegex("[Ee]rror|folgrin_drive:|not found")));
 }
 

@@ -75,7 +75,7 @@ protected:
         }
         read_until(scenario::selection_open);
         EXPECT_EQ(script_var("cellar_words"), words_heard - 1) << "the words left over are kept";
-        EXPECT_EQ(script_var("Result"), 2) << "the exchange tells the story that something was bought";
+        EXPECT_EQ(script_var("Result"), 1) << "the exchange tells the story that something was bought";
         EXPECT_THAT(log.take(), testing::Not(testing::ContainsRegex("[Ee]rror|not found|[Cc]ould not")));
     }
 

@@ -107,16 +107,7 @@ GLuint compile_bare_program() {
         in vec2 v_uv;
         out vec4 result;
         void main() { result = texture(picture, v_uv) * v_color; })";
-    const GLuint program = glCreateProgram();
-    for (const auto& [type, source] :
-         {std::pair{GL_VERTEX_SHADER, vertex_source}, {GL_FRAGMENT_SHADER, pixel_source}}) {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-    }
-    glLinkProgram(program);
-    return program;
+    return bare_program(vertex_source, pixel_source);
 }
 
 GLuint bare_texture(const gfx::image_t& picture) {

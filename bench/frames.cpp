@@ -33,6 +33,12 @@ void use_bare_program() {
         in vec2 v_uv;
         out vec4 result;
         void main() { result = texture(picture, v_uv) * v_color; })";
+    glUseProgram(bare_program(vertex_source, pixel_source));
+}
+
+} // namespace
+
+unsigned bare_program(const char* vertex_source, const char* pixel_source) {
     const GLuint program = glCreateProgram();
     for (const auto& [type, source] :
          {std::pair{GL_VERTEX_SHADER, vertex_source}, {GL_FRAGMENT_SHADER, pixel_source}}) {
@@ -42,10 +48,8 @@ void use_bare_program() {
         glAttachShader(program, shader);
     }
     glLinkProgram(program);
-    glUseProgram(program);
+    return program;
 }
-
-} // namespace
 
 gfx::image_t gradient(math::extent_t size) {
     gfx::image_t image(size);

@@ -26,6 +26,9 @@ inline constexpr gfx::color_t tint = 0xc0ffffff;
 [[nodiscard]] quad_t corners(math::point_t place, math::extent_t size, float shift,
                              const math::rectf_t& uv = {0, 0, 1, 1});
 
+/// A program of the two shaders' sources, linked; the context must be current.
+[[nodiscard]] unsigned bare_program(const char* vertex_source, const char* pixel_source);
+
 /// Null, with the benchmark skipped, when there is no OpenGL.
 [[nodiscard]] std::shared_ptr<window::gl_surface_t> open_window(benchmark::State& state);
 

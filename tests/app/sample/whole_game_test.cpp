@@ -335,7 +335,7 @@ protected:
         });
         const std::int32_t after_shop = script_number("DAT_GetSigned", {money});
         EXPECT_LT(after_shop, purse) << "a bun was bought";
-        EXPECT_EQ(script_var("Result"), 2) << "the counter sold and bought nothing back";
+        EXPECT_EQ(script_var("Result"), 1) << "the counter told of a purchase and no sale";
 
         // In the bench's list and the chest's, Pip's bell comes before the snuffer.
         errand(bench);

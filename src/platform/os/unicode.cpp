@@ -13,25 +13,30 @@
 namespace os {
 namespace {
 
+/// Every break that the iterator finds in the text, after the first position; none when ICU fails. Closes the text.
+std::optional<std::vector<int>> break_positions(UBreakIterator* iterator, UText& text, UErrorCode status) {
+    if (U_SUCCESS(status)) {
+        ubrk_setUText(iterator, &text, &status);
+    }
+    std::optional<std::vector<int>> positions;
+    if (U_SUCCESS(status)) {
+        positions.emplace();
+        ubrk_first(iterator);
+        for (int at = ubrk_next(iterator); at != UBRK_DONE; at = ubrk_next(iterator)) {
+            positions->push_back(at);
+        }
+    }
+    utext_close(&text);
+    return positions;
+}
+
 std::optional<std::vector<int>> find_grapheme_ends(UText& text, UErrorCode status) {
     // Opening an iterator costs far more than walking a line of text, so each thread keeps one.
     thread_local icu::LocalUBreakIteratorPointer iterator;
     if (iterator.isNull()) {
         iterator.adoptInstead(ubrk_open(UBRK_CHARACTER, uloc_getDefault(), nullptr, 0, &status));
     }
-    if (U_SUCCESS(status)) {
-        ubrk_setUText(iterator.getAlias(), &text, &status);
-    }
-    std::optional<std::vector<int>> ends;
-    if (U_SUCCESS(status)) {
-        ends.emplace();
-        ubrk_first(iterator.getAlias());
-        for (int end = ubrk_next(iterator.getAlias()); end != UBRK_DONE; end = ubrk_next(iterator.getAlias())) {
-            ends->push_back(end);
-        }
-    }
-    utext_close(&text);
-    return ends;
+    return break_positions(iterator.getAlias(), text, status);
 }
 
 /// ICU's locale for a language tag. Japanese breaks between phrases, not between any two of its characters.
@@ -61,19 +66,7 @@ std::optional<std::vector<int>> line_break_positions(std::u16string_view text, s
         ubrk_open(UBRK_LINE, line_break_locale(language).c_str(), nullptr, 0, &status));
     UText wrapped = UTEXT_INITIALIZER;
     utext_openUChars(&wrapped, text.data(), static_cast<std::int64_t>(text.size()), &status);
-    if (U_SUCCESS(status)) {
-        ubrk_setUText(iterator.getAlias(), &wrapped, &status);
-    }
-    std::optional<std::vector<int>> positions;
-    if (U_SUCCESS(status)) {
-        positions.emplace();
-        ubrk_first(iterator.getAlias());
-        for (int at = ubrk_next(iterator.getAlias()); at != UBRK_DONE; at = ubrk_next(iterator.getAlias())) {
-            positions->push_back(at);
-        }
-    }
-    utext_close(&wrapped);
-    return positions;
+    return break_positions(iterator.getAlias(), wrapped, status);
 }
 
 char32_t next_code_point(std::u16string_view text, std::size_t& position) {

@@ -137,8 +137,6 @@ public:
     [[nodiscard]] virtual unit_ptr_t acting_unit() const { return nullptr; }
     /// Out of play for a while, although it still stands on the floor.
     [[nodiscard]] virtual bool out_of_play(const unit::unit_t& /*unit*/) const { return false; }
-    /// The unit's linked object, and whether it still exists.
-    [[nodiscard]] virtual std::int32_t link_state(const unit::unit_t& /*unit*/) const { return 0; }
 
     // The floor run's state.
 

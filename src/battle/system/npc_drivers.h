@@ -36,7 +36,7 @@ public:
     [[nodiscard]] std::int32_t remembered_player_cell() override;
     [[nodiscard]] const std::vector<system_t::floor_object_entry_t>& floor_objects() override;
     [[nodiscard]] std::optional<unit::order_key_t> order_key(gameid::UNIT_ID id) override;
-    /// Nothing halts the floor yet.
+    /// No rule says what halts the floor run, so it never halts.
     [[nodiscard]] bool halted() override { return false; }
     [[nodiscard]] bool result_decided() override;
     /// The current floor's record, as entered or as restored with a saved battle.

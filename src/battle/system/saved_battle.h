@@ -58,8 +58,6 @@ struct saved_battle_hooks_t {
     /// Puts every unit and floor object of the restored battle on the stage again: actors, camera, carried units,
     /// the cockpit and the floor's running displays.
     std::function<void(system_t&, const restored_floor_t&)> present_restored;
-    /// The floor's turn warnings brought up to date without a word.
-    std::function<void(system_t&)> check_turn_warnings;
     /// A new battle scene for a restore; null when none could be made.
     std::function<system_t*()> begin_battle;
     /// Ends the battle that runs, if any.

@@ -31,7 +31,7 @@ struct placement_query_t {
 /// Whether the thing fits at a cell.
 using can_place_t = std::function<bool(const placement_query_t&, cell_t)>;
 
-/// The battle's placement rule. Nothing sets it yet; without it no cell fits.
+/// The battle's placement rule, which the battle sets at start-up; without one no cell fits.
 void set_placement_rule(can_place_t rule);
 
 inline constexpr std::int32_t spiral_cell_limit = 200;

@@ -173,7 +173,7 @@ public:
 };
 
 using effect_body_hook_t = std::function<std::shared_ptr<effect_body_i>(const effect_body_request_t&)>;
-/// Nothing sets it yet; until then effect bodies show nothing.
+/// Makes the body an effect holder shows; the program sets it at start-up. Left empty, effect bodies show nothing.
 [[nodiscard]] effect_body_hook_t& effect_body_hook();
 
 class effect_holder_t final : public holder_t {

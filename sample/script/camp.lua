@@ -6,7 +6,7 @@ local labels = script("camp")
 -- "Result" until the camp writes its own.
 local still_open = -1
 local hub = 1
--- The camp closes itself for these; the story goes on once the screen has been left.
+-- The camp closes itself for these; once the screen has been left, the camp opens again.
 local to_save = 1
 local to_load = 2
 -- The wisp's corner of the workshop, where Mira sees to her companions before setting off.
@@ -16,21 +16,27 @@ local wisp = 40
 local first_youkon = 20
 
 function labels.top()
-    SetVar("Result", still_open)
-    if not _DAT_Camp(hub) then
-        return
-    end
+    local result
     repeat
+        SetVar("Result", still_open)
+        if not _DAT_Camp(hub) then
+            return
+        end
+        repeat
+            yield()
+        until GetVar("Result") ~= still_open
+        -- The camp is gone by the next frame.
         yield()
-    until GetVar("Result") ~= still_open
-    -- The camp is gone by the next frame.
-    yield()
-    local result = GetVar("Result")
-    if result == to_save then
-        _SaveMenu(false)
-    elseif result == to_load then
-        _LoadMenu()
-    elseif BTL_IsValetExist ~= nil and BTL_IsValetExist(wisp) then
+        result = GetVar("Result")
+        if result == to_save then
+            _SaveMenu(false)
+        elseif result == to_load then
+            _LoadMenu()
+        end
+        -- The story waits while a save or load screen is open.
+        yield()
+    until result ~= to_save and result ~= to_load
+    if BTL_IsValetExist ~= nil and BTL_IsValetExist(wisp) then
         labels.nook()
     end
     yield()

@@ -3,6 +3,7 @@
 // FOLGRIN_SHOTS keeps a picture of each stop.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/play_fixture.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -74,6 +75,28 @@ TEST_F(CellarTurns, EveryCommandMovesTheTurnAndAFallenRatLeavesTheStage) {
     game->frames(60);
     shot("fallen");
     EXPECT_FALSE(stage().stage().find_actor(rat_id)) << "the fallen rat's body left the stage";
+}
+
+// Space, tapped, lets a turn go by with Mira where she stands; held, it opens the battle menu, which takes no turn.
+TEST_F(CellarTurns, SpaceTappedWaitsATurnAndHeldOpensTheMenu) {
+    go_straight_down();
+    const math::point_t at = mira()->position();
+    const std::int32_t dir = mira()->dir;
+    const std::int32_t opening = turn_number();
+    game->key("Space");
+    wait_for_turn();
+    EXPECT_EQ(turn_number(), opening + 1);
+    EXPECT_EQ(mira()->position(), at);
+    EXPECT_EQ(mira()->dir, dir);
+    EXPECT_EQ(top_scene(), "Battle");
+
+    game->hold("Space");
+    game->frames(60);
+    game->release("Space");
+    game->frames(30);
+    shot("menu");
+    EXPECT_EQ(top_scene(), "Camp") << "the battle menu";
+    EXPECT_EQ(turn_number(), opening + 1);
 }
 
 // The rats answer Mira's turns by attacking her; when she falls the battle has its result, the floor run asks

@@ -291,13 +291,16 @@ protected:
         EXPECT_THAT(slot_title(0), HasSubstr(words().beech_wood)) << "the story save";
         EXPECT_EQ(slot_label(0), "story:wood");
 
-        // The workshop at the top of the cellar steps: saved from its own Save row, the fourth, and the story goes on
-        // down.
+        // The workshop at the top of the cellar steps: saved from its own Save row, the fourth, which comes back to the
+        // workshop; its last row goes on down.
         read_to(words().workshop_page, "workshop_told");
         in_camp([&] {
             shot("workshop");
             press({"Down", "Down", "Down", "Return"}, 10);
             save_in_slot(1, "camp_save");
+            read_until([] { return top_scene() == "Camp"; }, 200);
+            long_frames(10);
+            press({"Up", "Return"}, 10);
         });
         EXPECT_THAT(slot_title(1), HasSubstr(words().beacon_chapter)) << "the camp save";
         EXPECT_EQ(slot_label(1), "story:hill");

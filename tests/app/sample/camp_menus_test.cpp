@@ -1,18 +1,22 @@
-// The sample's workshop played with the keys a player presses: what the shop's quantity menu offers when the purse is
-// short, where the sale list's cursor goes after a sale, and the belongings' return to the piece that a unit wears.
+// The sample's camp menus played with the keys a player presses: what the shop's quantity menu offers when the purse
+// is short, where the sale list's cursor goes after a sale, the belongings' return to the piece that a unit wears, and
+// the youkon that the wisp's nook shares out and takes back.
 
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "camp/menu/belongings_menu.h"
+#include "camp/menu/distribute_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/item_list_rows.h"
 #include "camp/menu/node.h"
 #include "camp/menu/trade_menu.h"
+#include "camp/menu/youkon_menus.h"
 #include "camp/scene/system.h"
 #include "platform/support/graphics_fixture.h"
 #include "settings/settings.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
+#include "store/valets/valets.h"
 #include "ui/menu2/grid/menu.h"
 #include "ui/widget/menu/menu.h"
 
@@ -166,6 +170,47 @@ TEST_F(CampMenus, TheBelongingsComeBackToThePieceOfItsWearerWhenTheOrderChanges)
     EXPECT_EQ(worn_by(pip), miras) << "Pip's snuffer now leads";
     EXPECT_EQ(cursor_line(), worn_by(mira)) << "the cursor follows Mira's snuffer, not the like copy in its place";
     save_shot(game->screen(), "belongings_worn_piece");
+}
+
+// Sharing five points out onto the wisp's Wick and taking them back, through the youkon choices and the grid: the
+// allotment and the pool move together. FOLGRIN_SHOTS keeps the screen after each.
+TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentAndThePool) {
+    open("DAT_SetSigned(3, 5000); BTL_AddValet(40); BTL_SetYoukon(20); _DAT_Camp(7, 'nook')");
+    const auto wick = [] { return data::find_valet(40) ? data::find_valet(40)->youkon[1] : -1; };
+    const auto pool = [] { return data::ivalue_at(data::ivalue::youkon); };
+    std::string trace;
+    const auto step = [&](std::string_view key, int frames) {
+        press(key, frames);
+        trace += std::string(key) + " ";
+    };
+    // The youkon list, the wisp's choices, and the grid; one step on Wick, then its confirmation.
+    step("Down", 5);
+    step("Return", 60);
+    step("Return", 30);
+    step("Return", 60);
+    ASSERT_TRUE(focused<camp::distribute_menu_t>()) << trace << log.take();
+    step("Left", 30);
+    for (int row = 0; row < 3; ++row) {
+        step("Down", 5);
+    }
+    step("Return", 30);
+    step("Y", 60);
+    step("Return", 60);
+    EXPECT_EQ(wick(), 5) << trace << log.take();
+    EXPECT_EQ(pool(), 15);
+    for (int back = 0; back < 3 && !focused<camp::youkon_sub_menu_t>(); ++back) {
+        step("Escape", 30);
+    }
+    ASSERT_TRUE(focused<camp::youkon_sub_menu_t>()) << trace;
+    save_shot(game->screen(), "youkon_shared");
+
+    // Take back, and its question.
+    step("Down", 5);
+    step("Return", 30);
+    step("Y", 60);
+    EXPECT_EQ(wick(), 0) << trace << log.take();
+    EXPECT_EQ(pool(), 20);
+    save_shot(game->screen(), "youkon_taken_back");
 }
 
 } // namespace

@@ -72,6 +72,7 @@ TEST_F(ReturnToTitle, TheReturnThatClosesTheFarewellDoesNotActOnTheTitle) {
     press("Return", 40);
     press("Y", 40);
     shot("farewell");
+    ASSERT_EQ(front_text(), "Farewell.") << trace << log.take();
 
     // The farewell is closed with a Return that the player keeps down well past the key's repeat delay.
     game->hold("Return");

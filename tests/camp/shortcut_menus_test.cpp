@@ -8,6 +8,7 @@
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "platform/window/input.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "ui/widget/font_text.h"
@@ -330,6 +331,21 @@ TEST_F(ShortcutMenus, AnotherSlotsKeyMovesTheRegistrationAndItsOwnKeyDoesNothing
     menu.reset();
     frames(2);
     EXPECT_EQ(focused<camp::register_shortcut_menu_t>(), moved);
+}
+
+TEST_F(ShortcutMenus, TheSwitchKeyLeavesThePlayerAsHeIsWhileHisSlotIsChosen) {
+    play_as(mira);
+    camp::menu_hooks().open_shortcut_registration = camp::open_shortcut_registration;
+    auto menu = open_registration(4, {bun, 0});
+    ASSERT_TRUE(menu);
+    const camp::frame_input_t frame{.input_on = true, .focused = true};
+    window::inject_key('Z', true);
+    input.poll(frame_seconds);
+    menu->input(frame);
+    window::inject_key('Z', false);
+    frames(2);
+    EXPECT_EQ(data::ivalue_at(data::ivalue::player_id), mira);
+    EXPECT_EQ(focused<camp::register_shortcut_menu_t>(), menu);
 }
 
 /// A floor on which every carried item can be used, and a use changes the lists without ending the turn.

@@ -188,8 +188,9 @@ TEST_F(Shop, AGoodBeyondThePurseShowsOnlyWhyAndRefuses) {
     auto quantity = focused<camp::trade_menu_t>();
     ASSERT_TRUE(quantity);
     EXPECT_FALSE(quantity->offered());
-    EXPECT_THAT(texts_of(*quantity), testing::ElementsAre(u"Not enough money", u"Cancel"));
-    choose(1);
+    EXPECT_THAT(texts_of(*quantity), testing::ElementsAre(u"Not enough money")) << "the reason alone";
+    // Choosing the reason cancels the menu.
+    choose(0);
     EXPECT_EQ(heard(), u"se002");
     EXPECT_FALSE(focused<camp::trade_menu_t>());
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 20);

@@ -124,10 +124,7 @@ std::unique_ptr<itemlike_data_t> belongings_list_plugin_t::make_data(const data:
 
 void belongings_list_plugin_t::after_build(widget_t& widget) {
     // The piece that the same unit wears in the same part: a like copy in the bag is another row.
-    return_to_remembered(widget, *remembered_, [](const itemlike_data_t& row, const remembered_item_t& wanted) {
-        const auto* of = dynamic_cast<const belongings_row_t*>(&row);
-        return of && of->item().owner == wanted.owner && equipment_class(of->item()) == wanted.part;
-    });
+    return_to_remembered(widget, *remembered_, remembered_match_t::by_wearer);
 }
 
 // The commands.

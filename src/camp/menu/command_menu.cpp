@@ -12,6 +12,7 @@
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "data/text/text_table.h"
+#include "device/input/di_application.h"
 #include "foundation/system/log_stream.h"
 #include "interface/hud/message_boxes.h"
 #include "platform/os/format.h"
@@ -58,6 +59,10 @@ void notice(system_t& scene, const std::u16string& text) {
 /// Continues after the farewell of a return to the title: the story's own ending when it has one, else a restart.
 void return_to_title_finish(const std::weak_ptr<menu_node_t>& menu) {
     if (const std::shared_ptr<menu_node_t> command_menu = menu.lock()) {
+        // The press that closed the farewell is spent: nothing after it in this frame takes it, and a key still held
+        // counts as held, not as pressed again, on whatever comes next.
+        command_menu->scene().suppress_input();
+        DIApplication::ClearState(false);
         command_menu->close_all();
     }
     std::u16string path = script_path(u"battle");

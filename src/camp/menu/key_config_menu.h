@@ -141,6 +141,8 @@ public:
     [[nodiscard]] menu2::Input_ID remap_input(menu2::Input_ID id, bool repeat, bool second) override;
     /// Every frame: the capture of the new key or button.
     void input(inputter::state_t& state) override;
+    /// The switch key pressed here is the key being bound, not a switch of the player.
+    [[nodiscard]] bool allows_switch() const override { return false; }
 
     [[nodiscard]] data::side_t side() const { return side_; }
     [[nodiscard]] std::int32_t action() const { return action_; }

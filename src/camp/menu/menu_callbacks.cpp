@@ -1,6 +1,7 @@
 #include "camp/menu/menu_callbacks.h"
 
 #include "camp/menu/item_list.h"
+#include "camp/menu/item_list_rows.h"
 #include "data/config.h"
 #include "data/tables/unit.h"
 #include "data/text/text_table.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace velmora::camp {
 namespace {
@@ -167,6 +169,43 @@ std::int32_t equipment_class(const data::item_record_t& item) {
     case info::unit_kind_t::accessory: return 2;
     default: return 3;
     }
+}
+
+void walk_rows(widget::menu::menu_t& widget, const locate_fn& locate) {
+    static const any::CAny no_payload;
+    const menu2::CMenu2Item* previous = nullptr;
+    for (std::int32_t position = 0; menu2::CMenu2Item* cell = widget.grid().GetItemAt(0, position); ++position) {
+        const any::CAny* payload = widget.value_of(cell);
+        if (!locate(payload ? *payload : no_payload, *cell, previous)) {
+            return;
+        }
+        previous = cell;
+    }
+}
+
+std::int32_t locate_sale_row(widget::menu::menu_t& widget, bool last, std::int32_t index) {
+    if (!last) {
+        if (index < 0) {
+            return -1;
+        }
+        buy_locate_t locate{.wanted = index};
+        walk_rows(widget, std::ref(locate));
+        if (locate.found_index >= 0) {
+            return locate.found_index;
+        }
+        if (locate.found_total >= 0) {
+            return locate.found_total;
+        }
+    }
+    buy_last_item_t last_item;
+    walk_rows(widget, std::ref(last_item));
+    return last_item.found_index;
+}
+
+const data::item_record_t* item_of_row(const any::CAny& payload) {
+    const auto* row = payload.object<row_payload_t>();
+    const auto* item = row && row->first ? dynamic_cast<const item_data_t*>(row->first.get()) : nullptr;
+    return item ? &item->item() : nullptr;
 }
 
 bool item_row_locate_t::operator()(const any::CAny& payload, const menu2::CMenu2Item& /*cell*/,

@@ -84,7 +84,7 @@ struct buy_last_item_t {
     bool operator()(const any::CAny& payload, const menu2::CMenu2Item& cell, const menu2::CMenu2Item* previous);
 };
 
-/// Finds the row of an item: by owner and equipment class, or by owner and id.
+/// Finds the row of an item: by owner and equipment class, or by owner and id. The found index counts rows from 1.
 struct item_row_locate_t {
     using lookup_fn = std::function<const data::item_record_t*(const any::CAny& payload)>;
 
@@ -98,6 +98,20 @@ struct item_row_locate_t {
 
     bool operator()(const any::CAny& payload, const menu2::CMenu2Item& cell, const menu2::CMenu2Item* previous);
 };
+
+/// What a locate walk is given for each row: its payload (empty for a row without one), its cell, and the cell
+/// before it (null for the first). False ends the walk.
+using locate_fn =
+    std::function<bool(const any::CAny& payload, const menu2::CMenu2Item& cell, const menu2::CMenu2Item* previous)>;
+/// Hands the widget's rows to `locate` in order.
+void walk_rows(widget::menu::menu_t& widget, const locate_fn& locate);
+
+/// Where a trade list of the player's belongings puts a row after a rebuild: with `last` its last item row, else the
+/// row at `index` counted without the rows that the cursor skips, or the last item row when there is none there.
+[[nodiscard]] std::int32_t locate_sale_row(widget::menu::menu_t& widget, bool last, std::int32_t index);
+
+/// The record behind an item row's payload; null for any other row.
+[[nodiscard]] const data::item_record_t* item_of_row(const any::CAny& payload);
 
 /// 0, 1 and 2 for worn pieces (weapon, protector, accessory), 3 for anything else.
 [[nodiscard]] std::int32_t equipment_class(const data::item_record_t& item);

@@ -141,7 +141,7 @@ std::unique_ptr<itemlike_data_t> refine_plugin_t::make_data(const data::item_rec
 }
 
 void refine_plugin_t::after_build(widget_t& widget) {
-    return_to_remembered(widget, *remembered_, is_remembered_row<refine_row_t>);
+    return_to_remembered(widget, *remembered_, remembered_match_t::by_wearer);
 }
 
 // The levels.

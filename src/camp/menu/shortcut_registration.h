@@ -85,6 +85,8 @@ public:
     void decide(menu2::CMenu2Item* cell, const any::CAny* payload, inputter::state_t& state, bool by_mouse) override;
     void on_entry(const any::CAny* entry, tokens_t& tokens) override;
     void input(const frame_input_t& frame) override;
+    /// The player stays who he is while one of his slots is chosen.
+    [[nodiscard]] bool allows_switch() const override { return false; }
 
     /// What a row's value would do: the action for each race it touches; empty when nothing may be done.
     [[nodiscard]] std::map<std::int32_t, std::int32_t> row_actions(const any::CAny* payload) const;

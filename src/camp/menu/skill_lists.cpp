@@ -2,6 +2,7 @@
 
 #include "camp/menu/command_menu.h"
 #include "camp/menu/item_list_rows.h"
+#include "camp/menu/menu_callbacks.h"
 #include "camp/menu/menu_hooks.h"
 #include "camp/menu/target_menus.h"
 #include "camp/scene/system.h"
@@ -133,13 +134,9 @@ result_id skill_menu_t::data_t::decide(itemlike_menu_t& menu, menu2::CMenu2Item&
                                        const inputter::state_t& state, bool /*by_mouse*/) const {
     inputter::state_t local = state;
     if (is_placeholder_) {
-        const std::weak_ptr<menu_node_t> weak = menu.self();
         Interface::make_notice_msgbox(
-            *scene_, bt_text(text_group::general, skill_text::lent_heading, skill_text::placeholder_notice), [weak] {
-                if (const std::shared_ptr<menu_node_t> list = weak.lock()) {
-                    list->announce_cursor();
-                }
-            });
+            *scene_, bt_text(text_group::general, skill_text::lent_heading, skill_text::placeholder_notice),
+            cursor_reannounce(menu.self(), nullptr));
         play_menu_sound(menu_sound::decide);
         return io_t::result_stay;
     }

@@ -38,7 +38,6 @@ namespace {
 constexpr std::int32_t currency_ceiling_cell = 9;
 constexpr std::size_t left_control = 0xA2;
 constexpr std::size_t right_control = 0xA3;
-constexpr std::uint32_t reason_colour = 0xFFFFFFFF;
 constexpr std::int32_t quantity_rows = 10;
 // The bits of script value 17 that count bought storage expansions.
 constexpr std::uint32_t expansion_bits = 0x7FFFF000;
@@ -101,7 +100,7 @@ result_id open_quantity_menu(itemlike_menu_t& menu, const trade_row_t& row, cons
         if (!quantity->widget()) {
             return nullptr;
         }
-        offered = quantity->offered();
+        offered = trade_rows_built();
         return quantity;
     });
     if (!opened) {
@@ -348,7 +347,7 @@ result_id sale_row_t::decide(itemlike_menu_t& menu, menu2::CMenu2Item& cell, con
     const result_id result = open_quantity_menu(menu, *this, state, cell);
     if (result != io_t::result_refused && remembered_) {
         const std::int32_t part = equipment_class(item());
-        *remembered_ = part == 3 ? remembered_item_t{} : remembered_item_t{item().id, item().level, part};
+        *remembered_ = part == 3 ? remembered_item_t{} : remembered_item_t{item().id, item().level, part, item().owner};
     }
     return result;
 }
@@ -479,25 +478,30 @@ std::unique_ptr<itemlike_data_t> sale_plugin_t::make_data(const data::item_recor
 }
 
 void sale_plugin_t::after_build(widget_t& widget) {
-    return_to_remembered(widget, *remembered_, [](const itemlike_data_t& row, const remembered_item_t& wanted) {
-        return is_remembered_row<sale_row_t>(row, wanted) &&
-               equipment_class(static_cast<const sale_row_t&>(row).item()) == wanted.part;
-    });
+    return_to_remembered(widget, *remembered_, remembered_match_t::by_id);
 }
 
-void return_to_remembered(
-    widget::menu::menu_t& widget, remembered_item_t& remembered,
-    const std::function<bool(const itemlike_data_t& row, const remembered_item_t& wanted)>& matches) {
+std::int32_t sale_plugin_t::locate_row(itemlike_menu_t& menu, bool last, std::int32_t index) {
+    widget_t* widget = menu.widget();
+    return widget ? locate_sale_row(*widget, last, index) : index;
+}
+
+void return_to_remembered(widget::menu::menu_t& widget, remembered_item_t& remembered, remembered_match_t match) {
     const remembered_item_t wanted = std::exchange(remembered, {});
-    if (settings::battle().sort_mode != sort_by_list || wanted.part == 3) {
+    const bool by_class = match == remembered_match_t::by_wearer;
+    // The belongings remember only what a unit wears; the sale list any piece of equipment.
+    const bool remembers = by_class ? wanted.owner != 0 && (wanted.id != 0 || wanted.part != 3) : wanted.part != 3;
+    if (settings::battle().sort_mode != sort_by_list || !remembers) {
         return;
     }
-    for (std::int32_t line = 0; line < widget.line_count(); ++line) {
-        const auto* row = payload_as<row_payload_t>(widget.entry_at(line));
-        if (row && row->first && matches(*row->first, wanted)) {
-            widget.set_pending_line(line);
-            return;
-        }
+    item_row_locate_t locate{.lookup = item_of_row,
+                             .by_class = by_class,
+                             .owner = wanted.owner,
+                             .id = wanted.id,
+                             .wanted_class = wanted.part};
+    walk_rows(widget, std::ref(locate));
+    if (locate.found_index > 0) {
+        widget.set_pending_line(locate.found_index - 1);
     }
 }
 
@@ -540,32 +544,31 @@ trade_menu_t::trade_menu_t(system_t& scene, const chain_t& parent_chain, const t
 void trade_menu_t::build() {
     const dynamic_money_viewer_t* viewer = trade_money_viewer(scene());
     offer_ = this->row().offer(viewer ? viewer->amount() : 0);
-    offered_ = false;
+    trade_rows_built() = false;
     const bool reason = offer_.reason != 0;
     const std::int32_t rows = offer_.single_piece ? 2 : 1;
     const menu_point_t place = reason ? menu_point_t{} : anchor_;
     // Goods are counted out in the small size, the player's own things in the large one.
     open_menu(row().is_goods() ? small_font_size : default_font_size, place, rows, automatic, false,
-              [this](widget_t& widget, store_t& /*store*/) { fill(widget); });
+              [this](widget_t& widget, store_t& /*store*/) {
+                  trade_fill(
+                      *this, widget, offer_.reason,
+                      [this](widget_t& rows_widget, std::int32_t format) { fill(rows_widget, format); },
+                      row().is_goods() ? sell_rows_value : buy_rows_value);
+              });
+    offered_ = trade_rows_built();
 }
 
-void trade_menu_t::fill(widget_t& widget) {
-    if (offer_.reason != 0) {
-        widget.add_row_ex(widget::align_t::start, general_text(offer_.reason), offer_.reason, reason_colour);
-        widget.add_row_ex(widget::align_t::start, general_text(trade_text::cancel),
-                          any::CAny::from_object(cancel_t{true}));
-        return;
-    }
-    offered_ = true;
+void trade_menu_t::fill(widget_t& widget, std::int32_t format_id) {
     if (offer_.single_piece) {
         widget.add_row_ex(widget::align_t::start, general_text(trade_text::single_piece),
                           any::CAny::from_object(quantity_t{1}));
     } else {
-        const dynamic_money_viewer_t* viewer = trade_money_viewer(scene());
-        const bool money = !viewer || viewer->kind() == amount_kind::money;
-        const std::int32_t format_id = !row().is_goods() ? trade_text::sale_quantity
-                                       : money           ? trade_text::money_quantity
-                                                         : trade_text::other_quantity;
+        if (format_id == 0) {
+            const dynamic_money_viewer_t* viewer = trade_money_viewer(scene());
+            const bool money = !viewer || viewer->kind() == amount_kind::money;
+            format_id = money ? trade_text::money_quantity : trade_text::other_quantity;
+        }
         const std::u16string& format = general_text(format_id);
         for (std::int32_t units = offer_.quantity; units >= 1; --units) {
             widget.add_row_ex(widget::align_t::start, os::format(format, units),

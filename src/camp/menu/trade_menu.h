@@ -124,18 +124,13 @@ struct remembered_item_t {
     friend bool operator==(const remembered_item_t&, const remembered_item_t&) = default;
 };
 
-/// Whether the list row is a `Row` of the remembered item: the same item at the same level.
-template <class Row>
-[[nodiscard]] bool is_remembered_row(const itemlike_data_t& row, const remembered_item_t& wanted) {
-    const auto* of = dynamic_cast<const Row*>(&row);
-    return of && of->item().id == wanted.id && of->item().level == wanted.level;
-}
+/// Which rows a list takes for its remembered item: the piece that the same unit wears in the same part, or the item
+/// of the same id with the same owner.
+enum class remembered_match_t { by_wearer, by_id };
 
-/// After a list is rebuilt in its stored order, its cursor goes back to the first row that `matches` takes for the
-/// remembered item. The memory is spent either way.
-void return_to_remembered(
-    widget::menu::menu_t& widget, remembered_item_t& remembered,
-    const std::function<bool(const itemlike_data_t& row, const remembered_item_t& wanted)>& matches);
+/// After a list is rebuilt in its stored order, its cursor goes back to the first row of the remembered item. The
+/// memory is spent either way.
+void return_to_remembered(widget::menu::menu_t& widget, remembered_item_t& remembered, remembered_match_t match);
 
 /// Opens the sub-menu that `make` builds for a row of the belongings, with a refusal when it has no widget; once it is
 /// open, a worn weapon, protector or accessory of the row is remembered with its wearer for the list's return to it,
@@ -210,6 +205,8 @@ public:
     [[nodiscard]] bool node_query() const override { return false; }
     std::unique_ptr<itemlike_data_t> make_data(const data::item_record_t& record, std::int32_t index) override;
     void after_build(widget_t& widget) override;
+    /// Rows are found among the rows that the cursor may rest on.
+    [[nodiscard]] std::int32_t locate_row(itemlike_menu_t& menu, bool last, std::int32_t index) override;
 
     [[nodiscard]] const std::shared_ptr<remembered_item_t>& remembered() const { return remembered_; }
 
@@ -245,7 +242,8 @@ public:
     [[nodiscard]] const trade_row_t& row() const { return static_cast<const trade_row_t&>(row_data()); }
 
 private:
-    void fill(widget_t& widget);
+    /// The quantities, with the format of `format_id` (0: the one of the facility's currency), and the cancel row.
+    void fill(widget_t& widget, std::int32_t format_id);
 
     menu_point_t anchor_{};
     trade_offer_t offer_{};

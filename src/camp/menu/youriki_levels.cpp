@@ -1,5 +1,6 @@
 #include "camp/menu/youriki_levels.h"
 
+#include "camp/menu/menu_callbacks.h"
 #include "camp/report/change_report.h"
 #include "camp/scene/hooks.h"
 #include "camp/scene/system.h"
@@ -139,7 +140,7 @@ void youriki_levels_t::decide(menu2::CMenu2Item* /*cell*/, const any::CAny* payl
             const std::int32_t text = skill->state == state_t::reached         ? reached_notice
                                       : skill->state == state_t::youriki_short ? youriki_notice
                                                                                : money_notice;
-            Interface::make_notice_msgbox(scene(), general(text), {});
+            notice(general(text));
             play_menu_sound(menu_sound::refuse);
             break;
         }
@@ -156,7 +157,7 @@ void youriki_levels_t::decide(menu2::CMenu2Item* /*cell*/, const any::CAny* payl
         play_menu_sound(menu_sound::decide);
         ask_reset();
     } else if (id == no_reset_row) {
-        Interface::make_notice_msgbox(scene(), general(no_reset_row), {});
+        notice(general(no_reset_row));
         play_menu_sound(menu_sound::refuse);
     } else {
         play_menu_sound(menu_sound::refuse);
@@ -174,14 +175,24 @@ void youriki_levels_t::raise(const skill_t& skill, inputter::state_t& state) {
         camp_hooks().refresh_status_viewer(*status);
     }
     camp_effect(scene(), true);
+    // What the balloon shows of the new grade stays until the player has read the report.
+    std::vector<std::shared_ptr<void>> shown;
     if (const std::shared_ptr<balloon_viewer_t>& viewer = scene().balloon_viewer()) {
-        report->keep_alive.push_back(describe_valet(*viewer, unit, valet_focus_t::grade));
+        shown.push_back(describe_valet(*viewer, unit, valet_focus_t::grade));
     }
-    report->keep_alive.push_back(youriki_progress(unit, 0));
-    report_companion_change(scene(), *report, [report] {});
+    shown.push_back(youriki_progress(unit, 0));
+    auto held = std::make_shared<held_tokens_t>(std::move(shown), self());
+    report_companion_change(scene(), *report, [report, held] { held->release_and_close(); });
     // The decide is spent here: the companion list below must not take it as well.
     state.fresh_input = false;
     close();
+}
+
+void youriki_levels_t::notice(const std::u16string& text) {
+    // Once the notice is read, the balloon shows the cursor's entry again.
+    auto held = std::make_shared<held_tokens_t>(std::move(balloon_tokens()), self());
+    balloon_tokens().clear();
+    Interface::make_notice_msgbox(scene(), text, [held] { static_cast<void>(held->release_and_refresh()); });
 }
 
 void youriki_levels_t::ask_reset() {
@@ -198,7 +209,7 @@ void youriki_levels_t::ask_reset() {
             if (data::ryriki_value(unit) == 0) {
                 list->rebuild();
                 play_menu_sound(u"ef098");
-                Interface::make_notice_msgbox(list->scene(), os::format(general(reset_done), companion_name(unit)), {});
+                list->notice(os::format(general(reset_done), companion_name(unit)));
             }
         },
         false);

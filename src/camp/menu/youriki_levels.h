@@ -51,6 +51,8 @@ public:
 private:
     void fill_rows(widget_t& widget);
     void raise(const skill_t& skill, inputter::state_t& state);
+    /// A notice over the list; once it is read, the cursor's entry shows again.
+    void notice(const std::u16string& text);
     void ask_reset();
 
     std::unique_ptr<youriki_menu_t::data_t> row_;

@@ -1,0 +1,217 @@
+// The sample's camp menus played with the keys a player presses: what the shop's quantity menu offers when the purse
+// is short, where the sale list's cursor goes after a sale, the belongings' return to the piece that a unit wears, and
+// the youkon that the wisp's nook shares out and takes back.
+
+#include "app/support/game_fixture.h"
+#include "app/support/sample_game.h"
+#include "camp/menu/belongings_menu.h"
+#include "camp/menu/distribute_menu.h"
+#include "camp/menu/item_list.h"
+#include "camp/menu/item_list_rows.h"
+#include "camp/menu/node.h"
+#include "camp/menu/trade_menu.h"
+#include "camp/menu/youkon_menus.h"
+#include "camp/scene/system.h"
+#include "platform/support/graphics_fixture.h"
+#include "settings/settings.h"
+#include "store/state/script_values.h"
+#include "store/state/tables.h"
+#include "store/valets/valets.h"
+#include "ui/menu2/grid/menu.h"
+#include "ui/widget/menu/menu.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+constexpr std::int32_t bun = 0x02000001;
+constexpr std::int32_t tonic = 0x02000002;
+constexpr std::int32_t snuffer = 0x03000001;
+constexpr std::int32_t mira = 10;
+constexpr std::int32_t pip = 20;
+
+class CampMenus : public game_fixture_t {
+protected:
+    CampMenus() { install_sample_game(); }
+
+    void open(std::string_view lua) {
+        start();
+        game->frames(90);
+        game->lua(lua);
+        game->frames(60);
+        ASSERT_TRUE(camp::current_camp()) << log.take();
+    }
+
+    void press(std::string_view key, int frames = 30) {
+        game->key(key);
+        game->frames(frames);
+    }
+
+    template <class Menu>
+    [[nodiscard]] static std::shared_ptr<Menu> focused() {
+        return std::dynamic_pointer_cast<Menu>(camp::focused_node());
+    }
+
+    /// The line of the focused list whose item row answers true; -1 when none does.
+    [[nodiscard]] static std::int32_t line_where(const std::function<bool(const data::item_record_t&)>& wanted) {
+        const auto list = focused<camp::itemlike_menu_t>();
+        if (!list || !list->widget()) {
+            return -1;
+        }
+        widget::menu::menu_t& widget = *list->widget();
+        for (std::int32_t line = 0; line < widget.line_count(); ++line) {
+            const auto* row = widget.entry_at(line) ? widget.entry_at(line)->object<camp::row_payload_t>() : nullptr;
+            const auto* item = row ? dynamic_cast<const camp::item_data_t*>(row->first.get()) : nullptr;
+            if (item && wanted(item->item())) {
+                return line;
+            }
+        }
+        return -1;
+    }
+
+    [[nodiscard]] static std::int32_t cursor_line() {
+        const auto list = focused<camp::itemlike_menu_t>();
+        return list && list->widget() ? list->widget()->grid().GetCursor().column : -1;
+    }
+
+    /// Moves the focused list's cursor down to the line.
+    void down_to(std::int32_t line) {
+        for (int step = 0; step < 20 && cursor_line() < line; ++step) {
+            press("Down", 5);
+        }
+        ASSERT_EQ(cursor_line(), line);
+    }
+};
+
+TEST_F(CampMenus, AGoodBeyondThePurseOffersOnlyTheReasonWhichClosesTheQuantities) {
+    open("DAT_SetSigned(3, 10); SetVar('Result', -1); _DAT_Camp(2, {1})");
+    // The goods; the bun costs 30.
+    press("Return");
+    ASSERT_TRUE(focused<camp::itemlike_menu_t>());
+    press("Return");
+    const auto quantity = focused<camp::trade_menu_t>();
+    ASSERT_TRUE(quantity) << log.take();
+    EXPECT_FALSE(quantity->offered());
+    ASSERT_TRUE(quantity->widget());
+    EXPECT_EQ(quantity->widget()->line_count(), 1) << "the reason, and no row to choose beside it";
+    EXPECT_TRUE(quantity->cancel_on_empty());
+    save_shot(game->screen(), "shop_short_purse");
+
+    press("Return");
+    EXPECT_FALSE(focused<camp::trade_menu_t>()) << "choosing the reason leaves the quantities";
+    EXPECT_TRUE(focused<camp::itemlike_menu_t>());
+    EXPECT_EQ(data::ivalue_at(data::ivalue::money), 10);
+}
+
+TEST_F(CampMenus, SellingTheLastRowLeavesTheCursorOnTheNewLastRow) {
+    open("_DAT_MakeItem(0x02000001, 3, 0, 16); DAT_AddItem(); _DAT_MakeItem(0x02000002, 1, 0, 16); DAT_AddItem(); "
+         "SetVar('Result', -1); _DAT_Camp(2, {1})");
+    // The sale list is the second command.
+    press("Down", 5);
+    press("Return");
+    ASSERT_TRUE(focused<camp::itemlike_menu_t>());
+    const std::int32_t buns = line_where([](const auto& item) { return item.id == bun; });
+    const std::int32_t tonics = line_where([](const auto& item) { return item.id == tonic; });
+    ASSERT_GT(buns, 0);
+    ASSERT_EQ(tonics, buns + 1) << "the tonic is the last row";
+    down_to(tonics);
+
+    // One tonic: its one quantity, then the sale.
+    press("Return");
+    ASSERT_TRUE(focused<camp::trade_menu_t>());
+    press("Return", 60);
+    ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
+    EXPECT_EQ(line_where([](const auto& item) { return item.id == tonic; }), -1) << "sold";
+    EXPECT_EQ(cursor_line(), buns) << "the row below the cursor has gone: it rests on the last one left";
+
+    // Three buns, sold one: the stack stays where it was, and so does the cursor.
+    press("Return");
+    ASSERT_TRUE(focused<camp::trade_menu_t>());
+    press("Return", 60);
+    ASSERT_TRUE(focused<camp::itemlike_menu_t>());
+    EXPECT_EQ(data::item_list(data::item_container_t::items).records.at(0).stack, 2);
+    EXPECT_EQ(cursor_line(), buns);
+}
+
+TEST_F(CampMenus, TheBelongingsComeBackToThePieceOfItsWearerWhenTheOrderChanges) {
+    open("SetVar('Result', -1); _DAT_Camp(1)");
+    settings::battle().sort_mode = 3;
+    game->lua("BTL_EnterPlayer(10); BTL_EnterPlayer(20); _BTL_SetActivePlayer(10); "
+              "_DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem(); _DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem()");
+    // Mira and Pip have each put on a snuffer.
+    auto& records = data::edit_item_list(data::item_container_t::items).records;
+    ASSERT_EQ(records.size(), 2U);
+    records[0].owner = mira;
+    records[1].owner = pip;
+
+    press("Return");
+    ASSERT_TRUE(focused<camp::itemlike_menu_t>());
+    const auto worn_by = [](std::int32_t unit) {
+        return line_where([unit](const auto& item) { return item.id == snuffer && item.owner == unit; });
+    };
+    const std::int32_t miras = worn_by(mira);
+    ASSERT_GE(miras, 0);
+    ASSERT_EQ(worn_by(pip), miras + 1) << "what the current player wears comes first";
+    down_to(miras);
+    press("Return");
+    ASSERT_TRUE(focused<camp::belongings_menu_t>());
+
+    // Pip takes the lead while the commands are open; leaving them sorts the list for him.
+    game->lua("_BTL_SetActivePlayer(20)");
+    game->frames(10);
+    press("Escape");
+    ASSERT_TRUE(focused<camp::itemlike_menu_t>());
+    EXPECT_EQ(worn_by(pip), miras) << "Pip's snuffer now leads";
+    EXPECT_EQ(cursor_line(), worn_by(mira)) << "the cursor follows Mira's snuffer, not the like copy in its place";
+    save_shot(game->screen(), "belongings_worn_piece");
+}
+
+// Sharing five points out onto the wisp's Wick and taking them back, through the youkon choices and the grid: the
+// allotment and the pool move together. FOLGRIN_SHOTS keeps the screen after each.
+TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentAndThePool) {
+    open("DAT_SetSigned(3, 5000); BTL_AddValet(40); BTL_SetYoukon(20); _DAT_Camp(7, 'nook')");
+    const auto wick = [] { return data::find_valet(40) ? data::find_valet(40)->youkon[1] : -1; };
+    const auto pool = [] { return data::ivalue_at(data::ivalue::youkon); };
+    std::string trace;
+    const auto step = [&](std::string_view key, int frames) {
+        press(key, frames);
+        trace += std::string(key) + " ";
+    };
+    // The youkon list, the wisp's choices, and the grid; one step on Wick, then its confirmation.
+    step("Down", 5);
+    step("Return", 60);
+    step("Return", 30);
+    step("Return", 60);
+    ASSERT_TRUE(focused<camp::distribute_menu_t>()) << trace << log.take();
+    step("Left", 30);
+    for (int row = 0; row < 3; ++row) {
+        step("Down", 5);
+    }
+    step("Return", 30);
+    step("Y", 60);
+    step("Return", 60);
+    EXPECT_EQ(wick(), 5) << trace << log.take();
+    EXPECT_EQ(pool(), 15);
+    for (int back = 0; back < 3 && !focused<camp::youkon_sub_menu_t>(); ++back) {
+        step("Escape", 30);
+    }
+    ASSERT_TRUE(focused<camp::youkon_sub_menu_t>()) << trace;
+    save_shot(game->screen(), "youkon_shared");
+
+    // Take back, and its question.
+    step("Down", 5);
+    step("Return", 30);
+    step("Y", 60);
+    EXPECT_EQ(wick(), 0) << trace << log.take();
+    EXPECT_EQ(pool(), 20);
+    save_shot(game->screen(), "youkon_taken_back");
+}
+
+} // namespace
+} // namespace test

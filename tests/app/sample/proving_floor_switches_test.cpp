@@ -4,12 +4,17 @@
 // default acts.
 
 #include "app/sample/cellars_fixture.h"
+#include "battle/act/action.h"
+#include "battle/act/order.h"
 #include "battle/logic/controller.h"
+#include "battle/logic/use_request.h"
+#include "battle/resolve/resolve.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "store/records/item_record.h"
 #include "store/state/tables.h"
@@ -17,6 +22,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,8 @@ namespace {
 using namespace velmora;
 
 constexpr std::int32_t fox_bell = 0x05000001;
+/// Mira's use of kind 27, which makes her forget the floor's map and hides its traps again.
+constexpr gameid::SKILL_ID forgetting = 0x10000308;
 
 /// Mira's TP and hit points after a turn.
 struct turn_t {
@@ -73,6 +81,31 @@ protected:
             seen.push_back({battle::unit::player_tp_capped(), mira()->hp()});
         }
         return seen;
+    }
+
+    /// Mira has found every trap of the floor and then uses her forgetting: the traps hidden again after it.
+    std::size_t traps_hidden_after_forgetting() {
+        std::vector<battle::unit::ltrap_t*> traps;
+        for (const auto& entry : scene().floor_objects()) {
+            auto* trap = dynamic_cast<battle::unit::ltrap_t*>(entry.object.get());
+            if (trap != nullptr && trap->record() != nullptr &&
+                trap->record()->has(info::unit_flag_t::hidden_until_triggered)) {
+                trap->ext = false;
+                traps.push_back(trap);
+            }
+        }
+        EXPECT_FALSE(traps.empty()) << "the floor has traps that hide";
+        battle::act::order_list_t orders;
+        std::weak_ptr<battle::act::action_t> made;
+        battle::logic::level_result_ctx_t request(info::skill_table.find(forgetting), 0, nullptr, 0);
+        battle::logic::resolve_options_t options;
+        EXPECT_EQ(battle::logic::resolve_skill(orders, made, *mira(), request, options),
+                  battle::logic::resolve_result::used);
+        battle::act::run_orders(scene().facade(), orders);
+        game->frames(120);
+        shot("forgotten");
+        return static_cast<std::size_t>(
+            std::count_if(traps.begin(), traps.end(), [](auto* trap) { return trap->ext; }));
     }
 };
 
@@ -138,6 +171,22 @@ TEST_F(ProvingFloorSwitches, TheFloorSpreadsTheBellsPassive79OverEveryCell) {
     }
     EXPECT_EQ(mira()->hp(), 23.0);
     shot("aura");
+}
+
+// On a floor that lets her forget, Mira's forgetting hides the traps she had found and says that the floor slipped
+// from her memory.
+TEST_F(ProvingFloorSwitches, ForgettingHidesTheFoundTrapsAgain) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    EXPECT_GT(traps_hidden_after_forgetting(), 0u);
+    EXPECT_THAT(log_text(), testing::HasSubstr("The floor slips from Mira's memory."));
+}
+
+// The revealing difficulty forbids forgetting with the bit that reveals its floors: the map would be shown again
+// either way, but the traps that Mira found stay in sight and nothing is forgotten.
+TEST_F(ProvingFloorSwitches, AFloorThatForbidsForgettingKeepsItsFoundTraps) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down_at(7));
+    EXPECT_EQ(traps_hidden_after_forgetting(), 0u);
+    EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr("The floor slips from Mira's memory.")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Conditions of the proving ground, each laid by a use resolved on the running floor, whose orders play on its stage:
-// 0x24000032, the partner's condition, whose line names Mira's partner rather than Mira.
+// Two conditions of the proving ground: 0x24000028, whose carrier holds passive 131 and so keeps a darkness of its side
+// on the floor, and 0x24000032, the partner's condition, whose line names Mira's partner rather than Mira. Each is laid
+// by a use resolved on the running floor, whose orders play on its stage.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
@@ -14,16 +15,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <array>
+#include <optional>
+#include <vector>
 
 namespace test {
 namespace {
 
 using namespace velmora;
 
-/// Mira's call brings her the partner's condition.
-constexpr gameid::SKILL_ID lantern_call = 0x10000307;
-constexpr gameid::CONDITION_ID partnered = 0x24000032;
+/// A rat's gloom darkens the floor for its side by 0.6 and gives the rat the darkening condition; Mira's call brings
+/// her the partner's condition.
+constexpr gameid::SKILL_ID gloom = 0x10000306, lantern_call = 0x10000307;
+constexpr gameid::CONDITION_ID darkening = 0x24000028, partnered = 0x24000032;
 
 class ProvingConditions : public cellars_fixture_t {
 protected:
@@ -39,7 +43,48 @@ protected:
         battle::act::run_orders(scene().facade(), orders);
         game->frames(120);
     }
+
+    static void clear_enemies() {
+        std::vector<gameid::UNIT_ID> ids;
+        for (const auto& [id, object] : scene().units()) {
+            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+            if (unit != nullptr && (unit->type >> 8 & 0xffu) != 0) {
+                ids.push_back(id);
+            }
+        }
+        for (const gameid::UNIT_ID id : ids) {
+            scene().remove_unit(id);
+        }
+    }
 };
+
+// The rat's gloom darkens the floor for the enemies' side and leaves the rat carrying the darkening condition. The
+// darkness outlasts the turn, as the rat holds passive 131 through its condition, and lifts when the rat falls.
+TEST_F(ProvingConditions, TheDarkeningConditionKeepsTheFloorDarkUntilItsCarrierFalls) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto rat_unit = rat_ahead(1);
+    ASSERT_TRUE(rat_unit);
+    ASSERT_FALSE(scene().global_state().dkfh.has_value());
+
+    ASSERT_NO_FATAL_FAILURE(uses(*rat_unit, gloom));
+    EXPECT_TRUE(rat_unit->has_condition(darkening));
+    EXPECT_TRUE(rat_unit->has_passive(131));
+    EXPECT_EQ(scene().global_state().dkfh, (std::optional<std::array<float, 2>>{{0.0f, 0.6f}}));
+    shot("dark");
+
+    command("Return");
+    EXPECT_TRUE(scene().global_state().dkfh.has_value());
+
+    foe_fight_t fight(rat_unit);
+    while (fight.goes_on()) {
+        ASSERT_TRUE(fight.strike(*game));
+    }
+    ASSERT_FALSE(fight.stands());
+    game->frames(60);
+    EXPECT_FALSE(scene().global_state().dkfh.has_value());
+    shot("light_again");
+}
 
 // The partner's condition on Mira is told with her partner's name, Pip, not with hers.
 TEST_F(ProvingConditions, ThePartnersConditionNamesMirasPartner) {

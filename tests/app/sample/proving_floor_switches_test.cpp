@@ -1,7 +1,7 @@
 // The proving ground's first floor scales the TP clock and spreads passive 79 over its cells (bits 2 and 1 of its
 // record's byte 0x9d); its own difficulty 7 gives the cellars two floors, so that the first is the last one and
-// drains Mira. The tuning cells of the clock, the regeneration and the drain are empty there, so each rule's own
-// default acts.
+// drains Mira, and reveals its floors with the bit that forbids forgetting them. The tuning cells of the clock, the
+// regeneration and the drain are empty there, so each rule's own default acts.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,23 @@ protected:
             seen.push_back({battle::unit::player_tp_capped(), mira()->hp()});
         }
         return seen;
+    }
+
+    /// The hit points that one of Mira's blows takes from a rat at its full hit points beside her.
+    double blow_at_a_rat() {
+        const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
+        const auto rat_unit = cell ? add_unit_at(rat, *cell) : nullptr;
+        if (!rat_unit) {
+            ADD_FAILURE() << "no rat came up beside Mira";
+            return 0;
+        }
+        rat_unit->set_hp(rat_unit->max_hp(), true);
+        const double before = rat_unit->hp();
+        foe_fight_t fight(rat_unit);
+        EXPECT_TRUE(fight.strike(*game));
+        const double taken = before - rat_unit->hp();
+        scene().remove_unit(rat_unit->id());
+        return taken;
     }
 
     /// Mira has found every trap of the floor and then uses her forgetting: the traps hidden again after it.
@@ -143,10 +161,14 @@ TEST_F(ProvingFloorSwitches, TheLastFloorDrainsMiraAndTheScaledClockEatsHerTpFas
 // The fox bell gives Mira passive 79, and the floor spreads it over every cell: the first step she takes wearing it
 // turns her aura on, with no floor object of its kind under her, and from the next turn start on the bell's share of
 // the controlled key heals her a quarter of her 30 hit points, 7.5, shown as 8. Without the bell a step changes
-// nothing, and the regeneration's 2,985 parts of a hit point a turn make no whole point in two turns.
+// nothing, and the regeneration's 2,985 parts of a hit point a turn make no whole point in two turns. While the aura
+// is on, the bell's 0.5 is added to her blows' last factor, so a rat takes half as much again as before.
 TEST_F(ProvingFloorSwitches, TheFloorSpreadsTheBellsPassive79OverEveryCell) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     ASSERT_EQ(mira()->max_hp(), 30.0);
+    clear_enemies();
+    const double plain_blow = blow_at_a_rat();
+    ASSERT_GT(plain_blow, 0.0);
     clear_enemies();
     mira()->set_hp(15, true);
     battle::logic::log_t& controller = battle::logic::controller_of(*mira());
@@ -171,6 +193,7 @@ TEST_F(ProvingFloorSwitches, TheFloorSpreadsTheBellsPassive79OverEveryCell) {
     }
     EXPECT_EQ(mira()->hp(), 23.0);
     shot("aura");
+    EXPECT_NEAR(blow_at_a_rat(), 1.5 * plain_blow, 1.0);
 }
 
 // On a floor that lets her forget, Mira's forgetting hides the traps she had found and says that the floor slipped

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -84,6 +85,32 @@ TEST_F(ProvingConditions, TheDarkeningConditionKeepsTheFloorDarkUntilItsCarrierF
     game->frames(60);
     EXPECT_FALSE(scene().global_state().dkfh.has_value());
     shot("light_again");
+}
+
+// The darkness and its carrier's condition go into the save of the player's turn: a player who comes back to the floor
+// finds it as dark as before, and the rat still the one carrier of the condition.
+TEST_F(ProvingConditions, ARestoredFloorIsAsDarkAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto rat_unit = rat_ahead(1);
+    ASSERT_TRUE(rat_unit);
+    ASSERT_NO_FATAL_FAILURE(uses(*rat_unit, gloom));
+    command("Return");
+    ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
+
+    ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
+    ASSERT_TRUE(turn_ready());
+    EXPECT_EQ(scene().global_state().dkfh, (std::optional<std::array<float, 2>>{{0.0f, 0.6f}}));
+    std::vector<std::int32_t> carriers;
+    for (const auto& [unit_id, object] : scene().units()) {
+        const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+        if (unit != nullptr && unit->has_condition(darkening)) {
+            carriers.push_back(unit->record() != nullptr ? unit->record()->id : 0);
+        }
+    }
+    EXPECT_THAT(carriers, testing::ElementsAre(rat));
+    game->frames(60);
+    shot("restored_dark");
 }
 
 // The partner's condition on Mira is told with her partner's name, Pip, not with hers.

@@ -311,6 +311,11 @@ void handle_defeat(unit::unit_t* killer, unit::unit_t& defeated, const info::ski
 
 void on_unit_defeated(unit::unit_t* killer, unit::unit_t& defeated, std::int32_t value,
                       const defeat_callbacks_t& callbacks) {
+    // A carrier of the darkness that falls to a blow takes its side's darkness with it, as one that falls any other
+    // way does; the unit has left the floor already, so the darkness is worked out without it.
+    if (callbacks.on_darkness && defeated.has_passive(darkness_passive)) {
+        callbacks.on_darkness();
+    }
     if (record_has(defeated, unit_flag_t::inanimate)) {
         return;
     }

@@ -45,6 +45,11 @@ constexpr gameid::CONDITION_ID sleep = 0x24000002;
 constexpr gameid::CONDITION_ID alarm = 0x24000012;
 constexpr gameid::CONDITION_ID poisoning = 0x24000001;
 constexpr gameid::CONDITION_ID charmed = 0x24000009;
+/// The partner's condition: its line names the kind that the receiver stands beside, not the receiver.
+constexpr gameid::CONDITION_ID partnered = 0x24000032;
+/// The two kinds that are each other's partner.
+constexpr gameid::RACE_ID first_partner_kind = 10;
+constexpr gameid::RACE_ID second_partner_kind = 20;
 constexpr std::int32_t boss_floor_kind = 3;
 constexpr std::int32_t stack_cap_cell = 10;
 constexpr std::int32_t stack_cap_default = 99;
@@ -83,6 +88,22 @@ void log(const strike_use_t& use, std::u16string text) {
 std::u16string named_line(std::int32_t id, const unit::unit_t& unit) {
     bt_message_t text{bt_text_expand(id)};
     unit::format_unit_name(text, unit);
+    return std::move(text.text);
+}
+
+/// A condition's line about the receiver: the partner's condition names the receiver's partner kind, or the
+/// receiver's own kind when it has none.
+std::u16string condition_line(std::int32_t id, gameid::CONDITION_ID condition, const unit::unit_t& unit) {
+    if (condition != partnered) {
+        return named_line(id, unit);
+    }
+    const info::unitinf_t* record = unit.record();
+    const gameid::RACE_ID race = record != nullptr ? record->id : 0;
+    const gameid::RACE_ID named = race == first_partner_kind    ? second_partner_kind
+                                  : race == second_partner_kind ? first_partner_kind
+                                                                : race;
+    bt_message_t text{bt_text_expand(id)};
+    coloured_text_by_id(text, named);
     return std::move(text.text);
 }
 
@@ -342,7 +363,7 @@ void condition_change_orders(const condition_use_t& use, unit_snapshot_t& receiv
     if (changed) {
         auto message = condition_message(record.id, true, was_present);
         if (message.line != 0) {
-            log(use.use, named_line(message.line, unit));
+            log(use.use, condition_line(message.line, record.id, unit));
         }
         if (message.speech != 0 && was_present && !announced) {
             message.speech = 0;

@@ -1,12 +1,14 @@
 #include "battle/act/order.h"
 #include "battle/kinds/companion_joining.h"
 #include "battle/resolve/cells.h"
+#include "battle/resolve/scene.h"
 #include "battle/system/auto_save.h"
 #include "battle/system/floor_events.h"
 #include "battle/system/lowers.h"
 #include "battle/system/main.h"
 #include "battle/system/mouse_buttons.h"
 #include "battle/system/scene_hooks.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/system/trap_activation.h"
 #include "battle/unit/kinds.h"
@@ -35,6 +37,8 @@ namespace velmora::battle {
 namespace {
 
 constexpr double win_wait_seconds = 2.0;
+/// How long the floor run waits on the player's notice: the double just below 0.8.
+constexpr double notice_hold_seconds = 0x1.9999999999999p-1;
 constexpr std::uint32_t display_mode_value = 5;
 constexpr std::int32_t default_display_mode = 2;
 constexpr std::uint32_t manual_key = 0x71; // F2
@@ -238,15 +242,24 @@ void main_t::run_script_events(inputter::state_t& state) {
             request_kotodama_scripts(*system_);
         }
     }
-    system_->shown_units.clear();
+    system_->exclamations.quiet.clear();
 }
 
 void main_t::run_show_presentation() {
-    if (system_->shown_units_2.empty() || !system_->show_guard.expired()) {
+    turn::exclamation_sets_t& marks = system_->exclamations;
+    if (marks.alert.empty() || !marks.guard.expired()) {
         return;
     }
-    system_->shown_units.clear();
-    system_->shown_units_2.clear();
+    marks.quiet.clear();
+    marks.alert.clear();
+    // In a room the player sees the enemies as it comes in; met in a passage, they take it by surprise.
+    const auto unit = player();
+    const std::shared_ptr<logic::battle_scene_t> scene = unit ? unit_scene_of(*system_) : nullptr;
+    if (!scene || !logic::cell_passable(scene->floor(), unit->position())) {
+        return;
+    }
+    static_cast<void>(facade_->driver()->push(facade_->pop_exclamation(unit->position())));
+    hold_for(notice_hold_seconds);
 }
 
 void main_t::upkeep_player_turn() {

@@ -25,7 +25,6 @@ struct scene_views_t {
     turn::floor_state_t floor;
     /// The scene's state as the copy last took it, to tell what the turn code changed since.
     turn::floor_state_t pulled;
-    turn::exclamation_sets_t exclamations;
     std::int32_t tp_counter = 0;
     std::uint32_t effect_serial = 0;
     std::set<gameid::UNIT_ID> waiting;

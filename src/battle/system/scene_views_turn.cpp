@@ -146,7 +146,7 @@ public:
         return {std::move(brought.pursuer), std::move(brought.token)};
     }
 
-    turn::exclamation_sets_t& exclamations() override { return views().exclamations; }
+    turn::exclamation_sets_t& exclamations() override { return system_.exclamations; }
 
     std::uint32_t step_count() override { return static_cast<std::uint32_t>(phase_host(system_).state().step_count); }
 

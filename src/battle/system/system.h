@@ -5,6 +5,7 @@
 #include "battle/system/handover.h"
 #include "battle/system/registry.h"
 #include "battle/system/rewards.h"
+#include "battle/turn/exclamation_sets.h"
 #include "battle/unit/unit_map.h"
 #include "core/scene/script_calls.h"
 #include "core/scene/stepping_core.h"
@@ -307,10 +308,9 @@ public:
     /// when both are equal.
     [[nodiscard]] handover_entry_t pop_handover();
 
-    /// The units shown by the show presentation, and its guard.
-    std::set<gameid::UNIT_ID> shown_units;
-    std::set<gameid::UNIT_ID> shown_units_2;
-    std::weak_ptr<const void> show_guard;
+    /// The units of the show presentation: the enemies that the player's sight lost and those it has just met
+    /// unawares, with the guard that lives while their coming plays.
+    turn::exclamation_sets_t exclamations;
     /// Released when the player's turn opens.
     std::shared_ptr<void> turn_start_record;
     /// The turn number at which the turn warnings last ran.

@@ -67,6 +67,9 @@ void fire_turn_warning(system_t& system, std::int32_t stage, bool silent) {
     if (!silent) {
         facade.driver()->push(facade.push_log(event_serial(), bt_text_expand(first_warning_text + stage)));
     }
+    // The stage's haze settles over the floor, and thickens with every later stage; the silent check of a restore
+    // brings it back at once.
+    static_cast<void>(facade.driver()->push(facade.show_miasma(stage, silent)));
     push_warning_alert(system, silent);
 }
 

@@ -15,6 +15,7 @@
 #include "battle/turn/cell_events.h"
 #include "battle/turn/condition_orders.h"
 #include "battle/turn/free_cells.h"
+#include "battle/turn/registry_visits.h"
 #include "battle/turn/sight.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
@@ -128,9 +129,6 @@ void hide_with_held(act::action_t& order, unit::unit_t& unit) {
     order.suborders.push_back(std::move(erased));
 }
 
-/// A companion under this condition is in no state to be left behind by a warp.
-constexpr gameid::CONDITION_ID warp_keeps_party_condition = 0x24000012;
-
 /// Every cell of the floor where a one-cell unit could stand now, by cell number.
 std::vector<math::point_t> free_cells() {
     std::vector<math::point_t> cells;
@@ -181,14 +179,11 @@ std::vector<std::shared_ptr<unit::unit_t>> call_floor_enemies(unit::unit_t& targ
     return made;
 }
 
+/// A companion on the floor under the alarm or the watch is in no state to be left behind by a warp. The registry
+/// holds the companions alone.
 bool companion_keeps_party() {
-    const system_t* system = system_t::current();
-    bool held = false;
-    if (system != nullptr) {
-        system->for_each_valet(
-            [&held](unit::valet_unit_t& valet) { held = held || valet.has_condition(warp_keeps_party_condition); });
-    }
-    return held;
+    system_t* system = system_t::current();
+    return system != nullptr && turn::any_unit_with_alarm_or_watch(system->registry);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "battle/act/records.h"
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
+#include "battle/turn/registry_visits.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/turn/suborder_makers.h"
 #include "battle/unit/kinds.h"
@@ -42,20 +43,6 @@ std::vector<const info::skillinf_t*> thresholded_skills() {
         }
     }
     return skills;
-}
-
-/// Every unit still on the floor flashes, a dying one too; the flashes wait for nobody.
-void flash_all_units(order_list_t& orders, turn_battle_t* battle) {
-    if (battle == nullptr) {
-        return;
-    }
-    for (const unit_ptr& unit : battle->units()) {
-        auto flash = std::make_shared<act::flash_unit_t>(unit->id());
-        flash->target = 0;
-        flash->chained = false;
-        flash->gated = false;
-        orders.push_back(std::move(flash));
-    }
 }
 
 } // namespace
@@ -128,8 +115,8 @@ void emplace_dp_change_orders(unit::unit_t& player, order_list_t& orders, std::i
         line->gated = false;
         orders.push_back(std::move(line));
     }
-    if (!result.unlocked.empty()) {
-        flash_all_units(orders, battle);
+    if (!result.unlocked.empty() && battle != nullptr) {
+        flash_all_units_orders(battle->units(), orders);
     }
 }
 
@@ -147,9 +134,7 @@ void present_defeat_dp_gain(act::action_t& action, turn_battle_t& battle, std::i
         emplace_show_log<8>(action, unlocked_skill_line(skill));
     }
     if (!result.unlocked.empty()) {
-        for (const unit_ptr& unit : battle.units()) {
-            push_suborder(action.suborders, make.flash_unit(unit->id(), unit->area()));
-        }
+        emplace_flash_all_units(action, battle.units());
     }
 }
 

@@ -83,15 +83,15 @@ void collect_units_raw(unit_registry_t& registry, std::vector<unit::unit_t*>& ou
     registry.for_each_unit([&out](unit::unit_t& unit) { out.push_back(&unit); });
 }
 
-void flash_all_units_orders(unit_registry_t& registry, act::order_list_t& orders) {
-    registry.for_each_unit([&orders](unit::unit_t& unit) {
-        auto order = std::make_shared<act::flash_unit_t>(unit.id());
+void flash_all_units_orders(const std::vector<std::shared_ptr<unit::unit_t>>& units, act::order_list_t& orders) {
+    for (const std::shared_ptr<unit::unit_t>& unit : units) {
+        auto order = std::make_shared<act::flash_unit_t>(unit->id());
         order->target = 0;
         order->targets.clear();
         order->chained = false;
         order->gated = false;
         orders.push_back(std::move(order));
-    });
+    }
 }
 
 } // namespace velmora::battle::turn

@@ -43,7 +43,8 @@ void collect_standing_supporters(unit_registry_t& registry, std::vector<std::sha
 void collect_unit_data_ids(unit_registry_t& registry, const std::function<void(gameid::RACE_ID)>& collect);
 void collect_units_shared(unit_registry_t& registry, std::vector<std::shared_ptr<unit::unit_t>>& out);
 void collect_units_raw(unit_registry_t& registry, std::vector<unit::unit_t*>& out);
-/// One flash order for every live unit, units below one hit point too; none waits for anything.
-void flash_all_units_orders(unit_registry_t& registry, act::order_list_t& orders);
+/// One flash order for each of the units (the floor's, in id order: the registry holds the companions alone), units
+/// below one hit point too; none waits for anything.
+void flash_all_units_orders(const std::vector<std::shared_ptr<unit::unit_t>>& units, act::order_list_t& orders);
 
 } // namespace velmora::battle::turn

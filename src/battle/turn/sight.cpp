@@ -176,10 +176,14 @@ void update_sight(logic::scoped_t& scope, unit::object_t& object, bool visible, 
             const bool was_quiet = marks.quiet.erase(object.id()) != 0;
             if (!covered && !was_quiet) {
                 marks.alert.insert(object.id());
-                if (!marks.alert_handle) {
-                    marks.alert_handle = std::make_shared<int>(0);
+                // One guard for every enemy met before the notice shows: the discard that plays after their
+                // coming drops it.
+                std::shared_ptr<const void> guard = marks.guard.lock();
+                if (!guard) {
+                    guard = std::make_shared<int>(0);
+                    marks.guard = guard;
                 }
-                scope.discards.push_back(marks.alert_handle);
+                scope.discards.push_back(std::move(guard));
             }
         }
     } else if (!visible && !object.hide_handle) {

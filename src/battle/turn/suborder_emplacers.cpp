@@ -95,16 +95,16 @@ act::footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u
     return append(action, std::move(footer));
 }
 
-void emplace_flash_all_units(act::action_t& action, unit_registry_t& registry) {
-    registry.for_each_unit([&action](unit::unit_t& unit) {
+void emplace_flash_all_units(act::action_t& action, const std::vector<std::shared_ptr<unit::unit_t>>& units) {
+    for (const std::shared_ptr<unit::unit_t>& unit : units) {
         auto flash = std::make_unique<act::flash_unit_so>();
         flash->singly = flash_singly;
-        flash->origin_id = unit.id();
-        flash->origin = unit.area();
-        flash->id = unit.id();
-        flash->area = unit.area();
+        flash->origin_id = unit->id();
+        flash->origin = unit->area();
+        flash->id = unit->id();
+        flash->area = unit->area();
         append(action, std::move(flash));
-    });
+    }
 }
 
 void emplace_condition_refresh(act::action_t& action, const std::vector<std::shared_ptr<unit::unit_t>>& units) {

@@ -57,8 +57,8 @@ act::shows_so<3>& emplace_shows_so_3(act::action_t& action,
 act::shake_so& emplace_shake(act::action_t& action, double amplitude, double duration, bool late, double lead);
 /// A footer text shown under an object's actor.
 act::footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text);
-/// One flash for every live unit of the registry, in id order; units below one hit point too.
-void emplace_flash_all_units(act::action_t& action, unit_registry_t& registry);
+/// One flash for each of the units (the floor's, in id order); units below one hit point too.
+void emplace_flash_all_units(act::action_t& action, const std::vector<std::shared_ptr<unit::unit_t>>& units);
 /// Drops the shared table of appended conditions, and shows every listed unit's conditions again.
 void emplace_condition_refresh(act::action_t& action, const std::vector<std::shared_ptr<unit::unit_t>>& units);
 

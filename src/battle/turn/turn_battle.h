@@ -2,6 +2,7 @@
 
 #include "battle/act/order.h"
 #include "battle/system/registry.h"
+#include "battle/turn/exclamation_sets.h"
 #include "data/game_id.h"
 #include "foundation/util/hook.h"
 
@@ -76,14 +77,6 @@ struct floor_state_t {
     std::int32_t sacrifice = 0;
     std::int32_t player_turns = 0;
     std::int32_t stopped_turns = 0;
-};
-
-/// The exclamation marks over the enemies: those that are quiet, those that have just noticed the player, and the
-/// handle that keeps the alert shown.
-struct exclamation_sets_t {
-    std::set<gameid::UNIT_ID> quiet;
-    std::set<gameid::UNIT_ID> alert;
-    std::shared_ptr<int> alert_handle;
 };
 
 /// What the turn builders ask of the battle they run in. The battle scene answers it over its own members; tests answer

@@ -1,5 +1,5 @@
-// A turn warning on the stage: its stage logs its line and blinks the HUD's alarm once, and leaves a roused floor's
-// alarm alone.
+// A turn warning on the stage: its stage logs its line, settles its haze and blinks the HUD's alarm once, and leaves a
+// roused floor's alarm alone.
 
 #include "battle/support/stage_scene_fixture.h"
 #include "battle/system/scene_hooks.h"
@@ -110,6 +110,34 @@ TEST_F(TurnWarningAlert, ARousedFloorKeepsItsOwnAlarm) {
     drive(2.0);
     ASSERT_NE(hud().live_alert(), nullptr);
     EXPECT_TRUE(hud().live_alert()->repeating);
+}
+
+// Each stage settles its own haze over the floor, the later one thicker: the opacity cell that follows the stage's
+// turns. The restore's silent check brings it back at once.
+TEST_F(TurnWarningAlert, EachStageSettlesItsHazeAndARestoreBringsItBackAtOnce) {
+    store.data.put_config({{53, 2}, {54, 3}, {55, 0.25}, {57, 30}, {58, 0.5}});
+    check(false);
+    drive(0.1);
+    const std::shared_ptr<Interface::miasma_t> haze = hud().live_miasma();
+    ASSERT_NE(haze, nullptr) << "the first stage shows no haze";
+    EXPECT_EQ(haze->level().target(), 63) << "a quarter of full opacity, truncated";
+    EXPECT_LT(haze->level().shown_exact(), 63) << "it thickens over time";
+
+    system->turn().turn_number = 40;
+    check(false);
+    drive(0.1);
+    EXPECT_EQ(hud().live_miasma(), haze);
+    EXPECT_EQ(haze->level().target(), 127);
+}
+
+TEST_F(TurnWarningAlert, ARestoresSilentCheckShowsTheHazeAtOnce) {
+    store.data.put_config({{53, 1}, {54, 3}, {55, 0.25}});
+    check(true);
+    drive(0.1);
+    const std::shared_ptr<Interface::miasma_t> haze = hud().live_miasma();
+    ASSERT_NE(haze, nullptr);
+    EXPECT_EQ(haze->level().target(), 63);
+    EXPECT_EQ(haze->level().shown_exact(), 63);
 }
 
 } // namespace

@@ -421,20 +421,30 @@ TEST_F(KindsRest, ADismissedUnitLeavesTheFloorWithTheUnitItHolds) {
     EXPECT_THAT(erased, ElementsAre(holder->id(), held->id()));
 }
 
-TEST_F(KindsRest, ACompanionUnderTheAlarmKeepsTheWarpFromLeavingItBehind) {
+TEST_F(KindsRest, ACompanionUnderTheAlarmOrTheWatchKeepsTheWarpFromLeavingItBehind) {
     constexpr gameid::CONDITION_ID alarm = 0x24000012;
-    store.data.put_table(info::condition_table, {info::conditioninf_t{.id = alarm}});
-    store.data.put_table(info::passive_table, {info::passiveinf_t{.id = alarm, .kind = 45}});
-    std::int32_t serial = 1;
-    auto companion = unit::make_valet_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(hound),
-                                                                     {3, 3}, 2, 0x2, {1, 2, 3, 4}, nullptr),
-                                           {0, false}, 0);
-    system->add_unit(companion);
-    system->enlist_valet(companion);
-    EXPECT_FALSE(kinds::kind_services().party_condition_test());
-    (void)logic::give_condition(*companion, *companion, *info::find_conditioninf(alarm), 0, 5, 0);
-    ASSERT_TRUE(companion->has_condition(alarm));
-    EXPECT_TRUE(kinds::kind_services().party_condition_test());
+    constexpr gameid::CONDITION_ID watch = 0x24000021;
+    store.data.put_table(info::condition_table, {info::conditioninf_t{.id = alarm}, info::conditioninf_t{.id = watch}});
+    store.data.put_table(info::passive_table,
+                         {info::passiveinf_t{.id = alarm, .kind = 45}, info::passiveinf_t{.id = watch, .kind = 45}});
+    for (const gameid::CONDITION_ID held : {alarm, watch}) {
+        std::int32_t serial = 1;
+        auto companion =
+            unit::make_valet_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(hound), {3, 3}, 2,
+                                                            0x2, {1, 2, 3, 4}, nullptr),
+                                  {0, false}, 0);
+        system->add_unit(companion);
+        system->enlist_valet(companion);
+        // An enemy under it leaves the party free to go.
+        const auto rat_unit = enemy(rat, {5, 5});
+        (void)logic::give_condition(*rat_unit, *rat_unit, *info::find_conditioninf(held), 0, 5, 0);
+        EXPECT_FALSE(kinds::kind_services().party_condition_test()) << std::hex << held;
+        (void)logic::give_condition(*companion, *companion, *info::find_conditioninf(held), 0, 5, 0);
+        ASSERT_TRUE(companion->has_condition(held));
+        EXPECT_TRUE(kinds::kind_services().party_condition_test()) << std::hex << held;
+        system->remove_unit(companion->id());
+        system->remove_unit(rat_unit->id());
+    }
 }
 
 TEST_F(KindsRest, TheFloorRunWaitsForARetreatsPresentation) {

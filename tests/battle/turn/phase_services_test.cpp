@@ -370,20 +370,16 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     }
     EXPECT_THAT(lines, ElementsAre("0 first", "8 late", "1 early"));
 
-    unit_registry_t registry;
     const auto a = cast.enemy({1, 1});
-    auto b = cast.enemy({2, 2});
-    registry.add(a);
-    registry.add(b);
-    b.reset();
+    const auto b = cast.enemy({2, 2});
     action->suborders.clear();
-    emplace_flash_all_units(*action, registry);
-    ASSERT_EQ(action->suborders.size(), 1u);
-    const auto& flash = dynamic_cast<const act::flash_unit_so&>(*action->suborders[0]);
-    EXPECT_EQ(flash.id, a->id());
-    EXPECT_EQ(flash.origin_id, a->id());
+    emplace_flash_all_units(*action, {a, b});
+    ASSERT_EQ(action->suborders.size(), 2u);
+    const auto& flash = dynamic_cast<const act::flash_unit_so&>(*action->suborders[1]);
+    EXPECT_EQ(flash.id, b->id());
+    EXPECT_EQ(flash.origin_id, b->id());
+    EXPECT_EQ(flash.area, b->area());
     EXPECT_EQ(flash.singly, 25);
-    EXPECT_EQ(registry.size(), 1u);
 }
 
 // The hit-point display and the shake carry every value they are given.
@@ -444,12 +440,11 @@ TEST_F(PhaseServices, FlashOrdersAndConditionWalksVisitTheLiveUnitsInIdOrder) {
     }
     gone.reset();
     order_list_t orders;
-    flash_all_units_orders(registry, orders);
+    flash_all_units_orders({first, down}, orders);
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_EQ(dynamic_cast<act::flash_unit_t&>(*orders[0]).unit, first->id());
     EXPECT_EQ(dynamic_cast<act::flash_unit_t&>(*orders[1]).unit, down->id());
     EXPECT_FALSE(dynamic_cast<act::flash_unit_t&>(*orders[1]).gated);
-    EXPECT_EQ(registry.size(), 2u);
 
     EXPECT_FALSE(any_unit_with_alarm_or_watch(registry));
     static const info::conditioninf_t watch{.id = watch_condition};

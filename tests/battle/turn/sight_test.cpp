@@ -123,7 +123,7 @@ TEST_F(Sight, AHiddenObjectKeepsItsHandleAndAnEnemyFirstSeenRaisesTheAlert) {
     logic::scoped_t seen;
     update_sight(seen, *other, true, true);
     EXPECT_THAT(battle.marks.alert, ElementsAre(other->id()));
-    ASSERT_TRUE(battle.marks.alert_handle);
+    ASSERT_FALSE(battle.marks.guard.expired()) << "the discard holds the guard";
     EXPECT_EQ(seen.discards.size(), 2u);
 }
 

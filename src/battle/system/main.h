@@ -144,6 +144,8 @@ public:
     void add_blocker(std::weak_ptr<const void> blocker);
     /// Stays busy until that many seconds from now; NaN holds nothing.
     void hold_for(double seconds);
+    /// The clock's time that the floor run holds until.
+    [[nodiscard]] double hold_until() const { return hold_until_; }
     /// The objects under the player that the floor-objects step still had to deal with are forgotten.
     void release_pending_objects() { pending_lowers_.reset(); }
     void release_bindings();

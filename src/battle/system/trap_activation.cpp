@@ -4,6 +4,7 @@
 #include "battle/system/battle_setup.h"
 #include "battle/system/event_serial.h"
 #include "battle/system/player_setup.h"
+#include "battle/system/run_callbacks.h"
 #include "battle/system/run_orderings.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -51,6 +52,9 @@ constexpr double partner_effect_delay = 0.3;
 constexpr std::int32_t guard_value = 0;
 constexpr std::int32_t partner_value = 1;
 constexpr double slow_effect_seconds = 0.8;
+/// How long the floor stays still for a sprung trap: from the moment it goes off, and again from the moment its effect
+/// shows.
+constexpr double sprung_hold_seconds = 0.625;
 constexpr std::int32_t exit_result = 4;
 constexpr std::int32_t destination_base = static_cast<std::int32_t>(0x80000000u);
 
@@ -269,6 +273,8 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
         const Interface::cell_area_t area = trap.area();
         position = position->push(facade.stage_effect(effect, {area}, 4, {}, {}, {}));
     }
+    run.hold_for(sprung_hold_seconds);
+    position = position->push(facade.call(make_hold_extender(run.weak_from_this(), sprung_hold_seconds)));
     if (flag(trap, info::unit_flag_t::removed_when_triggered)) {
         const gameid::UNIT_ID id = trap.id();
         position = position->push(facade.erase_actor(id));

@@ -4,6 +4,7 @@
 #include "battle/system/key_roles.h"
 #include "battle/system/picking.h"
 #include "battle/system/play_turn_menu_hold.h"
+#include "battle/system/run_callbacks.h"
 #include "battle/system/support_table.h"
 #include "core/node/inputter.h"
 #include "core/node/pre_shared.h"
@@ -174,10 +175,10 @@ public:
     bool register_modal(inputter::state_t& state, const std::shared_ptr<void>& node);
     void open_manual(inputter::state_t& state);
 
-    /// A yes/no box whose yes first opens the battle log and finishes when it closes; no finishes at once. Empty when
-    /// no box was made.
+    /// A yes/no box whose yes first opens the battle log and finishes when it closes; no finishes at once. The finish
+    /// is handed the stage's driver to push onto. Empty when no box was made.
     std::weak_ptr<Interface::query_msgbox_t>
-    ask_log_view(std::u16string_view first, std::u16string_view second, std::function<void()> finish,
+    ask_log_view(std::u16string_view first, std::u16string_view second, push_step_t finish,
                  std::function<void(const std::shared_ptr<void>&)> opening = {});
 
     // Actions.

@@ -7,6 +7,7 @@
 #include "battle/system/lowers.h"
 #include "battle/system/main.h"
 #include "battle/system/mouse_buttons.h"
+#include "battle/system/run_callbacks.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
@@ -498,14 +499,8 @@ void main_t::handle_loss(inputter::state_t& state) {
         if (const auto at = question.find(u"%s"); at != std::u16string::npos) {
             question.replace(at, 2, name);
         }
-        const std::weak_ptr<main_t> weak = weak_from_this();
-        const auto finish = [weak] {
-            if (const auto run = weak.lock()) {
-                run->suicide();
-            }
-        };
         const std::weak_ptr<Interface::query_msgbox_t> box =
-            ask_log_view(question, bt_text(text_group::general, loss_answer_text), finish);
+            ask_log_view(question, bt_text(text_group::general, loss_answer_text), make_node_remover(weak_from_this()));
         if (const auto shown = box.lock()) {
             hold_off_answers(*shown, now());
             add_blocker(box);
@@ -532,15 +527,7 @@ void main_t::handle_win(inputter::state_t& state, bool was_player_turn) {
     }
     turn_->win_watch = 0;
     const auto wait = facade_->driver()->push(facade_->wait_time(win_wait_seconds));
-    std::function<void()> after;
-    if (system_->finish_asap) {
-        const std::weak_ptr<main_t> weak = weak_from_this();
-        after = [weak] {
-            if (const auto run = weak.lock()) {
-                run->suicide();
-            }
-        };
-    }
+    const run_action_t after = system_->finish_asap ? make_floor_run_closer(weak_from_this()) : run_action_t{};
     wait->push(facade_->adv_request(u"win_event", {}, after));
     refresh_ready_flags(state);
 }

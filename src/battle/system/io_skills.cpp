@@ -7,6 +7,7 @@
 #include "battle/system/io_floor.h"
 #include "battle/system/io_hooks.h"
 #include "battle/system/player_actions.h"
+#include "battle/system/run_callbacks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -133,11 +134,13 @@ io_t::result_id prepare_item_use(const floor_t& floor, io_t::input_t& input, con
         case exchanges_two:
             if (before && target) {
                 context.further = std::make_shared<const menu_item_choice_t>(menu_item_choice_t{*before, *target});
+                context.callback = make_exchange_log_line(*before, *target);
             }
             break;
         case works_on_one:
             if (target) {
                 context.further = std::make_shared<const menu_item_choice_t>(menu_item_choice_t{std::nullopt, *target});
+                context.callback = make_single_item_builder(*target);
             }
             break;
         default: break;

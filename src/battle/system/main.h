@@ -4,6 +4,7 @@
 #include "battle/system/key_roles.h"
 #include "battle/system/picking.h"
 #include "battle/system/play_turn_menu_hold.h"
+#include "battle/system/run_callbacks.h"
 #include "battle/system/support_table.h"
 #include "core/node/inputter.h"
 #include "core/node/pre_shared.h"
@@ -144,6 +145,8 @@ public:
     void add_blocker(std::weak_ptr<const void> blocker);
     /// Stays busy until that many seconds from now; NaN holds nothing.
     void hold_for(double seconds);
+    /// The clock's time that the floor run holds until.
+    [[nodiscard]] double hold_until() const { return hold_until_; }
     /// The objects under the player that the floor-objects step still had to deal with are forgotten.
     void release_pending_objects() { pending_lowers_.reset(); }
     void release_bindings();
@@ -172,10 +175,10 @@ public:
     bool register_modal(inputter::state_t& state, const std::shared_ptr<void>& node);
     void open_manual(inputter::state_t& state);
 
-    /// A yes/no box whose yes first opens the battle log and finishes when it closes; no finishes at once. Empty when
-    /// no box was made.
+    /// A yes/no box whose yes first opens the battle log and finishes when it closes; no finishes at once. The finish
+    /// is handed the stage's driver to push onto. Empty when no box was made.
     std::weak_ptr<Interface::query_msgbox_t>
-    ask_log_view(std::u16string_view first, std::u16string_view second, std::function<void()> finish,
+    ask_log_view(std::u16string_view first, std::u16string_view second, push_step_t finish,
                  std::function<void(const std::shared_ptr<void>&)> opening = {});
 
     // Actions.

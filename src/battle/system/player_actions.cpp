@@ -6,6 +6,8 @@
 #include "battle/system/auto_save.h"
 #include "battle/system/event_serial.h"
 #include "battle/system/main.h"
+#include "battle/system/player_setup.h"
+#include "battle/system/run_callbacks.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -181,11 +183,17 @@ void main_t::perform_skill(unit::unit_t& unit, inputter::state_t& state, const i
 
 void main_t::run_action(unit::unit_t& unit, inputter::state_t& state, player_action_t& action) {
     constexpr std::int32_t switching_class = 0x14;
+    // The player character, not the kind its weapon gives it: the party's characters pair up by their ids.
+    const gameid::UNIT_ID character = unit.record() != nullptr ? unit.record()->id : 0;
     if (((action.id >> 24) & 0xFF) == switching_class && action.switch_value == 0 && data::exist_table().size() > 1) {
-        action.switch_value = unit.kind() == 10 ? 20 : unit.kind() == 20 ? 10 : 0;
+        action.switch_value = partner_kind(character);
     }
     if (const auto& run = scene_hooks().run_action) {
         run(*this, unit, state, action, take_controller_byte(unit));
+    }
+    // A use that the partner takes part in leaves the partner at the player's side once the stage has shown it.
+    if (action.switch_value != 0) {
+        make_unit_swap_step(character, weak_from_this())(facade_->driver());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "battle/system/battle_setup.h"
 #include "battle/system/event_serial.h"
 #include "battle/system/player_setup.h"
+#include "battle/system/run_callbacks.h"
 #include "battle/system/run_orderings.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
@@ -51,6 +52,9 @@ constexpr double partner_effect_delay = 0.3;
 constexpr std::int32_t guard_value = 0;
 constexpr std::int32_t partner_value = 1;
 constexpr double slow_effect_seconds = 0.8;
+/// How long the floor stays still for a sprung trap: from the moment it goes off, and again from the moment its effect
+/// shows.
+constexpr double sprung_hold_seconds = 0.625;
 constexpr std::int32_t exit_result = 4;
 constexpr std::int32_t destination_base = static_cast<std::int32_t>(0x80000000u);
 
@@ -158,20 +162,24 @@ bool guard_outcome(bool a, double s, const std::function<bool(double)>& draw) {
 }
 
 std::weak_ptr<Interface::query_msgbox_t>
-main_t::ask_log_view(std::u16string_view first, std::u16string_view second, std::function<void()> finish,
+main_t::ask_log_view(std::u16string_view first, std::u16string_view second, push_step_t finish,
                      std::function<void(const std::shared_ptr<void>&)> opening) {
     const std::weak_ptr<main_t> weak = weak_from_this();
-    auto answer = [weak, finish](bool yes) {
+    const auto finish_now = [weak, finish] {
+        if (finish) {
+            const auto run = weak.lock();
+            finish(run ? run->facade().driver() : nullptr);
+        }
+    };
+    auto answer = [weak, finish_now](bool yes) {
         const auto run = weak.lock();
         if (yes && run && scene_hooks().log_view) {
-            if (auto view = scene_hooks().log_view(run->system(), 0, finish)) {
+            if (auto view = scene_hooks().log_view(run->system(), 0, finish_now)) {
                 run->register_blocker(view, true);
                 return;
             }
         }
-        if (finish) {
-            finish();
-        }
+        finish_now();
     };
     std::u16string question(first);
     if (!second.empty()) {
@@ -269,6 +277,8 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
         const Interface::cell_area_t area = trap.area();
         position = position->push(facade.stage_effect(effect, {area}, 4, {}, {}, {}));
     }
+    run.hold_for(sprung_hold_seconds);
+    position = position->push(facade.call(make_hold_extender(run.weak_from_this(), sprung_hold_seconds)));
     if (flag(trap, info::unit_flag_t::removed_when_triggered)) {
         const gameid::UNIT_ID id = trap.id();
         position = position->push(facade.erase_actor(id));
@@ -307,8 +317,9 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
                 if (const auto at = first.find(u"%s"); at != std::u16string::npos) {
                     first.replace(at, 2, trap_name);
                 }
-                const auto box = run.ask_log_view(first, bt_text(text_group::general, 30),
-                                                  [destination] { trap_answer(destination); });
+                const auto box = run.ask_log_view(
+                    first, bt_text(text_group::general, 30),
+                    [destination](const std::shared_ptr<driver::has_push_t>&) { trap_answer(destination); });
                 result.question = box;
                 if (box.expired()) {
                     trap_answer(destination);

@@ -466,6 +466,8 @@ TEST_F(FloorRun, ATrapUnderfootActsAndGoesWhenItsRecordSaysSo) {
     ASSERT_EQ(system->floor_objects().size(), 1u);
     EXPECT_EQ(system->floor_objects().front().object, harmless);
 
+    // The sprung trap holds the floor for 0.625 s.
+    frames(38);
     hold(VK_RIGHT, 6);
     frames(10);
     ASSERT_GE(player->position().x, 4) << "the second walk crosses the harmless trap";
@@ -523,7 +525,8 @@ TEST_F(FloorRun, ATrapsLinesNameThePlayerAndTheTrap) {
 
 // A player character in its stance whose warding calls the partner is not caught by a trap trodden on: the partner
 // steps in with its line, its effect after 0.3 s and its portrait in the cockpit, and no guard roll is drawn. Without
-// the stance, or for a kind without a partner, the roll goes on as before.
+// the stance, or for a kind without a partner, the roll goes on as before. Either way the floor is held for 0.625 s
+// from the moment the trap goes off and again from the moment its effect shows.
 TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
     enum : std::int32_t { warding = 70, stance = 40 };
     store.data.put_document(u"btText", R"({"1": {"10": "Mira", "20": "Tobi", "259": "Hero", "50331651": "Loose Slab"},
@@ -536,6 +539,7 @@ TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
     const info::unitinf_t stepped{.id = slab, .kind = info::unit_kind_t::trap, .trap = {.effect_class = 1}};
     const auto trap = std::make_shared<unit::ltrap_t>(system.get(), 0x20000004, &stepped, math::point_t{3, 2});
     constexpr int no_portrait = -1;
+    constexpr double sprung_hold = 0.625;
     struct case_t {
         gameid::RACE_ID kind;
         bool in_stance;
@@ -569,9 +573,15 @@ TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
         facade->shown.clear();
         const Xorshift::xorshift_t<64> engine = system->bomb_rng;
         const int start = facade->frame;
+        const double sprung_at = os::clock_seconds();
         std::vector<log_line_t> log;
         static_cast<void>(activate_trap(*run, *trap, *walker, log, false));
-        ASSERT_TRUE(facade->drain());
+        EXPECT_DOUBLE_EQ(run->hold_until(), sprung_at + sprung_hold) << "held at once as it goes off";
+        for (int step = 0; step < 600 && !facade->idle(); ++step) {
+            clock.advance(frame_seconds);
+            facade->step();
+        }
+        ASSERT_TRUE(facade->idle());
 
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log.front().text, c.line);
@@ -582,6 +592,8 @@ TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
             return found == facade->shown.end() ? -1 : std::stoi(found->substr(command.size() + 2)) - start;
         };
         EXPECT_EQ(at("stage_effect " + std::to_string(c.effect)), c.effect_delay_frames);
+        // Held again from the moment its effect shows.
+        EXPECT_NEAR(run->hold_until(), sprung_at + c.effect_delay_frames * frame_seconds + sprung_hold, 1e-9);
         if (c.portrait != no_portrait) {
             EXPECT_EQ(at("set_player_actor " + std::to_string(c.portrait)), c.effect_delay_frames);
         } else {

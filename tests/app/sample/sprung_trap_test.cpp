@@ -1,0 +1,90 @@
+// A loose slab in the lighthouse cellars: Mira steps on it, and the floor stays still for a moment while the slab's
+// effect shows, before the next command is taken. FOLGRIN_SHOTS keeps a picture of the held floor.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/battle_launch.h"
+#include "battle/system/main.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "platform/os/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+constexpr std::int32_t loose_slab = 0x01000002;
+/// The hold of a sprung trap, in seconds, and in the drive's frames of 1/60 s.
+constexpr double sprung_hold = 0.625;
+constexpr double frame_seconds = 1.0 / 60.0;
+
+class SprungTrap : public cellars_fixture_t {
+protected:
+    SprungTrap() : cellars_fixture_t("sprung_trap") {}
+};
+
+TEST_F(SprungTrap, HoldsTheFloorForFiveEighthsOfASecondFromItsEffect) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    mira()->dir = 4;
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(loose_slab) + ", " + std::to_string(below.x - 2) + ", " +
+              std::to_string(below.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+    wait_for_turn();
+    ASSERT_TRUE(turn_ready());
+
+    // Frame by frame from the step on: each time the hold moves on, when, and to what.
+    const std::shared_ptr<battle::main_t> run = battle::current_battle()->run();
+    ASSERT_TRUE(run);
+    struct moved_t {
+        int frame;
+        double now;
+        double until;
+    };
+    std::vector<moved_t> moves;
+    int held_frames = 0;
+    int ready_at = -1;
+    double last = run->hold_until();
+    game->hold("Down");
+    for (int frame = 0; frame < 600 && ready_at < 0; ++frame) {
+        game->frames();
+        if (frame == 10) {
+            game->release("Down");
+        }
+        if (run->hold_until() != last) {
+            last = run->hold_until();
+            moves.push_back({frame, os::clock_seconds(), last});
+        }
+        // Caught up, with nothing running on the stage, yet not ready: only the hold keeps it.
+        const bool held = !moves.empty() && battle::current_battle()->turn().caught_up() && !run->is_busy() &&
+                          !run->ready_for_next_step();
+        if (held && held_frames++ == 0) {
+            shot("held");
+        }
+        if (!moves.empty() && run->ready_for_next_step() && run->player_turn) {
+            ready_at = frame;
+        }
+    }
+    game->release("Down");
+    ASSERT_EQ(mira()->position(), below) << "Mira stepped onto the slab";
+    ASSERT_FALSE(moves.empty()) << "the slab never held the floor";
+    // Held from the moment the slab goes off, and again from the moment the stage shows its effect, which with no
+    // wait before it is the same frame.
+    EXPECT_NEAR(moves.front().until - moves.front().now, sprung_hold, 1e-9);
+    EXPECT_NEAR(moves.back().until - moves.back().now, sprung_hold, 1e-9);
+    ASSERT_GE(ready_at, 0) << "the floor never took the next command";
+    // The clock must pass the hold: 38 frames of 1/60 s after the effect.
+    const int hold_frames = static_cast<int>(std::floor(sprung_hold / frame_seconds)) + 1;
+    EXPECT_GE(ready_at - moves.back().frame, hold_frames);
+    EXPECT_GT(held_frames, 0) << "the stage was done before the hold was: the hold is what kept the floor";
+}
+
+} // namespace
+} // namespace test

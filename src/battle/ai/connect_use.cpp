@@ -23,7 +23,7 @@ void connect_use_rules() {
             note_fallen_companion(target);
             return;
         }
-        on_unit_defeated(killer, target, mark, defeat_suborder_callbacks(order));
+        on_unit_defeated(killer, target, mark, defeat_handler_callbacks(order));
     };
     hooks.relocate_warper = [](logic::warping_t& warping) { warping.relocate(); };
     hooks.warping_owner = [](logic::warping_t& warping) { return warping.owner(); };

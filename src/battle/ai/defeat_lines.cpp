@@ -5,9 +5,11 @@
 #include "battle/act/records.h"
 #include "battle/act/screen_suborders.h"
 #include "battle/ai/levelup_lines.h"
+#include "battle/turn/growth_reports.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/sight.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/names.h"
 #include "battle/unit/unit.h"
 #include "data/text/message.h"
@@ -16,20 +18,8 @@ namespace velmora::battle::ai {
 
 namespace {
 
-/// btText lines of a defeat's gains.
-constexpr std::int32_t player_exp_line = 182;
-constexpr std::int32_t exp_line = 20;
-constexpr std::int32_t race_point_line = 203;
-constexpr std::int32_t gold_line = 224;
-
 /// The log's line kind of a use's lines.
 constexpr std::int32_t use_line_kind = 8;
-
-void add_line(act::action_t& order, bt_message_t&& line) {
-    if (!line.text.empty()) {
-        order.suborders.push_back(std::make_unique<act::log_line_t>(use_line_kind, std::move(line.text)));
-    }
-}
 
 /// The flash of a unit that learned something.
 constexpr std::int32_t learned_effect = 345;
@@ -82,35 +72,28 @@ void emit_levelup_suborders(act::action_t& order, const unit::unit_t& unit, cons
     }
 }
 
-defeat_callbacks_t defeat_suborder_callbacks(act::action_t& order, const math::point_t* position) {
+namespace {
+
+/// The callbacks of a defeat shown in a use's order, with its gains reported by `reports`.
+defeat_callbacks_t use_callbacks(act::action_t& order, const turn::growth_reports_t& reports,
+                                 const math::point_t* position) {
     defeat_callbacks_t callbacks;
     act::action_t* out = &order;
     const std::optional<math::point_t> at = position != nullptr ? std::optional{*position} : std::nullopt;
-    callbacks.on_exp = [out](const unit::unit_t& receiver, const unit::unit_t& defeated, const int& amount) {
-        const bool player = (receiver.type & unit::type_bit::player) != 0;
-        bt_message_t line{bt_text_expand(player ? player_exp_line : exp_line)};
-        unit::format_unit_name(line, player ? defeated : receiver);
-        add_line(*out, std::move(put_number_text(line, amount)));
+    callbacks.on_exp = [field = reports.field_gain](const unit::unit_t& receiver, const unit::unit_t& defeated,
+                                                    const int& amount) { field(receiver, defeated, amount); };
+    callbacks.on_race_points = [reserve = reports.reserve_gain](const gameid::RACE_ID& race,
+                                                                const unit::unit_t& defeated,
+                                                                const int& count) { reserve(race, defeated, count); };
+    // Text 224, the reports' first line, names the defeated unit with the gold that it yields.
+    callbacks.on_gold = [gold = reports.player_gain](const unit::unit_t& defeated, const int& amount) {
+        gold(defeated, amount);
     };
     callbacks.on_level = [out, at](const unit::unit_t& receiver, const unit::unit_t&,
                                    const info::level_result_t& change, const int& old_level, const bool& first) {
         emit_levelup_suborders(*out, receiver, change, old_level, first, at ? &*at : nullptr);
     };
-    callbacks.on_race_points = [out](const gameid::RACE_ID& race, const unit::unit_t&, const int& count) {
-        bt_message_t line{bt_text_expand(race_point_line)};
-        coloured_text_by_id(line, race);
-        add_line(*out, std::move(put_number_text(line, count)));
-    };
-    callbacks.on_gold = [out](const unit::unit_t& defeated, const int& amount) {
-        bt_message_t line{bt_text_expand(gold_line)};
-        unit::format_unit_name(line, defeated);
-        add_line(*out, std::move(put_number_text(line, amount)));
-    };
     callbacks.on_dp = [out](const int& dp) { defeat_hooks().dp_suborders(*out, dp); };
-    callbacks.on_placed = [out](unit::unit_t&, const std::shared_ptr<unit::lower_t>& object, const math::point_t& cell,
-                                const std::shared_ptr<int>& counter) {
-        defeat_hooks().landing_suborders(*out, object, cell, counter);
-    };
     callbacks.on_conditions = [out](const unit::unit_t&, unit::unit_t& receiver,
                                     const std::vector<gameid::CONDITION_ID>& conditions,
                                     const std::vector<std::int32_t>& results) {
@@ -120,9 +103,36 @@ defeat_callbacks_t defeat_suborder_callbacks(act::action_t& order, const math::p
     return callbacks;
 }
 
+} // namespace
+
+defeat_callbacks_t defeat_handler_callbacks(act::action_t& order) {
+    defeat_callbacks_t callbacks = use_callbacks(order, turn::defeat_handler_reports(order), nullptr);
+    act::action_t* out = &order;
+    callbacks.on_placed = [out](unit::unit_t&, const std::shared_ptr<unit::lower_t>& object, const math::point_t& cell,
+                                const std::shared_ptr<int>& counter) {
+        defeat_hooks().landing_suborders(*out, object, cell, counter);
+    };
+    return callbacks;
+}
+
+defeat_callbacks_t gain_routine_callbacks(act::action_t& order, const math::point_t* position) {
+    const turn::growth_reports_t reports = turn::gain_routine_reports(order);
+    defeat_callbacks_t callbacks = use_callbacks(order, reports, position);
+    // A dropped item stays hidden until the use's order has played.
+    callbacks.on_placed = [floor_item = reports.floor_item](unit::unit_t& unit,
+                                                            const std::shared_ptr<unit::lower_t>& object,
+                                                            const math::point_t&, const std::shared_ptr<int>& counter) {
+        if (counter) {
+            floor_item(unit, std::dynamic_pointer_cast<unit::litem_t>(object), nullptr,
+                       std::shared_ptr<const void>(counter));
+        }
+    };
+    return callbacks;
+}
+
 void defeat_with_suborders(act::action_t& order, unit::unit_t* killer, unit::unit_t& defeated,
                            const info::skillinf_t* skill, std::int32_t kind, const math::point_t* position) {
-    handle_defeat(killer, defeated, skill, kind, defeat_suborder_callbacks(order, position));
+    handle_defeat(killer, defeated, skill, kind, gain_routine_callbacks(order, position));
 }
 
 void hide_dead_unit_so(act::action_t& order, unit::unit_t& unit) {

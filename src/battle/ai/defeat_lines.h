@@ -15,10 +15,15 @@ namespace velmora::battle::ai {
 void emit_levelup_suborders(act::action_t& order, const unit::unit_t& unit, const info::level_result_t& change,
                             std::int32_t old_level, bool first, const math::point_t* position);
 
-/// The callbacks of a defeat during a use: its gains become log lines of the use's presentation order, and a
-/// companion that learned something is shown at `position` when one is given.
-[[nodiscard]] defeat_callbacks_t defeat_suborder_callbacks(act::action_t& order,
-                                                           const math::point_t* position = nullptr);
+/// The callbacks of a unit that a use's blow felled: its gains are the defeat handler's lines in the use's
+/// presentation order (a gain of 0 shown, the player's own kill naming the unit it felled), and its drops land with
+/// the use.
+[[nodiscard]] defeat_callbacks_t defeat_handler_callbacks(act::action_t& order);
+
+/// The callbacks of the general defeat handling inside a use: its gains are the gain routine's lines in the use's
+/// presentation order (nothing for 0), its dropped items wait for the order, and a companion that learned something
+/// is shown at `position` when one is given.
+[[nodiscard]] defeat_callbacks_t gain_routine_callbacks(act::action_t& order, const math::point_t* position = nullptr);
 
 /// The general defeat handling of a unit that a use's effects felled, shown in the use's presentation order.
 void defeat_with_suborders(act::action_t& order, unit::unit_t* killer, unit::unit_t& defeated,

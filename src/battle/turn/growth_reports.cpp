@@ -4,6 +4,7 @@
 #include "battle/turn/order_makers.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/unit/names.h"
+#include "battle/unit/unit.h"
 #include "data/text/message.h"
 #include "data/text/text_table.h"
 
@@ -15,6 +16,21 @@ constexpr std::int32_t floor_item_selector = 7;
 
 bool heroes_race(gameid::RACE_ID race) {
     return race == 10 || race == 20 || race == 30;
+}
+
+// A text that the data lacks writes no line: an empty line in the log tells the player nothing.
+
+void add_line(act::action_t& action, std::u16string&& text) {
+    if (!text.empty()) {
+        emplace_show_log<8>(action, std::move(text));
+    }
+}
+
+void add_log_order(act::order_list_t& orders, const unit::unit_t& unit, const unit::unit_t* partner,
+                   std::u16string&& text) {
+    if (!text.empty()) {
+        orders.push_back(emplace_log_order(unit, partner, std::move(text)));
+    }
 }
 
 } // namespace
@@ -30,6 +46,9 @@ std::u16string coloured_race_name(gameid::RACE_ID race) {
 
 std::u16string gain_line(std::int32_t text, const unit::unit_t* unit, gameid::RACE_ID race, std::int32_t n) {
     bt_message_t line{bt_text_expand(text)};
+    if (line.text.empty()) {
+        return {};
+    }
     if (unit != nullptr) {
         unit::format_unit_name(line, *unit);
     } else {
@@ -39,22 +58,27 @@ std::u16string gain_line(std::int32_t text, const unit::unit_t* unit, gameid::RA
     return line.text;
 }
 
-growth_reports_t defeat_handler_reports(act::action_t& action, act::order_list_t& orders, const unit::object_t& about) {
+growth_reports_t defeat_handler_reports(act::action_t& action) {
     growth_reports_t reports;
     reports.player_gain = [&action](const unit::unit_t& unit, std::int32_t n) {
-        emplace_show_log<8>(action, gain_line(player_gain_text, &unit, 0, n));
+        add_line(action, gain_line(player_gain_text, &unit, 0, n));
     };
     reports.reserve_gain = [&action](gameid::RACE_ID race, const unit::unit_t&, std::int32_t n) {
-        emplace_show_log<8>(action, gain_line(reserve_gain_text, nullptr, race, n));
+        add_line(action, gain_line(reserve_gain_text, nullptr, race, n));
     };
     reports.field_gain = [&action](const unit::unit_t& first, const unit::unit_t& second, std::int32_t n) {
         // The player's own kill names the unit it defeated.
-        if ((first.type & 0x1u) != 0) {
-            emplace_show_log<8>(action, gain_line(player_defeat_gain_text, &second, 0, n));
+        if ((first.type & unit::type_bit::player) != 0) {
+            add_line(action, gain_line(player_defeat_gain_text, &second, 0, n));
         } else {
-            emplace_show_log<8>(action, gain_line(field_gain_text, &first, 0, n));
+            add_line(action, gain_line(field_gain_text, &first, 0, n));
         }
     };
+    return reports;
+}
+
+growth_reports_t defeat_handler_reports(act::action_t& action, act::order_list_t& orders, const unit::object_t& about) {
+    growth_reports_t reports = defeat_handler_reports(action);
     const gameid::UNIT_ID about_id = about.id();
     reports.floor_item = [&orders, about_id](const unit::unit_t&, const std::shared_ptr<unit::litem_t>&,
                                              const std::shared_ptr<driver::has_push_t>&,
@@ -68,17 +92,17 @@ growth_reports_t death_growth_reports(act::order_list_t& orders, const unit::uni
     growth_reports_t reports;
     reports.player_gain = [&orders, partner](const unit::unit_t& unit, std::int32_t n) {
         if (n != 0) {
-            orders.push_back(emplace_log_order(unit, partner, gain_line(player_gain_text, &unit, 0, n)));
+            add_log_order(orders, unit, partner, gain_line(player_gain_text, &unit, 0, n));
         }
     };
     reports.reserve_gain = [&orders, partner](gameid::RACE_ID race, const unit::unit_t& unit, std::int32_t n) {
         if (n != 0) {
-            orders.push_back(emplace_log_order(unit, partner, gain_line(reserve_gain_text, nullptr, race, n)));
+            add_log_order(orders, unit, partner, gain_line(reserve_gain_text, nullptr, race, n));
         }
     };
     reports.field_gain = [&orders, partner](const unit::unit_t& first, const unit::unit_t&, std::int32_t n) {
         if (n != 0) {
-            orders.push_back(emplace_log_order(first, partner, gain_line(field_gain_text, &first, 0, n)));
+            add_log_order(orders, first, partner, gain_line(field_gain_text, &first, 0, n));
         }
     };
     reports.floor_item = [&orders](const unit::unit_t& unit, const std::shared_ptr<unit::litem_t>&,
@@ -92,17 +116,17 @@ growth_reports_t gain_routine_reports(act::action_t& action) {
     growth_reports_t reports;
     reports.player_gain = [&action](const unit::unit_t& unit, std::int32_t n) {
         if (n != 0) {
-            emplace_show_log<8>(action, gain_line(player_gain_text, &unit, 0, n));
+            add_line(action, gain_line(player_gain_text, &unit, 0, n));
         }
     };
     reports.reserve_gain = [&action](gameid::RACE_ID race, const unit::unit_t&, std::int32_t n) {
         if (n != 0) {
-            emplace_show_log<8>(action, gain_line(reserve_gain_text, nullptr, race, n));
+            add_line(action, gain_line(reserve_gain_text, nullptr, race, n));
         }
     };
     reports.field_gain = [&action](const unit::unit_t& first, const unit::unit_t&, std::int32_t n) {
         if (n != 0) {
-            emplace_show_log<8>(action, gain_line(field_gain_text, &first, 0, n));
+            add_line(action, gain_line(field_gain_text, &first, 0, n));
         }
     };
     reports.companion_turn = [&action](gameid::RACE_ID race, std::int32_t count, std::int32_t value) {

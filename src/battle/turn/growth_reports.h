@@ -43,16 +43,20 @@ struct growth_reports_t {
 
 /// A race's name in its colour: the heroes' races 10, 20 and 30 in theirs, the others in the units'.
 [[nodiscard]] std::u16string coloured_race_name(gameid::RACE_ID race);
-/// The experience line of a unit or a race name with the number.
+/// The experience line of a unit or a race name with the number; empty when the data has no such text.
 [[nodiscard]] std::u16string gain_line(std::int32_t text, const unit::unit_t* unit, gameid::RACE_ID race,
                                        std::int32_t n);
 
-/// The defeat handler: lines in the action, a gain of 0 included; the floor item as a discard about `about`.
+/// The defeat handler: lines in the action, a gain of 0 included. A unit that a use fells reports its gains here; its
+/// drops are the use's own.
+[[nodiscard]] growth_reports_t defeat_handler_reports(act::action_t& action);
+/// The same, with the floor item as a discard about `about` at the end of `orders`.
 [[nodiscard]] growth_reports_t defeat_handler_reports(act::action_t& action, act::order_list_t& orders,
                                                       const unit::object_t& about);
 /// Death and growth: log orders in the list, about the unit and the partner; nothing for 0.
 [[nodiscard]] growth_reports_t death_growth_reports(act::order_list_t& orders, const unit::unit_t* partner);
-/// The gain routine: lines and suborders in the action; nothing for 0.
+/// The gain routine: lines and suborders in the action; nothing for 0. The general defeat handling inside a use
+/// reports through it.
 [[nodiscard]] growth_reports_t gain_routine_reports(act::action_t& action);
 
 } // namespace velmora::battle::turn

@@ -252,7 +252,7 @@ TEST_F(Awards, ALevelChangeInAUseShowsOnTheHudAndInTheLog) {
     using enum info::level_result_t::kind_t;
     const auto unit = enemy(3);
     auto order = std::make_shared<act::action_t>(act::user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
-    const defeat_callbacks_t callbacks = defeat_suborder_callbacks(*order);
+    const defeat_callbacks_t callbacks = gain_routine_callbacks(*order);
     callbacks.on_level(*unit, *unit, {}, 3, true);
     EXPECT_TRUE(order->suborders.empty());
     for (const auto& [change, first] :

@@ -168,6 +168,33 @@ TEST_F(DefeatOrders, AUseShowsWhatItsDefeatsYieldByTheirKind) {
     }
 }
 
+// A blow's kill names the felled unit in the player's gain; the general handling inside a use names the player.
+TEST_F(DefeatOrders, TheBlowAndTheGeneralHandlingReportThePlayersGainEachInItsOwnLine) {
+    const auto gain_lines = [](const act::action_t& order) {
+        std::vector<std::u16string> lines;
+        for (const auto& suborder : order.suborders) {
+            if (const auto* line = dynamic_cast<const act::log_line_t*>(suborder.get()); line && line->kind == 8) {
+                lines.push_back(line->text);
+            }
+        }
+        return lines;
+    };
+    for (const bool blow : {true, false}) {
+        data::edit_pc_level_record() = {1, 1, 0};
+        player->clear_caches();
+        act::action_t order(act::user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
+        if (blow) {
+            on_unit_defeated(player.get(), *slain, 1, defeat_handler_callbacks(order));
+        } else {
+            defeat_with_suborders(order, player.get(), *slain, &order.skill, 0, nullptr);
+        }
+        const std::vector<std::u16string> lines = gain_lines(order);
+        ASSERT_EQ(lines.size(), 2u) << "blow " << blow << ": the gain and the level's line";
+        // The units have no names here: their colours tell the slime from the player.
+        EXPECT_EQ(lines[0], blow ? u"[ff8000][] was worth 5" : u"[80ffff][] gained 5") << "blow " << blow;
+    }
+}
+
 TEST_F(DefeatOrders, AnActorLeavesBesideTheHolderOrAfterItsOwnCommands) {
     const auto holder = companion(fox, {6, 6});
     act::order_list_t orders;

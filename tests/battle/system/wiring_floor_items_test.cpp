@@ -177,7 +177,7 @@ TEST_F(FloorItemRules, AFallenEnemyLeavesWhatItCarriedBesideItAndTheItemsLandWit
     const auto rat = enemy(slime, {6, 5});
     rat->record_for_update().carried = {item(herb), item(stone)};
     act::action_t order(act::user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
-    ai::on_unit_defeated(player.get(), *rat, 0, ai::defeat_suborder_callbacks(order));
+    ai::on_unit_defeated(player.get(), *rat, 0, ai::defeat_handler_callbacks(order));
     // The first lies on the rat's own cell, the second one step on in its facing (south).
     EXPECT_THAT(items_on_floor(), ElementsAre(std::pair{math::point_t{6, 5}, std::int32_t{herb}},
                                               std::pair{math::point_t{6, 6}, std::int32_t{stone}}));

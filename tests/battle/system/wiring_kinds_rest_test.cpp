@@ -187,7 +187,7 @@ protected:
 
 TEST_F(SleepOnFalling, InAUseTheGrantIsLoggedAndTheReceiversMarksRedrawn) {
     auto order = act::make_act_action(act::user_t(*rat_unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
-    ai::handle_defeat(nullptr, *rat_unit, nullptr, 6, ai::defeat_suborder_callbacks(*order));
+    ai::handle_defeat(nullptr, *rat_unit, nullptr, 6, ai::gain_routine_callbacks(*order));
     EXPECT_TRUE(hound_unit->has_condition(sleep));
     std::vector<std::u16string> lines;
     const act::actor_condition_so* marks = nullptr;

@@ -76,5 +76,22 @@ TEST_F(GrowthReports, EachMakerPutsItsLinesWhereItsCallerWantsThem) {
     EXPECT_THAT(log.targets, ElementsAre(player->id(), enemy->id()));
 }
 
+// A text that the data lacks leaves the log as it was, in every maker.
+TEST_F(GrowthReports, AMissingTextWritesNoLine) {
+    cast.store.data.put_document(u"btText", R"json({"2": {"20": ["<unit> gains <num>"]}})json");
+    reset_bt_text();
+    const auto player = cast.player({0, 0});
+    const auto enemy = cast.enemy({1, 0});
+    order_list_t orders;
+    for (const growth_reports_t& reports :
+         {defeat_handler_reports(*action), gain_routine_reports(*action), death_growth_reports(orders, nullptr)}) {
+        reports.player_gain(*player, 5);
+        reports.reserve_gain(20, *player, 3);
+    }
+    defeat_handler_reports(*action).field_gain(*player, *enemy, 7);
+    EXPECT_THAT(action->suborders, testing::IsEmpty());
+    EXPECT_THAT(orders, testing::IsEmpty());
+}
+
 } // namespace
 } // namespace velmora::battle::turn

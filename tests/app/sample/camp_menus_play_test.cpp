@@ -1,17 +1,25 @@
-// The workshop's hub menus played with the keys a player presses: the battle options that the settings change, kept
-// in the settings file, and the belongings put in order by their organize row. FOLGRIN_SHOTS keeps a picture of each
-// menu.
+// The camp's menus played with the keys a player presses: in the workshop's hub, the battle options that the settings
+// change, kept in the settings file, and the belongings put in order by their organize row; on the cellars' first
+// floor, a skill set on a shortcut slot from the skill list and cast from the shortcut list. FOLGRIN_SHOTS keeps a
+// picture of each menu.
 
+#include "app/sample/cellars_fixture.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
 #include "camp/menu/config_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/menu_node.h"
 #include "camp/menu/node.h"
+#include "camp/menu/shortcut_list.h"
+#include "camp/menu/shortcut_registration.h"
+#include "camp/menu/skill_lists.h"
 #include "camp/scene/system.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "settings/settings.h"
+#include "store/keys/key_config.h"
 #include "store/state/tables.h"
 #include "support/sandbox.h"
 #include "ui/widget/menu/menu.h"
@@ -185,6 +193,88 @@ TEST_F(CampMenusPlay, TheOrganizeRowPutsTheBelongingsInTheirOrder) {
     EXPECT_EQ(belongings(), (std::vector{snuffer, bun, tonic, salve, charm}));
     EXPECT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << "the list stays open";
     save_shot(game->screen(), "camp_belongings_organized");
+}
+
+class CampMenusOnAFloor : public cellars_fixture_t {
+protected:
+    CampMenusOnAFloor() : cellars_fixture_t("camp_menus") {}
+
+    void press(std::string_view key, int frames = 20) {
+        game->key(key);
+        game->frames(frames);
+    }
+
+    [[nodiscard]] static std::shared_ptr<camp::itemlike_menu_t> list() {
+        return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+    }
+
+    /// Puts the cursor of the skill list on the skill's row.
+    static bool point_at_skill(std::uint32_t skill) {
+        const auto focused = list();
+        if (!focused || !focused->widget()) {
+            return false;
+        }
+        for (std::int32_t line = 0; line < focused->widget()->line_count(); ++line) {
+            const auto* payload = camp::payload_as<camp::row_payload_t>(focused->widget()->entry_at(line));
+            const auto* row = payload ? dynamic_cast<const camp::skill_menu_t::data_t*>(payload->first.get()) : nullptr;
+            if (row && row->skill_id() == skill) {
+                focused->widget()->set_pending_line(line);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static constexpr std::uint32_t lantern_flare = 0x10000050;
+};
+
+TEST_F(CampMenusOnAFloor, AFlareSetOnAShortcutSlotFromTheSkillListIsCastFromTheShortcutList) {
+    go_down();
+    wait_for_turn();
+    ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));
+    const std::int32_t mp = battle::unit::player_mp_capped();
+    ASSERT_GE(mp, 1);
+
+    // The floor's menu: belongings, underfoot, then the skills; the 1 key over the flare asks for its slot.
+    press("Escape", 40);
+    for (int row = 0; row < 2; ++row) {
+        press("Down", 5);
+    }
+    press("Return", 30);
+    ASSERT_TRUE(list() && dynamic_cast<camp::skill_menu_t::plugin_t*>(&list()->plugin())) << log.take();
+    ASSERT_TRUE(point_at_skill(lantern_flare)) << log.take();
+    game->frames(5);
+    press("1", 30);
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::register_shortcut_menu_t>(camp::focused_node())) << log.take();
+    shot("flare_registration");
+    press("Return", 30);
+    EXPECT_EQ(data::shortcut_table()[0][0].id, static_cast<std::int32_t>(lantern_flare));
+    for (int back = 0; back < 4 && camp::current_camp(); ++back) {
+        press("Escape", 30);
+    }
+    ASSERT_FALSE(camp::current_camp()) << log.take();
+    wait_for_turn();
+    EXPECT_EQ(battle::unit::player_mp_capped(), mp) << "registering costs nothing";
+
+    // The shortcut key opens the list on the flare's slot, and the flare goes off from there.
+    press("1", 30);
+    {
+        // Held only here: a list that the test keeps would keep the screen up.
+        const auto shortcuts = list();
+        ASSERT_TRUE(shortcuts && dynamic_cast<camp::shortcuts_menu_t::plugin_t*>(&shortcuts->plugin())) << log.take();
+        widget::menu::menu_t& widget = *shortcuts->widget();
+        const auto* row = camp::payload_as<camp::row_payload_t>(widget.entry_at(widget.grid().GetCursor().column));
+        ASSERT_TRUE(row && dynamic_cast<const camp::shortcuts_menu_t::skill_data_t*>(row->first.get()))
+            << "the cursor rests on the flare's slot";
+        EXPECT_TRUE(row->first->enabled());
+    }
+
+    shot("flare_shortcut_list");
+    press("Return", 10);
+    wait_for_turn();
+    EXPECT_FALSE(camp::current_camp());
+    EXPECT_EQ(battle::unit::player_mp_capped(), mp - 1) << log.take();
+    EXPECT_THAT(log_text(), testing::HasSubstr("Mira[] uses [ff80ff]Lantern Flare[]."));
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include "app/support/sample_game.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "camp/menu/command_menu.h"
 #include "camp/menu/config_menu.h"
 #include "camp/menu/item_list.h"
+#include "camp/menu/key_config_menu.h"
 #include "camp/menu/menu_node.h"
 #include "camp/menu/node.h"
 #include "camp/menu/shortcut_list.h"
@@ -62,7 +64,7 @@ protected:
 
     /// Moves the focused menu's cursor down to the row that carries the payload.
     void down_to(std::int32_t payload) {
-        for (int step = 0; step < 30 && cursor_payload() != payload; ++step) {
+        for (int step = 0; step < 60 && cursor_payload() != payload; ++step) {
             press("Down", 5);
         }
         ASSERT_EQ(cursor_payload(), payload);
@@ -112,6 +114,46 @@ protected:
         return lines;
     }
 
+    /// Escape until the hub's commands have the focus again.
+    void back_to_hub() {
+        for (int step = 0; step < 6 && !std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node()); ++step) {
+            press("Escape");
+        }
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();
+    }
+
+    /// From the hub's first row, the keyboard's key settings.
+    void open_keyboard_keys() {
+        for (int row = 0; row < hub_settings_row; ++row) {
+            press("Down", 5);
+        }
+        press("Return");
+        down_to(camp::config_row::keys);
+        press("Return");
+        // With a pad in use the device comes first; the keyboard leads.
+        if (std::dynamic_pointer_cast<camp::key_config_menu_t>(camp::focused_node())) {
+            press("Return");
+        }
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::kc_targets_menu_t>(camp::focused_node())) << log.take();
+    }
+
+    /// From the hub's settings row, the belongings with the cursor on their first item, and the 1 key there: whether
+    /// it asked for the slot to set the item on.
+    bool one_key_asks_for_a_slot() {
+        for (int row = 0; row < hub_settings_row; ++row) {
+            press("Up", 5);
+        }
+        press("Return");
+        if (!std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) {
+            return false;
+        }
+        press("Down", 5);
+        press("1");
+        return std::dynamic_pointer_cast<camp::register_shortcut_menu_t>(camp::focused_node()) != nullptr;
+    }
+
+    static constexpr std::int32_t hub_settings_row = 2;
+
     [[nodiscard]] static std::vector<std::int32_t> belongings() {
         std::vector<std::int32_t> ids;
         for (const auto& record : data::item_list(data::item_container_t::items).records) {
@@ -126,7 +168,6 @@ constexpr std::int32_t tonic = 0x02000002;
 constexpr std::int32_t salve = 0x02000004;
 constexpr std::int32_t snuffer = 0x03000001;
 constexpr std::int32_t charm = 0x05000001;
-constexpr std::int32_t hub_settings_row = 2;
 
 TEST_F(CampMenusPlay, TheOptionsChangeTheSortModeAndTheSkipAndTheSettingsFileKeepsEachOnce) {
     open_hub();
@@ -193,6 +234,40 @@ TEST_F(CampMenusPlay, TheOrganizeRowPutsTheBelongingsInTheirOrder) {
     EXPECT_EQ(belongings(), (std::vector{snuffer, bun, tonic, salve, charm}));
     EXPECT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << "the list stays open";
     save_shot(game->screen(), "camp_belongings_organized");
+}
+
+TEST_F(CampMenusPlay, AKeyBoundInTheKeySettingsActsUntilTheKeyboardIsResetToItsDefaults) {
+    open_hub();
+    game->lua("_DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem()");
+    const auto first_shortcut = [] {
+        return data::KEYCFG::instance().binding_name(data::side_t::keyboard, data::key_action::first_shortcut);
+    };
+    const std::u16string by_default = first_shortcut();
+    ASSERT_NE(by_default, u"1");
+
+    ASSERT_NO_FATAL_FAILURE(open_keyboard_keys());
+    down_to(data::key_action::first_shortcut);
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::kc_reception_node_t>(camp::focused_node())) << log.take();
+    save_shot(game->screen(), "camp_key_waiting");
+    press("1");
+    EXPECT_EQ(first_shortcut(), u"1");
+    save_shot(game->screen(), "camp_keys_bound");
+    ASSERT_NO_FATAL_FAILURE(back_to_hub());
+    EXPECT_TRUE(one_key_asks_for_a_slot()) << "the new key acts in the belongings";
+    ASSERT_NO_FATAL_FAILURE(back_to_hub());
+
+    // The reset row, its question, and the notice that it is done.
+    ASSERT_NO_FATAL_FAILURE(open_keyboard_keys());
+    down_to(camp::kc_targets_menu_t::reset_row);
+    press("Return");
+    save_shot(game->screen(), "camp_keys_reset_question");
+    press("Y", 60);
+    EXPECT_EQ(first_shortcut(), by_default) << log.take();
+    save_shot(game->screen(), "camp_keys_reset_done");
+    press("Return");
+    ASSERT_NO_FATAL_FAILURE(back_to_hub());
+    EXPECT_FALSE(one_key_asks_for_a_slot()) << "after the reset the 1 key is no shortcut";
 }
 
 class CampMenusOnAFloor : public cellars_fixture_t {

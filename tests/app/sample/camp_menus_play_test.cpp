@@ -1,0 +1,356 @@
+// The camp's menus played with the keys a player presses: in the workshop's hub, the battle options that the settings
+// change, kept in the settings file, and the belongings put in order by their organize row; on the cellars' first
+// floor, a skill set on a shortcut slot from the skill list and cast from the shortcut list. FOLGRIN_SHOTS keeps a
+// picture of each menu.
+
+#include "app/sample/cellars_fixture.h"
+#include "app/support/game_fixture.h"
+#include "app/support/sample_game.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "camp/menu/command_menu.h"
+#include "camp/menu/config_menu.h"
+#include "camp/menu/item_list.h"
+#include "camp/menu/key_config_menu.h"
+#include "camp/menu/menu_node.h"
+#include "camp/menu/node.h"
+#include "camp/menu/shortcut_list.h"
+#include "camp/menu/shortcut_registration.h"
+#include "camp/menu/skill_lists.h"
+#include "camp/scene/system.h"
+#include "platform/os/code_page.h"
+#include "platform/support/graphics_fixture.h"
+#include "settings/settings.h"
+#include "store/keys/key_config.h"
+#include "store/state/tables.h"
+#include "support/sandbox.h"
+#include "ui/widget/menu/menu.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+class CampMenusPlay : public game_fixture_t {
+protected:
+    CampMenusPlay() { install_sample_game(); }
+
+    /// The workshop's hub, as a script opens it.
+    void open_hub() {
+        start();
+        game->frames(90);
+        game->lua("SetVar('Result', -1); _DAT_Camp(1)");
+        game->frames(60);
+        ASSERT_TRUE(camp::current_camp()) << log.take();
+    }
+
+    void press(std::string_view key, int frames = 30) {
+        game->key(key);
+        game->frames(frames);
+    }
+
+    /// The whole number that the focused menu's row under the cursor carries; 0 for none.
+    [[nodiscard]] static std::int32_t cursor_payload() {
+        const auto menu = std::dynamic_pointer_cast<camp::menu_node_t>(camp::focused_node());
+        const any::CAny* payload = menu ? menu->current_entry() : nullptr;
+        return camp::payload_is_int(payload) ? payload->to_int() : 0;
+    }
+
+    /// Moves the focused menu's cursor down to the row that carries the payload.
+    void down_to(std::int32_t payload) {
+        for (int step = 0; step < 60 && cursor_payload() != payload; ++step) {
+            press("Down", 5);
+        }
+        ASSERT_EQ(cursor_payload(), payload);
+    }
+
+    /// Whether one of the focused list's rows carries the payload.
+    [[nodiscard]] static bool list_has_row(std::int32_t payload) {
+        const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+        if (!list || !list->widget()) {
+            return false;
+        }
+        widget::menu::menu_t& widget = *list->widget();
+        for (std::int32_t line = 0; line < widget.line_count(); ++line) {
+            const any::CAny* entry = widget.entry_at(line);
+            if (camp::payload_is_int(entry) && entry->to_int() == payload) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// The settings file's lines that name the setting.
+    [[nodiscard]] std::vector<std::string> settings_lines(std::string_view name) const {
+        std::vector<std::string> lines;
+        for (const auto& folder : {write_folder(), home_folder()}) {
+            if (!std::filesystem::exists(folder)) {
+                continue;
+            }
+            for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+                if (file.path().filename() != "settings.txt") {
+                    continue;
+                }
+                const std::string text(os::as_text(read_file(file.path())));
+                for (std::size_t at = 0; at < text.size();) {
+                    const std::size_t end = std::min(text.find('\n', at), text.size());
+                    const std::string line = text.substr(at, end - at);
+                    if (line.find(name) != std::string::npos) {
+                        lines.push_back(line);
+                    }
+                    at = end + 1;
+                }
+            }
+            if (!lines.empty()) {
+                break;
+            }
+        }
+        return lines;
+    }
+
+    /// Escape until the hub's commands have the focus again.
+    void back_to_hub() {
+        for (int step = 0; step < 6 && !std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node()); ++step) {
+            press("Escape");
+        }
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();
+    }
+
+    /// From the hub's first row, the keyboard's key settings.
+    void open_keyboard_keys() {
+        for (int row = 0; row < hub_settings_row; ++row) {
+            press("Down", 5);
+        }
+        press("Return");
+        down_to(camp::config_row::keys);
+        press("Return");
+        // With a pad in use the device comes first; the keyboard leads.
+        if (std::dynamic_pointer_cast<camp::key_config_menu_t>(camp::focused_node())) {
+            press("Return");
+        }
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::kc_targets_menu_t>(camp::focused_node())) << log.take();
+    }
+
+    /// From the hub's settings row, the belongings with the cursor on their first item, and the 1 key there: whether
+    /// it asked for the slot to set the item on.
+    bool one_key_asks_for_a_slot() {
+        for (int row = 0; row < hub_settings_row; ++row) {
+            press("Up", 5);
+        }
+        press("Return");
+        if (!std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) {
+            return false;
+        }
+        press("Down", 5);
+        press("1");
+        return std::dynamic_pointer_cast<camp::register_shortcut_menu_t>(camp::focused_node()) != nullptr;
+    }
+
+    static constexpr std::int32_t hub_settings_row = 2;
+
+    [[nodiscard]] static std::vector<std::int32_t> belongings() {
+        std::vector<std::int32_t> ids;
+        for (const auto& record : data::item_list(data::item_container_t::items).records) {
+            ids.push_back(record.id);
+        }
+        return ids;
+    }
+};
+
+constexpr std::int32_t bun = 0x02000001;
+constexpr std::int32_t tonic = 0x02000002;
+constexpr std::int32_t salve = 0x02000004;
+constexpr std::int32_t snuffer = 0x03000001;
+constexpr std::int32_t charm = 0x05000001;
+
+TEST_F(CampMenusPlay, TheOptionsChangeTheSortModeAndTheSkipAndTheSettingsFileKeepsEachOnce) {
+    open_hub();
+    game->lua("_DAT_MakeItem(0x02000002, 1, 0, 16); DAT_AddItem(); _DAT_MakeItem(0x02000001, 1, 0, 16); DAT_AddItem()");
+    ASSERT_EQ(settings::battle().sort_mode, 2) << "the sample starts with an organize row in every list";
+    ASSERT_EQ(settings::battle().skip_enable, 0);
+
+    for (int row = 0; row < hub_settings_row; ++row) {
+        press("Down", 5);
+    }
+    press("Return");
+    down_to(camp::config_row::options);
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::any_config_menu_t>(camp::focused_node())) << log.take();
+    save_shot(game->screen(), "camp_options");
+
+    // "Never" organize: the first sort mode; chosen twice, it is still one setting.
+    down_to(-1);
+    press("Return");
+    press("Return");
+    EXPECT_EQ(settings::battle().sort_mode, 0);
+    // The skip switch: from the top of the list again, it is above the sort modes.
+    for (int step = 0; step < 10 && cursor_payload() != camp::config_row::skip; ++step) {
+        press("Up", 5);
+    }
+    ASSERT_EQ(cursor_payload(), camp::config_row::skip);
+    press("Return");
+    EXPECT_EQ(settings::battle().skip_enable, 1);
+    save_shot(game->screen(), "camp_options_changed");
+
+    EXPECT_THAT(settings_lines("BtlSortMode"), testing::ElementsAre(testing::HasSubstr("dword:0")));
+    EXPECT_THAT(settings_lines("BtlSkipEnable"), testing::ElementsAre(testing::HasSubstr("dword:1")));
+
+    // Back on the hub, the belongings now come without their organize row, in the order they were put in.
+    down_to(camp::config_row::leave);
+    press("Return");
+    press("Escape");
+    for (int row = 0; row < hub_settings_row; ++row) {
+        press("Up", 5);
+    }
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+    EXPECT_FALSE(list_has_row(camp::list_row::organize));
+    EXPECT_EQ(belongings(), (std::vector{tonic, bun}));
+    EXPECT_EQ(settings::battle().sort_mode, 0) << "the setting holds after the menus close";
+    save_shot(game->screen(), "camp_belongings_unorganized");
+}
+
+TEST_F(CampMenusPlay, TheOrganizeRowPutsTheBelongingsInTheirOrder) {
+    open_hub();
+    // Put in against the order: a charm, the salve, a tonic, a bun, and the snuffer that Mira could hold.
+    game->lua("BTL_EnterPlayer(10); _BTL_SetActivePlayer(10); "
+              "for _, id in ipairs({0x05000001, 0x02000004, 0x02000002, 0x02000001, 0x03000001}) do "
+              "_DAT_MakeItem(id, 1, 0, 16); DAT_AddItem() end");
+    ASSERT_EQ(belongings(), (std::vector{charm, salve, tonic, bun, snuffer})) << log.take();
+
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+    ASSERT_TRUE(list_has_row(camp::list_row::organize));
+    save_shot(game->screen(), "camp_belongings_before_organize");
+    down_to(camp::list_row::organize);
+    press("Return");
+    // What Mira could hold leads; the rest follow the order of the item table.
+    EXPECT_EQ(belongings(), (std::vector{snuffer, bun, tonic, salve, charm}));
+    EXPECT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << "the list stays open";
+    save_shot(game->screen(), "camp_belongings_organized");
+}
+
+TEST_F(CampMenusPlay, AKeyBoundInTheKeySettingsActsUntilTheKeyboardIsResetToItsDefaults) {
+    open_hub();
+    game->lua("_DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem()");
+    const auto first_shortcut = [] {
+        return data::KEYCFG::instance().binding_name(data::side_t::keyboard, data::key_action::first_shortcut);
+    };
+    const std::u16string by_default = first_shortcut();
+    ASSERT_NE(by_default, u"1");
+
+    ASSERT_NO_FATAL_FAILURE(open_keyboard_keys());
+    down_to(data::key_action::first_shortcut);
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::kc_reception_node_t>(camp::focused_node())) << log.take();
+    save_shot(game->screen(), "camp_key_waiting");
+    press("1");
+    EXPECT_EQ(first_shortcut(), u"1");
+    save_shot(game->screen(), "camp_keys_bound");
+    ASSERT_NO_FATAL_FAILURE(back_to_hub());
+    EXPECT_TRUE(one_key_asks_for_a_slot()) << "the new key acts in the belongings";
+    ASSERT_NO_FATAL_FAILURE(back_to_hub());
+
+    // The reset row, its question, and the notice that it is done.
+    ASSERT_NO_FATAL_FAILURE(open_keyboard_keys());
+    down_to(camp::kc_targets_menu_t::reset_row);
+    press("Return");
+    save_shot(game->screen(), "camp_keys_reset_question");
+    press("Y", 60);
+    EXPECT_EQ(first_shortcut(), by_default) << log.take();
+    save_shot(game->screen(), "camp_keys_reset_done");
+    press("Return");
+    ASSERT_NO_FATAL_FAILURE(back_to_hub());
+    EXPECT_FALSE(one_key_asks_for_a_slot()) << "after the reset the 1 key is no shortcut";
+}
+
+class CampMenusOnAFloor : public cellars_fixture_t {
+protected:
+    CampMenusOnAFloor() : cellars_fixture_t("camp_menus") {}
+
+    void press(std::string_view key, int frames = 20) {
+        game->key(key);
+        game->frames(frames);
+    }
+
+    [[nodiscard]] static std::shared_ptr<camp::itemlike_menu_t> list() {
+        return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+    }
+
+    /// Puts the cursor of the skill list on the skill's row.
+    static bool point_at_skill(std::uint32_t skill) {
+        const auto focused = list();
+        if (!focused || !focused->widget()) {
+            return false;
+        }
+        for (std::int32_t line = 0; line < focused->widget()->line_count(); ++line) {
+            const auto* payload = camp::payload_as<camp::row_payload_t>(focused->widget()->entry_at(line));
+            const auto* row = payload ? dynamic_cast<const camp::skill_menu_t::data_t*>(payload->first.get()) : nullptr;
+            if (row && row->skill_id() == skill) {
+                focused->widget()->set_pending_line(line);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static constexpr std::uint32_t lantern_flare = 0x10000050;
+};
+
+TEST_F(CampMenusOnAFloor, AFlareSetOnAShortcutSlotFromTheSkillListIsCastFromTheShortcutList) {
+    go_down();
+    wait_for_turn();
+    ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));
+    const std::int32_t mp = battle::unit::player_mp_capped();
+    ASSERT_GE(mp, 1);
+
+    // The floor's menu: belongings, underfoot, then the skills; the 1 key over the flare asks for its slot.
+    press("Escape", 40);
+    for (int row = 0; row < 2; ++row) {
+        press("Down", 5);
+    }
+    press("Return", 30);
+    ASSERT_TRUE(list() && dynamic_cast<camp::skill_menu_t::plugin_t*>(&list()->plugin())) << log.take();
+    ASSERT_TRUE(point_at_skill(lantern_flare)) << log.take();
+    game->frames(5);
+    press("1", 30);
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::register_shortcut_menu_t>(camp::focused_node())) << log.take();
+    shot("flare_registration");
+    press("Return", 30);
+    EXPECT_EQ(data::shortcut_table()[0][0].id, static_cast<std::int32_t>(lantern_flare));
+    for (int back = 0; back < 4 && camp::current_camp(); ++back) {
+        press("Escape", 30);
+    }
+    ASSERT_FALSE(camp::current_camp()) << log.take();
+    wait_for_turn();
+    EXPECT_EQ(battle::unit::player_mp_capped(), mp) << "registering costs nothing";
+
+    // The shortcut key opens the list on the flare's slot, and the flare goes off from there.
+    press("1", 30);
+    {
+        // Held only here: a list that the test keeps would keep the screen up.
+        const auto shortcuts = list();
+        ASSERT_TRUE(shortcuts && dynamic_cast<camp::shortcuts_menu_t::plugin_t*>(&shortcuts->plugin())) << log.take();
+        widget::menu::menu_t& widget = *shortcuts->widget();
+        const auto* row = camp::payload_as<camp::row_payload_t>(widget.entry_at(widget.grid().GetCursor().column));
+        ASSERT_TRUE(row && dynamic_cast<const camp::shortcuts_menu_t::skill_data_t*>(row->first.get()))
+            << "the cursor rests on the flare's slot";
+        EXPECT_TRUE(row->first->enabled());
+    }
+
+    shot("flare_shortcut_list");
+    press("Return", 10);
+    wait_for_turn();
+    EXPECT_FALSE(camp::current_camp());
+    EXPECT_EQ(battle::unit::player_mp_capped(), mp - 1) << log.take();
+    EXPECT_THAT(log_text(), testing::HasSubstr("Mira[] uses [ff80ff]Lantern Flare[]."));
+}
+
+} // namespace
+} // namespace test

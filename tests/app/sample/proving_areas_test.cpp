@@ -1,5 +1,5 @@
-// The proving ground's first floor, made by the script functions from its tables: the areas that read the party's
-// formation, the floor objects and what Mira wears hold their cells, an item finds its place by the battle's placement
+// The proving ground's first floor, made by the script functions from its tables: the areas that read the floor
+// objects and what Mira wears hold their cells, an item finds its place by the battle's placement
 // rule, and a use of a line that changes nothing still strikes.
 
 #include "app/sample/cellars_fixture.h"
@@ -28,9 +28,9 @@ namespace {
 
 using namespace velmora;
 
-/// The proving ground's skills: the remembered formation's area, the area round the stairs by the skill's own records
-/// of the passive table, and a line of kind 24 alone on the cell ahead.
-constexpr gameid::SKILL_ID roll_call = 0x10000301, stair_beacon = 0x10000302, mark = 0x10000303;
+/// The proving ground's skills: the area round the stairs by the skill's own records of the passive table, and a line
+/// of kind 24 alone on the cell ahead.
+constexpr gameid::SKILL_ID stair_beacon = 0x10000302, mark = 0x10000303;
 constexpr std::int32_t stairs = 0x01000001;
 constexpr gameid::SKILL_ID plain_attack = 0x10000001;
 constexpr std::int32_t fox_bell = 0x05000001;
@@ -73,19 +73,14 @@ TEST_F(ProvingAreas, EveryEffectKindOfTheFactoryIsBuiltInTheRunningGame) {
 }
 
 // The object-centre area of a skill that names the stairs in its own records of the passive table is the stairs'
-// cell; the formation area is the cells the dungeon remembers for the companions, whichever floor they were kept on.
-TEST_F(ProvingAreas, TheObjectCentreAndFormationAreasHoldTheirCells) {
+// cell. The formation area is shown with the gathering that remembers the formation, among the companions' tests.
+TEST_F(ProvingAreas, TheObjectCentreAreaHoldsTheStairsCell) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     const math::point_t at = stairs_cell();
     ASSERT_GE(at.x, 0) << "the floor has its stairs";
     const battle::logic::area_result_t centre = area_of(stair_beacon);
     EXPECT_EQ(centre.cells, (battle::logic::cell_list_t{{at.x, at.y}}));
     EXPECT_TRUE(centre.undirected);
-
-    const std::int32_t width = scene().floor()->width();
-    data::edit_dungeon_data().formation = {{2, {static_cast<std::uint32_t>(at.x + at.y * width), 0}},
-                                           {1, {static_cast<std::uint32_t>(3 + 2 * width), 4}}};
-    EXPECT_EQ(area_of(roll_call).cells, (battle::logic::cell_list_t{{3, 2}, {at.x, at.y}}));
 }
 
 // Mira's attack lays the column below her over its hit while she wears the fox bell: her own passive asks for that

@@ -1,13 +1,38 @@
-// Companions on the floor, as the script functions bring them: the wisp follows Mira into the first cellar floor.
+// Companions on the floor, as the script functions bring them: the wisp follows Mira into the first cellar floor. On
+// the proving ground the ember call gives Cinder a few turns only: when they run out she leaves, and the call's other
+// race takes her place.
 
 #include "app/sample/cellars_fixture.h"
+#include "battle/ai/area_units.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "camp/menu/command_menu.h"
+#include "camp/menu/item_list.h"
+#include "camp/menu/node.h"
+#include "camp/menu/skill_lists.h"
+#include "camp/scene/system.h"
+#include "data/tables/skill.h"
+#include "foundation/util/grid.h"
+#include "interface/actor/actor.h"
+#include "interface/hud/cockpit.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
+#include "store/records/dungeon_record.h"
+#include "store/state/tables.h"
+#include "stratum/stratum.h"
+#include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace test {
 namespace {
@@ -15,6 +40,17 @@ namespace {
 using namespace velmora;
 
 constexpr std::int32_t wisp = 40;
+constexpr std::int32_t cinder = 42;
+constexpr gameid::SKILL_ID ember_call = 0x1000002D;
+/// The proving ground's ember call gives Cinder this condition; she leaves when it ends.
+constexpr gameid::CONDITION_ID leaving_condition = 0x24000028;
+/// The proving ground's placement skills: a gathering round Mira, and the roll call back into the formation that the
+/// dungeon remembers.
+constexpr gameid::SKILL_ID gathering = 0x10000380, roll_call = 0x10000381;
+/// A skill whose area is the formation that the dungeon remembers.
+constexpr gameid::SKILL_ID formation_area = 0x10000301;
+/// The command rows of the floor's menu down to the skills and to the placement skills.
+constexpr std::int32_t skills_row = 2, placement_row = 5;
 
 class CompanionsOn : public cellars_fixture_t {
 protected:
@@ -31,6 +67,170 @@ protected:
         const std::int32_t before = hunger();
         command("Return");
         return hunger() - before;
+    }
+
+    /// Opens the floor's menu with Escape, as a player does, and the command `rows_down` rows below its first.
+    void open_command(std::int32_t rows_down) {
+        game->key("Escape");
+        game->frames(40);
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();
+        for (std::int32_t row = 0; row < rows_down; ++row) {
+            game->key("Down");
+            game->frames(5);
+        }
+        game->key("Return");
+        game->frames(30);
+    }
+
+    /// Picks the first enabled row of the open list whose data is a `Row` that passes the test, and lets the floor's
+    /// turn play.
+    template <class Row, class Test>
+    void pick(const Test& wanted, const std::function<void()>& each_frame = {}) {
+        {
+            // Held only here: a menu that the test keeps would keep the screen up.
+            const auto focused = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+            ASSERT_TRUE(focused && focused->widget()) << log.take();
+            std::int32_t found = -1;
+            for (std::int32_t line = 0; line < focused->widget()->line_count() && found < 0; ++line) {
+                const auto* payload = camp::payload_as<camp::row_payload_t>(focused->widget()->entry_at(line));
+                const auto* row = payload ? dynamic_cast<const Row*>(payload->first.get()) : nullptr;
+                found = row && row->enabled() && wanted(*row) ? line : -1;
+            }
+            ASSERT_GE(found, 0) << "no such row to pick";
+            focused->widget()->set_pending_line(found);
+        }
+        game->frames(5);
+        game->key("Return");
+        const auto frame = [&] {
+            game->frames();
+            if (each_frame) {
+                each_frame();
+            }
+        };
+        for (int frames = 0; frames < 300 && camp::current_camp(); ++frames) {
+            frame();
+        }
+        ASSERT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
+        for (int frames = 0; frames < 600 && !turn_ready(); ++frames) {
+            frame();
+        }
+        for (int frames = 0; frames < 10; ++frames) {
+            frame();
+        }
+    }
+
+    /// Whether the placement list, opened from the floor's menu, offers the skill; the list is closed again.
+    bool placement_offers(gameid::SKILL_ID skill) {
+        open_command(placement_row);
+        bool offered = false;
+        {
+            const auto focused = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+            EXPECT_TRUE(focused && dynamic_cast<camp::repos_menu_t::plugin_t*>(&focused->plugin()));
+            for (std::int32_t line = 0; focused && line < focused->widget()->line_count(); ++line) {
+                const auto* payload = camp::payload_as<camp::row_payload_t>(focused->widget()->entry_at(line));
+                const auto* row =
+                    payload ? dynamic_cast<const camp::repos_menu_t::data_t*>(payload->first.get()) : nullptr;
+                offered = offered || (row && row->skill() && row->skill()->id == skill && row->enabled());
+            }
+        }
+        for (int tries = 0; tries < 4 && camp::current_camp(); ++tries) {
+            game->key("Escape");
+            game->frames(40);
+        }
+        return offered;
+    }
+
+    /// Gathers the companions with the placement skill, from the floor's menu.
+    /// Answers the cells on which the stage drew the wisp while the turn played.
+    std::set<std::pair<std::int32_t, std::int32_t>> place_companions(gameid::SKILL_ID skill) {
+        std::set<std::pair<std::int32_t, std::int32_t>> drawn;
+        const auto watch = [&drawn] {
+            if (const auto cell = wisp_drawn_on()) {
+                drawn.insert({cell->x, cell->y});
+            }
+        };
+        open_command(placement_row);
+        pick<camp::repos_menu_t::data_t>([skill](const auto& row) { return row.skill() && row.skill()->id == skill; },
+                                         watch);
+        return drawn;
+    }
+
+    /// Carries Mira to a cell of bare ground in the cell's room, at least `apart` cells from it, the nearest such: in
+    /// the room the stage shows who stands there.
+    void carry_mira_away_from(math::point_t from, std::int32_t apart) {
+        const stratum::stratum_t& floor = *scene().floor();
+        const std::int32_t room = floor.floor_cell_index(from);
+        std::optional<math::point_t> best;
+        const auto distance = [from](math::point_t cell) {
+            return std::max(std::abs(cell.x - from.x), std::abs(cell.y - from.y));
+        };
+        for (std::int32_t y = 0; y < floor.height(); ++y) {
+            for (std::int32_t x = 0; x < floor.width(); ++x) {
+                const math::point_t cell{x, y};
+                bool bare = floor.cell(cell).ground && !floor.cell(cell).is_wall() && distance(cell) >= apart &&
+                            floor.floor_cell_index(cell) == room;
+                for (const auto& [id, object] : scene().units()) {
+                    bare = bare && !object->area().contains(cell);
+                }
+                for (const auto& entry : scene().floor_objects()) {
+                    bare = bare && !entry.object->area().contains(cell);
+                }
+                if (bare && (!best || distance(cell) < distance(*best))) {
+                    best = cell;
+                }
+            }
+        }
+        ASSERT_TRUE(best) << "no room for Mira away from the cell " << from.x << "," << from.y << " room " << room
+                          << " " << floor.room_bounds(room).left << "," << floor.room_bounds(room).top << ","
+                          << floor.room_bounds(room).right << "," << floor.room_bounds(room).bottom;
+        carry_mira_to(*game, *best, 0);
+    }
+
+    /// The cell of the floor on whose middle the stage draws the wisp's body, if any.
+    [[nodiscard]] static std::optional<math::point_t> wisp_drawn_on() {
+        const auto walking = find_race(wisp);
+        const auto actor = walking ? stage().stage().find_actor(walking->id()) : nullptr;
+        if (!actor || !actor->draw_position()) {
+            return std::nullopt;
+        }
+        const math::vec3_t at = *actor->draw_position();
+        const stratum::stratum_t& floor = *scene().floor();
+        for (std::int32_t y = 0; y < floor.height(); ++y) {
+            for (std::int32_t x = 0; x < floor.width(); ++x) {
+                const math::vec3_t middle = grid_cell_world(math::point_t{x, y});
+                if (std::abs(at.x - middle.x) < 0.01f && std::abs(at.z - middle.z) < 0.01f) {
+                    return math::point_t{x, y};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// The formation area round Mira, as the area rules lay it out on the running scene.
+    [[nodiscard]] static battle::logic::cell_list_t formation_cells() {
+        const auto floor = battle::unit_scene_of(scene());
+        for (const battle::logic::body_t& body : floor ? floor->units() : std::vector<battle::logic::body_t>{}) {
+            if (body.id == mira()->id()) {
+                return battle::ai::collect_area_units(*floor, *info::skill_table.find(formation_area), body,
+                                                      mira()->dir)
+                    .cells;
+            }
+        }
+        return {};
+    }
+
+    [[nodiscard]] static std::int32_t apart(math::point_t a, math::point_t b) {
+        return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+    }
+
+    /// The wisp's cell and facing.
+    static std::pair<math::point_t, std::int32_t> wisp_place() {
+        const auto walking = find_race(wisp);
+        return walking ? std::pair{walking->position(), walking->dir} : std::pair{math::point_t{-1, -1}, -1};
+    }
+
+    [[nodiscard]] static bool has_gauge(const battle::unit::unit_t& unit) {
+        return stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(unit.id())) != nullptr;
     }
 
     /// The companions that the registry's walks meet.
@@ -68,6 +268,96 @@ TEST_F(CompanionsOnSample, AFollowingCompanionMakesHungerGrowByThirtyATurn) {
     ASSERT_NE(companion, nullptr);
     EXPECT_THAT(registered(), testing::ElementsAre(companion->id()));
     EXPECT_EQ(gain_of_a_turn(), 30);
+}
+
+// Cinder's time runs out at one of her turn starts: she leaves the floor with a line in the log, and the request that
+// she hands her place on brings the wisp onto her cell at once, with its gauge.
+TEST_F(CompanionsOnProvingGround, ACalledCompanionWhoseTimeRunsOutHandsHerPlaceOn) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    {
+        // Held only here: a unit that the test keeps would stay registered for its kind.
+        ASSERT_TRUE(find_race(wisp)) << "the wisp walks with Mira";
+    }
+    ASSERT_NO_FATAL_FAILURE(open_command(skills_row));
+    ASSERT_NO_FATAL_FAILURE(
+        pick<camp::skill_menu_t::data_t>([](const auto& row) { return row.skill_id() == ember_call; }));
+    gameid::UNIT_ID newt_id = 0;
+    math::point_t last{};
+    {
+        const auto newt = find_race(cinder);
+        ASSERT_TRUE(newt) << "Cinder stands on the floor\n" << log_text();
+        EXPECT_FALSE(find_race(wisp)) << "the wisp went back";
+        EXPECT_TRUE(newt->has_condition(leaving_condition)) << "the call gives her a few turns";
+        newt_id = newt->id();
+        last = newt->position();
+    }
+    shot("ember_called");
+
+    // Mira swings at the air on the far side from Cinder, turn after turn, and keeps her hit points up.
+    for (int turn = 0; turn < 12 && scene().units().contains(newt_id); ++turn) {
+        {
+            const auto newt = find_race(cinder);
+            ASSERT_TRUE(newt);
+            last = newt->position();
+        }
+        mira()->set_hp(mira()->max_hp(), true);
+        const std::int32_t toward = facing_toward(last);
+        mira()->dir = toward < 0 ? 0 : (toward + 4) % 8;
+        command("Return");
+    }
+    ASSERT_FALSE(scene().units().contains(newt_id)) << "Cinder never left\n" << log_text();
+    EXPECT_THAT(log_text(), testing::HasSubstr("Cinder[] goes back."));
+    const auto heir = find_race(wisp);
+    ASSERT_TRUE(heir) << "nobody came in Cinder's place; pending " << data::dungeon_data().replacement.has_value()
+                      << "\n"
+                      << log_text();
+    EXPECT_EQ(heir->position(), last) << "the wisp comes onto the cell that Cinder left";
+    EXPECT_TRUE(has_gauge(*heir)) << "the wisp's gauge comes with it";
+    EXPECT_EQ(dynamic_cast<const battle::unit::valet_unit_t&>(*heir).valet_serial, ember_call);
+    EXPECT_THAT(log_text(), testing::HasSubstr("comes to take"));
+    game->frames(30);
+    shot("ember_left");
+}
+
+// The dungeon remembers no formation until the first gathering: that one keeps where the companions stood before it,
+// and later gatherings leave it as it is. The roll call waits for it, and then takes the wisp back to that cell.
+TEST_F(CompanionsOnProvingGround, TheFirstGatheringRemembersTheFormationThatTheRollCallTakesBackTo) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    ASSERT_TRUE(data::dungeon_data().formation.empty());
+    const std::int32_t width = scene().floor()->width();
+    const auto [first_cell, first_facing] = wisp_place();
+    ASSERT_GE(first_cell.x, 0) << "the wisp walks with Mira";
+    const std::int32_t wisp_key = dynamic_cast<battle::unit::valet_unit_t&>(*find_race(wisp)).store_id();
+    const data::placement_map_t remembered{
+        {wisp_key, {static_cast<std::uint32_t>(first_cell.x + first_cell.y * width), first_facing}}};
+    EXPECT_FALSE(placement_offers(roll_call)) << "nothing to call back into yet";
+    shot("placement");
+
+    // The wisp walks a cell a turn at most: drawn beside Mira, or on its first cell, in a turn that began farther
+    // from there, it was gathered there.
+    ASSERT_NO_FATAL_FAILURE(carry_mira_away_from(first_cell, 3));
+    const math::point_t gathered_at = mira()->position();
+    const auto drawn = place_companions(gathering);
+    shot("gathered");
+    EXPECT_EQ(data::dungeon_data().formation, remembered);
+    EXPECT_EQ(formation_cells(), (battle::logic::cell_list_t{{first_cell.x, first_cell.y}}))
+        << "the formation area holds the remembered cell";
+    EXPECT_TRUE(std::ranges::any_of(drawn, [&](const auto& cell) {
+        return apart({cell.first, cell.second}, gathered_at) == 1;
+    })) << "the stage shows the wisp come to Mira's side";
+    EXPECT_EQ(wisp_drawn_on(), wisp_place().first) << "and shows it where it stands";
+
+    const math::point_t beside_mira = wisp_place().first;
+    ASSERT_NO_FATAL_FAILURE(carry_mira_away_from(first_cell, 3));
+    ASSERT_NO_FATAL_FAILURE(place_companions(gathering));
+    EXPECT_EQ(data::dungeon_data().formation, remembered) << "only the first gathering is remembered";
+    ASSERT_GE(apart(wisp_place().first, first_cell), 2) << "from " << beside_mira.x << "," << beside_mira.y;
+
+    ASSERT_TRUE(placement_offers(roll_call));
+    EXPECT_TRUE(place_companions(roll_call).contains({first_cell.x, first_cell.y}))
+        << "the stage shows the wisp go back to its remembered place";
+    EXPECT_LE(apart(wisp_place().first, first_cell), 1);
+    shot("rolled_call");
 }
 
 } // namespace

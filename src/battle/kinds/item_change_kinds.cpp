@@ -161,6 +161,10 @@ bool sweets_t::before_compute(const logic::snapshots_t&) {
 }
 
 bool refine_t::before_compute(const logic::snapshots_t&) {
+    // The menu has tempered the weapon that the player chose; the worn one is not tempered a second time.
+    if (use && use->chosen_item_worked) {
+        return true;
+    }
     const std::int32_t kind = definition->params[1];
     auto& records = pack_for_update().records;
     const auto found = std::find_if(records.begin(), records.end(), [&](const data::item_record_t& item) {
@@ -192,6 +196,10 @@ bool refine_t::before_compute(const logic::snapshots_t&) {
 
 bool append_t::before_compute(const logic::snapshots_t&) {
     if (definition->params[1] == 0) {
+        return true;
+    }
+    // The menu has given the chosen weapon its ability; the worn ones are left as they are.
+    if (use && use->chosen_item_worked) {
         return true;
     }
     const std::int32_t ability = definition->params[0];

@@ -72,6 +72,9 @@ struct level_result_ctx_t {
     /// Called with the presentation order's suborders once they are made.
     std::function<void(act::suborder_list_t&)> callback;
     std::int32_t message_id = 0;
+    /// A menu has already worked the item that the player chose for this use (tempered it, or added its ability):
+    /// the use does not work the worn equipment over again.
+    bool chosen_item_worked = false;
 };
 
 struct move_record_t;

@@ -128,6 +128,8 @@ void prepare_pack_identification(logic::level_result_ctx_t& context, const data:
 io_t::result_id prepare_item_use(const floor_t& floor, io_t::input_t& input, const data::item_record_t& view,
                                  logic::level_result_ctx_t context, const data::item_record_t* before,
                                  const data::item_record_t* target) {
+    // A menu that hands over the item as it was has changed that item already.
+    context.chosen_item_worked = before != nullptr;
     if (view.info && !view.is_equipment()) {
         switch (view.info->item.sub_kind) {
         case identifies_pack: prepare_pack_identification(context, target); break;

@@ -97,6 +97,10 @@ TEST_F(ExchangeOnProvingGround, TheLogTellsWhatTheChosenItemBecame) {
     EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
     EXPECT_FALSE(find(whetstone)) << "the whetstone is used up";
     EXPECT_THAT(history(), testing::ContainsRegex("Brass Snuffer.* becomes .*Brass Snuffer"));
+    // One whetstone tempers the chosen weapon once: its own line does not temper the worn weapon over again.
+    ASSERT_TRUE(find(snuffer));
+    EXPECT_EQ(find(snuffer)->level, 1) << history();
+    EXPECT_THAT(history(), testing::Not(HasSubstr("is tempered"))) << history();
     shot("log");
 }
 

@@ -69,6 +69,23 @@ TEST_F(ItemChangeKinds, RefiningRaisesAWornItemUpToTheCap) {
     }
 }
 
+TEST_F(ItemChangeKinds, AnItemAMenuHasWorkedAlreadyLeavesTheWornEquipmentAlone) {
+    kind_services().apply_item_passives = [](data::item_record_t& record, std::int32_t ability) {
+        record.appends[0] = ability;
+        return true;
+    };
+    for (const std::int32_t kind : {14, 15}) {
+        SCOPED_TRACE(kind);
+        pack() = {refined(sword, hero, 3)};
+        auto made = use(player(), kind == 14 ? line(14, {1, 7}) : line(15, {7, 1}));
+        made.request->chosen_item_worked = true;
+        EXPECT_TRUE(before(made));
+        EXPECT_EQ(pack()[0].level, 3);
+        EXPECT_EQ(pack()[0].appends[0], 0);
+        EXPECT_TRUE(made.lines().empty());
+    }
+}
+
 TEST_F(ItemChangeKinds, ASweetBecomesAnItemThatMayComeOutOfSweets) {
     // Herb and bread may come out of sweets, in that order of the table; the word's next value decides.
     data::dungeon_word(data::dungeon_word_t::sweets) = Xorshift::xorshift_t<32>{0x2468aceu};

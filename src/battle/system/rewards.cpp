@@ -100,6 +100,9 @@ struct deviltry_cache_t {
     std::uint32_t counter = 0;
     std::uint32_t seen = ~0u;
     std::int32_t level = -1;
+    /// The deviltry table's storage that the view points into; a reset of the game state loads it anew.
+    const info::deviltryinf_t* records = nullptr;
+    std::size_t record_count = 0;
     std::shared_ptr<const info::deviltry_view_t> view;
 };
 
@@ -272,11 +275,15 @@ void count_party_change() {
 
 std::shared_ptr<const info::deviltry_view_t> deviltry_view() {
     deviltry_cache_t& cache = deviltry_cache();
-    if (cache.seen != cache.counter || !cache.view) {
+    const std::span<const info::deviltryinf_t> records = info::deviltry_table.records();
+    const bool reloaded = records.data() != cache.records || records.size() != cache.record_count;
+    if (cache.seen != cache.counter || !cache.view || reloaded) {
         const std::int32_t level = deviltry_level();
-        if (!cache.view || level != cache.level) {
+        if (!cache.view || level != cache.level || reloaded) {
             cache.view = std::make_shared<const info::deviltry_view_t>(info::build_deviltry_view(level));
             cache.level = level;
+            cache.records = records.data();
+            cache.record_count = records.size();
         }
         cache.seen = cache.counter;
     }

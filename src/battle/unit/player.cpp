@@ -424,8 +424,8 @@ float player_deviltry_payable(float x) {
 }
 
 float player_max_deviltry() {
-    static const float top = static_cast<float>(info::build_deviltry_view(99).top);
-    return top;
+    // Read each time: the deviltry table loads again when the game state is reset.
+    return static_cast<float>(info::build_deviltry_view(99).top);
 }
 
 gauge_maxima_t player_gauge_maxima(const player_unit_t& player) {

@@ -366,7 +366,7 @@ private:
     void damage_battle_words(draws_t& draws) {
         std::vector<const kdl_site_t*> blocks;
         for (const kdl_site_t& site : battle_map_.values) {
-            if (site.type == kdl_type_t::binary && site.end - site.tag >= 6) {
+            if (site.type == kdl_type_t::binary && site.end - data_of(battle_, site) >= 4) {
                 blocks.push_back(&site);
             }
         }

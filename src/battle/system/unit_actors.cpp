@@ -15,6 +15,7 @@
 #include "data/tables/field.h"
 #include "data/tables/unit.h"
 #include "interface/actor/actor.h"
+#include "platform/math/convert.h"
 #include "store/state/tables.h"
 #include "stratum/stratum.h"
 
@@ -231,7 +232,8 @@ void push_player_figures(system_t& system, driver::has_push_t& container) {
     driver::has_push_t* point = &container;
     Interface::node_ptr figure;
     if (has_player) {
-        const auto value = static_cast<std::int32_t>(std::trunc(data::status_data().dp));
+        // A damaged save can hold a DP that no integer holds.
+        const std::int32_t value = math::to_int(std::trunc(data::status_data().dp));
         figure = unit_actor_hooks().status_figure(system, value, 1);
         if (figure) {
             point = container.push(figure).get();

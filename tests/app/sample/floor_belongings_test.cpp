@@ -2,6 +2,7 @@
 // and the tempering oil. FOLGRIN_SHOTS keeps a picture of the item's commands.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/item_list_cursor.h"
 #include "app/sample/play_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
@@ -54,28 +55,13 @@ protected:
     }
 
     /// Puts the cursor of the focused item list, the belongings or a target list, on the first row of the item.
-    static bool point_at(std::int32_t id) {
-        const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
-        if (!list || !list->widget()) {
-            return false;
-        }
-        for (std::int32_t line = 0; line < list->widget()->line_count(); ++line) {
-            const auto* payload = camp::payload_as<camp::row_payload_t>(list->widget()->entry_at(line));
-            const auto* row = payload ? dynamic_cast<const camp::item_data_t*>(payload->first.get()) : nullptr;
-            if (row && row->item().id == id) {
-                list->widget()->set_pending_line(line);
-                return true;
-            }
-        }
-        return false;
-    }
 
     /// Opens the floor's menu, picks the item from the belongings (the menu's first row) and opens its commands, whose
     /// first is an enabled Use.
     void open_item_commands(std::int32_t id) {
         press("Escape", 40);
         press("Return", 30);
-        ASSERT_TRUE(point_at(id)) << log.take();
+        ASSERT_TRUE(point_at_item(id)) << log.take();
         game->frames(5);
         press("Return", 30);
         // Held only here: a menu that the test keeps would keep the screen up.
@@ -237,7 +223,7 @@ TEST_P(UnknownItems, TheStockListReadOverTheUnlabelledPotTellsWhatItIs) {
         const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
         ASSERT_TRUE(list && dynamic_cast<camp::target_plugin_t*>(&list->plugin())) << "the list of things to appraise";
     }
-    ASSERT_TRUE(point_at(unlabelled_pot));
+    ASSERT_TRUE(point_at_item(unlabelled_pot));
     game->frames(5);
     shot("appraise_list_" + std::to_string(GetParam().language));
 

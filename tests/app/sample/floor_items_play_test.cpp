@@ -45,23 +45,6 @@ protected:
         game->frames(frames);
     }
 
-    /// Puts the cursor of the focused item list on the first row of the item.
-    static bool point_at_item(std::int32_t id) {
-        const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
-        if (!list || !list->widget()) {
-            return false;
-        }
-        for (std::int32_t line = 0; line < list->widget()->line_count(); ++line) {
-            const auto* payload = camp::payload_as<camp::row_payload_t>(list->widget()->entry_at(line));
-            const auto* row = payload ? dynamic_cast<const camp::item_data_t*>(payload->first.get()) : nullptr;
-            if (row && row->item().id == id) {
-                list->widget()->set_pending_line(line);
-                return true;
-            }
-        }
-        return false;
-    }
-
     /// Puts the cursor of the focused command menu on the row of the command; false when it has none, or only a
     /// disabled one when `enabled` is asked for.
     static bool point_at_command(std::int32_t id, bool enabled = true) {

@@ -3,6 +3,7 @@
 // FOLGRIN_SHOTS keeps a picture of the line in the log.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/item_list_cursor.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "camp/menu/item_list.h"
@@ -43,23 +44,6 @@ protected:
         game->frames(frames);
     }
 
-    /// Puts the cursor of the focused item list on the first row of the item.
-    static bool point_at(std::int32_t id) {
-        const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
-        if (!list || !list->widget()) {
-            return false;
-        }
-        for (std::int32_t line = 0; line < list->widget()->line_count(); ++line) {
-            const auto* payload = camp::payload_as<camp::row_payload_t>(list->widget()->entry_at(line));
-            const auto* row = payload ? dynamic_cast<const camp::item_data_t*>(payload->first.get()) : nullptr;
-            if (row && row->item().id == id) {
-                list->widget()->set_pending_line(line);
-                return true;
-            }
-        }
-        return false;
-    }
-
     static data::item_record_t* find(std::int32_t id) {
         auto& records = data::edit_item_list(data::item_container_t::items).records;
         const auto found = std::ranges::find(records, id, &data::item_record_t::id);
@@ -86,11 +70,11 @@ TEST_F(ExchangeOnProvingGround, TheLogTellsWhatTheChosenItemBecame) {
     // The floor's menu, the belongings, the whetstone's commands, and its Use, which asks for the item to work on.
     press("Escape", 40);
     press("Return", 30);
-    ASSERT_TRUE(point_at(whetstone)) << log.take();
+    ASSERT_TRUE(point_at_item(whetstone)) << log.take();
     game->frames(5);
     press("Return", 30);
     press("Return", 30);
-    ASSERT_TRUE(point_at(snuffer)) << log.take();
+    ASSERT_TRUE(point_at_item(snuffer)) << log.take();
     game->frames(5);
     press("Return", 10);
     wait_for_turn();

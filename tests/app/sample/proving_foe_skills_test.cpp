@@ -1,0 +1,117 @@
+// Moths of the proving ground choose among the skills of their btMaster rows on their own, in the npc phase that
+// follows each of Mira's turns: the ash moth (race 106) opens with its first-turn skill (passive 98, at a chance of
+// one) though its row gives it almost no rate, the dust moth (108) uses its skill at half the rate, and the lamp moth
+// (109), whose record expands group skills, bites with the members of its group skill rather than the group itself.
+// Each falls back on its plain attack when it uses no skill of its own.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/logic/controller.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using testing::ElementsAre;
+
+constexpr std::int32_t ash_moth = 106, dust_moth = 108, lamp_moth = 109;
+/// The lamp moth's group skill 0x10000395 has the two wings as its members.
+constexpr std::int32_t first_turn_beat = 0x10000392, half_dust = 0x10000393, left_wing = 0x10000396,
+                       right_wing = 0x10000397, plain_attack = 0x10000001;
+
+using uses_t = std::vector<std::vector<std::int32_t>>;
+
+class ProvingFoeSkills : public cellars_fixture_t {
+protected:
+    ProvingFoeSkills() : cellars_fixture_t("foe_skills", ground_t::proving) {}
+
+    static void clear_enemies() {
+        std::vector<gameid::UNIT_ID> ids;
+        for (const auto& [id, object] : scene().units()) {
+            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+            if (unit != nullptr && (unit->type >> 8 & 0xffu) != 0) {
+                ids.push_back(id);
+            }
+        }
+        for (const gameid::UNIT_ID id : ids) {
+            scene().remove_unit(id);
+        }
+    }
+
+    /// A moth of the race beside Mira, `offset` from her, on a cell cleared first; its controller remembers the
+    /// skills it uses from now on.
+    std::shared_ptr<battle::unit::unit_t> moth_beside(std::int32_t race, math::point_t offset) {
+        const math::point_t cell{mira()->rect.left + offset.x, mira()->rect.top + offset.y};
+        clear_cell(cell);
+        auto moth = add_unit_at(race, cell);
+        if (moth) {
+            battle::logic::ai_of(*moth).ids_enabled = true;
+        }
+        return moth;
+    }
+
+    /// The skills that each foe's npc phase used in each of `turns` turns of Mira's, who swings at the empty cell
+    /// below her or at a foe beside her; she and the foes are kept at full health. After each turn the foes' memories
+    /// of their uses are emptied again.
+    std::vector<uses_t> uses_over(const std::vector<std::shared_ptr<battle::unit::unit_t>>& foes, int turns) {
+        std::vector<uses_t> uses(foes.size());
+        for (int turn = 0; turn < turns; ++turn) {
+            mira()->set_hp(mira()->max_hp(), true);
+            for (const auto& foe : foes) {
+                foe->set_hp(foe->max_hp(), false);
+            }
+            command("Return");
+            for (std::size_t i = 0; i < foes.size(); ++i) {
+                std::set<std::int32_t>& used = battle::logic::ai_of(*foes[i]).ids;
+                uses[i].emplace_back(used.begin(), used.end());
+                used.clear();
+            }
+        }
+        return uses;
+    }
+};
+
+// On the floor's first turn the ash moth takes its first-turn skill and from then on only its plain attack, as its
+// row's rate of a hundredth of a percent gives.
+TEST_F(ProvingFoeSkills, AFoeOpensWithItsFirstTurnSkillOnTheFloorsFirstTurnOnly) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto ash = moth_beside(ash_moth, {0, -1});
+    ASSERT_TRUE(ash);
+
+    const auto uses = uses_over({ash}, 4);
+    shot("first_turn");
+    const std::vector<std::int32_t> plain{plain_attack};
+    EXPECT_THAT(uses[0], ElementsAre(ElementsAre(first_turn_beat), plain, plain, plain)) << log_text();
+}
+
+// The dust moth's skill at half the rate: with the run's seeds fixed, it comes on the turns that its chance draws
+// give and the plain attack on the others. The lamp moth never uses its group skill as such: each turn one of the
+// group's members bites in its place.
+TEST_F(ProvingFoeSkills, AFoeUsesItsSkillAtItsRowsRateAndAGroupSkillThroughItsMembers) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto dust = moth_beside(dust_moth, {0, -1});
+    const auto lamp = moth_beside(lamp_moth, {-1, 0});
+    ASSERT_TRUE(dust && lamp);
+
+    const auto uses = uses_over({dust, lamp}, 6);
+    shot("rate_and_group");
+    const std::vector<std::int32_t> plain{plain_attack}, dusted{half_dust};
+    EXPECT_THAT(uses[0], ElementsAre(dusted, plain, plain, plain, plain, dusted)) << log_text();
+    for (const auto& turn : uses[1]) {
+        EXPECT_THAT(turn, ElementsAre(testing::AnyOf(left_wing, right_wing))) << log_text();
+    }
+}
+
+} // namespace
+} // namespace test

@@ -2,6 +2,10 @@
 
 #include "app/sample/play_fixture.h"
 #include "app/support/sample_game.h"
+#include "battle/act/action.h"
+#include "battle/act/order.h"
+#include "battle/logic/use_request.h"
+#include "battle/resolve/resolve.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
@@ -232,6 +236,23 @@ std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::add_unit_at(std::int32_
         }
     }
     return nullptr;
+}
+
+std::shared_ptr<battle::act::action_t> cellars_fixture_t::resolve_use(battle::unit::unit_t& user, std::int32_t skill,
+                                                                      bool play,
+                                                                      battle::logic::resolve_options_t* options) {
+    battle::act::order_list_t orders;
+    std::weak_ptr<battle::act::action_t> made;
+    battle::logic::level_result_ctx_t request(info::skill_table.find(skill), 0, nullptr, 0);
+    battle::logic::resolve_options_t plain;
+    EXPECT_EQ(battle::logic::resolve_skill(orders, made, user, request, options != nullptr ? *options : plain),
+              battle::logic::resolve_result::used)
+        << std::hex << skill;
+    auto action = made.lock();
+    if (play) {
+        battle::act::run_orders(scene().facade(), orders);
+    }
+    return action;
 }
 
 std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::rat_ahead(int ahead) {

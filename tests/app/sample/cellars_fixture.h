@@ -19,6 +19,12 @@
 namespace velmora::battle {
 class system_t;
 }
+namespace velmora::battle::act {
+class action_t;
+}
+namespace velmora::battle::logic {
+struct resolve_options_t;
+}
 namespace velmora::battle::unit {
 class unit_t;
 class player_unit_t;
@@ -127,6 +133,12 @@ protected:
     static void clear_cell(math::point_t cell);
     [[nodiscard]] static std::vector<velmora::battle::unit::litem_t*> items_at(math::point_t cell);
     [[nodiscard]] static math::point_t south_of_mira();
+    /// The unit uses the skill as the battle's resolution makes a use on the running floor, and, with `play`, its
+    /// orders play on the stage (the caller runs the frames). Gives the use's action; a use that resolution refuses is
+    /// a test failure.
+    static std::shared_ptr<velmora::battle::act::action_t>
+    resolve_use(velmora::battle::unit::unit_t& user, std::int32_t skill, bool play = true,
+                velmora::battle::logic::resolve_options_t* options = nullptr);
 
     /// Holds the key down until Mira leaves her cell, and lets the step play.
     void step_south();

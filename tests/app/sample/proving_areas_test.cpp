@@ -129,13 +129,7 @@ TEST_F(ProvingAreas, AUseOfKind24AloneStrikesItsTarget) {
     ASSERT_TRUE(biter);
     biter->dir = 0;
     const double hp = mira()->hp();
-    battle::act::order_list_t orders;
-    std::weak_ptr<battle::act::action_t> made;
-    battle::logic::level_result_ctx_t request(info::skill_table.find(mark), 0, nullptr, 0);
-    battle::logic::resolve_options_t options;
-    EXPECT_EQ(battle::logic::resolve_skill(orders, made, *biter, request, options),
-              battle::logic::resolve_result::used);
-    const auto order = made.lock();
+    const auto order = resolve_use(*biter, mark, false);
     ASSERT_TRUE(order);
     ASSERT_EQ(order->subjects.size(), 1u);
     EXPECT_EQ(order->subjects.front().id, mira()->id());

@@ -35,13 +35,7 @@ protected:
     ProvingConditions() : cellars_fixture_t("conditions", ground_t::proving) {}
 
     void uses(battle::unit::unit_t& user, gameid::SKILL_ID skill) {
-        battle::act::order_list_t orders;
-        std::weak_ptr<battle::act::action_t> made;
-        battle::logic::level_result_ctx_t request(info::skill_table.find(skill), 0, nullptr, 0);
-        battle::logic::resolve_options_t options;
-        ASSERT_EQ(battle::logic::resolve_skill(orders, made, user, request, options),
-                  battle::logic::resolve_result::used);
-        battle::act::run_orders(scene().facade(), orders);
+        ASSERT_TRUE(resolve_use(user, skill));
         game->frames(120);
     }
 

@@ -46,14 +46,7 @@ protected:
     /// Mira uses the skill on the cell ahead of her; the use's action is kept for a look at what it shows, and its
     /// orders play on the stage, with a picture once the first frames of them have played.
     std::shared_ptr<battle::act::action_t> mira_uses(gameid::SKILL_ID skill, std::string_view picture = {}) {
-        battle::act::order_list_t orders;
-        std::weak_ptr<battle::act::action_t> made;
-        battle::logic::level_result_ctx_t request(info::skill_table.find(skill), 0, nullptr, 0);
-        battle::logic::resolve_options_t options;
-        EXPECT_EQ(battle::logic::resolve_skill(orders, made, *mira(), request, options),
-                  battle::logic::resolve_result::used);
-        auto action = made.lock();
-        battle::act::run_orders(scene().facade(), orders);
+        auto action = resolve_use(*mira(), skill);
         game->frames(30);
         if (!picture.empty()) {
             shot(picture);

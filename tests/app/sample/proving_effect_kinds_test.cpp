@@ -43,13 +43,7 @@ protected:
         const auto rat_unit = rat_ahead(1);
         ASSERT_TRUE(rat_unit);
         rat_unit->dir = 0;
-        battle::act::order_list_t orders;
-        std::weak_ptr<battle::act::action_t> made;
-        battle::logic::level_result_ctx_t request(info::skill_table.find(skill), 0, nullptr, 0);
-        battle::logic::resolve_options_t options;
-        ASSERT_EQ(battle::logic::resolve_skill(orders, made, *rat_unit, request, options),
-                  battle::logic::resolve_result::used);
-        battle::act::run_orders(scene().facade(), orders);
+        ASSERT_TRUE(resolve_use(*rat_unit, skill));
         game->frames(120);
     }
 

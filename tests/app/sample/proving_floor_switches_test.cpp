@@ -113,13 +113,7 @@ protected:
             }
         }
         EXPECT_FALSE(traps.empty()) << "the floor has traps that hide";
-        battle::act::order_list_t orders;
-        std::weak_ptr<battle::act::action_t> made;
-        battle::logic::level_result_ctx_t request(info::skill_table.find(forgetting), 0, nullptr, 0);
-        battle::logic::resolve_options_t options;
-        EXPECT_EQ(battle::logic::resolve_skill(orders, made, *mira(), request, options),
-                  battle::logic::resolve_result::used);
-        battle::act::run_orders(scene().facade(), orders);
+        resolve_use(*mira(), forgetting);
         game->frames(120);
         shot("forgotten");
         return static_cast<std::size_t>(

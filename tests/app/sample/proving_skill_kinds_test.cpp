@@ -392,13 +392,9 @@ TEST_F(ProvingSkillKinds, TheKindsOfTheEnemiesDoTheirWorkInTheRunningGame) {
         SCOPED_TRACE("kind " + std::to_string(each.kind));
         thief->dir = 0;
         const std::function<void()> check = each.prepare();
-        battle::act::order_list_t orders;
-        std::weak_ptr<battle::act::action_t> made;
-        battle::logic::level_result_ctx_t request(info::skillinf_lookup(each.skill), 0, nullptr, 0);
         battle::logic::resolve_options_t options;
         options.move_record = &walked;
-        EXPECT_EQ(battle::logic::resolve_skill(orders, made, *thief, request, options),
-                  battle::logic::resolve_result::used);
+        resolve_use(*thief, each.skill, false, &options);
         check();
     }
 }

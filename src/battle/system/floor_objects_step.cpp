@@ -14,7 +14,6 @@
 #include "core/scene/skip_input.h"
 #include "data/tables/unit.h"
 #include "data/text/message.h"
-#include "data/text/text_table.h"
 #include "foundation/util/grid.h"
 #include "foundation/util/points.h"
 #include "interface/interface.h"
@@ -43,13 +42,15 @@ bool inert(const unit::lower_t& object) {
     return object.record() != nullptr && object.record()->has(info::unit_flag_t::inert);
 }
 
-/// Each variant of the line about the object; a taker's name goes where the line names a unit.
+/// Each variant of the line about the object; a taker's name goes where the line names a unit. The variants are
+/// those of the message that is expanded; a message missing from the data gives no line, since an empty one would
+/// tell the player nothing.
 std::vector<std::u16string> variants_of(std::int32_t text, const unit::lower_t& object,
                                         const unit::unit_t* taker = nullptr) {
     std::vector<std::u16string> out;
     std::u16string name;
     object.log_name(name);
-    const std::size_t count = std::max<std::size_t>(1, bt_text_list(text_group::general, text).size());
+    const auto count = static_cast<std::size_t>(std::max(0, bt_text_variant_count(text)));
     for (std::size_t index = 0; index < count; ++index) {
         bt_message_t line{bt_text_expand(text, index)};
         if (taker != nullptr) {

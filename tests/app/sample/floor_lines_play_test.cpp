@@ -1,0 +1,69 @@
+// The battle log's lines about what lies on a cellar floor: a floor object is told in every variant of its message.
+// FOLGRIN_SHOTS keeps pictures of the log.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+constexpr std::int32_t loose_slab = 0x01000002;
+
+std::vector<std::string> log_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class FloorLines : public cellars_fixture_t {
+protected:
+    explicit FloorLines(ground_t ground = ground_t::sample) : cellars_fixture_t("floor_lines", ground) {}
+
+    /// Lays a loose slab on the cell below Mira and steps onto it.
+    void step_onto_slab() {
+        mira()->dir = 4;
+        const math::point_t below = south_of_mira();
+        clear_cell(below);
+        game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(loose_slab) + ", " + std::to_string(below.x - 2) + ", " +
+                  std::to_string(below.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+        wait_for_turn();
+        step_south();
+        wait_for_turn();
+        ASSERT_EQ(mira()->position(), below) << "Mira stepped onto the slab";
+    }
+};
+
+class ProvingFloorLines : public FloorLines {
+protected:
+    ProvingFloorLines() : FloorLines(ground_t::proving) {}
+};
+
+// The proving ground gives the lines about a trap two variants; its general table has one text under the same
+// number. Both variants are told, in their order.
+TEST_F(ProvingFloorLines, AFloorObjectIsToldInEveryVariantOfItsMessage) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    ASSERT_NO_FATAL_FAILURE(step_onto_slab());
+    shot("slab_variants");
+    const std::vector<std::string> lines = log_lines(log_text());
+    const auto first = std::ranges::find(lines, "Loose Slab is set in the floor here.");
+    ASSERT_NE(first, lines.end()) << log_text();
+    ASSERT_NE(std::next(first), lines.end()) << log_text();
+    EXPECT_EQ(*std::next(first), "The flagstones round it lie loose.") << log_text();
+}
+
+} // namespace
+} // namespace test

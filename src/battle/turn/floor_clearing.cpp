@@ -2,6 +2,7 @@
 
 #include "battle/act/appearance_orders.h"
 #include "battle/turn/order_makers.h"
+#include "battle/turn/turn_hp.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "data/tables/unit.h"
@@ -36,6 +37,8 @@ void kill(floor_clearing_t& floor, act::order_list_t& orders, const found_enemy_
     // The map held the last owning reference; `enemy` keeps the unit alive through its death handling. The entry goes
     // by where it was found: erasing by the unit's own id would leave a unit filed elsewhere to be found again.
     floor.units->erase(found.key);
+    // The log tells of each fall, as it does of a foe that dies at its turn.
+    emplace_death_line(orders, *enemy, {});
     auto dying = std::make_shared<act::dead_anime_t>(enemy->id());
     dying->target = 0;
     dying->gated = false;

@@ -101,6 +101,13 @@ void emplace_unit_log(order_list_t& orders, const unit::unit_t& unit, const unit
     orders.push_back(std::move(order));
 }
 
+void emplace_death_line(order_list_t& orders, const unit::unit_t& unit, const unit_ptr& partner) {
+    const info::unitinf_t* data = unit.record();
+    if (data == nullptr || !data->has(info::unit_flag_t::knocked_out_not_killed)) {
+        emplace_unit_log(orders, unit, partner, death_line_of(unit));
+    }
+}
+
 void emplace_speak(order_list_t& orders, const unit::unit_t& unit, const unit_ptr& partner, std::int32_t event,
                    std::int32_t arg) {
     auto lines = std::make_shared<Interface::voices_t>();
@@ -170,9 +177,7 @@ bool settle_turn_hp(order_list_t& orders, unit::unit_t& unit, turn_hp_t& record,
             battle->remove_unit(unit.id());
         }
         const info::unitinf_t* data = unit.record();
-        if (data == nullptr || !data->has(info::unit_flag_t::knocked_out_not_killed)) {
-            emplace_unit_log(orders, unit, partner, death_line_of(unit));
-        }
+        emplace_death_line(orders, unit, partner);
         if (data != nullptr && data->has(info::unit_flag_t::speaks)) {
             emplace_speak(orders, unit, partner, death_voice_event, 0);
         }

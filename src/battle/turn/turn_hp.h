@@ -50,6 +50,9 @@ bool settle_turn_hp(order_list_t& orders, unit::unit_t& unit, turn_hp_t& record,
 /// A log line for the unit, or for the unit and its partner, shown `delay` seconds after its chain.
 void emplace_unit_log(order_list_t& orders, const unit::unit_t& unit, const unit_ptr& partner, std::u16string line,
                       double delay = 0);
+/// The line that tells of the unit's death: a companion collapses, an object breaks, anyone else is defeated. A unit
+/// that is only knocked out gets none.
+void emplace_death_line(order_list_t& orders, const unit::unit_t& unit, const unit_ptr& partner);
 /// The unit's voice lines for an event.
 void emplace_speak(order_list_t& orders, const unit::unit_t& unit, const unit_ptr& partner, std::int32_t event,
                    std::int32_t arg);

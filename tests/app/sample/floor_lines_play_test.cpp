@@ -1,14 +1,18 @@
-// The battle log's lines about what lies on a cellar floor: a floor object is told in every variant of its message.
+// The battle log's lines about what lies on a cellar floor and about foes that are cleared away: a floor object is
+// told in every variant of its message, and each foe that the clearing of the floor takes is named as defeated, once.
 // FOLGRIN_SHOTS keeps pictures of the log.
 
 #include "app/sample/cellars_fixture.h"
+#include "battle/system/debug_commands.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "platform/os/code_page.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@ namespace {
 using namespace velmora;
 
 constexpr std::int32_t loose_slab = 0x01000002;
+constexpr std::int32_t tide_crab = 102;
 
 std::vector<std::string> log_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -63,6 +68,33 @@ TEST_F(ProvingFloorLines, AFloorObjectIsToldInEveryVariantOfItsMessage) {
     ASSERT_NE(first, lines.end()) << log_text();
     ASSERT_NE(std::next(first), lines.end()) << log_text();
     EXPECT_EQ(*std::next(first), "The flagstones round it lie loose.") << log_text();
+}
+
+// A tide crab cleared away with every other foe by the debug words' clearing of the floor falls like a crab that
+// dies at its turn: the log names it as defeated, once, and so every foe that goes with it.
+TEST_F(FloorLines, AFoeClearedFromTheFloorIsNamedAsDefeated) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    ASSERT_TRUE(add_unit_at(tide_crab, below));
+    std::map<std::string, std::ptrdiff_t> foes;
+    for (const auto& [id, object] : scene().units()) {
+        if (const auto* foe = dynamic_cast<const battle::unit::enemy_unit_t*>(object.get())) {
+            std::u16string name;
+            foe->display_name(name);
+            ++foes[os::to_utf8(name)];
+        }
+    }
+    ASSERT_TRUE(foes.contains("Tide Crab"));
+    ASSERT_TRUE(battle::debug_command_hooks().massacre(scene()));
+    game->frames(120);
+    shot("cleared");
+    EXPECT_FALSE(find_race(tide_crab));
+    const std::vector<std::string> lines = log_lines(log_text());
+    for (const auto& [name, count] : foes) {
+        EXPECT_EQ(std::ranges::count(lines, "[ff8000]" + name + "[] was defeated."), count) << name << "\n"
+                                                                                            << log_text();
+    }
 }
 
 } // namespace

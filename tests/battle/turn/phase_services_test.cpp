@@ -1,4 +1,5 @@
 #include "battle/act/action.h"
+#include "battle/act/appearance_orders.h"
 #include "battle/logic/controller.h"
 #include "battle/support/act_facade.h"
 #include "battle/turn/countdowns.h"
@@ -163,7 +164,12 @@ TEST_F(PhaseServices, AMassacreKillsTheUnmarkedEnemiesFirstAndKeepsEachAliveThro
 
     EXPECT_THAT(deaths, ElementsAre("other 6 2", "filed 6 3", "plain 0 0", "marked 0 1"));
     EXPECT_EQ(units.size(), 1u);
-    EXPECT_EQ(orders.size(), 4u);
+    // Each fall is a line in the log, then the death motion.
+    ASSERT_EQ(orders.size(), 8u);
+    for (std::size_t i = 0; i < orders.size(); i += 2) {
+        EXPECT_TRUE(dynamic_cast<act::log_t*>(orders[i].get())) << i;
+        EXPECT_TRUE(dynamic_cast<act::dead_anime_t*>(orders[i + 1].get())) << i + 1;
+    }
     EXPECT_EQ(generation, 7u);
     EXPECT_TRUE(massacre(floor).empty());
 }

@@ -24,6 +24,8 @@ using namespace velmora;
 
 constexpr std::int32_t loose_slab = 0x01000002;
 constexpr std::int32_t tide_crab = 102;
+/// The proving ground's strike that knocks its target two cells back.
+constexpr std::int32_t shove = 0x10000500;
 
 std::vector<std::string> log_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -68,6 +70,26 @@ TEST_F(ProvingFloorLines, AFloorObjectIsToldInEveryVariantOfItsMessage) {
     ASSERT_NE(first, lines.end()) << log_text();
     ASSERT_NE(std::next(first), lines.end()) << log_text();
     EXPECT_EQ(*std::next(first), "The flagstones round it lie loose.") << log_text();
+}
+
+// The proving ground's shove pushes the rat ahead of Mira two cells back, into the rat behind it, which is shoved
+// along: the log tells the push, the crash and the shove in the sample's words.
+TEST_F(ProvingFloorLines, AKnockbackIsToldInTheLog) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    mira()->dir = 4;
+    for (int ahead = 1; ahead <= 4; ++ahead) {
+        clear_cell({mira()->rect.left, mira()->rect.top + ahead});
+    }
+    ASSERT_TRUE(rat_ahead(1));
+    ASSERT_TRUE(rat_ahead(2));
+    static_cast<void>(resolve_use(*mira(), shove));
+    game->frames(180);
+    shot("shove");
+    const std::vector<std::string> lines = log_lines(log_text());
+    for (const std::string line : {"[ff8000]Cellar Rat[] is knocked flying!", "It crashes into [ff8000]Cellar Rat[]!",
+                                   "[ff8000]Cellar Rat[] is shoved along!"}) {
+        EXPECT_EQ(std::ranges::count(lines, line), 1) << line << "\n" << log_text();
+    }
 }
 
 // A tide crab cleared away with every other foe by the debug words' clearing of the floor falls like a crab that

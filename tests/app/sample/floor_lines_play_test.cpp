@@ -1,6 +1,6 @@
-// The battle log's lines about what lies on a cellar floor and about foes that are cleared away: a floor object is
-// told in every variant of its message, and each foe that the clearing of the floor takes is named as defeated, once.
-// FOLGRIN_SHOTS keeps pictures of the log.
+// The battle log's lines about what lies on a cellar floor, about units knocked back and about foes that are cleared
+// away: a floor object is told in every variant of its message, a knockback in the sample's words, and each foe that
+// the clearing of the floor takes is named as defeated, once. FOLGRIN_SHOTS keeps pictures of the log.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/debug_commands.h"

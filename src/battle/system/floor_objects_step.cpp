@@ -42,23 +42,19 @@ bool inert(const unit::lower_t& object) {
     return object.record() != nullptr && object.record()->has(info::unit_flag_t::inert);
 }
 
-/// Each variant of the line about the object; a taker's name goes where the line names a unit. The variants are
-/// those of the message that is expanded; a message missing from the data gives no line, since an empty one would
-/// tell the player nothing.
+/// Each variant of the line about the object, which is named as the battle's lines name floor objects; a taker's name
+/// goes where the line names a unit. The variants are those of the message that is expanded; a message missing from
+/// the data gives no line, since an empty one would tell the player nothing.
 std::vector<std::u16string> variants_of(std::int32_t text, const unit::lower_t& object,
                                         const unit::unit_t* taker = nullptr) {
     std::vector<std::u16string> out;
-    std::u16string name;
-    object.log_name(name);
     const auto count = static_cast<std::size_t>(std::max(0, bt_text_variant_count(text)));
     for (std::size_t index = 0; index < count; ++index) {
         bt_message_t line{bt_text_expand(text, index)};
         if (taker != nullptr) {
             unit::format_unit_name(line, *taker);
         }
-        const bool trap = object_kind(object) == trap_kind || object_kind(object) == stop_kind;
-        append_coloured_text(line, trap ? placeholder_t::trap : placeholder_t::item, name);
-        out.push_back(std::move(line.text));
+        out.push_back(std::move(unit::format_object_name(line, object).text));
     }
     return out;
 }

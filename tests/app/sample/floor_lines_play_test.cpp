@@ -60,13 +60,13 @@ protected:
 };
 
 // The proving ground gives the lines about a trap two variants; its general table has one text under the same
-// number. Both variants are told, in their order.
+// number. Both variants are told, in their order, and the first names the slab in the colour of traps.
 TEST_F(ProvingFloorLines, AFloorObjectIsToldInEveryVariantOfItsMessage) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     ASSERT_NO_FATAL_FAILURE(step_onto_slab());
     shot("slab_variants");
     const std::vector<std::string> lines = log_lines(log_text());
-    const auto first = std::ranges::find(lines, "Loose Slab is set in the floor here.");
+    const auto first = std::ranges::find(lines, "[40ff40]Loose Slab[] is set in the floor here.");
     ASSERT_NE(first, lines.end()) << log_text();
     ASSERT_NE(std::next(first), lines.end()) << log_text();
     EXPECT_EQ(*std::next(first), "The flagstones round it lie loose.") << log_text();

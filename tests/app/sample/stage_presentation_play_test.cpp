@@ -1,0 +1,190 @@
+// What the stage shows of a use beyond its blows, on the proving ground's first floor: Mira's own uses there carry
+// presentation parts in their motions (she fades, swells, lunges out and back, the floor darkens; an item figure arcs
+// to the rat and a thrown weapon flies out and back, then the screen flashes white). Each use is handed over as a
+// player's use is, and plays on the live stage.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "core/scene/core.h"
+#include "data/tables/skill.h"
+#include "interface/actor/actor.h"
+#include "interface/hud/stage_flights.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
+#include "platform/graphics/image.h"
+#include "puppet/implement.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+/// Mira's proving-ground uses, each a blow on the cell ahead whose motion carries the parts named.
+constexpr gameid::SKILL_ID fade_and_swell = 0x10000580, flights_and_flash = 0x10000581, leap = 0x10000582,
+                           tossed = 0x10000583;
+
+/// The mean brightness of the screen, 0 to 255.
+double brightness(const gfx::image_t& image) {
+    double sum = 0;
+    for (const gfx::color_t pixel : image.pixels()) {
+        sum += static_cast<double>((pixel & 0xffu) + (pixel >> 8 & 0xffu) + (pixel >> 16 & 0xffu)) / 3.0;
+    }
+    return image.empty() ? 0 : sum / static_cast<double>(image.pixels().size());
+}
+
+float horizontal_distance(const math::vec3_t& a, const math::vec3_t& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+class StagePresentation : public cellars_fixture_t {
+protected:
+    StagePresentation() : cellars_fixture_t("stage_presentation", ground_t::proving) {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(go_straight_down());
+        ASSERT_TRUE(rat_ahead(1));
+        ASSERT_TRUE(mira_body());
+    }
+
+    static puppet::implement_t* mira_body() {
+        const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(mira()->id());
+        return actor && actor->body() ? &actor->body_implementation() : nullptr;
+    }
+
+    /// Mira performs the skill as a handed-over use; `each_frame` runs after every frame until her next turn.
+    void perform(gameid::SKILL_ID skill, const std::function<void()>& each_frame) {
+        const info::skillinf_t* record = info::skillinf_lookup(skill);
+        ASSERT_TRUE(record != nullptr && record->id == skill) << std::hex << skill;
+        scene().push_handover({.skill = record, .key = 0});
+        bool began = false;
+        for (int frame = 0; frame < 600 && (!began || !turn_ready()); ++frame) {
+            game->frames();
+            began = began || !turn_ready();
+            each_frame();
+        }
+        ASSERT_TRUE(began) << "Mira performs the use";
+        ASSERT_TRUE(turn_ready()) << log_text();
+        game->frames(10);
+    }
+
+    /// The stage's flights alive now.
+    template <class Flight>
+    static std::vector<std::shared_ptr<Flight>> flights() {
+        std::vector<std::shared_ptr<Flight>> found;
+        scene().advancers().for_each([&](const std::shared_ptr<advancer::node_t>& node) {
+            if (auto flight = std::dynamic_pointer_cast<Flight>(node)) {
+                found.push_back(std::move(flight));
+            }
+        });
+        return found;
+    }
+};
+
+// Mira fades to 0.4 and back, swells to one and a half times her size and back, steps out 0.8 of a cell and back, and
+// the floor darkens for a second, all while the use plays; afterwards she is as she was.
+TEST_F(StagePresentation, AUsesPartsFadeSwellAndMoveMiraAndDarkenTheFloor) {
+    puppet::implement_t& body = *mira_body();
+    const double opacity_before = body.opacity();
+    const float scale_before = body.scale_y();
+    const math::vec3_t home = body.position;
+    const double light = brightness(game->screen());
+
+    double faintest = opacity_before;
+    float largest = scale_before;
+    float furthest = 0;
+    double darkest = light;
+    int frame = 0;
+    ASSERT_NO_FATAL_FAILURE(perform(fade_and_swell, [&] {
+        faintest = std::min(faintest, body.opacity());
+        largest = std::max(largest, body.scale_y());
+        furthest = std::max(furthest, horizontal_distance(body.position, home));
+        if (++frame % 6 == 0) {
+            darkest = std::min(darkest, brightness(game->screen()));
+        }
+        if (frame == 30) {
+            shot("faded_and_swollen");
+        }
+    }));
+
+    EXPECT_NEAR(faintest, 0.4 * opacity_before, 0.02);
+    EXPECT_NEAR(largest, 1.5f, 0.02f);
+    EXPECT_GT(furthest, 0.5f) << "she stepped out";
+    EXPECT_LT(darkest, light * 0.8) << "the floor darkened";
+    EXPECT_DOUBLE_EQ(body.opacity(), opacity_before);
+    EXPECT_FLOAT_EQ(body.scale_y(), scale_before);
+    EXPECT_LT(horizontal_distance(body.position, home), 0.01f) << "she came back";
+    // The darkness fades out over a second and a half.
+    game->frames(100);
+    EXPECT_NEAR(brightness(game->screen()), light, light * 0.1);
+}
+
+// The item figure arcs from Mira to the rat, rising above both on the way; the thrown weapon flies out to the rat and
+// comes back to Mira; then the screen flashes white and fades back. None of them outlasts the use.
+TEST_F(StagePresentation, AUseFliesAnItemAndAWeaponAndFlashesTheScreen) {
+    const math::vec3_t mira_at = mira_body()->position;
+    const double light = brightness(game->screen());
+
+    bool item_flew = false;
+    float item_peak = -std::numeric_limits<float>::infinity();
+    float weapon_out = 0;
+    float weapon_back = std::numeric_limits<float>::infinity();
+    double brightest = light;
+    bool weapon_seen = false;
+    int frame = 0;
+    ASSERT_NO_FATAL_FAILURE(perform(flights_and_flash, [&] {
+        ++frame;
+        for (const auto& flight : flights<Interface::fly_appearance_t>()) {
+            item_flew = true;
+            item_peak = std::max(item_peak, flight->position_at(0.5f).y);
+            if (flight->position_at(0.5f).y <= flight->position_at(0.0f).y) {
+                ADD_FAILURE() << "the item's arc rises";
+            }
+        }
+        for (const auto& flight : flights<Interface::fly_temari_t>()) {
+            const float from_mira = horizontal_distance(flight->position_now(), mira_at);
+            weapon_out = std::max(weapon_out, from_mira);
+            if (weapon_out > 1.0f) {
+                weapon_back = std::min(weapon_back, from_mira);
+            }
+            if (!weapon_seen) {
+                weapon_seen = true;
+                shot("flights");
+            }
+        }
+        if (frame % 3 == 0) {
+            const double now = brightness(game->screen());
+            if (now > brightest) {
+                brightest = now;
+                if (now > 200) {
+                    shot("white_flash");
+                }
+            }
+        }
+    }));
+
+    EXPECT_TRUE(item_flew);
+    EXPECT_GT(item_peak, mira_at.y + 1.0f) << "the arc goes above the heads";
+    EXPECT_TRUE(weapon_seen);
+    EXPECT_GT(weapon_out, 1.0f) << "the weapon reached out toward the rat";
+    EXPECT_LT(weapon_back, 0.5f) << "and came back to Mira";
+    EXPECT_GT(brightest, 235) << "the screen went white";
+    EXPECT_THAT(flights<Interface::fly_appearance_t>(), testing::IsEmpty());
+    EXPECT_THAT(flights<Interface::fly_temari_t>(), testing::IsEmpty());
+    EXPECT_NEAR(brightness(game->screen()), light, light * 0.1);
+}
+
+} // namespace
+} // namespace test

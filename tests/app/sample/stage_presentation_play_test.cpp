@@ -1,7 +1,7 @@
 // What the stage shows of a use beyond its blows, on the proving ground's first floor: Mira's own uses there carry
 // presentation parts in their motions (she fades, swells, lunges out and back, the floor darkens; an item figure arcs
-// to the rat and a thrown weapon flies out and back, then the screen flashes white). Each use is handed over as a
-// player's use is, and plays on the live stage.
+// to the rat and a thrown weapon flies out and back, then the screen flashes white; she leaps onto the rat and hops
+// home; she is tossed up). Each use is handed over as a player's use is, and plays on the live stage.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -184,6 +184,36 @@ TEST_F(StagePresentation, AUseFliesAnItemAndAWeaponAndFlashesTheScreen) {
     EXPECT_THAT(flights<Interface::fly_appearance_t>(), testing::IsEmpty());
     EXPECT_THAT(flights<Interface::fly_temari_t>(), testing::IsEmpty());
     EXPECT_NEAR(brightness(game->screen()), light, light * 0.1);
+}
+
+// Mira leaps high, comes down on the rat's cell and hops back home; tossed, she goes up and comes down where she was.
+TEST_F(StagePresentation, AUseLiftsMiraAndSetsHerDownAgain) {
+    struct case_t {
+        gameid::SKILL_ID skill;
+        float least_rise;
+        bool lands_away;
+    };
+    for (const case_t& c : {case_t{leap, 10.0f, true}, case_t{tossed, 1.0f, false}}) {
+        SCOPED_TRACE(std::to_string(c.skill & 0xfff));
+        const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(mira()->id());
+        const math::vec3_t home = *actor->position();
+        float highest = home.y;
+        float furthest = 0;
+        ASSERT_NO_FATAL_FAILURE(perform(c.skill, [&] {
+            const math::vec3_t at = *actor->position();
+            highest = std::max(highest, at.y);
+            if (at.y <= home.y + 0.01f) {
+                furthest = std::max(furthest, horizontal_distance(at, home));
+            }
+        }));
+        EXPECT_GT(highest, home.y + c.least_rise);
+        if (c.lands_away) {
+            EXPECT_GT(furthest, 1.0f) << "she came down on the rat's cell";
+        }
+        EXPECT_LT(horizontal_distance(*actor->position(), home), 0.01f);
+        EXPECT_NEAR(actor->position()->y, home.y, 0.01f);
+    }
+    shot("set_down");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // What the stage shows of a use beyond its blows, on the proving ground's first floor: Mira's own uses there carry
 // presentation parts in their motions (she fades, swells, lunges out and back, the floor darkens; an item figure arcs
 // to the rat and a thrown weapon flies out and back, then the screen flashes white; she leaps onto the rat and hops
-// home; she is tossed up). Each use is handed over as a player's use is, and plays on the live stage.
+// home; she is tossed up; she hushes the floor). Each use is handed over as a player's use is, and plays on the live
+// stage.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -10,11 +11,14 @@
 #include "core/scene/core.h"
 #include "data/tables/skill.h"
 #include "interface/actor/actor.h"
+#include "interface/hud/cockpit.h"
 #include "interface/hud/stage_flights.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
+#include "platform/graphics/color.h"
 #include "platform/graphics/image.h"
 #include "puppet/implement.h"
+#include "settings/sound_fades.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,6 +39,8 @@ using namespace velmora;
 /// Mira's proving-ground uses, each a blow on the cell ahead whose motion carries the parts named.
 constexpr gameid::SKILL_ID fade_and_swell = 0x10000580, flights_and_flash = 0x10000581, leap = 0x10000582,
                            tossed = 0x10000583;
+/// Mira's hush: the floor goes silent for two turns.
+constexpr gameid::SKILL_ID hush = 0x10000584;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -43,6 +49,19 @@ double brightness(const gfx::image_t& image) {
         sum += static_cast<double>((pixel & 0xffu) + (pixel >> 8 & 0xffu) + (pixel >> 16 & 0xffu)) / 3.0;
     }
     return image.empty() ? 0 : sum / static_cast<double>(image.pixels().size());
+}
+
+/// How much bluer than red the screen's left edge is, on the mean, -255 to 255.
+double edge_blueness(const gfx::image_t& image) {
+    double sum = 0;
+    int count = 0;
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            sum += static_cast<double>(gfx::blue_of(image.at(x, y))) - gfx::red_of(image.at(x, y));
+            ++count;
+        }
+    }
+    return count == 0 ? 0 : sum / count;
 }
 
 float horizontal_distance(const math::vec3_t& a, const math::vec3_t& b) {
@@ -214,6 +233,34 @@ TEST_F(StagePresentation, AUseLiftsMiraAndSetsHerDownAgain) {
         EXPECT_NEAR(actor->position()->y, home.y, 0.01f);
     }
     shot("set_down");
+}
+
+// Mira's hush silences the floor: the HUD's blue haze shows at the screen's edges, the sound effects go silent and the
+// music fades out within a second. Two turns on the silence lifts, the log says so, and the sounds and the music come
+// back.
+TEST_F(StagePresentation, AHushedFloorMutesTheSoundsAndTheMusicUntilItLifts) {
+    constexpr std::int32_t full = 10000;
+    const std::int32_t music = FadedMusicVolume();
+    ASSERT_GT(music, 0);
+    ASSERT_EQ(FadedSoundVolume(full), full);
+    const double edge = edge_blueness(game->screen());
+    ASSERT_NO_FATAL_FAILURE(perform(hush, [] {}));
+    game->frames(70);
+    EXPECT_TRUE(stage().cockpit().live_anacoustic());
+    EXPECT_GT(edge_blueness(game->screen()), edge + 40);
+    EXPECT_EQ(FadedMusicVolume(), 0);
+    EXPECT_EQ(FadedSoundVolume(full), 0);
+    EXPECT_THAT(log_text(), testing::HasSubstr("hushes the cellars: not a sound carries!"));
+    shot("hushed");
+
+    for (int turn = 0; turn < 4 && log_text().find("Sounds carry in the cellars again.") == std::string::npos; ++turn) {
+        command("Return");
+    }
+    EXPECT_THAT(log_text(), testing::HasSubstr("Sounds carry in the cellars again."));
+    game->frames(70);
+    EXPECT_EQ(FadedMusicVolume(), music);
+    EXPECT_EQ(FadedSoundVolume(full), full);
+    EXPECT_LT(edge_blueness(game->screen()), edge + 10);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // What the stage shows of a use beyond its blows, on the proving ground's first floor: Mira's own uses there carry
 // presentation parts in their motions (she fades, swells, lunges out and back, the floor darkens; an item figure arcs
 // to the rat and a thrown weapon flies out and back, then the screen flashes white; she leaps onto the rat and hops
-// home; she is tossed up; she hushes the floor). Each use is handed over as a player's use is, and plays on the live
-// stage.
+// home; she is tossed up; she hushes the floor; angered, she shows the angry aura). Each use is handed over as a
+// player's use is, and plays on the live stage.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -41,6 +41,10 @@ constexpr gameid::SKILL_ID fade_and_swell = 0x10000580, flights_and_flash = 0x10
                            tossed = 0x10000583;
 /// Mira's hush: the floor goes silent for two turns.
 constexpr gameid::SKILL_ID hush = 0x10000584;
+/// Mira's temper: she takes the angered condition for two turns, whose passive shows the angry aura on her.
+constexpr gameid::SKILL_ID temper = 0x10000585;
+constexpr gameid::CONDITION_ID angered = 0x24000058;
+constexpr std::int32_t angry_aura = 8;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -62,6 +66,18 @@ double edge_blueness(const gfx::image_t& image) {
         }
     }
     return count == 0 ? 0 : sum / count;
+}
+
+/// The strongly red pixels of the screen within the rectangle.
+int red_pixels(const gfx::image_t& image, math::rect_t area) {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const gfx::color_t pixel = image.at(x, y);
+            count += gfx::red_of(pixel) > 150 && gfx::green_of(pixel) < 90 && gfx::blue_of(pixel) < 90 ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 float horizontal_distance(const math::vec3_t& a, const math::vec3_t& b) {
@@ -261,6 +277,31 @@ TEST_F(StagePresentation, AHushedFloorMutesTheSoundsAndTheMusicUntilItLifts) {
     EXPECT_EQ(FadedMusicVolume(), music);
     EXPECT_EQ(FadedSoundVolume(full), full);
     EXPECT_LT(edge_blueness(game->screen()), edge + 10);
+}
+
+// Angered, Mira shows the angry aura: its red marks flap over her head while the condition lasts, and go with it.
+TEST_F(StagePresentation, AnAngeredMiraShowsTheAngryAuraWhileTheConditionLasts) {
+    // Mira stands in the middle of the screen; her head is above it.
+    const math::rect_t head{560, 200, 720, 340};
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(mira()->id());
+    ASSERT_FALSE(actor->aura(angry_aura));
+    ASSERT_EQ(red_pixels(game->screen(), head), 0);
+    ASSERT_NO_FATAL_FAILURE(perform(temper, [] {}));
+    ASSERT_TRUE(mira()->has_condition(angered));
+    EXPECT_TRUE(actor->aura(angry_aura));
+    for (int flap = 0; flap < 2; ++flap) {
+        EXPECT_GT(red_pixels(game->screen(), head), 20) << "flap " << flap;
+        shot("angered_" + std::to_string(flap));
+        game->frames(30);
+    }
+
+    for (int turn = 0; turn < 4 && mira()->has_condition(angered); ++turn) {
+        command("Return");
+    }
+    EXPECT_FALSE(mira()->has_condition(angered));
+    game->frames(30);
+    EXPECT_FALSE(actor->aura(angry_aura));
+    EXPECT_EQ(red_pixels(game->screen(), head), 0);
 }
 
 } // namespace

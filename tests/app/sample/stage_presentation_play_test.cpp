@@ -1,8 +1,8 @@
 // What the stage shows of a use beyond its blows, on the proving ground's first floor: Mira's own uses there carry
 // presentation parts in their motions (she fades, swells, lunges out and back, the floor darkens; an item figure arcs
 // to the rat and a thrown weapon flies out and back, then the screen flashes white; she leaps onto the rat and hops
-// home; she is tossed up; she hushes the floor; angered, she shows the angry aura). Each use is handed over as a
-// player's use is, and plays on the live stage.
+// home; she is tossed up; she hushes the floor; angered, she shows the angry aura; Tib the cat appears beside her).
+// Each use is handed over as a player's use is, and plays on the live stage.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -12,6 +12,7 @@
 #include "data/tables/skill.h"
 #include "interface/actor/actor.h"
 #include "interface/hud/cockpit.h"
+#include "interface/hud/popups.h"
 #include "interface/hud/stage_flights.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
@@ -45,6 +46,9 @@ constexpr gameid::SKILL_ID hush = 0x10000584;
 constexpr gameid::SKILL_ID temper = 0x10000585;
 constexpr gameid::CONDITION_ID angered = 0x24000058;
 constexpr std::int32_t angry_aura = 8;
+/// Mira's call for help: Tib, the lighthouse cat (race 202), appears beside her for a moment and fades away.
+constexpr gameid::SKILL_ID call_for_help = 0x10000586;
+constexpr gameid::RACE_ID tib = 202;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -115,7 +119,7 @@ protected:
         game->frames(10);
     }
 
-    /// The stage's flights alive now.
+    /// The stage's nodes of the type alive now: its flights and fades.
     template <class Flight>
     static std::vector<std::shared_ptr<Flight>> flights() {
         std::vector<std::shared_ptr<Flight>> found;
@@ -302,6 +306,30 @@ TEST_F(StagePresentation, AnAngeredMiraShowsTheAngryAuraWhileTheConditionLasts) 
     game->frames(30);
     EXPECT_FALSE(actor->aura(angry_aura));
     EXPECT_EQ(red_pixels(game->screen(), head), 0);
+}
+
+// Called for help, Tib appears beside Mira, fades in, strikes with her and fades away again.
+TEST_F(StagePresentation, TibAppearsBesideMiraForAMomentAndFadesAway) {
+    const auto tib_shown = [] { return std::ranges::count(stage().shown_satellites(), tib) != 0; };
+    ASSERT_FALSE(tib_shown());
+    bool appeared = false;
+    double clearest = 0;
+    bool pictured = false;
+    ASSERT_NO_FATAL_FAILURE(perform(call_for_help, [&] {
+        appeared = appeared || tib_shown();
+        for (const auto& fade : flights<Interface::fader_t>()) {
+            clearest = std::max(clearest, fade->factor());
+            if (!pictured && fade->factor() == 1.0) {
+                pictured = true;
+                shot("tib_beside_mira");
+            }
+        }
+    }));
+    EXPECT_TRUE(appeared);
+    EXPECT_DOUBLE_EQ(clearest, 1.0) << "she fades in fully";
+    game->frames(60);
+    EXPECT_FALSE(tib_shown()) << "she has faded away";
+    EXPECT_THAT(flights<Interface::fader_t>(), testing::IsEmpty());
 }
 
 } // namespace

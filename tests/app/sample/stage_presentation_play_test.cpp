@@ -19,7 +19,10 @@
 #include "platform/graphics/color.h"
 #include "platform/graphics/image.h"
 #include "puppet/implement.h"
+#include "scenario/sound/scene_sound.h"
+#include "script/variables.h"
 #include "settings/sound_fades.h"
+#include "store/state/tables.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -49,6 +52,9 @@ constexpr std::int32_t angry_aura = 8;
 /// Mira's call for help: Tib, the lighthouse cat (race 202), appears beside her for a moment and fades away.
 constexpr gameid::SKILL_ID call_for_help = 0x10000586;
 constexpr gameid::RACE_ID tib = 202;
+/// Mira's gathering breath: the floor's music fades out and she holds her charging pose; her quelling blow stops the
+/// music.
+constexpr gameid::SKILL_ID gathering_breath = 0x10000587, quelling_blow = 0x10000588;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -330,6 +336,28 @@ TEST_F(StagePresentation, TibAppearsBesideMiraForAMomentAndFadesAway) {
     game->frames(60);
     EXPECT_FALSE(tib_shown()) << "she has faded away";
     EXPECT_THAT(flights<Interface::fader_t>(), testing::IsEmpty());
+}
+
+// While a piece plays on the floor, Mira gathers her breath: she holds her charging pose and the music fades out, the
+// piece kept in mind for later; her quelling blow then stops the music.
+TEST_F(StagePresentation, AUseFadesOrStopsTheFloorsMusicAndHoldsAPose) {
+    constexpr std::int32_t cellar_piece = 2;
+    game->lua("_playmusic(2, 1, 100)");
+    game->frames(2);
+    const std::int32_t playing = get_named_int(scenario::music_variable);
+    ASSERT_EQ(playing, cellar_piece) << "the floor plays its music";
+    data::edit_dungeon_data().music_number = 0;
+    bool charging = false;
+    ASSERT_NO_FATAL_FAILURE(perform(gathering_breath, [&] {
+        const puppet::player_t* player = mira_body()->current_player();
+        charging = charging || (player != nullptr && player->name == "CHARGE");
+    }));
+    EXPECT_TRUE(charging);
+    EXPECT_EQ(data::dungeon_data().music_number, playing) << "the piece is kept in mind";
+    EXPECT_EQ(get_named_int(scenario::music_variable), playing) << "fading, not stopped";
+
+    ASSERT_NO_FATAL_FAILURE(perform(quelling_blow, [] {}));
+    EXPECT_EQ(get_named_int(scenario::music_variable), 0);
 }
 
 } // namespace

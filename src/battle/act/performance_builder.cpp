@@ -224,6 +224,7 @@ public:
         tracks_ = &tracks;
         performance_token_ = std::make_shared<int>(0);
         list_hit_targets();
+        note_effect_area();
         entry_ = find_motion(action_.motion, user_.data_id);
         paired_ = action_.motion == paired_skill;
         show_user();
@@ -685,6 +686,15 @@ private:
             if (is_hit(subject) && subject.capture_result == 0) {
                 action_.show.hits.push_back(&subject);
             }
+        }
+    }
+
+    /// Where the use's effect lands, for the parts that play there: the area that the use focused on. A use without a
+    /// focus leaves it without cells.
+    void note_effect_area() {
+        const math::rect_t& focus = action_.use.focus;
+        if (focus.right > focus.left && focus.bottom > focus.top) {
+            action_.show.effect_area = focus;
         }
     }
 

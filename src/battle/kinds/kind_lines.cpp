@@ -55,9 +55,7 @@ void show_conditions(act::action_t& order, const unit::unit_t& unit, bool late) 
     shown->id = unit.id();
     shown->late = late;
     shown->conditions = unit.condition_values();
-    for (const std::int32_t aura : turn::passive_95_entries(unit)) {
-        shown->passives.push_back(Interface::aura_t{aura, 0, 0});
-    }
+    shown->passives = turn::passive_95_entries(unit);
     order.suborders.push_back(std::move(shown));
 }
 

@@ -215,9 +215,7 @@ void connect_turn_deaths() {
             auto order = std::make_shared<act::actor_condition_t>(member->id());
             turn::target_pair_or_single(*order, *member, partner);
             order->icons = member->condition_values();
-            for (const std::int32_t aura : turn::passive_95_entries(*member)) {
-                order->auras.push_back(Interface::aura_t{aura, 0, 0});
-            }
+            order->auras = turn::passive_95_entries(*member);
             orders.push_back(std::move(order));
         }
     };

@@ -192,10 +192,7 @@ void connect_condition_display() {
     hooks.condition_marks = [](const unit::unit_t& unit, std::vector<std::int32_t>& icons,
                                std::vector<Interface::aura_t>& auras) {
         icons = unit.condition_values();
-        auras.clear();
-        for (const std::int32_t aura : passive_95_entries(unit)) {
-            auras.push_back(Interface::aura_t{aura, 0, 0});
-        }
+        auras = passive_95_entries(unit);
     };
 }
 

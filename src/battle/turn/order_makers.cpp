@@ -16,16 +16,6 @@ void single(act::toppable_t& order, gameid::UNIT_ID unit, bool gated) {
     order.gated = gated;
 }
 
-std::vector<Interface::aura_t> auras_of(std::vector<std::int32_t>&& ids) {
-    std::vector<Interface::aura_t> auras;
-    auras.reserve(ids.size());
-    for (const std::int32_t id : ids) {
-        auras.push_back({id, 0, 0});
-    }
-    ids.clear();
-    return auras;
-}
-
 } // namespace
 
 void pair_or_single(act::toppable_t& order, gameid::UNIT_ID unit, const unit::object_t* partner) {
@@ -107,12 +97,12 @@ std::shared_ptr<act::discard_t> make_free_discard_order(gameid::UNIT_ID about, s
 
 std::shared_ptr<act::actor_condition_t> make_actor_condition_order(const unit::object_t& unit, gameid::UNIT_ID id,
                                                                    std::vector<std::int32_t>&& icons,
-                                                                   std::vector<std::int32_t>&& auras) {
+                                                                   std::vector<Interface::aura_t>&& auras) {
     auto order = std::make_shared<act::actor_condition_t>(id);
     single(*order, unit.id(), true);
     order->icons = std::move(icons);
     icons.clear();
-    order->auras = auras_of(std::move(auras));
+    order->auras = std::move(auras);
     return order;
 }
 
@@ -202,7 +192,7 @@ std::shared_ptr<act::singly_od> make_singly_order(const unit::object_t& unit, st
 std::shared_ptr<act::actor_condition_t> emplace_actor_condition_order(const unit::object_t& unit,
                                                                       const unit::object_t* partner, gameid::UNIT_ID id,
                                                                       std::vector<std::int32_t>&& icons,
-                                                                      std::vector<std::int32_t>&& auras) {
+                                                                      std::vector<Interface::aura_t>&& auras) {
     std::shared_ptr<act::actor_condition_t> order =
         make_actor_condition_order(unit, id, std::move(icons), std::move(auras));
     pair_or_single(*order, unit.id(), partner);

@@ -57,11 +57,10 @@ void pair_or_single(act::toppable_t& order, gameid::UNIT_ID unit, const unit::ob
 /// A discard about an object that runs beside everything.
 [[nodiscard]] std::shared_ptr<act::discard_t> make_free_discard_order(gameid::UNIT_ID about,
                                                                       std::shared_ptr<const void> reference);
-/// A unit's condition icons and the auras to clear.
-[[nodiscard]] std::shared_ptr<act::actor_condition_t> make_actor_condition_order(const unit::object_t& unit,
-                                                                                 gameid::UNIT_ID id,
-                                                                                 std::vector<std::int32_t>&& icons,
-                                                                                 std::vector<std::int32_t>&& auras);
+/// A unit's condition icons and the auras that it shows.
+[[nodiscard]] std::shared_ptr<act::actor_condition_t>
+make_actor_condition_order(const unit::object_t& unit, gameid::UNIT_ID id, std::vector<std::int32_t>&& icons,
+                           std::vector<Interface::aura_t>&& auras);
 /// The order of a scope that opens (free) or closes (waiting) on the unit's room or passage.
 [[nodiscard]] std::shared_ptr<act::scope_t> make_scope_order(const unit::object_t& unit, std::int32_t range,
                                                              const std::shared_ptr<const void>& token, bool on);
@@ -91,7 +90,7 @@ make_change_lv_order(const unit::object_t& unit, const unit::unit_t& changed, st
 /// The pair-or-single forms of the condition display, the sound with speech, the hit-point change and its pop.
 [[nodiscard]] std::shared_ptr<act::actor_condition_t>
 emplace_actor_condition_order(const unit::object_t& unit, const unit::object_t* partner, gameid::UNIT_ID id,
-                              std::vector<std::int32_t>&& icons, std::vector<std::int32_t>&& auras);
+                              std::vector<std::int32_t>&& icons, std::vector<Interface::aura_t>&& auras);
 [[nodiscard]] std::shared_ptr<act::se_speak_t> emplace_se_speak_order(const unit::object_t& unit,
                                                                       const unit::object_t* partner,
                                                                       gameid::UNIT_ID speaking, std::string sound,

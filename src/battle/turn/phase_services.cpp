@@ -11,6 +11,9 @@
 namespace velmora::battle::turn {
 namespace {
 
+/// The passive whose records name the auras that a unit shows.
+constexpr std::int32_t shown_aura_passive = 95;
+
 std::shared_ptr<unit::player_unit_t> first_player(const changed_cells_t& changed, std::int32_t& previous) {
     for (const auto& [id, change] : changed) {
         if (auto player = std::dynamic_pointer_cast<unit::player_unit_t>(change.unit)) {
@@ -138,12 +141,18 @@ void enemy_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_v
     death_check(unit, orders, turn_hp, false);
 }
 
-std::vector<std::int32_t> passive_95_entries(const unit::unit_t& unit) {
-    std::vector<std::int32_t> entries;
-    for (const unit::passive_entry_t& entry : unit.aura_entries()) {
-        entries.push_back(entry.id);
+std::vector<Interface::aura_t> passive_95_entries(const unit::unit_t& unit) {
+    std::vector<Interface::aura_t> auras;
+    if (!unit.has_passive(shown_aura_passive)) {
+        return auras;
     }
-    return entries;
+    (void)unit.test_passive(shown_aura_passive, [&auras](const info::passiveinf_t& record) {
+        if (record.params[0] != 0) {
+            auras.push_back({record.params[0], record.values[0], record.values[1]});
+        }
+        return false;
+    });
+    return auras;
 }
 
 void all_actor_condition_orders(const system_t::unit_map_t& units, order_list_t& orders) {
@@ -157,9 +166,7 @@ void all_actor_condition_orders(const system_t::unit_map_t& units, order_list_t&
         auto order = std::make_shared<act::actor_condition_t>(unit->id());
         order->target = 0;
         order->icons = unit->condition_values();
-        for (const std::int32_t aura : passive_95_entries(*unit)) {
-            order->auras.push_back(Interface::aura_t{aura, 0, 0});
-        }
+        order->auras = passive_95_entries(*unit);
         orders.push_back(std::move(order));
     }
 }

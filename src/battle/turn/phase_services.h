@@ -76,8 +76,9 @@ std::int32_t cell_event_orders_for_action(act::action_t& action, const changed_c
 void valet_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp);
 void enemy_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp);
 
-/// A unit's passive-95 record ids, the auras that its condition display clears.
-[[nodiscard]] std::vector<std::int32_t> passive_95_entries(const unit::unit_t& unit);
+/// The auras that a unit's passive-95 records name, each with the record's first two values as its strength: the
+/// auras that its condition display shows.
+[[nodiscard]] std::vector<Interface::aura_t> passive_95_entries(const unit::unit_t& unit);
 
 /// One condition display order for every unit of the map, after the shared unit table and each unit's caches were
 /// dropped.

@@ -114,9 +114,7 @@ void emplace_condition_refresh(act::action_t& action, const std::vector<std::sha
         auto shown = std::make_unique<act::actor_condition_so>();
         shown->id = unit->id();
         shown->conditions = unit->condition_values();
-        for (const std::int32_t aura : passive_95_entries(*unit)) {
-            shown->passives.push_back(Interface::aura_t{aura, 0, 0});
-        }
+        shown->passives = passive_95_entries(*unit);
         append(action, std::move(shown));
     }
 }

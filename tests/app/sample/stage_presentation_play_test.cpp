@@ -1,0 +1,364 @@
+// What the stage shows of a use beyond its blows, on the proving ground's first floor: Mira's own uses there carry
+// presentation parts in their motions (she fades, swells, lunges out and back, the floor darkens; an item figure arcs
+// to the rat and a thrown weapon flies out and back, then the screen flashes white; she leaps onto the rat and hops
+// home; she is tossed up; she hushes the floor; angered, she shows the angry aura; Tib the cat appears beside her).
+// Each use is handed over as a player's use is, and plays on the live stage.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "core/scene/core.h"
+#include "data/tables/skill.h"
+#include "interface/actor/actor.h"
+#include "interface/hud/cockpit.h"
+#include "interface/hud/popups.h"
+#include "interface/hud/stage_flights.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/image.h"
+#include "puppet/implement.h"
+#include "scenario/sound/scene_sound.h"
+#include "script/variables.h"
+#include "settings/sound_fades.h"
+#include "store/state/tables.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+/// Mira's proving-ground uses, each a blow on the cell ahead whose motion carries the parts named.
+constexpr gameid::SKILL_ID fade_and_swell = 0x10000580, flights_and_flash = 0x10000581, leap = 0x10000582,
+                           tossed = 0x10000583;
+/// Mira's hush: the floor goes silent for two turns.
+constexpr gameid::SKILL_ID hush = 0x10000584;
+/// Mira's temper: she takes the angered condition for two turns, whose passive shows the angry aura on her.
+constexpr gameid::SKILL_ID temper = 0x10000585;
+constexpr gameid::CONDITION_ID angered = 0x24000058;
+constexpr std::int32_t angry_aura = 8;
+/// Mira's call for help: Tib, the lighthouse cat (race 202), appears beside her for a moment and fades away.
+constexpr gameid::SKILL_ID call_for_help = 0x10000586;
+constexpr gameid::RACE_ID tib = 202;
+/// Mira's gathering breath: the floor's music fades out and she holds her charging pose; her quelling blow stops the
+/// music.
+constexpr gameid::SKILL_ID gathering_breath = 0x10000587, quelling_blow = 0x10000588;
+
+/// The mean brightness of the screen, 0 to 255.
+double brightness(const gfx::image_t& image) {
+    double sum = 0;
+    for (const gfx::color_t pixel : image.pixels()) {
+        sum += static_cast<double>((pixel & 0xffu) + (pixel >> 8 & 0xffu) + (pixel >> 16 & 0xffu)) / 3.0;
+    }
+    return image.empty() ? 0 : sum / static_cast<double>(image.pixels().size());
+}
+
+/// How much bluer than red the screen's left edge is, on the mean, -255 to 255.
+double edge_blueness(const gfx::image_t& image) {
+    double sum = 0;
+    int count = 0;
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            sum += static_cast<double>(gfx::blue_of(image.at(x, y))) - gfx::red_of(image.at(x, y));
+            ++count;
+        }
+    }
+    return count == 0 ? 0 : sum / count;
+}
+
+/// The strongly red pixels of the screen within the rectangle.
+int red_pixels(const gfx::image_t& image, math::rect_t area) {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const gfx::color_t pixel = image.at(x, y);
+            count += gfx::red_of(pixel) > 150 && gfx::green_of(pixel) < 90 && gfx::blue_of(pixel) < 90 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+float horizontal_distance(const math::vec3_t& a, const math::vec3_t& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+class StagePresentation : public cellars_fixture_t {
+protected:
+    StagePresentation() : cellars_fixture_t("stage_presentation", ground_t::proving) {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(go_straight_down());
+        ASSERT_TRUE(rat_ahead(1));
+        ASSERT_TRUE(mira_body());
+    }
+
+    static puppet::implement_t* mira_body() {
+        const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(mira()->id());
+        return actor && actor->body() ? &actor->body_implementation() : nullptr;
+    }
+
+    /// Mira performs the skill as a handed-over use; `each_frame` runs after every frame until her next turn.
+    void perform(gameid::SKILL_ID skill, const std::function<void()>& each_frame) {
+        const info::skillinf_t* record = info::skillinf_lookup(skill);
+        ASSERT_TRUE(record != nullptr && record->id == skill) << std::hex << skill;
+        scene().push_handover({.skill = record, .key = 0});
+        bool began = false;
+        for (int frame = 0; frame < 600 && (!began || !turn_ready()); ++frame) {
+            game->frames();
+            began = began || !turn_ready();
+            each_frame();
+        }
+        ASSERT_TRUE(began) << "Mira performs the use";
+        ASSERT_TRUE(turn_ready()) << log_text();
+        game->frames(10);
+    }
+
+    /// The stage's nodes of the type alive now: its flights and fades.
+    template <class Flight>
+    static std::vector<std::shared_ptr<Flight>> flights() {
+        std::vector<std::shared_ptr<Flight>> found;
+        scene().advancers().for_each([&](const std::shared_ptr<advancer::node_t>& node) {
+            if (auto flight = std::dynamic_pointer_cast<Flight>(node)) {
+                found.push_back(std::move(flight));
+            }
+        });
+        return found;
+    }
+};
+
+// Mira fades to 0.4 and back, swells to one and a half times her size and back, steps out 0.8 of a cell and back, and
+// the floor darkens for a second, all while the use plays; afterwards she is as she was.
+TEST_F(StagePresentation, AUsesPartsFadeSwellAndMoveMiraAndDarkenTheFloor) {
+    puppet::implement_t& body = *mira_body();
+    const double opacity_before = body.opacity();
+    const float scale_before = body.scale_y();
+    const math::vec3_t home = body.position;
+    const double light = brightness(game->screen());
+
+    double faintest = opacity_before;
+    float largest = scale_before;
+    float furthest = 0;
+    double darkest = light;
+    int frame = 0;
+    ASSERT_NO_FATAL_FAILURE(perform(fade_and_swell, [&] {
+        faintest = std::min(faintest, body.opacity());
+        largest = std::max(largest, body.scale_y());
+        furthest = std::max(furthest, horizontal_distance(body.position, home));
+        if (++frame % 6 == 0) {
+            darkest = std::min(darkest, brightness(game->screen()));
+        }
+        if (frame == 30) {
+            shot("faded_and_swollen");
+        }
+    }));
+
+    EXPECT_NEAR(faintest, 0.4 * opacity_before, 0.02);
+    EXPECT_NEAR(largest, 1.5f, 0.02f);
+    EXPECT_GT(furthest, 0.5f) << "she stepped out";
+    EXPECT_LT(darkest, light * 0.8) << "the floor darkened";
+    EXPECT_DOUBLE_EQ(body.opacity(), opacity_before);
+    EXPECT_FLOAT_EQ(body.scale_y(), scale_before);
+    EXPECT_LT(horizontal_distance(body.position, home), 0.01f) << "she came back";
+    // The darkness fades out over a second and a half.
+    game->frames(100);
+    EXPECT_NEAR(brightness(game->screen()), light, light * 0.1);
+}
+
+// The item figure arcs from Mira to the rat, rising above both on the way; the thrown weapon flies out to the rat and
+// comes back to Mira; then the screen flashes white and fades back. None of them outlasts the use.
+TEST_F(StagePresentation, AUseFliesAnItemAndAWeaponAndFlashesTheScreen) {
+    const math::vec3_t mira_at = mira_body()->position;
+    const double light = brightness(game->screen());
+
+    bool item_flew = false;
+    float item_peak = -std::numeric_limits<float>::infinity();
+    float weapon_out = 0;
+    float weapon_back = std::numeric_limits<float>::infinity();
+    double brightest = light;
+    bool weapon_seen = false;
+    int frame = 0;
+    ASSERT_NO_FATAL_FAILURE(perform(flights_and_flash, [&] {
+        ++frame;
+        for (const auto& flight : flights<Interface::fly_appearance_t>()) {
+            item_flew = true;
+            item_peak = std::max(item_peak, flight->position_at(0.5f).y);
+            if (flight->position_at(0.5f).y <= flight->position_at(0.0f).y) {
+                ADD_FAILURE() << "the item's arc rises";
+            }
+        }
+        for (const auto& flight : flights<Interface::fly_temari_t>()) {
+            const float from_mira = horizontal_distance(flight->position_now(), mira_at);
+            weapon_out = std::max(weapon_out, from_mira);
+            if (weapon_out > 1.0f) {
+                weapon_back = std::min(weapon_back, from_mira);
+            }
+            if (!weapon_seen) {
+                weapon_seen = true;
+                shot("flights");
+            }
+        }
+        if (frame % 3 == 0) {
+            const double now = brightness(game->screen());
+            if (now > brightest) {
+                brightest = now;
+                if (now > 200) {
+                    shot("white_flash");
+                }
+            }
+        }
+    }));
+
+    EXPECT_TRUE(item_flew);
+    EXPECT_GT(item_peak, mira_at.y + 1.0f) << "the arc goes above the heads";
+    EXPECT_TRUE(weapon_seen);
+    EXPECT_GT(weapon_out, 1.0f) << "the weapon reached out toward the rat";
+    EXPECT_LT(weapon_back, 0.5f) << "and came back to Mira";
+    EXPECT_GT(brightest, 235) << "the screen went white";
+    EXPECT_THAT(flights<Interface::fly_appearance_t>(), testing::IsEmpty());
+    EXPECT_THAT(flights<Interface::fly_temari_t>(), testing::IsEmpty());
+    EXPECT_NEAR(brightness(game->screen()), light, light * 0.1);
+}
+
+// Mira leaps high, comes down on the rat's cell and hops back home; tossed, she goes up and comes down where she was.
+TEST_F(StagePresentation, AUseLiftsMiraAndSetsHerDownAgain) {
+    struct case_t {
+        gameid::SKILL_ID skill;
+        float least_rise;
+        bool lands_away;
+    };
+    for (const case_t& c : {case_t{leap, 10.0f, true}, case_t{tossed, 1.0f, false}}) {
+        SCOPED_TRACE(std::to_string(c.skill & 0xfff));
+        const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(mira()->id());
+        const math::vec3_t home = *actor->position();
+        float highest = home.y;
+        float furthest = 0;
+        ASSERT_NO_FATAL_FAILURE(perform(c.skill, [&] {
+            const math::vec3_t at = *actor->position();
+            highest = std::max(highest, at.y);
+            if (at.y <= home.y + 0.01f) {
+                furthest = std::max(furthest, horizontal_distance(at, home));
+            }
+        }));
+        EXPECT_GT(highest, home.y + c.least_rise);
+        if (c.lands_away) {
+            EXPECT_GT(furthest, 1.0f) << "she came down on the rat's cell";
+        }
+        EXPECT_LT(horizontal_distance(*actor->position(), home), 0.01f);
+        EXPECT_NEAR(actor->position()->y, home.y, 0.01f);
+    }
+    shot("set_down");
+}
+
+// Mira's hush silences the floor: the HUD's blue haze shows at the screen's edges, the sound effects go silent and the
+// music fades out within a second. Two turns on the silence lifts, the log says so, and the sounds and the music come
+// back.
+TEST_F(StagePresentation, AHushedFloorMutesTheSoundsAndTheMusicUntilItLifts) {
+    constexpr std::int32_t full = 10000;
+    const std::int32_t music = FadedMusicVolume();
+    ASSERT_GT(music, 0);
+    ASSERT_EQ(FadedSoundVolume(full), full);
+    const double edge = edge_blueness(game->screen());
+    ASSERT_NO_FATAL_FAILURE(perform(hush, [] {}));
+    game->frames(70);
+    EXPECT_TRUE(stage().cockpit().live_anacoustic());
+    EXPECT_GT(edge_blueness(game->screen()), edge + 40);
+    EXPECT_EQ(FadedMusicVolume(), 0);
+    EXPECT_EQ(FadedSoundVolume(full), 0);
+    EXPECT_THAT(log_text(), testing::HasSubstr("hushes the cellars: not a sound carries!"));
+    shot("hushed");
+
+    for (int turn = 0; turn < 4 && log_text().find("Sounds carry in the cellars again.") == std::string::npos; ++turn) {
+        command("Return");
+    }
+    EXPECT_THAT(log_text(), testing::HasSubstr("Sounds carry in the cellars again."));
+    game->frames(70);
+    EXPECT_EQ(FadedMusicVolume(), music);
+    EXPECT_EQ(FadedSoundVolume(full), full);
+    EXPECT_LT(edge_blueness(game->screen()), edge + 10);
+}
+
+// Angered, Mira shows the angry aura: its red marks flap over her head while the condition lasts, and go with it.
+TEST_F(StagePresentation, AnAngeredMiraShowsTheAngryAuraWhileTheConditionLasts) {
+    // Mira stands in the middle of the screen; her head is above it.
+    const math::rect_t head{560, 200, 720, 340};
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(mira()->id());
+    ASSERT_FALSE(actor->aura(angry_aura));
+    ASSERT_EQ(red_pixels(game->screen(), head), 0);
+    ASSERT_NO_FATAL_FAILURE(perform(temper, [] {}));
+    ASSERT_TRUE(mira()->has_condition(angered));
+    EXPECT_TRUE(actor->aura(angry_aura));
+    for (int flap = 0; flap < 2; ++flap) {
+        EXPECT_GT(red_pixels(game->screen(), head), 20) << "flap " << flap;
+        shot("angered_" + std::to_string(flap));
+        game->frames(30);
+    }
+
+    for (int turn = 0; turn < 4 && mira()->has_condition(angered); ++turn) {
+        command("Return");
+    }
+    EXPECT_FALSE(mira()->has_condition(angered));
+    game->frames(30);
+    EXPECT_FALSE(actor->aura(angry_aura));
+    EXPECT_EQ(red_pixels(game->screen(), head), 0);
+}
+
+// Called for help, Tib appears beside Mira, fades in, strikes with her and fades away again.
+TEST_F(StagePresentation, TibAppearsBesideMiraForAMomentAndFadesAway) {
+    const auto tib_shown = [] { return std::ranges::count(stage().shown_satellites(), tib) != 0; };
+    ASSERT_FALSE(tib_shown());
+    bool appeared = false;
+    double clearest = 0;
+    bool pictured = false;
+    ASSERT_NO_FATAL_FAILURE(perform(call_for_help, [&] {
+        appeared = appeared || tib_shown();
+        for (const auto& fade : flights<Interface::fader_t>()) {
+            clearest = std::max(clearest, fade->factor());
+            if (!pictured && fade->factor() == 1.0) {
+                pictured = true;
+                shot("tib_beside_mira");
+            }
+        }
+    }));
+    EXPECT_TRUE(appeared);
+    EXPECT_DOUBLE_EQ(clearest, 1.0) << "she fades in fully";
+    game->frames(60);
+    EXPECT_FALSE(tib_shown()) << "she has faded away";
+    EXPECT_THAT(flights<Interface::fader_t>(), testing::IsEmpty());
+}
+
+// While a piece plays on the floor, Mira gathers her breath: she holds her charging pose and the music fades out, the
+// piece kept in mind for later; her quelling blow then stops the music.
+TEST_F(StagePresentation, AUseFadesOrStopsTheFloorsMusicAndHoldsAPose) {
+    constexpr std::int32_t cellar_piece = 2;
+    game->lua("_playmusic(2, 1, 100)");
+    game->frames(2);
+    const std::int32_t playing = get_named_int(scenario::music_variable);
+    ASSERT_EQ(playing, cellar_piece) << "the floor plays its music";
+    data::edit_dungeon_data().music_number = 0;
+    bool charging = false;
+    ASSERT_NO_FATAL_FAILURE(perform(gathering_breath, [&] {
+        const puppet::player_t* player = mira_body()->current_player();
+        charging = charging || (player != nullptr && player->name == "CHARGE");
+    }));
+    EXPECT_TRUE(charging);
+    EXPECT_EQ(data::dungeon_data().music_number, playing) << "the piece is kept in mind";
+    EXPECT_EQ(get_named_int(scenario::music_variable), playing) << "fading, not stopped";
+
+    ASSERT_NO_FATAL_FAILURE(perform(quelling_blow, [] {}));
+    EXPECT_EQ(get_named_int(scenario::music_variable), 0);
+}
+
+} // namespace
+} // namespace test

@@ -15,12 +15,15 @@
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "camp/menu/target_menus.h"
+#include "camp/menu/youriki_levels.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/scene/system.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "store/items/item.h"
+#include "store/state/script_values.h"
 #include "store/state/tables.h"
+#include "store/valets/youriki.h"
 #include "ui/menu2/grid/menu.h"
 #include "ui/menu2/root/widgets.h"
 #include "ui/widget/font_text.h"
@@ -72,6 +75,17 @@ std::string menu_cell(std::int32_t line, std::int32_t column) {
     }
     const menu2::CMenu2Item* item = menu->widget()->grid().GetItem({column, line});
     return item ? os::to_utf8(item->text()) : "(no cell)";
+}
+
+/// The label of the focused menu's row of the command; empty when it has none.
+std::string command_row_label(std::int32_t id) {
+    const auto menu = std::dynamic_pointer_cast<camp::menu_node_t>(camp::focused_node());
+    for (std::int32_t line = 0; menu && menu->widget() && line < menu->widget()->line_count(); ++line) {
+        if (camp::command_of(menu->widget()->entry_at(line)).first == id) {
+            return menu_cell(line, 0);
+        }
+    }
+    return {};
 }
 
 class FloorMenusPlay : public cellars_fixture_t {
@@ -154,6 +168,7 @@ TEST_F(FloorMenusPlay, TheWayBackToTheTitleAsksFirst) {
     wait_for_turn();
 
     press("Escape", 40);
+    EXPECT_EQ(command_row_label(camp::command::return_to_title), "To the Title");
     ASSERT_NO_FATAL_FAILURE(choose(camp::command::return_to_title));
     shot("title_question");
     EXPECT_EQ(front_text(), "Return to the title?");
@@ -259,6 +274,59 @@ TEST_F(WorkshopListsPlay, ThePostBoxHandsOverEveryParcelAtOnce) {
     ASSERT_EQ(bag.size(), carried + 2);
     EXPECT_TRUE(std::ranges::any_of(bag, [](const auto& item) { return item.id == lamp_oil && item.stack == 2; }));
     EXPECT_TRUE(std::ranges::any_of(bag, [](const auto& item) { return item.id == snuffer; }));
+}
+
+class NookOnProvingGround : public game_fixture_t {
+protected:
+    NookOnProvingGround() { install_proving_game(); }
+
+    void shot(const std::string& name) const { save_shot(game->screen(), "nook_" + name); }
+
+    /// The figure that the balloon shows after the label: what it is now, before any arrow to what it would become.
+    static std::string balloon_figure(std::string_view label) {
+        const std::vector<std::string> lines = balloon_lines();
+        const auto at = std::ranges::find_if(lines, [&](const std::string& line) { return line.ends_with(label); });
+        return at != lines.end() && at + 1 != lines.end() ? *(at + 1) : "(none)";
+    }
+
+    void press(std::string_view key, int frames = 30) {
+        game->key(key);
+        game->frames(frames);
+    }
+};
+
+// Cinder has gathered enough youriki for her first rank: her rank list sells it, the rank and the money change, and
+// the figures that the nook shows of her take the rank's gift.
+TEST_F(NookOnProvingGround, ACompanionsYourikiRankIsBoughtFromItsList) {
+    constexpr std::int32_t cinder = 42;
+    constexpr std::int32_t purse = 500;
+    constexpr std::int32_t first_rank_price = 100;
+    start();
+    game->frames(90);
+    game->lua("BTL_AddValet(42); BTL_SetValetYouriki(42, 15); DAT_SetSigned(3, 500); _DAT_Camp(7, 'nook')");
+    game->frames(40);
+    ASSERT_TRUE(camp::current_camp()) << log.take();
+    ASSERT_TRUE(point_at_command(camp::command::youriki)) << log.take();
+    game->frames(5);
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+    press("Return", 40);
+    const auto ranks = std::dynamic_pointer_cast<camp::youriki_levels_t>(camp::focused_node());
+    ASSERT_TRUE(ranks) << log.take();
+    using state_t = camp::youriki_levels_t::state_t;
+    ASSERT_EQ(ranks->skills().size(), 2U) << "the nook has two ranks";
+    EXPECT_EQ(ranks->skills()[0].state, state_t::learnable);
+    EXPECT_EQ(ranks->skills()[1].state, state_t::youriki_short) << "15 youriki of the 30 that the second needs";
+    shot("youriki_ranks");
+    EXPECT_EQ(menu_cell(1, 0), "Learn Ember Heart");
+    // The nook names Cinder's magic her heat.
+    EXPECT_EQ(balloon_figure("Heat"), "6");
+
+    press("Return", 60);
+    shot("youriki_raised");
+    EXPECT_EQ(data::ryriki_value(cinder), 1);
+    EXPECT_EQ(data::ivalue_at(data::ivalue::money), purse - first_rank_price);
+    EXPECT_EQ(balloon_figure("Heat"), "9") << "the rank's gift is 3 more";
 }
 
 } // namespace

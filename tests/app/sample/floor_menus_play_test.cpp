@@ -276,6 +276,69 @@ TEST_F(WorkshopListsPlay, ThePostBoxHandsOverEveryParcelAtOnce) {
     EXPECT_TRUE(std::ranges::any_of(bag, [](const auto& item) { return item.id == snuffer; }));
 }
 
+class FloorMenusOnProvingGround : public cellars_fixture_t {
+protected:
+    FloorMenusOnProvingGround() : cellars_fixture_t("floor_menus_proving", ground_t::proving) {}
+
+    void press(std::string_view key, int frames = 20) {
+        game->key(key);
+        game->frames(frames);
+    }
+
+    void choose(std::int32_t command) {
+        ASSERT_TRUE(point_at_command(command)) << command << "\n" << log.take();
+        game->frames(5);
+        press("Return", 30);
+    }
+
+    static const data::item_record_t* carried(std::int32_t id) {
+        const auto& records = data::item_list(data::item_container_t::items).records;
+        const auto found = std::ranges::find(records, id, &data::item_record_t::id);
+        return found != records.end() ? &*found : nullptr;
+    }
+};
+
+// The proving ground's crate label is read where it lies: its use opens the list of what it can tell, and the pot
+// picked there is known from then on.
+TEST_F(FloorMenusOnProvingGround, TheCrateLabelUnderfootTellsThePotPickedFromItsList) {
+    constexpr std::int32_t crate_label = 0x0A00F501;
+    constexpr std::int32_t heather_honey = 0x02000006;
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    wait_for_turn();
+    game->lua("_DAT_MakeItem(" + std::to_string(heather_honey) + ", 1, 0, 0); DAT_AddItem()");
+    ASSERT_TRUE(carried(heather_honey)) << log.take();
+    ASSERT_FALSE(data::item_is_identified(*carried(heather_honey))) << "the honey's pot has no label";
+    const math::point_t here = mira()->position();
+    game->lua("_DAT_MakeItem(" + std::to_string(crate_label) + ", 1, 0, 0); _BTL_AddSelectItem(" +
+              std::to_string(here.x - 2) + ", " + std::to_string(here.y - 2) + ")");
+    game->frames(5);
+    ASSERT_EQ(items_at(here).size(), 1U) << log.take();
+
+    press("Escape", 40);
+    ASSERT_NO_FATAL_FAILURE(choose(camp::command::underfoot));
+    ASSERT_NO_FATAL_FAILURE(choose(camp::command::use));
+    {
+        // Held only here: a menu that the test holds keeps the camp open.
+        const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+        ASSERT_TRUE(list) << log.take();
+        const auto* targets = dynamic_cast<const camp::target_plugin_t*>(&list->plugin());
+        ASSERT_TRUE(targets);
+        EXPECT_EQ(targets->kind(), camp::target_kind_t::appraise);
+        EXPECT_EQ(os::to_utf8(targets->title()), "Crate Label");
+    }
+    ASSERT_TRUE(point_at_item(heather_honey)) << log.take();
+    game->frames(30);
+    shot("crate_label_list");
+    press("Return", 10);
+    wait_for_turn();
+    shot("crate_label_read");
+    EXPECT_FALSE(camp::current_camp()) << log.take();
+    ASSERT_TRUE(carried(heather_honey));
+    EXPECT_TRUE(data::item_is_identified(*carried(heather_honey))) << log_text();
+    EXPECT_THAT(log_text(), testing::HasSubstr("Heather Honey"));
+    EXPECT_THAT(items_at(here), testing::IsEmpty()) << "the label is read up";
+}
+
 class NookOnProvingGround : public game_fixture_t {
 protected:
     NookOnProvingGround() { install_proving_game(); }

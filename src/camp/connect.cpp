@@ -43,10 +43,9 @@ void connect_camp() {
                                        std::int32_t increase) -> std::shared_ptr<void> {
         return item_description(viewer, item, increase);
     };
-    menu_hooks().command_item_description = [](balloon_viewer_t& viewer, std::int32_t command,
-                                               const data::item_record_t& item) -> std::shared_ptr<void> {
-        return command_description(viewer, command, item);
-    };
+    menu_hooks().command_item_description =
+        [](balloon_viewer_t& viewer, std::int32_t command, const data::item_record_t& item,
+           std::int32_t unit) -> std::shared_ptr<void> { return command_description(viewer, command, item, unit); };
     camp_hooks().open_shortcut_menu = [](system_t& scene, std::uint32_t slot) {
         if (!make_root_itemlist(scene, menu_hooks().make_shortcut_plugin(scene, slot))) {
             play_menu_sound(menu_sound::refuse);

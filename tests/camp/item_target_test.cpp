@@ -158,7 +158,8 @@ TEST_F(Targets, EntrustingMovesOneItemOrTheWholeStackWithCtrl) {
     auto list = open_plugin(menu_hooks_plugin(camp::command::entrust));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->plugin().title(), u"Entrust");
-    EXPECT_EQ(list->plugin().header_right(), u"Storage 0/5");
+    EXPECT_EQ(list->plugin().header_left(), u"Storage 0/5");
+    EXPECT_EQ(list->plugin().header_right(), u"") << "the header is one column";
 
     choose(line_of(*list, herb_id));
     EXPECT_EQ(heard(), u"se001");
@@ -460,7 +461,7 @@ TEST_F(Targets, TheDeliveryBoxGivesEverythingAfterAQuestion) {
     data::edit_item_list(data::item_container_t::items).records = {herbs(10)};
     auto list = open_plugin(menu_hooks_plugin(camp::command::delivery));
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->plugin().header_right(), u"0/5 1/5");
+    EXPECT_EQ(list->plugin().header_left(), u"0/5 1/5");
     EXPECT_TRUE(camp::deliveries_all_fit());
     std::int32_t take_all = -1;
     for (std::int32_t line = 0; line < list->widget()->line_count(); ++line) {

@@ -79,6 +79,10 @@ bool main_t::input_taken() {
 }
 
 bool main_t::pointer_free() const {
+    // A menu in front glides the pointer to its cursor row: that is no aim of the player's at the floor.
+    if (!input_focused_) {
+        return false;
+    }
     const std::shared_ptr<inputter::node_t> focus = inputters_ != nullptr ? inputters_->focus() : nullptr;
     return !focus || focus.get() == static_cast<const inputter::node_t*>(this);
 }

@@ -262,6 +262,8 @@ private:
     void update_diagonal_guide();
     void handle_loss(inputter::state_t& state);
     void handle_win(inputter::state_t& state, bool was_player_turn);
+    /// Whether the pointer is the floor's: no screen in front of the floor, whose menus move the pointer to their
+    /// rows, and no other inputter holding it.
     [[nodiscard]] bool pointer_free() const;
     [[nodiscard]] double now() const;
     /// Reads and clears a latch; true when it held a value that came at most 0.3 s ago.

@@ -26,7 +26,7 @@ enum row_text : std::int32_t {
     text_party = 39,
     text_settings = 40,
     text_save = 41,
-    text_save_unavailable = 42,
+    text_to_title = 42,
     text_leave = 43,
     text_refine = 44,
     text_buy = 45,
@@ -184,7 +184,7 @@ void camp_t::commands(io_t& io, bool several_members, const add_row_fn& add) {
     underfoot_t underfoot = io.underfoot();
     pending_.records = std::move(underfoot.items);
     pending_.objects = std::move(underfoot.objects);
-    const std::int32_t save_id = scenario::get_system_flag(save_flag) ? text_save : text_save_unavailable;
+    const std::int32_t save_id = scenario::get_system_flag(save_flag) ? text_save : text_to_title;
     const bool can_save = io.menu_actions_enabled();
     const bool held = io.selector_flag();
     const std::uint32_t held_colour = held ? row_grey : row_white;

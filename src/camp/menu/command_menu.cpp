@@ -108,14 +108,6 @@ public:
     }
 };
 
-std::u16string command_label(std::int32_t id, std::int32_t unit) {
-    const std::u16string& label = bt_text(text_group::general, id);
-    if (unit != 0 && label.find(u"%s") != std::u16string::npos) {
-        return os::format(label, bt_text(text_group::names, unit));
-    }
-    return label;
-}
-
 } // namespace
 
 std::u16string refusal_explanation(std::int32_t id) {
@@ -335,7 +327,7 @@ void lower_menu_t::build() {
 
 void lower_menu_t::add_command(widget_t& widget, std::int32_t id, bool enabled, std::int32_t unit) {
     const std::int32_t signed_id = enabled ? id : -id;
-    widget.add_row_ex(widget::align_t::start, command_label(id, unit),
+    widget.add_row_ex(widget::align_t::start, command_title(id, unit),
                       any::CAny::from_object(race_with<std::int32_t>{signed_id, unit}),
                       enabled ? white : command_menu_t::disabled_colour);
 }
@@ -432,7 +424,7 @@ void lower_menu_t::on_entry(const any::CAny* entry, tokens_t& tokens) {
     const std::int32_t command_id = id < 0 ? -id : id;
     const std::shared_ptr<balloon_viewer_t>& viewer = scene().balloon_viewer();
     if (viewer && facility().root_balloon()) {
-        if (auto description = text_description(*viewer, command_id)) {
+        if (auto description = text_description(*viewer, command_id, unit)) {
             tokens.push_back(std::move(description));
         }
     }
@@ -476,8 +468,8 @@ void lower_menu_t::on_entry(const any::CAny* entry, tokens_t& tokens) {
     default: break;
     }
     if (viewer && !bt_text(text_group::general, command_id, help_text).empty()) {
-        std::shared_ptr<void> help = item_ ? menu_hooks().command_item_description(*viewer, command_id, *item_)
-                                           : text_description(*viewer, command_id);
+        std::shared_ptr<void> help = item_ ? menu_hooks().command_item_description(*viewer, command_id, *item_, unit)
+                                           : text_description(*viewer, command_id, unit);
         if (help) {
             tokens.push_back(std::move(help));
         }

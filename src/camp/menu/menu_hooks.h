@@ -51,8 +51,8 @@ struct menu_hooks_t {
 
     /// An item's description, with an increase of its level (0 for none).
     hook_t<std::shared_ptr<void>(balloon_viewer_t& viewer, const item_t& item, std::int32_t increase)> item_description;
-    /// A command's description that speaks of one item.
-    hook_t<std::shared_ptr<void>(balloon_viewer_t& viewer, std::int32_t command, const item_t& item)>
+    /// A command's description that speaks of one item, for the unit that the command acts on (0 for none).
+    hook_t<std::shared_ptr<void>(balloon_viewer_t& viewer, std::int32_t command, const item_t& item, std::int32_t unit)>
         command_item_description;
     /// The floor's test of whether the carried item at the index can take over another's strength: 0 it can, 5 it can
     /// but the floor takes over afterwards, 9 it may not. Without it nothing is offered for a transfer.

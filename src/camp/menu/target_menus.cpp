@@ -335,7 +335,7 @@ std::u16string target_plugin_t::title() const {
     }
 }
 
-std::u16string target_plugin_t::header_right() const {
+std::u16string target_plugin_t::header_left() const {
     using data::item_container_t;
     switch (kind_) {
     case target_kind_t::entrust: return count_of(target_text::entrust_header, {item_container_t::strage});

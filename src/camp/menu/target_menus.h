@@ -108,7 +108,8 @@ public:
     target_plugin_t(system_t& scene, target_kind_t kind, const data::item_record_t& floor_item);
 
     [[nodiscard]] std::u16string title() const override;
-    [[nodiscard]] std::u16string header_right() const override;
+    /// How full the move's destination is, on a row of its own over the items.
+    [[nodiscard]] std::u16string header_left() const override;
     [[nodiscard]] std::int32_t width() const override;
     [[nodiscard]] bool has_close_row() const override { return true; }
     [[nodiscard]] std::int32_t auto_organize() const override;

@@ -482,8 +482,8 @@ description_t item_description(balloon_viewer_t& viewer, const data::item_record
     return handle.owner;
 }
 
-description_t command_description(balloon_viewer_t& viewer, std::int32_t command_text,
-                                  const data::item_record_t& item) {
+description_t command_description(balloon_viewer_t& viewer, std::int32_t command_text, const data::item_record_t& item,
+                                  std::int32_t unit) {
     constexpr std::int32_t breath_text = 98;
     constexpr std::int32_t sealed_text = 99;
     constexpr std::int32_t fuel_text = 100;
@@ -497,7 +497,7 @@ description_t command_description(balloon_viewer_t& viewer, std::int32_t command
     constexpr std::int32_t last_supply = 0x21000063;
 
     const entry_handle_t handle = viewer.open_entry();
-    viewer.add_text(0, handle, 1, wstring_t(general(command_text)), true);
+    viewer.add_text(0, handle, 1, wstring_t(command_title(command_text, unit)), true);
     viewer.add_text(0, handle, 5, wstring_t(bt_text(text_group::general, command_text, 1)), true);
     const bool uses_item = command_text >= 86 && command_text <= 88;
     if (!uses_item || !item.info || !data::item_is_identified(item)) {

@@ -31,9 +31,9 @@ void price_row(balloon_viewer_t& viewer, const entry_handle_t& handle, const dat
 /// The phrases in one text, each as often as it came.
 [[nodiscard]] std::u16string join_phrases(const tally_text_t& phrases);
 
-/// The description of an item command row: the command's text and, for the commands that use an identified item up,
-/// what the item does then.
+/// The description of an item command row: the command's label for the unit it acts on (0 for none) and its text,
+/// and, for the commands that use an identified item up, what the item does then.
 [[nodiscard]] description_t command_description(balloon_viewer_t& viewer, std::int32_t command_text,
-                                                const data::item_record_t& item);
+                                                const data::item_record_t& item, std::int32_t unit = 0);
 
 } // namespace velmora::camp

@@ -122,9 +122,17 @@ description_t title_description(balloon_viewer_t& viewer, const std::u16string& 
     return plain_description(viewer, title, {});
 }
 
-description_t text_description(balloon_viewer_t& viewer, std::int32_t text_id) {
+std::u16string command_title(std::int32_t text_id, std::int32_t unit) {
+    const std::u16string& label = bt_text(text_group::general, text_id);
+    if (unit != 0 && label.find(u"%s") != std::u16string::npos) {
+        return os::format(label, bt_text(text_group::names, unit));
+    }
+    return label;
+}
+
+description_t text_description(balloon_viewer_t& viewer, std::int32_t text_id, std::int32_t unit) {
     entry_handle_t handle = viewer.open_entry();
-    viewer.add_text(0, handle, 1, wstring_t(bt_text(text_group::general, text_id)));
+    viewer.add_text(0, handle, 1, wstring_t(command_title(text_id, unit)));
     viewer.add_text(0, handle, 5, wstring_t(bt_text(text_group::general, text_id, 1)), true);
     return handle.owner;
 }

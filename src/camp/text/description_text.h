@@ -45,7 +45,11 @@ using description_t = std::shared_ptr<void>;
                                               const std::u16string& body, bool title_emphasis = false,
                                               bool body_emphasis = false);
 [[nodiscard]] description_t title_description(balloon_viewer_t& viewer, const std::u16string& title);
-/// A general text as title and its second entry as body.
-[[nodiscard]] description_t text_description(balloon_viewer_t& viewer, std::int32_t text_id);
+/// A command's label, the general text of its id. A label that names whom the command is for ("Equip %s") takes the
+/// name of the unit; without a unit it stays as it is.
+[[nodiscard]] std::u16string command_title(std::int32_t text_id, std::int32_t unit = 0);
+/// A general text as title and its second entry as body. The title is the command's label for the unit, as its row
+/// shows it.
+[[nodiscard]] description_t text_description(balloon_viewer_t& viewer, std::int32_t text_id, std::int32_t unit = 0);
 
 } // namespace velmora::camp

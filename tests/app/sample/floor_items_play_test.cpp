@@ -3,6 +3,7 @@
 // and of the floor after.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/item_list_cursor.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -43,27 +44,6 @@ protected:
     void press(std::string_view key, int frames = 20) {
         game->key(key);
         game->frames(frames);
-    }
-
-    /// Puts the cursor of the focused command menu on the row of the command; false when it has none, or only a
-    /// disabled one when `enabled` is asked for.
-    static bool point_at_command(std::int32_t id, bool enabled = true) {
-        const auto menu = std::dynamic_pointer_cast<camp::menu_node_t>(camp::focused_node());
-        if (!menu || !menu->widget()) {
-            return false;
-        }
-        for (std::int32_t line = 0; line < menu->widget()->line_count(); ++line) {
-            const any::CAny* entry = menu->widget()->entry_at(line);
-            if (!entry) {
-                continue;
-            }
-            const std::int32_t signed_id = camp::command_of(entry).first;
-            if (signed_id == id || (!enabled && signed_id == -id)) {
-                menu->widget()->set_pending_line(line);
-                return true;
-            }
-        }
-        return false;
     }
 
     static data::item_record_t* carried(std::int32_t id) {

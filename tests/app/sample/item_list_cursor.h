@@ -2,6 +2,7 @@
 
 #include "camp/menu/item_list.h"
 #include "camp/menu/item_list_rows.h"
+#include "camp/menu/menu_node.h"
 #include "camp/menu/node.h"
 #include "ui/widget/menu/menu.h"
 
@@ -22,6 +23,28 @@ inline bool point_at_item(std::int32_t id) {
         const auto* row = payload ? dynamic_cast<const camp::item_data_t*>(payload->first.get()) : nullptr;
         if (row && row->item().id == id) {
             list->widget()->set_pending_line(line);
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Puts the cursor of the focused command menu on the row of the command; false when it has none, or only a disabled
+/// one when `enabled` is asked for.
+inline bool point_at_command(std::int32_t id, bool enabled = true) {
+    using namespace velmora;
+    const auto menu = std::dynamic_pointer_cast<camp::menu_node_t>(camp::focused_node());
+    if (!menu || !menu->widget()) {
+        return false;
+    }
+    for (std::int32_t line = 0; line < menu->widget()->line_count(); ++line) {
+        const any::CAny* entry = menu->widget()->entry_at(line);
+        if (!entry) {
+            continue;
+        }
+        const std::int32_t signed_id = camp::command_of(entry).first;
+        if (signed_id == id || (!enabled && signed_id == -id)) {
+            menu->widget()->set_pending_line(line);
             return true;
         }
     }

@@ -339,11 +339,27 @@ TEST_F(ProvingSkillKindsRest, TheEnemiesKindsDoTheirWorkInTheRunningGame) {
         return cells;
     };
     const std::vector<kind_use_t> uses{
+        // Two and three cells out from Mira or the wisp, or the nearest free cell to such a cell.
         {"new rats round the party", summons_round_party,
          [] {
-             const std::size_t before = enemies().size();
+             const auto before = enemies();
              return [before] {
-                 EXPECT_EQ(enemies().size(), before + 2);
+                 const std::vector<std::shared_ptr<battle::unit::unit_t>> party{mira(), find_race(wisp)};
+                 std::size_t came = 0;
+                 for (const gameid::UNIT_ID id : enemies()) {
+                     if (std::find(before.begin(), before.end(), id) != before.end()) {
+                         continue;
+                     }
+                     ++came;
+                     const math::point_t at = scene().units().at(id)->area().origin();
+                     EXPECT_TRUE(std::any_of(party.begin(), party.end(),
+                                             [at](const auto& member) {
+                                                 return member && apart(at, member->position()) >= 1 &&
+                                                        apart(at, member->position()) <= 4;
+                                             }))
+                         << at.x << "," << at.y;
+                 }
+                 EXPECT_EQ(came, 2u);
                  EXPECT_THAT(log_text(), testing::HasSubstr("More of them come scurrying."));
              };
          }},

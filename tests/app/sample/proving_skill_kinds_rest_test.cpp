@@ -199,6 +199,26 @@ TEST_F(ProvingSkillKindsRest, MirasWarpsLandWhereTheirDestinationAllowsAndTheFlo
              lay_trap(far);
              return [far] { EXPECT_EQ(mira()->position(), far); };
          }},
+        // Of two far traps, the one that the dungeon's warp word picks, the word moved on by one draw.
+        {"two far traps: the warp word's pick", warp_to_traps,
+         [this] {
+             remove_traps();
+             const math::point_t from = mira()->position();
+             const math::point_t first = room_cell([from](math::point_t cell) { return apart(cell, from) > 6; });
+             EXPECT_GE(first.x, 0);
+             lay_trap(first);
+             const math::point_t second = room_cell(
+                 [from, first](math::point_t cell) { return apart(cell, from) > 6 && apart(cell, first) > 1; });
+             EXPECT_GE(second.x, 0);
+             lay_trap(second);
+             auto word = data::dungeon_word(data::dungeon_word_t::warp);
+             const std::vector<math::point_t> traps = cells_of(trap);
+             const math::point_t picked = traps.at(word.next() % traps.size());
+             return [picked, word] {
+                 EXPECT_EQ(mira()->position(), picked);
+                 EXPECT_EQ(data::dungeon_word(data::dungeon_word_t::warp).state(), word.state());
+             };
+         }},
         {"no trap left: a free cell near her", warp_to_traps,
          [] {
              remove_traps();

@@ -123,7 +123,8 @@ TEST_F(ProvingDeviltry, FallsRaiseDpAndTheSkillItReachesFlashesTheFloorAndTakesI
 }
 
 // The crab's first attempt has no chance: it fails with its two lines and is counted. The second attempt is the
-// certain one: the crab joins, and its count is let go.
+// certain one: the crab joins, its count is let go, and as Mira's second companion it opens the deviltry skill that
+// needs two.
 TEST_F(ProvingDeviltry, AKindWordFailsByItsChanceAndThenWinsTheCrabOver) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     ASSERT_EQ(mira()->dir, 4);
@@ -139,10 +140,14 @@ TEST_F(ProvingDeviltry, AKindWordFailsByItsChanceAndThenWinsTheCrabOver) {
     EXPECT_EQ(data::cvalet_table().at(tide_crab), 1);
     EXPECT_FALSE(data::find_valet(tide_crab));
 
+    EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr("Pack Howl")));
+
     mira_uses(kind_word, "captured");
     EXPECT_TRUE(data::find_valet(tide_crab)) << "the crab is a companion";
     EXPECT_FALSE(data::cvalet_table().contains(tide_crab)) << "a new companion lets its count go";
     EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Tide Crab[] comes along with Mira!"));
+    EXPECT_THAT(log_text(), testing::HasSubstr("With a new friend along, [ff80ff]Pack Howl[] can be called on now."))
+        << "the second companion opens the deviltry skill that needs two";
 }
 
 } // namespace

@@ -176,6 +176,7 @@ TEST_F(ProvingDeviltry, AKindWordFailsByItsChanceAndThenWinsTheCrabOver) {
     EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Tide Crab[] comes along with Mira!"));
     EXPECT_THAT(log_text(), testing::HasSubstr("With a new friend along, [ff80ff]Pack Howl[] can be called on now."))
         << "the second companion opens the deviltry skill that needs two";
+    shot("new_deviltry_line");
 }
 
 } // namespace

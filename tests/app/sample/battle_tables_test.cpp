@@ -609,6 +609,7 @@ TEST(SampleBattleTableFiles, SurviveDamage) {
     feed_damaged_table(info::race_number_table, "data/btRaceNo.table.json");
     feed_damaged_table(Interface::effect_table, "data/btEffect.table.json");
     feed_damaged_table(Interface::singly_table, "data/btSingly.table.json");
+    feed_damaged_table(info::deviltry_table, "data/btDeviltry.table.json");
     feed_damaged(built_source("data/btRange.kdl.json"), [](os::byte_view_t file) {
         EXPECT_LE(battle::logic::range_table_t::read(kdl_deserialize(file)).size(), 5U);
     });

@@ -275,7 +275,8 @@ void handle_defeat(unit::unit_t* killer, unit::unit_t& defeated, const info::ski
         }
         const bool skill_allows = !skill || !skill->has(info::skill_flag_t::no_dp_gain);
         if (skill_allows && side_b(defeated) != 0 && (!killer || side_a(*killer) != 0) &&
-            !record_has(defeated, unit_flag_t::knocked_out_not_killed)) {
+            !record_has(defeated, unit_flag_t::knocked_out_not_killed) &&
+            !record_has(defeated, unit_flag_t::inanimate)) {
             std::int32_t group = 0;
             if (special_unit(defeated) || (side_a(defeated) & side_a_special) != 0) {
                 group = 1;

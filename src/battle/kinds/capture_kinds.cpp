@@ -8,6 +8,7 @@
 #include "battle/logic/use_request.h"
 #include "battle/unit/conditions.h"
 #include "battle/unit/unit.h"
+#include "battle/unit/unit_hooks.h"
 #include "data/dungeon_selectors.h"
 #include "data/random/draws.h"
 #include "data/tables/companion.h"
@@ -84,6 +85,11 @@ joined_t join_companion(std::int32_t companion_id, bool has_player) {
     const auto added = owned ? data::add_valet(companion_id, cap) : data::recruit_valet(companion_id, cap);
     if (!added.record) {
         return {};
+    }
+    // The party's deviltry is worked out from its companions: a new one has the view built again, so that the lines
+    // of what it opened can be told.
+    if (added.created && unit::unit_hooks().party_changed) {
+        unit::unit_hooks().party_changed();
     }
     if (data::current_difficulty().has(info::difficulty_flag_t::companions_keep_levels)) {
         const std::int32_t kept = std::min(data::valet_best_level(*added.record), data::level_cap());

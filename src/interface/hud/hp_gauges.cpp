@@ -350,7 +350,9 @@ dp_drawer_t::dp_drawer_t(core::core_t& core, double start_alpha)
             auto& gauge = bar.gauges[j];
             gauge = std::make_shared<widget::image_gauge_t>(dp_first_gauge + k, widget::directional_t::right,
                                                             dp_bar_origin, 1.0F, 0.0);
-            gauge->set_range(k * bar_capacity_ / 3, (k + 1) * bar_capacity_ / 3);
+            // Each gauge is an exact third of its bar. Whole-number thirds would give a bar of fewer than three DP
+            // empty ranges, and the gauge draws an empty range full: the bar would stand part full at 0 DP.
+            gauge->set_range(k * bar_capacity_ / 3.0, (k + 1) * bar_capacity_ / 3.0);
             insert(gauge);
         }
     }

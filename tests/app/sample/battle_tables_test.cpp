@@ -415,11 +415,10 @@ TEST_F(SampleBattleTables, TheExclamationMarkStandsOnItsPoint) {
 }
 
 TEST_F(SampleBattleTables, TheTablesThatTheSampleLeavesEmptyAreThere) {
-    // No voices, captures or deviltry skills: each table is read, and holds nothing.
+    // No voices or captures: each table is read, and holds nothing.
     EXPECT_TRUE(info::remover_table.records().empty());
     EXPECT_TRUE(sound::voice_table.records().empty());
     EXPECT_TRUE(info::capture_table.records().empty());
-    EXPECT_TRUE(info::deviltry_table.records().empty());
     EXPECT_TRUE(info::normal_drops.records().empty());
 }
 
@@ -563,13 +562,14 @@ TEST_F(SampleBattleTables, EveryNameAndLineIsThereInBothLanguages) {
         for (const std::int32_t id : named) {
             EXPECT_TRUE(bt_text_find(text_group::names, id)) << language << " " << std::hex << id;
         }
-        // The stairs' question and the loss box, and the lines of a blow, a fall, a find, a heard word, souls, a long
-        // stay, a moth's step back, and a companion's coming, going and taking another's place.
+        // The stairs' question and the loss box, and the lines of a blow, a fall, a find, a heard word, souls, a
+        // deviltry skill that DP made callable, a long stay, a moth's step back, and a companion's coming, going and
+        // taking another's place.
         for (const std::int32_t id : {21, 22, 27, 28, 123}) {
             EXPECT_TRUE(bt_text_find(text_group::general, id)) << language << " " << id;
         }
         for (const std::int32_t id :
-             {3, 9, 20, 93, 110, 111, 120, 122, 124, 184, 185, 191, 211, 212, 213, 238, 243, 248, 276}) {
+             {3, 9, 20, 93, 110, 111, 120, 122, 124, 145, 184, 185, 191, 211, 212, 213, 238, 243, 248, 276}) {
             EXPECT_TRUE(bt_text_find(text_group::messages, id)) << language << " " << id;
         }
     }
@@ -609,6 +609,7 @@ TEST(SampleBattleTableFiles, SurviveDamage) {
     feed_damaged_table(info::race_number_table, "data/btRaceNo.table.json");
     feed_damaged_table(Interface::effect_table, "data/btEffect.table.json");
     feed_damaged_table(Interface::singly_table, "data/btSingly.table.json");
+    feed_damaged_table(info::deviltry_table, "data/btDeviltry.table.json");
     feed_damaged(built_source("data/btRange.kdl.json"), [](os::byte_view_t file) {
         EXPECT_LE(battle::logic::range_table_t::read(kdl_deserialize(file)).size(), 5U);
     });

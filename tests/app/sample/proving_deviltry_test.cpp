@@ -13,8 +13,13 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "data/tables/skill.h"
+#include "interface/hud/cockpit.h"
+#include "interface/hud/hp_gauges.h"
+#include "interface/stage_facade.h"
 #include "store/state/tables.h"
 #include "store/valets/valets.h"
+#include "ui/widget/image_box.h"
+#include "ui/widget/primitive.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -66,6 +71,20 @@ protected:
         return found;
     }
 
+    /// The share of the DP panel's bar that its three gauges fill, 0 for a bar that is not shown.
+    [[nodiscard]] static double bar_fill(std::int32_t bar) {
+        const auto panel = stage().cockpit().dp_drawer();
+        if (!panel || panel->bar_image(bar).alpha() == 0) {
+            return 0;
+        }
+        double filled = 0;
+        for (std::int32_t third = 0; third < 3; ++third) {
+            const auto& gauge = panel->gauge(bar, third);
+            filled += std::clamp(widget::gauge_fraction(gauge.value(), gauge.minimum(), gauge.maximum()), 0.0, 1.0);
+        }
+        return filled / 3;
+    }
+
     [[nodiscard]] static std::vector<gameid::UNIT_ID> floor_units() {
         std::vector<gameid::UNIT_ID> ids;
         for (const auto& [id, object] : scene().units()) {
@@ -86,11 +105,18 @@ TEST_F(ProvingDeviltry, FallsRaiseDpAndTheSkillItReachesFlashesTheFloorAndTakesI
     ASSERT_TRUE(find_race(40)) << "the wisp follows Mira";
     EXPECT_EQ(dp(), 0);
     EXPECT_FLOAT_EQ(battle::unit::player_max_deviltry(), 4.0f) << "the highest cost of the deviltry table";
+    ASSERT_TRUE(stage().cockpit().dp_drawer()) << "the wisp brings the DP panel";
+    ASSERT_EQ(stage().cockpit().dp_drawer()->bar_capacity(), 1) << "a bar a DP: 4 over three bars";
+    EXPECT_EQ(bar_fill(0), 0) << "no DP, an empty bar";
+    shot("no_dp");
 
     ASSERT_TRUE(loaded_rat_below());
     game->key("Return");
     game->frames(150);
     EXPECT_EQ(dp(), 1);
+    EXPECT_EQ(bar_fill(0), 1) << "one DP fills the first bar";
+    EXPECT_EQ(bar_fill(1), 0);
+    shot("one_dp");
     EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr("Ember Mark")));
 
     const auto rat = loaded_rat_below();
@@ -119,11 +145,14 @@ TEST_F(ProvingDeviltry, FallsRaiseDpAndTheSkillItReachesFlashesTheFloorAndTakesI
     const auto call = mira_uses(ember_mark);
     ASSERT_TRUE(call);
     EXPECT_EQ(dp(), 0) << "the skill's 2 DP are paid";
+    EXPECT_EQ(bar_fill(0), 0);
+    EXPECT_EQ(bar_fill(1), 0) << "the second bar has gone";
     shot("paid");
 }
 
 // The crab's first attempt has no chance: it fails with its two lines and is counted. The second attempt is the
-// certain one: the crab joins, and its count is let go.
+// certain one: the crab joins, its count is let go, and as Mira's second companion it opens the deviltry skill that
+// needs two.
 TEST_F(ProvingDeviltry, AKindWordFailsByItsChanceAndThenWinsTheCrabOver) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     ASSERT_EQ(mira()->dir, 4);
@@ -139,10 +168,15 @@ TEST_F(ProvingDeviltry, AKindWordFailsByItsChanceAndThenWinsTheCrabOver) {
     EXPECT_EQ(data::cvalet_table().at(tide_crab), 1);
     EXPECT_FALSE(data::find_valet(tide_crab));
 
+    EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr("Pack Howl")));
+
     mira_uses(kind_word, "captured");
     EXPECT_TRUE(data::find_valet(tide_crab)) << "the crab is a companion";
     EXPECT_FALSE(data::cvalet_table().contains(tide_crab)) << "a new companion lets its count go";
     EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Tide Crab[] comes along with Mira!"));
+    EXPECT_THAT(log_text(), testing::HasSubstr("With a new friend along, [ff80ff]Pack Howl[] can be called on now."))
+        << "the second companion opens the deviltry skill that needs two";
+    shot("new_deviltry_line");
 }
 
 } // namespace

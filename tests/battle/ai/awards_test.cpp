@@ -190,6 +190,64 @@ TEST_F(Awards, ADefeatInAUseGivesExperienceAndTheGoldItCarried) {
     defeat_hooks() = {};
 }
 
+// A defeat's DP come from the cell of its foe: a special foe's, the last of its group's or a plain one's. None come
+// from a unit of the party's side, from a fall by a foe's hand, from a skill that gives none, or from a foe whose
+// record keeps it knocked out or makes it a fixed object.
+TEST_F(Awards, ADefeatGivesTheDpOfItsFoesCell) {
+    enum : std::int32_t { sleeper = fox + 1, stone };
+    store.data.put_table(info::unit_table,
+                         {{.id = slime, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {30, 5, 5, 5}}},
+                          {.id = hero, .kind = unit_kind_t::unit, .size = 1, .unit = {.growth_base = {50, 5, 5, 5}}},
+                          {.id = sleeper,
+                           .kind = unit_kind_t::unit,
+                           .size = 1,
+                           .unit = {.growth_base = {30, 5, 5, 5}},
+                           .flags = {info::unit_flag_t::knocked_out_not_killed}},
+                          {.id = stone,
+                           .kind = unit_kind_t::unit,
+                           .size = 1,
+                           .unit = {.growth_base = {30, 5, 5, 5}},
+                           .flags = {info::unit_flag_t::inanimate}}});
+    const auto player = unit::make_player_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 2}, 0, 1, {5, 6, 7, 8}, nullptr));
+    const info::skillinf_t plain{.id = 0x10000001};
+    const info::skillinf_t without_dp{.id = 0x10000002, .flags = {info::skill_flag_t::no_dp_gain}};
+    struct case_t {
+        const char* what;
+        std::int32_t race;
+        std::uint32_t type;
+        bool by_player;
+        const info::skillinf_t* skill;
+        bool last;
+        std::vector<int> gains;
+    };
+    for (const auto& [what, race, type, by_player, skill, last, gains] : std::vector<case_t>{
+             {"a plain foe", slime, 0x100, true, &plain, false, {48}},
+             {"a foe felled by no one", slime, 0x100, false, nullptr, false, {48}},
+             {"a special foe", slime, 0x100 | unit::type_bit::enemy_transformed, true, &plain, true, {49}},
+             {"the last of its group", slime, 0x100, true, nullptr, true, {50}},
+             {"a unit of the party's side", slime, 0x2, true, &plain, false, {}},
+             {"a skill that gives none", slime, 0x100, true, &without_dp, false, {}},
+             {"a foe kept knocked out", sleeper, 0x100, true, &plain, false, {}},
+             {"a fixed object", stone, 0x100, true, &plain, false, {}},
+         }) {
+        SCOPED_TRACE(what);
+        defeat_hooks() = {};
+        defeat_hooks().dp_gain = [](std::int32_t kind) { return kind; };
+        defeat_hooks().last_of_group = [last](gameid::RACE_ID, bool) { return last; };
+        const auto defeated = unit::make_enemy_unit(unit::unit_params_t::make(nullptr, serial, info::find_unitinf(race),
+                                                                              {1, 1}, 2, type, {1, 2, 3, 4}, nullptr),
+                                                    true, 1);
+        std::vector<int> given;
+        defeat_callbacks_t callbacks = gain_routine_callbacks(
+            *std::make_shared<act::action_t>(act::user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0));
+        callbacks.on_dp = [&given](const int& dp) { given.push_back(dp); };
+        handle_defeat(by_player ? player.get() : nullptr, *defeated, skill, 0, callbacks);
+        EXPECT_EQ(given, gains);
+    }
+    defeat_hooks() = {};
+}
+
 TEST_F(Awards, ThePlayersDefeatEndsTheRunOnce) {
     const auto player = unit::make_player_unit(
         unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 2}, 0, 1, {5, 6, 7, 8}, nullptr));

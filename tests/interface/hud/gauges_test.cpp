@@ -8,8 +8,10 @@
 #include "ui/widget/gradation_box.h"
 #include "ui/widget/image_box.h"
 #include "ui/widget/image_text.h"
+#include "ui/widget/primitive.h"
 #include "ui/widget/solid_box.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -168,6 +170,25 @@ TEST_F(Gauges, ASmallDpMaximumAndAPercentBaseOf0StillShowAValue) {
     dp->set_dp(2, true);
     EXPECT_THAT(dp->percentage().number(), Optional(2U));
     EXPECT_EQ(dp->bar_image(1).alpha(), 0.5) << "2 of a capacity of 1 raises the second bar, dimmed";
+}
+
+// The first bar's three gauges together show the share of a bar that the DP fill, from empty at 0 DP: bars of fewer
+// than three DP too, whose thirds are not whole numbers.
+TEST_F(Gauges, TheFirstDpBarFillsByTheShareOfItsCapacity) {
+    for (const std::int16_t most : {2, 6, 7, 90}) {
+        data.put_table(info::skill_table, {{.id = 4, .dp_cost = most}});
+        const auto dp = pre_shared::make<dp_drawer_t>(core(), 1.0);
+        const std::int32_t capacity = dp->bar_capacity();
+        for (std::int32_t value = 0; value <= capacity; ++value) {
+            dp->set_dp(value, true);
+            double filled = 0;
+            for (std::int32_t third = 0; third < 3; ++third) {
+                const auto& gauge = dp->gauge(0, third);
+                filled += std::clamp(widget::gauge_fraction(gauge.value(), gauge.minimum(), gauge.maximum()), 0.0, 1.0);
+            }
+            EXPECT_DOUBLE_EQ(filled / 3, static_cast<double>(value) / capacity) << value << " of " << capacity;
+        }
+    }
 }
 
 TEST_F(Gauges, TheDpPanelShowsSlidesAndHidesAfterItsCountdown) {

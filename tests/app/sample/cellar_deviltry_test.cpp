@@ -1,0 +1,141 @@
+// The sample's deviltry on the cellars' first floor: the DP panel that the wisp brings stands empty at the start,
+// every rat that Mira fells fills a fifth of its first bar, the fifth makes the lantern's blaze callable, and Mira
+// calls on it from the floor's menu, which takes its DP. FOLGRIN_SHOTS keeps the panel at 0, 1, 50 and 100 %.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "camp/menu/command_menu.h"
+#include "camp/menu/item_list.h"
+#include "camp/menu/node.h"
+#include "camp/menu/skill_lists.h"
+#include "camp/scene/system.h"
+#include "interface/hud/cockpit.h"
+#include "interface/hud/hp_gauges.h"
+#include "interface/stage_facade.h"
+#include "ui/widget/image_box.h"
+#include "ui/widget/image_text.h"
+#include "ui/widget/menu/menu.h"
+#include "ui/widget/primitive.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using testing::HasSubstr;
+
+constexpr gameid::SKILL_ID lantern_blaze = 0x100004C0;
+
+class CellarDeviltry : public cellars_fixture_t {
+protected:
+    CellarDeviltry() : cellars_fixture_t("cellar_deviltry") {}
+
+    [[nodiscard]] static std::int32_t dp() {
+        return static_cast<std::int32_t>(std::trunc(battle::unit::player_deviltry()));
+    }
+
+    /// The share of the DP panel's first bar that its three gauges fill.
+    [[nodiscard]] static double first_bar_fill() {
+        const auto panel = stage().cockpit().dp_drawer();
+        if (!panel) {
+            return 0;
+        }
+        double filled = 0;
+        for (std::int32_t third = 0; third < 3; ++third) {
+            const auto& gauge = panel->gauge(0, third);
+            filled += std::clamp(widget::gauge_fraction(gauge.value(), gauge.minimum(), gauge.maximum()), 0.0, 1.0);
+        }
+        return filled / 3;
+    }
+
+    [[nodiscard]] static std::shared_ptr<camp::itemlike_menu_t> list() {
+        return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+    }
+
+    void press(std::string_view key, int frames = 20) {
+        game->key(key);
+        game->frames(frames);
+    }
+};
+
+TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloorsMenu) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    EXPECT_FLOAT_EQ(battle::unit::player_max_deviltry(), 300.0f) << "the beacon's 300 DP";
+    const auto panel = stage().cockpit().dp_drawer();
+    ASSERT_TRUE(panel) << "the wisp brings the DP panel";
+    EXPECT_EQ(panel->bar_capacity(), 100) << "a bar is 100 %";
+    EXPECT_EQ(dp(), 0);
+    EXPECT_EQ(first_bar_fill(), 0);
+    shot("0_percent");
+    // The panel as it shows DP that no fall gives.
+    for (const std::int32_t shown : {1, 50}) {
+        panel->set_dp(shown, true);
+        game->frames(2);
+        EXPECT_DOUBLE_EQ(first_bar_fill(), shown / 100.0);
+        EXPECT_EQ(panel->percentage().number(), static_cast<std::uint32_t>(shown));
+        shot(std::to_string(shown) + "_percent");
+    }
+    panel->set_dp(0, true);
+
+    // Each fall is worth one DP at the rate that takes five falls to the blaze's 100.
+    for (std::int32_t fall = 1; fall <= 5; ++fall) {
+        SCOPED_TRACE(fall);
+        ASSERT_TRUE(loaded_rat_below());
+        if (fall == 5) {
+            EXPECT_THAT(log_text(), testing::Not(HasSubstr("Lantern Blaze")));
+        }
+        game->key("Return");
+        if (fall == 5) {
+            // The flash of every unit comes with the blow's contact.
+            game->frames(36);
+            shot("unlock_flash");
+            game->frames(114);
+        } else {
+            game->frames(150);
+        }
+        EXPECT_EQ(dp(), 20 * fall);
+        EXPECT_DOUBLE_EQ(first_bar_fill(), fall / 5.0);
+    }
+    EXPECT_THAT(log_text(), HasSubstr("The flame answers: [ff80ff]Lantern Blaze[] can be called on now."));
+    EXPECT_THAT(log_text(), testing::Not(HasSubstr("Beacon Sweep"))) << "it needs 300 DP";
+    shot("100_percent");
+
+    press("Escape", 40);
+    // Belongings, underfoot, skills, switch, then the deviltry.
+    for (int row = 0; row < 4; ++row) {
+        press("Down", 5);
+    }
+    press("Return", 30);
+    const auto devil = list();
+    ASSERT_TRUE(devil && dynamic_cast<camp::devil_menu_t::plugin_t*>(&devil->plugin())) << log.take();
+    bool pointed = false;
+    for (std::int32_t line = 0; line < devil->widget()->line_count() && !pointed; ++line) {
+        const auto* payload = camp::payload_as<camp::row_payload_t>(devil->widget()->entry_at(line));
+        const auto* row = payload ? dynamic_cast<const camp::devil_menu_t::data_t*>(payload->first.get()) : nullptr;
+        if (row && row->skill() && row->skill()->id == lantern_blaze) {
+            EXPECT_TRUE(row->enabled()) << "100 DP pay for it";
+            devil->widget()->set_pending_line(line);
+            pointed = true;
+        }
+    }
+    ASSERT_TRUE(pointed) << "the blaze is in the deviltry list";
+    game->frames(5);
+    shot("deviltry_list");
+    press("Return", 60);
+    wait_for_turn();
+    shot("blazed");
+    EXPECT_THAT(log_text(), HasSubstr("[80ffff]Mira[] uses [ff80ff]Lantern Blaze[]."));
+    EXPECT_EQ(dp(), 0) << "the blaze takes its 100 DP";
+    EXPECT_EQ(first_bar_fill(), 0);
+}
+
+} // namespace
+} // namespace test

@@ -42,6 +42,8 @@ using namespace velmora;
 /// Pushes the foe ahead two cells straight away from Mira.
 constexpr std::int32_t knockback = 0x10000400;
 constexpr std::int32_t knockback_length = 2;
+/// A unit that nothing moves.
+constexpr std::int32_t post = 125;
 constexpr std::int32_t call = 0x10000401, append = 0x10000402, retreat = 0x10000403, cremation = 0x10000404,
                        removal = 0x10000405, combine = 0x10000406, oust = 0x10000407, forget_items = 0x10000408,
                        sure_hit = 0x10000409;
@@ -193,9 +195,10 @@ protected:
     }
 };
 
-// Knockback shoves the foe ahead away from Mira: two cells on open floor, unhurt; up to a wall, which hurts it; and a
-// rat behind it takes the push on up to the wall, so the foe is hurt once and the rat twice, by the foe and the wall.
-// The stage shows where each unit went and what each collision cost it, and a unit that a collision fells leaves.
+// Knockback shoves the foe ahead away from Mira: two cells on open floor, unhurt; up to a wall, which hurts it; a
+// post that nothing moves stops it where it stands and hurts it alone; a rat behind it takes the push on up to the
+// wall, so the foe is hurt once and the rat twice, by the foe and the wall. The stage shows where each unit went and
+// what each collision cost it, and a unit that a collision fells leaves.
 TEST_F(ProvingSkillKindsMoving, KnockbackPushesTheFoeAheadAndHurtsItAtEachCollision) {
     {
         SCOPED_TRACE("open floor");
@@ -232,6 +235,26 @@ TEST_F(ProvingSkillKindsMoving, KnockbackPushesTheFoeAheadAndHurtsItAtEachCollis
         EXPECT_THAT(log_text(), testing::HasSubstr("slams into the wall"));
         shot("knocked_into_a_wall");
         scene().remove_unit(foe->id());
+    }
+    {
+        SCOPED_TRACE("against a unit that nothing moves");
+        const auto dir = facing_with(1, 99, false);
+        ASSERT_TRUE(dir);
+        mira()->dir = *dir;
+        const math::point_t at = mira()->position();
+        const auto foe = add_unit_at(rat, step(at, *dir));
+        const auto fixed = add_unit_at(post, step(at, *dir, 2));
+        ASSERT_TRUE(foe && fixed);
+        const double hp = foe->hp();
+        const double post_hp = fixed->hp();
+        use(knockback);
+        EXPECT_EQ(foe->position(), step(at, *dir)) << "the post stops it where it stands";
+        EXPECT_EQ(fixed->position(), step(at, *dir, 2));
+        EXPECT_DOUBLE_EQ(foe->hp(), hp - collision(*foe));
+        EXPECT_DOUBLE_EQ(fixed->hp(), post_hp) << "the post takes no damage";
+        EXPECT_THAT(log_text(), testing::HasSubstr("It crashes into [ff8000]Cellar Post[]."));
+        scene().remove_unit(foe->id());
+        scene().remove_unit(fixed->id());
     }
     {
         SCOPED_TRACE("a row of two against a wall");

@@ -12,6 +12,7 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "core/driver/container.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "foundation/util/grid.h"
@@ -79,8 +80,14 @@ protected:
             }
         }
         for (const gameid::UNIT_ID id : others) {
-            scene().remove_unit(id);
+            take_off(id);
         }
+    }
+
+    /// Takes the unit off the floor and its body off the stage.
+    static void take_off(gameid::UNIT_ID id) {
+        scene().remove_unit(id);
+        static_cast<void>(stage().driver()->push(stage().erase_actor(id)));
     }
 
     [[nodiscard]] static math::point_t step(math::point_t from, std::int32_t dir, std::int32_t times = 1) {
@@ -215,7 +222,7 @@ TEST_F(ProvingSkillKindsMoving, KnockbackPushesTheFoeAheadAndHurtsItAtEachCollis
         EXPECT_DOUBLE_EQ(foe->hp(), hp);
         EXPECT_THAT(log_text(), testing::HasSubstr("is knocked back"));
         shot("knocked_back_on_open_floor");
-        scene().remove_unit(foe->id());
+        take_off(foe->id());
     }
     {
         SCOPED_TRACE("against a wall");
@@ -234,7 +241,7 @@ TEST_F(ProvingSkillKindsMoving, KnockbackPushesTheFoeAheadAndHurtsItAtEachCollis
         EXPECT_EQ(footer_hp(*foe), percent(*foe)) << "its gauge shows the collision";
         EXPECT_THAT(log_text(), testing::HasSubstr("slams into the wall"));
         shot("knocked_into_a_wall");
-        scene().remove_unit(foe->id());
+        take_off(foe->id());
     }
     {
         SCOPED_TRACE("against a unit that nothing moves");
@@ -253,8 +260,8 @@ TEST_F(ProvingSkillKindsMoving, KnockbackPushesTheFoeAheadAndHurtsItAtEachCollis
         EXPECT_DOUBLE_EQ(foe->hp(), hp - collision(*foe));
         EXPECT_DOUBLE_EQ(fixed->hp(), post_hp) << "the post takes no damage";
         EXPECT_THAT(log_text(), testing::HasSubstr("It crashes into [ff8000]Cellar Post[]."));
-        scene().remove_unit(foe->id());
-        scene().remove_unit(fixed->id());
+        take_off(foe->id());
+        take_off(fixed->id());
     }
     {
         SCOPED_TRACE("a row of two against a wall");
@@ -336,6 +343,9 @@ TEST_F(ProvingSkillKindsMoving, TheKindsOnTheFoeAheadDoTheirWorkInTheRunningGame
                  ASSERT_EQ(made.size(), 1u);
                  EXPECT_EQ(made.front()->position(), cell) << "the two become one where the rat stood";
                  EXPECT_THAT(log_text(), testing::HasSubstr("They become one:"));
+                 EXPECT_FALSE(stage().stage().find_actor(foe->id())) << "the two bodies leave the stage";
+                 EXPECT_FALSE(partner && stage().stage().find_actor(partner->id()));
+                 EXPECT_TRUE(stage().stage().find_actor(made.front()->id()));
              };
          }},
         {19, removal,

@@ -187,9 +187,14 @@ bool combine_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         log_line(*order, merged_line_kind, std::move(line.text));
     }
     log_line(*order, line_kind, unit_message(merged, *made).text);
+    std::vector<gameid::UNIT_ID> erased;
     for (const auto& unit : merging) {
+        erased.push_back(unit->id());
         floor->erase_unit(unit->id());
     }
+    // The record of the merge is shown by no part: without this the two bodies would stay on the stage beside the
+    // unit they became.
+    order->suborders.push_back(std::make_unique<act::erase_actors_t>(std::move(erased)));
     return true;
 }
 

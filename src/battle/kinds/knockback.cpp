@@ -1,6 +1,7 @@
 #include "battle/kinds/knockback.h"
 
 #include "battle/act/action.h"
+#include "battle/act/records.h"
 #include "battle/kinds/kind_floor.h"
 #include "battle/kinds/kind_lines.h"
 #include "battle/kinds/kind_records.h"
@@ -34,6 +35,8 @@ constexpr std::int32_t collision_passive = 7;
 constexpr std::int32_t damage_reaction_passive = 55;
 constexpr gameid::CONDITION_ID shown_passive_key = 0x24000007;
 constexpr double default_share = 0.01;
+/// The removal marker of a unit felled by a collision.
+constexpr std::int32_t collision_fall = 1;
 
 enum message : std::int32_t {
     damage_line = 14,
@@ -247,7 +250,9 @@ bool knockback_t::knockback_unit(act::subject_t& subject, unit_snapshot_t& targe
         auto record = std::make_shared<act::pileup_t>();
         static_cast<act::detail::pre_unit_t&>(*record) = act::detail::pre_unit_t(*shoved);
         record->facing = facing;
-        record->area = shoved->rect;
+        // The stage carries each unit of the row from where it stood to where the push left it.
+        const auto start = plan.starts.find(shoved);
+        record->area = start != plan.starts.end() ? start->second : shoved->rect;
         record->shown_area = shoved->rect;
         auto extra = std::make_unique<follow_up_t>();
         extra->mode = speaks(*shoved) ? 12 : 0;
@@ -447,7 +452,24 @@ std::unique_ptr<collision_record_t> knockback_t::collision_damage(act::subject_t
             marks.push_back(same_side ? 16 : 17);
         }
         fallen.insert(&victim);
+        // The use's removal check after this hook takes the unit off the floor by its removal marker: the check of
+        // the fallen targets ran before the push.
+        auto& marks = order->use.marks[victim.id()];
+        if (marks.doa == 0) {
+            marks.doa = collision_fall;
+        }
+        if (subject.id == victim.id()) {
+            subject.fate = 1;
+        }
+        // A unit of the row has no subject of its own: its record names it, so that the check reaches it and the
+        // stage shows it falling.
+        if (follow_up && follow_up->id == victim.id() && !follow_up->second_link) {
+            follow_up->second_link = std::make_unique<act::link_record_t>(
+                act::link_record_t{.id = victim.id(), .fate = 1, .cell = cell_of(victim)});
+        }
     }
+    // The collision's hit points reach the victim's gauges; no other order of the use shows them.
+    order->suborders.push_back(std::make_unique<act::show_hp_t>(victim.id(), victim.hp(), maximum, victim.in_pinch()));
     bt_message_t line = unit_message(damage_line, victim);
     put_number_text(line, amount);
     log_line(*order, row_line_kind, std::move(line.text));

@@ -1,0 +1,155 @@
+// Floors of the proving ground laid out from its room rows, its second hero, and a companion that leaves with its
+// darkness. The floors 9001 to 9004 take their layout from a single room row with rooms that can only stand in the
+// middle of their blocks, from a group of rows that a lower id falls back to, from the defaults that an id without a
+// row leaves, and from the floor's own size in blocks. Pip, the party's second player character, is the one the player
+// moves after the switch key, with the HUD, the camera and the turns going along. FOLGRIN_SHOTS keeps a picture of
+// each floor, of the switch and of the darkness coming and going.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/battle_launch.h"
+#include "battle/system/battle_setup.h"
+#include "battle/system/main.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "core/node/inputter.h"
+#include "foundation/util/grid.h"
+#include "interface/actor/actor.h"
+#include "interface/hud/cockpit.h"
+#include "interface/hud/hp_gauges.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
+#include "store/state/script_values.h"
+#include "stratum/rogue_map.h"
+#include "stratum/stratum.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+class ProvingFloors : public cellars_fixture_t {
+protected:
+    ProvingFloors() : cellars_fixture_t("proving_floors", ground_t::proving) {}
+
+    /// Starts a battle on the floor with Mira alone, as the cellars lay a floor out.
+    void enter(std::int32_t floor) {
+        write_script("start", R"(
+local labels = script("start")
+local any = -2147483648
+function labels.top()
+    BTL_EnterPlayer(10)
+    _BTL_SetActivePlayer(10)
+    _BTL_InitFloor()" + std::to_string(floor) +
+                                  R"(, 0, 0, false)
+    assert(_BTL_Initialize(false))
+    assert(_BTL_LoadStratum(false))
+    _BTL_SetPlayer(any, any, -1)
+    BTL_Initialized()
+    BTL_SetVisible(true)
+    _BTL_Run()
+    while true do yield() end
+end
+)");
+        start();
+        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
+            game->frames();
+        }
+        ASSERT_TRUE(battle::current_battle()) << log.take();
+        wait_for_turn(900);
+    }
+
+    [[nodiscard]] static std::vector<gameid::UNIT_ID> player_units() {
+        std::vector<gameid::UNIT_ID> found;
+        for (const auto& [id, object] : scene().units()) {
+            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+            if (unit != nullptr && (unit->type & battle::unit::type_bit::player) != 0) {
+                found.push_back(id);
+            }
+        }
+        return found;
+    }
+
+    [[nodiscard]] static float camera_distance_to_player() {
+        const math::vec3_t camera = scene().scene().active.camera.position;
+        const auto player = scene().player();
+        const math::vec3_t at = grid_cell_world(math::point_t{player->rect.left, player->rect.top});
+        return std::hypot(camera.x - at.x, camera.z - at.z);
+    }
+};
+
+// Each floor is as its room row, or the defaults, make it: a grid of blocks whose cells the row bounds, with a
+// separator line after every block column and row, and the row's rooms, none smaller than its least room. The rows of
+// 9001 and 9002 leave a room no place but the middle seven cells of its eleven-cell block.
+TEST_F(ProvingFloors, RoomRowsLayTheFloorsOut) {
+    struct floor_t {
+        std::int32_t id;
+        std::vector<std::pair<std::int32_t, std::int32_t>> blocks; ///< Any one of these grids.
+        std::int32_t least_block, largest_block;
+        std::int32_t rooms;
+        std::int32_t least_room;
+        bool centred;
+    };
+    const floor_t floors[] = {
+        {9001, {{3, 2}}, 11, 11, 4, 7, true},
+        // Id 3 has no row and falls back to the group of id 5, whose two rows the seed chooses between.
+        {9002, {{2, 2}, {4, 1}}, 11, 11, 4, 7, true},
+        // Id 1999 names no row: 5 x 5 blocks of 10 to 13 cells and 9 rooms of at least 6 x 6.
+        {9003, {{5, 5}}, 10, 13, 9, 6, false},
+        // The floor's own size, 4 x 3 blocks, with the defaults otherwise.
+        {9004, {{4, 3}}, 10, 13, 9, 6, false},
+    };
+    for (const floor_t& expected : floors) {
+        SCOPED_TRACE(expected.id);
+        ASSERT_NO_FATAL_FAILURE(enter(expected.id));
+        const stratum::stratum_t& floor = *scene().floor();
+        const ROGUE::CRogueMap& map = floor.map();
+        EXPECT_THAT(expected.blocks, testing::Contains(std::pair{map.blockCols, map.blockRows}));
+        EXPECT_GE(floor.width(), map.blockCols * (expected.least_block + 1));
+        EXPECT_LE(floor.width(), map.blockCols * (expected.largest_block + 1));
+        EXPECT_GE(floor.height(), map.blockRows * (expected.least_block + 1));
+        EXPECT_LE(floor.height(), map.blockRows * (expected.largest_block + 1));
+        ASSERT_EQ(floor.room_count(), expected.rooms);
+        // Rooms are indexed from 0; their cells are numbered from 1.
+        for (std::int32_t index = 0; index < floor.room_count(); ++index) {
+            const std::int32_t room = index + 1;
+            const math::rect_t bounds = floor.room_bounds(index);
+            const std::int32_t w = bounds.right - bounds.left;
+            const std::int32_t h = bounds.bottom - bounds.top;
+            EXPECT_GE(w, expected.least_room) << room;
+            EXPECT_GE(h, expected.least_room) << room;
+            if (expected.centred) {
+                EXPECT_EQ(w, 7) << room;
+                EXPECT_EQ(h, 7) << room;
+                EXPECT_EQ(bounds.left % 12, 2) << room;
+                EXPECT_EQ(bounds.top % 12, 2) << room;
+            }
+            for (std::int32_t y = bounds.top; y < bounds.bottom; ++y) {
+                for (std::int32_t x = bounds.left; x < bounds.right; ++x) {
+                    ASSERT_EQ(floor.cell({x, y}).room, room) << x << ", " << y;
+                }
+            }
+        }
+        // Mira stands in one of the rooms.
+        const auto player = scene().player();
+        ASSERT_TRUE(player);
+        EXPECT_GE(floor.cell({player->rect.left, player->rect.top}).room, 1);
+        shot("floor_" + std::to_string(expected.id));
+    }
+    // A floor of its own size reports that size to the scripts.
+    game->lua("assert(BTL_GetRoomSizeX() == 4 and BTL_GetRoomSizeZ() == 3)");
+    EXPECT_EQ(scene().floor_context.room_x, 4);
+    EXPECT_EQ(scene().floor_context.room_z, 3);
+}
+
+} // namespace
+} // namespace test

@@ -37,6 +37,9 @@ namespace {
 
 using namespace velmora;
 
+constexpr std::int32_t mira_race = 10;
+constexpr std::int32_t pip_race = 20;
+
 class ProvingFloors : public cellars_fixture_t {
 protected:
     ProvingFloors() : cellars_fixture_t("proving_floors", ground_t::proving) {}
@@ -149,6 +152,51 @@ TEST_F(ProvingFloors, RoomRowsLayTheFloorsOut) {
     game->lua("assert(BTL_GetRoomSizeX() == 4 and BTL_GetRoomSizeZ() == 3)");
     EXPECT_EQ(scene().floor_context.room_x, 4);
     EXPECT_EQ(scene().floor_context.room_z, 3);
+}
+
+// With Pip in the party, the switch key hands the floor to Pip: Pip stands where Mira stood, the HUD's portrait is
+// Pip's, the camera is on Pip, and Pip's steps take the turns. The key again gives the floor back to Mira.
+TEST_F(ProvingFloors, TheSwitchKeyHandsTheFloorToTheSecondHero) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const auto mira_unit = mira();
+    ASSERT_EQ(mira_unit->record()->id, mira_race);
+    const math::point_t stood{mira_unit->rect.left, mira_unit->rect.top};
+    const std::int32_t mira_portrait = stage().cockpit().pc_drawer()->actor_id();
+
+    // Alone, Mira has nobody to switch to.
+    command("Z");
+    EXPECT_EQ(scene().player()->record()->id, mira_race);
+
+    game->lua("assert(BTL_EnterPlayer(" + std::to_string(pip_race) + "))");
+    command("Z");
+    game->frames(60);
+    const auto pip = scene().player();
+    ASSERT_TRUE(pip);
+    EXPECT_EQ(pip->record()->id, pip_race);
+    EXPECT_EQ(data::ivalue_at(data::ivalue::player_id), pip_race) << "the scripts' active player is Pip";
+    EXPECT_EQ((math::point_t{pip->rect.left, pip->rect.top}), stood);
+    EXPECT_THAT(player_units(), testing::ElementsAre(pip->id())) << "Mira has left the floor";
+    EXPECT_FALSE(stage().stage().find_actor(mira_unit->id()));
+    EXPECT_TRUE(stage().stage().find_actor(pip->id()));
+    EXPECT_EQ(stage().cockpit().pc_drawer()->actor_id(), battle::portrait_actor_of(*pip));
+    EXPECT_NE(stage().cockpit().pc_drawer()->actor_id(), mira_portrait);
+    EXPECT_LT(camera_distance_to_player(), 0.5F);
+    shot("switched_to_pip");
+
+    // Pip walks, the turn goes on, and the camera goes along.
+    const std::int32_t turn = floor_picture().turn;
+    step_south();
+    wait_for_turn();
+    EXPECT_NE((math::point_t{pip->rect.left, pip->rect.top}), stood);
+    EXPECT_GT(floor_picture().turn, turn);
+    EXPECT_LT(camera_distance_to_player(), 0.5F);
+
+    command("Z");
+    game->frames(60);
+    EXPECT_EQ(scene().player()->record()->id, mira_race);
+    EXPECT_EQ(data::ivalue_at(data::ivalue::player_id), mira_race);
+    EXPECT_EQ(player_units().size(), 1U);
+    EXPECT_EQ(stage().cockpit().pc_drawer()->actor_id(), mira_portrait);
 }
 
 } // namespace

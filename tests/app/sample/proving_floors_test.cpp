@@ -39,6 +39,8 @@ using namespace velmora;
 
 constexpr std::int32_t mira_race = 10;
 constexpr std::int32_t pip_race = 20;
+/// A skill that Pip takes part in.
+constexpr std::int32_t shared_skill = 0x14000001;
 
 class ProvingFloors : public cellars_fixture_t {
 protected:
@@ -197,6 +199,30 @@ TEST_F(ProvingFloors, TheSwitchKeyHandsTheFloorToTheSecondHero) {
     EXPECT_EQ(data::ivalue_at(data::ivalue::player_id), mira_race);
     EXPECT_EQ(player_units().size(), 1U);
     EXPECT_EQ(stage().cockpit().pc_drawer()->actor_id(), mira_portrait);
+}
+
+// A floor script that sets the player again leaves the player it replaced behind, off the stage but still a player of
+// the floor. A skill that Pip takes part in leaves Mira the only player once the stage has shown it, with Pip at her
+// side.
+TEST_F(ProvingFloors, ASharedSkillLeavesOnlyTheActingPlayer) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    game->lua("assert(BTL_EnterPlayer(" + std::to_string(pip_race) + "))");
+    game->lua("_BTL_SetPlayer(-2147483648, -2147483648, -1)");
+    game->frames(60);
+    const auto acting = scene().player();
+    ASSERT_TRUE(acting);
+    ASSERT_EQ(player_units().size(), 2U) << "the replaced player stays on the floor";
+
+    const std::shared_ptr<battle::main_t> run = scene().run();
+    ASSERT_TRUE(run);
+    inputter::state_t state;
+    ASSERT_NE(battle::scene_hooks().use_skill(*run, state, shared_skill), -1) << log.take();
+    wait_for_turn();
+    game->frames(60);
+    EXPECT_THAT(player_units(), testing::ElementsAre(acting->id()));
+    EXPECT_EQ(scene().player(), acting);
+    ASSERT_NE(scene().bogey(), nullptr) << "Pip has come to Mira's side";
+    EXPECT_EQ(scene().bogey()->record()->id, pip_race);
 }
 
 } // namespace

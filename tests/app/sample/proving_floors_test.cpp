@@ -27,7 +27,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +41,15 @@ using namespace velmora;
 
 constexpr std::int32_t mira_race = 10;
 constexpr std::int32_t pip_race = 20;
+constexpr std::int32_t wisp_race = 40;
 /// A skill that Pip takes part in.
 constexpr std::int32_t shared_skill = 0x14000001;
+/// The gloom darkens the floor for its user's side and leaves the user carrying the darkening condition, which ends
+/// after three turns and takes a companion off the floor when it does.
+constexpr gameid::SKILL_ID gloom = 0x10000306;
+/// The darkening condition on the companion that uses it.
+constexpr gameid::SKILL_ID darken_self = 0x10000540;
+constexpr gameid::CONDITION_ID darkening = 0x24000028;
 
 class ProvingFloors : public cellars_fixture_t {
 protected:
@@ -223,6 +232,34 @@ TEST_F(ProvingFloors, ASharedSkillLeavesOnlyTheActingPlayer) {
     EXPECT_EQ(scene().player(), acting);
     ASSERT_NE(scene().bogey(), nullptr) << "Pip has come to Mira's side";
     EXPECT_EQ(scene().bogey()->record()->id, pip_race);
+}
+
+// The wisp takes on the darkening condition, and its gloom darkens the floor for the party's side, a darkness that the
+// wisp keeps while it carries the condition. When the condition ends, the wisp departs, and with it goes the darkness.
+TEST_F(ProvingFloors, ADepartingCompanionTakesItsDarknessAlong) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const auto wisp = find_race(wisp_race);
+    ASSERT_TRUE(wisp);
+    const gameid::UNIT_ID wisp_id = wisp->id();
+    ASSERT_FALSE(scene().global_state().dkfh.has_value());
+    ASSERT_TRUE(resolve_use(*wisp, darken_self));
+    game->frames(60);
+    ASSERT_TRUE(resolve_use(*wisp, gloom));
+    game->frames(120);
+    ASSERT_TRUE(wisp->has_condition(darkening));
+    ASSERT_TRUE(wisp->has_passive(131));
+    ASSERT_EQ(scene().global_state().dkfh, (std::optional<std::array<float, 2>>{{0.6f, 0.0f}}));
+    shot("wisp_gloom");
+
+    for (int turn = 0; turn < 12 && scene().find_unit(wisp_id); ++turn) {
+        EXPECT_TRUE(scene().global_state().dkfh.has_value()) << turn;
+        command("Return");
+    }
+    game->frames(180);
+    EXPECT_FALSE(scene().find_unit(wisp_id)) << "the wisp has departed";
+    EXPECT_FALSE(stage().stage().find_actor(wisp_id));
+    EXPECT_FALSE(scene().global_state().dkfh.has_value()) << "the floor is light again";
+    shot("wisp_departed");
 }
 
 } // namespace

@@ -165,6 +165,30 @@ TEST_F(ProvingFloors, RoomRowsLayTheFloorsOut) {
     EXPECT_EQ(scene().floor_context.room_z, 3);
 }
 
+// A room row that no floor can be laid out from, one without block columns, leaves the battle without a floor: the
+// script's load answers false, the log says why, and the game goes on.
+TEST_F(ProvingFloors, ARowThatNoFloorFitsIsRefusedWithAMessage) {
+    write_script("start", R"(
+local labels = script("start")
+function labels.top()
+    BTL_EnterPlayer(10)
+    _BTL_SetActivePlayer(10)
+    _BTL_InitFloor(9005, 0, 0, false)
+    assert(_BTL_Initialize(false))
+    assert(not _BTL_LoadStratum(false))
+    while true do yield() end
+end
+)");
+    start();
+    game->frames(120);
+    const std::string said = log.take();
+    EXPECT_THAT(said, testing::HasSubstr("room row 1101: 0 x 3 blocks is not between 1 and 32 a side"));
+    EXPECT_THAT(said, testing::Not(testing::HasSubstr("assertion failed"))) << "the load answered false";
+    ASSERT_TRUE(battle::current_battle());
+    EXPECT_EQ(scene().floor(), nullptr);
+    game->frames(60);
+}
+
 // With Pip in the party, the switch key hands the floor to Pip: Pip stands where Mira stood, the HUD's portrait is
 // Pip's, the camera is on Pip, and Pip's steps take the turns. The key again gives the floor back to Mira.
 TEST_F(ProvingFloors, TheSwitchKeyHandsTheFloorToTheSecondHero) {

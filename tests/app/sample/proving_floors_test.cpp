@@ -234,6 +234,35 @@ TEST_F(ProvingFloors, TheSwitchKeyHandsTheFloorToTheSecondHero) {
     EXPECT_EQ(stage().cockpit().pc_drawer()->actor_id(), mira_portrait);
 }
 
+// A script frames the player from afar: the camera swings out to the distance asked for, under a light, and the next
+// look at the player brings it back to the field's own orbit and puts the light out. With no boss on the floor,
+// framing the bosses answers false.
+TEST_F(ProvingFloors, ScriptLooksFrameThePlayerAndComeBack) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const float home = scene().scene().active.camera.distance;
+    constexpr float far = 150;
+    ASSERT_GT(std::abs(far - home), 10.0F);
+    game->lua("nan = 0/0; assert(_BTL_LookBoss(0, nan, nan, nan, nan, nan, 150, nan, 0.5, 4))");
+    EXPECT_TRUE(scene().camera_reset_pending) << "a slow move asks for the way back";
+    EXPECT_TRUE(scene().light_token);
+    game->frames(300);
+    EXPECT_EQ(scene().scene().camera_preset->distance, far);
+    EXPECT_GT(scene().scene().active.camera.distance, (home + far) / 2);
+    shot("framed");
+
+    // Back to the field's own orbit, not to any other camera's.
+    game->lua("assert(_BTL_LookPlayer(2))");
+    EXPECT_FALSE(scene().camera_reset_pending);
+    EXPECT_FALSE(scene().light_token);
+    game->frames(600);
+    EXPECT_EQ(scene().scene().camera_preset->distance, home);
+    EXPECT_NEAR(scene().scene().active.camera.distance, home, 2.0F);
+    EXPECT_LT(camera_distance_to_player(), 0.5F);
+
+    game->lua("assert(not _BTL_LookBoss(1, nan, nan, nan, nan, nan, nan, nan, nan, 1))");
+    wait_for_turn();
+}
+
 // A floor script that sets the player again leaves the player it replaced behind, off the stage but still a player of
 // the floor. A skill that Pip takes part in leaves Mira the only player once the stage has shown it, with Pip at her
 // side.

@@ -1,9 +1,10 @@
 // Floors of the proving ground laid out from its room rows, its second hero, and a companion that leaves with its
-// darkness. The floors 9001 to 9004 take their layout from a single room row with rooms that can only stand in the
+// darkness. The floors 9001 to 9006 take their layout from a single room row with rooms that can only stand in the
 // middle of their blocks, from a group of rows that a lower id falls back to, from the defaults that an id without a
-// row leaves, and from the floor's own size in blocks. Pip, the party's second player character, is the one the player
-// moves after the switch key, with the HUD, the camera and the turns going along. FOLGRIN_SHOTS keeps a picture of
-// each floor, of the switch and of the darkness coming and going.
+// row leaves, from the floor's own size in blocks and from the boss floor sizes that the field names; 9005's row fits
+// no floor. Pip, the party's second player character, is the one the player moves after the switch key, with the HUD,
+// the camera and the turns going along. FOLGRIN_SHOTS keeps a picture of each floor, of the switch and of the
+// darkness coming and going.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
@@ -101,7 +102,7 @@ end
     }
 };
 
-// Each floor is as its room row, or the defaults, make it: a grid of blocks whose cells the row bounds, with a
+// Each floor is as its room row, its size or the defaults make it: a grid of blocks whose cells the row bounds, with a
 // separator line after every block column and row, and the row's rooms, none smaller than its least room. The rows of
 // 9001 and 9002 leave a room no place but the middle seven cells of its eleven-cell block.
 TEST_F(ProvingFloors, RoomRowsLayTheFloorsOut) {
@@ -112,6 +113,8 @@ TEST_F(ProvingFloors, RoomRowsLayTheFloorsOut) {
         std::int32_t rooms;
         std::int32_t least_room;
         bool centred;
+        /// What the scripts are told of the floor's size: blocks for a floor of a given size, else 0 x 0.
+        std::pair<std::int32_t, std::int32_t> size{0, 0};
     };
     const floor_t floors[] = {
         {9001, {{3, 2}}, 11, 11, 4, 7, true},
@@ -120,7 +123,10 @@ TEST_F(ProvingFloors, RoomRowsLayTheFloorsOut) {
         // Id 1999 names no row: 5 x 5 blocks of 10 to 13 cells and 9 rooms of at least 6 x 6.
         {9003, {{5, 5}}, 10, 13, 9, 6, false},
         // The floor's own size, 4 x 3 blocks, with the defaults otherwise.
-        {9004, {{4, 3}}, 10, 13, 9, 6, false},
+        {9004, {{4, 3}}, 10, 13, 9, 6, false, {4, 3}},
+        // A boss floor on a field that names its first and third sizes: the last one named, 3 x 4 blocks from
+        // btConfig, rather than the plain room of the floor's row.
+        {9006, {{3, 4}}, 10, 13, 9, 6, false, {3, 4}},
     };
     for (const floor_t& expected : floors) {
         SCOPED_TRACE(expected.id);
@@ -157,12 +163,11 @@ TEST_F(ProvingFloors, RoomRowsLayTheFloorsOut) {
         const auto player = scene().player();
         ASSERT_TRUE(player);
         EXPECT_GE(floor.cell({player->rect.left, player->rect.top}).room, 1);
+        const auto [x, z] = expected.size;
+        game->lua("assert(BTL_GetRoomSizeX() == " + std::to_string(x) +
+                  " and BTL_GetRoomSizeZ() == " + std::to_string(z) + ")");
         shot("floor_" + std::to_string(expected.id));
     }
-    // A floor of its own size reports that size to the scripts.
-    game->lua("assert(BTL_GetRoomSizeX() == 4 and BTL_GetRoomSizeZ() == 3)");
-    EXPECT_EQ(scene().floor_context.room_x, 4);
-    EXPECT_EQ(scene().floor_context.room_z, 3);
 }
 
 // A room row that no floor can be laid out from, one without block columns, leaves the battle without a floor: the

@@ -30,6 +30,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -192,6 +193,52 @@ end
     ASSERT_TRUE(battle::current_battle());
     EXPECT_EQ(scene().floor(), nullptr);
     game->frames(60);
+}
+
+// A floor of its own size that the player leaves in the middle and takes up again is laid out as it was, cell for
+// cell: the save keeps its size in blocks, and the seed lays the same blocks out again.
+TEST_F(ProvingFloors, AFloorOfItsOwnSizeComesBackAsItWas) {
+    write_script("floors", R"(
+local labels = script("floors")
+local any = -2147483648
+function labels.top()
+    if not (BTL_HasRestore() and BTL_RestoreData()) then
+        BTL_EnterPlayer(10)
+        _BTL_SetActivePlayer(10)
+        _BTL_InitFloor(9004, 0, 0, false)
+        assert(_BTL_Initialize(false))
+        assert(_BTL_LoadStratum(false))
+        _BTL_SetPlayer(any, any, -1)
+        BTL_Initialized()
+    end
+    BTL_SetVisible(true)
+    _BTL_Run()
+    while true do yield() end
+end
+)");
+    write_script("start", "local labels = script('start')\nfunction labels.top()\n call('floors')\nend\n");
+    start();
+    for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
+        game->frames();
+    }
+    ASSERT_TRUE(battle::current_battle()) << log.take();
+    wait_for_turn(900);
+    command("Return");
+    ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
+    const ROGUE::CRogueMap& was = scene().floor()->map();
+    const std::pair<std::int32_t, std::int32_t> size{was.width, was.height};
+    const auto cells = was.cells;
+    const std::int32_t turn = floor_picture().turn;
+    ASSERT_GT(turn, 0);
+
+    ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
+    EXPECT_EQ(floor_picture().turn, turn) << "the floor was taken up again, not laid out anew";
+    const ROGUE::CRogueMap& again = scene().floor()->map();
+    EXPECT_EQ(std::pair(again.blockCols, again.blockRows), std::pair(4, 3));
+    EXPECT_EQ(std::pair(again.width, again.height), size);
+    EXPECT_TRUE(again.cells == cells) << "the same cells";
+    EXPECT_EQ(scene().floor_context.room_x, 4);
+    EXPECT_EQ(scene().floor_context.room_z, 3);
 }
 
 // With Pip in the party, the switch key hands the floor to Pip: Pip stands where Mira stood, the HUD's portrait is

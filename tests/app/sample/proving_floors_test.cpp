@@ -46,11 +46,11 @@ constexpr std::int32_t pip_race = 20;
 constexpr std::int32_t wisp_race = 40;
 /// A skill that Pip takes part in.
 constexpr std::int32_t shared_skill = 0x14000001;
-/// The gloom darkens the floor for its user's side and leaves the user carrying the darkening condition, which ends
-/// after three turns and takes a companion off the floor when it does.
+/// The gloom darkens the floor for its user's side.
 constexpr gameid::SKILL_ID gloom = 0x10000306;
-/// The darkening condition on the companion that uses it.
+/// Lays the darkening condition on the companion that uses it.
 constexpr gameid::SKILL_ID darken_self = 0x10000540;
+/// Its carrier keeps the darkness of its side; a companion whose condition ends departs.
 constexpr gameid::CONDITION_ID darkening = 0x24000028;
 
 class ProvingFloors : public cellars_fixture_t {

@@ -7,7 +7,7 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
-#include "device/d3d/presets.h"
+#include "core/world/has_3d.h"
 #include "foundation/util/grid.h"
 #include "foundation/util/points.h"
 #include "interface/interface.h"
@@ -90,6 +90,13 @@ std::vector<math::vec2_t> living_boss_corners(const system_t& system) {
     return points;
 }
 
+/// The field's own orbit, two angles and a distance: what a framing camera comes back to, and what a framing takes the
+/// values it is not given from.
+std::array<float, 3> field_orbit(system_t& system) {
+    const field_camera_t& own = system.scene().loaded.camera;
+    return {own.azimuth, own.elevation, own.distance};
+}
+
 float widened_fov(float fov, double display_ratio) {
     if (!(display_ratio < design_ratio)) {
         return fov;
@@ -148,8 +155,7 @@ camera_look_t plan_look_player(system_t& system, float seconds) {
 
     if (system.camera_reset_pending) {
         system.camera_reset_pending = false;
-        const graphic::raw_camera_t preset = graphic::default_camera();
-        const std::array<float, 3> orbit{preset.yaw, preset.pitch, preset.distance};
+        const std::array<float, 3> orbit = field_orbit(system);
         look.steps.push_back(orbit_step(t <= 1.0f ? camera_step_t::angles : camera_step_t::orbit, orbit, {t, t, t}));
     } else {
         if (std::isnan(t)) {
@@ -163,7 +169,7 @@ camera_look_t plan_look_player(system_t& system, float seconds) {
 camera_look_t plan_look_boss(system_t& system, const boss_look_t& look, double display_ratio) {
     camera_look_t plan;
     plan.steps.push_back(step_of(camera_step_t::release_hold));
-    const graphic::raw_camera_t preset = graphic::default_camera();
+    const auto [own_yaw, own_pitch, own_distance] = field_orbit(system);
 
     if (given(look.light)) {
         camera_step_t lit = step_of(camera_step_t::light);
@@ -171,7 +177,7 @@ camera_look_t plan_look_boss(system_t& system, const boss_look_t& look, double d
         lamp.type = D3DLIGHT_POINT;
         lamp.diffuse = {look.light, look.light, look.light, 1.0f};
         lamp.position = {not_given, not_given, not_given};
-        const float d = given(look.distance) ? look.distance : preset.distance;
+        const float d = given(look.distance) ? look.distance : own_distance;
         lamp.range = std::min(d * d, longest_light_range);
         lamp.attenuation1 = 1.0f;
         plan.steps.push_back(lit);
@@ -212,9 +218,9 @@ camera_look_t plan_look_boss(system_t& system, const boss_look_t& look, double d
             orbit_step(camera_step_t::fov, {widened_fov(look.fov, display_ratio), not_given, not_given}, {t, t, t}));
     }
     if (given(look.angle_a) || given(look.angle_b) || given(look.distance)) {
-        const std::array<float, 3> orbit{given(look.angle_a) ? look.angle_a : preset.yaw,
-                                         given(look.angle_b) ? look.angle_b : preset.pitch,
-                                         given(look.distance) ? look.distance : preset.distance};
+        const std::array<float, 3> orbit{given(look.angle_a) ? look.angle_a : own_yaw,
+                                         given(look.angle_b) ? look.angle_b : own_pitch,
+                                         given(look.distance) ? look.distance : own_distance};
         if (t <= 1.0f) {
             plan.steps.push_back(orbit_step(camera_step_t::angles_timed, orbit, {t, t2, t}));
         } else {

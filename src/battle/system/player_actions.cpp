@@ -191,8 +191,10 @@ void main_t::run_action(unit::unit_t& unit, inputter::state_t& state, player_act
     if (const auto& run = scene_hooks().run_action) {
         run(*this, unit, state, action, take_controller_byte(unit));
     }
-    // A use that the partner takes part in leaves the partner at the player's side once the stage has shown it.
+    // A use that the partner takes part in leaves the acting player the only player on the floor and the partner at
+    // its side, once the stage has shown it.
     if (action.switch_value != 0) {
+        make_actor_removal_step(unit.id(), weak_from_this())(facade_->driver());
         make_unit_swap_step(character, weak_from_this())(facade_->driver());
     }
 }

@@ -69,6 +69,21 @@ push_step_t make_unit_swap_step(gameid::UNIT_ID unit, const std::weak_ptr<main_t
     };
 }
 
+push_step_t make_actor_removal_step(gameid::UNIT_ID kept, const std::weak_ptr<main_t>& run) {
+    return [kept, run](const std::shared_ptr<driver::has_push_t>& at) {
+        const auto live = run.lock();
+        if (!live || !at) {
+            return;
+        }
+        const std::weak_ptr<main_t> weak = live;
+        at->push(live->system().facade().call([kept, weak] {
+            if (const auto still = weak.lock()) {
+                static_cast<void>(still->system().remove_flagged_units(kept));
+            }
+        }));
+    };
+}
+
 suborder_builder_t make_exchange_log_line(const data::item_record_t& first, const data::item_record_t& second) {
     return [first, second](act::suborder_list_t& suborders) {
         bt_message_t line{bt_text_expand(exchange_text)};

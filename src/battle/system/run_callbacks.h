@@ -35,6 +35,9 @@ using id_filter_t = std::function<bool(std::uint32_t)>;
 /// Brings the partner of the player's pair (10 and 20 answer each other) near the player once the presentation
 /// reaches it. Any other id pushes nothing.
 [[nodiscard]] push_step_t make_unit_swap_step(gameid::UNIT_ID unit, const std::weak_ptr<main_t>& run);
+/// Once the presentation reaches it, takes every other unit with the player bit off the floor and off the stage, so
+/// that the player who acted is the only one left.
+[[nodiscard]] push_step_t make_actor_removal_step(gameid::UNIT_ID kept, const std::weak_ptr<main_t>& run);
 
 /// The log line of an exchange of two items: btText 106 with both names, as a log line of kind 4.
 [[nodiscard]] suborder_builder_t make_exchange_log_line(const data::item_record_t& first,

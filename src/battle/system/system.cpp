@@ -259,6 +259,23 @@ void system_t::remove_unit(gameid::UNIT_ID id) {
     registry.remove(id);
 }
 
+std::vector<gameid::UNIT_ID> system_t::remove_flagged_units(gameid::UNIT_ID kept) {
+    // The player that the floor answers now is never taken, even when the kept unit has been replaced meanwhile.
+    const gameid::UNIT_ID current = player_number();
+    std::vector<gameid::UNIT_ID> taken;
+    for (const auto& [id, object] : units_) {
+        const auto* unit = dynamic_cast<const unit::unit_t*>(object.get());
+        if (unit != nullptr && id != kept && id != current && (unit->type & unit::type_bit::player) != 0) {
+            taken.push_back(id);
+        }
+    }
+    for (const gameid::UNIT_ID id : taken) {
+        remove_unit(id);
+        static_cast<void>(facade().driver()->push(facade().erase_actor(id)));
+    }
+    return taken;
+}
+
 void system_t::append_floor_object(std::shared_ptr<unit::lower_t> object) {
     if (!object) {
         return;

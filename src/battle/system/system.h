@@ -156,6 +156,9 @@ public:
     [[nodiscard]] std::shared_ptr<unit::unit_t> find_unit(gameid::UNIT_ID id) const;
     void add_unit(std::shared_ptr<unit::object_t> unit);
     void remove_unit(gameid::UNIT_ID id);
+    /// Takes every unit with the player bit but the kept one off the floor and its actor off the stage. The unit
+    /// that answers `player()` stays as well. Answers the units taken.
+    std::vector<gameid::UNIT_ID> remove_flagged_units(gameid::UNIT_ID kept);
     [[nodiscard]] const std::vector<floor_object_entry_t>& floor_objects() const { return floor_objects_; }
     void append_floor_object(std::shared_ptr<unit::lower_t> object);
     void remove_floor_object(gameid::UNIT_ID id);

@@ -5,6 +5,7 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "core/world/has_3d.h"
 #include "data/tables/unit.h"
 #include "device/d3d/presets.h"
 #include "foundation/util/grid.h"
@@ -42,7 +43,11 @@ const camera_step_t& step_of(const camera_look_t& look, kind_t kind) {
 
 class CameraLook : public test::setup_fixture_t {
 protected:
-    CameraLook() { start_battle(); }
+    CameraLook() {
+        start_battle();
+        // A field whose own orbit is not the device's default camera.
+        system->scene().loaded.camera = field_camera_t{{}, 0.25f, 0.5f, 90.0f};
+    }
 
     void add_boss(math::point_t cell) {
         enemy_request_t request;
@@ -52,7 +57,9 @@ protected:
         ASSERT_TRUE(make_enemy(*system, request).object);
     }
 
-    const graphic::raw_camera_t preset = graphic::default_camera();
+    struct {
+        float yaw = 0.25f, pitch = 0.5f, distance = 90.0f;
+    } preset;
 };
 
 TEST_F(CameraLook, FramesTheMiddleOfTheLivingBossesAndMovesTheOrbitBackAfterwards) {

@@ -1,0 +1,371 @@
+// Floors of the proving ground laid out from its room rows, its second hero, and a companion that leaves with its
+// darkness. The floors 9001 to 9006 take their layout from a single room row with rooms that can only stand in the
+// middle of their blocks, from a group of rows that a lower id falls back to, from the defaults that an id without a
+// row leaves, from the floor's own size in blocks and from the boss floor sizes that the field names; 9005's row fits
+// no floor. Pip, the party's second player character, is the one the player moves after the switch key, with the HUD,
+// the camera and the turns going along. FOLGRIN_SHOTS keeps a picture of each floor, of the switch and of the
+// darkness coming and going.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/battle_launch.h"
+#include "battle/system/battle_setup.h"
+#include "battle/system/main.h"
+#include "battle/system/scene_hooks.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "core/node/inputter.h"
+#include "foundation/util/grid.h"
+#include "interface/actor/actor.h"
+#include "interface/hud/cockpit.h"
+#include "interface/hud/hp_gauges.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
+#include "store/state/script_values.h"
+#include "stratum/rogue_map.h"
+#include "stratum/stratum.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+constexpr std::int32_t mira_race = 10;
+constexpr std::int32_t pip_race = 20;
+constexpr std::int32_t wisp_race = 40;
+/// A skill that Pip takes part in.
+constexpr std::int32_t shared_skill = 0x14000001;
+/// The gloom darkens the floor for its user's side.
+constexpr gameid::SKILL_ID gloom = 0x10000306;
+/// Lays the darkening condition on the companion that uses it.
+constexpr gameid::SKILL_ID darken_self = 0x10000540;
+/// Its carrier keeps the darkness of its side; a companion whose condition ends departs.
+constexpr gameid::CONDITION_ID darkening = 0x24000028;
+
+class ProvingFloors : public cellars_fixture_t {
+protected:
+    ProvingFloors() : cellars_fixture_t("proving_floors", ground_t::proving) {}
+
+    /// Starts a battle on the floor with Mira alone, as the cellars lay a floor out.
+    void enter(std::int32_t floor) {
+        write_script("start", R"(
+local labels = script("start")
+local any = -2147483648
+function labels.top()
+    BTL_EnterPlayer(10)
+    _BTL_SetActivePlayer(10)
+    _BTL_InitFloor()" + std::to_string(floor) +
+                                  R"(, 0, 0, false)
+    assert(_BTL_Initialize(false))
+    assert(_BTL_LoadStratum(false))
+    _BTL_SetPlayer(any, any, -1)
+    BTL_Initialized()
+    BTL_SetVisible(true)
+    _BTL_Run()
+    while true do yield() end
+end
+)");
+        start();
+        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
+            game->frames();
+        }
+        ASSERT_TRUE(battle::current_battle()) << log.take();
+        wait_for_turn(900);
+    }
+
+    [[nodiscard]] static std::vector<gameid::UNIT_ID> player_units() {
+        std::vector<gameid::UNIT_ID> found;
+        for (const auto& [id, object] : scene().units()) {
+            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+            if (unit != nullptr && (unit->type & battle::unit::type_bit::player) != 0) {
+                found.push_back(id);
+            }
+        }
+        return found;
+    }
+
+    [[nodiscard]] static float camera_distance_to_player() {
+        const math::vec3_t camera = scene().scene().active.camera.position;
+        const auto player = scene().player();
+        const math::vec3_t at = grid_cell_world(math::point_t{player->rect.left, player->rect.top});
+        return std::hypot(camera.x - at.x, camera.z - at.z);
+    }
+};
+
+// Each floor is as its room row, its size or the defaults make it: a grid of blocks whose cells the row bounds, with a
+// separator line after every block column and row, and the row's rooms, none smaller than its least room. The rows of
+// 9001 and 9002 leave a room no place but the middle seven cells of its eleven-cell block.
+TEST_F(ProvingFloors, RoomRowsLayTheFloorsOut) {
+    struct floor_t {
+        std::int32_t id;
+        std::vector<std::pair<std::int32_t, std::int32_t>> blocks; ///< Any one of these grids.
+        std::int32_t least_block, largest_block;
+        std::int32_t rooms;
+        std::int32_t least_room;
+        bool centred;
+        /// What the scripts are told of the floor's size: blocks for a floor of a given size, else 0 x 0.
+        std::pair<std::int32_t, std::int32_t> size{0, 0};
+    };
+    const floor_t floors[] = {
+        {9001, {{3, 2}}, 11, 11, 4, 7, true},
+        // Id 3 has no row and falls back to the group of id 5, whose two rows the seed chooses between.
+        {9002, {{2, 2}, {4, 1}}, 11, 11, 4, 7, true},
+        // Id 1999 names no row: 5 x 5 blocks of 10 to 13 cells and 9 rooms of at least 6 x 6.
+        {9003, {{5, 5}}, 10, 13, 9, 6, false},
+        // The floor's own size, 4 x 3 blocks, with the defaults otherwise.
+        {9004, {{4, 3}}, 10, 13, 9, 6, false, {4, 3}},
+        // A boss floor on a field that names its first and third sizes: the last one named, 3 x 4 blocks from
+        // btConfig, rather than the plain room of the floor's row.
+        {9006, {{3, 4}}, 10, 13, 9, 6, false, {3, 4}},
+    };
+    for (const floor_t& expected : floors) {
+        SCOPED_TRACE(expected.id);
+        ASSERT_NO_FATAL_FAILURE(enter(expected.id));
+        const stratum::stratum_t& floor = *scene().floor();
+        const ROGUE::CRogueMap& map = floor.map();
+        EXPECT_THAT(expected.blocks, testing::Contains(std::pair{map.blockCols, map.blockRows}));
+        EXPECT_GE(floor.width(), map.blockCols * (expected.least_block + 1));
+        EXPECT_LE(floor.width(), map.blockCols * (expected.largest_block + 1));
+        EXPECT_GE(floor.height(), map.blockRows * (expected.least_block + 1));
+        EXPECT_LE(floor.height(), map.blockRows * (expected.largest_block + 1));
+        ASSERT_EQ(floor.room_count(), expected.rooms);
+        // Rooms are indexed from 0; their cells are numbered from 1.
+        for (std::int32_t index = 0; index < floor.room_count(); ++index) {
+            const std::int32_t room = index + 1;
+            const math::rect_t bounds = floor.room_bounds(index);
+            const std::int32_t w = bounds.right - bounds.left;
+            const std::int32_t h = bounds.bottom - bounds.top;
+            EXPECT_GE(w, expected.least_room) << room;
+            EXPECT_GE(h, expected.least_room) << room;
+            if (expected.centred) {
+                EXPECT_EQ(w, 7) << room;
+                EXPECT_EQ(h, 7) << room;
+                EXPECT_EQ(bounds.left % 12, 2) << room;
+                EXPECT_EQ(bounds.top % 12, 2) << room;
+            }
+            for (std::int32_t y = bounds.top; y < bounds.bottom; ++y) {
+                for (std::int32_t x = bounds.left; x < bounds.right; ++x) {
+                    ASSERT_EQ(floor.cell({x, y}).room, room) << x << ", " << y;
+                }
+            }
+        }
+        // Mira stands in one of the rooms.
+        const auto player = scene().player();
+        ASSERT_TRUE(player);
+        EXPECT_GE(floor.cell({player->rect.left, player->rect.top}).room, 1);
+        const auto [x, z] = expected.size;
+        game->lua("assert(BTL_GetRoomSizeX() == " + std::to_string(x) +
+                  " and BTL_GetRoomSizeZ() == " + std::to_string(z) + ")");
+        shot("floor_" + std::to_string(expected.id));
+    }
+}
+
+// A room row that no floor can be laid out from, one without block columns, leaves the battle without a floor: the
+// script's load answers false, the log says why, and the game goes on.
+TEST_F(ProvingFloors, ARowThatNoFloorFitsIsRefusedWithAMessage) {
+    write_script("start", R"(
+local labels = script("start")
+function labels.top()
+    BTL_EnterPlayer(10)
+    _BTL_SetActivePlayer(10)
+    _BTL_InitFloor(9005, 0, 0, false)
+    assert(_BTL_Initialize(false))
+    assert(not _BTL_LoadStratum(false))
+    while true do yield() end
+end
+)");
+    start();
+    game->frames(120);
+    const std::string said = log.take();
+    EXPECT_THAT(said, testing::HasSubstr("room row 1101: 0 x 3 blocks is not between 1 and 32 a side"));
+    EXPECT_THAT(said, testing::Not(testing::HasSubstr("assertion failed"))) << "the load answered false";
+    ASSERT_TRUE(battle::current_battle());
+    EXPECT_EQ(scene().floor(), nullptr);
+    game->frames(60);
+}
+
+// A floor of its own size that the player leaves in the middle and takes up again is laid out as it was, cell for
+// cell: the save keeps its size in blocks, and the seed lays the same blocks out again.
+TEST_F(ProvingFloors, AFloorOfItsOwnSizeComesBackAsItWas) {
+    write_script("floors", R"(
+local labels = script("floors")
+local any = -2147483648
+function labels.top()
+    if not (BTL_HasRestore() and BTL_RestoreData()) then
+        BTL_EnterPlayer(10)
+        _BTL_SetActivePlayer(10)
+        _BTL_InitFloor(9004, 0, 0, false)
+        assert(_BTL_Initialize(false))
+        assert(_BTL_LoadStratum(false))
+        _BTL_SetPlayer(any, any, -1)
+        BTL_Initialized()
+    end
+    BTL_SetVisible(true)
+    _BTL_Run()
+    while true do yield() end
+end
+)");
+    write_script("start", "local labels = script('start')\nfunction labels.top()\n call('floors')\nend\n");
+    start();
+    for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
+        game->frames();
+    }
+    ASSERT_TRUE(battle::current_battle()) << log.take();
+    wait_for_turn(900);
+    command("Return");
+    ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
+    const ROGUE::CRogueMap& was = scene().floor()->map();
+    const std::pair<std::int32_t, std::int32_t> size{was.width, was.height};
+    const auto cells = was.cells;
+    const std::int32_t turn = floor_picture().turn;
+    ASSERT_GT(turn, 0);
+
+    ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
+    EXPECT_EQ(floor_picture().turn, turn) << "the floor was taken up again, not laid out anew";
+    const ROGUE::CRogueMap& again = scene().floor()->map();
+    EXPECT_EQ(std::pair(again.blockCols, again.blockRows), std::pair(4, 3));
+    EXPECT_EQ(std::pair(again.width, again.height), size);
+    EXPECT_TRUE(again.cells == cells) << "the same cells";
+    EXPECT_EQ(scene().floor_context.room_x, 4);
+    EXPECT_EQ(scene().floor_context.room_z, 3);
+}
+
+// With Pip in the party, the switch key hands the floor to Pip: Pip stands where Mira stood, the HUD's portrait is
+// Pip's, the camera is on Pip, and Pip's steps take the turns. The key again gives the floor back to Mira.
+TEST_F(ProvingFloors, TheSwitchKeyHandsTheFloorToTheSecondHero) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const auto mira_unit = mira();
+    ASSERT_EQ(mira_unit->record()->id, mira_race);
+    const math::point_t stood{mira_unit->rect.left, mira_unit->rect.top};
+    const std::int32_t mira_portrait = stage().cockpit().pc_drawer()->actor_id();
+
+    // Alone, Mira has nobody to switch to.
+    command("Z");
+    EXPECT_EQ(scene().player()->record()->id, mira_race);
+
+    game->lua("assert(BTL_EnterPlayer(" + std::to_string(pip_race) + "))");
+    command("Z");
+    game->frames(60);
+    const auto pip = scene().player();
+    ASSERT_TRUE(pip);
+    EXPECT_EQ(pip->record()->id, pip_race);
+    EXPECT_EQ(data::ivalue_at(data::ivalue::player_id), pip_race) << "the scripts' active player is Pip";
+    EXPECT_EQ((math::point_t{pip->rect.left, pip->rect.top}), stood);
+    EXPECT_THAT(player_units(), testing::ElementsAre(pip->id())) << "Mira has left the floor";
+    EXPECT_FALSE(stage().stage().find_actor(mira_unit->id()));
+    EXPECT_TRUE(stage().stage().find_actor(pip->id()));
+    EXPECT_EQ(stage().cockpit().pc_drawer()->actor_id(), battle::portrait_actor_of(*pip));
+    EXPECT_NE(stage().cockpit().pc_drawer()->actor_id(), mira_portrait);
+    EXPECT_LT(camera_distance_to_player(), 0.5F);
+    shot("switched_to_pip");
+
+    // Pip walks, the turn goes on, and the camera goes along.
+    const std::int32_t turn = floor_picture().turn;
+    step_south();
+    wait_for_turn();
+    EXPECT_NE((math::point_t{pip->rect.left, pip->rect.top}), stood);
+    EXPECT_GT(floor_picture().turn, turn);
+    EXPECT_LT(camera_distance_to_player(), 0.5F);
+
+    command("Z");
+    game->frames(60);
+    EXPECT_EQ(scene().player()->record()->id, mira_race);
+    EXPECT_EQ(data::ivalue_at(data::ivalue::player_id), mira_race);
+    EXPECT_EQ(player_units().size(), 1U);
+    EXPECT_EQ(stage().cockpit().pc_drawer()->actor_id(), mira_portrait);
+}
+
+// A script frames the player from afar: the camera swings out to the distance asked for, under a light, and the next
+// look at the player brings it back to the field's own orbit and puts the light out. With no boss on the floor,
+// framing the bosses answers false.
+TEST_F(ProvingFloors, ScriptLooksFrameThePlayerAndComeBack) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const float home = scene().scene().active.camera.distance;
+    constexpr float far = 150;
+    ASSERT_GT(std::abs(far - home), 10.0F);
+    game->lua("nan = 0/0; assert(_BTL_LookBoss(0, nan, nan, nan, nan, nan, 150, nan, 0.5, 4))");
+    EXPECT_TRUE(scene().camera_reset_pending) << "a slow move asks for the way back";
+    EXPECT_TRUE(scene().light_token);
+    game->frames(300);
+    EXPECT_EQ(scene().scene().camera_preset->distance, far);
+    EXPECT_GT(scene().scene().active.camera.distance, (home + far) / 2);
+    shot("framed");
+
+    // Back to the field's own orbit, not to any other camera's.
+    game->lua("assert(_BTL_LookPlayer(2))");
+    EXPECT_FALSE(scene().camera_reset_pending);
+    EXPECT_FALSE(scene().light_token);
+    game->frames(600);
+    EXPECT_EQ(scene().scene().camera_preset->distance, home);
+    EXPECT_NEAR(scene().scene().active.camera.distance, home, 2.0F);
+    EXPECT_LT(camera_distance_to_player(), 0.5F);
+
+    game->lua("assert(not _BTL_LookBoss(1, nan, nan, nan, nan, nan, nan, nan, nan, 1))");
+    wait_for_turn();
+}
+
+// A floor script that sets the player again leaves the player it replaced behind, off the stage but still a player of
+// the floor. A skill that Pip takes part in leaves Mira the only player once the stage has shown it, with Pip at her
+// side.
+TEST_F(ProvingFloors, ASharedSkillLeavesOnlyTheActingPlayer) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    game->lua("assert(BTL_EnterPlayer(" + std::to_string(pip_race) + "))");
+    game->lua("_BTL_SetPlayer(-2147483648, -2147483648, -1)");
+    game->frames(60);
+    const auto acting = scene().player();
+    ASSERT_TRUE(acting);
+    ASSERT_EQ(player_units().size(), 2U) << "the replaced player stays on the floor";
+
+    const std::shared_ptr<battle::main_t> run = scene().run();
+    ASSERT_TRUE(run);
+    inputter::state_t state;
+    ASSERT_NE(battle::scene_hooks().use_skill(*run, state, shared_skill), -1) << log.take();
+    wait_for_turn();
+    game->frames(60);
+    EXPECT_THAT(player_units(), testing::ElementsAre(acting->id()));
+    EXPECT_EQ(scene().player(), acting);
+    ASSERT_NE(scene().bogey(), nullptr) << "Pip has come to Mira's side";
+    EXPECT_EQ(scene().bogey()->record()->id, pip_race);
+}
+
+// The wisp takes on the darkening condition, and its gloom darkens the floor for the party's side, a darkness that the
+// wisp keeps while it carries the condition. When the condition ends, the wisp departs, and with it goes the darkness.
+TEST_F(ProvingFloors, ADepartingCompanionTakesItsDarknessAlong) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const auto wisp = find_race(wisp_race);
+    ASSERT_TRUE(wisp);
+    const gameid::UNIT_ID wisp_id = wisp->id();
+    ASSERT_FALSE(scene().global_state().dkfh.has_value());
+    ASSERT_TRUE(resolve_use(*wisp, darken_self));
+    game->frames(60);
+    ASSERT_TRUE(resolve_use(*wisp, gloom));
+    game->frames(120);
+    ASSERT_TRUE(wisp->has_condition(darkening));
+    ASSERT_TRUE(wisp->has_passive(131));
+    ASSERT_EQ(scene().global_state().dkfh, (std::optional<std::array<float, 2>>{{0.6f, 0.0f}}));
+    shot("wisp_gloom");
+
+    for (int turn = 0; turn < 12 && scene().find_unit(wisp_id); ++turn) {
+        EXPECT_TRUE(scene().global_state().dkfh.has_value()) << turn;
+        command("Return");
+    }
+    game->frames(180);
+    EXPECT_FALSE(scene().find_unit(wisp_id)) << "the wisp has departed";
+    EXPECT_FALSE(stage().stage().find_actor(wisp_id));
+    EXPECT_FALSE(scene().global_state().dkfh.has_value()) << "the floor is light again";
+    shot("wisp_departed");
+}
+
+} // namespace
+} // namespace test

@@ -37,10 +37,10 @@ bool battle_over() {
     return data::result_table().result != data::result_record_t::undecided;
 }
 
-/// The per-turn reset of an npc's controller.
+/// The per-turn reset of an npc's controller. The skills it has used stay remembered for the floor: a skill that
+/// may be used once a floor is held back by them.
 logic::ai_t& start_controller(unit::unit_t& unit) {
     logic::ai_t& ai = logic::ai_of(unit);
-    ai.ids.clear();
     ai.had_turn = true;
     static_cast<void>(ai.engines[0].next());
     static_cast<void>(ai.engines[1].next());

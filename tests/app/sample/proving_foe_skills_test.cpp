@@ -1,7 +1,8 @@
 // Moths of the proving ground choose among the skills of their btMaster rows on their own, in the npc phase that
 // follows each of Mira's turns: the ash moth (race 106) opens with its first-turn skill (passive 98, at a chance of
 // one) though its row gives it almost no rate, the dust moth (108) uses its skill at half the rate, and the lamp moth
-// (109), whose record expands group skills, bites with the members of its group skill rather than the group itself.
+// (109), whose record expands group skills, bites with the members of its group skill rather than the group itself,
+// and the wick moth (107) flashes its once-a-floor skill (passive 141) once and never again on that floor.
 // Each falls back on its plain attack when it uses no skill of its own.
 
 #include "app/sample/cellars_fixture.h"
@@ -13,6 +14,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <vector>
@@ -23,10 +26,10 @@ namespace {
 using namespace velmora;
 using testing::ElementsAre;
 
-constexpr std::int32_t ash_moth = 106, dust_moth = 108, lamp_moth = 109;
+constexpr std::int32_t ash_moth = 106, wick_moth = 107, dust_moth = 108, lamp_moth = 109;
 /// The lamp moth's group skill 0x10000395 has the two wings as its members.
-constexpr std::int32_t first_turn_beat = 0x10000392, half_dust = 0x10000393, left_wing = 0x10000396,
-                       right_wing = 0x10000397, plain_attack = 0x10000001;
+constexpr std::int32_t wick_flash = 0x10000391, first_turn_beat = 0x10000392, half_dust = 0x10000393,
+                       left_wing = 0x10000396, right_wing = 0x10000397, plain_attack = 0x10000001;
 
 using uses_t = std::vector<std::vector<std::int32_t>>;
 
@@ -111,6 +114,38 @@ TEST_F(ProvingFoeSkills, AFoeUsesItsSkillAtItsRowsRateAndAGroupSkillThroughItsMe
     for (const auto& turn : uses[1]) {
         EXPECT_THAT(turn, ElementsAre(testing::AnyOf(left_wing, right_wing))) << log_text();
     }
+}
+
+// The wick moth's row gives its flash a rate of a hundred percent, but the flash may be used once a floor: the moth
+// flashes on its first turn beside Mira and only bites from then on. Its controller remembers its uses by itself (the
+// skill choice turns the memory on); after each turn the plain attack is taken out of it again, so that each turn
+// shows what it newly used.
+TEST_F(ProvingFoeSkills, AFoeUsesItsOnceAFloorSkillOnceAndNeverAgainOnThatFloor) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const math::point_t cell{mira()->rect.left, mira()->rect.top - 1};
+    clear_cell(cell);
+    const auto wick = add_unit_at(wick_moth, cell);
+    ASSERT_TRUE(wick);
+    ASSERT_NE(wick->type >> 8 & 0xffu, 0u) << "a foe";
+    ASSERT_EQ(wick->type >> 8 & 0x02u, 0u) << "not a key unit";
+
+    uses_t uses;
+    for (int turn = 0; turn < 4; ++turn) {
+        mira()->set_hp(mira()->max_hp(), true);
+        wick->set_hp(wick->max_hp(), false);
+        std::set<std::int32_t>& used = battle::logic::ai_of(*wick).ids;
+        const std::set<std::int32_t> before = used;
+        command("Return");
+        std::vector<std::int32_t> fresh;
+        std::ranges::set_difference(used, before, std::back_inserter(fresh));
+        uses.push_back(fresh);
+        used.erase(plain_attack);
+    }
+    shot("once_a_floor");
+    const std::vector<std::int32_t> plain{plain_attack};
+    EXPECT_THAT(uses, ElementsAre(ElementsAre(wick_flash), plain, plain, plain)) << log_text();
+    EXPECT_TRUE(battle::logic::ai_of(*wick).ids.contains(wick_flash));
 }
 
 } // namespace

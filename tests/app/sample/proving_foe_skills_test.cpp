@@ -2,14 +2,17 @@
 // follows each of Mira's turns: the ash moth (race 106) opens with its first-turn skill (passive 98, at a chance of
 // one) though its row gives it almost no rate, the dust moth (108) uses its skill at half the rate, and the lamp moth
 // (109), whose record expands group skills, bites with the members of its group skill rather than the group itself,
-// and the wick moth (107) flashes its once-a-floor skill (passive 141) once and never again on that floor.
+// the wick moth (107) flashes its once-a-floor skill (passive 141) once and never again on that floor, and the blink
+// moth (110) warps itself to the way out.
 // Each falls back on its plain attack when it uses no skill of its own.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/logic/controller.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "data/tables/unit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,10 +29,11 @@ namespace {
 using namespace velmora;
 using testing::ElementsAre;
 
-constexpr std::int32_t ash_moth = 106, wick_moth = 107, dust_moth = 108, lamp_moth = 109;
+constexpr std::int32_t ash_moth = 106, wick_moth = 107, dust_moth = 108, lamp_moth = 109, blink_moth = 110;
 /// The lamp moth's group skill 0x10000395 has the two wings as its members.
 constexpr std::int32_t wick_flash = 0x10000391, first_turn_beat = 0x10000392, half_dust = 0x10000393,
-                       left_wing = 0x10000396, right_wing = 0x10000397, plain_attack = 0x10000001;
+                       left_wing = 0x10000396, right_wing = 0x10000397, blink = 0x10000480, plain_attack = 0x10000001;
+constexpr gameid::UNIT_ID stairs = 0x01000001;
 
 using uses_t = std::vector<std::vector<std::int32_t>>;
 
@@ -48,6 +52,16 @@ protected:
         for (const gameid::UNIT_ID id : ids) {
             scene().remove_unit(id);
         }
+    }
+
+    /// The cell of the floor's way out.
+    [[nodiscard]] static math::point_t stairs_cell() {
+        for (const auto& entry : scene().floor_objects()) {
+            if (entry.object && entry.object->record() && entry.object->record()->id == stairs) {
+                return entry.object->position();
+            }
+        }
+        return {-1, -1};
     }
 
     /// A moth of the race beside Mira, `offset` from her, on a cell cleared first; its controller remembers the
@@ -146,6 +160,25 @@ TEST_F(ProvingFoeSkills, AFoeUsesItsOnceAFloorSkillOnceAndNeverAgainOnThatFloor)
     const std::vector<std::int32_t> plain{plain_attack};
     EXPECT_THAT(uses, ElementsAre(ElementsAre(wick_flash), plain, plain, plain)) << log_text();
     EXPECT_TRUE(battle::logic::ai_of(*wick).ids.contains(wick_flash));
+}
+
+// The blink moth's skill of its own is a warp of itself whose mode is the floor's way out: beside Mira, it uses it on
+// its first turn, as its row's rate of a hundred percent gives, stands on the stairs after it, and the log tells of it
+// by the line of the warp's message selector.
+TEST_F(ProvingFoeSkills, AFoesWarpSkillTakesItToTheWayOut) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const math::point_t way_out = stairs_cell();
+    ASSERT_GE(way_out.x, 0);
+    const auto moth = moth_beside(blink_moth, {0, -1});
+    ASSERT_TRUE(moth);
+    ASSERT_NE(moth->position(), way_out);
+
+    const auto uses = uses_over({moth}, 1);
+    shot("blinked_away");
+    EXPECT_THAT(uses[0], ElementsAre(ElementsAre(blink))) << log_text();
+    EXPECT_EQ(moth->position(), way_out) << log_text();
+    EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Blink Moth[] vanishes in a blink."));
 }
 
 } // namespace

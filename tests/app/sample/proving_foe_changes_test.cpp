@@ -1,0 +1,86 @@
+// What can happen to a foe of the proving ground on the running floor, with the npc phase acting on its own after
+// each of Mira's turns: her binding line holds a cellar rat in place for the turns that its condition lasts.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using testing::ElementsAre;
+
+/// Mira's binding line gives what stands on the three cells ahead the bound condition, for three of its turns; the
+/// condition holds its carrier in place (passive 25 with its moving bit).
+constexpr gameid::SKILL_ID binding_line = 0x10000481;
+constexpr gameid::CONDITION_ID bound = 0x24000070;
+constexpr std::int32_t north = 0;
+
+class ProvingFoeChanges : public cellars_fixture_t {
+protected:
+    ProvingFoeChanges() : cellars_fixture_t("foe_changes", ground_t::proving) {}
+
+    /// Takes every unit but Mira off the floor: the foes, and the wisp, who would draw a foe's bites.
+    static void leave_mira_alone() {
+        std::vector<gameid::UNIT_ID> ids;
+        for (const auto& [id, object] : scene().units()) {
+            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+            if (unit != nullptr && unit != mira().get()) {
+                ids.push_back(id);
+            }
+        }
+        for (const gameid::UNIT_ID id : ids) {
+            scene().remove_unit(id);
+        }
+    }
+};
+
+// A rat two cells north of Mira, whom she faces, comes up to her at its first free turn. Bound for three turns, it
+// stays on its cell through the three npc phases that run its condition down to its end, and steps up beside her in the
+// next, once the condition is gone.
+TEST_F(ProvingFoeChanges, ABoundFoeStaysOnItsCellForTheTurnsOfItsHoldAndThenComesOn) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    leave_mira_alone();
+    const math::point_t cell{mira()->rect.left, mira()->rect.top - 2};
+    clear_cell(cell);
+    const auto foe = add_unit_at(rat, cell);
+    ASSERT_TRUE(foe);
+    mira()->dir = north;
+    const math::point_t held_at = foe->position();
+    const auto distance_to_mira = [&] {
+        const math::point_t at = foe->position();
+        const math::point_t mira_at = mira()->position();
+        return std::max(std::abs(at.x - mira_at.x), std::abs(at.y - mira_at.y));
+    };
+    ASSERT_EQ(distance_to_mira(), 2);
+
+    ASSERT_TRUE(resolve_use(*mira(), binding_line));
+    game->frames(120);
+    ASSERT_TRUE(foe->has_condition(bound)) << log_text();
+
+    std::vector<math::point_t> cells;
+    std::vector<bool> held;
+    for (int turn = 0; turn < 4; ++turn) {
+        mira()->set_hp(mira()->max_hp(), true);
+        foe->set_hp(foe->max_hp(), false);
+        command("Return");
+        cells.push_back(foe->position());
+        held.push_back(foe->has_condition(bound));
+    }
+    shot("bound_and_free");
+    EXPECT_THAT(std::vector(cells.begin(), cells.begin() + 3), testing::Each(held_at)) << log_text();
+    EXPECT_EQ(distance_to_mira(), 1) << log_text();
+    EXPECT_THAT(held, ElementsAre(true, true, true, false));
+}
+
+} // namespace
+} // namespace test

@@ -1,10 +1,12 @@
 // What can happen to a foe of the proving ground on the running floor, with the npc phase acting on its own after
-// each of Mira's turns: her binding line holds a cellar rat in place for the turns that its condition lasts.
+// each of Mira's turns: her binding line holds a cellar rat in place for the turns that its condition lasts, and her
+// frost breath turns a rat into an ice block, which is a rat again when the frost is gone.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "data/tables/unit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,7 +25,11 @@ using testing::ElementsAre;
 /// condition holds its carrier in place (passive 25 with its moving bit).
 constexpr gameid::SKILL_ID binding_line = 0x10000481;
 constexpr gameid::CONDITION_ID bound = 0x24000070;
-constexpr std::int32_t north = 0;
+/// Her frost breath freezes what stands on the cell ahead for two of its turns: the frozen body of a common foe of one
+/// cell is the race 290, the ice block.
+constexpr gameid::SKILL_ID frost_breath = 0x10000482;
+constexpr gameid::CONDITION_ID frozen = 0x24000011;
+constexpr std::int32_t ice_block = 290, north = 0;
 
 class ProvingFoeChanges : public cellars_fixture_t {
 protected:
@@ -80,6 +86,44 @@ TEST_F(ProvingFoeChanges, ABoundFoeStaysOnItsCellForTheTurnsOfItsHoldAndThenCome
     EXPECT_THAT(std::vector(cells.begin(), cells.begin() + 3), testing::Each(held_at)) << log_text();
     EXPECT_EQ(distance_to_mira(), 1) << log_text();
     EXPECT_THAT(held, ElementsAre(true, true, true, false));
+}
+
+// Frozen, the rat becomes an ice block: the log names it so, and its hit points and their maximum stay the rat's, as a
+// unit's stats grow from the race it was made as. It stays a block through the npc phases that run the frost down; at
+// the phase that ends the frost it is a cellar rat again, and bites as one.
+TEST_F(ProvingFoeChanges, AFrozenFoeIsAnIceBlockUntilTheFrostEndsAndThenItsOwnRaceAgain) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    leave_mira_alone();
+    const math::point_t cell{mira()->rect.left, mira()->rect.top - 1};
+    clear_cell(cell);
+    const auto foe = add_unit_at(rat, cell);
+    ASSERT_TRUE(foe);
+    mira()->dir = north;
+    const double rat_max = foe->max_hp();
+    const double rat_hp = foe->hp();
+
+    ASSERT_TRUE(resolve_use(*mira(), frost_breath));
+    game->frames(120);
+    ASSERT_TRUE(foe->has_condition(frozen)) << log_text();
+    ASSERT_TRUE(foe->record());
+    EXPECT_EQ(foe->record()->id, ice_block);
+    EXPECT_EQ(foe->max_hp(), rat_max);
+    EXPECT_EQ(foe->hp(), rat_hp);
+    shot("frozen");
+
+    std::vector<std::int32_t> races;
+    for (int turn = 0; turn < 3; ++turn) {
+        mira()->set_hp(mira()->max_hp(), true);
+        foe->set_hp(foe->max_hp(), false);
+        command("Return");
+        races.push_back(foe->record() ? foe->record()->id : 0);
+    }
+    shot("thawed");
+    EXPECT_THAT(races, ElementsAre(ice_block, ice_block, rat)) << log_text();
+    EXPECT_FALSE(foe->has_condition(frozen));
+    EXPECT_EQ(foe->max_hp(), rat_max);
+    EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Ice Block[] takes"));
+    EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Cellar Rat[] attacks."));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -52,6 +53,24 @@ protected:
         for (const gameid::UNIT_ID id : ids) {
             scene().remove_unit(id);
         }
+    }
+
+    /// What the foe newly used in each of `turns` turns of Mira's, by the memory of its uses that its controller keeps
+    /// by itself; after each turn the plain attack is taken out of it again, so that each turn shows it when used.
+    uses_t fresh_uses(battle::unit::unit_t& foe, int turns) {
+        uses_t uses;
+        for (int turn = 0; turn < turns; ++turn) {
+            mira()->set_hp(mira()->max_hp(), true);
+            foe.set_hp(foe.max_hp(), false);
+            std::set<std::int32_t>& used = battle::logic::ai_of(foe).ids;
+            const std::set<std::int32_t> before = used;
+            command("Return");
+            std::vector<std::int32_t> fresh;
+            std::ranges::set_difference(used, before, std::back_inserter(fresh));
+            uses.push_back(fresh);
+            used.erase(plain_attack);
+        }
+        return uses;
     }
 
     /// The cell of the floor's way out.
@@ -131,9 +150,8 @@ TEST_F(ProvingFoeSkills, AFoeUsesItsSkillAtItsRowsRateAndAGroupSkillThroughItsMe
 }
 
 // The wick moth's row gives its flash a rate of a hundred percent, but the flash may be used once a floor: the moth
-// flashes on its first turn beside Mira and only bites from then on. Its controller remembers its uses by itself (the
-// skill choice turns the memory on); after each turn the plain attack is taken out of it again, so that each turn
-// shows what it newly used.
+// flashes on its first turn beside Mira and only bites from then on. Its controller remembers its uses by itself: the
+// skill choice turns the memory on.
 TEST_F(ProvingFoeSkills, AFoeUsesItsOnceAFloorSkillOnceAndNeverAgainOnThatFloor) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
@@ -144,22 +162,33 @@ TEST_F(ProvingFoeSkills, AFoeUsesItsOnceAFloorSkillOnceAndNeverAgainOnThatFloor)
     ASSERT_NE(wick->type >> 8 & 0xffu, 0u) << "a foe";
     ASSERT_EQ(wick->type >> 8 & 0x02u, 0u) << "not a key unit";
 
-    uses_t uses;
-    for (int turn = 0; turn < 4; ++turn) {
-        mira()->set_hp(mira()->max_hp(), true);
-        wick->set_hp(wick->max_hp(), false);
-        std::set<std::int32_t>& used = battle::logic::ai_of(*wick).ids;
-        const std::set<std::int32_t> before = used;
-        command("Return");
-        std::vector<std::int32_t> fresh;
-        std::ranges::set_difference(used, before, std::back_inserter(fresh));
-        uses.push_back(fresh);
-        used.erase(plain_attack);
-    }
+    const uses_t uses = fresh_uses(*wick, 4);
     shot("once_a_floor");
     const std::vector<std::int32_t> plain{plain_attack};
     EXPECT_THAT(uses, ElementsAre(ElementsAre(wick_flash), plain, plain, plain)) << log_text();
     EXPECT_TRUE(battle::logic::ai_of(*wick).ids.contains(wick_flash));
+}
+
+// The memory of the flash goes into the save of the player's turn: on the floor taken up again, the moth still only
+// bites.
+TEST_F(ProvingFoeSkills, AFoeHoldsBackItsOnceAFloorSkillOnTheFloorTakenUpAgain) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto wick = moth_beside(wick_moth, {0, -1});
+    ASSERT_TRUE(wick);
+    const std::vector<std::int32_t> plain{plain_attack};
+    ASSERT_THAT(fresh_uses(*wick, 2), ElementsAre(ElementsAre(wick_flash), plain)) << log_text();
+    ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
+
+    ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
+    ASSERT_TRUE(turn_ready());
+    const auto restored = find_race(wick_moth);
+    ASSERT_TRUE(restored);
+    // The save was written as the last turn began, with that turn's bite still remembered.
+    std::set<std::int32_t>& remembered = battle::logic::ai_of(*restored).ids;
+    EXPECT_TRUE(remembered.contains(wick_flash));
+    remembered.erase(plain_attack);
+    EXPECT_THAT(fresh_uses(*restored, 2), ElementsAre(plain, plain)) << log_text();
 }
 
 // The blink moth's skill of its own is a warp of itself whose mode is the floor's way out: beside Mira, it uses it on

@@ -135,7 +135,10 @@ void enemy_turn_start(unit::unit_t& unit, order_list_t& orders, unit_ptr& partne
     turn_battle_t* battle = battle_of(unit);
     const bool stopped = battle != nullptr && battle->floor().time_stop.has_value();
     if (!stopped) {
-        if (unit.has_passive(hiding_passive) && enemy_hides(unit, orders, partner)) {
+        // A disguise may take the hiding passive away with the body: a hidden enemy is asked all the same, or nothing
+        // but a blow would ever find it.
+        if ((unit.has_passive(hiding_passive) || unit.has_condition(hidden_condition)) &&
+            enemy_hides(unit, orders, partner)) {
             return;
         }
         if (ai.turn_countdown > 0) {

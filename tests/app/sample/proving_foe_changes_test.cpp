@@ -1,18 +1,21 @@
 // What can happen to a foe of the proving ground on the running floor, with the npc phase acting on its own after
 // each of Mira's turns: her binding line holds a cellar rat in place for the turns that its condition lasts, and her
-// frost breath turns a rat into an ice block, which is a rat again when the frost is gone.
+// frost breath turns a rat into an ice block, which is a rat again when the frost is gone; and a mimic moth left alone
+// hides as a dusty cocoon, and is a moth again once Mira comes up to it.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "data/tables/unit.h"
+#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace test {
@@ -29,7 +32,10 @@ constexpr gameid::CONDITION_ID bound = 0x24000070;
 /// cell is the race 290, the ice block.
 constexpr gameid::SKILL_ID frost_breath = 0x10000482;
 constexpr gameid::CONDITION_ID frozen = 0x24000011;
-constexpr std::int32_t ice_block = 290, north = 0;
+constexpr std::int32_t ice_block = 290, north = 0, south = 4;
+/// The mimic moth hides at every chance it gets (passive 84 at a chance of one), as the dusty cocoon.
+constexpr std::int32_t mimic_moth = 111, dusty_cocoon = 112;
+constexpr gameid::CONDITION_ID hidden = 0x24000019;
 
 class ProvingFoeChanges : public cellars_fixture_t {
 protected:
@@ -124,6 +130,46 @@ TEST_F(ProvingFoeChanges, AFrozenFoeIsAnIceBlockUntilTheFrostEndsAndThenItsOwnRa
     EXPECT_EQ(foe->max_hp(), rat_max);
     EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Ice Block[] takes"));
     EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Cellar Rat[] attacks."));
+}
+
+// Put in the middle of a room that Mira is not in, the mimic moth hides at its first turn start and takes its
+// disguise's body and name, whose record holds no hiding passive. It stays hidden while Mira is away; brought beside
+// it, she is what reveals it at its next turn start, and it is a mimic moth again.
+TEST_F(ProvingFoeChanges, AHiddenFoeWearsItsDisguiseUntilMiraComesUpToItAndThenItsOwnRaceAgain) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    leave_mira_alone();
+    const auto& floor = scene().floor();
+    ASSERT_TRUE(floor);
+    const std::int32_t miras_room = floor->floor_cell_index(mira()->position());
+    std::optional<math::point_t> middle;
+    for (std::int32_t room = 0; room < floor->room_count() && !middle; ++room) {
+        const math::rect_t bounds = floor->room_bounds(room);
+        if (room != miras_room && bounds.right - bounds.left >= 5 && bounds.bottom - bounds.top >= 5) {
+            middle = math::point_t{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+        }
+    }
+    ASSERT_TRUE(middle) << "a second room of five cells square";
+    clear_cell(*middle);
+    const auto foe = add_unit_at(mimic_moth, *middle);
+    ASSERT_TRUE(foe);
+
+    std::vector<std::int32_t> races;
+    for (int turn = 0; turn < 2; ++turn) {
+        mira()->set_hp(mira()->max_hp(), true);
+        command("Return");
+        races.push_back(foe->record() ? foe->record()->id : 0);
+    }
+    EXPECT_TRUE(foe->has_condition(hidden)) << log_text();
+    EXPECT_THAT(races, ElementsAre(dusty_cocoon, dusty_cocoon));
+
+    // She faces away from it: her swing does not reveal it.
+    carry_mira_to(*game, {middle->x, middle->y + 1}, south);
+    command("Return");
+    shot("revealed");
+    EXPECT_FALSE(foe->has_condition(hidden)) << log_text();
+    ASSERT_TRUE(foe->record());
+    EXPECT_EQ(foe->record()->id, mimic_moth);
+    EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Mimic Moth[] attacks.")) << "named by its own race";
 }
 
 } // namespace

@@ -246,7 +246,8 @@ std::int32_t skill_use_t::decide() {
     if (turn_counter() <= 1) {
         choose_first_turn_skill();
     }
-    if (is_enemy(unit_)) {
+    // Every foe holds back its used-once skills, not only the key units.
+    if (side_b(unit_) != 0) {
         drop_used_once_skills();
     }
     filter_skills_by_passives(unit_, candidates_);

@@ -110,8 +110,10 @@ void change_shape(unit::unit_t& unit, const condition_list_t& before, const cond
             marker = footer_marker::none;
         }
     }
+    // With neither the frost nor the disguise asking for a body, the unit takes its own race back: keeping the body it
+    // has would leave a thawed or revealed foe an ice block or its disguise for good.
     if (record == nullptr) {
-        record = unit.record();
+        record = unit.origin_record();
     }
     if (record == nullptr) {
         return;

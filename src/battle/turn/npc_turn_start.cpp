@@ -37,10 +37,10 @@ bool battle_over() {
     return data::result_table().result != data::result_record_t::undecided;
 }
 
-/// The per-turn reset of an npc's controller.
+/// The per-turn reset of an npc's controller. The skills it has used stay remembered for the floor: a skill that
+/// may be used once a floor is held back by them.
 logic::ai_t& start_controller(unit::unit_t& unit) {
     logic::ai_t& ai = logic::ai_of(unit);
-    ai.ids.clear();
     ai.had_turn = true;
     static_cast<void>(ai.engines[0].next());
     static_cast<void>(ai.engines[1].next());
@@ -135,7 +135,10 @@ void enemy_turn_start(unit::unit_t& unit, order_list_t& orders, unit_ptr& partne
     turn_battle_t* battle = battle_of(unit);
     const bool stopped = battle != nullptr && battle->floor().time_stop.has_value();
     if (!stopped) {
-        if (unit.has_passive(hiding_passive) && enemy_hides(unit, orders, partner)) {
+        // A disguise may take the hiding passive away with the body: a hidden enemy is asked all the same, or nothing
+        // but a blow would ever find it.
+        if ((unit.has_passive(hiding_passive) || unit.has_condition(hidden_condition)) &&
+            enemy_hides(unit, orders, partner)) {
             return;
         }
         if (ai.turn_countdown > 0) {

@@ -207,7 +207,7 @@ TEST_F(ProvingFoeSkills, AFoesWarpSkillTakesItToTheWayOut) {
     shot("blinked_away");
     EXPECT_THAT(uses[0], ElementsAre(ElementsAre(blink))) << log_text();
     EXPECT_EQ(moth->position(), way_out) << log_text();
-    EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Blink Moth[] vanishes in a blink."));
+    EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Blink Moth[] slips away through the dark."));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "effect/effect.h"
 #include "interface/hud/cockpit.h"
@@ -342,6 +343,23 @@ void cellars_fixture_t::load_saved_floor() {
 void cellars_fixture_t::come_back_to_saved_floor() {
     ASSERT_NO_FATAL_FAILURE(load_saved_floor());
     wait_for_turn(900);
+}
+
+void cellars_fixture_t::hand_over_use(std::int32_t skill) {
+    const info::skillinf_t* record = info::skillinf_lookup(skill);
+    ASSERT_TRUE(record != nullptr && record->id == skill) << std::hex << skill;
+    scene().push_handover({.skill = record, .key = 0});
+    bool began = false;
+    for (int frame = 0; frame < 120 && !began; ++frame) {
+        game->frames();
+        began = !turn_ready();
+    }
+    EXPECT_TRUE(began) << "Mira performs the use";
+    wait_for_turn(900);
+    if (!turn_ready()) {
+        shot("stuck_after_" + std::to_string(skill & 0xfff));
+    }
+    ASSERT_TRUE(turn_ready()) << log_text();
 }
 
 void cellars_fixture_t::wait_for_turn(int limit) {

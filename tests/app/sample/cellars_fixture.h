@@ -140,6 +140,10 @@ protected:
     resolve_use(velmora::battle::unit::unit_t& user, std::int32_t skill, bool play = true,
                 velmora::battle::logic::resolve_options_t* options = nullptr);
 
+    /// Mira performs the skill as a use handed over to her turn (as the floor's menus hand one over), and the frames
+    /// run until her next turn; a use that never begins or never ends is a test failure, with a picture.
+    void hand_over_use(std::int32_t skill);
+
     /// Holds the key down until Mira leaves her cell, and lets the step play.
     void step_south();
     /// One command, then the frames until the floor run waits for the next one.

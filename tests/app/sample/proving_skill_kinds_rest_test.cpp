@@ -61,22 +61,7 @@ protected:
     ProvingSkillKindsRest() : cellars_fixture_t("proving_skill_kinds_rest", ground_t::proving) {}
 
     /// Mira performs the skill as a handed-over use, and the frames run until her next turn.
-    void use(std::int32_t skill) {
-        const info::skillinf_t* record = info::skillinf_lookup(skill);
-        ASSERT_TRUE(record != nullptr && record->id == skill) << std::hex << skill;
-        scene().push_handover({.skill = record, .key = 0});
-        bool began = false;
-        for (int frame = 0; frame < 120 && !began; ++frame) {
-            game->frames();
-            began = !turn_ready();
-        }
-        EXPECT_TRUE(began) << "Mira performs the use";
-        wait_for_turn(900);
-        if (!turn_ready()) {
-            shot("stuck_after_" + std::to_string(skill & 0xfff));
-        }
-        ASSERT_TRUE(turn_ready()) << log_text();
-    }
+    void use(std::int32_t skill) { hand_over_use(skill); }
 
     [[nodiscard]] static std::vector<math::point_t> cells_of(std::int32_t object) {
         std::vector<math::point_t> cells;

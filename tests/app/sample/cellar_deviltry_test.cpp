@@ -114,24 +114,28 @@ TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloor
         press("Down", 5);
     }
     press("Return", 30);
-    const auto devil = list();
-    ASSERT_TRUE(devil && dynamic_cast<camp::devil_menu_t::plugin_t*>(&devil->plugin())) << log.take();
-    bool pointed = false;
-    for (std::int32_t line = 0; line < devil->widget()->line_count() && !pointed; ++line) {
-        const auto* payload = camp::payload_as<camp::row_payload_t>(devil->widget()->entry_at(line));
-        const auto* row = payload ? dynamic_cast<const camp::devil_menu_t::data_t*>(payload->first.get()) : nullptr;
-        if (row && row->skill() && row->skill()->id == lantern_blaze) {
-            EXPECT_TRUE(row->enabled()) << "100 DP pay for it";
-            devil->widget()->set_pending_line(line);
-            pointed = true;
+    {
+        // Held only here: a menu that the test keeps would keep the screen up.
+        const auto devil = list();
+        ASSERT_TRUE(devil && dynamic_cast<camp::devil_menu_t::plugin_t*>(&devil->plugin())) << log.take();
+        bool pointed = false;
+        for (std::int32_t line = 0; line < devil->widget()->line_count() && !pointed; ++line) {
+            const auto* payload = camp::payload_as<camp::row_payload_t>(devil->widget()->entry_at(line));
+            const auto* row = payload ? dynamic_cast<const camp::devil_menu_t::data_t*>(payload->first.get()) : nullptr;
+            if (row && row->skill() && row->skill()->id == lantern_blaze) {
+                EXPECT_TRUE(row->enabled()) << "100 DP pay for it";
+                devil->widget()->set_pending_line(line);
+                pointed = true;
+            }
         }
+        ASSERT_TRUE(pointed) << "the blaze is in the deviltry list";
     }
-    ASSERT_TRUE(pointed) << "the blaze is in the deviltry list";
     game->frames(5);
     shot("deviltry_list");
     press("Return", 60);
     wait_for_turn();
     shot("blazed");
+    EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
     EXPECT_THAT(log_text(), HasSubstr("[80ffff]Mira[] uses [ff80ff]Lantern Blaze[]."));
     EXPECT_EQ(dp(), 0) << "the blaze takes its 100 DP";
     EXPECT_EQ(first_bar_fill(), 0);

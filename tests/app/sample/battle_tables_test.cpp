@@ -424,7 +424,7 @@ TEST_F(SampleBattleTables, TheTablesThatTheSampleLeavesEmptyAreThere) {
 
 TEST_F(SampleBattleTables, RangesPointWhereTheUserFaces) {
     const auto& ranges = battle::logic::load_range_table();
-    EXPECT_EQ(ranges.size(), 5U);
+    EXPECT_EQ(ranges.size(), 6U);
     const battle::logic::rangeinf_t* ahead = ranges.find(0x22000001, 1);
     ASSERT_TRUE(ahead);
     ASSERT_TRUE(ahead->directional());
@@ -445,6 +445,13 @@ TEST_F(SampleBattleTables, RangesPointWhereTheUserFaces) {
     const battle::logic::rangeinf_t* reach = ranges.find(0x220000f1, 1);
     ASSERT_TRUE(reach);
     EXPECT_THAT(cells(reach->direction_list(0, 4)), ElementsAre(pair_t{0, 1}));
+    // A throw flies eight cells along the line ahead, the diagonals included.
+    const battle::logic::rangeinf_t* flight = ranges.find(0x22000005, 1);
+    ASSERT_TRUE(flight);
+    EXPECT_THAT(cells(flight->direction_list(0, 4)),
+                ElementsAre(pair_t{0, 1}, pair_t{0, 2}, pair_t{0, 3}, pair_t{0, 4}, pair_t{0, 5}, pair_t{0, 6},
+                            pair_t{0, 7}, pair_t{0, 8}));
+    EXPECT_EQ(cells(flight->direction_list(0, 3)).back(), (pair_t{8, 8}));
 }
 
 TEST_F(SampleBattleTables, TheCellarsAreThreeFloorsEndingWithTheBoss) {
@@ -611,7 +618,7 @@ TEST(SampleBattleTableFiles, SurviveDamage) {
     feed_damaged_table(Interface::singly_table, "data/btSingly.table.json");
     feed_damaged_table(info::deviltry_table, "data/btDeviltry.table.json");
     feed_damaged(built_source("data/btRange.kdl.json"), [](os::byte_view_t file) {
-        EXPECT_LE(battle::logic::range_table_t::read(kdl_deserialize(file)).size(), 5U);
+        EXPECT_LE(battle::logic::range_table_t::read(kdl_deserialize(file)).size(), 6U);
     });
     battle::act::connect_motion_parts();
     const os::bytes_t motions = built_source("data/btMotion.kdl.json");

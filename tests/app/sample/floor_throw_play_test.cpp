@@ -1,0 +1,134 @@
+// Throwing on the cellars' first floor, played with the keys a player presses: Mira throws lamp oil from her bag at
+// the rat ahead of her. FOLGRIN_SHOTS keeps a picture of the oil in flight and of the log after.
+
+#include "app/sample/cellars_fixture.h"
+#include "app/sample/item_list_cursor.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/unit.h"
+#include "camp/menu/belongings_menu.h"
+#include "camp/menu/command_menu.h"
+#include "camp/menu/node.h"
+#include "camp/scene/system.h"
+#include "store/items/item.h"
+#include "store/state/tables.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+
+constexpr std::int32_t lamp_oil = 0x02000002;
+
+class FloorThrowPlay : public cellars_fixture_t {
+protected:
+    FloorThrowPlay() : cellars_fixture_t("floor_throw") {}
+
+    void press(std::string_view key, int frames = 20) {
+        game->key(key);
+        game->frames(frames);
+    }
+
+    static std::int32_t carried(std::int32_t id) {
+        std::int32_t count = 0;
+        for (const data::item_record_t& record : data::item_list(data::item_container_t::items).records) {
+            if (record.id == id) {
+                count += std::max<std::int32_t>(record.stack, 1);
+            }
+        }
+        return count;
+    }
+
+    /// Opens the floor's menu, the bag, the lamp oil's row and the way to throw it, and chooses it.
+    void throw_the_oil(std::int32_t way = camp::belongings_command::throw_first) {
+        press("Escape", 60);
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();
+        ASSERT_TRUE(point_at_command(camp::command::belongings)) << log.take();
+        game->frames(5);
+        press("Return", 30);
+        ASSERT_TRUE(point_at_item(lamp_oil)) << log.take();
+        game->frames(5);
+        press("Return", 60);
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::belongings_menu_t>(camp::focused_node())) << log.take();
+        ASSERT_TRUE(point_at_command(way)) << way << " is offered\n" << log.take();
+        game->frames(5);
+        game->key("Return");
+    }
+};
+
+// The oil flies at the rat two cells ahead and bursts on it: the log tells the throw, the rat is burnt and the oil
+// has left the bag without landing on the floor.
+TEST_F(FloorThrowPlay, LampOilThrownFromTheBagHitsTheRatAhead) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    wait_for_turn();
+    const auto rat = rat_ahead(2);
+    ASSERT_TRUE(rat) << log.take();
+    const double rat_hp = rat->hp();
+    game->lua("_DAT_MakeItem(" + std::to_string(lamp_oil) + ", 1, 0, 0); DAT_AddItem()");
+    ASSERT_EQ(carried(lamp_oil), 1);
+
+    ASSERT_NO_FATAL_FAILURE(throw_the_oil());
+    game->frames(12);
+    shot("oil_in_flight");
+    wait_for_turn();
+    shot("oil_thrown");
+
+    EXPECT_FALSE(camp::current_camp()) << "the throw closes the menus";
+    EXPECT_EQ(carried(lamp_oil), 0) << "the oil has left the bag";
+    const std::string lines = log_text();
+    EXPECT_THAT(lines, ContainsRegex("Mira.* throws .*Lamp Oil")) << lines;
+    EXPECT_THAT(lines, HasSubstr("Cellar Rat[] takes 12 damage.")) << "the thrown flask's fire\n" << lines;
+    EXPECT_LT(rat->hp(), rat_hp) << "the oil struck the rat\n" << lines;
+    for (const auto& entry : scene().floor_objects()) {
+        const auto* item = dynamic_cast<const battle::unit::litem_t*>(entry.object.get());
+        EXPECT_FALSE(item && item->item.id == lamp_oil) << "an oil that struck does not lie on the floor";
+    }
+}
+
+// Tossed or rolled with nobody ahead, the oil comes down whole on the floor in the line that Mira faces, and can be
+// picked up again from there.
+TEST_F(FloorThrowPlay, LampOilWithNobodyAheadLandsOnTheFloorAhead) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    wait_for_turn();
+    const math::point_t here = mira()->position();
+    for (int ahead = 1; ahead <= 8; ++ahead) {
+        clear_cell({here.x, here.y + ahead});
+    }
+    game->lua("_DAT_MakeItem(" + std::to_string(lamp_oil) + ", 2, 0, 0); DAT_AddItem()");
+    ASSERT_EQ(carried(lamp_oil), 2);
+
+    for (const std::int32_t way : {camp::belongings_command::throw_second, camp::belongings_command::throw_third}) {
+        const std::int32_t before = carried(lamp_oil);
+        ASSERT_NO_FATAL_FAILURE(throw_the_oil(way));
+        wait_for_turn();
+        EXPECT_EQ(carried(lamp_oil), before - 1) << way << ": one flask of the stack leaves the bag";
+    }
+    shot("oil_landed");
+    std::vector<math::point_t> lying;
+    for (const auto& entry : scene().floor_objects()) {
+        const auto* item = dynamic_cast<const battle::unit::litem_t*>(entry.object.get());
+        if (item && item->item.id == lamp_oil) {
+            lying.push_back(item->position());
+        }
+    }
+    ASSERT_EQ(lying.size(), 2U) << "both flasks lie on the floor\n" << log_text();
+    for (const math::point_t at : lying) {
+        EXPECT_EQ(at.x, here.x) << "in the line ahead of her";
+        EXPECT_GT(at.y, here.y);
+        EXPECT_LE(at.y, here.y + 8) << "no further than a throw carries";
+    }
+}
+
+} // namespace
+} // namespace test

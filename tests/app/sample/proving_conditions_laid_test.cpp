@@ -1,0 +1,94 @@
+// Conditions that a use's line lays on the proving ground, by a chance or for certain, on a rat that takes them and on
+// the ward rat, whose passive keeps poison off it; and the floor-wide states that a use lays, which the log tells of
+// again when they run out.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/act/action.h"
+#include "battle/system/system.h"
+#include "battle/unit/conditions.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using testing::HasSubstr;
+using testing::Not;
+
+/// The sting poisons the foe ahead by an even chance, the sure sting always.
+constexpr gameid::SKILL_ID sting = 0x100005A0, sure_sting = 0x100005A1;
+constexpr gameid::CONDITION_ID poison = 0x24000001;
+constexpr std::int32_t ward_rat = 135;
+/// Floor-wide states: the stopped time lasts five turns, the fog over the party's numbers three.
+constexpr gameid::SKILL_ID stop_time = 0x10000310, fog = 0x10000311;
+
+class ProvingConditionsLaid : public cellars_fixture_t {
+protected:
+    ProvingConditionsLaid() : cellars_fixture_t("conditions_laid", ground_t::proving) {}
+
+    void uses(battle::unit::unit_t& user, gameid::SKILL_ID skill) {
+        mira()->dir = 4;
+        ASSERT_TRUE(resolve_use(user, skill));
+        game->frames(120);
+    }
+
+    /// A unit of the race on the cell below Mira, cleared first.
+    std::shared_ptr<battle::unit::unit_t> foe_below(std::int32_t race) {
+        clear_cell(south_of_mira());
+        return add_unit_at(race, south_of_mira());
+    }
+
+    static void clear_enemies() {
+        std::vector<gameid::UNIT_ID> ids;
+        for (const auto& [id, object] : scene().units()) {
+            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+            if (unit != nullptr && (unit->type >> 8 & 0xffu) != 0) {
+                ids.push_back(id);
+            }
+        }
+        for (const gameid::UNIT_ID id : ids) {
+            scene().remove_unit(id);
+        }
+    }
+
+    /// Mira swings at the empty cell ahead, kept in health, until the state has gone; false when it outlasts the turns.
+    bool wait_out(const std::optional<std::int32_t>& state, int turns) {
+        for (int turn = 0; turn < turns && state.has_value(); ++turn) {
+            (void)mira()->set_hp(mira()->max_hp(), true);
+            command("Return");
+        }
+        game->frames(60);
+        return !state.has_value();
+    }
+};
+
+// Both floor-wide states end at a turn's start, each with its own line.
+TEST_F(ProvingConditionsLaid, TheFloorsStatesTellWhenTheyRunOut) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_cell(south_of_mira());
+
+    ASSERT_NO_FATAL_FAILURE(uses(*mira(), fog));
+    ASSERT_TRUE(scene().global_state().loss.has_value());
+    EXPECT_THAT(log_text(), Not(HasSubstr("The fog over the party's numbers lifts.")));
+    EXPECT_TRUE(wait_out(scene().global_state().loss, 6));
+    EXPECT_THAT(log_text(), HasSubstr("The fog over the party's numbers lifts."));
+    shot("fog_lifted");
+
+    ASSERT_NO_FATAL_FAILURE(uses(*mira(), stop_time));
+    ASSERT_TRUE(scene().global_state().stop_watch.has_value());
+    EXPECT_TRUE(wait_out(scene().global_state().stop_watch, 8));
+    EXPECT_THAT(log_text(), HasSubstr("Time flows again."));
+}
+
+} // namespace
+} // namespace test

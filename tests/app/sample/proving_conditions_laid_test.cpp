@@ -71,6 +71,58 @@ protected:
     }
 };
 
+// The sure sting poisons the rat, and the log says so in the rat's colour; the ward rat resists it every time, and no
+// such line is told of it.
+TEST_F(ProvingConditionsLaid, ASureLineLaysItsConditionUnlessThePassiveWardsItOff) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    struct case_t {
+        std::int32_t race;
+        const char* line;
+        bool lands;
+    };
+    for (const case_t& each : {case_t{rat, "[ff8000]Cellar Rat[] is poisoned!", true},
+                               case_t{ward_rat, "[ff8000]Ward Rat[] is poisoned!", false}}) {
+        SCOPED_TRACE(each.race);
+        const auto foe = foe_below(each.race);
+        ASSERT_TRUE(foe);
+        for (int time = 0; time < 3; ++time) {
+            ASSERT_NO_FATAL_FAILURE(uses(*mira(), sure_sting));
+        }
+        EXPECT_EQ(foe->has_condition(poison), each.lands);
+        if (each.lands) {
+            EXPECT_THAT(log_text(), HasSubstr(each.line));
+            shot("poisoned");
+        } else {
+            EXPECT_THAT(log_text(), Not(HasSubstr(each.line)));
+            shot("warded");
+        }
+        scene().remove_unit(foe->id());
+    }
+}
+
+// The sting's even chance: over a dozen stings on a rat, cured after each that lands, some land and some do not.
+TEST_F(ProvingConditionsLaid, ALineByAChanceSometimesLandsAndSometimesNot) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto foe = foe_below(rat);
+    ASSERT_TRUE(foe);
+    int landed = 0;
+    int missed = 0;
+    for (int time = 0; time < 12; ++time) {
+        ASSERT_NO_FATAL_FAILURE(uses(*mira(), sting));
+        if (foe->has_condition(poison)) {
+            ++landed;
+            (void)battle::unit::remove_conditions_from(*foe, poison);
+        } else {
+            ++missed;
+        }
+    }
+    EXPECT_GT(landed, 0);
+    EXPECT_GT(missed, 0);
+    EXPECT_LT(landed, 12);
+}
+
 // Both floor-wide states end at a turn's start, each with its own line.
 TEST_F(ProvingConditionsLaid, TheFloorsStatesTellWhenTheyRunOut) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());

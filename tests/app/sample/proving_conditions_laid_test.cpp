@@ -26,6 +26,9 @@ using testing::Not;
 
 /// The sting poisons the foe ahead by an even chance, the sure sting always.
 constexpr gameid::SKILL_ID sting = 0x100005A0, sure_sting = 0x100005A1;
+/// The fang rat's bite leaves the poison that the rat's passive names on whomever it hits.
+constexpr gameid::SKILL_ID fang_bite = 0x100005A2;
+constexpr std::int32_t fang_rat = 136;
 constexpr gameid::CONDITION_ID poison = 0x24000001;
 constexpr std::int32_t ward_rat = 135;
 /// Floor-wide states: the stopped time lasts five turns, the fog over the party's numbers three.
@@ -121,6 +124,21 @@ TEST_F(ProvingConditionsLaid, ALineByAChanceSometimesLandsAndSometimesNot) {
     EXPECT_GT(landed, 0);
     EXPECT_GT(missed, 0);
     EXPECT_LT(landed, 12);
+}
+
+// The fang rat's bite poisons Mira through the rat's own passive, and the log names her in the heroes' colour.
+TEST_F(ProvingConditionsLaid, ABiteLeavesThePoisonThatTheBitersPassiveNames) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto foe = foe_below(fang_rat);
+    ASSERT_TRUE(foe);
+    foe->dir = (facing_toward(foe->position()) + 4) % 8;
+    ASSERT_FALSE(mira()->has_condition(poison));
+    ASSERT_TRUE(resolve_use(*foe, fang_bite));
+    game->frames(120);
+    EXPECT_TRUE(mira()->has_condition(poison));
+    EXPECT_THAT(log_text(), HasSubstr("[80ffff]Mira[] is poisoned!"));
+    shot("bitten");
 }
 
 // Both floor-wide states end at a turn's start, each with its own line.

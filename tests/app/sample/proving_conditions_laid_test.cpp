@@ -8,6 +8,9 @@
 #include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "data/tables/unit.h"
+#include "store/records/item_record.h"
+#include "store/state/tables.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,6 +32,9 @@ constexpr gameid::SKILL_ID sting = 0x100005A0, sure_sting = 0x100005A1;
 /// The fang rat's bite leaves the poison that the rat's passive names on whomever it hits.
 constexpr gameid::SKILL_ID fang_bite = 0x100005A2;
 constexpr std::int32_t fang_rat = 136;
+/// The rust touch lays the wearing-down condition on Mira: it takes a level off the weapon she wears.
+constexpr gameid::SKILL_ID rust_touch = 0x100005A3;
+constexpr gameid::RACE_ID brass_snuffer = 0x03000001;
 constexpr gameid::CONDITION_ID poison = 0x24000001;
 constexpr std::int32_t ward_rat = 135;
 /// Floor-wide states: the stopped time lasts five turns, the fog over the party's numbers three.
@@ -139,6 +145,31 @@ TEST_F(ProvingConditionsLaid, ABiteLeavesThePoisonThatTheBitersPassiveNames) {
     EXPECT_TRUE(mira()->has_condition(poison));
     EXPECT_THAT(log_text(), HasSubstr("[80ffff]Mira[] is poisoned!"));
     shot("bitten");
+}
+
+// The wearing-down condition never stays on Mira: it takes a level off the weapon she wears, and the log says so.
+TEST_F(ProvingConditionsLaid, TheWearingDownConditionDullsTheWornWeapon) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const auto worn_snuffer = []() -> data::item_record_t* {
+        for (data::item_record_t& item : data::edit_item_list(data::item_container_t::items).records) {
+            if (item.id == brass_snuffer && item.is_worn()) {
+                return &item;
+            }
+        }
+        return nullptr;
+    };
+    if (worn_snuffer() == nullptr) {
+        data::item_record_t snuffer{.id = brass_snuffer, .info = info::find_unitinf(brass_snuffer), .owner = 10};
+        snuffer.set(data::item_flag::equipment);
+        data::edit_item_list(data::item_container_t::items).records.push_back(snuffer);
+    }
+    ASSERT_TRUE(worn_snuffer());
+    const std::int32_t level = worn_snuffer()->level;
+    ASSERT_NO_FATAL_FAILURE(uses(*mira(), rust_touch));
+    ASSERT_TRUE(worn_snuffer());
+    EXPECT_EQ(worn_snuffer()->level, level - 1);
+    EXPECT_THAT(log_text(), testing::ContainsRegex("Brass Snuffer.* wears down\\."));
+    shot("worn_down");
 }
 
 // Both floor-wide states end at a turn's start, each with its own line.

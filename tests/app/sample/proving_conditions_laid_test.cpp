@@ -32,6 +32,8 @@ constexpr gameid::SKILL_ID sting = 0x100005A0, sure_sting = 0x100005A1;
 /// The fang rat's bite leaves the poison that the rat's passive names on whomever it hits.
 constexpr gameid::SKILL_ID fang_bite = 0x100005A2;
 constexpr std::int32_t fang_rat = 136;
+/// Shared pain passes on to the foe ahead the conditions of Mira's that their flags let go to foes, poison among them.
+constexpr gameid::SKILL_ID shared_pain = 0x100005A4;
 /// The rust touch lays the wearing-down condition on Mira: it takes a level off the weapon she wears.
 constexpr gameid::SKILL_ID rust_touch = 0x100005A3;
 constexpr gameid::RACE_ID brass_snuffer = 0x03000001;
@@ -132,7 +134,8 @@ TEST_F(ProvingConditionsLaid, ALineByAChanceSometimesLandsAndSometimesNot) {
     EXPECT_LT(landed, 12);
 }
 
-// The fang rat's bite poisons Mira through the rat's own passive, and the log names her in the heroes' colour.
+// The fang rat's bite poisons Mira through the rat's own passive, and the log names her in the heroes' colour; her
+// shared pain then passes the poison on to the rat.
 TEST_F(ProvingConditionsLaid, ABiteLeavesThePoisonThatTheBitersPassiveNames) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
@@ -145,6 +148,12 @@ TEST_F(ProvingConditionsLaid, ABiteLeavesThePoisonThatTheBitersPassiveNames) {
     EXPECT_TRUE(mira()->has_condition(poison));
     EXPECT_THAT(log_text(), HasSubstr("[80ffff]Mira[] is poisoned!"));
     shot("bitten");
+
+    ASSERT_FALSE(foe->has_condition(poison));
+    ASSERT_NO_FATAL_FAILURE(uses(*mira(), shared_pain));
+    EXPECT_TRUE(foe->has_condition(poison));
+    EXPECT_TRUE(mira()->has_condition(poison)) << "Mira keeps hers";
+    EXPECT_THAT(log_text(), HasSubstr("[ff8000]Fang Rat[] is poisoned!"));
 }
 
 // The wearing-down condition never stays on Mira: it takes a level off the weapon she wears, and the log says so.

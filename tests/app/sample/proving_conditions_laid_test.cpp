@@ -9,6 +9,10 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "data/tables/unit.h"
+#include "interface/actor/actor.h"
+#include "interface/actor/conditions.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
 #include "store/records/item_record.h"
 #include "store/state/tables.h"
 
@@ -82,8 +86,8 @@ protected:
     }
 };
 
-// The sure sting poisons the rat, and the log says so in the rat's colour; the ward rat resists it every time, and no
-// such line is told of it.
+// The sure sting poisons the rat, and the log says so in the rat's colour and a mark shows over it; the ward rat
+// resists it every time, with no such line or mark.
 TEST_F(ProvingConditionsLaid, ASureLineLaysItsConditionUnlessThePassiveWardsItOff) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
@@ -101,6 +105,10 @@ TEST_F(ProvingConditionsLaid, ASureLineLaysItsConditionUnlessThePassiveWardsItOf
             ASSERT_NO_FATAL_FAILURE(uses(*mira(), sure_sting));
         }
         EXPECT_EQ(foe->has_condition(poison), each.lands);
+        const auto actor = stage().stage().find_actor(foe->id());
+        ASSERT_TRUE(actor);
+        EXPECT_EQ(actor->conditions() != nullptr && !actor->conditions()->ids().empty(), each.lands)
+            << "the mark over the foe";
         if (each.lands) {
             EXPECT_THAT(log_text(), HasSubstr(each.line));
             shot("poisoned");

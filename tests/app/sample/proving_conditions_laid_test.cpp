@@ -189,7 +189,7 @@ TEST_F(ProvingConditionsLaid, TheWearingDownConditionDullsTheWornWeapon) {
     shot("worn_down");
 }
 
-// Both floor-wide states end at a turn's start, each with its own line.
+// Both floor-wide states are told as they fall, and end at a turn's start, each with its own line.
 TEST_F(ProvingConditionsLaid, TheFloorsStatesTellWhenTheyRunOut) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
@@ -197,6 +197,7 @@ TEST_F(ProvingConditionsLaid, TheFloorsStatesTellWhenTheyRunOut) {
 
     ASSERT_NO_FATAL_FAILURE(uses(*mira(), fog));
     ASSERT_TRUE(scene().global_state().loss.has_value());
+    EXPECT_THAT(log_text(), HasSubstr("A fog falls over the party's numbers!"));
     EXPECT_THAT(log_text(), Not(HasSubstr("The fog over the party's numbers lifts.")));
     EXPECT_TRUE(wait_out(scene().global_state().loss, 6));
     EXPECT_THAT(log_text(), HasSubstr("The fog over the party's numbers lifts."));
@@ -204,6 +205,7 @@ TEST_F(ProvingConditionsLaid, TheFloorsStatesTellWhenTheyRunOut) {
 
     ASSERT_NO_FATAL_FAILURE(uses(*mira(), stop_time));
     ASSERT_TRUE(scene().global_state().stop_watch.has_value());
+    EXPECT_THAT(log_text(), HasSubstr("[80ffff]Mira[] stops time!"));
     EXPECT_TRUE(wait_out(scene().global_state().stop_watch, 8));
     EXPECT_THAT(log_text(), HasSubstr("Time flows again."));
 }

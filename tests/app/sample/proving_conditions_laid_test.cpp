@@ -1,6 +1,7 @@
-// Conditions that a use's line lays on the proving ground, by a chance or for certain, on a rat that takes them and on
-// the ward rat, whose passive keeps poison off it; and the floor-wide states that a use lays, which the log tells of
-// again when they run out.
+// Conditions laid on the proving ground: by a use's line, by a chance or for certain, on a rat that takes them and on
+// the ward rat, whose passive keeps poison off it; by the passive of a rat that bites; passed on from Mira to a foe;
+// and the wearing-down condition, which dulls Mira's weapon. Then the floor-wide states that a use lays, which the log
+// tells of as they fall and again when they run out.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"

@@ -17,6 +17,7 @@
 #include "battle/system/placement.h"
 #include "battle/system/play_floor_items.h"
 #include "battle/system/race_distributer.h"
+#include "battle/system/rewards.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
@@ -179,8 +180,12 @@ void connect_defeats() {
     };
     hooks.landing_suborders = [](act::action_t& order, const std::shared_ptr<unit::lower_t>&, math::point_t,
                                  const std::shared_ptr<int>& counter) { push_landing_suborders(order, counter); };
-    // A defeat is worth the DP of its btConfig cell.
-    hooks.dp_gain = [](std::int32_t kind) { return config_int_or(kind, 1); };
+    // A defeat is worth the DP of its btConfig cell, as the floor's rewards scale it: more while a boss stands, and by
+    // the dungeon's reward factor.
+    hooks.dp_gain = [](std::int32_t kind) {
+        system_t* system = system_t::current();
+        return system != nullptr ? reward_amount(*system, kind) : config_int_or(kind, 1);
+    };
     hooks.last_of_group = last_of_group;
     hooks.passive15_factor = experience_factor;
 }

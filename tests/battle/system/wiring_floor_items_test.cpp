@@ -13,6 +13,7 @@
 #include "battle/system/main.h"
 #include "battle/system/play_floor_items.h"
 #include "battle/system/race_distributer.h"
+#include "battle/system/rewards.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
@@ -275,6 +276,23 @@ TEST_F(FloorItemRules, ARaceGroupCountsItsLastMemberOnce) {
     EXPECT_FALSE(groups.last_of_group(*system, slime, false)) << "the group was counted";
     // A key unit that its family does not stand in for is always the last.
     EXPECT_TRUE(groups.last_of_group(*system, hero, true));
+}
+
+// A fall is worth its cell's DP as the floor's rewards scale it: a boss that still stands doubles it (btConfig 52),
+// except for the two cells that pay the same with or without one.
+TEST_F(FloorItemRules, AFallsDpIsScaledWhileABossStands) {
+    // The boss factor is read once for the program; the rewards' own tests give the same one.
+    store.data.put_config({{49, std::int32_t{3}}, {51, std::int32_t{10}}, {52, 2.0}});
+    const auto& dp_gain = ai::defeat_hooks().dp_gain;
+    EXPECT_EQ(dp_gain(51), 10);
+    const auto boss = enemy(slime, {6, 5});
+    ASSERT_TRUE(boss);
+    boss->type |= unit::type_bit::boss;
+    note_boss(*system, boss);
+    EXPECT_EQ(dp_gain(51), 20);
+    EXPECT_EQ(dp_gain(49), 3);
+    boss->set_hp(0, false);
+    EXPECT_EQ(dp_gain(51), 10);
 }
 
 TEST_F(FloorItemRules, ATrapUsesTheSkillOfItsOwnIdOnThePlayer) {

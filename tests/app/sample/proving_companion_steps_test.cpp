@@ -1,9 +1,11 @@
 // The companions' steps on the proving ground's running floor: after Mira's warp takes the wisp along and after she
-// calls Tib from the reserve, every companion keeps a cell of its own through the turns that follow.
+// calls Tib from the reserve, every companion keeps a cell of its own through the turns that follow; and a unit that
+// stands on a shield trap is spared what a use would do to it.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "data/tables/skill.h"
 
@@ -25,6 +27,8 @@ using namespace velmora;
 constexpr std::int32_t wisp = 40, tib = 41;
 /// Mira's warp of herself to a free cell near her, and her call into the reserve.
 constexpr std::int32_t warp_near = 0x10000440, reserve_call = 0x10000444;
+/// The proving ground's shield trap: a zone that keeps uses off the unit standing alone on it.
+constexpr std::int32_t shield_trap = 0x01000031;
 
 class ProvingCompanionSteps : public cellars_fixture_t {
 protected:
@@ -90,6 +94,24 @@ TEST_F(ProvingCompanionSteps, CompanionsKeepCellsOfTheirOwnAfterTheWarpAndTheCal
     EXPECT_THAT(shared_cells(), testing::IsEmpty()) << "after the call";
     expect_own_cells_for(3);
     shot("mira_with_her_companions");
+}
+
+// Mira on a shield trap warps nowhere: the trap keeps the use off her, though she is its user.
+TEST_F(ProvingCompanionSteps, AShieldTrapKeepsMirasWarpOffHer) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const auto free = free_cell_beside(mira()->position());
+    ASSERT_TRUE(free);
+    (void)add_unit_at(shield_trap, *free);
+    bool laid = false;
+    for (const auto& entry : scene().floor_objects()) {
+        laid = laid || (entry.object && entry.object->record() && entry.object->record()->id == shield_trap &&
+                        entry.object->position() == *free);
+    }
+    ASSERT_TRUE(laid) << "the shield trap lies beside Mira";
+    carry_mira_to(*game, *free, 0);
+
+    ASSERT_NO_FATAL_FAILURE(use(warp_near));
+    EXPECT_EQ(mira()->position(), *free) << log_text();
 }
 
 } // namespace

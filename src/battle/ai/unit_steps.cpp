@@ -216,7 +216,8 @@ bool unit_fits(npc_floor_t& floor, const unit::unit_t& unit, std::int32_t mode, 
         if (mode == 1) {
             blocks = !companion(*other) || other->hold_state() != 0;
         } else if (mode == 0 && side_a(unit) != 0) {
-            blocks = side_a(*other) == 0;
+            // Any unit on the cells stops one of the player's side: a companion following the trail, whose
+            // freshest cell is the one Mira stands on, waits behind her instead of stepping onto her.
         } else if (passes_through && other->is_inanimate()) {
             blocks = false;
         }

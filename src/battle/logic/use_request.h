@@ -172,7 +172,10 @@ public:
     bool avoided = false;
     bool avoided_again = false;
     bool taken_object = false;
+    /// The unit stands alone on a shield trap (the cached answer of `on_shield_trap`).
     bool shielded = false;
+    /// An attack marked the target to spend a charge of its shield condition.
+    bool shield_mark = false;
     bool stolen = false;
     bool taken = false;
     bool defeated = false;

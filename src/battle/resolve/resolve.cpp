@@ -3,6 +3,7 @@
 #include "battle/act/records.h"
 #include "battle/ai/use_time.h"
 #include "battle/logic/controller.h"
+#include "battle/logic/strike.h"
 #include "battle/resolve/factory.h"
 #include "battle/resolve/use.h"
 #include "battle/resolve/use_line.h"
@@ -331,6 +332,11 @@ void turn_toward_user(use_t& use, act::subject_t& subject, unit::unit_t& target)
     }
 }
 
+/// A target standing alone on a shield trap is out of the use before any test.
+bool shielded_by_trap(unit_snapshot_t& target, const std::shared_ptr<main_t>& run) {
+    return run && logic::on_shield_trap(target, run->lowers());
+}
+
 // Step 12.
 act::subject_t& decide_hit(use_t& use, unit_snapshot_t& target) {
     auto& unit = *target.unit;
@@ -350,7 +356,8 @@ act::subject_t& decide_hit(use_t& use, unit_snapshot_t& target) {
     if (request.trap_source && request.force == 0) {
         subject.hit_grade = 1;
         marks.excluded = true;
-    } else if (out_of_place || (!use.filter_116.empty() && any_condition_missing(unit, use.filter_116)) ||
+    } else if (shielded_by_trap(target, use.run) || out_of_place ||
+               (!use.filter_116.empty() && any_condition_missing(unit, use.filter_116)) ||
                (!use.filter_130.empty() && no_condition_present(unit, use.filter_130))) {
         subject.hit_grade = 1;
     } else {
@@ -514,7 +521,7 @@ void follow_up(use_t& use, act::subject_t& subject, unit_snapshot_t& target) {
         }
     }
 
-    if (target.shielded && spend_shield_charge(unit)) {
+    if (target.shield_mark && spend_shield_charge(unit)) {
         use_hooks().set_passive_orders(*use.order, unit, shield_condition, 0);
         target.use.passive_change = true;
     }

@@ -447,13 +447,13 @@ TEST_F(ProbedUse, AutomaticCaptureIsSureOnlyAfterAnAttackOfThePlayersSide) {
     }
 }
 
-TEST_F(ProbedUse, AShieldedTargetSpendsOneChargeAndShowsItsPassivesWhenTheLastGoes) {
+TEST_F(ProbedUse, AShieldMarkSpendsOneChargeAndShowsThePassivesWhenTheLastGoes) {
     static const info::passiveinf_t shield{.id = 0x24000015, .kind = 48};
     std::vector<std::pair<gameid::UNIT_ID, std::int32_t>> shown;
     use_hooks().set_passive_orders = [&](act::action_t&, unit::unit_t& unit, std::int32_t id, std::int32_t) {
         shown.emplace_back(unit.id(), id);
     };
-    probe_t::before = [](unit_snapshot_t& target) { target.shielded = true; };
+    probe_t::before = [](unit_snapshot_t& target) { target.shield_mark = true; };
     // Strength 1.5 lasts one more charge (0.5 left); at 0.5 the charge leaves -0.5, below the -0.1 that ends it.
     for (const auto& [strength, left, ends] : {std::tuple{1.5, 0.5, false}, std::tuple{0.5, -1.0, true}}) {
         struck->conditions_for_update().clear();

@@ -345,6 +345,19 @@ void cellars_fixture_t::come_back_to_saved_floor() {
     wait_for_turn(900);
 }
 
+void cellars_fixture_t::clear_enemies() {
+    std::vector<gameid::UNIT_ID> ids;
+    for (const auto& [id, object] : scene().units()) {
+        const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+        if (unit != nullptr && (unit->type >> 8 & 0xffu) != 0) {
+            ids.push_back(id);
+        }
+    }
+    for (const gameid::UNIT_ID id : ids) {
+        scene().remove_unit(id);
+    }
+}
+
 void cellars_fixture_t::hand_over_use(std::int32_t skill) {
     const info::skillinf_t* record = info::skillinf_lookup(skill);
     ASSERT_TRUE(record != nullptr && record->id == skill) << std::hex << skill;

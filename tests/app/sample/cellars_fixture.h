@@ -131,6 +131,8 @@ protected:
     std::shared_ptr<velmora::battle::unit::enemy_unit_t> loaded_rat_below();
     /// Takes every other unit and every floor object off the cell.
     static void clear_cell(math::point_t cell);
+    /// Takes every unit of the other side off the floor.
+    static void clear_enemies();
     [[nodiscard]] static std::vector<velmora::battle::unit::litem_t*> items_at(math::point_t cell);
     [[nodiscard]] static math::point_t south_of_mira();
     /// The unit uses the skill as the battle's resolution makes a use on the running floor, and, with `play`, its

@@ -36,19 +36,7 @@ protected:
 
     /// Mira performs the skill as her turn, and the frames run through the companions' and enemies' steps until her
     /// next turn.
-    void use(std::int32_t skill) {
-        const info::skillinf_t* record = info::skillinf_lookup(skill);
-        ASSERT_TRUE(record != nullptr && record->id == skill) << std::hex << skill;
-        scene().push_handover({.skill = record, .key = 0});
-        bool began = false;
-        for (int frame = 0; frame < 120 && !began; ++frame) {
-            game->frames();
-            began = !turn_ready();
-        }
-        EXPECT_TRUE(began) << "Mira performs the use";
-        wait_for_turn(900);
-        ASSERT_TRUE(turn_ready()) << log_text();
-    }
+    void use(std::int32_t skill) { hand_over_use(skill); }
 
     /// Each unit of Mira's side on a cell of its own: the cells that two of them share, none when all is well.
     [[nodiscard]] static std::vector<std::string> shared_cells() {

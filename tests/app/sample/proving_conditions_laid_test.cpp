@@ -63,19 +63,6 @@ protected:
         return add_unit_at(race, south_of_mira());
     }
 
-    static void clear_enemies() {
-        std::vector<gameid::UNIT_ID> ids;
-        for (const auto& [id, object] : scene().units()) {
-            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
-            if (unit != nullptr && (unit->type >> 8 & 0xffu) != 0) {
-                ids.push_back(id);
-            }
-        }
-        for (const gameid::UNIT_ID id : ids) {
-            scene().remove_unit(id);
-        }
-    }
-
     /// Mira swings at the empty cell ahead, kept in health, until the state has gone; false when it outlasts the turns.
     bool wait_out(const std::optional<std::int32_t>& state, int turns) {
         for (int turn = 0; turn < turns && state.has_value(); ++turn) {

@@ -38,19 +38,6 @@ protected:
         ASSERT_TRUE(resolve_use(user, skill));
         game->frames(120);
     }
-
-    static void clear_enemies() {
-        std::vector<gameid::UNIT_ID> ids;
-        for (const auto& [id, object] : scene().units()) {
-            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
-            if (unit != nullptr && (unit->type >> 8 & 0xffu) != 0) {
-                ids.push_back(id);
-            }
-        }
-        for (const gameid::UNIT_ID id : ids) {
-            scene().remove_unit(id);
-        }
-    }
 };
 
 // The rat's gloom darkens the floor for the enemies' side and leaves the rat carrying the darkening condition. The

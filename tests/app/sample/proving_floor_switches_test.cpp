@@ -59,20 +59,6 @@ protected:
         ASSERT_TRUE(turn_ready()) << log.take();
     }
 
-    /// Takes every enemy off the floor, so that nothing but the turn start changes Mira.
-    static void clear_enemies() {
-        std::vector<gameid::UNIT_ID> ids;
-        for (const auto& [id, object] : scene().units()) {
-            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
-            if (unit != nullptr && (unit->type >> 8 & 0xffu) != 0) {
-                ids.push_back(id);
-            }
-        }
-        for (const gameid::UNIT_ID id : ids) {
-            scene().remove_unit(id);
-        }
-    }
-
     /// Mira's TP and hit points after each of `turns` blows at the air, with the floor kept clear of enemies.
     std::vector<turn_t> turns_of(int turns) {
         std::vector<turn_t> seen;

@@ -42,19 +42,6 @@ class ProvingFoeSkills : public cellars_fixture_t {
 protected:
     ProvingFoeSkills() : cellars_fixture_t("foe_skills", ground_t::proving) {}
 
-    static void clear_enemies() {
-        std::vector<gameid::UNIT_ID> ids;
-        for (const auto& [id, object] : scene().units()) {
-            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
-            if (unit != nullptr && (unit->type >> 8 & 0xffu) != 0) {
-                ids.push_back(id);
-            }
-        }
-        for (const gameid::UNIT_ID id : ids) {
-            scene().remove_unit(id);
-        }
-    }
-
     /// What the foe newly used in each of `turns` turns of Mira's, by the memory of its uses that its controller keeps
     /// by itself; after each turn the plain attack is taken out of it again, so that each turn shows it when used.
     uses_t fresh_uses(battle::unit::unit_t& foe, int turns) {

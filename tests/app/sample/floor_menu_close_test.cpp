@@ -52,23 +52,10 @@ protected:
         return true;
     }
 
-    /// Puts the cursor of the focused list on the first row whose data passes the test. The list is not kept: a
-    /// node held here would keep the camp screen up.
+    /// Puts the cursor of the focused list on the first row whose data passes the test.
     template <class Row, class Test>
     static bool point_at(const Test& wanted) {
-        const auto focused = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
-        if (!focused || !focused->widget()) {
-            return false;
-        }
-        for (std::int32_t line = 0; line < focused->widget()->line_count(); ++line) {
-            const auto* payload = camp::payload_as<camp::row_payload_t>(focused->widget()->entry_at(line));
-            const auto* row = payload ? dynamic_cast<const Row*>(payload->first.get()) : nullptr;
-            if (row && wanted(*row)) {
-                focused->widget()->set_pending_line(line);
-                return true;
-            }
-        }
-        return false;
+        return point_at_row<Row>(wanted);
     }
 };
 

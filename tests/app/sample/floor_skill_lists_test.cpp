@@ -2,6 +2,7 @@
 // FOLGRIN_SHOTS keeps a picture of each list.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/item_list_cursor.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "camp/menu/command_menu.h"
@@ -103,19 +104,7 @@ protected:
     /// Puts the cursor of the focused list on the first row whose data passes the test.
     template <class Row, class Test>
     static bool point_at(const Test& wanted) {
-        const auto focused = list();
-        if (!focused || !focused->widget()) {
-            return false;
-        }
-        for (std::int32_t line = 0; line < focused->widget()->line_count(); ++line) {
-            const auto* payload = camp::payload_as<camp::row_payload_t>(focused->widget()->entry_at(line));
-            const auto* row = payload ? dynamic_cast<const Row*>(payload->first.get()) : nullptr;
-            if (row && wanted(*row)) {
-                focused->widget()->set_pending_line(line);
-                return true;
-            }
-        }
-        return false;
+        return point_at_row<Row>(wanted);
     }
 };
 

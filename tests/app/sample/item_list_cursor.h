@@ -11,8 +11,10 @@
 
 namespace test {
 
-/// Puts the cursor of the focused item list on the first row of the item; false when no such row is shown.
-inline bool point_at_item(std::int32_t id) {
+/// Puts the cursor of the focused list on the first row whose data, of type `Row`, passes the test; false when no
+/// such row is shown. The list is not kept: a node held by a test would keep the camp screen up.
+template <class Row, class Test>
+bool point_at_row(const Test& wanted) {
     using namespace velmora;
     const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
     if (!list || !list->widget()) {
@@ -20,13 +22,19 @@ inline bool point_at_item(std::int32_t id) {
     }
     for (std::int32_t line = 0; line < list->widget()->line_count(); ++line) {
         const auto* payload = camp::payload_as<camp::row_payload_t>(list->widget()->entry_at(line));
-        const auto* row = payload ? dynamic_cast<const camp::item_data_t*>(payload->first.get()) : nullptr;
-        if (row && row->item().id == id) {
+        const auto* row = payload ? dynamic_cast<const Row*>(payload->first.get()) : nullptr;
+        if (row && wanted(*row)) {
             list->widget()->set_pending_line(line);
             return true;
         }
     }
     return false;
+}
+
+/// Puts the cursor of the focused item list on the first row of the item; false when no such row is shown.
+inline bool point_at_item(std::int32_t id) {
+    return point_at_row<velmora::camp::item_data_t>(
+        [id](const velmora::camp::item_data_t& row) { return row.item().id == id; });
 }
 
 /// Puts the cursor of the focused command menu on the row of the command; false when it has none, or only a disabled

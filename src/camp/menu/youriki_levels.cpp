@@ -14,6 +14,7 @@
 #include "interface/hud/message_boxes.h"
 #include "platform/os/format.h"
 #include "store/state/script_values.h"
+#include "store/valets/spoofers.h"
 #include "store/valets/youriki.h"
 #include "ui/widget/menu/menu.h"
 
@@ -206,6 +207,8 @@ void youriki_levels_t::ask_reset() {
                 return;
             }
             static_cast<void>(data::set_youriki_rank_by_id(unit, 0));
+            // The shapes that share this companion's progress give the rank up with it.
+            data::share_spoofer_youriki_by_id(unit);
             if (data::ryriki_value(unit) == 0) {
                 list->rebuild();
                 play_menu_sound(u"ef098");

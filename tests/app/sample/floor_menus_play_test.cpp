@@ -16,6 +16,7 @@
 #include "camp/menu/node.h"
 #include "camp/menu/target_menus.h"
 #include "camp/menu/youriki_levels.h"
+#include "camp/menu/youriki_list.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/scene/system.h"
 #include "platform/os/code_page.h"
@@ -356,6 +357,27 @@ protected:
         game->key(key);
         game->frames(frames);
     }
+
+    /// The youriki command of the nook's menu, and the companion's rank list from its row.
+    void open_ranks(std::int32_t unit) {
+        ASSERT_TRUE(point_at_command(camp::command::youriki)) << log.take();
+        game->frames(5);
+        press("Return");
+        ASSERT_TRUE(point_at_row<camp::youriki_menu_t::data_t>([unit](const camp::youriki_menu_t::data_t& row) {
+            return row.unit_id() == unit;
+        })) << log.take();
+        game->frames(5);
+        press("Return", 40);
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::youriki_levels_t>(camp::focused_node())) << log.take();
+    }
+
+    /// Closes boxes and lists until the nook's own menu is in front again.
+    void back_to_commands() {
+        for (int step = 0; step < 6 && !std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node()); ++step) {
+            press("Escape");
+        }
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();
+    }
 };
 
 // Cinder has gathered enough youriki for her first rank: her rank list sells it, the rank and the money change, and
@@ -390,6 +412,45 @@ TEST_F(NookOnProvingGround, ACompanionsYourikiRankIsBoughtFromItsList) {
     EXPECT_EQ(data::ryriki_value(cinder), 1);
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), purse - first_rank_price);
     EXPECT_EQ(balloon_figure("Heat"), "9") << "the rank's gift is 3 more";
+}
+
+// Glim wakes in two shapes that share their progress. The rank bought for one shape is the other's too, and so is
+// the reset: neither shape keeps the rank, and the next look at the list does not bring it back.
+TEST_F(NookOnProvingGround, AYourikiResetHoldsForBothShapesOfALinkedCompanion) {
+    constexpr std::int32_t glim = 205;
+    constexpr std::int32_t glim_aglow = 206;
+    start();
+    game->frames(90);
+    game->lua("BTL_AddValet(205); BTL_AddValet(206); BTL_SetValetYouriki(205, 15); DAT_SetSigned(3, 500); "
+              "_DAT_Camp(7, 'nook')");
+    game->frames(40);
+    ASSERT_TRUE(camp::current_camp()) << log.take();
+    using state_t = camp::youriki_levels_t::state_t;
+
+    ASSERT_NO_FATAL_FAILURE(open_ranks(glim));
+    press("Return", 60);
+    EXPECT_EQ(data::ryriki_value(glim), 1) << log.take();
+    EXPECT_EQ(data::ryriki_value(glim_aglow), 1) << "the other shape takes the rank too";
+    ASSERT_NO_FATAL_FAILURE(back_to_commands());
+
+    ASSERT_NO_FATAL_FAILURE(open_ranks(glim));
+    ASSERT_TRUE(point_at_command(camp::youriki_levels_t::reset_row)) << log.take();
+    game->frames(5);
+    press("Return", 40);
+    shot("youriki_reset_question");
+    press("Y", 60);
+    shot("youriki_reset");
+    EXPECT_EQ(data::ryriki_value(glim), 0) << log.take();
+    EXPECT_EQ(data::ryriki_value(glim_aglow), 0) << "the other shape gives up the rank too";
+    ASSERT_NO_FATAL_FAILURE(back_to_commands());
+
+    // The youriki command first brings every shape up to the best progress of any.
+    ASSERT_NO_FATAL_FAILURE(open_ranks(glim));
+    EXPECT_EQ(data::ryriki_value(glim), 0) << "the reset holds";
+    const auto ranks = std::dynamic_pointer_cast<camp::youriki_levels_t>(camp::focused_node());
+    ASSERT_TRUE(ranks);
+    ASSERT_FALSE(ranks->skills().empty());
+    EXPECT_EQ(ranks->skills()[0].state, state_t::learnable) << "the first rank is for sale again";
 }
 
 } // namespace

@@ -767,6 +767,8 @@ io_t::result_id io_t::finish_equip_turn(std::int32_t owner, std::int32_t answer,
             }
         }
     }
+    // The player runs on the spot through the turn, unless a curse has just made it flinch.
+    bool running = true;
     if (answer == static_cast<std::int32_t>(data::equip_result_t::curse_took_hold) && floor.player) {
         bt_message_t line{bt_text_expand(cursed_line)};
         coloured_text_by_id(line, owner);
@@ -775,6 +777,7 @@ io_t::result_id io_t::finish_equip_turn(std::int32_t owner, std::int32_t answer,
         driver->push(facade.rs_volume(curse_effect, {area}, floor.player->id(), &area));
         if (owner == unit_id_of(*floor.player)) {
             driver->push(facade.watched_motion(floor.player->id(), cursed_motion, {}, nullptr, false));
+            running = false;
         }
         driver->push(facade.wait_time(0.5));
     }
@@ -784,8 +787,9 @@ io_t::result_id io_t::finish_equip_turn(std::int32_t owner, std::int32_t answer,
         if (!floor.player->has_passive(keeps_controller_passive)) {
             pc.passive27_flag = false;
         }
-        if (const auto& take_turn = scene_hooks().take_action) {
-            take_turn(*floor.run, *floor.player, step_flag);
+        // Putting on is the whole of the turn: the player stays where it stands and strikes nothing.
+        if (const auto& stay = scene_hooks().stay_turn) {
+            stay(*floor.run, *floor.player, step_flag, running);
         }
     }
     return result_close_tree;

@@ -235,6 +235,10 @@ void connect_npc_drivers() {
         act::order_list_t orders;
         step_prepared(run, orders, unit, flag, nullptr);
     };
+    hooks.stay_turn = [](main_t& run, unit::player_unit_t& unit, bool flag, bool running) {
+        act::order_list_t orders;
+        step_stay(run, orders, unit, flag, nullptr, -1, running);
+    };
     hooks.take_pass = [](main_t& run, bool controller) {
         const auto player = run.system().player();
         if (!player) {

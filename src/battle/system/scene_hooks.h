@@ -47,6 +47,8 @@ struct scene_hooks_t {
     std::function<void(main_t&, unit::player_unit_t&, bool controller, inputter::state_t&, std::int32_t direction)>
         step_stay_value;
     std::function<void(main_t&, unit::player_unit_t&, bool flag)> take_action;
+    /// The turn that putting something on takes: the player stays as it faces, running on the spot when `running`.
+    std::function<void(main_t&, unit::player_unit_t&, bool flag, bool running)> stay_turn;
     std::function<void(main_t&, bool controller)> take_pass;
     /// The npc phase after one step of an automatic move.
     std::function<void(main_t&, unit::player_unit_t&, bool flag, inputter::state_t&, std::int32_t facing)>

@@ -122,7 +122,8 @@ protected:
         hooks.run_action = [this](main_t&, unit::unit_t&, inputter::state_t&, player_action_t& action, bool) {
             actions.push_back(action);
         };
-        hooks.take_action = [this](main_t&, unit::player_unit_t&, bool) { ++turns; };
+        hooks.take_action = [this](main_t&, unit::player_unit_t&, bool) { ++attacks; };
+        hooks.stay_turn = [this](main_t&, unit::player_unit_t&, bool, bool) { ++turns; };
         system = pre_shared::make<system_t>(false, true);
         system_t::set_current(system.get());
         place_player();
@@ -216,6 +217,7 @@ protected:
     inputter::state_t input;
     std::vector<player_action_t> actions;
     int turns = 0;
+    int attacks = 0;
     std::size_t laid = 0;
 };
 
@@ -497,6 +499,7 @@ TEST_F(BattleIo, AnEquipIsLoggedOnlyWhenSomethingWasPutOn) {
     EXPECT_EQ(pack()[1].owner, hero);
     EXPECT_TRUE(logged("Put on"));
     EXPECT_EQ(turns, 1) << "putting it on takes the turn";
+    EXPECT_EQ(attacks, 0) << "and strikes nothing";
 
     facade->shown.clear();
     EXPECT_EQ(door->unequip({hero, 0}), io_t::result_close) << "taking off what is not worn still answers done";

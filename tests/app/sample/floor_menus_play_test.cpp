@@ -12,6 +12,7 @@
 #include "battle/unit/unit.h"
 #include "camp/menu/belongings_menu.h"
 #include "camp/menu/command_menu.h"
+#include "camp/menu/config_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "camp/menu/target_menus.h"
@@ -36,6 +37,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -191,6 +193,50 @@ TEST_F(FloorMenusPlay, TheWayBackToTheTitleAsksFirst) {
     EXPECT_FALSE(battle::current_battle());
 }
 
+// A grey row of the floor's menu can still be chosen, and then says why it cannot be used now; the menu stays.
+TEST_F(FloorMenusPlay, AGreyRowSaysWhyItCannotBeUsed) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    wait_for_turn();
+    for (const auto& [command, reason] : {std::pair{camp::command::underfoot, "Nothing lies here."},
+                                          std::pair{camp::command::switch_player, "Nobody else has come along yet."}}) {
+        press("Escape", 40);
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();
+        EXPECT_FALSE(point_at_command(command)) << command << " is grey";
+        ASSERT_TRUE(point_at_command(command, false)) << command << "\n" << log.take();
+        game->frames(5);
+        press("Return", 30);
+        shot("grey_row_" + std::to_string(command));
+        EXPECT_EQ(front_text(), reason) << command;
+        press("Return", 30);
+        EXPECT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << "the menu stays";
+        for (int step = 0; step < 3 && camp::current_camp(); ++step) {
+            press("Escape", 30);
+        }
+        ASSERT_FALSE(camp::current_camp()) << log.take();
+        wait_for_turn();
+    }
+}
+
+// On a floor the settings' last row puts every menu away at once, and Mira's turn is still hers.
+TEST_F(FloorMenusPlay, TheSettingsLastRowPutsTheFloorsMenusAway) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    wait_for_turn();
+    const std::int32_t turn = floor_picture().turn;
+    press("Escape", 40);
+    ASSERT_NO_FATAL_FAILURE(choose(camp::command::config));
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::config_menu_t>(camp::focused_node())) << log.take();
+    ASSERT_TRUE(point_at_command(camp::config_row::exit)) << log.take();
+    game->frames(30);
+    shot("settings_exit_row");
+    // The row's help fits the floor as well as the workshop.
+    EXPECT_THAT(balloon_lines(), testing::Contains("Put everything away and go on."));
+    press("Return", 30);
+    EXPECT_FALSE(camp::current_camp()) << "the whole menu is gone\n" << log.take();
+    wait_for_turn();
+    EXPECT_TRUE(turn_ready());
+    EXPECT_EQ(floor_picture().turn, turn) << "putting the menus away takes no turn";
+}
+
 class WorkshopListsPlay : public game_fixture_t {
 protected:
     WorkshopListsPlay() { install_sample_game(); }
@@ -215,7 +261,40 @@ protected:
         game->key(key);
         game->frames(frames);
     }
+
+    /// The item rows that the focused list shows.
+    static int item_rows() {
+        const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+        int rows = 0;
+        for (std::int32_t line = 0; list && list->widget() && line < list->widget()->line_count(); ++line) {
+            const auto* payload = camp::payload_as<camp::row_payload_t>(list->widget()->entry_at(line));
+            rows += payload && dynamic_cast<const camp::item_data_t*>(payload->first.get()) ? 1 : 0;
+        }
+        return rows;
+    }
 };
+
+// Twelve snuffers fill the belongings' first page of ten; Right and Left turn the page, each going round from the last
+// page to the first and back.
+TEST_F(WorkshopListsPlay, TheBelongingsTurnTheirPagesWithLeftAndRight) {
+    start();
+    game->frames(90);
+    game->lua("SetVar('Result', -1); _DAT_Camp(1)");
+    game->frames(60);
+    ASSERT_TRUE(camp::current_camp()) << log.take();
+    game->lua("for i = 1, 12 do _DAT_MakeItem(" + std::to_string(snuffer) + ", 1, 0, 16); DAT_AddItem() end");
+    ASSERT_EQ(data::item_list(data::item_container_t::items).records.size(), 12U) << log.take();
+    ASSERT_TRUE(point_at_command(camp::command::belongings)) << log.take();
+    game->frames(5);
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+    EXPECT_EQ(item_rows(), 10);
+    for (const auto& [key, rows] : {std::pair{"Right", 2}, std::pair{"Right", 10}, std::pair{"Left", 2}}) {
+        press(key);
+        EXPECT_EQ(item_rows(), rows) << key;
+    }
+    save_shot(game->screen(), "workshop_belongings_second_page");
+}
 
 // The chest's lists say how full the place that things go to is, on a line of their own over the items.
 TEST_F(WorkshopListsPlay, TheChestsListsTellHowFullTheOtherSideIs) {

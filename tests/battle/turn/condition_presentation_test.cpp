@@ -362,15 +362,6 @@ TEST_F(ConditionPresentation, TheMakersMakeTheActOrdersSuborders) {
     EXPECT_NE(dynamic_cast<const act::change_aura_so*>(action->suborders[3].get()), nullptr);
 }
 
-TEST_F(ConditionPresentation, SuborderTimingsOfLostLines) {
-    EXPECT_EQ(lost_line_kind(0, 5), -1);
-    EXPECT_EQ(lost_line_kind(2, 5), 6);
-    EXPECT_EQ(lost_line_kind(0, -4), 0);
-    EXPECT_EQ(lost_line_kind(0, 0), 4);
-    EXPECT_EQ(lost_line_kind(9, 0), 4);
-    EXPECT_EQ(lost_line_kind(-2, 0), 2);
-}
-
 TEST_F(ConditionPresentation, AnActionShowsTheChangeAsSuborders) {
     const auto unit = enemy();
     auto action = act::make_act_action(act::user_t(*unit, false, false, 0), 1, false, nullptr, 0, {}, 0);

@@ -14,6 +14,7 @@
 #include "interface/actor/conditions.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
+#include "puppet/implement.h"
 #include "ui/widget/image_box.h"
 
 #include <gmock/gmock.h>
@@ -40,9 +41,10 @@ constexpr gameid::CONDITION_ID brand = 0x24000500, fury = 0x24000501, glitter = 
 constexpr std::int32_t poison_icon = 3, brand_icon = 1510;
 constexpr gameid::SKILL_ID sure_sting = 0x100005A1, greedy_paw = 0x10000600, branding = 0x10000601,
                            lantern_glance = 0x10000602, antidote = 0x10000603, shrinking_dust = 0x10000604,
-                           rat_sting = 0x10000605, plain_attack = 0x10000001;
-/// The shrinking condition: its passive-159 row halves the carrier's size.
-constexpr gameid::CONDITION_ID shrunk = 0x24000035;
+                           rat_sting = 0x10000605, stupefy = 0x10000606, plain_attack = 0x10000001;
+/// The shrinking condition: its passive-159 row halves the carrier's size. The stupor's flags give its carrier the
+/// slumped look of the hungry pose.
+constexpr gameid::CONDITION_ID shrunk = 0x24000035, stupor = 0x24000004;
 /// The magpie rat holds passive 78, which its paw needs; the grudge rat a passive-114 row that names fury; the sting
 /// rat stings by its btMaster row, with a line that npcs judge before they use it.
 constexpr std::int32_t magpie_rat = 170, grudge_rat = 171, sting_rat = 172;
@@ -280,6 +282,40 @@ TEST_F(ProvingConditionsShown, AShrunkenFoeIsShownAtHalfItsSizeUntilItGrowsBack)
     EXPECT_FLOAT_EQ(actor->current_scale(), 1.0f);
     EXPECT_THAT(log_text(), HasSubstr("[ff8000]Cellar Rat[] grows back to its size."));
     shot("grown_back");
+}
+
+// A foe in a stupor takes the slumped look of the hungry pose while the stupor lasts, and loses it, with a line, when
+// the stupor ends at one of its turns.
+TEST_F(ProvingConditionsShown, AFoeInAStuporLooksSlumpedUntilItComesOut) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const math::point_t cell{mira()->rect.left, mira()->rect.top - 1};
+    clear_cell(cell);
+    const auto foe = add_unit_at(rat, cell);
+    ASSERT_TRUE(foe);
+    const auto actor = stage().stage().find_actor(foe->id());
+    ASSERT_TRUE(actor);
+    const auto pose = [&actor] {
+        const auto request = actor->body_implementation().current_pose_request();
+        return request ? request->name : std::string();
+    };
+    ASSERT_NE(pose(), "HUNGRY");
+    mira()->dir = facing_toward(cell);
+    ASSERT_NO_FATAL_FAILURE(uses(*mira(), stupefy));
+    ASSERT_TRUE(foe->has_condition(stupor));
+    EXPECT_THAT(log_text(), HasSubstr("[ff8000]Cellar Rat[] falls into a stupor!"));
+    EXPECT_EQ(pose(), "HUNGRY");
+    shot("stupor");
+
+    for (int turn = 0; turn < 6 && foe->has_condition(stupor); ++turn) {
+        (void)mira()->set_hp(mira()->max_hp(), true);
+        (void)foe->set_hp(foe->max_hp(), false);
+        command("Return");
+    }
+    game->frames(60);
+    EXPECT_FALSE(foe->has_condition(stupor));
+    EXPECT_NE(pose(), "HUNGRY");
+    EXPECT_THAT(log_text(), HasSubstr("[ff8000]Cellar Rat[] comes out of its stupor."));
 }
 
 } // namespace

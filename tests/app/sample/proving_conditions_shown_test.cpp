@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace test {
@@ -47,7 +48,8 @@ constexpr gameid::SKILL_ID sure_sting = 0x100005A1, greedy_paw = 0x10000600, bra
 constexpr gameid::CONDITION_ID shrunk = 0x24000035, stupor = 0x24000004;
 /// The magpie rat holds passive 78, which its paw needs; the grudge rat a passive-114 row that names fury; the sting
 /// rat stings by its btMaster row, with a line that npcs judge before they use it.
-constexpr std::int32_t magpie_rat = 170, grudge_rat = 171, sting_rat = 172;
+/// The frenzy rat's passive-127 row lets it act again in a turn that followed an attack of Mira's on it.
+constexpr std::int32_t magpie_rat = 170, grudge_rat = 171, sting_rat = 172, frenzy_rat = 173;
 
 class ProvingConditionsShown : public cellars_fixture_t {
 protected:
@@ -316,6 +318,34 @@ TEST_F(ProvingConditionsShown, AFoeInAStuporLooksSlumpedUntilItComesOut) {
     EXPECT_FALSE(foe->has_condition(stupor));
     EXPECT_NE(pose(), "HUNGRY");
     EXPECT_THAT(log_text(), HasSubstr("[ff8000]Cellar Rat[] comes out of its stupor."));
+}
+
+// The frenzy rat bites twice in each turn that Mira's attack was aimed at it, for its passive lets it act again after
+// an attack of hers on it; a cellar rat bites once.
+TEST_F(ProvingConditionsShown, AFrenzyRatStruckAtBitesTwiceInItsTurn) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const math::point_t cell = south_of_mira();
+    for (const auto& [race, name, bites] : {std::tuple{frenzy_rat, "[ff8000]Frenzy Rat[] attacks.", 4},
+                                            std::tuple{rat, "[ff8000]Cellar Rat[] attacks.", 2}}) {
+        SCOPED_TRACE(race);
+        clear_cell(cell);
+        const auto foe = add_unit_at(race, cell);
+        ASSERT_TRUE(foe);
+        for (int turn = 0; turn < 2; ++turn) {
+            (void)mira()->set_hp(mira()->max_hp(), true);
+            (void)foe->set_hp(foe->max_hp(), false);
+            command("Return");
+        }
+        // Each rat's name is its own, and no rat was on the floor before it.
+        const std::string log = log_text();
+        int count = 0;
+        for (std::size_t at = log.find(name); at != std::string::npos; at = log.find(name, at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, bites) << log;
+        scene().remove_unit(foe->id());
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // What the conditions of the proving ground show and do once they are on a unit: the icons over it, which turn from
 // one to the next, and a lantern glance that shows them; a greedy foe's paw, which leaves one of its conditions; the
 // grudge rat, which a brand only makes furious; an antidote and a poison that runs out, each told in the log and
-// taking the icon away; and a foe that stings only whoever is not poisoned yet.
+// taking the icon away; a foe that stings only whoever is not poisoned yet; a shrunken foe and one in a stupor, shown
+// so until their conditions end; and the frenzy rat, which bites twice after Mira's attack on it.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/logic/controller.h"
@@ -47,8 +48,8 @@ constexpr gameid::SKILL_ID sure_sting = 0x100005A1, greedy_paw = 0x10000600, bra
 /// slumped look of the hungry pose.
 constexpr gameid::CONDITION_ID shrunk = 0x24000035, stupor = 0x24000004;
 /// The magpie rat holds passive 78, which its paw needs; the grudge rat a passive-114 row that names fury; the sting
-/// rat stings by its btMaster row, with a line that npcs judge before they use it.
-/// The frenzy rat's passive-127 row lets it act again in a turn that followed an attack of Mira's on it.
+/// rat stings by its btMaster row, with a line that npcs judge before they use it; the frenzy rat's passive-127 row
+/// lets it act again in a turn that followed an attack of Mira's on it.
 constexpr std::int32_t magpie_rat = 170, grudge_rat = 171, sting_rat = 172, frenzy_rat = 173;
 
 class ProvingConditionsShown : public cellars_fixture_t {

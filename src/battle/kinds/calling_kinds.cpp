@@ -112,10 +112,7 @@ bool add_called_units(logic::action_t& action, const std::vector<std::shared_ptr
                 kind_services().settle_step_flags(*unit);
             }
         }
-        std::vector<std::int32_t> conditions;
-        unit->immunities(conditions);
-        std::sort(conditions.begin(), conditions.end());
-        conditions.erase(std::unique(conditions.begin(), conditions.end()), conditions.end());
+        std::vector<std::int32_t> conditions = unit->condition_entries();
         std::vector<Interface::aura_t> passives;
         if (unit->has_passive(collected_passive)) {
             for (const auto& [record, count] : unit->passive_value(collected_passive)) {

@@ -54,7 +54,7 @@ void show_conditions(act::action_t& order, const unit::unit_t& unit, bool late) 
     auto shown = std::make_unique<act::actor_condition_so>();
     shown->id = unit.id();
     shown->late = late;
-    shown->conditions = unit.condition_values();
+    shown->conditions = unit.condition_entries();
     shown->passives = turn::passive_95_entries(unit);
     order.suborders.push_back(std::move(shown));
 }

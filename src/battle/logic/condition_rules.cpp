@@ -372,8 +372,7 @@ void condition_change_orders(const condition_use_t& use, unit_snapshot_t& receiv
             receiver.strike.speech_events.push_back(message.speech);
         }
     }
-    receiver.use.passive_change = true;
-    strike_hooks().condition_orders(use.use.order, unit, before);
+    strike_hooks().target_conditions(use.use.order, receiver, before);
 }
 
 std::pair<bool, bool> add_condition_to_unit(const condition_use_t& use, unit_snapshot_t& receiver,
@@ -796,8 +795,7 @@ bool cure(const condition_use_t& use, unit_snapshot_t& target, bool show) {
     const auto change =
         id == any_id ? unit::remove_cleansable_conditions(unit) : unit::remove_conditions_from(unit, id);
     if (change.changed) {
-        target.use.passive_change = true;
-        strike_hooks().condition_orders(use.use.order, unit, change.ids_before);
+        strike_hooks().target_conditions(use.use.order, target, change.ids_before);
     }
     if (show) {
         target.use.passive_change = false;

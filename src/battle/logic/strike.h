@@ -139,6 +139,10 @@ struct strike_hooks_t {
     /// The condition-change orders of a unit whose conditions a hit changed, from the condition ids it had before.
     hook_t<void(act::action_t* order, unit::unit_t& unit, const std::vector<gameid::CONDITION_ID>& before)>
         condition_orders;
+    /// The same for a target of a use whose conditions an effect gave or took: the target's display is marked as
+    /// changed, and the change is shown in the use's performance.
+    hook_t<void(act::action_t* order, unit_snapshot_t& target, const std::vector<gameid::CONDITION_ID>& before)>
+        target_conditions;
     /// Pushes a singly or effect suborder: kind 0 effect, 1 singly.
     hook_t<void(act::action_t* order, std::int32_t kind, std::int32_t id, const unit::unit_t& user, double delay)>
         presentation;

@@ -79,6 +79,19 @@ void present_condition_change(act::action_t* order, unit::unit_t& unit,
     turn::set_passive_orders(*order, unit, condition_list(before), condition_list(unit.condition_ids()), {}, 0, 0);
 }
 
+/// An effect of a use changed a target's conditions: the target is marked for its display, and the change is shown
+/// in the use's performance.
+void present_target_change(act::action_t* order, logic::unit_snapshot_t& target,
+                           const std::vector<gameid::CONDITION_ID>& before) {
+    if (order == nullptr) {
+        target.use.passive_change = true;
+        return;
+    }
+    const turn::condition_list_t after =
+        target.raw != nullptr ? condition_list(target.raw->condition_ids()) : turn::condition_list_t{};
+    turn::present_target_conditions(target, *order, condition_list(before), after, {}, 0);
+}
+
 /// The unit's condition marks drawn again, as the order plays.
 void redraw_condition_marks(act::action_t* order, unit::unit_t& unit) {
     if (order == nullptr) {
@@ -138,6 +151,7 @@ void connect_kinds_strike() {
     hooks.presentation = push_presentation;
     hooks.condition_marks = redraw_condition_marks;
     hooks.condition_orders = present_condition_change;
+    hooks.target_conditions = present_target_change;
     hooks.item_passives = [](const data::item_record_t& item, std::int32_t passive) {
         return data::passive_records(passive, data::passive_map_build(item));
     };

@@ -214,7 +214,7 @@ void connect_turn_deaths() {
             member->clear_caches();
             auto order = std::make_shared<act::actor_condition_t>(member->id());
             turn::target_pair_or_single(*order, *member, partner);
-            order->icons = member->condition_values();
+            order->icons = member->condition_entries();
             order->auras = turn::passive_95_entries(*member);
             orders.push_back(std::move(order));
         }

@@ -21,7 +21,6 @@ namespace {
 constexpr std::int32_t shape_aura = 5;
 constexpr std::int32_t passive79_aura = 2;
 constexpr double bogey_fade = 0.5;
-constexpr std::int32_t no_line = -1;
 
 Interface::aura_t aura_of(const unit::unit_t& unit, std::int32_t kind) {
     const std::array<float, 2> values = unit.passives_119();
@@ -157,31 +156,14 @@ void set_passive_orders2(order_list_t& orders, unit::unit_t& unit, const conditi
     present_condition_changes(unit, before, after, excluded, variant, mode, callbacks);
 }
 
-std::int32_t lost_line_kind(std::int32_t timing, std::int32_t default_timing) {
-    const std::int32_t t = timing != 0 ? timing : default_timing;
-    if (t == 5) {
-        return no_line;
-    }
-    if (t < -4 || t > 5) {
-        return 4;
-    }
-    return t + 4;
-}
-
 void set_passive_orders(act::action_t& action, unit::unit_t& unit, const condition_list_t& before,
                         const condition_list_t& after, const excluded_set_t& excluded, std::uint8_t variant,
                         std::int32_t default_timing) {
     suborder_makers_t& make = suborder_makers();
     act::suborder_list_t& list = action.suborders;
     condition_callbacks_t callbacks;
-    callbacks.on_lost_log = [&](const std::u16string& line, std::int32_t timing, bool) {
-        const std::int32_t kind = lost_line_kind(timing, default_timing);
-        if (kind != no_line) {
-            auto made = std::make_unique<act::log_line_t>(kind, line);
-            made->serial = display_serial();
-            list.push_back(std::move(made));
-        }
-    };
+    callbacks.on_lost_log = [lost_line = timed_log_line(action, default_timing)](
+                                const std::u16string& line, std::int32_t timing, bool) { lost_line(line, timing); };
     callbacks.on_spare = [](bool) {};
     callbacks.on_shape = [&](const shape_change_t& change) {
         auto hp = std::make_unique<act::show_hp_t>(unit.id(), unit.hp(), unit.max_hp(), unit.in_pinch());
@@ -236,8 +218,8 @@ void present_target_conditions(logic::unit_snapshot_t& target, act::action_t& ac
                                const condition_list_t& after, const excluded_set_t& excluded,
                                std::int32_t default_timing) {
     target.use.passive_change = true;
-    if (target.unit) {
-        set_passive_orders(action, *target.unit, before, after, excluded, 0, default_timing);
+    if (target.raw != nullptr) {
+        set_passive_orders(action, *target.raw, before, after, excluded, 0, default_timing);
     }
 }
 

@@ -28,7 +28,4 @@ void present_target_conditions(logic::unit_snapshot_t& target, act::action_t& ac
                                const condition_list_t& after, const excluded_set_t& excluded,
                                std::int32_t default_timing);
 
-/// The log-line kind that a lost-condition line takes in an action; none (-1) for timing 5.
-[[nodiscard]] std::int32_t lost_line_kind(std::int32_t timing, std::int32_t default_timing);
-
 } // namespace velmora::battle::turn

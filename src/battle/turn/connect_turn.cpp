@@ -191,7 +191,7 @@ void connect_condition_display() {
     hooks.floor_mask_names = [](std::int32_t mask) { return kinds::sense_names(static_cast<std::uint32_t>(mask)); };
     hooks.condition_marks = [](const unit::unit_t& unit, std::vector<std::int32_t>& icons,
                                std::vector<Interface::aura_t>& auras) {
-        icons = unit.condition_values();
+        icons = unit.condition_entries();
         auras = passive_95_entries(unit);
     };
 }

@@ -165,7 +165,7 @@ void all_actor_condition_orders(const system_t::unit_map_t& units, order_list_t&
         unit->clear_caches();
         auto order = std::make_shared<act::actor_condition_t>(unit->id());
         order->target = 0;
-        order->icons = unit->condition_values();
+        order->icons = unit->condition_entries();
         order->auras = passive_95_entries(*unit);
         orders.push_back(std::move(order));
     }

@@ -113,7 +113,7 @@ void emplace_condition_refresh(act::action_t& action, const std::vector<std::sha
         unit->clear_caches();
         auto shown = std::make_unique<act::actor_condition_so>();
         shown->id = unit->id();
-        shown->conditions = unit->condition_values();
+        shown->conditions = unit->condition_entries();
         shown->passives = passive_95_entries(*unit);
         append(action, std::move(shown));
     }

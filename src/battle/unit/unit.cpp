@@ -508,6 +508,14 @@ std::vector<gameid::CONDITION_ID> unit_t::condition_values() const {
     return data::timed_passive_ids(conditions());
 }
 
+std::vector<std::int32_t> unit_t::condition_entries() const {
+    std::vector<std::int32_t> icons;
+    immunities(icons);
+    std::sort(icons.begin(), icons.end());
+    icons.erase(std::unique(icons.begin(), icons.end()), icons.end());
+    return icons;
+}
+
 std::uint32_t unit_t::condition_flags(const std::vector<gameid::CONDITION_ID>& ids) {
     std::uint32_t flags = 0;
     for (const gameid::CONDITION_ID id : ids) {

@@ -251,6 +251,7 @@ public:
     // Passives and conditions.
     [[nodiscard]] virtual const data::passive_map_t& passive_holder() const = 0;
     virtual data::timed_passive_map& conditions_for_update() = 0;
+    /// The ids that the unit's passive-32 records name: the icons that its actor shows for its conditions.
     virtual void immunities(std::vector<gameid::CONDITION_ID>& out) const;
     [[nodiscard]] virtual const data::timed_passive_map& conditions() const = 0;
     /// Drops everything cached from the record, the level and the passives. Not a destructor.
@@ -305,6 +306,9 @@ public:
     [[nodiscard]] std::vector<gameid::CONDITION_ID> condition_ids() const;
     /// The ids of the unit's conditions, sorted and each once.
     [[nodiscard]] std::vector<gameid::CONDITION_ID> condition_values() const;
+    /// The icons over the unit's actor: the ids of `immunities`, sorted and each once. A condition shows an icon
+    /// through a passive-32 row of its own; its id is not a picture.
+    [[nodiscard]] std::vector<std::int32_t> condition_entries() const;
     [[nodiscard]] static std::uint32_t condition_flags(const std::vector<gameid::CONDITION_ID>& ids);
     [[nodiscard]] const attack_entry_t& attack_entry() const;
     [[nodiscard]] const passive_records_t& passive_records() const;

@@ -16,6 +16,7 @@
 #include "interface/stage_facade.h"
 #include "store/records/item_record.h"
 #include "store/state/tables.h"
+#include "ui/widget/image_box.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ constexpr gameid::SKILL_ID shared_pain = 0x100005A4;
 constexpr gameid::SKILL_ID rust_touch = 0x100005A3;
 constexpr gameid::RACE_ID brass_snuffer = 0x03000001;
 constexpr gameid::CONDITION_ID poison = 0x24000001;
+/// The picture of poison's icon, which its passive-32 row names.
+constexpr std::int32_t poison_icon = 3;
 constexpr std::int32_t ward_rat = 135;
 /// Floor-wide states: the stopped time lasts five turns, the fog over the party's numbers three.
 constexpr gameid::SKILL_ID stop_time = 0x10000310, fog = 0x10000311;
@@ -95,9 +98,14 @@ TEST_F(ProvingConditionsLaid, ASureLineLaysItsConditionUnlessThePassiveWardsItOf
         EXPECT_EQ(foe->has_condition(poison), each.lands);
         const auto actor = stage().stage().find_actor(foe->id());
         ASSERT_TRUE(actor);
-        EXPECT_EQ(actor->conditions() != nullptr && !actor->conditions()->ids().empty(), each.lands)
-            << "the mark over the foe";
+        EXPECT_EQ(actor->conditions() != nullptr, each.lands) << "the mark over the foe";
         if (each.lands) {
+            // The icon is the picture that poison's row names, not the condition's id.
+            ASSERT_TRUE(actor->conditions());
+            EXPECT_THAT(actor->conditions()->ids(), testing::ElementsAre(poison_icon));
+            ASSERT_TRUE(actor->conditions()->image());
+            EXPECT_EQ(actor->conditions()->image()->image_id(), poison_icon);
+            EXPECT_GT(actor->conditions()->image()->rect().width(), 0) << "the icon has a picture";
             EXPECT_THAT(log_text(), HasSubstr(each.line));
             shot("poisoned");
         } else {

@@ -380,7 +380,10 @@ TEST_F(ConditionKinds, ACopiedConditionIsAnnouncedOnItsNewCarrier) {
         lines.push_back(std::move(text));
     };
     int orders = 0;
-    strike_hooks().condition_orders = [&](act::action_t*, unit::unit_t&, const std::vector<gameid::CONDITION_ID>&) {
+    const unit_snapshot_t* shown = nullptr;
+    strike_hooks().target_conditions = [&](act::action_t*, unit_snapshot_t& target,
+                                           const std::vector<gameid::CONDITION_ID>&) {
+        shown = &target;
         ++orders;
     };
     unit_snapshot_t user(make(soldier, 1));
@@ -393,7 +396,7 @@ TEST_F(ConditionKinds, ACopiedConditionIsAnnouncedOnItsNewCarrier) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].ends_with(u" spreads it")) << testing::PrintToString(lines);
     EXPECT_EQ(orders, 1);
-    EXPECT_TRUE(target.use.passive_change);
+    EXPECT_EQ(shown, &target) << "the change is shown on its new carrier";
 }
 
 TEST_F(ConditionKinds, ThePlayersPoisonerIsRemembered) {

@@ -662,10 +662,12 @@ TEST_F(KindLinks, ASideStepWantsItselfByTheLargestChanceOfTheUnitsEntries) {
 
 TEST_F(KindLinksOnAFloor, ThePassiveRefreshRedrawsThePlayerFirstThenEveryUnitByItsConditions) {
     static const info::passiveinf_t marked = passive(0x24000197, 45, {0, 0, 0, 0});
+    static const info::passiveinf_t icon = passive(0x24000197, 32, {7, 0, 0, 0});
     const auto hero_unit = unit::make_player_unit(unit::unit_params_t::make(
         system.get(), serial, info::find_unitinf(hero), {4, 4}, 2, 0x1, {9, 10, 11, 12}, nullptr));
     const auto slime_unit = enemy({6, 4});
     give(*slime_unit, marked);
+    give(*slime_unit, icon);
     system->add_unit(slime_unit);
     system->add_unit(hero_unit);
     turn::connect_turn_start_rules();
@@ -678,7 +680,7 @@ TEST_F(KindLinksOnAFloor, ThePassiveRefreshRedrawsThePlayerFirstThenEveryUnitByI
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->unit, hero_unit->id());
     EXPECT_EQ(second->unit, slime_unit->id());
-    EXPECT_EQ(second->icons, slime_unit->condition_values());
+    EXPECT_EQ(second->icons, (std::vector<std::int32_t>{7})) << "the icon that the condition's passive-32 row names";
 }
 
 } // namespace

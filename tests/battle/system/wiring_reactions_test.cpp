@@ -354,6 +354,10 @@ TEST_F(Reactions, ThePlayersControllerRemembersWhetherItsLastUseFoundTargets) {
 
 TEST_F(Reactions, AUsesPassiveDisplaysShowTheUnitsConditionMarksAsTheTargetsReactOrLater) {
     give_counter(1.0f);
+    // The counter's condition shows its icon through a passive-32 row of its own.
+    static const info::passiveinf_t icon{.id = 0x24000190, .serial = 2, .kind = 32, .params = {{5, 0, 0, 0}}};
+    foe->conditions_for_update().push_back({icon.kind, {icon.id, 2, &icon}, &origin, 1.0});
+    foe->clear_caches();
     auto order = act::make_act_action(act::user_t(*player, false, false, 0), 0, false, nullptr, 0, {}, 0);
     constexpr std::int32_t before_effects = -4;
     logic::use_hooks().set_passive_orders(*order, *foe, counter.id, before_effects);
@@ -372,7 +376,7 @@ TEST_F(Reactions, AUsesPassiveDisplaysShowTheUnitsConditionMarksAsTheTargetsReac
         EXPECT_EQ(shown->id, foe->id()) << i;
         EXPECT_EQ(shown->late, expected[i].late) << i;
         EXPECT_EQ(shown->latest, expected[i].latest) << i;
-        EXPECT_EQ(shown->conditions, (std::vector<std::int32_t>{counter.id})) << i;
+        EXPECT_EQ(shown->conditions, (std::vector<std::int32_t>{5})) << i;
     }
 }
 

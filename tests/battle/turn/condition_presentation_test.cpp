@@ -362,15 +362,6 @@ TEST_F(ConditionPresentation, TheMakersMakeTheActOrdersSuborders) {
     EXPECT_NE(dynamic_cast<const act::change_aura_so*>(action->suborders[3].get()), nullptr);
 }
 
-TEST_F(ConditionPresentation, SuborderTimingsOfLostLines) {
-    EXPECT_EQ(lost_line_kind(0, 5), -1);
-    EXPECT_EQ(lost_line_kind(2, 5), 6);
-    EXPECT_EQ(lost_line_kind(0, -4), 0);
-    EXPECT_EQ(lost_line_kind(0, 0), 4);
-    EXPECT_EQ(lost_line_kind(9, 0), 4);
-    EXPECT_EQ(lost_line_kind(-2, 0), 2);
-}
-
 TEST_F(ConditionPresentation, AnActionShowsTheChangeAsSuborders) {
     const auto unit = enemy();
     auto action = act::make_act_action(act::user_t(*unit, false, false, 0), 1, false, nullptr, 0, {}, 0);
@@ -443,9 +434,12 @@ TEST_F(ConditionPresentation, LinesOfAnActionCarryTheDisplaySerial) {
 
 TEST_F(ConditionPresentation, FloorDisplaysNameTheEndedMaskKindsAndShowTheUnitsConditionMarks) {
     store.data.put_table(info::condition_table, {{.id = condition(8)}, {.id = condition(9)}});
+    // Condition 8 shows two icons through its passive-32 row; condition 9 an aura.
+    info::passiveinf_t icons{.id = condition(8), .serial = 1, .kind = 32};
+    icons.params.words = {42, 41, 0, 0};
     info::passiveinf_t mark{.id = condition(9), .serial = 1, .kind = 95};
     mark.params.words = {1017, 0, 0, 0};
-    store.data.put_table(info::passive_table, {mark});
+    store.data.put_table(info::passive_table, {icons, mark});
     const connected_rules_t rules;
     const auto unit = enemy();
     for (const gameid::CONDITION_ID id : {condition(9), condition(8)}) {
@@ -479,7 +473,7 @@ TEST_F(ConditionPresentation, FloorDisplaysNameTheEndedMaskKindsAndShowTheUnitsC
     actor_condition_order(orders, *unit, partner);
     ASSERT_EQ(orders.size(), 1u);
     const auto& marks = dynamic_cast<const act::actor_condition_t&>(*orders[0]);
-    EXPECT_THAT(marks.icons, ElementsAre(condition(8), condition(9)));
+    EXPECT_THAT(marks.icons, ElementsAre(41, 42)) << "the pictures that the conditions name, not their ids";
     ASSERT_EQ(marks.auras.size(), 1u);
     EXPECT_EQ(marks.auras[0].kind, 1017);
 }

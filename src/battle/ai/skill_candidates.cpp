@@ -2,6 +2,7 @@
 
 #include "battle/logic/controller.h"
 #include "battle/logic/resolver_services.h"
+#include "battle/resolve/resolve.h"
 #include "battle/unit/kinds.h"
 #include "data/random/draws.h"
 #include "data/tables/passive.h"
@@ -71,11 +72,17 @@ skill_entry_t* first_where(candidate_list_t& list, const Pass& pass) {
     return found == list.end() ? nullptr : &*found;
 }
 
+/// The skill's first effect line is an attack: a line placed before the skill's own record comes first.
+[[nodiscard]] bool first_line_is_attack(const info::skillinf_t& skill) {
+    const auto lines = logic::effect_definitions_of(skill);
+    return !lines.empty() && lines.front()->kind == 2;
+}
+
 /// A non-zero skill id whose record aims as asked and is not exempt.
 [[nodiscard]] skill_entry_t* first_aiming(candidate_list_t& list, skill_flag_t aim, bool attack_only) {
     const auto found = std::ranges::find_if(list, [&](const skill_entry_t& candidate) {
         const info::skillinf_t* skill = candidate.skill_id() != 0 ? candidate.skill() : nullptr;
-        return skill && skill->has(aim) && !skill_is_exempt(*skill) && (!attack_only || skill->kind == 2);
+        return skill && skill->has(aim) && !skill_is_exempt(*skill) && (!attack_only || first_line_is_attack(*skill));
     });
     return found == list.end() ? nullptr : &*found;
 }

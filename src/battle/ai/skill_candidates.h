@@ -77,7 +77,7 @@ void drop_skills_with_value_2(candidate_list_t& list);
 /// that item's id.
 [[nodiscard]] skill_entry_t* first_not_item_0x22000001(candidate_list_t& list, std::int32_t equipped_item);
 [[nodiscard]] skill_entry_t* first_with_byte78_bit0(candidate_list_t& list);
-/// Aims at foes, not exempt, and an attack.
+/// Aims at foes, not exempt, and its first effect line is an attack.
 [[nodiscard]] skill_entry_t* first_with_byte84_bit5_kind2(candidate_list_t& list);
 /// Aims at friends, not exempt.
 [[nodiscard]] skill_entry_t* first_with_byte84_bit4(candidate_list_t& list);

@@ -42,7 +42,6 @@ using logic::area_id::all_open;
 
 constexpr std::int32_t unlimited_reach = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t plain_area = 0x22000001;
-constexpr std::int32_t weapon_area = 0x22ffffff;
 constexpr std::int32_t group_skill_kind = 40;
 constexpr std::int32_t follow_up_kind = 50;
 constexpr std::int32_t no_skill = std::numeric_limits<std::int32_t>::min();
@@ -67,8 +66,13 @@ inline constexpr std::int32_t floor_skills = 123;
 inline constexpr std::int32_t once_per_floor = 141;
 } // namespace passive
 
+/// A key unit of the other side.
 [[nodiscard]] bool is_enemy(const unit::unit_t& unit) {
     return (side_b(unit) & 2u) != 0;
+}
+/// Any unit of the other side, key unit or not.
+[[nodiscard]] bool on_enemy_side(const unit::unit_t& unit) {
+    return side_b(unit) != 0;
 }
 [[nodiscard]] bool is_companion(const unit::unit_t& unit) {
     return (side_a(unit) & 2u) != 0;
@@ -99,14 +103,6 @@ inline constexpr std::int32_t once_per_floor = 141;
 [[nodiscard]] bool first_is_attack(const info::skillinf_t& skill) {
     const info::skillinf_t* first = first_definition(skill);
     return first && first->kind == 2;
-}
-/// The area id, with the weapon's read from the unit's attack.
-[[nodiscard]] std::int32_t area_of(const info::skillinf_t& skill, const unit::unit_t& unit) {
-    if (skill.range_id != weapon_area) {
-        return skill.range_id;
-    }
-    const unit::attack_entry_t& attack = unit.attack_entry();
-    return attack.skill ? attack.skill->range_id : plain_area;
 }
 /// The selector of an area collected for an npc decision.
 [[nodiscard]] std::int32_t decision_selector(std::int32_t id) {
@@ -155,7 +151,6 @@ private:
     bool gate();
     void take_skill_table();
     void keep_warp_skills();
-    void keep_exempt_skills();
     void add_floor_skills();
     void choose_first_turn_skill();
     void drop_used_once_skills();
@@ -240,7 +235,7 @@ std::int32_t skill_use_t::decide() {
     }
     take_skill_table();
     if (call_.in_place || (forced_ && call_.options.only_exempt != 0)) {
-        keep_exempt_skills();
+        drop_unusable_skills(candidates_);
     }
     add_floor_skills();
     if (turn_counter() <= 1) {
@@ -271,7 +266,7 @@ std::int32_t skill_use_t::decide() {
         std::ptrdiff_t chosen = select();
         if (chosen >= 0) {
             const info::skillinf_t* skill = candidates_[static_cast<std::size_t>(chosen)].skill();
-            const bool drawn = skill->id == preferred_ || (is_enemy(unit_) && unconditional(skill));
+            const bool drawn = skill->id == preferred_ || (on_enemy_side(unit_) && unconditional(skill));
             if (!drawn && !draw_use_chance(candidates_[static_cast<std::size_t>(chosen)], *skill)) {
                 erase(chosen);
                 continue;
@@ -283,15 +278,12 @@ std::int32_t skill_use_t::decide() {
             }
         }
         if (chosen < 0) {
-            const auto fallback = std::ranges::find_if(candidates_, [](const skill_entry_t& c) {
-                const info::skillinf_t* skill = c.skill_id() != 0 ? c.skill() : nullptr;
-                return skill && skill->has(skill_flag_t::aims_at_foes) && skill_is_exempt(*skill);
-            });
-            if (fallback == candidates_.end()) {
+            const skill_entry_t* fallback = first_with_byte84_bit5_marked(candidates_);
+            if (!fallback) {
                 candidates_.clear();
                 return 0;
             }
-            chosen = fallback - candidates_.begin();
+            chosen = fallback - candidates_.data();
         }
         const info::skillinf_t& skill = *candidates_[static_cast<std::size_t>(chosen)].skill();
         if (!usable(skill) || !aim(skill)) {
@@ -350,13 +342,6 @@ void skill_use_t::keep_warp_skills() {
     std::erase_if(candidates_, [](const skill_entry_t& c) {
         const info::skillinf_t* skill = c.skill();
         return !skill || !logic::is_warp_skill(*skill);
-    });
-}
-
-void skill_use_t::keep_exempt_skills() {
-    std::erase_if(candidates_, [](const skill_entry_t& c) {
-        const info::skillinf_t* skill = c.skill();
-        return !skill || !skill_is_exempt(*skill);
     });
 }
 
@@ -462,11 +447,8 @@ bool skill_use_t::check_sight() {
     if (side_b(unit_) == 0 || is_enemy(unit_) || free_of_rules(unit_) || preferred_ != 0) {
         return true;
     }
-    const bool needs_sight = std::ranges::any_of(candidates_, [&](const skill_entry_t& c) {
-        const info::skillinf_t* skill = c.skill();
-        return skill && area_of(*skill, unit_) != plain_area;
-    });
-    if (!needs_sight) {
+    const unit::attack_entry_t& attack = unit_.attack_entry();
+    if (!first_not_item_0x22000001(candidates_, attack.skill ? attack.skill->range_id : plain_area)) {
         return true;
     }
     if (!scene_) {
@@ -540,7 +522,7 @@ void skill_use_t::order_candidates() {
             }
         }
     }
-    if (is_enemy(unit_)) {
+    if (on_enemy_side(unit_)) {
         keep_last_ = true;
         partition_strong_skills(candidates_);
     }
@@ -583,33 +565,21 @@ void skill_use_t::choose_directions() {
 // The candidate loop.
 
 std::ptrdiff_t skill_use_t::select() {
-    const auto first = [&](const auto& pass) -> std::ptrdiff_t {
-        for (std::size_t i = 0; i < candidates_.size(); ++i) {
-            const info::skillinf_t* skill = candidates_[i].skill_id() != 0 ? candidates_[i].skill() : nullptr;
-            if (skill && pass(*skill)) {
-                return static_cast<std::ptrdiff_t>(i);
-            }
-        }
-        return -1;
+    const auto index = [&](const skill_entry_t* found) {
+        return found ? found - candidates_.data() : std::ptrdiff_t{-1};
     };
     std::ptrdiff_t found = -1;
-    if (is_enemy(unit_)) {
-        found = first([](const info::skillinf_t& skill) { return unconditional(&skill); });
+    if (on_enemy_side(unit_)) {
+        found = index(first_with_byte78_bit0(candidates_));
     }
     if (found < 0 && fixed_) {
-        found = first([](const info::skillinf_t& skill) {
-            return skill.has(skill_flag_t::aims_at_foes) && !skill_is_exempt(skill) && first_is_attack(skill);
-        });
+        found = index(first_with_byte84_bit5_kind2(candidates_));
     }
     if (found < 0) {
-        found = first([](const info::skillinf_t& skill) {
-            return !skill_is_exempt(skill) && skill.has(skill_flag_t::aims_at_friends);
-        });
+        found = index(first_with_byte84_bit4(candidates_));
     }
     if (found < 0) {
-        found = first([](const info::skillinf_t& skill) {
-            return !skill_is_exempt(skill) && skill.has(skill_flag_t::aims_at_foes);
-        });
+        found = index(first_with_byte84_bit5(candidates_));
     }
     return found;
 }
@@ -628,7 +598,7 @@ bool skill_use_t::draw_use_chance(const skill_entry_t& candidate, const info::sk
     for (const auto& [record, count] : rates) {
         p += count * static_cast<double>(record->values[0]);
     }
-    if (is_enemy(unit_) && turn_counter() <= 2 && unit_.pair_state_28_27() != 0 && ai_.passive28_state != 0) {
+    if (on_enemy_side(unit_) && turn_counter() <= 2 && unit_.pair_state_28_27() != 0 && ai_.passive28_state != 0) {
         p = std::min(p + 0.25, std::max(0.75, p));
     }
     if (logic::body_of(share(unit_)).link_state == 1 && skill.has(skill_flag_t::likelier_while_linked)) {
@@ -668,7 +638,7 @@ bool skill_use_t::draw_use_chance(const skill_entry_t& candidate, const info::sk
         }
     }
     p = q * p / 100.0;
-    if (is_enemy(unit_) && p > 0 && p < 1) {
+    if (on_enemy_side(unit_) && p > 0 && p < 1) {
         if (!ai_.use_memory) {
             ai_.use_memory = std::make_shared<choice_memory_t>(make_choice_memory(whole_battle_generation));
         }
@@ -679,7 +649,7 @@ bool skill_use_t::draw_use_chance(const skill_entry_t& candidate, const info::sk
 }
 
 bool skill_use_t::usable(const info::skillinf_t& skill) const {
-    if (free_of_rules(unit_) || (is_enemy(unit_) && unconditional(&skill))) {
+    if (free_of_rules(unit_) || (on_enemy_side(unit_) && unconditional(&skill))) {
         return true;
     }
     return warp_.accepts_skill(unit_, skill) && unit_can_use(unit_, skill) && (!fixed_ || first_is_attack(skill));

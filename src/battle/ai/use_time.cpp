@@ -139,22 +139,6 @@ bool no_condition_present(std::span<const gameid::CONDITION_ID> wanted, std::spa
                                 [&held](gameid::CONDITION_ID id) { return std::ranges::find(held, id) != held.end(); });
 }
 
-bool guard_roll(std::span<const guard_rate_t> rates, Xorshift::xorshift_t<32>& engine) {
-    for (const guard_rate_t& entry : rates) {
-        if (entry.rate >= 1) {
-            return true;
-        }
-        if (entry.rate > 0) {
-            for (std::int32_t i = 0; i < entry.count; ++i) {
-                if (double{entry.rate} > uniform_real_53(engine)) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
 std::int32_t multi_roll(std::int32_t n, Xorshift::xorshift_t<32>& stored, const multi_roll_t& tuning) {
     if (n <= 0) {
         return 0;

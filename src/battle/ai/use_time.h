@@ -79,14 +79,6 @@ void register_defeat(defeat_registry_t& registry, const std::shared_ptr<unit::un
 [[nodiscard]] bool no_condition_present(std::span<const gameid::CONDITION_ID> wanted,
                                         std::span<const gameid::CONDITION_ID> held);
 
-/// The guard of an equipped item: a rate of 1 or more guards at once, a rate above 0 is tried once for each time the
-/// entry is held against a draw of the guard word.
-struct guard_rate_t {
-    float rate = 0;
-    std::int32_t count = 1;
-};
-[[nodiscard]] bool guard_roll(std::span<const guard_rate_t> rates, Xorshift::xorshift_t<32>& engine);
-
 /// How many of n things a multi-roll takes: 0, or 1 to n. The stored word advances once per call with n above 0;
 /// the draws are made on a copy. btConfig 228 is the chance, 229 to 231 the weights of one, two and three.
 struct multi_roll_t {

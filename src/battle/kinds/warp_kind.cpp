@@ -366,15 +366,11 @@ void warp_t::log_warp(unit_snapshot_t& target) {
     const unit::unit_t& unit = *target.raw;
     const std::int32_t selector = definition->params[0];
     const bool plain = (definition->flags.bytes[0x55 - 0x4c] & (1u << 1)) != 0;
-    if (&unit == user->raw) {
-        if (!plain && (selector == 2 || selector == 3)) {
-            log_line(*order, 3, named_line(selector == 2 ? 155 : 219, unit));
-            return;
-        }
-        if (((unit.type >> 8) & 0xffu) != 0) {
-            log_line(*order, 3, named_line(136, unit));
-            return;
-        }
+    // A foe that warps itself by any other selector gets the line of any warped unit: message 136 is the deviltry
+    // note of a skill's description, a format for a count with no place for a name.
+    if (&unit == user->raw && !plain && (selector == 2 || selector == 3)) {
+        log_line(*order, 3, named_line(selector == 2 ? 155 : 219, unit));
+        return;
     }
     bt_message_t line{bt_text_expand(137)};
     std::u16string name;

@@ -307,14 +307,6 @@ bool applies(const action_t& effect, const unit::unit_t& target) {
     return info::flags_compatible(effect.definition->targets, static_cast<std::uint16_t>(target.type & 0xffffu));
 }
 
-bool any_condition_missing(const unit::unit_t& unit, const std::vector<std::int32_t>& ids) {
-    return std::any_of(ids.begin(), ids.end(), [&](std::int32_t id) { return !unit.has_condition(id); });
-}
-
-bool no_condition_present(const unit::unit_t& unit, const std::vector<std::int32_t>& ids) {
-    return std::none_of(ids.begin(), ids.end(), [&](std::int32_t id) { return unit.has_condition(id); });
-}
-
 /// The direction in which the target turns to face the user: towards its centre, or, standing on the same cells,
 /// opposite the user's facing.
 std::int32_t facing_toward(const unit::unit_t& target, const unit::unit_t& user) {
@@ -357,8 +349,8 @@ act::subject_t& decide_hit(use_t& use, unit_snapshot_t& target) {
         subject.hit_grade = 1;
         marks.excluded = true;
     } else if (shielded_by_trap(target, use.run) || out_of_place ||
-               (!use.filter_116.empty() && any_condition_missing(unit, use.filter_116)) ||
-               (!use.filter_130.empty() && no_condition_present(unit, use.filter_130))) {
+               (!use.filter_116.empty() && ai::any_condition_missing(use.filter_116, unit.condition_ids())) ||
+               (!use.filter_130.empty() && ai::no_condition_present(use.filter_130, unit.condition_ids()))) {
         subject.hit_grade = 1;
     } else {
         use.reach = 2;

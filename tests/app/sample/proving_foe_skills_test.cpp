@@ -117,8 +117,8 @@ TEST_F(ProvingFoeSkills, AFoeOpensWithItsFirstTurnSkillOnTheFloorsFirstTurnOnly)
     EXPECT_THAT(uses[0], ElementsAre(ElementsAre(first_turn_beat), plain, plain, plain)) << log_text();
 }
 
-// The dust moth's skill at half the rate: with the run's seeds fixed, it comes on the turns that its chance draws
-// give and the plain attack on the others. The lamp moth never uses its group skill as such: each turn one of the
+// The dust moth's skill at half the rate: with the run's seeds fixed, it comes on the turns that its damped draws
+// (a foe's chance between 0 and 1) give, three in six, and the plain attack on the others. The lamp moth never uses its group skill as such: each turn one of the
 // group's members bites in its place.
 TEST_F(ProvingFoeSkills, AFoeUsesItsSkillAtItsRowsRateAndAGroupSkillThroughItsMembers) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
@@ -130,7 +130,7 @@ TEST_F(ProvingFoeSkills, AFoeUsesItsSkillAtItsRowsRateAndAGroupSkillThroughItsMe
     const auto uses = uses_over({dust, lamp}, 6);
     shot("rate_and_group");
     const std::vector<std::int32_t> plain{plain_attack}, dusted{half_dust};
-    EXPECT_THAT(uses[0], ElementsAre(dusted, plain, plain, plain, plain, dusted)) << log_text();
+    EXPECT_THAT(uses[0], ElementsAre(plain, dusted, dusted, plain, dusted, plain)) << log_text();
     for (const auto& turn : uses[1]) {
         EXPECT_THAT(turn, ElementsAre(testing::AnyOf(left_wing, right_wing))) << log_text();
     }

@@ -195,7 +195,15 @@ TEST_F(SkillRules, CandidateFiltersTestTheSkillRecords) {
     normal.flags.bytes[0x54 - 0x4c] = (1 << 5) | (1 << 7);
     info::skillinf_t friendly{.id = c, .range_id = 0x22000001};
     friendly.flags.bytes[0x54 - 0x4c] = 1 << 4;
-    store.data.put_table(info::skill_table, {attack, normal, friendly});
+    // An attack whose first line, placed before its record, is of another kind.
+    constexpr gameid::SKILL_ID led = 0x10000305;
+    info::skillinf_t led_attack{.id = led, .kind = 2};
+    led_attack.flags.bytes[0x54 - 0x4c] = 1 << 5;
+    info::skillinf_t lead_line{.id = led | info::effect_line_bit, .kind = 4};
+    lead_line.flags.set(info::skill_flag_t::before_main_record);
+    store.data.put_table(info::skill_table, {attack, normal, friendly, led_attack, lead_line});
+    candidate_list_t led_first = list_of({led, a});
+    EXPECT_EQ(first_with_byte84_bit5_kind2(led_first)->skill_id(), a);
     candidate_list_t list = list_of({a, b, c, d});
     EXPECT_EQ(first_with_byte84_bit5_kind2(list)->skill_id(), a);
     EXPECT_EQ(first_with_byte84_bit4(list)->skill_id(), c);

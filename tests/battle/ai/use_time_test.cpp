@@ -76,22 +76,6 @@ TEST(Cells, ARectangleGivesItsGridNumbersRowByRow) {
     EXPECT_FALSE(no_condition_present(std::vector<gameid::CONDITION_ID>{2, 1}, std::vector<gameid::CONDITION_ID>{1}));
 }
 
-TEST(Guard, ACertainRateGuardsAtOnceAndOthersDrawOncePerCount) {
-    Xorshift::xorshift_t<32> engine{12345};
-    const Xorshift::xorshift_t<32> start = engine;
-    EXPECT_TRUE(guard_roll(std::vector<guard_rate_t>{{1.0f, 1}}, engine));
-    EXPECT_EQ(engine, start);
-    EXPECT_FALSE(guard_roll(std::vector<guard_rate_t>{{0.0f, 5}, {-1.0f, 1}}, engine));
-    EXPECT_EQ(engine, start);
-    // A tiny rate fails: two draws for each of its three counts.
-    EXPECT_FALSE(guard_roll(std::vector<guard_rate_t>{{1e-9f, 3}}, engine));
-    Xorshift::xorshift_t<32> six = start;
-    for (int i = 0; i < 6; ++i) {
-        six.next();
-    }
-    EXPECT_EQ(engine, six);
-}
-
 TEST(MultiRoll, TakesUpToNAndAdvancesTheWordOncePerCall) {
     const Xorshift::xorshift_t<32> start{987654321};
     Xorshift::xorshift_t<32> once = start;

@@ -18,7 +18,7 @@ class WarpKind : public test::state_kinds_t {
 protected:
     WarpKind() {
         set_floor_grid_size(12, 8);
-        texts(R"({"136": "<unit> vanished", "137": "<unit> was sent away", "155": "<unit> blinked"})",
+        texts(R"({"136": "%u falls", "137": "<unit> was sent away", "155": "<unit> blinked"})",
               R"({"256": "Hero", "257": "Fox", "258": "Slime"})");
         kind_services().can_place_at = [this](const unit::unit_t& unit, std::int32_t x, std::int32_t y) {
             const math::rect_t area{x, y, x + unit.size, y + unit.size};
@@ -198,7 +198,8 @@ TEST_F(WarpKind, AUserThatWarpsItselfSaysSo) {
     EXPECT_EQ(made.lines(), (std::vector<std::u16string>{u"[ff8000]Slime[] blinked"}));
     auto plain = use(foe, line(7, {0, 0}));
     ASSERT_TRUE(plain.apply(*plain.user));
-    EXPECT_EQ(plain.lines(), (std::vector<std::u16string>{u"[ff8000]Slime[] vanished"}));
+    // Message 136 is the deviltry note's count, so a plain self-warp has the line of any warped unit.
+    EXPECT_EQ(plain.lines(), (std::vector<std::u16string>{u"[ff8000]Slime[] was sent away"}));
 }
 
 TEST_F(WarpKind, AnNpcWarpsAFriendInAPinchOrAFoeAway) {

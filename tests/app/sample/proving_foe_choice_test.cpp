@@ -1,0 +1,212 @@
+// How the foes of the proving ground choose among their skills in the npc phase that follows each of Mira's turns: a
+// skill that is unconditional for foes first, then a skill for friends before a skill for foes, sure skills before the
+// rest, a fellow at full health that is not worth a mending, a skill that is kept for foes out of reach, a skill traded
+// for another while a fellow of some race lives, and the line that tells of a foe that flutters off by itself.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/logic/controller.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr std::int32_t flicker_moth = 195, cutter_moth = 196, mender_moth = 197, spark_moth = 198, glare_moth = 199;
+constexpr std::int32_t flutter_off = 0x10000740, wing_cut = 0x10000741, soothing_dust = 0x10000743,
+                       spark_dart = 0x10000745, wing_glare = 0x10000746, spark_volley = 0x10000747,
+                       plain_attack = 0x10000001;
+
+using uses_t = std::vector<std::vector<std::int32_t>>;
+
+class ProvingFoeChoice : public cellars_fixture_t {
+protected:
+    ProvingFoeChoice() : cellars_fixture_t("foe_choice", ground_t::proving) {}
+
+    /// A unit of the race `offset` from Mira, on a cell cleared first; if it is a foe, its controller remembers the
+    /// skills it uses from now on.
+    std::shared_ptr<battle::unit::unit_t> unit_beside(std::int32_t race, math::point_t offset) {
+        const math::point_t cell{mira()->rect.left + offset.x, mira()->rect.top + offset.y};
+        clear_cell(cell);
+        auto unit = add_unit_at(race, cell);
+        if (unit) {
+            battle::logic::ai_of(*unit).ids_enabled = true;
+        }
+        return unit;
+    }
+
+    /// Mira's companions leave the floor, so that nobody of hers but Mira is there for the foes.
+    static void clear_companions() {
+        std::vector<math::point_t> companions;
+        for (const auto& [id, object] : scene().units()) {
+            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+            if (unit && unit != mira().get() && (unit->type & 0xffu) != 0) {
+                companions.push_back(unit->position());
+            }
+        }
+        for (const math::point_t cell : companions) {
+            clear_cell(cell);
+        }
+    }
+
+    /// One turn of Mira's, who swings at the empty cell below her, at full health; gives what each foe used in the npc
+    /// phase after it, and empties their memories of their uses again.
+    uses_t turn(const std::vector<std::shared_ptr<battle::unit::unit_t>>& foes) {
+        mira()->set_hp(mira()->max_hp(), true);
+        mira()->dir = 4;
+        command("Return");
+        uses_t uses;
+        for (const auto& foe : foes) {
+            std::set<std::int32_t>& used = battle::logic::ai_of(*foe).ids;
+            uses.emplace_back(used.begin(), used.end());
+            used.clear();
+        }
+        return uses;
+    }
+};
+
+// The flicker moth's skill of its own warps itself by the plain message selector and to no place in particular: it
+// leaves the cell beside Mira for a free one nearby, and the log says so by the line of any warped unit, with its name
+// in a foe's colour.
+TEST_F(ProvingFoeChoice, AFoeThatFluttersOffByItselfIsToldOfByTheWarpsLine) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto moth = unit_beside(flicker_moth, {0, -1});
+    ASSERT_TRUE(moth);
+    const math::point_t from = moth->position();
+
+    const auto uses = turn({moth});
+    shot("fluttered_off");
+    EXPECT_THAT(uses[0], ElementsAre(flutter_off)) << log_text();
+    EXPECT_NE(moth->position(), from);
+    EXPECT_THAT(log_text(), HasSubstr("[ff8000]Flicker Moth[] is whisked away."));
+    EXPECT_THAT(log_text(), Not(HasSubstr("falls")));
+}
+
+// The cutter moth's dust puff has a rate of 99 percent, its wing cut of a hundred. Skills of a hundred percent go
+// first, whatever order the moth's draws put its skills in: beside Mira it cuts her at every turn and never puffs.
+TEST_F(ProvingFoeChoice, AFoeUsesItsSureSkillBeforeAnAlmostSureOne) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto moth = unit_beside(cutter_moth, {0, -1});
+    ASSERT_TRUE(moth);
+
+    for (int i = 0; i < 5; ++i) {
+        moth->set_hp(moth->max_hp(), false);
+        const auto uses = turn({moth});
+        EXPECT_THAT(uses[0], ElementsAre(wing_cut)) << "turn " << i << "\n" << log_text();
+        EXPECT_LT(mira()->hp(), mira()->max_hp()) << "turn " << i;
+    }
+    shot("sure_first");
+}
+
+// The mender moth's dust is for friends, so it comes before its wing cut for foes: with a hurt rat beside it, it dusts
+// the rat back up by 5 HP. With the rat at full health there is nobody worth the dust, and the cut goes to Mira.
+TEST_F(ProvingFoeChoice, AFoeMendsAHurtFellowBeforeItStrikesAndPassesOverAHealthyOne) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto moth = unit_beside(mender_moth, {0, -1});
+    const auto fellow = unit_beside(rat, {-1, 0});
+    ASSERT_TRUE(moth && fellow);
+    ASSERT_GE(fellow->max_hp(), 6.0);
+
+    fellow->set_hp(1.0, false);
+    const auto first = turn({moth});
+    EXPECT_THAT(first[0], ElementsAre(soothing_dust)) << log_text();
+    EXPECT_DOUBLE_EQ(fellow->hp(), 6.0) << log_text();
+    EXPECT_THAT(log_text(), HasSubstr("[ff8000]Cellar Rat[] recovers 5 HP."));
+
+    fellow->set_hp(fellow->max_hp(), false);
+    const auto second = turn({moth});
+    shot("mended");
+    EXPECT_THAT(second[0], ElementsAre(wing_cut)) << log_text();
+    EXPECT_DOUBLE_EQ(fellow->hp(), fellow->max_hp()) << log_text();
+}
+
+// The spark moth keeps its dart for foes that its bite does not reach: two cells from Mira it darts her from where it
+// stands, and a spark moth beside her bites.
+TEST_F(ProvingFoeChoice, AFoeKeepsItsFarSkillForFoesOutOfItsReach) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_companions();
+    const math::point_t at{mira()->rect.left, mira()->rect.top};
+    std::shared_ptr<battle::unit::unit_t> far;
+    math::point_t step{};
+    for (const math::point_t way : {math::point_t{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
+        if (!far) {
+            clear_cell({at.x + way.x, at.y + way.y});
+            far = unit_beside(spark_moth, {2 * way.x, 2 * way.y});
+            step = way;
+        }
+    }
+    ASSERT_TRUE(far);
+    const auto near = unit_beside(spark_moth, {step.y, step.x});
+    ASSERT_TRUE(near);
+    const math::point_t far_cell = far->position();
+
+    const auto uses = turn({far, near});
+    shot("darted");
+    EXPECT_THAT(uses[0], ElementsAre(spark_dart)) << log_text();
+    EXPECT_EQ(far->position(), far_cell);
+    EXPECT_THAT(uses[1], ElementsAre(plain_attack)) << log_text();
+}
+
+// While a cellar rat lives on the floor, the spark moth trades its dart for a volley of sparks: two cells from Mira
+// it sprays her with the volley and never darts.
+TEST_F(ProvingFoeChoice, AFoeTradesASkillForAnotherWhileAFellowOfARaceLivesOnTheFloor) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_companions();
+    const math::point_t at{mira()->rect.left, mira()->rect.top};
+    std::shared_ptr<battle::unit::unit_t> moth;
+    std::shared_ptr<battle::unit::unit_t> fellow;
+    for (const math::point_t way : {math::point_t{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
+        if (!moth) {
+            clear_cell({at.x + way.x, at.y + way.y});
+            moth = unit_beside(spark_moth, {2 * way.x, 2 * way.y});
+            if (moth) {
+                fellow = unit_beside(rat, {-3 * way.x, -3 * way.y});
+            }
+        }
+    }
+    ASSERT_TRUE(moth && fellow);
+    const double before = mira()->max_hp();
+
+    const auto uses = turn({moth});
+    shot("volley");
+    EXPECT_THAT(uses[0], ElementsAre(spark_volley)) << log_text();
+    EXPECT_LT(mira()->hp(), before) << log_text();
+}
+
+// The glare moth's wing glare is unconditional for foes: it comes before every other skill and without a draw, so
+// beside Mira the moth glares at her at every turn, though its row gives the glare a rate of one percent.
+TEST_F(ProvingFoeChoice, AFoeUsesItsUnconditionalSkillAtEveryTurnWhateverItsRate) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto moth = unit_beside(glare_moth, {0, -1});
+    ASSERT_TRUE(moth);
+
+    for (int i = 0; i < 3; ++i) {
+        moth->set_hp(moth->max_hp(), false);
+        const auto uses = turn({moth});
+        EXPECT_THAT(uses[0], ElementsAre(wing_glare)) << "turn " << i << "\n" << log_text();
+        EXPECT_LT(mira()->hp(), mira()->max_hp()) << "turn " << i;
+    }
+    shot("glared");
+}
+
+} // namespace
+} // namespace test

@@ -1,9 +1,6 @@
 // The stage facade's effects started by number: singly effects on units, the pop-up numbers and marks over units,
 // and the table effects of actions, which the table effect builders make.
 
-#include "device/sound/game_sound.h"
-#include "effect/effect.h"
-#include "effect/engine/factory.h"
 #include "foundation/util/grid.h"
 #include "interface/hud/popups.h"
 #include "interface/hud/screen_flash.h"
@@ -22,23 +19,8 @@ table_effect_hooks_t& table_effect_hooks() {
 
 namespace {
 
-constexpr std::int32_t plain_mark_effect = 702;
-constexpr std::int32_t level_mark_effect = 703;
-constexpr const char16_t* level_mark_sound = u"se076";
 constexpr std::int32_t plain_mark_image = 1014;
 constexpr std::int32_t first_kind_mark_image = 1015;
-
-/// Effects made while this lives are the stage's own.
-class stage_flag_scope_t {
-public:
-    stage_flag_scope_t() : was_(CEffect::StageFlag) { CEffect::StageFlag = true; }
-    stage_flag_scope_t(const stage_flag_scope_t&) = delete;
-    stage_flag_scope_t& operator=(const stage_flag_scope_t&) = delete;
-    ~stage_flag_scope_t() { CEffect::StageFlag = was_; }
-
-private:
-    bool was_;
-};
 
 singly_position_t position_of(const cell_area_t& area) {
     return {area.left, area.top, area.right, area.bottom};
@@ -112,30 +94,21 @@ node_ptr stage_facade_t::pop_number(cell_point_t cell, gameid::UNIT_ID unit, dou
     const math::vec3_t point = unit_point(grid_point_to_world({cell.x, cell.y}), unit, 0.0f);
     return std::make_shared<callback_t>(stage_.get(), [this, point, value, flag] {
         // The numbers read their value as a float: the HUD's record says so once for every caller.
-        const EffectParam param = number_popup_param(point, value, flag);
-        const stage_flag_scope_t stage_flag;
-        stage_->stage_effects().keep(CreateEffect(param));
+        launch_popup(number_popup_param(point, value, flag), stage_->stage_effects());
     });
 }
 
 node_ptr stage_facade_t::pop_mark(cell_t cell, gameid::UNIT_ID unit, bool with_sound) {
     const math::vec3_t point = unit_point(grid_cell_world(cell), unit, 0.0f);
     return std::make_shared<callback_t>(stage_.get(), [this, point, with_sound] {
-        {
-            const stage_flag_scope_t stage_flag;
-            stage_->stage_effects().keep(CreateEffectAt(level_mark_effect, point));
-        }
-        if (with_sound) {
-            static_cast<void>(sound::play(level_mark_sound, 1.0f, 0.0f));
-        }
+        launch_marker(point, /*loud=*/true, with_sound, stage_->stage_effects());
     });
 }
 
 node_ptr stage_facade_t::miss_mark(gameid::UNIT_ID unit, const cell_area_t& area, float height) {
     const math::vec3_t point = unit_point(grid_cell_world(area), unit, height);
     return std::make_shared<callback_t>(stage_.get(), [this, point] {
-        const stage_flag_scope_t stage_flag;
-        stage_->stage_effects().keep(CreateEffectAt(plain_mark_effect, point));
+        launch_marker(point, /*loud=*/false, /*with_sound=*/false, stage_->stage_effects());
     });
 }
 

@@ -527,6 +527,7 @@ void follow_up(use_t& use, act::subject_t& subject, unit_snapshot_t& target) {
     if (target.use.replacement) {
         detail::replace_by_units(use, subject, target);
     }
+    detail::take_captured(use, subject, target);
     if (target.use.passive_change) {
         target.use.passive_change = false;
         use_hooks().passive_change_orders(*use.order, unit);

@@ -228,6 +228,20 @@ void replace_by_units(use_t& use, act::subject_t& subject, unit_snapshot_t& snap
     }
 }
 
+// A unit that the use won over has left the other side: it goes from the floor, and its body from the stage once the
+// act has told of it. One that fell goes as the fallen do.
+void take_captured(use_t& use, act::subject_t& subject, unit_snapshot_t& snapshot) {
+    auto& target = *snapshot.unit;
+    if (subject.capture_result == 0 || !use.run || target.hp() < 1.0) {
+        return;
+    }
+    use.marks_of(target.id()).doa = act::removed_now;
+    use_hooks().remove_unit(*use.run, target, std::make_shared<int>(0));
+    auto erased = std::make_unique<act::erase_actors_t>(std::vector{target.id()});
+    erased->late = true;
+    use.order->suborders.push_back(std::move(erased));
+}
+
 void dead_to_hide_like(use_t& use) {
     if (!use.run) {
         return;

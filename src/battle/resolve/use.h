@@ -92,6 +92,7 @@ void consume_item(use_t& use);
 void summon_beside(use_t& use, act::subject_t& subject, unit_snapshot_t& target);
 void split_off_units(use_t& use, act::subject_t& subject, unit_snapshot_t& target);
 void replace_by_units(use_t& use, act::subject_t& subject, unit_snapshot_t& target);
+void take_captured(use_t& use, act::subject_t& subject, unit_snapshot_t& target);
 void dead_to_hide_like(use_t& use);
 
 /// The unit's entries of a passive, in table order.

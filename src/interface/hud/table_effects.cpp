@@ -353,12 +353,12 @@ EffectParam marker_popup_param(const math::vec3_t& point, bool loud) {
     return param;
 }
 
-void launch_popup(const EffectParam& param) {
-    as_stage_effect([&] { launch_keeper().keep(CreateEffect(param)); });
+void launch_popup(const EffectParam& param, stage_effects_t& kept) {
+    as_stage_effect([&] { kept.keep(CreateEffect(param)); });
 }
 
-void launch_marker(const math::vec3_t& point, bool loud, bool with_sound) {
-    launch_popup(marker_popup_param(point, loud));
+void launch_marker(const math::vec3_t& point, bool loud, bool with_sound, stage_effects_t& kept) {
+    launch_popup(marker_popup_param(point, loud), kept);
     if (loud && with_sound) {
         (void)sound::play(u"se076", 1.0f);
     }

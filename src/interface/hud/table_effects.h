@@ -117,10 +117,10 @@ void spawn_singly_kind(const singly_placement_t& placed, stage_effects_t& kept);
 [[nodiscard]] EffectParam number_popup_param(const math::vec3_t& point, double value, bool flag);
 /// The record of a marker over a point (702), or of the louder mark (703).
 [[nodiscard]] EffectParam marker_popup_param(const math::vec3_t& point, bool loud);
-/// Starts a pop-up record as a stage effect, dropping the result.
-void launch_popup(const EffectParam& param);
+/// Starts a pop-up record as a stage effect, which `kept` holds until the effect table lets it go.
+void launch_popup(const EffectParam& param, stage_effects_t& kept);
 /// The marker command: the plain marker, or the louder mark with "se076" when `with_sound` is set.
-void launch_marker(const math::vec3_t& point, bool loud, bool with_sound);
+void launch_marker(const math::vec3_t& point, bool loud, bool with_sound, stage_effects_t& kept);
 
 /// A singly record's effect on one unit: at the actor's position raised by the record's height offset, at the
 /// record's scale. An unset offset is 0 and an unset scale 1. Nothing without a record.

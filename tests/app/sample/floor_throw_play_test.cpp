@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -97,7 +98,7 @@ TEST_F(FloorThrowPlay, LampOilThrownFromTheBagHitsTheRatAhead) {
 }
 
 // Tossed or rolled with nobody ahead, the oil comes down whole on the floor in the line that Mira faces, and can be
-// picked up again from there.
+// picked up again from there. The log tells each way by its own word.
 TEST_F(FloorThrowPlay, LampOilWithNobodyAheadLandsOnTheFloorAhead) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     wait_for_turn();
@@ -108,12 +109,16 @@ TEST_F(FloorThrowPlay, LampOilWithNobodyAheadLandsOnTheFloorAhead) {
     game->lua("_DAT_MakeItem(" + std::to_string(lamp_oil) + ", 2, 0, 0); DAT_AddItem()");
     ASSERT_EQ(carried(lamp_oil), 2);
 
-    for (const std::int32_t way : {camp::belongings_command::throw_second, camp::belongings_command::throw_third}) {
+    const std::pair<std::int32_t, std::string_view> ways[] = {{camp::belongings_command::throw_second, "tosses"},
+                                                              {camp::belongings_command::throw_third, "rolls"}};
+    for (const auto& [way, word] : ways) {
         const std::int32_t before = carried(lamp_oil);
         ASSERT_NO_FATAL_FAILURE(throw_the_oil(way));
         wait_for_turn();
         EXPECT_EQ(carried(lamp_oil), before - 1) << way << ": one flask of the stack leaves the bag";
+        EXPECT_THAT(log_text(), ContainsRegex("Mira.* " + std::string(word) + " .*Lamp Oil")) << log_text();
     }
+    EXPECT_THAT(log_text(), testing::Not(HasSubstr(" throws "))) << "neither way is told as a throw";
     shot("oil_landed");
     std::vector<math::point_t> lying;
     for (const auto& entry : scene().floor_objects()) {

@@ -260,8 +260,9 @@ TEST_F(StageEffectKeeping, AHeldObjectMadeOutsideTheTableRunsThereUntilItEndsAnd
 }
 
 TEST_F(StageEffectKeeping, NumberAndMarkerCommandsPopTheirEffectsUpAsStageEffects) {
-    launch_popup(number_popup_param({0, 0, 0}, -12.7, false));
-    launch_marker({0, 0, 0}, true, false);
+    stage_effects_t kept;
+    launch_popup(number_popup_param({0, 0, 0}, -12.7, false), kept);
+    launch_marker({0, 0, 0}, true, false, kept);
     std::vector<const efEffect::CPopup*> made;
     for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
         if (const auto* popup = dynamic_cast<const efEffect::CPopup*>(CEffect::TableEntry(slot))) {

@@ -360,5 +360,34 @@ TEST_F(CompanionsOnProvingGround, TheFirstGatheringRemembersTheFormationThatTheR
     shot("rolled_call");
 }
 
+// A floor script that sets the player again makes a new one, with the hit points of the one before, and the one before
+// leaves the floor and the stage: one player stands, one is drawn, and the turns go on with the new one.
+TEST_F(CompanionsOnProvingGround, SettingThePlayerAgainTakesTheReplacedOneOffTheFloor) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const gameid::UNIT_ID replaced = mira()->id();
+    mira()->set_hp(7, true);
+    game->lua("assert(_BTL_SetPlayer(-2147483648, -2147483648, -1))");
+    game->frames(60);
+    const gameid::UNIT_ID player = mira()->id();
+    ASSERT_NE(player, replaced);
+    EXPECT_FALSE(scene().units().contains(replaced)) << "the replaced player stays on the floor";
+    std::vector<gameid::UNIT_ID> players;
+    for (const auto& [id, object] : scene().units()) {
+        const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+        if (unit != nullptr && (unit->type & battle::unit::type_bit::player) != 0) {
+            players.push_back(id);
+        }
+    }
+    EXPECT_THAT(players, testing::ElementsAre(player));
+    EXPECT_EQ(stage().stage().find_actor(replaced), nullptr);
+    EXPECT_NE(stage().stage().find_actor(player), nullptr);
+    EXPECT_EQ(mira()->hp(), 7.0);
+
+    command("Return");
+    EXPECT_EQ(mira()->id(), player);
+    EXPECT_FALSE(scene().units().contains(replaced));
+    shot("player_set_again");
+}
+
 } // namespace
 } // namespace test

@@ -17,6 +17,7 @@
 #include "data/tables/skill.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/actor.h"
+#include "interface/actor/hugs.h"
 #include "interface/hud/cockpit.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <set>
@@ -47,6 +49,10 @@ constexpr gameid::CONDITION_ID leaving_condition = 0x24000028;
 /// The proving ground's placement skills: a gathering round Mira, and the roll call back into the formation that the
 /// dungeon remembers.
 constexpr gameid::SKILL_ID gathering = 0x10000380, roll_call = 0x10000381;
+/// The proving ground's clinging line: its user leaps onto the player on the cell ahead, who carries the held
+/// condition for three of her turns and holds the clinger while she does.
+constexpr gameid::SKILL_ID clinging_line = 0x10000680;
+constexpr gameid::CONDITION_ID held_condition = 0x24000007;
 /// A skill whose area is the formation that the dungeon remembers.
 constexpr gameid::SKILL_ID formation_area = 0x10000301;
 /// The command rows of the floor's menu down to the skills and to the placement skills.
@@ -387,6 +393,61 @@ TEST_F(CompanionsOnProvingGround, SettingThePlayerAgainTakesTheReplacedOneOffThe
     EXPECT_EQ(mira()->id(), player);
     EXPECT_FALSE(scene().units().contains(replaced));
     shot("player_set_again");
+}
+
+// A rat beside Mira uses the clinging line on her: she carries the held condition and holds the rat, and the stage
+// shows its body leap onto hers and ride there. When the condition has run down the hold ends, and
+// the rat leaps back onto its own cell.
+TEST_F(CompanionsOnProvingGround, AFoeThatClingsToMiraRidesOnHerUntilTheHoldEnds) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
+    ASSERT_TRUE(cell);
+    const auto foe = add_unit_at(rat, *cell);
+    ASSERT_TRUE(foe);
+    ASSERT_EQ(foe->position(), *cell);
+    foe->dir = (facing_toward(*cell) + 4) % 8;
+    ASSERT_TRUE(resolve_use(*foe, clinging_line));
+    game->frames(120);
+    ASSERT_TRUE(mira()->has_condition(held_condition)) << log_text();
+    EXPECT_THAT(log_text(), testing::HasSubstr("Something clings to [80ffff]Mira[]!"));
+    ASSERT_TRUE(mira()->holding());
+    EXPECT_EQ(mira()->holding()->held.lock(), foe);
+    EXPECT_EQ(foe->held_by(), mira()->holding());
+
+    const auto rat_actor = stage().stage().find_actor(foe->id());
+    const auto mira_actor = stage().stage().find_actor(mira()->id());
+    ASSERT_TRUE(rat_actor && mira_actor);
+    const auto clinging = Interface::hug_of(*rat_actor);
+    ASSERT_TRUE(clinging) << "the stage shows no hug";
+    EXPECT_TRUE(clinging->hosted_by(*mira_actor));
+    EXPECT_EQ(clinging->state(), Interface::hug_t::attached);
+    ASSERT_TRUE(clinging->anchor());
+    const math::vec3_t ridden = *mira_actor->draw_position();
+    const math::vec3_t own = *rat_actor->draw_position();
+    const auto apart_on_floor = [](const math::vec3_t& a, const math::vec3_t& b) {
+        return std::hypot(a.x - b.x, a.z - b.z);
+    };
+    // It clings to her on the side toward its cell, its size offset and two units from her middle: off its own place.
+    EXPECT_LT(apart_on_floor(*clinging->anchor(), ridden), 3.5f) << "the rat does not ride on Mira";
+    EXPECT_GT(apart_on_floor(*clinging->anchor(), own), 1.5f) << "the rat stays on its own cell";
+    shot("rat_clings");
+
+    for (int turn = 0; turn < 6 && mira()->has_condition(held_condition); ++turn) {
+        mira()->set_hp(mira()->max_hp(), true);
+        foe->set_hp(foe->max_hp(), false);
+        // She swings at the air on the far side from the rat.
+        const std::int32_t toward = facing_toward(foe->position());
+        mira()->dir = toward < 0 ? 0 : (toward + 4) % 8;
+        command("Return");
+    }
+    ASSERT_FALSE(mira()->has_condition(held_condition)) << log_text();
+    game->frames(60);
+    EXPECT_FALSE(mira()->holding());
+    EXPECT_FALSE(foe->held_by());
+    EXPECT_FALSE(Interface::is_clinging(*rat_actor)) << "the rat never let go on the stage";
+    EXPECT_THAT(log_text(), testing::HasSubstr("Nothing clings to [80ffff]Mira[] any more."));
+    shot("rat_lets_go");
 }
 
 } // namespace

@@ -15,9 +15,12 @@
 #include "camp/menu/skill_lists.h"
 #include "camp/scene/system.h"
 #include "data/tables/skill.h"
+#include "device/sound/voices.h"
+#include "foundation/system/elapsed.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/actor.h"
 #include "interface/actor/hugs.h"
+#include "interface/actor/speaker.h"
 #include "interface/hud/cockpit.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
@@ -34,6 +37,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace test {
@@ -41,6 +45,7 @@ namespace {
 
 using namespace velmora;
 
+constexpr std::int32_t mira_race = 10;
 constexpr std::int32_t wisp = 40;
 constexpr std::int32_t cinder = 42;
 constexpr gameid::SKILL_ID ember_call = 0x1000002D;
@@ -53,6 +58,8 @@ constexpr gameid::SKILL_ID gathering = 0x10000380, roll_call = 0x10000381;
 /// condition for three of her turns and holds the clinger while she does.
 constexpr gameid::SKILL_ID clinging_line = 0x10000680;
 constexpr gameid::CONDITION_ID held_condition = 0x24000007;
+/// A poisoning line that Mira announces as a technique, with her voice.
+constexpr gameid::SKILL_ID announced_line = 0x10000681;
 /// A skill whose area is the formation that the dungeon remembers.
 constexpr gameid::SKILL_ID formation_area = 0x10000301;
 /// The command rows of the floor's menu down to the skills and to the placement skills.
@@ -448,6 +455,47 @@ TEST_F(CompanionsOnProvingGround, AFoeThatClingsToMiraRidesOnHerUntilTheHoldEnds
     EXPECT_FALSE(Interface::is_clinging(*rat_actor)) << "the rat never let go on the stage";
     EXPECT_THAT(log_text(), testing::HasSubstr("Nothing clings to [80ffff]Mira[] any more."));
     shot("rat_lets_go");
+}
+
+/// The lines that the stage's speaker asks the sound layer for while it lives, and whether each started a voice.
+class heard_lines_t {
+public:
+    heard_lines_t() : saved_(Interface::speaker_hooks()) {
+        Interface::speaker_hooks().play_one = [this](const sound::voice_t& line) {
+            auto buffer = sound::play_voice_key(line, 1, 0);
+            lines.emplace_back(line, buffer != nullptr);
+            return buffer;
+        };
+        Interface::speaker_hooks().play_any = [this](std::span<const sound::voice_t> candidates) {
+            sound::played_voice_t played = sound::play_voice(candidates, 1, 0);
+            lines.emplace_back(played.buffer ? played.voice : candidates.front(), played.buffer != nullptr);
+            return played;
+        };
+    }
+    ~heard_lines_t() { Interface::speaker_hooks() = saved_; }
+    heard_lines_t(const heard_lines_t&) = delete;
+    heard_lines_t& operator=(const heard_lines_t&) = delete;
+
+    std::vector<std::pair<sound::voice_t, bool>> lines;
+
+private:
+    Interface::speaker_hooks_t saved_;
+};
+
+// Mira's poisoning line, announced as a technique, has her speak first: the speaker asks for her line of kind 8, which
+// the proving ground's voice table has, and its voice starts. Mira is then busy speaking for a quarter of a second.
+TEST_F(CompanionsOnProvingGround, AnAnnouncedTechniqueHasMiraSpeakHerLine) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    ASSERT_TRUE(rat_ahead(1));
+    const heard_lines_t heard;
+    const double before = ElapsedSeconds();
+    ASSERT_TRUE(resolve_use(*mira(), announced_line));
+    game->frames(120);
+    constexpr sound::voice_t technique_line{mira_race, 0, 8};
+    EXPECT_THAT(heard.lines, testing::Contains(std::pair{technique_line, true}));
+    const auto busy = Interface::speaker_busy_until().find(mira_race);
+    ASSERT_NE(busy, Interface::speaker_busy_until().end());
+    EXPECT_GT(busy->second, before + Interface::speak_t::turn_seconds);
 }
 
 } // namespace

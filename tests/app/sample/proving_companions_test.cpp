@@ -54,6 +54,8 @@ constexpr gameid::CONDITION_ID leaving_condition = 0x24000028;
 /// The proving ground's placement skills: a gathering round Mira, and the roll call back into the formation that the
 /// dungeon remembers.
 constexpr gameid::SKILL_ID gathering = 0x10000380, roll_call = 0x10000381;
+/// A gathering that lines the companions up behind Mira, one behind the other.
+constexpr gameid::SKILL_ID line_gathering = 0x10000682;
 /// The proving ground's clinging line: its user leaps onto the player on the cell ahead, who carries the held
 /// condition for three of her turns and holds the clinger while she does.
 constexpr gameid::SKILL_ID clinging_line = 0x10000680;
@@ -455,6 +457,55 @@ TEST_F(CompanionsOnProvingGround, AFoeThatClingsToMiraRidesOnHerUntilTheHoldEnds
     EXPECT_FALSE(Interface::is_clinging(*rat_actor)) << "the rat never let go on the stage";
     EXPECT_THAT(log_text(), testing::HasSubstr("Nothing clings to [80ffff]Mira[] any more."));
     shot("rat_lets_go");
+}
+
+// The line gathering puts the wisp straight behind Mira, facing as she faces. With that cell taken, it takes the first
+// of the two cells behind her on the slant, which lie as near her line: for Mira facing north, the south-east one.
+TEST_F(CompanionsOnProvingGround, ALineGatheringPutsTheWispBehindMira) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const stratum::stratum_t& floor = *scene().floor();
+    const auto bare = [&floor](math::point_t cell) {
+        for (const auto& [id, object] : scene().units()) {
+            if (object->area().contains(cell) && object.get() != mira().get() &&
+                object.get() != find_race(wisp).get()) {
+                return false;
+            }
+        }
+        return floor.cell(cell).ground && !floor.cell(cell).is_wall();
+    };
+    // A cell of Mira's room with bare ground all round it.
+    std::optional<math::point_t> open;
+    const std::int32_t room = floor.floor_cell_index(mira()->position());
+    for (std::int32_t y = 1; y + 1 < floor.height() && !open; ++y) {
+        for (std::int32_t x = 1; x + 1 < floor.width() && !open; ++x) {
+            bool all = floor.floor_cell_index({x, y}) == room;
+            for (std::int32_t dy = -1; dy <= 1 && all; ++dy) {
+                for (std::int32_t dx = -1; dx <= 1 && all; ++dx) {
+                    all = bare({x + dx, y + dy});
+                }
+            }
+            if (all) {
+                open = math::point_t{x, y};
+            }
+        }
+    }
+    ASSERT_TRUE(open) << "no open ground in Mira's room";
+    carry_mira_to(*game, *open, 0);
+    ASSERT_TRUE(find_race(wisp));
+    const math::point_t behind{open->x, open->y + 1};
+    ASSERT_TRUE(add_unit_at(rat, behind));
+    ASSERT_TRUE(resolve_use(*mira(), line_gathering));
+    game->frames(120);
+    EXPECT_EQ(wisp_place().first, (math::point_t{open->x + 1, open->y + 1}));
+    shot("line_gathering");
+
+    clear_cell(behind);
+    ASSERT_TRUE(resolve_use(*mira(), line_gathering));
+    game->frames(120);
+    EXPECT_EQ(wisp_place().first, behind) << "straight behind Mira";
+    EXPECT_EQ(wisp_place().second, 0) << "facing as she faces";
+    shot("line_gathering");
 }
 
 /// The lines that the stage's speaker asks the sound layer for while it lives, and whether each started a voice.

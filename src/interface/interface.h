@@ -157,6 +157,7 @@ public:
     [[nodiscard]] virtual node_ptr sound(const std::string& name, float volume) = 0;
     /// The same for a plain name; null plays nothing.
     [[nodiscard]] virtual node_ptr sound_name(const char* name, float volume) = 0;
+    /// The unit speaks its character's (`voice_id`, a kind id) line of the kind.
     [[nodiscard]] virtual node_ptr voice(gameid::UNIT_ID unit, std::int32_t voice_id, std::int32_t kind,
                                          const reactions_t& reactions) = 0;
     [[nodiscard]] virtual node_ptr voices(std::shared_ptr<const voices_t> lines, const reactions_t& reactions) = 0;

@@ -314,7 +314,7 @@ private:
             return;
         }
         if (kind == announce_technique && skill.has(skill_flag_t::preamble_voice) && !user_.held) {
-            stage_base()->push(facade_.voice(user_.data_id, preamble_voice_line, 0, {}));
+            stage_base()->push(facade_.voice(user_.id, user_.data_id, preamble_voice_line, {}));
         }
         stage_base()->push(facade_.rs_volume(kind, {user_.area}, user_.id, &user_.area));
         tracks_->advance(preamble_time);
@@ -426,7 +426,9 @@ private:
 
     void speak_attack_line() {
         if (!user_.held && (second_ != nullptr || action_.motion == plain_attack_skill)) {
-            tracks_->stage_track().at(timing_.at_throw)->push(facade_.voice(user_.data_id, attack_voice_line, 0, {}));
+            tracks_->stage_track()
+                .at(timing_.at_throw)
+                ->push(facade_.voice(user_.id, user_.data_id, attack_voice_line, {}));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "battle/logic/condition_kinds.h"
 #include "battle/logic/controller.h"
 
+#include "battle/act/action.h"
 #include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
@@ -298,6 +299,12 @@ given_condition_t give_condition(unit::unit_t& giver, unit::unit_t& receiver, co
     given.landed = change.changed;
     given.before = change.changed ? change.ids_before : receiver.condition_values();
     given.after = receiver.condition_values();
+    if (given.landed && record.id == hold && &giver != &receiver &&
+        std::find(given.before.begin(), given.before.end(), hold) == given.before.end() &&
+        receiver.has_condition(hold)) {
+        // The giver clings to the receiver, who now carries it: the receiver holds, the giver faces it.
+        given.facing = unit::unit_t::begin_hold_facing_back(receiver, giver).second;
+    }
     if (given.landed && (receiver.type & unit::type_bit::player) != 0 &&
         (record.id == poisoning || record.id == hold)) {
         // Who gave the player a condition that hurts each turn, for the message when it ends the run.
@@ -386,6 +393,13 @@ std::pair<bool, bool> add_condition_to_unit(const condition_use_t& use, unit_sna
         return {true, true};
     }
     const auto given = give_condition(from, unit, record, power, duration, bonus);
+    if (given.facing != -1) {
+        // The giver now clings to the receiver, and turns to it.
+        from.dir = given.facing;
+        if (use.use.order != nullptr && use.use.order->user.id == from.id()) {
+            use.use.order->user.direction = given.facing;
+        }
+    }
     if (given.landed) {
         if (record.id == hold && use.use.user) {
             use.use.user->strike.hold_given = true;

@@ -93,10 +93,16 @@ player_set_t set_player(system_t& system, gameid::RACE_ID kind, math::point_t po
     if (!cell) {
         return {};
     }
+    const std::shared_ptr<unit::player_unit_t> replaced = system.player();
     player_made_t made =
         make_player(system, kind, *cell, direction == -1 ? south : direction, player_entrance_t::plain);
     if (!made.player) {
         return {};
+    }
+    // The new player takes the place of the one before it, whose actor its presentation took off the stage: left in
+    // the floor's units, the old one would go on taking turns, being struck and being saved, out of sight.
+    if (replaced && replaced->id() != made.player->id()) {
+        system.remove_unit(replaced->id());
     }
     system.turn().player_cell = cell->x + system.floor()->width() * cell->y;
 

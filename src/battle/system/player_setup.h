@@ -75,7 +75,7 @@ player_made_t make_player(system_t& system, gameid::RACE_ID kind, math::point_t 
                           player_entrance_t mode);
 
 /// Sets the player of a kind at a cell (see `player_cell_for`) and the companions behind it: first those of the
-/// party that accompany it, by kind, then the other accompanying ones.
+/// party that accompany it, by kind, then the other accompanying ones. The player it replaces leaves the floor.
 player_set_t set_player(system_t& system, gameid::RACE_ID kind, math::point_t position, std::int32_t direction,
                         bool keep_state);
 

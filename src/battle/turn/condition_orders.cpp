@@ -179,6 +179,8 @@ void set_passive_orders(act::action_t& action, unit::unit_t& unit, const conditi
     callbacks.on_hug = [&](unit::unit_t& held, bool ended) {
         turn_hooks().unit_moved(held);
         if (!ended) {
+            // The stage shows the hold as it begins: the held unit leaps onto the carrier.
+            push_suborder(list, make.begin_hug(held.id(), unit.id(), false));
             return;
         }
         push_suborder(list, make.end_hug(held.id(), held.position(), held.dir));

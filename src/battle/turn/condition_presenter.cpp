@@ -163,6 +163,13 @@ void release_hug(unit::unit_t& unit, const condition_callbacks_t& callbacks) {
         const math::point_t cell = hug->held_position();
         partner->rect = {cell.x, cell.y, cell.x + partner->size, cell.y + partner->size};
     }
+    // The hold lasts as long as its condition: left standing, the held unit would go on following its holder, and
+    // neither could be held again, after the stage has shown it let go.
+    if (holder) {
+        static_cast<void>(unit.release_hold());
+    } else if (const unit_ptr keeper = hug->holder.lock()) {
+        static_cast<void>(keeper->release_hold());
+    }
     callbacks.on_hug(*partner, true);
 }
 

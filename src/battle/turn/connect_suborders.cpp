@@ -79,6 +79,13 @@ void connect_suborder_makers() {
         made->at_start = at_start;
         return made;
     };
+    make.begin_hug = [](gameid::UNIT_ID unit, gameid::UNIT_ID partner, bool now) -> made_t {
+        auto made = std::make_unique<act::begin_hug_so>();
+        made->id = unit;
+        made->partner = partner;
+        made->flag = now;
+        return made;
+    };
     make.end_hug = [](gameid::UNIT_ID unit, math::point_t cell, std::int32_t direction) -> made_t {
         auto made = std::make_unique<act::end_hug_so>();
         made->id = unit;

@@ -33,6 +33,8 @@ struct suborder_makers_t {
     /// A new body; `at_start` plays it when the performance begins.
     hook_t<made_t(gameid::UNIT_ID unit, const math::rect_t& area, const shape_change_t& change, bool at_start)>
         modify_actor;
+    /// The unit's actor leaps onto its partner's and clings to it (at once with `now`).
+    hook_t<made_t(gameid::UNIT_ID unit, gameid::UNIT_ID partner, bool now)> begin_hug;
     /// A released unit back on its cell, facing its direction.
     hook_t<made_t(gameid::UNIT_ID unit, math::point_t cell, std::int32_t direction)> end_hug;
     /// Lets go of a presentation handle at the moment that the selector names.

@@ -15,8 +15,12 @@
 #include "camp/menu/skill_lists.h"
 #include "camp/scene/system.h"
 #include "data/tables/skill.h"
+#include "device/sound/voices.h"
+#include "foundation/system/elapsed.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/actor.h"
+#include "interface/actor/hugs.h"
+#include "interface/actor/speaker.h"
 #include "interface/hud/cockpit.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
@@ -29,9 +33,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace test {
@@ -39,6 +45,7 @@ namespace {
 
 using namespace velmora;
 
+constexpr std::int32_t mira_race = 10;
 constexpr std::int32_t wisp = 40;
 constexpr std::int32_t cinder = 42;
 constexpr gameid::SKILL_ID ember_call = 0x1000002D;
@@ -47,6 +54,14 @@ constexpr gameid::CONDITION_ID leaving_condition = 0x24000028;
 /// The proving ground's placement skills: a gathering round Mira, and the roll call back into the formation that the
 /// dungeon remembers.
 constexpr gameid::SKILL_ID gathering = 0x10000380, roll_call = 0x10000381;
+/// A gathering that lines the companions up behind Mira, one behind the other.
+constexpr gameid::SKILL_ID line_gathering = 0x10000682;
+/// The proving ground's clinging line: its user leaps onto the player on the cell ahead, who carries the held
+/// condition for three of her turns and holds the clinger while she does.
+constexpr gameid::SKILL_ID clinging_line = 0x10000680;
+constexpr gameid::CONDITION_ID held_condition = 0x24000007;
+/// A poisoning line that Mira announces as a technique, with her voice.
+constexpr gameid::SKILL_ID announced_line = 0x10000681;
 /// A skill whose area is the formation that the dungeon remembers.
 constexpr gameid::SKILL_ID formation_area = 0x10000301;
 /// The command rows of the floor's menu down to the skills and to the placement skills.
@@ -358,6 +373,180 @@ TEST_F(CompanionsOnProvingGround, TheFirstGatheringRemembersTheFormationThatTheR
         << "the stage shows the wisp go back to its remembered place";
     EXPECT_LE(apart(wisp_place().first, first_cell), 1);
     shot("rolled_call");
+}
+
+// A floor script that sets the player again makes a new one, with the hit points of the one before, and the one before
+// leaves the floor and the stage: one player stands, one is drawn, and the turns go on with the new one.
+TEST_F(CompanionsOnProvingGround, SettingThePlayerAgainTakesTheReplacedOneOffTheFloor) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const gameid::UNIT_ID replaced = mira()->id();
+    mira()->set_hp(7, true);
+    game->lua("assert(_BTL_SetPlayer(-2147483648, -2147483648, -1))");
+    game->frames(60);
+    const gameid::UNIT_ID player = mira()->id();
+    ASSERT_NE(player, replaced);
+    EXPECT_FALSE(scene().units().contains(replaced)) << "the replaced player stays on the floor";
+    std::vector<gameid::UNIT_ID> players;
+    for (const auto& [id, object] : scene().units()) {
+        const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+        if (unit != nullptr && (unit->type & battle::unit::type_bit::player) != 0) {
+            players.push_back(id);
+        }
+    }
+    EXPECT_THAT(players, testing::ElementsAre(player));
+    EXPECT_EQ(stage().stage().find_actor(replaced), nullptr);
+    EXPECT_NE(stage().stage().find_actor(player), nullptr);
+    EXPECT_EQ(mira()->hp(), 7.0);
+
+    command("Return");
+    EXPECT_EQ(mira()->id(), player);
+    EXPECT_FALSE(scene().units().contains(replaced));
+    shot("player_set_again");
+}
+
+// A rat beside Mira uses the clinging line on her: she carries the held condition and holds the rat, and the stage
+// shows its body leap onto hers and ride there. When the condition has run down the hold ends, and
+// the rat leaps back onto its own cell.
+TEST_F(CompanionsOnProvingGround, AFoeThatClingsToMiraRidesOnHerUntilTheHoldEnds) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
+    ASSERT_TRUE(cell);
+    const auto foe = add_unit_at(rat, *cell);
+    ASSERT_TRUE(foe);
+    ASSERT_EQ(foe->position(), *cell);
+    foe->dir = (facing_toward(*cell) + 4) % 8;
+    ASSERT_TRUE(resolve_use(*foe, clinging_line));
+    game->frames(120);
+    ASSERT_TRUE(mira()->has_condition(held_condition)) << log_text();
+    EXPECT_THAT(log_text(), testing::HasSubstr("Something clings to [80ffff]Mira[]!"));
+    ASSERT_TRUE(mira()->holding());
+    EXPECT_EQ(mira()->holding()->held.lock(), foe);
+    EXPECT_EQ(foe->held_by(), mira()->holding());
+
+    const auto rat_actor = stage().stage().find_actor(foe->id());
+    const auto mira_actor = stage().stage().find_actor(mira()->id());
+    ASSERT_TRUE(rat_actor && mira_actor);
+    const auto clinging = Interface::hug_of(*rat_actor);
+    ASSERT_TRUE(clinging) << "the stage shows no hug";
+    EXPECT_TRUE(clinging->hosted_by(*mira_actor));
+    EXPECT_EQ(clinging->state(), Interface::hug_t::attached);
+    ASSERT_TRUE(clinging->anchor());
+    const math::vec3_t ridden = *mira_actor->draw_position();
+    const math::vec3_t own = *rat_actor->draw_position();
+    const auto apart_on_floor = [](const math::vec3_t& a, const math::vec3_t& b) {
+        return std::hypot(a.x - b.x, a.z - b.z);
+    };
+    // It clings to her on the side toward its cell, its size offset and two units from her middle: off its own place.
+    EXPECT_LT(apart_on_floor(*clinging->anchor(), ridden), 3.5f) << "the rat does not ride on Mira";
+    EXPECT_GT(apart_on_floor(*clinging->anchor(), own), 1.5f) << "the rat stays on its own cell";
+    shot("rat_clings");
+
+    for (int turn = 0; turn < 6 && mira()->has_condition(held_condition); ++turn) {
+        mira()->set_hp(mira()->max_hp(), true);
+        foe->set_hp(foe->max_hp(), false);
+        // She swings at the air on the far side from the rat.
+        const std::int32_t toward = facing_toward(foe->position());
+        mira()->dir = toward < 0 ? 0 : (toward + 4) % 8;
+        command("Return");
+    }
+    ASSERT_FALSE(mira()->has_condition(held_condition)) << log_text();
+    game->frames(60);
+    EXPECT_FALSE(mira()->holding());
+    EXPECT_FALSE(foe->held_by());
+    EXPECT_FALSE(Interface::is_clinging(*rat_actor)) << "the rat never let go on the stage";
+    EXPECT_THAT(log_text(), testing::HasSubstr("Nothing clings to [80ffff]Mira[] any more."));
+    shot("rat_lets_go");
+}
+
+// The line gathering puts the wisp straight behind Mira, facing as she faces. With that cell taken, it takes the first
+// of the two cells behind her on the slant, which lie as near her line: for Mira facing north, the south-east one.
+TEST_F(CompanionsOnProvingGround, ALineGatheringPutsTheWispBehindMira) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const stratum::stratum_t& floor = *scene().floor();
+    const auto bare = [&floor](math::point_t cell) {
+        for (const auto& [id, object] : scene().units()) {
+            if (object->area().contains(cell) && object.get() != mira().get() &&
+                object.get() != find_race(wisp).get()) {
+                return false;
+            }
+        }
+        return floor.cell(cell).ground && !floor.cell(cell).is_wall();
+    };
+    // A cell of Mira's room with bare ground all round it.
+    std::optional<math::point_t> open;
+    const std::int32_t room = floor.floor_cell_index(mira()->position());
+    for (std::int32_t y = 1; y + 1 < floor.height() && !open; ++y) {
+        for (std::int32_t x = 1; x + 1 < floor.width() && !open; ++x) {
+            bool all = floor.floor_cell_index({x, y}) == room;
+            for (std::int32_t dy = -1; dy <= 1 && all; ++dy) {
+                for (std::int32_t dx = -1; dx <= 1 && all; ++dx) {
+                    all = bare({x + dx, y + dy});
+                }
+            }
+            if (all) {
+                open = math::point_t{x, y};
+            }
+        }
+    }
+    ASSERT_TRUE(open) << "no open ground in Mira's room";
+    carry_mira_to(*game, *open, 0);
+    ASSERT_TRUE(find_race(wisp));
+    const math::point_t behind{open->x, open->y + 1};
+    ASSERT_TRUE(add_unit_at(rat, behind));
+    ASSERT_TRUE(resolve_use(*mira(), line_gathering));
+    game->frames(120);
+    EXPECT_EQ(wisp_place().first, (math::point_t{open->x + 1, open->y + 1}));
+    shot("line_gathering");
+
+    clear_cell(behind);
+    ASSERT_TRUE(resolve_use(*mira(), line_gathering));
+    game->frames(120);
+    EXPECT_EQ(wisp_place().first, behind) << "straight behind Mira";
+    EXPECT_EQ(wisp_place().second, 0) << "facing as she faces";
+    shot("line_gathering");
+}
+
+/// The lines that the stage's speaker asks the sound layer for while it lives, and whether each started a voice.
+class heard_lines_t {
+public:
+    heard_lines_t() : saved_(Interface::speaker_hooks()) {
+        Interface::speaker_hooks().play_one = [this](const sound::voice_t& line) {
+            auto buffer = sound::play_voice_key(line, 1, 0);
+            lines.emplace_back(line, buffer != nullptr);
+            return buffer;
+        };
+        Interface::speaker_hooks().play_any = [this](std::span<const sound::voice_t> candidates) {
+            sound::played_voice_t played = sound::play_voice(candidates, 1, 0);
+            lines.emplace_back(played.buffer ? played.voice : candidates.front(), played.buffer != nullptr);
+            return played;
+        };
+    }
+    ~heard_lines_t() { Interface::speaker_hooks() = saved_; }
+    heard_lines_t(const heard_lines_t&) = delete;
+    heard_lines_t& operator=(const heard_lines_t&) = delete;
+
+    std::vector<std::pair<sound::voice_t, bool>> lines;
+
+private:
+    Interface::speaker_hooks_t saved_;
+};
+
+// Mira's poisoning line, announced as a technique, has her speak first: the speaker asks for her line of kind 8, which
+// the proving ground's voice table has, and its voice starts. Mira is then busy speaking for a quarter of a second.
+TEST_F(CompanionsOnProvingGround, AnAnnouncedTechniqueHasMiraSpeakHerLine) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    ASSERT_TRUE(rat_ahead(1));
+    const heard_lines_t heard;
+    const double before = ElapsedSeconds();
+    ASSERT_TRUE(resolve_use(*mira(), announced_line));
+    game->frames(120);
+    constexpr sound::voice_t technique_line{mira_race, 0, 8};
+    EXPECT_THAT(heard.lines, testing::Contains(std::pair{technique_line, true}));
+    const auto busy = Interface::speaker_busy_until().find(mira_race);
+    ASSERT_NE(busy, Interface::speaker_busy_until().end());
+    EXPECT_GT(busy->second, before + Interface::speak_t::turn_seconds);
 }
 
 } // namespace

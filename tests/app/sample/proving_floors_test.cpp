@@ -315,9 +315,8 @@ TEST_F(ProvingFloors, ScriptLooksFrameThePlayerAndComeBack) {
     wait_for_turn();
 }
 
-// A floor script that sets the player again leaves the player it replaced behind, off the stage but still a player of
-// the floor. A skill that Pip takes part in leaves Mira the only player once the stage has shown it, with Pip at her
-// side.
+// A floor script that sets the player again takes the player it replaced off the floor. A skill that Pip takes part in
+// leaves Mira the only player once the stage has shown it, with Pip at her side.
 TEST_F(ProvingFloors, ASharedSkillLeavesOnlyTheActingPlayer) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     game->lua("assert(BTL_EnterPlayer(" + std::to_string(pip_race) + "))");
@@ -325,7 +324,7 @@ TEST_F(ProvingFloors, ASharedSkillLeavesOnlyTheActingPlayer) {
     game->frames(60);
     const auto acting = scene().player();
     ASSERT_TRUE(acting);
-    ASSERT_EQ(player_units().size(), 2U) << "the replaced player stays on the floor";
+    ASSERT_THAT(player_units(), testing::ElementsAre(acting->id())) << "the replaced player leaves the floor";
 
     const std::shared_ptr<battle::main_t> run = scene().run();
     ASSERT_TRUE(run);

@@ -209,7 +209,7 @@ public:
         });
     }
 
-    node_ptr voice(UNIT_ID speaker, std::int32_t line, std::int32_t /*kind*/,
+    node_ptr voice(UNIT_ID /*unit*/, std::int32_t speaker, std::int32_t line,
                    const velmora::Interface::reactions_t& /*reactions*/) override {
         return logged(text("voice", speaker, line));
     }

@@ -399,6 +399,33 @@ TEST_F(ConditionKinds, ACopiedConditionIsAnnouncedOnItsNewCarrier) {
     EXPECT_EQ(shown, &target) << "the change is shown on its new carrier";
 }
 
+// The unit that receives the hold condition holds its giver, which turns to face it; a hold given to oneself joins
+// nobody.
+TEST_F(ConditionKinds, AHoldConditionMakesItsReceiverHoldTheGiver) {
+    constexpr gameid::CONDITION_ID hold = 0x24000007;
+    info::conditioninf_t record{.id = hold};
+    record.durations[0] = {{{3, 3}, {3, 3}, {3, 3}}};
+    store.data.put_table(info::condition_table, {record});
+    store.data.put_table(info::passive_table, {info::passiveinf_t{.id = hold, .kind = 44}});
+    const auto giver = make(soldier);
+    giver->rect = {3, 5, 4, 6};
+    const auto receiver = make(soldier);
+    receiver->rect = {3, 4, 4, 5};
+    const auto given = give_condition(*giver, *receiver, *info::find_conditioninf(hold), 0, any_id, 0);
+    ASSERT_TRUE(given.landed);
+    ASSERT_TRUE(receiver->holding());
+    EXPECT_EQ(receiver->holding()->held.lock(), giver);
+    EXPECT_EQ(giver->held_by(), receiver->holding());
+    EXPECT_EQ(receiver->holding()->dir, 4) << "the giver stands south of its holder";
+    EXPECT_EQ(given.facing, 0) << "and faces north, to it";
+
+    const auto alone = make(soldier);
+    const auto self = give_condition(*alone, *alone, *info::find_conditioninf(hold), 0, any_id, 0);
+    EXPECT_TRUE(self.landed);
+    EXPECT_EQ(self.facing, -1);
+    EXPECT_FALSE(alone->in_hold());
+}
+
 TEST_F(ConditionKinds, ThePlayersPoisonerIsRemembered) {
     const auto giver = make(soldier);
     const auto player = make(soldier, 1);

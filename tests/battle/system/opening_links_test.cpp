@@ -111,7 +111,7 @@ TEST_F(OpeningLinks, NoLevelUpPendingPlaysNoLevelUp) {
 }
 
 // The party's companions come onto the floor one behind the other, each on its own cell and with its actor; a
-// second set-up of the same floor brings no second companion of a kind.
+// second set-up of the same floor brings no second companion of a kind, and its player is the floor's only one.
 TEST_F(OpeningLinks, CompanionsStandBehindTheOneBefore) {
     data::edit_avalet_table() = {fox, owl};
     const player_set_t set = set_player(*system, hero, {no_coordinate, no_coordinate}, -1, false);
@@ -131,9 +131,12 @@ TEST_F(OpeningLinks, CompanionsStandBehindTheOneBefore) {
     EXPECT_GE(std::ranges::count(stage().calls, "add_actor"), 3);
     EXPECT_TRUE(stage().drain());
 
+    const gameid::UNIT_ID first_player = system->player()->id();
     const player_set_t again = set_player(*system, hero, {no_coordinate, no_coordinate}, -1, false);
     ASSERT_TRUE(again.made);
     EXPECT_TRUE(again.companions.empty());
+    EXPECT_FALSE(system->units().contains(first_player));
+    EXPECT_EQ(system->units().size(), 3U);
 }
 
 // A floor entered through a trap that acts and leads off gives the player the conditions of the entry skill's lines

@@ -171,6 +171,12 @@ function labels.kotodama()
     SetVar("cellar_words", GetVar("cellar_words") + 1)
 end
 
+-- The battle asks the stage's rank when a key enemy comes onto a floor; a key enemy of a higher rank is stronger. The
+-- cellars are of the first.
+function BTL_GetStageRank(stage)
+    return 1
+end
+
 -- The battle asks which of a family's words the story has opened: the cellars' creatures may leave their first.
 function BTL_GetOpenedKotodama(family)
     if family == cellar_family then

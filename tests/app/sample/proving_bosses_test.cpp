@@ -174,8 +174,8 @@ TEST_F(ProvingBosses, TheBrothersAreTheFloorsBossesUntilTheLastOfThemFalls) {
     wait_for_turn();
 }
 
-// A rat that falls while a boss stands, with another of its kind still up, is worth btConfig 48's 1 DP times the boss
-// factor of btConfig 52, 3.
+// A rat that Mira's blow fells while a boss stands is worth btConfig 51's 1 DP (a foe felled by a use while a
+// companion follows) times the boss factor of btConfig 52, 3.
 TEST_F(ProvingBosses, AFallWhileABossStandsIsWorthThreeTimesItsDp) {
     ASSERT_NO_FATAL_FAILURE(enter_boss_floor());
     const auto far = cell_away_from_mira(3);
@@ -185,9 +185,6 @@ TEST_F(ProvingBosses, AFallWhileABossStandsIsWorthThreeTimesItsDp) {
     ASSERT_TRUE(below);
     const auto falls = add_unit_at(rat, *below);
     ASSERT_TRUE(falls);
-    const auto other_cell = free_cell_beside(mira()->position());
-    ASSERT_TRUE(other_cell);
-    ASSERT_TRUE(add_unit_at(rat, *other_cell)) << "a rat of the same kind that stays";
     ASSERT_TRUE(boss_alive());
     ASSERT_EQ(dp(), 0);
 

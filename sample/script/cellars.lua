@@ -13,6 +13,8 @@ local first_floor = 1001
 local any = -2147483648
 local any_direction = -1
 local mira, wisp, tib, old_crab = 10, 40, 41, 103
+-- The flag that a unit placed by the script takes to be a key enemy.
+local key_enemy = 1
 
 -- The battle results that the cellars act on. An exit gives the first; the second is the cellars' own, set when the
 -- last enemy of the boss floor has fallen.
@@ -86,7 +88,8 @@ local function lay_out_floor()
         leave_in_the_store_room()
     end
     if current_floor() == BTL_FindBossFloorSerial(first_floor) then
-        _BTL_AddAnyUnit(old_crab, any, any, any_direction, 0, 0, 0, 0)
+        -- The old crab is the floor's key enemy: the rest of the floor's creatures go once it falls.
+        _BTL_AddAnyUnit(old_crab, any, any, any_direction, 0, key_enemy, 0, 0)
         _BTL_ReserveWinEvent()
     end
     BTL_Initialized()
@@ -169,6 +172,12 @@ end
 -- A fallen enemy left the cellars' word behind, and Mira heard it: "BtlArg0" is the word's family, "BtlArg1" its slot.
 function labels.kotodama()
     SetVar("cellar_words", GetVar("cellar_words") + 1)
+end
+
+-- The battle asks the stage's rank when a key enemy comes onto a floor; a key enemy of a higher rank is stronger. The
+-- cellars are of the first.
+function BTL_GetStageRank(stage)
+    return 1
 end
 
 -- The battle asks which of a family's words the story has opened: the cellars' creatures may leave their first.

@@ -63,6 +63,9 @@ constexpr std::int32_t own_appearance = 0x21FFFFFF;
 constexpr double reinforcement_progress = 0.75;
 constexpr std::uint8_t skips_stop_bonus = 1u << 1;
 constexpr std::uint32_t id_low_bits = 0xFFFFFF;
+/// The flags that a script's unit takes from its second value: a key enemy, a special one.
+constexpr std::int32_t key_enemy_bit = 1 << 0;
+constexpr std::int32_t special_enemy_bit = 1 << 1;
 
 namespace selector {
 constexpr std::int32_t near = 0;
@@ -584,9 +587,8 @@ std::int32_t add_any_unit(system_t& system, std::int32_t unit_id, std::int32_t x
         request.position = cell;
         request.direction = dir;
         request.level_mode = a;
-        if (b != 0) {
-            request.level = b;
-        }
+        request.elite = (b & key_enemy_bit) != 0;
+        request.special = (b & special_enemy_bit) != 0;
         const auto made = make_enemy(system, request);
         return made.object != nullptr ? made.object->id() : 0;
     }

@@ -56,7 +56,8 @@ bool add_initial_traps(system_t& system, bool fill);
 bool add_traps(system_t& system, std::int32_t count);
 
 /// One unit or floor object of a record at the script cell (x, z), or at a cell the floor chooses for a coordinate
-/// that is not given. `a` and `b` are a unit's level mode and level (0 the floor's), an object's detail and charge.
+/// that is not given. A unit is made at the floor's level with `a` as its level mode, and as a key enemy when bit 0
+/// of `b` is set and a special one when bit 1 is; for an object `a` and `b` are its detail and charge.
 /// The new object's id; 0 for an unknown record, a kind that is neither, a cell off the floor or no free cell.
 std::int32_t add_any_unit(system_t& system, std::int32_t unit_id, std::int32_t x, std::int32_t z, std::int32_t dir,
                           std::int32_t a, std::int32_t b);

@@ -226,9 +226,10 @@ std::string cellars_fixture_t::log_text() {
     return text;
 }
 
-std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::add_unit_at(std::int32_t race, math::point_t cell) {
+std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::add_unit_at(std::int32_t race, math::point_t cell,
+                                                                     std::int32_t flags) {
     game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(race) + ", " + std::to_string(cell.x - 2) + ", " +
-              std::to_string(cell.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+              std::to_string(cell.y - 2) + ", 0, 0, " + std::to_string(flags) + ", 0, 0) ~= 0)");
     game->frames(30);
     for (const auto& [id, object] : scene().units()) {
         auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);

@@ -122,8 +122,10 @@ protected:
     [[nodiscard]] static std::string log_text();
 
     /// A unit of the race that the script puts on the floor cell (script cells are two less than the floor's), or
-    /// null when none stands there after it.
-    std::shared_ptr<velmora::battle::unit::unit_t> add_unit_at(std::int32_t race, math::point_t cell);
+    /// null when none stands there after it. `flags` is the script's second value: `key_enemy` makes a key enemy.
+    std::shared_ptr<velmora::battle::unit::unit_t> add_unit_at(std::int32_t race, math::point_t cell,
+                                                               std::int32_t flags = 0);
+    static constexpr std::int32_t key_enemy = 1;
     /// A cellar rat on the cell `ahead` cells below Mira, in the facing she has at the start.
     std::shared_ptr<velmora::battle::unit::unit_t> rat_ahead(int ahead);
     /// A cellar rat on the cell below Mira, cleared first, that carries a loaf and falls to one blow; null when none

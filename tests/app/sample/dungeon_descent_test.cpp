@@ -224,6 +224,7 @@ TEST_F(DungeonDescent, DownThreeFloorsTheCrabIsFoughtAndItsFallWinsTheCellars) {
     EXPECT_EQ(data::result_table().result, data::result_record_t::undecided) << "won before any fight";
     const auto crab = find_race(old_crab);
     ASSERT_TRUE(crab) << "the old crab waits on its floor";
+    EXPECT_NE(crab->type & battle::unit::type_bit::boss, 0u) << "the script makes it the floor's key enemy";
     const gameid::UNIT_ID crab_id = crab->id();
     EXPECT_NE(scene().turn().win_watch, 0) << "the win still waits for the crab";
 

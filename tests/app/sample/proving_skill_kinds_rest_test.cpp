@@ -433,14 +433,15 @@ TEST_F(ProvingSkillKindsRest, ATheftGivesTheThiefAnotherStep) {
     EXPECT_EQ(data::item_list(data::item_container_t::items).records.size(), packed - 1);
 }
 
-// The summons beside the floor's elite: two rats come within two cells of it.
+// The summons beside the floor's elite: two rats come within two cells of a rat that the script made a key enemy.
 TEST_F(ProvingSkillKindsRest, TheSummonsByAnEliteBringsRatsBesideIt) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    const auto user = rat_ahead(1);
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    const auto user = add_unit_at(rat, below, key_enemy);
     ASSERT_TRUE(user);
+    ASSERT_NE(user->type & battle::unit::type_bit::boss, 0u);
     user->dir = 0;
-    // The floor's key enemies are made with this bit; the rat stands in for one.
-    user->type |= battle::unit::type_bit::boss;
     const auto before = enemies();
     resolve_use(*user, summons_by_elite, true);
     game->frames(60);

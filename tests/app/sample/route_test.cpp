@@ -201,7 +201,7 @@ TEST_F(SampleGame, GoesDownThroughTheCellarsBeforeTheBeacon) {
                                          "1002 _BTL_Release _BTL_NextFloor,false,false,false,false "
                                          "_BTL_Initialize,false " +
                                          floor_set_up +
-                                         "_BTL_AddAnyUnit,103,-2147483648,-2147483648,-1,0,0,0,0 "
+                                         "_BTL_AddAnyUnit,103,-2147483648,-2147483648,-1,0,1,0,0 "
                                          "_BTL_ReserveWinEvent " +
                                          floor_run + "1003 BTL_SetLatestResult,5 _BTL_Release");
     // Mira leads, with the wisp beside her.

@@ -3,6 +3,7 @@
 #include "battle/system/battle_setup.h"
 #include "battle/system/battle_setup_floors.h"
 #include "battle/system/floor_makers.h"
+#include "battle/system/rewards.h"
 #include "battle/system/system.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
@@ -247,6 +248,31 @@ TEST_F(BattleSetup, PlacesAnyUnitOnANamedCellOnlyWhereItCanStand) {
     EXPECT_EQ(add_any_unit(*system, spike, -2, 0, 0, 0, 0), 0);
     EXPECT_EQ(count_of(slime), 1);
     EXPECT_EQ(count_of(spike), 1);
+}
+
+// The script's second value makes the unit a key enemy (bit 0) or a special one (bit 1); a key enemy is a boss
+// of the floor for as long as it stands.
+TEST_F(BattleSetup, AnyUnitsSecondValueMakesAKeyOrASpecialEnemy) {
+    constexpr std::uint32_t enemy_side = 0xFF00;
+    const struct {
+        std::int32_t b;
+        std::uint32_t side;
+        bool boss;
+    } cases[] = {
+        {0, unit::type_bit::on_floor_off_grid, false},
+        {1, unit::type_bit::boss, true},
+        {2, 0x0C00, false},
+        {4, unit::type_bit::on_floor_off_grid, false},
+    };
+    for (const auto& c : cases) {
+        start_battle();
+        const std::int32_t serial = add_any_unit(*system, slime, 1, 1, 0, 0, c.b);
+        ASSERT_NE(serial, 0) << c.b;
+        const auto* made = dynamic_cast<const unit::unit_t*>(system->units().at(serial).get());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->type & enemy_side, c.side) << c.b;
+        EXPECT_EQ(has_live_boss(*system), c.boss) << c.b;
+    }
 }
 
 } // namespace

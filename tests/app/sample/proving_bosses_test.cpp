@@ -1,0 +1,221 @@
+// The proving ground's boss floor, 9020, with the key enemies that a script puts on it: the drain warden and his
+// brother, two of one family, which the floor counts as its bosses while either stands. The camera frames them, a
+// fall or a turn beside them is worth three times its DP, the first brother to fall leaves no special record, the
+// second one does, and with the last key enemy every foe of the floor goes. FOLGRIN_SHOTS keeps a picture of the
+// framing.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
+#include "battle/system/battle_launch.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "foundation/util/grid.h"
+#include "script/host.h"
+#include "store/valets/youriki.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+constexpr std::int32_t boss_floor = 9020;
+constexpr gameid::SKILL_ID plain_attack = 0x10000001;
+constexpr std::int32_t wisp = 40;
+/// The drain warden and his brother: one family, both counted with it.
+constexpr std::int32_t warden = 175, brother = 176;
+/// What the boss floor's growth gives each companion for a special record.
+constexpr std::int32_t special_record_points = 3;
+
+class ProvingBosses : public cellars_fixture_t {
+protected:
+    ProvingBosses() : cellars_fixture_t("proving_bosses", ground_t::proving) {}
+
+    /// Starts a battle on the boss floor with Mira and the wisp, and no foe yet.
+    void enter_boss_floor() {
+        write_script("start", R"(
+local labels = script("start")
+local any = -2147483648
+-- A key enemy's strength goes by the stage's rank; this stage is of the first.
+function BTL_GetStageRank(stage)
+    return 1
+end
+function labels.top()
+    BTL_EnterPlayer(10)
+    _BTL_SetActivePlayer(10)
+    BTL_AddValet(40)
+    BTL_SetValetActive(40, true)
+    _BTL_InitFloor()" + std::to_string(boss_floor) +
+                                  R"(, 0, 0, false)
+    assert(_BTL_Initialize(false))
+    assert(_BTL_LoadStratum(false))
+    _BTL_SetPlayer(any, any, -1)
+    BTL_Initialized()
+    BTL_SetVisible(true)
+    _BTL_Run()
+    while true do yield() end
+end
+)");
+        start();
+        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
+            game->frames();
+        }
+        ASSERT_TRUE(battle::current_battle()) << log.take();
+        wait_for_turn(900);
+        ASSERT_TRUE(find_race(wisp)) << "the wisp follows Mira";
+    }
+
+    [[nodiscard]] static std::int32_t dp() {
+        return static_cast<std::int32_t>(std::trunc(battle::unit::player_deviltry()));
+    }
+
+    /// What the script answers of the floor's bosses.
+    [[nodiscard]] static bool boss_alive() {
+        const auto answer = CallScriptFunction("BTL_IsBossAlive", {}, 1);
+        return answer && !answer->empty() && answer->front().boolean();
+    }
+
+    /// A free cell at least `apart` cells from Mira, searched outward from the cells that far off in the four ways.
+    [[nodiscard]] static std::optional<math::point_t> cell_away_from_mira(std::int32_t apart) {
+        const math::point_t at = mira()->position();
+        for (const math::point_t way : {math::point_t{0, 1}, {1, 0}, {0, -1}, {-1, 0}}) {
+            const auto cell = free_cell_beside({at.x + way.x * (apart + 1), at.y + way.y * (apart + 1)});
+            if (cell && std::max(std::abs(cell->x - at.x), std::abs(cell->y - at.y)) >= apart) {
+                return cell;
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// Mira is carried beside the foe, left with one hit point, and strikes it with her plain attack. The blow's
+    /// action, played on the stage.
+    std::shared_ptr<battle::act::action_t> fell(battle::unit::unit_t& foe) {
+        const auto beside = free_cell_beside(foe.position());
+        EXPECT_TRUE(beside) << "room beside the foe";
+        if (!beside) {
+            return nullptr;
+        }
+        if (std::max(std::abs(mira()->position().x - foe.position().x),
+                     std::abs(mira()->position().y - foe.position().y)) > 1) {
+            carry_mira_to(*game, *beside, 0);
+        }
+        mira()->dir = facing_toward(foe.position());
+        foe.set_hp(1, false);
+        auto action = resolve_use(*mira(), plain_attack);
+        game->frames(150);
+        return action;
+    }
+
+    [[nodiscard]] static bool stands(const std::shared_ptr<battle::unit::unit_t>& unit) {
+        return scene().units().contains(unit->id());
+    }
+};
+
+// The two brothers are the floor's bosses: the camera frames the point between them and lets go of Mira. The first
+// to fall leaves his brother standing, so neither a special record nor the end of the floor's foes comes of it. The
+// second is the last of the family and the last key enemy: the wisp takes the floor's special record points, and the
+// rat that stood by goes with him.
+TEST_F(ProvingBosses, TheBrothersAreTheFloorsBossesUntilTheLastOfThemFalls) {
+    ASSERT_NO_FATAL_FAILURE(enter_boss_floor());
+    const auto beside = free_cell_beside(mira()->position());
+    ASSERT_TRUE(beside);
+    const math::point_t below = *beside;
+    const auto first = add_unit_at(warden, below, key_enemy);
+    ASSERT_TRUE(first);
+    const auto far = cell_away_from_mira(3);
+    ASSERT_TRUE(far);
+    const auto second = add_unit_at(brother, *far, key_enemy);
+    ASSERT_TRUE(second);
+    const auto rat_cell = free_cell_beside(mira()->position());
+    ASSERT_TRUE(rat_cell);
+    const auto rat_by = add_unit_at(rat, *rat_cell);
+    ASSERT_TRUE(rat_by);
+    EXPECT_TRUE(boss_alive());
+    EXPECT_EQ(data::vyriki_value(wisp), 0);
+
+    game->lua("nan = 0/0; assert(_BTL_LookBoss(1, nan, nan, nan, nan, nan, nan, nan, nan, 1))");
+    // The camera eases toward the point it was given.
+    game->frames(360);
+    const math::vec3_t a = grid_cell_world(below);
+    const math::vec3_t b = grid_cell_world(*far);
+    const math::vec3_t target = scene().scene().active.camera.position;
+    EXPECT_NEAR(target.x, (a.x + b.x) / 2, 0.5F);
+    EXPECT_NEAR(target.z, (a.z + b.z) / 2, 0.5F);
+    const math::vec3_t home = grid_cell_world(mira()->position());
+    EXPECT_GT(std::hypot(target.x - home.x, target.z - home.z), 5.0F) << "the camera has left Mira";
+    shot("bosses_framed");
+    game->lua("assert(_BTL_LookPlayer(1))");
+    game->frames(120);
+
+    ASSERT_TRUE(fell(*first));
+    EXPECT_FALSE(stands(first));
+    EXPECT_TRUE(stands(second));
+    EXPECT_TRUE(stands(rat_by)) << "a key enemy still stands";
+    EXPECT_TRUE(boss_alive());
+    EXPECT_EQ(data::vyriki_value(wisp), 0) << "his brother stands: no special record, and the floor gives no other";
+
+    ASSERT_TRUE(fell(*second));
+    EXPECT_FALSE(stands(second));
+    EXPECT_FALSE(stands(rat_by)) << "the last key enemy takes every foe with him";
+    EXPECT_FALSE(boss_alive());
+    EXPECT_EQ(data::vyriki_value(wisp), special_record_points);
+    game->lua("assert(not _BTL_LookBoss(1, nan, nan, nan, nan, nan, nan, nan, nan, 1))");
+    wait_for_turn();
+}
+
+// A rat that Mira's blow fells while a boss stands is worth btConfig 51's 1 DP (a foe felled by a use while a
+// companion follows) times the boss factor of btConfig 52, 3.
+TEST_F(ProvingBosses, AFallWhileABossStandsIsWorthThreeTimesItsDp) {
+    ASSERT_NO_FATAL_FAILURE(enter_boss_floor());
+    const auto far = cell_away_from_mira(3);
+    ASSERT_TRUE(far);
+    ASSERT_TRUE(add_unit_at(warden, *far, key_enemy));
+    const auto below = free_cell_beside(mira()->position());
+    ASSERT_TRUE(below);
+    const auto falls = add_unit_at(rat, *below);
+    ASSERT_TRUE(falls);
+    ASSERT_TRUE(boss_alive());
+    ASSERT_EQ(dp(), 0);
+
+    const auto blow = fell(*falls);
+    ASSERT_TRUE(blow);
+    EXPECT_FALSE(stands(falls));
+    EXPECT_EQ(dp(), 3);
+    std::vector<std::int32_t> shown;
+    for (const auto& suborder : blow->suborders) {
+        if (const auto* gauge = dynamic_cast<const battle::act::show_dp_t*>(suborder.get())) {
+            shown.push_back(gauge->dp);
+        }
+    }
+    EXPECT_THAT(shown, testing::ElementsAre(3));
+}
+
+// A player turn that starts while the wisp follows Mira gives the turn's DP: 1, times the boss factor of btConfig 52
+// while a boss stands, 3.
+TEST_F(ProvingBosses, ATurnWhileABossStandsGivesThreeTimesTheTurnsDp) {
+    ASSERT_NO_FATAL_FAILURE(enter_boss_floor());
+    const auto far = cell_away_from_mira(3);
+    ASSERT_TRUE(far);
+    ASSERT_TRUE(add_unit_at(warden, *far, key_enemy));
+    ASSERT_TRUE(boss_alive());
+    ASSERT_EQ(dp(), 0);
+    const auto open = free_cell_beside(mira()->position());
+    ASSERT_TRUE(open);
+    mira()->dir = facing_toward(*open);
+    command("Return");
+    EXPECT_EQ(dp(), 3);
+}
+
+} // namespace
+} // namespace test

@@ -10,8 +10,10 @@
 #include "battle/unit/unit.h"
 #include "core/scene/core.h"
 #include "data/tables/skill.h"
+#include "device/d3d/app.h"
 #include "interface/actor/actor.h"
 #include "interface/hud/cockpit.h"
+#include "interface/hud/hp_gauges.h"
 #include "interface/hud/popups.h"
 #include "interface/hud/stage_flights.h"
 #include "interface/implement.h"
@@ -23,6 +25,8 @@
 #include "script/variables.h"
 #include "settings/sound_fades.h"
 #include "store/state/tables.h"
+#include "ui/widget/image_text.h"
+#include "ui/widget/solid_box.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,6 +59,9 @@ constexpr gameid::RACE_ID tib = 202;
 /// Mira's gathering breath: the floor's music fades out and she holds her charging pose; her quelling blow stops the
 /// music.
 constexpr gameid::SKILL_ID gathering_breath = 0x10000587, quelling_blow = 0x10000588;
+/// Mira's stamping blow: the view shakes at strength 1.5, dying away over a second.
+constexpr gameid::SKILL_ID stamping_blow = 0x10000780;
+constexpr float stamp_strength = 1.5f;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -123,6 +130,14 @@ protected:
         ASSERT_TRUE(began) << "Mira performs the use";
         ASSERT_TRUE(turn_ready()) << log_text();
         game->frames(10);
+    }
+
+    /// How far the view's look-at point of the last frame lies from the camera's own target, along the furthest
+    /// axis.
+    static float view_jitter() {
+        const SFieldExtend& view = scene().scene().active;
+        const math::vec3_t off = D3D_App().kept.look_at - (view.camera.position + view.camera_offset);
+        return std::max({std::abs(off.x), std::abs(off.y), std::abs(off.z)});
     }
 
     /// The stage's nodes of the type alive now: its flights and fades.
@@ -358,6 +373,83 @@ TEST_F(StagePresentation, AUseFadesOrStopsTheFloorsMusicAndHoldsAPose) {
 
     ASSERT_NO_FATAL_FAILURE(perform(quelling_blow, [] {}));
     EXPECT_EQ(get_named_int(scenario::music_variable), 0);
+}
+
+// Mira's stamping blow shakes the view: the look-at point jitters about the camera's target, never further than the
+// shake's strength, which starts at 1.5 and dies away; a second on the view is steady again.
+TEST_F(StagePresentation, AStampingBlowShakesTheView) {
+    constexpr float steady = 0.01f;
+    ASSERT_LT(view_jitter(), steady);
+    float strongest = 0;
+    float widest = 0;
+    float beyond = 0;
+    bool pictured = false;
+    ASSERT_NO_FATAL_FAILURE(perform(stamping_blow, [&] {
+        const float strength = scene().scene().shake_strength;
+        const float jitter = view_jitter();
+        strongest = std::max(strongest, strength);
+        widest = std::max(widest, jitter);
+        beyond = std::max(beyond, jitter - strength);
+        if (!pictured && jitter > stamp_strength / 2) {
+            pictured = true;
+            shot("shaken");
+        }
+    }));
+    // The first frame of the shake already takes a sixtieth of its strength away.
+    EXPECT_NEAR(strongest, stamp_strength, stamp_strength / 30);
+    EXPECT_GT(widest, stamp_strength / 3) << "the view shook";
+    EXPECT_LT(beyond, steady) << "within the strength of the moment";
+    game->frames(60);
+    EXPECT_EQ(scene().scene().shake_strength, 0.0f);
+    EXPECT_LT(view_jitter(), steady);
+}
+
+// Turned away from the rat, Mira lets it strike her while she has little left: the HUD's panel, which last showed her
+// whole, rolls down to what the blow leaves her. Frame by frame its figures follow what it shows of her hit points:
+// the number, the bar's length and the bar's colour, green down to a fifth of her maximum (btConfig 26) and the low
+// yellow below it. (She is in a pinch already, so the blow brings no answer.) The panel ends on what she has.
+TEST_F(StagePresentation, MirasGaugeFollowsTheRatsBlowsAndTurnsYellowWhenSheIsLow) {
+    constexpr gfx::color_t green = 0xff36c100, yellow = 0xfff2be17;
+    constexpr float low_share = 0.2f;
+    constexpr double little = 3;
+    const Interface::pc_drawer_t& panel = *stage().cockpit().pc_drawer();
+    const double most = mira()->max_hp();
+    ASSERT_GE(most * low_share, little + 1) << "her whole gauge is green";
+    ASSERT_EQ(panel.hp().shown(), static_cast<std::int32_t>(most));
+    ASSERT_EQ(panel.bar().color(), green);
+    const std::int32_t away_from_rat = (mira()->dir + 4) % 8;
+    static_cast<void>(mira()->set_hp(little, true));
+    ASSERT_EQ(mira()->hp(), little);
+
+    bool went_low = false;
+    int mismatches = 0;
+    for (int turn = 0; turn < 4 && mira()->hp() == little; ++turn) {
+        carry_mira_to(*game, mira()->position(), away_from_rat);
+        game->key("Return");
+        for (int frame = 0; frame < 600 && (frame < 10 || !turn_ready()); ++frame) {
+            game->frames();
+            const std::int32_t shown = panel.hp().shown();
+            const bool low = static_cast<float>(shown) / static_cast<float>(panel.max_hp()) < low_share;
+            if (low && !went_low) {
+                went_low = true;
+                shot("low_gauge");
+            }
+            const bool follows = panel.current_text().number() == static_cast<std::uint32_t>(shown) &&
+                                 panel.bar().value() == shown && panel.bar().color() == (low ? yellow : green);
+            mismatches += follows ? 0 : 1;
+        }
+        ASSERT_GT(mira()->hp(), 0) << "the rat's blows leave her standing";
+    }
+    EXPECT_TRUE(went_low) << log_text();
+    EXPECT_EQ(mismatches, 0);
+    game->frames(120);
+    const auto left = static_cast<std::int32_t>(mira()->hp());
+    EXPECT_FALSE(panel.hp().moving());
+    EXPECT_EQ(panel.hp().shown(), left);
+    EXPECT_EQ(panel.current_text().number(), static_cast<std::uint32_t>(left));
+    EXPECT_EQ(panel.maximum_text().number(), static_cast<std::uint32_t>(most));
+    EXPECT_EQ(panel.bar().color(), static_cast<float>(left) / static_cast<float>(most) < low_share ? yellow : green);
+    shot("gauge_after");
 }
 
 } // namespace

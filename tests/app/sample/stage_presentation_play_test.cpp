@@ -11,6 +11,8 @@
 #include "core/scene/core.h"
 #include "data/tables/skill.h"
 #include "device/d3d/app.h"
+#include "effect/classes/large_attacks.h"
+#include "effect/effect.h"
 #include "interface/actor/actor.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/hp_gauges.h"
@@ -20,6 +22,7 @@
 #include "interface/stage_facade.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/image.h"
+#include "puppet/holder.h"
 #include "puppet/implement.h"
 #include "scenario/sound/scene_sound.h"
 #include "script/variables.h"
@@ -62,6 +65,8 @@ constexpr gameid::SKILL_ID gathering_breath = 0x10000587, quelling_blow = 0x1000
 /// Mira's stamping blow: the view shakes at strength 1.5, dying away over a second.
 constexpr gameid::SKILL_ID stamping_blow = 0x10000780;
 constexpr float stamp_strength = 1.5f;
+/// The ember ball, whose body is not a figure but a ball of sparks of the effect engine.
+constexpr gameid::RACE_ID ember_ball = 200;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -93,6 +98,30 @@ int red_pixels(const gfx::image_t& image, math::rect_t area) {
             const gfx::color_t pixel = image.at(x, y);
             count += gfx::red_of(pixel) > 150 && gfx::green_of(pixel) < 90 && gfx::blue_of(pixel) < 90 ? 1 : 0;
         }
+    }
+    return count;
+}
+
+/// The mean brightness of the screen in the square of the side around the point, 0 to 255.
+double brightness_around(const gfx::image_t& image, math::vec2_t centre, int side) {
+    double sum = 0;
+    int count = 0;
+    const int left = static_cast<int>(centre.x) - side / 2, top = static_cast<int>(centre.y) - side / 2;
+    for (int y = std::max(top, 0); y < std::min(top + side, image.height()); ++y) {
+        for (int x = std::max(left, 0); x < std::min(left + side, image.width()); ++x) {
+            const gfx::color_t pixel = image.at(x, y);
+            sum += (gfx::red_of(pixel) + gfx::green_of(pixel) + gfx::blue_of(pixel)) / 3.0;
+            ++count;
+        }
+    }
+    return count == 0 ? 0 : sum / count;
+}
+
+/// The balls of sparks in the effect table.
+std::size_t energy_balls() {
+    std::size_t count = 0;
+    for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
+        count += dynamic_cast<const efEffect::CEnergyBall*>(CEffect::TableEntry(slot)) != nullptr ? 1 : 0;
     }
     return count;
 }
@@ -450,6 +479,40 @@ TEST_F(StagePresentation, MirasGaugeFollowsTheRatsBlowsAndTurnsYellowWhenSheIsLo
     EXPECT_EQ(panel.maximum_text().number(), static_cast<std::uint32_t>(most));
     EXPECT_EQ(panel.bar().color(), static_cast<float>(left) / static_cast<float>(most) < low_share ? yellow : green);
     shot("gauge_after");
+}
+
+// An ember ball that comes onto the floor is a ball of sparks where it stands: its body is the effect engine's ball,
+// which glows on the screen at the unit's place; when the ball falls to Mira's blows, the sparks go with it.
+TEST_F(StagePresentation, AnEmberBallIsABallOfSparksUntilItFalls) {
+    constexpr int around = 40;
+    ASSERT_EQ(energy_balls(), 0u);
+    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
+    ASSERT_TRUE(cell);
+    const double floor_before = brightness(game->screen());
+    const std::shared_ptr<battle::unit::unit_t> ball = add_unit_at(ember_ball, *cell);
+    ASSERT_TRUE(ball);
+    game->frames(30);
+    std::weak_ptr<Interface::actor_t> seen = stage().stage().find_actor(ball->id());
+    math::vec2_t at;
+    {
+        const std::shared_ptr<Interface::actor_t> actor = seen.lock();
+        ASSERT_TRUE(actor && actor->body());
+        EXPECT_NE(dynamic_cast<const puppet::effect_holder_t*>(actor->body_implementation().holder()), nullptr);
+        ASSERT_TRUE(stage().project(actor->body_implementation().position, at));
+    }
+    EXPECT_EQ(energy_balls(), 1u);
+    const double glow = brightness_around(game->screen(), at, around);
+    EXPECT_GT(glow, floor_before + 40) << "the sparks glow where the ball stands, at " << at.x << ", " << at.y;
+    shot("ember_ball");
+
+    foe_fight_t fight(ball);
+    while (fight.goes_on() && fight.strike(*game)) {
+    }
+    ASSERT_FALSE(fight.stands()) << log_text();
+    game->frames(60);
+    EXPECT_TRUE(seen.expired()) << "the ball's actor has left the stage";
+    EXPECT_EQ(energy_balls(), 0u);
+    EXPECT_LT(brightness_around(game->screen(), at, around), glow - 40) << "the sparks have gone";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "effect/classes/large_attacks.h"
 #include "effect/effect.h"
 #include "interface/actor/actor.h"
+#include "interface/actor/footer.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/hp_gauges.h"
 #include "interface/hud/popups.h"
@@ -67,6 +68,7 @@ constexpr gameid::SKILL_ID stamping_blow = 0x10000780;
 constexpr float stamp_strength = 1.5f;
 /// The ember ball, whose body is not a figure but a ball of sparks of the effect engine.
 constexpr gameid::RACE_ID ember_ball = 200;
+constexpr gameid::RACE_ID cellar_rat = 101;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -482,7 +484,8 @@ TEST_F(StagePresentation, MirasGaugeFollowsTheRatsBlowsAndTurnsYellowWhenSheIsLo
 }
 
 // An ember ball that comes onto the floor is a ball of sparks where it stands: its body is the effect engine's ball,
-// which glows on the screen at the unit's place; when the ball falls to Mira's blows, the sparks go with it.
+// which glows on the screen at the unit's place. Under it stands its name, where the rat has a gauge of its hit
+// points. When the ball falls to Mira's blows, the sparks go with it.
 TEST_F(StagePresentation, AnEmberBallIsABallOfSparksUntilItFalls) {
     constexpr int around = 40;
     ASSERT_EQ(energy_balls(), 0u);
@@ -499,6 +502,15 @@ TEST_F(StagePresentation, AnEmberBallIsABallOfSparksUntilItFalls) {
         ASSERT_TRUE(actor && actor->body());
         EXPECT_NE(dynamic_cast<const puppet::effect_holder_t*>(actor->body_implementation().holder()), nullptr);
         ASSERT_TRUE(stage().project(actor->body_implementation().position, at));
+        ASSERT_TRUE(actor->footer());
+        const Interface::footer_t::text_t* name = actor->footer()->text_drawer();
+        EXPECT_TRUE(name != nullptr && name->text.view() == u"Ember Ball");
+        EXPECT_EQ(actor->footer()->hp_drawer(), nullptr);
+    }
+    {
+        const std::shared_ptr<Interface::actor_t> rat = stage().stage().find_actor(find_race(cellar_rat)->id());
+        ASSERT_TRUE(rat && rat->footer());
+        EXPECT_NE(rat->footer()->hp_drawer(), nullptr);
     }
     EXPECT_EQ(energy_balls(), 1u);
     const double glow = brightness_around(game->screen(), at, around);

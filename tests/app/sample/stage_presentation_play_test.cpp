@@ -69,6 +69,9 @@ constexpr float stamp_strength = 1.5f;
 /// The ember ball, whose body is not a figure but a ball of sparks of the effect engine.
 constexpr gameid::RACE_ID ember_ball = 200;
 constexpr gameid::RACE_ID cellar_rat = 101;
+/// Mira's time stop; the moon rat, whose look takes the stage's screen states, such as the stopped time's.
+constexpr gameid::SKILL_ID stop_time = 0x10000310;
+constexpr gameid::RACE_ID moon_rat = 201;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -525,6 +528,47 @@ TEST_F(StagePresentation, AnEmberBallIsABallOfSparksUntilItFalls) {
     EXPECT_TRUE(seen.expired()) << "the ball's actor has left the stage";
     EXPECT_EQ(energy_balls(), 0u);
     EXPECT_LT(brightness_around(game->screen(), at, around), glow - 40) << "the sparks have gone";
+}
+
+// While the time that Mira stops stands still, the moon rat, whose look takes the stage's screen states, shows its
+// colours inverted, and so does one that comes onto the floor meanwhile; the cellar rat keeps its own colours. When
+// time flows again, so do the moon rats' colours.
+TEST_F(StagePresentation, StoppedTimeInvertsTheColoursOfTheUnitsThatTakeTheStagesStates) {
+    const auto actor_of = [](const std::shared_ptr<battle::unit::unit_t>& unit) {
+        return unit ? stage().stage().find_actor(unit->id()) : nullptr;
+    };
+    const std::shared_ptr<Interface::actor_t> rat = actor_of(find_race(cellar_rat));
+    const std::optional<math::point_t> first = free_cell_beside(mira()->position());
+    ASSERT_TRUE(rat && first);
+    const std::shared_ptr<Interface::actor_t> moon = actor_of(add_unit_at(moon_rat, *first));
+    ASSERT_TRUE(moon);
+    game->frames(10);
+    ASSERT_FALSE(moon->is_inverted());
+
+    ASSERT_NO_FATAL_FAILURE(perform(stop_time, [] {}));
+    ASSERT_GT(scene().global_state().stop_watch.value_or(0), 0) << "time stands still";
+    EXPECT_TRUE(moon->is_inverted());
+    EXPECT_TRUE(moon->body_implementation().looks().inverted());
+    EXPECT_FALSE(rat->is_inverted());
+    EXPECT_FALSE(rat->body_implementation().looks().inverted());
+    shot("time_stopped");
+
+    const std::optional<math::point_t> second = free_cell_beside(mira()->position());
+    ASSERT_TRUE(second);
+    const std::shared_ptr<Interface::actor_t> late = actor_of(add_unit_at(moon_rat, *second));
+    ASSERT_TRUE(late);
+    game->frames(10);
+    EXPECT_TRUE(late->is_inverted()) << "it comes into the stopped time";
+
+    for (int turn = 0; turn < 8 && log_text().find("Time flows again.") == std::string::npos; ++turn) {
+        command("Return");
+    }
+    ASSERT_THAT(log_text(), testing::HasSubstr("Time flows again."));
+    game->frames(30);
+    EXPECT_FALSE(moon->is_inverted()) << "its colours come back as time flows again";
+    EXPECT_FALSE(late->is_inverted());
+    EXPECT_FALSE(moon->body_implementation().looks().inverted());
+    shot("time_flows");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // What the stage shows of a use beyond its blows, on the proving ground's first floor: Mira's own uses there carry
 // presentation parts in their motions (she fades, swells, lunges out and back, the floor darkens; an item figure arcs
 // to the rat and a thrown weapon flies out and back, then the screen flashes white; she leaps onto the rat and hops
-// home; she is tossed up; she hushes the floor; angered, she shows the angry aura; Tib the cat appears beside her).
-// Each use is handed over as a player's use is, and plays on the live stage.
+// home; she is tossed up; she hushes the floor; angered, she shows the angry aura; Tib the cat appears beside her; her
+// stamping blow shakes the view; she stops time). Each use is handed over as a player's use is, and plays on the live
+// stage. Beside them: the HUD's gauge of Mira's hit points under the rat's blows, and the proving ground's own
+// bodies, the ember ball whose body is a ball of sparks and the moon rat that takes the stopped time's look.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"

@@ -32,6 +32,10 @@ bool is_one_of(D3DFORMAT format, Formats... formats) {
     return ((format == formats) || ...);
 }
 
+std::u16string effect_image_path(std::u16string_view name) {
+    return is_full_path(name) ? std::u16string(name) : CreateFileName(FILE_KIND::effect_image, name);
+}
+
 /// Loads with the engine's size reduction in force.
 class reduction_scope_t {
 public:
@@ -85,8 +89,7 @@ D3DFORMAT ChooseTextureFormat(std::u16string_view path) {
 
 bool LoadEffectTexture(std::shared_ptr<D3DTexture>& out, std::u16string_view name) {
     out.reset();
-    const std::u16string path =
-        is_full_path(name) ? std::u16string(name) : CreateFileName(FILE_KIND::effect_image, name);
+    const std::u16string path = effect_image_path(name);
     if (path.empty()) {
         return false;
     }
@@ -137,11 +140,16 @@ EffectCaches::~EffectCaches() {
 }
 
 bool EffectCaches::PreloadTexture(std::u16string_view name) {
-    std::shared_ptr<D3DTexture> texture;
-    if (!LoadEffectTexture(texture, name)) {
+    const std::u16string path = effect_image_path(name);
+    if (path.empty()) {
         return false;
     }
-    textures.push_back(std::move(texture));
+    const reduction_scope_t reduced;
+    auto loaded = D3D_LoadTexture(path, {.format = ChooseTextureFormat(path)});
+    if (!loaded.object) {
+        return false;
+    }
+    textures.push_back(std::move(loaded.object));
     return true;
 }
 

@@ -36,7 +36,8 @@ struct EffectCaches {
     EffectCaches& operator=(const EffectCaches&) = delete;
     ~EffectCaches();
 
-    /// Loads an effect image and keeps it; false when it could not be had.
+    /// Loads an effect image, in the format that suits it on the display, and keeps it; false when it could not be
+    /// had.
     bool PreloadTexture(std::u16string_view name);
 
     std::vector<std::shared_ptr<D3DTexture>> textures;

@@ -1,6 +1,7 @@
 #include "battle/act/stage_orders.h"
 
 #include "battle/act/context.h"
+#include "battle/act/screen_suborders.h"
 #include "core/driver/container.h"
 #include "core/driver/node.h"
 #include "device/sound/voices.h"
@@ -105,6 +106,12 @@ push_point_t show_dark_t::body(Interface::interface_t& facade, const push_point_
 
 push_point_t restore_the_world_t::body(Interface::interface_t& facade, const push_point_t& in) {
     in->push(facade.music(music_restore));
+    // The units that took the stopped look (inverted colours, still auras, no bobbing) move on with the time.
+    in->push(facade.call([world = world] {
+        if (const std::shared_ptr<world_holder_t> kept = world.lock()) {
+            kept->world.reset();
+        }
+    }));
     return in;
 }
 

@@ -15,6 +15,8 @@
 /// whole stage. All but the marker updates and the end of a hug run beside what follows on their chain.
 namespace velmora::battle::act {
 
+class world_holder_t;
+
 class scope_t final : public toppable_t {
 public:
     scope_t(std::int32_t floor_range, Interface::watched_t holder, bool shown)
@@ -188,6 +190,9 @@ private:
 class restore_the_world_t final : public toppable_t {
 public:
     restore_the_world_t() : toppable_t(0, 0) {}
+
+    /// Lets go of the time-stop token when the order plays, so that the stage's stopped look ends with the stop.
+    std::weak_ptr<world_holder_t> world;
 
 private:
     push_point_t body(Interface::interface_t& facade, const push_point_t& in) override;

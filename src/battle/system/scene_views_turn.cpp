@@ -80,6 +80,7 @@ public:
         sync_floor_state(system_);
         return views().floor;
     }
+    std::weak_ptr<act::world_holder_t> world_holder() override { return kind_view(system_).world_holder(); }
 
     std::uint8_t floor_flags() override {
         return static_cast<std::uint8_t>(data::dungeon_data().floor_start_word >> floor_flag_shift);

@@ -61,7 +61,9 @@ void make_restore_the_world(unit::unit_t& unit, order_list_t& orders, unit_ptr& 
     if (battle == nullptr || !count_down(battle->floor().time_stop)) {
         return;
     }
-    ended_state_orders(orders, unit, partner, std::make_shared<act::restore_the_world_t>(), world_back_line);
+    auto restore = std::make_shared<act::restore_the_world_t>();
+    restore->world = battle->world_holder();
+    ended_state_orders(orders, unit, partner, std::move(restore), world_back_line);
 }
 
 void make_show_loss(unit::unit_t& unit, order_list_t& orders, unit_ptr& partner) {

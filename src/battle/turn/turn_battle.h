@@ -28,6 +28,9 @@ struct skillinf_t;
 namespace velmora::battle::logic {
 struct scoped_t;
 }
+namespace velmora::battle::act {
+class world_holder_t;
+}
 namespace velmora::battle::unit {
 class object_t;
 class unit_t;
@@ -99,6 +102,8 @@ public:
     virtual void floor_objects_changed() = 0;
 
     [[nodiscard]] virtual floor_state_t& floor() = 0;
+    /// Who keeps the time-stop token while the floor's time stands still.
+    [[nodiscard]] virtual std::weak_ptr<act::world_holder_t> world_holder() = 0;
     /// The floor's flag byte of the dungeon state: bit 0 shows its whole map, bit 1 its enemies wherever they stand.
     [[nodiscard]] virtual std::uint8_t floor_flags() = 0;
     /// A floor object lies in the area.

@@ -1,8 +1,10 @@
 // What the stage shows of a use beyond its blows, on the proving ground's first floor: Mira's own uses there carry
 // presentation parts in their motions (she fades, swells, lunges out and back, the floor darkens; an item figure arcs
 // to the rat and a thrown weapon flies out and back, then the screen flashes white; she leaps onto the rat and hops
-// home; she is tossed up; she hushes the floor; angered, she shows the angry aura; Tib the cat appears beside her).
-// Each use is handed over as a player's use is, and plays on the live stage.
+// home; she is tossed up; she hushes the floor; angered, she shows the angry aura; Tib the cat appears beside her; her
+// stamping blow shakes the view; she stops time). Each use is handed over as a player's use is, and plays on the live
+// stage. Beside them: the HUD's gauge of Mira's hit points under the rat's blows, and the proving ground's own
+// bodies, the ember ball whose body is a ball of sparks and the moon rat that takes the stopped time's look.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -10,19 +12,27 @@
 #include "battle/unit/unit.h"
 #include "core/scene/core.h"
 #include "data/tables/skill.h"
+#include "device/d3d/app.h"
+#include "effect/classes/large_attacks.h"
+#include "effect/effect.h"
 #include "interface/actor/actor.h"
+#include "interface/actor/footer.h"
 #include "interface/hud/cockpit.h"
+#include "interface/hud/hp_gauges.h"
 #include "interface/hud/popups.h"
 #include "interface/hud/stage_flights.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/image.h"
+#include "puppet/holder.h"
 #include "puppet/implement.h"
 #include "scenario/sound/scene_sound.h"
 #include "script/variables.h"
 #include "settings/sound_fades.h"
 #include "store/state/tables.h"
+#include "ui/widget/image_text.h"
+#include "ui/widget/solid_box.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,6 +65,15 @@ constexpr gameid::RACE_ID tib = 202;
 /// Mira's gathering breath: the floor's music fades out and she holds her charging pose; her quelling blow stops the
 /// music.
 constexpr gameid::SKILL_ID gathering_breath = 0x10000587, quelling_blow = 0x10000588;
+/// Mira's stamping blow: the view shakes at strength 1.5, dying away over a second.
+constexpr gameid::SKILL_ID stamping_blow = 0x10000780;
+constexpr float stamp_strength = 1.5f;
+/// The ember ball, whose body is not a figure but a ball of sparks of the effect engine.
+constexpr gameid::RACE_ID ember_ball = 200;
+constexpr gameid::RACE_ID cellar_rat = 101;
+/// Mira's time stop; the moon rat, whose look takes the stage's screen states, such as the stopped time's.
+constexpr gameid::SKILL_ID stop_time = 0x10000310;
+constexpr gameid::RACE_ID moon_rat = 201;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -86,6 +105,30 @@ int red_pixels(const gfx::image_t& image, math::rect_t area) {
             const gfx::color_t pixel = image.at(x, y);
             count += gfx::red_of(pixel) > 150 && gfx::green_of(pixel) < 90 && gfx::blue_of(pixel) < 90 ? 1 : 0;
         }
+    }
+    return count;
+}
+
+/// The mean brightness of the screen in the square of the side around the point, 0 to 255.
+double brightness_around(const gfx::image_t& image, math::vec2_t centre, int side) {
+    double sum = 0;
+    int count = 0;
+    const int left = static_cast<int>(centre.x) - side / 2, top = static_cast<int>(centre.y) - side / 2;
+    for (int y = std::max(top, 0); y < std::min(top + side, image.height()); ++y) {
+        for (int x = std::max(left, 0); x < std::min(left + side, image.width()); ++x) {
+            const gfx::color_t pixel = image.at(x, y);
+            sum += (gfx::red_of(pixel) + gfx::green_of(pixel) + gfx::blue_of(pixel)) / 3.0;
+            ++count;
+        }
+    }
+    return count == 0 ? 0 : sum / count;
+}
+
+/// The balls of sparks in the effect table.
+std::size_t energy_balls() {
+    std::size_t count = 0;
+    for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
+        count += dynamic_cast<const efEffect::CEnergyBall*>(CEffect::TableEntry(slot)) != nullptr ? 1 : 0;
     }
     return count;
 }
@@ -123,6 +166,14 @@ protected:
         ASSERT_TRUE(began) << "Mira performs the use";
         ASSERT_TRUE(turn_ready()) << log_text();
         game->frames(10);
+    }
+
+    /// How far the view's look-at point of the last frame lies from the camera's own target, along the furthest
+    /// axis.
+    static float view_jitter() {
+        const SFieldExtend& view = scene().scene().active;
+        const math::vec3_t off = D3D_App().kept.look_at - (view.camera.position + view.camera_offset);
+        return std::max({std::abs(off.x), std::abs(off.y), std::abs(off.z)});
     }
 
     /// The stage's nodes of the type alive now: its flights and fades.
@@ -358,6 +409,168 @@ TEST_F(StagePresentation, AUseFadesOrStopsTheFloorsMusicAndHoldsAPose) {
 
     ASSERT_NO_FATAL_FAILURE(perform(quelling_blow, [] {}));
     EXPECT_EQ(get_named_int(scenario::music_variable), 0);
+}
+
+// Mira's stamping blow shakes the view: the look-at point jitters about the camera's target, never further than the
+// shake's strength, which starts at 1.5 and dies away; a second on the view is steady again.
+TEST_F(StagePresentation, AStampingBlowShakesTheView) {
+    constexpr float steady = 0.01f;
+    ASSERT_LT(view_jitter(), steady);
+    float strongest = 0;
+    float widest = 0;
+    float beyond = 0;
+    bool pictured = false;
+    ASSERT_NO_FATAL_FAILURE(perform(stamping_blow, [&] {
+        const float strength = scene().scene().shake_strength;
+        const float jitter = view_jitter();
+        strongest = std::max(strongest, strength);
+        widest = std::max(widest, jitter);
+        beyond = std::max(beyond, jitter - strength);
+        if (!pictured && jitter > stamp_strength / 2) {
+            pictured = true;
+            shot("shaken");
+        }
+    }));
+    // The first frame of the shake already takes a sixtieth of its strength away.
+    EXPECT_NEAR(strongest, stamp_strength, stamp_strength / 30);
+    EXPECT_GT(widest, stamp_strength / 3) << "the view shook";
+    EXPECT_LT(beyond, steady) << "within the strength of the moment";
+    game->frames(60);
+    EXPECT_EQ(scene().scene().shake_strength, 0.0f);
+    EXPECT_LT(view_jitter(), steady);
+}
+
+// Turned away from the rat, Mira lets it strike her while she has little left: the HUD's panel, which last showed her
+// whole, rolls down to what the blow leaves her. Frame by frame its figures follow what it shows of her hit points:
+// the number, the bar's length and the bar's colour, green down to a fifth of her maximum (btConfig 26) and the low
+// yellow below it. (She is in a pinch already, so the blow brings no answer.) The panel ends on what she has.
+TEST_F(StagePresentation, MirasGaugeFollowsTheRatsBlowsAndTurnsYellowWhenSheIsLow) {
+    constexpr gfx::color_t green = 0xff36c100, yellow = 0xfff2be17;
+    constexpr float low_share = 0.2f;
+    constexpr double little = 3;
+    const Interface::pc_drawer_t& panel = *stage().cockpit().pc_drawer();
+    const double most = mira()->max_hp();
+    ASSERT_GE(most * low_share, little + 1) << "her whole gauge is green";
+    ASSERT_EQ(panel.hp().shown(), static_cast<std::int32_t>(most));
+    ASSERT_EQ(panel.bar().color(), green);
+    const std::int32_t away_from_rat = (mira()->dir + 4) % 8;
+    static_cast<void>(mira()->set_hp(little, true));
+    ASSERT_EQ(mira()->hp(), little);
+
+    bool went_low = false;
+    int mismatches = 0;
+    for (int turn = 0; turn < 4 && mira()->hp() == little; ++turn) {
+        carry_mira_to(*game, mira()->position(), away_from_rat);
+        game->key("Return");
+        for (int frame = 0; frame < 600 && (frame < 10 || !turn_ready()); ++frame) {
+            game->frames();
+            const std::int32_t shown = panel.hp().shown();
+            const bool low = static_cast<float>(shown) / static_cast<float>(panel.max_hp()) < low_share;
+            if (low && !went_low) {
+                went_low = true;
+                shot("low_gauge");
+            }
+            const bool follows = panel.current_text().number() == static_cast<std::uint32_t>(shown) &&
+                                 panel.bar().value() == shown && panel.bar().color() == (low ? yellow : green);
+            mismatches += follows ? 0 : 1;
+        }
+        ASSERT_GT(mira()->hp(), 0) << "the rat's blows leave her standing";
+    }
+    EXPECT_TRUE(went_low) << log_text();
+    EXPECT_EQ(mismatches, 0);
+    game->frames(120);
+    const auto left = static_cast<std::int32_t>(mira()->hp());
+    EXPECT_FALSE(panel.hp().moving());
+    EXPECT_EQ(panel.hp().shown(), left);
+    EXPECT_EQ(panel.current_text().number(), static_cast<std::uint32_t>(left));
+    EXPECT_EQ(panel.maximum_text().number(), static_cast<std::uint32_t>(most));
+    EXPECT_EQ(panel.bar().color(), static_cast<float>(left) / static_cast<float>(most) < low_share ? yellow : green);
+    shot("gauge_after");
+}
+
+// An ember ball that comes onto the floor is a ball of sparks where it stands: its body is the effect engine's ball,
+// which glows on the screen at the unit's place. Under it stands its name, where the rat has a gauge of its hit
+// points. When the ball falls to Mira's blows, the sparks go with it.
+TEST_F(StagePresentation, AnEmberBallIsABallOfSparksUntilItFalls) {
+    constexpr int around = 40;
+    ASSERT_EQ(energy_balls(), 0u);
+    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
+    ASSERT_TRUE(cell);
+    const double floor_before = brightness(game->screen());
+    const std::shared_ptr<battle::unit::unit_t> ball = add_unit_at(ember_ball, *cell);
+    ASSERT_TRUE(ball);
+    game->frames(30);
+    std::weak_ptr<Interface::actor_t> seen = stage().stage().find_actor(ball->id());
+    math::vec2_t at;
+    {
+        const std::shared_ptr<Interface::actor_t> actor = seen.lock();
+        ASSERT_TRUE(actor && actor->body());
+        EXPECT_NE(dynamic_cast<const puppet::effect_holder_t*>(actor->body_implementation().holder()), nullptr);
+        ASSERT_TRUE(stage().project(actor->body_implementation().position, at));
+        ASSERT_TRUE(actor->footer());
+        const Interface::footer_t::text_t* name = actor->footer()->text_drawer();
+        EXPECT_TRUE(name != nullptr && name->text.view() == u"Ember Ball");
+        EXPECT_EQ(actor->footer()->hp_drawer(), nullptr);
+    }
+    {
+        const std::shared_ptr<Interface::actor_t> rat = stage().stage().find_actor(find_race(cellar_rat)->id());
+        ASSERT_TRUE(rat && rat->footer());
+        EXPECT_NE(rat->footer()->hp_drawer(), nullptr);
+    }
+    EXPECT_EQ(energy_balls(), 1u);
+    const double glow = brightness_around(game->screen(), at, around);
+    EXPECT_GT(glow, floor_before + 40) << "the sparks glow where the ball stands, at " << at.x << ", " << at.y;
+    shot("ember_ball");
+
+    foe_fight_t fight(ball);
+    while (fight.goes_on() && fight.strike(*game)) {
+    }
+    ASSERT_FALSE(fight.stands()) << log_text();
+    game->frames(60);
+    EXPECT_TRUE(seen.expired()) << "the ball's actor has left the stage";
+    EXPECT_EQ(energy_balls(), 0u);
+    EXPECT_LT(brightness_around(game->screen(), at, around), glow - 40) << "the sparks have gone";
+}
+
+// While the time that Mira stops stands still, the moon rat, whose look takes the stage's screen states, shows its
+// colours inverted, and so does one that comes onto the floor meanwhile; the cellar rat keeps its own colours. When
+// time flows again, so do the moon rats' colours.
+TEST_F(StagePresentation, StoppedTimeInvertsTheColoursOfTheUnitsThatTakeTheStagesStates) {
+    const auto actor_of = [](const std::shared_ptr<battle::unit::unit_t>& unit) {
+        return unit ? stage().stage().find_actor(unit->id()) : nullptr;
+    };
+    const std::shared_ptr<Interface::actor_t> rat = actor_of(find_race(cellar_rat));
+    const std::optional<math::point_t> first = free_cell_beside(mira()->position());
+    ASSERT_TRUE(rat && first);
+    const std::shared_ptr<Interface::actor_t> moon = actor_of(add_unit_at(moon_rat, *first));
+    ASSERT_TRUE(moon);
+    game->frames(10);
+    ASSERT_FALSE(moon->is_inverted());
+
+    ASSERT_NO_FATAL_FAILURE(perform(stop_time, [] {}));
+    ASSERT_GT(scene().global_state().stop_watch.value_or(0), 0) << "time stands still";
+    EXPECT_TRUE(moon->is_inverted());
+    EXPECT_TRUE(moon->body_implementation().looks().inverted());
+    EXPECT_FALSE(rat->is_inverted());
+    EXPECT_FALSE(rat->body_implementation().looks().inverted());
+    shot("time_stopped");
+
+    const std::optional<math::point_t> second = free_cell_beside(mira()->position());
+    ASSERT_TRUE(second);
+    const std::shared_ptr<Interface::actor_t> late = actor_of(add_unit_at(moon_rat, *second));
+    ASSERT_TRUE(late);
+    game->frames(10);
+    EXPECT_TRUE(late->is_inverted()) << "it comes into the stopped time";
+
+    for (int turn = 0; turn < 8 && log_text().find("Time flows again.") == std::string::npos; ++turn) {
+        command("Return");
+    }
+    ASSERT_THAT(log_text(), testing::HasSubstr("Time flows again."));
+    game->frames(30);
+    EXPECT_FALSE(moon->is_inverted()) << "its colours come back as time flows again";
+    EXPECT_FALSE(late->is_inverted());
+    EXPECT_FALSE(moon->body_implementation().looks().inverted());
+    shot("time_flows");
 }
 
 } // namespace

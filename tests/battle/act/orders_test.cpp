@@ -200,7 +200,7 @@ TEST(StageOrders, EachBodyPushesItsCommandsAndReturnsWhereTheChainGoesOn) {
     // Only the marker update that asks for it sets the markers' mode, before the map is redrawn.
     EXPECT_THAT(facade.calls, ElementsAre("front_driver", "marker", "blind_markers", "reveal_floor", "set_marker_mode",
                                           "reveal_floor", "set_cell", "turn_actor", "end_hug", "show_scope", "call",
-                                          "show_alert", "music"));
+                                          "show_alert", "music", "call"));
     ASSERT_TRUE(facade.drain());
     EXPECT_THAT(facade.shown, ElementsAre("push_log 5 line @0", "footer_text 3 zzz @0"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/act/screen_suborders.h"
 #include "battle/turn/turn_battle.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -31,6 +32,7 @@ public:
     }
     void floor_objects_changed() override { ++object_serial; }
     [[nodiscard]] velmora::battle::turn::floor_state_t& floor() override { return floor_state; }
+    [[nodiscard]] std::weak_ptr<velmora::battle::act::world_holder_t> world_holder() override { return world; }
     [[nodiscard]] std::uint8_t floor_flags() override { return floor_flag_byte; }
     [[nodiscard]] std::uint64_t& display_serial() override { return serial; }
     std::uint32_t advance_effect_serial() override;
@@ -86,6 +88,8 @@ public:
     std::vector<std::shared_ptr<velmora::battle::unit::lower_t>> objects;
     int object_serial = 0;
     velmora::battle::turn::floor_state_t floor_state;
+    std::shared_ptr<velmora::battle::act::world_holder_t> world =
+        std::make_shared<velmora::battle::act::world_holder_t>();
     std::uint8_t floor_flag_byte = 0;
     std::uint64_t serial = 1;
     std::uint32_t effect_serial = 0;

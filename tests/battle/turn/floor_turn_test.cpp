@@ -171,6 +171,8 @@ TEST_F(FloorTurn, TimeStopAndLossEndWithALine) {
     EXPECT_THAT(kinds(orders), ElementsAre("show_loss", "log", "restore_the_world", "log"));
     EXPECT_FALSE(battle.floor_state.time_stop.has_value());
     EXPECT_EQ(dynamic_cast<const act::toppable_t&>(*orders[2]).target, 0u);
+    EXPECT_EQ(dynamic_cast<const act::restore_the_world_t&>(*orders[2]).world.lock(), battle.world)
+        << "the time's end lets go of the floor's time-stop token";
 }
 
 TEST_F(FloorTurn, Passive14PlacesTrapsEveryFifthTurnUntilThreeLie) {

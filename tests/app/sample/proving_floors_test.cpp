@@ -2,9 +2,10 @@
 // darkness. The floors 9001 to 9006 take their layout from a single room row with rooms that can only stand in the
 // middle of their blocks, from a group of rows that a lower id falls back to, from the defaults that an id without a
 // row leaves, from the floor's own size in blocks and from the boss floor sizes that the field names; 9005's row fits
-// no floor. Pip, the party's second player character, is the one the player moves after the switch key, with the HUD,
-// the camera and the turns going along. FOLGRIN_SHOTS keeps a picture of each floor, of the switch and of the
-// darkness coming and going.
+// no floor. 9010 and 9011 stand on a field of their own, the wet cellar, whose record sets what the dry one leaves.
+// Pip, the party's second player character, is the one the player moves after the switch key, with the HUD, the camera
+// and the turns going along. FOLGRIN_SHOTS keeps a picture of each floor, of the switch and of the darkness coming and
+// going.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
@@ -22,6 +23,7 @@
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "store/state/script_values.h"
+#include "stratum/field_pieces.h"
 #include "stratum/rogue_map.h"
 #include "stratum/stratum.h"
 
@@ -52,6 +54,16 @@ constexpr gameid::SKILL_ID gloom = 0x10000306;
 constexpr gameid::SKILL_ID darken_self = 0x10000540;
 /// Its carrier keeps the darkness of its side; a companion whose condition ends departs.
 constexpr gameid::CONDITION_ID darkening = 0x24000028;
+/// On the wet cellar's field: sure rain, shadows of half strength, the later layer point, the widest frame, and no
+/// events on a boss floor.
+constexpr std::int32_t wet_floor = 9010;
+/// A boss floor on that field, whose plain room the floor's row gives.
+constexpr std::int32_t wet_boss_floor = 9011;
+constexpr std::uint8_t rain = 1;
+constexpr std::uint8_t first_time = 1u << 0;
+constexpr std::uint8_t wet = 1u << 1;
+/// The field flags that the piece placement reads for its frame: the widest one.
+constexpr std::uint32_t widest_frame_flags = 1u << 4;
 
 class ProvingFloors : public cellars_fixture_t {
 protected:
@@ -82,6 +94,43 @@ end
         }
         ASSERT_TRUE(battle::current_battle()) << log.take();
         wait_for_turn(900);
+    }
+
+    /// Starts a battle on the floor that a save of the floor takes up again instead, once there is one.
+    void enter_resumable(std::int32_t floor) {
+        write_script("floors", R"(
+local labels = script("floors")
+local any = -2147483648
+function labels.top()
+    if not (BTL_HasRestore() and BTL_RestoreData()) then
+        BTL_EnterPlayer(10)
+        _BTL_SetActivePlayer(10)
+        _BTL_InitFloor()" + std::to_string(floor) +
+                                   R"(, 0, 0, false)
+        assert(_BTL_Initialize(false))
+        assert(_BTL_LoadStratum(false))
+        _BTL_SetPlayer(any, any, -1)
+        BTL_Initialized()
+    end
+    BTL_SetVisible(true)
+    _BTL_Run()
+    while true do yield() end
+end
+)");
+        write_script("start", "local labels = script('start')\nfunction labels.top()\n call('floors')\nend\n");
+        start();
+        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
+            game->frames();
+        }
+        ASSERT_TRUE(battle::current_battle()) << log.take();
+        wait_for_turn(900);
+    }
+
+    /// The turn goes by, and the game keeps the floor as it stands for the player to take up again.
+    void leave_floor() {
+        command("Return");
+        ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
+        ASSERT_GT(floor_picture().turn, 0);
     }
 
     [[nodiscard]] static std::vector<gameid::UNIT_ID> player_units() {
@@ -198,38 +247,12 @@ end
 // A floor of its own size that the player leaves in the middle and takes up again is laid out as it was, cell for
 // cell: the save keeps its size in blocks, and the seed lays the same blocks out again.
 TEST_F(ProvingFloors, AFloorOfItsOwnSizeComesBackAsItWas) {
-    write_script("floors", R"(
-local labels = script("floors")
-local any = -2147483648
-function labels.top()
-    if not (BTL_HasRestore() and BTL_RestoreData()) then
-        BTL_EnterPlayer(10)
-        _BTL_SetActivePlayer(10)
-        _BTL_InitFloor(9004, 0, 0, false)
-        assert(_BTL_Initialize(false))
-        assert(_BTL_LoadStratum(false))
-        _BTL_SetPlayer(any, any, -1)
-        BTL_Initialized()
-    end
-    BTL_SetVisible(true)
-    _BTL_Run()
-    while true do yield() end
-end
-)");
-    write_script("start", "local labels = script('start')\nfunction labels.top()\n call('floors')\nend\n");
-    start();
-    for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-        game->frames();
-    }
-    ASSERT_TRUE(battle::current_battle()) << log.take();
-    wait_for_turn(900);
-    command("Return");
-    ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
+    ASSERT_NO_FATAL_FAILURE(enter_resumable(9004));
+    ASSERT_NO_FATAL_FAILURE(leave_floor());
     const ROGUE::CRogueMap& was = scene().floor()->map();
     const std::pair<std::int32_t, std::int32_t> size{was.width, was.height};
     const auto cells = was.cells;
     const std::int32_t turn = floor_picture().turn;
-    ASSERT_GT(turn, 0);
 
     ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
     EXPECT_EQ(floor_picture().turn, turn) << "the floor was taken up again, not laid out anew";
@@ -239,6 +262,61 @@ end
     EXPECT_TRUE(again.cells == cells) << "the same cells";
     EXPECT_EQ(scene().floor_context.room_x, 4);
     EXPECT_EQ(scene().floor_context.room_z, 3);
+}
+
+// The wet cellar's field record dresses its floor: the rain comes, sure as the field makes it, on a field that is wet
+// besides; the units' shadows take the field's half strength, where the dry cellar's have none; the world draws the
+// field at its later layer point; and the frame of rock around the floor is the widest one.
+TEST_F(ProvingFloors, AFieldRecordDressesItsFloor) {
+    ASSERT_NO_FATAL_FAILURE(enter(wet_floor));
+    EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = rain, .flags = first_time | wet}));
+    game->lua("assert(BTL_IsRainFloor() and not BTL_IsSnowFloor() and not BTL_IsAccelHungry())");
+
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(mira()->id());
+    ASSERT_TRUE(actor);
+    const auto corners = actor->body_implementation().shadow_corners();
+    ASSERT_TRUE(corners);
+    EXPECT_EQ((*corners)[0].color >> 24, 128U) << "half of full strength";
+
+    EXPECT_EQ(scene().layer_point(), 5);
+
+    const stratum::stratum_t& floor = *scene().floor();
+    const stratum::piece_files_t files = stratum::find_piece_files(u"D", u"W");
+    bool failed = false;
+    const std::size_t widest =
+        stratum::place_pieces(floor, files, u"D", u"W", scene().seeds, 2, widest_frame_flags, failed).size();
+    const std::size_t plain = stratum::place_pieces(floor, files, u"D", u"W", scene().seeds, 2, 0, failed).size();
+    ASSERT_NE(widest, plain);
+    EXPECT_EQ(scene().object_count(), widest);
+    shot("floor_wet");
+    game->key("End");
+    game->frames(10);
+    shot("floor_wet_map");
+}
+
+// On a boss floor the wet field forbids the floor's events, so no rain comes, sure as it is, though the field is still
+// wet. The boss floor is the plain room of its row; left and taken up again, it comes back as that room, with what it
+// was, and not as a floor that the generator lays out.
+TEST_F(ProvingFloors, AWetBossFloorHasNoRainAndComesBackAsItsPlainRoom) {
+    ASSERT_NO_FATAL_FAILURE(enter_resumable(wet_boss_floor));
+    EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = 0, .flags = wet}));
+    game->lua("assert(not BTL_IsRainFloor())");
+    const stratum::stratum_t& floor = *scene().floor();
+    ASSERT_EQ(floor.room_count(), 1);
+    const math::rect_t room = floor.room_bounds(0);
+    EXPECT_EQ(std::pair(room.right - room.left, room.bottom - room.top), std::pair(9, 6));
+    game->lua("assert(BTL_GetRoomSizeX() == 9 and BTL_GetRoomSizeZ() == 6)");
+    shot("floor_wet_boss");
+    ASSERT_NO_FATAL_FAILURE(leave_floor());
+    const auto cells = floor.map().cells;
+    const std::int32_t turn = floor_picture().turn;
+
+    ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
+    EXPECT_EQ(floor_picture().turn, turn) << "the floor was taken up again, not laid out anew";
+    EXPECT_TRUE(scene().floor()->map().cells == cells) << "the same cells";
+    EXPECT_EQ(scene().floor_context.room_x, 9);
+    EXPECT_EQ(scene().floor_context.room_z, 6);
+    EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = 0, .flags = wet}));
 }
 
 // With Pip in the party, the switch key hands the floor to Pip: Pip stands where Mira stood, the HUD's portrait is

@@ -62,6 +62,11 @@ constexpr std::int32_t wet_boss_floor = 9011;
 constexpr std::uint8_t rain = 1;
 constexpr std::uint8_t first_time = 1u << 0;
 constexpr std::uint8_t wet = 1u << 1;
+/// A floor of the wet field whose stops are drawn from the stop drops 1011 and 1013. The field allows the first and
+/// not the second.
+constexpr std::int32_t stop_floor = 9012;
+constexpr std::int32_t allowed_stop = 1011;
+constexpr std::int32_t refused_stop = 1013;
 /// The field flags that the piece placement reads for its frame: the widest one.
 constexpr std::uint32_t widest_frame_flags = 1u << 4;
 
@@ -142,6 +147,15 @@ end
             }
         }
         return found;
+    }
+
+    [[nodiscard]] static std::int32_t count_race(std::int32_t race) {
+        std::int32_t count = 0;
+        for (const auto& [id, object] : scene().units()) {
+            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+            count += unit != nullptr && unit->record() != nullptr && unit->record()->id == race ? 1 : 0;
+        }
+        return count;
     }
 
     [[nodiscard]] static float camera_distance_to_player() {
@@ -317,6 +331,34 @@ TEST_F(ProvingFloors, AWetBossFloorHasNoRainAndComesBackAsItsPlainRoom) {
     EXPECT_EQ(scene().floor_context.room_x, 9);
     EXPECT_EQ(scene().floor_context.room_z, 6);
     EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = 0, .flags = wet}));
+}
+
+// The floor's stops come from its stop drops, of which its field allows only some: the first pass draws its three from
+// the allowed one alone, and the second pass, which the field's flags do not guide, has none to draw. A script's own
+// list of stops takes what it names, whatever the field allows, as many of each as its weight's whole part.
+TEST_F(ProvingFloors, AFieldAllowsSomeStopsAndAScriptNamesItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(enter(stop_floor));
+    ASSERT_EQ(count_race(allowed_stop) + count_race(refused_stop), 0);
+    game->lua("assert(BTL_AddInitialStop())");
+    EXPECT_EQ(count_race(allowed_stop), 3);
+    EXPECT_EQ(count_race(refused_stop), 0);
+    for (const auto& [id, object] : scene().units()) {
+        const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+        if (unit != nullptr && unit->record()->id == allowed_stop) {
+            EXPECT_GE(scene().floor()->cell({unit->rect.left, unit->rect.top}).room, 1)
+                << "the first pass keeps to rooms";
+        }
+    }
+
+    log.take();
+    game->lua("BTL_AddInitialStopSp({1, " + std::to_string(refused_stop) + ", {" + std::to_string(allowed_stop) +
+              ", 2.5}, {}})");
+    EXPECT_EQ(count_race(allowed_stop), 5);
+    EXPECT_EQ(count_race(refused_stop), 1);
+    EXPECT_THAT(log.take(), testing::HasSubstr("BTL_AddInitialStopSp: empty x[4]"));
+    game->frames(60);
+    shot("floor_stops");
+    wait_for_turn();
 }
 
 // With Pip in the party, the switch key hands the floor to Pip: Pip stands where Mira stood, the HUD's portrait is

@@ -14,8 +14,10 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "core/node/inputter.h"
+#include "data/tables/unit.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/actor.h"
 #include "interface/hud/cockpit.h"
@@ -67,6 +69,11 @@ constexpr std::uint8_t wet = 1u << 1;
 constexpr std::int32_t stop_floor = 9012;
 constexpr std::int32_t allowed_stop = 1011;
 constexpr std::int32_t refused_stop = 1013;
+/// Lays on its user the condition whose passive lays traps as the turns go by: two a turn, while fewer than three lie
+/// on the floor. They are drawn from the floor's trap drops, which on the stop floor name one trap.
+constexpr gameid::SKILL_ID trap_laying = 0x10000700;
+constexpr gameid::CONDITION_ID laying_traps = 0x24000700;
+constexpr std::int32_t floor_trap = 0x01000031;
 /// The field flags that the piece placement reads for its frame: the widest one.
 constexpr std::uint32_t widest_frame_flags = 1u << 4;
 
@@ -156,6 +163,17 @@ end
             count += unit != nullptr && unit->record() != nullptr && unit->record()->id == race ? 1 : 0;
         }
         return count;
+    }
+
+    [[nodiscard]] static std::vector<std::int32_t> floor_traps() {
+        std::vector<std::int32_t> traps;
+        for (const auto& entry : scene().floor_objects()) {
+            const info::unitinf_t* record = entry.object->record();
+            if (record != nullptr && record->kind == info::unit_kind_t::trap) {
+                traps.push_back(record->id);
+            }
+        }
+        return traps;
     }
 
     [[nodiscard]] static float camera_distance_to_player() {
@@ -359,6 +377,25 @@ TEST_F(ProvingFloors, AFieldAllowsSomeStopsAndAScriptNamesItsOwn) {
     game->frames(60);
     shot("floor_stops");
     wait_for_turn();
+}
+
+// A passive that lays traps as the turns go by draws them from the floor's trap drops, without the floor's fixed ones.
+// The first turn that the passive is held only sets its clock; then two come as a turn goes by, one on the next, which
+// brings them to the three that the passive allows, and then none.
+TEST_F(ProvingFloors, APassiveLaysTrapsAsTheTurnsGoBy) {
+    ASSERT_NO_FATAL_FAILURE(enter(stop_floor));
+    ASSERT_THAT(floor_traps(), testing::IsEmpty());
+    ASSERT_TRUE(resolve_use(*mira(), trap_laying));
+    wait_for_turn();
+    ASSERT_TRUE(mira()->has_condition(laying_traps));
+    std::vector<std::size_t> counts;
+    for (int turn = 0; turn < 4; ++turn) {
+        command("Return");
+        counts.push_back(floor_traps().size());
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{0, 2, 3, 3}));
+    EXPECT_THAT(floor_traps(), testing::Each(floor_trap));
+    shot("floor_laid_traps");
 }
 
 // With Pip in the party, the switch key hands the floor to Pip: Pip stands where Mira stood, the HUD's portrait is

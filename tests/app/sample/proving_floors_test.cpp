@@ -64,6 +64,15 @@ constexpr std::int32_t wet_boss_floor = 9011;
 constexpr std::uint8_t rain = 1;
 constexpr std::uint8_t first_time = 1u << 0;
 constexpr std::uint8_t wet = 1u << 1;
+/// A floor of the cold cellar, whose field makes snow sure, has a wide frame, and allows the stops 1014, 1015 and 1016
+/// but not 1011.
+constexpr std::int32_t snow_floor = 9015;
+constexpr std::uint8_t snow = 2;
+constexpr std::uint8_t hungry = 1u << 2;
+/// The field flags that the piece placement reads for its frame: the wide one.
+constexpr std::uint32_t wide_frame_flags = 1u << 2;
+/// A floor of the wet field whose record forbids its events, and whose name is numbered.
+constexpr std::int32_t quiet_floor = 9013;
 /// A floor of the wet field whose stops are drawn from the stop drops 1011 and 1013. The field allows the first and
 /// not the second.
 constexpr std::int32_t stop_floor = 9012;
@@ -351,6 +360,17 @@ TEST_F(ProvingFloors, AWetBossFloorHasNoRainAndComesBackAsItsPlainRoom) {
     EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = 0, .flags = wet}));
 }
 
+// A floor whose record forbids events has none, however sure its field's rain, though the field is still wet. Its word
+// numbers its name, with the format of the general text 127, where another word asks for the plain name.
+TEST_F(ProvingFloors, AFloorRecordForbidsEventsAndNumbersItsName) {
+    ASSERT_NO_FATAL_FAILURE(enter(quiet_floor));
+    EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = 0, .flags = wet}));
+    game->lua("assert(not BTL_IsRainFloor())");
+    game->lua(R"(assert(_BTL_GetFloorName(9013) == "The Lighthouse Cellars, the wet cellar"))");
+    game->lua(R"(assert(_BTL_GetFloorName(9014) == "The Lighthouse Cellars"))");
+    shot("floor_quiet");
+}
+
 // The floor's stops come from its stop drops, of which its field allows only some: the first pass draws its three from
 // the allowed one alone, and the second pass, which the field's flags do not guide, has none to draw. A script's own
 // list of stops takes what it names, whatever the field allows, as many of each as its weight's whole part.
@@ -396,6 +416,33 @@ TEST_F(ProvingFloors, APassiveLaysTrapsAsTheTurnsGoBy) {
     EXPECT_EQ(counts, (std::vector<std::size_t>{0, 2, 3, 3}));
     EXPECT_THAT(floor_traps(), testing::Each(floor_trap));
     shot("floor_laid_traps");
+}
+
+// The cold cellar's snow is tried before its rain, and comes, with the hunger that it brings; its frame is the wide
+// one; and of its four stop drops the floor draws only the three that the field allows.
+TEST_F(ProvingFloors, AColdFieldSnowsAndAllowsOtherStops) {
+    ASSERT_NO_FATAL_FAILURE(enter(snow_floor));
+    EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = snow, .flags = first_time | hungry}));
+    game->lua("assert(BTL_IsSnowFloor() and BTL_IsAccelHungry() and not BTL_IsRainFloor())");
+    game->lua("assert(_BTL_GetTerrain(9015) == 805306371)");
+    game->lua("assert(_BTL_GetTerrain(9013) == 620756993)");
+
+    const stratum::piece_files_t files = stratum::find_piece_files(u"D", u"S");
+    bool failed = false;
+    const std::size_t wide =
+        stratum::place_pieces(*scene().floor(), files, u"D", u"S", scene().seeds, 2, wide_frame_flags, failed).size();
+    const std::size_t widest =
+        stratum::place_pieces(*scene().floor(), files, u"D", u"S", scene().seeds, 2, widest_frame_flags, failed).size();
+    ASSERT_NE(wide, widest);
+    EXPECT_EQ(scene().object_count(), wide);
+    EXPECT_EQ(scene().layer_point(), 1);
+
+    game->lua("assert(BTL_AddInitialStop())");
+    EXPECT_EQ(count_race(1014) + count_race(1015) + count_race(1016), 4);
+    EXPECT_EQ(count_race(allowed_stop), 0) << "this field does not allow it";
+    game->frames(60);
+    shot("floor_snow");
+    wait_for_turn();
 }
 
 // With Pip in the party, the switch key hands the floor to Pip: Pip stands where Mira stood, the HUD's portrait is

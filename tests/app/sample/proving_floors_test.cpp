@@ -26,6 +26,7 @@
 #include "interface/stage_facade.h"
 #include "store/state/script_values.h"
 #include "stratum/field_pieces.h"
+#include "stratum/overlays.h"
 #include "stratum/rogue_map.h"
 #include "stratum/stratum.h"
 
@@ -442,6 +443,24 @@ TEST_F(ProvingFloors, AColdFieldSnowsAndAllowsOtherStops) {
     EXPECT_EQ(count_race(allowed_stop), 0) << "this field does not allow it";
     game->frames(60);
     shot("floor_snow");
+    wait_for_turn();
+}
+
+// Holding the diagonal key on the player's turn lays the four diagonal rays from Mira's cell over the floor, held by
+// the floor run while the key stays down; letting the key go takes them away.
+TEST_F(ProvingFloors, TheDiagonalKeyShowsTheDiagonalRays) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const math::rect_t at = mira()->rect;
+    game->hold("Left Shift");
+    game->frames(10);
+    {
+        const std::shared_ptr<stratum::ray_set_t> rays = scene().floor()->overlays().diagonals(at);
+        EXPECT_GT(rays.use_count(), 1) << "the floor run holds the rays";
+        shot("diagonal_rays");
+    }
+    game->release("Left Shift");
+    game->frames(10);
+    EXPECT_EQ(scene().floor()->overlays().diagonals(at).use_count(), 1) << "nobody holds them any more";
     wait_for_turn();
 }
 

@@ -11,6 +11,7 @@
 #include "battle/system/battle_launch.h"
 #include "battle/system/battle_setup.h"
 #include "battle/system/main.h"
+#include "battle/system/race_distributer.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -33,6 +34,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -462,6 +464,33 @@ TEST_F(ProvingFloors, TheDiagonalKeyShowsTheDiagonalRays) {
     game->frames(10);
     EXPECT_EQ(scene().floor()->overlays().diagonals(at).use_count(), 1) << "nobody holds them any more";
     wait_for_turn();
+}
+
+// A floor that asks for it caps the weight of the race column that btConfig names, at the first cap or, when it asks
+// for both, the second, and spreads what the weight had above the cap over the other races: floors of the same
+// weights, 3 for the first race and 1 for the second, draw their enemies by 3 and 1 without a cap, 2 and 2 under the
+// first (2) and 1 and 3 under the second (1).
+TEST_F(ProvingFloors, AFloorCapsTheWeightOfARace) {
+    constexpr std::int32_t first_race = 101;
+    constexpr std::int32_t second_race = 102;
+    const std::pair<std::int32_t, std::vector<std::pair<double, std::int32_t>>> floors[] = {
+        {9016, {{3, first_race}, {1, second_race}}},
+        {9017, {{2, first_race}, {2, second_race}}},
+        {9018, {{1, first_race}, {3, second_race}}},
+    };
+    for (const auto& [id, expected] : floors) {
+        SCOPED_TRACE(id);
+        ASSERT_NO_FATAL_FAILURE(enter(id));
+        std::vector<std::pair<double, std::int32_t>> drawn_from;
+        for (const auto& entry : scene().race_distributer().entries) {
+            drawn_from.emplace_back(entry.weight, entry.value);
+        }
+        std::ranges::sort(drawn_from, {}, [](const auto& entry) { return entry.second; });
+        EXPECT_EQ(drawn_from, expected);
+        game->lua("assert(_BTL_AddInitialEnemy(0, 4))");
+        game->frames(30);
+        EXPECT_EQ(count_race(first_race) + count_race(second_race), 4);
+    }
 }
 
 // With Pip in the party, the switch key hands the floor to Pip: Pip stands where Mira stood, the HUD's portrait is

@@ -3,6 +3,7 @@
 #include "foundation/system/log_stream.h"
 
 #include <cstring>
+#include <limits>
 
 namespace velmora::stratum {
 
@@ -11,7 +12,7 @@ void write_recipe(kdl_writer_t& object, const floor_recipe_t& recipe) {
     record.key("type").put_int(recipe.type);
     record.key("ver").put_int(recipe.ver);
     record.key("name").put_string_ansi(recipe.name);
-    if (recipe.type == recipe_type::generated) {
+    if (recipe.type == recipe_type::row) {
         record.key("rank").put_int(static_cast<std::int32_t>(recipe.rank));
     } else {
         record.key("x").put_int(recipe.x);
@@ -27,14 +28,24 @@ std::optional<floor_recipe_t> read_recipe(const kdl_value_t& value) {
     recipe.type = value["type"].to_int();
     recipe.ver = value["ver"].to_int();
     recipe.name = value["name"].to_ansi();
-    if (recipe.type == recipe_type::generated) {
+    if (recipe.type == recipe_type::row) {
         recipe.rank = static_cast<std::uint32_t>(value["rank"].to_int());
-    } else if (recipe.type == recipe_type::plain) {
-        recipe.x = value["x"].to_short();
-        recipe.z = value["z"].to_short();
-    } else {
+        return recipe;
+    }
+    if (recipe.type != recipe_type::sized) {
         return std::nullopt;
     }
+    // A side that 16 bits cannot hold was never written by a save: it would come back as another size.
+    const std::int64_t x = value["x"].to_int64();
+    const std::int64_t z = value["z"].to_int64();
+    const auto fits = [](std::int64_t side) {
+        return side >= std::numeric_limits<std::int16_t>::min() && side <= std::numeric_limits<std::int16_t>::max();
+    };
+    if (!fits(x) || !fits(z)) {
+        return std::nullopt;
+    }
+    recipe.x = static_cast<std::int16_t>(x);
+    recipe.z = static_cast<std::int16_t>(z);
     return recipe;
 }
 
@@ -59,18 +70,16 @@ std::optional<floor_seed_t> read_seeds(const kdl_value_t& value) {
     return seeds;
 }
 
-bool build_from_recipe(stratum_holder_t& holder, const floor_recipe_t& recipe, const floor_seed_t& seeds,
-                       draw::container_t* draws, advancer::container_t* advancers, std::int32_t mode) {
-    if (recipe.type == recipe_type::plain) {
-        return holder.build(draws, advancers, plain_layout({recipe.x, recipe.z}));
+layout_choice_t recipe_layout(const floor_recipe_t& recipe, const floor_seed_t& seeds, std::int32_t mode) {
+    if (recipe.type == recipe_type::sized) {
+        return {sized_random_layout(seeds, recipe.x, recipe.z), {recipe.x, recipe.z}};
     }
-    return holder.CreateRogueMap(seeds, draws, advancers, mode, recipe.rank);
+    return choose_layout(seeds, mode, recipe.rank);
 }
 
-void save_floor(kdl_writer_t& object, const floor_recipe_t& recipe, const floor_seed_t& seeds, stratum_t& floor) {
-    write_recipe(object, recipe);
-    write_seeds(object, seeds);
-    object.key(saved_key::radar).put_binary(floor.save_map());
+bool build_from_recipe(stratum_holder_t& holder, const floor_recipe_t& recipe, const floor_seed_t& seeds,
+                       draw::container_t* draws, advancer::container_t* advancers, std::int32_t mode) {
+    return holder.build(draws, advancers, recipe_layout(recipe, seeds, mode).source);
 }
 
 bool restore_floor(stratum_holder_t& holder, const kdl_value_t& record, draw::container_t* draws,
@@ -85,10 +94,9 @@ bool restore_floor(stratum_holder_t& holder, const kdl_value_t& record, draw::co
         log_error("the saved floor cannot be laid out again");
         return false;
     }
-    if (const kdl_value_t* radar = record.find(saved_key::radar)) {
-        holder.floor()->restore_map(radar->to_binary());
-    }
-    return true;
+    // A battle saved before its map was first drawn has none to lay over the floor.
+    const os::byte_view_t radar = record[saved_key::radar].to_binary();
+    return radar.empty() || holder.floor()->restore_map(radar);
 }
 
 } // namespace velmora::stratum

@@ -216,29 +216,41 @@ TEST_F(Pieces, KeepsFieldPathsInsideTheGameFolder) {
 }
 
 // A battle saved on a floor and loaded in another run: the seed lays out the same floor with the same scenery, and the
-// saved map brings back what the player knew.
+// saved map brings back what the player knew. A floor of a row comes back through the row, one of a size in blocks
+// through the generator on that many blocks.
 TEST_F(Pieces, ASavedFloorComesBackWithItsSceneryAndKnowledge) {
     data.put_table(room_table, {{1000, 3, 3, 1, 1, 2, 2, 4, 4, 9, 9, 11, 11, 5, 5, 13, 9}});
     put_pieces({"05a", "05b", "05c", "14a", "14b"});
-    const floor_recipe_t recipe{recipe_type::generated, 2, "D\\N", 1000, 0, 0};
-    stratum_t& first = floor(layout_mode::random, 1000);
-    first.visit_cell({first.map().roomRects[1].x, first.map().roomRects[1].y}, 2);
-    bool failed = false;
-    const std::vector<placement_t> scenery = placed(first, recipe.ver, failed);
+    const floor_recipe_t recipes[] = {{recipe_type::row, 2, "D\\N", 1000, 0, 0},
+                                      {recipe_type::sized, 2, "D\\N", 0, 4, 3}};
+    for (const floor_recipe_t& recipe : recipes) {
+        SCOPED_TRACE(recipe.type);
+        stratum_holder_t first;
+        ASSERT_TRUE(build_from_recipe(first, recipe, seed, nullptr, nullptr));
+        stratum_t& floor = *first.floor();
+        floor.visit_cell({floor.map().roomRects[1].x, floor.map().roomRects[1].y}, 2);
+        bool failed = false;
+        const std::vector<placement_t> scenery = placed(floor, recipe.ver, failed);
 
-    velmora::kdl_writer_t record = velmora::kdl_writer_begin_object();
-    save_floor(record, recipe, seed, first);
-    const os::bytes_t saved = record.finish();
-    const std::vector<floor_cell_t> cells = first.map().cells;
-    holder.release();
+        velmora::kdl_writer_t record = velmora::kdl_writer_begin_object();
+        record.key(saved_key::radar).put_binary(floor.save_map());
+        write_seeds(record, seed);
+        write_recipe(record, recipe);
+        const os::bytes_t saved = record.finish();
+        const std::vector<floor_cell_t> cells = floor.map().cells;
+        const std::int32_t block_cols = floor.map().blockCols;
+        first.release();
 
-    velmora::global_xorshift128() = velmora::Xorshift::xorshift_t<128>({1, 2, 3, 4}); // another run
-    const velmora::kdl_document_t document(saved);
-    ASSERT_EQ(read_recipe(document.root()["stratum"]), recipe);
-    stratum_holder_t again;
-    ASSERT_TRUE(restore_floor(again, document.root(), nullptr, nullptr));
-    EXPECT_EQ(again.floor()->map().cells, cells);
-    EXPECT_EQ(placed(*again.floor(), recipe.ver, failed), scenery);
+        velmora::global_xorshift128() = velmora::Xorshift::xorshift_t<128>({1, 2, 3, 4}); // another run
+        const velmora::kdl_document_t document(saved);
+        ASSERT_EQ(read_recipe(document.root()["stratum"]), recipe);
+        stratum_holder_t again;
+        ASSERT_TRUE(restore_floor(again, document.root(), nullptr, nullptr));
+        EXPECT_EQ(again.floor()->map().blockCols, block_cols);
+        EXPECT_TRUE(again.floor()->map().cells == cells);
+        EXPECT_EQ(placed(*again.floor(), recipe.ver, failed), scenery);
+    }
+    EXPECT_EQ(recipe_layout(recipes[1], seed, 0).size, (math::extent_t{4, 3})) << "the scripts are told the size";
 }
 
 TEST_F(Pieces, ReadsDamagedSavedFloorsSafely) {
@@ -246,15 +258,32 @@ TEST_F(Pieces, ReadsDamagedSavedFloorsSafely) {
     velmora::kdl_writer_t record = velmora::kdl_writer_begin_object();
     stratum_t& plain = floor(layout_mode::row_size, 1000);
     plain.visit_cell({2, 2}, 1);
-    save_floor(record, {recipe_type::plain, 0, "D\\N", 0, 3, 2}, seed, plain);
+    record.key(saved_key::radar).put_binary(plain.save_map());
+    write_seeds(record, seed);
+    write_recipe(record, {recipe_type::row, 0, "D\\N", 1000, 0, 0});
     const os::bytes_t saved = record.finish();
     test::feed_damaged(saved, [&](os::byte_view_t bytes) {
         const velmora::kdl_value_t root = velmora::kdl_deserialize(bytes);
         stratum_holder_t again;
-        if (restore_floor(again, root, nullptr, nullptr)) {
+        if (restore_floor(again, root, nullptr, nullptr, layout_mode::row_size)) {
             EXPECT_EQ(again.floor()->map().cells.size(), static_cast<std::size_t>(again.floor()->cell_count()));
         }
     });
+}
+
+// A size that a save's 16 bits cannot hold, or a type of neither kind, is no recipe.
+TEST_F(Pieces, RefusesRecipesThatNoSaveWrote) {
+    const auto recipe_of = [](std::int32_t type, std::int64_t x, std::int64_t z) {
+        velmora::kdl_writer_t record = velmora::kdl_writer_begin_object();
+        record.key("type").put_int(type).key("ver").put_int(0).key("name").put_string("D\\N");
+        record.key("x").put_int(x).key("z").put_int(z);
+        const os::bytes_t bytes = record.finish();
+        return read_recipe(velmora::kdl_deserialize(bytes));
+    };
+    EXPECT_EQ(recipe_of(recipe_type::sized, 4, 3), (floor_recipe_t{recipe_type::sized, 0, "D\\N", 0, 4, 3}));
+    EXPECT_EQ(recipe_of(recipe_type::sized, 65537, 3), std::nullopt);
+    EXPECT_EQ(recipe_of(recipe_type::sized, 4, -40000), std::nullopt);
+    EXPECT_EQ(recipe_of(3, 4, 3), std::nullopt);
 }
 
 TEST_F(Pieces, ShowsAPlainRoomAndAGeneratedFloor) {

@@ -117,23 +117,6 @@ void read_ids(const kdl_value_t& root, const char* key, std::set<std::int32_t>& 
     }
 }
 
-/// A saved size of a plain room that no floor can have.
-bool plain_size_fits(const kdl_value_t& saved, const char* key) {
-    const std::int32_t side = saved[key].to_int(0);
-    return side >= 1 &&
-           side <= std::min<std::int32_t>(stratum::largest_plain_side, std::numeric_limits<std::int16_t>::max());
-}
-
-/// The layout that the restore builds for a saved floor source; none for a source that names no layout.
-std::optional<stratum::layout_source_t> saved_layout(const stratum::floor_recipe_t& recipe,
-                                                     const stratum::floor_seed_t& seeds, std::int32_t mode) {
-    switch (recipe.type) {
-    case stratum::recipe_type::generated: return stratum::choose_layout(seeds, mode, recipe.rank).source;
-    case stratum::recipe_type::plain: return stratum::sized_random_layout(seeds, recipe.x, recipe.z);
-    default: return std::nullopt;
-    }
-}
-
 /// Building a floor sets the grid size that the running battle's cell queries read: a trial keeps it.
 class grid_size_kept_t {
 public:
@@ -379,11 +362,6 @@ bool system_t::restore(const kdl_value_t& root) {
         log_error(u"The saved battle names no floor that can be laid out");
         return false;
     }
-    if (recipe->type == stratum::recipe_type::plain &&
-        !(plain_size_fits(source, "x") && plain_size_fits(source, "z"))) {
-        log_error(u"The saved battle's floor has a size that no floor can have");
-        return false;
-    }
     const std::int32_t mode = layout_mode_of_floor_kind((floor_state >> floor_kind_shift) & floor_kind_mask);
     if (!hooks.load_floor || !hooks.load_floor(*this, *recipe, mode)) {
         log_error(u"The saved battle's floor could not be laid out again");
@@ -532,26 +510,13 @@ bool saved_battle_restorable(const data::saved_battle_t& saved) {
     if (players != 1) {
         return refuse(u"it holds no player, or more than one");
     }
-    const kdl_value_t& source = root[stratum::saved_key::stratum];
-    const std::optional<stratum::floor_recipe_t> recipe = stratum::read_recipe(source);
-    const std::optional<stratum::floor_seed_t> seeds = stratum::read_seeds(root[stratum::saved_key::seeds]);
-    if (!recipe || !seeds ||
-        (recipe->type == stratum::recipe_type::plain &&
-         !(plain_size_fits(source, "x") && plain_size_fits(source, "z")))) {
-        return refuse(u"its floor is damaged");
-    }
     const std::uint32_t floor_state =
         value::floor_state < saved.ivalues.size() ? static_cast<std::uint32_t>(saved.ivalues[value::floor_state]) : 0;
-    const std::optional<stratum::layout_source_t> layout =
-        saved_layout(*recipe, *seeds, layout_mode_of_floor_kind((floor_state >> floor_kind_shift) & floor_kind_mask));
     const grid_size_kept_t kept;
     stratum::stratum_holder_t floor;
-    if (!layout || !floor.build(nullptr, nullptr, *layout)) {
-        return refuse(u"its floor cannot be laid out again");
-    }
-    if (const os::byte_view_t radar = root[stratum::saved_key::radar].to_binary();
-        !radar.empty() && !floor.floor()->restore_map(radar)) {
-        return refuse(u"its floor map does not fit its floor");
+    if (!stratum::restore_floor(floor, root, nullptr, nullptr,
+                                layout_mode_of_floor_kind((floor_state >> floor_kind_shift) & floor_kind_mask))) {
+        return refuse(u"its floor cannot be laid out again as it was saved");
     }
     const std::optional<math::point_t> cell = player_cell(root["units"]);
     if (!cell || floor.floor()->cell(*cell).ground == 0) {

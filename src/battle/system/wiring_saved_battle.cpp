@@ -7,8 +7,8 @@ namespace velmora::battle {
 namespace {
 
 // A save names the source's kind by its number: 1 a fixed layout under "rank", 2 a generated one under "x" and "z".
-static_assert(floor_source_t::fixed == stratum::recipe_type::generated);
-static_assert(floor_source_t::generated == stratum::recipe_type::plain);
+static_assert(floor_source_t::fixed == stratum::recipe_type::row);
+static_assert(floor_source_t::generated == stratum::recipe_type::sized);
 
 std::optional<stratum::floor_recipe_t> floor_source(const system_t& system) {
     if (!system.floor_source) {

@@ -647,6 +647,14 @@ void has_3d_t::set_layer_point(std::int32_t mode) {
     raw_->layer_point = mode;
 }
 
+std::int32_t has_3d_t::layer_point() const {
+    return raw_->layer_point;
+}
+
+std::size_t has_3d_t::object_count() const {
+    return raw_->objects.size();
+}
+
 std::optional<std::u16string> has_3d_t::camera_text(std::uint32_t index) const {
     return raw_->line(index);
 }

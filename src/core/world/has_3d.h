@@ -9,6 +9,7 @@
 #include "platform/graphics/lighting.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -183,6 +184,9 @@ public:
 
     /// The draw mode at which the layer behind the world's see-through things is drawn: 1 or 5.
     void set_layer_point(std::int32_t mode);
+    [[nodiscard]] std::int32_t layer_point() const;
+    /// How many pieces the field was loaded with.
+    [[nodiscard]] std::size_t object_count() const;
 
     /// The debug overlay's two lines about the camera and the lens; nothing for any other index.
     [[nodiscard]] std::optional<std::u16string> camera_text(std::uint32_t index) const;

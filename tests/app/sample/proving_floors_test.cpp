@@ -2,19 +2,23 @@
 // darkness. The floors 9001 to 9006 take their layout from a single room row with rooms that can only stand in the
 // middle of their blocks, from a group of rows that a lower id falls back to, from the defaults that an id without a
 // row leaves, from the floor's own size in blocks and from the boss floor sizes that the field names; 9005's row fits
-// no floor. Pip, the party's second player character, is the one the player moves after the switch key, with the HUD,
-// the camera and the turns going along. FOLGRIN_SHOTS keeps a picture of each floor, of the switch and of the
-// darkness coming and going.
+// no floor. 9010 and 9011 stand on a field of their own, the wet cellar, whose record sets what the dry one leaves.
+// Pip, the party's second player character, is the one the player moves after the switch key, with the HUD, the camera
+// and the turns going along. FOLGRIN_SHOTS keeps a picture of each floor, of the switch and of the darkness coming and
+// going.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/battle_setup.h"
 #include "battle/system/main.h"
+#include "battle/system/race_distributer.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "core/node/inputter.h"
+#include "data/tables/unit.h"
 #include "foundation/util/grid.h"
 #include "interface/actor/actor.h"
 #include "interface/hud/cockpit.h"
@@ -22,12 +26,15 @@
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "store/state/script_values.h"
+#include "stratum/field_pieces.h"
+#include "stratum/overlays.h"
 #include "stratum/rogue_map.h"
 #include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -52,6 +59,35 @@ constexpr gameid::SKILL_ID gloom = 0x10000306;
 constexpr gameid::SKILL_ID darken_self = 0x10000540;
 /// Its carrier keeps the darkness of its side; a companion whose condition ends departs.
 constexpr gameid::CONDITION_ID darkening = 0x24000028;
+/// On the wet cellar's field: sure rain, shadows of half strength, the later layer point, the widest frame, and no
+/// events on a boss floor.
+constexpr std::int32_t wet_floor = 9010;
+/// A boss floor on that field, whose plain room the floor's row gives.
+constexpr std::int32_t wet_boss_floor = 9011;
+constexpr std::uint8_t rain = 1;
+constexpr std::uint8_t first_time = 1u << 0;
+constexpr std::uint8_t wet = 1u << 1;
+/// A floor of the cold cellar, whose field makes snow sure, has a wide frame, and allows the stops 1014, 1015 and 1016
+/// but not 1011.
+constexpr std::int32_t snow_floor = 9015;
+constexpr std::uint8_t snow = 2;
+constexpr std::uint8_t hungry = 1u << 2;
+/// The field flags that the piece placement reads for its frame: the wide one.
+constexpr std::uint32_t wide_frame_flags = 1u << 2;
+/// A floor of the wet field whose record forbids its events, and whose name is numbered.
+constexpr std::int32_t quiet_floor = 9013;
+/// A floor of the wet field whose stops are drawn from the stop drops 1011 and 1013. The field allows the first and
+/// not the second.
+constexpr std::int32_t stop_floor = 9012;
+constexpr std::int32_t allowed_stop = 1011;
+constexpr std::int32_t refused_stop = 1013;
+/// Lays on its user the condition whose passive lays traps as the turns go by: two a turn, while fewer than three lie
+/// on the floor. They are drawn from the floor's trap drops, which on the stop floor name one trap.
+constexpr gameid::SKILL_ID trap_laying = 0x10000700;
+constexpr gameid::CONDITION_ID laying_traps = 0x24000700;
+constexpr std::int32_t floor_trap = 0x01000031;
+/// The field flags that the piece placement reads for its frame: the widest one.
+constexpr std::uint32_t widest_frame_flags = 1u << 4;
 
 class ProvingFloors : public cellars_fixture_t {
 protected:
@@ -84,6 +120,43 @@ end
         wait_for_turn(900);
     }
 
+    /// Starts a battle on the floor that a save of the floor takes up again instead, once there is one.
+    void enter_resumable(std::int32_t floor) {
+        write_script("floors", R"(
+local labels = script("floors")
+local any = -2147483648
+function labels.top()
+    if not (BTL_HasRestore() and BTL_RestoreData()) then
+        BTL_EnterPlayer(10)
+        _BTL_SetActivePlayer(10)
+        _BTL_InitFloor()" + std::to_string(floor) +
+                                   R"(, 0, 0, false)
+        assert(_BTL_Initialize(false))
+        assert(_BTL_LoadStratum(false))
+        _BTL_SetPlayer(any, any, -1)
+        BTL_Initialized()
+    end
+    BTL_SetVisible(true)
+    _BTL_Run()
+    while true do yield() end
+end
+)");
+        write_script("start", "local labels = script('start')\nfunction labels.top()\n call('floors')\nend\n");
+        start();
+        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
+            game->frames();
+        }
+        ASSERT_TRUE(battle::current_battle()) << log.take();
+        wait_for_turn(900);
+    }
+
+    /// The turn goes by, and the game keeps the floor as it stands for the player to take up again.
+    void leave_floor() {
+        command("Return");
+        ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
+        ASSERT_GT(floor_picture().turn, 0);
+    }
+
     [[nodiscard]] static std::vector<gameid::UNIT_ID> player_units() {
         std::vector<gameid::UNIT_ID> found;
         for (const auto& [id, object] : scene().units()) {
@@ -93,6 +166,26 @@ end
             }
         }
         return found;
+    }
+
+    [[nodiscard]] static std::int32_t count_race(std::int32_t race) {
+        std::int32_t count = 0;
+        for (const auto& [id, object] : scene().units()) {
+            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+            count += unit != nullptr && unit->record() != nullptr && unit->record()->id == race ? 1 : 0;
+        }
+        return count;
+    }
+
+    [[nodiscard]] static std::vector<std::int32_t> floor_traps() {
+        std::vector<std::int32_t> traps;
+        for (const auto& entry : scene().floor_objects()) {
+            const info::unitinf_t* record = entry.object->record();
+            if (record != nullptr && record->kind == info::unit_kind_t::trap) {
+                traps.push_back(record->id);
+            }
+        }
+        return traps;
     }
 
     [[nodiscard]] static float camera_distance_to_player() {
@@ -198,38 +291,12 @@ end
 // A floor of its own size that the player leaves in the middle and takes up again is laid out as it was, cell for
 // cell: the save keeps its size in blocks, and the seed lays the same blocks out again.
 TEST_F(ProvingFloors, AFloorOfItsOwnSizeComesBackAsItWas) {
-    write_script("floors", R"(
-local labels = script("floors")
-local any = -2147483648
-function labels.top()
-    if not (BTL_HasRestore() and BTL_RestoreData()) then
-        BTL_EnterPlayer(10)
-        _BTL_SetActivePlayer(10)
-        _BTL_InitFloor(9004, 0, 0, false)
-        assert(_BTL_Initialize(false))
-        assert(_BTL_LoadStratum(false))
-        _BTL_SetPlayer(any, any, -1)
-        BTL_Initialized()
-    end
-    BTL_SetVisible(true)
-    _BTL_Run()
-    while true do yield() end
-end
-)");
-    write_script("start", "local labels = script('start')\nfunction labels.top()\n call('floors')\nend\n");
-    start();
-    for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-        game->frames();
-    }
-    ASSERT_TRUE(battle::current_battle()) << log.take();
-    wait_for_turn(900);
-    command("Return");
-    ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
+    ASSERT_NO_FATAL_FAILURE(enter_resumable(9004));
+    ASSERT_NO_FATAL_FAILURE(leave_floor());
     const ROGUE::CRogueMap& was = scene().floor()->map();
     const std::pair<std::int32_t, std::int32_t> size{was.width, was.height};
     const auto cells = was.cells;
     const std::int32_t turn = floor_picture().turn;
-    ASSERT_GT(turn, 0);
 
     ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
     EXPECT_EQ(floor_picture().turn, turn) << "the floor was taken up again, not laid out anew";
@@ -239,6 +306,191 @@ end
     EXPECT_TRUE(again.cells == cells) << "the same cells";
     EXPECT_EQ(scene().floor_context.room_x, 4);
     EXPECT_EQ(scene().floor_context.room_z, 3);
+}
+
+// The wet cellar's field record dresses its floor: the rain comes, sure as the field makes it, on a field that is wet
+// besides; the units' shadows take the field's half strength, where the dry cellar's have none; the world draws the
+// field at its later layer point; and the frame of rock around the floor is the widest one.
+TEST_F(ProvingFloors, AFieldRecordDressesItsFloor) {
+    ASSERT_NO_FATAL_FAILURE(enter(wet_floor));
+    EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = rain, .flags = first_time | wet}));
+    game->lua("assert(BTL_IsRainFloor() and not BTL_IsSnowFloor() and not BTL_IsAccelHungry())");
+
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(mira()->id());
+    ASSERT_TRUE(actor);
+    const auto corners = actor->body_implementation().shadow_corners();
+    ASSERT_TRUE(corners);
+    EXPECT_EQ((*corners)[0].color >> 24, 128U) << "half of full strength";
+
+    EXPECT_EQ(scene().layer_point(), 5);
+
+    const stratum::stratum_t& floor = *scene().floor();
+    const stratum::piece_files_t files = stratum::find_piece_files(u"D", u"W");
+    bool failed = false;
+    const std::size_t widest =
+        stratum::place_pieces(floor, files, u"D", u"W", scene().seeds, 2, widest_frame_flags, failed).size();
+    const std::size_t plain = stratum::place_pieces(floor, files, u"D", u"W", scene().seeds, 2, 0, failed).size();
+    ASSERT_NE(widest, plain);
+    EXPECT_EQ(scene().object_count(), widest);
+    shot("floor_wet");
+    game->key("End");
+    game->frames(10);
+    shot("floor_wet_map");
+}
+
+// On a boss floor the wet field forbids the floor's events, so no rain comes, sure as it is, though the field is still
+// wet. The boss floor is the plain room of its row; left and taken up again, it comes back as that room, with what it
+// was, and not as a floor that the generator lays out.
+TEST_F(ProvingFloors, AWetBossFloorHasNoRainAndComesBackAsItsPlainRoom) {
+    ASSERT_NO_FATAL_FAILURE(enter_resumable(wet_boss_floor));
+    EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = 0, .flags = wet}));
+    game->lua("assert(not BTL_IsRainFloor())");
+    const stratum::stratum_t& floor = *scene().floor();
+    ASSERT_EQ(floor.room_count(), 1);
+    const math::rect_t room = floor.room_bounds(0);
+    EXPECT_EQ(std::pair(room.right - room.left, room.bottom - room.top), std::pair(9, 6));
+    game->lua("assert(BTL_GetRoomSizeX() == 9 and BTL_GetRoomSizeZ() == 6)");
+    shot("floor_wet_boss");
+    ASSERT_NO_FATAL_FAILURE(leave_floor());
+    const auto cells = floor.map().cells;
+    const std::int32_t turn = floor_picture().turn;
+
+    ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
+    EXPECT_EQ(floor_picture().turn, turn) << "the floor was taken up again, not laid out anew";
+    EXPECT_TRUE(scene().floor()->map().cells == cells) << "the same cells";
+    EXPECT_EQ(scene().floor_context.room_x, 9);
+    EXPECT_EQ(scene().floor_context.room_z, 6);
+    EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = 0, .flags = wet}));
+}
+
+// A floor whose record forbids events has none, however sure its field's rain, though the field is still wet. Its word
+// numbers its name, with the format of the general text 127, where another word asks for the plain name.
+TEST_F(ProvingFloors, AFloorRecordForbidsEventsAndNumbersItsName) {
+    ASSERT_NO_FATAL_FAILURE(enter(quiet_floor));
+    EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = 0, .flags = wet}));
+    game->lua("assert(not BTL_IsRainFloor())");
+    game->lua(R"(assert(_BTL_GetFloorName(9013) == "The Lighthouse Cellars, the wet cellar"))");
+    game->lua(R"(assert(_BTL_GetFloorName(9014) == "The Lighthouse Cellars"))");
+    shot("floor_quiet");
+}
+
+// The floor's stops come from its stop drops, of which its field allows only some: the first pass draws its three from
+// the allowed one alone, and the second pass, which the field's flags do not guide, has none to draw. A script's own
+// list of stops takes what it names, whatever the field allows, as many of each as its weight's whole part.
+TEST_F(ProvingFloors, AFieldAllowsSomeStopsAndAScriptNamesItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(enter(stop_floor));
+    ASSERT_EQ(count_race(allowed_stop) + count_race(refused_stop), 0);
+    game->lua("assert(BTL_AddInitialStop())");
+    EXPECT_EQ(count_race(allowed_stop), 3);
+    EXPECT_EQ(count_race(refused_stop), 0);
+    for (const auto& [id, object] : scene().units()) {
+        const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+        if (unit != nullptr && unit->record()->id == allowed_stop) {
+            EXPECT_GE(scene().floor()->cell({unit->rect.left, unit->rect.top}).room, 1)
+                << "the first pass keeps to rooms";
+        }
+    }
+
+    log.take();
+    game->lua("BTL_AddInitialStopSp({1, " + std::to_string(refused_stop) + ", {" + std::to_string(allowed_stop) +
+              ", 2.5}, {}})");
+    EXPECT_EQ(count_race(allowed_stop), 5);
+    EXPECT_EQ(count_race(refused_stop), 1);
+    EXPECT_THAT(log.take(), testing::HasSubstr("BTL_AddInitialStopSp: empty x[4]"));
+    game->frames(60);
+    shot("floor_stops");
+    wait_for_turn();
+}
+
+// A passive that lays traps as the turns go by draws them from the floor's trap drops, without the floor's fixed ones.
+// The first turn that the passive is held only sets its clock; then two come as a turn goes by, one on the next, which
+// brings them to the three that the passive allows, and then none.
+TEST_F(ProvingFloors, APassiveLaysTrapsAsTheTurnsGoBy) {
+    ASSERT_NO_FATAL_FAILURE(enter(stop_floor));
+    ASSERT_THAT(floor_traps(), testing::IsEmpty());
+    ASSERT_TRUE(resolve_use(*mira(), trap_laying));
+    wait_for_turn();
+    ASSERT_TRUE(mira()->has_condition(laying_traps));
+    std::vector<std::size_t> counts;
+    for (int turn = 0; turn < 4; ++turn) {
+        command("Return");
+        counts.push_back(floor_traps().size());
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{0, 2, 3, 3}));
+    EXPECT_THAT(floor_traps(), testing::Each(floor_trap));
+    shot("floor_laid_traps");
+}
+
+// The cold cellar's snow is tried before its rain, and comes, with the hunger that it brings; its frame is the wide
+// one; and of its four stop drops the floor draws only the three that the field allows.
+TEST_F(ProvingFloors, AColdFieldSnowsAndAllowsOtherStops) {
+    ASSERT_NO_FATAL_FAILURE(enter(snow_floor));
+    EXPECT_EQ(scene().floor_event, (battle::floor_event_t{.kind = snow, .flags = first_time | hungry}));
+    game->lua("assert(BTL_IsSnowFloor() and BTL_IsAccelHungry() and not BTL_IsRainFloor())");
+    game->lua("assert(_BTL_GetTerrain(9015) == 805306371)");
+    game->lua("assert(_BTL_GetTerrain(9013) == 620756993)");
+
+    const stratum::piece_files_t files = stratum::find_piece_files(u"D", u"S");
+    bool failed = false;
+    const std::size_t wide =
+        stratum::place_pieces(*scene().floor(), files, u"D", u"S", scene().seeds, 2, wide_frame_flags, failed).size();
+    const std::size_t widest =
+        stratum::place_pieces(*scene().floor(), files, u"D", u"S", scene().seeds, 2, widest_frame_flags, failed).size();
+    ASSERT_NE(wide, widest);
+    EXPECT_EQ(scene().object_count(), wide);
+    EXPECT_EQ(scene().layer_point(), 1);
+
+    game->lua("assert(BTL_AddInitialStop())");
+    EXPECT_EQ(count_race(1014) + count_race(1015) + count_race(1016), 4);
+    EXPECT_EQ(count_race(allowed_stop), 0) << "this field does not allow it";
+    game->frames(60);
+    shot("floor_snow");
+    wait_for_turn();
+}
+
+// Holding the diagonal key on the player's turn lays the four diagonal rays from Mira's cell over the floor, held by
+// the floor run while the key stays down; letting the key go takes them away.
+TEST_F(ProvingFloors, TheDiagonalKeyShowsTheDiagonalRays) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const math::rect_t at = mira()->rect;
+    game->hold("Left Shift");
+    game->frames(10);
+    {
+        const std::shared_ptr<stratum::ray_set_t> rays = scene().floor()->overlays().diagonals(at);
+        EXPECT_GT(rays.use_count(), 1) << "the floor run holds the rays";
+        shot("diagonal_rays");
+    }
+    game->release("Left Shift");
+    game->frames(10);
+    EXPECT_EQ(scene().floor()->overlays().diagonals(at).use_count(), 1) << "nobody holds them any more";
+    wait_for_turn();
+}
+
+// A floor that asks for it caps the weight of the race column that btConfig names, at the first cap or, when it asks
+// for both, the second, and spreads what the weight had above the cap over the other races: floors of the same
+// weights, 3 for the first race and 1 for the second, draw their enemies by 3 and 1 without a cap, 2 and 2 under the
+// first (2) and 1 and 3 under the second (1).
+TEST_F(ProvingFloors, AFloorCapsTheWeightOfARace) {
+    constexpr std::int32_t first_race = 101;
+    constexpr std::int32_t second_race = 102;
+    const std::pair<std::int32_t, std::vector<std::pair<double, std::int32_t>>> floors[] = {
+        {9016, {{3, first_race}, {1, second_race}}},
+        {9017, {{2, first_race}, {2, second_race}}},
+        {9018, {{1, first_race}, {3, second_race}}},
+    };
+    for (const auto& [id, expected] : floors) {
+        SCOPED_TRACE(id);
+        ASSERT_NO_FATAL_FAILURE(enter(id));
+        std::vector<std::pair<double, std::int32_t>> drawn_from;
+        for (const auto& entry : scene().race_distributer().entries) {
+            drawn_from.emplace_back(entry.weight, entry.value);
+        }
+        std::ranges::sort(drawn_from, {}, [](const auto& entry) { return entry.second; });
+        EXPECT_EQ(drawn_from, expected);
+        game->lua("assert(_BTL_AddInitialEnemy(0, 4))");
+        game->frames(30);
+        EXPECT_EQ(count_race(first_race) + count_race(second_race), 4);
+    }
 }
 
 // With Pip in the party, the switch key hands the floor to Pip: Pip stands where Mira stood, the HUD's portrait is

@@ -68,7 +68,7 @@ protected:
         hooks.enlist_valets = [this](system_t&, std::vector<std::shared_ptr<unit::valet_unit_t>>& valets) {
             enlisted += valets.size();
         };
-        source = stratum::floor_recipe_t{.type = stratum::recipe_type::plain, .name = "room", .x = 12, .z = 10};
+        source = stratum::floor_recipe_t{.type = stratum::recipe_type::sized, .name = "room", .x = 12, .z = 10};
     }
 
     ~SavedBattle() override {
@@ -146,9 +146,9 @@ protected:
         return root.finish();
     }
 
-    static void plain_floor(kdl_writer_t& root, std::int64_t x = 12, std::int64_t z = 10) {
+    static void sized_floor(kdl_writer_t& root, std::int64_t x = 12, std::int64_t z = 10) {
         kdl_writer_t floor = root.key("stratum").begin_object();
-        floor.key("type").put_int(stratum::recipe_type::plain).key("ver").put_int(0).key("name").put_string("room");
+        floor.key("type").put_int(stratum::recipe_type::sized).key("ver").put_int(0).key("name").put_string("room");
         floor.key("x").put_int(x).key("z").put_int(z);
     }
 
@@ -407,7 +407,7 @@ TEST_F(SavedBattle, ARestoredFloorInTheLightWithTimeRunningShowsNeither) {
 
 TEST_F(SavedBattle, AbsentKeysTakeTheirDefaults) {
     const os::bytes_t saved = document([](kdl_writer_t& root) {
-        plain_floor(root);
+        sized_floor(root);
         // A cell that is no number reads as none.
         root.key("general").begin_array().put_string("x").put_int(0).put_int(0).put_int(5);
         {
@@ -437,18 +437,20 @@ TEST_F(SavedBattle, AbsentKeysTakeTheirDefaults) {
     EXPECT_THAT(*system->hi, ElementsAre(0));
 }
 
+// A floor that no save wrote is refused before anything is laid out; one that the loader cannot lay out is refused
+// by the loader.
 TEST_F(SavedBattle, RefusesAFloorThatCannotStand) {
     struct case_t {
         const char* what;
         std::function<void(kdl_writer_t&)> floor;
+        bool reaches_loader;
     };
     const std::vector<case_t> cases = {
-        {"no floor", [](kdl_writer_t&) {}},
-        {"unknown kind", [](kdl_writer_t& root) { root.key("stratum").begin_object().key("type").put_int(3); }},
-        {"empty width", [](kdl_writer_t& root) { plain_floor(root, 0, 10); }},
-        {"negative depth", [](kdl_writer_t& root) { plain_floor(root, 12, -4); }},
-        {"too wide", [](kdl_writer_t& root) { plain_floor(root, 600, 10); }},
-        {"wraps to 1 in 16 bits", [](kdl_writer_t& root) { plain_floor(root, 65537, 10); }},
+        {"no floor", [](kdl_writer_t&) {}, false},
+        {"unknown kind", [](kdl_writer_t& root) { root.key("stratum").begin_object().key("type").put_int(3); }, false},
+        {"wraps to 1 in 16 bits", [](kdl_writer_t& root) { sized_floor(root, 65537, 10); }, false},
+        {"empty width", [](kdl_writer_t& root) { sized_floor(root, 0, 10); }, true},
+        {"negative depth", [](kdl_writer_t& root) { sized_floor(root, 12, -4); }, true},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.what);
@@ -456,11 +458,12 @@ TEST_F(SavedBattle, RefusesAFloorThatCannotStand) {
         const auto system = scene();
         const os::bytes_t saved = document(c.floor);
         EXPECT_FALSE(system->restore(kdl_deserialize(saved)));
-        EXPECT_TRUE(loaded.empty());
+        EXPECT_EQ(loaded.size(), c.reaches_loader ? 1u : 0u);
     }
     refuse_floor = true;
+    loaded.clear();
     const auto system = scene();
-    const os::bytes_t saved = document([](kdl_writer_t& root) { plain_floor(root); });
+    const os::bytes_t saved = document([](kdl_writer_t& root) { sized_floor(root); });
     EXPECT_FALSE(system->restore(kdl_deserialize(saved)));
     EXPECT_EQ(loaded.size(), 1u);
 }

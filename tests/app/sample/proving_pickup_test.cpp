@@ -1,17 +1,24 @@
-// Picking things up on the proving ground's first floor: what a worn loupe tells of a pot stepped onto. FOLGRIN_SHOTS
-// keeps pictures of the floor after each step.
+// Things in the bag on the proving ground's first floor: what a worn loupe tells of a pot stepped onto, and what a
+// shortcut slot does with things that are for throwing. FOLGRIN_SHOTS keeps pictures of the floor after each step and
+// of the slot's list.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/item_list_cursor.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "camp/menu/node.h"
+#include "camp/menu/shortcut_list.h"
+#include "camp/scene/system.h"
 #include "store/items/item.h"
 #include "store/items/item_list.h"
+#include "store/keys/key_config.h"
 #include "store/state/tables.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,6 +104,70 @@ TEST_F(ProvingPickUp, AWornLoupeTellsWhatAPotSteppedOntoHolds) {
     shot("pot_known_through_loupe");
     EXPECT_THAT(honey_known(), AllOf(Not(IsEmpty()), Each(true)));
     EXPECT_THAT(pick_up_lines(), ElementsAre(HasSubstr("Unlabelled Pot"), HasSubstr("Heather Honey")));
+}
+
+/// A stone with no use but throwing.
+constexpr std::int32_t cobble = 0x02000020;
+/// A pot that can be eaten but is marked as one to throw.
+constexpr std::int32_t pepper = 0x02000021;
+constexpr std::int32_t rat_race = 101;
+
+class ProvingShortcutThrow : public cellars_fixture_t {
+protected:
+    using use_t = camp::shortcuts_menu_t::use_t;
+
+    ProvingShortcutThrow() : cellars_fixture_t("proving_shortcut_throw", ground_t::proving) {}
+
+    static std::int32_t carried(std::int32_t id) {
+        std::int32_t count = 0;
+        for (const data::item_record_t& record : data::item_list(data::item_container_t::items).records) {
+            count += record.id == id ? data::item_units(record) : 0;
+        }
+        return count;
+    }
+
+    /// The first slot's key opens the slot list on the item's row; what the row would do, and then it is decided.
+    use_t use_first_slot(std::int32_t id, const std::string& picture) {
+        data::edit_shortcut_table()[0][0] = {id, 0};
+        game->key("1");
+        game->frames(30);
+        use_t use = use_t::unknown;
+        EXPECT_TRUE(point_at_row<camp::shortcuts_menu_t::have_data_t>([&](const auto& row) {
+            use = row.use();
+            return row.item().id == id;
+        })) << log.take();
+        game->frames(20);
+        shot(picture);
+        game->key("Return");
+        game->frames(10);
+        wait_for_turn();
+        EXPECT_FALSE(camp::current_camp()) << log.take();
+        return use;
+    }
+};
+
+// A cobble, which has no use of its own, and a pepper pot, which is eaten but marked as one to throw, are thrown from
+// their slot: at the rat in Mira's line when one stands there, and into the empty line when none does.
+TEST_F(ProvingShortcutThrow, ASlotThrowsWhatIsForThrowingAtAFoeInLineOrIntoTheEmptyLine) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    wait_for_turn();
+    ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));
+    for (const std::int32_t id : {cobble, pepper}) {
+        SCOPED_TRACE(id);
+        clear_enemies();
+        game->lua("_DAT_MakeItem(" + std::to_string(id) + ", 2, 0, 16); assert(DAT_AddItem())");
+        ASSERT_EQ(carried(id), 2);
+
+        EXPECT_EQ(use_first_slot(id, "empty_line_" + std::to_string(id)), use_t::throw_third);
+        EXPECT_EQ(carried(id), 1) << "one is thrown\n" << log_text();
+
+        const auto rat = rat_ahead(2);
+        ASSERT_TRUE(rat);
+        const double full = rat->hp();
+        EXPECT_EQ(use_first_slot(id, "rat_in_line_" + std::to_string(id)), use_t::throw_first);
+        EXPECT_EQ(carried(id), 0) << "the other is thrown\n" << log_text();
+        EXPECT_TRUE(rat->hp() < full || !find_race(rat_race)) << "it hits the rat\n" << log_text();
+    }
 }
 
 } // namespace

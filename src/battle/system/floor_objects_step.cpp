@@ -1,6 +1,8 @@
 #include "battle/system/auto_save.h"
 #include "battle/system/event_serial.h"
 #include "battle/system/floor_objects.h"
+#include "battle/system/io_floor.h"
+#include "battle/system/io_hooks.h"
 #include "battle/system/lowers.h"
 #include "battle/system/run_orderings.h"
 #include "battle/system/scene_hooks.h"
@@ -71,6 +73,19 @@ std::optional<std::size_t> take_into_inventory(unit::litem_t& item) {
     return data::item_list_add(list, item.item);
 }
 
+/// A player who knows items on sight knows the one just taken, and the line about taking it names it so.
+void identify_on_taking(system_t& system, unit::litem_t& item, std::size_t index) {
+    const auto player = system.player();
+    if (!player || !io_detail::needs_identification(item.item)) {
+        return;
+    }
+    data::item_record_t& taken = data::edit_item_list(data::item_container_t::items).records[index];
+    identify_picked_items(std::span(&taken, 1), *player);
+    if (data::item_is_identified(taken)) {
+        data::set_item_identified(item.item);
+    }
+}
+
 } // namespace
 
 std::int32_t object_kind(const unit::lower_t& object) {
@@ -135,6 +150,7 @@ step_result_t pick_up_floor_item(system_t& system, unit::litem_t& item, std::vec
         return result;
     }
     result.index = static_cast<std::int32_t>(*index);
+    identify_on_taking(system, item, *index);
     auto& facade = system.facade();
     const gameid::UNIT_ID id = item.id();
     result.position = facade.driver()
@@ -178,8 +194,13 @@ auto_pick_up_t auto_pick_up(system_t& system, unit::unit_t& unit) {
     }
     system.turn().player_cell = cell;
     const bool skip = core::skip_input_held();
+    const bool player = system.player().get() == &unit;
     for (const auto& item : found) {
-        if (!skip && take_into_inventory(*item)) {
+        const std::optional<std::size_t> index = skip ? std::nullopt : take_into_inventory(*item);
+        if (index) {
+            if (player) {
+                identify_on_taking(system, *item, *index);
+            }
             system.remove_floor_object(item->id());
             result.picked.push_back(item);
         }

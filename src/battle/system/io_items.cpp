@@ -691,8 +691,8 @@ io_t::result_id io_t::swap_with_floor(const item_t& item, bool& failed, std::siz
     if (picked.index < 0) {
         return rollback();
     }
-    data::item_record_t taken = data::item_list(carried).records[static_cast<std::size_t>(picked.index)];
-    identify_picked_items(std::span(&taken, 1), *floor.player);
+    // The pick-up has already made it known, when the player knows items on sight.
+    const data::item_record_t taken = data::item_list(carried).records[static_cast<std::size_t>(picked.index)];
     const auto placed = add_floor_item(*floor.run, left, cell, from_pack);
     if (!placed) {
         return rollback();

@@ -68,7 +68,7 @@ public:
         hooks = {};
         hooks.floor_source = [](const system_t&) {
             return stratum::floor_recipe_t{
-                .type = stratum::recipe_type::plain, .name = "room", .x = room.width, .z = room.height};
+                .type = stratum::recipe_type::sized, .name = "room", .x = room.width, .z = room.height};
         };
         hooks.load_floor = [](system_t& system, const stratum::floor_recipe_t& recipe, std::int32_t) {
             stratum::stratum_holder_t holder(*system.stratum_ref().floor);

@@ -461,6 +461,7 @@ TEST_F(CompanionsOnProvingGround, AFoeThatClingsToMiraRidesOnHerUntilTheHoldEnds
 
 // The line gathering puts the wisp straight behind Mira, facing as she faces. With that cell taken, it takes the first
 // of the two cells behind her on the slant, which lie as near her line: for Mira facing north, the south-east one.
+// Both times the stage sets the wisp down on its new cell.
 TEST_F(CompanionsOnProvingGround, ALineGatheringPutsTheWispBehindMira) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
@@ -497,14 +498,17 @@ TEST_F(CompanionsOnProvingGround, ALineGatheringPutsTheWispBehindMira) {
     ASSERT_TRUE(add_unit_at(rat, behind));
     ASSERT_TRUE(resolve_use(*mira(), line_gathering));
     game->frames(120);
-    EXPECT_EQ(wisp_place().first, (math::point_t{open->x + 1, open->y + 1}));
-    shot("line_gathering");
+    const math::point_t slant{open->x + 1, open->y + 1};
+    EXPECT_EQ(wisp_place().first, slant);
+    EXPECT_EQ(wisp_drawn_on(), slant) << "the stage shows the wisp where it went";
+    shot("line_gathering_slant");
 
     clear_cell(behind);
     ASSERT_TRUE(resolve_use(*mira(), line_gathering));
     game->frames(120);
     EXPECT_EQ(wisp_place().first, behind) << "straight behind Mira";
     EXPECT_EQ(wisp_place().second, 0) << "facing as she faces";
+    EXPECT_EQ(wisp_drawn_on(), behind) << "the stage shows the wisp where it went";
     shot("line_gathering");
 }
 

@@ -118,8 +118,8 @@ TEST_F(ProvingFoeSkills, AFoeOpensWithItsFirstTurnSkillOnTheFloorsFirstTurnOnly)
 }
 
 // The dust moth's skill at half the rate: with the run's seeds fixed, it comes on the turns that its damped draws
-// (a foe's chance between 0 and 1) give, three in six, and the plain attack on the others. The lamp moth never uses its group skill as such: each turn one of the
-// group's members bites in its place.
+// (a foe's chance between 0 and 1) give, three in six, and the plain attack on the others. The lamp moth never uses its
+// group skill as such: each turn one of the group's members bites in its place.
 TEST_F(ProvingFoeSkills, AFoeUsesItsSkillAtItsRowsRateAndAGroupSkillThroughItsMembers) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();

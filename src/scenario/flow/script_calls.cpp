@@ -32,7 +32,9 @@ bool start_script(std::optional<std::u16string_view> path, std::string_view labe
 
 bool call_script(std::optional<std::u16string_view> path, std::string_view label) {
     const std::optional<std::u16string> script = prepare_script(path);
-    return script && JumpScriptLabel(*script, label);
+    // A label the script lacks starts nothing: a frame pushed for it would never run, and the scene waiting for the
+    // call would wait for good.
+    return script && CanStartScriptLabel(*script, label) && JumpScriptLabel(*script, label);
 }
 
 bool run_start_script() {

@@ -9,7 +9,7 @@ namespace scenario {
 
 /// In place of the innermost label.
 bool start_script(std::optional<std::u16string_view> path, std::string_view label);
-/// Above the running labels.
+/// Above the running labels; false, with nothing pushed, when the script lacks the label.
 bool call_script(std::optional<std::u16string_view> path, std::string_view label);
 
 /// Runs the script "start" at its label "top".

@@ -54,5 +54,25 @@ TEST_F(ProvingCapture, ACapturedCrabLeavesTheFloorOnceTheActHasToldOfIt) {
     EXPECT_FALSE(stage().stage().find_actor(id)) << "its body and gauge have left the stage";
 }
 
+// A capture handed over to Mira's turn, as the floor's menus hand one over. The floor asks its script to tell of the
+// capture, and the cellars' script has nothing to tell: once the crab has come along and the new friend's skill has
+// been told of, the turn comes back to Mira and she can act again.
+TEST_F(ProvingCapture, TheTurnComesBackAfterACapture) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    const auto crab = add_unit_at(tide_crab, below);
+    ASSERT_TRUE(crab);
+
+    ASSERT_NO_FATAL_FAILURE(hand_over_use(kind_word)) << "a crab that would not listen";
+    ASSERT_NO_FATAL_FAILURE(hand_over_use(kind_word)) << "the crab won over";
+    ASSERT_TRUE(data::find_valet(tide_crab));
+    EXPECT_THAT(log_text(), HasSubstr("comes along with Mira!"));
+    shot("turn_back_after_capture");
+    const math::point_t before = mira()->position();
+    step_south();
+    EXPECT_NE(mira()->position(), before) << "Mira steps into the cell the crab left";
+}
+
 } // namespace
 } // namespace test

@@ -319,6 +319,23 @@ TEST_F(Reading, AStoryIsToldOverAnotherSceneAndMakesWayForIt) {
     }
 }
 
+// A call to a label the script lacks starts nothing: no story scene covers the scene that asked, and it plays on.
+TEST_F(Reading, ACallToAMissingLabelLeavesTheSceneOnTop) {
+    struct scene_t : CProcess {
+        scene_t() : CProcess("Battle") {}
+        bool update(double /*seconds*/) override { return ++updates; }
+        int updates = 0;
+    };
+    play("", "function labels.talk() say(1) end");
+    const auto scene = StartProcess<scene_t>();
+    EXPECT_FALSE(scenario::call_script(std::nullopt, "capture"));
+    game->frames(3);
+    EXPECT_TRUE(IsTopProcess("Battle"));
+    EXPECT_EQ(scene->updates, 3);
+    EXPECT_TRUE(scenario::call_script(std::nullopt, "talk")) << "the script's own labels still start";
+    scene->Release();
+}
+
 TEST_F(Reading, TellsWhatExists) {
     play("_layer('', 'sky', 255, 9, 9, 9, -1, -1, -1) say(1)", "function labels.other() end");
     EXPECT_EQ(eval("_is_exist('sound\\\\rain.wav', 1), _is_exist('sound\\\\hail.wav', 1), _is_exist('SKY', 3), "

@@ -1,7 +1,6 @@
 #include "battle/system/event_serial.h"
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
-#include "battle/system/rewards.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/system/unit_actors.h"
@@ -109,8 +108,8 @@ public:
         return last && system_.floor_context.kind() != undrained_floor_kind;
     }
 
-    // The turn's reward: 1, times the boss factor while a boss stands, the rate and the difficulty's reward factor.
-    std::int32_t turn_dp_gain() override { return turn_reward_amount(system_); }
+    // No rule names the amount: DP comes from defeats and effects, never from a turn going by.
+    std::int32_t turn_dp_gain() override { return 0; }
 
     std::int32_t current_deviltry_max() override {
         if (scene_view_hooks().current_deviltry_max) {

@@ -1,7 +1,6 @@
 // The sample's deviltry on the cellars' first floor: the DP panel that the wisp brings stands empty at the start,
-// every rat that Mira fells and every turn that starts after fills a fifth of its first bar, the third blow makes the
-// lantern's blaze callable, and Mira calls on it from the floor's menu, which takes its DP. FOLGRIN_SHOTS keeps the
-// panel at 0, 1, 50 and 100 %.
+// every rat that Mira fells fills a fifth of its first bar, the fifth makes the lantern's blaze callable, and Mira
+// calls on it from the floor's menu, which takes its DP. FOLGRIN_SHOTS keeps the panel at 0, 1, 50 and 100 %.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -86,17 +85,15 @@ TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloor
     }
     panel->set_dp(0, true);
 
-    // Each fall is worth one DP, and so is each turn that starts while the wisp follows, at the rate that takes five
-    // of them to the blaze's 100: 20 for the blow and 20 for the turn after it. The third blow reaches 100.
-    constexpr std::int32_t blows = 3;
-    for (std::int32_t fall = 1; fall <= blows; ++fall) {
+    // Each fall is worth one DP at the rate that takes five falls to the blaze's 100.
+    for (std::int32_t fall = 1; fall <= 5; ++fall) {
         SCOPED_TRACE(fall);
         ASSERT_TRUE(loaded_rat_below());
-        if (fall == blows) {
+        if (fall == 5) {
             EXPECT_THAT(log_text(), testing::Not(HasSubstr("Lantern Blaze")));
         }
         game->key("Return");
-        if (fall == blows) {
+        if (fall == 5) {
             // The flash of every unit comes with the blow's contact.
             game->frames(36);
             shot("unlock_flash");
@@ -104,8 +101,8 @@ TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloor
         } else {
             game->frames(150);
         }
-        EXPECT_EQ(dp(), 40 * fall);
-        EXPECT_DOUBLE_EQ(first_bar_fill(), std::min(40 * fall, 100) / 100.0);
+        EXPECT_EQ(dp(), 20 * fall);
+        EXPECT_DOUBLE_EQ(first_bar_fill(), fall / 5.0);
     }
     EXPECT_THAT(log_text(), HasSubstr("The flame answers: [ff80ff]Lantern Blaze[] can be called on now."));
     EXPECT_THAT(log_text(), testing::Not(HasSubstr("Beacon Sweep"))) << "it needs 300 DP";
@@ -140,10 +137,8 @@ TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloor
     shot("blazed");
     EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
     EXPECT_THAT(log_text(), HasSubstr("[80ffff]Mira[] uses [ff80ff]Lantern Blaze[]."));
-    EXPECT_EQ(dp(), 40) << "the blaze takes its 100 DP of 120, and the turn after it gives 20";
-    // The bar fills toward the turn's DP.
-    game->frames(60);
-    EXPECT_DOUBLE_EQ(first_bar_fill(), 0.4);
+    EXPECT_EQ(dp(), 0) << "the blaze takes its 100 DP";
+    EXPECT_EQ(first_bar_fill(), 0);
 }
 
 } // namespace

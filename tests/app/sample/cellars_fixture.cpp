@@ -181,6 +181,28 @@ void cellars_fixture_t::go_straight_down(std::string_view then) {
     ASSERT_TRUE(turn_ready()) << log.take();
 }
 
+void cellars_fixture_t::enter_floor(std::int32_t floor, std::string_view party, std::string_view head) {
+    write_script("start", "local labels = script('start')\nlocal any = -2147483648\n" + std::string(head) +
+                              "\nfunction labels.top()\n    BTL_EnterPlayer(10)\n    _BTL_SetActivePlayer(10)\n" +
+                              std::string(party) + "\n    _BTL_InitFloor(" + std::to_string(floor) +
+                              ", 0, 0, false)\n"
+                              "    assert(_BTL_Initialize(false))\n"
+                              "    assert(_BTL_LoadStratum(false))\n"
+                              "    _BTL_SetPlayer(any, any, -1)\n"
+                              "    BTL_Initialized()\n"
+                              "    BTL_SetVisible(true)\n"
+                              "    _BTL_Run()\n"
+                              "    while true do yield() end\n"
+                              "end\n");
+    start();
+    constexpr int longest_way_in = 600;
+    for (int frame = 0; frame < longest_way_in && !battle::current_battle(); ++frame) {
+        game->frames();
+    }
+    ASSERT_TRUE(battle::current_battle()) << log.take();
+    wait_for_turn(900);
+}
+
 std::string cellars_start_script(std::string_view then) {
     return "local labels = script('start')\nfunction labels.top()\n exec('story', 'cellars')\n " + std::string(then) +
            "\nend\n";

@@ -109,6 +109,11 @@ protected:
     /// for the player's turn there. `then` is the start script's Lua after the cellars.
     void go_straight_down(std::string_view then = {});
 
+    /// Lays the floor `floor` out straight from the start script, as the cellars lay a floor out, with Mira and then
+    /// the start script's `party` Lua (companions joining), `head` as Lua before the script's labels, and waits for
+    /// the player's turn there.
+    void enter_floor(std::int32_t floor, std::string_view party = {}, std::string_view head = {});
+
     /// Starts the story at the cellars, with `then` as the start script's Lua after them, turns the story's pages
     /// and goes down until the first floor's battle is made, while its title is still up.
     void go_down_to_title(std::string_view then = {});

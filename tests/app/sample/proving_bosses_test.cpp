@@ -43,35 +43,12 @@ protected:
 
     /// Starts a battle on the boss floor with Mira and the wisp, and no foe yet.
     void enter_boss_floor() {
-        write_script("start", R"(
-local labels = script("start")
-local any = -2147483648
+        enter_floor(boss_floor, "    BTL_AddValet(40)\n    BTL_SetValetActive(40, true)", R"(
 -- A key enemy's strength goes by the stage's rank; this stage is of the first.
 function BTL_GetStageRank(stage)
     return 1
-end
-function labels.top()
-    BTL_EnterPlayer(10)
-    _BTL_SetActivePlayer(10)
-    BTL_AddValet(40)
-    BTL_SetValetActive(40, true)
-    _BTL_InitFloor()" + std::to_string(boss_floor) +
-                                  R"(, 0, 0, false)
-    assert(_BTL_Initialize(false))
-    assert(_BTL_LoadStratum(false))
-    _BTL_SetPlayer(any, any, -1)
-    BTL_Initialized()
-    BTL_SetVisible(true)
-    _BTL_Run()
-    while true do yield() end
-end
-)");
-        start();
-        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-            game->frames();
-        }
-        ASSERT_TRUE(battle::current_battle()) << log.take();
-        wait_for_turn(900);
+end)");
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(find_race(wisp)) << "the wisp follows Mira";
     }
 

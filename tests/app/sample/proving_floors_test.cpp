@@ -94,31 +94,7 @@ protected:
     ProvingFloors() : cellars_fixture_t("proving_floors", ground_t::proving) {}
 
     /// Starts a battle on the floor with Mira alone, as the cellars lay a floor out.
-    void enter(std::int32_t floor) {
-        write_script("start", R"(
-local labels = script("start")
-local any = -2147483648
-function labels.top()
-    BTL_EnterPlayer(10)
-    _BTL_SetActivePlayer(10)
-    _BTL_InitFloor()" + std::to_string(floor) +
-                                  R"(, 0, 0, false)
-    assert(_BTL_Initialize(false))
-    assert(_BTL_LoadStratum(false))
-    _BTL_SetPlayer(any, any, -1)
-    BTL_Initialized()
-    BTL_SetVisible(true)
-    _BTL_Run()
-    while true do yield() end
-end
-)");
-        start();
-        for (int frame = 0; frame < 600 && !battle::current_battle(); ++frame) {
-            game->frames();
-        }
-        ASSERT_TRUE(battle::current_battle()) << log.take();
-        wait_for_turn(900);
-    }
+    void enter(std::int32_t floor) { enter_floor(floor); }
 
     /// Starts a battle on the floor that a save of the floor takes up again instead, once there is one.
     void enter_resumable(std::int32_t floor) {

@@ -1,5 +1,7 @@
 #include "app/sample/cellars_fixture.h"
 
+#include "app/sample/item_list_cursor.h"
+
 #include "app/sample/play_fixture.h"
 #include "app/support/sample_game.h"
 #include "battle/act/action.h"
@@ -201,6 +203,17 @@ void cellars_fixture_t::enter_floor(std::int32_t floor, std::string_view party, 
     }
     ASSERT_TRUE(battle::current_battle()) << log.take();
     wait_for_turn(900);
+}
+
+void cellars_fixture_t::press(std::string_view key, int frames) {
+    game->key(key);
+    game->frames(frames);
+}
+
+void cellars_fixture_t::choose(std::int32_t command) {
+    ASSERT_TRUE(point_at_command(command)) << command << "\n" << log.take();
+    game->frames(5);
+    press("Return", 30);
 }
 
 std::string cellars_start_script(std::string_view then) {

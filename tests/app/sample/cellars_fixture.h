@@ -159,6 +159,10 @@ protected:
     void command(std::string_view key);
     /// The frames until a floor run waits for the player's command, and ten more.
     void wait_for_turn(int limit = 600);
+    /// Presses the key and lets `frames` frames go by.
+    void press(std::string_view key, int frames = 20);
+    /// Puts the focused menu's pointer on the row of the command and chooses it.
+    void choose(std::int32_t command);
     [[nodiscard]] static std::size_t live_effects();
     /// Presses the key and lets what it does play for 150 frames, with a picture of the 21st: the most effects that
     /// were alive at once, from before the key on.

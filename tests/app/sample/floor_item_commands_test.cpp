@@ -48,18 +48,6 @@ class FloorItemCommands : public cellars_fixture_t {
 protected:
     FloorItemCommands() : cellars_fixture_t("floor_item_commands") {}
 
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
-    /// The focused menu is the command on its row, chosen.
-    void choose(std::int32_t command) {
-        ASSERT_TRUE(point_at_command(command)) << command << "\n" << log.take();
-        game->frames(5);
-        press("Return", 30);
-    }
-
     /// The floor's menu, the bag, and the item's own commands.
     void open_item_commands(std::int32_t id) {
         press("Escape", 60);

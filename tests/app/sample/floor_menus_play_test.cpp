@@ -94,18 +94,6 @@ std::string command_row_label(std::int32_t id) {
 class FloorMenusPlay : public cellars_fixture_t {
 protected:
     FloorMenusPlay() : cellars_fixture_t("floor_menus") {}
-
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
-    /// The focused menu is the command on its row, chosen.
-    void choose(std::int32_t command) {
-        ASSERT_TRUE(point_at_command(command)) << command << "\n" << log.take();
-        game->frames(5);
-        press("Return", 30);
-    }
 };
 
 // The floor's menu glides the pointer to its rows. Mira goes on facing the rat ahead of her all the while, so that
@@ -359,17 +347,6 @@ TEST_F(WorkshopListsPlay, ThePostBoxHandsOverEveryParcelAtOnce) {
 class FloorMenusOnProvingGround : public cellars_fixture_t {
 protected:
     FloorMenusOnProvingGround() : cellars_fixture_t("floor_menus_proving", ground_t::proving) {}
-
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
-    void choose(std::int32_t command) {
-        ASSERT_TRUE(point_at_command(command)) << command << "\n" << log.take();
-        game->frames(5);
-        press("Return", 30);
-    }
 
     static const data::item_record_t* carried(std::int32_t id) {
         const auto& records = data::item_list(data::item_container_t::items).records;

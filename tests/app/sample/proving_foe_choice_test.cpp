@@ -36,6 +36,21 @@ class ProvingFoeChoice : public cellars_fixture_t {
 protected:
     ProvingFoeChoice() : cellars_fixture_t("foe_choice", ground_t::proving) {}
 
+    /// A foe of the race beside Mira, kept in health, uses the skill on her at each of `turns` turns.
+    void uses_beside_mira_at_every_turn(std::int32_t race, gameid::SKILL_ID skill, int turns, const char* picture) {
+        ASSERT_NO_FATAL_FAILURE(go_straight_down());
+        clear_enemies();
+        const auto moth = unit_beside(race, {0, -1});
+        ASSERT_TRUE(moth);
+        for (int i = 0; i < turns; ++i) {
+            moth->set_hp(moth->max_hp(), false);
+            const auto uses = turn({moth});
+            EXPECT_THAT(uses[0], ElementsAre(skill)) << "turn " << i << "\n" << log_text();
+            EXPECT_LT(mira()->hp(), mira()->max_hp()) << "turn " << i;
+        }
+        shot(picture);
+    }
+
     /// A unit of the race `offset` from Mira, on a cell cleared first; if it is a foe, its controller remembers the
     /// skills it uses from now on.
     std::shared_ptr<battle::unit::unit_t> unit_beside(std::int32_t race, math::point_t offset) {
@@ -99,18 +114,7 @@ TEST_F(ProvingFoeChoice, AFoeThatFluttersOffByItselfIsToldOfByTheWarpsLine) {
 // The cutter moth's dust puff has a rate of 99 percent, its wing cut of a hundred. Skills of a hundred percent go
 // first, whatever order the moth's draws put its skills in: beside Mira it cuts her at every turn and never puffs.
 TEST_F(ProvingFoeChoice, AFoeUsesItsSureSkillBeforeAnAlmostSureOne) {
-    ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    clear_enemies();
-    const auto moth = unit_beside(cutter_moth, {0, -1});
-    ASSERT_TRUE(moth);
-
-    for (int i = 0; i < 5; ++i) {
-        moth->set_hp(moth->max_hp(), false);
-        const auto uses = turn({moth});
-        EXPECT_THAT(uses[0], ElementsAre(wing_cut)) << "turn " << i << "\n" << log_text();
-        EXPECT_LT(mira()->hp(), mira()->max_hp()) << "turn " << i;
-    }
-    shot("sure_first");
+    ASSERT_NO_FATAL_FAILURE(uses_beside_mira_at_every_turn(cutter_moth, wing_cut, 5, "sure_first"));
 }
 
 // The mender moth's dust is for friends, so it comes before its wing cut for foes: with a hurt rat beside it, it dusts
@@ -194,18 +198,7 @@ TEST_F(ProvingFoeChoice, AFoeTradesASkillForAnotherWhileAFellowOfARaceLivesOnThe
 // The glare moth's wing glare is unconditional for foes: it comes before every other skill and without a draw, so
 // beside Mira the moth glares at her at every turn, though its row gives the glare a rate of one percent.
 TEST_F(ProvingFoeChoice, AFoeUsesItsUnconditionalSkillAtEveryTurnWhateverItsRate) {
-    ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    clear_enemies();
-    const auto moth = unit_beside(glare_moth, {0, -1});
-    ASSERT_TRUE(moth);
-
-    for (int i = 0; i < 3; ++i) {
-        moth->set_hp(moth->max_hp(), false);
-        const auto uses = turn({moth});
-        EXPECT_THAT(uses[0], ElementsAre(wing_glare)) << "turn " << i << "\n" << log_text();
-        EXPECT_LT(mira()->hp(), mira()->max_hp()) << "turn " << i;
-    }
-    shot("glared");
+    ASSERT_NO_FATAL_FAILURE(uses_beside_mira_at_every_turn(glare_moth, wing_glare, 3, "glared"));
 }
 
 } // namespace

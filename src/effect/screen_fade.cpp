@@ -72,14 +72,6 @@ bool CFieldFade::Update(double) {
     return p < 1;
 }
 
-float CFieldFade::Value() const {
-    if (delay > elapsed || duration == 0) {
-        return from;
-    }
-    const auto p = static_cast<float>(std::min(1.0, (elapsed - delay) / duration));
-    return from + (to - from) * p;
-}
-
 CScreenFade* SpawnScreenFade(std::uint32_t color, double duration, double fade_in_end, double fade_out_start) {
     return new CScreenFade(color, duration, fade_in_end, fade_out_start);
 }

@@ -26,13 +26,12 @@ public:
     track_t<float> fade;
 };
 
-/// A timed fade value for the 3D field, from 1 to a target, after a delay.
+/// A timed fade for the 3D field, from 1 to a target, after a delay. It lives its delay and duration in the effect
+/// table; the field does not take its value, so a large attack leaves the field's brightness as it was.
 class CFieldFade : public CEffect {
 public:
     CFieldFade(double duration, float to, double delay);
     bool Update(double seconds) override;
-    /// The value at the present time.
-    [[nodiscard]] float Value() const;
 
     double duration;
     double delay;

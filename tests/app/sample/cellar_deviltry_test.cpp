@@ -1,6 +1,7 @@
 // The sample's deviltry on the cellars' first floor: the DP panel that the wisp brings stands empty at the start,
 // every rat that Mira fells fills a fifth of its first bar, the fifth makes the lantern's blaze callable, and Mira
-// calls on it from the floor's menu, which takes its DP. FOLGRIN_SHOTS keeps the panel at 0, 1, 50 and 100 %.
+// calls on it from the floor's menu, which takes its DP. FOLGRIN_SHOTS keeps the panel at 0, 20, 60 and 100 %, as
+// falls fill it.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -74,16 +75,8 @@ TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloor
     EXPECT_EQ(panel->bar_capacity(), 100) << "a bar is 100 %";
     EXPECT_EQ(dp(), 0);
     EXPECT_EQ(first_bar_fill(), 0);
+    EXPECT_EQ(panel->percentage().number(), 0u);
     shot("0_percent");
-    // The panel as it shows DP that no fall gives.
-    for (const std::int32_t shown : {1, 50}) {
-        panel->set_dp(shown, true);
-        game->frames(2);
-        EXPECT_DOUBLE_EQ(first_bar_fill(), shown / 100.0);
-        EXPECT_EQ(panel->percentage().number(), static_cast<std::uint32_t>(shown));
-        shot(std::to_string(shown) + "_percent");
-    }
-    panel->set_dp(0, true);
 
     // Each fall is worth one DP at the rate that takes five falls to the blaze's 100.
     for (std::int32_t fall = 1; fall <= 5; ++fall) {
@@ -103,6 +96,10 @@ TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloor
         }
         EXPECT_EQ(dp(), 20 * fall);
         EXPECT_DOUBLE_EQ(first_bar_fill(), fall / 5.0);
+        EXPECT_EQ(panel->percentage().number(), static_cast<std::uint32_t>(20 * fall));
+        if (fall == 1 || fall == 3) {
+            shot(std::to_string(20 * fall) + "_percent");
+        }
     }
     EXPECT_THAT(log_text(), HasSubstr("The flame answers: [ff80ff]Lantern Blaze[] can be called on now."));
     EXPECT_THAT(log_text(), testing::Not(HasSubstr("Beacon Sweep"))) << "it needs 300 DP";

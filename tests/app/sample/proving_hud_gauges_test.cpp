@@ -1,13 +1,19 @@
 // The HUD's gauges on the proving ground's first floor, as plays move them: Mira's hit-point panel goes down to its low
 // yellow under a rat's bite before her Second Wind lifts it again, and the DP panel fans its bars out as falls raise
-// the party's DP. FOLGRIN_SHOTS keeps a picture of each.
+// the party's DP, and a fog over the party's numbers fades every panel's figures out until it lifts. FOLGRIN_SHOTS
+// keeps a picture of each.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "interface/actor/actor.h"
+#include "interface/actor/footer.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/hp_gauges.h"
+#include "interface/hud/overlays.h"
+#include "interface/hud/status_drawers.h"
+#include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "ui/widget/image_box.h"
 #include "ui/widget/image_text.h"
@@ -40,7 +46,26 @@ protected:
     [[nodiscard]] static std::int32_t dp() {
         return static_cast<std::int32_t>(std::trunc(battle::unit::player_deviltry()));
     }
+
+    /// The opacity of the figures of every panel that the loss dims: Mira's HP, MP, TP, the DP and the wisp's HP.
+    [[nodiscard]] static std::vector<double> figure_opacities() {
+        const Interface::cockpit_t& cockpit = stage().cockpit();
+        std::vector<double> opacities{cockpit.pc_drawer()->current_text().alpha(), cockpit.pc_drawer()->bar().alpha(),
+                                      cockpit.mp_drawer()->number().alpha(), cockpit.tp_drawer()->number().alpha()};
+        if (const auto panel = cockpit.dp_drawer()) {
+            opacities.push_back(panel->percentage().alpha());
+        }
+        if (const auto wisp = find_race(40)) {
+            if (const auto* panel = cockpit.find_valet_by_unit(wisp->id())) {
+                opacities.push_back(panel->current_text()->alpha());
+            }
+        }
+        return opacities;
+    }
 };
+
+/// The fog over the party's numbers: a floor-wide loss of three turns.
+constexpr gameid::SKILL_ID fog = 0x10000311;
 
 // Mira strikes a rat that bites back, from a little above her pinch. The bite that takes her into it is answered with
 // her Second Wind; the panel first rolls down to what the bite left her, in the low yellow, and only the heal's own
@@ -141,6 +166,47 @@ TEST_F(ProvingHudGauges, FallsRaiseTheDpPanelsBarsAndFanTheLowerOnesBehind) {
         }
         shot(std::to_string(fall) + "_dp");
     }
+}
+
+// Mira's fog over the party's numbers: the figures of her panels and of the wisp's fade out together within half a
+// second, and the gauges under Mira and the wisp go with them, while the rat's stays. When the fog lifts at a turn's
+// start the figures fade back in and the loss leaves the HUD.
+TEST_F(ProvingHudGauges, AFogOverThePartysNumbersFadesThePanelsFiguresUntilItLifts) {
+    clear_cell(south_of_mira());
+    const auto rat = add_unit_at(cellars_fixture_t::rat, south_of_mira());
+    ASSERT_TRUE(rat);
+    const auto footer_hidden = [](const battle::unit::unit_t& unit) {
+        const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(unit.id());
+        return actor && actor->footer() && actor->footer()->hp_hidden();
+    };
+    const auto wisp = find_race(40);
+    ASSERT_TRUE(wisp);
+    EXPECT_FALSE(footer_hidden(*mira()));
+    EXPECT_FALSE(footer_hidden(*wisp));
+    const std::size_t panels = figure_opacities().size();
+    ASSERT_EQ(panels, 6u) << "the wisp brings the DP panel and its own";
+    EXPECT_THAT(figure_opacities(), testing::Each(1.0));
+
+    mira()->dir = 0;
+    ASSERT_TRUE(resolve_use(*mira(), fog));
+    game->frames(120);
+    ASSERT_TRUE(scene().global_state().loss.has_value());
+    ASSERT_TRUE(stage().cockpit().live_loss()) << "the loss is on the HUD";
+    EXPECT_THAT(figure_opacities(), testing::Each(0.0));
+    EXPECT_TRUE(footer_hidden(*mira())) << "the gauges under the party go too";
+    EXPECT_TRUE(footer_hidden(*wisp));
+    EXPECT_FALSE(footer_hidden(*rat)) << "a foe's numbers are not the party's";
+    shot("fog_over_numbers");
+
+    for (int turn = 0; turn < 6 && scene().global_state().loss.has_value(); ++turn) {
+        (void)mira()->set_hp(mira()->max_hp(), true);
+        command("Return");
+    }
+    ASSERT_FALSE(scene().global_state().loss.has_value()) << log_text();
+    game->frames(60);
+    EXPECT_FALSE(stage().cockpit().live_loss()) << "the restored loss leaves the HUD";
+    EXPECT_THAT(figure_opacities(), testing::Each(1.0));
+    shot("fog_lifted");
 }
 
 } // namespace

@@ -381,6 +381,33 @@ void cellars_fixture_t::come_back_to_saved_floor() {
     wait_for_turn(900);
 }
 
+std::optional<math::point_t> cellars_fixture_t::passage_run(std::int32_t length) {
+    const battle::system_t& system = scene();
+    const stratum::stratum_t& floor = *system.floor();
+    const auto open = [&](math::point_t cell) {
+        bool taken = !floor.cell(cell).ground || floor.cell(cell).is_wall() || floor.floor_cell_index(cell) != -1;
+        for (const auto& [id, object] : system.units()) {
+            taken = taken || (object.get() != system.player().get() && object->area().contains(cell));
+        }
+        for (const auto& entry : system.floor_objects()) {
+            taken = taken || entry.object->area().contains(cell);
+        }
+        return !taken;
+    };
+    for (std::int32_t y = 1; y + length < floor.height(); ++y) {
+        for (std::int32_t x = 0; x < floor.width(); ++x) {
+            bool run = true;
+            for (std::int32_t i = 0; i < length && run; ++i) {
+                run = open({x, y + i});
+            }
+            if (run) {
+                return math::point_t{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void cellars_fixture_t::clear_enemies() {
     std::vector<gameid::UNIT_ID> ids;
     for (const auto& [id, object] : scene().units()) {

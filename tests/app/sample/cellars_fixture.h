@@ -142,6 +142,9 @@ protected:
     static void clear_enemies();
     [[nodiscard]] static std::vector<velmora::battle::unit::litem_t*> items_at(math::point_t cell);
     [[nodiscard]] static math::point_t south_of_mira();
+    /// A cell of a passage with `length` open passage cells from it southwards (no unit but Mira, no floor object),
+    /// or none.
+    [[nodiscard]] static std::optional<math::point_t> passage_run(std::int32_t length);
     /// The unit uses the skill as the battle's resolution makes a use on the running floor, and, with `play`, its
     /// orders play on the stage (the caller runs the frames). Gives the use's action; a use that resolution refuses is
     /// a test failure.

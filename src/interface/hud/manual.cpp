@@ -383,10 +383,6 @@ void set_operation_guide(bool show, float vertical, double fade_seconds) {
     }
 }
 
-void hide_operation_guides() {
-    set_operation_guide(false, default_vertical, 0);
-}
-
 void draw_operation_guides() {
     auto& guides = guide_list();
     const double now = ElapsedSeconds();

@@ -166,7 +166,6 @@ std::shared_ptr<manual_t> make_manual(core::core_t& core, std::function<void()> 
 
 /// Fades every shown guide out, and with `show` fades a new one in.
 void set_operation_guide(bool show, float vertical, double fade_seconds);
-void hide_operation_guides();
 /// One frame of every guide of the global list, in order, dropping those that have faded out. The frame calls it where
 /// it draws its overlays.
 void draw_operation_guides();

@@ -87,7 +87,7 @@ TEST_F(OperationGuide, ShowingAgainFadesTheOldGuideOut) {
     EXPECT_FALSE(operation_guides()[0]->showing());
     EXPECT_TRUE(operation_guides()[1]->showing());
     EXPECT_EQ(operation_guides()[1]->layout().top, 36) << "round(120 x 0.3)";
-    hide_operation_guides();
+    set_operation_guide(false, 0.55F, 0);
     draw_operation_guides();
     EXPECT_TRUE(operation_guides().empty()) << "an immediate hide drops both at their next step";
 }

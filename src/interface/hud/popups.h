@@ -128,6 +128,7 @@ public:
 
     [[nodiscard]] double elapsed() const { return elapsed_; }
     [[nodiscard]] bool following() const { return follow_.has_value(); }
+    [[nodiscard]] const shape_t* shape() const { return shape_.get(); }
 
 private:
     void update();

@@ -1,0 +1,220 @@
+// The proving ground's kinds that keep something for later or change what lies on the floor, used on the running
+// floor: a rat's reservations, which outlive its use and end by a release or by the turns going by, and the cobble
+// that lies where it was thrown with a look of its own.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/act/action.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/unit.h"
+#include "data/tables/presentation.h"
+#include "data/tables/unit.h"
+#include "interface/actor/actor.h"
+#include "interface/stage_facade.h"
+#include "store/records/dung2_record.h"
+#include "store/records/reserve.h"
+#include "store/state/tables.h"
+#include "stratum/cell.h"
+#include "stratum/stratum.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using kind_t = data::reserve_t::kind_t;
+
+/// A plain reservation of three turns kept under the skill's own id, and its release.
+constexpr std::int32_t keep_plain = 0x10000980, release_plain = 0x10000981;
+/// A reservation of the floor's loose slabs for a turn, and its release.
+constexpr std::int32_t keep_slabs = 0x10000982, release_slabs = 0x10000983;
+/// A reservation that takes its user off the floor for a turn, and its release.
+constexpr std::int32_t keep_away = 0x10000984, release_away = 0x10000985;
+constexpr std::int32_t slab = 0x01000002;
+
+class ProvingKindsFloor : public cellars_fixture_t {
+protected:
+    ProvingKindsFloor() : cellars_fixture_t("proving_kinds_floor", ground_t::proving) {}
+
+    [[nodiscard]] static std::vector<data::reserve_t> reservations(kind_t kind) {
+        std::vector<data::reserve_t> kept;
+        for (const auto& [key, record] : data::dung2_record().reservations) {
+            if (key == kind) {
+                kept.push_back(record);
+            }
+        }
+        return kept;
+    }
+
+    [[nodiscard]] static std::vector<gameid::UNIT_ID> slab_ids() {
+        std::vector<gameid::UNIT_ID> ids;
+        for (const auto& entry : scene().floor_objects()) {
+            if (entry.object && entry.object->record() && entry.object->record()->id == slab) {
+                ids.push_back(entry.object->id());
+            }
+        }
+        return ids;
+    }
+    [[nodiscard]] static std::size_t slabs() { return slab_ids().size(); }
+
+    /// Whether the stage still draws any of the objects.
+    [[nodiscard]] static bool any_drawn(const std::vector<gameid::UNIT_ID>& ids) {
+        return std::ranges::any_of(ids, [](gameid::UNIT_ID id) { return stage().stage().find_actor(id) != nullptr; });
+    }
+
+    /// A rat below Mira that faces her, so that its uses have her for their target.
+    std::shared_ptr<battle::unit::unit_t> rat_facing_mira() {
+        auto found = rat_ahead(1);
+        if (found) {
+            found->dir = 0;
+        }
+        return found;
+    }
+
+    /// Two loose slabs on the free cells beside the rat.
+    void lay_slabs_beside(const battle::unit::unit_t& rat) {
+        for (int laid = 0; laid < 2; ++laid) {
+            const auto cell = free_cell_beside(rat.position());
+            ASSERT_TRUE(cell);
+            ASSERT_TRUE(cell != mira()->position());
+            (void)add_unit_at(slab, *cell);
+        }
+        ASSERT_GE(slabs(), 2u);
+    }
+
+    /// Mira strikes the air ahead of her `turns` times, so that the npcs' phases go by.
+    void pass_turns(int turns) {
+        for (int turn = 0; turn < turns; ++turn) {
+            command("Return");
+        }
+    }
+};
+
+// Each reservation is kept with who made it, under the id its line names (the skill's own when it names none), and
+// with a timer of twice its turns and one; a release of the same id takes it back and does what its end does: the
+// plain one nothing more, the floor objects' one takes them off the floor, and the one of a unit off the floor brings
+// it back to the cell it left.
+TEST_F(ProvingKindsFloor, AReservationIsKeptAndItsReleaseEndsIt) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    data::dung2_record().reservations.clear();
+    const auto rat_unit = rat_facing_mira();
+    ASSERT_TRUE(rat_unit);
+    const auto owner = static_cast<std::int32_t>(rat_unit->id());
+    const math::point_t home = rat_unit->position();
+
+    ASSERT_TRUE(resolve_use(*rat_unit, keep_plain));
+    game->frames(30);
+    ASSERT_EQ(reservations(kind_t::plain).size(), 1u);
+    EXPECT_EQ(reservations(kind_t::plain)[0].owner_id, owner);
+    EXPECT_EQ(reservations(kind_t::plain)[0].action_id, keep_plain) << "kept under the skill's own id";
+    EXPECT_EQ(reservations(kind_t::plain)[0].timer, 7);
+    ASSERT_TRUE(resolve_use(*rat_unit, release_plain));
+    game->frames(30);
+    EXPECT_THAT(reservations(kind_t::plain), testing::IsEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(lay_slabs_beside(*rat_unit));
+    ASSERT_TRUE(resolve_use(*rat_unit, keep_slabs));
+    game->frames(30);
+    ASSERT_EQ(reservations(kind_t::floor_objects).size(), 1u);
+    EXPECT_EQ(reservations(kind_t::floor_objects)[0].parameters[0], slab);
+    EXPECT_EQ(reservations(kind_t::floor_objects)[0].timer, 3);
+    const auto laid = slab_ids();
+    EXPECT_GE(laid.size(), 2u) << "the slabs stay while the reservation lasts";
+    ASSERT_TRUE(any_drawn(laid));
+    ASSERT_TRUE(resolve_use(*rat_unit, release_slabs));
+    game->frames(60);
+    EXPECT_THAT(reservations(kind_t::floor_objects), testing::IsEmpty());
+    EXPECT_EQ(slabs(), 0u) << "the release takes the reserved slabs away";
+    EXPECT_FALSE(any_drawn(laid)) << "and their actors leave the stage";
+
+    ASSERT_TRUE(resolve_use(*rat_unit, keep_away));
+    game->frames(30);
+    ASSERT_EQ(reservations(kind_t::absent_owner).size(), 1u);
+    EXPECT_EQ(reservations(kind_t::absent_owner)[0].parameters[0], home.x);
+    EXPECT_EQ(reservations(kind_t::absent_owner)[0].parameters[1], home.y);
+    EXPECT_LT(rat_unit->rect.left, 0) << "the rat is off the floor";
+    EXPECT_LT(rat_unit->rect.top, 0);
+    shot("rat_away");
+    // The rat away has no one before it; another rat beside Mira speaks the release, which ends the reservation of
+    // its id whoever made it.
+    std::optional<math::point_t> beside;
+    for (const math::point_t step : {math::point_t{-1, 0}, math::point_t{1, 0}, math::point_t{0, -1}}) {
+        const math::point_t cell = mira()->position() + step;
+        if (!beside && cell != home && scene().floor()->cell(cell).ground && scene().floor()->cell(cell).is_room()) {
+            clear_cell(cell);
+            beside = cell;
+        }
+    }
+    ASSERT_TRUE(beside);
+    const auto caller = add_unit_at(rat, *beside);
+    ASSERT_TRUE(caller);
+    caller->dir = (facing_toward(*beside) + 4) % 8;
+    ASSERT_TRUE(resolve_use(*caller, release_away));
+    game->frames(60);
+    EXPECT_THAT(reservations(kind_t::absent_owner), testing::IsEmpty());
+    EXPECT_EQ(rat_unit->position(), home) << "the rat is back where it left";
+    shot("rat_back");
+}
+
+// A reservation that no release ends runs out as the npcs' phases go by: one of a turn has gone after the second
+// phase, and its end does what the release would.
+TEST_F(ProvingKindsFloor, AReservationRunsOutAsTheTurnsGoBy) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    data::dung2_record().reservations.clear();
+    const auto rat_unit = rat_facing_mira();
+    ASSERT_TRUE(rat_unit);
+    const math::point_t home = rat_unit->position();
+    ASSERT_NO_FATAL_FAILURE(lay_slabs_beside(*rat_unit));
+    ASSERT_TRUE(resolve_use(*rat_unit, keep_slabs));
+    game->frames(30);
+    ASSERT_TRUE(resolve_use(*rat_unit, keep_away));
+    game->frames(30);
+    ASSERT_EQ(data::dung2_record().reservations.size(), 2u);
+    ASSERT_LT(rat_unit->rect.left, 0);
+
+    pass_turns(1);
+    EXPECT_EQ(data::dung2_record().reservations.size(), 2u) << "a turn's reservation outlasts the first phase";
+    EXPECT_GE(slabs(), 2u);
+    EXPECT_LT(rat_unit->rect.left, 0);
+
+    const auto laid = slab_ids();
+    pass_turns(1);
+    EXPECT_THAT(data::dung2_record().reservations, testing::IsEmpty()) << log_text();
+    EXPECT_EQ(slabs(), 0u) << "the slabs went with their reservation";
+    EXPECT_FALSE(any_drawn(laid));
+    EXPECT_GE(rat_unit->rect.left, 0) << "the rat came back";
+    EXPECT_LE(std::max(std::abs(rat_unit->position().x - home.x), std::abs(rat_unit->position().y - home.y)), 1)
+        << "on the cell it left, or beside it when that is taken";
+    shot("reservations_ran_out");
+}
+
+// The cobble lies on the floor as a stone of its own, not as the page of the stock list.
+TEST_F(ProvingKindsFloor, ACobbleLiesOnTheFloorAsAStone) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    constexpr std::int32_t cobble = 0x02000020, stock_list = 0x02000007;
+    const math::point_t cell = south_of_mira();
+    clear_cell(cell);
+    (void)add_unit_at(cobble, cell);
+    ASSERT_EQ(items_at(cell).size(), 1u);
+    const auto* look = Interface::find_actorinf(info::find_unitinf(cobble)->appearance_id);
+    ASSERT_NE(look, nullptr);
+    EXPECT_NE(info::find_unitinf(cobble)->appearance_id, info::find_unitinf(stock_list)->appearance_id);
+    game->frames(30);
+    shot("cobble_lying");
+}
+
+} // namespace
+} // namespace test

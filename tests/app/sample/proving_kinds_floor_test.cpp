@@ -4,6 +4,7 @@
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
+#include "battle/act/hud_suborders.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -11,6 +12,7 @@
 #include "data/tables/presentation.h"
 #include "data/tables/unit.h"
 #include "interface/actor/actor.h"
+#include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
 #include "store/records/dung2_record.h"
 #include "store/records/reserve.h"
@@ -24,6 +26,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +45,8 @@ constexpr std::int32_t keep_slabs = 0x10000982, release_slabs = 0x10000983;
 /// A reservation that takes its user off the floor for a turn, and its release.
 constexpr std::int32_t keep_away = 0x10000984, release_away = 0x10000985;
 constexpr std::int32_t slab = 0x01000002;
+/// The bell moth's hum that rouses the cellars and the hush that silences them, and the lines that clear each.
+constexpr std::int32_t rouse = 0x10000008, hush = 0x10000584, unrouse = 0x10000986, unhush = 0x10000987;
 
 class ProvingKindsFloor : public cellars_fixture_t {
 protected:
@@ -198,6 +204,62 @@ TEST_F(ProvingKindsFloor, AReservationRunsOutAsTheTurnsGoBy) {
     EXPECT_LE(std::max(std::abs(rat_unit->position().x - home.x), std::abs(rat_unit->position().y - home.y)), 1)
         << "on the cell it left, or beside it when that is taken";
     shot("reservations_ran_out");
+}
+
+/// A floor-wide state that one line raises and another clears, and how the HUD shows it.
+struct floor_state_case_t {
+    std::string what;
+    std::int32_t raise, clear;
+    std::function<bool()> raised;
+    std::function<bool()> shown;
+    std::string start_line, end_line;
+    /// Whether every unit's conditions are shown again as it changes.
+    bool refreshes_conditions;
+};
+
+// A rat rouses the cellars, or hushes them, and then clears the state it raised: the state goes from the floor at
+// once, the HUD's mark of it goes once its blink ends, and no line of its running out is logged. The hush gives every
+// unit its passives, so its clearing shows every unit's conditions again.
+TEST_F(ProvingKindsFloor, AClearingLineEndsTheFloorsStateAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const std::vector<floor_state_case_t> cases{
+        {"the alert", rouse, unrouse, [] { return scene().global_state().alert.has_value(); },
+         [] { return stage().cockpit().live_alert() != nullptr; }, "hums like a bell: the cellars are roused!",
+         "The cellars fall quiet again.", false},
+        {"the hush", hush, unhush, [] { return scene().global_state().anacoustic.has_value(); },
+         [] { return stage().cockpit().live_anacoustic() != nullptr; }, "hushes the cellars: not a sound carries!",
+         "Sounds carry in the cellars again.", true},
+    };
+    for (const floor_state_case_t& state : cases) {
+        SCOPED_TRACE(state.what);
+        clear_enemies();
+        const auto rat_unit = rat_facing_mira();
+        ASSERT_TRUE(rat_unit);
+        ASSERT_TRUE(resolve_use(*rat_unit, state.raise));
+        game->frames(70);
+        ASSERT_TRUE(state.raised());
+        EXPECT_TRUE(state.shown());
+        EXPECT_THAT(log_text(), testing::HasSubstr(state.start_line));
+        shot("raised_" + std::to_string(state.raise));
+
+        const auto cleared = resolve_use(*rat_unit, state.clear);
+        ASSERT_TRUE(cleared);
+        game->frames(10);
+        EXPECT_FALSE(state.raised());
+        // The mark ends its blink before it goes.
+        for (int frame = 0; frame < 6 * 60 && state.shown(); frame += 10) {
+            game->frames(10);
+        }
+        EXPECT_FALSE(state.shown());
+        EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr(state.end_line)));
+        const bool mira_shown_again =
+            std::ranges::any_of(cleared->suborders, [](const std::unique_ptr<battle::act::suborder_t>& suborder) {
+                const auto* shown = dynamic_cast<const battle::act::actor_condition_so*>(suborder.get());
+                return shown != nullptr && shown->id == mira()->id();
+            });
+        EXPECT_EQ(mira_shown_again, state.refreshes_conditions);
+        shot("cleared_" + std::to_string(state.clear));
+    }
 }
 
 // The cobble lies on the floor as a stone of its own, not as the page of the stock list.

@@ -262,6 +262,48 @@ TEST_F(ProvingKindsFloor, AClearingLineEndsTheFloorsStateAtOnce) {
     }
 }
 
+// A key enemy's reservations end when it falls: while another key enemy stands only the fallen one's go, and once
+// the last one falls every reservation of the floor goes.
+TEST_F(ProvingKindsFloor, AFallenKeyEnemysReservationsEndWithIt) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    data::dung2_record().reservations.clear();
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    const auto first = add_unit_at(rat, below, key_enemy);
+    ASSERT_TRUE(first);
+    first->dir = 0;
+    // Above Mira, facing her.
+    const math::point_t far = {below.x, below.y - 2};
+    clear_cell(far);
+    const auto second = add_unit_at(rat, far, key_enemy);
+    ASSERT_TRUE(second);
+    second->dir = 4;
+    ASSERT_NO_FATAL_FAILURE(lay_slabs_beside(*first));
+    ASSERT_TRUE(resolve_use(*first, keep_slabs));
+    game->frames(30);
+    ASSERT_TRUE(resolve_use(*second, keep_plain));
+    game->frames(30);
+    ASSERT_EQ(data::dung2_record().reservations.size(), 2u);
+
+    const auto strike_down = [this](battle::unit::unit_t& foe) {
+        const math::point_t cell = foe.position();
+        foe.set_hp(1, false);
+        carry_mira_to(*game, {cell.x, cell.y - 1}, 4);
+        command("Return");
+        return std::ranges::none_of(scene().units(), [&foe](const auto& entry) { return entry.second.get() == &foe; });
+    };
+    const gameid::UNIT_ID first_id = first->id();
+    ASSERT_TRUE(strike_down(*first)) << log_text();
+    EXPECT_THAT(reservations(kind_t::floor_objects), testing::IsEmpty()) << "the fallen rat's slabs went";
+    EXPECT_EQ(slabs(), 0u);
+    ASSERT_EQ(reservations(kind_t::plain).size(), 1u) << "the standing rat's reservation stays";
+    EXPECT_NE(reservations(kind_t::plain)[0].owner_id, static_cast<std::int32_t>(first_id));
+
+    ASSERT_TRUE(strike_down(*second)) << log_text();
+    EXPECT_THAT(data::dung2_record().reservations, testing::IsEmpty()) << "the last key enemy took every one along";
+}
+
 // The cobble lies on the floor as a stone of its own, not as the page of the stock list.
 TEST_F(ProvingKindsFloor, ACobbleLiesOnTheFloorAsAStone) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());

@@ -14,6 +14,8 @@
 #include "interface/actor/actor.h"
 #include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
+#include "store/items/item.h"
+#include "store/items/item_list.h"
 #include "store/records/dung2_record.h"
 #include "store/records/reserve.h"
 #include "store/state/tables.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -302,6 +305,41 @@ TEST_F(ProvingKindsFloor, AFallenKeyEnemysReservationsEndWithIt) {
 
     ASSERT_TRUE(strike_down(*second)) << log_text();
     EXPECT_THAT(data::dung2_record().reservations, testing::IsEmpty()) << "the last key enemy took every one along";
+}
+
+// The wisp's theft takes the loaf that a rat carries: it goes into the party's pack, the rat carries nothing more,
+// and the log says what was stolen. (The player herself never steals.)
+TEST_F(ProvingKindsFloor, ACompanionsTheftTakesWhatARatCarries) {
+    constexpr std::int32_t theft = 0x10000328, wisp = 40;
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto thief = find_race(wisp);
+    ASSERT_TRUE(thief);
+    const auto cell = free_cell_beside(thief->position());
+    ASSERT_TRUE(cell);
+    const auto carrier = std::dynamic_pointer_cast<battle::unit::enemy_unit_t>(add_unit_at(rat, *cell));
+    ASSERT_TRUE(carrier);
+    carrier->record_for_update().carried = {
+        data::make_item_view(*info::find_unitinf(bread), data::identification_t::identified)};
+    constexpr std::array<math::point_t, 8> by_dir{
+        {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+    const math::point_t offset = *cell - thief->position();
+    thief->dir = static_cast<std::int32_t>(std::ranges::find(by_dir, offset) - by_dir.begin());
+    ASSERT_LT(thief->dir, 8);
+    const auto loaves = [] {
+        std::int32_t count = 0;
+        for (const data::item_record_t& record : data::item_list(data::item_container_t::items).records) {
+            count += record.id == bread ? data::item_units(record) : 0;
+        }
+        return count;
+    };
+    const std::int32_t before = loaves();
+    ASSERT_TRUE(resolve_use(*thief, theft));
+    game->frames(60);
+    EXPECT_EQ(loaves(), before + 1) << log_text();
+    EXPECT_TRUE(carrier->record_view().carried.empty());
+    EXPECT_THAT(log_text(), testing::ContainsRegex("Chestnut Bun.* was stolen!"));
+    shot("loaf_stolen");
 }
 
 // The cobble lies on the floor as a stone of its own, not as the page of the stock list.

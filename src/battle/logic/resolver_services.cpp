@@ -66,8 +66,8 @@ act::thrown_item_t make_use_record_same_pair(gameid::UNIT_ID object, float lengt
     return record;
 }
 
-std::function<bool(unit::lower_t&)> make_reveal_trap_visitor(act::action_t& action) {
-    return [&action](unit::lower_t& object) { return turn::reveal_trap(action, object); };
+std::function<bool(unit::lower_t&)> make_reveal_trap_visitor(act::action_t& action, const unit::unit_t& user) {
+    return [&action, &user](unit::lower_t& object) { return turn::reveal_trap(action, object, user); };
 }
 
 std::unique_ptr<act::show_consumed_t> make_show_consumed(gameid::UNIT_ID id) {

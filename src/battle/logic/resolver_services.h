@@ -155,8 +155,10 @@ void emplace_touch_ladar(act::action_t& action, std::vector<std::int32_t> cells)
                                                            math::point_t aim, std::int32_t outcome,
                                                            const std::shared_ptr<const void>& counter, float value_a,
                                                            float value_b, double time, bool flag);
-/// The visitor of the floor objects that an attack passed over: each dormant trap ignites, shown in the action.
-[[nodiscard]] std::function<bool(unit::lower_t&)> make_reveal_trap_visitor(act::action_t& action);
+/// The visitor of the floor objects that the user's attack passed over: each dormant trap ignites, shown in the action
+/// with a line that names the user and the trap.
+[[nodiscard]] std::function<bool(unit::lower_t&)> make_reveal_trap_visitor(act::action_t& action,
+                                                                           const unit::unit_t& user);
 
 /// What a use spent, with every value unset until resolution fills it.
 [[nodiscard]] std::unique_ptr<act::show_consumed_t> make_show_consumed(gameid::UNIT_ID id);

@@ -72,7 +72,7 @@ void player_trail(use_t& use) {
     }
     auto trail = trail_cells(record.focus_cells, path);
     std::vector<std::uint32_t> keys(trail.begin(), trail.end());
-    use_hooks().visit_floor_objects(*use.run, keys, make_reveal_trap_visitor(*use.order));
+    use_hooks().visit_floor_objects(*use.run, keys, make_reveal_trap_visitor(*use.order, *use.user));
     use.order->suborders.push_back(std::make_unique<act::touch_ladar_so>(std::move(trail)));
 }
 

@@ -1,5 +1,6 @@
 #include "battle/act/records.h"
 #include "battle/ai/placement.h"
+#include "battle/kinds/message_kinds.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/strike.h"
 #include "battle/logic/use_request.h"
@@ -148,6 +149,9 @@ io_t::result_id prepare_item_use(const floor_t& floor, io_t::input_t& input, con
         default: break;
         }
     }
+    // The item's own lines may name it: the message lines of the use fill their item from what the menu handed over.
+    logic::remember_item_for_message(static_cast<std::uint32_t>(floor.player->id()),
+                                     static_cast<std::uint32_t>(view.id), view);
     perform_player_action(floor, input, std::move(context));
     return io_t::result_close_tree;
 }

@@ -38,12 +38,14 @@ constexpr std::int32_t trap_set_off_line = 128;
 
 } // namespace
 
-bool reveal_trap(act::action_t& action, unit::lower_t& object) {
+bool reveal_trap(act::action_t& action, unit::lower_t& object, const unit::unit_t& user) {
     if (dynamic_cast<unit::ltrap_t*>(&object) == nullptr || !logic::use_hooks().ignite_if_dormant(object)) {
         return false;
     }
     action.suborders.push_back(std::make_unique<act::ignite_actor_t>(object.id()));
+    // The line is the one of a trap passed over, which names who passed it: here the attack's user.
     bt_message_t line{bt_text_expand(trap_set_off_line)};
+    unit::format_unit_name(line, user);
     emplace_show_log<8>(action, std::move(unit::format_object_name(line, object).text));
     return false;
 }

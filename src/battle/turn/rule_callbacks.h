@@ -71,9 +71,9 @@ scope_suborder(act::action_t& action);
 forget_lost_target(unit::unit_t& unit, const logic::cell_grid_t& grid, bool forget_cell, bool note_counter,
                    std::int32_t counter);
 
-/// A floor object that an attack passed over: a dormant trap ignites, its actor shows it and the log names it.
-/// Answers false, so that a visit goes on to the next object.
-bool reveal_trap(act::action_t& action, unit::lower_t& object);
+/// A floor object that the user's attack passed over: a dormant trap ignites, its actor shows it and the log names the
+/// user and the trap. Answers false, so that a visit goes on to the next object.
+bool reveal_trap(act::action_t& action, unit::lower_t& object, const unit::unit_t& user);
 
 /// The consumables of kind 0x21000062 that may be counted, by id: their total and each stack.
 struct counted_items_t {

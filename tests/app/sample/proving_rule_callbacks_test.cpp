@@ -41,7 +41,7 @@ protected:
 };
 
 // A trap laid asleep waits in its cell; Mira's cut, whose trail passes over that cell, wakes it: the trap is no longer
-// dormant and the log says that a trap was set off. A trap already awake is not set off again.
+// dormant and the log says that Mira passed over that trap. A trap already awake is not set off again.
 TEST_F(ProvingRuleCallbacks, AnAttackTrailWakesTheSleepingTrapItPassesOver) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
@@ -76,6 +76,8 @@ TEST_F(ProvingRuleCallbacks, AnAttackTrailWakesTheSleepingTrapItPassesOver) {
         return count;
     };
     EXPECT_EQ(set_off(), 1u) << log_text();
+    // The line names the one whose blow passed over the trap, and the trap.
+    EXPECT_THAT(log_text(), testing::HasSubstr("[80ffff]Mira[] stepped over [40ff40]Sleeping Snare[]."));
     shot("trap_woken");
 
     // A second cut over the same cell finds the trap awake and says nothing more of it.

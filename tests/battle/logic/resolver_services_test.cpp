@@ -2,6 +2,7 @@
 #include "battle/logic/resolver_services.h"
 #include "battle/resolve/hooks.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/saved.h"
 #include "data/support/data_folder.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
@@ -158,10 +159,17 @@ TEST(UseRecords, AFlightThatLandsEndsOnItsCellAndOneThatFellShortWhereItAimed) {
     }
 }
 
-TEST(RevealTraps, ADormantTrapThatAnAttackPassesIgnitesOnceAndIsNamed) {
+// The line is the one of a trap passed over: it names the attack's user as well as the trap.
+TEST(RevealTraps, ADormantTrapThatAnAttackPassesIgnitesOnceAndIsNamedWithTheUser) {
     test::log_capture_t log;
     test::data_folder_t data;
-    data.put_document(u"btText", R"json({"2": {"128": ["<trap> went off"]}})json");
+    data.put_document(u"btText", R"json({"1": {"4096": ["Mira"], "50331664": ["Pit"]},
+                                         "2": {"128": ["<unit> passed over <trap>."]}})json");
+    data.put_table(info::unit_table, {{.id = 0x1000, .kind = info::unit_kind_t::unit, .size = 1}});
+    std::int32_t serial = 1;
+    const auto user = unit::make_enemy_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(0x1000), {0, 0}, 0, 0x101, {1, 2, 3, 4}, nullptr),
+        true, 1);
     static const info::unitinf_t pit{.id = 0x03000010, .kind = info::unit_kind_t::trap};
     static const info::unitinf_t herb{.id = 0x21000010, .kind = info::unit_kind_t::consumable};
     unit::ltrap_t trap(nullptr, 0x20000601, &pit, {2, 2});
@@ -170,7 +178,7 @@ TEST(RevealTraps, ADormantTrapThatAnAttackPassesIgnitesOnceAndIsNamed) {
     std::set<gameid::UNIT_ID> dormant{trap.id(), item.id()};
     use_hooks().ignite_if_dormant = [&dormant](unit::lower_t& object) { return dormant.erase(object.id()) != 0; };
     act::action_t order(act::user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
-    const auto visit = make_reveal_trap_visitor(order);
+    const auto visit = make_reveal_trap_visitor(order, *user);
     EXPECT_FALSE(visit(trap)) << "the visit goes on";
     EXPECT_FALSE(visit(trap));
     EXPECT_FALSE(visit(quiet));
@@ -183,7 +191,7 @@ TEST(RevealTraps, ADormantTrapThatAnAttackPassesIgnitesOnceAndIsNamed) {
     EXPECT_TRUE(ignited->first && ignited->second);
     const auto* line = dynamic_cast<const act::log_line_t*>(order.suborders[1].get());
     ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(line->text.ends_with(u" went off"));
+    EXPECT_EQ(line->text, u"[80ffff]Mira[] passed over [40ff40]Pit[].");
     EXPECT_TRUE(dormant.contains(item.id())) << "an item is not a trap";
 }
 

@@ -40,6 +40,10 @@ constexpr std::int32_t watchful_charm = 0x05000880, glow_charm = 0x05000881;
 /// turns, the condition whose passive 29 limits her sight to her own cell.
 constexpr gameid::SKILL_ID rush = 0x100006C0, blindfold = 0x10000880;
 constexpr gameid::CONDITION_ID blindfolded = 0x24000800;
+/// Mira's lantern twinkle lays on her, for two turns, the condition whose passive-95 row shows the twinkling aura.
+constexpr gameid::SKILL_ID lantern_twinkle = 0x10000881;
+constexpr gameid::CONDITION_ID twinkling = 0x24000801;
+constexpr std::int32_t twinkle_aura = 4;
 /// The lantern mark: a stop of record 1014, where passive 79 applies.
 constexpr std::int32_t lantern_mark = 1014;
 /// The aura that passive 79 shows.
@@ -228,6 +232,30 @@ TEST_F(ProvingPassives, ABlindfoldShutsMirasSightIntoHerOwnCellFromHerFirstMove)
     EXPECT_EQ(pc.scope_token, nullptr);
     EXPECT_EQ(stage().cockpit().live_scope(), nullptr) << "in the room she sees it whole again";
     shot("sight_back");
+}
+
+// Mira's lantern twinkle gives her the passive that shows the twinkling aura: its sparks run around her while the
+// condition lasts, and the aura goes with it.
+TEST_F(ProvingPassives, ALanternTwinkleShowsTheTwinklingAuraWhileItLasts) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor));
+    clear_enemies();
+    ASSERT_EQ(mira_aura(twinkle_aura), nullptr);
+    const std::size_t effects = live_effects();
+    ASSERT_NO_FATAL_FAILURE(hand_over_use(lantern_twinkle));
+    ASSERT_TRUE(mira()->has_condition(twinkling));
+    const Interface::actor_aura_t* aura = mira_aura(twinkle_aura);
+    ASSERT_NE(aura, nullptr);
+    EXPECT_FLOAT_EQ(aura->params().a, 1.0f);
+    game->frames(20);
+    EXPECT_GT(live_effects(), effects) << "the sparks run";
+    shot("twinkling");
+
+    for (int turn = 0; turn < 4 && mira()->has_condition(twinkling); ++turn) {
+        command("Return");
+    }
+    ASSERT_FALSE(mira()->has_condition(twinkling));
+    game->frames(30);
+    EXPECT_EQ(mira_aura(twinkle_aura), nullptr);
 }
 
 } // namespace

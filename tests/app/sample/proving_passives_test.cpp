@@ -1,7 +1,7 @@
 // What the passives that Mira wears or takes on do as she moves on the proving ground's floor 9030, which spreads no
 // passive over its cells: the watchful charm catches her second wind as a foe comes within reach of her step, the
-// glow charm lights her aura while she stands on a lantern mark, and the blindfold shuts her sight into the circle of
-// her own cell, as in a passage, from her first move on.
+// glow charm lights her aura while she stands on a lantern mark, the blindfold shuts her sight into the circle of her
+// own cell, as in a passage, from her first move on, and her lantern twinkle shows the twinkling aura.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/kinds/kind_floor.h"
@@ -44,6 +44,9 @@ constexpr gameid::CONDITION_ID blindfolded = 0x24000800;
 constexpr gameid::SKILL_ID lantern_twinkle = 0x10000881;
 constexpr gameid::CONDITION_ID twinkling = 0x24000801;
 constexpr std::int32_t twinkle_aura = 4;
+/// A rat's shrinking dust lays on its target the condition that halves its size.
+constexpr gameid::SKILL_ID shrinking_dust = 0x10000604;
+constexpr gameid::CONDITION_ID shrunk = 0x24000035;
 /// The lantern mark: a stop of record 1014, where passive 79 applies.
 constexpr std::int32_t lantern_mark = 1014;
 /// The aura that passive 79 shows.
@@ -235,7 +238,7 @@ TEST_F(ProvingPassives, ABlindfoldShutsMirasSightIntoHerOwnCellFromHerFirstMove)
 }
 
 // Mira's lantern twinkle gives her the passive that shows the twinkling aura: its sparks run around her while the
-// condition lasts, and the aura goes with it.
+// condition lasts, also once a rat's dust has shrunk her, and the aura goes with the condition.
 TEST_F(ProvingPassives, ALanternTwinkleShowsTheTwinklingAuraWhileItLasts) {
     ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor));
     clear_enemies();
@@ -249,6 +252,17 @@ TEST_F(ProvingPassives, ALanternTwinkleShowsTheTwinklingAuraWhileItLasts) {
     game->frames(20);
     EXPECT_GT(live_effects(), effects) << "the sparks run";
     shot("twinkling");
+
+    const auto foe = add_unit_at(rat, {mira()->position().x, mira()->position().y + 1});
+    ASSERT_TRUE(foe);
+    foe->dir = 0;
+    ASSERT_TRUE(resolve_use(*foe, shrinking_dust));
+    game->frames(120);
+    ASSERT_TRUE(mira()->has_condition(shrunk));
+    EXPECT_NE(mira_aura(twinkle_aura), nullptr) << "the aura, on her shrunken body";
+    EXPECT_GT(live_effects(), effects) << "the sparks run on";
+    shot("twinkling_shrunk");
+    clear_enemies();
 
     for (int turn = 0; turn < 4 && mira()->has_condition(twinkling); ++turn) {
         command("Return");

@@ -77,17 +77,6 @@ growth_reports_t defeat_handler_reports(act::action_t& action) {
     return reports;
 }
 
-growth_reports_t defeat_handler_reports(act::action_t& action, act::order_list_t& orders, const unit::object_t& about) {
-    growth_reports_t reports = defeat_handler_reports(action);
-    const gameid::UNIT_ID about_id = about.id();
-    reports.floor_item = [&orders, about_id](const unit::unit_t&, const std::shared_ptr<unit::litem_t>&,
-                                             const std::shared_ptr<driver::has_push_t>&,
-                                             std::shared_ptr<const void>&& handle) {
-        orders.push_back(make_free_discard_order(about_id, std::move(handle)));
-    };
-    return reports;
-}
-
 growth_reports_t death_growth_reports(act::order_list_t& orders, const unit::unit_t* partner) {
     growth_reports_t reports;
     reports.player_gain = [&orders, partner](const unit::unit_t& unit, std::int32_t n) {

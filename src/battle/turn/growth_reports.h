@@ -50,9 +50,6 @@ struct growth_reports_t {
 /// The defeat handler: lines in the action, a gain of 0 included. A unit that a use fells reports its gains here; its
 /// drops are the use's own.
 [[nodiscard]] growth_reports_t defeat_handler_reports(act::action_t& action);
-/// The same, with the floor item as a discard about `about` at the end of `orders`.
-[[nodiscard]] growth_reports_t defeat_handler_reports(act::action_t& action, act::order_list_t& orders,
-                                                      const unit::object_t& about);
 /// Death and growth: log orders in the list, about the unit and the partner; nothing for 0.
 [[nodiscard]] growth_reports_t death_growth_reports(act::order_list_t& orders, const unit::unit_t* partner);
 /// The gain routine: lines and suborders in the action; nothing for 0. The general defeat handling inside a use

@@ -259,30 +259,4 @@ data::passive_filter_t collect_matching_values(std::vector<std::int32_t>& out, s
     };
 }
 
-data::passive_filter_t chance_once_per_key(const unit::unit_t& unit, chance_memory_t& memory,
-                                           Xorshift::xorshift_t<64>& engine, std::set<std::int32_t>& first,
-                                           std::set<std::int32_t>& second) {
-    const bool on = (unit.type & 0xffu) == 0 ? memory.first_switch : memory.second_switch;
-    return [&memory, &engine, &first, &second, on](const info::passiveinf_t& record) {
-        std::set<std::int32_t>& into = record.params[1] != 0 ? first : second;
-        const std::int32_t key = record.params[0];
-        if (!on) {
-            into.insert(key);
-            return false;
-        }
-        const double chance = record.values[0];
-        if (!(chance > 0)) {
-            return false;
-        }
-        auto [remembered, fresh] = memory.rolls.try_emplace(key, false);
-        if (fresh) {
-            remembered->second = chance >= 1 || uniform_real_53(engine) < chance;
-        }
-        if (remembered->second) {
-            into.insert(key);
-        }
-        return false;
-    };
-}
-
 } // namespace velmora::battle::turn

@@ -93,14 +93,4 @@ collect_granted_skills(std::map<std::int32_t, std::map<std::int32_t, std::int32_
 /// Collects the first words of the records whose second word is the value.
 [[nodiscard]] data::passive_filter_t collect_matching_values(std::vector<std::int32_t>& out, std::int32_t value);
 
-/// A passive's chance rolled once per key by the npc's controller, whatever asks again.
-struct chance_memory_t {
-    std::map<std::int32_t, bool> rolls;
-    bool first_switch = false;
-    bool second_switch = false;
-};
-[[nodiscard]] data::passive_filter_t chance_once_per_key(const unit::unit_t& unit, chance_memory_t& memory,
-                                                         Xorshift::xorshift_t<64>& engine,
-                                                         std::set<std::int32_t>& first, std::set<std::int32_t>& second);
-
 } // namespace velmora::battle::turn

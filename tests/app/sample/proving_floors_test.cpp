@@ -144,11 +144,15 @@ end
         return found;
     }
 
+    /// The units and floor objects of the record on the floor: a stop lies as a floor object.
     [[nodiscard]] static std::int32_t count_race(std::int32_t race) {
         std::int32_t count = 0;
         for (const auto& [id, object] : scene().units()) {
             const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
             count += unit != nullptr && unit->record() != nullptr && unit->record()->id == race ? 1 : 0;
+        }
+        for (const auto& entry : scene().floor_objects()) {
+            count += entry.object && entry.object->record() != nullptr && entry.object->record()->id == race ? 1 : 0;
         }
         return count;
     }

@@ -49,7 +49,7 @@ TEST_F(GrowthReports, EachMakerPutsItsLinesWhereItsCallerWantsThem) {
     const auto player = cast.player({0, 0});
     const auto enemy = cast.enemy({1, 0});
     order_list_t orders;
-    const growth_reports_t defeat = defeat_handler_reports(*action, orders, *enemy);
+    const growth_reports_t defeat = defeat_handler_reports(*action);
     defeat.player_gain(*player, 0);
     defeat.field_gain(*player, *enemy, 7);
     defeat.field_gain(*enemy, *player, 2);

@@ -39,31 +39,6 @@ TEST_F(RuleCallbacks, ATimedLineTakesItsMomentAndFiveShowsNothing) {
     EXPECT_THAT(kinds, ElementsAre(8, 0, 1, 3, 5, 7, 8, 4, 4));
 }
 
-// Two records of one key ask the controller's memory once: the second answer is the first roll's, whatever its
-// own chance. Without the switch every key goes in unrolled.
-TEST_F(RuleCallbacks, AChanceIsRolledOncePerKey) {
-    const auto unit = cast.enemy({0, 0});
-    chance_memory_t memory{.first_switch = true};
-    Xorshift::xorshift_t<64> engine(88172645463325252ull);
-    std::set<std::int32_t> first;
-    std::set<std::int32_t> second;
-    const data::passive_filter_t filter = chance_once_per_key(*unit, memory, engine, first, second);
-    info::passiveinf_t unlikely{.values = {0.000001f, 0, 0}};
-    unlikely.params[0] = 42;
-    info::passiveinf_t certain = unlikely;
-    certain.values[0] = 1.0f;
-    EXPECT_FALSE(filter(unlikely));
-    const Xorshift::xorshift_t<64> after_one = engine;
-    EXPECT_FALSE(filter(certain));
-    EXPECT_EQ(engine, after_one);
-    EXPECT_TRUE(second.empty());
-    EXPECT_EQ(memory.rolls.size(), 1u);
-
-    chance_memory_t off;
-    (void)chance_once_per_key(*unit, off, engine, first, second)(unlikely);
-    EXPECT_THAT(second, ElementsAre(42));
-}
-
 // Flags 1 ask for a target on the acting unit's side, 2 on the other, 4 for the acting unit itself; the kinds of the
 // record then decide.
 TEST_F(RuleCallbacks, TheRepeatPassiveFitsByTheTargetsSidesAndTheKindsOfTheAct) {

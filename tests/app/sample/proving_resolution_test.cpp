@@ -1,0 +1,157 @@
+// The use's resolution on the proving ground's running floor: the range flags that cut a line of cells at the walls
+// and aim it at a rat.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/act/action.h"
+#include "battle/ai/area_units.h"
+#include "battle/resolve/resolve.h"
+#include "battle/system/scene_views.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "battle/unit/unit.h"
+#include "data/tables/skill.h"
+#include "stratum/stratum.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+/// Mira's blows down a line of eight cells ahead: plain, open cells only, by straight reach, as a beam, anchored on
+/// the farthest open cell with a three-by-three hit there, and aimed at the nearest rat with a one-unit hit.
+constexpr gameid::SKILL_ID plain_line = 0x10000940, open_line = 0x10000941, reach_line = 0x10000943,
+                           beam_line = 0x10000944, far_line = 0x10000945, aimed_line = 0x10000946;
+
+constexpr std::array<math::point_t, 8> steps{{{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+
+class ProvingResolution : public cellars_fixture_t {
+protected:
+    ProvingResolution() : cellars_fixture_t("proving_resolution", ground_t::proving) {}
+
+    /// A cell and a straight facing from it with four open cells ahead, free of units and floor objects, then four
+    /// closed ones in solid rock.
+    struct line_t {
+        math::point_t from;
+        std::int32_t dir = 0;
+        [[nodiscard]] math::point_t at(int n) const { return from + math::point_t{steps[dir].x * n, steps[dir].y * n}; }
+    };
+
+    static std::optional<line_t> find_line() {
+        const auto floor = battle::unit_scene_of(scene());
+        const battle::logic::floor_grid_t& grid = floor->floor();
+        const auto free = [&](math::point_t cell) {
+            if (!grid.is_open({cell.x, cell.y})) {
+                return false;
+            }
+            for (const auto& [id, unit] : scene().units()) {
+                if (unit->id() != mira()->id() && unit->area().contains(cell)) {
+                    return false;
+                }
+            }
+            return std::ranges::none_of(scene().floor_objects(), [&](const auto& entry) {
+                return entry.object && entry.object->area().contains(cell);
+            });
+        };
+        for (std::int32_t y = 0; y < grid.height(); ++y) {
+            for (std::int32_t x = 0; x < grid.width(); ++x) {
+                for (const std::int32_t dir : {0, 2, 4, 6}) {
+                    const line_t line{{x, y}, dir};
+                    bool fits = free(line.from);
+                    const math::point_t side = steps[(dir + 2) % 8];
+                    for (int n = 1; n <= 8 && fits; ++n) {
+                        const math::point_t cell = line.at(n);
+                        // Behind the wall the rock is solid on both sides of the line as well.
+                        fits = n <= 4 ? free(cell)
+                                      : !grid.is_open({cell.x, cell.y}) &&
+                                            !grid.is_open({cell.x + side.x, cell.y + side.y}) &&
+                                            !grid.is_open({cell.x - side.x, cell.y - side.y});
+                    }
+                    // The three-by-three hit round the fourth cell must meet no unit but the rat placed there.
+                    for (const math::point_t step : steps) {
+                        fits = fits && (!grid.is_open({line.at(4).x + step.x, line.at(4).y + step.y}) ||
+                                        free(line.at(4) + step) || line.at(4) + step == line.at(3));
+                    }
+                    if (fits) {
+                        return line;
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// The skill's area cells as Mira, on the running scene, lays them out ahead of her.
+    static std::vector<math::point_t> area_cells(gameid::SKILL_ID skill) {
+        const auto floor = battle::unit_scene_of(scene());
+        for (const battle::logic::body_t& body : floor->units()) {
+            if (body.id == mira()->id()) {
+                return battle::ai::collect_area_units(*floor, *info::skill_table.find(skill), body, mira()->dir).cells;
+            }
+        }
+        return {};
+    }
+};
+
+// Rats stand on the second and the fourth open cell of the line; the wall begins at the fifth. Each case names the
+// cells, counted along the line, that the range leaves, and the rats the use strikes: of the hits that the area
+// gives, the one nearest to Mira.
+TEST_F(ProvingResolution, TheRangeFlagsCutTheLineAndAimItsHit) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const std::optional<line_t> line = find_line();
+    ASSERT_TRUE(line) << "the floor has four open cells before a wall";
+    carry_mira_to(*game, line->from, line->dir);
+    ASSERT_EQ(mira()->position(), line->from);
+
+    const struct {
+        gameid::SKILL_ID skill;
+        std::set<int> cells;
+        std::set<int> struck;
+        const char* what;
+    } cases[] = {
+        {plain_line, {1, 2, 3, 4, 5, 6, 7, 8}, {2}, "no flag keeps every cell"},
+        {open_line, {1, 2, 3, 4}, {2}, "only open cells"},
+        // The first wall cell still has an open pair of cells behind it; the next has none.
+        {reach_line, {1, 2, 3, 4, 5}, {2}, "cut where a straight reach ends"},
+        {beam_line, {4}, {4}, "the beam's last cell before the wall"},
+        {far_line, {1, 2, 3, 4}, {4}, "the hit at the farthest open cell"},
+        {aimed_line, {1, 2, 3, 4, 5, 6, 7, 8}, {2}, "aimed at the nearest rat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_enemies();
+        const auto near = add_unit_at(rat, line->at(2));
+        const auto far = add_unit_at(rat, line->at(4));
+        ASSERT_TRUE(near && far);
+        mira()->dir = line->dir;
+        std::set<int> cells;
+        for (const math::point_t cell : area_cells(c.skill)) {
+            int n = 1;
+            while (n <= 8 && line->at(n) != cell) {
+                ++n;
+            }
+            cells.insert(n <= 8 ? n : 0);
+        }
+        EXPECT_EQ(cells, c.cells);
+
+        const auto use = resolve_use(*mira(), c.skill, false);
+        ASSERT_TRUE(use);
+        std::set<int> struck;
+        for (const auto& subject : use->subjects) {
+            struck.insert(subject.id == near->id() ? 2 : subject.id == far->id() ? 4 : 0);
+        }
+        EXPECT_EQ(struck, c.struck);
+        mira()->set_hp(mira()->max_hp(), true);
+    }
+    shot("range_line");
+}
+
+} // namespace
+} // namespace test

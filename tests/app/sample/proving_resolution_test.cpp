@@ -1,5 +1,5 @@
 // The use's resolution on the proving ground's running floor: the range flags that cut a line of cells at the walls
-// and aim it at a rat.
+// and aim it at a rat, and what a fall gives to the rest of the fallen unit's kin.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
@@ -28,6 +28,11 @@ using namespace velmora;
 /// the farthest open cell with a three-by-three hit there, and aimed at the nearest rat with a one-unit hit.
 constexpr gameid::SKILL_ID plain_line = 0x10000940, open_line = 0x10000941, reach_line = 0x10000943,
                            beam_line = 0x10000944, far_line = 0x10000945, aimed_line = 0x10000946;
+/// A rat whose fall stirs the cellar rats on the floor: each of them is poisoned.
+constexpr std::int32_t herald_rat = 225;
+constexpr gameid::CONDITION_ID poison = 0x24000001;
+/// Mira's shove of the foe ahead two cells away, which hurts it at each collision.
+constexpr gameid::SKILL_ID knockback = 0x10000400;
 
 constexpr std::array<math::point_t, 8> steps{{{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
 
@@ -151,6 +156,32 @@ TEST_F(ProvingResolution, TheRangeFlagsCutTheLineAndAimItsHit) {
         mira()->set_hp(mira()->max_hp(), true);
     }
     shot("range_line");
+}
+
+// Mira knocks the herald rat into the wall, and the collision fells it; the cellar rat elsewhere on the floor is
+// poisoned by the fall, and the log says who was stirred and how.
+TEST_F(ProvingResolution, AFallGivesItsConditionToTheFallenUnitsKin) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const std::optional<line_t> line = find_line();
+    ASSERT_TRUE(line) << "the floor has four open cells before a wall";
+    carry_mira_to(*game, line->at(2), line->dir);
+    const auto herald = add_unit_at(herald_rat, line->at(3));
+    ASSERT_TRUE(herald);
+    herald->set_hp(1, false);
+    const auto kin = add_unit_at(rat, line->at(1));
+    ASSERT_TRUE(kin);
+    ASSERT_FALSE(kin->has_condition(poison));
+    mira()->dir = line->dir;
+
+    ASSERT_TRUE(resolve_use(*mira(), knockback));
+    game->frames(120);
+    EXPECT_FALSE(scene().units().contains(herald->id())) << "the herald falls";
+    EXPECT_TRUE(kin->has_condition(poison));
+    const std::string log = log_text();
+    EXPECT_THAT(log, testing::HasSubstr("Cellar Rat[] is stirred by a fallen kin!"));
+    EXPECT_THAT(log, testing::HasSubstr("Cellar Rat[] is poisoned!"));
+    shot("kin_stirred");
 }
 
 } // namespace

@@ -28,6 +28,9 @@ using namespace velmora;
 /// the farthest open cell with a three-by-three hit there, and aimed at the nearest rat with a one-unit hit.
 constexpr gameid::SKILL_ID plain_line = 0x10000940, open_line = 0x10000941, reach_line = 0x10000943,
                            beam_line = 0x10000944, far_line = 0x10000945, aimed_line = 0x10000946;
+/// Mira's blow at whatever stands round her companions, anywhere on the floor, herself left out.
+constexpr gameid::SKILL_ID round_companions = 0x10000947;
+constexpr std::int32_t wisp = 40;
 /// A rat whose fall stirs the cellar rats on the floor: each of them is poisoned.
 constexpr std::int32_t herald_rat = 225;
 constexpr gameid::CONDITION_ID poison = 0x24000001;
@@ -182,6 +185,44 @@ TEST_F(ProvingResolution, AFallGivesItsConditionToTheFallenUnitsKin) {
     EXPECT_THAT(log, testing::HasSubstr("Cellar Rat[] is stirred by a fallen kin!"));
     EXPECT_THAT(log, testing::HasSubstr("Cellar Rat[] is poisoned!"));
     shot("kin_stirred");
+}
+
+// The blow round the companions strikes the rat beside the wisp and the wisp itself, and neither a rat away from it
+// nor Mira, whom the skill leaves out.
+TEST_F(ProvingResolution, TheBlowRoundTheCompanionsStrikesTheirNeighbours) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto companion = find_race(wisp);
+    ASSERT_TRUE(companion) << "the wisp follows Mira down";
+    const math::point_t at = companion->position();
+    ASSERT_LE(std::max(std::abs(at.x - mira()->position().x), std::abs(at.y - mira()->position().y)), 1)
+        << "Mira stands beside the wisp";
+    const std::optional<math::point_t> beside = free_cell_beside(at);
+    ASSERT_TRUE(beside);
+    const auto near = add_unit_at(rat, *beside);
+    ASSERT_TRUE(near);
+    std::shared_ptr<battle::unit::unit_t> away;
+    const math::point_t mira_at = mira()->position();
+    for (std::int32_t dy = -6; dy <= 6 && !away; ++dy) {
+        for (std::int32_t dx = -6; dx <= 6 && !away; ++dx) {
+            const math::point_t cell{at.x + dx, at.y + dy};
+            if (std::max(std::abs(dx), std::abs(dy)) >= 3 &&
+                std::max(std::abs(cell.x - mira_at.x), std::abs(cell.y - mira_at.y)) >= 2 && free_cell_beside(cell) &&
+                *free_cell_beside(cell) == cell + math::point_t{0, -1}) {
+                away = add_unit_at(rat, *free_cell_beside(cell));
+            }
+        }
+    }
+    ASSERT_TRUE(away) << "a free cell away from the wisp";
+    ASSERT_GE(std::max(std::abs(away->position().x - at.x), std::abs(away->position().y - at.y)), 2);
+
+    const auto use = resolve_use(*mira(), round_companions, false);
+    ASSERT_TRUE(use);
+    std::vector<gameid::UNIT_ID> struck;
+    for (const auto& subject : use->subjects) {
+        struck.push_back(subject.id);
+    }
+    EXPECT_THAT(struck, testing::UnorderedElementsAre(companion->id(), near->id()));
 }
 
 } // namespace

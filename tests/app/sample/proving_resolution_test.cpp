@@ -31,6 +31,10 @@ constexpr gameid::SKILL_ID plain_line = 0x10000940, open_line = 0x10000941, reac
 /// Mira's blow at whatever stands round her companions, anywhere on the floor, herself left out.
 constexpr gameid::SKILL_ID round_companions = 0x10000947;
 constexpr std::int32_t wisp = 40;
+/// Swings at the cell ahead that cost all of the party's TP, at least 30; all of its MP, at least 1; 7 TP; and 5 TP
+/// that a swing that takes no effect does not pay. The swings that cost are attacks, whose part that lays the user's
+/// own conditions on it counts as the use taking effect even when they meet nobody; the free one has no such part.
+constexpr gameid::SKILL_ID all_tp = 0x10000948, all_mp = 0x10000949, seven_tp = 0x1000094A, free_on_miss = 0x1000094B;
 /// A rat whose fall stirs the cellar rats on the floor: each of them is poisoned.
 constexpr std::int32_t herald_rat = 225;
 constexpr gameid::CONDITION_ID poison = 0x24000001;
@@ -223,6 +227,43 @@ TEST_F(ProvingResolution, TheBlowRoundTheCompanionsStrikesTheirNeighbours) {
         struck.push_back(subject.id);
     }
     EXPECT_THAT(struck, testing::UnorderedElementsAre(companion->id(), near->id()));
+}
+
+// What a use costs the party, swung at an empty cell. A cost below zero takes all there is; the companion's TP is the
+// party's; a swing that takes no effect at all is free when the skill says so.
+TEST_F(ProvingResolution, AUsePaysItsCostsFromTheParty) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto companion = find_race(wisp);
+    ASSERT_TRUE(companion);
+    const struct {
+        bool by_wisp;
+        gameid::SKILL_ID skill;
+        std::int32_t tp_after;
+        std::int32_t mp_after;
+        const char* what;
+    } cases[] = {
+        {false, all_tp, 0, 1, "all the TP"},
+        {false, all_mp, 100, 0, "all the MP"},
+        {false, seven_tp, 93, 1, "Mira's own cost"},
+        {true, seven_tp, 93, 1, "the wisp's cost from the party's TP"},
+        {false, free_on_miss, 100, 1, "nothing for a swing that meets nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        battle::unit::player_set_tp(100);
+        battle::unit::player_set_mp(1);
+        battle::unit::unit_t& user = c.by_wisp ? *companion : *mira();
+        // Nobody stands on the cell ahead.
+        const math::point_t ahead = user.position() + steps[static_cast<std::size_t>(user.dir & 7)];
+        clear_cell(ahead);
+        // A chosen action is a step whether or not it reaches anybody.
+        battle::logic::resolve_options_t chosen;
+        chosen.forced = 1;
+        ASSERT_TRUE(resolve_use(user, c.skill, false, &chosen));
+        EXPECT_EQ(battle::unit::player_tp(), c.tp_after);
+        EXPECT_EQ(battle::unit::player_mp(), c.mp_after);
+    }
 }
 
 } // namespace

@@ -28,6 +28,8 @@ using namespace velmora;
 /// the farthest open cell with a three-by-three hit there, and aimed at the nearest rat with a one-unit hit.
 constexpr gameid::SKILL_ID plain_line = 0x10000940, open_line = 0x10000941, reach_line = 0x10000943,
                            beam_line = 0x10000944, far_line = 0x10000945, aimed_line = 0x10000946;
+/// The same line of open cells, with the wall cells next to Mira kept.
+constexpr gameid::SKILL_ID walled_line = 0x1000094C;
 /// Mira's blow at whatever stands round her companions, anywhere on the floor, herself left out.
 constexpr gameid::SKILL_ID round_companions = 0x10000947;
 constexpr std::int32_t wisp = 40;
@@ -163,6 +165,12 @@ TEST_F(ProvingResolution, TheRangeFlagsCutTheLineAndAimItsHit) {
         mira()->set_hp(mira()->max_hp(), true);
     }
     shot("range_line");
+
+    // Beside the wall the line keeps the wall cell next to Mira, though it is not open, and nothing beyond it.
+    clear_enemies();
+    carry_mira_to(*game, line->at(4), line->dir);
+    std::vector<math::point_t> beside = area_cells(walled_line);
+    EXPECT_THAT(beside, testing::ElementsAre(line->at(5)));
 }
 
 // Mira knocks the herald rat into the wall, and the collision fells it; the cellar rat elsewhere on the floor is

@@ -28,6 +28,8 @@ using namespace velmora;
 /// the farthest open cell with a three-by-three hit there, and aimed at the nearest rat with a one-unit hit.
 constexpr gameid::SKILL_ID plain_line = 0x10000940, open_line = 0x10000941, reach_line = 0x10000943,
                            beam_line = 0x10000944, far_line = 0x10000945, aimed_line = 0x10000946;
+/// The line of open cells, struck at one of the cells that its units hold, drawn at random.
+constexpr gameid::SKILL_ID drawn_line = 0x1000094E;
 /// The same line of open cells, with the wall cells next to Mira kept.
 constexpr gameid::SKILL_ID walled_line = 0x1000094C;
 /// Mira's blow at whatever stands round her companions, anywhere on the floor, herself left out.
@@ -171,6 +173,33 @@ TEST_F(ProvingResolution, TheRangeFlagsCutTheLineAndAimItsHit) {
     carry_mira_to(*game, line->at(4), line->dir);
     std::vector<math::point_t> beside = area_cells(walled_line);
     EXPECT_THAT(beside, testing::ElementsAre(line->at(5)));
+}
+
+// A blow at a cell drawn from those that the line's units hold strikes one rat of the two each time, never an empty
+// cell; over a few blows the draw falls on each of them.
+TEST_F(ProvingResolution, ABlowAtADrawnUnitCellStrikesOneOfTheRats) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const std::optional<line_t> line = find_line();
+    ASSERT_TRUE(line);
+    carry_mira_to(*game, line->from, line->dir);
+    const auto near = add_unit_at(rat, line->at(2));
+    const auto far = add_unit_at(rat, line->at(4));
+    ASSERT_TRUE(near && far);
+    std::set<gameid::UNIT_ID> drawn;
+    for (int blow = 0; blow < 8; ++blow) {
+        SCOPED_TRACE(blow);
+        near->set_hp(near->max_hp(), false);
+        far->set_hp(far->max_hp(), false);
+        mira()->dir = line->dir;
+        const auto use = resolve_use(*mira(), drawn_line, false);
+        ASSERT_TRUE(use);
+        ASSERT_EQ(use->subjects.size(), 1u);
+        const gameid::UNIT_ID id = use->subjects.front().id;
+        EXPECT_TRUE(id == near->id() || id == far->id());
+        drawn.insert(id);
+    }
+    EXPECT_EQ(drawn.size(), 2u) << "the draw falls on both rats";
 }
 
 // Mira knocks the herald rat into the wall, and the collision fells it; the cellar rat elsewhere on the floor is

@@ -39,6 +39,11 @@ constexpr std::int32_t wisp = 40;
 /// that a swing that takes no effect does not pay. The swings that cost are attacks, whose part that lays the user's
 /// own conditions on it counts as the use taking effect even when they meet nobody; the free one has no such part.
 constexpr gameid::SKILL_ID all_tp = 0x10000948, all_mp = 0x10000949, seven_tp = 0x1000094A, free_on_miss = 0x1000094B;
+/// A sting that lays a mark on the foe ahead, which a unit that sends it back lays on the stinger instead; and the
+/// rat that always sends back what is laid on it.
+constexpr gameid::SKILL_ID marking_sting = 0x1000094F;
+constexpr gameid::CONDITION_ID sting_mark = 0x24000830;
+constexpr std::int32_t mirror_rat = 226;
 /// A rat whose fall stirs the cellar rats on the floor: each of them is poisoned.
 constexpr std::int32_t herald_rat = 225;
 constexpr gameid::CONDITION_ID poison = 0x24000001;
@@ -301,6 +306,23 @@ TEST_F(ProvingResolution, AUsePaysItsCostsFromTheParty) {
         EXPECT_EQ(battle::unit::player_tp(), c.tp_after);
         EXPECT_EQ(battle::unit::player_mp(), c.mp_after);
     }
+}
+
+// Mira's sting at the mirror rat comes back on her: she carries its mark, the rat does not, and the log tells who sent
+// it back.
+TEST_F(ProvingResolution, AConditionSentBackLandsOnItsGiver) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    mira()->dir = 4;
+    clear_cell(south_of_mira());
+    const auto foe = add_unit_at(mirror_rat, south_of_mira());
+    ASSERT_TRUE(foe);
+    ASSERT_TRUE(resolve_use(*mira(), marking_sting));
+    game->frames(120);
+    EXPECT_TRUE(mira()->has_condition(sting_mark));
+    EXPECT_FALSE(foe->has_condition(sting_mark));
+    EXPECT_THAT(log_text(), testing::HasSubstr("Mirror Rat[] sends it back!"));
+    shot("sent_back");
 }
 
 } // namespace

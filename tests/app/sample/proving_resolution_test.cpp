@@ -47,6 +47,8 @@ constexpr std::int32_t mirror_rat = 226;
 /// A rat whose fall stirs the cellar rats on the floor: each of them is poisoned.
 constexpr std::int32_t herald_rat = 225;
 constexpr gameid::CONDITION_ID poison = 0x24000001;
+/// A sting that festers: its wound takes a hit point at each of the bearer's turns.
+constexpr gameid::SKILL_ID festering_sting = 0x10000950;
 /// Mira's shove of the foe ahead two cells away, which hurts it at each collision.
 constexpr gameid::SKILL_ID knockback = 0x10000400;
 
@@ -323,6 +325,35 @@ TEST_F(ProvingResolution, AConditionSentBackLandsOnItsGiver) {
     EXPECT_FALSE(foe->has_condition(sting_mark));
     EXPECT_THAT(log_text(), testing::HasSubstr("Mirror Rat[] sends it back!"));
     shot("sent_back");
+}
+
+// The same fall at the herald's own turn, to the festering wound that Mira's sting gave it: the kin is poisoned all
+// the same, and the log tells of it.
+TEST_F(ProvingResolution, AFallAtTheFallenUnitsTurnGivesItsKinTheConditionToo) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    mira()->dir = 4;
+    clear_cell(south_of_mira());
+    const auto herald = add_unit_at(herald_rat, south_of_mira());
+    ASSERT_TRUE(herald);
+    herald->set_hp(1, false);
+    const gameid::UNIT_ID herald_id = herald->id();
+    std::shared_ptr<battle::unit::unit_t> kin;
+    for (const math::point_t step :
+         {math::point_t{0, -3}, math::point_t{3, 0}, math::point_t{-3, 0}, math::point_t{0, 3}}) {
+        kin = kin ? kin : add_unit_at(rat, mira()->position() + step);
+    }
+    ASSERT_TRUE(kin);
+
+    ASSERT_NO_FATAL_FAILURE(hand_over_use(festering_sting));
+    EXPECT_FALSE(scene().units().contains(herald_id)) << "the wound fells the herald at its turn";
+    EXPECT_TRUE(kin->has_condition(poison));
+    const std::string log = log_text();
+    EXPECT_THAT(log, testing::HasSubstr("Herald Rat[] was defeated."));
+    const auto stirred = log.find("Cellar Rat[] is stirred by a fallen kin!");
+    ASSERT_NE(stirred, std::string::npos) << log;
+    EXPECT_NE(log.find("Cellar Rat[] is poisoned!", stirred), std::string::npos) << log;
+    shot("kin_stirred_at_its_turn");
 }
 
 } // namespace

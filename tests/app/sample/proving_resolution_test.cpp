@@ -44,6 +44,10 @@ constexpr gameid::SKILL_ID all_tp = 0x10000948, all_mp = 0x10000949, seven_tp = 
 constexpr gameid::SKILL_ID marking_sting = 0x1000094F;
 constexpr gameid::CONDITION_ID sting_mark = 0x24000830;
 constexpr std::int32_t mirror_rat = 226;
+/// Taps at the foe ahead announced as a technique, as a spell, as a call on everyone, without naming the skill, and
+/// as a technique that has no name.
+constexpr gameid::SKILL_ID technique_tap = 0x10000951, spell_tap = 0x10000952, rallying_tap = 0x10000953,
+                           quiet_tap = 0x10000954, nameless_tap = 0x10000955;
 /// A rat whose fall stirs the cellar rats on the floor: each of them is poisoned.
 constexpr std::int32_t herald_rat = 225;
 constexpr gameid::CONDITION_ID poison = 0x24000001;
@@ -354,6 +358,40 @@ TEST_F(ProvingResolution, AFallAtTheFallenUnitsTurnGivesItsKinTheConditionToo) {
     ASSERT_NE(stirred, std::string::npos) << log;
     EXPECT_NE(log.find("Cellar Rat[] is poisoned!", stirred), std::string::npos) << log;
     shot("kin_stirred_at_its_turn");
+}
+
+// The log's line for Mira's use is chosen by how the skill announces itself; a skill with no name is not announced.
+TEST_F(ProvingResolution, TheUseLineFollowsHowTheSkillIsAnnounced) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    mira()->dir = 4;
+    clear_cell(south_of_mira());
+    const auto foe = add_unit_at(rat, south_of_mira());
+    ASSERT_TRUE(foe);
+    const struct {
+        gameid::SKILL_ID skill;
+        const char* line;
+    } cases[] = {
+        {technique_tap, "Mira[] uses [ff80ff]Lantern Tap[]."},
+        {spell_tap, "Mira[] calls up [ff80ff]Spark Call[]."},
+        {rallying_tap, "Mira[] calls on everyone with [ff80ff]Rallying Cry[]!"},
+        {quiet_tap, "Mira[] does something."},
+        {nameless_tap, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skill);
+        const std::size_t before = log_text().size();
+        foe->set_hp(foe->max_hp(), false);
+        mira()->set_hp(mira()->max_hp(), true);
+        mira()->dir = 4;
+        ASSERT_NO_FATAL_FAILURE(hand_over_use(c.skill));
+        const std::string lines = log_text().substr(before);
+        if (c.line != nullptr) {
+            EXPECT_THAT(lines, testing::HasSubstr(c.line));
+        } else {
+            EXPECT_THAT(lines, testing::Not(testing::HasSubstr("Mira[] uses")));
+        }
+    }
 }
 
 } // namespace

@@ -48,6 +48,8 @@ constexpr std::int32_t mirror_rat = 226;
 /// as a technique that has no name.
 constexpr gameid::SKILL_ID technique_tap = 0x10000951, spell_tap = 0x10000952, rallying_tap = 0x10000953,
                            quiet_tap = 0x10000954, nameless_tap = 0x10000955;
+/// The open cells round Mira, and those of them in her own room.
+constexpr gameid::SKILL_ID open_round = 0x10000956, room_round = 0x10000957;
 /// A rat whose fall stirs the cellar rats on the floor: each of them is poisoned.
 constexpr std::int32_t herald_rat = 225;
 constexpr gameid::CONDITION_ID poison = 0x24000001;
@@ -211,6 +213,47 @@ TEST_F(ProvingResolution, ABlowAtADrawnUnitCellStrikesOneOfTheRats) {
         drawn.insert(id);
     }
     EXPECT_EQ(drawn.size(), 2u) << "the draw falls on both rats";
+}
+
+// Beside the mouth of a passage, the open cells round Mira hold the passage's first cell; those of her own room do
+// not, and keep every other open cell round her.
+TEST_F(ProvingResolution, TheRoomsCellsRoundMiraLeaveThePassageOut) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto floor = battle::unit_scene_of(scene());
+    const battle::logic::floor_grid_t& grid = floor->floor();
+    std::optional<std::pair<math::point_t, math::point_t>> mouth;
+    for (std::int32_t y = 0; y < grid.height() && !mouth; ++y) {
+        for (std::int32_t x = 0; x < grid.width() && !mouth; ++x) {
+            const math::point_t cell{x, y};
+            if (!grid.is_open(cell) || grid.at(cell).room < 1 || !free_cell_beside(cell)) {
+                continue;
+            }
+            for (const std::int32_t dir : {0, 2, 4, 6}) {
+                const math::point_t next = cell + steps[static_cast<std::size_t>(dir)];
+                if (grid.is_open(next) && grid.at(next).room < 1) {
+                    mouth = std::pair{cell, next};
+                    break;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(mouth) << "a room cell at the mouth of a passage";
+    carry_mira_to(*game, mouth->first, 0);
+    ASSERT_EQ(mira()->position(), mouth->first);
+
+    const std::vector<math::point_t> open = area_cells(open_round);
+    const std::vector<math::point_t> room = area_cells(room_round);
+    EXPECT_THAT(open, testing::Contains(mouth->second));
+    EXPECT_THAT(room, testing::Not(testing::Contains(mouth->second)));
+    std::vector<math::point_t> expected;
+    for (const math::point_t cell : open) {
+        if (grid.at(cell).room == grid.at(mouth->first).room) {
+            expected.push_back(cell);
+        }
+    }
+    EXPECT_THAT(room, testing::UnorderedElementsAreArray(expected));
+    EXPECT_GE(room.size(), 4u);
 }
 
 // Mira knocks the herald rat into the wall, and the collision fells it; the cellar rat elsewhere on the floor is

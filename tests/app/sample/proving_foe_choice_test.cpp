@@ -1,7 +1,8 @@
-// How the foes of the proving ground choose among their skills in the npc phase that follows each of Mira's turns: a
-// skill that is unconditional for foes first, then a skill for friends before a skill for foes, sure skills before the
-// rest, a fellow at full health that is not worth a mending, a skill that is kept for foes out of reach, a skill traded
-// for another while a fellow of some race lives, and the line that tells of a foe that flutters off by itself.
+// How the foes of the proving ground choose what to do in the npc phase that follows each of Mira's turns: a skill
+// that is unconditional for foes first, then a skill for friends before a skill for foes, sure skills before the rest,
+// a fellow at full health that is not worth a mending, a skill that is kept for foes out of reach, a skill traded for
+// another while a fellow of some race lives, the line that tells of a foe that flutters off by itself, the last skill
+// that a key foe leaves for another, and the blind foe's blows at whatever it faces.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/logic/controller.h"
@@ -13,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -25,10 +28,12 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr std::int32_t flicker_moth = 195, cutter_moth = 196, mender_moth = 197, spark_moth = 198, glare_moth = 199;
-constexpr std::int32_t flutter_off = 0x10000740, wing_cut = 0x10000741, soothing_dust = 0x10000743,
-                       spark_dart = 0x10000745, wing_glare = 0x10000746, spark_volley = 0x10000747,
-                       plain_attack = 0x10000001;
+constexpr std::int32_t flicker_moth = 195, cutter_moth = 196, mender_moth = 197, spark_moth = 198, glare_moth = 199,
+                       warden_moth = 215, blind_moth = 216;
+constexpr std::int32_t flutter_off = 0x10000740, wing_cut = 0x10000741, dust_puff = 0x10000742,
+                       soothing_dust = 0x10000743, spark_dart = 0x10000745, wing_glare = 0x10000746,
+                       spark_volley = 0x10000747, plain_attack = 0x10000001;
+constexpr std::int32_t north = 0, south = 4, west = 6;
 
 using uses_t = std::vector<std::vector<std::int32_t>>;
 
@@ -53,10 +58,10 @@ protected:
 
     /// A unit of the race `offset` from Mira, on a cell cleared first; if it is a foe, its controller remembers the
     /// skills it uses from now on.
-    std::shared_ptr<battle::unit::unit_t> unit_beside(std::int32_t race, math::point_t offset) {
+    std::shared_ptr<battle::unit::unit_t> unit_beside(std::int32_t race, math::point_t offset, std::int32_t flags = 0) {
         const math::point_t cell{mira()->rect.left + offset.x, mira()->rect.top + offset.y};
         clear_cell(cell);
-        auto unit = add_unit_at(race, cell);
+        auto unit = add_unit_at(race, cell, flags);
         if (unit) {
             battle::logic::ai_of(*unit).ids_enabled = true;
         }
@@ -77,11 +82,11 @@ protected:
         }
     }
 
-    /// One turn of Mira's, who swings at the empty cell below her, at full health; gives what each foe used in the npc
-    /// phase after it, and empties their memories of their uses again.
-    uses_t turn(const std::vector<std::shared_ptr<battle::unit::unit_t>>& foes) {
+    /// One turn of Mira's, who swings at the empty cell she faces (below her unless told), at full health; gives what
+    /// each foe used in the npc phase after it, and empties their memories of their uses again.
+    uses_t turn(const std::vector<std::shared_ptr<battle::unit::unit_t>>& foes, std::int32_t facing = south) {
         mira()->set_hp(mira()->max_hp(), true);
-        mira()->dir = 4;
+        mira()->dir = facing;
         command("Return");
         uses_t uses;
         for (const auto& foe : foes) {
@@ -199,6 +204,66 @@ TEST_F(ProvingFoeChoice, AFoeTradesASkillForAnotherWhileAFellowOfARaceLivesOnThe
 // beside Mira the moth glares at her at every turn, though its row gives the glare a rate of one percent.
 TEST_F(ProvingFoeChoice, AFoeUsesItsUnconditionalSkillAtEveryTurnWhateverItsRate) {
     ASSERT_NO_FATAL_FAILURE(uses_beside_mira_at_every_turn(glare_moth, wing_glare, 3, "glared"));
+}
+
+// A key foe leaves the skill it used last for another while it has at least two to choose from: beside Mira the key
+// cutter moth cuts her and puffs dust at her by turns, where a common one keeps to its sure cut. In the second pass of
+// a turn a key foe needs three: the key warden moth, whose dust finds nobody hurt, has its cut left out in the first
+// pass and cuts her in the second, at every turn.
+TEST_F(ProvingFoeChoice, AKeyFoeLeavesItsLastSkillForAnotherWhileItHasEnoughToChooseFrom) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_companions();
+    const auto cutter = unit_beside(cutter_moth, {0, -1}, key_enemy);
+    const auto warden = unit_beside(warden_moth, {-1, 0}, key_enemy);
+    ASSERT_TRUE(cutter && warden);
+
+    uses_t cuts;
+    uses_t wardens;
+    for (int i = 0; i < 4; ++i) {
+        const auto uses = turn({cutter, warden});
+        cuts.push_back(uses[0]);
+        wardens.push_back(uses[1]);
+        EXPECT_LT(mira()->hp(), mira()->max_hp()) << "turn " << i << "\n" << log_text();
+    }
+    shot("key_foes");
+    EXPECT_THAT(
+        cuts, ElementsAre(ElementsAre(wing_cut), ElementsAre(dust_puff), ElementsAre(wing_cut), ElementsAre(dust_puff)))
+        << log_text();
+    EXPECT_THAT(wardens,
+                ElementsAre(ElementsAre(wing_cut), ElementsAre(wing_cut), ElementsAre(wing_cut), ElementsAre(wing_cut)))
+        << log_text();
+}
+
+// A blind foe strikes at the cell it faces, whoever stands there: facing Mira, a blind moth strikes her at every turn.
+// Facing away, a blind moth swings at nobody, and a swing that finds none but its own kind keeps it from striking at
+// the next turn: it blunders on the way it faces instead.
+TEST_F(ProvingFoeChoice, ABlindFoeStrikesWhereItFacesAndBlundersOnAfterASwingAtNobody) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_companions();
+    clear_cell({mira()->rect.left, mira()->rect.top - 2});
+    const auto away = unit_beside(blind_moth, {0, -1});
+    const auto facing = unit_beside(blind_moth, {1, 0});
+    ASSERT_TRUE(away && facing);
+    away->dir = north;
+    facing->dir = west;
+    const math::point_t from = away->position();
+    const double full = mira()->max_hp();
+
+    const auto first = turn({away, facing});
+    EXPECT_THAT(first[0], ElementsAre(plain_attack)) << log_text();
+    EXPECT_EQ(away->position(), from);
+    EXPECT_THAT(first[1], ElementsAre(plain_attack)) << log_text();
+    EXPECT_LT(mira()->hp(), full) << log_text();
+
+    const auto second = turn({away, facing});
+    shot("blind_foes");
+    EXPECT_THAT(second[0], ElementsAre()) << log_text();
+    EXPECT_EQ(away->position(), (math::point_t{from.x, from.y - 1})) << log_text();
+    EXPECT_EQ(away->dir, north);
+    EXPECT_THAT(second[1], ElementsAre(plain_attack)) << log_text();
+    EXPECT_LT(mira()->hp(), full) << log_text();
 }
 
 } // namespace

@@ -2,13 +2,15 @@
 // that is unconditional for foes first, then a skill for friends before a skill for foes, sure skills before the rest,
 // a fellow at full health that is not worth a mending, a skill that is kept for foes out of reach, a skill traded for
 // another while a fellow of some race lives, the line that tells of a foe that flutters off by itself, the last skill
-// that a key foe leaves for another, and the blind foe's blows at whatever it faces.
+// that a key foe leaves for another, the blind foe's blows at whatever it faces, and the foe that keeps off the lines
+// of Mira's blow.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/logic/controller.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,11 +31,11 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr std::int32_t flicker_moth = 195, cutter_moth = 196, mender_moth = 197, spark_moth = 198, glare_moth = 199,
-                       warden_moth = 215, blind_moth = 216;
+                       warden_moth = 215, blind_moth = 216, shy_moth = 217;
 constexpr std::int32_t flutter_off = 0x10000740, wing_cut = 0x10000741, dust_puff = 0x10000742,
                        soothing_dust = 0x10000743, spark_dart = 0x10000745, wing_glare = 0x10000746,
                        spark_volley = 0x10000747, plain_attack = 0x10000001;
-constexpr std::int32_t north = 0, south = 4, west = 6;
+constexpr std::int32_t north = 0, east = 2, south = 4, west = 6;
 
 using uses_t = std::vector<std::vector<std::int32_t>>;
 
@@ -264,6 +266,72 @@ TEST_F(ProvingFoeChoice, ABlindFoeStrikesWhereItFacesAndBlundersOnAfterASwingAtN
     EXPECT_EQ(away->dir, north);
     EXPECT_THAT(second[1], ElementsAre(plain_attack)) << log_text();
     EXPECT_LT(mira()->hp(), full) << log_text();
+}
+
+// A foe that shuns blows comes up to Mira where no blow of hers lands. Her companion stands beside her way, on the cell
+// at a slant from her toward the foe: from three cells straight ahead of her, a cellar rat steps on down the line, next
+// to the companion, and a shy moth steps off the line to the other side, as near to Mira and out of the companion's
+// reach.
+TEST_F(ProvingFoeChoice, AFoeThatShunsBlowsStepsOutOfTheReachOfMirasCompanion) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    std::shared_ptr<battle::unit::unit_t> companion;
+    for (const auto& [id, object] : scene().units()) {
+        auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);
+        if (!companion && unit && unit != mira() && (unit->type & 0xffu) != 0) {
+            companion = unit;
+        }
+    }
+    ASSERT_TRUE(companion);
+    const math::point_t beside = companion->position();
+
+    // Each way with the facing away from it, so that Mira's own blow goes the other way.
+    constexpr std::array<std::pair<math::point_t, std::int32_t>, 4> ways{
+        {{{0, 1}, north}, {{0, -1}, south}, {{1, 0}, west}, {{-1, 0}, east}}};
+    const stratum::stratum_t& floor = *scene().floor();
+    math::point_t way{};
+    math::point_t side{};
+    math::point_t at{};
+    std::int32_t facing = -1;
+    const auto free_way = [&] {
+        const std::int32_t room = floor.floor_cell_index(at);
+        for (const math::point_t cell :
+             {math::point_t{}, way, way - side, way + way, way + way - side, way + way + way}) {
+            const math::point_t there = at + cell;
+            if (room == -1 || floor.floor_cell_index(there) != room) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const auto& [w, f] : ways) {
+        if (facing == -1) {
+            way = w;
+            side = {w.y, w.x};
+            at = beside - way - side;
+            facing = free_way() ? f : -1;
+        }
+    }
+    ASSERT_NE(facing, -1) << "no room for the way beside the companion";
+    for (const math::point_t cell : {math::point_t{}, way, way - side, way + way, way + way - side}) {
+        clear_cell(at + cell);
+    }
+    carry_mira_to(*game, at, facing);
+
+    auto approach = [&](std::int32_t race) {
+        const auto foe = unit_beside(race, {3 * way.x, 3 * way.y});
+        EXPECT_TRUE(foe);
+        if (foe) {
+            (void)turn({foe}, facing);
+            EXPECT_EQ(companion->position(), beside) << log_text();
+        }
+        return foe ? foe->position() : math::point_t{};
+    };
+    EXPECT_EQ(approach(rat), at + way + way) << log_text();
+    clear_cell(at + way + way);
+    const math::point_t moth = approach(shy_moth);
+    shot("shy_foe");
+    EXPECT_EQ(moth, at + way + way - side) << log_text();
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,10 +32,10 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr std::int32_t flicker_moth = 195, cutter_moth = 196, mender_moth = 197, spark_moth = 198, glare_moth = 199,
-                       warden_moth = 215, blind_moth = 216, shy_moth = 217;
+                       warden_moth = 215, blind_moth = 216, shy_moth = 217, twin_moth = 218;
 constexpr std::int32_t flutter_off = 0x10000740, wing_cut = 0x10000741, dust_puff = 0x10000742,
                        soothing_dust = 0x10000743, spark_dart = 0x10000745, wing_glare = 0x10000746,
-                       spark_volley = 0x10000747, plain_attack = 0x10000001;
+                       spark_volley = 0x10000747, twin_cut = 0x100008C0, plain_attack = 0x10000001;
 constexpr std::int32_t north = 0, east = 2, south = 4, west = 6;
 
 using uses_t = std::vector<std::vector<std::int32_t>>;
@@ -332,6 +333,32 @@ TEST_F(ProvingFoeChoice, AFoeThatShunsBlowsStepsOutOfTheReachOfMirasCompanion) {
     const math::point_t moth = approach(shy_moth);
     shot("shy_foe");
     EXPECT_EQ(moth, at + way + way - side) << log_text();
+}
+
+// The twin moth's cut is followed up by the skill that the cut's effect line names: beside Mira it cuts her, and
+// wing-cuts her after it, at every turn.
+TEST_F(ProvingFoeChoice, AFoesSkillIsFollowedUpByTheSkillThatItsLineNames) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_companions();
+    const auto moth = unit_beside(twin_moth, {0, -1});
+    ASSERT_TRUE(moth);
+    const auto blows = [] {
+        const std::string text = log_text();
+        std::size_t count = 0;
+        for (std::size_t at = text.find("Mira[] takes"); at != std::string::npos;
+             at = text.find("Mira[] takes", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t before = blows();
+        const auto uses = turn({moth});
+        EXPECT_THAT(uses[0], ElementsAre(wing_cut, twin_cut)) << "turn " << i << "\n" << log_text();
+        EXPECT_EQ(blows(), before + 2) << "turn " << i << "\n" << log_text();
+    }
+    shot("followed_up");
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // that is unconditional for foes first, then a skill for friends before a skill for foes, sure skills before the rest,
 // a fellow at full health that is not worth a mending, a skill that is kept for foes out of reach, a skill traded for
 // another while a fellow of some race lives, the line that tells of a foe that flutters off by itself, the last skill
-// that a key foe leaves for another, the blind foe's blows at whatever it faces, and the foe that keeps off the lines
-// of Mira's blow.
+// that a key foe leaves for another, the blind foe's blows at whatever it faces, the foe that keeps out of the reach
+// of Mira's companion, the skill that follows up another, the common foes that act before the key ones, and the foe
+// that backs away once the companion can reach it.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/logic/controller.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -32,7 +35,7 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr std::int32_t flicker_moth = 195, cutter_moth = 196, mender_moth = 197, spark_moth = 198, glare_moth = 199,
-                       warden_moth = 215, blind_moth = 216, shy_moth = 217, twin_moth = 218;
+                       warden_moth = 215, blind_moth = 216, shy_moth = 217, twin_moth = 218, wary_moth = 219;
 constexpr std::int32_t flutter_off = 0x10000740, wing_cut = 0x10000741, dust_puff = 0x10000742,
                        soothing_dust = 0x10000743, spark_dart = 0x10000745, wing_glare = 0x10000746,
                        spark_volley = 0x10000747, twin_cut = 0x100008C0, plain_attack = 0x10000001;
@@ -83,6 +86,53 @@ protected:
         for (const math::point_t cell : companions) {
             clear_cell(cell);
         }
+    }
+
+    /// The first of Mira's companions on the floor, or null.
+    static std::shared_ptr<battle::unit::unit_t> first_companion() {
+        for (const auto& [id, object] : scene().units()) {
+            auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);
+            if (unit && unit != mira() && (unit->type & 0xffu) != 0) {
+                return unit;
+            }
+        }
+        return nullptr;
+    }
+
+    /// A way from Mira along which a foe comes, with the companion at a slant from her toward it.
+    struct way_t {
+        math::point_t at;   ///< Mira's cell
+        math::point_t way;  ///< one step along the way
+        math::point_t side; ///< one step across it, toward the companion
+        std::int32_t facing = -1;
+    };
+    /// Carries Mira so that the companion stands at `at + way + side`, for the first way whose cells (steps along and
+    /// across it) lie in one room with her; they are cleared, and she faces away from the way. Facing -1 when no way
+    /// fits.
+    way_t way_beside(const battle::unit::unit_t& companion, std::initializer_list<math::point_t> steps) {
+        // Each way with the facing away from it, so that Mira's own blow goes the other way.
+        constexpr std::array<std::pair<math::point_t, std::int32_t>, 4> ways{
+            {{{0, 1}, north}, {{0, -1}, south}, {{1, 0}, west}, {{-1, 0}, east}}};
+        const stratum::stratum_t& floor = *scene().floor();
+        for (const auto& [way, facing] : ways) {
+            const math::point_t side{way.y, way.x};
+            const math::point_t at = companion.position() - way - side;
+            const auto cell_of = [&](math::point_t step) {
+                return at + math::point_t{way.x * step.x + side.x * step.y, way.y * step.x + side.y * step.y};
+            };
+            const std::int32_t room = floor.floor_cell_index(at);
+            if (room == -1 || !std::ranges::all_of(steps, [&](math::point_t step) {
+                    return floor.floor_cell_index(cell_of(step)) == room;
+                })) {
+                continue;
+            }
+            for (const math::point_t step : steps) {
+                clear_cell(cell_of(step));
+            }
+            carry_mira_to(*game, at, facing);
+            return {at, way, side, facing};
+        }
+        return {};
     }
 
     /// One turn of Mira's, who swings at the empty cell she faces (below her unless told), at full health; gives what
@@ -276,48 +326,13 @@ TEST_F(ProvingFoeChoice, ABlindFoeStrikesWhereItFacesAndBlundersOnAfterASwingAtN
 TEST_F(ProvingFoeChoice, AFoeThatShunsBlowsStepsOutOfTheReachOfMirasCompanion) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
-    std::shared_ptr<battle::unit::unit_t> companion;
-    for (const auto& [id, object] : scene().units()) {
-        auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);
-        if (!companion && unit && unit != mira() && (unit->type & 0xffu) != 0) {
-            companion = unit;
-        }
-    }
+    const auto companion = first_companion();
     ASSERT_TRUE(companion);
     const math::point_t beside = companion->position();
-
-    // Each way with the facing away from it, so that Mira's own blow goes the other way.
-    constexpr std::array<std::pair<math::point_t, std::int32_t>, 4> ways{
-        {{{0, 1}, north}, {{0, -1}, south}, {{1, 0}, west}, {{-1, 0}, east}}};
-    const stratum::stratum_t& floor = *scene().floor();
-    math::point_t way{};
-    math::point_t side{};
-    math::point_t at{};
-    std::int32_t facing = -1;
-    const auto free_way = [&] {
-        const std::int32_t room = floor.floor_cell_index(at);
-        for (const math::point_t cell :
-             {math::point_t{}, way, way - side, way + way, way + way - side, way + way + way}) {
-            const math::point_t there = at + cell;
-            if (room == -1 || floor.floor_cell_index(there) != room) {
-                return false;
-            }
-        }
-        return true;
-    };
-    for (const auto& [w, f] : ways) {
-        if (facing == -1) {
-            way = w;
-            side = {w.y, w.x};
-            at = beside - way - side;
-            facing = free_way() ? f : -1;
-        }
-    }
-    ASSERT_NE(facing, -1) << "no room for the way beside the companion";
-    for (const math::point_t cell : {math::point_t{}, way, way - side, way + way, way + way - side}) {
-        clear_cell(at + cell);
-    }
-    carry_mira_to(*game, at, facing);
+    const way_t w = way_beside(*companion, {{0, 0}, {1, 0}, {1, -1}, {2, 0}, {2, -1}, {3, 0}});
+    ASSERT_NE(w.facing, -1) << "no room for the way beside the companion";
+    const math::point_t at = w.at, way = w.way, side = w.side;
+    const std::int32_t facing = w.facing;
 
     auto approach = [&](std::int32_t race) {
         const auto foe = unit_beside(race, {3 * way.x, 3 * way.y});
@@ -359,6 +374,56 @@ TEST_F(ProvingFoeChoice, AFoesSkillIsFollowedUpByTheSkillThatItsLineNames) {
         EXPECT_EQ(blows(), before + 2) << "turn " << i << "\n" << log_text();
     }
     shot("followed_up");
+}
+
+// Among the foes that act in one pass, the common ones go before the key ones: a key cellar rat, put on the floor
+// before a common cutter moth and both beside Mira, bites her only after the moth has cut her.
+TEST_F(ProvingFoeChoice, CommonFoesActBeforeKeyFoes) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_companions();
+    clear_cell(south_of_mira());
+    const auto key = unit_beside(rat, {0, -1}, key_enemy);
+    const auto moth = unit_beside(cutter_moth, {1, 0});
+    ASSERT_TRUE(key && moth);
+    ASSERT_LT(key->id(), moth->id());
+
+    const auto uses = turn({key, moth});
+    shot("common_first");
+    EXPECT_THAT(uses[1], ElementsAre(wing_cut)) << log_text();
+    // The moth's cut has no line of its own, only the damage that Mira takes.
+    const std::string said = log_text();
+    const std::size_t turn_begins = said.rfind("[80ffff]Mira[] attacks.");
+    ASSERT_NE(turn_begins, std::string::npos) << said;
+    const std::size_t cut = said.find("[80ffff]Mira[] takes", turn_begins);
+    const std::size_t bite = said.find("[ff8000]Cellar Rat[] attacks.", turn_begins);
+    ASSERT_NE(cut, std::string::npos) << said;
+    ASSERT_NE(bite, std::string::npos) << said;
+    EXPECT_LT(cut, bite) << said;
+}
+
+// A foe that keeps out of reach backs away from Mira once her companion can reach it: a wary moth, which has no blow
+// of its own, beside the companion and two cells from Mira, steps back to three cells from her, where it would come
+// on to a cell beside the companion as near to her.
+TEST_F(ProvingFoeChoice, AFoeThatKeepsOutOfReachBacksAwayFromMiraOnceHerCompanionReachesIt) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto companion = first_companion();
+    ASSERT_TRUE(companion);
+    const way_t w = way_beside(*companion, {{0, 0}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {3, 2}, {2, 2}});
+    ASSERT_NE(w.facing, -1) << "no room for the way beside the companion";
+    const auto distance_to_mira = [&](const battle::unit::unit_t& unit) {
+        const math::point_t offset = unit.position() - mira()->position();
+        return std::max(std::abs(offset.x), std::abs(offset.y));
+    };
+
+    const auto moth = unit_beside(wary_moth, w.way + w.way + w.side);
+    ASSERT_TRUE(moth);
+    ASSERT_EQ(distance_to_mira(*moth), 2);
+    const auto uses = turn({moth}, w.facing);
+    shot("wary_foe");
+    EXPECT_THAT(uses[0], ElementsAre()) << log_text();
+    EXPECT_EQ(distance_to_mira(*moth), 3) << log_text();
 }
 
 } // namespace

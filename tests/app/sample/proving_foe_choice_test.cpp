@@ -3,8 +3,8 @@
 // a fellow at full health that is not worth a mending, a skill that is kept for foes out of reach, a skill traded for
 // another while a fellow of some race lives, the line that tells of a foe that flutters off by itself, the last skill
 // that a key foe leaves for another, the blind foe's blows at whatever it faces, the foe that keeps out of the reach
-// of Mira's companion, the skill that follows up another, the common foes that act before the key ones, and the foe
-// that backs away once the companion can reach it.
+// of Mira's companion, the skill that follows up another, the common foes that act before the key ones, the foe
+// that backs away once the companion can reach it, and the foe alone in a room that makes for a way out.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/logic/controller.h"
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -424,6 +425,42 @@ TEST_F(ProvingFoeChoice, AFoeThatKeepsOutOfReachBacksAwayFromMiraOnceHerCompanio
     shot("wary_foe");
     EXPECT_THAT(uses[0], ElementsAre()) << log_text();
     EXPECT_EQ(distance_to_mira(*moth), 3) << log_text();
+}
+
+// A foe alone in a room wanders it a step at a time, and once its wandering is spent it makes for one of the room's
+// ways out: the twin moth, which wanders one step before that, has a way out of its room for its goal after its second
+// turn there, and comes a step nearer to it in that turn.
+TEST_F(ProvingFoeChoice, AFoeAloneInARoomMakesForAWayOutOnceItsWanderingIsSpent) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const stratum::stratum_t& floor = *scene().floor();
+    const std::int32_t miras_room = floor.floor_cell_index(mira()->position());
+    std::optional<math::point_t> middle;
+    std::int32_t room = -1;
+    for (std::int32_t r = 0; r < floor.room_count() && !middle; ++r) {
+        const math::rect_t bounds = floor.room_bounds(r);
+        if (r != miras_room && !floor.room_exits(r).empty() && bounds.right - bounds.left >= 5 &&
+            bounds.bottom - bounds.top >= 5) {
+            middle = math::point_t{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+            room = r;
+        }
+    }
+    ASSERT_TRUE(middle) << "a second room of five cells square";
+    clear_cell(*middle);
+    const auto moth = add_unit_at(twin_moth, *middle);
+    ASSERT_TRUE(moth);
+    const auto distance = [&](math::point_t at, std::int32_t cell) {
+        return std::max(std::abs(at.x - cell % floor.width()), std::abs(at.y - cell / floor.width()));
+    };
+
+    (void)turn({moth});
+    const math::point_t before = moth->position();
+    (void)turn({moth});
+    shot("way_out");
+    const std::int32_t goal = battle::logic::ai_of(*moth).wander_target;
+    const auto& exits = floor.room_exits(room);
+    ASSERT_TRUE(std::ranges::find(exits, goal) != exits.end()) << goal;
+    EXPECT_EQ(distance(moth->position(), goal), distance(before, goal) - 1) << log_text();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // What can happen to a foe of the proving ground on the running floor, with the npc phase acting on its own after
 // each of Mira's turns: her binding line holds a cellar rat in place for the turns that its condition lasts, and her
 // frost breath turns a rat into an ice block, which is a rat again when the frost is gone; and a mimic moth left alone
-// hides as a dusty cocoon, and is a moth again once Mira comes up to it.
+// hides as a dusty cocoon, and is a moth again once Mira comes up to it; and her spur lifts a key foe a level at its
+// turn start, and leaves a common one as it was.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -32,10 +33,14 @@ constexpr gameid::CONDITION_ID bound = 0x24000070;
 /// cell is the race 290, the ice block.
 constexpr gameid::SKILL_ID frost_breath = 0x10000482;
 constexpr gameid::CONDITION_ID frozen = 0x24000011;
-constexpr std::int32_t ice_block = 290, north = 0, south = 4;
+constexpr std::int32_t ice_block = 290, north = 0, east = 2, south = 4;
 /// The mimic moth hides at every chance it gets (passive 84 at a chance of one), as the dusty cocoon.
 constexpr std::int32_t mimic_moth = 111, dusty_cocoon = 112;
 constexpr gameid::CONDITION_ID hidden = 0x24000019;
+/// Mira's spur gives what stands on the cell ahead the condition of a level to come, which a key foe takes at
+/// its turn start.
+constexpr gameid::SKILL_ID spur = 0x100008C1;
+constexpr gameid::CONDITION_ID spurred = 0x2400002d;
 
 class ProvingFoeChanges : public cellars_fixture_t {
 protected:
@@ -170,6 +175,42 @@ TEST_F(ProvingFoeChanges, AHiddenFoeWearsItsDisguiseUntilMiraComesUpToItAndThenI
     ASSERT_TRUE(foe->record());
     EXPECT_EQ(foe->record()->id, mimic_moth);
     EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Mimic Moth[] attacks.")) << "named by its own race";
+}
+
+// Spurred, a key foe goes up a level at its next turn start, and the log says so; the spur is then spent. A common foe
+// spurred with it keeps its level and its spur.
+TEST_F(ProvingFoeChanges, ASpurredKeyFoeGoesUpALevelAtItsTurnStartWhereACommonFoeDoesNot) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    leave_mira_alone();
+    const math::point_t at = mira()->position();
+    for (const math::point_t cell : {at + math::point_t{0, -1}, at + math::point_t{0, 1}, at + math::point_t{1, 0}}) {
+        clear_cell(cell);
+    }
+    const auto key = add_unit_at(rat, at + math::point_t{0, -1}, key_enemy);
+    const auto common = add_unit_at(rat, at + math::point_t{0, 1});
+    ASSERT_TRUE(key && common);
+    const std::int32_t key_level = key->level();
+    const std::int32_t common_level = common->level();
+
+    for (const std::int32_t facing : {north, south}) {
+        mira()->dir = facing;
+        ASSERT_TRUE(resolve_use(*mira(), spur));
+        game->frames(120);
+    }
+    ASSERT_TRUE(key->has_condition(spurred)) << log_text();
+    ASSERT_TRUE(common->has_condition(spurred)) << log_text();
+    EXPECT_EQ(key->level(), key_level);
+
+    mira()->set_hp(mira()->max_hp(), true);
+    mira()->dir = east;
+    command("Return");
+    shot("spurred");
+    EXPECT_EQ(key->level(), key_level + 1) << log_text();
+    EXPECT_FALSE(key->has_condition(spurred));
+    EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Cellar Rat[] is spurred on. ")) << "the key foe's line";
+    EXPECT_THAT(log_text(), testing::HasSubstr("Cellar Rat[] went up a level!"));
+    EXPECT_EQ(common->level(), common_level);
+    EXPECT_TRUE(common->has_condition(spurred));
 }
 
 } // namespace

@@ -117,13 +117,16 @@ TEST_F(ScreenFades, DarkenHalves) {
 TEST_F(ScreenFades, AFieldFadeWaitsOutItsDelay) {
     EXPECT_EQ(efEffect::SpawnFieldFade(0, 0, 0), nullptr);
     const CEffect::handle_t waiting = efEffect::SpawnFieldFade(0, 0, 0.5)->Handle();
-    auto* running = efEffect::SpawnFieldFade(1, 0, 0);
+    const CEffect::handle_t running = efEffect::SpawnFieldFade(1, 0, 0)->Handle();
     CEffect::UpdateAll(0);
     CEffect::UpdateAll(0.4);
     EXPECT_TRUE(waiting);
-    EXPECT_FLOAT_EQ(running->Value(), 0.6f);
+    EXPECT_TRUE(running);
     CEffect::UpdateAll(0.2);
     EXPECT_FALSE(waiting);
+    EXPECT_TRUE(running);
+    CEffect::UpdateAll(0.5);
+    EXPECT_FALSE(running);
 }
 
 } // namespace

@@ -299,7 +299,8 @@ void show_turn_hurt(order_list_t& orders, const unit::unit_t& unit, const unit_p
     }
     record.hp_delta = saturating_add(record.hp_delta, n);
     record.pops.push_back(n);
-    group_lines(orders, unit, partner, record, group, n);
+    // The lines tell the hurt by its size: "takes 3 damage", as a blow's lines do.
+    group_lines(orders, unit, partner, record, group, n == INT32_MIN ? INT32_MAX : -n);
 }
 
 void turn_result_orders(unit::unit_t& unit, order_list_t& orders, unit_ptr& partner, turn_hp_t& record,

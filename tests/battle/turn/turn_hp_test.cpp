@@ -151,6 +151,26 @@ TEST_F(TurnHp, EachLineOfTheGroupTellsTheAmountWhereverItAsksForIt) {
     EXPECT_THAT(lines, ElementsAre(u"[ff8000]Ogre[] regains 6.", u"6 for [ff8000]Ogre[]"));
 }
 
+TEST_F(TurnHp, AHurtsLineTellsItsSizeWhileItsPopStaysALoss) {
+    store.data.put_document(u"btText", R"json({"1": {"256": "Ogre"},
+        "2": {"14": "<unit> takes <num> damage."}})json");
+    const auto unit = enemy();
+    give(*unit, 0x24000012, {1});
+    turn_hp_t record;
+    order_list_t orders;
+    unit_ptr partner;
+    turn_result_orders(*unit, orders, partner, record, 0, -1, false);
+    std::vector<std::u16string> lines;
+    for (const auto& order : orders) {
+        if (const auto* log = dynamic_cast<const act::log_t*>(order.get())) {
+            lines.push_back(log->line);
+        }
+    }
+    EXPECT_THAT(lines, ElementsAre(u"[ff8000]Ogre[] takes 1 damage."));
+    EXPECT_EQ(record.pops, std::vector<std::int32_t>{-1});
+    EXPECT_EQ(record.hp_delta, -1);
+}
+
 TEST_F(TurnHp, TheControlledKeyTakesOnlyTheStrongestEntry) {
     const auto unit = enemy();
     give(*unit, 0x24000014, {1, 2, 3});

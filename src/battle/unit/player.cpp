@@ -363,20 +363,6 @@ void player_unit_t::clear_caches() {
     unit_t::clear_caches();
 }
 
-std::shared_ptr<unit_t> player_unit_t::previous(bool, bool, bool) const {
-    return nullptr;
-}
-
-std::shared_ptr<unit_t> player_unit_t::next(bool living_only) const {
-    const auto& hook = unit_hooks().next_member;
-    return hook ? hook(*this, living_only) : nullptr;
-}
-
-unit_chain_t player_unit_t::chain() const {
-    const auto& hook = unit_hooks().chain;
-    return hook ? hook(*this) : unit_chain_t{};
-}
-
 void player_set_mp(std::int32_t value) {
     data::edit_status_data().mp = value;
 }

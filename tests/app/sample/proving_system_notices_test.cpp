@@ -1,6 +1,6 @@
 // What a floor's script tells the battle on the proving ground: a word heard pops up over Mira and, when the script
 // asks, says so in the log; a change of MP adds to what Mira has, counted from no more than her maximum, and the HUD's
-// MP pips show it.
+// MP pips show it; a companion who joins names the deviltry that the larger party opens.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -74,6 +74,16 @@ TEST_F(ProvingSystemNotices, AChangeOfMpAddsToWhatMiraHasUpToHerMaximum) {
     script("BTL_OnChangeMP(0)");
     EXPECT_EQ(battle::unit::player_mp(), 0);
     EXPECT_EQ(pips->current(), 0);
+}
+
+// The deviltry that a party of two opens, Pack Howl, is named once a second companion joins and the script says so.
+TEST_F(ProvingSystemNotices, ASecondCompanionJoiningNamesTheDeviltryItOpens) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, "    BTL_AddValet(40)"));
+    constexpr std::string_view opened = "With a new friend along, [ff80ff]Pack Howl[] can be called on now.";
+    script("BTL_AddedSummons()");
+    EXPECT_THAT(log_text(), Not(HasSubstr(opened))) << "one companion opens nothing new";
+    script("BTL_AddValet(41)\nBTL_AddedSummons()", 60);
+    EXPECT_THAT(log_text(), HasSubstr(opened));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// What a floor's script tells the battle on the proving ground: a word heard pops up over Mira and, when the script
-// asks, says so in the log; a change of MP adds to what Mira has, counted from no more than her maximum, and the HUD's
-// MP pips show it; a companion who joins names the deviltry that the larger party opens.
+// What a floor's script tells the battle on the proving ground: a word heard and souls drifting in pop up over Mira
+// and, when the script asks, say so in the log; a change of MP adds to what Mira has, counted from no more than her
+// maximum, and the HUD's MP pips show it; a companion who joins names the deviltry that the larger party opens.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(ProvingSystemNotices, AWordHeardPopsUpAndIsLoggedWhenTheScriptAsks) {
+TEST_F(ProvingSystemNotices, AWordHeardAndSoulsPopUpAndAreLoggedWhenTheScriptAsks) {
     ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor));
     // Slot 0 names no word.
     script("_BTL_PopupKotodama(101, 0, true)");
@@ -48,6 +48,9 @@ TEST_F(ProvingSystemNotices, AWordHeardPopsUpAndIsLoggedWhenTheScriptAsks) {
     shot("word_heard");
     EXPECT_THAT(log_text(), HasSubstr("Mira hears the word "));
     EXPECT_THAT(log_text(), HasSubstr("\u201cHush\u201d"));
+    // Souls, several at once, are counted in the line.
+    script("_BTL_PopupYoukon(3, true)", 60);
+    EXPECT_THAT(log_text(), testing::ContainsRegex("Youkon drift to Mira, in all \\[[0-9a-f]{6}\\]3\\[\\]"));
 }
 
 TEST_F(ProvingSystemNotices, AChangeOfMpAddsToWhatMiraHasUpToHerMaximum) {

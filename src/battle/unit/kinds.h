@@ -94,10 +94,6 @@ void player_set_deviltry(float value);
 [[nodiscard]] std::int32_t player_tp_cap();
 [[nodiscard]] std::int32_t player_mp_capped();
 [[nodiscard]] std::int32_t player_tp_capped();
-/// What of a cost the player can pay: at most what is there, never less than nothing.
-[[nodiscard]] std::int32_t player_mp_payable(std::int32_t n);
-[[nodiscard]] std::int32_t player_tp_payable(std::int32_t n);
-[[nodiscard]] float player_deviltry_payable(float x);
 /// The highest DP cost of the deviltry skills.
 [[nodiscard]] float player_max_deviltry();
 /// The maxima of the player's four gauges: hit points, MP, TP and DP.

@@ -397,18 +397,6 @@ std::int32_t player_tp_capped() {
     return tp < 0 ? 0 : std::min(tp, player_tp_cap());
 }
 
-std::int32_t player_mp_payable(std::int32_t n) {
-    return std::min(n, std::max(0, player_mp()));
-}
-
-std::int32_t player_tp_payable(std::int32_t n) {
-    return std::min(n, std::max(0, player_tp()));
-}
-
-float player_deviltry_payable(float x) {
-    return std::min(x, std::max(0.0f, player_deviltry()));
-}
-
 float player_max_deviltry() {
     // Read each time: the deviltry table loads again when the game state is reset.
     return static_cast<float>(info::build_deviltry_view(99).top);

@@ -12,7 +12,6 @@
 #include "battle/kinds/floor_kinds.h"
 #include "battle/kinds/state_kinds.h"
 #include "battle/logic/attack.h"
-#include "battle/system/acting_order.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/battle_setup.h"
 #include "battle/system/connect_stage_facade.h"
@@ -146,7 +145,6 @@ void connect_subsystems() {
     velmora::battle::connect_battle_scene();
     velmora::battle::connect_saved_battle();
     velmora::battle::connect_turn_warnings();
-    velmora::battle::connect_acting_order();
     velmora::battle::connect_npc_drivers();
     velmora::battle::connect_stage_facade();
     velmora::battle::connect_stage_effect_links();

@@ -107,17 +107,6 @@ std::array<float, 2> aim_point(const math::rect_t& target, math::point_t referen
     return {static_cast<float>(best.x), static_cast<float>(best.y)};
 }
 
-std::deque<std::int32_t> rect_grid_numbers(const math::rect_t& rect, std::int32_t width, std::int32_t height) {
-    std::deque<std::int32_t> cells;
-    for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
-        for (std::int32_t x = rect.left; x < rect.right; ++x) {
-            const bool inside = x >= 0 && y >= 0 && x < width && y < height;
-            cells.push_back(inside ? x + y * width : -1);
-        }
-    }
-    return cells;
-}
-
 std::vector<const info::passiveinf_t*> passive_entries_of(std::int32_t mode, std::int32_t passive,
                                                           const unit::unit_t& unit) {
     std::vector<const info::passiveinf_t*> entries;

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -64,10 +63,6 @@ void register_defeat(defeat_registry_t& registry, const std::shared_ptr<unit::un
 [[nodiscard]] std::array<float, 2> aim_point(const math::rect_t& target, math::point_t reference_cell,
                                              std::array<float, 2> reference_point, bool diagonal,
                                              std::array<float, 2> area_centre);
-
-/// The grid numbers of the cells of a rectangle, row by row, -1 outside the floor.
-[[nodiscard]] std::deque<std::int32_t> rect_grid_numbers(const math::rect_t& rect, std::int32_t width,
-                                                         std::int32_t height);
 
 /// Which of a unit's entries of a passive a use looks at: mode 0 only while the unit holds the passive, 1 whatever
 /// it holds, any other mode none.

@@ -1,4 +1,3 @@
-#include "battle/system/acting_order.h"
 #include "battle/system/system.h"
 #include "battle/system/valet_order.h"
 #include "battle/unit/kinds.h"
@@ -99,18 +98,6 @@ std::shared_ptr<unit::valet_unit_t> system_t::unit_of_kind(std::int32_t kind, bo
     return valets().order.of_kind(kind, living_only);
 }
 
-std::shared_ptr<unit::valet_unit_t> system_t::first_in_order(bool living_only) const {
-    return valets().order.first(living_only);
-}
-
-std::shared_ptr<unit::unit_t> system_t::first_actor() const {
-    if (auto valet = valets().order.first(true)) {
-        return valet;
-    }
-    auto found = player();
-    return found && living(*found) ? found : nullptr;
-}
-
 std::pair<std::int32_t, bool> system_t::order_key(const unit::unit_t& unit) const {
     if ((unit.type & unit::type_bit::player) != 0) {
         return {player_position, false};
@@ -170,18 +157,6 @@ system_t::stand_in_t system_t::stand_in_for_kind(std::int32_t kind) const {
         return {};
     }
     return {std::move(found), record};
-}
-
-void connect_acting_order() {
-    unit::unit_hooks_t& hooks = unit::unit_hooks();
-    hooks.previous_member = [](const unit::unit_t& unit, bool living_player, bool living_companions,
-                               bool substitute) -> std::shared_ptr<unit::unit_t> {
-        return unit.main() != nullptr ? unit.main()->previous_member(unit, living_player, living_companions, substitute)
-                                      : nullptr;
-    };
-    hooks.next_member = [](const unit::unit_t& unit, bool living_only) -> std::shared_ptr<unit::unit_t> {
-        return unit.main() != nullptr ? unit.main()->next_member(unit, living_only) : nullptr;
-    };
 }
 
 } // namespace velmora::battle

@@ -1,6 +1,7 @@
 #include "battle/system/event_serial.h"
 #include "battle/system/main.h"
 #include "battle/system/npc_drivers.h"
+#include "battle/system/rewards.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/system/unit_actors.h"
@@ -108,8 +109,8 @@ public:
         return last && system_.floor_context.kind() != undrained_floor_kind;
     }
 
-    // No rule names the amount: DP comes from defeats and effects, never from a turn going by.
-    std::int32_t turn_dp_gain() override { return 0; }
+    // The turn's reward: 1, times the boss factor while a boss stands, the rate and the difficulty's reward factor.
+    std::int32_t turn_dp_gain() override { return turn_reward_amount(system_); }
 
     std::int32_t current_deviltry_max() override {
         if (scene_view_hooks().current_deviltry_max) {

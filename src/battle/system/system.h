@@ -200,9 +200,6 @@ public:
     void reset_player_passives();
     [[nodiscard]] bool has_kind(std::int32_t kind, bool living_only) const;
     [[nodiscard]] std::shared_ptr<unit::valet_unit_t> unit_of_kind(std::int32_t kind, bool living_only) const;
-    /// The first living companion, else the living player.
-    [[nodiscard]] std::shared_ptr<unit::unit_t> first_actor() const;
-    [[nodiscard]] std::shared_ptr<unit::valet_unit_t> first_in_order(bool living_only) const;
     /// The player {-1, clear}; a companion its entered key; every other unit {2147483647, clear}.
     [[nodiscard]] std::pair<std::int32_t, bool> order_key(const unit::unit_t& unit) const;
     /// The player and the record of a kind that no companion of the order has.

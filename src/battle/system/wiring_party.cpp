@@ -9,13 +9,11 @@
 #include "battle/resolve/hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
-#include "battle/unit/unit_hooks.h"
 #include "store/state/derived.h"
 #include "store/valets/growth.h"
 #include "stratum/stratum.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace velmora::battle {
 namespace {
@@ -25,45 +23,6 @@ constexpr gameid::ITEM_ID plain_attack_area = 0x22000001;
 
 bool living(const unit::unit_t& unit) {
     return unit.hp() >= 1.0;
-}
-
-/// Neighbours on the floor: the top-left cells differ by at most one column and one row.
-bool adjacent(const unit::unit_t& a, const unit::unit_t& b) {
-    const math::point_t p = a.position();
-    const math::point_t q = b.position();
-    return std::abs(p.x - q.x) <= 1 && std::abs(p.y - q.y) <= 1;
-}
-
-/// The living player and companions in the acting order, cut down to the run of neighbours around the asking unit.
-unit::unit_chain_t build_unit_chain(const unit::unit_t& asking) {
-    system_t* system = asking.main();
-    if (system == nullptr) {
-        return {};
-    }
-    std::vector<std::shared_ptr<unit::unit_t>> members;
-    if (const auto player = system->player(); player && living(*player)) {
-        members.push_back(player);
-    }
-    system->for_each_valet([&](unit::valet_unit_t& valet) {
-        if (living(valet)) {
-            if (auto member = system->find_unit(valet.id())) {
-                members.push_back(std::move(member));
-            }
-        }
-    });
-    const auto found = std::ranges::find_if(members, [&](const auto& member) { return member.get() == &asking; });
-    if (found == members.end()) {
-        return {};
-    }
-    auto first = found;
-    while (first != members.begin() && adjacent(**(first - 1), **first)) {
-        --first;
-    }
-    auto last = found + 1;
-    while (last != members.end() && adjacent(**(last - 1), **last)) {
-        ++last;
-    }
-    return {std::vector<std::shared_ptr<unit::unit_t>>(first, last), static_cast<std::int32_t>(found - first)};
 }
 
 /// A trap attacks with the growth values of its record at the floor's level, at least 1.
@@ -146,7 +105,6 @@ void connect_steps(logic::step_hooks_t& steps) {
 
 void connect_party_and_floor_values() {
     connect_steps(logic::step_hooks());
-    unit::unit_hooks().chain = build_unit_chain;
     logic::strike_hooks_t& strike = logic::strike_hooks();
     strike.has_next_member = [](const unit::unit_t& unit) {
         return unit.main() != nullptr && unit.main()->next_member(unit, true) != nullptr;

@@ -126,11 +126,4 @@ condition_change_t wear_down_condition(unit_t& unit) {
     return change;
 }
 
-void copy_conditions(unit_t& target, const unit_t& source) {
-    if (&target.conditions() != &source.conditions()) {
-        const data::timed_passive_map copy = source.conditions();
-        target.conditions_for_update() = copy;
-    }
-}
-
 } // namespace velmora::battle::unit

@@ -25,7 +25,5 @@ condition_change_t remove_cleansable_conditions(unit_t& unit);
 condition_change_t remove_conditions_from(unit_t& unit, gameid::CONDITION_ID id);
 /// Condition 0x24000015 loses one of strength, and ends below -0.1.
 condition_change_t wear_down_condition(unit_t& unit);
-/// The target's table becomes a copy of the source's, unless they are the same table.
-void copy_conditions(unit_t& target, const unit_t& source);
 
 } // namespace velmora::battle::unit

@@ -33,24 +33,8 @@ struct order_key_less {
     }
 };
 
-/// The party in walking order: the asking unit's place in it, -1 in an empty chain.
-struct unit_chain_t {
-    std::vector<std::shared_ptr<unit_t>> units;
-    std::int32_t index = -1;
-};
-
-/// The party chain, for the player and the companions.
-class has_unit_chain_t {
-public:
-    virtual ~has_unit_chain_t() = default;
-    [[nodiscard]] virtual std::shared_ptr<unit_t> previous(bool living_player, bool living_companions,
-                                                           bool allow_substitute) const = 0;
-    [[nodiscard]] virtual std::shared_ptr<unit_t> next(bool living_only) const = 0;
-    [[nodiscard]] virtual unit_chain_t chain() const = 0;
-};
-
 /// The player. Hit points, conditions and level live in the store, so they outlast the battle.
-class player_unit_t final : public unit_t, public has_unit_chain_t {
+class player_unit_t final : public unit_t {
 public:
     explicit player_unit_t(unit_params_t&& params);
     ~player_unit_t() override;
@@ -83,11 +67,6 @@ public:
     [[nodiscard]] const data::timed_passive_map& conditions() const override;
     void clear_caches() override;
 
-    [[nodiscard]] std::shared_ptr<unit_t> previous(bool living_player, bool living_companions,
-                                                   bool allow_substitute) const override;
-    [[nodiscard]] std::shared_ptr<unit_t> next(bool living_only) const override;
-    [[nodiscard]] unit_chain_t chain() const override;
-
     /// Sets the level directly, for the debug commands; `set_level` leaves the player's level alone.
     info::level_result_t force_level(std::int32_t level);
     /// The OR of the values of the player's passive 16 entries, kept in the store until its next change.
@@ -115,10 +94,6 @@ void player_set_deviltry(float value);
 [[nodiscard]] std::int32_t player_tp_cap();
 [[nodiscard]] std::int32_t player_mp_capped();
 [[nodiscard]] std::int32_t player_tp_capped();
-/// What of a cost the player can pay: at most what is there, never less than nothing.
-[[nodiscard]] std::int32_t player_mp_payable(std::int32_t n);
-[[nodiscard]] std::int32_t player_tp_payable(std::int32_t n);
-[[nodiscard]] float player_deviltry_payable(float x);
 /// The highest DP cost of the deviltry skills.
 [[nodiscard]] float player_max_deviltry();
 /// The maxima of the player's four gauges: hit points, MP, TP and DP.
@@ -232,7 +207,7 @@ void notify_watchers(std::vector<std::shared_ptr<act::order_t>>& orders, void* c
                      const std::function<bool(const npc_unit_t&)>& here = {});
 
 /// A companion on the floor. Its hit points and conditions live in its status entry in the store.
-class valet_unit_t final : public npc_unit_t, public has_unit_chain_t {
+class valet_unit_t final : public npc_unit_t {
 public:
     valet_unit_t(unit_params_t&& params, order_key_t key, std::int32_t serial);
     ~valet_unit_t() override;
@@ -260,11 +235,6 @@ public:
     [[nodiscard]] std::int32_t passive_level_value() const override;
     [[nodiscard]] std::int32_t controller_mode(bool forced) override;
     [[nodiscard]] double stealth_alpha() override;
-
-    [[nodiscard]] std::shared_ptr<unit_t> previous(bool living_player, bool living_companions,
-                                                   bool allow_substitute) const override;
-    [[nodiscard]] std::shared_ptr<unit_t> next(bool living_only) const override;
-    [[nodiscard]] unit_chain_t chain() const override;
 
     /// The first field of its race record: the key of its store entries.
     [[nodiscard]] std::int32_t store_id() const;

@@ -363,20 +363,6 @@ void player_unit_t::clear_caches() {
     unit_t::clear_caches();
 }
 
-std::shared_ptr<unit_t> player_unit_t::previous(bool, bool, bool) const {
-    return nullptr;
-}
-
-std::shared_ptr<unit_t> player_unit_t::next(bool living_only) const {
-    const auto& hook = unit_hooks().next_member;
-    return hook ? hook(*this, living_only) : nullptr;
-}
-
-unit_chain_t player_unit_t::chain() const {
-    const auto& hook = unit_hooks().chain;
-    return hook ? hook(*this) : unit_chain_t{};
-}
-
 void player_set_mp(std::int32_t value) {
     data::edit_status_data().mp = value;
 }
@@ -409,18 +395,6 @@ std::int32_t player_mp_capped() {
 std::int32_t player_tp_capped() {
     const std::int32_t tp = player_tp();
     return tp < 0 ? 0 : std::min(tp, player_tp_cap());
-}
-
-std::int32_t player_mp_payable(std::int32_t n) {
-    return std::min(n, std::max(0, player_mp()));
-}
-
-std::int32_t player_tp_payable(std::int32_t n) {
-    return std::min(n, std::max(0, player_tp()));
-}
-
-float player_deviltry_payable(float x) {
-    return std::min(x, std::max(0.0f, player_deviltry()));
 }
 
 float player_max_deviltry() {

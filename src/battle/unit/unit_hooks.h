@@ -22,7 +22,6 @@ namespace velmora::battle::unit {
 class npc_unit_t;
 class enemy_unit_t;
 class valet_unit_t;
-struct unit_chain_t;
 
 /// What the units ask of the turn code, the controllers and the battle scene. The battle connects them when it is
 /// built; until then a unit answers as though there were none: no conditions advance, no remembered target, no
@@ -54,11 +53,6 @@ struct unit_hooks_t {
     std::function<void(unit_t&)> player_attach_to_actor;
     /// The controller that a new unit makes at once: the player's.
     std::function<void(unit_t&)> make_controller;
-    /// The party chain, which the battle's companion order keeps.
-    std::function<std::shared_ptr<unit_t>(const unit_t&, bool living_player, bool living_companions, bool substitute)>
-        previous_member;
-    std::function<std::shared_ptr<unit_t>(const unit_t&, bool living_only)> next_member;
-    std::function<unit_chain_t(const unit_t&)> chain;
     /// What the player's worn equipment adds to a base block.
     std::function<stat_block_t(const stat_block_t& base, gameid::RACE_ID race)> equipment_stats;
     /// The current floor's default number of turns, and whether its rules make the player immune to 0x2400001e.

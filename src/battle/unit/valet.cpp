@@ -256,20 +256,4 @@ double valet_unit_t::stealth_alpha() {
     return hook ? hook(*this) : 0.0;
 }
 
-std::shared_ptr<unit_t> valet_unit_t::previous(bool living_player, bool living_companions,
-                                               bool allow_substitute) const {
-    const auto& hook = unit_hooks().previous_member;
-    return hook ? hook(*this, living_player, living_companions, allow_substitute) : nullptr;
-}
-
-std::shared_ptr<unit_t> valet_unit_t::next(bool living_only) const {
-    const auto& hook = unit_hooks().next_member;
-    return hook ? hook(*this, living_only) : nullptr;
-}
-
-unit_chain_t valet_unit_t::chain() const {
-    const auto& hook = unit_hooks().chain;
-    return hook ? hook(*this) : unit_chain_t{};
-}
-
 } // namespace velmora::battle::unit

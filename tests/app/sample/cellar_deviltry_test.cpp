@@ -1,7 +1,7 @@
 // The sample's deviltry on the cellars' first floor: the DP panel that the wisp brings stands empty at the start,
-// every rat that Mira fells fills a fifth of its first bar, the fifth makes the lantern's blaze callable, and Mira
-// calls on it from the floor's menu, which takes its DP. FOLGRIN_SHOTS keeps the panel at 0, 20, 60 and 100 %, as
-// falls fill it.
+// every rat that Mira fells fills a fifth of its first bar and every turn that starts after it a hundredth, the fifth
+// fall makes the lantern's blaze callable, and Mira calls on it from the floor's menu, which takes its DP.
+// FOLGRIN_SHOTS keeps the panel at 0, 21, 63 and 100 %, as falls and turns fill it.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -78,15 +78,18 @@ TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloor
     EXPECT_EQ(panel->percentage().number(), 0u);
     shot("0_percent");
 
-    // Each fall is worth one DP at the rate that takes five falls to the blaze's 100.
-    for (std::int32_t fall = 1; fall <= 5; ++fall) {
+    // A fall is worth 20 DP, and each turn that starts while the wisp follows 1: 21 a blow. The fifth fall, at 104,
+    // reaches the blaze's 100.
+    constexpr std::int32_t blows = 5;
+    constexpr std::int32_t per_blow = 21;
+    for (std::int32_t fall = 1; fall <= blows; ++fall) {
         SCOPED_TRACE(fall);
         ASSERT_TRUE(loaded_rat_below());
-        if (fall == 5) {
+        if (fall == blows) {
             EXPECT_THAT(log_text(), testing::Not(HasSubstr("Lantern Blaze")));
         }
         game->key("Return");
-        if (fall == 5) {
+        if (fall == blows) {
             // The flash of every unit comes with the blow's contact.
             game->frames(36);
             shot("unlock_flash");
@@ -94,11 +97,11 @@ TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloor
         } else {
             game->frames(150);
         }
-        EXPECT_EQ(dp(), 20 * fall);
-        EXPECT_DOUBLE_EQ(first_bar_fill(), fall / 5.0);
-        EXPECT_EQ(panel->percentage().number(), static_cast<std::uint32_t>(20 * fall));
+        EXPECT_EQ(dp(), per_blow * fall);
+        EXPECT_DOUBLE_EQ(first_bar_fill(), std::min(per_blow * fall, 100) / 100.0);
         if (fall == 1 || fall == 3) {
-            shot(std::to_string(20 * fall) + "_percent");
+            EXPECT_EQ(panel->percentage().number(), static_cast<std::uint32_t>(per_blow * fall));
+            shot(std::to_string(per_blow * fall) + "_percent");
         }
     }
     EXPECT_THAT(log_text(), HasSubstr("The flame answers: [ff80ff]Lantern Blaze[] can be called on now."));
@@ -134,8 +137,10 @@ TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloor
     shot("blazed");
     EXPECT_FALSE(camp::current_camp()) << "the menu closes for the floor's turn\n" << log.take();
     EXPECT_THAT(log_text(), HasSubstr("[80ffff]Mira[] uses [ff80ff]Lantern Blaze[]."));
-    EXPECT_EQ(dp(), 0) << "the blaze takes its 100 DP";
-    EXPECT_EQ(first_bar_fill(), 0);
+    EXPECT_EQ(dp(), 6) << "the blaze takes its 100 DP of 105, and the turn after it gives 1";
+    // The bar fills toward the turn's DP.
+    game->frames(60);
+    EXPECT_DOUBLE_EQ(first_bar_fill(), 0.06);
 }
 
 } // namespace

@@ -83,8 +83,12 @@ TEST_P(LongStay, TheFloorWarnsAtAHundredTurnsAndAgainAtTwoHundred) {
     shot("first");
     EXPECT_THAT(log_text(), HasSubstr(lines().first));
     EXPECT_THAT(log_text(), Not(HasSubstr(lines().post_box))) << "the warning took the workshop's text";
-    // One blink, not the roused floor's lasting alarm.
-    game->frames(120);
+    // One blink, not the roused floor's lasting alarm. The blink may have started as late as the frame in which the
+    // turn came back, when the turn's start had a DP change to show first.
+    constexpr double blink_seconds = Interface::override_image_t::fade_in_seconds +
+                                     Interface::override_image_t::hold_seconds +
+                                     Interface::override_image_t::fade_out_seconds;
+    game->frames(static_cast<int>(blink_seconds * 60) + 10);
     EXPECT_EQ(cockpit().live_alert(), nullptr) << "the warning's alarm goes on";
     EXPECT_FALSE(wait_a_turn()) << "the first warning came again";
 

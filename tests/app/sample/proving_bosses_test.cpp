@@ -1,7 +1,8 @@
 // The proving ground's boss floor, 9020, with the key enemies that a script puts on it: the drain warden and his
 // brother, two of one family, which the floor counts as its bosses while either stands. The camera frames them, a
-// fall beside them is worth three times its DP, the first brother to fall leaves no special record, the second one
-// does, and with the last key enemy every foe of the floor goes. FOLGRIN_SHOTS keeps a picture of the framing.
+// fall or a turn beside them is worth three times its DP, the first brother to fall leaves no special record, the
+// second one does, and with the last key enemy every foe of the floor goes. FOLGRIN_SHOTS keeps a picture of the
+// framing.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
@@ -175,6 +176,22 @@ TEST_F(ProvingBosses, AFallWhileABossStandsIsWorthThreeTimesItsDp) {
         }
     }
     EXPECT_THAT(shown, testing::ElementsAre(3));
+}
+
+// A player turn that starts while the wisp follows Mira gives the turn's DP: 1, times the boss factor of btConfig 52
+// while a boss stands, 3.
+TEST_F(ProvingBosses, ATurnWhileABossStandsGivesThreeTimesTheTurnsDp) {
+    ASSERT_NO_FATAL_FAILURE(enter_boss_floor());
+    const auto far = cell_away_from_mira(3);
+    ASSERT_TRUE(far);
+    ASSERT_TRUE(add_unit_at(warden, *far, key_enemy));
+    ASSERT_TRUE(boss_alive());
+    ASSERT_EQ(dp(), 0);
+    const auto open = free_cell_beside(mira()->position());
+    ASSERT_TRUE(open);
+    mira()->dir = facing_toward(*open);
+    command("Return");
+    EXPECT_EQ(dp(), 3);
 }
 
 } // namespace

@@ -110,9 +110,9 @@ TEST_F(ProvingDeviltry, FallsRaiseDpAndTheSkillItReachesFlashesTheFloorAndTakesI
     EXPECT_EQ(bar_fill(0), 0) << "no DP, an empty bar";
     shot("no_dp");
 
+    // The blows are uses, with no turn between them: a turn that starts gives DP of its own.
     ASSERT_TRUE(loaded_rat_below());
-    game->key("Return");
-    game->frames(150);
+    mira_uses(plain_attack);
     EXPECT_EQ(dp(), 1);
     EXPECT_EQ(bar_fill(0), 1) << "one DP fills the first bar";
     EXPECT_EQ(bar_fill(1), 0);

@@ -9,8 +9,6 @@
 namespace velmora::battle::ai {
 namespace {
 
-using testing::ElementsAre;
-
 TEST(DefeatKind, OutrightBeatsForcedWhichBeatsASpecialFall) {
     struct case_t {
         std::int32_t marker;
@@ -68,8 +66,7 @@ TEST(Aiming, ALargeTargetIsAimedAtItsBestCellForTheSkill) {
     EXPECT_FALSE(aim_order({0, 0}, {0.9f, 0}, {0, 2}, {2, 0}));
 }
 
-TEST(Cells, ARectangleGivesItsGridNumbersRowByRow) {
-    EXPECT_THAT(rect_grid_numbers({3, 1, 5, 3}, 4, 3), ElementsAre(7, -1, 11, -1));
+TEST(Conditions, AListIsTestedForConditionsMissingFromItOrPresentInIt) {
     EXPECT_TRUE(any_condition_missing(std::vector<gameid::CONDITION_ID>{1, 2}, std::vector<gameid::CONDITION_ID>{1}));
     EXPECT_FALSE(any_condition_missing(std::vector<gameid::CONDITION_ID>{1}, std::vector<gameid::CONDITION_ID>{1, 3}));
     EXPECT_TRUE(no_condition_present(std::vector<gameid::CONDITION_ID>{2, 4}, std::vector<gameid::CONDITION_ID>{1}));

@@ -214,29 +214,18 @@ TEST_F(Wiring, AnEnemyThatReachesSomebodyActsBeforeATouchingOneNearerThePlayerTh
     EXPECT_EQ(actors.front().lock(), by_companion);
 }
 
-TEST_F(Wiring, ThePartyChainIsTheRunOfLivingNeighboursAroundTheAskingUnit) {
+TEST_F(Wiring, TheNextMemberOfThePartyIsTheNextLivingOneOfTheCompanionOrder) {
     const auto near = make().companion(fox, {5, 4});
     const auto next = make().companion(owl, {6, 5});
     const auto far = make().companion(elk, {9, 1});
-    const unit::unit_chain_t chain = next->chain();
-    ASSERT_EQ(chain.units.size(), 3u);
-    EXPECT_EQ(chain.units[0], player);
-    EXPECT_EQ(chain.units[1], near);
-    EXPECT_EQ(chain.units[2], next);
-    EXPECT_EQ(chain.index, 2);
-    const unit::unit_chain_t alone = far->chain();
-    ASSERT_EQ(alone.units.size(), 1u);
-    EXPECT_EQ(alone.index, 0);
-
     EXPECT_TRUE(logic::strike_hooks().has_next_member(*player));
     EXPECT_TRUE(logic::strike_hooks().has_next_member(*next)) << "the far companion still follows in the order";
     EXPECT_FALSE(logic::strike_hooks().has_next_member(*far));
 
-    // A member down breaks the chain, and a down member has none.
-    (void)near->set_hp(0, false, 0);
-    EXPECT_EQ(next->chain().units.size(), 1u);
-    EXPECT_TRUE(near->chain().units.empty());
-    EXPECT_EQ(near->chain().index, -1);
+    // A member that is down does not count: the owl is then the last living one.
+    (void)far->set_hp(0, false, 0);
+    EXPECT_FALSE(logic::strike_hooks().has_next_member(*next));
+    EXPECT_TRUE(logic::strike_hooks().has_next_member(*near));
 }
 
 TEST_F(Wiring, FloorWideRulesSeeEveryUnitOfTheRunningSceneInIdOrder) {

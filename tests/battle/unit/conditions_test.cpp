@@ -140,18 +140,6 @@ TEST_F(Conditions, TheDoubleActionAndSkipStatesReadEachRecordsValue) {
     }
 }
 
-TEST_F(Conditions, CopyingOntoTheSameTableChangesNothing) {
-    const auto unit = make();
-    info::conditioninf_t origin{.id = 0x24000104};
-    const info::passiveinf_t mark = row(0x24000104, 42, 0, 0, 0);
-    insert_condition_entry(unit->conditions_for_update(), &origin, mark, 3.0);
-    copy_conditions(*unit, *unit);
-    EXPECT_EQ(unit->conditions().size(), 1u);
-    const auto other = make();
-    copy_conditions(*other, *unit);
-    EXPECT_EQ(other->conditions(), unit->conditions());
-}
-
 } // namespace
 } // namespace velmora::battle::unit
 

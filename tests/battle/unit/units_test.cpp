@@ -692,15 +692,9 @@ TEST_F(Units, ThePlayersEntryStateReportsOnlyARealChange) {
     EXPECT_EQ(data::status_data().pending.status_mask, 0);
 }
 
-TEST_F(Units, ThePlayerPaysAtMostWhatItHas) {
-    player_set_mp(5);
-    EXPECT_EQ(player_mp_payable(8), 5);
-    EXPECT_EQ(player_mp_payable(3), 3);
+TEST_F(Units, ThePlayersNegativeTpReadsAsNone) {
     player_set_tp(-2);
-    EXPECT_EQ(player_tp_payable(3), 0);
     EXPECT_EQ(player_tp_capped(), 0);
-    player_set_deviltry(1.5f);
-    EXPECT_FLOAT_EQ(player_deviltry_payable(4.0f), 1.5f);
 }
 
 TEST_F(Units, ACompanionDownAtZeroStaysDownAndNotFull) {

@@ -1,0 +1,176 @@
+// The typed words on the proving ground, in a battle that its start script opens with the words on: typed with the
+// Application key held, each word changes the floor and writes a line about the floor to the program's log; without
+// the key only the level steps work, and only once a level word has switched them on.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/debug_commands.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "store/state/script_values.h"
+#include "store/state/tables.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using testing::HasSubstr;
+using testing::Not;
+
+/// The cellars' first floor.
+constexpr std::int32_t cellar_floor = 1001;
+
+/// The start script's own opening of the battle: the same, with the typed words on.
+constexpr std::string_view words_on = R"(
+local plain_initialize = _BTL_Initialize
+function _BTL_Initialize(debug)
+    return plain_initialize(true)
+end
+)";
+
+class ProvingSystemDebug : public cellars_fixture_t {
+protected:
+    ProvingSystemDebug() : cellars_fixture_t("system_debug", ground_t::proving) {}
+
+    /// The word typed with the Application key held, and a few frames for it to act; the log written meanwhile.
+    std::string command(std::string_view word) {
+        game->hold("Application");
+        game->type(word);
+        game->frames(3);
+        game->release("Application");
+        game->frames(10);
+        return log.take();
+    }
+
+    std::string typed(std::string_view word) {
+        game->type(word);
+        game->frames(10);
+        return log.take();
+    }
+};
+
+TEST_F(ProvingSystemDebug, WordsTypedWithTheApplicationKeyHeldChangeTheFloorAndSayWhichInTheLog) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, words_on));
+    static_cast<void>(log.take());
+    const double full = mira()->max_hp();
+    ASSERT_GT(full, 1.0);
+
+    // Without the key a word is only text.
+    EXPECT_THAT(typed("dying"), Not(HasSubstr("@DYING")));
+    EXPECT_DOUBLE_EQ(mira()->hp(), full);
+
+    // The gauge words each empty one gauge, and "cure" fills them all again.
+    const std::string dying = command("dying");
+    EXPECT_THAT(dying, HasSubstr("@DYING\tserial:1001 floor:"));
+    EXPECT_THAT(dying, HasSubstr(" turn:pc"));
+    EXPECT_DOUBLE_EQ(mira()->hp(), 1.0);
+    EXPECT_THAT(command("flabby"), HasSubstr("@FLABBY"));
+    EXPECT_EQ(battle::unit::player_mp(), 0);
+    EXPECT_THAT(command("hungry"), HasSubstr("@HUNGRY"));
+    EXPECT_EQ(battle::unit::player_tp(), 0);
+    EXPECT_THAT(command("cure"), HasSubstr("@CURE"));
+    EXPECT_DOUBLE_EQ(mira()->effective_hp(), full) << "the largest hit points, which she holds at her maximum";
+    EXPECT_EQ(battle::unit::player_mp_capped(), battle::unit::player_max_mp());
+    EXPECT_GT(battle::unit::player_tp_capped(), 0);
+
+    battle::unit::player_set_deviltry(5.0f);
+    EXPECT_THAT(command("denied"), HasSubstr("@DENIED"));
+    EXPECT_EQ(battle::unit::player_deviltry(), 0.0f);
+    // The MP maximum grows by two, and shrinks by two but not below 2: Mira's 1 goes to 3, and back only to 2.
+    const std::int32_t max_mp = data::ivalue_at(data::ivalue::max_mp);
+    ASSERT_EQ(max_mp, 1);
+    EXPECT_THAT(command("spup"), HasSubstr("@SPUP"));
+    EXPECT_EQ(data::ivalue_at(data::ivalue::max_mp), 3);
+    EXPECT_THAT(command("spdn"), HasSubstr("@SPDN"));
+    EXPECT_EQ(data::ivalue_at(data::ivalue::max_mp), 2);
+
+    // The map and save switches flip, and say which way.
+    EXPECT_THAT(command("rmap"), HasSubstr("@rmap on "));
+    EXPECT_THAT(command("RMAP"), HasSubstr("@rmap off"));
+    EXPECT_THAT(command("opm"), HasSubstr("@opm on "));
+    EXPECT_THAT(command("opm"), HasSubstr("@opm off"));
+    EXPECT_THAT(command("save"), HasSubstr("@SAVE on "));
+    EXPECT_EQ(battle::save_override_word(), 1);
+    EXPECT_THAT(command("save"), HasSubstr("@SAVE off"));
+    EXPECT_EQ(battle::save_override_word(), 0);
+
+    // A level word raises Mira by one, and from then on "uu" does without the key.
+    const std::int32_t level = mira()->level();
+    EXPECT_THAT(command("lvu"), HasSubstr("@LVU"));
+    EXPECT_EQ(mira()->level(), level + 1);
+    EXPECT_THAT(typed("uu"), HasSubstr("@UU"));
+    EXPECT_EQ(mira()->level(), level + 2);
+    EXPECT_THAT(typed("nn"), HasSubstr("@NN"));
+    EXPECT_EQ(mira()->level(), level + 1);
+
+    // The dump lists Mira with her cell, level and gauges.
+    const std::string dump = command("log");
+    EXPECT_THAT(dump, HasSubstr("@LOG"));
+    EXPECT_THAT(dump, HasSubstr("-------------------------"));
+    const math::point_t at = mira()->position();
+    EXPECT_THAT(dump, HasSubstr(" Pos:(" + std::to_string(at.x) + "," + std::to_string(at.y) + ")"));
+    EXPECT_THAT(dump, HasSubstr(" Lv:" + std::to_string(level + 1)));
+    EXPECT_THAT(dump, HasSubstr(" MP:"));
+
+    // "full" takes Mira to the highest level; the floor's drops and the passive refresh say what they did.
+    EXPECT_THAT(command("full"), HasSubstr("@FULL"));
+    EXPECT_GT(mira()->level(), level + 1);
+    EXPECT_THAT(command("refresh"), HasSubstr("@REFRESH"));
+    EXPECT_THAT(command("itm"), HasSubstr("@ITM"));
+    EXPECT_THAT(command("trp"), HasSubstr("@TRP"));
+
+    // The scene's overlay, switched on by a word of its own, shows the floor run's lines: the pointer, the pointer's
+    // cell and the turn counters.
+    game->hold("Application");
+    game->type("debugdraw");
+    game->frames(5);
+    EXPECT_TRUE(scene().debug().text_shown());
+    shot("debug_lines");
+    game->type("debugdraw");
+    game->release("Application");
+    game->frames(5);
+    EXPECT_FALSE(scene().debug().text_shown());
+
+    // "next" ends the floor with the next floor's result.
+    EXPECT_THAT(command("next"), HasSubstr("@NEXT"));
+    EXPECT_EQ(data::result_table().result, 4);
+    EXPECT_EQ(data::result_table().value, std::numeric_limits<std::int32_t>::min() + 1);
+    game->frames(30);
+    EXPECT_EQ(scene().run(), nullptr) << "the floor run has ended";
+}
+
+// "2f" on the cellars' first floor jumps to the next floor of the dungeon whose number is 2 or more: the store room,
+// 1002. The log names the floor before and the floor after.
+TEST_F(ProvingSystemDebug, ANumberAndFJumpToThatFloorOfTheDungeon) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, words_on));
+    static_cast<void>(log.take());
+    const std::string jump = command("2f");
+    EXPECT_THAT(jump, HasSubstr("@2F"));
+    EXPECT_THAT(jump, HasSubstr("before\tserial:1001 "));
+    EXPECT_THAT(jump, HasSubstr("after \tserial:1002 "));
+    EXPECT_EQ(data::result_table().result, 4);
+    EXPECT_EQ(data::result_table().value, std::numeric_limits<std::int32_t>::min() + 1);
+    EXPECT_EQ(data::ivalue_at(33), 1002) << "the floor that the script is to lay out next";
+}
+
+// A battle that its script asks to end as soon as it can ends at Escape, escaped, with no word typed.
+TEST_F(ProvingSystemDebug, EscapeEndsABattleThatIsToEndAsSoonAsItCan) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, words_on));
+    game->lua("BTL_FinishAsSoonAsPossible()");
+    game->frames(2);
+    ASSERT_EQ(data::result_table().result, data::result_record_t::undecided);
+    game->key("Escape");
+    game->frames(5);
+    EXPECT_EQ(data::result_table().result, 1);
+    game->frames(30);
+    EXPECT_EQ(scene().run(), nullptr) << "the floor run has ended";
+}
+
+} // namespace
+} // namespace test

@@ -4,7 +4,8 @@
 // home; she is tossed up; she hushes the floor; angered, she shows the angry aura; Tib the cat appears beside her; her
 // stamping blow shakes the view; she stops time). Each use is handed over as a player's use is, and plays on the live
 // stage. Beside them: the HUD's gauge of Mira's hit points under the rat's blows, and the proving ground's own
-// bodies, the ember ball whose body is a ball of sparks and the moon rat that takes the stopped time's look.
+// bodies, the ember ball whose body is a ball of sparks and the moon rat that takes the stopped time's look, and the
+// cellar rat that her frost breath freezes, which takes the ice block's shape until it thaws.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -43,7 +44,9 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace test {
 namespace {
@@ -74,6 +77,11 @@ constexpr gameid::RACE_ID cellar_rat = 101;
 /// Mira's time stop; the moon rat, whose look takes the stage's screen states, such as the stopped time's.
 constexpr gameid::SKILL_ID stop_time = 0x10000310;
 constexpr gameid::RACE_ID moon_rat = 201;
+/// Mira's frost breath freezes what stands on the cell ahead for two of its turns; a frozen cellar rat is the ice
+/// block, whose presentation is the crab's (102) where the rat's own is 101.
+constexpr gameid::SKILL_ID frost_breath = 0x10000482;
+constexpr gameid::CONDITION_ID frozen = 0x24000011;
+constexpr std::int32_t rat_look = 101, ice_block_look = 102;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -166,6 +174,16 @@ protected:
         ASSERT_TRUE(began) << "Mira performs the use";
         ASSERT_TRUE(turn_ready()) << log_text();
         game->frames(10);
+    }
+
+    /// The unit that stands on the cell, or null.
+    static std::shared_ptr<battle::unit::unit_t> unit_at(math::point_t cell) {
+        for (const auto& [id, object] : scene().units()) {
+            if (object->area().contains(cell)) {
+                return std::dynamic_pointer_cast<battle::unit::unit_t>(object);
+            }
+        }
+        return nullptr;
     }
 
     /// How far the view's look-at point of the last frame lies from the camera's own target, along the furthest
@@ -571,6 +589,56 @@ TEST_F(StagePresentation, StoppedTimeInvertsTheColoursOfTheUnitsThatTakeTheStage
     EXPECT_FALSE(late->is_inverted());
     EXPECT_FALSE(moon->body_implementation().looks().inverted());
     shot("time_flows");
+}
+
+// Frozen, the rat ahead of Mira changes its shape on the stage: its actor takes the ice block's presentation and a
+// body of that record, the crab's model, which takes over where the rat's body stood, facing as it faced. When the
+// frost ends the actor takes the rat's presentation and a rat's body again.
+TEST_F(StagePresentation, AFrozenRatTakesTheIceBlocksShapeUntilItThaws) {
+    const std::shared_ptr<battle::unit::unit_t> rat = unit_at(south_of_mira());
+    ASSERT_TRUE(rat && rat->record() && rat->record()->id == cellar_rat);
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(rat->id());
+    ASSERT_TRUE(actor && actor->record());
+    ASSERT_EQ(actor->record()->id, rat_look);
+    EXPECT_EQ(actor->body_implementation().name(), u"ENEMY\\RAT");
+
+    // The frame in which the body changed: where and how the last rat body stood, and the first block body.
+    const puppet::implement_t* shown = &actor->body_implementation();
+    math::vec3_t last_at = shown->position;
+    float last_yaw = shown->yaw;
+    std::optional<std::pair<math::vec3_t, float>> before, after;
+    ASSERT_NO_FATAL_FAILURE(perform(frost_breath, [&] {
+        const puppet::implement_t* now = &actor->body_implementation();
+        if (now != shown && !after) {
+            before = {last_at, last_yaw};
+            after = {now->position, now->yaw};
+        }
+        shown = now;
+        last_at = now->position;
+        last_yaw = now->yaw;
+    }));
+    ASSERT_TRUE(rat->has_condition(frozen)) << log_text();
+    ASSERT_TRUE(actor->record());
+    EXPECT_EQ(actor->record()->id, ice_block_look);
+    const puppet::implement_t& block = actor->body_implementation();
+    EXPECT_EQ(block.name(), u"ENEMY\\CRAB");
+    EXPECT_EQ(block.kind(), 'M');
+    EXPECT_GT(block.opacity(), 0.0);
+    ASSERT_TRUE(before && after) << "the actor took a new body";
+    EXPECT_LT(horizontal_distance(after->first, before->first), 0.01f);
+    EXPECT_FLOAT_EQ(after->second, before->second);
+    shot("ice_block");
+
+    for (int turn = 0; turn < 4 && rat->has_condition(frozen); ++turn) {
+        mira()->set_hp(mira()->max_hp(), true);
+        rat->set_hp(rat->max_hp(), false);
+        command("Return");
+    }
+    ASSERT_FALSE(rat->has_condition(frozen)) << log_text();
+    ASSERT_TRUE(actor->record());
+    EXPECT_EQ(actor->record()->id, rat_look);
+    EXPECT_EQ(actor->body_implementation().name(), u"ENEMY\\RAT");
+    shot("thawed_rat");
 }
 
 } // namespace

@@ -71,6 +71,33 @@ std::shared_ptr<battle::unit::unit_t> find_race(std::int32_t race) {
     return nullptr;
 }
 
+std::optional<math::point_t> passage_run(std::int32_t length) {
+    const battle::system_t& system = *battle::current_battle();
+    const stratum::stratum_t& floor = *system.floor();
+    const auto open = [&](math::point_t cell) {
+        bool taken = !floor.cell(cell).ground || floor.cell(cell).is_wall() || floor.floor_cell_index(cell) != -1;
+        for (const auto& [id, object] : system.units()) {
+            taken = taken || (object.get() != system.player().get() && object->area().contains(cell));
+        }
+        for (const auto& entry : system.floor_objects()) {
+            taken = taken || entry.object->area().contains(cell);
+        }
+        return !taken;
+    };
+    for (std::int32_t y = 1; y + length < floor.height(); ++y) {
+        for (std::int32_t x = 0; x < floor.width(); ++x) {
+            bool run = true;
+            for (std::int32_t i = 0; i < length && run; ++i) {
+                run = open({x, y + i});
+            }
+            if (run) {
+                return math::point_t{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<math::point_t> free_cell_beside(math::point_t cell) {
     const battle::system_t& system = *battle::current_battle();
     const stratum::stratum_t& floor = *system.floor();

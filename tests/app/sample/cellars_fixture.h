@@ -60,6 +60,9 @@ struct floor_picture_t {
 [[nodiscard]] std::shared_ptr<velmora::battle::unit::unit_t> find_race(std::int32_t race);
 /// A cell of bare ground beside the cell, with no unit or floor object on it, the straight ones first.
 [[nodiscard]] std::optional<math::point_t> free_cell_beside(math::point_t cell);
+/// A cell of a passage of the current battle's floor with `length` open passage cells from it southwards (no unit but
+/// Mira, no floor object), or none.
+[[nodiscard]] std::optional<math::point_t> passage_run(std::int32_t length);
 /// The facing from Mira toward the cell beside her; -1 when it is not beside her.
 [[nodiscard]] std::int32_t facing_toward(math::point_t cell);
 /// The test's shortcut over a long walk: Mira, and her actor, are carried to the cell, facing the way given.

@@ -4,14 +4,12 @@
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
-#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
 #include "core/node/advancer.h"
 #include "interface/hud/popups.h"
 #include "interface/interface.h"
 #include "settings/settings.h"
-#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 
@@ -27,34 +25,6 @@ class PassageNotice : public cellars_fixture_t {
 protected:
     PassageNotice() : cellars_fixture_t("passage_notice") {}
     ~PassageNotice() override { settings::battle().exclamation = true; }
-
-    /// A cell of a passage with `length` open passage cells from it southwards, or none.
-    static std::optional<math::point_t> passage_run(std::int32_t length) {
-        const battle::system_t& system = scene();
-        const stratum::stratum_t& floor = *system.floor();
-        const auto open = [&](math::point_t cell) {
-            bool taken = !floor.cell(cell).ground || floor.cell(cell).is_wall() || floor.floor_cell_index(cell) != -1;
-            for (const auto& [id, object] : system.units()) {
-                taken = taken || (object.get() != system.player().get() && object->area().contains(cell));
-            }
-            for (const auto& entry : system.floor_objects()) {
-                taken = taken || entry.object->area().contains(cell);
-            }
-            return !taken;
-        };
-        for (std::int32_t y = 1; y + length < floor.height(); ++y) {
-            for (std::int32_t x = 0; x < floor.width(); ++x) {
-                bool run = true;
-                for (std::int32_t i = 0; i < length && run; ++i) {
-                    run = open({x, y + i});
-                }
-                if (run) {
-                    return math::point_t{x, y};
-                }
-            }
-        }
-        return std::nullopt;
-    }
 
     [[nodiscard]] static bool mark_shows() {
         bool shows = false;

@@ -11,11 +11,14 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "core/driver/container.h"
 #include "core/scene/core.h"
 #include "data/tables/skill.h"
 #include "device/d3d/app.h"
+#include "effect/billboard.h"
 #include "effect/classes/large_attacks.h"
 #include "effect/effect.h"
+#include "effect/vertex_mgr.h"
 #include "interface/actor/actor.h"
 #include "interface/actor/footer.h"
 #include "interface/hud/cockpit.h"
@@ -143,6 +146,22 @@ std::size_t energy_balls() {
 
 float horizontal_distance(const math::vec3_t& a, const math::vec3_t& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+/// The glowing billboards (the sparks and cores of the balls of sparks among them) within the distance of the point.
+std::size_t glows_near(const math::vec3_t& point, float distance) {
+    constexpr std::int32_t glow_group = 5;
+    const CVertexMgr* batcher = CVertexMgr::Find(glow_group);
+    if (batcher == nullptr) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::ranges::count_if(batcher->Billboards(), [&](const CBillboard* billboard) {
+        if (billboard == nullptr) {
+            return false;
+        }
+        const math::vec3_t at = billboard->current.pos;
+        return std::hypot(at.x - point.x, at.y - point.y, at.z - point.z) < distance;
+    }));
 }
 
 class StagePresentation : public cellars_fixture_t {
@@ -639,6 +658,61 @@ TEST_F(StagePresentation, AFrozenRatTakesTheIceBlocksShapeUntilItThaws) {
     EXPECT_EQ(actor->record()->id, rat_look);
     EXPECT_EQ(actor->body_implementation().name(), u"ENEMY\\RAT");
     shot("thawed_rat");
+}
+
+/// A generated cellar floor of the proving ground on which, unlike its first floor, the foes beyond Mira's sight are
+/// hidden from her, and no foe is placed.
+class StageOutOfSight : public StagePresentation {
+protected:
+    static constexpr std::int32_t hiding_floor = 9042;
+
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(enter_floor(hiding_floor)); }
+};
+
+// An ember ball further down the passage than Mira can see is out of her sight once she steps: its body fades out,
+// and the ball of sparks, still there, hides with it and throws no sparks. When she steps down the passage and sees
+// it, the body shows again and the sparks fly round it once more.
+TEST_F(StageOutOfSight, AnEmberBallOutOfMirasSightHidesItsSparksUntilSheSeesIt) {
+    constexpr float around = 10;
+    const std::int32_t range = mira()->turn_allowance().count;
+    const std::optional<math::point_t> start = passage_run(range + 4);
+    ASSERT_TRUE(start) << "a passage long enough";
+    carry_mira_to(*game, *start, 4);
+    step_south();
+    wait_for_turn();
+    const math::point_t at = mira()->position();
+    const std::shared_ptr<battle::unit::unit_t> ball = add_unit_at(ember_ball, {at.x, at.y + range + 1});
+    ASSERT_TRUE(ball);
+    // A step back up the passage leaves it beyond her circle of sight.
+    game->hold("Up");
+    for (int frame = 0; frame < 60 && mira()->position() == at; ++frame) {
+        game->frames();
+    }
+    game->release("Up");
+    wait_for_turn();
+    game->frames(60);
+    ASSERT_TRUE(ball->hide_handle) << "the ball is out of Mira's sight";
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(ball->id());
+    ASSERT_TRUE(actor && actor->body());
+    EXPECT_EQ(actor->body_implementation().opacity(), 0.0);
+    EXPECT_EQ(energy_balls(), 1u) << "the sparks are there, hidden";
+    EXPECT_EQ(glows_near(actor->body_implementation().position, around), 0u);
+    shot("ember_ball_out_of_sight");
+
+    // It may have drifted off while unseen: it is put back just beyond her sight, and she steps towards it.
+    const math::point_t from = mira()->position();
+    const math::point_t beyond{from.x, from.y + range + 1};
+    ball->rect = {beyond.x, beyond.y, beyond.x + ball->size, beyond.y + ball->size};
+    Interface::interface_t& facade = scene().facade();
+    facade.driver()->push(facade.move2(ball->id(), beyond, ball->dir, 0.1, false, 0));
+    game->frames(20);
+    step_south();
+    wait_for_turn();
+    game->frames(30);
+    ASSERT_FALSE(ball->hide_handle) << "Mira sees the ball";
+    EXPECT_GT(actor->body_implementation().opacity(), 0.0);
+    EXPECT_GT(glows_near(actor->body_implementation().position, around), 0u) << "the sparks fly again";
+    shot("ember_ball_in_sight");
 }
 
 } // namespace

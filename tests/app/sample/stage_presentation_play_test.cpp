@@ -5,7 +5,9 @@
 // stamping blow shakes the view; she stops time). Each use is handed over as a player's use is, and plays on the live
 // stage. Beside them: the HUD's gauge of Mira's hit points under the rat's blows, and the proving ground's own
 // bodies, the ember ball whose body is a ball of sparks and the moon rat that takes the stopped time's look, and the
-// cellar rat that her frost breath freezes, which takes the ice block's shape until it thaws.
+// cellar rat that her frost breath freezes, which takes the ice block's shape until it thaws, the masked rat whose body
+// has the face parts of its model, and, on a floor where the foes beyond Mira's sight are hidden, an ember ball down a
+// passage whose sparks hide with it.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -49,7 +51,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace test {
 namespace {
@@ -85,6 +89,8 @@ constexpr gameid::RACE_ID moon_rat = 201;
 constexpr gameid::SKILL_ID frost_breath = 0x10000482;
 constexpr gameid::CONDITION_ID frozen = 0x24000011;
 constexpr std::int32_t rat_look = 101, ice_block_look = 102;
+/// The masked rat, whose model's folder holds the picture of its plain face (0) and none of its wink (1) or grin (2).
+constexpr gameid::RACE_ID masked_rat = 240;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -658,6 +664,34 @@ TEST_F(StagePresentation, AFrozenRatTakesTheIceBlocksShapeUntilItThaws) {
     EXPECT_EQ(actor->record()->id, rat_look);
     EXPECT_EQ(actor->body_implementation().name(), u"ENEMY\\RAT");
     shot("thawed_rat");
+}
+
+// A masked rat that comes onto the floor has the face parts of its model: its plain face is the picture beside the
+// model, on the fur; its grin, whose picture is not there, falls back to the plain face's; its wink, which has no
+// picture and nothing to fall back to, is not among them. The cellar rat, whose record asks for no face parts, has
+// none.
+TEST_F(StagePresentation, AMaskedRatHasTheFacePartsThatItsModelsFolderHolds) {
+    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
+    ASSERT_TRUE(cell);
+    const std::shared_ptr<battle::unit::unit_t> masked = add_unit_at(masked_rat, *cell);
+    ASSERT_TRUE(masked);
+    game->frames(10);
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(masked->id());
+    ASSERT_TRUE(actor && actor->body());
+    const puppet::implement_t& body = actor->body_implementation();
+    EXPECT_EQ(body.name(), u"ENEMY\\MASKED_RAT");
+    ASSERT_TRUE(body.face_parts());
+    std::vector<std::tuple<std::int32_t, std::string, std::u16string>> parts;
+    for (const auto& [face, part] : body.face_parts()->parts) {
+        parts.emplace_back(face, part.material, part.texture);
+    }
+    EXPECT_THAT(parts, testing::ElementsAre(std::tuple{0, std::string("fur"), std::u16string(u"ENEMY\\rat.png")},
+                                            std::tuple{2, std::string("fur"), std::u16string(u"ENEMY\\rat.png")}));
+    shot("masked_rat");
+
+    const std::shared_ptr<Interface::actor_t> rat = stage().stage().find_actor(unit_at(south_of_mira())->id());
+    ASSERT_TRUE(rat && rat->body());
+    EXPECT_FALSE(rat->body_implementation().face_parts());
 }
 
 /// A generated cellar floor of the proving ground on which, unlike its first floor, the foes beyond Mira's sight are

@@ -5,7 +5,8 @@
 // stamping blow shakes the view; she stops time). Each use is handed over as a player's use is, and plays on the live
 // stage. Beside them: the HUD's gauge of Mira's hit points under the rat's blows, and the proving ground's own
 // bodies, the ember ball whose body is a ball of sparks and the moon rat that takes the stopped time's look, and the
-// cellar rat that her frost breath freezes, which takes the ice block's shape until it thaws, the masked rat whose body
+// cellar rat that her frost breath freezes, which takes the ice block's shape until it thaws (a moon rat frozen in the
+// stopped time keeps its inverted colours in that shape), the masked rat whose body
 // has the face parts of its model, and, on a floor where the foes beyond Mira's sight are hidden, an ember ball down a
 // passage whose sparks hide with it.
 
@@ -664,6 +665,36 @@ TEST_F(StagePresentation, AFrozenRatTakesTheIceBlocksShapeUntilItThaws) {
     EXPECT_EQ(actor->record()->id, rat_look);
     EXPECT_EQ(actor->body_implementation().name(), u"ENEMY\\RAT");
     shot("thawed_rat");
+}
+
+// A moon rat frozen while time stands still keeps the stopped time's look through its change of shape: the ice block's
+// body that its actor takes shows the inverted colours too, until time flows again.
+TEST_F(StagePresentation, AMoonRatFrozenInStoppedTimeKeepsItsInvertedColoursAsTheIceBlock) {
+    const math::point_t ahead = south_of_mira();
+    clear_cell(ahead);
+    const std::shared_ptr<battle::unit::unit_t> moon = add_unit_at(moon_rat, ahead);
+    ASSERT_TRUE(moon);
+    game->frames(10);
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(moon->id());
+    ASSERT_TRUE(actor);
+    ASSERT_NO_FATAL_FAILURE(perform(stop_time, [] {}));
+    ASSERT_TRUE(actor->body_implementation().looks().inverted());
+
+    ASSERT_NO_FATAL_FAILURE(perform(frost_breath, [] {}));
+    ASSERT_TRUE(moon->has_condition(frozen)) << log_text();
+    ASSERT_TRUE(actor->record());
+    EXPECT_EQ(actor->record()->id, ice_block_look);
+    EXPECT_TRUE(actor->is_inverted());
+    EXPECT_TRUE(actor->body_implementation().looks().inverted()) << "the new body takes the inverted colours";
+    shot("frozen_in_stopped_time");
+
+    for (int turn = 0; turn < 8 && log_text().find("Time flows again.") == std::string::npos; ++turn) {
+        mira()->set_hp(mira()->max_hp(), true);
+        command("Return");
+    }
+    ASSERT_THAT(log_text(), testing::HasSubstr("Time flows again."));
+    game->frames(30);
+    EXPECT_FALSE(actor->body_implementation().looks().inverted());
 }
 
 // A masked rat that comes onto the floor has the face parts of its model: its plain face is the picture beside the

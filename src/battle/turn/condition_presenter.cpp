@@ -200,8 +200,9 @@ passive_display_changes(const unit::unit_t& unit, const condition_list_t& before
 
 shape_params_t shape_display_params(const unit::unit_t& unit, bool has_53, bool has_25) {
     shape_params_t params;
-    if (const info::unitinf_t* base = unit.origin_record()) {
-        params.shape = base->appearance_id == info::appearance::none ? base->id : base->appearance_id;
+    // The body of the race the unit is now: a frozen unit shows the ice, a disguised one its disguise.
+    if (const info::unitinf_t* race = unit.record() ? unit.record() : unit.origin_record()) {
+        params.shape = race->appearance_id == info::appearance::none ? race->id : race->appearance_id;
     }
     if (!has_25 && ((second_side(unit) & 0x04u) != 0 || (first_side(unit) & 0x0cu) != 0)) {
         params.rate = config_float_or(first_side(unit) != 0 ? shape_rate_party_cell : shape_rate_other_cell, 1.0f);

@@ -108,6 +108,7 @@ void present_condition_changes(unit::unit_t& unit, const condition_list_t& befor
 /// The passive marks that appear (true) or go (false) between the two lists.
 [[nodiscard]] std::vector<std::pair<std::int32_t, bool>>
 passive_display_changes(const unit::unit_t& unit, const condition_list_t& before, const condition_list_t& after);
+/// The shape, the rate and the scale that the stage shows the unit in, from the race it is now.
 [[nodiscard]] shape_params_t shape_display_params(const unit::unit_t& unit, bool has_53, bool has_25);
 [[nodiscard]] disguise_t disguise_of(unit::unit_t& enemy);
 

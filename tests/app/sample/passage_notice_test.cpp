@@ -4,7 +4,6 @@
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
-#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
 #include "core/node/advancer.h"

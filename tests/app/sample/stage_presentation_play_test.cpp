@@ -4,17 +4,24 @@
 // home; she is tossed up; she hushes the floor; angered, she shows the angry aura; Tib the cat appears beside her; her
 // stamping blow shakes the view; she stops time). Each use is handed over as a player's use is, and plays on the live
 // stage. Beside them: the HUD's gauge of Mira's hit points under the rat's blows, and the proving ground's own
-// bodies, the ember ball whose body is a ball of sparks and the moon rat that takes the stopped time's look.
+// bodies, the ember ball whose body is a ball of sparks and the moon rat that takes the stopped time's look, and the
+// cellar rat that her frost breath freezes, which takes the ice block's shape until it thaws (a moon rat frozen in the
+// stopped time keeps its inverted colours in that shape), the masked rat whose body
+// has the face parts of its model, and, on a floor where the foes beyond Mira's sight are hidden, an ember ball down a
+// passage whose sparks hide with it.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "core/driver/container.h"
 #include "core/scene/core.h"
 #include "data/tables/skill.h"
 #include "device/d3d/app.h"
+#include "effect/billboard.h"
 #include "effect/classes/large_attacks.h"
 #include "effect/effect.h"
+#include "effect/vertex_mgr.h"
 #include "interface/actor/actor.h"
 #include "interface/actor/footer.h"
 #include "interface/hud/cockpit.h"
@@ -43,7 +50,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace test {
 namespace {
@@ -74,6 +85,13 @@ constexpr gameid::RACE_ID cellar_rat = 101;
 /// Mira's time stop; the moon rat, whose look takes the stage's screen states, such as the stopped time's.
 constexpr gameid::SKILL_ID stop_time = 0x10000310;
 constexpr gameid::RACE_ID moon_rat = 201;
+/// Mira's frost breath freezes what stands on the cell ahead for two of its turns; a frozen cellar rat is the ice
+/// block, whose presentation is the crab's (102) where the rat's own is 101.
+constexpr gameid::SKILL_ID frost_breath = 0x10000482;
+constexpr gameid::CONDITION_ID frozen = 0x24000011;
+constexpr std::int32_t rat_look = 101, ice_block_look = 102;
+/// The masked rat, whose model's folder holds the picture of its plain face (0) and none of its wink (1) or grin (2).
+constexpr gameid::RACE_ID masked_rat = 240;
 
 /// The mean brightness of the screen, 0 to 255.
 double brightness(const gfx::image_t& image) {
@@ -137,6 +155,22 @@ float horizontal_distance(const math::vec3_t& a, const math::vec3_t& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+/// The glowing billboards (the sparks and cores of the balls of sparks among them) within the distance of the point.
+std::size_t glows_near(const math::vec3_t& point, float distance) {
+    constexpr std::int32_t glow_group = 5;
+    const CVertexMgr* batcher = CVertexMgr::Find(glow_group);
+    if (batcher == nullptr) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::ranges::count_if(batcher->Billboards(), [&](const CBillboard* billboard) {
+        if (billboard == nullptr) {
+            return false;
+        }
+        const math::vec3_t at = billboard->current.pos;
+        return std::hypot(at.x - point.x, at.y - point.y, at.z - point.z) < distance;
+    }));
+}
+
 class StagePresentation : public cellars_fixture_t {
 protected:
     StagePresentation() : cellars_fixture_t("stage_presentation", ground_t::proving) {}
@@ -166,6 +200,16 @@ protected:
         ASSERT_TRUE(began) << "Mira performs the use";
         ASSERT_TRUE(turn_ready()) << log_text();
         game->frames(10);
+    }
+
+    /// The unit that stands on the cell, or null.
+    static std::shared_ptr<battle::unit::unit_t> unit_at(math::point_t cell) {
+        for (const auto& [id, object] : scene().units()) {
+            if (object->area().contains(cell)) {
+                return std::dynamic_pointer_cast<battle::unit::unit_t>(object);
+            }
+        }
+        return nullptr;
     }
 
     /// How far the view's look-at point of the last frame lies from the camera's own target, along the furthest
@@ -571,6 +615,169 @@ TEST_F(StagePresentation, StoppedTimeInvertsTheColoursOfTheUnitsThatTakeTheStage
     EXPECT_FALSE(late->is_inverted());
     EXPECT_FALSE(moon->body_implementation().looks().inverted());
     shot("time_flows");
+}
+
+// Frozen, the rat ahead of Mira changes its shape on the stage: its actor takes the ice block's presentation and a
+// body of that record, the crab's model, which takes over where the rat's body stood, facing as it faced. When the
+// frost ends the actor takes the rat's presentation and a rat's body again.
+TEST_F(StagePresentation, AFrozenRatTakesTheIceBlocksShapeUntilItThaws) {
+    const std::shared_ptr<battle::unit::unit_t> rat = unit_at(south_of_mira());
+    ASSERT_TRUE(rat && rat->record() && rat->record()->id == cellar_rat);
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(rat->id());
+    ASSERT_TRUE(actor && actor->record());
+    ASSERT_EQ(actor->record()->id, rat_look);
+    EXPECT_EQ(actor->body_implementation().name(), u"ENEMY\\RAT");
+
+    // The frame in which the body changed: where and how the last rat body stood, and the first block body.
+    const puppet::implement_t* shown = &actor->body_implementation();
+    math::vec3_t last_at = shown->position;
+    float last_yaw = shown->yaw;
+    std::optional<std::pair<math::vec3_t, float>> before, after;
+    ASSERT_NO_FATAL_FAILURE(perform(frost_breath, [&] {
+        const puppet::implement_t* now = &actor->body_implementation();
+        if (now != shown && !after) {
+            before = {last_at, last_yaw};
+            after = {now->position, now->yaw};
+        }
+        shown = now;
+        last_at = now->position;
+        last_yaw = now->yaw;
+    }));
+    ASSERT_TRUE(rat->has_condition(frozen)) << log_text();
+    ASSERT_TRUE(actor->record());
+    EXPECT_EQ(actor->record()->id, ice_block_look);
+    const puppet::implement_t& block = actor->body_implementation();
+    EXPECT_EQ(block.name(), u"ENEMY\\CRAB");
+    EXPECT_EQ(block.kind(), 'M');
+    EXPECT_GT(block.opacity(), 0.0);
+    ASSERT_TRUE(before && after) << "the actor took a new body";
+    EXPECT_LT(horizontal_distance(after->first, before->first), 0.01f);
+    EXPECT_FLOAT_EQ(after->second, before->second);
+    shot("ice_block");
+
+    for (int turn = 0; turn < 4 && rat->has_condition(frozen); ++turn) {
+        mira()->set_hp(mira()->max_hp(), true);
+        rat->set_hp(rat->max_hp(), false);
+        command("Return");
+    }
+    ASSERT_FALSE(rat->has_condition(frozen)) << log_text();
+    ASSERT_TRUE(actor->record());
+    EXPECT_EQ(actor->record()->id, rat_look);
+    EXPECT_EQ(actor->body_implementation().name(), u"ENEMY\\RAT");
+    shot("thawed_rat");
+}
+
+// A moon rat frozen while time stands still keeps the stopped time's look through its change of shape: the ice block's
+// body that its actor takes shows the inverted colours too, until time flows again.
+TEST_F(StagePresentation, AMoonRatFrozenInStoppedTimeKeepsItsInvertedColoursAsTheIceBlock) {
+    const math::point_t ahead = south_of_mira();
+    clear_cell(ahead);
+    const std::shared_ptr<battle::unit::unit_t> moon = add_unit_at(moon_rat, ahead);
+    ASSERT_TRUE(moon);
+    game->frames(10);
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(moon->id());
+    ASSERT_TRUE(actor);
+    ASSERT_NO_FATAL_FAILURE(perform(stop_time, [] {}));
+    ASSERT_TRUE(actor->body_implementation().looks().inverted());
+
+    ASSERT_NO_FATAL_FAILURE(perform(frost_breath, [] {}));
+    ASSERT_TRUE(moon->has_condition(frozen)) << log_text();
+    ASSERT_TRUE(actor->record());
+    EXPECT_EQ(actor->record()->id, ice_block_look);
+    EXPECT_TRUE(actor->is_inverted());
+    EXPECT_TRUE(actor->body_implementation().looks().inverted()) << "the new body takes the inverted colours";
+    shot("frozen_in_stopped_time");
+
+    for (int turn = 0; turn < 8 && log_text().find("Time flows again.") == std::string::npos; ++turn) {
+        mira()->set_hp(mira()->max_hp(), true);
+        command("Return");
+    }
+    ASSERT_THAT(log_text(), testing::HasSubstr("Time flows again."));
+    game->frames(30);
+    EXPECT_FALSE(actor->body_implementation().looks().inverted());
+}
+
+// A masked rat that comes onto the floor has the face parts of its model: its plain face is the picture beside the
+// model, on the fur; its grin, whose picture is not there, falls back to the plain face's; its wink, which has no
+// picture and nothing to fall back to, is not among them. The cellar rat, whose record asks for no face parts, has
+// none.
+TEST_F(StagePresentation, AMaskedRatHasTheFacePartsThatItsModelsFolderHolds) {
+    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
+    ASSERT_TRUE(cell);
+    const std::shared_ptr<battle::unit::unit_t> masked = add_unit_at(masked_rat, *cell);
+    ASSERT_TRUE(masked);
+    game->frames(10);
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(masked->id());
+    ASSERT_TRUE(actor && actor->body());
+    const puppet::implement_t& body = actor->body_implementation();
+    EXPECT_EQ(body.name(), u"ENEMY\\MASKED_RAT");
+    ASSERT_TRUE(body.face_parts());
+    std::vector<std::tuple<std::int32_t, std::string, std::u16string>> parts;
+    for (const auto& [face, part] : body.face_parts()->parts) {
+        parts.emplace_back(face, part.material, part.texture);
+    }
+    EXPECT_THAT(parts, testing::ElementsAre(std::tuple{0, std::string("fur"), std::u16string(u"ENEMY\\rat.png")},
+                                            std::tuple{2, std::string("fur"), std::u16string(u"ENEMY\\rat.png")}));
+    shot("masked_rat");
+
+    const std::shared_ptr<Interface::actor_t> rat = stage().stage().find_actor(unit_at(south_of_mira())->id());
+    ASSERT_TRUE(rat && rat->body());
+    EXPECT_FALSE(rat->body_implementation().face_parts());
+}
+
+/// A generated cellar floor of the proving ground on which, unlike its first floor, the foes beyond Mira's sight are
+/// hidden from her, and no foe is placed.
+class StageOutOfSight : public StagePresentation {
+protected:
+    static constexpr std::int32_t hiding_floor = 9042;
+
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(enter_floor(hiding_floor)); }
+};
+
+// An ember ball further down the passage than Mira can see is out of her sight once she steps: its body fades out,
+// and the ball of sparks, still there, hides with it and throws no sparks. When she steps down the passage and sees
+// it, the body shows again and the sparks fly round it once more.
+TEST_F(StageOutOfSight, AnEmberBallOutOfMirasSightHidesItsSparksUntilSheSeesIt) {
+    constexpr float around = 10;
+    const std::int32_t range = mira()->turn_allowance().count;
+    const std::optional<math::point_t> start = passage_run(range + 4);
+    ASSERT_TRUE(start) << "a passage long enough";
+    carry_mira_to(*game, *start, 4);
+    step_south();
+    wait_for_turn();
+    const math::point_t at = mira()->position();
+    const std::shared_ptr<battle::unit::unit_t> ball = add_unit_at(ember_ball, {at.x, at.y + range + 1});
+    ASSERT_TRUE(ball);
+    // A step back up the passage leaves it beyond her circle of sight.
+    game->hold("Up");
+    for (int frame = 0; frame < 60 && mira()->position() == at; ++frame) {
+        game->frames();
+    }
+    game->release("Up");
+    wait_for_turn();
+    game->frames(60);
+    ASSERT_TRUE(ball->hide_handle) << "the ball is out of Mira's sight";
+    const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(ball->id());
+    ASSERT_TRUE(actor && actor->body());
+    EXPECT_EQ(actor->body_implementation().opacity(), 0.0);
+    EXPECT_EQ(energy_balls(), 1u) << "the sparks are there, hidden";
+    EXPECT_EQ(glows_near(actor->body_implementation().position, around), 0u);
+    shot("ember_ball_out_of_sight");
+
+    // It may have drifted off while unseen: it is put back just beyond her sight, and she steps towards it.
+    const math::point_t from = mira()->position();
+    const math::point_t beyond{from.x, from.y + range + 1};
+    ball->rect = {beyond.x, beyond.y, beyond.x + ball->size, beyond.y + ball->size};
+    Interface::interface_t& facade = scene().facade();
+    facade.driver()->push(facade.move2(ball->id(), beyond, ball->dir, 0.1, false, 0));
+    game->frames(20);
+    step_south();
+    wait_for_turn();
+    game->frames(30);
+    ASSERT_FALSE(ball->hide_handle) << "Mira sees the ball";
+    EXPECT_GT(actor->body_implementation().opacity(), 0.0);
+    EXPECT_GT(glows_near(actor->body_implementation().position, around), 0u) << "the sparks fly again";
+    shot("ember_ball_in_sight");
 }
 
 } // namespace

@@ -34,6 +34,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace velmora::battle::turn {
 namespace {
 
@@ -41,6 +43,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 enum : std::int32_t { imp = 0x100, hero, ogre };
+/// The look of the common frozen body.
+constexpr std::int32_t ice_look = 102;
 
 /// Every callback of the presenter, recorded by name.
 struct heard_t {
@@ -130,7 +134,11 @@ protected:
               .kind = info::unit_kind_t::unit,
               .size = 2,
               .unit = {.growth_base = {40, 5, 5, 5}}},
-             {.id = 290, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
+             {.id = 290,
+              .appearance_id = ice_look,
+              .kind = info::unit_kind_t::unit,
+              .size = 1,
+              .unit = {.growth_base = {40, 5, 5, 5}}},
              {.id = 291, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {40, 5, 5, 5}}},
              {.id = 292, .kind = info::unit_kind_t::unit, .size = 2, .unit = {.growth_base = {40, 5, 5, 5}}}});
         store.data.put_document(u"btText", R"json({"2": {"45": ["awake"], "84": ["asleep"], "50": ["calm"],
@@ -246,9 +254,9 @@ TEST_F(ConditionPresentation, AFrozenBodyIsShownAndARejectedChangeIsNot) {
     const auto unit = enemy();
     heard_t heard;
     present_condition_changes(*unit, {}, {condition(17)}, {}, 0, 0, heard.callbacks());
-    // An ordinary enemy takes the common frozen body 290 and is shown by its own id, having no shape of its own; the
-    // aura state is worked out for the first time.
-    EXPECT_THAT(heard.calls, ElementsAre("shape 256", "aura off"));
+    // An ordinary enemy takes the common frozen body 290 and is shown in that body's look; the aura state is worked
+    // out for the first time.
+    EXPECT_THAT(heard.calls, ElementsAre("shape " + std::to_string(ice_look), "aura off"));
     EXPECT_EQ(unit->record()->id, 290);
 
     heard.calls.clear();
@@ -390,9 +398,9 @@ TEST_F(ConditionPresentation, ADisguiseAsksTheStageForTheBodyWithItsScaleAndMark
     turn_hooks().disguise = [](unit::unit_t&) { return gameid::UNIT_ID{ogre}; };
     const auto check = [](const std::shared_ptr<const Interface::actor_shape_t>& shape, const char* form) {
         ASSERT_NE(shape, nullptr) << form;
-        // Shown by the unit's own body, at the size of condition 53, with the disguise's marker; the disguise
-        // shows without the change's effects.
-        EXPECT_EQ(shape->record_id, imp) << form;
+        // Shown in the disguise's body, which has no look of its own but its id, at the size of condition 53, with
+        // the disguise's marker; the disguise shows without the change's effects.
+        EXPECT_EQ(shape->record_id, ogre) << form;
         EXPECT_FLOAT_EQ(shape->scale, 0.75f) << form;
         EXPECT_FLOAT_EQ(shape->alpha, 1.0f) << form;
         EXPECT_TRUE(shape->plain) << form;

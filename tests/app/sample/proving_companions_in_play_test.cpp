@@ -1,7 +1,8 @@
 // Companions in play on the proving ground: the wisp and Tib both take the special record of the key enemy that falls
 // as the last of his family; a companion holds its blows while Mira's marking line has just held a foe; of two
-// companions with a sleeping line only the last in the acting order uses it; and the chatter wisp, a companion that
-// speaks, cries out at each condition that a rat's line gives it, one cry after the other.
+// companions with a sleeping line only the last in the acting order uses it; a companion that keeps out of reach steps
+// round Mira away from a foe; and the chatter wisp, a companion that speaks, cries out at each condition that a rat's
+// line gives it, one cry after the other.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -53,6 +54,8 @@ constexpr std::int32_t poison_cry = 18, regeneration_cry = 21;
 /// wisp's for three.
 constexpr std::int32_t drowse_wisp = 221, hush_wisp = 222;
 constexpr double short_sleep = 3;
+/// A companion that keeps out of its foes' reach.
+constexpr std::int32_t shy_wisp = 223;
 constexpr gameid::CONDITION_ID sleep = 0x24000002;
 
 class CompanionsInPlay : public cellars_fixture_t {
@@ -202,6 +205,34 @@ TEST_F(CompanionsInPlay, OnlyTheLastCompanionInTheActingOrderPutsAFoeToSleep) {
             EXPECT_LE(entry.remaining, short_sleep) << "the drowse wisp put it to sleep";
         }
     }
+}
+
+// The shy wisp keeps out of reach. A rat comes up on the far side of it from Mira: in its turn the wisp steps round
+// her, away from the rat, and stays at her side.
+TEST_F(CompanionsInPlay, AShyCompanionStepsRoundMiraAwayFromAFoe) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(first_floor, party_of({shy_wisp})));
+    clear_enemies();
+    const auto companion = find_race(shy_wisp);
+    ASSERT_TRUE(companion) << log_text();
+    const math::point_t at = mira()->position();
+    const math::point_t before = companion->position();
+    const math::point_t way{before.x - at.x, before.y - at.y};
+    ASSERT_EQ(std::abs(way.x) + std::abs(way.y), 1) << "the wisp starts straight beside Mira";
+    const math::point_t beyond{before.x + way.x, before.y + way.y};
+    ASSERT_TRUE(bare(beyond)) << "no room for the rat beyond the wisp";
+    const auto foe = add_unit_at(rat, beyond);
+    ASSERT_TRUE(foe);
+    const auto apart = [beyond](math::point_t cell) {
+        return (cell.x - beyond.x) * (cell.x - beyond.x) + (cell.y - beyond.y) * (cell.y - beyond.y);
+    };
+
+    const std::int32_t toward = facing_toward(before);
+    mira()->dir = toward < 0 ? 0 : (toward + 4) % 8;
+    command("Return");
+    const math::point_t after = companion->position();
+    EXPECT_EQ(std::max(std::abs(after.x - at.x), std::abs(after.y - at.y)), 1) << "the wisp left Mira's side";
+    EXPECT_GT(apart(after), apart(before)) << "the wisp stayed by the rat at " << after.x << "," << after.y;
+    shot("shy_wisp");
 }
 
 /// The lines that the stage's speaker starts, with the times they start at.

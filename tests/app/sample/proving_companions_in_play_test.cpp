@@ -1,8 +1,9 @@
 // Companions in play on the proving ground: the wisp and Tib both take the special record of the key enemy that falls
 // as the last of his family; a companion holds its blows while Mira's marking line has just held a foe; of two
 // companions with a sleeping line only the last in the acting order uses it; a companion that keeps out of reach steps
-// round Mira away from a foe; and the chatter wisp, a companion that speaks, cries out at each condition that a rat's
-// line gives it, one cry after the other.
+// round Mira away from a foe; the roll call puts a companion beside its remembered cell when a foe holds it; and the
+// chatter wisp, a companion that speaks, cries out at each condition that a rat's line gives it, one cry after the
+// other.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -12,6 +13,8 @@
 #include "device/sound/voices.h"
 #include "foundation/system/elapsed.h"
 #include "interface/actor/speaker.h"
+#include "store/records/dungeon_record.h"
+#include "store/state/tables.h"
 #include "store/valets/youriki.h"
 #include "stratum/stratum.h"
 
@@ -54,6 +57,9 @@ constexpr std::int32_t poison_cry = 18, regeneration_cry = 21;
 /// wisp's for three.
 constexpr std::int32_t drowse_wisp = 221, hush_wisp = 222;
 constexpr double short_sleep = 3;
+/// The proving ground's placement skills: a gathering round Mira, and the roll call back into the formation that the
+/// dungeon remembers.
+constexpr gameid::SKILL_ID gathering = 0x10000380, roll_call = 0x10000381;
 /// A companion that keeps out of its foes' reach.
 constexpr std::int32_t shy_wisp = 223;
 constexpr gameid::CONDITION_ID sleep = 0x24000002;
@@ -233,6 +239,48 @@ TEST_F(CompanionsInPlay, AShyCompanionStepsRoundMiraAwayFromAFoe) {
     EXPECT_EQ(std::max(std::abs(after.x - at.x), std::abs(after.y - at.y)), 1) << "the wisp left Mira's side";
     EXPECT_GT(apart(after), apart(before)) << "the wisp stayed by the rat at " << after.x << "," << after.y;
     shot("shy_wisp");
+}
+
+// The wisp's first gathering remembers the cell it stood on. Mira walks off, the wisp follows her, and a rat takes
+// that cell: the roll call then puts the wisp beside its remembered cell, the nearest free place round it.
+TEST_F(CompanionsInPlay, TheRollCallPutsACompanionBesideItsRememberedCellWhenAFoeHoldsIt) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto companion = find_race(wisp);
+    ASSERT_TRUE(companion);
+    const math::point_t remembered = companion->position();
+    ASSERT_TRUE(resolve_use(*mira(), gathering));
+    game->frames(120);
+    ASSERT_FALSE(data::dungeon_data().formation.empty()) << "the gathering remembers the formation";
+
+    // Mira goes to bare ground of her room three cells or more from the remembered cell, and the wisp follows her.
+    const stratum::stratum_t& floor = *scene().floor();
+    const std::int32_t room = floor.floor_cell_index(remembered);
+    std::optional<math::point_t> away;
+    for (std::int32_t y = 0; y < floor.height() && !away; ++y) {
+        for (std::int32_t x = 0; x < floor.width() && !away; ++x) {
+            const math::point_t cell{x, y};
+            if (bare(cell) && floor.floor_cell_index(cell) == room &&
+                std::max(std::abs(x - remembered.x), std::abs(y - remembered.y)) >= 3) {
+                away = cell;
+            }
+        }
+    }
+    ASSERT_TRUE(away) << "no room for Mira away from the wisp";
+    carry_mira_to(*game, *away, 0);
+    for (int turn = 0; turn < 3 && companion->position() == remembered; ++turn) {
+        command("Return");
+    }
+    ASSERT_NE(companion->position(), remembered) << "the wisp never followed Mira";
+    const auto foe = add_unit_at(rat, remembered);
+    ASSERT_TRUE(foe);
+
+    ASSERT_TRUE(resolve_use(*mira(), roll_call));
+    game->frames(120);
+    const math::point_t after = companion->position();
+    EXPECT_EQ(std::max(std::abs(after.x - remembered.x), std::abs(after.y - remembered.y)), 1)
+        << "the wisp stands at " << after.x << "," << after.y << ", not beside " << remembered.x << "," << remembered.y;
+    shot("roll_call_beside");
 }
 
 /// The lines that the stage's speaker starts, with the times they start at.

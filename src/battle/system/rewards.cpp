@@ -126,6 +126,20 @@ deviltry_cache_t& deviltry_cache() {
     return level;
 }
 
+/// A key enemy's fall rolls once for each companion of the roster (and as often as the rolls' cell says): the family
+/// enters the registry on the first roll, and the same fall answers so for the rest of them.
+bool last_of_family_fell(system_t& system, const unit::unit_t& unit) {
+    auto& rewards = system.rewards;
+    if (unit.id() != 0 && rewards.special_record_fall == unit.id()) {
+        return true;
+    }
+    if (!register_last_of_family(system, rewards.families[1], unit)) {
+        return false;
+    }
+    rewards.special_record_fall = unit.id();
+    return true;
+}
+
 } // namespace
 
 reward_hooks_t& reward_hooks() {
@@ -199,8 +213,7 @@ std::int32_t record_drop_kind(system_t& system, gameid::UNIT_ID race_id, const u
     }
     constexpr std::uint32_t special_bits =
         unit::type_bit::enemy_transformed | unit::type_bit::player_transformed | unit::type_bit::companion_transformed;
-    const bool special = unit != nullptr && ((unit->type & special_bits) != 0 ||
-                                             register_last_of_family(system, system.rewards.families[1], *unit));
+    const bool special = unit != nullptr && ((unit->type & special_bits) != 0 || last_of_family_fell(system, *unit));
     const bool enabled = special ? system.switch_6 : system.zako_youriki_canceller;
     const info::floorinf_t* floor = offset_floors(system).growth;
     if (!enabled || floor == nullptr) {

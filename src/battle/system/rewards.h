@@ -65,6 +65,9 @@ struct reward_state_t {
     std::int32_t rate_index = -1;
     /// Families whose last boss has fallen. The record drops keep theirs in the second.
     std::array<std::set<std::int32_t>, 2> families;
+    /// The boss whose fall last entered its family in the record drops' registry: every companion's roll for that
+    /// fall is special, not only the first one's.
+    gameid::UNIT_ID special_record_fall = 0;
 
     /// The factor of the last rate index asked for.
     std::optional<std::pair<std::int32_t, double>> rate_cache;

@@ -168,6 +168,21 @@ TEST_F(Rewards, OnlyTheLastBossOfAFamilyCounts) {
     EXPECT_FALSE(register_last_of_family(*system, registry, *plain));
 }
 
+// A key enemy's fall rolls once for each companion of the roster: the last of a family is special for every one of
+// those rolls, and a boss of the family that falls after it is no longer the last.
+TEST_F(Rewards, TheLastBossOfAFamilyMakesEveryRollOfItsFallSpecial) {
+    store.data.put_config({{52, 2.0}, {198, std::int32_t{1}}, {199, std::int32_t{5}}});
+    const auto boss = enemy(ogre, {2, 2}, true);
+    ASSERT_TRUE(boss);
+    boss->set_hp(0, false);
+    EXPECT_EQ(record_drop_kind(*system, fox, boss.get(), false), 2);
+    EXPECT_EQ(record_drop_kind(*system, rat, boss.get(), false), 2);
+    const auto twin = enemy(ogre_twin, {4, 4}, true);
+    ASSERT_TRUE(twin);
+    twin->set_hp(0, false);
+    EXPECT_EQ(record_drop_kind(*system, rat, twin.get(), false), 1);
+}
+
 TEST_F(Rewards, AKotodamaThatARaceForbidsTakesItsDrawBack) {
     const auto before = data::dungeon_data().engines.kotodama;
     EXPECT_EQ(kotodama_drop(*system, fox + 3, false), 0);

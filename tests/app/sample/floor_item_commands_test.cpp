@@ -234,20 +234,32 @@ TEST_F(FloorItemCommands, TheSnuffersShortcutSlotPutsItOnAndTakesItOff) {
     ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));
     data::edit_shortcut_table()[0][0] = {snuffer, carried(snuffer)->level};
 
+    // Each step waits for the state that the next one needs, so that the slot is used on a floor that waits for
+    // Mira, in a list that has taken its cursor, and is looked at once the screen has closed.
     const auto use_slot = [&](use_t expected, std::string_view picture) {
-        press("1", 30);
-        ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+        ASSERT_TRUE(wait_until([] { return turn_ready() && !camp::current_camp(); }, 600)) << log.take();
+        game->key("1");
+        ASSERT_TRUE(wait_until(
+            [] { return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node()) != nullptr; }, 120))
+            << log.take();
         use_t use = use_t::unknown;
         ASSERT_TRUE(point_at_row<camp::shortcuts_menu_t::have_data_t>([&use](const auto& row) {
             use = row.use();
             return row.item().id == snuffer;
         })) << log.take();
         EXPECT_EQ(use, expected);
+        ASSERT_TRUE(wait_until(
+            [] {
+                const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+                return list && list->widget() && !list->widget()->pending_line();
+            },
+            60))
+            << log.take();
         game->frames(30);
         shot(picture);
-        press("Return", 10);
+        game->key("Return");
+        EXPECT_TRUE(wait_until([] { return !camp::current_camp(); }, 300)) << log.take();
         wait_for_turn();
-        EXPECT_FALSE(camp::current_camp()) << log.take();
     };
     ASSERT_NO_FATAL_FAILURE(use_slot(use_t::equip, "shortcut_equip"));
     EXPECT_EQ(carried(snuffer)->owner, mira_race);

@@ -315,5 +315,40 @@ TEST_F(FloorItemCommands, TheStockListsShortcutSlotAppraisesThePotChosenFromItsL
     EXPECT_THAT(history(), Contains(HasSubstr("Heather Honey"))) << "the log says what the pot held";
 }
 
+// A slot whose snuffer is no longer carried still names it, with its level, in a disabled row that does nothing when it
+// is chosen: the list stays up and the log has no new line.
+TEST_F(FloorItemCommands, ASlotWhoseThingIsNotCarriedNamesItInARowThatDoesNothing) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    wait_for_turn();
+    ASSERT_FALSE(carried(snuffer));
+    ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));
+    constexpr std::int32_t tempered_twice = 2;
+    data::edit_shortcut_table()[0][0] = {snuffer, tempered_twice};
+    const auto focused_list = [] { return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node()); };
+
+    game->key("1");
+    ASSERT_TRUE(wait_until([&] { return focused_list() != nullptr; }, 120)) << log.take();
+    std::string text;
+    bool enabled = true;
+    ASSERT_TRUE(point_at_row<camp::shortcuts_menu_t::devoid_data_t>([&](const auto& row) {
+        text = os::to_utf8(row.text());
+        enabled = row.enabled();
+        return row.item().id == snuffer;
+    })) << "the slot keeps the snuffer's row\n"
+        << log.take();
+    EXPECT_THAT(text, HasSubstr("Brass Snuffer +2"));
+    EXPECT_FALSE(enabled);
+    ASSERT_TRUE(wait_until([&] { return focused_list() && !focused_list()->widget()->pending_line(); }, 60));
+    game->frames(20);
+    shot("shortcut_not_carried");
+    const std::size_t lines_before = history().size();
+    press("Return", 30);
+    EXPECT_TRUE(focused_list()) << "the list stays up";
+    EXPECT_EQ(history().size(), lines_before);
+    EXPECT_FALSE(carried(snuffer));
+    press("Escape", 10);
+    EXPECT_TRUE(wait_until([] { return !camp::current_camp(); }, 300)) << log.take();
+}
+
 } // namespace
 } // namespace test

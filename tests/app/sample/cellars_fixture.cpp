@@ -448,6 +448,13 @@ void cellars_fixture_t::wait_for_turn(int limit) {
     game->frames(10);
 }
 
+bool cellars_fixture_t::wait_until(const std::function<bool()>& state, int limit) {
+    for (int frame = 0; frame < limit && !state(); ++frame) {
+        game->frames();
+    }
+    return state();
+}
+
 std::size_t cellars_fixture_t::live_effects() {
     std::size_t live = 0;
     for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {

@@ -162,6 +162,8 @@ protected:
     void command(std::string_view key);
     /// The frames until a floor run waits for the player's command, and ten more.
     void wait_for_turn(int limit = 600);
+    /// The frames until the state holds, `limit` at most; whether it holds.
+    bool wait_until(const std::function<bool()>& state, int limit);
     /// Presses the key and lets `frames` frames go by.
     void press(std::string_view key, int frames = 20);
     /// Puts the focused menu's pointer on the row of the command and chooses it.

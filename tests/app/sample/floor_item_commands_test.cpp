@@ -42,6 +42,8 @@ using testing::Not;
 
 constexpr std::int32_t lamp_oil = 0x02000002;
 constexpr std::int32_t snuffer = 0x03000001;
+constexpr std::int32_t unlabelled_pot = 0x02000006;
+constexpr std::int32_t stock_list = 0x02000007;
 constexpr std::int32_t mira_race = 10;
 
 class FloorItemCommands : public cellars_fixture_t {
@@ -234,20 +236,32 @@ TEST_F(FloorItemCommands, TheSnuffersShortcutSlotPutsItOnAndTakesItOff) {
     ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));
     data::edit_shortcut_table()[0][0] = {snuffer, carried(snuffer)->level};
 
+    // Each step waits for the state that the next one needs, so that the slot is used on a floor that waits for
+    // Mira, in a list that has taken its cursor, and is looked at once the screen has closed.
     const auto use_slot = [&](use_t expected, std::string_view picture) {
-        press("1", 30);
-        ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+        ASSERT_TRUE(wait_until([] { return turn_ready() && !camp::current_camp(); }, 600)) << log.take();
+        game->key("1");
+        ASSERT_TRUE(wait_until(
+            [] { return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node()) != nullptr; }, 120))
+            << log.take();
         use_t use = use_t::unknown;
         ASSERT_TRUE(point_at_row<camp::shortcuts_menu_t::have_data_t>([&use](const auto& row) {
             use = row.use();
             return row.item().id == snuffer;
         })) << log.take();
         EXPECT_EQ(use, expected);
+        ASSERT_TRUE(wait_until(
+            [] {
+                const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+                return list && list->widget() && !list->widget()->pending_line();
+            },
+            60))
+            << log.take();
         game->frames(30);
         shot(picture);
-        press("Return", 10);
+        game->key("Return");
+        EXPECT_TRUE(wait_until([] { return !camp::current_camp(); }, 300)) << log.take();
         wait_for_turn();
-        EXPECT_FALSE(camp::current_camp()) << log.take();
     };
     ASSERT_NO_FATAL_FAILURE(use_slot(use_t::equip, "shortcut_equip"));
     EXPECT_EQ(carried(snuffer)->owner, mira_race);
@@ -257,6 +271,83 @@ TEST_F(FloorItemCommands, TheSnuffersShortcutSlotPutsItOnAndTakesItOff) {
     EXPECT_THAT(lines, Contains(HasSubstr("is put on.")));
     EXPECT_THAT(lines, Contains(HasSubstr("is taken off.")));
     EXPECT_THAT(lines, Each(Not(mira_attacks()))) << "the slot's use is all that she does";
+}
+
+// The stock list in a shortcut slot is read from the slot: its row opens the list of things to appraise, and the pot
+// chosen there is known by its name from then on, the page used up and the screen closed for the floor's turn.
+TEST_F(FloorItemCommands, TheStockListsShortcutSlotAppraisesThePotChosenFromItsList) {
+    using use_t = camp::shortcuts_menu_t::use_t;
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    wait_for_turn();
+    ASSERT_NO_FATAL_FAILURE(add_to_bag(unlabelled_pot));
+    ASSERT_NO_FATAL_FAILURE(add_to_bag(stock_list));
+    ASSERT_FALSE(data::item_is_identified(*carried(unlabelled_pot)));
+    ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));
+    data::edit_shortcut_table()[0][0] = {stock_list, 0};
+    const auto focused_list = [] { return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node()); };
+    const auto cursor_placed = [&] { return focused_list() && !focused_list()->widget()->pending_line(); };
+
+    game->key("1");
+    ASSERT_TRUE(wait_until([&] { return focused_list() != nullptr; }, 120)) << log.take();
+    use_t use = use_t::unknown;
+    ASSERT_TRUE(point_at_row<camp::shortcuts_menu_t::have_data_t>([&use](const auto& row) {
+        use = row.use();
+        return row.item().id == stock_list;
+    })) << log.take();
+    EXPECT_EQ(use, use_t::appraise);
+    ASSERT_TRUE(wait_until(cursor_placed, 60));
+    game->key("Return");
+    ASSERT_TRUE(wait_until(
+        [&] { return focused_list() && dynamic_cast<camp::target_plugin_t*>(&focused_list()->plugin()); }, 120))
+        << "the list of things to appraise\n"
+        << log.take();
+    ASSERT_TRUE(point_at_item(unlabelled_pot)) << log.take();
+    ASSERT_TRUE(wait_until(cursor_placed, 60));
+    game->frames(20);
+    shot("shortcut_appraise_list");
+
+    game->key("Return");
+    EXPECT_TRUE(wait_until([] { return !camp::current_camp(); }, 300)) << log.take();
+    wait_for_turn();
+    ASSERT_TRUE(carried(unlabelled_pot));
+    EXPECT_TRUE(data::item_is_identified(*carried(unlabelled_pot)));
+    EXPECT_FALSE(carried(stock_list)) << "the page is used up";
+    EXPECT_THAT(history(), Contains(HasSubstr("Heather Honey"))) << "the log says what the pot held";
+}
+
+// A slot whose snuffer is no longer carried still names it, with its level, in a disabled row that does nothing when it
+// is chosen: the list stays up and the log has no new line.
+TEST_F(FloorItemCommands, ASlotWhoseThingIsNotCarriedNamesItInARowThatDoesNothing) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    wait_for_turn();
+    ASSERT_FALSE(carried(snuffer));
+    ASSERT_TRUE(data::KEYCFG::instance().set_key(data::key_action::first_shortcut, '1'));
+    constexpr std::int32_t tempered_twice = 2;
+    data::edit_shortcut_table()[0][0] = {snuffer, tempered_twice};
+    const auto focused_list = [] { return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node()); };
+
+    game->key("1");
+    ASSERT_TRUE(wait_until([&] { return focused_list() != nullptr; }, 120)) << log.take();
+    std::string text;
+    bool enabled = true;
+    ASSERT_TRUE(point_at_row<camp::shortcuts_menu_t::devoid_data_t>([&](const auto& row) {
+        text = os::to_utf8(row.text());
+        enabled = row.enabled();
+        return row.item().id == snuffer;
+    })) << "the slot keeps the snuffer's row\n"
+        << log.take();
+    EXPECT_THAT(text, HasSubstr("Brass Snuffer +2"));
+    EXPECT_FALSE(enabled);
+    ASSERT_TRUE(wait_until([&] { return focused_list() && !focused_list()->widget()->pending_line(); }, 60));
+    game->frames(20);
+    shot("shortcut_not_carried");
+    const std::size_t lines_before = history().size();
+    press("Return", 30);
+    EXPECT_TRUE(focused_list()) << "the list stays up";
+    EXPECT_EQ(history().size(), lines_before);
+    EXPECT_FALSE(carried(snuffer));
+    press("Escape", 10);
+    EXPECT_TRUE(wait_until([] { return !camp::current_camp(); }, 300)) << log.take();
 }
 
 } // namespace

@@ -79,6 +79,8 @@ player_made_t make_player(system_t& system, gameid::RACE_ID kind, math::point_t 
     data::edit_status_data().hp = std::max(living_hp, std::min(kept, bounded_hp(*player)));
     system.cache_player(player);
     system.add_unit(player);
+    // The cached passives are the replaced player's, and the level record that keys them need not change.
+    system.reset_player_passives();
     data::set_ivalue(player_value, kind);
     player_made_t made{player, nullptr};
     if (const auto& present = player_setup_hooks().present_player) {

@@ -397,6 +397,7 @@ bool system_t::restore(const kdl_value_t& root) {
         remember(entry, made);
         if (auto player = std::dynamic_pointer_cast<unit::player_unit_t>(made)) {
             player_cache_ = player;
+            reset_player_passives();
         }
         if (auto valet = std::dynamic_pointer_cast<unit::valet_unit_t>(made)) {
             valets.push_back(std::move(valet));

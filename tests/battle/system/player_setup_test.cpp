@@ -5,6 +5,7 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit.h"
+#include "data/tables/passive.h"
 #include "data/tables/unit.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
@@ -139,6 +140,22 @@ TEST_F(PlayerSetup, ANewPlayerKeepsTheHitPointsOfTheOneItReplaces) {
     ASSERT_TRUE(make_player(*system, hero, {2, 2}, 0, player_entrance_t::plain).player);
     EXPECT_EQ(data::status_data().hp, second->max_hp());
     EXPECT_FALSE(make_player(*system, 0x999, {2, 2}, 0, player_entrance_t::plain).player);
+}
+
+// The scene keeps the player's passives 152 and 153 until the level record changes; a new player, on the same
+// record, is asked again.
+TEST_F(PlayerSetup, ANewPlayerIsAskedForItsOwnPassives) {
+    info::passiveinf_t watchful;
+    watchful.id = hero;
+    watchful.kind = 152;
+    store.data.put_table(info::passive_table, {watchful});
+    lay_floor();
+    ASSERT_TRUE(make_player(*system, hero, {2, 2}, 0, player_entrance_t::plain).player);
+    EXPECT_TRUE(system->player_passive_flags().passive_152);
+    ASSERT_TRUE(make_player(*system, heroine, {2, 2}, 0, player_entrance_t::plain).player);
+    EXPECT_FALSE(system->player_passive_flags().passive_152);
+    ASSERT_TRUE(make_player(*system, hero, {2, 2}, 0, player_entrance_t::plain).player);
+    EXPECT_TRUE(system->player_passive_flags().passive_152);
 }
 
 } // namespace

@@ -66,6 +66,8 @@ protected:
 
 /// The fog over the party's numbers: a floor-wide loss of three turns.
 constexpr gameid::SKILL_ID fog = 0x10000311;
+/// Mira's plain blow.
+constexpr gameid::SKILL_ID plain_attack = 0x10000001;
 
 // Mira strikes a rat that bites back, from a little above her pinch. The bite that takes her into it is answered with
 // her Second Wind; the panel first rolls down to what the bite left her, in the low yellow, and only the heal's own
@@ -142,9 +144,9 @@ TEST_F(ProvingHudGauges, FallsRaiseTheDpPanelsBarsAndFanTheLowerOnesBehind) {
         SCOPED_TRACE(fall);
         ASSERT_TRUE(loaded_rat_below());
         mira()->dir = 4;
-        game->key("Return");
-        wait_for_turn();
-        game->frames(60);
+        // The blows are uses with no turn between them: a turn that starts gives DP of its own.
+        ASSERT_TRUE(resolve_use(*mira(), plain_attack));
+        game->frames(150);
         ASSERT_EQ(dp(), fall) << log_text();
         EXPECT_EQ(panel->percentage().number(), static_cast<std::uint32_t>(fall));
         const std::int32_t top = fall - 1;

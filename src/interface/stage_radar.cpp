@@ -1,5 +1,6 @@
 #include "interface/stage_radar.h"
 
+#include "foundation/util/grid.h"
 #include "interface/actor/hugs.h"
 
 #include <cmath>
@@ -26,6 +27,15 @@ std::optional<math::vec3_t> actor_radar_subject_t::current_position() const {
     const std::shared_ptr<const math::vec3_t> riding = clinging_position(*actor);
     const math::vec3_t at = riding ? *riding : *actor->draw_position();
     if (std::isnan(at.x) || std::isnan(at.z)) {
+        return std::nullopt;
+    }
+    // A unit that the rules have taken off the floor stands far outside it, where the map has no place for it.
+    const floor_grid_size_t& grid = floor_grid_size();
+    const float column = world_to_grid_axis(at.x, grid.width, false);
+    const float row = world_to_grid_axis(at.z, grid.height, true);
+    if (grid.width != 0 && grid.height != 0 &&
+        (column < -1.0f || row < -1.0f || column > static_cast<float>(grid.width) ||
+         row > static_cast<float>(grid.height))) {
         return std::nullopt;
     }
     return at;

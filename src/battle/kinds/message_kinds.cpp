@@ -4,6 +4,7 @@
 #include "battle/act/records.h"
 #include "battle/kinds/kind_floor.h"
 #include "battle/kinds/kind_lines.h"
+#include "battle/kinds/reservation_placement.h"
 #include "battle/logic/use_request.h"
 #include "battle/turn/free_cells.h"
 #include "battle/unit/kinds.h"
@@ -99,6 +100,7 @@ void hide_user(act::action_t& order, unit::unit_t& user) {
     place_unit(user, off_floor);
     order.user.direction = user.dir;
     order.user.shown_area = user.rect;
+    kinds::show_where_it_stands(order, user);
 }
 
 void remove_reserved_objects(act::action_t& order, kind_floor_t& floor, std::int32_t record_id) {
@@ -137,6 +139,7 @@ void restore_owner(act::action_t& order, kind_floor_t& floor, gameid::UNIT_ID ow
             const cell_rect_t before = unit->rect;
             place_unit(*unit, cell);
             unit_moved(order, *unit, before);
+            kinds::show_where_it_stands(order, *unit);
             if (unit->id() == order.user.id) {
                 order.user.direction = unit->dir;
             }

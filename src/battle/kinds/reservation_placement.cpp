@@ -1,6 +1,7 @@
 #include "battle/kinds/reservation_placement.h"
 
 #include "battle/act/action.h"
+#include "battle/act/actor_suborders.h"
 #include "battle/act/appearance_orders.h"
 #include "battle/act/move_orders.h"
 #include "battle/kinds/kind_services.h"
@@ -140,6 +141,14 @@ void refresh_hold_display(unit::unit_t& unit, act::action_t* order, act::order_l
 void make_imm_move(act::order_list_t& orders, const unit::unit_t& unit, gameid::UNIT_ID issuer) {
     (void)issuer;
     orders.push_back(std::make_shared<act::imm_move_t>(unit.id(), unit.position(), unit.dir));
+}
+
+void show_where_it_stands(act::action_t& order, const unit::unit_t& unit) {
+    auto put = std::make_unique<act::dash_actor_t>();
+    put->dir = unit.dir;
+    put->cell = unit.position();
+    put->id = unit.id();
+    order.suborders.push_back(std::move(put));
 }
 
 void lift_user(act::action_t& order, unit::unit_t& user) {

@@ -1,0 +1,136 @@
+// The proving ground's actors where the rules put their units: a rat that its own use takes off the floor leaves no
+// body behind and comes back where the rules bring it.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "foundation/util/grid.h"
+#include "interface/actor/actor.h"
+#include "interface/stage_facade.h"
+#include "interface/stage_radar.h"
+#include "puppet/implement.h"
+#include "store/records/dung2_record.h"
+#include "store/state/tables.h"
+#include "stratum/cell.h"
+#include "stratum/stratum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+/// A reservation that takes its user off the floor for a turn, and its release.
+constexpr std::int32_t keep_away = 0x10000984, release_away = 0x10000985;
+
+class ProvingActors : public cellars_fixture_t {
+protected:
+    ProvingActors() : cellars_fixture_t("proving_actors", ground_t::proving) {}
+
+    [[nodiscard]] static std::shared_ptr<Interface::actor_t> actor_of(const battle::unit::unit_t& unit) {
+        return stage().stage().find_actor(unit.id());
+    }
+
+    /// Whether the body of the actor stands on the cell: at its middle, on the floor's plane.
+    [[nodiscard]] static bool stands_on(const Interface::actor_t& actor, math::point_t cell) {
+        const math::vec3_t at = *actor.position();
+        const math::vec3_t middle = grid_cell_world(cell);
+        return std::abs(at.x - middle.x) < 0.01f && std::abs(at.z - middle.z) < 0.01f;
+    }
+
+    /// Whether the body shows anywhere on the screen.
+    [[nodiscard]] static bool on_screen(const Interface::actor_t& actor) {
+        math::vec2_t at;
+        if (!stage().project(actor.body_implementation().position, at)) {
+            return false;
+        }
+        return at.x >= 0 && at.x < 1280 && at.y >= 0 && at.y < 720;
+    }
+
+    /// Whether the floor map marks the actor, and where it stands.
+    [[nodiscard]] static bool on_radar(const std::shared_ptr<Interface::actor_t>& actor) {
+        const bool blind = false;
+        const Interface::actor_radar_subject_t subject(actor, &blind);
+        return subject.on_radar() && subject.current_position();
+    }
+};
+
+// A rat whose use takes it off the floor leaves its cell empty on the screen too: its body goes with it, out of the
+// floor's sight and off the floor map, and comes back to the cell the rules bring it back to, whether another rat's
+// release brings it or its reservation runs out.
+TEST_F(ProvingActors, AUnitTakenOffTheFloorTakesItsBodyWithIt) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    data::dung2_record().reservations.clear();
+    const auto away = rat_ahead(1);
+    ASSERT_TRUE(away);
+    away->dir = 0;
+    const math::point_t home = away->position();
+    game->frames(30);
+    {
+        const auto actor = actor_of(*away);
+        ASSERT_TRUE(actor);
+        ASSERT_TRUE(stands_on(*actor, home));
+        ASSERT_TRUE(on_screen(*actor));
+    }
+
+    ASSERT_TRUE(resolve_use(*away, keep_away));
+    game->frames(60);
+    ASSERT_LT(away->rect.left, 0) << "the rat is off the floor";
+    {
+        const auto actor = actor_of(*away);
+        ASSERT_TRUE(actor) << "the rat is still in the battle";
+        EXPECT_FALSE(stands_on(*actor, home)) << "no body stays on the cell it left";
+        EXPECT_TRUE(stands_on(*actor, away->position())) << "the body is where the rat is";
+        EXPECT_FALSE(on_screen(*actor));
+        EXPECT_FALSE(on_radar(actor));
+    }
+    shot("rat_away");
+
+    // Another rat beside Mira speaks the release, which brings the first one back to the cell it left.
+    std::optional<math::point_t> beside;
+    for (const math::point_t step : {math::point_t{-1, 0}, math::point_t{1, 0}, math::point_t{0, -1}}) {
+        const math::point_t cell = mira()->position() + step;
+        if (!beside && cell != home && scene().floor()->cell(cell).ground && scene().floor()->cell(cell).is_room()) {
+            clear_cell(cell);
+            beside = cell;
+        }
+    }
+    ASSERT_TRUE(beside);
+    const auto caller = add_unit_at(rat, *beside);
+    ASSERT_TRUE(caller);
+    caller->dir = (facing_toward(*beside) + 4) % 8;
+    ASSERT_TRUE(resolve_use(*caller, release_away));
+    game->frames(60);
+    ASSERT_EQ(away->position(), home);
+    {
+        const auto actor = actor_of(*away);
+        ASSERT_TRUE(actor);
+        EXPECT_TRUE(stands_on(*actor, home)) << "the body is back on its cell";
+        EXPECT_TRUE(on_screen(*actor));
+    }
+    shot("rat_back");
+
+    // Away again, until the reservation of a turn runs out as Mira's turns go by.
+    ASSERT_TRUE(resolve_use(*away, keep_away));
+    game->frames(60);
+    ASSERT_LT(away->rect.left, 0);
+    EXPECT_FALSE(stands_on(*actor_of(*away), home));
+    for (int turn = 0; turn < 3 && away->rect.left < 0; ++turn) {
+        command("Return");
+    }
+    ASSERT_GE(away->rect.left, 0) << "the reservation has run out";
+    game->frames(30);
+    EXPECT_TRUE(stands_on(*actor_of(*away), away->position()));
+    EXPECT_TRUE(on_screen(*actor_of(*away)));
+}
+
+} // namespace
+} // namespace test

@@ -9,7 +9,7 @@ namespace velmora::Interface {
 
 std::int32_t actor_radar_subject_t::radar_kind() const {
     const std::shared_ptr<actor_t> actor = actor_.lock();
-    return actor ? actor->marker().base_kind : -1;
+    return actor ? actor->marker().kind : -1;
 }
 
 bool actor_radar_subject_t::on_radar() const {

@@ -11,7 +11,7 @@
 /// The stage's actors as the radar sees them.
 namespace velmora::Interface {
 
-/// One actor on the radar: its unit's kind, shown while its marker is and while it stands on the floor.
+/// One actor on the radar: its marker's kind, shown while its marker is and while it stands on the floor.
 class actor_radar_subject_t final : public radar_subject_t {
 public:
     actor_radar_subject_t(std::weak_ptr<actor_t> actor, const bool* blind) : actor_(std::move(actor)), blind_(blind) {}

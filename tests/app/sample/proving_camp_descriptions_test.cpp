@@ -1,8 +1,11 @@
 // What the camp's help balloon tells of a thing on the proving ground: the tally charm, whose passives each put a
-// phrase under its stat line.
+// phrase under its stat line, and whose throw row underfoot tells what throwing an accessory does, without the marks
+// that the game's texts strip.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
 #include "camp/menu/command_menu.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/scene/system.h"
@@ -20,7 +23,7 @@ namespace {
 
 using namespace velmora;
 
-/// A charm with a heavy hit, a poisoning of its wearer, two like raises and a quicker hunger.
+/// A charm that can be thrown, with a heavy hit, a poisoning of its wearer, two like raises and a quicker hunger.
 constexpr std::int32_t tally_charm = 0x05000960;
 
 /// The lines that the camp's help balloon shows now.
@@ -56,6 +59,23 @@ TEST_F(ProvingCampDescriptions, AnEquipmentsPassivesReadAsPhrasesInTheirOrder) {
 
     EXPECT_THAT(balloon_lines(), testing::Contains("Hits hard. Poisons [ff0000]you[]. Up 10%5. Up 10%5. Hungry."))
         << testing::PrintToString(balloon_lines());
+}
+
+// The underfoot menu's throw row over the charm lying under Mira says what becomes of a thrown accessory; the part in
+// braces is a mark, which the game's pattern of marks turns into a space.
+TEST_F(ProvingCampDescriptions, TheThrowRowOfAnAccessoryUnderfootTellsWhatThrowingDoesWithoutItsMarks) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const math::point_t here = mira()->position();
+    game->lua("_DAT_MakeItem(" + std::to_string(tally_charm) + ", 1, 0, 16); _BTL_AddSelectItem(" +
+              std::to_string(here.x - 2) + ", " + std::to_string(here.y - 2) + ")");
+    game->frames(5);
+    ASSERT_EQ(items_at(here).size(), 1U) << log.take();
+    press("Escape", 40);
+    ASSERT_NO_FATAL_FAILURE(choose(camp::command::underfoot));
+    ASSERT_TRUE(point_at_command(camp::command::throw_first)) << log.take();
+    game->frames(30);
+    shot("charm_throw_row");
+    EXPECT_THAT(balloon_lines(), testing::Contains("Thrown, it is gone.")) << testing::PrintToString(balloon_lines());
 }
 
 } // namespace

@@ -79,6 +79,7 @@ TEST(TransferRows, DimTheirColourTagsWhenTheyCannotBeChosen) {
     const std::pair<std::u16string_view, std::u16string_view> cases[] = {
         {u"[ff8040]Oil[0a]", u"[884020]Oil[05]"},
         {u"[FF]x", u"[88]x"},
+        {u"[ff8040]Ember[] [40c0ff]Frost[]", u"[884020]Ember[] [206088]Frost[]"},
         // Not tags: left as they are.
         {u"[oil] [] [12", u"[oil] [] [12"},
         {u"plain", u"plain"},

@@ -1,5 +1,6 @@
 #include "battle/resolve/treatment.h"
 #include "battle/system/event_serial.h"
+#include "battle/system/floor_queries.h"
 #include "battle/system/io.h"
 #include "battle/system/io_floor.h"
 #include "battle/system/io_hooks.h"
@@ -260,8 +261,10 @@ bool io_t::post_message(std::u16string_view text, const handle_t& owner, bool re
         shown = captions_.back().text;
         holder = captions_.back().holder.lock();
     }
+    // The wide band names the floor above the text; the floor's title band of the same name gives way to it.
+    const std::u16string floor_name = floor_name_of(data::ivalue_at(data::ivalue::floor_id));
     Interface::interface_t& facade = floor.run->facade();
-    facade.driver()->push(facade.show_caption(shown, std::move(holder), false));
+    facade.driver()->push(facade.show_captions(floor_name, shown, std::move(holder)));
     return true;
 }
 

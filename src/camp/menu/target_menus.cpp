@@ -100,8 +100,12 @@ std::u16string dim_colour_tags(std::u16string_view text) {
     std::u16string out(text);
     for (std::size_t open = out.find(u'['); open != std::u16string::npos; open = out.find(u'[', open + 1)) {
         const std::size_t close = out.find(u']', open + 1);
-        if (close == std::u16string::npos || close == open + 1) {
+        if (close == std::u16string::npos) {
             break;
+        }
+        // "[]" ends a colour; the tags after it dim as well.
+        if (close == open + 1) {
+            continue;
         }
         const auto digit = [](char16_t c) -> int {
             return c >= u'0' && c <= u'9'   ? c - u'0'

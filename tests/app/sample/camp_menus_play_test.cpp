@@ -30,6 +30,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -234,6 +235,34 @@ TEST_F(CampMenusPlay, TheOrganizeRowPutsTheBelongingsInTheirOrder) {
     EXPECT_EQ(belongings(), (std::vector{snuffer, bun, tonic, salve, charm}));
     EXPECT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << "the list stays open";
     save_shot(game->screen(), "camp_belongings_organized");
+}
+
+// Of two snuffers, both of which Mira could hold, the weaker goes first: the plain one before the one raised to level
+// 3. Of two stacks of buns, the larger goes first.
+TEST_F(CampMenusPlay, TheOrganizeRowPutsTheWeakerOfTwoLikePiecesAndTheLargerOfTwoStacksFirst) {
+    open_hub();
+    game->lua("BTL_EnterPlayer(10); _BTL_SetActivePlayer(10); "
+              "_DAT_MakeItem(0x03000001, 1, 3, 16); DAT_AddItem(); _DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem(); "
+              "_DAT_MakeItem(0x02000001, 9, 0, 16); DAT_AddItem(); _DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem(); "
+              // The full stack goes down to one bun, so that the smaller stack lies first.
+              "assert(DAT_SelectItem(3)); assert(DAT_SetSelectItemStack(1))");
+    const auto pieces = [] {
+        // A piece by its level, a stack by its count.
+        std::vector<std::pair<std::int32_t, std::int32_t>> records;
+        for (const auto& record : data::item_list(data::item_container_t::items).records) {
+            records.emplace_back(record.id, record.is_equipment() ? record.level : record.stack);
+        }
+        return records;
+    };
+    using pieces_t = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    ASSERT_EQ(pieces(), (pieces_t{{snuffer, 3}, {snuffer, 0}, {bun, 1}, {bun, 2}})) << log.take();
+
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+    down_to(camp::list_row::organize);
+    press("Return");
+    EXPECT_EQ(pieces(), (pieces_t{{snuffer, 0}, {snuffer, 3}, {bun, 2}, {bun, 1}}));
+    save_shot(game->screen(), "camp_belongings_like_pieces_organized");
 }
 
 TEST_F(CampMenusPlay, AKeyBoundInTheKeySettingsActsUntilTheKeyboardIsResetToItsDefaults) {

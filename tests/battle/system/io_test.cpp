@@ -64,12 +64,13 @@ enum : std::int32_t {
     calling = 0x10000070,
 };
 
-/// A facade that also keeps the captions it was asked to show.
+/// A facade that also keeps the texts of the wide captions it was asked to show, under the floor's name.
 class caption_facade_t : public test::act_facade_t {
 public:
-    node_ptr show_caption(const std::u16string& text, Interface::held_t holder, bool wide) override {
-        captions.push_back(text);
-        return act_facade_t::show_caption(text, std::move(holder), wide);
+    node_ptr show_captions(const std::u16string& first, const std::u16string& second,
+                           Interface::held_t holder) override {
+        captions.push_back(second);
+        return act_facade_t::show_captions(first, second, std::move(holder));
     }
 
     std::vector<std::u16string> captions;

@@ -1,0 +1,82 @@
+// What the camp's help balloon tells of a thing on the proving ground: the tally charm, whose passives each put a
+// phrase under its stat line, and whose throw row underfoot tells what throwing an accessory does, without the marks
+// that the game's texts strip.
+
+#include "app/sample/cellars_fixture.h"
+#include "app/sample/item_list_cursor.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "camp/menu/command_menu.h"
+#include "camp/scene/balloon_viewer.h"
+#include "camp/scene/system.h"
+#include "platform/os/code_page.h"
+#include "ui/widget/font_text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+/// A charm that can be thrown, with a heavy hit, a poisoning of its wearer, two like raises and a quicker hunger.
+constexpr std::int32_t tally_charm = 0x05000960;
+
+/// The lines that the camp's help balloon shows now.
+std::vector<std::string> balloon_lines() {
+    std::vector<std::string> lines;
+    const auto scene = camp::current_camp();
+    if (!scene || !scene->balloon_viewer()) {
+        return lines;
+    }
+    for (const auto& token : scene->balloon_viewer()->built()) {
+        if (const auto* text = dynamic_cast<const widget::font_text_t*>(token.get())) {
+            lines.push_back(os::to_utf8(std::u16string_view(text->text())));
+        }
+    }
+    return lines;
+}
+
+class ProvingCampDescriptions : public cellars_fixture_t {
+protected:
+    ProvingCampDescriptions() : cellars_fixture_t("camp_descriptions", ground_t::proving) {}
+};
+
+// The charm's phrases come in their fixed order on one line: the heavy hit, the poisoning in red throughout, the raise
+// as often as the charm has it, and the hunger.
+TEST_F(ProvingCampDescriptions, AnEquipmentsPassivesReadAsPhrasesInTheirOrder) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    game->lua("_DAT_MakeItem(" + std::to_string(tally_charm) + ", 1, 0, 16); assert(DAT_AddItem())");
+    press("Escape", 40);
+    ASSERT_NO_FATAL_FAILURE(choose(camp::command::belongings));
+    ASSERT_TRUE(point_at_item(tally_charm)) << log.take();
+    game->frames(30);
+    shot("tally_charm");
+
+    EXPECT_THAT(balloon_lines(), testing::Contains("Hits hard. Poisons [ff0000]you[]. Up 10%5. Up 10%5. Hungry."))
+        << testing::PrintToString(balloon_lines());
+}
+
+// The underfoot menu's throw row over the charm lying under Mira says what becomes of a thrown accessory; the part in
+// braces is a mark, which the game's pattern of marks turns into a space.
+TEST_F(ProvingCampDescriptions, TheThrowRowOfAnAccessoryUnderfootTellsWhatThrowingDoesWithoutItsMarks) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const math::point_t here = mira()->position();
+    game->lua("_DAT_MakeItem(" + std::to_string(tally_charm) + ", 1, 0, 16); _BTL_AddSelectItem(" +
+              std::to_string(here.x - 2) + ", " + std::to_string(here.y - 2) + ")");
+    game->frames(5);
+    ASSERT_EQ(items_at(here).size(), 1U) << log.take();
+    press("Escape", 40);
+    ASSERT_NO_FATAL_FAILURE(choose(camp::command::underfoot));
+    ASSERT_TRUE(point_at_command(camp::command::throw_first)) << log.take();
+    game->frames(30);
+    shot("charm_throw_row");
+    EXPECT_THAT(balloon_lines(), testing::Contains("Thrown, it is gone.")) << testing::PrintToString(balloon_lines());
+}
+
+} // namespace
+} // namespace test

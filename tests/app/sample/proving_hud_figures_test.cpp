@@ -1,18 +1,26 @@
 // The figures that screens draw of a unit beside the stage, on the proving ground: the nook's figure of a companion
-// whose race has a sprite record of its own, which stands at the foot of the screen beside its sheet and bobs.
-// FOLGRIN_SHOTS keeps a picture of it.
+// whose race has a sprite record of its own, which stands at the foot of the screen beside its sheet and bobs; and
+// the afterimages that a thrown flask leaves on its way when the thrower wears a charm of the throwing passive.
+// FOLGRIN_SHOTS keeps a picture of each.
 
+#include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"
-#include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
+#include "battle/system/system.h"
+#include "battle/unit/unit.h"
+#include "camp/menu/belongings_menu.h"
 #include "camp/menu/command_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "camp/menu/youriki_list.h"
 #include "camp/scene/system.h"
+#include "core/node/advancer.h"
 #include "device/sprite/sprite.h"
 #include "interface/actor/shapes.h"
+#include "interface/actor/steps.h"
 #include "platform/support/graphics_fixture.h"
+#include "puppet/implement.h"
+#include "puppet/puppet.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -108,6 +116,72 @@ TEST_F(ProvingHudCampFigures, ACompanionsFigureStandsBesideItsSheetAndBobs) {
     game->frames(60);
     EXPECT_THAT(camp_figures(*camp), testing::IsEmpty());
     shot("nook_cinder");
+}
+
+constexpr std::int32_t lamp_oil = 0x02000002;
+/// Worn, the comet charm gives Mira the passive that trails what she throws.
+constexpr std::int32_t comet_charm = 0x05000920;
+
+class ProvingHudAfterimages : public cellars_fixture_t {
+protected:
+    ProvingHudAfterimages() : cellars_fixture_t("hud_figures", ground_t::proving) {}
+
+    /// The afterimages on the stage now.
+    [[nodiscard]] static std::vector<const Interface::blur_t::fadeout_t*> afterimages() {
+        std::vector<const Interface::blur_t::fadeout_t*> found;
+        scene().advancers().for_each([&found](advancer::node_t& node) {
+            if (const auto* image = dynamic_cast<const Interface::blur_t::fadeout_t*>(&node)) {
+                found.push_back(image);
+            }
+        });
+        return found;
+    }
+};
+
+// Mira, wearing the comet charm, throws a flask at the rat two cells ahead: while it flies, a copy of its body stays
+// behind every 0.025 s and fades out over 0.3 s, so several hang in the air at once, each less opaque than the one
+// after it; none is left once the flask has burst.
+TEST_F(ProvingHudAfterimages, AFlaskThrownWithTheTrailingCharmLeavesFadingCopiesOnItsWay) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(1001, "_DAT_MakeItem(" + std::to_string(comet_charm) +
+                                                  ", 1, 0, 16)\n    assert(DAT_AddItem())\n    assert(DAT_Equip(10))"));
+    const auto rat = rat_ahead(2);
+    ASSERT_TRUE(rat);
+    const double rat_hp = rat->hp();
+    game->lua("_DAT_MakeItem(" + std::to_string(lamp_oil) + ", 1, 0, 0); DAT_AddItem()");
+    press("Escape", 60);
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();
+    ASSERT_TRUE(point_at_command(camp::command::belongings)) << log.take();
+    game->frames(5);
+    press("Return", 30);
+    ASSERT_TRUE(point_at_item(lamp_oil)) << log.take();
+    game->frames(5);
+    press("Return", 60);
+    ASSERT_TRUE(point_at_command(camp::belongings_command::throw_first)) << log.take();
+    game->frames(5);
+    game->key("Return");
+
+    std::size_t most = 0;
+    bool fading_in_order = true;
+    bool pictured = false;
+    for (int frame = 0; frame < 180; ++frame) {
+        game->frames();
+        const auto images = afterimages();
+        most = std::max(most, images.size());
+        if (images.size() >= 8 && !pictured) {
+            shot("flask_trail");
+            pictured = true;
+        }
+        for (std::size_t i = 1; i < images.size(); ++i) {
+            const double older = images[i - 1]->copy()->implementation().opacity();
+            const double newer = images[i]->copy()->implementation().opacity();
+            fading_in_order = fading_in_order && older <= newer;
+        }
+    }
+    EXPECT_GE(most, 10u) << "a copy every 0.025 s of the flight, each for 0.3 s";
+    EXPECT_TRUE(fading_in_order) << "the older a copy, the fainter";
+    EXPECT_THAT(afterimages(), testing::IsEmpty());
+    wait_for_turn();
+    EXPECT_LT(rat->hp(), rat_hp) << log_text();
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // The figures that screens draw of a unit beside the stage, on the proving ground: the nook's figure of a companion
 // whose race has a sprite record of its own, which stands at the foot of the screen beside its sheet and bobs; and
-// the afterimages that a thrown flask leaves on its way when the thrower wears a charm of the throwing passive.
-// FOLGRIN_SHOTS keeps a picture of each.
+// the afterimages that a thrown flask leaves on its way when the thrower wears a charm of the throwing passive; and a
+// rat whose record plays its run once a step. FOLGRIN_SHOTS keeps a picture of the figure and of the afterimages.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"
 #include "app/support/sample_game.h"
 #include "battle/system/system.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "camp/menu/belongings_menu.h"
 #include "camp/menu/command_menu.h"
@@ -16,8 +17,10 @@
 #include "camp/scene/system.h"
 #include "core/node/advancer.h"
 #include "device/sprite/sprite.h"
+#include "interface/actor/actor.h"
 #include "interface/actor/shapes.h"
 #include "interface/actor/steps.h"
+#include "interface/stage_facade.h"
 #include "platform/support/graphics_fixture.h"
 #include "puppet/implement.h"
 #include "puppet/puppet.h"
@@ -182,6 +185,60 @@ TEST_F(ProvingHudAfterimages, AFlaskThrownWithTheTrailingCharmLeavesFadingCopies
     EXPECT_THAT(afterimages(), testing::IsEmpty());
     wait_for_turn();
     EXPECT_LT(rat->hp(), rat_hp) << log_text();
+}
+
+/// A cellar rat whose record asks for its run to play once a move.
+constexpr std::int32_t scurry_rat = 252;
+
+class ProvingHudRuns : public cellars_fixture_t {
+protected:
+    ProvingHudRuns() : cellars_fixture_t("hud_runs", ground_t::proving) {}
+
+    struct run_seen_t {
+        bool once = false;
+        bool looped = false;
+    };
+
+    /// A rat of the race two cells below Mira, and how its body played its run while Mira swung at the empty cell
+    /// between them and it came on.
+    run_seen_t run_of(std::int32_t race) {
+        clear_enemies();
+        const math::point_t at = mira()->position();
+        const auto foe = add_unit_at(race, {at.x, at.y + 2});
+        if (!foe) {
+            ADD_FAILURE() << "no rat of race " << race;
+            return {};
+        }
+        const math::point_t from = foe->position();
+        run_seen_t seen;
+        // A rat may take a turn to notice her.
+        for (int turn = 0; turn < 3 && foe->position() == from; ++turn) {
+            wait_for_turn();
+            game->key("Return");
+            static_cast<void>(wait_until(
+                [&] {
+                    const auto actor = stage().stage().find_actor(foe->id());
+                    const puppet::player_t* player = actor ? actor->body_implementation().current_player() : nullptr;
+                    if (player && player->name == "RUN") {
+                        (player->requested ? seen.looped : seen.once) = true;
+                    }
+                    return false;
+                },
+                120));
+        }
+        EXPECT_NE(foe->position(), from) << "the rat of race " << race << " came on";
+        wait_for_turn();
+        return seen;
+    }
+};
+
+// The scurry rat comes on towards Mira with its run played once over the step, as a plain play of its own, where a
+// rat without the record's flag runs in the looping run of its moving state, which a pose request starts.
+TEST_F(ProvingHudRuns, ARatWhoseRecordAsksForItRunsItsStepInOneDash) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const run_seen_t scurry = run_of(scurry_rat);
+    EXPECT_TRUE(scurry.once);
+    EXPECT_FALSE(scurry.looped);
 }
 
 } // namespace

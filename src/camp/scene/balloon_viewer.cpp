@@ -308,9 +308,9 @@ void balloon_viewer_t::advance(const inputter::state_t& state) {
             box_->set_alpha(now < target_ ? std::min(target_, now + step) : std::max(target_, now - step));
         }
     }
-    while (!entries_.empty() && entries_.rbegin()->second.owner.expired()) {
-        entries_.erase(std::prev(entries_.end()));
-    }
+    // Every dead entry goes, not only those on top: the parts of an entry below a live one can hold more than text
+    // (a companion's figure), which would otherwise stay on screen beside the next entry's sheet.
+    std::erase_if(entries_, [](const auto& entry) { return entry.second.owner.expired(); });
     const std::int32_t wanted = entries_.empty() ? 0 : entries_.rbegin()->second.serial;
     if (wanted != shown_serial_) {
         shown_serial_ = wanted;

@@ -63,15 +63,15 @@ public:
     };
     [[nodiscard]] virtual stage_shift_t stage_shift() = 0;
     /// The actors' HP gauges stay hidden while the token lives.
-    virtual void hide_hp_gauges(const std::shared_ptr<const void>& /*token*/) {}
+    virtual void hide_hp_gauges(const std::shared_ptr<const void>& token) = 0;
     /// The lights and colours of the stage's 3D world; null without one.
-    [[nodiscard]] virtual core::scene3d_t* stage_scene() { return nullptr; }
+    [[nodiscard]] virtual core::scene3d_t* stage_scene() = 0;
     /// How strongly the floor takes darkness; 1 takes it as asked.
     [[nodiscard]] virtual float darkness_factor() = 0;
     /// The stage camera of this frame; without one, markers are placed nowhere visible.
-    [[nodiscard]] virtual std::optional<stage_camera_t> stage_camera() { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<stage_camera_t> stage_camera() = 0;
     /// The facade that starts the effects that follow pop-ups; null without a stage.
-    [[nodiscard]] virtual interface_t* facade() { return nullptr; }
+    [[nodiscard]] virtual interface_t* facade() = 0;
 };
 
 /// The root of the battle HUD: one a battle. It knows the panels that it must find again, makes most of them on first

@@ -7,6 +7,8 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "interface/hud/cockpit.h"
+#include "interface/stage_facade.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 
@@ -124,6 +126,12 @@ TEST_F(ProvingSystemDebug, WordsTypedWithTheApplicationKeyHeldChangeTheFloorAndS
     EXPECT_THAT(command("refresh"), HasSubstr("@REFRESH"));
     EXPECT_THAT(command("itm"), HasSubstr("@ITM"));
     EXPECT_THAT(command("trp"), HasSubstr("@TRP"));
+
+    // A battle opened with the words on skips the player's entrance, and with it the HUD's panels: the screen shows
+    // the floor and the debug band only.
+    EXPECT_EQ(stage().cockpit().pc_drawer(), nullptr);
+    EXPECT_EQ(stage().cockpit().mp_drawer(), nullptr);
+    EXPECT_EQ(stage().cockpit().floor_drawer(), nullptr);
 
     // The scene's overlay, switched on by a word of its own, shows the floor run's lines: the pointer, the pointer's
     // cell and the turn counters.

@@ -59,6 +59,11 @@ protected:
     /// A stage whose camera stands still, in full light.
     stage_shift_t stage_shift() override { return {}; }
     float darkness_factor() override { return 1; }
+    /// No actors, so no gauges to hide; no 3D world, camera or facade behind the panels.
+    void hide_hp_gauges(const std::shared_ptr<const void>& /*token*/) override {}
+    velmora::core::scene3d_t* stage_scene() override { return nullptr; }
+    std::optional<velmora::Interface::stage_camera_t> stage_camera() override { return std::nullopt; }
+    velmora::Interface::interface_t* facade() override { return nullptr; }
 
     data_folder_t data;
     sound_device_t sound{sound_output_t::by_hand};

@@ -1,6 +1,6 @@
 // The large attacks that end by covering the whole screen, played by Mira on the proving ground's first floor: her
-// dawn blow raises a pale light over the rat ahead that ends in a white flash, and her last curse gathers the dark
-// around it, bursts and then blacks the screen out for a moment. Each cover fades in, holds and fades away, and the
+// dawn blow raises a pale light where she stands that ends in a white flash, and her last curse gathers the dark
+// around her, bursts and then blacks the screen out for a moment. Each cover fades in, holds and fades away, and the
 // floor is seen as before. FOLGRIN_SHOTS keeps a picture of each at its deepest.
 
 #include "app/sample/cellars_fixture.h"

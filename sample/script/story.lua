@@ -7,14 +7,31 @@ local mira = character("mira", "Mira", "ミラ")
 local pip = character("pip", "Pip", "ピップ")
 local wisp = figure("s_wisp")
 
--- Leaves fall through the whole story. Each chapter begins them when they are not falling yet, since a saved game goes
--- on from the start of its chapter.
-local function begin(english, japanese)
-    chapter(english, japanese)
-    if not _SceneIsActive() then
-        _SceneSetInfo(0, 0.6, 3, 2, "leaf")
+-- What drifts over the pictures: the particles' kind, speed, size, density and image ("" for the kind's own). Leaves
+-- fall through most of the story; fireflies drift in the wood, a cold drizzle falls on the hill, and the beacon sends
+-- up sparks, or a rain of green light as the fireflies pour into its lamp.
+local leaves = {0, 0.6, 3, 2, "leaf"}
+local fireflies = {1, 0.4, 1, 3, "firefly"}
+local drizzle = {3, 1.5, 2, 2, ""}
+local sparks = {2, 0.8, 1.5, 1.5, ""}
+local pouring_light = {4, 1.2, 2, 1, ""}
+local drifting
+
+-- Each chapter begins its own, unless it is going already, since a saved game goes on from the start of its chapter.
+-- They begin falling straight down, whatever wind turned the ones before.
+local function drift(particles)
+    if particles ~= drifting or not _SceneIsActive() then
+        _SceneRelease()
+        _SceneSetCamera(0, 0, 0, 0)
+        _SceneSetInfo(unpack(particles))
         _SceneExec(true)
+        drifting = particles
     end
+end
+
+local function begin(english, japanese, particles)
+    chapter(english, japanese)
+    drift(particles or leaves)
 end
 
 function labels.top()
@@ -48,7 +65,7 @@ function labels.top()
 end
 
 function labels.wood()
-    begin("The Beech Wood", "ブナの森")
+    begin("The Beech Wood", "ブナの森", fireflies)
     play_music(music.harvest_eve)
     show("wood", "sweep")
     tell("Under the beeches it was not dark at all. Small green lights drifted between the trunks.",
@@ -127,7 +144,7 @@ local function give_the_bell()
 end
 
 function labels.hill()
-    begin("The Dark Beacon", "消えた灯台")
+    begin("The Dark Beacon", "消えた灯台", drizzle)
     play_music(music.night)
     show("hill", "sweep")
     tell("It was night when they reached the top. Far out on the lake, someone was ringing a boat's bell.",
@@ -262,12 +279,14 @@ function labels.workshop()
 end
 
 function labels.tower()
-    begin("The Ninety Steps", "九十段の階段")
+    begin("The Ninety Steps", "九十段の階段", drizzle)
     play_music(music.night)
     show("hill")
     mira.enter(left, calm)
     pip.enter(right, calm)
     offer_the_bun()
+    -- The wind through the window drives the drizzle aslant.
+    _SceneSetCamera(1, 0, 0, 25)
     tell("At the very last step, the wind leaned in through the window and blew Mira's lantern out.",
          "最後の一段で、窓から風が吹きこんで、ちょうちんの火を消してしまいました。")
     mira.say(worried, "No! All this way, and nothing to light it with...", "そんな！　ここまで来たのに、火がないなんて……。")
@@ -282,7 +301,7 @@ function labels.tower()
 end
 
 function labels.homecoming()
-    begin("Homecoming", "おかえりなさい")
+    begin("Homecoming", "おかえりなさい", GetVar("through_wood") == 1 and pouring_light or sparks)
     play_music(music.lantern_road)
     play_sound("kindle")
     if GetVar("through_wood") == 1 then
@@ -296,6 +315,7 @@ function labels.homecoming()
     end
     tell("One by one, the boats turned for home.", "舟は一そう、また一そうと、村へ帰ってきます。")
     show("festival", nil, 1.5)
+    drift(leaves)
     mira.enter(left, glad)
     pip.enter(right, calm)
     mira.say(glad, "Everyone's back, and just in time for the dancing. Thank you, Pip.",

@@ -303,11 +303,6 @@ class CampMenusOnAFloor : public cellars_fixture_t {
 protected:
     CampMenusOnAFloor() : cellars_fixture_t("camp_menus") {}
 
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     [[nodiscard]] static std::shared_ptr<camp::itemlike_menu_t> list() {
         return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
     }

@@ -60,11 +60,6 @@ protected:
     [[nodiscard]] static std::shared_ptr<camp::itemlike_menu_t> list() {
         return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
     }
-
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
 };
 
 TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloorsMenu) {

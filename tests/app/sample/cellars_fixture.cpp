@@ -6,10 +6,12 @@
 #include "app/support/sample_game.h"
 #include "battle/act/action.h"
 #include "battle/act/order.h"
+#include "battle/kinds/kind_floor.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/resolve.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/main.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -419,6 +421,27 @@ void cellars_fixture_t::clear_enemies() {
     for (const gameid::UNIT_ID id : ids) {
         scene().remove_unit(id);
     }
+}
+
+bool cellars_fixture_t::stand_above_open_column(std::int32_t run) {
+    clear_enemies();
+    const auto open = [](math::point_t cell) {
+        return battle::kind_view(scene()).can_place_at(*info::find_unitinf(rat), 1, 1, {cell.x, cell.y});
+    };
+    const auto& floor = *scene().floor();
+    for (std::int32_t y = 0; y + run < floor.height(); ++y) {
+        for (std::int32_t x = 0; x < floor.width(); ++x) {
+            bool fits = open({x, y});
+            for (std::int32_t below = 1; fits && below <= run; ++below) {
+                fits = open({x, y + below});
+            }
+            if (fits) {
+                carry_mira_to(*game, {x, y}, 4);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void cellars_fixture_t::hand_over_use(std::int32_t skill) {

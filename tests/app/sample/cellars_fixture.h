@@ -140,6 +140,9 @@ protected:
     static void clear_cell(math::point_t cell);
     /// Takes every unit of the other side off the floor.
     static void clear_enemies();
+    /// Clears the floor of foes and carries Mira, facing south, to a cell where a rat could stand with `run` such
+    /// cells below it. False when the floor has no such column.
+    [[nodiscard]] bool stand_above_open_column(std::int32_t run);
     [[nodiscard]] static std::vector<velmora::battle::unit::litem_t*> items_at(math::point_t cell);
     [[nodiscard]] static math::point_t south_of_mira();
     /// A cell of a passage with `length` open passage cells from it southwards (no unit but Mira, no floor object),

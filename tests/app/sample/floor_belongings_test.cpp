@@ -40,11 +40,6 @@ class FloorBelongings : public cellars_fixture_t {
 protected:
     FloorBelongings() : cellars_fixture_t("floor_belongings") {}
 
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     [[nodiscard]] static std::int32_t buns() {
         const auto& records = data::item_list(data::item_container_t::items).records;
         std::int32_t count = 0;

@@ -41,11 +41,6 @@ class FloorItemsPlay : public cellars_fixture_t {
 protected:
     FloorItemsPlay() : cellars_fixture_t("floor_items") {}
 
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     static data::item_record_t* carried(std::int32_t id) {
         auto& records = data::edit_item_list(data::item_container_t::items).records;
         const auto found = std::ranges::find(records, id, &data::item_record_t::id);

@@ -34,11 +34,6 @@ protected:
 
     [[nodiscard]] static std::int32_t turn_number() { return scene().turn().turn_number; }
 
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     /// Opens the floor's menu and the command `rows_down` rows under its first; false when the menu did not come.
     bool open_command(std::int32_t rows_down) {
         press("Escape", 40);

@@ -39,11 +39,6 @@ protected:
         return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
     }
 
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     /// Moves the cursor of the floor's menu down and opens that command.
     void open_command(std::int32_t rows_down) {
         ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();

@@ -36,11 +36,6 @@ class FloorThrowPlay : public cellars_fixture_t {
 protected:
     FloorThrowPlay() : cellars_fixture_t("floor_throw") {}
 
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     static std::int32_t carried(std::int32_t id) {
         std::int32_t count = 0;
         for (const data::item_record_t& record : data::item_list(data::item_container_t::items).records) {

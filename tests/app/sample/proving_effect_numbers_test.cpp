@@ -138,11 +138,6 @@ class SampleItemEffects : public cellars_fixture_t {
 protected:
     SampleItemEffects() : cellars_fixture_t("item_effects") {}
 
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     /// Opens the floor's menu, points at the item among the belongings and opens its commands.
     void open_item_commands(std::int32_t id) {
         press("Escape", 40);

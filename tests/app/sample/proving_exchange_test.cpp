@@ -39,11 +39,6 @@ class ExchangeOnProvingGround : public cellars_fixture_t {
 protected:
     ExchangeOnProvingGround() : cellars_fixture_t("proving_exchange", ground_t::proving) {}
 
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     static data::item_record_t* find(std::int32_t id) {
         auto& records = data::edit_item_list(data::item_container_t::items).records;
         const auto found = std::ranges::find(records, id, &data::item_record_t::id);

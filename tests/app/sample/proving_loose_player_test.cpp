@@ -2,13 +2,10 @@
 // stays the same, does not stand in for hers.
 
 #include "app/sample/cellars_fixture.h"
-#include "battle/kinds/kind_floor.h"
-#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "data/tables/unit.h"
-#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,29 +26,6 @@ constexpr std::int32_t watchful_charm = 0x05000880;
 class ProvingLoosePlayer : public cellars_fixture_t {
 protected:
     ProvingLoosePlayer() : cellars_fixture_t("proving_loose_player", ground_t::proving) {}
-
-    [[nodiscard]] static bool open(math::point_t cell) {
-        return battle::kind_view(scene()).can_place_at(*info::find_unitinf(rat), 1, 1, {cell.x, cell.y});
-    }
-
-    /// Carries the player, facing south, to a cell with `run` open cells below it, on a floor cleared of foes.
-    [[nodiscard]] bool stand_above_open_column(std::int32_t run) {
-        clear_enemies();
-        const auto& floor = *scene().floor();
-        for (std::int32_t y = 0; y + run < floor.height(); ++y) {
-            for (std::int32_t x = 0; x < floor.width(); ++x) {
-                bool fits = open({x, y});
-                for (std::int32_t below = 1; fits && below <= run; ++below) {
-                    fits = open({x, y + below});
-                }
-                if (fits) {
-                    carry_mira_to(*game, {x, y}, 4);
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
 
     [[nodiscard]] static std::size_t second_winds() {
         const std::string log = log_text();

@@ -4,9 +4,7 @@
 // own cell, as in a passage, from her first move on, and her lantern twinkle shows the twinkling aura.
 
 #include "app/sample/cellars_fixture.h"
-#include "battle/kinds/kind_floor.h"
 #include "battle/logic/controller.h"
-#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -17,7 +15,6 @@
 #include "interface/hud/cockpit.h"
 #include "interface/hud/overlays.h"
 #include "interface/stage_facade.h"
-#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -61,31 +58,6 @@ std::string wearing(std::int32_t item) {
 class ProvingPassives : public cellars_fixture_t {
 protected:
     ProvingPassives() : cellars_fixture_t("proving_passives", ground_t::proving) {}
-
-    /// A cell where the placement rule lets a rat stand.
-    [[nodiscard]] static bool open(math::point_t cell) {
-        return battle::kind_view(scene()).can_place_at(*info::find_unitinf(rat), 1, 1, {cell.x, cell.y});
-    }
-
-    /// Carries Mira, facing south, to a cell of the floor with `run` open cells below it, and clears the floor of
-    /// foes. False when the floor has no such column.
-    [[nodiscard]] bool stand_above_open_column(std::int32_t run) {
-        clear_enemies();
-        const auto& floor = *scene().floor();
-        for (std::int32_t y = 0; y + run < floor.height(); ++y) {
-            for (std::int32_t x = 0; x < floor.width(); ++x) {
-                bool fits = open({x, y});
-                for (std::int32_t below = 1; fits && below <= run; ++below) {
-                    fits = open({x, y + below});
-                }
-                if (fits) {
-                    carry_mira_to(*game, {x, y}, 4);
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
 
     /// Lays a stop of the record on the cell, as a script does.
     void lay_stop(std::int32_t record, math::point_t cell) {

@@ -74,11 +74,6 @@ class ProvingThrows : public cellars_fixture_t {
 protected:
     ProvingThrows() : cellars_fixture_t("proving_throws", ground_t::proving) {}
 
-    void press(std::string_view key, int frames = 20) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     /// Opens the floor's menu, the bag and the lamp oil's commands.
     void open_the_oil() {
         press("Escape", 60);

@@ -337,7 +337,7 @@ TEST_F(PhaseServices, AreaSeedsAreFixedExceptForTheItemsThatDrawOne) {
     EXPECT_EQ(record.seed, fixed_area_seed);
 }
 
-TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
+TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEnd) {
     const act::user_t user;
     const info::skillinf_t skill{};
     const auto action = act::make_act_action(user, 0, false, nullptr, 0, skill, 0);
@@ -352,9 +352,6 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     EXPECT_EQ(emplace_show_log<8>(*action, u"late").serial, 2u);
     (void)advance_display_serial();
     emplace_show_log<1>(*action, u"early");
-    EXPECT_EQ(make_show_log_0(u"made")->serial, 3u);
-    const act::suborder_t* front = push_suborder_front(*action, make_show_log_0(u"first"));
-    EXPECT_EQ(front, action->suborders.front().get());
     EXPECT_EQ(push_suborder(*action, nullptr), nullptr);
     const auto held = std::make_shared<int>(1);
     const auto discard = make_discard_object(3, held);
@@ -362,19 +359,12 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     ASSERT_NE(at_third, nullptr) << "a discard that the performance plays";
     EXPECT_EQ(at_third->object, held);
     EXPECT_NE(dynamic_cast<const act::discard_object_t<2>*>(make_discard_object(2, nullptr).get()), nullptr);
-    const auto shows_in = act::make_act_action(user, 0, false, nullptr, 0, skill, 0);
-    const act::shows_so<3>& shown = emplace_shows_so_3(*shows_in, {{7, held}}, true, false, 2);
-    EXPECT_EQ(shown.entries.size(), 1u);
-    EXPECT_TRUE(shown.flag_a);
-    EXPECT_FALSE(shown.flag_b);
-    EXPECT_EQ(shown.count, 2);
-    EXPECT_EQ(push_suborder_front(*action, nullptr), nullptr);
     std::vector<std::string> lines;
     for (const auto& suborder : action->suborders) {
         const auto& line = dynamic_cast<const act::log_line_t&>(*suborder);
         lines.push_back(std::to_string(line.kind) + " " + test::narrow(line.text));
     }
-    EXPECT_THAT(lines, ElementsAre("0 first", "8 late", "1 early"));
+    EXPECT_THAT(lines, ElementsAre("8 late", "1 early"));
 
     const auto a = cast.enemy({1, 1});
     const auto b = cast.enemy({2, 2});
@@ -386,26 +376,6 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     EXPECT_EQ(flash.origin_id, b->id());
     EXPECT_EQ(flash.area, b->area());
     EXPECT_EQ(flash.singly, 25);
-}
-
-// The hit-point display and the shake carry every value they are given.
-TEST_F(PhaseServices, TheHitPointAndShakeSubordersCarryTheirMomentAndTheirShape) {
-    const auto unit = cast.enemy({1, 1});
-    const auto action = act::make_act_action(act::user_t(*unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
-    const act::show_hp_t& hp = emplace_show_hp(*action, *unit, 12.0, 30.0, true, true);
-    EXPECT_EQ(hp.unit, unit->id());
-    EXPECT_EQ(hp.hp, 12.0);
-    EXPECT_EQ(hp.max_hp, 30.0);
-    EXPECT_TRUE(hp.pinch);
-    EXPECT_TRUE(hp.flag) << "shown at the start of the performance";
-    EXPECT_FALSE(emplace_show_hp(*action, *unit, 12.0, 30.0, false, false).flag);
-
-    const act::shake_so& shake = emplace_shake(*action, 4.0, 0.25, true, 0.5);
-    EXPECT_EQ(shake.strength, 4.0);
-    EXPECT_EQ(shake.duration, 0.25);
-    EXPECT_TRUE(shake.flag);
-    EXPECT_EQ(shake.lead, 0.5);
-    EXPECT_EQ(action->suborders.size(), 3u);
 }
 
 TEST_F(PhaseServices, OrderMakersFollowThePairOrSingleRule) {

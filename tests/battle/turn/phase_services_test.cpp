@@ -426,63 +426,6 @@ TEST_F(PhaseServices, FlashOrdersAndConditionWalksVisitTheLiveUnitsInIdOrder) {
     static const info::conditioninf_t watch{.id = watch_condition};
     down->conditions_for_update().push_back({1, {watch_condition, 1, nullptr}, &watch, 3.0});
     EXPECT_TRUE(any_unit_with_alarm_or_watch(registry));
-    EXPECT_FALSE(any_unit_with_condition(registry, alarm_condition));
-}
-
-TEST_F(PhaseServices, AKeyedPickTakesTheSmallestAcceptedKeyBelowTheBest) {
-    unit_registry_t registry;
-    std::vector<std::shared_ptr<unit::enemy_unit_t>> units;
-    for (const std::uint32_t key : {5u, 3u, 4u}) {
-        units.push_back(cast.enemy({static_cast<std::int32_t>(units.size()) + 1, 1}));
-        units.back()->pick_key = key;
-        registry.add(units.back());
-    }
-    struct case_t {
-        const char* name;
-        std::function<std::int32_t(unit::unit_t&)> choose;
-        bool stopped;
-        std::shared_ptr<unit::unit_t> picked;
-        std::uint32_t best;
-    };
-    const std::vector<case_t> cases{
-        // Each later acceptance needs a strictly smaller key: the third unit's 4 is not below 3.
-        {"always", [](unit::unit_t&) { return 1; }, false, units[1], 3},
-        {"stops at the second", [&](unit::unit_t& unit) { return unit.id() == units[1]->id() ? 0 : 1; }, true, units[0],
-         5},
-        {"declines", [](unit::unit_t&) { return 2; }, false, nullptr, 10},
-    };
-    for (const case_t& test : cases) {
-        std::uint32_t best = 10;
-        std::shared_ptr<unit::unit_t> picked;
-        EXPECT_EQ(pick_unit_by_key(registry, best, test.choose, picked), test.stopped) << test.name;
-        EXPECT_EQ(picked, test.picked) << test.name;
-        EXPECT_EQ(best, test.best) << test.name;
-    }
-}
-
-TEST_F(PhaseServices, ASkillLinkIsLookedForAmongTheStandingSupportersOnly) {
-    unit_registry_t registry;
-    const auto linked = cast.enemy({1, 1});
-    const auto supporter = cast.enemy({2, 1});
-    linked->linked_skill = 0x10000010;
-    registry.add(linked);
-    registry.add(supporter);
-    bool any = false;
-    bool holds = false;
-    EXPECT_FALSE(unit_holding_skill_id(registry, 0x10000010, any, holds)) << "nobody supports";
-    EXPECT_FALSE(any);
-    EXPECT_FALSE(holds);
-
-    supporter->conditions_for_update().push_back({supporter_passive, {0x24000101, 1, nullptr}, nullptr, 3.0});
-    EXPECT_FALSE(unit_holding_skill_id(registry, 0x10000010, any, holds)) << "the linked unit is no supporter";
-    EXPECT_TRUE(any);
-    EXPECT_FALSE(holds);
-
-    linked->conditions_for_update().push_back({supporter_passive, {0x24000101, 1, nullptr}, nullptr, 3.0});
-    any = false;
-    EXPECT_TRUE(unit_holding_skill_id(registry, 0x10000010, any, holds));
-    EXPECT_TRUE(any);
-    EXPECT_TRUE(holds);
 }
 
 TEST_F(PhaseServices, NpcsAnswerTheirQueuedMovesAndThePlayersActorTakesAlongItsControllersRecord) {

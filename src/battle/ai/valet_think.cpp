@@ -5,6 +5,7 @@
 #include "battle/resolve/range_cells.h"
 #include "battle/resolve/scene.h"
 #include "battle/resolve/targets.h"
+#include "battle/turn/picks.h"
 #include "battle/unit/kinds.h"
 #include "data/random/draws.h"
 #include "data/tables/skill.h"
@@ -335,8 +336,8 @@ std::int32_t valet_think_t::step_onto_trail(const unit_ptr_t& target, bool share
                     continue;
                 }
                 for (std::int32_t k = 1; k <= 3; ++k) {
-                    std::int32_t a = (direction + k) % 8;
-                    std::int32_t b = (direction - k + 8) % 8;
+                    std::int32_t a = logic::wrap_into(direction + k, 0, 8);
+                    std::int32_t b = logic::wrap_into(direction - k, 0, 8);
                     const cell_t lead = first->position();
                     if (point_manhattan(valet_.position() + logic::direction_step(b), lead) <
                         point_manhattan(valet_.position() + logic::direction_step(a), lead)) {

@@ -7,6 +7,7 @@
 #include "battle/logic/move_record.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/hooks.h"
+#include "battle/turn/picks.h"
 #include "battle/unit/names.h"
 #include "battle/unit/unit.h"
 #include "data/tables/skill.h"
@@ -24,10 +25,6 @@ namespace {
 constexpr std::int32_t bound_message = 228;
 constexpr std::int32_t refusal_kind = 3;
 constexpr gameid::CONDITION_ID shown_passive_key = 0x24000007;
-
-std::int32_t chebyshev(cell_t a, cell_t b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
-}
 
 bool any_unit_covers(kind_floor_t& floor, cell_t cell) {
     const auto units = floor.registered_units();
@@ -110,7 +107,7 @@ bool walk_t::before_compute(const snapshots_t&) {
 
     cell_t end = planned;
     std::map<gameid::UNIT_ID, cell_t> displaced;
-    if (chebyshev(start, cell_of(mover)) > chebyshev(start, planned)) {
+    if (cell_distance(start, cell_of(mover)) > cell_distance(start, planned)) {
         end = cell_of(mover);
         for (const auto& [unit, cell] : snapshot) {
             if (unit.get() != &mover && cell_of(*unit) != cell && (side_byte(*unit) & 1u) == 0) {
@@ -125,7 +122,7 @@ bool walk_t::before_compute(const snapshots_t&) {
         return false;
     }
     auto record = std::make_unique<move_record_t>();
-    record->distance = chebyshev(start, end);
+    record->distance = cell_distance(start, end);
     record->set = true;
     record->start = start;
     record->displaced = std::move(displaced);

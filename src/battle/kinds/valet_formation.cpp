@@ -6,6 +6,7 @@
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/turn/free_cells.h"
+#include "battle/turn/picks.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "data/tables/skill.h"
@@ -27,10 +28,6 @@ constexpr std::int32_t spiral_steps = 99;
 constexpr std::int32_t ring_limit = 7;
 constexpr std::array<std::int32_t, 8> pending_turns{0, 6, 2, 5, 3, 7, 1, 4};
 constexpr cell_t lifted_cell{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
-
-std::int32_t chebyshev(cell_t a, cell_t b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
-}
 
 std::int32_t manhattan(cell_t a, cell_t b) {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y);
@@ -105,7 +102,7 @@ public:
             for (std::int32_t y = centre.y - r; y <= centre.y + r; ++y) {
                 for (std::int32_t x = centre.x - r; x <= centre.x + r; ++x) {
                     const cell_t cell{x, y};
-                    if (chebyshev(cell, centre) != r || !free_floor(cell)) {
+                    if (cell_distance(cell, centre) != r || !free_floor(cell)) {
                         continue;
                     }
                     if (!best || manhattan(cell, goal) < manhattan(*best, goal)) {
@@ -160,8 +157,8 @@ std::int32_t relative_facing(cell_t centre, std::int32_t reference, cell_t cell)
 }
 
 bool formation_before(cell_t centre, double reference, cell_t a, cell_t b) {
-    const std::int32_t da = chebyshev(a, centre);
-    const std::int32_t db = chebyshev(b, centre);
+    const std::int32_t da = cell_distance(a, centre);
+    const std::int32_t db = cell_distance(b, centre);
     if (da != db) {
         return da < db;
     }
@@ -306,7 +303,7 @@ bool plan_valet_positions(const info::skillinf_t& line, const unit::unit_t& play
             for (const std::int32_t t : pending_turns) {
                 const cell_t cell = candidates[i] + direction_step(((player_facing + sign * t) % 8 + 8) % 8);
                 if (planner.free_floor(cell) &&
-                    (!best || chebyshev(cell, player_cell) < chebyshev(*best, player_cell))) {
+                    (!best || cell_distance(cell, player_cell) < cell_distance(*best, player_cell))) {
                     best = cell;
                 }
             }
@@ -334,7 +331,7 @@ bool plan_valet_positions(const info::skillinf_t& line, const unit::unit_t& play
         for (std::size_t i = 0; i < taking; ++i) {
             companion_t& c = companions[i];
             if (!c.lifted) {
-                if (chebyshev(cell_of(*c.unit), anchor) <= 1) {
+                if (cell_distance(cell_of(*c.unit), anchor) <= 1) {
                     anchor = cell_of(*c.unit);
                 }
                 continue;

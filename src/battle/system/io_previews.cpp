@@ -9,6 +9,7 @@
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/orderings.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "foundation/util/grid.h"
@@ -109,12 +110,8 @@ void sort_unique(logic::cell_list_t& cells) {
 /// The cell of the list nearest to the player's, the earlier one of equals.
 std::optional<math::point_t> nearest_cell(const logic::cell_list_t& cells, math::point_t from) {
     std::optional<math::point_t> best;
-    std::int64_t best_distance = std::numeric_limits<std::int64_t>::max();
     for (const math::point_t cell : cells) {
-        const std::int64_t dx = cell.x - from.x;
-        const std::int64_t dy = cell.y - from.y;
-        if (dx * dx + dy * dy < best_distance) {
-            best_distance = dx * dx + dy * dy;
+        if (!best || unit::cell_distance_less(from, cell, *best)) {
             best = cell;
         }
     }

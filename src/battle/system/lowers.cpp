@@ -82,16 +82,6 @@ main_t::lowers_t::equal_range(std::uint32_t key) {
     return {entries_.data() + (first - entries_.begin()), entries_.data() + (last - entries_.begin())};
 }
 
-bool main_t::lowers_t::any_in_rect(const unit::cell_rect_t& rect) {
-    bool found = false;
-    for_cells(rect, [&](std::uint32_t key) {
-        const auto [first, last] = equal_range(key);
-        found = first != last;
-        return found;
-    });
-    return found;
-}
-
 bool main_t::lowers_t::for_each_at(std::uint32_t key, const visit_t& visit) {
     const auto [first, last] = equal_range(key);
     // Copy the pointers: a visit may not change the index, but may drop the last reference elsewhere.

@@ -29,7 +29,6 @@ public:
     std::int32_t remove(gameid::UNIT_ID id);
 
     [[nodiscard]] std::pair<const entry_t*, const entry_t*> equal_range(std::uint32_t key);
-    [[nodiscard]] bool any_in_rect(const unit::cell_rect_t& rect);
     /// Visits the objects of one cell in index order until one answers true.
     bool for_each_at(std::uint32_t key, const visit_t& visit);
     bool visit_rect(const unit::cell_rect_t& rect, const visit_t& visit);

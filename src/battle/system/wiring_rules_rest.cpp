@@ -35,15 +35,6 @@ std::shared_ptr<unit::unit_t> shared_unit(unit::unit_t& unit) {
     return std::static_pointer_cast<unit::unit_t>(unit.shared_from_this());
 }
 
-/// The controller's remembered target lasts only while the unit holds the passive that keeps it.
-gameid::UNIT_ID remembered_target(unit::unit_t& unit, bool keep) {
-    logic::log_t& log = logic::controller_of(unit);
-    if (!keep) {
-        log.passive28_state = 0;
-    }
-    return log.passive28_state;
-}
-
 bool rule_immunity(const system_t* system) {
     const info::difficultyinf_t* record = system != nullptr ? system->difficulty() : nullptr;
     return record != nullptr && (record->flags.bytes[immunity_byte] & immunity_bit) != 0;
@@ -74,7 +65,6 @@ std::shared_ptr<unit::unit_t> acting_unit(system_t& system) {
 
 void connect_unit_rules() {
     unit::unit_hooks_t& hooks = unit::unit_hooks();
-    hooks.controller_target = remembered_target;
     hooks.floor_rule_immunity = rule_immunity;
     hooks.floor_turn_allowance = [](system_t*) { return floor_turn_allowance(); };
 }

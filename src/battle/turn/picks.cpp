@@ -33,14 +33,6 @@ std::int64_t to_corners(std::int64_t x, std::int64_t y, const cell_rect_t& q) {
 
 } // namespace
 
-void shuffle_records(engine32_t& engine, std::span<summon_record_t> records) {
-    random_shuffle(engine, records);
-}
-
-void shuffle_ints(engine32_t& engine, std::span<std::int32_t> values) {
-    random_shuffle(engine, values);
-}
-
 std::int32_t wrap_into(std::int32_t value, std::int32_t low, std::int32_t high) {
     const std::int64_t d = std::int64_t{value} - low;
     const std::int64_t w = std::int64_t{high} - low;

@@ -51,14 +51,6 @@ template <class T>
     return pick_weighted_by(engine, list.entries, list.total);
 }
 
-/// A record of the enemy-summon lists.
-using summon_record_t = std::array<std::int32_t, 3>;
-
-/// From the second element on, each changes places with one drawn from those up to itself; the draws reject the
-/// incomplete top block of the 31-bit output. One element or none draws nothing.
-void shuffle_records(engine32_t& engine, std::span<summon_record_t> records);
-void shuffle_ints(engine32_t& engine, std::span<std::int32_t> values);
-
 /// The value brought into [low, high); low itself when the range is empty.
 [[nodiscard]] std::int32_t wrap_into(std::int32_t value, std::int32_t low, std::int32_t high);
 /// King moves between two cells. An undefined cell is as far as can be.

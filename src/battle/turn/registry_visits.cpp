@@ -28,42 +28,9 @@ void collect_standing_supporters(unit_registry_t& registry, std::vector<std::sha
     });
 }
 
-bool any_unit_with_condition(unit_registry_t& registry, gameid::CONDITION_ID id) {
-    return registry.any_unit([id](unit::unit_t& unit) { return unit.has_condition(id); });
-}
-
 bool any_unit_with_alarm_or_watch(unit_registry_t& registry) {
     return registry.any_unit(
         [](unit::unit_t& unit) { return unit.has_condition(alarm_condition) || unit.has_condition(watch_condition); });
-}
-
-bool unit_holding_skill_id(unit_registry_t& registry, gameid::SKILL_ID skill, bool& any, bool& linked) {
-    return registry.any_unit([&](unit::unit_t& unit) {
-        if (!is_standing_supporter(unit)) {
-            return false;
-        }
-        any = true;
-        if (unit.linked_skill != skill) {
-            return false;
-        }
-        linked = true;
-        return true;
-    });
-}
-
-bool pick_unit_by_key(unit_registry_t& registry, std::uint32_t& best,
-                      const std::function<std::int32_t(unit::unit_t&)>& choose, std::shared_ptr<unit::unit_t>& picked) {
-    return registry.any_unit([&](unit::unit_t& unit) {
-        if (unit.pick_key >= best) {
-            return false;
-        }
-        const std::int32_t answer = choose(unit);
-        if (answer == 1) {
-            best = unit.pick_key;
-            picked = std::static_pointer_cast<unit::unit_t>(unit.shared_from_this());
-        }
-        return answer == 0;
-    });
 }
 
 void collect_unit_data_ids(unit_registry_t& registry, const std::function<void(gameid::RACE_ID)>& collect) {

@@ -18,7 +18,6 @@ class unit_t;
 namespace velmora::battle::turn {
 
 /// The conditions that the registry is asked about.
-inline constexpr gameid::CONDITION_ID shared_sight_condition = 0x24000028;
 inline constexpr gameid::CONDITION_ID alarm_condition = 0x24000012;
 inline constexpr gameid::CONDITION_ID watch_condition = 0x24000021;
 /// The passive that makes any unit a supporter.
@@ -28,17 +27,8 @@ inline constexpr std::int32_t supporter_passive = 134;
 [[nodiscard]] bool is_standing_supporter(const unit::unit_t& unit);
 [[nodiscard]] bool any_standing_supporter(unit_registry_t& registry);
 void collect_standing_supporters(unit_registry_t& registry, std::vector<std::shared_ptr<unit::unit_t>>& out);
-[[nodiscard]] bool any_unit_with_condition(unit_registry_t& registry, gameid::CONDITION_ID id);
 /// Stops at the first unit holding the alarm condition, or else the watch condition.
 [[nodiscard]] bool any_unit_with_alarm_or_watch(unit_registry_t& registry);
-/// Whether a standing supporter is linked to the skill: `any` tells that some supporter stands, `linked` that the
-/// walk stopped at one linked to the skill. Answers `linked`.
-[[nodiscard]] bool unit_holding_skill_id(unit_registry_t& registry, gameid::SKILL_ID skill, bool& any, bool& linked);
-/// Walks the units whose key is below `best`, asking `choose` of each: 0 stops the walk, 1 takes the unit (its key
-/// becomes the new best), anything else goes on. Answers whether `choose` stopped the walk.
-[[nodiscard]] bool pick_unit_by_key(unit_registry_t& registry, std::uint32_t& best,
-                                    const std::function<std::int32_t(unit::unit_t&)>& choose,
-                                    std::shared_ptr<unit::unit_t>& picked);
 /// The data ids of the standing units.
 void collect_unit_data_ids(unit_registry_t& registry, const std::function<void(gameid::RACE_ID)>& collect);
 void collect_units_shared(unit_registry_t& registry, std::vector<std::shared_ptr<unit::unit_t>>& out);

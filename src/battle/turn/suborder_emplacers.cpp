@@ -18,27 +18,12 @@ T& append(act::action_t& action, std::unique_ptr<T> suborder) {
 
 } // namespace
 
-std::unique_ptr<act::log_line_t> make_show_log_0(std::u16string text) {
-    auto line = std::make_unique<act::log_line_t>(0, std::move(text));
-    line->serial = display_serial();
-    return line;
-}
-
 act::suborder_t* push_suborder(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder) {
     if (!suborder) {
         return nullptr;
     }
     act::suborder_t* made = suborder.get();
     action.suborders.push_back(std::move(suborder));
-    return made;
-}
-
-act::suborder_t* push_suborder_front(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder) {
-    if (!suborder) {
-        return nullptr;
-    }
-    act::suborder_t* made = suborder.get();
-    action.suborders.insert(action.suborders.begin(), std::move(suborder));
     return made;
 }
 
@@ -52,13 +37,6 @@ std::unique_ptr<act::suborder_t> make_discard_object(std::int32_t selector, std:
     }
 }
 
-act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp, bool pinch,
-                                bool at_start) {
-    act::show_hp_t& made = append(action, std::make_unique<act::show_hp_t>(unit.id(), hp, max_hp, pinch));
-    made.flag = at_start;
-    return made;
-}
-
 act::erase_actors_t& emplace_erase_actors(act::action_t& action, std::vector<gameid::UNIT_ID>&& ids) {
     return append(action, std::make_unique<act::erase_actors_t>(std::move(ids)));
 }
@@ -66,25 +44,6 @@ act::erase_actors_t& emplace_erase_actors(act::action_t& action, std::vector<gam
 act::erase_actor_t& emplace_erase_actor(act::action_t& action, gameid::UNIT_ID id, bool flag) {
     act::erase_actor_t& made = append(action, std::make_unique<act::erase_actor_t>(id));
     made.flag = flag;
-    return made;
-}
-
-act::shows_so<3>& emplace_shows_so_3(act::action_t& action,
-                                     std::vector<std::pair<gameid::UNIT_ID, std::weak_ptr<const void>>>&& units,
-                                     bool first, bool second, std::int32_t count) {
-    auto shown = std::make_unique<act::shows_so<3>>();
-    shown->entries = std::move(units);
-    shown->flag_a = first;
-    shown->flag_b = second;
-    shown->count = count;
-    return append(action, std::move(shown));
-}
-
-act::shake_so& emplace_shake(act::action_t& action, double amplitude, double duration, bool late, double lead) {
-    act::shake_so& made = append(action, std::make_unique<act::shake_so>(amplitude));
-    made.duration = duration;
-    made.flag = late;
-    made.lead = lead;
     return made;
 }
 

@@ -20,7 +20,7 @@ namespace velmora::battle::unit {
 class unit_t;
 }
 
-/// How the rules fill the suborder list of the action under construction: at the end, at the front, and the log
+/// How the rules fill the suborder list of the action under construction: at the end, and the log
 /// lines and the few other suborders that they make through the same list.
 namespace velmora::battle::turn {
 
@@ -35,26 +35,15 @@ act::log_line_t& emplace_show_log(act::action_t& action, std::u16string text) {
     action.suborders.push_back(std::move(line));
     return made;
 }
-[[nodiscard]] std::unique_ptr<act::log_line_t> make_show_log_0(std::u16string text);
 
 /// An empty pointer leaves the list as it is.
 act::suborder_t* push_suborder(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder);
-act::suborder_t* push_suborder_front(act::action_t& action, std::unique_ptr<act::suborder_t>&& suborder);
 
 /// Lets a held object go at the moment that the selector names (2, 3, 6 or 7; any other at the start).
 [[nodiscard]] std::unique_ptr<act::suborder_t> make_discard_object(std::int32_t selector,
                                                                    std::shared_ptr<const void>&& held);
-/// `pinch` is the unit's low hit-point state; `at_start` shows the change at the start of the performance.
-act::show_hp_t& emplace_show_hp(act::action_t& action, const unit::unit_t& unit, double hp, double max_hp, bool pinch,
-                                bool at_start);
 act::erase_actors_t& emplace_erase_actors(act::action_t& action, std::vector<gameid::UNIT_ID>&& ids);
 act::erase_actor_t& emplace_erase_actor(act::action_t& action, gameid::UNIT_ID id, bool flag);
-/// Shows the listed units while their objects live, at the second time of the performance.
-act::shows_so<3>& emplace_shows_so_3(act::action_t& action,
-                                     std::vector<std::pair<gameid::UNIT_ID, std::weak_ptr<const void>>>&& units,
-                                     bool first, bool second, std::int32_t count);
-/// `lead` is the share of the duration by which the shake starts before its moment.
-act::shake_so& emplace_shake(act::action_t& action, double amplitude, double duration, bool late, double lead);
 /// A footer text shown under an object's actor.
 act::footer_so& emplace_footer(act::action_t& action, gameid::UNIT_ID id, std::u16string text);
 /// One flash for each of the units (the floor's, in id order); units below one hit point too.

@@ -33,7 +33,6 @@ constexpr gameid::ITEM_ID no_attack_item = 0x22000001;
 constexpr std::int32_t attack_skill_passive = 94;
 constexpr std::int32_t stat_bonus_passive = 1;
 constexpr std::int32_t immunity_passive = 32;
-constexpr std::int32_t keep_target_passive = 28;
 constexpr std::int32_t attack_entries_passive = 86;
 constexpr std::int32_t aura_passive = 119;
 constexpr std::int32_t shown_aura_passive = 95;
@@ -346,20 +345,9 @@ void unit_t::normal_attack(attack_desc_t& out) {
     normal_attack(out, extra);
 }
 
-attack_spec_t unit_t::normal_attack_spec() {
-    attack_desc_t desc;
-    normal_attack(desc);
-    return {desc.item, std::move(desc.passives), desc.flag2};
-}
-
 std::unique_ptr<advance_conditions_result_t> unit_t::advance_conditions() {
     const auto& hook = unit_hooks().advance_conditions;
     return hook ? hook(*this) : nullptr;
-}
-
-gameid::UNIT_ID unit_t::controller_target() {
-    const auto& hook = unit_hooks().controller_target;
-    return hook ? hook(*this, has_passive(keep_target_passive)) : 0;
 }
 
 bool unit_t::change_race(const info::unitinf_t* race, bool /*kind_flag*/, bool forced, std::int32_t /*arg*/) {

@@ -98,13 +98,6 @@ struct attack_desc_t {
     bool valid = false;
 };
 
-/// The part of a normal attack that the rules hand on: its item, passive entries and second flag.
-struct attack_spec_t {
-    gameid::ITEM_ID item = 0;
-    data::passive_counts_t passives;
-    bool flag2 = false;
-};
-
 /// The attack skill entry that a unit caches, keyed by its answer for passive 94.
 struct attack_entry_t {
     gameid::SKILL_ID skill_id = 0;
@@ -225,7 +218,6 @@ public:
     // Attacks and turns.
     virtual void normal_attack(attack_desc_t& out, std::int32_t& extra);
     void normal_attack(attack_desc_t& out);
-    [[nodiscard]] attack_spec_t normal_attack_spec();
     [[nodiscard]] virtual bool attack_overridden() const { return false; }
     [[nodiscard]] virtual turn_allowance_t turn_allowance() = 0;
     virtual std::unique_ptr<advance_conditions_result_t> advance_conditions();
@@ -246,7 +238,6 @@ public:
     [[nodiscard]] virtual bool is_inanimate_now() const;
     [[nodiscard]] virtual bool is_held() const { return false; }
     [[nodiscard]] virtual bool is_hidden() const { return false; }
-    [[nodiscard]] virtual gameid::UNIT_ID controller_target();
 
     // Passives and conditions.
     [[nodiscard]] virtual const data::passive_map_t& passive_holder() const = 0;
@@ -343,11 +334,6 @@ public:
     /// In units of 1 / btConfig 115.
     std::int32_t general = 0;
     bool forced_active = false;
-    /// The skill the unit stands linked to, which the use test of a skill of kind 75 looks for among the supporters;
-    /// 0 none.
-    gameid::SKILL_ID linked_skill = 0;
-    /// The npc step choice prefers the unit with the smaller key.
-    std::uint32_t pick_key = 0;
 
 protected:
     explicit unit_t(unit_params_t&& params);

@@ -24,12 +24,10 @@ class enemy_unit_t;
 class valet_unit_t;
 
 /// What the units ask of the turn code, the controllers and the battle scene. The battle connects them when it is
-/// built; until then a unit answers as though there were none: no conditions advance, no remembered target, no
-/// floor-wide passives, no controller saved, no unit to relink.
+/// built; until then a unit answers as though there were none: no conditions advance, no floor-wide passives, no
+/// controller saved, no unit to relink.
 struct unit_hooks_t {
     std::function<std::unique_ptr<advance_conditions_result_t>(unit_t&)> advance_conditions;
-    /// The controller's remembered target, reset first unless `keep` (the unit holds passive 28).
-    std::function<gameid::UNIT_ID(unit_t&, bool keep)> controller_target;
     /// The passives that the current floor gives to every unit.
     std::function<data::append_conditions_t(system_t*)> append_set;
     /// A unit of the battle by its id; the battle may be null in a test.

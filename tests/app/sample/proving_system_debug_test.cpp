@@ -14,9 +14,11 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace test {
 namespace {
@@ -151,6 +153,50 @@ TEST_F(ProvingSystemDebug, WordsTypedWithTheApplicationKeyHeldChangeTheFloorAndS
     EXPECT_EQ(data::result_table().value, std::numeric_limits<std::int32_t>::min() + 1);
     game->frames(30);
     EXPECT_EQ(scene().run(), nullptr) << "the floor run has ended";
+}
+
+// The words that the first test leaves: "barely" leaves the wisp one hit point, "lvd" takes a level step back, each map
+// word flips its own switch, and "win" on a floor without a way out defeats every foe.
+TEST_F(ProvingSystemDebug, TheCompanionLevelMapAndWinWordsDoWhatTheySay) {
+    ASSERT_NO_FATAL_FAILURE(
+        enter_floor(cellar_floor, "    BTL_AddValet(40)\n    BTL_SetValetActive(40, true)", words_on));
+    const auto wisp = find_race(40);
+    ASSERT_TRUE(wisp) << "the wisp follows Mira";
+    ASSERT_GT(wisp->hp(), 1.0);
+    static_cast<void>(log.take());
+
+    EXPECT_THAT(command("barely"), HasSubstr("@BARELY"));
+    EXPECT_DOUBLE_EQ(wisp->hp(), 1.0);
+    EXPECT_GT(mira()->hp(), 1.0) << "Mira keeps hers";
+
+    const std::int32_t level = mira()->level();
+    EXPECT_THAT(command("lvu"), HasSubstr("@LVU"));
+    EXPECT_THAT(command("lvd"), HasSubstr("@LVD"));
+    EXPECT_EQ(mira()->level(), level);
+
+    const std::uint32_t before = scene().map_reveal_flags;
+    const std::array<std::pair<const char*, std::uint32_t>, 5> switches{
+        {{"runit", 1u << 1}, {"rportal", 1u << 2}, {"rtrap", 1u << 3}, {"rfount", 1u << 4}, {"ritem", 1u << 5}}};
+    for (const auto& [word, bit] : switches) {
+        EXPECT_THAT(command(word), HasSubstr(std::string("@") + word + " on ")) << word;
+        EXPECT_EQ(scene().map_reveal_flags, before | bit) << word;
+        EXPECT_THAT(command(word), HasSubstr(std::string("@") + word + " off")) << word;
+        EXPECT_EQ(scene().map_reveal_flags, before) << word;
+    }
+
+    // The cellar has no way out that a win could take: "win" defeats its foes instead, and the battle goes on.
+    clear_enemies();
+    const auto beside = free_cell_beside(mira()->position());
+    ASSERT_TRUE(beside);
+    const auto foe = add_unit_at(rat, *beside);
+    ASSERT_TRUE(foe);
+    static_cast<void>(log.take());
+    EXPECT_THAT(command("win"), HasSubstr("@WIN massacre"));
+    game->frames(120);
+    EXPECT_FALSE(scene().units().contains(foe->id())) << "the rat has fallen";
+    EXPECT_EQ(data::result_table().result, data::result_record_t::undecided);
+    EXPECT_NE(scene().run(), nullptr) << "the floor goes on";
+    EXPECT_THAT(command("win"), Not(HasSubstr("@WIN"))) << "with no foe left, nothing to win";
 }
 
 // "2f" on the cellars' first floor jumps to the next floor of the dungeon whose number is 2 or more: the store room,

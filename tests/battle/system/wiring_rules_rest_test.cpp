@@ -109,15 +109,6 @@ protected:
     std::shared_ptr<unit::player_unit_t> player;
 };
 
-TEST_F(RulesRest, TheControllersAutomaticWordLastsOnlyWhileTheUnitKeepsIt) {
-    logic::log_t& log = logic::controller_of(*player);
-    log.passive28_state = 7;
-    EXPECT_EQ(unit::unit_hooks().controller_target(*player, true), 7) << "kept while the passive holds";
-    EXPECT_EQ(log.passive28_state, 7);
-    EXPECT_EQ(player->controller_target(), 0) << "a player without the passive has no automatic control";
-    EXPECT_EQ(log.passive28_state, 0) << "and the word is gone for good";
-}
-
 TEST_F(RulesRest, TheFloorSettingsTurnAllowanceIsThePlayersLeastAllowance) {
     EXPECT_EQ(player->turn_allowance().count, 2) << "without a floor setting the player has its two turns";
     data::edit_status_data().pending.turn_allowance = 0;

@@ -337,7 +337,7 @@ TEST_F(PhaseServices, AreaSeedsAreFixedExceptForTheItemsThatDrawOne) {
     EXPECT_EQ(record.seed, fixed_area_seed);
 }
 
-TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
+TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEnd) {
     const act::user_t user;
     const info::skillinf_t skill{};
     const auto action = act::make_act_action(user, 0, false, nullptr, 0, skill, 0);
@@ -352,9 +352,6 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     EXPECT_EQ(emplace_show_log<8>(*action, u"late").serial, 2u);
     (void)advance_display_serial();
     emplace_show_log<1>(*action, u"early");
-    EXPECT_EQ(make_show_log_0(u"made")->serial, 3u);
-    const act::suborder_t* front = push_suborder_front(*action, make_show_log_0(u"first"));
-    EXPECT_EQ(front, action->suborders.front().get());
     EXPECT_EQ(push_suborder(*action, nullptr), nullptr);
     const auto held = std::make_shared<int>(1);
     const auto discard = make_discard_object(3, held);
@@ -362,19 +359,12 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     ASSERT_NE(at_third, nullptr) << "a discard that the performance plays";
     EXPECT_EQ(at_third->object, held);
     EXPECT_NE(dynamic_cast<const act::discard_object_t<2>*>(make_discard_object(2, nullptr).get()), nullptr);
-    const auto shows_in = act::make_act_action(user, 0, false, nullptr, 0, skill, 0);
-    const act::shows_so<3>& shown = emplace_shows_so_3(*shows_in, {{7, held}}, true, false, 2);
-    EXPECT_EQ(shown.entries.size(), 1u);
-    EXPECT_TRUE(shown.flag_a);
-    EXPECT_FALSE(shown.flag_b);
-    EXPECT_EQ(shown.count, 2);
-    EXPECT_EQ(push_suborder_front(*action, nullptr), nullptr);
     std::vector<std::string> lines;
     for (const auto& suborder : action->suborders) {
         const auto& line = dynamic_cast<const act::log_line_t&>(*suborder);
         lines.push_back(std::to_string(line.kind) + " " + test::narrow(line.text));
     }
-    EXPECT_THAT(lines, ElementsAre("0 first", "8 late", "1 early"));
+    EXPECT_THAT(lines, ElementsAre("8 late", "1 early"));
 
     const auto a = cast.enemy({1, 1});
     const auto b = cast.enemy({2, 2});
@@ -386,26 +376,6 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEndOrTheFront) {
     EXPECT_EQ(flash.origin_id, b->id());
     EXPECT_EQ(flash.area, b->area());
     EXPECT_EQ(flash.singly, 25);
-}
-
-// The hit-point display and the shake carry every value they are given.
-TEST_F(PhaseServices, TheHitPointAndShakeSubordersCarryTheirMomentAndTheirShape) {
-    const auto unit = cast.enemy({1, 1});
-    const auto action = act::make_act_action(act::user_t(*unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
-    const act::show_hp_t& hp = emplace_show_hp(*action, *unit, 12.0, 30.0, true, true);
-    EXPECT_EQ(hp.unit, unit->id());
-    EXPECT_EQ(hp.hp, 12.0);
-    EXPECT_EQ(hp.max_hp, 30.0);
-    EXPECT_TRUE(hp.pinch);
-    EXPECT_TRUE(hp.flag) << "shown at the start of the performance";
-    EXPECT_FALSE(emplace_show_hp(*action, *unit, 12.0, 30.0, false, false).flag);
-
-    const act::shake_so& shake = emplace_shake(*action, 4.0, 0.25, true, 0.5);
-    EXPECT_EQ(shake.strength, 4.0);
-    EXPECT_EQ(shake.duration, 0.25);
-    EXPECT_TRUE(shake.flag);
-    EXPECT_EQ(shake.lead, 0.5);
-    EXPECT_EQ(action->suborders.size(), 3u);
 }
 
 TEST_F(PhaseServices, OrderMakersFollowThePairOrSingleRule) {
@@ -456,63 +426,6 @@ TEST_F(PhaseServices, FlashOrdersAndConditionWalksVisitTheLiveUnitsInIdOrder) {
     static const info::conditioninf_t watch{.id = watch_condition};
     down->conditions_for_update().push_back({1, {watch_condition, 1, nullptr}, &watch, 3.0});
     EXPECT_TRUE(any_unit_with_alarm_or_watch(registry));
-    EXPECT_FALSE(any_unit_with_condition(registry, alarm_condition));
-}
-
-TEST_F(PhaseServices, AKeyedPickTakesTheSmallestAcceptedKeyBelowTheBest) {
-    unit_registry_t registry;
-    std::vector<std::shared_ptr<unit::enemy_unit_t>> units;
-    for (const std::uint32_t key : {5u, 3u, 4u}) {
-        units.push_back(cast.enemy({static_cast<std::int32_t>(units.size()) + 1, 1}));
-        units.back()->pick_key = key;
-        registry.add(units.back());
-    }
-    struct case_t {
-        const char* name;
-        std::function<std::int32_t(unit::unit_t&)> choose;
-        bool stopped;
-        std::shared_ptr<unit::unit_t> picked;
-        std::uint32_t best;
-    };
-    const std::vector<case_t> cases{
-        // Each later acceptance needs a strictly smaller key: the third unit's 4 is not below 3.
-        {"always", [](unit::unit_t&) { return 1; }, false, units[1], 3},
-        {"stops at the second", [&](unit::unit_t& unit) { return unit.id() == units[1]->id() ? 0 : 1; }, true, units[0],
-         5},
-        {"declines", [](unit::unit_t&) { return 2; }, false, nullptr, 10},
-    };
-    for (const case_t& test : cases) {
-        std::uint32_t best = 10;
-        std::shared_ptr<unit::unit_t> picked;
-        EXPECT_EQ(pick_unit_by_key(registry, best, test.choose, picked), test.stopped) << test.name;
-        EXPECT_EQ(picked, test.picked) << test.name;
-        EXPECT_EQ(best, test.best) << test.name;
-    }
-}
-
-TEST_F(PhaseServices, ASkillLinkIsLookedForAmongTheStandingSupportersOnly) {
-    unit_registry_t registry;
-    const auto linked = cast.enemy({1, 1});
-    const auto supporter = cast.enemy({2, 1});
-    linked->linked_skill = 0x10000010;
-    registry.add(linked);
-    registry.add(supporter);
-    bool any = false;
-    bool holds = false;
-    EXPECT_FALSE(unit_holding_skill_id(registry, 0x10000010, any, holds)) << "nobody supports";
-    EXPECT_FALSE(any);
-    EXPECT_FALSE(holds);
-
-    supporter->conditions_for_update().push_back({supporter_passive, {0x24000101, 1, nullptr}, nullptr, 3.0});
-    EXPECT_FALSE(unit_holding_skill_id(registry, 0x10000010, any, holds)) << "the linked unit is no supporter";
-    EXPECT_TRUE(any);
-    EXPECT_FALSE(holds);
-
-    linked->conditions_for_update().push_back({supporter_passive, {0x24000101, 1, nullptr}, nullptr, 3.0});
-    any = false;
-    EXPECT_TRUE(unit_holding_skill_id(registry, 0x10000010, any, holds));
-    EXPECT_TRUE(any);
-    EXPECT_TRUE(holds);
 }
 
 TEST_F(PhaseServices, NpcsAnswerTheirQueuedMovesAndThePlayersActorTakesAlongItsControllersRecord) {

@@ -47,22 +47,6 @@ TEST(WeightedPicks, WalkTheWeightsAndFallBackToTheLast) {
     EXPECT_EQ(*pick_weighted(a, list), *pick_weighted(b, list));
 }
 
-TEST(Shuffles, DrawFromTheFrontWithTheThirtyOneBitOutput) {
-    // From state 1 the outputs are 135184 and 33817344: 135184 mod 2 = 0 swaps the first two, then 33817344 mod 3 = 0
-    // swaps the third with the first.
-    engine32_t engine(1);
-    std::vector<std::int32_t> values{1, 2, 3};
-    shuffle_ints(engine, values);
-    EXPECT_THAT(values, ElementsAre(3, 1, 2));
-
-    engine32_t still(5);
-    std::vector<summon_record_t> one{{1, 2, 3}};
-    shuffle_records(still, one);
-    EXPECT_EQ(still, engine32_t(5));
-    shuffle_records(still, std::span<summon_record_t>{});
-    EXPECT_EQ(still, engine32_t(5));
-}
-
 TEST(SmallNumbers, WrapAndMeasure) {
     const std::array<std::array<std::int32_t, 4>, 6> wraps{{{-1, 0, 4, 3},
                                                             {4, 0, 4, 0},

@@ -66,11 +66,14 @@ TEST_F(FloorObjects, TheIndexFindsObjectsByCellAndFollowsMoves) {
     std::vector<main_t::lowers_t::object_ptr> found;
     index.collect_in_rect({2, 3, 3, 4}, found);
     EXPECT_THAT(found, testing::ElementsAre(a, b));
-    EXPECT_TRUE(index.any_in_rect({0, 0, 10, 10}));
-    EXPECT_FALSE(index.any_in_rect({6, 6, 10, 10}));
+    found.clear();
+    index.collect_in_rect({6, 6, 10, 10}, found);
+    EXPECT_TRUE(found.empty());
     c->move_to({7, 7});
     index.touch();
-    EXPECT_TRUE(index.any_in_rect({6, 6, 10, 10}));
+    index.collect_in_rect({6, 6, 10, 10}, found);
+    EXPECT_THAT(found, testing::ElementsAre(c)) << "found where it moved to";
+    found.clear();
     EXPECT_EQ(index.remove(a->id()), 1);
     EXPECT_EQ(index.remove(a->id()), 0);
     found.clear();

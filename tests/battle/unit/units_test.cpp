@@ -309,7 +309,6 @@ TEST_F(Units, ANormalAttackUsesTheSkillOfTheHighestLevelReachedOrTheBareItem) {
     EXPECT_EQ(desc.item, 0x22000033);
     EXPECT_FALSE(desc.flag2);
     EXPECT_TRUE(desc.valid);
-    EXPECT_EQ(unit->normal_attack_spec().item, 0x22000033);
 
     // A race without a skill for its level attacks with the bare item.
     const auto bare = enemy(golem, {0, 0});

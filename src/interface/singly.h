@@ -74,7 +74,8 @@ private:
     std::vector<held_effect_t> effects_;
 };
 
-/// What the singly effects ask of the HUD. Nothing sets it yet: until then the screen flash number shows nothing.
+/// What the singly effects ask of the HUD: the battle gives the flash over its screen. Without it the screen flash
+/// number shows nothing.
 struct singly_hooks_t {
     std::function<void(double speed, double seconds)> screen_flash;
 };

@@ -118,8 +118,8 @@ public:
     virtual void queue_view_refresh(const std::shared_ptr<unit::unit_t>& unit) = 0;
 };
 
-/// The floor of the unit's battle. Nothing sets it until the battle scene exists: then every kind that needs the
-/// floor finds none and leaves everything as it was.
+/// The floor of the unit's battle, which the battle scene's views give. For a unit of no battle every kind that needs
+/// the floor finds none and leaves everything as it was.
 [[nodiscard]] hook_t<kind_floor_t*(const unit::unit_t& unit)>& kind_floor_of();
 
 } // namespace velmora::battle::logic

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -279,6 +280,20 @@ TEST_F(CompanionsOnProvingGround, AFollowingCompanionMakesHungerGrowByThirtyATur
 // The sample's own cells give the same: 20 a turn, and 10 more with company.
 TEST_F(CompanionsOnSample, AFollowingCompanionMakesHungerGrowByThirtyATurn) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const auto companion = find_race(wisp);
+    ASSERT_NE(companion, nullptr);
+    EXPECT_THAT(registered(), testing::ElementsAre(companion->id()));
+    EXPECT_EQ(gain_of_a_turn(), 30);
+}
+
+// A floor taken up again from the save of a player's turn registers the wisp again, once: the counter still gains
+// 30 a turn.
+TEST_F(CompanionsOnProvingGround, ARestoredFloorRegistersItsCompanionAgain) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    command("Return");
+    ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
+    ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
+    ASSERT_TRUE(turn_ready());
     const auto companion = find_race(wisp);
     ASSERT_NE(companion, nullptr);
     EXPECT_THAT(registered(), testing::ElementsAre(companion->id()));

@@ -29,6 +29,7 @@ using namespace velmora;
 /// her the partner's condition.
 constexpr gameid::SKILL_ID gloom = 0x10000306, lantern_call = 0x10000307;
 constexpr gameid::CONDITION_ID darkening = 0x24000028, partnered = 0x24000032;
+constexpr gameid::UNIT_ID pip = 20;
 
 class ProvingConditions : public cellars_fixture_t {
 protected:
@@ -94,11 +95,15 @@ TEST_F(ProvingConditions, ARestoredFloorIsAsDarkAsItWas) {
     shot("restored_dark");
 }
 
-// The partner's condition on Mira is told with her partner's name, Pip, not with hers.
+// The partner's condition on Mira is told with her partner's name, Pip, not with hers, and brings Pip to her side:
+// the partner of Mira's form is the fox.
 TEST_F(ProvingConditions, ThePartnersConditionNamesMirasPartner) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    ASSERT_EQ(scene().bogey(), nullptr);
     ASSERT_NO_FATAL_FAILURE(uses(*mira(), lantern_call));
     EXPECT_TRUE(mira()->has_condition(partnered));
+    ASSERT_NE(scene().bogey(), nullptr) << "Pip comes to Mira's side";
+    EXPECT_EQ(scene().bogey()->record()->id, pip);
     EXPECT_THAT(log_text(), testing::HasSubstr("[80ffff]Pip[] comes close."));
     EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr("Mira[] comes close.")));
     shot("partnered");

@@ -1,5 +1,5 @@
 // What a fall leaves on the proving ground's running floor beyond the fallen unit's own belongings: the special drop of
-// a crate cleared from the floor.
+// a crate cleared from the floor, and the token of a special foe.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
@@ -11,6 +11,7 @@
 #include "battle/unit/unit.h"
 #include "data/config.h"
 #include "data/random/draws.h"
+#include "data/tables/difficulty.h"
 #include "store/state/tables.h"
 
 #include <gmock/gmock.h>
@@ -26,6 +27,12 @@ constexpr std::int32_t charm_floor = 9056;
 constexpr gameid::UNIT_ID crate_charm = 0x05000930;
 /// An inanimate crate.
 constexpr std::int32_t lamp_crate = 258;
+/// A token that a special enemy may leave when it falls, on a ground where every such fall leaves one.
+constexpr gameid::UNIT_ID lucky_token = 0x05000931;
+/// The script's mark of a special enemy.
+constexpr std::int32_t special_enemy = 2;
+/// A sting that festers: its wound takes a hit point at each of the bearer's turns.
+constexpr gameid::SKILL_ID festering_sting = 0x10000950;
 /// The chance of a special drop.
 constexpr std::int32_t special_drop_chance = 162;
 
@@ -94,6 +101,37 @@ end)"));
             const math::point_t at = found.back()->position();
             EXPECT_LE(std::max(std::abs(at.x - below.x), std::abs(at.y - below.y)), 1) << "the charm lies by the crate";
             shot("crate_charm");
+        }
+    }
+}
+
+// A special rat that Mira's festering sting fells at its own turn leaves a lucky token beside it; a common rat felled
+// the same way leaves none.
+TEST_F(ProvingResolutionDrops, ASpecialFoeLeavesATokenWhenItFalls) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    ASSERT_TRUE(scene().difficulty());
+    ASSERT_EQ(scene().difficulty()->token_chances[0], 1.0f) << "every special fall leaves a token here";
+    for (const bool special : {false, true}) {
+        SCOPED_TRACE(special ? "a special rat" : "a common rat");
+        clear_enemies();
+        const math::point_t below = south_of_mira();
+        clear_cell(below);
+        mira()->dir = 4;
+        const auto foe = add_unit_at(rat, below, special ? special_enemy : 0);
+        ASSERT_TRUE(foe);
+        ASSERT_EQ((foe->type & battle::unit::type_bit::enemy_transformed) != 0, special);
+        foe->set_hp(1, false);
+        const gameid::UNIT_ID id = foe->id();
+        const std::size_t tokens = floor_items(lucky_token).size();
+
+        ASSERT_NO_FATAL_FAILURE(hand_over_use(festering_sting));
+        EXPECT_FALSE(scene().units().contains(id)) << "the wound fells the rat at its turn";
+        const auto found = floor_items(lucky_token);
+        ASSERT_EQ(found.size(), tokens + (special ? 1 : 0)) << log_text();
+        if (special) {
+            const math::point_t at = found.back()->position();
+            EXPECT_LE(std::max(std::abs(at.x - below.x), std::abs(at.y - below.y)), 1) << "the token lies by the rat";
+            shot("lucky_token");
         }
     }
 }

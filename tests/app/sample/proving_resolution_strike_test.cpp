@@ -37,6 +37,11 @@ constexpr gameid::SKILL_ID plain_attack = 0x10000001;
 /// the one who deals it, the companions beside the foe if any, else Mira.
 constexpr gameid::SKILL_ID gang_blow = 0x10000B40;
 constexpr std::int32_t wisp = 40;
+/// A rat that takes a cellar rat's shape at half its hit points or below, and one that scatters into two cellar rats
+/// below half, each with the share of its hit points that the hurt rat kept, measured against that half.
+constexpr std::int32_t shifting_rat = 259, brood_rat = 260;
+/// Mira's pinch: 3 damage, whatever the foe's defence.
+constexpr gameid::SKILL_ID pinch = 0x10000B44;
 
 constexpr std::array<math::point_t, 8> steps{{{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
 
@@ -190,6 +195,56 @@ TEST_F(ProvingResolutionStrike, AGangBlowIsDealtByTheCompanionsBesideTheFoe) {
         EXPECT_THAT(log, Not(HasSubstr("caught on the thorns")));
     }
     shot("gang_blow");
+}
+
+// Mira's pinch takes a rat from 7 hit points to 4 of its 9, below half. The shifting rat takes the cellar rat's shape
+// with the 4 it kept; the brood rat scatters into two cellar rats, each with that share of its maximum measured against
+// the half: 9 x (4/9) / 0.5 = 8.
+TEST_F(ProvingResolutionStrike, AHurtRatChangesIntoOthersByItsPassives) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const struct {
+        std::int32_t race;
+        const char* name;
+        std::size_t made;
+        const char* line;
+    } cases[] = {
+        {shifting_rat, "Shifting Rat", 1, "Shifting Rat[] takes another shape!"},
+        {brood_rat, "Brood Rat", 2, "Brood Rat[] scatters into others!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        clear_enemies();
+        const auto foe = foe_beside_mira(c.race);
+        ASSERT_TRUE(foe);
+        const double old_max = foe->max_hp();
+        ASSERT_EQ(old_max, 9.0);
+        foe->set_hp(7, false);
+        const gameid::UNIT_ID id = foe->id();
+        const math::point_t stood = foe->position();
+        const std::size_t said = log_text().size();
+
+        ASSERT_TRUE(resolve_use(*mira(), pinch));
+        game->frames(120);
+        EXPECT_FALSE(scene().units().contains(id)) << "the hurt rat leaves the floor";
+        std::vector<std::shared_ptr<battle::unit::unit_t>> made;
+        for (const auto& [unit_id, object] : scene().units()) {
+            auto unit = std::dynamic_pointer_cast<battle::unit::unit_t>(object);
+            if (unit && unit->record() && unit->record()->id == rat) {
+                made.push_back(unit);
+            }
+        }
+        ASSERT_EQ(made.size(), c.made) << log_text();
+        for (const auto& unit : made) {
+            const double expected = c.made == 1 ? 4.0 : unit->max_hp() * (4.0 / old_max) / 0.5;
+            EXPECT_NEAR(unit->hp(), expected, 1e-9);
+            EXPECT_TRUE(unit->position() == stood || beside(unit->position(), stood))
+                << "it stands where the hurt rat stood or next to it";
+        }
+        const std::string log = log_text().substr(said);
+        EXPECT_THAT(log, HasSubstr(std::string(c.name) + "[] takes 3 damage."));
+        EXPECT_THAT(log, HasSubstr(c.line));
+    }
+    shot("scattered");
 }
 
 } // namespace

@@ -243,8 +243,8 @@ TEST_F(ProvingResolutionStrike, AHurtRatChangesIntoOthersByItsPassives) {
         const std::string log = log_text().substr(said);
         EXPECT_THAT(log, HasSubstr(std::string(c.name) + "[] takes 3 damage."));
         EXPECT_THAT(log, HasSubstr(c.line));
+        shot(c.made == 1 ? "shifted" : "scattered");
     }
-    shot("scattered");
 }
 
 } // namespace

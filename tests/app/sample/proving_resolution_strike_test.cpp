@@ -40,6 +40,8 @@ constexpr std::int32_t wisp = 40;
 /// A rat that takes a cellar rat's shape at half its hit points or below, and one that scatters into two cellar rats
 /// below half, each with the share of its hit points that the hurt rat kept, measured against that half.
 constexpr std::int32_t shifting_rat = 259, brood_rat = 260;
+/// A crate whose every blow of Mira's spills two cellar rats, each with half its hit points and one more, rounded down.
+constexpr std::int32_t lamp_crate = 258;
 /// Mira's pinch: 3 damage, whatever the foe's defence.
 constexpr gameid::SKILL_ID pinch = 0x10000B44;
 
@@ -199,7 +201,7 @@ TEST_F(ProvingResolutionStrike, AGangBlowIsDealtByTheCompanionsBesideTheFoe) {
 
 // Mira's pinch takes a rat from 7 hit points to 4 of its 9, below half. The shifting rat takes the cellar rat's shape
 // with the 4 it kept; the brood rat scatters into two cellar rats, each with that share of its maximum measured against
-// the half: 9 x (4/9) / 0.5 = 8.
+// the half: 9 x (4/9) / 0.5 = 8. The lamp crate, pinched the same way, splits into two cellar rats of (4 + 1) / 2 = 2.
 TEST_F(ProvingResolutionStrike, AHurtRatChangesIntoOthersByItsPassives) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     const struct {
@@ -207,9 +209,12 @@ TEST_F(ProvingResolutionStrike, AHurtRatChangesIntoOthersByItsPassives) {
         const char* name;
         std::size_t made;
         const char* line;
+        /// The hit points of each new rat; 0 for the share of its maximum.
+        double hp;
     } cases[] = {
-        {shifting_rat, "Shifting Rat", 1, "Shifting Rat[] takes another shape!"},
-        {brood_rat, "Brood Rat", 2, "Brood Rat[] scatters into others!"},
+        {shifting_rat, "Shifting Rat", 1, "Shifting Rat[] takes another shape!", 4},
+        {brood_rat, "Brood Rat", 2, "Brood Rat[] scatters into others!", 0},
+        {lamp_crate, "Lamp Crate", 2, "Lamp Crate[] splits apart!", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -235,7 +240,7 @@ TEST_F(ProvingResolutionStrike, AHurtRatChangesIntoOthersByItsPassives) {
         }
         ASSERT_EQ(made.size(), c.made) << log_text();
         for (const auto& unit : made) {
-            const double expected = c.made == 1 ? 4.0 : unit->max_hp() * (4.0 / old_max) / 0.5;
+            const double expected = c.hp != 0 ? c.hp : unit->max_hp() * (4.0 / old_max) / 0.5;
             EXPECT_NEAR(unit->hp(), expected, 1e-9);
             EXPECT_TRUE(unit->position() == stood || beside(unit->position(), stood))
                 << "it stands where the hurt rat stood or next to it";
@@ -243,7 +248,7 @@ TEST_F(ProvingResolutionStrike, AHurtRatChangesIntoOthersByItsPassives) {
         const std::string log = log_text().substr(said);
         EXPECT_THAT(log, HasSubstr(std::string(c.name) + "[] takes 3 damage."));
         EXPECT_THAT(log, HasSubstr(c.line));
-        shot(c.made == 1 ? "shifted" : "scattered");
+        shot(std::string("changed_") + std::to_string(c.race));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "battle/resolve/resolve.h"
 #include "battle/resolve/targets.h"
 #include "battle/resolve/unit_scene.h"
+#include "battle/resolve/use_counters.h"
 #include "battle/resolve/verdicts.h"
 #include "battle/resolve/warp.h"
 #include "battle/unit/kinds.h"
@@ -1005,7 +1006,8 @@ std::int32_t skill_use_t::use(const info::skillinf_t& skill) {
     unit_.dir = direction_;
     logic::level_result_ctx_t request(&skill, 0, aimed_, 0);
     const info::skillinf_t* follow = skill.has(skill_flag_t::has_follow_up) ? follow_up_skill(skill, unit_) : nullptr;
-    const std::uint8_t control = follow ? 1 : 3;
+    // The first use of a chain: announced, and the last unless a follow-up comes.
+    const std::uint8_t control = logic::pack_use_flags(0, follow == nullptr, false);
 
     logic::resolve_options_t options;
     options.confused = turned ? 1 : 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace velmora::battle::logic {
 
@@ -13,9 +12,5 @@ enum class usefulness_t : std::int32_t {
     useless = 2,     ///< Pass over the target.
     unqualified = 3, ///< The caller's own answer: the target does not qualify for the line at all.
 };
-
-[[nodiscard]] std::string_view usefulness_name(usefulness_t verdict);
-/// A number from a test; values outside the four count as useless.
-[[nodiscard]] usefulness_t usefulness_from(std::int32_t value);
 
 } // namespace velmora::battle::logic

@@ -19,13 +19,6 @@ bool sorted_contains(std::span<const cell_t> sorted, cell_t cell) {
     return std::ranges::binary_search(sorted, cell, cell_before);
 }
 
-void insert_sorted(cell_list_t& sorted, cell_t cell) {
-    const auto at = std::ranges::lower_bound(sorted, cell, cell_before);
-    if (at == sorted.end() || *at != cell) {
-        sorted.insert(at, cell);
-    }
-}
-
 double squared_distance(cell_t cell, math::vec2_t from) {
     const double dx = static_cast<double>(cell.x) - from.x;
     const double dy = static_cast<double>(cell.y) - from.y;

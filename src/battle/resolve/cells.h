@@ -26,8 +26,6 @@ using grid_no_t = std::int32_t;
 /// Sorted by row, then column, without repeats.
 void sort_cells(cell_list_t& cells);
 [[nodiscard]] bool sorted_contains(std::span<const cell_t> sorted, cell_t cell);
-/// Into a sorted list, unless it is there.
-void insert_sorted(cell_list_t& sorted, cell_t cell);
 /// Squared distance from a point, in doubles: coordinates far off the floor neither overflow nor wrap.
 [[nodiscard]] double squared_distance(cell_t cell, math::vec2_t from);
 /// Nearest first. Stable, so that equal distances keep their order.

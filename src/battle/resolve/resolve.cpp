@@ -58,12 +58,6 @@ std::vector<const info::passiveinf_t*> passive_entries(const unit::unit_t& unit,
     return entries;
 }
 
-std::u16string unit_name(const unit::unit_t& unit) {
-    std::u16string name;
-    unit.display_name(name);
-    return name;
-}
-
 } // namespace detail
 
 namespace {

@@ -4,6 +4,7 @@
 #include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/names.h"
 #include "data/tables/unit.h"
 #include "data/text/message.h"
 #include "foundation/strings/counted_string.h"
@@ -83,7 +84,7 @@ struct maker_t {
         use.marks_of(target.id()).doa = act::removed_now;
         use.order->suborders.push_back(std::make_unique<act::erase_actors_t>(std::vector{target.id()}));
         bt_message_t line{bt_text_expand(line_id)};
-        use.log(4, append_coloured_text(line, placeholder_t::unit, unit_name(target)).text);
+        use.log(4, unit::format_unit_name(line, target).text);
     }
 
     void shake(std::int32_t size) {
@@ -217,7 +218,7 @@ void replace_by_units(use_t& use, act::subject_t& subject, unit_snapshot_t& snap
     }
     use.order->suborders.push_back(std::make_unique<act::erase_actors_t>(std::vector{target.id()}));
     bt_message_t line{bt_text_expand(line_replaced)};
-    use.log(4, append_coloured_text(line, placeholder_t::unit, unit_name(target)).text);
+    use.log(4, unit::format_unit_name(line, target).text);
     if (big > 1) {
         maker.shake(big);
     }

@@ -97,6 +97,5 @@ void dead_to_hide_like(use_t& use);
 
 /// The unit's entries of a passive, in table order.
 [[nodiscard]] std::vector<const info::passiveinf_t*> passive_entries(const unit::unit_t& unit, std::int32_t passive);
-[[nodiscard]] std::u16string unit_name(const unit::unit_t& unit);
 
 } // namespace velmora::battle::logic::detail

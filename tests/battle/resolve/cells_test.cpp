@@ -61,9 +61,6 @@ TEST(CellLists, SortByRowsAndFindByBinarySearch) {
     EXPECT_THAT(cells, ElementsAre(cell_t{5, 0}, cell_t{1, 1}, cell_t{2, 1}, cell_t{0, 2}));
     EXPECT_TRUE(sorted_contains(cells, {2, 1}));
     EXPECT_FALSE(sorted_contains(cells, {2, 2}));
-    insert_sorted(cells, {3, 1});
-    insert_sorted(cells, {3, 1});
-    EXPECT_THAT(cells, ElementsAre(cell_t{5, 0}, cell_t{1, 1}, cell_t{2, 1}, cell_t{3, 1}, cell_t{0, 2}));
     EXPECT_THAT(rect_cells({1, 1, 3, 3}), ElementsAre(cell_t{1, 1}, cell_t{2, 1}, cell_t{1, 2}, cell_t{2, 2}));
     EXPECT_TRUE(rects_adjacent({0, 0, 1, 1}, {1, 1, 2, 2}));
     EXPECT_FALSE(rects_adjacent({0, 0, 1, 1}, {2, 0, 3, 1}));

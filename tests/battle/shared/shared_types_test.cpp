@@ -4,7 +4,6 @@
 #include "battle/logic/action.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
-#include "battle/logic/usefulness.h"
 #include "battle/system/io.h"
 #include "battle/system/lowers.h"
 #include "battle/system/system.h"
@@ -15,17 +14,6 @@
 
 namespace velmora::battle {
 namespace {
-
-TEST(Usefulness, NamesTheFourVerdictsAndTreatsOtherNumbersAsUseless) {
-    using logic::usefulness_t;
-    EXPECT_EQ(logic::usefulness_name(usefulness_t::useful), "useful");
-    EXPECT_EQ(logic::usefulness_name(usefulness_t::fallback), "fallback");
-    EXPECT_EQ(logic::usefulness_name(usefulness_t::useless), "useless");
-    EXPECT_EQ(logic::usefulness_name(usefulness_t::unqualified), "unqualified");
-    EXPECT_EQ(logic::usefulness_from(1), usefulness_t::fallback);
-    EXPECT_EQ(logic::usefulness_from(-1), usefulness_t::useless);
-    EXPECT_EQ(logic::usefulness_from(4), usefulness_t::useless);
-}
 
 TEST(UnitIds, KeepTheLowBitsOfTheSerialAndTheUnitBit) {
     EXPECT_EQ(unit::unit_id_for_serial(0), 0x20000000);

@@ -175,32 +175,6 @@ std::function<void(bool, bool)> support_triggers(order_list_t& orders, unit::uni
     };
 }
 
-std::function<void(const std::vector<act::subject_t>&)> forget_lost_target(unit::unit_t& unit,
-                                                                           const logic::cell_grid_t& grid,
-                                                                           bool forget_cell, bool note_counter,
-                                                                           std::int32_t counter) {
-    return [&unit, grid, forget_cell, note_counter, counter](const std::vector<act::subject_t>& subjects) {
-        logic::ai_t& ai = logic::ai_of(unit);
-        if (forget_cell) {
-            const std::int64_t cells = std::int64_t{grid.width} * grid.height;
-            const std::int32_t cell = ai.memo_a.memo_cell;
-            const bool on_grid = grid.width > 0 && cell >= 0 && cell < cells;
-            const math::point_t at =
-                on_grid ? math::point_t{cell % grid.width, cell / grid.width} : math::point_t{INT32_MIN, INT32_MIN};
-            const bool still_there = std::any_of(subjects.begin(), subjects.end(), [at](const act::subject_t& s) {
-                return at.x >= s.area.left && at.x < s.area.right && at.y >= s.area.top && at.y < s.area.bottom;
-            });
-            if (!still_there) {
-                ai.memo_a = logic::target_memo_t{};
-            }
-        }
-        if (note_counter && std::all_of(subjects.begin(), subjects.end(),
-                                        [&unit](const act::subject_t& s) { return s.id == unit.id(); })) {
-            ai.mark_turn = counter;
-        }
-    };
-}
-
 std::function<bool(const data::item_record_t&)> count_item_kind(std::map<std::int32_t, counted_items_t>& counted) {
     constexpr std::int32_t counted_kind = 0x21000062;
     return [&counted](const data::item_record_t& item) {

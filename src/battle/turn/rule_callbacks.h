@@ -65,12 +65,6 @@ scope_suborder(act::action_t& action);
 /// Support skills of the unit's move: trigger 152 for the first, 153 for the second, each used at once as the unit's
 /// act, its orders appended to `orders`.
 [[nodiscard]] std::function<void(bool, bool)> support_triggers(order_list_t& orders, unit::unit_t& unit);
-/// The npc forgets a remembered target cell that no subject stands on any more, and, when every subject is the
-/// unit itself, remembers the counter given.
-[[nodiscard]] std::function<void(const std::vector<act::subject_t>&)>
-forget_lost_target(unit::unit_t& unit, const logic::cell_grid_t& grid, bool forget_cell, bool note_counter,
-                   std::int32_t counter);
-
 /// A floor object that the user's attack passed over: a dormant trap ignites, its actor shows it and the log names the
 /// user and the trap. Answers false, so that a visit goes on to the next object.
 bool reveal_trap(act::action_t& action, unit::lower_t& object, const unit::unit_t& user);

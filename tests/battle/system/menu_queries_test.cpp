@@ -9,6 +9,7 @@
 #include "data/tables/master.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "foundation/support/log_capture.h"
 #include "foundation/util/grid.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
@@ -69,6 +70,7 @@ protected:
         return valet;
     }
 
+    test::log_capture_t log;
     test::fresh_store_t store;
     std::shared_ptr<system_t> system;
     std::int32_t serial = 1;
@@ -115,6 +117,28 @@ TEST_F(MenuQueries, TheDpCapFollowsTheParty) {
     data::edit_dvalet_table()[bat] = {.unit_id = bat};
     count_party_change();
     EXPECT_EQ(queries.current_dp_cap(), 50.0f);
+}
+
+// The menu test over the live floor: the darker call opens when the party grows, and a floor without its player
+// offers nothing but what a quick test keeps.
+TEST_F(MenuQueries, TheMenuTestReadsTheLiveFloor) {
+    const floor_menu_queries_t queries{*system};
+    const auto player = unit::make_player_unit(unit::unit_params_t::make(
+        system.get(), serial, info::find_unitinf(hero), {2, 2}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
+    const info::skillinf_t& light = *info::skillinf_lookup(light_call);
+    const info::skillinf_t& dark = *info::skillinf_lookup(dark_call);
+    unit::player_set_deviltry(60);
+    count_party_change();
+    EXPECT_FALSE(ai::player_can_use(*player, light, false, queries)) << "no player on the floor yet";
+    EXPECT_TRUE(ai::player_can_use(*player, light, true, queries));
+
+    system->add_unit(player);
+    EXPECT_TRUE(ai::player_can_use(*player, light, false, queries));
+    EXPECT_FALSE(ai::player_can_use(*player, dark, false, queries));
+    data::edit_dvalet_table()[slime] = {.unit_id = slime};
+    data::edit_dvalet_table()[bat] = {.unit_id = bat};
+    count_party_change();
+    EXPECT_TRUE(ai::player_can_use(*player, dark, false, queries));
 }
 
 } // namespace

@@ -12,20 +12,14 @@
 namespace velmora::battle {
 namespace {
 
-/// Kept out of the party's uses, and so out of the living companions' cells.
-constexpr std::int32_t outside_party_uses = 131;
 /// The members of a family share ten consecutive ids.
 constexpr std::int32_t family_span = 10;
 
 } // namespace
 
 bool floor_menu_queries_t::living_companions_present() const {
-    for (const auto& valet : system_.units_in_order(true)) {
-        if (!valet->has_passive(outside_party_uses)) {
-            return true;
-        }
-    }
-    return false;
+    // The acting order already leaves out the companions kept out of the party's uses.
+    return !system_.units_in_order(true).empty();
 }
 
 bool floor_menu_queries_t::player_present() const {

@@ -61,6 +61,31 @@ struct predicate_hooks_t {
 /// costs.
 [[nodiscard]] bool unit_can_afford(const unit::unit_t& unit, const info::skillinf_t& skill, bool mp_free);
 
+/// What the player's menu test of skills and items asks of the floor run and the store. The battle system answers
+/// from the live floor run; there is no answer by default.
+class menu_queries_t {
+public:
+    virtual ~menu_queries_t() = default;
+    /// Some living companion that is not kept out of the party's uses stands on the floor.
+    [[nodiscard]] virtual bool living_companions_present() const = 0;
+    /// The floor run has its player.
+    [[nodiscard]] virtual bool player_present() const = 0;
+    /// Whether the test of a kind-75 definition refuses the use.
+    [[nodiscard]] virtual bool summoning_refused(const info::skillinf_t& definition) const = 0;
+    /// The DP that the store holds, and the floor run's current cap on the DP that counts.
+    [[nodiscard]] virtual float stored_dp() const = 0;
+    [[nodiscard]] virtual float current_dp_cap() const = 0;
+    /// Whether the record's kind-71 definitions need as many companions in reserve as they call.
+    [[nodiscard]] virtual bool reserve_counted(const info::skillinf_t& skill) const = 0;
+    /// The recruited companions that are neither on the field nor summoned; a family of ten ids counts once.
+    [[nodiscard]] virtual std::int32_t reserve_size() const = 0;
+};
+
+/// The menu test of the player's skills and items. A quick test leaves out the unit's own state, the floor's needs
+/// and the reserve, and keeps the DP threshold.
+[[nodiscard]] bool player_can_use(const unit::unit_t& unit, const info::skillinf_t& skill, bool quick,
+                                  const menu_queries_t& queries);
+
 /// The player's step assistance: turns the direction by `step` eighths towards the desired angle (radians, 0 up,
 /// clockwise) when it is more than a degree away and the turned step fits; -1 otherwise.
 [[nodiscard]] std::int32_t turn_toward_angle(double desired, std::int32_t direction, std::int32_t step,

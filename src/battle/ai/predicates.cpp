@@ -1,12 +1,15 @@
 #include "battle/ai/placement.h"
+#include "battle/resolve/resolve.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace velmora::battle::ai {
 
@@ -18,6 +21,10 @@ constexpr std::int32_t stopping_passive = 54;
 constexpr std::int32_t stance_passive = 40;
 constexpr gameid::CONDITION_ID first_stop = 0x24000004;
 constexpr gameid::CONDITION_ID second_stop = 0x24000002;
+/// A use over the living companions' cells needs one of them; kind 75 summons one companion, kind 71 the reserve.
+constexpr std::int32_t living_companions_area = 0x220000fc;
+constexpr std::int32_t summoning_kind = 75;
+constexpr std::int32_t reserve_kind = 71;
 
 bool bit(std::uint32_t mask, int n) {
     return (mask >> n & 1u) != 0;
@@ -150,6 +157,46 @@ bool unit_can_afford(const unit::unit_t& unit, const info::skillinf_t& skill, bo
         return false;
     }
     return !skill.has(info::skill_flag_t::needs_tp) || unit::player_tp_capped() >= std::abs(skill.tp_cost);
+}
+
+bool player_can_use(const unit::unit_t& unit, const info::skillinf_t& skill, bool quick,
+                    const menu_queries_t& queries) {
+    const std::vector<const info::skillinf_t*> definitions = logic::effect_definitions_of(skill);
+    const auto of_kind = [&definitions](std::int32_t kind) {
+        std::vector<const info::skillinf_t*> found;
+        for (const info::skillinf_t* definition : definitions) {
+            if (definition->kind == kind) {
+                found.push_back(definition);
+            }
+        }
+        return found;
+    };
+    if (!quick) {
+        if (!unit_can_use(unit, skill)) {
+            return false;
+        }
+        const bool floor_ready = skill.selector_id == living_companions_area ? queries.living_companions_present()
+                                                                             : queries.player_present();
+        if (!floor_ready) {
+            return false;
+        }
+        for (const info::skillinf_t* definition : of_kind(summoning_kind)) {
+            if (queries.summoning_refused(*definition)) {
+                return false;
+            }
+        }
+    }
+    if (skill.dp_cost != 0 && std::min(queries.stored_dp(), queries.current_dp_cap()) < skill.dp_cost) {
+        return false;
+    }
+    if (!quick && queries.reserve_counted(skill)) {
+        for (const info::skillinf_t* definition : of_kind(reserve_kind)) {
+            if (queries.reserve_size() < definition->params[0]) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace velmora::battle::ai

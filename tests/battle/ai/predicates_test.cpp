@@ -100,6 +100,102 @@ TEST_F(Predicates, AFreeUseIsPaidWhileMpIsBelowZero) {
     }
 }
 
+/// The floor run and the store as the menu test sees them.
+struct menu_answers_t final : menu_queries_t {
+    bool companions = true;
+    bool player = true;
+    bool refused = false;
+    float dp = 0;
+    float dp_cap = 0;
+    bool counted = true;
+    std::int32_t reserve = 0;
+
+    bool living_companions_present() const override { return companions; }
+    bool player_present() const override { return player; }
+    bool summoning_refused(const info::skillinf_t& definition) const override {
+        EXPECT_EQ(definition.kind, 75);
+        return refused;
+    }
+    float stored_dp() const override { return dp; }
+    float current_dp_cap() const override { return dp_cap; }
+    bool reserve_counted(const info::skillinf_t&) const override { return counted; }
+    std::int32_t reserve_size() const override { return reserve; }
+};
+
+// The full test asks the unit, the floor and the reserve; the quick one keeps only the DP threshold.
+TEST_F(Predicates, TheMenuTestAsksTheUnitTheFloorTheDpAndTheReserve) {
+    enum : std::int32_t { plain = 0x10000001, over_companions, summoning, reserve_call, deviltry, for_stance };
+    std::vector<info::skillinf_t> skills{
+        {.id = plain},
+        {.id = over_companions, .selector_id = 0x220000fc},
+        {.id = summoning, .kind = 75},
+        {.id = reserve_call, .kind = 2},
+        {.id = deviltry, .dp_cost = 30},
+    };
+    // The reserve call's second line calls two.
+    info::skillinf_t reserve_line{.id = reserve_call | info::effect_line_bit, .kind = 71};
+    reserve_line.params[0] = 2;
+    skills.push_back(reserve_line);
+    info::skillinf_t stance{.id = for_stance};
+    stance.flags = {info::skill_flag_t::needs_stance};
+    skills.push_back(stance);
+    store.data.put_table(info::skill_table, skills);
+    const auto unit = enemy(slime);
+
+    using answers_t = std::function<void(menu_answers_t&)>;
+    const struct {
+        const char* what;
+        std::int32_t skill;
+        answers_t answers;
+        bool full;
+        bool quick;
+    } cases[] = {
+        {"a plain record", plain, [](menu_answers_t&) {}, true, true},
+        {"no player on the floor", plain, [](menu_answers_t& a) { a.player = false; }, false, true},
+        {"the companions' area without companions", over_companions, [](menu_answers_t& a) { a.companions = false; },
+         false, true},
+        {"the companions' area needs no player", over_companions, [](menu_answers_t& a) { a.player = false; }, true,
+         true},
+        {"a refused summoning", summoning, [](menu_answers_t& a) { a.refused = true; }, false, true},
+        {"a summoning let through", summoning, [](menu_answers_t&) {}, true, true},
+        {"DP held but over the cap", deviltry,
+         [](menu_answers_t& a) {
+             a.dp = 50;
+             a.dp_cap = 20;
+         },
+         false, false},
+        {"DP under the cost", deviltry,
+         [](menu_answers_t& a) {
+             a.dp = 29.5f;
+             a.dp_cap = 99;
+         },
+         false, false},
+        {"DP reaching the cost", deviltry,
+         [](menu_answers_t& a) {
+             a.dp = 30;
+             a.dp_cap = 30;
+         },
+         true, true},
+        {"one in reserve for a call of two", reserve_call, [](menu_answers_t& a) { a.reserve = 1; }, false, true},
+        {"two in reserve", reserve_call, [](menu_answers_t& a) { a.reserve = 2; }, true, true},
+        {"a call not held to the reserve", reserve_call,
+         [](menu_answers_t& a) {
+             a.reserve = 0;
+             a.counted = false;
+         },
+         true, true},
+        {"a skill the unit may not use", for_stance, [](menu_answers_t&) {}, false, true},
+    };
+    for (const auto& [what, id, answers, full, quick] : cases) {
+        menu_answers_t queries;
+        answers(queries);
+        const info::skillinf_t* skill = info::skillinf_lookup(id);
+        ASSERT_NE(skill, nullptr) << what;
+        EXPECT_EQ(player_can_use(*unit, *skill, false, queries), full) << what;
+        EXPECT_EQ(player_can_use(*unit, *skill, true, queries), quick) << what << ", quick";
+    }
+}
+
 TEST_F(Predicates, AWarperStandsOnTheMarkAndGoesBackOnce) {
     const auto warper = enemy(slime);
     warper->rect = {5, 5, 6, 6};

@@ -32,11 +32,17 @@ std::int32_t resolve(act::order_list_t& orders, std::weak_ptr<act::action_t>& st
     return logic::resolve_skill(orders, step_action, unit, request, resolve);
 }
 
+/// A new phase: the counts move on, so that each unit can tell what was written since, and the party mark of the last
+/// phase is spent. A mark that stayed set would call the companions back to it in every later turn.
+void next_phase(data::dung2_record_t& record) {
+    ++record.party_mark.count;
+    ++record.valet_mark_count;
+    record.party_mark.set = false;
+}
+
 void clear_phase(unit::unit_t& acting) {
     if (data::has_dung2_record()) {
-        auto& record = data::dung2_record();
-        ++record.party_mark.count;
-        ++record.valet_mark_count;
+        next_phase(data::dung2_record());
     }
     if (auto* player = dynamic_cast<unit::player_unit_t*>(&acting)) {
         player->used_ids.clear();
@@ -47,9 +53,7 @@ void clear_phase(unit::unit_t& acting) {
 
 void battle_snapshot_reset(unit::unit_t* player) {
     if (data::has_dung2_record()) {
-        auto& record = data::dung2_record();
-        ++record.party_mark.count;
-        ++record.valet_mark_count;
+        next_phase(data::dung2_record());
     }
     if (auto* own = dynamic_cast<unit::player_unit_t*>(player)) {
         own->used_ids.clear();

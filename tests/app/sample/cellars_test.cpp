@@ -14,7 +14,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace test {
@@ -93,6 +96,41 @@ TEST_F(Cellars, MiraStrikesARatBesideHer) {
     if (rat->hp() < 1) {
         EXPECT_FALSE(scene().units().contains(rat->id())) << "a fallen rat leaves the floor";
     }
+}
+
+// The wisp follows Mira down, and a rat comes up beside both. Mira turns away from it and swings at nothing: within a
+// few turns the wisp sparks the rat on its own.
+TEST_F(Cellars, TheWispSparksARatBesideItOnItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto wisp = find_race(40);
+    ASSERT_TRUE(wisp) << "the wisp follows Mira";
+    const math::point_t at = mira()->position();
+    const auto apart = [](math::point_t a, math::point_t b) {
+        return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+    };
+    std::shared_ptr<battle::unit::unit_t> rat;
+    for (const math::point_t way :
+         {math::point_t{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+        const math::point_t cell{at.x + way.x, at.y + way.y};
+        if (!rat && cell != wisp->position() && apart(cell, wisp->position()) == 1) {
+            clear_cell(cell);
+            rat = add_unit_at(cellars_fixture_t::rat, cell);
+        }
+    }
+    ASSERT_TRUE(rat) << "no room beside both";
+    bool sparked = false;
+    for (int turn = 0; turn < 4 && !sparked; ++turn) {
+        rat->set_hp(rat->max_hp(), false);
+        mira()->set_hp(mira()->max_hp(), true);
+        const std::int32_t toward = facing_toward(rat->position());
+        mira()->dir = toward < 0 ? 0 : (toward + 4) % 8;
+        command("Return");
+        sparked = rat->hp() < rat->max_hp();
+    }
+    shot("wisp_sparked");
+    EXPECT_TRUE(sparked) << "the wisp never struck the rat\n" << log_text();
+    EXPECT_THAT(log_text(), testing::HasSubstr("Spark"));
 }
 
 } // namespace

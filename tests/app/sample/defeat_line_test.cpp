@@ -4,6 +4,7 @@
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/unit/unit.h"
 #include "interface/hud/cockpit.h"
 
 #include <gmock/gmock.h>
@@ -31,6 +32,10 @@ protected:
 
 TEST_F(DefeatLine, ARatFelledByMirasBlowIsLoggedAsDefeated) {
     go_down();
+    // The wisp beside Mira would spark the rat too, and the rat must fall to her blow: the wisp leaves the floor.
+    const auto wisp = find_race(40);
+    ASSERT_TRUE(wisp);
+    clear_cell(wisp->position());
     foe_fight_t fight(rat_ahead(1));
     ASSERT_TRUE(fight.foe);
     while (fight.goes_on()) {

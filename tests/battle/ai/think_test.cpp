@@ -713,15 +713,17 @@ TEST_F(Think, AnExposedApproachWeighsTheFoesReachBeforeTheWayOnlyForThePlayersSi
     logic::reset_range_table();
 }
 
-TEST_F(Think, ASnapshotResetMovesTheMarksOnAndForgetsThePlayersAffectedUnits) {
+TEST_F(Think, ASnapshotResetMovesTheMarksOnSpendsThePartyMarkAndForgetsThePlayersAffectedUnits) {
     const auto hero_unit = player({4, 4});
     hero_unit->used_ids = {3, 4};
     auto& record = data::dung2_record();
-    record.party_mark.count = 6;
+    record.party_mark = {.cell = 18, .direction = 2, .set = true, .count = 6};
     record.valet_mark_count = 2;
     battle_snapshot_reset(hero_unit.get());
     EXPECT_EQ(record.party_mark.count, 7);
     EXPECT_EQ(record.valet_mark_count, 3);
+    EXPECT_FALSE(record.party_mark.set) << "a mark of the last phase calls nobody";
+    EXPECT_EQ(record.party_mark.cell, 18);
     EXPECT_TRUE(hero_unit->used_ids.empty());
     battle_snapshot_reset(nullptr); // without a player only the counts move
     EXPECT_EQ(record.party_mark.count, 8);

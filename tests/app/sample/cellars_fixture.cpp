@@ -7,6 +7,7 @@
 #include "battle/act/action.h"
 #include "battle/act/order.h"
 #include "battle/kinds/kind_floor.h"
+#include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/resolve.h"
 #include "battle/system/battle_launch.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace test {
 
@@ -421,6 +423,42 @@ void cellars_fixture_t::clear_enemies() {
     for (const gameid::UNIT_ID id : ids) {
         scene().remove_unit(id);
     }
+}
+
+std::vector<std::vector<std::int32_t>>
+cellars_fixture_t::npc_turn(const std::vector<std::shared_ptr<velmora::battle::unit::unit_t>>& foes,
+                            std::int32_t facing) {
+    mira()->set_hp(mira()->max_hp(), true);
+    mira()->dir = facing;
+    command("Return");
+    std::vector<std::vector<std::int32_t>> uses;
+    for (const auto& foe : foes) {
+        std::set<std::int32_t>& used = velmora::battle::logic::ai_of(*foe).ids;
+        uses.emplace_back(used.begin(), used.end());
+        used.clear();
+    }
+    return uses;
+}
+
+std::shared_ptr<velmora::battle::unit::unit_t>
+cellars_fixture_t::use_from_beside_mira(std::int32_t race, std::int32_t skill, math::point_t not_on) {
+    std::optional<math::point_t> beside;
+    for (const math::point_t step : {math::point_t{-1, 0}, math::point_t{1, 0}, math::point_t{0, -1}}) {
+        const math::point_t cell = mira()->position() + step;
+        if (!beside && cell != not_on && scene().floor()->cell(cell).ground && scene().floor()->cell(cell).is_room()) {
+            clear_cell(cell);
+            beside = cell;
+        }
+    }
+    if (!beside) {
+        return nullptr;
+    }
+    const auto caller = add_unit_at(race, *beside);
+    if (caller) {
+        caller->dir = (facing_toward(*beside) + 4) % 8;
+        EXPECT_TRUE(resolve_use(*caller, skill));
+    }
+    return caller;
 }
 
 bool cellars_fixture_t::stand_above_open_column(std::int32_t run) {

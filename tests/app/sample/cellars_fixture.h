@@ -163,6 +163,14 @@ protected:
     void step_south();
     /// One command, then the frames until the floor run waits for the next one.
     void command(std::string_view key);
+    /// One turn of Mira's, who swings at the cell she faces (`facing`, south by default) at full health; gives the
+    /// skills that each of the foes used in the npc phase after it, and empties their memories of their uses again.
+    std::vector<std::vector<std::int32_t>>
+    npc_turn(const std::vector<std::shared_ptr<velmora::battle::unit::unit_t>>& foes, std::int32_t facing = 4);
+    /// A unit of the race on a room cell beside Mira other than `not_on` (cleared first), facing her, uses the skill;
+    /// null when no such cell is free or the unit did not come up. The caller runs the frames.
+    std::shared_ptr<velmora::battle::unit::unit_t> use_from_beside_mira(std::int32_t race, std::int32_t skill,
+                                                                        math::point_t not_on);
     /// The frames until a floor run waits for the player's command, and ten more.
     void wait_for_turn(int limit = 600);
     /// The frames until the state holds, `limit` at most; whether it holds.

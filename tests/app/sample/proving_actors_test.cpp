@@ -104,19 +104,7 @@ TEST_F(ProvingActors, AUnitTakenOffTheFloorTakesItsBodyWithIt) {
     shot("rat_away");
 
     // Another rat beside Mira speaks the release, which brings the first one back to the cell it left.
-    std::optional<math::point_t> beside;
-    for (const math::point_t step : {math::point_t{-1, 0}, math::point_t{1, 0}, math::point_t{0, -1}}) {
-        const math::point_t cell = mira()->position() + step;
-        if (!beside && cell != home && scene().floor()->cell(cell).ground && scene().floor()->cell(cell).is_room()) {
-            clear_cell(cell);
-            beside = cell;
-        }
-    }
-    ASSERT_TRUE(beside);
-    const auto caller = add_unit_at(rat, *beside);
-    ASSERT_TRUE(caller);
-    caller->dir = (facing_toward(*beside) + 4) % 8;
-    ASSERT_TRUE(resolve_use(*caller, release_away));
+    ASSERT_TRUE(use_from_beside_mira(rat, release_away, home));
     game->frames(60);
     ASSERT_EQ(away->position(), home);
     {

@@ -22,7 +22,6 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,7 +55,7 @@ protected:
         ASSERT_TRUE(moth);
         for (int i = 0; i < turns; ++i) {
             moth->set_hp(moth->max_hp(), false);
-            const auto uses = turn({moth});
+            const auto uses = npc_turn({moth});
             EXPECT_THAT(uses[0], ElementsAre(skill)) << "turn " << i << "\n" << log_text();
             EXPECT_LT(mira()->hp(), mira()->max_hp()) << "turn " << i;
         }
@@ -135,21 +134,6 @@ protected:
         }
         return {};
     }
-
-    /// One turn of Mira's, who swings at the empty cell she faces (below her unless told), at full health; gives what
-    /// each foe used in the npc phase after it, and empties their memories of their uses again.
-    uses_t turn(const std::vector<std::shared_ptr<battle::unit::unit_t>>& foes, std::int32_t facing = south) {
-        mira()->set_hp(mira()->max_hp(), true);
-        mira()->dir = facing;
-        command("Return");
-        uses_t uses;
-        for (const auto& foe : foes) {
-            std::set<std::int32_t>& used = battle::logic::ai_of(*foe).ids;
-            uses.emplace_back(used.begin(), used.end());
-            used.clear();
-        }
-        return uses;
-    }
 };
 
 // The flicker moth's skill of its own warps itself by the plain message selector and to no place in particular: it
@@ -162,7 +146,7 @@ TEST_F(ProvingFoeChoice, AFoeThatFluttersOffByItselfIsToldOfByTheWarpsLine) {
     ASSERT_TRUE(moth);
     const math::point_t from = moth->position();
 
-    const auto uses = turn({moth});
+    const auto uses = npc_turn({moth});
     shot("fluttered_off");
     EXPECT_THAT(uses[0], ElementsAre(flutter_off)) << log_text();
     EXPECT_NE(moth->position(), from);
@@ -187,13 +171,13 @@ TEST_F(ProvingFoeChoice, AFoeMendsAHurtFellowBeforeItStrikesAndPassesOverAHealth
     ASSERT_GE(fellow->max_hp(), 6.0);
 
     fellow->set_hp(1.0, false);
-    const auto first = turn({moth});
+    const auto first = npc_turn({moth});
     EXPECT_THAT(first[0], ElementsAre(soothing_dust)) << log_text();
     EXPECT_DOUBLE_EQ(fellow->hp(), 6.0) << log_text();
     EXPECT_THAT(log_text(), HasSubstr("[ff8000]Cellar Rat[] recovers 5 HP."));
 
     fellow->set_hp(fellow->max_hp(), false);
-    const auto second = turn({moth});
+    const auto second = npc_turn({moth});
     shot("mended");
     EXPECT_THAT(second[0], ElementsAre(wing_cut)) << log_text();
     EXPECT_DOUBLE_EQ(fellow->hp(), fellow->max_hp()) << log_text();
@@ -220,7 +204,7 @@ TEST_F(ProvingFoeChoice, AFoeKeepsItsFarSkillForFoesOutOfItsReach) {
     ASSERT_TRUE(near);
     const math::point_t far_cell = far->position();
 
-    const auto uses = turn({far, near});
+    const auto uses = npc_turn({far, near});
     shot("darted");
     EXPECT_THAT(uses[0], ElementsAre(spark_dart)) << log_text();
     EXPECT_EQ(far->position(), far_cell);
@@ -248,7 +232,7 @@ TEST_F(ProvingFoeChoice, AFoeTradesASkillForAnotherWhileAFellowOfARaceLivesOnThe
     ASSERT_TRUE(moth && fellow);
     const double before = mira()->max_hp();
 
-    const auto uses = turn({moth});
+    const auto uses = npc_turn({moth});
     shot("volley");
     EXPECT_THAT(uses[0], ElementsAre(spark_volley)) << log_text();
     EXPECT_LT(mira()->hp(), before) << log_text();
@@ -275,7 +259,7 @@ TEST_F(ProvingFoeChoice, AKeyFoeLeavesItsLastSkillForAnotherWhileItHasEnoughToCh
     uses_t cuts;
     uses_t wardens;
     for (int i = 0; i < 4; ++i) {
-        const auto uses = turn({cutter, warden});
+        const auto uses = npc_turn({cutter, warden});
         cuts.push_back(uses[0]);
         wardens.push_back(uses[1]);
         EXPECT_LT(mira()->hp(), mira()->max_hp()) << "turn " << i << "\n" << log_text();
@@ -305,13 +289,13 @@ TEST_F(ProvingFoeChoice, ABlindFoeStrikesWhereItFacesAndBlundersOnAfterASwingAtN
     const math::point_t from = away->position();
     const double full = mira()->max_hp();
 
-    const auto first = turn({away, facing});
+    const auto first = npc_turn({away, facing});
     EXPECT_THAT(first[0], ElementsAre(plain_attack)) << log_text();
     EXPECT_EQ(away->position(), from);
     EXPECT_THAT(first[1], ElementsAre(plain_attack)) << log_text();
     EXPECT_LT(mira()->hp(), full) << log_text();
 
-    const auto second = turn({away, facing});
+    const auto second = npc_turn({away, facing});
     shot("blind_foes");
     EXPECT_THAT(second[0], ElementsAre()) << log_text();
     EXPECT_EQ(away->position(), (math::point_t{from.x, from.y - 1})) << log_text();
@@ -339,7 +323,7 @@ TEST_F(ProvingFoeChoice, AFoeThatShunsBlowsStepsOutOfTheReachOfMirasCompanion) {
         const auto foe = unit_beside(race, {3 * way.x, 3 * way.y});
         EXPECT_TRUE(foe);
         if (foe) {
-            (void)turn({foe}, facing);
+            (void)npc_turn({foe}, facing);
             EXPECT_EQ(companion->position(), beside) << log_text();
         }
         return foe ? foe->position() : math::point_t{};
@@ -370,7 +354,7 @@ TEST_F(ProvingFoeChoice, AFoesSkillIsFollowedUpByTheSkillThatItsLineNames) {
     };
     for (int i = 0; i < 3; ++i) {
         const std::size_t before = blows();
-        const auto uses = turn({moth});
+        const auto uses = npc_turn({moth});
         EXPECT_THAT(uses[0], ElementsAre(wing_cut, twin_cut)) << "turn " << i << "\n" << log_text();
         EXPECT_EQ(blows(), before + 2) << "turn " << i << "\n" << log_text();
     }
@@ -389,7 +373,7 @@ TEST_F(ProvingFoeChoice, CommonFoesActBeforeKeyFoes) {
     ASSERT_TRUE(key && moth);
     ASSERT_LT(key->id(), moth->id());
 
-    const auto uses = turn({key, moth});
+    const auto uses = npc_turn({key, moth});
     shot("common_first");
     EXPECT_THAT(uses[1], ElementsAre(wing_cut)) << log_text();
     // The moth's cut has no line of its own, only the damage that Mira takes.
@@ -421,7 +405,7 @@ TEST_F(ProvingFoeChoice, AFoeThatKeepsOutOfReachBacksAwayFromMiraOnceHerCompanio
     const auto moth = unit_beside(wary_moth, w.way + w.way + w.side);
     ASSERT_TRUE(moth);
     ASSERT_EQ(distance_to_mira(*moth), 2);
-    const auto uses = turn({moth}, w.facing);
+    const auto uses = npc_turn({moth}, w.facing);
     shot("wary_foe");
     EXPECT_THAT(uses[0], ElementsAre()) << log_text();
     EXPECT_EQ(distance_to_mira(*moth), 3) << log_text();
@@ -453,9 +437,9 @@ TEST_F(ProvingFoeChoice, AFoeAloneInARoomMakesForAWayOutOnceItsWanderingIsSpent)
         return std::max(std::abs(at.x - cell % floor.width()), std::abs(at.y - cell / floor.width()));
     };
 
-    (void)turn({moth});
+    (void)npc_turn({moth});
     const math::point_t before = moth->position();
-    (void)turn({moth});
+    (void)npc_turn({moth});
     shot("way_out");
     const std::int32_t goal = battle::logic::ai_of(*moth).wander_target;
     const auto& exits = floor.room_exits(room);

@@ -157,19 +157,7 @@ TEST_F(ProvingKindsFloor, AReservationIsKeptAndItsReleaseEndsIt) {
     shot("rat_away");
     // The rat away has no one before it; another rat beside Mira speaks the release, which ends the reservation of
     // its id whoever made it.
-    std::optional<math::point_t> beside;
-    for (const math::point_t step : {math::point_t{-1, 0}, math::point_t{1, 0}, math::point_t{0, -1}}) {
-        const math::point_t cell = mira()->position() + step;
-        if (!beside && cell != home && scene().floor()->cell(cell).ground && scene().floor()->cell(cell).is_room()) {
-            clear_cell(cell);
-            beside = cell;
-        }
-    }
-    ASSERT_TRUE(beside);
-    const auto caller = add_unit_at(rat, *beside);
-    ASSERT_TRUE(caller);
-    caller->dir = (facing_toward(*beside) + 4) % 8;
-    ASSERT_TRUE(resolve_use(*caller, release_away));
+    ASSERT_TRUE(use_from_beside_mira(rat, release_away, home));
     game->frames(60);
     EXPECT_THAT(reservations(kind_t::absent_owner), testing::IsEmpty());
     EXPECT_EQ(rat_unit->position(), home) << "the rat is back where it left";

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace test {
@@ -58,21 +57,6 @@ protected:
             clear_cell(cell);
         }
     }
-
-    /// One turn of Mira's, who swings at the empty cell below her at full health; gives what each foe used in the npc
-    /// phase after it, and empties their memories of their uses again.
-    uses_t turn(const std::vector<std::shared_ptr<battle::unit::unit_t>>& foes) {
-        mira()->set_hp(mira()->max_hp(), true);
-        mira()->dir = south;
-        command("Return");
-        uses_t uses;
-        for (const auto& foe : foes) {
-            std::set<std::int32_t>& used = battle::logic::ai_of(*foe).ids;
-            uses.emplace_back(used.begin(), used.end());
-            used.clear();
-        }
-        return uses;
-    }
 };
 
 // Beside Mira and facing away from her, a blind moth and a dozing moth both swing at nobody. A swing that finds none
@@ -91,7 +75,7 @@ TEST_F(ProvingNpcPauses, ABlindFoeThatNodsOffWaitsATurnLongerAfterASwingAtNobody
 
     uses_t blind_uses, dozing_uses;
     for (int n = 0; n < 4; ++n) {
-        const uses_t uses = turn({blind, dozing});
+        const uses_t uses = npc_turn({blind, dozing});
         blind_uses.push_back(uses[0]);
         dozing_uses.push_back(uses[1]);
         if (n == 2) {

@@ -1,9 +1,12 @@
 // What the stage's actors show of the proving ground's rarer moves: a thing that Mira throws while she wears the
-// trail charm leaves a trail of fading afterimages along its flight.
+// trail charm leaves a trail of fading afterimages along its flight, and her steady swing holds Pip still beside her
+// for the second that its motion names.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"
 #include "battle/kinds/kind_floor.h"
+#include "battle/system/main.h"
+#include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -13,7 +16,9 @@
 #include "camp/menu/command_menu.h"
 #include "camp/menu/node.h"
 #include "camp/scene/system.h"
+#include "core/node/inputter.h"
 #include "data/tables/unit.h"
+#include "interface/actor/actor.h"
 #include "interface/actor/steps.h"
 #include "puppet/implement.h"
 #include "puppet/puppet.h"
@@ -42,6 +47,11 @@ constexpr std::int32_t plain_floor = 9030;
 constexpr std::int32_t tin_charm = 0x05000981;
 /// Worn, the trail charm holds passive 128: what Mira throws flies with a trail.
 constexpr std::int32_t trail_charm = 0x05000980;
+constexpr std::int32_t pip_race = 20;
+/// A skill of the party's second kind that leaves Pip at Mira's side.
+constexpr std::int32_t shared_skill = 0x14000001;
+/// Mira's steady swing: its motion holds what follows her still for 1 s.
+constexpr std::int32_t steady_swing = 0x10000C80;
 /// The world's size of a cell.
 constexpr float cell_size = 5;
 /// An afterimage fades out in 0.3 s: eighteen frames.
@@ -83,6 +93,23 @@ protected:
             }
         }
         return false;
+    }
+
+    /// Mira uses the skill as a skill key uses it.
+    void use(std::int32_t skill) {
+        const std::shared_ptr<battle::main_t> run = scene().run();
+        ASSERT_TRUE(run);
+        inputter::state_t state;
+        ASSERT_NE(battle::scene_hooks().use_skill(*run, state, skill), -1) << log.take();
+    }
+
+    /// The link by which Pip follows Mira, or null.
+    [[nodiscard]] static const Interface::connect_bogey_t* pip_link() {
+        const Interface::connect_bogey_t* found = nullptr;
+        scene().advancers().for_each([&found](advancer::node_t& node) {
+            found = found ? found : dynamic_cast<const Interface::connect_bogey_t*>(&node);
+        });
+        return found;
     }
 
     /// Throws the item from the bag through the floor's menu, the first way, and leaves it in flight.
@@ -167,6 +194,41 @@ TEST_F(ProvingActorOperations, AThingThrownWithTheTrailCharmOnLeavesFadingAfteri
     EXPECT_NEAR(last, std::hypot(static_cast<float>(flown.x), static_cast<float>(flown.y)) * cell_size,
                 0.25f * cell_size)
         << "the trail runs from Mira's hand to the cell where the charm comes down";
+}
+
+// With Pip at her side, Mira's steady swing holds Pip's following of her pose and place for the second that its motion
+// names, and Pip follows her again after it.
+TEST_F(ProvingActorOperations, TheSteadySwingHoldsPipStillForItsSecond) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    game->lua("assert(BTL_EnterPlayer(" + std::to_string(pip_race) + "))");
+    ASSERT_NO_FATAL_FAILURE(use(shared_skill));
+    wait_for_turn();
+    game->frames(60);
+    ASSERT_TRUE(scene().bogey()) << "Pip is at Mira's side";
+    const Interface::connect_bogey_t* link = pip_link();
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(link->first_pauses.empty());
+    ASSERT_TRUE(link->second_pauses.empty());
+
+    ASSERT_NO_FATAL_FAILURE(use(steady_swing));
+    int held = 0;
+    bool shot_taken = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        game->frames(1);
+        link = pip_link();
+        ASSERT_TRUE(link) << "Pip still follows Mira";
+        EXPECT_TRUE(link->second_pauses.empty()) << "only the first list is held";
+        if (!link->first_pauses.empty()) {
+            ++held;
+            if (!shot_taken && held == 30) {
+                shot("pip_held_still");
+                shot_taken = true;
+            }
+        }
+    }
+    wait_for_turn();
+    EXPECT_NEAR(held, 60, 2) << "Pip is held for one second";
+    EXPECT_TRUE(pip_link()->first_pauses.empty()) << "and follows Mira again";
 }
 
 } // namespace

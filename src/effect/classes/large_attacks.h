@@ -303,6 +303,9 @@ public:
 
     bool Update(double seconds) override;
 
+    /// Where the ball winds and bursts.
+    [[nodiscard]] const math::vec3_t& centre() const { return centre_; }
+
 private:
     void open();
     void burst();

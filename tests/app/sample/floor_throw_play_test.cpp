@@ -11,13 +11,19 @@
 #include "camp/menu/command_menu.h"
 #include "camp/menu/node.h"
 #include "camp/scene/system.h"
+#include "interface/actor/actor.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
+#include "puppet/implement.h"
 #include "store/items/item.h"
 #include "store/state/tables.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +37,10 @@ using testing::ContainsRegex;
 using testing::HasSubstr;
 
 constexpr std::int32_t lamp_oil = 0x02000002;
+
+float horizontal_distance(const math::vec3_t& a, const math::vec3_t& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class FloorThrowPlay : public cellars_fixture_t {
 protected:
@@ -90,6 +100,59 @@ TEST_F(FloorThrowPlay, LampOilThrownFromTheBagHitsTheRatAhead) {
         const auto* item = dynamic_cast<const battle::unit::litem_t*>(entry.object.get());
         EXPECT_FALSE(item && item->item.id == lamp_oil) << "an oil that struck does not lie on the floor";
     }
+}
+
+// The flask flies from Mira to the rat two cells ahead while she plays her throwing pose: two cells are one cell
+// beyond the first, so the flight takes that cell to the power two thirds times the throw's speed of 0.12, and 0.17
+// more: 0.29 s. Leaving out the tenth of a cell nearest each end, about nine tenths of that is spent between them.
+TEST_F(FloorThrowPlay, TheThrownOilFliesToTheRatInTheTimeItsDistanceGives) {
+    constexpr double flight = 0.12 + 0.17;
+    constexpr float margin = 0.5f;
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    wait_for_turn();
+    const auto rat = rat_ahead(2);
+    ASSERT_TRUE(rat) << log.take();
+    game->frames(10);
+    game->lua("_DAT_MakeItem(" + std::to_string(lamp_oil) + ", 1, 0, 0); DAT_AddItem()");
+    Interface::implement_t& stage_actors = stage().stage();
+    const std::shared_ptr<Interface::actor_t> mira_actor = stage_actors.find_actor(mira()->id());
+    const std::shared_ptr<Interface::actor_t> rat_actor = stage_actors.find_actor(rat->id());
+    ASSERT_TRUE(mira_actor && rat_actor);
+    const math::vec3_t from = *mira_actor->position();
+    const math::vec3_t to = *rat_actor->position();
+    const float span = horizontal_distance(from, to);
+    std::set<gameid::UNIT_ID> before;
+    for (const auto& [id, actor] : stage_actors.actors()) {
+        before.insert(id);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(throw_the_oil());
+    int between = 0;
+    bool pose = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        game->frames();
+        for (const auto& [id, actor] : stage_actors.actors()) {
+            if (before.contains(id) || actor->position() == nullptr) {
+                continue;
+            }
+            const float out = horizontal_distance(*actor->position(), from);
+            const float left = horizontal_distance(*actor->position(), to);
+            if (out > margin && left > margin && out + left < span + margin) {
+                ++between;
+                const puppet::player_t* player =
+                    mira_actor->body() ? mira_actor->body_implementation().current_player() : nullptr;
+                pose = pose || (player != nullptr && player->name == "ATTACK0");
+                if (between == 8) {
+                    shot("oil_on_its_way");
+                }
+            }
+        }
+    }
+    EXPECT_NEAR(between / 60.0, flight * (span - 2 * margin) / span, 3 / 60.0)
+        << "frames with the flask between Mira and the rat\n"
+        << log_text();
+    EXPECT_TRUE(pose) << "Mira throws with her throwing pose";
+    EXPECT_LT(rat->hp(), rat->max_hp()) << log_text();
 }
 
 // Tossed or rolled with nobody ahead, the oil comes down whole on the floor in the line that Mira faces, and can be

@@ -425,6 +425,19 @@ void cellars_fixture_t::clear_enemies() {
     }
 }
 
+void cellars_fixture_t::clear_companions() {
+    std::vector<math::point_t> companions;
+    for (const auto& [id, object] : scene().units()) {
+        const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
+        if (unit && unit != mira().get() && (unit->type & 0xffu) != 0) {
+            companions.push_back(unit->position());
+        }
+    }
+    for (const math::point_t cell : companions) {
+        clear_cell(cell);
+    }
+}
+
 std::vector<std::vector<std::int32_t>>
 cellars_fixture_t::npc_turn(const std::vector<std::shared_ptr<velmora::battle::unit::unit_t>>& foes,
                             std::int32_t facing) {

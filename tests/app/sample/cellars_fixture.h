@@ -140,6 +140,8 @@ protected:
     static void clear_cell(math::point_t cell);
     /// Takes every unit of the other side off the floor.
     static void clear_enemies();
+    /// Mira's companions leave the floor, so that nobody of hers but Mira is there.
+    static void clear_companions();
     /// Clears the floor of foes and carries Mira, facing south, to a cell where a rat could stand with `run` such
     /// cells below it. False when the floor has no such column.
     [[nodiscard]] bool stand_above_open_column(std::int32_t run);

@@ -112,6 +112,7 @@ protected:
 TEST_F(FloorItemCommands, TheBagPutsTheSnufferOnAndTakesItOffWithALineForEach) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     wait_for_turn();
+    clear_companions(); // the wisp would spark the rat while Mira's turn goes by
     const auto rat = rat_ahead(1);
     ASSERT_TRUE(rat) << log.take();
     const double rat_hp = rat->hp();

@@ -63,8 +63,9 @@ TEST_F(LossQuestion, TheStrikesThatFellMiraDoNotAnswerIt) {
     ASSERT_EQ(data::result_table().result, 3) << "Mira did not fall";
     ASSERT_GE(asked_at, 0) << "no question came";
     ASSERT_GE(answered_at, 0) << "the question took no press at all";
-    // The presses of its first 0.3 s (18 frames) were the blow's; a later one answers yes.
-    EXPECT_GT(answered_at - asked_at, 18);
+    // The presses of its first 0.3 s (18 frames) were the blow's; a later one answers yes. A press on the 18th frame
+    // itself lies on the edge of the hold, where the clock's rounding decides.
+    EXPECT_GE(answered_at - asked_at, 18);
 }
 
 } // namespace

@@ -74,20 +74,6 @@ protected:
         return unit;
     }
 
-    /// Mira's companions leave the floor, so that nobody of hers but Mira is there for the foes.
-    static void clear_companions() {
-        std::vector<math::point_t> companions;
-        for (const auto& [id, object] : scene().units()) {
-            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
-            if (unit && unit != mira().get() && (unit->type & 0xffu) != 0) {
-                companions.push_back(unit->position());
-            }
-        }
-        for (const math::point_t cell : companions) {
-            clear_cell(cell);
-        }
-    }
-
     /// The first of Mira's companions on the floor, or null.
     static std::shared_ptr<battle::unit::unit_t> first_companion() {
         for (const auto& [id, object] : scene().units()) {

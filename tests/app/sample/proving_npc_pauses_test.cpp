@@ -43,20 +43,6 @@ protected:
         }
         return unit;
     }
-
-    /// Mira's companions leave the floor, so that only she is there for the foes.
-    static void clear_companions() {
-        std::vector<math::point_t> companions;
-        for (const auto& [id, object] : scene().units()) {
-            const auto* unit = dynamic_cast<const battle::unit::unit_t*>(object.get());
-            if (unit && unit != mira().get() && (unit->type & 0xffu) != 0) {
-                companions.push_back(unit->position());
-            }
-        }
-        for (const math::point_t cell : companions) {
-            clear_cell(cell);
-        }
-    }
 };
 
 // Beside Mira and facing away from her, a blind moth and a dozing moth both swing at nobody. A swing that finds none

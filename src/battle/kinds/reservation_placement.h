@@ -52,8 +52,8 @@ void refresh_hold_display(unit::unit_t& unit, act::action_t* order, act::order_l
 void make_imm_move(act::order_list_t& orders, const unit::unit_t& unit, gameid::UNIT_ID issuer = 0);
 
 /// The order puts the unit's actor where the unit now stands, turned as it is, at the end of its performance: on the
-/// cell the unit came back to, or far outside the floor while the unit is off it, so that no body stays behind on a
-/// cell that the unit has left.
+/// cell the unit came back or was moved to, or far outside the floor while the unit is off it, so that no body stays
+/// behind on a cell that the unit has left.
 void show_where_it_stands(act::action_t& order, const unit::unit_t& unit);
 
 /// Takes the user of an order off the floor; the order's record of it follows.

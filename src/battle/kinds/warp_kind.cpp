@@ -4,6 +4,7 @@
 #include "battle/act/actor_suborders.h"
 #include "battle/act/marker_suborders.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/kinds/reservation_placement.h"
 #include "battle/kinds/state_lines.h"
 #include "battle/kinds/use_view.h"
 #include "battle/logic/condition_kinds.h"
@@ -348,6 +349,8 @@ void warp_t::place_warped_unit(act::subject_t& subject, unit_snapshot_t& target,
     }
     subject.shown_area = unit.rect;
     logic::follow_hold(unit, [](unit::unit_t&, const unit::cell_rect_t&, const unit::cell_rect_t&) {});
+    // A presentation without a warp in it moves no body: the unit's body and gauge would stay on the cell it left.
+    kinds::show_where_it_stands(*order, unit);
     // 4. An enemy's marker hides until the order lets the token go.
     if (((unit.type >> 8) & 0xffu) != 0) {
         auto token = std::make_shared<int>(0);

@@ -23,6 +23,7 @@
 #include "effect/effect.h"
 #include "interface/hud/cockpit.h"
 #include "interface/implement.h"
+#include "interface/interface.h"
 #include "interface/stage_facade.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
@@ -420,8 +421,10 @@ void cellars_fixture_t::clear_enemies() {
             ids.push_back(id);
         }
     }
+    // As the floor takes a unit off it: out of the floor's units, and its body off the stage.
     for (const gameid::UNIT_ID id : ids) {
         scene().remove_unit(id);
+        static_cast<void>(scene().facade().driver()->push(scene().facade().erase_actor(id)));
     }
 }
 

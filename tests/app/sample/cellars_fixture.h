@@ -138,7 +138,7 @@ protected:
     std::shared_ptr<velmora::battle::unit::enemy_unit_t> loaded_rat_below();
     /// Takes every other unit and every floor object off the cell.
     static void clear_cell(math::point_t cell);
-    /// Takes every unit of the other side off the floor.
+    /// Takes every unit of the other side off the floor, and their bodies off the stage.
     static void clear_enemies();
     /// Mira's companions leave the floor, so that nobody of hers but Mira is there.
     static void clear_companions();

@@ -28,6 +28,8 @@ public:
     bool Update(double seconds) override;
 
     [[nodiscard]] std::int32_t Phase() const { return phase_; }
+    /// The point that the spiral winds round now.
+    [[nodiscard]] const math::vec3_t& Position() const { return pos_; }
     /// The spiral's radius at a time: 3 x height at the start, 0 from 0.7 s on.
     [[nodiscard]] float Radius(double t) const;
 

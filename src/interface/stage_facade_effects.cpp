@@ -26,15 +26,6 @@ singly_position_t position_of(const cell_area_t& area) {
     return {area.left, area.top, area.right, area.bottom};
 }
 
-/// c1 = 2^(1/4) / 4 and c2 = 2^(3/4) / 2, in single precision.
-const std::pair<float, float>& volume_factors() {
-    static const std::pair<float, float> factors = [] {
-        const float root = std::sqrt(std::sqrt(2.0f));
-        return std::pair{root * 0.5f * 0.5f, root * 0.5f * std::sqrt(2.0f)};
-    }();
-    return factors;
-}
-
 } // namespace
 
 math::vec3_t stage_facade_t::unit_point(math::vec3_t at, gameid::UNIT_ID unit, float offset) {
@@ -52,8 +43,8 @@ singly_size_query_t stage_facade_t::unit_size_query() {
         if (!metrics) {
             return std::nullopt;
         }
-        const auto [c1, c2] = volume_factors();
-        return std::pair{c1 * metrics->unit_scale * metrics->width, c2 * metrics->unit_scale * metrics->height};
+        const rs_volume_t volume = rs_volume_of(metrics->unit_scale, metrics->width, metrics->height);
+        return std::pair{volume.size, volume.height};
     };
 }
 

@@ -134,7 +134,8 @@ struct unit_singly_t {
 /// here, any other number starts as a stage effect.
 void run_unit_singly(const unit_singly_t& singly, const launch_hooks_t& hooks);
 
-/// The size of a unit for placing an effect on it, from its actor's three size values.
+/// The size of a unit for placing an effect on it, from its scale, width and height: 2^(1/4) / 4 x scale x width and
+/// 2^(3/4) / 2 x scale x height.
 struct rs_volume_t {
     float size = 2.5f;
     float height = 7.5f;

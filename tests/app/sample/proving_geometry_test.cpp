@@ -1,4 +1,5 @@
-// The floor's geometry as a player meets it on the proving ground: where a thing thrown along a line comes down.
+// The floor's geometry as a player meets it on the proving ground: where a thing thrown along a line comes down, and
+// how far a line-checked use reaches along a diagonal past the corner of a passage.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"
@@ -33,6 +34,8 @@ using namespace velmora;
 
 /// A tin charm, made to be thrown.
 constexpr std::int32_t tin_charm = 0x05000981;
+/// A plain blow along the eight cells of the line ahead, diagonals too, that checks the line to its target.
+constexpr std::int32_t line_blow = 0x10000D40;
 
 class ProvingGeometry : public cellars_fixture_t {
 protected:
@@ -64,6 +67,43 @@ protected:
         }
         return at;
     }
+
+    /// A diagonal from a passage cell: Mira's cell, her facing, and the cell two steps along it.
+    struct diagonal_t {
+        math::point_t from;
+        std::int32_t dir;
+        math::point_t to;
+    };
+
+    /// The first diagonal on the floor from a passage cell to a cell where a rat may stand, whose cell between is
+    /// open or closed as asked.
+    [[nodiscard]] static std::optional<diagonal_t> diagonal_from_passage(bool open_between) {
+        const auto rules = battle::unit_scene_of(scene());
+        if (!rules) {
+            return std::nullopt;
+        }
+        const battle::logic::floor_grid_t& grid = rules->floor();
+        const auto free = [](math::point_t cell) {
+            return battle::kind_view(scene()).can_place_at(*info::find_unitinf(rat), 1, 1, {cell.x, cell.y});
+        };
+        for (std::int32_t y = 0; y < grid.height(); ++y) {
+            for (std::int32_t x = 0; x < grid.width(); ++x) {
+                const math::point_t from{x, y};
+                if (!battle::logic::cell_passable(grid, from) || !free(from)) {
+                    continue;
+                }
+                for (const std::int32_t dir : {1, 3, 5, 7}) {
+                    const math::point_t step = battle::unit::direction_offset(dir);
+                    const math::point_t between{x + step.x, y + step.y};
+                    const math::point_t to{x + 2 * step.x, y + 2 * step.y};
+                    if (grid.is_open(between) == open_between && free(to)) {
+                        return diagonal_t{from, dir, to};
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
 };
 
 // With nothing in its line, a thing thrown the first way comes down on the first cell ahead of Mira, whatever the
@@ -90,6 +130,30 @@ TEST_F(ProvingGeometry, AThrowOverAnEmptyLineComesDownOnTheFirstCellAheadAndAFoe
     ASSERT_NO_FATAL_FAILURE(throw_from_the_bag(tin_charm));
     EXPECT_LT(target->hp(), full) << log_text();
     EXPECT_FALSE(lying(tin_charm)) << "a thing that struck leaves the floor";
+}
+
+// From a passage cell, a line-checked blow along a diagonal strikes a rat two cells away only when the cell between
+// them is open: past the corner where the passage meets a wall it finds nobody.
+TEST_F(ProvingGeometry, ALineCheckedBlowReachesDownADiagonalOnlyThroughAnOpenCell) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open between" : "a wall between");
+        const auto diagonal = diagonal_from_passage(open);
+        ASSERT_TRUE(diagonal) << "the floor has such a diagonal";
+        carry_mira_to(*game, diagonal->from, diagonal->dir);
+        const auto target = add_unit_at(rat, diagonal->to);
+        ASSERT_TRUE(target);
+        battle::logic::resolve_options_t options;
+        options.forced = 1;
+        const auto use = resolve_use(*mira(), line_blow, true, &options);
+        ASSERT_TRUE(use);
+        const bool struck = std::ranges::any_of(use->subjects, [&](const auto& s) { return s.id == target->id(); });
+        EXPECT_EQ(struck, open);
+        game->frames(120);
+        shot(open ? "diagonal_open" : "diagonal_past_corner");
+        clear_enemies();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The floor's geometry as a player meets it on the proving ground: where a thing thrown along a line comes down, and
-// how far a line-checked use reaches along a diagonal past the corner of a passage.
+// how far a line-checked use reaches along a diagonal past the corner of a passage, and a companion that shares
+// Mira's cell.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +38,8 @@ using namespace velmora;
 constexpr std::int32_t tin_charm = 0x05000981;
 /// A plain blow along the eight cells of the line ahead, diagonals too, that checks the line to its target.
 constexpr std::int32_t line_blow = 0x10000D40;
+/// The lamp wisp, who walks with Mira from the first floor on.
+constexpr std::int32_t wisp = 40;
 
 class ProvingGeometry : public cellars_fixture_t {
 protected:
@@ -153,6 +157,28 @@ TEST_F(ProvingGeometry, ALineCheckedBlowReachesDownADiagonalOnlyThroughAnOpenCel
         game->frames(120);
         shot(open ? "diagonal_open" : "diagonal_past_corner");
         clear_enemies();
+    }
+}
+
+// A companion that finds itself on Mira's cell, where she stood still for her turn, steps off it in the companions'
+// phase onto a free cell beside her, and so does it again each time she comes back onto its cell.
+TEST_F(ProvingGeometry, ACompanionOnMirasCellStepsOffItBesideHer) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        const auto companion = find_race(wisp);
+        ASSERT_TRUE(companion) << "the wisp walks with Mira";
+        const math::point_t shared = companion->position();
+        carry_mira_to(*game, shared, 4);
+        ASSERT_EQ(mira()->position(), companion->position());
+        // She swings where she faces, and does not move.
+        command("Return");
+        EXPECT_EQ(mira()->position(), shared);
+        const math::point_t now = companion->position();
+        EXPECT_NE(now, shared) << "the wisp steps off Mira's cell";
+        EXPECT_EQ(std::max(std::abs(now.x - shared.x), std::abs(now.y - shared.y)), 1) << "onto a cell beside her";
+        shot("stepped_off_" + std::to_string(time));
     }
 }
 

@@ -19,14 +19,17 @@
 #include "camp/menu/node.h"
 #include "camp/scene/system.h"
 #include "data/tables/unit.h"
+#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace test {
@@ -40,6 +43,12 @@ constexpr std::int32_t tin_charm = 0x05000981;
 constexpr std::int32_t line_blow = 0x10000D40;
 /// The lamp wisp, who walks with Mira from the first floor on.
 constexpr std::int32_t wisp = 40;
+/// A floor of one row of rooms whose record spreads nothing over its cells.
+constexpr std::int32_t plain_floor = 9030;
+/// Worn, the reeling charm holds passives 26 and 132: now and then Mira's blows go astray, at friend and foe alike.
+constexpr std::int32_t reeling_charm = 0x05000A10;
+/// A plain blow at every cell round Mira.
+constexpr std::int32_t ring_blow = 0x10000D41;
 
 class ProvingGeometry : public cellars_fixture_t {
 protected:
@@ -180,6 +189,71 @@ TEST_F(ProvingGeometry, ACompanionOnMirasCellStepsOffItBesideHer) {
         EXPECT_EQ(std::max(std::abs(now.x - shared.x), std::abs(now.y - shared.y)), 1) << "onto a cell beside her";
         shot("stepped_off_" + std::to_string(time));
     }
+}
+
+// Wearing the reeling charm, Mira lashes out only at what she faces: her blow round her strikes the rat ahead of her
+// alone (the blow strikes all eight of them on anyone else), ahead of her facing as it was or, when a blow goes
+// astray, ahead of the facing she reels round to.
+TEST_F(ProvingGeometry, ABlowRoundMiraWhileSheReelsStrikesOnlyWhatSheFaces) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor, "_DAT_MakeItem(" + std::to_string(reeling_charm) +
+                                                         ", 1, 0, 16)\n    assert(DAT_AddItem())\n    "
+                                                         "assert(DAT_Equip(10))"));
+    ASSERT_TRUE(mira()->has_passive(26) && mira()->has_passive(132)) << "the charm is worn";
+    clear_enemies();
+    clear_companions();
+    const auto free = [](math::point_t cell) {
+        return battle::kind_view(scene()).can_place_at(*info::find_unitinf(rat), 1, 1, {cell.x, cell.y});
+    };
+    std::optional<math::point_t> centre;
+    for (std::int32_t y = 1; !centre && y + 1 < scene().floor()->height(); ++y) {
+        for (std::int32_t x = 1; !centre && x + 1 < scene().floor()->width(); ++x) {
+            bool fits = free({x, y});
+            for (std::int32_t dir = 0; fits && dir < 8; ++dir) {
+                const math::point_t step = battle::unit::direction_offset(dir);
+                fits = free({x + step.x, y + step.y});
+            }
+            centre = fits ? std::optional(math::point_t{x, y}) : std::nullopt;
+        }
+    }
+    ASSERT_TRUE(centre) << "the floor has a cell with free cells all round it";
+    carry_mira_to(*game, *centre, 4);
+    std::map<std::int32_t, gameid::UNIT_ID> rats;
+    for (std::int32_t dir = 0; dir < 8; ++dir) {
+        const math::point_t step = battle::unit::direction_offset(dir);
+        const auto unit = add_unit_at(rat, {centre->x + step.x, centre->y + step.y});
+        ASSERT_TRUE(unit) << dir;
+        unit->set_hp(unit->max_hp() * 100, false);
+        rats[dir] = unit->id();
+    }
+    // The rats struck by one blow, and whether it went astray.
+    const auto blow = [&] {
+        battle::logic::resolve_options_t options;
+        options.forced = 1;
+        const auto order = resolve_use(*mira(), ring_blow, true, &options);
+        std::set<gameid::UNIT_ID> struck;
+        if (order) {
+            for (const auto& subject : order->subjects) {
+                struck.insert(subject.id);
+            }
+        }
+        game->frames(90);
+        return std::pair{struck, order && order->user.confused};
+    };
+
+    int astray = 0, steady = 0;
+    for (int use = 0; use < 12 && (astray == 0 || steady == 0); ++use) {
+        SCOPED_TRACE(use);
+        const std::int32_t facing = mira()->dir;
+        const auto [struck, reeled] = blow();
+        (reeled ? astray : steady) += 1;
+        EXPECT_EQ(mira()->dir != facing, reeled) << "a blow astray turns her";
+        EXPECT_THAT(struck, testing::ElementsAre(rats[mira()->dir])) << "only the rat she faces";
+        if (reeled && astray == 1) {
+            shot("reeled");
+        }
+    }
+    EXPECT_GT(astray, 0) << "a blow went astray";
+    EXPECT_GT(steady, 0) << "a blow went as meant";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "battle/resolve/cells.h"
 #include "battle/resolve/resolve.h"
 #include "battle/resolve/scene.h"
+#include "battle/system/io.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -18,6 +19,7 @@
 #include "camp/menu/command_menu.h"
 #include "camp/menu/node.h"
 #include "camp/scene/system.h"
+#include "core/node/inputter.h"
 #include "data/tables/unit.h"
 #include "stratum/stratum.h"
 
@@ -49,6 +51,9 @@ constexpr std::int32_t plain_floor = 9030;
 constexpr std::int32_t reeling_charm = 0x05000A10;
 /// A plain blow at every cell round Mira.
 constexpr std::int32_t ring_blow = 0x10000D41;
+/// A player character two cells wide and two high, in Mira's looks.
+constexpr std::int32_t large_player = 305;
+constexpr std::int32_t lamp_oil = 0x02000002;
 
 class ProvingGeometry : public cellars_fixture_t {
 protected:
@@ -254,6 +259,56 @@ TEST_F(ProvingGeometry, ABlowRoundMiraWhileSheReelsStrikesOnlyWhatSheFaces) {
     }
     EXPECT_GT(astray, 0) << "a blow went astray";
     EXPECT_GT(steady, 0) << "a blow went as meant";
+}
+
+// A player character two cells large stands on what lies on any of the four cells: the floor's menus list it all,
+// in the order it was laid there whatever cell each thing lies on, and a thing thrown from there flies off.
+TEST_F(ProvingGeometry, WhatLiesUnderALargePlayerIsListedInTheOrderItWasLaidAndCanBeThrown) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor, "BTL_LeavePlayer(10)\n    BTL_EnterPlayer(" +
+                                                         std::to_string(large_player) + ")\n    _BTL_SetActivePlayer(" +
+                                                         std::to_string(large_player) + ")"));
+    ASSERT_TRUE(mira());
+    ASSERT_EQ(mira()->rect.width(), 2);
+    clear_enemies();
+    clear_companions();
+    const math::point_t at = mira()->position();
+    // Beside the player, on the two cells of a block that nobody stands on: the loaf on its lower right, then the oil
+    // on its upper left.
+    const auto free = [](math::point_t cell) {
+        return battle::kind_view(scene()).can_place_at(*info::find_unitinf(rat), 1, 1, {cell.x, cell.y}) &&
+               lying(bread) != cell;
+    };
+    std::optional<math::point_t> block;
+    for (std::int32_t y = 0; !block && y + 1 < scene().floor()->height(); ++y) {
+        for (std::int32_t x = 0; !block && x + 1 < scene().floor()->width(); ++x) {
+            const bool fits = free({x, y}) && free({x + 1, y}) && free({x, y + 1}) && free({x + 1, y + 1});
+            block = fits ? std::optional(math::point_t{x, y}) : std::nullopt;
+        }
+    }
+    ASSERT_TRUE(block);
+    for (const auto& [item, cell] :
+         {std::pair{bread, math::point_t{block->x + 1, block->y + 1}}, std::pair{lamp_oil, *block}}) {
+        game->lua("_DAT_MakeItem(" + std::to_string(item) + ", 1, 0, 0); assert(_BTL_AddSelectItem(" +
+                  std::to_string(cell.x - 2) + ", " + std::to_string(cell.y - 2) + "))");
+        ASSERT_EQ(lying(item), cell) << std::hex << item;
+    }
+    carry_mira_to(*game, *block, 4);
+    ASSERT_NE(mira()->position(), at);
+
+    const auto door = battle::make_battle_io();
+    const auto under = door->underfoot();
+    ASSERT_EQ(under.items.size(), 2u);
+    EXPECT_EQ(under.items[0].id, bread) << "laid first";
+    EXPECT_EQ(under.items[1].id, lamp_oil);
+    shot("large_player_on_two_things");
+
+    inputter::state_t input;
+    EXPECT_EQ(door->floor_object_action(under.items[1], input, camp::throw_mode_t::first),
+              battle::io_t::result_close_tree);
+    wait_for_turn();
+    EXPECT_THAT(log_text(), testing::ContainsRegex("throws .*Lamp Oil"));
+    const auto oil = lying(lamp_oil);
+    EXPECT_TRUE(!oil || !mira()->rect.contains(*oil)) << "the oil left the player's cells";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The floor's geometry as a player meets it on the proving ground: where a thing thrown along a line comes down, and
-// how far a line-checked use reaches along a diagonal past the corner of a passage, and a companion that shares
-// Mira's cell.
+// The floor's geometry as a player meets it on the proving ground: where a thing thrown along a line comes down, how
+// far a line-checked use reaches along a diagonal past the corner of a passage, a companion that shares Mira's cell,
+// the blow round Mira while she reels, and what lies under a player character two cells large.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"

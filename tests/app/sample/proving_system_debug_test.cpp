@@ -43,6 +43,13 @@ function _BTL_Initialize(debug)
 end
 )";
 
+/// The same, on a stage of the first rank, which a key foe asks for.
+const std::string words_on_with_rank = std::string(words_on) + R"(
+function BTL_GetStageRank(stage)
+    return 1
+end
+)";
+
 class ProvingSystemDebug : public cellars_fixture_t {
 protected:
     ProvingSystemDebug() : cellars_fixture_t("system_debug", ground_t::proving) {}
@@ -55,6 +62,13 @@ protected:
         game->release("Application");
         game->frames(10);
         return log.take();
+    }
+
+    /// A key foe on the cell below Mira.
+    std::shared_ptr<battle::unit::unit_t> key_foe_below() {
+        const math::point_t below = south_of_mira();
+        clear_cell(below);
+        return add_unit_at(rat, below, key_enemy);
     }
 
     std::string typed(std::string_view word) {
@@ -242,29 +256,35 @@ struct end_word_case_t {
     const char* label;
     std::int32_t result;
     std::int32_t value;
+    bool key_foe_flag;
 };
 
 class ProvingSystemEndWords : public ProvingSystemDebug, public testing::WithParamInterface<end_word_case_t> {};
 
-// Each end word ends the floor with its own result; "lose" gives the value of the next floor's result too.
+// Each end word ends the floor with its own result. "lose" gives the value of the next floor's result too, and marks
+// the result while a key foe stands.
 TEST_P(ProvingSystemEndWords, EndTheFloorWithTheirResult) {
     const end_word_case_t& word = GetParam();
-    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, words_on));
+    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, words_on_with_rank));
+    clear_enemies();
+    const auto foe = key_foe_below();
+    ASSERT_TRUE(foe);
+    ASSERT_NE(foe->type & battle::unit::type_bit::boss, 0u) << "a key foe";
     static_cast<void>(log.take());
     EXPECT_THAT(command(word.word), HasSubstr(std::string("@") + word.label + "\tserial:1001 "));
     EXPECT_EQ(data::result_table().result, word.result);
     if (word.value != 0) {
         EXPECT_EQ(data::result_table().value, word.value);
     }
-    EXPECT_FALSE(data::result_table().flag) << "no key foe stands";
+    EXPECT_EQ(data::result_table().flag, word.key_foe_flag);
     game->frames(30);
     EXPECT_EQ(scene().run(), nullptr) << "the floor run has ended";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Words, ProvingSystemEndWords,
-    testing::Values(end_word_case_t{"lose", "LOSE", 3, std::numeric_limits<std::int32_t>::min() + 1},
-                    end_word_case_t{"esc", "ESC", 1, 0},
+    testing::Values(end_word_case_t{"lose", "LOSE", 3, std::numeric_limits<std::int32_t>::min() + 1, true},
+                    end_word_case_t{"esc", "ESC", 1, 0, false},
                     end_word_case_t{
                         "out",
                         "OUT",
@@ -286,13 +306,14 @@ TEST_F(ProvingSystemDebug, SweetfruitLaysOneAtMirasFeet) {
     EXPECT_EQ(items.front()->item.id, sweetfruit);
 }
 
-// The dump's lines say what a foe carries, whether a companion is active, and what each trap does.
-TEST_F(ProvingSystemDebug, TheDumpNamesCarriedThingsActiveCompanionsAndTraps) {
+// The dump's lines say what a foe carries and that it is a key foe, whether a companion is active, and what each trap
+// does.
+TEST_F(ProvingSystemDebug, TheDumpNamesCarriedThingsBossesActiveCompanionsAndTraps) {
     ASSERT_NO_FATAL_FAILURE(
-        enter_floor(cellar_floor, "    BTL_AddValet(40)\n    BTL_SetValetActive(40, true)", words_on));
+        enter_floor(cellar_floor, "    BTL_AddValet(40)\n    BTL_SetValetActive(40, true)", words_on_with_rank));
     ASSERT_TRUE(find_race(40));
     clear_enemies();
-    const auto foe = add_unit_at(rat, south_of_mira());
+    const auto foe = key_foe_below();
     ASSERT_TRUE(foe);
     game->lua("_DAT_MakeItem(" + std::to_string(bread) + ", 1, 0, 16); assert(_BTL_CarryEnemy(" +
               std::to_string(foe->id()) + "))");
@@ -311,6 +332,7 @@ TEST_F(ProvingSystemDebug, TheDumpNamesCarriedThingsActiveCompanionsAndTraps) {
     const math::point_t cell = foe->position();
     const std::string rat_line = line_with(" Pos:(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")");
     EXPECT_THAT(rat_line, HasSubstr(" item:Chestnut Bun"));
+    EXPECT_THAT(rat_line, testing::EndsWith(" boss"));
     EXPECT_THAT(line_with(" order:"), HasSubstr(" active"));
     // The stairs are the floor's way down, and the loose slabs that "trp" laid are hidden traps of code 1.
     EXPECT_THAT(line_with("Stairs Pos:"), testing::EndsWith(" next"));

@@ -339,6 +339,36 @@ TEST_F(ProvingSystemDebug, TheDumpNamesCarriedThingsBossesActiveCompanionsAndTra
     EXPECT_THAT(line_with("Loose Slab Pos:"), testing::EndsWith(" no:1 hide"));
 }
 
+// The dump lists the units in the party's order, Mira first, then her companions, then the foes by race; and the floor
+// objects by race. The crab that came first and the sweetfruit laid before the bun are listed after them.
+TEST_F(ProvingSystemDebug, TheDumpListsUnitsAndFloorObjectsInTheirOrders) {
+    ASSERT_NO_FATAL_FAILURE(
+        enter_floor(cellar_floor, "    BTL_AddValet(40)\n    BTL_SetValetActive(40, true)", words_on));
+    clear_enemies();
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    ASSERT_TRUE(add_unit_at(old_crab, below));
+    const auto beside = free_cell_beside(mira()->position());
+    ASSERT_TRUE(beside);
+    ASSERT_TRUE(add_unit_at(rat, *beside));
+    EXPECT_THAT(command("sweetfruit"), HasSubstr("@SWEETFRUIT"));
+    game->lua("_DAT_MakeItem(" + std::to_string(bread) +
+              ", 1, 0, 16); assert(_BTL_AddSelectItem(-2147483648, -2147483648))");
+    game->frames(5);
+    static_cast<void>(log.take());
+
+    const std::string dump = command("log");
+    const std::array<const char*, 6> in_order{
+        "Mira Pos:", "Wisp Pos:", "Cellar Rat Pos:", "Old Tide Crab Pos:", "Chestnut Bun Pos:", "Sweetfruit Pos:"};
+    std::size_t last = 0;
+    for (const char* line : in_order) {
+        const std::size_t at = dump.find(line);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << dump;
+        EXPECT_GT(at, last) << line << "\n" << dump;
+        last = at;
+    }
+}
+
 // A battle that its script asks to end as soon as it can ends at Escape, escaped, with no word typed.
 TEST_F(ProvingSystemDebug, EscapeEndsABattleThatIsToEndAsSoonAsItCan) {
     ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, words_on));

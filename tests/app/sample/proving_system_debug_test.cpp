@@ -337,6 +337,13 @@ TEST_F(ProvingSystemDebug, TheDumpNamesCarriedThingsBossesActiveCompanionsAndTra
     // The stairs are the floor's way down, and the loose slabs that "trp" laid are hidden traps of code 1.
     EXPECT_THAT(line_with("Stairs Pos:"), testing::EndsWith(" next"));
     EXPECT_THAT(line_with("Loose Slab Pos:"), testing::EndsWith(" no:1 hide"));
+
+    // With the active set emptied the wisp is still the party's, but no longer active.
+    game->lua("BTL_ResetActiveValets()");
+    const std::string after = command("log");
+    const std::size_t wisp = after.find("Wisp Pos:");
+    ASSERT_NE(wisp, std::string::npos);
+    EXPECT_THAT(after.substr(wisp, after.find('\n', wisp) - wisp), testing::EndsWith(" inactive"));
 }
 
 // The dump lists the units in the party's order, Mira first, then her companions, then the foes by race; and the floor

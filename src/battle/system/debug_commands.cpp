@@ -6,6 +6,7 @@
 #include "battle/system/floor_items.h"
 #include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
+#include "battle/system/run_orderings.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -319,19 +320,24 @@ void dump_state(words_t& words) {
     log_line(rule);
     dump_items(words);
     log_line(rule);
+    std::vector<std::shared_ptr<unit::unit_t>> units;
     for (const auto& [id, object] : words.system.units()) {
-        if (const auto* unit = dynamic_cast<const unit::unit_t*>(object.get())) {
-            log_line(unit_line(words.system, *unit));
-        }
+        units.push_back(std::dynamic_pointer_cast<unit::unit_t>(object));
     }
+    sort_units_for_dump(units);
+    for (const auto& unit : units) {
+        log_line(unit_line(words.system, *unit));
+    }
+    std::vector<std::shared_ptr<unit::lower_t>> objects;
     for (const auto& entry : words.system.floor_objects()) {
-        if (!entry.object) {
-            continue;
-        }
+        objects.push_back(entry.object);
+    }
+    sort_lowers_for_dump(objects);
+    for (const auto& object : objects) {
         std::u16string line;
-        entry.object->display_name(line);
-        line += u" Pos:" + cell_text(entry.object->position().x, entry.object->position().y);
-        if (const auto* trap = dynamic_cast<const unit::ltrap_t*>(entry.object.get())) {
+        object->display_name(line);
+        line += u" Pos:" + cell_text(object->position().x, object->position().y);
+        if (const auto* trap = dynamic_cast<const unit::ltrap_t*>(object.get())) {
             line += trap_code_text(trap->no);
             if (trap->rem < unit::ltrap_t::no_remaining) {
                 line += u" remain:" + number(trap->rem);

@@ -39,7 +39,7 @@ void sort_lowers_by_kind(pending_lower_list_t& list) {
         if (!x || !y) {
             return x && !y;
         }
-        return object_kind(*x) > object_kind(*y);
+        return unit::race_priority_less(*x, *y);
     });
 }
 

@@ -4,11 +4,14 @@
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/debug_commands.h"
+#include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "interface/hud/cockpit.h"
 #include "interface/stage_facade.h"
+#include "process/typed_text.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 
@@ -29,12 +32,21 @@ using testing::Not;
 
 /// The cellars' first floor.
 constexpr std::int32_t cellar_floor = 1001;
+/// The item that the "sweetfruit" word lays.
+constexpr std::int32_t sweetfruit = 0x06000004;
 
 /// The start script's own opening of the battle: the same, with the typed words on.
 constexpr std::string_view words_on = R"(
 local plain_initialize = _BTL_Initialize
 function _BTL_Initialize(debug)
     return plain_initialize(true)
+end
+)";
+
+/// The same, on a stage of the first rank, which a key foe asks for.
+const std::string words_on_with_rank = std::string(words_on) + R"(
+function BTL_GetStageRank(stage)
+    return 1
 end
 )";
 
@@ -50,6 +62,13 @@ protected:
         game->release("Application");
         game->frames(10);
         return log.take();
+    }
+
+    /// A key foe on the cell below Mira.
+    std::shared_ptr<battle::unit::unit_t> key_foe_below() {
+        const math::point_t below = south_of_mira();
+        clear_cell(below);
+        return add_unit_at(rat, below, key_enemy);
     }
 
     std::string typed(std::string_view word) {
@@ -207,10 +226,154 @@ TEST_F(ProvingSystemDebug, ANumberAndFJumpToThatFloorOfTheDungeon) {
     const std::string jump = command("2f");
     EXPECT_THAT(jump, HasSubstr("@2F"));
     EXPECT_THAT(jump, HasSubstr("before\tserial:1001 "));
-    EXPECT_THAT(jump, HasSubstr("after \tserial:1002 "));
+    EXPECT_THAT(jump, HasSubstr("after \tserial:1002 floor:2 level:2 type:monster"));
     EXPECT_EQ(data::result_table().result, 4);
     EXPECT_EQ(data::result_table().value, std::numeric_limits<std::int32_t>::min() + 1);
     EXPECT_EQ(data::ivalue_at(33), 1002) << "the floor that the script is to lay out next";
+}
+
+// A floor whose player is gone asks the loss question at once, and while the question waits no word fires: "route",
+// typed with the key held, stays in the typed keys and writes nothing.
+TEST_F(ProvingSystemDebug, NoWordFiresWhileTheLossQuestionWaits) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, words_on));
+    scene().remove_unit(mira()->id());
+    ASSERT_EQ(scene().player(), nullptr);
+    game->frames(2);
+    ASSERT_FALSE(scene().run()->watch_player) << "the loss question is up";
+    static_cast<void>(log.take());
+    game->hold("Application");
+    game->type("route");
+    game->frames(3);
+    game->release("Application");
+    EXPECT_EQ(typed_text().text(), "route");
+    EXPECT_THAT(log.take(), Not(HasSubstr("@ROUTE")));
+    EXPECT_EQ(data::result_table().result, data::result_record_t::undecided);
+}
+
+/// An end word, and the result that it leaves.
+struct end_word_case_t {
+    const char* word;
+    const char* label;
+    std::int32_t result;
+    std::int32_t value;
+    bool key_foe_flag;
+};
+
+class ProvingSystemEndWords : public ProvingSystemDebug, public testing::WithParamInterface<end_word_case_t> {};
+
+// Each end word ends the floor with its own result. "lose" gives the value of the next floor's result too, and marks
+// the result while a key foe stands.
+TEST_P(ProvingSystemEndWords, EndTheFloorWithTheirResult) {
+    const end_word_case_t& word = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, words_on_with_rank));
+    clear_enemies();
+    const auto foe = key_foe_below();
+    ASSERT_TRUE(foe);
+    ASSERT_NE(foe->type & battle::unit::type_bit::boss, 0u) << "a key foe";
+    static_cast<void>(log.take());
+    EXPECT_THAT(command(word.word), HasSubstr(std::string("@") + word.label + "\tserial:1001 "));
+    EXPECT_EQ(data::result_table().result, word.result);
+    if (word.value != 0) {
+        EXPECT_EQ(data::result_table().value, word.value);
+    }
+    EXPECT_EQ(data::result_table().flag, word.key_foe_flag);
+    game->frames(30);
+    EXPECT_EQ(scene().run(), nullptr) << "the floor run has ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ProvingSystemEndWords,
+    testing::Values(end_word_case_t{"lose", "LOSE", 3, std::numeric_limits<std::int32_t>::min() + 1, true},
+                    end_word_case_t{"esc", "ESC", 1, 0, false},
+                    end_word_case_t{
+                        "out",
+                        "OUT",
+                        2,
+                        0,
+                    }),
+    [](const testing::TestParamInfo<end_word_case_t>& info) { return std::string(info.param.word); });
+
+// "sweetfruit" lays one sweetfruit on Mira's cell.
+TEST_F(ProvingSystemDebug, SweetfruitLaysOneAtMirasFeet) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, words_on));
+    const math::point_t at = mira()->position();
+    clear_cell(at);
+    ASSERT_TRUE(items_at(at).empty());
+    static_cast<void>(log.take());
+    EXPECT_THAT(command("sweetfruit"), HasSubstr("@SWEETFRUIT"));
+    const auto items = items_at(at);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front()->item.id, sweetfruit);
+}
+
+// The dump's lines say what a foe carries and that it is a key foe, whether a companion is active, and what each trap
+// does.
+TEST_F(ProvingSystemDebug, TheDumpNamesCarriedThingsBossesActiveCompanionsAndTraps) {
+    ASSERT_NO_FATAL_FAILURE(
+        enter_floor(cellar_floor, "    BTL_AddValet(40)\n    BTL_SetValetActive(40, true)", words_on_with_rank));
+    ASSERT_TRUE(find_race(40));
+    clear_enemies();
+    const auto foe = key_foe_below();
+    ASSERT_TRUE(foe);
+    game->lua("_DAT_MakeItem(" + std::to_string(bread) + ", 1, 0, 16); assert(_BTL_CarryEnemy(" +
+              std::to_string(foe->id()) + "))");
+    EXPECT_THAT(command("trp"), HasSubstr("@TRP"));
+    static_cast<void>(log.take());
+
+    const std::string dump = command("log");
+    const auto line_with = [&](std::string_view part) {
+        const std::size_t at = dump.find(part);
+        if (at == std::string::npos) {
+            return std::string{};
+        }
+        const std::size_t begin = dump.rfind('\n', at) + 1;
+        return dump.substr(begin, dump.find('\n', at) - begin);
+    };
+    const math::point_t cell = foe->position();
+    const std::string rat_line = line_with(" Pos:(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")");
+    EXPECT_THAT(rat_line, HasSubstr(" item:Chestnut Bun"));
+    EXPECT_THAT(rat_line, testing::EndsWith(" boss"));
+    EXPECT_THAT(line_with(" order:"), HasSubstr(" active"));
+    // The stairs are the floor's way down, and the loose slabs that "trp" laid are hidden traps of code 1.
+    EXPECT_THAT(line_with("Stairs Pos:"), testing::EndsWith(" next"));
+    EXPECT_THAT(line_with("Loose Slab Pos:"), testing::EndsWith(" no:1 hide"));
+
+    // With the active set emptied the wisp is still the party's, but no longer active.
+    game->lua("BTL_ResetActiveValets()");
+    const std::string after = command("log");
+    const std::size_t wisp = after.find("Wisp Pos:");
+    ASSERT_NE(wisp, std::string::npos);
+    EXPECT_THAT(after.substr(wisp, after.find('\n', wisp) - wisp), testing::EndsWith(" inactive"));
+}
+
+// The dump lists the units in the party's order, Mira first, then her companions, then the foes by race; and the floor
+// objects by race. The crab that came first and the sweetfruit laid before the bun are listed after them.
+TEST_F(ProvingSystemDebug, TheDumpListsUnitsAndFloorObjectsInTheirOrders) {
+    ASSERT_NO_FATAL_FAILURE(
+        enter_floor(cellar_floor, "    BTL_AddValet(40)\n    BTL_SetValetActive(40, true)", words_on));
+    clear_enemies();
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    ASSERT_TRUE(add_unit_at(old_crab, below));
+    const auto beside = free_cell_beside(mira()->position());
+    ASSERT_TRUE(beside);
+    ASSERT_TRUE(add_unit_at(rat, *beside));
+    EXPECT_THAT(command("sweetfruit"), HasSubstr("@SWEETFRUIT"));
+    game->lua("_DAT_MakeItem(" + std::to_string(bread) +
+              ", 1, 0, 16); assert(_BTL_AddSelectItem(-2147483648, -2147483648))");
+    game->frames(5);
+    static_cast<void>(log.take());
+
+    const std::string dump = command("log");
+    const std::array<const char*, 6> in_order{
+        "Mira Pos:", "Wisp Pos:", "Cellar Rat Pos:", "Old Tide Crab Pos:", "Chestnut Bun Pos:", "Sweetfruit Pos:"};
+    std::size_t last = 0;
+    for (const char* line : in_order) {
+        const std::size_t at = dump.find(line);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << dump;
+        EXPECT_GT(at, last) << line << "\n" << dump;
+        last = at;
+    }
 }
 
 // A battle that its script asks to end as soon as it can ends at Escape, escaped, with no word typed.

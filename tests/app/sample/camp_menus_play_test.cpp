@@ -4,10 +4,12 @@
 // picture of each menu.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/item_list_cursor.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "camp/menu/belongings_menu.h"
 #include "camp/menu/command_menu.h"
 #include "camp/menu/config_menu.h"
 #include "camp/menu/item_list.h"
@@ -28,6 +30,8 @@
 #include "store/keys/key_config.h"
 #include "store/state/tables.h"
 #include "support/sandbox.h"
+#include "ui/menu2/grid/menu.h"
+#include "ui/menu2/root/widgets.h"
 #include "ui/widget/font_text.h"
 #include "ui/widget/menu/menu.h"
 
@@ -380,6 +384,54 @@ TEST_F(CampMenusPlay, AfterTheSystemMenuClosesTheCampTakesTheKeysAndTellsOfItsRo
         << testing::PrintToString(balloon_lines());
     press("Up", 10);
     EXPECT_NE(cursor_payload(), camp::config_row::system_menu) << "the camp's menu moves with the keys";
+}
+
+/// The texts of the menu in front of all others, such as a notice box.
+std::vector<std::string> front_menu_texts() {
+    std::vector<std::string> texts;
+    const auto* menu = dynamic_cast<const menu2::CMenu2*>(menu2::CWidgets::Instance().Front());
+    for (std::int32_t row = 0; menu && row < menu->GetRowCount(); ++row) {
+        for (std::int32_t column = 0; column < menu->GetColumnCount(); ++column) {
+            if (const menu2::CMenu2Item* item = menu->GetItem({row, column}); item && !item->text().empty()) {
+                texts.push_back(os::to_utf8(item->text()));
+            }
+        }
+    }
+    return texts;
+}
+
+// A snuffer that Mira has put on and that is cursed since cannot be taken off: its row is grey, and choosing it tells
+// why, with the name of the one who wears it, and leaves the snuffer on her.
+TEST_F(CampMenusPlay, ARefusedTakeOffTellsWhyWithTheWearersName) {
+    open_hub();
+    game->lua("BTL_EnterPlayer(10); _BTL_SetActivePlayer(10); _DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem()");
+    press("Return");
+    ASSERT_TRUE(point_at_item(snuffer)) << log.take();
+    game->frames(5);
+    press("Return");
+    ASSERT_TRUE(point_at_command(camp::belongings_command::equip)) << log.take();
+    game->frames(5);
+    press("Return", 60);
+    const auto worn = [] {
+        const auto& records = data::item_list(data::item_container_t::items).records;
+        return !records.empty() && records.front().owner == 10;
+    };
+    ASSERT_TRUE(worn()) << log.take();
+    // Put on outside a floor, nothing takes hold; the curse comes afterwards.
+    game->lua("assert(DAT_SelectItem(1)); assert(DAT_SetSelectItemFlags(48))");
+    ASSERT_TRUE(data::item_list(data::item_container_t::items).records.front().is_cursed()) << log.take();
+
+    ASSERT_TRUE(point_at_item(snuffer)) << log.take();
+    game->frames(5);
+    press("Return");
+    ASSERT_TRUE(point_at_command(camp::belongings_command::unequip, false)) << "the take-off row is grey";
+    game->frames(5);
+    press("Return", 40);
+    save_shot(game->screen(), "camp_refused_take_off");
+    EXPECT_THAT(front_menu_texts(), testing::Contains("Mira cannot take it off."))
+        << testing::PrintToString(front_menu_texts());
+    press("Return", 40);
+    EXPECT_TRUE(worn());
 }
 
 class CampMenusOnAFloor : public cellars_fixture_t {

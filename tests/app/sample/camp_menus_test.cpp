@@ -12,6 +12,7 @@
 #include "camp/menu/trade_menu.h"
 #include "camp/menu/youkon_menus.h"
 #include "camp/scene/system.h"
+#include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "settings/settings.h"
 #include "store/state/script_values.h"
@@ -211,6 +212,42 @@ TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentAndThePool) {
     EXPECT_EQ(wick(), 0) << trace << log.take();
     EXPECT_EQ(pool(), 20);
     save_shot(game->screen(), "youkon_taken_back");
+}
+
+// Home on an allotment row of the grid raises it by steps of five for as long as the pool and the companion's total
+// allow: with 20 in the pool and a total of 50, Wick takes all 20. The wisp's row on the youkon list then counts them.
+TEST_F(CampMenus, HomeRaisesAnAllotmentAsFarAsThePoolAllowsAndTheListCountsThePoints) {
+    open("DAT_SetSigned(3, 5000); BTL_AddValet(40); BTL_SetYoukon(20); _DAT_Camp(7, 'nook')");
+    const auto wick = [] { return data::find_valet(40) ? data::find_valet(40)->youkon[1] : -1; };
+    const auto pool = [] { return data::ivalue_at(data::ivalue::youkon); };
+    press("Down", 5);
+    press("Return", 60);
+    press("Return", 30);
+    press("Return", 60);
+    ASSERT_TRUE(focused<camp::distribute_menu_t>()) << log.take();
+    press("Home", 30);
+    save_shot(game->screen(), "youkon_raised_to_the_pool");
+    EXPECT_EQ(wick(), 0) << "nothing is shared out before the confirmation";
+    for (int row = 0; row < 3; ++row) {
+        press("Down", 5);
+    }
+    press("Return", 30);
+    press("Y", 60);
+    press("Return", 60);
+    EXPECT_EQ(wick(), 20) << log.take();
+    EXPECT_EQ(pool(), 0);
+    // Back on the youkon list, whose row sheets the wisp.
+    for (int back = 0; back < 4 && !focused<camp::itemlike_menu_t>(); ++back) {
+        press("Escape", 30);
+    }
+    ASSERT_TRUE(focused<camp::itemlike_menu_t>());
+    game->frames(30);
+    save_shot(game->screen(), "youkon_raised_sheet");
+    const auto list = focused<camp::itemlike_menu_t>();
+    ASSERT_TRUE(list->widget());
+    const menu2::CMenu2Item* allotted = list->widget()->grid().GetItem({1, 0});
+    ASSERT_TRUE(allotted);
+    EXPECT_EQ(os::to_utf8(allotted->text()), "20") << "the wisp's row counts what it has been allotted";
 }
 
 } // namespace

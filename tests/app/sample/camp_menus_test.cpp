@@ -5,6 +5,7 @@
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "camp/menu/belongings_menu.h"
+#include "camp/menu/buildup_menu.h"
 #include "camp/menu/distribute_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/item_list_rows.h"
@@ -12,6 +13,8 @@
 #include "camp/menu/trade_menu.h"
 #include "camp/menu/youkon_menus.h"
 #include "camp/scene/system.h"
+#include "camp/viewer/captions.h"
+#include "data/text/text_table.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "settings/settings.h"
@@ -19,6 +22,7 @@
 #include "store/state/tables.h"
 #include "store/valets/valets.h"
 #include "ui/menu2/grid/menu.h"
+#include "ui/widget/font_text.h"
 #include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
@@ -248,6 +252,30 @@ TEST_F(CampMenus, HomeRaisesAnAllotmentAsFarAsThePoolAllowsAndTheListCountsThePo
     const menu2::CMenu2Item* allotted = list->widget()->grid().GetItem({1, 0});
     ASSERT_TRUE(allotted);
     EXPECT_EQ(os::to_utf8(allotted->text()), "20") << "the wisp's row counts what it has been allotted";
+}
+
+// With an empty purse the build-up picker says the money is short, and the funds in the band show what the next level
+// would cost: the sample's build-up prices run down from 999 at level 99 by 100 a level, after rounding to tens, so
+// level 2 costs 1090 + 96 * 100.
+TEST_F(CampMenus, AShortPurseLeavesThePickerSayingSoAndTheFundsShowingTheNextLevelsPrice) {
+    open("DAT_SetSigned(3, 0); BTL_AddValet(40); _DAT_Camp(7, 'nook')");
+    press("Return", 30);
+    ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
+    press("Return", 60);
+    const auto picker = focused<camp::buildup_menu_t>();
+    ASSERT_TRUE(picker && picker->widget()) << log.take();
+    save_shot(game->screen(), "buildup_money_short");
+    const menu2::CMenu2Item* reason = picker->widget()->grid().GetItem({0, 0});
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->text(), bt_text(text_group::general, camp::buildup_text::money_short));
+    std::vector<std::string> band;
+    if (const auto captions = camp::shared_captions()) {
+        for (const auto& text : captions->texts()) {
+            band.push_back(os::to_utf8(std::u16string_view(text->text())));
+        }
+    }
+    EXPECT_THAT(band, testing::Contains(testing::EndsWith("]10690"))) << testing::PrintToString(band);
+    EXPECT_THAT(band, testing::Contains(testing::EndsWith("]-10690"))) << testing::PrintToString(band);
 }
 
 } // namespace

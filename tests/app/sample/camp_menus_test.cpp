@@ -2,6 +2,7 @@
 // is short, where the sale list's cursor goes after a sale, the belongings' return to the piece that a unit wears, and
 // the youkon that the wisp's nook shares out and takes back.
 
+#include "app/sample/item_list_cursor.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "camp/menu/belongings_menu.h"
@@ -149,21 +150,33 @@ TEST_F(CampMenus, TheBelongingsComeBackToThePieceOfItsWearerWhenTheOrderChanges)
     settings::battle().sort_mode = 3;
     game->lua("BTL_EnterPlayer(10); BTL_EnterPlayer(20); _BTL_SetActivePlayer(10); "
               "_DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem(); _DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem()");
-    // Mira and Pip have each put on a snuffer.
-    auto& records = data::edit_item_list(data::item_container_t::items).records;
-    ASSERT_EQ(records.size(), 2U);
-    records[0].owner = mira;
-    records[1].owner = pip;
+    ASSERT_EQ(data::item_list(data::item_container_t::items).records.size(), 2U);
 
+    // Mira and Pip each put on a snuffer through its commands.
     press("Return");
     ASSERT_TRUE(focused<camp::itemlike_menu_t>());
+    for (const std::int32_t command : {camp::belongings_command::equip, camp::belongings_command::equip_other}) {
+        ASSERT_TRUE(point_at_row<camp::item_data_t>([](const camp::item_data_t& row) {
+            return row.item().id == snuffer && row.item().owner == 0;
+        })) << log.take();
+        game->frames(5);
+        press("Return");
+        ASSERT_TRUE(focused<camp::belongings_menu_t>()) << log.take();
+        ASSERT_TRUE(point_at_command(command)) << command << log.take();
+        game->frames(5);
+        press("Return", 40);
+        ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
+    }
     const auto worn_by = [](std::int32_t unit) {
         return line_where([unit](const auto& item) { return item.id == snuffer && item.owner == unit; });
     };
     const std::int32_t miras = worn_by(mira);
     ASSERT_GE(miras, 0);
     ASSERT_EQ(worn_by(pip), miras + 1) << "what the current player wears comes first";
-    down_to(miras);
+    ASSERT_TRUE(point_at_row<camp::item_data_t>(
+        [](const camp::item_data_t& row) { return row.item().id == snuffer && row.item().owner == mira; }));
+    game->frames(5);
+    ASSERT_EQ(cursor_line(), miras);
     press("Return");
     ASSERT_TRUE(focused<camp::belongings_menu_t>());
 

@@ -232,7 +232,8 @@ TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentAndThePool) {
 }
 
 // Home on an allotment row of the grid raises it by steps of five for as long as the pool and the companion's total
-// allow: with 20 in the pool and a total of 50, Wick takes all 20. The wisp's row on the youkon list then counts them.
+// allow, and End lowers it as far as it was raised: with 20 in the pool and a total of 50, Wick takes all 20. The
+// wisp's row on the youkon list then counts them.
 TEST_F(CampMenus, HomeRaisesAnAllotmentAsFarAsThePoolAllowsAndTheListCountsThePoints) {
     open("DAT_SetSigned(3, 5000); BTL_AddValet(40); BTL_SetYoukon(20); _DAT_Camp(7, 'nook')");
     const auto wick = [] { return data::find_valet(40) ? data::find_valet(40)->youkon[1] : -1; };
@@ -241,8 +242,15 @@ TEST_F(CampMenus, HomeRaisesAnAllotmentAsFarAsThePoolAllowsAndTheListCountsThePo
     press("Return", 60);
     press("Return", 30);
     press("Return", 60);
-    ASSERT_TRUE(focused<camp::distribute_menu_t>()) << log.take();
+    const auto grid = focused<camp::distribute_menu_t>();
+    ASSERT_TRUE(grid) << log.take();
     press("Home", 30);
+    EXPECT_EQ(grid->pending(0), 20);
+    // End takes every step back again, and Home raises it anew.
+    press("End", 30);
+    EXPECT_EQ(grid->pending(0), 0);
+    press("Home", 30);
+    EXPECT_EQ(grid->pending(0), 20);
     save_shot(game->screen(), "youkon_raised_to_the_pool");
     EXPECT_EQ(wick(), 0) << "nothing is shared out before the confirmation";
     for (int row = 0; row < 3; ++row) {

@@ -16,7 +16,7 @@ public:
     rows_menu_t(camp::system_t& scene, const chain_t& chain) : menu_node_t(scene, chain) { build(); }
 
     void build() override {
-        open_menu_default([](widget_t& widget, store_t&) {
+        open_menu(default_font_size, {}, automatic, automatic, false, [](widget_t& widget, store_t&) {
             for (const std::int32_t id : {1, 2, 3}) {
                 widget.add_row_ex(widget::align_t::start, u"row", id);
             }

@@ -162,10 +162,6 @@ void menu_node_t::on_suicide(bool /*with_core*/) {
     release_widget();
 }
 
-std::shared_ptr<menu_node_t::widget_t> menu_node_t::open_menu_default(fill_fn fill) {
-    return open_menu(default_font_size, {}, automatic, automatic, false, std::move(fill));
-}
-
 std::shared_ptr<menu_node_t::widget_t> menu_node_t::open_menu(std::int32_t font_size, menu_point_t position,
                                                               std::int32_t rows, std::int32_t width, bool paged,
                                                               fill_fn fill) {

@@ -107,7 +107,6 @@ public:
     /// width `automatic` follow the content. Empty when the widget could not be made.
     std::shared_ptr<widget_t> open_menu(std::int32_t font_size, menu_point_t position, std::int32_t rows,
                                         std::int32_t width, bool paged, fill_fn fill);
-    std::shared_ptr<widget_t> open_menu_default(fill_fn fill);
 
     /// Where a menu opened from this chain goes: beside the nearest menu of the chain that has a widget.
     [[nodiscard]] menu_point_t child_position() const;

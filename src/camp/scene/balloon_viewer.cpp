@@ -160,12 +160,14 @@ balloon_viewer_t::bokeh_t::~bokeh_t() {
 balloon_viewer_t::balloon_viewer_t(system_t& scene)
     : base_viewer_t(scene, draw_order), advancer::node_t(advance_order),
       default_icons_(widget::make_user_icon(icon_entry)), in_battle_(scene.io().in_battle()) {
-    root().bone = draw::make_translation_matrix(left, top);
+    const camp_layout_t& layout = camp_layout();
+    root().bone = draw::make_translation_matrix(layout.balloon_left, layout.balloon_top);
     root().alpha = 0;
     scene.advancers().insert(shared_from(static_cast<advancer::node_t*>(this)));
     // Four device pixels inside the balloon's area on every side, at any display scale.
     const auto m = static_cast<float>(4 / settings::screen().scale);
-    box_ = std::make_shared<widget::balloon_box_t>(math::rectf_t{m, m, width - m, height - m});
+    box_ = std::make_shared<widget::balloon_box_t>(
+        math::rectf_t{m, m, layout.balloon_width - m, layout.balloon_height - m});
     root().insert(box_);
     keep(box_);
 }

@@ -115,10 +115,6 @@ public:
 
     static constexpr std::int32_t draw_order = 0x7FFF8010;
     static constexpr std::int32_t advance_order = 0x7FFFFFFB;
-    static constexpr float left = 192;
-    static constexpr float top = 560;
-    static constexpr float width = 896;
-    static constexpr float height = 144;
 
     explicit balloon_viewer_t(system_t& scene);
     ~balloon_viewer_t() override;

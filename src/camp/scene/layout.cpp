@@ -2,6 +2,8 @@
 
 #include "settings/screen.h"
 
+#include <cmath>
+
 namespace velmora::camp {
 
 float round_half_even(float value) {

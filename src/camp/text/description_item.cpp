@@ -2,6 +2,7 @@
 
 #include "camp/scene/system.h"
 #include "camp/text/description_skill.h"
+#include "camp/text/description_text.h"
 #include "data/tables/passive.h"
 #include "data/tables/skill.h"
 #include "data/text/text_table.h"
@@ -57,10 +58,6 @@ const std::u16string& general(std::int32_t id) {
 
 const std::u16string& name_of(std::int32_t id) {
     return bt_text(text_group::names, id);
-}
-
-std::u16string sign_of(std::int64_t value) {
-    return value >= 0 ? u"+" : u"";
 }
 
 unit_kind_t kind_of(const data::item_record_t& item) {
@@ -302,10 +299,10 @@ std::u16string parameter_bonus_text(const data::item_record_t& item) {
         wrote_slot = true;
         text += general(first_parameter + static_cast<std::int32_t>(i));
         if (percent != 0) {
-            text += sign_of(percent) + os::format(u"%d%%", percent);
+            text += signed_text(percent) + u'%';
         }
         if (flat != 0) {
-            text += sign_of(flat) + os::format(u"%d", flat);
+            text += signed_text(flat);
         }
         text += u' ';
     }
@@ -320,7 +317,7 @@ std::u16string parameter_bonus_text(const data::item_record_t& item) {
         return text;
     }
     const auto resistance = [&](std::u16string names, std::int64_t sum) {
-        text += names + general(resistance_suffix) + sign_of(sum) + os::format(u"%d%% ", sum);
+        text += names + general(resistance_suffix) + signed_text(sum) + u"% ";
     };
     if (wrote_slot && resist[0] == resist[1] && resist[1] == resist[2]) {
         std::u16string names;

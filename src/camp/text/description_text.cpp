@@ -48,7 +48,7 @@ std::u16string colour_tag(std::uint8_t red, std::uint8_t green, std::uint8_t blu
     return os::format(u"[%02x%02x%02x]", red, green, blue);
 }
 
-std::u16string signed_text(std::int32_t value) {
+std::u16string signed_text(std::int64_t value) {
     return value >= 0 ? os::format(u"+%d", value) : os::format(u"%d", value);
 }
 

@@ -17,7 +17,7 @@ namespace velmora::camp {
 inline constexpr std::u16string_view colour_end = u"[]";
 
 /// "+n" for 0 and more, else the number with its own "-".
-[[nodiscard]] std::u16string signed_text(std::int32_t value);
+[[nodiscard]] std::u16string signed_text(std::int64_t value);
 
 /// Texts in the order they first came, each with how often it came. Empty texts are not counted.
 class tally_text_t {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float root_x = 1280;
 constexpr float root_y = 60;
-constexpr std::int32_t row_pitch = 20;
+const float row_pitch = camp_layout().caption_spacing;
 constexpr float first_cell_end = -55;
 constexpr std::int32_t text_size = 17;
 constexpr std::int32_t icon_entry = 1013;

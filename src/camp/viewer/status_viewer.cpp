@@ -23,9 +23,9 @@
 namespace velmora::camp {
 namespace {
 
-constexpr float line_height = 20;
-constexpr float window_width = 246;
-constexpr float window_x = 970;
+const float line_height = camp_layout().status_spacing;
+const float window_width = camp_layout().status_width;
+const float window_x = camp_layout().status_left;
 constexpr float window_y = 127;
 constexpr float value_column = 94;
 constexpr float bonus_column = 119;

@@ -4,10 +4,12 @@
 // picture of each menu.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/item_list_cursor.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "camp/menu/belongings_menu.h"
 #include "camp/menu/command_menu.h"
 #include "camp/menu/config_menu.h"
 #include "camp/menu/item_list.h"
@@ -17,13 +19,20 @@
 #include "camp/menu/shortcut_list.h"
 #include "camp/menu/shortcut_registration.h"
 #include "camp/menu/skill_lists.h"
+#include "camp/scene/balloon_viewer.h"
 #include "camp/scene/system.h"
+#include "data/text/text_table.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
+#include "process/process.h"
+#include "scenario/state/process_names.h"
 #include "settings/settings.h"
 #include "store/keys/key_config.h"
 #include "store/state/tables.h"
 #include "support/sandbox.h"
+#include "ui/menu2/grid/menu.h"
+#include "ui/menu2/root/widgets.h"
+#include "ui/widget/font_text.h"
 #include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
@@ -154,6 +163,21 @@ protected:
     }
 
     static constexpr std::int32_t hub_settings_row = 2;
+
+    /// The lines that the camp's help balloon shows now.
+    [[nodiscard]] static std::vector<std::string> balloon_lines() {
+        std::vector<std::string> lines;
+        const auto scene = camp::current_camp();
+        if (!scene || !scene->balloon_viewer()) {
+            return lines;
+        }
+        for (const auto& token : scene->balloon_viewer()->built()) {
+            if (const auto* text = dynamic_cast<const widget::font_text_t*>(token.get())) {
+                lines.push_back(os::to_utf8(std::u16string_view(text->text())));
+            }
+        }
+        return lines;
+    }
 
     [[nodiscard]] static std::vector<std::int32_t> belongings() {
         std::vector<std::int32_t> ids;
@@ -297,6 +321,117 @@ TEST_F(CampMenusPlay, AKeyBoundInTheKeySettingsActsUntilTheKeyboardIsResetToItsD
     press("Return");
     ASSERT_NO_FATAL_FAILURE(back_to_hub());
     EXPECT_FALSE(one_key_asks_for_a_slot()) << "after the reset the 1 key is no shortcut";
+}
+
+// On the pad's side the key settings list the pad's actions; the wait for a button offers to unbind the action, which
+// leaves it without a button, keeps the keyboard's key for it, and is written to the key file at once.
+TEST_F(CampMenusPlay, UnbindingAPadActionInTheKeySettingsLeavesItWithoutAButtonAndKeepsItsKey) {
+    open_hub();
+    for (int row = 0; row < hub_settings_row; ++row) {
+        press("Down", 5);
+    }
+    press("Return");
+    down_to(camp::config_row::keys);
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::key_config_menu_t>(camp::focused_node()))
+        << "a pad is in use, so the device comes first" << log.take();
+    down_to(static_cast<std::int32_t>(data::side_t::pad));
+    press("Return");
+    const auto targets = std::dynamic_pointer_cast<camp::kc_targets_menu_t>(camp::focused_node());
+    ASSERT_TRUE(targets && targets->side() == data::side_t::pad) << log.take();
+
+    const std::int32_t action = camp::key_config_actions(data::side_t::pad).front();
+    const data::KEYCFG& keys = data::KEYCFG::instance();
+    const auto button = [&] { return keys.binding_name(data::side_t::pad, action); };
+    const std::u16string key = keys.binding_name(data::side_t::keyboard, action);
+    ASSERT_FALSE(button().empty()) << "the first pad action has a button by default";
+    down_to(action);
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::kc_reception_node_t>(camp::focused_node())) << log.take();
+    down_to(camp::kc_reception_node_t::clear_row);
+    save_shot(game->screen(), "camp_pad_unbind_row");
+    press("Return");
+
+    EXPECT_EQ(button(), u"") << log.take();
+    EXPECT_EQ(keys.binding_name(data::side_t::keyboard, action), key);
+    EXPECT_TRUE(std::dynamic_pointer_cast<camp::kc_targets_menu_t>(camp::focused_node())) << "back at the actions";
+    save_shot(game->screen(), "camp_pad_unbound");
+}
+
+// The system menu opened from the settings covers the camp; once it is closed the camp has the keys again and its
+// balloon tells of the row under the cursor.
+TEST_F(CampMenusPlay, AfterTheSystemMenuClosesTheCampTakesTheKeysAndTellsOfItsRowAgain) {
+    open_hub();
+    for (int row = 0; row < hub_settings_row; ++row) {
+        press("Down", 5);
+    }
+    press("Return");
+    down_to(camp::config_row::system_menu);
+    press("Return", 60);
+    ASSERT_TRUE(FindProcess(scenario::system_menu_process_name)) << log.take();
+    save_shot(game->screen(), "camp_system_menu_open");
+    for (int step = 0; step < 4 && FindProcess(scenario::system_menu_process_name); ++step) {
+        press("Escape", 60);
+    }
+    ASSERT_FALSE(FindProcess(scenario::system_menu_process_name)) << log.take();
+    game->frames(30);
+    save_shot(game->screen(), "camp_system_menu_closed");
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<camp::config_menu_t>(camp::focused_node())) << log.take();
+    EXPECT_EQ(cursor_payload(), camp::config_row::system_menu);
+    EXPECT_THAT(balloon_lines(),
+                testing::Contains(os::to_utf8(bt_text(text_group::general, camp::config_row::system_menu))))
+        << testing::PrintToString(balloon_lines());
+    press("Up", 10);
+    EXPECT_NE(cursor_payload(), camp::config_row::system_menu) << "the camp's menu moves with the keys";
+}
+
+/// The texts of the menu in front of all others, such as a notice box.
+std::vector<std::string> front_menu_texts() {
+    std::vector<std::string> texts;
+    const auto* menu = dynamic_cast<const menu2::CMenu2*>(menu2::CWidgets::Instance().Front());
+    for (std::int32_t row = 0; menu && row < menu->GetRowCount(); ++row) {
+        for (std::int32_t column = 0; column < menu->GetColumnCount(); ++column) {
+            if (const menu2::CMenu2Item* item = menu->GetItem({row, column}); item && !item->text().empty()) {
+                texts.push_back(os::to_utf8(item->text()));
+            }
+        }
+    }
+    return texts;
+}
+
+// A snuffer that Mira has put on and that is cursed since cannot be taken off: its row is grey, and choosing it tells
+// why, with the name of the one who wears it, and leaves the snuffer on her.
+TEST_F(CampMenusPlay, ARefusedTakeOffTellsWhyWithTheWearersName) {
+    open_hub();
+    game->lua("BTL_EnterPlayer(10); _BTL_SetActivePlayer(10); _DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem()");
+    press("Return");
+    ASSERT_TRUE(point_at_item(snuffer)) << log.take();
+    game->frames(5);
+    press("Return");
+    ASSERT_TRUE(point_at_command(camp::belongings_command::equip)) << log.take();
+    game->frames(5);
+    press("Return", 60);
+    const auto worn = [] {
+        const auto& records = data::item_list(data::item_container_t::items).records;
+        return !records.empty() && records.front().owner == 10;
+    };
+    ASSERT_TRUE(worn()) << log.take();
+    // Put on outside a floor, nothing takes hold; the curse comes afterwards.
+    game->lua("assert(DAT_SelectItem(1)); assert(DAT_SetSelectItemFlags(48))");
+    ASSERT_TRUE(data::item_list(data::item_container_t::items).records.front().is_cursed()) << log.take();
+
+    ASSERT_TRUE(point_at_item(snuffer)) << log.take();
+    game->frames(5);
+    press("Return");
+    ASSERT_TRUE(point_at_command(camp::belongings_command::unequip, false)) << "the take-off row is grey";
+    game->frames(5);
+    press("Return", 40);
+    save_shot(game->screen(), "camp_refused_take_off");
+    EXPECT_THAT(front_menu_texts(), testing::Contains("Mira cannot take it off."))
+        << testing::PrintToString(front_menu_texts());
+    press("Return", 40);
+    EXPECT_TRUE(worn());
 }
 
 class CampMenusOnAFloor : public cellars_fixture_t {

@@ -2,9 +2,11 @@
 // is short, where the sale list's cursor goes after a sale, the belongings' return to the piece that a unit wears, and
 // the youkon that the wisp's nook shares out and takes back.
 
+#include "app/sample/item_list_cursor.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "camp/menu/belongings_menu.h"
+#include "camp/menu/buildup_menu.h"
 #include "camp/menu/distribute_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/item_list_rows.h"
@@ -12,12 +14,16 @@
 #include "camp/menu/trade_menu.h"
 #include "camp/menu/youkon_menus.h"
 #include "camp/scene/system.h"
+#include "camp/viewer/captions.h"
+#include "data/text/text_table.h"
+#include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "settings/settings.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/valets/valets.h"
 #include "ui/menu2/grid/menu.h"
+#include "ui/widget/font_text.h"
 #include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
@@ -144,21 +150,33 @@ TEST_F(CampMenus, TheBelongingsComeBackToThePieceOfItsWearerWhenTheOrderChanges)
     settings::battle().sort_mode = 3;
     game->lua("BTL_EnterPlayer(10); BTL_EnterPlayer(20); _BTL_SetActivePlayer(10); "
               "_DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem(); _DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem()");
-    // Mira and Pip have each put on a snuffer.
-    auto& records = data::edit_item_list(data::item_container_t::items).records;
-    ASSERT_EQ(records.size(), 2U);
-    records[0].owner = mira;
-    records[1].owner = pip;
+    ASSERT_EQ(data::item_list(data::item_container_t::items).records.size(), 2U);
 
+    // Mira and Pip each put on a snuffer through its commands.
     press("Return");
     ASSERT_TRUE(focused<camp::itemlike_menu_t>());
+    for (const std::int32_t command : {camp::belongings_command::equip, camp::belongings_command::equip_other}) {
+        ASSERT_TRUE(point_at_row<camp::item_data_t>([](const camp::item_data_t& row) {
+            return row.item().id == snuffer && row.item().owner == 0;
+        })) << log.take();
+        game->frames(5);
+        press("Return");
+        ASSERT_TRUE(focused<camp::belongings_menu_t>()) << log.take();
+        ASSERT_TRUE(point_at_command(command)) << command << log.take();
+        game->frames(5);
+        press("Return", 40);
+        ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
+    }
     const auto worn_by = [](std::int32_t unit) {
         return line_where([unit](const auto& item) { return item.id == snuffer && item.owner == unit; });
     };
     const std::int32_t miras = worn_by(mira);
     ASSERT_GE(miras, 0);
     ASSERT_EQ(worn_by(pip), miras + 1) << "what the current player wears comes first";
-    down_to(miras);
+    ASSERT_TRUE(point_at_row<camp::item_data_t>(
+        [](const camp::item_data_t& row) { return row.item().id == snuffer && row.item().owner == mira; }));
+    game->frames(5);
+    ASSERT_EQ(cursor_line(), miras);
     press("Return");
     ASSERT_TRUE(focused<camp::belongings_menu_t>());
 
@@ -211,6 +229,74 @@ TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentAndThePool) {
     EXPECT_EQ(wick(), 0) << trace << log.take();
     EXPECT_EQ(pool(), 20);
     save_shot(game->screen(), "youkon_taken_back");
+}
+
+// Home on an allotment row of the grid raises it by steps of five for as long as the pool and the companion's total
+// allow, and End lowers it as far as it was raised: with 20 in the pool and a total of 50, Wick takes all 20. The
+// wisp's row on the youkon list then counts them.
+TEST_F(CampMenus, HomeRaisesAnAllotmentAsFarAsThePoolAllowsAndTheListCountsThePoints) {
+    open("DAT_SetSigned(3, 5000); BTL_AddValet(40); BTL_SetYoukon(20); _DAT_Camp(7, 'nook')");
+    const auto wick = [] { return data::find_valet(40) ? data::find_valet(40)->youkon[1] : -1; };
+    const auto pool = [] { return data::ivalue_at(data::ivalue::youkon); };
+    press("Down", 5);
+    press("Return", 60);
+    press("Return", 30);
+    press("Return", 60);
+    const auto grid = focused<camp::distribute_menu_t>();
+    ASSERT_TRUE(grid) << log.take();
+    press("Home", 30);
+    EXPECT_EQ(grid->pending(0), 20);
+    // End takes every step back again, and Home raises it anew.
+    press("End", 30);
+    EXPECT_EQ(grid->pending(0), 0);
+    press("Home", 30);
+    EXPECT_EQ(grid->pending(0), 20);
+    save_shot(game->screen(), "youkon_raised_to_the_pool");
+    EXPECT_EQ(wick(), 0) << "nothing is shared out before the confirmation";
+    for (int row = 0; row < 3; ++row) {
+        press("Down", 5);
+    }
+    press("Return", 30);
+    press("Y", 60);
+    press("Return", 60);
+    EXPECT_EQ(wick(), 20) << log.take();
+    EXPECT_EQ(pool(), 0);
+    // Back on the youkon list, whose row sheets the wisp.
+    for (int back = 0; back < 4 && !focused<camp::itemlike_menu_t>(); ++back) {
+        press("Escape", 30);
+    }
+    ASSERT_TRUE(focused<camp::itemlike_menu_t>());
+    game->frames(30);
+    save_shot(game->screen(), "youkon_raised_sheet");
+    const auto list = focused<camp::itemlike_menu_t>();
+    ASSERT_TRUE(list->widget());
+    const menu2::CMenu2Item* allotted = list->widget()->grid().GetItem({1, 0});
+    ASSERT_TRUE(allotted);
+    EXPECT_EQ(os::to_utf8(allotted->text()), "20") << "the wisp's row counts what it has been allotted";
+}
+
+// With an empty purse the build-up picker says the money is short, and the funds in the band show what the next level
+// would cost: the sample's build-up prices run down from 999 at level 99 by 100 a level, after rounding to tens, so
+// level 2 costs 1090 + 96 * 100.
+TEST_F(CampMenus, AShortPurseLeavesThePickerSayingSoAndTheFundsShowingTheNextLevelsPrice) {
+    open("DAT_SetSigned(3, 0); BTL_AddValet(40); _DAT_Camp(7, 'nook')");
+    press("Return", 30);
+    ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
+    press("Return", 60);
+    const auto picker = focused<camp::buildup_menu_t>();
+    ASSERT_TRUE(picker && picker->widget()) << log.take();
+    save_shot(game->screen(), "buildup_money_short");
+    const menu2::CMenu2Item* reason = picker->widget()->grid().GetItem({0, 0});
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->text(), bt_text(text_group::general, camp::buildup_text::money_short));
+    std::vector<std::string> band;
+    if (const auto captions = camp::shared_captions()) {
+        for (const auto& text : captions->texts()) {
+            band.push_back(os::to_utf8(std::u16string_view(text->text())));
+        }
+    }
+    EXPECT_THAT(band, testing::Contains(testing::EndsWith("]10690"))) << testing::PrintToString(band);
+    EXPECT_THAT(band, testing::Contains(testing::EndsWith("]-10690"))) << testing::PrintToString(band);
 }
 
 } // namespace

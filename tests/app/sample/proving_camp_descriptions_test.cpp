@@ -9,6 +9,7 @@
 #include "camp/menu/command_menu.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/scene/system.h"
+#include "camp/viewer/status_viewer.h"
 #include "platform/os/code_page.h"
 #include "ui/widget/font_text.h"
 
@@ -25,6 +26,8 @@ using namespace velmora;
 
 /// A charm that can be thrown, with a heavy hit, a poisoning of its wearer, two like raises and a quicker hunger.
 constexpr std::int32_t tally_charm = 0x05000960;
+/// A charm that raises health by 3 and lowers attack by a tenth.
+constexpr std::int32_t ledger_charm = 0x05000A60;
 
 /// The lines that the camp's help balloon shows now.
 std::vector<std::string> balloon_lines() {
@@ -59,6 +62,31 @@ TEST_F(ProvingCampDescriptions, AnEquipmentsPassivesReadAsPhrasesInTheirOrder) {
 
     EXPECT_THAT(balloon_lines(), testing::Contains("Hits hard. Poisons [ff0000]you[]. Up 10%5. Up 10%5. Hungry."))
         << testing::PrintToString(balloon_lines());
+}
+
+/// Where a viewer's root stands on the logical screen.
+math::vec2_t corner_of(const camp::base_viewer_t& viewer) {
+    const math::matrix_t& bone = viewer.root().bone;
+    return {bone.m[3][0], bone.m[3][1]};
+}
+
+// An accessory's parameters read after its name with their signs, a gain with "+" and a loss with its own "-", the
+// rate as a percentage. The balloon stands centred under the menus, 896 wide and 16 clear of the bottom, and the
+// status window 246 wide at the right, 64 from the edge.
+TEST_F(ProvingCampDescriptions, AnAccessorysParametersReadWithTheirSignsInTheBalloonUnderTheMenus) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    game->lua("_DAT_MakeItem(" + std::to_string(ledger_charm) + ", 1, 0, 16); assert(DAT_AddItem())");
+    press("Escape", 40);
+    ASSERT_NO_FATAL_FAILURE(choose(camp::command::belongings));
+    ASSERT_TRUE(point_at_item(ledger_charm)) << log.take();
+    game->frames(30);
+    shot("ledger_charm");
+
+    EXPECT_THAT(balloon_lines(), testing::Contains("HP+3 Attack-10%  ")) << testing::PrintToString(balloon_lines());
+    const auto scene = camp::current_camp();
+    ASSERT_TRUE(scene && scene->balloon_viewer() && scene->status_viewer());
+    EXPECT_EQ(corner_of(*scene->balloon_viewer()), (math::vec2_t{192, 560}));
+    EXPECT_EQ(corner_of(*scene->status_viewer()), (math::vec2_t{970, 127}));
 }
 
 // The underfoot menu's throw row over the charm lying under Mira says what becomes of a thrown accessory; the part in

@@ -98,7 +98,7 @@ struct think_marks_t {
 };
 
 /// The floor as the npc decisions read and change it. The battle answers from its scene; a test from a small
-/// fixture. What a floor lacks answers as nothing: no rooms, no marks, no traps, no skill used.
+/// fixture. Every question is the floor's own, so a floor that leaves one out does not build.
 class npc_floor_t {
 public:
     virtual ~npc_floor_t() = default;
@@ -109,17 +109,17 @@ public:
     /// The room of a cell, -1 in a passage or outside the floor.
     [[nodiscard]] virtual std::int32_t room_of(cell_t cell) const = 0;
     /// {x0, y0, x1, y1}, x1 and y1 outside.
-    [[nodiscard]] virtual cell_rect_t room_bounds(std::int32_t /*room*/) const { return {}; }
+    [[nodiscard]] virtual cell_rect_t room_bounds(std::int32_t room) const = 0;
     /// The cells listed for a room, where a wandering npc heads.
-    [[nodiscard]] virtual std::span<const grid_no_t> room_cells(std::int32_t /*room*/) const { return {}; }
+    [[nodiscard]] virtual std::span<const grid_no_t> room_cells(std::int32_t room) const = 0;
     /// The way from one cell to another as waypoints; empty when there is none.
-    [[nodiscard]] virtual std::vector<grid_no_t> route(grid_no_t /*from*/, grid_no_t /*to*/) const { return {}; }
+    [[nodiscard]] virtual std::vector<grid_no_t> route(grid_no_t from, grid_no_t to) const = 0;
     /// The cells of the known traps, sorted.
-    [[nodiscard]] virtual std::span<const grid_no_t> known_trap_cells() const { return {}; }
+    [[nodiscard]] virtual std::span<const grid_no_t> known_trap_cells() const = 0;
     /// The cells of the special floor objects that companions do not circle onto, sorted.
-    [[nodiscard]] virtual std::span<const grid_no_t> special_object_cells() const { return {}; }
+    [[nodiscard]] virtual std::span<const grid_no_t> special_object_cells() const = 0;
     /// A floor object that stops the player's walk lies within the rectangle.
-    [[nodiscard]] virtual bool stopping_object_in(const cell_rect_t& /*rect*/) const { return false; }
+    [[nodiscard]] virtual bool stopping_object_in(const cell_rect_t& rect) const = 0;
 
     // The units.
 
@@ -130,41 +130,39 @@ public:
     [[nodiscard]] virtual const std::vector<unit_ptr_t>& units() const = 0;
     [[nodiscard]] virtual unit_ptr_t player() const = 0;
     /// The companions following the player, from the front.
-    [[nodiscard]] virtual std::vector<unit_ptr_t> companion_chain() const { return {}; }
+    [[nodiscard]] virtual std::vector<unit_ptr_t> companion_chain() const = 0;
     /// The units that npcs keep away from.
-    [[nodiscard]] virtual std::vector<unit_ptr_t> tracked_units() const { return {}; }
+    [[nodiscard]] virtual std::vector<unit_ptr_t> tracked_units() const = 0;
     /// The unit whose turn the floor run is playing.
-    [[nodiscard]] virtual unit_ptr_t acting_unit() const { return nullptr; }
+    [[nodiscard]] virtual unit_ptr_t acting_unit() const = 0;
     /// Out of play for a while, although it still stands on the floor.
-    [[nodiscard]] virtual bool out_of_play(const unit::unit_t& /*unit*/) const { return false; }
+    [[nodiscard]] virtual bool out_of_play(const unit::unit_t& unit) const = 0;
 
     // The floor run's state.
 
     /// 1 on a floor's first turn.
-    [[nodiscard]] virtual std::int32_t turn_counter() const { return 1; }
-    [[nodiscard]] virtual bool alerted() const { return false; }
-    [[nodiscard]] virtual std::int32_t sacrifice_mark() const { return 0; }
+    [[nodiscard]] virtual std::int32_t turn_counter() const = 0;
+    [[nodiscard]] virtual bool alerted() const = 0;
+    [[nodiscard]] virtual std::int32_t sacrifice_mark() const = 0;
     /// A unit of the second enemy kind still lives.
-    [[nodiscard]] virtual bool flagged_foe_alive() const { return false; }
+    [[nodiscard]] virtual bool flagged_foe_alive() const = 0;
     /// The kind byte of the floor's record.
-    [[nodiscard]] virtual std::int32_t floor_kind() const { return 0; }
-    [[nodiscard]] virtual think_marks_t marks() const { return {}; }
+    [[nodiscard]] virtual std::int32_t floor_kind() const = 0;
+    [[nodiscard]] virtual think_marks_t marks() const = 0;
     /// The valet mark map holds an entry for the companion record (its current one).
-    [[nodiscard]] virtual bool has_valet_mark(std::int32_t /*record_id*/) const { return false; }
+    [[nodiscard]] virtual bool has_valet_mark(std::int32_t record_id) const = 0;
 
     // What a think does.
 
     virtual void show_step(act::order_list_t& orders, const step_shown_t& step) = 0;
     /// A log line owned by the unit, stamped with the step serial.
-    virtual void show_log(act::order_list_t& /*orders*/, gameid::UNIT_ID /*owner*/, std::u16string /*text*/) {}
+    virtual void show_log(act::order_list_t& orders, gameid::UNIT_ID owner, std::u16string text) = 0;
     /// The npc's skill use: above 0 a skill was used, -1 the use moved the unit, 0 nothing.
-    virtual std::int32_t use_skill(const think_use_t& /*use*/) { return 0; }
+    virtual std::int32_t use_skill(const think_use_t& use) = 0;
     /// The back-step strike: the skill used at once on the unit's facing; the use's result.
-    virtual std::int32_t strike(act::order_list_t& /*orders*/, std::weak_ptr<act::action_t>& /*step_action*/,
-                                unit::unit_t& /*unit*/, const info::skillinf_t& /*skill*/, std::int32_t /*mode*/) {
-        return 0;
-    }
-    virtual void apply_condition(unit::unit_t& /*unit*/, gameid::CONDITION_ID /*id*/) {}
+    virtual std::int32_t strike(act::order_list_t& orders, std::weak_ptr<act::action_t>& step_action,
+                                unit::unit_t& unit, const info::skillinf_t& skill, std::int32_t mode) = 0;
+    virtual void apply_condition(unit::unit_t& unit, gameid::CONDITION_ID id) = 0;
 };
 
 } // namespace velmora::battle::ai

@@ -51,6 +51,10 @@ constexpr std::size_t longest_chain = 8;
 /// The kinds whose lines the marking of directions judges.
 constexpr std::array<std::int32_t, 28> judged_kinds{2,  3,  4,  5,  7,  9,  16, 21, 22, 23, 29, 31, 32, 37,
                                                     41, 45, 49, 52, 56, 59, 61, 62, 63, 65, 73, 77, 81, 82};
+/// The usage rate's line does nothing but weigh its skill: it answers "keep as fall-back" when its rates hold the
+/// skill back (at or above its "life" ratio, or when its rolls fail). Its fall-back targets therefore never count,
+/// or a skill whose only judged line is the usage rate would be used whatever its rates say.
+constexpr std::int32_t usage_rate_kind = 65;
 constexpr std::uint8_t use_outcome = 1;
 constexpr std::uint8_t skip_outcome = 0;
 
@@ -923,6 +927,7 @@ void skill_use_t::mark_directions(const info::skillinf_t& skill) {
         judged = true;
         // A target that is useful in one direction counts there; fallback targets count only when no direction
         // has a useful one.
+        const bool fallback_counts = line->kind != usage_rate_kind;
         std::vector<std::int32_t> useful(records_.size(), 0);
         std::vector<std::int32_t> fallback(records_.size(), 0);
         for (std::size_t i = 0; i < records_.size(); ++i) {
@@ -932,7 +937,7 @@ void skill_use_t::mark_directions(const info::skillinf_t& skill) {
                     [&] { return test->second(unit_, *target, *line, call_.mode); });
                 switch (verdict) {
                 case logic::usefulness_t::useful: ++useful[i]; break;
-                case logic::usefulness_t::fallback: ++fallback[i]; break;
+                case logic::usefulness_t::fallback: fallback[i] += fallback_counts ? 1 : 0; break;
                 default: break;
                 }
             }

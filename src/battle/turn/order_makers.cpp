@@ -235,24 +235,6 @@ std::shared_ptr<act::pop_hp_t> emplace_pop_hp_order(const unit::unit_t& unit, co
     return order;
 }
 
-std::shared_ptr<act::pileup_t> make_pileup(const unit::unit_t& unit, const math::rect_t& area,
-                                           const math::rect_t& shown_area, std::int32_t value,
-                                           const std::int32_t* record) {
-    auto pileup = std::make_shared<act::pileup_t>();
-    static_cast<act::detail::pre_unit_t&>(*pileup) = act::detail::pre_unit_t(unit);
-    pileup->area = area;
-    pileup->shown_area = shown_area;
-    if (record != nullptr) {
-        pileup->records.push_back(*record);
-    }
-    pileup->facing = value;
-    pileup->flight_time = 0.0;
-    pileup->crash_share = 1.0;
-    pileup->crash_time = 0.0;
-    pileup->blow_start = 0.0;
-    return pileup;
-}
-
 condition_presenters_t& condition_presenters() {
     static condition_presenters_t presenters;
     return presenters;

@@ -102,12 +102,6 @@ emplace_actor_condition_order(const unit::object_t& unit, const unit::object_t* 
                                                                   const unit::object_t* partner, const act::hp_ex& hp,
                                                                   bool flag, double delay);
 
-/// The record of a unit that a blown unit piles into: the unit as it stands with the two areas given, the record of
-/// the blow when there is one, and its value as the facing it reacts with.
-[[nodiscard]] std::shared_ptr<act::pileup_t> make_pileup(const unit::unit_t& unit, const math::rect_t& area,
-                                                         const math::rect_t& shown_area, std::int32_t value,
-                                                         const std::int32_t* record);
-
 /// How a change of a unit's conditions is presented, by the condition presentation: as orders of a list, or as
 /// suborders of an action. Empty, nothing is shown.
 struct condition_presenters_t {

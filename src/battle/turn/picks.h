@@ -41,12 +41,6 @@ template <class T>
 }
 
 template <class T>
-[[nodiscard]] const T* pick_weighted_total(engine32_t& engine, const std::vector<weighted_entry_t<T>>& entries,
-                                           double total) {
-    return pick_weighted_by(engine, entries, total);
-}
-
-template <class T>
 [[nodiscard]] const T* pick_weighted_53(engine64_t& engine, const weighted_list_t<T>& list) {
     return pick_weighted_by(engine, list.entries, list.total);
 }

@@ -566,8 +566,29 @@ TEST_F(Think, AnEnemyThatKeepsOutOfReachShunsOnlyCompanionsWithThePlainAttackAre
     logic::reset_range_table();
 }
 
+/// A floor without cells and without a floor run: the lines a think shows are the stratum floor's own.
+class bare_floor_t final : public stratum_npc_floor_t {
+public:
+    bare_floor_t() : stratum_npc_floor_t(nullptr, {}) {}
+    [[nodiscard]] std::span<const grid_no_t> known_trap_cells() const override { return {}; }
+    [[nodiscard]] std::span<const grid_no_t> special_object_cells() const override { return {}; }
+    [[nodiscard]] bool stopping_object_in(const cell_rect_t& /*rect*/) const override { return false; }
+    [[nodiscard]] unit_ptr_t acting_unit() const override { return nullptr; }
+    [[nodiscard]] std::int32_t turn_counter() const override { return 1; }
+    [[nodiscard]] bool alerted() const override { return false; }
+    [[nodiscard]] std::int32_t sacrifice_mark() const override { return 0; }
+    [[nodiscard]] bool flagged_foe_alive() const override { return false; }
+    [[nodiscard]] std::int32_t floor_kind() const override { return 0; }
+    [[nodiscard]] think_marks_t marks() const override { return {}; }
+    [[nodiscard]] bool has_valet_mark(std::int32_t /*record_id*/) const override { return false; }
+    std::int32_t strike(act::order_list_t& /*orders*/, std::weak_ptr<act::action_t>& /*step_action*/,
+                        unit::unit_t& /*unit*/, const info::skillinf_t& /*skill*/, std::int32_t /*mode*/) override {
+        return 0;
+    }
+};
+
 TEST(NpcFloorLog, ALineMadeWhileThinkingWaitsForItsOwner) {
-    stratum_npc_floor_t floor(nullptr, {});
+    bare_floor_t floor;
     act::order_list_t orders;
     floor.show_log(orders, 42, u"struck back");
     ASSERT_EQ(orders.size(), 1u);

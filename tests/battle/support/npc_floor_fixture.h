@@ -25,20 +25,39 @@ public:
     [[nodiscard]] std::int32_t room_of(cell_t cell) const override;
     [[nodiscard]] velmora::battle::logic::cell_rect_t room_bounds(std::int32_t room) const override;
     [[nodiscard]] std::span<const grid_no_t> room_cells(std::int32_t room) const override;
+    [[nodiscard]] std::vector<grid_no_t> route(grid_no_t /*from*/, grid_no_t /*to*/) const override { return {}; }
     [[nodiscard]] std::span<const grid_no_t> known_trap_cells() const override { return traps; }
+    [[nodiscard]] std::span<const grid_no_t> special_object_cells() const override { return {}; }
+    [[nodiscard]] bool stopping_object_in(const velmora::battle::logic::cell_rect_t& /*rect*/) const override {
+        return false;
+    }
 
     [[nodiscard]] velmora::battle::logic::battle_scene_t& scene() override;
     [[nodiscard]] const std::vector<unit_ptr_t>& units() const override { return all; }
     [[nodiscard]] unit_ptr_t player() const override { return hero; }
     [[nodiscard]] std::vector<unit_ptr_t> companion_chain() const override { return chain; }
+    [[nodiscard]] std::vector<unit_ptr_t> tracked_units() const override { return {}; }
     [[nodiscard]] unit_ptr_t acting_unit() const override { return acting; }
+    [[nodiscard]] bool out_of_play(const velmora::battle::unit::unit_t& /*unit*/) const override { return false; }
     [[nodiscard]] std::int32_t turn_counter() const override { return turn; }
     [[nodiscard]] bool alerted() const override { return floor_alert; }
+    [[nodiscard]] std::int32_t sacrifice_mark() const override { return 0; }
+    [[nodiscard]] bool flagged_foe_alive() const override { return false; }
+    [[nodiscard]] std::int32_t floor_kind() const override { return 0; }
     [[nodiscard]] velmora::battle::ai::think_marks_t marks() const override { return mark_state; }
     [[nodiscard]] bool has_valet_mark(std::int32_t record_id) const override { return valet_marks.contains(record_id); }
 
     void show_step(velmora::battle::act::order_list_t& orders, const velmora::battle::ai::step_shown_t& step) override;
+    void show_log(velmora::battle::act::order_list_t& /*orders*/, velmora::gameid::UNIT_ID /*owner*/,
+                  std::u16string /*text*/) override {}
     std::int32_t use_skill(const velmora::battle::ai::think_use_t& use) override;
+    std::int32_t strike(velmora::battle::act::order_list_t& /*orders*/,
+                        std::weak_ptr<velmora::battle::act::action_t>& /*step_action*/,
+                        velmora::battle::unit::unit_t& /*unit*/, const velmora::info::skillinf_t& /*skill*/,
+                        std::int32_t /*mode*/) override {
+        return 0;
+    }
+    void apply_condition(velmora::battle::unit::unit_t& /*unit*/, velmora::gameid::CONDITION_ID /*id*/) override {}
 
     std::vector<unit_ptr_t> all;
     unit_ptr_t hero;

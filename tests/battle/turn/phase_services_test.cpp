@@ -394,15 +394,6 @@ TEST_F(PhaseServices, OrderMakersFollowThePairOrSingleRule) {
     const auto discard = make_discard_order(*unit, nullptr);
     EXPECT_EQ(discard->objects.size(), 1u);
     EXPECT_TRUE(discard->ready());
-
-    const std::int32_t record = 9;
-    const auto pileup = make_pileup(*unit, {1, 1, 2, 2}, {3, 1, 4, 2}, 6, &record);
-    EXPECT_EQ(pileup->id, unit->id());
-    EXPECT_EQ(pileup->shown_area, (math::rect_t{3, 1, 4, 2}));
-    EXPECT_THAT(pileup->records, ElementsAre(9));
-    EXPECT_EQ(pileup->facing, 6);
-    EXPECT_EQ(pileup->crash_share, 1.0);
-    EXPECT_TRUE(make_pileup(*unit, {}, {}, 0, nullptr)->records.empty());
 }
 
 TEST_F(PhaseServices, FlashOrdersAndConditionWalksVisitTheLiveUnitsInIdOrder) {

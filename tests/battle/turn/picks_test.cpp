@@ -26,9 +26,9 @@ TEST(WeightedPicks, WalkTheWeightsAndFallBackToTheLast) {
     engine32_t engine(0x2545f491);
 
     // A total of 0 puts the draw at 0, which the first entry covers even with weight 0.
-    EXPECT_EQ(*pick_weighted_total(engine, list.entries, 0.0), 10u);
+    EXPECT_EQ(*pick_weighted_by(engine, list.entries, 0.0), 10u);
     // Far beyond the weights: the last entry.
-    EXPECT_EQ(*pick_weighted_total(engine, list.entries, 1e12), 30u);
+    EXPECT_EQ(*pick_weighted_by(engine, list.entries, 1e12), 30u);
     // Each pick takes two outputs.
     engine32_t counted(0x2545f491);
     counted.discard(4);

@@ -3,6 +3,7 @@
 #include "battle/act/records.h"
 #include "battle/ai/use_time.h"
 #include "battle/logic/controller.h"
+#include "battle/logic/resolver_services.h"
 #include "battle/logic/strike.h"
 #include "battle/resolve/factory.h"
 #include "battle/resolve/use.h"
@@ -173,11 +174,12 @@ void make_order(use_t& use, std::weak_ptr<act::action_t>& order_out) {
 // Step 8.
 void take_snapshots(use_t& use) {
     use.owned_snapshots.reserve(use.target_units.size() + reserve_slack);
-    for (const auto& unit : use.target_units) {
-        use.owned_snapshots.push_back(std::make_unique<unit_snapshot_t>(unit));
-        use.targets.push_back(use.owned_snapshots.back().get());
+    const std::size_t first = use.owned_snapshots.size();
+    snapshot_units(use.target_units.begin(), use.target_units.end(), use.owned_snapshots);
+    for (std::size_t i = first; i < use.owned_snapshots.size(); ++i) {
+        use.targets.push_back(use.owned_snapshots[i].get());
     }
-    use.user_snapshot = std::make_unique<unit_snapshot_t>(use.user);
+    use.user_snapshot = make_unit_snapshot(use.user);
 }
 
 /// The auto-capture line's record with its one flag set: the use attacked, and the user is on the player's side.
@@ -604,7 +606,7 @@ void after_targets(use_t& use) {
             allies.erase(target->unit->id());
         }
         for (const auto& [id, ally] : allies) {
-            use.owned_snapshots.push_back(std::make_unique<unit_snapshot_t>(ally));
+            use.owned_snapshots.push_back(make_unit_snapshot(ally));
             use.targets.push_back(use.owned_snapshots.back().get());
         }
     }

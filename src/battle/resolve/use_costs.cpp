@@ -73,7 +73,7 @@ void player_trail(use_t& use) {
     auto trail = trail_cells(record.focus_cells, path);
     std::vector<std::uint32_t> keys(trail.begin(), trail.end());
     use_hooks().visit_floor_objects(*use.run, keys, make_reveal_trap_visitor(*use.order, *use.user));
-    use.order->suborders.push_back(std::make_unique<act::touch_ladar_so>(std::move(trail)));
+    emplace_touch_ladar(*use.order, std::move(trail));
 }
 
 // Step 2.
@@ -208,7 +208,7 @@ void settle_costs(use_t& use) {
         const auto party = party_now();
         const std::int32_t cost = use_cost(skill.tp_cost, party.tp);
         if (cost > 0) {
-            auto shown = std::make_unique<act::show_consumed_t>(use.user->id());
+            auto shown = make_show_consumed(use.user->id());
             shown->now.tp = party.tp - cost;
             shown->maximum.tp = party.tp_max;
             unit::player_set_tp(shown->now.tp);
@@ -233,7 +233,7 @@ void settle_costs(use_t& use) {
     if (!charge.charged) {
         return;
     }
-    auto shown = std::make_unique<act::show_consumed_t>(use.user->id());
+    auto shown = make_show_consumed(use.user->id());
     if (charge.mp) {
         unit::player_set_mp(*charge.mp);
         shown->now.mp = *charge.mp;

@@ -4,7 +4,9 @@
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
 #include "battle/resolve/resolve.h"
+#include "battle/resolve/scene.h"
 #include "battle/system/debug_commands.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -12,10 +14,15 @@
 #include "data/config.h"
 #include "data/random/draws.h"
 #include "data/tables/difficulty.h"
+#include "data/tables/unit.h"
+#include "store/items/item.h"
 #include "store/state/tables.h"
+#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace test {
 namespace {
@@ -35,6 +42,10 @@ constexpr std::int32_t special_enemy = 2;
 constexpr gameid::SKILL_ID festering_sting = 0x10000950;
 /// The chance of a special drop.
 constexpr std::int32_t special_drop_chance = 162;
+constexpr gameid::SKILL_ID plain_attack = 0x10000001;
+/// A charm that lies in the way of what falls.
+constexpr gameid::UNIT_ID tin_charm = 0x05000981;
+constexpr std::int32_t north = 0, east = 2, south = 4;
 
 class ProvingResolutionDrops : public cellars_fixture_t {
 protected:
@@ -50,6 +61,38 @@ protected:
             }
         }
         return items;
+    }
+
+    /// Open floor without a unit or a floor object on it.
+    static bool is_free(math::point_t cell) {
+        if (!battle::unit_scene_of(scene())->floor().is_open({cell.x, cell.y})) {
+            return false;
+        }
+        for (const auto& [id, unit] : scene().units()) {
+            if (unit->area().contains(cell)) {
+                return false;
+            }
+        }
+        return items_at(cell).empty() && std::ranges::none_of(scene().floor_objects(), [&](const auto& entry) {
+                   return entry.object && entry.object->area().contains(cell);
+               });
+    }
+
+    /// Carries Mira, facing south, to a cell with nothing lying on it above a free cell whose eastern neighbour is free
+    /// too; false when the floor has none.
+    bool stand_above_free_corner() {
+        const auto& floor = *scene().floor();
+        for (std::int32_t y = 0; y < floor.height(); ++y) {
+            for (std::int32_t x = 0; x < floor.width(); ++x) {
+                const math::point_t below{x, y + 1};
+                if ((math::point_t{x, y} == mira()->position() || is_free({x, y})) && items_at({x, y}).empty() &&
+                    is_free(below) && is_free(below + math::point_t{1, 0})) {
+                    carry_mira_to(*game, {x, y}, 4);
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 };
 
@@ -134,6 +177,43 @@ TEST_F(ProvingResolutionDrops, ASpecialFoeLeavesATokenWhenItFalls) {
             shot("lucky_token");
         }
     }
+}
+
+// The loaf that a rat carries falls on the rat's cell unless something lies there; then it goes round the cell, from
+// the cell ahead of the rat and on clockwise by right angles. Struck, the rat turns to face Mira; with the charm on its
+// cell the first loaf lies under Mira, ahead of the rat, who stands; a second rat leaves its loaf a quarter on, east.
+TEST_F(ProvingResolutionDrops, ALoafWhoseCellIsTakenLiesOnTheNextFreeCellRoundIt) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_companions();
+    ASSERT_TRUE(stand_above_free_corner());
+    const math::point_t below = south_of_mira();
+    game->lua("_DAT_MakeItem(" + std::to_string(tin_charm) + ", 1, 0, 0); _BTL_AddSelectItem(" +
+              std::to_string(below.x - 2) + ", " + std::to_string(below.y - 2) + ")");
+    game->frames(5);
+    ASSERT_EQ(items_at(below).size(), 1u) << "the charm lies where the rat will stand";
+
+    for (const math::point_t lands : {mira()->position(), below + math::point_t{1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "the loaf lands at " << lands.x << ", " << lands.y);
+        const auto rat = add_unit_at(cellars_fixture_t::rat, below);
+        ASSERT_TRUE(rat);
+        std::dynamic_pointer_cast<battle::unit::enemy_unit_t>(rat)->record_for_update().carried = {
+            data::make_item_view(*info::find_unitinf(bread), data::identification_t::identified)};
+        rat->set_hp(1, false);
+        rat->dir = east;
+        mira()->dir = south;
+        const std::size_t loaves = floor_items(bread).size();
+
+        ASSERT_TRUE(resolve_use(*mira(), plain_attack));
+        game->frames(120);
+        EXPECT_FALSE(scene().units().contains(rat->id())) << "the rat falls";
+        EXPECT_EQ(rat->dir, north) << "the rat faced Mira as it fell";
+        ASSERT_EQ(floor_items(bread).size(), loaves + 1) << log_text();
+        const auto there = items_at(lands);
+        EXPECT_EQ(std::ranges::count(there, bread, [](const auto* item) { return item->item.id; }), 1);
+        EXPECT_EQ(items_at(below).size(), 1u) << "the charm keeps the rat's cell";
+    }
+    shot("loaves_round_the_charm");
 }
 
 } // namespace

@@ -143,7 +143,12 @@ void implement_t::set_anchor(gameid::UNIT_ID unit) {
 }
 
 bool implement_t::anchor_settled() {
-    return !anchor_.expired() && !any_hold(camera_holds_);
+    return !anchor_.expired() && !any_hold(camera_holds_) && !any_hold(progress_holds_);
+}
+
+void implement_t::hold_progress(const std::weak_ptr<const void>& token) {
+    static_cast<void>(any_hold(progress_holds_));
+    progress_holds_.push_back(token);
 }
 
 math::vec2_t implement_t::anchor_screen_offset() const {

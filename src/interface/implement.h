@@ -240,8 +240,12 @@ public:
     void set_anchor(gameid::UNIT_ID unit);
     /// The anchor actor's place on the screen less the camera's point's, in pixels; (0, 0) without an anchor.
     [[nodiscard]] math::vec2_t anchor_screen_offset() const;
-    /// Whether the camera rests with its anchor: the anchor lives and no hold keeps the camera from it.
+    /// Whether the camera rests with its anchor: the anchor lives, no hold keeps the camera from it and no turn's
+    /// presentation is still holding the turn.
     [[nodiscard]] bool anchor_settled();
+    /// The turn's presentation is under way while the token lives: the HUD's veil then rides with the anchor's place on
+    /// the screen, wherever the presentation takes the camera.
+    void hold_progress(const std::weak_ptr<const void>& token);
     /// -1 easing, 0 undecided, 1 locked on.
     [[nodiscard]] std::int32_t follow_state() const { return follow_state_; }
     static constexpr float look_ahead = 2.5f;
@@ -279,6 +283,7 @@ private:
     std::weak_ptr<actor_t> tracked_;
     std::weak_ptr<actor_t> anchor_;
     std::vector<std::weak_ptr<const void>> camera_holds_;
+    std::vector<std::weak_ptr<const void>> progress_holds_;
     std::int32_t follow_state_ = 0;
     bool look_ahead_on_ = false;
     math::vec3_t look_ahead_offset_;

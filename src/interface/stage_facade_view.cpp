@@ -75,6 +75,7 @@ node_ptr stage_facade_t::progress_hold(const watched_t& token) {
         const bool fast = sources_.fast_forward ? sources_.fast_forward() : core_->boosted();
         if (!fast && !token.expired()) {
             stage_->front_driver()->push(stage_->wait_watch(token));
+            stage_->hold_progress(token);
         }
     });
 }

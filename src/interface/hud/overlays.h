@@ -72,6 +72,8 @@ public:
     [[nodiscard]] std::int32_t kind() const { return kind_; }
     [[nodiscard]] double opacity() const { return opacity_; }
     [[nodiscard]] const std::array<gfx::textured_screen_vertex_t, 16>& vertices() const { return vertices_; }
+    /// The vertices laid out for the stage's shift, while the veil rides with the camera; null otherwise.
+    [[nodiscard]] const std::array<gfx::textured_screen_vertex_t, 16>* shifted() const { return shifted_.get(); }
 
     void advance(const inputter::state_t& state) override;
     void draw(const draw::draw_param_t& param) override;

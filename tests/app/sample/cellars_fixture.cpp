@@ -21,6 +21,8 @@
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "effect/effect.h"
+#include "foundation/util/grid.h"
+#include "interface/actor/actor.h"
 #include "interface/hud/cockpit.h"
 #include "interface/implement.h"
 #include "interface/interface.h"
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 
 namespace test {
@@ -256,6 +259,16 @@ std::shared_ptr<battle::unit::player_unit_t> cellars_fixture_t::mira() {
 
 Interface::stage_facade_t& cellars_fixture_t::stage() {
     return dynamic_cast<Interface::stage_facade_t&>(scene().facade());
+}
+
+std::shared_ptr<Interface::actor_t> cellars_fixture_t::actor_of(const battle::unit::unit_t& unit) {
+    return stage().stage().find_actor(unit.id());
+}
+
+bool cellars_fixture_t::stands_on(const Interface::actor_t& actor, math::point_t cell) {
+    const math::vec3_t at = *actor.position();
+    const math::vec3_t middle = grid_cell_world(cell);
+    return std::abs(at.x - middle.x) < 0.01f && std::abs(at.z - middle.z) < 0.01f;
 }
 
 std::string cellars_fixture_t::log_text() {

@@ -32,8 +32,9 @@ class enemy_unit_t;
 class litem_t;
 } // namespace velmora::battle::unit
 namespace velmora::Interface {
+class actor_t;
 class stage_facade_t;
-}
+} // namespace velmora::Interface
 
 namespace test {
 
@@ -125,6 +126,11 @@ protected:
     [[nodiscard]] static velmora::Interface::stage_facade_t& stage();
     /// The battle log's lines so far, a line each.
     [[nodiscard]] static std::string log_text();
+    /// The unit's body on the stage, or null.
+    [[nodiscard]] static std::shared_ptr<velmora::Interface::actor_t>
+    actor_of(const velmora::battle::unit::unit_t& unit);
+    /// Whether the body of the actor stands on the cell: at its middle, on the floor's plane.
+    [[nodiscard]] static bool stands_on(const velmora::Interface::actor_t& actor, math::point_t cell);
 
     /// A unit of the race that the script puts on the floor cell (script cells are two less than the floor's), or
     /// null when none stands there after it. `flags` is the script's second value: `key_enemy` makes a key enemy.

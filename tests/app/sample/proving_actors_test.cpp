@@ -43,17 +43,6 @@ class ProvingActors : public cellars_fixture_t {
 protected:
     ProvingActors() : cellars_fixture_t("proving_actors", ground_t::proving) {}
 
-    [[nodiscard]] static std::shared_ptr<Interface::actor_t> actor_of(const battle::unit::unit_t& unit) {
-        return stage().stage().find_actor(unit.id());
-    }
-
-    /// Whether the body of the actor stands on the cell: at its middle, on the floor's plane.
-    [[nodiscard]] static bool stands_on(const Interface::actor_t& actor, math::point_t cell) {
-        const math::vec3_t at = *actor.position();
-        const math::vec3_t middle = grid_cell_world(cell);
-        return std::abs(at.x - middle.x) < 0.01f && std::abs(at.z - middle.z) < 0.01f;
-    }
-
     /// Whether the body shows anywhere on the screen.
     [[nodiscard]] static bool on_screen(const Interface::actor_t& actor) {
         math::vec2_t at;

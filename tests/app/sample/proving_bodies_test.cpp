@@ -29,17 +29,6 @@ constexpr std::int32_t flutter_off = 0x10000740;
 class ProvingBodies : public cellars_fixture_t {
 protected:
     ProvingBodies() : cellars_fixture_t("proving_bodies", ground_t::proving) {}
-
-    [[nodiscard]] static std::shared_ptr<Interface::actor_t> actor_of(const battle::unit::unit_t& unit) {
-        return stage().stage().find_actor(unit.id());
-    }
-
-    /// Whether the body of the actor stands on the cell: at its middle, on the floor's plane.
-    [[nodiscard]] static bool stands_on(const Interface::actor_t& actor, math::point_t cell) {
-        const math::vec3_t at = *actor.position();
-        const math::vec3_t middle = grid_cell_world(cell);
-        return std::abs(at.x - middle.x) < 0.01f && std::abs(at.z - middle.z) < 0.01f;
-    }
 };
 
 // A flicker moth two cells below Mira flutters off by its own skill: once the warp is shown its body stands on the

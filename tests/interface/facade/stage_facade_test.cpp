@@ -632,7 +632,8 @@ TEST_F(StageFacade, TheHudSeesTheActorsOnTheStageAndTheirMarkers) {
 }
 
 // The sight scope follows a camera on its way to the anchor actor: the HUD is told how far the anchor stands from the
-// camera's point on the screen, and that the camera rests only while it has an anchor and nothing holds it.
+// camera's point on the screen, and that the camera rests only while it has an anchor and nothing holds it or the
+// turn.
 TEST_F(StageFacade, TheHudSeesHowFarTheCameraIsFromItsAnchor) {
     cockpit_host_t& host = facade.hud_host();
     EXPECT_FALSE(host.stage_shift().settled) << "no anchor yet";
@@ -652,6 +653,12 @@ TEST_F(StageFacade, TheHudSeesHowFarTheCameraIsFromItsAnchor) {
     facade.stage().hold_camera(hold);
     EXPECT_FALSE(host.stage_shift().settled);
     hold.reset();
+    EXPECT_TRUE(host.stage_shift().settled);
+    // A turn's presentation that holds the turn unsettles it too, for as long as it holds.
+    auto turn = std::make_shared<int>(0);
+    run_now(facade.progress_hold(turn));
+    EXPECT_FALSE(host.stage_shift().settled);
+    turn.reset();
     EXPECT_TRUE(host.stage_shift().settled);
 }
 

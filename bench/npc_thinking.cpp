@@ -27,6 +27,27 @@ using namespace velmora::battle;
 
 enum : std::int32_t { hero = 0x100, slime };
 
+/// The stratum's floor with nothing of a floor run on it: no traps, no marks, no strikes, the first turn.
+class crowd_floor_t final : public ai::stratum_npc_floor_t {
+public:
+    using stratum_npc_floor_t::stratum_npc_floor_t;
+    [[nodiscard]] std::span<const logic::grid_no_t> known_trap_cells() const override { return {}; }
+    [[nodiscard]] std::span<const logic::grid_no_t> special_object_cells() const override { return {}; }
+    [[nodiscard]] bool stopping_object_in(const logic::cell_rect_t& /*rect*/) const override { return false; }
+    [[nodiscard]] ai::unit_ptr_t acting_unit() const override { return nullptr; }
+    [[nodiscard]] std::int32_t turn_counter() const override { return 1; }
+    [[nodiscard]] bool alerted() const override { return false; }
+    [[nodiscard]] std::int32_t sacrifice_mark() const override { return 0; }
+    [[nodiscard]] bool flagged_foe_alive() const override { return false; }
+    [[nodiscard]] std::int32_t floor_kind() const override { return 0; }
+    [[nodiscard]] ai::think_marks_t marks() const override { return {}; }
+    [[nodiscard]] bool has_valet_mark(std::int32_t /*record_id*/) const override { return false; }
+    std::int32_t strike(act::order_list_t& /*orders*/, std::weak_ptr<act::action_t>& /*step_action*/,
+                        unit::unit_t& /*unit*/, const info::skillinf_t& /*skill*/, std::int32_t /*mode*/) override {
+        return 0;
+    }
+};
+
 std::vector<content::archive_file_t> game_files() {
     const std::vector<info::unitinf_t> units{
         {.id = hero, .kind = info::unit_kind_t::unit, .size = 1, .unit = {.growth_base = {100, 10, 8, 20}}},
@@ -83,7 +104,7 @@ public:
 
     /// One turn: the act pass and the move pass for every enemy, remembering the cells walked as the turn does.
     std::size_t turn() {
-        ai::stratum_npc_floor_t floor(holder_.floor(), units_);
+        crowd_floor_t floor(holder_.floor(), units_);
         act::order_list_t orders;
         std::weak_ptr<act::action_t> action;
         std::size_t moved = 0;
@@ -103,7 +124,7 @@ public:
 
     /// The same enemies stepping straight toward the player by the step test alone.
     std::size_t greedy_turn() {
-        ai::stratum_npc_floor_t floor(holder_.floor(), units_);
+        crowd_floor_t floor(holder_.floor(), units_);
         std::size_t moved = 0;
         const math::point_t goal = units_[0]->position();
         for (std::size_t i = 1; i < units_.size(); ++i) {

@@ -33,7 +33,8 @@ protected:
     }
 };
 
-// With a loaf in the bag the theft is worth its turn: the rat uses it, the loaf leaves the bag and the rat carries it.
+// The theft is the rat's one skill: in the foes' phase it uses it on Mira, the loaf leaves the bag and the rat
+// carries it.
 TEST_F(ProvingKindsTaking, APickpocketBesideMiraTakesTheLoafFromHerBagInItsTurn) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();

@@ -2,6 +2,7 @@
 // side, on the proving ground's running floor.
 
 #include "app/sample/cellars_fixture.h"
+#include "battle/act/action.h"
 #include "battle/logic/controller.h"
 #include "battle/system/system.h"
 #include "battle/unit/conditions.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace test {
 namespace {
@@ -21,6 +23,8 @@ using namespace velmora;
 constexpr gameid::SKILL_ID plain_attack = 0x10000001, shrinking_dust = 0x10000604;
 /// The charm on its user, the charm on the cell ahead, and a mark of three turns on its user.
 constexpr gameid::SKILL_ID self_charm = 0x10000EE0, charm_ahead = 0x10000EE1, self_mark = 0x10000EE2;
+/// A plain blow whose performance takes in every unit of the floor.
+constexpr gameid::SKILL_ID blow_for_all = 0x10000EE3;
 constexpr gameid::CONDITION_ID shrunk = 0x24000035, charmed = 0x24000009, mark = 0x24000A70;
 constexpr std::int32_t wisp = 40;
 
@@ -102,6 +106,32 @@ TEST_F(ProvingSystem2, ACompanionCharmedByItsOwnSideTakesShorterConditions) {
     ASSERT_NO_FATAL_FAILURE(uses(*companion, self_mark));
     EXPECT_EQ(remaining(*companion, mark), 2);
     shot("charmed_companion");
+}
+
+// A blow whose performance takes in every unit lists, by id, the units of the registry of companions that still have a
+// hit point: the wisp, not the wisp down to half a point. A plain blow lists none.
+TEST_F(ProvingSystem2, APerformanceForEveryUnitListsTheCompanionsStillStanding) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto foe = rat_ahead(1);
+    ASSERT_TRUE(foe);
+    const auto companion = find_race(wisp);
+    ASSERT_TRUE(companion);
+    mira()->dir = 4;
+    const struct {
+        gameid::SKILL_ID skill;
+        double companion_hp;
+        bool listed;
+    } cases[] = {{plain_attack, 18, false}, {blow_for_all, 18, true}, {blow_for_all, 0.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.skill << " at " << c.companion_hp);
+        foe->set_hp(foe->max_hp(), false);
+        companion->set_hp(c.companion_hp, false);
+        const auto action = resolve_use(*mira(), c.skill, false);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->unit_ids,
+                  c.listed ? std::vector<gameid::UNIT_ID>{companion->id()} : std::vector<gameid::UNIT_ID>{});
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "script/host.h"
 #include "stratum/stratum.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ constexpr gameid::SKILL_ID self_charm = 0x10000EE0, charm_ahead = 0x10000EE1, se
 constexpr gameid::SKILL_ID blow_for_all = 0x10000EE3;
 constexpr gameid::CONDITION_ID shrunk = 0x24000035, charmed = 0x24000009, mark = 0x24000A70;
 constexpr std::int32_t wisp = 40;
+/// A rat two cells wide and tall.
+constexpr std::int32_t big_rat = 305;
 
 double remaining(const battle::unit::unit_t& unit, gameid::CONDITION_ID id) {
     const auto& list = unit.conditions();
@@ -131,6 +134,33 @@ TEST_F(ProvingSystem2, APerformanceForEveryUnitListsTheCompanionsStillStanding) 
         ASSERT_TRUE(action);
         EXPECT_EQ(action->unit_ids,
                   c.listed ? std::vector<gameid::UNIT_ID>{companion->id()} : std::vector<gameid::UNIT_ID>{});
+    }
+}
+
+// The script's question of the way from a cell toward Mira, on the running floor: from her own cell none (-1), south
+// from three cells above her, east from two cells to her left, and from the top-left cell of a two-cell rat one up and
+// to the left of her, south-east towards her from the rat's centre; north-east from the rat a cell lower, east from it
+// a cell further left.
+TEST_F(ProvingSystem2, TheScriptAsksTheWayTowardMiraFromACell) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const math::point_t at = mira()->position();
+    const struct {
+        math::point_t cell;
+        std::int32_t race;
+        std::int32_t way;
+    } cases[] = {{at, 0, -1},
+                 {at + math::point_t{0, -3}, 0, 4},
+                 {at + math::point_t{-2, 0}, 0, 2},
+                 {at + math::point_t{-1, -1}, 0, 3},
+                 {at + math::point_t{-1, -1}, big_rat, 3},
+                 {at + math::point_t{-1, 0}, big_rat, 1},
+                 {at + math::point_t{-2, -1}, big_rat, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cell.x << ", " << c.cell.y << " race " << c.race);
+        // Script cells are two less than the floor's.
+        const auto answer = CallScriptFunction("_Btl_GetOppositeDir", {c.cell.x - 2, c.cell.y - 2, c.race}, 1);
+        ASSERT_TRUE(answer && !answer->empty());
+        EXPECT_EQ(answer->front().number(), c.way);
     }
 }
 

@@ -100,6 +100,21 @@ void implement_t::erase_actor(gameid::UNIT_ID unit) {
     }
 }
 
+std::vector<std::shared_ptr<const void>> implement_t::resources() const {
+    std::vector<std::shared_ptr<const void>> resources;
+    for (const auto& [unit, actor] : actors_) {
+        if (!actor || !actor->body()) {
+            continue;
+        }
+        for (std::shared_ptr<const void>& resource : actor->body_implementation().resources()) {
+            if (resource) {
+                resources.push_back(std::move(resource));
+            }
+        }
+    }
+    return resources;
+}
+
 std::shared_ptr<actor_t> implement_t::find_actor(gameid::UNIT_ID unit) {
     if (unit == 0) {
         return nullptr;

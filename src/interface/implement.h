@@ -83,6 +83,8 @@ public:
     [[nodiscard]] std::optional<unit_metrics_t> unit_metrics(gameid::UNIT_ID unit);
     [[nodiscard]] std::int32_t actors_made() const { return actors_made_; }
     [[nodiscard]] const std::map<gameid::UNIT_ID, std::shared_ptr<actor_t>>& actors() const { return actors_; }
+    /// What the actors' bodies keep loaded: models, sprite sheets and effects, actor by actor.
+    [[nodiscard]] std::vector<std::shared_ptr<const void>> resources() const;
     [[nodiscard]] const std::weak_ptr<residua_t> residua() const { return residua_; }
     void clear_residua() { residua_->clear(); }
     /// What is left of gone actors lasts three turns: each call makes every record a turn older and drops those that

@@ -246,6 +246,8 @@ public:
     [[nodiscard]] virtual node_ptr end_hug(gameid::UNIT_ID unit) = 0;
     [[nodiscard]] virtual node_ptr set_player_actor(std::int32_t actor_id) = 0;
     [[nodiscard]] virtual node_ptr preload(std::vector<std::int32_t> puppet_ids) = 0;
+    /// What the stage keeps loaded: the files held ready for bodies to come, and what every actor's body holds.
+    [[nodiscard]] virtual std::vector<std::shared_ptr<const void>> resources() const = 0;
     /// Shows a counted move once its warp record's object is there.
     [[nodiscard]] virtual node_ptr warp(gameid::UNIT_ID unit, std::shared_ptr<warp_t> warp, held_t watched) = 0;
     /// A supporting character shown for a moment beside the stage, playing the animation at the face's priority.

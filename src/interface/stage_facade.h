@@ -159,6 +159,7 @@ public:
     node_ptr end_hug(gameid::UNIT_ID unit) override;
     node_ptr set_player_actor(std::int32_t actor_id) override;
     node_ptr preload(std::vector<std::int32_t> puppet_ids) override;
+    [[nodiscard]] std::vector<std::shared_ptr<const void>> resources() const override;
     node_ptr warp(gameid::UNIT_ID unit, std::shared_ptr<warp_t> warp, held_t watched) override;
     node_ptr satellite(gameid::RACE_ID race, math::vec3_t position, float heading, const std::string& animation,
                        std::int32_t face, double t1, double t2, double t3) override;

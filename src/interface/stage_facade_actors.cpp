@@ -20,6 +20,7 @@
 #include "stratum/stratum.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -224,6 +225,13 @@ node_ptr stage_facade_t::watch_with_actor(gameid::UNIT_ID unit, const watched_t&
 node_ptr stage_facade_t::preload(std::vector<std::int32_t> puppet_ids) {
     return std::make_shared<callback_t>(stage_.get(),
                                         [this, ids = std::move(puppet_ids)] { stage_->preload_all(ids); });
+}
+
+std::vector<std::shared_ptr<const void>> stage_facade_t::resources() const {
+    std::vector<std::shared_ptr<const void>> resources = kept_loaders_;
+    std::vector<std::shared_ptr<const void>> bodies = stage_->resources();
+    resources.insert(resources.end(), std::make_move_iterator(bodies.begin()), std::make_move_iterator(bodies.end()));
+    return resources;
 }
 
 // Motions of an actor.

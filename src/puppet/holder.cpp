@@ -76,7 +76,13 @@ model_holder_t::model_holder_t(std::u16string path, std::shared_ptr<CFieldMap> m
     keep_own_colors();
 }
 
-model_holder_t::~model_holder_t() = default;
+model_holder_t::~model_holder_t() {
+    // The battle keeps its bodies' models loaded past their bodies; a model left behind must neither show in the
+    // scene that comes next nor call back into the body that is gone.
+    CModel& model = *map_->model();
+    model.drawn = false;
+    model.render_hook = nullptr;
+}
 
 std::unique_ptr<model_holder_t> model_holder_t::load(std::u16string_view path) {
     const std::u16string full = CreateFileName(FILE_KIND::mesh, path);

@@ -586,6 +586,26 @@ TEST_F(PuppetBody, CallsItsRenderCallbackAroundItsDrawing) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(PuppetBody, AModelKeptPastItsBodyNeitherShowsNorCallsBack) {
+    ASSERT_TRUE(load_floor());
+    world().set_camera({0, 1, 0}, 0, 0.3f, 30);
+    auto puppet = make('M', u"walker");
+    int calls = 0;
+    puppet->implementation().set_render_callback([&calls](bool) {
+        ++calls;
+        return false;
+    });
+    const std::vector<std::shared_ptr<const void>> kept = puppet->implementation().resources();
+    ASSERT_EQ(kept.size(), 1u);
+    puppet.reset();
+    const auto& model = *std::static_pointer_cast<const CFieldMap>(kept.front())->model();
+    EXPECT_FALSE(model.drawn);
+    EXPECT_FALSE(model.render_hook);
+    frame();
+    draw();
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(PuppetBody, TellsTheUsersOfItsModelItsEvents) {
     (void)test::write_model("eventful.x", test::x_puppet() + R"(Events { "Slide"; 0; 2; 15, 7, 99, 20, 0, 1; })");
     const auto puppet = make('M', u"eventful");

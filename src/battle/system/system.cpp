@@ -135,9 +135,7 @@ system_t::system_t(bool debug, bool mp_restored)
 }
 
 system_t::~system_t() {
-    if (current_system == this) {
-        current_system = nullptr;
-    }
+    leave_behind();
     release_nodes();
     forget_use_defeats();
 }

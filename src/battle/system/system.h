@@ -145,7 +145,8 @@ public:
     void save(kdl_writer_t& writer) const;
     /// Puts the saved battle back, in the order of its keys.
     bool restore(const kdl_value_t& saved);
-    /// Keeps the loaded resources alive across the end of the battle.
+    /// Keeps the stage's loaded files alive past the end of the battle, in the scripts' global
+    /// "btl_backuped_resource", until the scripts let go of it. Nothing without a script state.
     void backup_resources();
 
     // Units and floor objects.
@@ -401,6 +402,10 @@ private:
 
     /// The floor markers of a restored battle, with the floor map as the floor's start reveals it.
     void show_restored_markers();
+    /// What the battle leaves behind as it ends: the companions' standing in the store, and its loaded files.
+    void leave_behind();
+    /// Every companion in acting order settles what the store keeps of it: a companion that is down leaves the party.
+    void write_back_companions();
 
     const info::difficultyinf_t* difficulty_ = nullptr;
     global_state_t global_state_;

@@ -117,6 +117,7 @@ public:
     velmora::Interface::node_ptr end_hug(velmora::gameid::UNIT_ID unit) override;
     velmora::Interface::node_ptr set_player_actor(std::int32_t actor_id) override;
     velmora::Interface::node_ptr preload(std::vector<std::int32_t> puppet_ids) override;
+    [[nodiscard]] std::vector<std::shared_ptr<const void>> resources() const override { return {}; }
     velmora::Interface::node_ptr warp(velmora::gameid::UNIT_ID unit, std::shared_ptr<velmora::Interface::warp_t> warp,
                                       velmora::Interface::held_t watched) override;
     velmora::Interface::node_ptr satellite(velmora::gameid::RACE_ID race, math::vec3_t position, float heading,

@@ -17,6 +17,10 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "camp/menu/belongings_menu.h"
+#include "camp/menu/command_menu.h"
+#include "camp/menu/node.h"
+#include "camp/scene/system.h"
 #include "core/driver/container.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
@@ -526,6 +530,21 @@ void cellars_fixture_t::hand_over_use(std::int32_t skill) {
         shot("stuck_after_" + std::to_string(skill & 0xfff));
     }
     ASSERT_TRUE(turn_ready()) << log_text();
+}
+
+void cellars_fixture_t::throw_from_the_bag(std::int32_t item) {
+    press("Escape", 60);
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();
+    ASSERT_TRUE(point_at_command(camp::command::belongings)) << log.take();
+    game->frames(5);
+    press("Return", 30);
+    ASSERT_TRUE(point_at_item(item)) << log.take();
+    game->frames(5);
+    press("Return", 60);
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::belongings_menu_t>(camp::focused_node())) << log.take();
+    ASSERT_TRUE(point_at_command(camp::belongings_command::throw_first));
+    game->frames(5);
+    game->key("Return");
 }
 
 void cellars_fixture_t::wait_for_turn(int limit) {

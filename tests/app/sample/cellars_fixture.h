@@ -181,6 +181,8 @@ protected:
                                                                         math::point_t not_on);
     /// The frames until a floor run waits for the player's command, and ten more.
     void wait_for_turn(int limit = 600);
+    /// Throws the item from the bag through the floor's menu, the first way, and leaves it in flight.
+    void throw_from_the_bag(std::int32_t item);
     /// The frames until the state holds, `limit` at most; whether it holds.
     bool wait_until(const std::function<bool()>& state, int limit);
     /// Presses the key and lets `frames` frames go by.

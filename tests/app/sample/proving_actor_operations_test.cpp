@@ -3,7 +3,6 @@
 // for the second that its motion names.
 
 #include "app/sample/cellars_fixture.h"
-#include "app/sample/item_list_cursor.h"
 #include "battle/kinds/kind_floor.h"
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
@@ -12,10 +11,6 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
-#include "camp/menu/belongings_menu.h"
-#include "camp/menu/command_menu.h"
-#include "camp/menu/node.h"
-#include "camp/scene/system.h"
 #include "core/node/inputter.h"
 #include "data/tables/unit.h"
 #include "interface/actor/actor.h"
@@ -110,22 +105,6 @@ protected:
             found = found ? found : dynamic_cast<const Interface::connect_bogey_t*>(&node);
         });
         return found;
-    }
-
-    /// Throws the item from the bag through the floor's menu, the first way, and leaves it in flight.
-    void throw_from_the_bag(std::int32_t item) {
-        press("Escape", 60);
-        ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();
-        ASSERT_TRUE(point_at_command(camp::command::belongings)) << log.take();
-        game->frames(5);
-        press("Return", 30);
-        ASSERT_TRUE(point_at_item(item)) << log.take();
-        game->frames(5);
-        press("Return", 60);
-        ASSERT_TRUE(std::dynamic_pointer_cast<camp::belongings_menu_t>(camp::focused_node())) << log.take();
-        ASSERT_TRUE(point_at_command(camp::belongings_command::throw_first));
-        game->frames(5);
-        game->key("Return");
     }
 };
 

@@ -60,19 +60,8 @@ protected:
     ProvingGeometry() : cellars_fixture_t("proving_geometry", ground_t::proving) {}
 
     /// Throws the item from the bag through the floor's menu, the first way, and waits for Mira's next turn.
-    void throw_from_the_bag(std::int32_t item) {
-        press("Escape", 60);
-        ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();
-        ASSERT_TRUE(point_at_command(camp::command::belongings)) << log.take();
-        game->frames(5);
-        press("Return", 30);
-        ASSERT_TRUE(point_at_item(item)) << log.take();
-        game->frames(5);
-        press("Return", 60);
-        ASSERT_TRUE(std::dynamic_pointer_cast<camp::belongings_menu_t>(camp::focused_node())) << log.take();
-        ASSERT_TRUE(point_at_command(camp::belongings_command::throw_first));
-        game->frames(5);
-        game->key("Return");
+    void throw_and_wait(std::int32_t item) {
+        ASSERT_NO_FATAL_FAILURE(throw_from_the_bag(item));
         wait_for_turn();
     }
 
@@ -132,7 +121,7 @@ TEST_F(ProvingGeometry, AThrowOverAnEmptyLineComesDownOnTheFirstCellAheadAndAFoe
     wait_for_turn();
     const math::point_t from = mira()->position();
     game->lua("_DAT_MakeItem(" + std::to_string(tin_charm) + ", 1, 0, 0); DAT_AddItem()");
-    ASSERT_NO_FATAL_FAILURE(throw_from_the_bag(tin_charm));
+    ASSERT_NO_FATAL_FAILURE(throw_and_wait(tin_charm));
     EXPECT_THAT(log_text(), testing::ContainsRegex("Mira.* throws .*Tin Charm"));
     const auto landed = lying(tin_charm);
     ASSERT_TRUE(landed) << "the charm lies on the floor";
@@ -145,7 +134,7 @@ TEST_F(ProvingGeometry, AThrowOverAnEmptyLineComesDownOnTheFirstCellAheadAndAFoe
     ASSERT_TRUE(target);
     const double full = target->hp();
     game->lua("_DAT_MakeItem(" + std::to_string(tin_charm) + ", 1, 0, 0); DAT_AddItem()");
-    ASSERT_NO_FATAL_FAILURE(throw_from_the_bag(tin_charm));
+    ASSERT_NO_FATAL_FAILURE(throw_and_wait(tin_charm));
     EXPECT_LT(target->hp(), full) << log_text();
     EXPECT_FALSE(lying(tin_charm)) << "a thing that struck leaves the floor";
 }

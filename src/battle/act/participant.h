@@ -46,7 +46,8 @@ public:
     std::uint32_t shape = 0;
     /// The unit carries condition 0x24000005, which keeps it silent.
     bool held = false;
-    /// An npc's shown flag; false for every other unit.
+    /// Set for an npc that keeps itself hidden (its controller's shown byte): its actor shows while it is struck.
+    /// False for every other unit.
     bool present = false;
     bool reserved_a = false;
     bool was_present = false;

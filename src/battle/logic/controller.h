@@ -203,12 +203,10 @@ public:
     std::uint32_t trap_value = 0;
     std::uint32_t summon_value = 0;
     std::uint32_t aux_c = 0;
+    /// Set while the npc keeps itself hidden: its hide orders set it and its appearance clears it.
     bool shown = false;
-    /// The npc hides itself from the player; the step count at which it last chose to.
-    bool hidden = false;
+    /// The step count at which the npc last chose to hide.
     std::uint32_t last_hide_count = 0;
-    /// Its appearance on the stage waits to be shown.
-    bool appearance_pending = false;
     /// The entrances by which it last came into rooms, most recent first, and the cell of its companion's chase.
     std::deque<std::int32_t> entrances;
     std::int32_t chase_cell = -1;

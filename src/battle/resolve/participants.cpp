@@ -15,7 +15,7 @@ namespace {
 
 constexpr gameid::CONDITION_ID silencing_condition = 0x24000005;
 
-/// An npc's shown flag; the controller is only read, never made here.
+/// Whether an npc keeps itself hidden (its controller's shown byte); the controller is only read, never made here.
 bool shown(const unit::unit_t& unit) {
     return dynamic_cast<const unit::npc_unit_t*>(&unit) && unit.ai && unit.ai->shown;
 }

@@ -53,7 +53,7 @@ void emplace_show_t(unit::npc_unit_t& unit, order_list_t& orders, bool visible, 
         unit.appear_alpha = 1.0;
         unit.appear_token.reset();
     }
-    logic::ai_of(unit).appearance_pending = false;
+    logic::ai_of(unit).shown = false;
     mark_presence_in_actions(orders, unit.id(), false);
 }
 
@@ -71,7 +71,7 @@ void emplace_show_so(unit::npc_unit_t& unit, act::action_t& action, bool visible
         unit.appear_alpha = 1.0;
         unit.appear_token.reset();
     }
-    logic::ai_of(unit).appearance_pending = false;
+    logic::ai_of(unit).shown = false;
 }
 
 } // namespace velmora::battle::turn

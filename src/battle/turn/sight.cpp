@@ -90,7 +90,7 @@ bool enemy_hides_from_player(unit::npc_unit_t& npc, turn_battle_t& battle) {
 
 /// Steps 1, 3 and 4 of a hiding: answers the alpha, or nothing when the hiding is shown already.
 std::optional<double> begin_hiding(unit::npc_unit_t& npc) {
-    logic::ai_of(npc).hidden = true;
+    logic::ai_of(npc).shown = true;
     const double d = hide_value(npc);
     if (!npc.hiding_handle) {
         npc.hiding_handle = std::make_shared<int>(0);
@@ -136,7 +136,7 @@ bool object_in_range(const unit::object_t& viewer, const unit::object_t& object,
 
 bool hidden_by_controller(const unit::object_t& object) {
     const auto* npc = dynamic_cast<const unit::npc_unit_t*>(&object);
-    return npc != nullptr && npc->stealthy() && npc->ai && npc->ai->hidden;
+    return npc != nullptr && npc->stealthy() && npc->ai && npc->ai->shown;
 }
 
 bool can_be_seen(const unit::object_t& object) {
@@ -284,7 +284,7 @@ std::optional<double> resume_hiding(unit::npc_unit_t& npc) {
 }
 
 void hide_npc_orders(unit::npc_unit_t& npc, order_list_t& orders, const unit::unit_t* viewer) {
-    logic::ai_of(npc).hidden = true;
+    logic::ai_of(npc).shown = true;
     mark_presence_in_actions(orders, npc.id(), true);
     const std::optional<double> alpha = begin_hiding(npc);
     if (!alpha) {

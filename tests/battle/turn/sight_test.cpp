@@ -163,7 +163,7 @@ TEST_F(Sight, AnNpcWithoutItsControllerNeverHidesAndAnUnchangedHidingIsShownOnce
     const auto& hide = dynamic_cast<const act::hide_t&>(*orders[0]);
     EXPECT_EQ(hide.target, unit->id());
     EXPECT_TRUE(hide.gated);
-    EXPECT_TRUE(logic::ai_of(*unit).hidden);
+    EXPECT_TRUE(logic::ai_of(*unit).shown) << "kept hidden";
     hide_npc_orders(*unit, orders, player.get());
     EXPECT_EQ(orders.size(), 1u) << "the same alpha again";
 }
@@ -244,13 +244,13 @@ TEST_F(Sight, APendingAppearanceIsShownOnce) {
     EXPECT_THAT(orders, IsEmpty());
     unit->appear_token = std::make_shared<int>(0);
     const std::weak_ptr<const void> pending = unit->appear_token;
-    logic::ai_of(*unit).appearance_pending = true;
+    logic::ai_of(*unit).shown = true;
     emplace_show_t(*unit, orders, true, nullptr);
     emplace_show_t(*unit, orders, true, nullptr);
     ASSERT_EQ(orders.size(), 3u);
     EXPECT_NE(dynamic_cast<const act::show_t*>(orders[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<const act::waited_discard_t*>(orders[1].get()), nullptr);
-    EXPECT_FALSE(logic::ai_of(*unit).appearance_pending);
+    EXPECT_FALSE(logic::ai_of(*unit).shown) << "no longer hidden";
     EXPECT_DOUBLE_EQ(unit->appear_alpha, 1.0);
     EXPECT_FALSE(pending.expired()) << "the discard holds it until it plays";
     orders.clear();

@@ -378,6 +378,48 @@ TEST_F(ProvingSkillKindsMoving, TheKindsOnTheFoeAheadDoTheirWorkInTheRunningGame
     }
 }
 
+// The crab jumps into the rat that Mira's combine hits: its body travels onto the rat's, and at the contact both
+// bodies leave the stage to the moth they become.
+TEST_F(ProvingSkillKindsMoving, TheCombinesPartnerJumpsIntoTheFoeAndBothBodiesLeave) {
+    mira()->dir = 4;
+    const math::point_t at = mira()->position();
+    const auto foe = rat_ahead(1);
+    ASSERT_TRUE(foe);
+    const auto partner = add_unit_at(crab, {at.x - 2, at.y});
+    ASSERT_TRUE(partner);
+    game->frames(5);
+    const auto flat = [](const math::vec3_t& a, const math::vec3_t& b) { return std::hypot(a.x - b.x, a.z - b.z); };
+    const auto body_of = [](const battle::unit::unit_t& unit) { return stage().stage().find_actor(unit.id()); };
+    ASSERT_TRUE(body_of(*partner) && body_of(*foe));
+    const math::vec3_t goal = *body_of(*foe)->position();
+    const float start = flat(*body_of(*partner)->position(), goal);
+    const math::vec3_t origin = grid_point_to_world({0.0f, 0.0f});
+    const math::vec3_t east = grid_point_to_world({1.0f, 0.0f});
+    const float half_cell = 0.5f * flat(origin, east);
+
+    ASSERT_TRUE(resolve_use(*mira(), combine, true));
+    float nearest = start;
+    bool shown = false;
+    for (std::int32_t frame = 0; frame < 240 && body_of(*partner); ++frame) {
+        game->frames(1);
+        if (const auto body = body_of(*partner)) {
+            nearest = std::min(nearest, flat(*body->position(), goal));
+            if (!shown && nearest < 0.5f * start) {
+                shot("combine_partner_on_its_way");
+                shown = true;
+            }
+        }
+    }
+    EXPECT_LT(nearest, half_cell) << "the crab's body travels onto the rat's";
+    game->frames(60);
+    EXPECT_FALSE(body_of(*partner)) << "both bodies leave the stage";
+    EXPECT_FALSE(body_of(*foe));
+    const auto made = units_of(moth);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(body_of(*made.front())) << "the moth stands in their place";
+    shot("combine_done");
+}
+
 // The uses on what Mira carries and wears.
 TEST_F(ProvingSkillKindsMoving, TheKindsOnWhatMiraCarriesDoTheirWorkInTheRunningGame) {
     const std::vector<kind_use_t> uses{

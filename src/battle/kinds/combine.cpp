@@ -85,10 +85,8 @@ bool combine_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
     merging.insert(merging.end(), search.partners.begin(), search.partners.end());
     const bool gathering = definition->params[0] == 0;
 
-    act::move_note_t note;
     std::shared_ptr<unit::unit_t> made;
     if (gathering) {
-        note.target = {cell_of(joined), joined.dir};
         for (const auto& unit : merging) {
             if (unit.get() == &joined) {
                 continue;
@@ -108,7 +106,6 @@ bool combine_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
             if (found.found) {
                 place_unit(*unit, {found.x, found.y});
                 unit->dir = d;
-                note.partner = {{found.x, found.y}, d};
                 floor->queue_view_refresh(unit);
             } else {
                 place_unit(*unit, before);
@@ -150,20 +147,30 @@ bool combine_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         }
     }
 
+    // The partner jumps into the target. When the two stay apart (gathering) both then stand where the rule left
+    // them, which is the partner's landing cell, or its own cell when no landing was free.
     for (std::size_t i = 0; i < search.partners.size(); ++i) {
         const auto& partner = *search.partners[i];
-        auto record = std::make_unique<act::combine_t>();
-        record->partner = partner.id();
-        record->partner_store = store_id_of(partner);
-        record->direction = direction_between(partner.rect, joined.rect);
-        record->target_facing = joined.dir;
-        record->target = joined.id();
-        record->target_store = store_id_of(joined);
-        record->value = i < 2 ? definition->params[3 + i] : 0;
+        auto shown = std::make_unique<act::combine_t>();
+        shown->unit = partner.id();
+        shown->unit_value = store_id_of(partner);
+        shown->toward_partner = direction_between(partner.rect, joined.rect);
+        shown->partner_facing = joined.dir;
+        shown->partner = joined.id();
+        shown->partner_value = store_id_of(joined);
+        shown->partner_locator = i < 2 ? definition->params[3 + i] : 0;
         if (gathering) {
-            record->note = note;
+            const cell_t landed = cell_of(partner);
+            shown->separation = std::make_unique<act::combine_t::separation_t>(act::combine_t::separation_t{
+                .unit_x = landed.x,
+                .unit_y = landed.y,
+                .unit_direction = partner.dir,
+                .partner_x = cell_of(joined).x,
+                .partner_y = cell_of(joined).y,
+                .partner_direction = joined.dir,
+            });
         }
-        order->suborders.push_back(std::move(record));
+        order->suborders.push_back(std::move(shown));
     }
     // The markers are drawn again at the second time, without a new detection value.
     order->suborders.push_back(std::make_unique<act::update_marker_t>());
@@ -187,14 +194,10 @@ bool combine_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         log_line(*order, merged_line_kind, std::move(line.text));
     }
     log_line(*order, line_kind, unit_message(merged, *made).text);
-    std::vector<gameid::UNIT_ID> erased;
+    // Their bodies leave the stage with the combine's own order, at the contact.
     for (const auto& unit : merging) {
-        erased.push_back(unit->id());
         floor->erase_unit(unit->id());
     }
-    // The record of the merge is shown by no part: without this the two bodies would stay on the stage beside the
-    // unit they became.
-    order->suborders.push_back(std::make_unique<act::erase_actors_t>(std::move(erased)));
     return true;
 }
 

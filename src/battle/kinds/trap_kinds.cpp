@@ -128,7 +128,8 @@ bool add_zone_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
     if (subject.hit_grade >= 2 && is_hit(target)) {
         if (const info::unitinf_t* record = info::find_unitinf(definition->params[0])) {
             if (auto made = floor->place_trap(*record, cell, false, std::make_shared<int>(0), false)) {
-                order->suborders.push_back(std::make_unique<act::show_new_object_so>(made));
+                // The floor shows the zone's body as it places it; the order keeps the zone until the contact.
+                order->suborders.push_back(std::make_unique<act::discard_object_t<3>>(made));
                 bt_message_t line = unit_message(zone_laid, *user->raw);
                 append_text_kind7(line, zone_colour);
                 log_line(*order, line_kind, std::move(line.text));

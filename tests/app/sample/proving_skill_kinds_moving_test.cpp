@@ -48,6 +48,8 @@ constexpr std::int32_t post = 125;
 constexpr std::int32_t call = 0x10000401, append = 0x10000402, retreat = 0x10000403, cremation = 0x10000404,
                        removal = 0x10000405, combine = 0x10000406, oust = 0x10000407, forget_items = 0x10000408,
                        sure_hit = 0x10000409;
+/// The combine that draws the partner beside the target instead of merging the two.
+constexpr std::int32_t gather = 0x10000F20;
 /// The rat's own use that lays the borrowed glow on itself.
 constexpr std::int32_t glow = 0x1000040A;
 constexpr std::int32_t borrowed_glow = 0x24000400;
@@ -375,6 +377,58 @@ TEST_F(ProvingSkillKindsMoving, TheKindsOnTheFoeAheadDoTheirWorkInTheRunningGame
         ASSERT_TRUE(action);
         check(*action);
         shot("after_kind_" + std::to_string(each.kind));
+    }
+}
+
+// The crab jumps into the rat that Mira's combine hits: its body travels onto the rat's. At the contact a merge takes
+// both bodies off the stage for the moth they become; a gathering sets the crab down beside the rat, where the rule
+// placed it.
+TEST_F(ProvingSkillKindsMoving, TheCombinesPartnerJumpsIntoTheFoe) {
+    const auto flat = [](const math::vec3_t& a, const math::vec3_t& b) { return std::hypot(a.x - b.x, a.z - b.z); };
+    const auto body_of = [](const battle::unit::unit_t& unit) { return stage().stage().find_actor(unit.id()); };
+    const float half_cell = 0.5f * flat(grid_point_to_world({0.0f, 0.0f}), grid_point_to_world({1.0f, 0.0f}));
+    for (const bool merging : {true, false}) {
+        SCOPED_TRACE(merging ? "merging" : "gathering");
+        mira()->dir = 4;
+        remove_others();
+        const math::point_t at = mira()->position();
+        const auto foe = rat_ahead(1);
+        ASSERT_TRUE(foe);
+        const auto partner = add_unit_at(crab, {at.x - 2, at.y});
+        ASSERT_TRUE(partner);
+        game->frames(5);
+        ASSERT_TRUE(body_of(*partner) && body_of(*foe));
+        const math::vec3_t goal = *body_of(*foe)->position();
+        const float start = flat(*body_of(*partner)->position(), goal);
+
+        ASSERT_TRUE(resolve_use(*mira(), merging ? combine : gather, true));
+        float nearest = start;
+        bool shown = false;
+        for (std::int32_t frame = 0; frame < 120 && body_of(*partner); ++frame) {
+            game->frames(1);
+            if (const auto body = body_of(*partner)) {
+                nearest = std::min(nearest, flat(*body->position(), goal));
+                if (!shown && nearest < 0.5f * start) {
+                    shot(merging ? "combine_partner_on_its_way" : "gathered_partner_on_its_way");
+                    shown = true;
+                }
+            }
+        }
+        EXPECT_LT(nearest, half_cell) << "the crab's body travels onto the rat's";
+        game->frames(60);
+        if (merging) {
+            EXPECT_FALSE(body_of(*partner)) << "both bodies leave the stage";
+            EXPECT_FALSE(body_of(*foe));
+            const auto made = units_of(moth);
+            ASSERT_EQ(made.size(), 1u);
+            EXPECT_TRUE(body_of(*made.front())) << "the moth stands in their place";
+            shot("combine_done");
+        } else {
+            EXPECT_NE(partner->position(), (math::point_t{at.x - 2, at.y})) << "the crab is drawn to the rat";
+            EXPECT_TRUE(shown_on(*partner, partner->position())) << "its body stands on the cell it was drawn to";
+            EXPECT_TRUE(shown_on(*foe, foe->position())) << "the rat's body stays on its cell";
+            shot("gathered");
+        }
     }
 }
 

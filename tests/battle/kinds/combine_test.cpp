@@ -48,11 +48,17 @@ TEST_F(Combine, MergingMakesOneUnitWithTheWholeHitPointsOfBoth) {
     EXPECT_EQ((*made)->rect.origin(), (point_t{3, 2}));
     EXPECT_EQ((*made)->dir, 6);
     ASSERT_EQ(records_of<act::show_hp_t>(*use.order).size(), 1u);
+    // The partner jumps into the target onto the locator that the line names, and both leave together.
     const auto combined = records_of<act::combine_t>(*use.order);
     ASSERT_EQ(combined.size(), 1u);
-    EXPECT_EQ(combined[0]->partner, partner->id());
-    EXPECT_EQ(combined[0]->value, 31);
-    EXPECT_FALSE(combined[0]->note);
+    EXPECT_EQ(combined[0]->unit, partner->id());
+    EXPECT_EQ(combined[0]->partner, target->id());
+    // From (5, 1) to (3, 2): two west and one south, nearer south-west than west.
+    EXPECT_EQ(combined[0]->toward_partner, 5);
+    EXPECT_EQ(combined[0]->partner_facing, 6);
+    EXPECT_EQ(combined[0]->partner_locator, 31);
+    EXPECT_FALSE(combined[0]->separation);
+    EXPECT_TRUE(records_of<act::erase_actors_t>(*use.order).empty());
     EXPECT_EQ(use.lines(), (std::vector<std::u16string>{u"[ff8000]Slime[] joins Fox", u"[ff8000]Chatter[] is born"}));
     EXPECT_EQ(ai_of(*slime).kind_value, -1);
 }
@@ -88,10 +94,14 @@ TEST_F(Combine, GatheringDrawsThePartnerBesideTheTarget) {
     EXPECT_EQ(world.refreshed, std::vector<gameid::UNIT_ID>{partner->id()});
     const auto combined = records_of<act::combine_t>(*use.order);
     ASSERT_EQ(combined.size(), 1u);
-    ASSERT_TRUE(combined[0]->note);
-    EXPECT_EQ(combined[0]->note->partner.cell, expected);
-    EXPECT_EQ(combined[0]->note->target.cell, (point_t{2, 2}));
-    EXPECT_EQ(combined[0]->note->target.facing, 4);
+    // The partner jumps in from where it stood, then both stand apart: it on its landing cell.
+    EXPECT_EQ(combined[0]->unit, partner->id());
+    ASSERT_TRUE(combined[0]->separation);
+    const act::combine_t::separation_t& apart = *combined[0]->separation;
+    EXPECT_EQ((point_t{apart.unit_x, apart.unit_y}), expected);
+    EXPECT_EQ(apart.unit_direction, 2);
+    EXPECT_EQ((point_t{apart.partner_x, apart.partner_y}), (point_t{2, 2}));
+    EXPECT_EQ(apart.partner_direction, 4);
     // By race: the fox first, the slime second.
     EXPECT_EQ(use.lines(), (std::vector<std::u16string>{u"[ff8000]Slime[] joins Fox", u"they gather"}));
     EXPECT_TRUE(world.in_unit_map(target->id()));

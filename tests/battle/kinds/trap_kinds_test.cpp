@@ -51,7 +51,9 @@ TEST_F(Traps, AZoneIsLaidOnTheUsersCellUnlessSomethingLiesThere) {
     EXPECT_TRUE(kind->apply(use.subject(*hero), target));
     ASSERT_EQ(world.lowers.size(), 1u);
     EXPECT_EQ(world.lowers[0]->position(), (point_t{2, 2}));
-    EXPECT_EQ(records_of<act::show_new_object_so>(*use.order).size(), 1u);
+    const auto kept = records_of<act::discard_object_t<3>>(*use.order);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->object, world.lowers[0]);
     EXPECT_EQ(use.lines(), std::vector<std::u16string>{u"[80ffff]Hero[] lays a zone[40ff40]"});
 
     use_t again(hero, line);

@@ -226,6 +226,8 @@ public:
     velmora::Interface::node_ptr end_hug(velmora::gameid::UNIT_ID unit) override { return timed(unit, 0); }
     velmora::Interface::node_ptr set_player_actor(std::int32_t /*actor_id*/) override { return timed(0, 0); }
     velmora::Interface::node_ptr preload(std::vector<std::int32_t> /*puppet_ids*/) override { return timed(0, 0); }
+    /// The bench loads no files, so it leaves none behind.
+    [[nodiscard]] std::vector<std::shared_ptr<const void>> resources() const override { return {}; }
     velmora::Interface::node_ptr warp(velmora::gameid::UNIT_ID unit,
                                       std::shared_ptr<velmora::Interface::warp_t> /*warp*/,
                                       velmora::Interface::held_t /*watched*/) override {

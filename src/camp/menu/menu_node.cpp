@@ -226,8 +226,10 @@ void menu_node_t::install_callbacks(widget_t& widget) {
     const std::weak_ptr<node_t> weak = weak_from_this();
     const auto locked = [weak, this]() -> menu_node_t* { return weak.expired() ? nullptr : this; };
     menu2::CMenu2& grid = widget.grid();
-    grid.ActiveFunc = [locked](menu2::CMenu2&, bool active) {
-        if (menu_node_t* node = locked()) {
+    grid.ActiveFunc = [locked](menu2::CMenu2& menu, bool active) {
+        // A widget let go by a rebuild still loses its activation after the new one has told of its row; that must
+        // not take the new row's balloon away.
+        if (menu_node_t* node = locked(); node && node->menu_ && &node->menu_->grid() == &menu) {
             node->activated(active);
         }
     };

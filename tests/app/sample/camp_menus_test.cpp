@@ -13,6 +13,7 @@
 #include "camp/menu/node.h"
 #include "camp/menu/trade_menu.h"
 #include "camp/menu/youkon_menus.h"
+#include "camp/scene/balloon_viewer.h"
 #include "camp/scene/system.h"
 #include "camp/viewer/captions.h"
 #include "data/text/text_table.h"
@@ -30,6 +31,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -84,6 +86,21 @@ protected:
     [[nodiscard]] static std::int32_t cursor_line() {
         const auto list = focused<camp::itemlike_menu_t>();
         return list && list->widget() ? list->widget()->grid().GetCursor().column : -1;
+    }
+
+    /// The lines that the camp's help balloon shows now.
+    [[nodiscard]] static std::vector<std::string> balloon_lines() {
+        std::vector<std::string> lines;
+        const auto scene = camp::current_camp();
+        if (!scene || !scene->balloon_viewer()) {
+            return lines;
+        }
+        for (const auto& token : scene->balloon_viewer()->built()) {
+            if (const auto* text = dynamic_cast<const widget::font_text_t*>(token.get())) {
+                lines.push_back(os::to_utf8(std::u16string_view(text->text())));
+            }
+        }
+        return lines;
     }
 
     /// Moves the focused list's cursor down to the line.
@@ -229,6 +246,32 @@ TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentAndThePool) {
     EXPECT_EQ(wick(), 0) << trace << log.take();
     EXPECT_EQ(pool(), 20);
     save_shot(game->screen(), "youkon_taken_back");
+}
+
+// Leaving the wisp's choices, by their back row or by Escape, gives the keys back to the youkon list, whose balloon
+// tells of the wisp again without the cursor moving.
+TEST_F(CampMenus, BackOnTheYoukonListTheBalloonTellsOfTheCompanionAgain) {
+    open("DAT_SetSigned(3, 5000); BTL_AddValet(40); BTL_SetYoukon(20); _DAT_Camp(7, 'nook')");
+    press("Down", 5);
+    press("Return", 60);
+    ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
+    const std::vector<std::string> listed = balloon_lines();
+    ASSERT_FALSE(listed.empty()) << "the list tells of the wisp under its cursor";
+    for (const bool by_back_row : {true, false}) {
+        SCOPED_TRACE(by_back_row ? "back row" : "Escape");
+        press("Return", 30);
+        ASSERT_TRUE(focused<camp::youkon_sub_menu_t>()) << log.take();
+        if (by_back_row) {
+            press("Down", 5);
+            press("Down", 5);
+            press("Return", 30);
+        } else {
+            press("Escape", 30);
+        }
+        ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
+        save_shot(game->screen(), by_back_row ? "youkon_list_after_back_row" : "youkon_list_after_escape");
+        EXPECT_EQ(balloon_lines(), listed) << testing::PrintToString(balloon_lines());
+    }
 }
 
 // Home on an allotment row of the grid raises it by steps of five for as long as the pool and the companion's total

@@ -65,7 +65,8 @@ inline constexpr std::int32_t prepared = 4;
 inline constexpr std::int32_t pass = 5;
 } // namespace step_kind
 
-/// What the drivers ask of parts not connected to them yet; each empty one adds nothing.
+/// What the drivers ask of the player's side of the floor run, which `connect_npc_phase_services` connects; each
+/// empty one (a test's) adds nothing.
 struct npc_driver_hooks_t {
     /// The player's orders for a step toward a direction (0 to 8).
     std::function<void(act::order_list_t&, unit::player_unit_t&, std::int32_t direction)> move_orders;

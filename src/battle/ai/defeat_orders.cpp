@@ -38,8 +38,10 @@ void emit_levelup_orders(act::order_list_t& orders, const unit::unit_t& unit, co
         if (!text || text->empty()) {
             continue;
         }
+        // Alone, the line waits on the unit as its gain line does, so that the log tells the fall, the gain and
+        // then the level, even when the unit's actor stands idle.
         orders.push_back(partner != nullptr ? turn::emplace_log_order(defeated, partner, *text)
-                                            : turn::make_log_order_for(unit, *text));
+                                            : turn::emplace_log_order(unit, nullptr, *text));
     }
     for (const auto& [id, area] : lines.learners) {
         orders.push_back(turn::emplace_singly_order(defeated, partner, learned_effect, id, area));

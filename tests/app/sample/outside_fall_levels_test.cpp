@@ -8,16 +8,15 @@
 #include "battle/unit/unit.h"
 #include "store/state/tables.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 namespace test {
 namespace {
 
 using namespace velmora;
-using testing::HasSubstr;
 
 class OutsideFallLevels : public cellars_fixture_t {
 protected:
@@ -42,8 +41,16 @@ TEST_F(OutsideFallLevels, AFallOutsideAUseThatTakesMiraUpALevelTellsIt) {
     shot("levelled");
     EXPECT_EQ(data::pc_level_record().experience, 15);
     EXPECT_EQ(mira()->level(), 2);
-    EXPECT_THAT(log_text(), HasSubstr("[80ffff]Mira[] gained 6 experience.\n"));
-    EXPECT_THAT(log_text(), HasSubstr("[80ffff]Mira[] went up a level!\n"));
+    // The log tells the fall, then the gain, then the level that the gain brought.
+    const std::string text = log_text();
+    const std::size_t fell = text.find("[ff8000]Tide Crab[] was defeated.\n");
+    const std::size_t gained = text.find("[80ffff]Mira[] gained 6 experience.\n");
+    const std::size_t levelled = text.find("[80ffff]Mira[] went up a level!\n");
+    ASSERT_NE(fell, std::string::npos) << text;
+    ASSERT_NE(gained, std::string::npos) << text;
+    ASSERT_NE(levelled, std::string::npos) << text;
+    EXPECT_LT(fell, gained) << text;
+    EXPECT_LT(gained, levelled) << text;
 }
 
 } // namespace

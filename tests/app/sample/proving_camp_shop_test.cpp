@@ -10,6 +10,8 @@
 #include "camp/scene/system.h"
 #include "platform/support/graphics_fixture.h"
 #include "store/state/script_values.h"
+#include "store/state/storage_settings.h"
+#include "store/state/tables.h"
 
 #include <gmock/gmock.h>
 
@@ -66,6 +68,10 @@ protected:
 TEST_F(ProvingCampShop, TheSpecialOfferSellsAsManyShelfBoardsAsItsIdAllowsEachAtTheNextPrice) {
     start();
     game->frames(90);
+    // The proving ground's scripts tell the storage's size as a game's scripts do: 30 to begin with, 5 more a board,
+    // 90 at most. A reset of the game asks them anew.
+    game->lua("function DAT_GetStorageSettings() return 30, 90, 5 end");
+    data::invalidate_storage_settings();
     game->lua("DAT_SetSigned(3, 500); SetVar('Result', -1); _DAT_Camp(2, {1, -2})");
     game->frames(60);
     ASSERT_TRUE(camp::current_camp()) << log.take();
@@ -78,11 +84,13 @@ TEST_F(ProvingCampShop, TheSpecialOfferSellsAsManyShelfBoardsAsItsIdAllowsEachAt
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 460);
     EXPECT_EQ(data::ivalue_at(data::ivalue::storage_expansions), first_board_bit);
     EXPECT_EQ(price_of(shelf_board), 90);
+    EXPECT_EQ(data::item_list(data::item_container_t::strage).header, 35) << "the notice tells the shelves' 35";
 
     ASSERT_NO_FATAL_FAILURE(buy_board());
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), 370);
     EXPECT_EQ(data::ivalue_at(data::ivalue::storage_expansions), first_board_bit | second_board_bit);
     EXPECT_EQ(price_of(shelf_board), std::nullopt) << "two boards are all that the id allows";
+    EXPECT_EQ(data::item_list(data::item_container_t::strage).header, 40);
     EXPECT_EQ(price_of(bun), 30);
     save_shot(game->screen(), "shop_special_offer_sold_out");
 }

@@ -92,6 +92,13 @@ TEST_F(ProvingCampSkills, TheSecondGroupAndTheLentSkillsFollowMirasOwnUnderTheir
     wait_for_turn();
     open_skill_list();
     shot("skill_list_groups");
+    // Ten lines in nine rows, for the second group's heading has no row of its own: the list opens with the cursor's
+    // line in view.
+    const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+    ASSERT_TRUE(list && list->widget());
+    EXPECT_EQ(list->widget()->setup().visible_lines, 9);
+    EXPECT_GE(list->widget()->cursor_screen_row(), 0);
+    EXPECT_LT(list->widget()->cursor_screen_row(), 9);
     std::vector<line_t> expected = low;
     expected.push_back({"Lamp skills", "", 0, true});
     expected.push_back({"Twin Lamp", "   0", twin_lamp, false});

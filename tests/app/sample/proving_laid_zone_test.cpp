@@ -9,6 +9,7 @@
 #include "interface/actor/actor.h"
 #include "interface/stage_facade.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,6 +46,7 @@ TEST_F(ProvingLaidZone, TheZonesBodyAppearsUnderMiraAndStays) {
     const auto object = laid();
     ASSERT_TRUE(object) << "the zone lies under Mira";
     EXPECT_TRUE(stage().stage().find_actor(object->id())) << "its body is on the stage";
+    EXPECT_THAT(log_text(), testing::HasSubstr("[80ffff]Mira[] lays a zone.")) << "the log tells it";
     shot("zone_laid_under_mira");
 }
 

@@ -117,6 +117,7 @@ TEST_F(DefeatOrders, ALevelChangeOutsideAUseShowsTheLevelAndItsLineBesideTheHold
             EXPECT_EQ(shown->target, slain->id()) << what;
             EXPECT_TRUE(shown->gated) << what;
             EXPECT_EQ(written->target, player->id()) << what << ": the line is about the unit that changed";
+            EXPECT_TRUE(written->gated) << what << ": it waits on that unit, as its gain line does";
         } else {
             EXPECT_EQ(shown->targets, targets) << what;
             EXPECT_FALSE(shown->gated) << what;

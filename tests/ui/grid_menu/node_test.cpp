@@ -153,6 +153,22 @@ TEST_F(MenuNode, PendingLinesAndScrollsWaitForTheLayout) {
     EXPECT_EQ(where(node->grid()), std::pair(29, 23));
 }
 
+// An owner that moves the cursor before the node has been laid out, as a two-column owner's cursor callback puts it
+// into the second column, scrolls a grid that has no size yet: the first layout shows the cursor's line all the same.
+TEST_F(MenuNode, TheFirstLayoutShowsTheCursorsLine) {
+    menu_setup_t setup = list;
+    setup.two_columns = true;
+    for (const int line : {0, 11}) {
+        const node_ptr node = make_node(setup, 12);
+        node->grid().SetCursorAt(1, line);
+        frames();
+        const int first = node->grid().layout().first_visible().column;
+        EXPECT_LE(first, line) << line;
+        EXPECT_LT(line, first + 10) << line;
+        EXPECT_EQ(node->cursor_screen_row(), line - first) << line;
+    }
+}
+
 TEST_F(MenuNode, TwoColumnsActAsOneList) {
     menu_setup_t setup = list;
     setup.two_columns = true;

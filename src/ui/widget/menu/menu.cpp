@@ -234,6 +234,9 @@ void menu_t::place_first() {
     if (two_columns()) {
         move_cursor_to_last_row(grid(), grid().GetCursor());
     }
+    // A cursor that an owner moved before this first layout scrolled a grid that had no size yet; the list opens with
+    // the cursor's line in view all the same.
+    grid().ScrollIntoView(grid().GetCursor());
     grid().RequestPlacement(menu2::placement_t::glide);
 }
 

@@ -3,7 +3,6 @@
 #include "camp/menu/menu_hooks.h"
 #include "camp/menu/trade_menu.h"
 #include "camp/scene/balloon_viewer.h"
-#include "camp/viewer/status_viewer.h"
 #include "data/config.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
@@ -178,29 +177,32 @@ bool target_row_t::enabled() const {
 }
 
 void target_row_t::on_entry(tokens_t& tokens) const {
-    if (kind_ == target_kind_t::extra && source_.effect == item_effect::raise && item().is_equipment() &&
-        target_identified(item())) {
-        // What the stone would make of the piece: its description and the wearer's numbers after the raise.
-        const std::int64_t cap = config_int_or(refine_cap_cell, default_refine_cap);
-        const std::int64_t level = item().level;
-        const auto raise =
-            static_cast<std::int32_t>(std::clamp<std::int64_t>(level + source_.amount, -cap, cap) - level);
-        if (raise > 0) {
-            data::item_record_t raised = item();
-            raised.level += raise;
-            if (status_viewer_t* status = scene().status_viewer().get()) {
-                tokens.push_back(status->preview_equipment(make_equipment_preview(raised)));
-            }
-            if (const std::shared_ptr<balloon_viewer_t>& balloon = scene().balloon_viewer()) {
-                if (auto description = menu_hooks().item_description(*balloon, item(), raise)) {
-                    tokens.push_back(std::move(description));
-                }
-            }
-            return;
-        }
-    }
     const bool own_mode = kind_ == target_kind_t::swap || kind_ == target_kind_t::entrust;
     describe(tokens, own_mode ? describe_mode::automatic : describe_mode::equip);
+    if (const std::int32_t raise = raise_shown(); raise > 0) {
+        // The balloon shows the newest description: the piece as the raise would leave it.
+        if (const std::shared_ptr<balloon_viewer_t>& balloon = scene().balloon_viewer()) {
+            if (auto description = menu_hooks().item_description(*balloon, item(), raise)) {
+                tokens.push_back(std::move(description));
+            }
+        }
+    }
+}
+
+void target_row_t::adjust_mode(std::int32_t& mode) const {
+    if (const std::int32_t raise = raise_shown(); raise > 0) {
+        mode = -raise;
+    }
+}
+
+std::int32_t target_row_t::raise_shown() const {
+    if (kind_ != target_kind_t::extra || source_.effect != item_effect::raise || !item().is_equipment() ||
+        !target_identified(item())) {
+        return 0;
+    }
+    const std::int64_t cap = config_int_or(refine_cap_cell, default_refine_cap);
+    const std::int64_t level = item().level;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(level + source_.amount, -cap, cap) - level);
 }
 
 result_id target_row_t::decide(itemlike_menu_t& /*menu*/, menu2::CMenu2Item& /*cell*/, const inputter::state_t& state,

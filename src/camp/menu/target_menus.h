@@ -84,6 +84,8 @@ public:
     /// A transfer row that cannot be chosen dims its colour tags.
     [[nodiscard]] std::u16string text() const override;
     void on_entry(tokens_t& tokens) const override;
+    /// An extra row under a raising effect asks for the preview of the piece as the raise would leave it.
+    void adjust_mode(std::int32_t& mode) const override;
     result_id decide(itemlike_menu_t& menu, menu2::CMenu2Item& cell, const inputter::state_t& state,
                      bool by_mouse) const override;
     [[nodiscard]] std::unique_ptr<itemlike_data_t> clone() const override {
@@ -93,6 +95,9 @@ public:
     result_id act(inputter::state_t& state) const;
 
 private:
+    /// How far the extra row's raise would take the piece; 0 or less for none.
+    [[nodiscard]] std::int32_t raise_shown() const;
+
     target_kind_t kind_;
     target_source_t source_;
     std::shared_ptr<const data::item_record_t> floor_item_;

@@ -136,7 +136,7 @@ bool object_in_range(const unit::object_t& viewer, const unit::object_t& object,
 
 bool hidden_by_controller(const unit::object_t& object) {
     const auto* npc = dynamic_cast<const unit::npc_unit_t*>(&object);
-    return npc != nullptr && npc->stealthy() && npc->ai && npc->ai->shown;
+    return npc != nullptr && npc->is_held();
 }
 
 bool can_be_seen(const unit::object_t& object) {

@@ -151,6 +151,10 @@ public:
     /// Driven by its controller: it may hide and show itself.
     [[nodiscard]] bool stealthy() const { return stealth_; }
 
+    /// A stealthy npc is held, out of play and off the floor, while its controller keeps it hidden.
+    [[nodiscard]] bool is_held() const override;
+    [[nodiscard]] bool is_on_floor() const override { return !is_held(); }
+
     bool refresh_request = false;
     /// Its presence is asked again at the next step, whatever the floor run is doing.
     bool recheck = false;

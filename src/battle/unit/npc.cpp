@@ -1,3 +1,4 @@
+#include "battle/logic/controller.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/config.h"
@@ -38,6 +39,10 @@ void notify_watchers(std::vector<std::shared_ptr<act::order_t>>& orders, void* c
 npc_unit_t::npc_unit_t(unit_params_t&& params) : unit_t(std::move(params)) {}
 
 npc_unit_t::~npc_unit_t() = default;
+
+bool npc_unit_t::is_held() const {
+    return stealth_ && ai && ai->shown;
+}
 
 void npc_unit_t::init_stealth() {
     stealth_ = has_passive(stealth_passive);

@@ -22,6 +22,7 @@
 #include "store/records/item_record.h"
 #include "store/records/small_records.h"
 #include "store/state/tables.h"
+#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -430,6 +432,62 @@ TEST_F(ProvingSkillKindsMoving, TheCombinesPartnerJumpsIntoTheFoe) {
             shot("gathered");
         }
     }
+}
+
+// A gathering whose crab finds no free cell near the rat: the crab stands far off, and posts take every cell that the
+// search round the rat could give it. The crab jumps in and is set back on its own cell, where its body stands
+// afterwards; the rat keeps its cell.
+TEST_F(ProvingSkillKindsMoving, AGatheredPartnerWithNoRoomNearTheFoeStaysOnItsOwnCell) {
+    mira()->dir = 4;
+    const auto foe = rat_ahead(1);
+    ASSERT_TRUE(foe);
+    const math::point_t near = foe->position();
+    const info::unitinf_t& crab_record = *info::find_unitinf(crab);
+    const auto open = [&](math::point_t cell) {
+        return battle::kind_view(scene()).can_place_at(crab_record, 1, static_cast<std::int32_t>(crab_record.kind),
+                                                       {cell.x, cell.y});
+    };
+    // The search looks at 200 cells, seven rings round a point two cells from the rat.
+    constexpr std::int32_t searched = 9;
+    const auto distance = [&](math::point_t cell) {
+        return std::max(std::abs(cell.x - near.x), std::abs(cell.y - near.y));
+    };
+    const stratum::stratum_t& floor = *scene().floor();
+    std::optional<math::point_t> away;
+    for (std::int32_t y = 0; y < floor.height() && !away; ++y) {
+        for (std::int32_t x = 0; x < floor.width() && !away; ++x) {
+            if (distance({x, y}) > searched + 1 && open({x, y})) {
+                away = math::point_t{x, y};
+            }
+        }
+    }
+    ASSERT_TRUE(away) << "a free cell far from the rat";
+    const auto partner = add_unit_at(crab, *away);
+    ASSERT_TRUE(partner);
+
+    std::string posts;
+    std::vector<math::point_t> round;
+    for (std::int32_t dy = -searched; dy <= searched; ++dy) {
+        for (std::int32_t dx = -searched; dx <= searched; ++dx) {
+            const math::point_t cell{near.x + dx, near.y + dy};
+            round.push_back(cell);
+            if (open(cell)) {
+                posts += "assert(_BTL_AddAnyUnit(" + std::to_string(post) + ", " + std::to_string(cell.x - 2) + ", " +
+                         std::to_string(cell.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)\n";
+            }
+        }
+    }
+    game->lua(posts);
+    game->frames(30);
+    ASSERT_TRUE(std::ranges::none_of(round, open)) << "every cell round the rat is taken";
+
+    ASSERT_TRUE(resolve_use(*mira(), gather, true));
+    game->frames(150);
+    EXPECT_EQ(partner->position(), *away) << "the crab stays where it stood";
+    EXPECT_EQ(foe->position(), near);
+    EXPECT_TRUE(shown_on(*partner, *away)) << "its body is set back on its own cell";
+    EXPECT_TRUE(shown_on(*foe, near));
+    shot("gathered_without_room");
 }
 
 // The uses on what Mira carries and wears.

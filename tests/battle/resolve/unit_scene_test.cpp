@@ -1,4 +1,5 @@
 #include "battle/act/participant.h"
+#include "battle/logic/controller.h"
 #include "battle/resolve/area.h"
 #include "battle/resolve/range_cells.h"
 #include "battle/resolve/range_table.h"
@@ -99,6 +100,24 @@ TEST_F(UnitScene, BodiesTakeTheUnitsPlacesSidesLifeAndHolds) {
     EXPECT_FALSE(scene.units()[0].linked_cell);
     EXPECT_EQ(scene.units()[1].link_state, 0);
     EXPECT_FALSE(scene.units()[1].link_rect);
+}
+
+// The hiding condition holds a foe in place: restrained and fixed. A stealthy foe that its controller hides is held
+// instead, which leaves it neither.
+TEST_F(UnitScene, OnlyTheHidingConditionRestrainsAFoe) {
+    store.data.put_table(info::passive_table, {{.id = slime, .serial = 1, .kind = 91, .values = {0.5f, 0, 0}}});
+    const auto covered = enemy({0, 0});
+    static const info::passiveinf_t hiding{.id = 0x24000019, .kind = 0};
+    covered->conditions_for_update().push_back({hiding.kind, {hiding.id, 0, &hiding}, nullptr, 3.0});
+    const auto stealthy = enemy({1, 0});
+    ai_of(*stealthy).shown = true;
+    ASSERT_TRUE(stealthy->is_held());
+    const unit_scene_t scene(floor, {covered, stealthy});
+    ASSERT_EQ(scene.units().size(), 2u);
+    EXPECT_TRUE(scene.units()[0].restrained);
+    EXPECT_TRUE(scene.units()[0].fixed);
+    EXPECT_FALSE(scene.units()[1].restrained);
+    EXPECT_FALSE(scene.units()[1].fixed);
 }
 
 TEST_F(UnitScene, AHoldersRangeReachesTheUnitItHolds) {

@@ -267,6 +267,51 @@ TEST_F(Units, TheWatchingNpcsAreAskedInTurnAndTheGoneOnesLeaveTheList) {
     stealth_units().clear();
 }
 
+// A stealthy enemy or companion is held, and so off the floor, exactly while its controller keeps it hidden; an npc
+// without the stealth passive is never held, whatever the byte says. An enemy off the grid is off the floor anyway.
+TEST_F(Units, AStealthyNpcIsHeldWhileItsControllerHidesIt) {
+    store.data.put_table(info::passive_table, {{.id = slime, .serial = 1, .kind = 91, .values = {0.5f, 0, 0}}});
+    const auto companion = [&](std::int32_t race) -> std::shared_ptr<npc_unit_t> {
+        return make_valet_unit(
+            unit_params_t::make(nullptr, serial, info::find_unitinf(race), {0, 0}, 0, 2, {1, 2, 3, 4}, nullptr),
+            {0, false}, 0);
+    };
+    const auto bogey = [&](std::int32_t race) -> std::shared_ptr<npc_unit_t> {
+        return make_bogey_unit(nullptr, serial, info::find_unitinf(race), {1, 2, 3, 4});
+    };
+    const struct {
+        const char* kind;
+        std::shared_ptr<npc_unit_t> stealthy;
+        std::shared_ptr<npc_unit_t> plain;
+    } cases[] = {{"enemy", enemy(slime, {2, 2}), enemy(fox, {3, 3})}, {"companion", companion(slime), companion(fox)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(c.stealthy->stealthy());
+        EXPECT_FALSE(c.stealthy->is_held()) << "no controller yet";
+        EXPECT_TRUE(c.stealthy->is_on_floor());
+        for (const auto& npc : {c.stealthy, c.plain}) {
+            logic::ai_of(*npc).shown = true;
+        }
+        EXPECT_TRUE(c.stealthy->is_held());
+        EXPECT_FALSE(c.stealthy->is_on_floor());
+        EXPECT_FALSE(c.plain->is_held());
+        EXPECT_TRUE(c.plain->is_on_floor());
+        logic::ai_of(*c.stealthy).shown = false;
+        EXPECT_FALSE(c.stealthy->is_held());
+        EXPECT_TRUE(c.stealthy->is_on_floor());
+    }
+    // The pursuer's maker leaves it without stealth, whatever its race holds.
+    const auto pursuer = bogey(slime);
+    logic::ai_of(*pursuer).shown = true;
+    EXPECT_FALSE(pursuer->is_held());
+    EXPECT_TRUE(pursuer->is_on_floor());
+    const auto aside = enemy(fox, {0, 0});
+    aside->rect = {-1, -1, 0, 0};
+    aside->type = 0;
+    EXPECT_FALSE(aside->is_on_floor());
+    EXPECT_FALSE(aside->is_held());
+}
+
 TEST_F(Units, APlaceIsFoundOnTheNearestRingInAFixedOrder) {
     const auto unit = enemy(slime, {5, 5});
     const auto free_only = [](std::set<std::pair<int, int>> taken) {

@@ -6,8 +6,10 @@
 #include "battle/system/floor_items.h"
 #include "battle/system/floor_makers.h"
 #include "battle/system/main.h"
+#include "battle/system/notifications.h"
 #include "battle/system/run_orderings.h"
 #include "battle/system/scene_hooks.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -414,7 +416,7 @@ bool toggle_reveal(words_t& words) {
         if (!words.typed(entry.word)) {
             continue;
         }
-        std::uint32_t& flags = words.system.map_reveal_flags;
+        std::uint32_t& flags = words.system.map_reveal_flags();
         bool on = false;
         if (entry.bits == ~0u) {
             flags = flags == 0 ? ~0u : 0;
@@ -426,13 +428,17 @@ bool toggle_reveal(words_t& words) {
         words.label(ascii(entry.word) + u" " + (on ? u"on " : u"off"));
         words.consume();
         play(on ? u"se001" : u"se002");
-        words.system.global_state().combine_flag_words();
+        // The floor map and its markers follow the new combined word; a map that the floor's start reveals stays
+        // revealed. Then what the floor's start reveals is shown again.
+        sync_floor_state(words.system);
+        global_state_t& state = words.system.global_state();
+        state.combine_flag_words();
+        sync_floor_state(words.system);
         Interface::interface_t& facade = words.system.facade();
-        words.push(facade.reveal_floor(true));
-        words.push(facade.touch_radar({~0u}));
-        if (const auto& reveal = scene_hooks().reveal_floor) {
-            reveal(words.system);
-        }
+        words.push(facade.set_marker_mode(static_cast<std::int32_t>(state.flag_words[0])));
+        words.push(
+            facade.reveal_floor((data::dungeon_data().floor_start_word & data::dungeon_data_t::reveals_map) != 0));
+        apply_floor_reveal(words.system);
         return true;
     }
     return false;

@@ -166,7 +166,11 @@ void on_initialized_floor(system_t& system) {
     if (system.difficulty() != nullptr) {
         dungeon.floor_start_word = floor_start_word_of(*system.difficulty());
     }
-    const std::uint32_t word = dungeon.floor_start_word;
+    apply_floor_reveal(system);
+}
+
+void apply_floor_reveal(system_t& system) {
+    const std::uint32_t word = data::dungeon_data().floor_start_word;
     if ((word & reveal_bit::floor_map) != 0 && system.floor() != nullptr) {
         system.floor()->reveal_floor_map();
     }

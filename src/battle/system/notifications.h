@@ -38,6 +38,8 @@ void on_change_mp(system_t& system);
 /// The floor has been set up: the difficulty's floor-start word goes into the dungeon record, and what it reveals of
 /// the floor is shown.
 void on_initialized_floor(system_t& system);
+/// Shows what the floor-start word reveals: the whole floor map, and the stops, items and enemies it names.
+void apply_floor_reveal(system_t& system);
 /// The ids of what the floor-start word reveals: the stops, the items, the enemies not held or hiding.
 [[nodiscard]] std::set<gameid::UNIT_ID> floor_start_reveals(const system_t& system, std::uint32_t word);
 

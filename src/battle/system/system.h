@@ -99,6 +99,9 @@ struct global_state_t {
         std::int32_t source = 0;
     };
 
+    /// The word that the typed reveal words toggle: one source of the combined word, kept with the saved battle.
+    static constexpr std::size_t debug_reveal_word = 2;
+
     /// Word 0 is the OR of words 1 to 4 and of every condition pair's flags.
     std::array<std::uint32_t, 5> flag_words{};
     std::vector<condition_pair_t> condition_pairs;
@@ -370,7 +373,10 @@ public:
     /// Counts the walks for the units of passive 131; the first walk finds none.
     std::int32_t passive_131_visits = 0;
     /// What the debug words reveal of the floor map: all bits, or the map, units, portals, traps, founts and items.
-    std::uint32_t map_reveal_flags = 0;
+    /// The floor map shows it once the flag words are combined again.
+    [[nodiscard]] std::uint32_t& map_reveal_flags() {
+        return global_state_.flag_words[global_state_t::debug_reveal_word];
+    }
     /// The level-step words work without the Application key once one has been typed with it.
     bool level_step_mode = false;
 

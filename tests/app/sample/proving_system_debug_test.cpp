@@ -193,14 +193,14 @@ TEST_F(ProvingSystemDebug, TheCompanionLevelMapAndWinWordsDoWhatTheySay) {
     EXPECT_THAT(command("lvd"), HasSubstr("@LVD"));
     EXPECT_EQ(mira()->level(), level);
 
-    const std::uint32_t before = scene().map_reveal_flags;
+    const std::uint32_t before = scene().map_reveal_flags();
     const std::array<std::pair<const char*, std::uint32_t>, 5> switches{
         {{"runit", 1u << 1}, {"rportal", 1u << 2}, {"rtrap", 1u << 3}, {"rfount", 1u << 4}, {"ritem", 1u << 5}}};
     for (const auto& [word, bit] : switches) {
         EXPECT_THAT(command(word), HasSubstr(std::string("@") + word + " on ")) << word;
-        EXPECT_EQ(scene().map_reveal_flags, before | bit) << word;
+        EXPECT_EQ(scene().map_reveal_flags(), before | bit) << word;
         EXPECT_THAT(command(word), HasSubstr(std::string("@") + word + " off")) << word;
-        EXPECT_EQ(scene().map_reveal_flags, before) << word;
+        EXPECT_EQ(scene().map_reveal_flags(), before) << word;
     }
 
     // The cellar has no way out that a win could take: "win" defeats its foes instead, and the battle goes on.

@@ -243,14 +243,15 @@ TEST_F(DebugCommands, SaveFlipsTheOverrideUnlessTheFloorForbidsIt) {
 TEST_F(DebugCommands, RevealWordsFlipTheirBits) {
     hold_command_key(true);
     EXPECT_FALSE(type("opm"));
-    EXPECT_EQ(system->map_reveal_flags, ~0u);
+    EXPECT_EQ(system->map_reveal_flags(), ~0u);
     EXPECT_FALSE(state.fresh_input);
     EXPECT_FALSE(type("rtrap"));
-    EXPECT_EQ(system->map_reveal_flags, ~0u & ~(1u << 3));
+    EXPECT_EQ(system->map_reveal_flags(), ~0u & ~(1u << 3));
     EXPECT_THAT(log.take(), HasSubstr("@rtrap off"));
     EXPECT_FALSE(type("opm"));
     EXPECT_FALSE(type("rmap"));
-    EXPECT_EQ(system->map_reveal_flags, 1u);
+    EXPECT_EQ(system->map_reveal_flags(), 1u);
+    EXPECT_EQ(system->global_state().flag_words[0], 1u) << "the combined word is made from the reveal word";
 }
 
 TEST_F(DebugCommands, LevelStepsWorkWithoutTheKeyOnlyOnceOneWasTypedWithIt) {

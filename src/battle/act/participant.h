@@ -46,8 +46,8 @@ public:
     std::uint32_t shape = 0;
     /// The unit carries condition 0x24000005, which keeps it silent.
     bool held = false;
-    /// Set for an npc that keeps itself hidden (its controller's shown byte): its actor shows while it is struck.
-    /// False for every other unit.
+    /// Set for an npc that keeps itself hidden (its controller's shown byte): its actor shows while it is struck, and
+    /// as a user it is faded in for the action's length before it acts. False for every other unit.
     bool present = false;
     bool reserved_a = false;
     bool was_present = false;
@@ -257,8 +257,6 @@ public:
     std::vector<passive_entry_t> passive_entries;
     std::set<gameid::UNIT_ID> affected;
     std::shared_ptr<const void> kept;
-    /// The user's actor is faded in for the action's length before it acts.
-    bool hidden = false;
     /// A user whose record asks for it gets a pause after it has turned.
     bool pause_after_placing = false;
 };

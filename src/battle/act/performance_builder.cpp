@@ -288,7 +288,7 @@ private:
     }
 
     void show_user() {
-        if (user_.hidden) {
+        if (user_.present) {
             stage_base()->push(facade_.show_actor(user_.id, performance_token_, {}, {}, 0));
         }
     }

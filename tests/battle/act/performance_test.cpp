@@ -625,7 +625,7 @@ TEST_F(PerformanceBuild, AHiddenUserIsShownForTheActionAndAPausingOneWaitsAfterT
     pausing.appearance_id = 0x21ffffff;
     facade.animation_timings[{111, "ATTACK0"}] = facade.animation_timings.at({11, "ATTACK0"});
     auto action = attack(11, foe, 1, party_player);
-    action->user.hidden = true;
+    action->user.present = true;
     action->user.pause_after_placing = true;
     action->user.data = &pausing;
     run_orders(facade, {action});

@@ -187,25 +187,51 @@ struct clearing_case_t {
 
 class ProvingNpcClearingChoice : public ProvingNpcKindChoice {
 protected:
+    struct wisp_and_rat_t {
+        std::shared_ptr<battle::unit::unit_t> wisp;
+        std::shared_ptr<battle::unit::unit_t> foe;
+        math::point_t rat_cell;
+    };
+
+    /// The companion wisp of the race on the first floor, carried below Mira, and a rat on the cell below it.
+    wisp_and_rat_t wisp_above_a_rat(std::int32_t race) {
+        wisp_and_rat_t found;
+        enter_floor(first_floor, "    BTL_AddValet(" + std::to_string(race) + ")\n    BTL_SetValetActive(" +
+                                     std::to_string(race) + ", true)\n");
+        if (HasFatalFailure()) {
+            return found;
+        }
+        found.wisp = find_race(race);
+        if (!found.wisp) {
+            ADD_FAILURE() << "the wisp joined";
+            return found;
+        }
+        clear_enemies();
+        const math::point_t wisp_cell = south_of_mira();
+        found.rat_cell = {wisp_cell.x, wisp_cell.y + 1};
+        if (found.wisp->position() != wisp_cell) {
+            clear_cell(wisp_cell);
+            carry(*found.wisp, wisp_cell, south);
+        }
+        found.foe = rat_below(found.rat_cell);
+        return found;
+    }
+
+    /// A cellar rat on the cell, cleared first, facing north.
+    std::shared_ptr<battle::unit::unit_t> rat_below(math::point_t cell) {
+        clear_cell(cell);
+        auto foe = add_unit_at(rat, cell);
+        if (foe) {
+            foe->dir = north;
+        }
+        return foe;
+    }
+
     /// The wisp bites the rat beside it while the floor is not in the state, and uses its glow once the rat has
     /// raised it: the state is gone after the wisp's turn.
     void clears_only_while_raised(const clearing_case_t& c) {
-        ASSERT_NO_FATAL_FAILURE(enter_floor(first_floor, "    BTL_AddValet(" + std::to_string(c.race) +
-                                                             ")\n    BTL_SetValetActive(" + std::to_string(c.race) +
-                                                             ", true)\n"));
-        const auto wisp = find_race(c.race);
-        ASSERT_TRUE(wisp);
-        clear_enemies();
-        const math::point_t wisp_cell = south_of_mira();
-        const math::point_t rat_cell{wisp_cell.x, wisp_cell.y + 1};
-        if (wisp->position() != wisp_cell) {
-            clear_cell(wisp_cell);
-            carry(*wisp, wisp_cell, south);
-        }
-        clear_cell(rat_cell);
-        const auto foe = add_unit_at(rat, rat_cell);
-        ASSERT_TRUE(foe);
-        foe->dir = north;
+        const auto [wisp, foe, rat_cell] = wisp_above_a_rat(c.race);
+        ASSERT_TRUE(wisp && foe);
 
         ASSERT_FALSE(c.raised());
         const auto calm = turn(wisp, *foe);
@@ -221,16 +247,6 @@ protected:
         shot(std::to_string(c.race));
     }
 
-private:
-    /// Carries the unit and its body to the cell, facing the way given.
-    void carry(battle::unit::unit_t& unit, math::point_t cell, std::int32_t dir) {
-        unit.rect = {cell.x, cell.y, cell.x + unit.size, cell.y + unit.size};
-        unit.dir = dir;
-        Interface::interface_t& facade = scene().facade();
-        facade.driver()->push(facade.move2(unit.id(), cell, dir, 0.1, false, 0));
-        game->frames(20);
-    }
-
     /// A turn of the wisp's, with both it and the rat kept at full health and facing each other.
     std::vector<std::int32_t> turn(const std::shared_ptr<battle::unit::unit_t>& wisp, battle::unit::unit_t& foe) {
         wisp->set_hp(wisp->max_hp(), true);
@@ -238,6 +254,15 @@ private:
         wisp->dir = south;
         foe.dir = north;
         return used_in_a_turn(wisp);
+    }
+
+    /// Carries the unit and its body to the cell, facing the way given.
+    void carry(battle::unit::unit_t& unit, math::point_t cell, std::int32_t dir) {
+        unit.rect = {cell.x, cell.y, cell.x + unit.size, cell.y + unit.size};
+        unit.dir = dir;
+        Interface::interface_t& facade = scene().facade();
+        facade.driver()->push(facade.move2(unit.id(), cell, dir, 0.1, false, 0));
+        game->frames(20);
     }
 };
 
@@ -249,6 +274,39 @@ TEST_F(ProvingNpcClearingChoice, AWispQuietsTheCellarsOnlyWhileTheyAreRoused) {
 TEST_F(ProvingNpcClearingChoice, AWispBringsSoundBackOnlyWhileTheCellarsAreHushed) {
     clears_only_while_raised(
         {ringing_wisp, ringing_glow, hush, [] { return scene().global_state().anacoustic.has_value(); }});
+}
+
+// The shooing wisp sends the rat beside it off to another cell of the floor; once Mira has rung her bell at it, it
+// keeps watch, and a companion on watch sends no foe away: it bites the next rat instead.
+TEST_F(ProvingNpcClearingChoice, AWispSendsNoFoeAwayWhileACompanionKeepsWatch) {
+    constexpr std::int32_t shooing_wisp = 368;
+    constexpr gameid::SKILL_ID shoo = 0x1000108A, watch_bell = 0x1000108B;
+    constexpr gameid::CONDITION_ID watching = 0x24000021;
+    const auto [wisp, foe, rat_cell] = wisp_above_a_rat(shooing_wisp);
+    ASSERT_TRUE(wisp && foe);
+
+    const auto calm = turn(wisp, *foe);
+    EXPECT_THAT(calm, Contains(shoo)) << log_text();
+    EXPECT_NE(foe->position(), rat_cell) << "the rat was sent away";
+
+    clear_enemies();
+    const math::point_t wisp_cell = south_of_mira();
+    if (wisp->position() != wisp_cell) {
+        clear_cell(wisp_cell);
+        carry(*wisp, wisp_cell, south);
+    }
+    const auto next = rat_below({wisp_cell.x, wisp_cell.y + 1});
+    ASSERT_TRUE(next);
+    mira()->dir = south;
+    ASSERT_TRUE(resolve_use(*mira(), watch_bell));
+    game->frames(60);
+    ASSERT_TRUE(wisp->has_condition(watching)) << log_text();
+    ASSERT_FALSE(mira()->has_condition(watching)) << "the bell reaches companions only";
+    const auto watching_turn = turn(wisp, *next);
+    EXPECT_THAT(watching_turn, Not(Contains(shoo))) << log_text();
+    EXPECT_THAT(watching_turn, Contains(bite)) << log_text();
+    EXPECT_EQ(next->position(), (math::point_t{wisp_cell.x, wisp_cell.y + 1}));
+    shot("watching");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "battle/logic/use_request.h"
 #include "battle/turn/cell_events.h"
 #include "battle/turn/display_serial.h"
+#include "battle/turn/order_makers.h"
 #include "battle/turn/rule_callbacks.h"
 #include "battle/turn/suborder_emplacers.h"
 #include "battle/turn/suborder_makers.h"
@@ -100,10 +101,12 @@ struct order_builders_t {
     }
 
     void bogey_swap(std::shared_ptr<void>&& link, std::shared_ptr<unit::bogey_unit_t>&& removed) const {
-        if (removed) {
+        if (removed && partner) {
             auto order = std::make_shared<act::del_unit_actor_t>(removed->id(), bogey_fade);
             single_or_pair(*order);
             orders.push_back(std::move(order));
+        } else if (removed) {
+            orders.push_back(make_del_unit_actor_order(unit, removed->id(), bogey_fade));
         }
         if (link) {
             auto order = std::make_shared<act::discard_t>(std::vector<std::shared_ptr<const void>>{std::move(link)});

@@ -138,6 +138,19 @@ TEST_F(ProvingFloorSwitches, TheLastFloorDrainsMiraAndTheScaledClockEatsHerTpFas
     shot("drained");
 }
 
+// Off the last floor the turn start regenerates by the empty cells' own figures: (200 - Mira's level 1 x 1.0) x 0.5
+// of her 30 hit points is 2,985 of the 10,000 parts of a hit point a turn. From an empty store of parts she gains a
+// point at the fourth, seventh and eleventh turns.
+TEST_F(ProvingFloorSwitches, OffTheLastFloorMiraRegeneratesByTheEmptyCellsDefaults) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    ASSERT_EQ(mira()->max_hp(), 30.0);
+    ASSERT_EQ(mira()->level(), 1);
+    mira()->set_hp(15, true);
+    mira()->general = 0;
+    const std::vector<turn_t> turns = turns_of(12);
+    EXPECT_THAT(hp_of(turns), testing::ElementsAre(15, 15, 15, 16, 16, 16, 17, 17, 17, 17, 18, 18));
+}
+
 // The fox bell gives Mira passive 79, and the floor spreads it over every cell: the first step she takes wearing it
 // turns her aura on, with no floor object of its kind under her, and from the next turn start on the bell's share of
 // the controlled key heals her a quarter of her 30 hit points, 7.5, shown as 8. Without the bell a step changes

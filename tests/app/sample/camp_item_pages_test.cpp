@@ -175,5 +175,47 @@ TEST_F(CampItemPages, ThePageArrowsShowAtTheListsSidesAndAClickTurnsThePage) {
     EXPECT_TRUE(list());
 }
 
+/// A shop of the proving ground whose twelve goods fill a page of ten and one of two.
+class CampGoodsPages : public game_fixture_t {
+protected:
+    CampGoodsPages() { install_proving_game(); }
+
+    [[nodiscard]] static std::shared_ptr<camp::itemlike_menu_t> list() {
+        return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+    }
+};
+
+// Held past the last page, or before the first, the key keeps the page as it is: the list is not made anew, so the
+// cursor stays on the very row it was on.
+TEST_F(CampGoodsPages, HoldingTheKeyAtTheEndOfTheGoodsLeavesTheListAsItIs) {
+    start();
+    game->frames(90);
+    game->lua("DAT_SetSigned(3, 500); SetVar('Result', -1); _DAT_Camp(2, {0x0BA0})");
+    game->frames(60);
+    ASSERT_TRUE(camp::current_camp()) << log.take();
+    game->key("Return");
+    game->frames(30);
+    ASSERT_TRUE(list()) << log.take();
+    ASSERT_EQ(list()->plugin().pages(), 2);
+    ASSERT_EQ(list()->plugin().page(), 0);
+
+    const auto hold_at_the_end = [&](std::string_view key, std::int32_t end) {
+        game->hold(key);
+        game->frames(2);
+        ASSERT_EQ(list()->plugin().page(), end) << key;
+        const auto menu = list();
+        const any::CAny* row = menu->current_entry();
+        ASSERT_TRUE(row);
+        game->frames(60);
+        game->release(key);
+        game->frames(5);
+        EXPECT_EQ(list(), menu);
+        EXPECT_EQ(list()->plugin().page(), end) << key << " held stays on the page";
+        EXPECT_EQ(list()->current_entry(), row) << key << " held leaves the rows as they were";
+    };
+    hold_at_the_end("Right", 1);
+    hold_at_the_end("Left", 0);
+}
+
 } // namespace
 } // namespace test

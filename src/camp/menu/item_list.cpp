@@ -141,6 +141,19 @@ page_turn_t turned_page(std::int32_t page, std::int32_t pages, std::int32_t delt
     return {page + 1, true};
 }
 
+bool paged_item_plugin_t::turn_by(std::int32_t delta, bool repeat) {
+    const page_turn_t turn = turned_page(page_, pages_, delta, repeat);
+    if (!turn.turned) {
+        return false;
+    }
+    const bool changed = std::exchange(page_, turn.page) != turn.page;
+    if (const std::shared_ptr<itemlike_menu_t> menu = menu_.lock(); changed && menu) {
+        menu->mark_page_turned();
+        menu->rebuild();
+    }
+    return true;
+}
+
 // The menu.
 
 itemlike_menu_t::itemlike_menu_t(system_t& scene, const chain_t& parent_chain,

@@ -153,6 +153,9 @@ public:
 protected:
     static constexpr std::int32_t page_rows = 10;
 
+    /// Turns by `delta` and rebuilds the list when the page changed. False when the turn does not count.
+    bool turn_by(std::int32_t delta, bool repeat);
+
     std::int32_t page_ = 0;
     std::int32_t pages_ = 1;
     bool is_paged_ = true;

@@ -298,19 +298,7 @@ bool packed_itemlike_plugin_t::rebuild_on_switch(itemlike_menu_t& menu) const {
 }
 
 bool packed_itemlike_plugin_t::turn_page(std::int32_t delta, bool repeat) {
-    const page_turn_t turn = turned_page(page_, pages_, delta, repeat);
-    if (!turn.turned) {
-        return false;
-    }
-    const bool changed = turn.page != page_;
-    page_ = turn.page;
-    if (changed) {
-        if (const std::shared_ptr<itemlike_menu_t> menu = menu_.lock()) {
-            menu->mark_page_turned();
-            menu->rebuild();
-        }
-    }
-    return true;
+    return turn_by(delta, repeat);
 }
 
 std::int32_t packed_itemlike_plugin_t::locate_row(itemlike_menu_t& menu, bool last, std::int32_t index) {

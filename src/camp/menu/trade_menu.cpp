@@ -385,16 +385,7 @@ std::u16string goods_plugin_t::header_right() const {
 }
 
 bool goods_plugin_t::turn_page(std::int32_t delta, bool repeat) {
-    const page_turn_t turn = turned_page(page_, pages_, delta, repeat);
-    if (!turn.turned) {
-        return false;
-    }
-    page_ = turn.page;
-    if (auto menu = menu_.lock()) {
-        menu->mark_page_turned();
-        menu->rebuild();
-    }
-    return true;
+    return turn_by(delta, repeat);
 }
 
 void goods_plugin_t::fill(widget_t& widget, itemlike_menu_t& menu) {

@@ -9,12 +9,16 @@
 #include "camp/menu/node.h"
 #include "camp/scene/system.h"
 #include "platform/support/graphics_fixture.h"
+#include "settings/screen.h"
 #include "store/state/tables.h"
 #include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -113,6 +117,104 @@ TEST_F(CampItemPages, RightAndLeftGoRoundThePagesAndTheCursorKeepsItsRow) {
     press("Left");
     EXPECT_EQ(page().page, 0);
     EXPECT_TRUE(list()) << "turning never closes the list";
+}
+
+TEST_F(CampItemPages, ThePageArrowsShowAtTheListsSidesAndAClickTurnsThePage) {
+    using place_t = widget::menu::menu_t::button_place_t;
+    ASSERT_NO_FATAL_FAILURE(open_belongings());
+    widget::menu::menu_t* widget = list()->widget();
+    ASSERT_TRUE(widget);
+    const auto area_of = [&](place_t place) -> std::optional<math::rectf_t> {
+        const widget::menu::aux_button_t* button = widget->button(place);
+        const widget::image_t* picture = button ? button->image_of(widget::menu::button_state_t::normal) : nullptr;
+        if (!picture) {
+            return std::nullopt;
+        }
+        const menu2::grid_layout_t& layout = widget->grid().layout();
+        const math::vec2_t anchor = place == place_t::left ? widget::menu::left_traits_t{nullptr}.anchor(layout)
+                                                           : widget::menu::right_traits_t{nullptr}.anchor(layout);
+        const auto scale = static_cast<float>(settings::screen().scale);
+        return picture->placed(anchor, {scale, scale}).area;
+    };
+    // Pixels of the arrows' gold in the picture's place on the screen.
+    const auto gold_pixels = [&](const math::rectf_t& area) {
+        const gfx::image_t screen = game->screen();
+        int near = 0;
+        for (int y = std::max(0, static_cast<int>(area.top));
+             y < std::min(screen.height(), static_cast<int>(area.bottom)); ++y) {
+            for (int x = std::max(0, static_cast<int>(area.left));
+                 x < std::min(screen.width(), static_cast<int>(area.right)); ++x) {
+                const gfx::color_t pixel = screen.at(x, y);
+                constexpr int tolerance = 24;
+                near += std::abs(gfx::red_of(pixel) - 0xff) < tolerance &&
+                        std::abs(gfx::green_of(pixel) - 0xe7) < tolerance &&
+                        std::abs(gfx::blue_of(pixel) - 0xa0) < tolerance;
+            }
+        }
+        return near;
+    };
+    const std::optional<math::rectf_t> left = area_of(place_t::left);
+    const std::optional<math::rectf_t> right = area_of(place_t::right);
+    ASSERT_TRUE(left && right) << "both arrows have their pictures" << log.take();
+    EXPECT_GT(gold_pixels(*left), 40) << "the left arrow is drawn";
+    EXPECT_GT(gold_pixels(*right), 40) << "the right arrow is drawn";
+    EXPECT_LT(left->left, widget->grid().layout().body().left) << "left of the list";
+    EXPECT_GT(right->right, widget->grid().layout().body().right) << "right of the list";
+
+    const auto middle = [](const math::rectf_t& area) {
+        return math::point_t{static_cast<int>((area.left + area.right) / 2),
+                             static_cast<int>((area.top + area.bottom) / 2)};
+    };
+    game->click(middle(*right));
+    game->frames(20);
+    EXPECT_EQ(page().page, 1) << "a click on the right arrow turns to the next page";
+    save_shot(game->screen(), "camp_belongings_page_arrows");
+    game->click(middle(*left));
+    game->frames(20);
+    EXPECT_EQ(page().page, 0) << "and one on the left arrow back";
+    EXPECT_TRUE(list());
+}
+
+/// A shop of the proving ground whose twelve goods fill a page of ten and one of two.
+class CampGoodsPages : public game_fixture_t {
+protected:
+    CampGoodsPages() { install_proving_game(); }
+
+    [[nodiscard]] static std::shared_ptr<camp::itemlike_menu_t> list() {
+        return std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+    }
+};
+
+// Held past the last page, or before the first, the key keeps the page as it is: the list is not made anew, so the
+// cursor stays on the very row it was on.
+TEST_F(CampGoodsPages, HoldingTheKeyAtTheEndOfTheGoodsLeavesTheListAsItIs) {
+    start();
+    game->frames(90);
+    game->lua("DAT_SetSigned(3, 500); SetVar('Result', -1); _DAT_Camp(2, {0x0BA0})");
+    game->frames(60);
+    ASSERT_TRUE(camp::current_camp()) << log.take();
+    game->key("Return");
+    game->frames(30);
+    ASSERT_TRUE(list()) << log.take();
+    ASSERT_EQ(list()->plugin().pages(), 2);
+    ASSERT_EQ(list()->plugin().page(), 0);
+
+    const auto hold_at_the_end = [&](std::string_view key, std::int32_t end) {
+        game->hold(key);
+        game->frames(2);
+        ASSERT_EQ(list()->plugin().page(), end) << key;
+        const auto menu = list();
+        const any::CAny* row = menu->current_entry();
+        ASSERT_TRUE(row);
+        game->frames(60);
+        game->release(key);
+        game->frames(5);
+        EXPECT_EQ(list(), menu);
+        EXPECT_EQ(list()->plugin().page(), end) << key << " held stays on the page";
+        EXPECT_EQ(list()->current_entry(), row) << key << " held leaves the rows as they were";
+    };
+    hold_at_the_end("Right", 1);
+    hold_at_the_end("Left", 0);
 }
 
 } // namespace

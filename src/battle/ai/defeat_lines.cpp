@@ -5,6 +5,7 @@
 #include "battle/act/records.h"
 #include "battle/act/screen_suborders.h"
 #include "battle/ai/levelup_lines.h"
+#include "battle/turn/appearance_orders.h"
 #include "battle/turn/growth_reports.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/sight.h"
@@ -141,7 +142,12 @@ void hide_dead_unit_so(act::action_t& order, unit::unit_t& unit) {
     }
     turn::present_condition_7_change_suborders(order, unit);
     if (auto* npc = dynamic_cast<unit::npc_unit_t*>(&unit)) {
-        turn::hide_npc_suborder(*npc, order);
+        // A unit whose appearance is still pending shows itself for its death; any other leaves the view.
+        if (npc->appear_token) {
+            turn::emplace_show_so(*npc, order, true);
+        } else {
+            turn::hide_npc_suborder(*npc, order);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "battle/ai/defeat_orders.h"
 #include "battle/ai/defeat_rules.h"
 #include "battle/system/system.h"
+#include "battle/turn/appearance_orders.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/sight.h"
 #include "battle/unit/kinds.h"
@@ -17,7 +18,12 @@ void hide_dead_unit(act::order_list_t& orders, unit::unit_t& unit, const unit::u
     }
     turn::present_condition_7_change_orders(orders, unit, partner);
     if (auto* npc = dynamic_cast<unit::npc_unit_t*>(&unit)) {
-        turn::hide_npc_orders(*npc, orders, nullptr);
+        // A unit whose appearance is still pending shows itself for its death; any other leaves the view.
+        if (npc->appear_token) {
+            turn::emplace_show_t(*npc, orders, true, nullptr);
+        } else {
+            turn::hide_npc_orders(*npc, orders, nullptr);
+        }
     }
 }
 

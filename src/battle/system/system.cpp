@@ -184,9 +184,11 @@ void system_t::show_restored_markers() {
         return;
     }
     // The floor map shows again the units it had remembered when the battle was saved; without them it would stay
-    // empty until the next step looks around.
+    // empty until the next step looks around. The new stage knows nothing yet of the kept senses and reveals: they
+    // mark the floor again at once, not only from their next change.
     const bool map_revealed = (data::dungeon_data().floor_start_word & data::dungeon_data_t::reveals_map) != 0;
     static_cast<void>(facade_->driver()
+                          ->push(facade_->set_marker_mode(static_cast<std::int32_t>(global_state_.flag_words[0])))
                           ->push(facade_->marker(std::make_shared<const Interface::unit_set_t>(*marked_units)))
                           ->push(facade_->reveal_floor(map_revealed)));
 }

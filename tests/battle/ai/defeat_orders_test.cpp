@@ -1,4 +1,5 @@
 #include "battle/act/action.h"
+#include "battle/act/actor_suborders.h"
 #include "battle/act/appearance_orders.h"
 #include "battle/act/records.h"
 #include "battle/act/stage_orders.h"
@@ -9,6 +10,7 @@
 #include "battle/ai/defeat_rules.h"
 #include "battle/ai/use_time.h"
 #include "battle/turn/order_makers.h"
+#include "battle/turn/suborder_makers.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/saved.h"
 #include "battle/unit/unit_hooks.h"
@@ -226,6 +228,32 @@ TEST_F(DefeatOrders, AFallenUnitAndItsHoldPartnerLoseTheHoldCondition) {
     hide_dead_unit_so(order, *slain);
     EXPECT_FALSE(slain->has_condition(turn::condition_7));
     EXPECT_FALSE(partner->has_condition(turn::condition_7)) << "the living partner lets go too";
+}
+
+TEST_F(DefeatOrders, AFallenUnitWhoseAppearanceWaitsShowsItselfInTheUse) {
+    turn::connect_suborder_makers();
+    slain->appear_token = std::make_shared<int>(0);
+    const std::weak_ptr<const void> pending = slain->appear_token;
+    act::action_t order(act::user_t(), 0, false, nullptr, 0, info::skillinf_t{}, 0);
+    hide_dead_unit_so(order, *slain);
+    std::vector<const act::shows_so<3>*> shows;
+    bool faded = false;
+    for (const auto& suborder : order.suborders) {
+        if (const auto* show = dynamic_cast<const act::shows_so<3>*>(suborder.get())) {
+            shows.push_back(show);
+        }
+        faded = faded || dynamic_cast<const act::hides_so<7>*>(suborder.get()) != nullptr;
+    }
+    ASSERT_EQ(shows.size(), 1u);
+    ASSERT_EQ(shows[0]->entries.size(), 1u);
+    EXPECT_EQ(shows[0]->entries[0].first, slain->id());
+    EXPECT_TRUE(shows[0]->flag_a);
+    EXPECT_EQ(shows[0]->count, 1);
+    EXPECT_EQ(slain->appear_token, nullptr);
+    EXPECT_DOUBLE_EQ(slain->appear_alpha, 1.0);
+    EXPECT_FALSE(faded) << "it is shown, not faded away";
+    order.suborders.clear();
+    EXPECT_TRUE(pending.expired());
 }
 
 TEST_F(DefeatOrders, AReplacementComesFromTheSkillsListWithoutTheFallenRace) {

@@ -160,7 +160,19 @@ TEST_F(TurnLoop, ADeadNpcIsHiddenKeptUnitsShowTheirConditionsAndAFallenPlayerLos
     ASSERT_NE(hide, nullptr);
     EXPECT_EQ(hide->unit, enemy->id());
 
+    // One that dies before its appearance was shown shows itself first, and its pending appearance is let go.
     orders.clear();
+    enemy->appear_token = std::make_shared<int>(0);
+    const std::weak_ptr<const void> pending = enemy->appear_token;
+    hide_dead_unit(orders, *enemy, nullptr);
+    ASSERT_EQ(orders.size(), 3u);
+    const auto* show = dynamic_cast<const act::show_t*>(orders.front().get());
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->unit, enemy->id());
+    EXPECT_EQ(enemy->appear_token, nullptr);
+    orders.clear();
+    EXPECT_TRUE(pending.expired());
+
     hide_dead_unit(orders, *player, nullptr);
     EXPECT_TRUE(orders.empty()) << "the player is not an npc";
     // The supporters that a drained gauge kept show their conditions, one order each.

@@ -267,13 +267,18 @@ public:
         reveals.push_back(force);
         return act_facade_t::reveal_floor(force);
     }
+    node_ptr set_marker_mode(std::int32_t mode) override {
+        modes.push_back(mode);
+        return act_facade_t::set_marker_mode(mode);
+    }
 
     std::vector<Interface::unit_set_t> markers;
     std::vector<bool> reveals;
+    std::vector<std::int32_t> modes;
 };
 
-// The floor's start shows the markers that the saved battle had, and reveals the floor map as the floor's start word
-// says; a battle that was not restored has none to show.
+// The floor's start shows the markers that the saved battle had, with the senses and reveals that it kept, and reveals
+// the floor map as the floor's start word says; a battle that was not restored has none to show.
 TEST_F(SavedBattle, ARestoredFloorShowsItsMarkersAtItsStart) {
     scene_hooks().make_facade = [](system_t&) { return std::make_unique<marker_facade_t>(); };
     const auto first = busy_scene();
@@ -299,6 +304,8 @@ TEST_F(SavedBattle, ARestoredFloorShowsItsMarkersAtItsStart) {
     ASSERT_EQ(facade.markers[0].size(), 1u);
     EXPECT_EQ(again->find_unit(*facade.markers[0].begin())->record()->id, golem);
     EXPECT_THAT(facade.reveals, ElementsAre(true));
+    // The busy floor keeps two timed senses and a reveal word.
+    EXPECT_THAT(facade.modes, ElementsAre(0x214)) << "the markers sense what the floor kept, before they are redrawn";
     again->initialized();
     EXPECT_EQ(facade.markers.size(), 1u) << "only once";
 }

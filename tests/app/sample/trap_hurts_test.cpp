@@ -1,5 +1,5 @@
-// A loose slab in the lighthouse cellars hurts Mira when she steps on it: she loses its fixed five hit points, and the
-// log says so. FOLGRIN_SHOTS keeps a picture of the HUD after the step.
+// A loose slab in the lighthouse cellars catches Mira when she steps on it and strikes her for its flat five hit
+// points; the log tells both. FOLGRIN_SHOTS keeps a picture of the HUD after the step.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/unit/kinds.h"
@@ -43,7 +43,13 @@ TEST_F(TrapHurts, MiraLosesFiveHitPointsOnALooseSlab) {
     game->frames(30);
     shot("after_the_slab");
     EXPECT_DOUBLE_EQ(mira()->hp(), before - 5);
-    EXPECT_THAT(log_text(), HasSubstr("Mira[] takes 5 damage."));
+    // Nothing wards her: the slab catches her, and then strikes.
+    const std::string log = log_text();
+    const std::size_t caught = log.find("[80ffff]Mira[] stepped on [40ff40]Loose Slab[]!\n");
+    const std::size_t struck = log.find("[80ffff]Mira[] takes 5 damage.\n");
+    ASSERT_NE(caught, std::string::npos) << log;
+    ASSERT_NE(struck, std::string::npos) << log;
+    EXPECT_LT(caught, struck) << log;
 }
 
 } // namespace

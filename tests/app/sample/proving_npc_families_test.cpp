@@ -1,0 +1,180 @@
+// The proving ground's companions and foes in the rarer turns of play: an apt wisp that learns a skill as Mira's kill
+// lifts it a level, told in the log and flashed over it, and a lantern ward that ends while a use plays, told a moment
+// after the use. FOLGRIN_SHOTS keeps a picture of the flash.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/resolve/cells.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "effect/classes/large_attacks.h"
+#include "effect/effect.h"
+#include "store/valets/valets.h"
+#include "stratum/stratum.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr std::int32_t first_floor = 1001;
+/// A companion that learns the lantern ward at its second level, and a rat worth enough to lift it there.
+constexpr std::int32_t apt_wisp = 450, plump_rat = 451;
+/// The ward of light, and the line that puts it out.
+constexpr gameid::SKILL_ID lantern_ward = 0x100012C0, snuff_ward = 0x100012C1;
+constexpr gameid::CONDITION_ID ward = 0x24000015;
+/// A sure poisoning line and its antidote, whose use has the snuffing's motion.
+constexpr gameid::SKILL_ID sure_sting = 0x100005A1, antidote = 0x10000603;
+constexpr gameid::CONDITION_ID poison = 0x24000001;
+/// A line whose condition takes a hit point at each of its carrier's turns.
+constexpr gameid::SKILL_ID wasting_line = 0x10000950;
+constexpr gameid::CONDITION_ID wasting = 0x24000831;
+/// The floor's flash over a unit that learned something draws this effect on the proving ground.
+bool learning_flash_shown() {
+    for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
+        if (dynamic_cast<const efEffect::CDarkMagic*>(CEffect::TableEntry(slot)) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class ProvingNpcFamilies : public cellars_fixture_t {
+protected:
+    ProvingNpcFamilies() : cellars_fixture_t("npc_families", ground_t::proving) {}
+
+    /// A unit of the race on the cell below Mira, cleared first, with Mira facing it.
+    std::shared_ptr<battle::unit::unit_t> foe_below(std::int32_t race) {
+        clear_cell(south_of_mira());
+        auto foe = add_unit_at(race, south_of_mira());
+        mira()->dir = 4;
+        return foe;
+    }
+
+    /// Bare ground near Mira, three cells or more from `cell`.
+    static std::optional<math::point_t> bare_cell_away_from(math::point_t cell) {
+        const stratum::stratum_t& floor = *scene().floor();
+        const math::point_t from = mira()->position();
+        std::optional<math::point_t> best;
+        const auto chebyshev = [](math::point_t a, math::point_t b) {
+            return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+        };
+        for (std::int32_t y = from.y - 6; y <= from.y + 6; ++y) {
+            for (std::int32_t x = from.x - 6; x <= from.x + 6; ++x) {
+                const math::point_t c{x, y};
+                if (x < 0 || y < 0 || x >= floor.width() || y >= floor.height() || !floor.cell(c).ground ||
+                    floor.cell(c).is_wall() || chebyshev(c, cell) < 3 ||
+                    std::ranges::any_of(scene().units(),
+                                        [c](const auto& entry) { return entry.second->area().contains(c); })) {
+                    continue;
+                }
+                if (!best || chebyshev(c, from) < chebyshev(*best, from)) {
+                    best = c;
+                }
+            }
+        }
+        return best;
+    }
+
+    /// A facing of Mira's whose cell no unit stands on, so that her swing there strikes nobody.
+    static std::int32_t empty_facing() {
+        for (const std::int32_t dir : {0, 2, 6, 1, 7, 3, 5}) {
+            const math::point_t step = battle::logic::direction_step(dir);
+            const math::point_t cell{mira()->position().x + step.x, mira()->position().y + step.y};
+            if (std::ranges::none_of(scene().units(),
+                                     [cell](const auto& entry) { return entry.second->area().contains(cell); })) {
+                return dir;
+            }
+        }
+        return 0;
+    }
+};
+
+// Mira lays a wasting on a plump rat with the apt wisp beside her, and the rat dies of it at its turn: the wisp's share lifts
+// it past its first level, and at its second it learns the lantern ward. The log tells it, and the learning flash
+// plays over the wisp.
+TEST_F(ProvingNpcFamilies, ACompanionThatLearnsASkillAtItsLevelIsToldAndFlashed) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(first_floor, "    BTL_AddValet(450)\n    BTL_SetValetActive(450, true)\n"));
+    const auto wisp = find_race(apt_wisp);
+    ASSERT_TRUE(wisp);
+    ASSERT_EQ(wisp->level(), 1);
+    const auto foe = foe_below(plump_rat);
+    ASSERT_TRUE(foe);
+    const gameid::UNIT_ID foe_id = foe->id();
+    ASSERT_TRUE(resolve_use(*mira(), wasting_line));
+    game->frames(120);
+    ASSERT_TRUE(foe->has_condition(wasting));
+    foe->set_hp(1.0, false);
+    // Mira steps back out of the rat's reach, so that her swings in the turns to come strike nobody.
+    const std::optional<math::point_t> away = bare_cell_away_from(foe->position());
+    ASSERT_TRUE(away);
+    carry_mira_to(*game, *away, 0);
+    ASSERT_FALSE(learning_flash_shown());
+
+    bool flashed = false;
+    for (int turn = 0; turn < 4 && !flashed && scene().units().contains(foe_id); ++turn) {
+        (void)mira()->set_hp(mira()->max_hp(), true);
+        mira()->dir = empty_facing();
+        game->key("Return");
+        for (int frame = 0; frame < 600 && !flashed; ++frame) {
+            game->frames();
+            flashed = learning_flash_shown();
+        }
+    }
+    shot("learned");
+    EXPECT_TRUE(flashed) << "the flash over the wisp\n" << log_text();
+    wait_for_turn();
+    EXPECT_FALSE(scene().units().contains(foe_id));
+    const data::valet_record_t* record = data::edit_valet(apt_wisp);
+    ASSERT_NE(record, nullptr);
+    EXPECT_GE(record->level.level, 2);
+    EXPECT_THAT(log_text(), HasSubstr("[80ffff]Apt Wisp[] learned [ff80ff]Lantern Ward[]."));
+}
+
+// Mira lays the lantern ward and a poison on a rat, and draws each out again with a use of the same motion. The
+// poison's end is told as the rat reacts; the ward's, only at the end of the motion.
+TEST_F(ProvingNpcFamilies, AWardThatEndsInAUseIsToldAtTheEndOfTheMotion) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto foe = foe_below(plump_rat);
+    ASSERT_TRUE(foe);
+    for (const gameid::SKILL_ID given : {lantern_ward, sure_sting}) {
+        ASSERT_TRUE(resolve_use(*mira(), given));
+        game->frames(120);
+    }
+    ASSERT_TRUE(foe->has_condition(ward)) << log_text();
+    ASSERT_TRUE(foe->has_condition(poison)) << log_text();
+
+    // The frames from the use until its line is in the log.
+    const auto frames_until_told = [&](gameid::SKILL_ID skill, const std::string& line) {
+        EXPECT_THAT(log_text(), Not(HasSubstr(line)));
+        EXPECT_TRUE(resolve_use(*mira(), skill));
+        int frames = 0;
+        while (frames < 300 && log_text().find(line) == std::string::npos) {
+            game->frames();
+            ++frames;
+        }
+        EXPECT_THAT(log_text(), HasSubstr(line));
+        game->frames(120);
+        return frames;
+    };
+    const int poison_told = frames_until_told(antidote, "[ff8000]Plump Rat[] is no longer poisoned.");
+    const int ward_told = frames_until_told(snuff_ward, "[ff8000]Plump Rat[]'s ward is spent.");
+    EXPECT_FALSE(foe->has_condition(ward));
+    EXPECT_GT(ward_told, poison_told);
+}
+
+} // namespace
+} // namespace test

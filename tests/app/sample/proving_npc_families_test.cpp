@@ -4,11 +4,16 @@
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/resolve/cells.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "data/tables/unit.h"
 #include "effect/classes/large_attacks.h"
 #include "effect/effect.h"
+#include "interface/actor/actor.h"
+#include "interface/actor/steps.h"
+#include "puppet/implement.h"
 #include "store/valets/valets.h"
 #include "stratum/stratum.h"
 
@@ -16,11 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -41,6 +48,10 @@ constexpr gameid::CONDITION_ID poison = 0x24000001;
 /// A line whose condition takes a hit point at each of its carrier's turns.
 constexpr gameid::SKILL_ID wasting_line = 0x10000950;
 constexpr gameid::CONDITION_ID wasting = 0x24000831;
+/// A plain floor, a charm whose thrown things leave afterimages along their flight, a tin charm to throw, and a rat
+/// two cells wide.
+constexpr float cell_size = 5;
+constexpr std::int32_t plain_floor = 9030, trail_charm = 0x05000980, tin_charm = 0x05000981, big_rat = 305;
 /// The floor's flash over a unit that learned something draws this effect on the proving ground.
 bool learning_flash_shown() {
     for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
@@ -53,6 +64,17 @@ bool learning_flash_shown() {
 
 class ProvingNpcFamilies : public cellars_fixture_t {
 protected:
+    /// The afterimages that the stage shows.
+    [[nodiscard]] static std::vector<const Interface::blur_t::fadeout_t*> afterimages() {
+        std::vector<const Interface::blur_t::fadeout_t*> shown;
+        scene().advancers().for_each([&shown](advancer::node_t& node) {
+            if (const auto* image = dynamic_cast<const Interface::blur_t::fadeout_t*>(&node)) {
+                shown.push_back(image);
+            }
+        });
+        return shown;
+    }
+
     ProvingNpcFamilies() : cellars_fixture_t("npc_families", ground_t::proving) {}
 
     /// A unit of the race on the cell below Mira, cleared first, with Mira facing it.
@@ -102,8 +124,8 @@ protected:
     }
 };
 
-// Mira lays a wasting on a plump rat with the apt wisp beside her, and the rat dies of it at its turn: the wisp's share lifts
-// it past its first level, and at its second it learns the lantern ward. The log tells it, and the learning flash
+// Mira lays a wasting on a plump rat with the apt wisp beside her, and the rat dies of it at its turn: the wisp's share
+// lifts it past its first level, and at its second it learns the lantern ward. The log tells it, and the learning flash
 // plays over the wisp.
 TEST_F(ProvingNpcFamilies, ACompanionThatLearnsASkillAtItsLevelIsToldAndFlashed) {
     ASSERT_NO_FATAL_FAILURE(enter_floor(first_floor, "    BTL_AddValet(450)\n    BTL_SetValetActive(450, true)\n"));
@@ -174,6 +196,54 @@ TEST_F(ProvingNpcFamilies, AWardThatEndsInAUseIsToldAtTheEndOfTheMotion) {
     const int ward_told = frames_until_told(snuff_ward, "[ff8000]Plump Rat[]'s ward is spent.");
     EXPECT_FALSE(foe->has_condition(ward));
     EXPECT_GT(ward_told, poison_told);
+}
+
+// Mira, wearing the trail charm, throws a tin charm up the line she faces at a big rat that stands across it, its
+// right half on the line. The charm flies to the rat's nearest cell on her line, not to the farther one of that column
+// that comes first among the rat's cells.
+TEST_F(ProvingNpcFamilies, AThrowAtABigFoeFliesToItsNearestCellOnTheLine) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor, "_DAT_MakeItem(" + std::to_string(trail_charm) +
+                                                         ", 1, 0, 16)\n    assert(DAT_AddItem())\n    "
+                                                         "assert(DAT_Equip(10))"));
+    clear_enemies();
+    const auto open = [](math::point_t cell) {
+        return battle::kind_view(scene()).can_place_at(*info::find_unitinf(plump_rat), 1, 1, {cell.x, cell.y});
+    };
+    const auto& floor = *scene().floor();
+    std::optional<math::point_t> stand;
+    for (std::int32_t y = 3; !stand && y < floor.height(); ++y) {
+        for (std::int32_t x = 1; !stand && x < floor.width(); ++x) {
+            bool fits = true;
+            for (const math::point_t d : {math::point_t{0, 0}, {0, -1}, {0, -2}, {0, -3}, {-1, -2}, {-1, -3}}) {
+                fits = fits && open({x + d.x, y + d.y});
+            }
+            stand = fits ? std::optional{math::point_t{x, y}} : std::nullopt;
+        }
+    }
+    ASSERT_TRUE(stand);
+    carry_mira_to(*game, *stand, 0);
+    const auto foe = add_unit_at(big_rat, {stand->x - 1, stand->y - 3});
+    ASSERT_TRUE(foe);
+    ASSERT_EQ(foe->rect, (math::rect_t{stand->x - 1, stand->y - 3, stand->x + 1, stand->y - 1}));
+    wait_for_turn();
+    mira()->dir = 0;
+    game->lua("_DAT_MakeItem(" + std::to_string(tin_charm) + ", 1, 0, 0); DAT_AddItem()");
+    ASSERT_NO_FATAL_FAILURE(throw_from_the_bag(tin_charm));
+
+    // The afterimages' places, the first and the one farthest from it.
+    std::optional<math::vec3_t> first;
+    float farthest = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        game->frames(1);
+        for (const auto* image : afterimages()) {
+            const math::vec3_t at = image->copy()->shared_implementation()->position;
+            first = first ? first : std::optional{at};
+            farthest = std::max(farthest, std::hypot(at.x - first->x, at.z - first->z));
+        }
+    }
+    wait_for_turn();
+    ASSERT_TRUE(first) << "the charm leaves a trail";
+    EXPECT_NEAR(farthest, 2 * cell_size, 0.25f * cell_size) << "the charm flies two cells, to the rat's nearer cell";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// The proving ground's companions and foes in the rarer turns of play: an apt wisp that learns a skill as Mira's kill
-// lifts it a level, told in the log and flashed over it, and a lantern ward that ends while a use plays, told a moment
-// after the use. FOLGRIN_SHOTS keeps a picture of the flash.
+// The proving ground's companions and foes in the rarer turns of play: an apt wisp that learns a skill as a foe's
+// wasting lifts it a level, told in the log and flashed over it; a lantern ward that ends while a use plays, told at
+// the end of the motion; a thing thrown at a rat two cells wide, which flies to its nearest cell; and that rat's steps
+// up to Mira, which catch her Second Wind as they bring it within reach. FOLGRIN_SHOTS keeps pictures.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/resolve/cells.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +54,8 @@ constexpr gameid::CONDITION_ID wasting = 0x24000831;
 /// two cells wide.
 constexpr float cell_size = 5;
 constexpr std::int32_t plain_floor = 9030, trail_charm = 0x05000980, tin_charm = 0x05000981, big_rat = 305;
+/// Worn, the watchful charm holds passives 152 and 153, each naming Mira's Second Wind (10 HP) at a sure chance.
+constexpr std::int32_t watchful_charm = 0x05000880;
 /// The floor's flash over a unit that learned something draws this effect on the proving ground.
 bool learning_flash_shown() {
     for (std::size_t slot = 0; slot < CEffect::TableSize(); ++slot) {
@@ -64,6 +68,33 @@ bool learning_flash_shown() {
 
 class ProvingNpcFamilies : public cellars_fixture_t {
 protected:
+    /// A cell for Mira from which every offset names a cell where a rat could stand, or none.
+    [[nodiscard]] static std::optional<math::point_t> open_cells(std::initializer_list<math::point_t> offsets) {
+        const auto open = [](math::point_t cell) {
+            return battle::kind_view(scene()).can_place_at(*info::find_unitinf(plump_rat), 1, 1, {cell.x, cell.y});
+        };
+        const auto& floor = *scene().floor();
+        for (std::int32_t y = 0; y < floor.height(); ++y) {
+            for (std::int32_t x = 0; x < floor.width(); ++x) {
+                if (std::ranges::all_of(offsets, [&](math::point_t d) { return open({x + d.x, y + d.y}); })) {
+                    return math::point_t{x, y};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// How often the log says that Mira got 10 hit points back.
+    [[nodiscard]] static std::size_t second_winds() {
+        const std::string log = log_text();
+        std::size_t count = 0;
+        for (std::size_t at = log.find("recovers 10 HP"); at != std::string::npos;
+             at = log.find("recovers 10 HP", at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+
     /// The afterimages that the stage shows.
     [[nodiscard]] static std::vector<const Interface::blur_t::fadeout_t*> afterimages() {
         std::vector<const Interface::blur_t::fadeout_t*> shown;
@@ -244,6 +275,55 @@ TEST_F(ProvingNpcFamilies, AThrowAtABigFoeFliesToItsNearestCellOnTheLine) {
     wait_for_turn();
     ASSERT_TRUE(first) << "the charm leaves a trail";
     EXPECT_NEAR(farthest, 2 * cell_size, 0.25f * cell_size) << "the charm flies two cells, to the rat's nearer cell";
+}
+
+// With the watchful charm worn, Mira paces to and fro on her row while a big rat three cells below her comes up. The
+// rat's steps are measured from its nearest corner: the step of the rat's that brings its bite within reach of her
+// catches her Second Wind at once, once for each of the charm's two passives, and none before it.
+TEST_F(ProvingNpcFamilies, ABigFoeThatComesWithinReachCatchesMirasSecondWind) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor, "_DAT_MakeItem(" + std::to_string(watchful_charm) +
+                                                         ", 1, 0, 16)\n    assert(DAT_AddItem())\n    "
+                                                         "assert(DAT_Equip(10))"));
+    ASSERT_TRUE(mira()->has_passive(152) && mira()->has_passive(153));
+    clear_enemies();
+    const std::optional<math::point_t> stand =
+        open_cells({{0, 0}, {1, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {0, 3}, {1, 3}, {0, 4}, {1, 4}});
+    ASSERT_TRUE(stand);
+    carry_mira_to(*game, *stand, 0);
+    const auto foe = add_unit_at(big_rat, {stand->x, stand->y + 3});
+    ASSERT_TRUE(foe);
+    ASSERT_EQ(foe->rect, (math::rect_t{stand->x, stand->y + 3, stand->x + 2, stand->y + 5}));
+    wait_for_turn();
+    (void)mira()->set_hp(10, true);
+
+    // Mira steps right and back until the rat stands beside her; the winds that each turn caught.
+    std::vector<std::size_t> winds;
+    std::size_t before = second_winds();
+    const auto beside = [&] {
+        const math::rect_t& r = foe->rect;
+        const math::point_t m = mira()->position();
+        return m.x >= r.left - 1 && m.x <= r.right && m.y >= r.top - 1 && m.y <= r.bottom;
+    };
+    for (int turn = 0; turn < 4 && !beside(); ++turn) {
+        const math::point_t from = mira()->position();
+        const std::string key = turn % 2 == 0 ? "Right" : "Left";
+        game->hold(key);
+        for (int frame = 0; frame < 60 && mira()->position() == from; ++frame) {
+            game->frames();
+        }
+        game->release(key);
+        wait_for_turn();
+        ASSERT_NE(mira()->position(), from) << "Mira stepped";
+        winds.push_back(second_winds() - before);
+        before = second_winds();
+    }
+    shot("big_rat_within_reach");
+    ASSERT_TRUE(beside()) << "the rat came up to Mira";
+    ASSERT_GE(winds.size(), 2u);
+    EXPECT_EQ(winds.back(), 2u) << log_text();
+    for (std::size_t turn = 0; turn + 1 < winds.size(); ++turn) {
+        EXPECT_EQ(winds[turn], 0u) << "turn " << turn << "\n" << log_text();
+    }
 }
 
 } // namespace

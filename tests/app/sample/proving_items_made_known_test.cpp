@@ -62,6 +62,7 @@ TEST_F(ProvingItemsMadeKnown, APotEatenFromMakesTheOneOnTheFloorKnown) {
     ASSERT_EQ(lying.size(), 1u);
     ASSERT_FALSE(data::item_is_identified(lying.front()->item));
     EXPECT_EQ(footer_text(*lying.front()), u"Unlabelled Pot") << "the footer gives the honey away";
+    shot("pot_unknown");
 
     press("Escape", 60);
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();

@@ -156,8 +156,9 @@ protected:
         return offered;
     }
 
-    /// Gathers the companions with the placement skill, from the floor's menu.
-    /// Answers the cells on which the stage drew the wisp while the turn played.
+    /// Gathers the companions with the placement skill, from the floor's menu, and waits for the wisp's body to come to
+    /// rest on its cell: a companion's step plays on beside the floor's turn, which may be Mira's again before the
+    /// body has arrived. Answers the cells on which the stage drew the wisp meanwhile.
     std::set<std::pair<std::int32_t, std::int32_t>> place_companions(gameid::SKILL_ID skill) {
         std::set<std::pair<std::int32_t, std::int32_t>> drawn;
         const auto watch = [&drawn] {
@@ -168,6 +169,13 @@ protected:
         open_command(placement_row);
         pick<camp::repos_menu_t::data_t>([skill](const auto& row) { return row.skill() && row.skill()->id == skill; },
                                          watch);
+        constexpr int longest_step = 120;
+        (void)wait_until(
+            [&watch] {
+                watch();
+                return wisp_drawn_on() == wisp_place().first;
+            },
+            longest_step);
         return drawn;
     }
 

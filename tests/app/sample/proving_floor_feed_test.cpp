@@ -113,8 +113,9 @@ TEST_F(ProvingFloorFeed, ARestoredFloorKeepsItsReinforcements) {
 }
 
 // The proving ground's second skill key is a sense of the floor for two turns (bit 1, btSkill 0x10000051). Each
-// player turn start takes one turn off and ends the sense once fewer than none are left: it stands at the turn after
-// the use and the next, and is gone at the one after.
+// player turn start takes one turn off and ends the sense once fewer than none are left. The first reading comes when
+// Mira's turn is back after the use, one turn already off: the sense stands then and at the next turn (none left), and
+// is gone at the one after and from then on.
 TEST_F(ProvingFloorFeed, ATimedSenseEndsWhenItsTurnsRunOut) {
     constexpr std::uint32_t sense = 1u << 1;
     ASSERT_NO_FATAL_FAILURE(go_straight_down());

@@ -44,8 +44,9 @@ protected:
     }
 };
 
-// The pot on the floor is not known while its kind is unknown. Mira eats from the pot in her bag through the floor's
-// menu; the honey is known from then on, the pot beside her with it, and its footer names it.
+// The pot on the floor is not known while its kind is unknown, and its footer names it as an unlabelled pot. Mira eats
+// from the pot in her bag through the floor's menu; the honey is known from then on, the pot beside her with it, and
+// its footer names it.
 TEST_F(ProvingItemsMadeKnown, APotEatenFromMakesTheOneOnTheFloorKnown) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
@@ -60,6 +61,8 @@ TEST_F(ProvingItemsMadeKnown, APotEatenFromMakesTheOneOnTheFloorKnown) {
     const auto lying = items_at(beside);
     ASSERT_EQ(lying.size(), 1u);
     ASSERT_FALSE(data::item_is_identified(lying.front()->item));
+    EXPECT_EQ(footer_text(*lying.front()), u"Unlabelled Pot") << "the footer gives the honey away";
+    shot("pot_unknown");
 
     press("Escape", 60);
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::command_menu_t>(camp::focused_node())) << log.take();

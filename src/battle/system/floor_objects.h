@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/act/order.h"
 #include "battle/system/main.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ struct step_result_t {
     std::weak_ptr<void> question;
     /// The place after the object's presentation; empty when nothing was shown.
     std::shared_ptr<driver::node_t> position;
+    /// A trap's strike, played once the object's lines are shown.
+    act::order_list_t strike;
 };
 
 /// The log lines of one object or one operation, pushed together after its presentation.
@@ -43,10 +46,12 @@ public:
 
     /// The object's lines by its kind: those of a trap, a stop or an item; the first flagged.
     void add_object_lines(const unit::lower_t& object);
-    /// Pushes the lines one after the other, from the position; then they are gone.
-    void flush(std::shared_ptr<driver::node_t> position);
+    /// Pushes the lines one after the other, from the position; then they are gone. Answers the place after the last.
+    std::shared_ptr<driver::node_t> flush(std::shared_ptr<driver::node_t> position);
     /// The same, at the stage's driver when the position is empty.
     void flush_to_stage(std::shared_ptr<driver::node_t> position);
+    /// The object's lines after its presentation, and then what it strikes, so that the log tells the step first.
+    void flush_result(step_result_t& result);
 
     std::vector<log_line_t> lines;
 

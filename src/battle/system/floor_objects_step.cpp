@@ -122,12 +122,13 @@ void log_batch_t::add_object_lines(const unit::lower_t& object) {
     }
 }
 
-void log_batch_t::flush(std::shared_ptr<driver::node_t> position) {
+std::shared_ptr<driver::node_t> log_batch_t::flush(std::shared_ptr<driver::node_t> position) {
     auto& facade = system_->facade();
     for (log_line_t& line : lines) {
         position = position->push(facade.push_log(serial_, line.text));
     }
     lines.clear();
+    return position;
 }
 
 void log_batch_t::flush_to_stage(std::shared_ptr<driver::node_t> position) {
@@ -140,7 +141,23 @@ void log_batch_t::flush_to_stage(std::shared_ptr<driver::node_t> position) {
         lines.clear();
         return;
     }
-    flush(std::move(position));
+    static_cast<void>(flush(std::move(position)));
+}
+
+void log_batch_t::flush_result(step_result_t& result) {
+    if (!result.position) {
+        flush_to_stage(nullptr);
+        if (!result.strike.empty()) {
+            act::run_orders(system_->facade(), result.strike);
+        }
+        return;
+    }
+    const std::shared_ptr<driver::node_t> after = flush(result.position);
+    if (!result.strike.empty()) {
+        Interface::interface_t& facade = system_->facade();
+        after->push(facade.call([&facade, strike = std::move(result.strike)] { act::run_orders(facade, strike); }));
+        result.strike.clear();
+    }
 }
 
 step_result_t pick_up_floor_item(system_t& system, unit::litem_t& item, std::vector<log_line_t>& log) {
@@ -300,7 +317,7 @@ void main_t::step_floor_objects() {
                        ltrap && (entry.stepped || kind == trap_kind || kind == fixture_kind)) {
                 result = activate_trap(*this, *ltrap, *unit, batch.lines, !entry.stepped);
             }
-            batch.flush_to_stage(result.position);
+            batch.flush_result(result);
             if (result.stop) {
                 pending_lowers_.reset();
                 lower_phase = 0;

@@ -378,9 +378,9 @@ io_t::result_id io_t::floor_object_event(const info::unitinf_t& object) {
         return result_refused;
     }
     log_batch_t batch(floor.system());
-    const step_result_t sprung = activate_trap(*floor.run, *trap, *floor.player, batch.lines, false);
+    step_result_t sprung = activate_trap(*floor.run, *trap, *floor.player, batch.lines, false);
     const bool shown = sprung.position != nullptr;
-    batch.flush_to_stage(sprung.position);
+    batch.flush_result(sprung);
     return shown ? result_close_tree : result_refused;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/act/order.h"
 #include "battle/system/picking.h"
 #include "core/node/state.h"
 
@@ -63,8 +64,9 @@ struct scene_hooks_t {
     std::function<bool(system_t&)> controlled_npc_actions;
     /// A watched npc acts by its controller.
     std::function<void(system_t&, unit::unit_t&)> act_by_controller;
-    /// A trap's own action against the player; negative stops the floor step.
-    std::function<std::int32_t(system_t&, unit::ltrap_t&, bool passed_over)> trap_act;
+    /// A trap's own action against the player; negative stops the floor step. The orders that show it are added to
+    /// the strike, which plays once the step's lines are shown.
+    std::function<std::int32_t(system_t&, unit::ltrap_t&, bool passed_over, act::order_list_t& strike)> trap_act;
 
     // Presentation that the stage and the HUD own.
     /// The floor around the player is revealed and its map drawn again.

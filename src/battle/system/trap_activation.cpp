@@ -296,7 +296,7 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
 
     const auto act = [&] {
         const auto& hook = scene_hooks().trap_act;
-        if (hook && hook(system, trap, passed_over) < 0) {
+        if (hook && hook(system, trap, passed_over, result.strike) < 0) {
             result.stop = true;
         }
     };

@@ -190,14 +190,9 @@ void connect_defeats() {
     hooks.passive15_factor = experience_factor;
 }
 
-/// The trap's skill, used on the spot against the player, and shown on the stage.
-std::int32_t trap_act(system_t& system, unit::ltrap_t& trap, bool /*passed_over*/) {
-    act::order_list_t orders;
-    const std::int32_t result = trap_use(system, trap, orders);
-    if (!orders.empty()) {
-        act::run_orders(system.facade(), orders);
-    }
-    return result;
+/// The trap's skill, used on the spot against the player; its orders go to the strike that the stage shows.
+std::int32_t trap_act(system_t& system, unit::ltrap_t& trap, bool /*passed_over*/, act::order_list_t& strike) {
+    return trap_use(system, trap, strike);
 }
 
 void connect_floor_objects() {

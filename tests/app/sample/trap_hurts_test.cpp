@@ -4,6 +4,11 @@
 #include "app/sample/cellars_fixture.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "interface/hud/cockpit.h"
+#include "interface/hud/logs.h"
+#include "interface/stage_facade.h"
+#include "platform/os/code_page.h"
+#include "ui/widget/font_text.h"
 
 #include <gmock/gmock.h>
 
@@ -33,6 +38,17 @@ protected:
         wait_for_turn();
         ASSERT_EQ(mira()->position(), below) << "Mira stepped onto the slab";
     }
+
+    /// The HUD's running log as the player reads it, oldest first, in one string.
+    std::string hud_text() {
+        std::string text;
+        if (const auto log = stage().cockpit().dynamic_log()) {
+            for (const auto& line : log->lines()) {
+                text += os::to_utf8(line.text->text().view()) + '\n';
+            }
+        }
+        return text;
+    }
 };
 
 TEST_F(TrapHurts, MiraLosesFiveHitPointsOnALooseSlab) {
@@ -50,6 +66,13 @@ TEST_F(TrapHurts, MiraLosesFiveHitPointsOnALooseSlab) {
     ASSERT_NE(caught, std::string::npos) << log;
     ASSERT_NE(struck, std::string::npos) << log;
     EXPECT_LT(caught, struck) << log;
+    // The HUD shows them in the same order: the step's line first, then the strike.
+    const std::string hud = hud_text();
+    const std::size_t shown_caught = hud.find("[80ffff]Mira[] stepped on [40ff40]Loose Slab[]!\n");
+    const std::size_t shown_struck = hud.find("[80ffff]Mira[] takes 5 damage.\n");
+    ASSERT_NE(shown_caught, std::string::npos) << hud;
+    ASSERT_NE(shown_struck, std::string::npos) << hud;
+    EXPECT_LT(shown_caught, shown_struck) << hud;
 }
 
 } // namespace

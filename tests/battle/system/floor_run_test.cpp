@@ -448,7 +448,7 @@ TEST_F(FloorRun, ALostPlayerEndsTheRunAtOnceWhenTheScriptAsksForIt) {
 
 TEST_F(FloorRun, ATrapUnderfootActsAndGoesWhenItsRecordSaysSo) {
     std::vector<std::pair<gameid::UNIT_ID, bool>> acted;
-    scene_hooks().trap_act = [&acted](system_t&, unit::ltrap_t& trap, bool passed_over) {
+    scene_hooks().trap_act = [&acted](system_t&, unit::ltrap_t& trap, bool passed_over, act::order_list_t&) {
         acted.emplace_back(trap.id(), passed_over);
         return 0;
     };
@@ -476,7 +476,7 @@ TEST_F(FloorRun, ATrapUnderfootActsAndGoesWhenItsRecordSaysSo) {
 }
 
 TEST_F(FloorRun, AHiddenTrapComesToLightWithItsNameWhenSprung) {
-    scene_hooks().trap_act = [](system_t&, unit::ltrap_t&, bool) { return 0; };
+    scene_hooks().trap_act = [](system_t&, unit::ltrap_t&, bool, act::order_list_t&) { return 0; };
     const auto trap =
         std::make_shared<unit::ltrap_t>(system.get(), 0x20000004, info::find_unitinf(slab), math::point_t{3, 2});
     trap->ext = true;
@@ -506,7 +506,7 @@ TEST_F(FloorRun, ATrapsLinesNameThePlayerAndTheTrap) {
     std::int32_t serial = 10;
     const auto mira = unit::make_player_unit(unit::unit_params_t::make(
         system.get(), serial, info::find_unitinf(hero), {3, 2}, 4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
-    scene_hooks().trap_act = [](system_t&, unit::ltrap_t&, bool) { return 0; };
+    scene_hooks().trap_act = [](system_t&, unit::ltrap_t&, bool, act::order_list_t&) { return 0; };
     const info::unitinf_t stepped{.id = slab, .kind = info::unit_kind_t::trap, .trap = {.effect_class = 1}};
     const auto trap = std::make_shared<unit::ltrap_t>(system.get(), 0x20000004, &stepped, math::point_t{3, 2});
     const auto lines = [&](bool passed_over) {
@@ -535,7 +535,7 @@ TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
     // The guard roll all but always fails; a certain chance would take no draw.
     store.data.put_config({{30, 0.9999}});
     reset_bt_config();
-    scene_hooks().trap_act = [](system_t&, unit::ltrap_t&, bool) { return 0; };
+    scene_hooks().trap_act = [](system_t&, unit::ltrap_t&, bool, act::order_list_t&) { return 0; };
     const info::unitinf_t stepped{.id = slab, .kind = info::unit_kind_t::trap, .trap = {.effect_class = 1}};
     const auto trap = std::make_shared<unit::ltrap_t>(system.get(), 0x20000004, &stepped, math::point_t{3, 2});
     constexpr int no_portrait = -1;

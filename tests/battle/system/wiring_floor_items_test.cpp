@@ -334,8 +334,8 @@ TEST_F(FloorItemRules, ATrapThatMiraStepsOnUsesItsSkillInTheFloorStep) {
     make_floor_object(*system, info::find_unitinf(pit), {5, 4}, 0, 0, nullptr, 0);
     std::vector<std::int32_t> answers;
     const auto connected = scene_hooks().trap_act;
-    scene_hooks().trap_act = [&](system_t& scene, unit::ltrap_t& trap, bool passed_over) {
-        answers.push_back(connected(scene, trap, passed_over));
+    scene_hooks().trap_act = [&](system_t& scene, unit::ltrap_t& trap, bool passed_over, act::order_list_t& strike) {
+        answers.push_back(connected(scene, trap, passed_over, strike));
         return answers.back();
     };
     player->rect = math::rect_t::at({5, 4}, {1, 1});

@@ -147,6 +147,17 @@ TEST_F(Knockback, PushesEndByTheirRules) {
     }
 }
 
+TEST_F(Knockback, TheUnitThatHitsTheWallIsColouredByItsSide) {
+    const auto slime = enemy({1, 1}, right);
+    const auto hero = player({4, 1}, right);
+    const auto use = push(slime, line(3), {hero});
+    EXPECT_EQ(hero->rect.origin(), (point_t{5, 1}));
+    const auto lines = use->lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], u"[80ffff]Hero[] flies");
+    EXPECT_EQ(lines[1], u"[80ffff]Wall[] stops it");
+}
+
 TEST_F(Knockback, SomeTargetsAreNeverPushed) {
     const auto hero = player({1, 1}, right);
     const auto statue = enemy({2, 1}, 0, test::statue);

@@ -89,8 +89,8 @@ constexpr std::int32_t ringing_mark_singly = 45;
 
 /// One participant that went down in the action, as the battle log and the down motions show it.
 struct result_record_t {
-    /// The target or the user it was made from.
-    const unit_t* source = nullptr;
+    /// The target, the unit of a pile-up or the user it was made from.
+    const pre_unit_t* source = nullptr;
     gameid::UNIT_ID unit = 0;
     gameid::RACE_ID kind = 0;
     const info::unitinf_t* data = nullptr;
@@ -103,14 +103,14 @@ struct result_record_t {
 };
 
 /// How a participant went down in the use: taken out of play, defeated by an effect, or felled by its hit points.
-[[nodiscard]] std::int32_t down_of(const unit_t& unit, const subject_marks_t* marks) {
+[[nodiscard]] std::int32_t down_of(std::int32_t fate, const subject_marks_t* marks) {
     if (marks != nullptr && marks->doa != 0) {
         return marks->doa;
     }
     if (marks != nullptr && marks->defeat > 0) {
         return marks->defeat;
     }
-    return unit.fate;
+    return fate;
 }
 
 /// The battle-log line of a unit that went down and is not of the party.
@@ -483,14 +483,15 @@ private:
                 related.insert(next->id);
             }
         }
-        const std::int32_t user_down = down_of(user_, &action_.use.user_marks);
+        const std::int32_t user_down = down_of(user_.fate, &action_.use.user_marks);
         std::set<gameid::UNIT_ID> logged;
         if (user_down != 0) {
             logged.insert(user_.id);
         }
         for (const subject_t& subject : action_.subjects) {
             const auto marks = action_.use.marks.find(subject.id);
-            const std::int32_t down = down_of(subject, marks != action_.use.marks.end() ? &marks->second : nullptr);
+            const std::int32_t down =
+                down_of(subject.fate, marks != action_.use.marks.end() ? &marks->second : nullptr);
             // A unit listed twice, or the user among its own targets, is logged once.
             if (down == 0 || !logged.insert(subject.id).second) {
                 continue;
@@ -504,6 +505,15 @@ private:
                                 .reason = marks != action_.use.marks.end() ? marks->second.dead_reason : 0,
                                 .linked = related.contains(subject.id) || subject.link || subject.pileups});
         }
+        // A unit that a blown target crashed into and felled is no target of its own: its record in the chain names
+        // it.
+        for (const subject_t& subject : action_.subjects) {
+            note_linked_down(subject.link.get(), logged);
+            for (const pileup_t* next = subject.pileups.get(); next != nullptr; next = next->pileups.get()) {
+                note_linked_down(next->link.get(), logged);
+                note_linked_down(next->second_link.get(), logged);
+            }
+        }
         if (user_down != 0) {
             results_.push_back({.source = &user_,
                                 .unit = user_.id,
@@ -513,6 +523,42 @@ private:
                                 .down = user_down,
                                 .reason = action_.use.user_marks.dead_reason});
         }
+    }
+
+    /// The shown record of a unit among the targets and their pile-ups, or null.
+    [[nodiscard]] const pre_unit_t* shown_unit(gameid::UNIT_ID id) const {
+        for (const subject_t& subject : action_.subjects) {
+            if (subject.id == id) {
+                return &subject;
+            }
+            for (const pileup_t* next = subject.pileups.get(); next != nullptr; next = next->pileups.get()) {
+                if (next->id == id) {
+                    return next;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    void note_linked_down(const link_record_t* link, std::set<gameid::UNIT_ID>& logged) {
+        if (link == nullptr || link->id == 0) {
+            return;
+        }
+        const pre_unit_t* shown = shown_unit(link->id);
+        const auto marks = action_.use.marks.find(link->id);
+        const subject_marks_t* own = marks != action_.use.marks.end() ? &marks->second : nullptr;
+        const std::int32_t down = down_of(link->fate, own);
+        if (shown == nullptr || down == 0 || !logged.insert(link->id).second) {
+            return;
+        }
+        results_.push_back({.source = shown,
+                            .unit = link->id,
+                            .kind = shown->data_id,
+                            .data = shown->data,
+                            .sides = shown->shape,
+                            .down = down,
+                            .reason = own != nullptr ? own->dead_reason : 0,
+                            .linked = true});
     }
 
     /// The battle log's line for each unit that went down: party members at once, and they lie down one after the

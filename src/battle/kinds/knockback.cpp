@@ -280,7 +280,8 @@ bool knockback_t::knockback_unit(act::subject_t& subject, unit_snapshot_t& targe
         } else {
             const std::uint32_t shown_side = prev_record ? prev_record->shape & 0xffu : subject.shape & 0xffu;
             bt_message_t line{bt_text_expand(crashed_into_wall)};
-            append_text_kind7(line, shown_side != 0 ? text_colour::unit : text_colour::hero);
+            // "It" is the unit that hit the wall, coloured by its side as every name of the log is.
+            append_text_kind7(line, shown_side != 0 ? text_colour::hero : text_colour::unit);
             log_line(*order, row_line_kind, std::move(line.text));
         }
         // The mark of a unit that falls here goes to the victim's own record: its subject or its follow-up record.

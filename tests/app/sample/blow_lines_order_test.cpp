@@ -70,6 +70,7 @@ TEST_F(ProvingBlowLinesOrder, ACrashThatFellsIsToldBeforeTheGain) {
     // The crash's damage to the rat behind comes before what Mira gains by its fall.
     const std::string log = log_text();
     const std::size_t crash = log.find("It crashes into [ff8000]Cellar Rat[]!\n");
+    // A unit taken off the floor by a crash rather than by the blow: its gain names the receiver alone.
     const std::size_t gain = log.find("[80ffff]Mira[] gained ");
     ASSERT_NE(crash, std::string::npos) << log;
     ASSERT_NE(gain, std::string::npos) << log;
@@ -77,6 +78,15 @@ TEST_F(ProvingBlowLinesOrder, ACrashThatFellsIsToldBeforeTheGain) {
     ASSERT_NE(damage, std::string::npos) << log;
     EXPECT_LT(damage, gain) << log;
     EXPECT_LT(second->hp(), 1) << "the crash felled the rat behind";
+    // The rat behind is no target of the shove, yet its fall is told, once; the rat ahead still stands.
+    const std::size_t defeat = log.find("[ff8000]Cellar Rat[] was defeated.\n");
+    ASSERT_NE(defeat, std::string::npos) << log;
+    EXPECT_LT(damage, defeat) << log;
+    EXPECT_EQ(log.rfind("[ff8000]Cellar Rat[] was defeated.\n"), defeat) << log;
+    EXPECT_GE(first->hp(), 1);
+    // The row ends against the wall: "It" is the foe that hit it, in a foe's colour.
+    EXPECT_NE(log.find("[ff8000]It[] slams into the wall!\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[80ffff]It[]"), std::string::npos) << log;
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST_F(Knockback, ARowShovedAgainstAWallIsHurtAtEachCollisionAndSaysSo) {
                                 u"[ff8000]Slime[] takes 10",
                                 u"[ff8000]Fox[] takes 10",
                                 u"[ff8000]Fox[] is shoved",
-                                u"[80ffff]Wall[] stops it",
+                                u"[ff8000]Wall[] stops it",
                                 u"[ff8000]Fox[] takes 10",
                             }));
     EXPECT_DOUBLE_EQ(front->hp(), 90);
@@ -105,7 +105,7 @@ TEST_F(Knockback, PushesEndByTheirRules) {
          0,
          {5, 1},
          {},
-         {u"[ff8000]Slime[] is pushed", u"[80ffff]Wall[] stops it", u"[ff8000]Slime[] takes 10"}},
+         {u"[ff8000]Slime[] is pushed", u"[ff8000]Wall[] stops it", u"[ff8000]Slime[] takes 10"}},
         {"two steps behind a unit: the one in front moves two, the target one",
          2,
          {2, 1},
@@ -130,7 +130,7 @@ TEST_F(Knockback, PushesEndByTheirRules) {
          0,
          {5, 1},
          {},
-         {u"[ff8000]Slime[] is pushed", u"[80ffff]Wall[] stops it", u"[ff8000]Slime[] takes 10"}},
+         {u"[ff8000]Slime[] is pushed", u"[ff8000]Wall[] stops it", u"[ff8000]Slime[] takes 10"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +145,17 @@ TEST_F(Knockback, PushesEndByTheirRules) {
         }
         EXPECT_EQ(use->lines(), c.lines);
     }
+}
+
+TEST_F(Knockback, TheUnitThatHitsTheWallIsColouredByItsSide) {
+    const auto slime = enemy({1, 1}, right);
+    const auto hero = player({4, 1}, right);
+    const auto use = push(slime, line(3), {hero});
+    EXPECT_EQ(hero->rect.origin(), (point_t{5, 1}));
+    const auto lines = use->lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], u"[80ffff]Hero[] flies");
+    EXPECT_EQ(lines[1], u"[80ffff]Wall[] stops it");
 }
 
 TEST_F(Knockback, SomeTargetsAreNeverPushed) {

@@ -28,18 +28,7 @@ protected:
 
 TEST_F(BlowLinesOrder, DamageThenDefeatThenGain) {
     go_down();
-    // The wisp beside Mira would spark the rat too, and the rat must fall to her blow: the wisp leaves the floor.
-    const auto wisp = find_race(40);
-    ASSERT_TRUE(wisp);
-    clear_cell(wisp->position());
-    foe_fight_t fight(rat_ahead(1));
-    ASSERT_TRUE(fight.foe);
-    while (fight.goes_on()) {
-        ASSERT_TRUE(fight.strike(*game));
-    }
-    ASSERT_FALSE(fight.stands()) << "the rat fell";
-    game->frames(60);
-    shot("after_the_fall");
+    ASSERT_NO_FATAL_FAILURE(fell_the_rat_ahead());
     const std::string log = log_text();
     const std::size_t defeat = log.find("[ff8000]Cellar Rat[] was defeated.\n");
     ASSERT_NE(defeat, std::string::npos) << log;

@@ -319,6 +319,20 @@ std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::rat_ahead(int ahead) {
     return add_unit_at(rat, {player->rect.left, player->rect.top + ahead});
 }
 
+void cellars_fixture_t::fell_the_rat_ahead() {
+    const auto wisp = find_race(40);
+    ASSERT_TRUE(wisp);
+    clear_cell(wisp->position());
+    foe_fight_t fight(rat_ahead(1));
+    ASSERT_TRUE(fight.foe);
+    while (fight.goes_on()) {
+        ASSERT_TRUE(fight.strike(*game));
+    }
+    ASSERT_FALSE(fight.stands()) << "the rat fell";
+    game->frames(60);
+    shot("after_the_fall");
+}
+
 std::shared_ptr<battle::unit::enemy_unit_t> cellars_fixture_t::loaded_rat_below() {
     const math::point_t below = south_of_mira();
     clear_cell(below);

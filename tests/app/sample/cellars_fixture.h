@@ -139,6 +139,9 @@ protected:
     static constexpr std::int32_t key_enemy = 1;
     /// A cellar rat on the cell `ahead` cells below Mira, in the facing she has at the start.
     std::shared_ptr<velmora::battle::unit::unit_t> rat_ahead(int ahead);
+    /// On the sample's first cellar floor: takes the wisp beside Mira off the floor (it would spark the rat too) and
+    /// strikes the rat ahead until it falls to her blow, then lets the log settle and keeps a picture "after_the_fall".
+    void fell_the_rat_ahead();
     /// A cellar rat on the cell below Mira, cleared first, that carries a loaf and falls to one blow; null when none
     /// came up.
     std::shared_ptr<velmora::battle::unit::enemy_unit_t> loaded_rat_below();

@@ -32,18 +32,7 @@ protected:
 
 TEST_F(DefeatLine, ARatFelledByMirasBlowIsLoggedAsDefeated) {
     go_down();
-    // The wisp beside Mira would spark the rat too, and the rat must fall to her blow: the wisp leaves the floor.
-    const auto wisp = find_race(40);
-    ASSERT_TRUE(wisp);
-    clear_cell(wisp->position());
-    foe_fight_t fight(rat_ahead(1));
-    ASSERT_TRUE(fight.foe);
-    while (fight.goes_on()) {
-        ASSERT_TRUE(fight.strike(*game));
-    }
-    ASSERT_FALSE(fight.stands()) << "the rat fell";
-    game->frames(60);
-    shot("after_the_fall");
+    ASSERT_NO_FATAL_FAILURE(fell_the_rat_ahead());
     const std::vector<std::u16string> lines = history();
     const auto defeated = std::find(lines.begin(), lines.end(), u"[ff8000]Cellar Rat[] was defeated.");
     ASSERT_NE(defeated, lines.end()) << "no defeat line among " << lines.size() << " lines";

@@ -140,10 +140,15 @@ unit_ptr_t valet_think_t::behind(const unit::unit_t& unit) const {
     return nullptr;
 }
 
+// Only the companions ahead in the acting order count: of two on one cell the one behind steps off, and the one
+// ahead keeps its place.
 std::vector<unit_ptr_t> valet_think_t::companions_at() const {
     std::vector<unit_ptr_t> found;
     for (const auto& member : floor_.companion_chain()) {
-        if (member && member.get() != &valet_ && member->position() == valet_.position()) {
+        if (member.get() == &valet_) {
+            break;
+        }
+        if (member && member->position() == valet_.position()) {
             found.push_back(member);
         }
     }

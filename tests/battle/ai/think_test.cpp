@@ -265,6 +265,22 @@ TEST_F(Think, ACompanionWhoseLeaderStandsStillWaitsBesideIt) {
     EXPECT_EQ(floor.uses.size(), 1u);
 }
 
+TEST_F(Think, OfTwoCompanionsOnOneCellOnlyTheOneBehindInTheOrderStepsOff) {
+    const auto hero_unit = player({4, 4});
+    logic::controller_of(*hero_unit).cells = {cell(4, 4), cell(3, 4)};
+    const auto ahead = companion({3, 4});
+    const auto behind = companion({3, 4});
+
+    // The one ahead shares its cell with nobody before it, so it waits beside its still leader.
+    EXPECT_EQ(think(*ahead, think_pass_t::move), think_result::nothing);
+    EXPECT_EQ(ahead->position(), (cell_t{3, 4}));
+    EXPECT_TRUE(floor.steps.empty());
+
+    EXPECT_EQ(think(*behind, think_pass_t::move), think_result::moved);
+    EXPECT_NE(behind->position(), (cell_t{3, 4}));
+    EXPECT_EQ(chebyshev(behind->rect, hero_unit->rect), 1);
+}
+
 TEST_F(Think, ASecondCompanionFollowsTheFirst) {
     const auto hero_unit = player({5, 4});
     auto& lead = logic::controller_of(*hero_unit);

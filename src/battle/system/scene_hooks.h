@@ -62,8 +62,8 @@ struct scene_hooks_t {
     std::function<void(system_t&)> run_turn_orders;
     /// The controlled npcs' automatic actions (mode 1); true when any order ran.
     std::function<bool(system_t&)> controlled_npc_actions;
-    /// A watched npc acts by its controller.
-    std::function<void(system_t&, unit::unit_t&)> act_by_controller;
+    /// A watched npc acts by its controller, adding the orders that show it.
+    std::function<void(system_t&, unit::unit_t&, act::order_list_t&)> act_by_controller;
     /// A trap's own action against the player; negative stops the floor step. The orders that show it are added to
     /// the strike, which plays once the step's lines are shown.
     std::function<std::int32_t(system_t&, unit::ltrap_t&, bool passed_over, act::order_list_t& strike)> trap_act;

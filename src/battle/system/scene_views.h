@@ -27,7 +27,6 @@ struct scene_views_t {
     turn::floor_state_t pulled;
     std::int32_t tp_counter = 0;
     std::uint32_t effect_serial = 0;
-    std::set<gameid::UNIT_ID> waiting;
     std::vector<gameid::UNIT_ID> stepped_on;
     std::int32_t stored_marker_word = 0;
     /// The floor objects as the turn code last saw them.

@@ -152,12 +152,10 @@ public:
 
     std::uint32_t step_count() override { return static_cast<std::uint32_t>(phase_host(system_).state().step_count); }
 
+    // A hiding npc that cannot yet tell whether to show itself waits among the watched npcs, which act by their
+    // controllers in the player's turn once the floor run is ready.
     void set_waiting(unit::unit_t& unit, bool waiting) override {
-        if (waiting) {
-            views().waiting.insert(unit.id());
-        } else {
-            views().waiting.erase(unit.id());
-        }
+        system_.set_unit_watch(std::dynamic_pointer_cast<unit::npc_unit_t>(unit.shared_from_this()), waiting);
     }
 
     bool idle_test() override {

@@ -212,10 +212,16 @@ void system_t::run_watched_npcs() {
         }
     }
     std::ranges::stable_sort(living, {}, [](const auto& npc) { return npc->id(); });
-    if (auto& act = scene_hooks().act_by_controller) {
-        for (const auto& npc : living) {
-            act(*this, *npc);
-        }
+    auto& act = scene_hooks().act_by_controller;
+    if (!act) {
+        return;
+    }
+    act::order_list_t orders;
+    for (const auto& npc : living) {
+        act(*this, *npc, orders);
+    }
+    if (!orders.empty() && facade_) {
+        act::run_orders(*facade_, orders);
     }
 }
 

@@ -107,15 +107,9 @@ bool controlled_npc_actions(system_t& system) {
     return true;
 }
 
-void act_by_controller(system_t& system, unit::unit_t& unit) {
-    auto* npc = dynamic_cast<unit::npc_unit_t*>(&unit);
-    if (npc == nullptr) {
-        return;
-    }
-    act::order_list_t orders;
-    npc->act_by_controller(orders, false, nullptr);
-    if (!orders.empty()) {
-        act::run_orders(system.facade(), orders);
+void act_by_controller(system_t& /*system*/, unit::unit_t& unit, act::order_list_t& orders) {
+    if (auto* npc = dynamic_cast<unit::npc_unit_t*>(&unit)) {
+        npc->act_by_controller(orders, false, nullptr);
     }
 }
 

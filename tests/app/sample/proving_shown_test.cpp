@@ -1,8 +1,8 @@
 // A foe that keeps itself hidden, as a player meets it on the proving ground: the shade rat slips out of sight when
 // Mira comes near and is seen again once she has gone, a blow that knocks it into another rat shows it while it
-// flies, and on a floor taken up again from its save it hides again. While it hides it is out of play: Mira's own
-// blow still strikes it, but her skill's aim does not mark it, a companion beside it holds its blows, and a floor that
-// shows its enemies leaves it out.
+// flies, and on a floor taken up again from its save it hides again as soon as the floor has opened. While it hides it
+// is out of play: Mira's own blow still strikes it, but her skill's aim does not mark it, a companion beside it holds
+// its blows, and a floor that shows its enemies leaves it out.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
@@ -257,7 +257,8 @@ TEST_F(ProvingShown, AKnockbackOfAHiddenFoeShowsItsFlight) {
 }
 
 // A floor taken up again from the save of a player's turn, with the shade rat hidden beside Mira: the floor's start
-// shows every stealthy foe, as on any floor, and at Mira's next turn the rat, still beside her, hides again.
+// shows every stealthy foe, as on any floor, and the rat, which cannot tell whether to hide while the floor opens,
+// waits until it has opened: then, still beside Mira, it hides again before she acts, and stays hidden.
 TEST_F(ProvingShown, ARestoredFloorLetsAHiddenFoeHideAgain) {
     ASSERT_NO_FATAL_FAILURE(set_up_passage());
     ASSERT_NO_FATAL_FAILURE(wait_for_hiding());
@@ -266,10 +267,22 @@ TEST_F(ProvingShown, ARestoredFloorLetsAHiddenFoeHideAgain) {
     ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
     shade.reset();
     behind.reset();
-    ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
+    ASSERT_NO_FATAL_FAILURE(load_saved_floor());
+    bool seen_at_the_start = false;
+    for (int frame = 0; frame < 900 && !turn_ready(); ++frame) {
+        if (battle::current_battle()) {
+            const auto found = find_race(shade_rat);
+            seen_at_the_start = seen_at_the_start || (found && battle::turn::can_be_seen(*found));
+        }
+        game->frames();
+    }
+    wait_for_turn(900);
+    ASSERT_TRUE(turn_ready());
     shade = find_race(shade_rat);
     ASSERT_TRUE(shade) << "the shade rat is on the restored floor";
-    EXPECT_TRUE(battle::turn::can_be_seen(*shade)) << "the floor's start shows it";
+    EXPECT_TRUE(seen_at_the_start) << "the floor's start shows it";
+    EXPECT_TRUE(kept_hidden()) << "the rat waits for the floor to open, then hides";
+    EXPECT_FALSE(battle::turn::can_be_seen(*shade));
     command("Return");
     EXPECT_TRUE(kept_hidden());
     EXPECT_FALSE(battle::turn::can_be_seen(*shade));

@@ -733,7 +733,9 @@ TEST_F(FloorRun, WatchesEachNpcOnce) {
                                                                      {5, 5}, 0, 0x100, {1, 2, 3, 4}, nullptr),
                                            true, 1);
     std::vector<gameid::UNIT_ID> acted;
-    scene_hooks().act_by_controller = [&acted](system_t&, unit::unit_t& unit) { acted.push_back(unit.id()); };
+    scene_hooks().act_by_controller = [&acted](system_t&, unit::unit_t& unit, act::order_list_t&) {
+        acted.push_back(unit.id());
+    };
     system->set_unit_watch(foe, false);
     EXPECT_FALSE(system->has_watched_npcs());
     system->set_unit_watch(foe, true);

@@ -91,66 +91,12 @@ private:
 
 using unit_registry_t = basic_unit_registry_t<unit::unit_t>;
 
-/// The centres of the units' areas, in id order.
-template <class Unit>
-[[nodiscard]] std::vector<math::vec2_t> collect_unit_centres(basic_unit_registry_t<Unit>& registry) {
-    std::vector<math::vec2_t> centres;
-    registry.for_each_unit([&centres](Unit& unit) { centres.push_back(rect_center(unit.area())); });
-    return centres;
-}
-
-/// The units met before `unit` whose area starts on its cell.
-template <class Unit>
-[[nodiscard]] std::vector<std::shared_ptr<Unit>> collect_units_on_cell(basic_unit_registry_t<Unit>& registry,
-                                                                       const Unit& unit) {
-    std::vector<std::shared_ptr<Unit>> found;
-    const math::rect_t& own = unit.area();
-    registry.any_unit([&](Unit& other) {
-        if (&other == &unit) {
-            return true;
-        }
-        if (other.area().left == own.left && other.area().top == own.top) {
-            found.push_back(std::static_pointer_cast<Unit>(other.shared_from_this()));
-        }
-        return false;
-    });
-    return found;
-}
-
 /// The ids of the units with at least one hit point.
 template <class Unit>
 void collect_live_unit_ids(basic_unit_registry_t<Unit>& registry, std::vector<gameid::UNIT_ID>& ids) {
     registry.for_each_unit([&ids](Unit& unit) {
         if (unit.hp() >= 1.0) {
             ids.push_back(unit.id());
-        }
-    });
-}
-
-/// Some present unit's area meets the given area grown by `margin` on every side.
-template <class Unit>
-[[nodiscard]] bool any_unit_near_area(basic_unit_registry_t<Unit>& registry, const math::rect_t& area,
-                                      std::int32_t margin, const std::function<bool(const Unit&)>& present) {
-    const std::int64_t m = margin;
-    return registry.any_unit([&](Unit& unit) {
-        const math::rect_t& u = unit.area();
-        return present(unit) && u.left < area.right + m && area.left - m < u.right && u.top < area.bottom + m &&
-               area.top - m < u.bottom;
-    });
-}
-
-/// For each unit other than `first`, calls on_first(first, unit); for each other than `second`, on_second(second,
-/// unit).
-template <class Unit>
-void visit_unit_pairs(basic_unit_registry_t<Unit>& registry, Unit& first, Unit& second,
-                      const std::function<void(Unit&, Unit&)>& on_first,
-                      const std::function<void(Unit&, Unit&)>& on_second) {
-    registry.for_each_unit([&](Unit& unit) {
-        if (&unit != &first) {
-            on_first(first, unit);
-        }
-        if (&unit != &second) {
-            on_second(second, unit);
         }
     });
 }

@@ -370,8 +370,6 @@ public:
     // Rewards, bosses, save points and the saved values' walks.
 
     reward_state_t rewards;
-    /// Counts the walks for the units of passive 131; the first walk finds none.
-    std::int32_t passive_131_visits = 0;
     /// What the debug words reveal of the floor map: all bits, or the map, units, portals, traps, founts and items.
     /// The floor map shows it once the flag words are combined again.
     [[nodiscard]] std::uint32_t& map_reveal_flags() {

@@ -80,47 +80,17 @@ TEST(Registry, OnlyTheOutermostWalkDropsUnitsThatAreGone) {
     EXPECT_EQ(registry.size(), 0u);
 }
 
-TEST(Registry, InstancesAnswerFromTheUnitsBeforeOrAroundTheAskingOne) {
+TEST(Registry, LiveIdsAreThoseOfUnitsStandingWithAHitPoint) {
     registry_t registry;
     auto first = std::make_shared<fake_unit_t>(1, math::rect_t{4, 4, 5, 5});
     auto down = std::make_shared<fake_unit_t>(2, math::rect_t{4, 4, 6, 6}, 0.5);
     auto asker = std::make_shared<fake_unit_t>(3, math::rect_t{4, 4, 5, 5});
-    auto later = std::make_shared<fake_unit_t>(4, math::rect_t{4, 4, 5, 5});
-    for (const auto& unit : {first, down, asker, later}) {
+    for (const auto& unit : {first, down, asker}) {
         registry.add(unit);
     }
-    EXPECT_THAT(collect_units_on_cell(registry, *asker), ElementsAre(first, down));
-
     std::vector<gameid::UNIT_ID> live;
     collect_live_unit_ids(registry, live);
-    EXPECT_THAT(live, ElementsAre(1, 3, 4));
-
-    const std::vector<math::vec2_t> centres = collect_unit_centres(registry);
-    ASSERT_EQ(centres.size(), 4u);
-    EXPECT_EQ(centres[0], (math::vec2_t{4, 4}));
-    EXPECT_EQ(centres[1], (math::vec2_t{4.5f, 4.5f}));
-
-    const auto present = [](const fake_unit_t& unit) { return unit.hp() >= 1; };
-    // Grown by 3, the area {7, 4, 8, 5} reaches x = 4 and meets the units there; grown by 2 it does not, and the
-    // unit that is down and reaches x = 5 does not count.
-    EXPECT_TRUE(any_unit_near_area(registry, {7, 4, 8, 5}, 3, std::function<bool(const fake_unit_t&)>(present)));
-    EXPECT_FALSE(any_unit_near_area(registry, {7, 4, 8, 5}, 2, std::function<bool(const fake_unit_t&)>(present)));
-}
-
-TEST(Registry, PairsAreMadeWithEveryOtherUnit) {
-    registry_t registry;
-    auto a = std::make_shared<fake_unit_t>(1, math::rect_t{});
-    auto b = std::make_shared<fake_unit_t>(2, math::rect_t{});
-    auto c = std::make_shared<fake_unit_t>(3, math::rect_t{});
-    for (const auto& unit : {a, b, c}) {
-        registry.add(unit);
-    }
-    std::vector<std::pair<gameid::UNIT_ID, gameid::UNIT_ID>> pairs;
-    const std::function<void(fake_unit_t&, fake_unit_t&)> note = [&pairs](fake_unit_t& x, fake_unit_t& y) {
-        pairs.push_back({x.id(), y.id()});
-    };
-    visit_unit_pairs(registry, *a, *c, note, note);
-    EXPECT_THAT(pairs, ElementsAre(std::pair{3, 1}, std::pair{1, 2}, std::pair{3, 2}, std::pair{1, 3}));
+    EXPECT_THAT(live, ElementsAre(1, 3));
 }
 
 TEST(TurnTp, FoldsEachRecordHeldNTimesAboveItsFloor) {

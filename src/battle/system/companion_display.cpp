@@ -30,14 +30,7 @@ void valet_show_hp(system_t& system, const unit::valet_unit_t& valet) {
         ->push(facade.update_valet_hp(valet.id(), valet.hp(), valet.max_hp()));
 }
 
-void valet_show_hp_footer_first(system_t& system, const unit::valet_unit_t& valet) {
-    auto& facade = system.facade();
-    facade.driver()
-        ->push(facade.update_valet_hp(valet.id(), valet.hp(), valet.max_hp()))
-        ->push(facade.footer_hp(valet.id(), valet.hp(), valet.max_hp(), footer_mode(valet)));
-}
-
-void valet_sync_level(system_t& system, const unit::valet_unit_t& valet) {
+void valet_sync_level(system_t& system, unit::valet_unit_t& valet) {
     const std::int32_t id = valet.store_id();
     auto& records = data::edit_dvalet_table();
     const auto found = records.find(id);
@@ -47,6 +40,9 @@ void valet_sync_level(system_t& system, const unit::valet_unit_t& valet) {
     const info::level_result_t result = found->second.level.update(most_level, valet.level_cap());
     if (result.kind == info::level_result_t::kind_t::unchanged) {
         return;
+    }
+    if (result.kind == info::level_result_t::kind_t::new_max) {
+        valet.clear_caches();
     }
     data::raise_best_exp_by_id(id);
     auto& facade = system.facade();

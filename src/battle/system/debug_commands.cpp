@@ -1,6 +1,7 @@
 #include "battle/system/debug_commands.h"
 
 #include "battle/logic/controller.h"
+#include "battle/system/companion_display.h"
 #include "battle/system/debug_lines.h"
 #include "battle/system/debug_words.h"
 #include "battle/system/floor_items.h"
@@ -456,7 +457,7 @@ void update_player_gauges(const words_t& words, const unit::player_unit_t& playe
 
 void set_valet_hp(const words_t& words, unit::valet_unit_t& valet, double hp) {
     valet.set_hp(hp, false);
-    words.push(words.system.facade().update_valet_hp(valet.id(), valet.effective_hp(), valet.max_hp()));
+    valet_show_hp(words.system, valet);
 }
 
 void cure(words_t& words) {
@@ -498,12 +499,7 @@ void raise_levels(words_t& words) {
         words.push(words.system.facade().update_player_lv(player ? player->level() : data::pc_level_record().level));
     }
     const std::int32_t companion_level = std::min(companion_max_level, data::level_cap());
-    words.system.for_each_valet([&](unit::valet_unit_t& valet) {
-        if (valet.set_level(companion_level).kind != info::level_result_t::kind_t::unchanged) {
-            data::raise_best_exp_by_id(valet.store_id());
-            words.push(words.system.facade().update_valet_lv(valet.id(), valet.level()));
-        }
-    });
+    words.system.for_each_valet([&](unit::valet_unit_t& valet) { valet_sync_level(words.system, valet); });
     for (auto& [id, valet] : data::edit_dvalet_table()) {
         if (data::set_valet_level(valet, companion_level).kind != info::level_result_t::kind_t::unchanged) {
             data::raise_best_exp(valet);

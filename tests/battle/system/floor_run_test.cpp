@@ -363,13 +363,12 @@ TEST_F(FloorRun, ACompanionsHitPointsShowInBothOrders) {
                               {0, false}, 1);
     facade->shown.clear();
     valet_show_hp(*system, *valet);
-    valet_show_hp_footer_first(*system, *valet);
     ASSERT_TRUE(facade->drain());
     std::vector<std::string> shown;
     for (const std::string& line : facade->shown) {
         shown.push_back(line.substr(0, line.find(' ')));
     }
-    EXPECT_THAT(shown, ElementsAre("footer_hp", "update_valet_hp", "update_valet_hp", "footer_hp"));
+    EXPECT_THAT(shown, ElementsAre("footer_hp", "update_valet_hp"));
     EXPECT_THAT(facade->shown.front(), testing::HasSubstr(" 1 @")) << "a companion's footer is friendly";
 }
 

@@ -1,17 +1,21 @@
-// A line of companions on the proving ground's first floor: Mira walks with the wisp and Tib behind her, turns back
-// through the wisp and then steps onto Tib's cell. Tib does not step back onto the cell that she has just left, which
-// lies between her and the wisp, who is further along the line: Tib steps aside beside it, and the wisp takes it.
+// Companions walking with Mira on the proving ground's first floor. In a line of them, Mira walks with the wisp and Tib
+// behind her, turns back through the wisp and then steps onto Tib's cell: Tib does not step back onto the cell that she
+// has just left, which lies between her and the wisp, who is further along the line; Tib steps aside beside it, and
+// the wisp takes it. And a companion that Mira has left behind in a room comes over the open room to her side.
 
 #include "app/sample/cellars_fixture.h"
+#include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "stratum/stratum.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +29,12 @@ constexpr std::int32_t first_floor = 1001;
 
 std::int32_t chebyshev(math::point_t a, math::point_t b) {
     return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+/// The room of a floor cell, -1 outside the rooms.
+std::int32_t room_of(math::point_t cell) {
+    const stratum::stratum_t& floor = *battle::current_battle()->floor();
+    return floor.room_of(cell.x + cell.y * floor.width());
 }
 
 std::string at(math::point_t cell) {
@@ -96,6 +106,37 @@ TEST_F(ProvingCompanionLine, ACompanionThatMiraStepsOntoStepsAsideOfTheCellBetwe
     EXPECT_EQ(chebyshev(now, left), 1) << "beside the cell that Mira left, at " << at(now);
     EXPECT_EQ(first->position(), left) << "the wisp takes the cell behind Mira, and the line keeps its order";
     shot("line_after");
+}
+
+// Carried three cells off along the room, Mira leaves the wisp behind with no trail of hers to follow. In the turns
+// after, the wisp makes its way to her over the open room, each step bringing it nearer, until it stands at her side.
+TEST_F(ProvingCompanionLine, ACompanionLeftBehindInARoomComesStraightToMirasSide) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(first_floor, "    BTL_AddValet(40)\n    BTL_SetValetActive(40, true)\n"));
+    clear_enemies();
+    const auto companion = find_race(wisp);
+    ASSERT_TRUE(companion) << "the wisp walks with Mira";
+    const math::point_t from = companion->position();
+    std::optional<math::point_t> away;
+    for (const math::point_t way :
+         {math::point_t{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {3, 3}, {-3, 3}, {3, -3}, {-3, -3}}) {
+        const auto beside = free_cell_beside({from.x + way.x, from.y + way.y});
+        if (!away && beside && chebyshev(*beside, from) == 3 && room_of(*beside) == room_of(from)) {
+            away = beside;
+        }
+    }
+    ASSERT_TRUE(away) << "a free cell of the wisp's room three cells from it";
+    carry_mira_to(*game, *away, 0);
+
+    std::int32_t apart = chebyshev(companion->position(), mira()->position());
+    for (int turn = 0; turn < 3 && apart > 1; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn + 1));
+        command("Return");
+        const std::int32_t now = chebyshev(companion->position(), mira()->position());
+        EXPECT_EQ(now, apart - 1) << "the wisp came one cell nearer, to " << at(companion->position());
+        apart = now;
+    }
+    EXPECT_EQ(apart, 1) << "the wisp stands at Mira's side";
+    shot("caught_up");
 }
 
 } // namespace

@@ -138,8 +138,7 @@ bool add_zone_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         }
     }
     if (const auto object = object_at(*floor, cell)) {
-        std::u16string name;
-        object->display_name(name);
+        const std::u16string name = unit::seen_name(*object);
         // The colour goes by the class of what lies there, read from its record's id: a trap or an item.
         const info::unitinf_t* record = object->record();
         const std::uint32_t top = record ? static_cast<std::uint32_t>(record->id) >> 24 : 0;

@@ -63,7 +63,7 @@ body_t body_of(const std::shared_ptr<unit::unit_t>& unit) {
     body.type = unit->type;
     body.record_fixed = unit->record() && unit->record()->has(info::unit_flag_t::inanimate);
     // Only an enemy under the hiding condition is restrained; an npc its controller hides is out of play instead.
-    body.restrained = dynamic_cast<const unit::enemy_unit_t*>(unit.get()) && unit->is_hidden();
+    body.restrained = unit->is_frozen();
     body.fixed = body.record_fixed || body.restrained;
     body.out_of_play = use_hooks().is_active_unit(*unit);
     body.hp = unit->hp();

@@ -16,7 +16,6 @@
 #include "data/tables/unit.h"
 #include "interface/actor/actor.h"
 #include "platform/math/convert.h"
-#include "store/items/text.h"
 #include "store/state/tables.h"
 #include "stratum/stratum.h"
 
@@ -185,15 +184,8 @@ void present_lower(system_t& system, driver::has_push_t& point, unit::lower_t& o
     }
     // A hidden trap's name would give it away: it gets its label when it comes to light.
     if (trap == nullptr || !trap->ext) {
-        std::u16string name;
-        if (const auto* item = dynamic_cast<const unit::litem_t*>(&object)) {
-            // An item whose kind is not known yet shows under the name it goes by; its footer is renewed when the kind
-            // becomes known.
-            name = data::item_view_text(item->item, data::item_text::long_name);
-        } else {
-            object.display_name(name);
-        }
-        push(point, system.facade().footer_text(object.id(), name));
+        // An item's footer is renewed when its kind becomes known.
+        push(point, system.facade().footer_text(object.id(), unit::seen_name(object)));
     }
     refresh_sight(system, point, mode);
 }

@@ -343,16 +343,8 @@ bool enemy_unit_t::is_inanimate() const {
     return unit_t::is_inanimate() || has_condition(hiding);
 }
 
-bool enemy_unit_t::is_inanimate_for_targets() const {
-    return is_inanimate();
-}
-
 bool enemy_unit_t::is_frozen() const {
     return has_condition(hiding);
-}
-
-bool enemy_unit_t::is_inanimate_now() const {
-    return unit_t::is_inanimate_now() || has_condition(hiding);
 }
 
 bool enemy_unit_t::is_hidden() const {

@@ -292,9 +292,7 @@ public:
     [[nodiscard]] turn_allowance_t turn_allowance() override;
     bool change_race(const info::unitinf_t* race, bool kind_flag, bool forced, std::int32_t arg) override;
     [[nodiscard]] bool is_inanimate() const override;
-    [[nodiscard]] bool is_inanimate_for_targets() const override;
     [[nodiscard]] bool is_frozen() const override;
-    [[nodiscard]] bool is_inanimate_now() const override;
     [[nodiscard]] bool is_hidden() const override;
     [[nodiscard]] const data::passive_map_t& passive_holder() const override;
     data::timed_passive_map& conditions_for_update() override;

@@ -66,4 +66,14 @@ void litem_t::display_name(std::u16string& out) const {
     out = data::item_view_text(item, {0, 5, 10, 3, 8, false, false, true});
 }
 
+std::u16string seen_name(const lower_t& object) {
+    std::u16string name;
+    if (const auto* item = dynamic_cast<const litem_t*>(&object)) {
+        name = data::item_view_text(item->item, data::item_text::long_name);
+    } else {
+        object.display_name(name);
+    }
+    return name;
+}
+
 } // namespace velmora::battle::unit

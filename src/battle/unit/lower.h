@@ -54,4 +54,8 @@ public:
     data::item_record_t item;
 };
 
+/// The name that a player sees for what lies on the floor: its display name, but an item whose kind is not known yet
+/// goes by the name it is known under, where the display name would give its true one away.
+[[nodiscard]] std::u16string seen_name(const lower_t& object);
+
 } // namespace velmora::battle::unit

@@ -288,12 +288,6 @@ void unit_t::passive_stat_bonus(stat_block_t& out, const stat_block_t& base) con
     });
 }
 
-void unit_t::equipped_stats(stat_block_t& out) const {
-    stat_block_t base;
-    base_stats(base);
-    equipment_stats(out, base);
-}
-
 double unit_t::capture_chance(const info::captureinf_t& capture, std::int32_t attempt, double hp_now,
                               double hp_max) const {
     const double ratio = std::clamp(hp_now / std::max(1.0, hp_max), 0.0, 1.0);
@@ -370,11 +364,6 @@ bool unit_t::change_race(const info::unitinf_t* race, bool /*kind_flag*/, bool f
 
 bool unit_t::is_inanimate() const {
     return record() && record()->has(info::unit_flag_t::inanimate);
-}
-
-bool unit_t::is_inanimate_now() const {
-    return record() && record()->has(info::unit_flag_t::inanimate) && origin_record() &&
-           !origin_record()->has(info::unit_flag_t::knocked_out_not_killed);
 }
 
 void unit_t::immunities(std::vector<gameid::CONDITION_ID>& out) const {

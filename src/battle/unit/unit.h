@@ -224,7 +224,6 @@ public:
 
     // Stats.
     virtual void passive_stat_bonus(stat_block_t& out, const stat_block_t& base) const;
-    virtual void equipped_stats(stat_block_t& out) const;
     virtual void equipment_stats(stat_block_t& out, const stat_block_t& base) const = 0;
     virtual void add_equipment_stats(stat_block_t& inout, const stat_block_t& base) const = 0;
 
@@ -233,9 +232,8 @@ public:
 
     // Tests.
     [[nodiscard]] virtual bool is_inanimate() const;
+    /// Held in place, so that it is no target for its own side: an enemy under the hiding condition.
     [[nodiscard]] virtual bool is_frozen() const { return false; }
-    [[nodiscard]] virtual bool is_inanimate_for_targets() const { return unit_t::is_inanimate(); }
-    [[nodiscard]] virtual bool is_inanimate_now() const;
     [[nodiscard]] virtual bool is_held() const { return false; }
     [[nodiscard]] virtual bool is_hidden() const { return false; }
 

@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace test {
 namespace {
@@ -172,6 +174,82 @@ TEST_F(CampItemPages, ThePageArrowsShowAtTheListsSidesAndAClickTurnsThePage) {
     game->click(middle(*left));
     game->frames(20);
     EXPECT_EQ(page().page, 0) << "and one on the left arrow back";
+    EXPECT_TRUE(list());
+}
+
+// Beside the page count in the caption the list shows a mark for each way; a click on a mark turns the page, as a click
+// on the arrow beside the list does.
+TEST_F(CampItemPages, TheCaptionsMarksBesideThePageCountTurnThePage) {
+    ASSERT_NO_FATAL_FAILURE(open_belongings());
+    widget::menu::menu_t* widget = list()->widget();
+    ASSERT_TRUE(widget);
+    const menu2::grid_layout_t& layout = widget->grid().layout();
+    // The arrows' places in the caption, measured in half characters from the top right corner of the list's body;
+    // between them the page count "1/2".
+    const std::int32_t digits = 2;
+    const math::rectf_t left_mark{-(digits + 6.25F) - 3.5F, -1.25F, -(digits + 6.25F), 0};
+    const math::rectf_t right_mark{-4.75F, -1.25F, -1.25F, 0};
+    const auto on_screen = [&](const math::rectf_t& area) {
+        const math::vec2_t unit{static_cast<float>(settings::screen().scale) *
+                                    static_cast<float>(widget->setup().font_size) / 2,
+                                layout.pitch().y};
+        const math::rectf_t body = layout.body();
+        return math::rectf_t{body.right + area.left * unit.x, body.top + area.top * unit.y,
+                             body.right + area.right * unit.x, body.top + area.bottom * unit.y};
+    };
+    // The runs of columns that the caption's cyan inks, from a little left of the left mark's place to the body's
+    // right edge: one for each mark and one for the count between them.
+    const auto inked_runs = [&](const math::rectf_t& from) {
+        const gfx::image_t screen = game->screen();
+        const auto inked = [&](int x) {
+            for (int y = static_cast<int>(from.top); y < static_cast<int>(from.bottom); ++y) {
+                const gfx::color_t pixel = screen.at(x, y);
+                if (gfx::red_of(pixel) < 0x60 && gfx::green_of(pixel) > 0xc0 && gfx::blue_of(pixel) > 0xc0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        constexpr int gap = 6;
+        std::vector<std::pair<int, int>> runs;
+        int blank = gap;
+        for (int x = static_cast<int>(from.left) - 30; x < static_cast<int>(layout.body().right); ++x) {
+            if (!inked(x)) {
+                ++blank;
+            } else if (std::exchange(blank, 0) >= gap) {
+                runs.emplace_back(x, x + 1);
+            } else if (!runs.empty()) {
+                runs.back().second = x + 1;
+            }
+        }
+        return runs;
+    };
+    const math::rectf_t left = on_screen(left_mark);
+    const math::rectf_t right = on_screen(right_mark);
+    const auto runs = inked_runs(left);
+    std::string seen;
+    for (const auto& [from, to] : runs) {
+        seen += " " + std::to_string(from) + "-" + std::to_string(to);
+    }
+    ASSERT_EQ(runs.size(), 3u) << "a mark, the count and a mark:" << seen;
+    EXPECT_GE(runs[0].first, left.left) << "the left mark lies where a click turns back:" << seen;
+    EXPECT_LE(runs[0].second, left.right) << seen;
+    EXPECT_GE(runs[1].first, left.right) << "the count lies between the two:" << seen;
+    EXPECT_LE(runs[1].second, right.left) << seen;
+    EXPECT_GE(runs[2].first, right.left) << "the right mark lies where a click turns on:" << seen;
+    EXPECT_LE(runs[2].second, right.right) << seen;
+    save_shot(game->screen(), "camp_belongings_caption_marks");
+
+    const auto middle = [](const math::rectf_t& area) {
+        return math::point_t{static_cast<int>((area.left + area.right) / 2),
+                             static_cast<int>((area.top + area.bottom) / 2)};
+    };
+    game->click(middle(right));
+    game->frames(20);
+    EXPECT_EQ(page().page, 1) << "a click on the right mark turns to the next page";
+    game->click(middle(left));
+    game->frames(20);
+    EXPECT_EQ(page().page, 0) << "and one on the left mark back";
     EXPECT_TRUE(list());
 }
 

@@ -1,5 +1,5 @@
 // A zone that Mira lays on her own cell: its body comes onto the stage under her and stays there after the use's
-// performance.
+// performance. Where something lies already, no zone is laid and the log names what lies there as the player knows it.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -8,12 +8,14 @@
 #include "data/tables/unit.h"
 #include "interface/actor/actor.h"
 #include "interface/stage_facade.h"
+#include "store/items/item.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace test {
 namespace {
@@ -23,6 +25,8 @@ using namespace velmora;
 /// The proving ground's zone skill, and the trap that it lays.
 constexpr std::int32_t lay_zone = 0x10000318;
 constexpr std::int32_t zone = 0x01000002;
+/// A pot of heather honey, whose kind is not known from the start.
+constexpr std::int32_t pot = 0x02000006;
 
 class ProvingLaidZone : public cellars_fixture_t {
 protected:
@@ -48,6 +52,25 @@ TEST_F(ProvingLaidZone, TheZonesBodyAppearsUnderMiraAndStays) {
     EXPECT_TRUE(stage().stage().find_actor(object->id())) << "its body is on the stage";
     EXPECT_THAT(log_text(), testing::HasSubstr("[80ffff]Mira[] lays a zone.")) << "the log tells it";
     shot("zone_laid_under_mira");
+}
+
+TEST_F(ProvingLaidZone, AnUnknownItemWhereTheZoneWouldLieIsNamedAsThePlayerKnowsIt) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const math::point_t here = mira()->position();
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(pot) + ", " + std::to_string(here.x - 2) + ", " +
+              std::to_string(here.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+    game->frames(30);
+    const auto lying = items_at(here);
+    ASSERT_EQ(lying.size(), 1u) << "the pot lies under Mira";
+    ASSERT_FALSE(data::item_is_identified(lying.front()->item));
+
+    hand_over_use(lay_zone);
+    const std::string text = log_text();
+    EXPECT_THAT(text, testing::HasSubstr("[ffff40]Unlabelled Pot lies here already.")) << "the log names the pot";
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("Heather Honey"))) << "the log gives the honey away";
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("lays a zone"))) << "no zone is laid over the pot";
+    shot("zone_refused_over_a_pot");
 }
 
 } // namespace

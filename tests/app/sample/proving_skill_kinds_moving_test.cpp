@@ -137,8 +137,22 @@ protected:
     std::shared_ptr<battle::act::action_t> use(std::int32_t skill) {
         EXPECT_TRUE(info::skillinf_lookup(skill) != nullptr) << std::hex << skill;
         auto action = resolve_use(*mira(), skill, true);
-        game->frames(120);
+        play_out();
         return action;
+    }
+
+    /// Until the stage has run every order it was given: what it shows then is what the use left, not a moment of a
+    /// motion still in flight.
+    void play_out() {
+        constexpr int longest_performance = 900;
+        const bool done = wait_until(
+            [] {
+                // A use that ends the floor takes the stage with it.
+                return !battle::current_battle() || (stage().driver()->empty() && stage().front_driver()->empty());
+            },
+            longest_performance);
+        EXPECT_TRUE(done) << "the stage plays the use out";
+        game->frames(2);
     }
 
     [[nodiscard]] static std::vector<std::shared_ptr<battle::unit::unit_t>> units_of(std::int32_t race) {
@@ -482,7 +496,7 @@ TEST_F(ProvingSkillKindsMoving, AGatheredPartnerWithNoRoomNearTheFoeStaysOnItsOw
     ASSERT_TRUE(std::ranges::none_of(round, open)) << "every cell round the rat is taken";
 
     ASSERT_TRUE(resolve_use(*mira(), gather, true));
-    game->frames(150);
+    play_out();
     EXPECT_EQ(partner->position(), *away) << "the crab stays where it stood";
     EXPECT_EQ(foe->position(), near);
     EXPECT_TRUE(shown_on(*partner, *away)) << "its body is set back on its own cell";

@@ -2,6 +2,7 @@
 #include "data/tables/image.h"
 #include "device/d3d/guards.h"
 #include "device/text/font.h"
+#include "foundation/support/log_capture.h"
 #include "platform/window/pads.h"
 #include "ui/grid_menu/grid_fixture.h"
 #include "ui/widget/frame_box.h"
@@ -318,6 +319,26 @@ TEST_F(MenuNode, AHeldArrowRepeatsThroughRebuildsOfTheMenu) {
     left_button(false);
     EXPECT_THAT(fires, ElementsAre(false, true, true));
     EXPECT_EQ(inputters.focus(), nullptr);
+}
+
+// A hover picture that the table lacks shows the normal one, and the log names the missing id once however often the
+// menu makes its buttons again.
+TEST_F(MenuNode, AButtonPictureThatTheTableLacksIsToldOnce) {
+    constexpr std::int32_t missing = 3071;
+    constexpr math::point_t on_button{304, 220};
+    test::log_capture_t log;
+    const node_ptr node = make_node(list, 5);
+    for (int made = 0; made < 3; ++made) {
+        (void)node->make_button(place_t::right, std::make_unique<right_traits_t>(nullptr),
+                                {.normal = 1021, .hover = missing, .pressed = 1023}, 1);
+    }
+    const std::string told = log.take();
+    const std::string id = std::to_string(missing);
+    EXPECT_THAT(told, testing::HasSubstr("btImage has no image " + id));
+    EXPECT_EQ(told.find(id), told.rfind(id)) << told;
+    frames(2);
+    point_at(on_button);
+    EXPECT_EQ(pixel(on_button.x, on_button.y), normal) << "the hover state shows the picture before it";
 }
 
 class MenuNodeScreens : public MenuNode, public testing::WithParamInterface<math::extent_t> {

@@ -3,11 +3,14 @@
 #include "data/tables/image.h"
 #include "device/d3d/guards.h"
 #include "device/input/di_application.h"
+#include "foundation/system/log.h"
 #include "process/cursor/cursor.h"
 #include "settings/screen.h"
 #include "ui/menu2/grid/layout.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,17 @@ namespace {
 /// Hit rectangles lie where the vertices do.
 constexpr math::vec2_t half_pixel_back{-0.5F, -0.5F};
 
+/// An id that the image table lacks comes from a damaged or incomplete game folder. It is told once, so that a menu
+/// made again every page does not fill the log.
+void report_missing_image(std::int32_t id) {
+    static std::mutex guard;
+    static std::set<std::int32_t> told;
+    const std::lock_guard lock(guard);
+    if (told.insert(id).second) {
+        DebugPrint("btImage has no image %d: the button shows the picture before it", id);
+    }
+}
+
 /// Finds a button's pictures in turn. One named again shares its picture; one that is 0 or unknown takes the picture
 /// found last, or none.
 class image_finder_t {
@@ -24,6 +38,9 @@ public:
     std::shared_ptr<const image_t> operator()(std::int32_t id) {
         const imageinf_t* record = id != 0 ? find_imageinf(id) : nullptr;
         if (!record) {
+            if (id != 0) {
+                report_missing_image(id);
+            }
             return last_;
         }
         const auto known = std::ranges::find(found_, id, &found_t::first);

@@ -25,9 +25,9 @@ struct step_params_t {
     /// The cells it goes, unless a target is given.
     float distance = 1;
     std::optional<cell_point_t> target;
-    /// A point of another unit's body, by its locator's name: the lunge goes to the floor under it, where it is as the
-    /// lunge starts. A body without a locator of that name gives its default one; a unit without an actor leaves the
-    /// lunge to the target or the direction.
+    /// A point of another unit's body, by its locator's name: the lunge reaches up to it, where it is as the lunge
+    /// starts, in place of the target or the direction. A body without a locator of that name gives its default one; a
+    /// unit without an actor leaves the lunge to the target or the direction.
     struct body_point_t {
         gameid::UNIT_ID unit = 0;
         std::string locator;

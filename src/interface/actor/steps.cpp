@@ -100,8 +100,9 @@ void step_t::advance(const inputter::state_t& state) {
             warp_executor_ = step_hooks().warp_executor(warp_, *actor);
         }
         start_ = *actor->position();
-        aim_at_body();
-        target_.y = start_.y + (origin_.y - start_.y) * 0.5f;
+        if (!aim_at_body()) {
+            target_.y = start_.y + (origin_.y - start_.y) * 0.5f;
+        }
         if (return_cell_) {
             origin_ = grid_cell_world(return_cell_->cell);
         }
@@ -140,20 +141,21 @@ void step_t::advance(const inputter::state_t& state) {
     finish();
 }
 
-void step_t::aim_at_body() {
+bool step_t::aim_at_body() {
     if (!target_body_ || owner() == nullptr) {
-        return;
+        return false;
     }
     const std::shared_ptr<actor_t> target = owner()->find_actor(target_body_->unit);
     if (!target) {
-        return;
+        return false;
     }
     const puppet::implement_t& body = target->body_implementation();
     const math::vec3_t point = body.locator_position(body.locator_index(target_body_->locator).value_or(0));
-    if (!std::isnan(point.x) && !std::isnan(point.z)) {
-        target_.x = point.x;
-        target_.z = point.z;
+    if (std::isnan(point.x) || std::isnan(point.y) || std::isnan(point.z)) {
+        return false;
     }
+    target_ = point;
+    return true;
 }
 
 node_ptr make_step(implement_t* owner, gameid::UNIT_ID unit, const step_params_t& params) {

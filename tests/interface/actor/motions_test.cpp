@@ -242,11 +242,14 @@ TEST_F(ActorMotions, AStepLungesWaitsAndComesBack) {
     expect_at(*actor, {-10, 0, -5});
 }
 
-// Aimed at a point of another unit's body, the lunge ends on the floor under it, wherever its direction points; a
-// body without that point gives its default one, here its feet. Without that unit's actor the direction decides.
+// Aimed at a point of another unit's body, the lunge reaches it, wherever its direction points; a body without that
+// point gives its default one, here its feet. Without that unit's actor the direction decides.
 TEST_F(ActorMotions, AStepAimedAtABodyLungesUnderItsPoint) {
     const auto actor = add(1, {4, 5});
     const auto aimed = add(2, {6, 5});
+    // Raised off the floor, so that the lunge goes up to it.
+    aimed->set_position({0, 3, -5});
+    sixteenths(1);
     step_params_t params;
     params.origin_cell = {4, 5};
     params.direction = 0;
@@ -256,7 +259,7 @@ TEST_F(ActorMotions, AStepAimedAtABodyLungesUnderItsPoint) {
     params.hold = 0.25;
     const node_ptr step = start(stage.step(1, params));
     sixteenths(2);
-    expect_at(*actor, *aimed->position());
+    expect_at(*actor, {0, 3, -5});
     sixteenths(4);
     EXPECT_TRUE(step->finished());
     expect_at(*actor, {-10, 0, -5});

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 
 /// The arguments of the stage's longer motion commands, each named where it is filled in.
 namespace velmora::Interface {
@@ -24,6 +25,14 @@ struct step_params_t {
     /// The cells it goes, unless a target is given.
     float distance = 1;
     std::optional<cell_point_t> target;
+    /// A point of another unit's body, by its locator's name: the lunge reaches up to it, where it is as the lunge
+    /// starts, in place of the target or the direction. A body without a locator of that name gives its default one; a
+    /// unit without an actor leaves the lunge to the target or the direction.
+    struct body_point_t {
+        gameid::UNIT_ID unit = 0;
+        std::string locator;
+    };
+    std::optional<body_point_t> target_body;
     /// Where to come back to and the facing there (-1 keeps it); without it, back to the origin.
     struct return_cell_t {
         cell_t cell;

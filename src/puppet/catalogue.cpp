@@ -92,7 +92,8 @@ public:
     [[nodiscard]] std::vector<locator_entry_t> locators(const kdl_value_t& value) const {
         std::vector<locator_entry_t> locators;
         for (const kdl_value_t& element : value.elements()) {
-            locators.push_back({element["frame"].to_string(), vector(element["offset"], "a locator's offset")});
+            locators.push_back({element["frame"].to_string(), vector(element["offset"], "a locator's offset"),
+                                element["name"].to_string()});
         }
         return locators;
     }

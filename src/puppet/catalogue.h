@@ -45,10 +45,12 @@ struct animation_t {
     [[nodiscard]] double length() const;
 };
 
-/// A point on a body: a frame of its model, or its position, moved by an offset in the body's own space.
+/// A point on a body: a frame of its model, or its position, moved by an offset in the body's own space. The stage
+/// asks for some points by name, in any case; most have none.
 struct locator_entry_t {
     std::string frame;
     math::vec3_t offset;
+    std::string name;
 };
 
 /// A model shown on a body at one of its locators while the body carries it.

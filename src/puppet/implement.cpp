@@ -515,6 +515,20 @@ std::shared_ptr<locater_t> implement_t::make_locater(std::size_t index) const {
     return std::make_shared<locater_t>(weak_from_this(), index);
 }
 
+std::optional<std::size_t> implement_t::locator_index(std::string_view name) const {
+    if (!entry_ || name.empty()) {
+        return std::nullopt;
+    }
+    const name_less_t less;
+    for (std::size_t index = 0; index < entry_->locators.size(); ++index) {
+        const std::string& own = entry_->locators[index].name;
+        if (!less(own, name) && !less(name, own)) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
 math::vec3_t implement_t::locator_position(std::size_t index) const {
     const placement_t placed = placement();
     if (!entry_ || index >= entry_->locators.size()) {

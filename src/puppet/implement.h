@@ -194,6 +194,8 @@ public:
     // Parts
 
     [[nodiscard]] std::shared_ptr<locater_t> make_locater(std::size_t index) const;
+    /// The number of the catalogue's locator of that name, in any case; nothing when the body has none of it.
+    [[nodiscard]] std::optional<std::size_t> locator_index(std::string_view name) const;
     /// For a locater: where its point is now.
     [[nodiscard]] math::vec3_t locator_position(std::size_t index) const;
     bool attach_accessory(std::string_view name);

@@ -419,6 +419,15 @@ TEST_F(PuppetBody, ACopyShowsThePictureTheBodyShows) {
     EXPECT_EQ(first_material(*copy->implementation().holder()->model()).texture, shown);
 }
 
+TEST_F(PuppetBody, FindsALocatorByItsNameInAnyCase) {
+    const auto walker = make('M', u"walker");
+    EXPECT_EQ(walker->implementation().locator_index("SUPPORT"), 1u);
+    EXPECT_EQ(walker->implementation().locator_index("support"), 1u);
+    EXPECT_EQ(walker->implementation().locator_index("Head"), std::nullopt) << "a frame is no name";
+    EXPECT_EQ(walker->implementation().locator_index(""), std::nullopt) << "the unnamed locators are not found";
+    EXPECT_EQ(make('S', u"UNIT\\CH001")->implementation().locator_index("SUPPORT"), std::nullopt);
+}
+
 TEST_F(PuppetBody, ALocaterOutlivesItsBody) {
     auto puppet = make('S', u"UNIT\\CH001");
     puppet->implementation().position = {1, 2, 3};

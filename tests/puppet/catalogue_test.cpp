@@ -24,7 +24,7 @@ TEST(PuppetCatalogue, ReadsABodyWithItsPartsAndTimedAnimations) {
     const catalogue_t catalogue = read(R"({"party\\MIRA": {
         "kind": "M", "file": "party\\mira", "scale": 1.5, "flip": true,
         "shadow": {"size": 1.2, "texture": "shadow_soft"},
-        "locators": [{"frame": "Hand", "offset": [0, 0.5, 0]}],
+        "locators": [{"frame": "Hand", "offset": [0, 0.5, 0], "name": "SUPPORT"}],
         "accessories": {"LANTERN": {"file": "obj\\lantern", "locator": 0}},
         "faces": {"0": {"material": "face", "texture": "mira_face0.png"}},
         "animations": {"ATTACK0": {"keys": {"0": "begin", "0.35": "hit", "0.9": "end"},
@@ -43,6 +43,7 @@ TEST(PuppetCatalogue, ReadsABodyWithItsPartsAndTimedAnimations) {
     ASSERT_EQ(mira->locators.size(), 1u);
     EXPECT_EQ(mira->locators[0].frame, "Hand");
     EXPECT_FLOAT_EQ(mira->locators[0].offset.y, 0.5f);
+    EXPECT_EQ(mira->locators[0].name, "SUPPORT");
     EXPECT_EQ(mira->accessories.at("lantern").file, u"obj\\lantern");
     EXPECT_EQ(mira->faces.at(0).material, "face");
 

@@ -174,7 +174,7 @@ turn::turn_battle_t::pick_up_t pick_up_under(system_t& system, unit::unit_t& uni
     return out;
 }
 
-std::int32_t trap_use(system_t& system, unit::ltrap_t& trap, act::order_list_t& orders) {
+std::int32_t trap_use(system_t& system, unit::ltrap_t& trap, bool passed_over, act::order_list_t& orders) {
     const info::unitinf_t* record = trap.record();
     const info::skillinf_t* skill = record != nullptr ? info::skillinf_lookup(record->id) : nullptr;
     const auto player = system.player();
@@ -182,7 +182,10 @@ std::int32_t trap_use(system_t& system, unit::ltrap_t& trap, act::order_list_t& 
         return 0;
     }
     std::weak_ptr<act::action_t> step_action;
-    return ai::npc_act_scoped(orders, step_action, *player, static_cast<std::int32_t>(trap.id()), record, *skill, 1);
+    // The force byte lets a trap's use act: only a trap trodden on reaches the player.
+    const std::uint8_t force = passed_over ? 0 : 1;
+    return ai::npc_act_scoped(orders, step_action, *player, static_cast<std::int32_t>(trap.id()), record, *skill,
+                              force);
 }
 
 bool race_groups_t::last_of_group(const system_t& system, gameid::RACE_ID race, bool key_unit) {

@@ -72,9 +72,10 @@ void push_landing_suborders(act::action_t& order, const std::shared_ptr<int>& co
 [[nodiscard]] turn::turn_battle_t::pick_up_t pick_up_under(system_t& system, unit::unit_t& unit);
 
 /// A trap's own action: the skill of the trap's record id, used on the spot by the player with the trap as its
-/// source. 0 when the trap has no skill or there is no player, -1 when the use moved the player, else 1 for a use that
-/// took place.
-std::int32_t trap_use(system_t& system, unit::ltrap_t& trap, act::order_list_t& orders);
+/// source. A trap that the player only passed over goes off without reaching anyone: its use leaves every target out
+/// and its floor-wide effects do nothing. 0 when the trap has no skill or there is no player, -1 when the use moved the
+/// player, else 1 for a use that took place.
+std::int32_t trap_use(system_t& system, unit::ltrap_t& trap, bool passed_over, act::order_list_t& orders);
 
 /// The race groups whose last member fell: a group of ten race ids counts once a floor.
 class race_groups_t {

@@ -1,5 +1,6 @@
 #include "battle/system/trap_activation.h"
 
+#include "battle/act/order.h"
 #include "battle/ai/placement.h"
 #include "battle/system/battle_setup.h"
 #include "battle/system/event_serial.h"
@@ -8,6 +9,7 @@
 #include "battle/system/run_orderings.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/system/trap_action.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/names.h"
@@ -21,6 +23,7 @@
 #include "device/sound/game_sound.h"
 #include "interface/hud/message_boxes.h"
 #include "interface/interface.h"
+#include "interface/motion_params.h"
 #include "platform/math/convert.h"
 #include "store/items/item_list.h"
 #include "store/passives/queries.h"
@@ -56,6 +59,14 @@ constexpr double slow_effect_seconds = 0.8;
 /// shows.
 constexpr double sprung_hold_seconds = 0.625;
 constexpr std::int32_t exit_result = 4;
+/// A floor object faces direction 0; a trap goes off the other way, towards whoever meets it.
+constexpr std::int32_t trap_facing = 4;
+/// The trap's lunge at the player: out, back, and the time from its start until it turns back.
+constexpr double trap_lunge_out = 0.1;
+constexpr double trap_lunge_back = 0.2;
+constexpr double trap_lunge_hold = 0.3;
+/// The point of the player's body that a trap aims at.
+constexpr const char* trap_aim_locator = "SUPPORT";
 constexpr std::int32_t destination_base = static_cast<std::int32_t>(0x80000000u);
 
 enum effect_class : std::int32_t { acts = 1, exit = 2, exit_asked = 3, acts_and_exits = 4, zone = 5, nothing = 7 };
@@ -135,6 +146,18 @@ warding_t warding_of(const unit::player_unit_t& player) {
 
 std::int32_t effect_class_of(const unit::ltrap_t& trap) {
     return trap.record() != nullptr ? trap.record()->trap.effect_class : 0;
+}
+
+/// The trap springs out at the player's body and back.
+Interface::step_params_t trap_motion(const unit::ltrap_t& trap, const unit::player_unit_t& player) {
+    Interface::step_params_t motion;
+    motion.origin_cell = trap.position();
+    motion.direction = trap_facing;
+    motion.target_body = Interface::step_params_t::body_point_t{player.id(), trap_aim_locator};
+    motion.go_seconds = trap_lunge_out;
+    motion.back_seconds = trap_lunge_back;
+    motion.hold = trap_lunge_hold;
+    return motion;
 }
 
 bool flag(const unit::ltrap_t& trap, info::unit_flag_t which) {
@@ -268,17 +291,23 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
         effect_seconds = slow_effect_seconds;
     }
 
-    auto position = facade.driver()->push(facade.wait_time(effect_seconds));
+    // The trap acts before the player, and the rest of its presentation follows that act.
+    act::run_orders(facade, {make_trap_action(trap, player)});
+    auto position = facade.after_actors({trap.id(), player.id()})->push(facade.wait_time(effect_seconds));
     if (const info::unitinf_t* partner = warding.partner != 0 ? info::find_unitinf(warding.partner) : nullptr) {
         // The cockpit shows the partner who stepped in.
         position = position->push(facade.set_player_actor(actor_record_of(*partner)));
     }
     if (effect != 0) {
-        const Interface::cell_area_t area = trap.area();
-        position = position->push(facade.stage_effect(effect, {area}, 4, {}, {}, {}));
+        position = position->push(facade.stage_effect(effect, {trap.area()}, trap_facing, {}, {}, {}));
     }
     run.hold_for(sprung_hold_seconds);
-    position = position->push(facade.call(make_hold_extender(run.weak_from_this(), sprung_hold_seconds)));
+    position->push(facade.call(make_hold_extender(run.weak_from_this(), sprung_hold_seconds)));
+    position = position->push(facade.step(trap.id(), trap_motion(trap, player)));
+    if (effect != 0) {
+        // The effect's mark over the player, sized to the player's figure.
+        position = position->push(facade.rs_volume(effect, {player.rect}, player.id(), &player.rect));
+    }
     if (flag(trap, info::unit_flag_t::removed_when_triggered)) {
         const gameid::UNIT_ID id = trap.id();
         position = position->push(facade.erase_actor(id));

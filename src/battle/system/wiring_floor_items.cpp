@@ -191,8 +191,8 @@ void connect_defeats() {
 }
 
 /// The trap's skill, used on the spot against the player; its orders go to the strike that the stage shows.
-std::int32_t trap_act(system_t& system, unit::ltrap_t& trap, bool /*passed_over*/, act::order_list_t& strike) {
-    return trap_use(system, trap, strike);
+std::int32_t trap_act(system_t& system, unit::ltrap_t& trap, bool passed_over, act::order_list_t& strike) {
+    return trap_use(system, trap, passed_over, strike);
 }
 
 void connect_floor_objects() {

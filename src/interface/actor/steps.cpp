@@ -75,8 +75,8 @@ step_hooks_t& step_hooks() {
 // The lunge.
 
 step_t::step_t(implement_t* owner, gameid::UNIT_ID unit, const step_params_t& params)
-    : sustained_actor_command_t(owner, unit, true), return_cell_(params.return_cell), start_(unset_point()),
-      warp_(params.warp) {
+    : sustained_actor_command_t(owner, unit, true), return_cell_(params.return_cell), target_body_(params.target_body),
+      start_(unset_point()), warp_(params.warp) {
     const lunge_start_t from = lunge_start(params);
     const cell_point_t target = lunge_target(params, from.origin, from.angle, from.distance);
     target_ = cell_point_world(target.x, target.y);
@@ -100,7 +100,9 @@ void step_t::advance(const inputter::state_t& state) {
             warp_executor_ = step_hooks().warp_executor(warp_, *actor);
         }
         start_ = *actor->position();
-        target_.y = start_.y + (origin_.y - start_.y) * 0.5f;
+        if (!aim_at_body()) {
+            target_.y = start_.y + (origin_.y - start_.y) * 0.5f;
+        }
         if (return_cell_) {
             origin_ = grid_cell_world(return_cell_->cell);
         }
@@ -137,6 +139,23 @@ void step_t::advance(const inputter::state_t& state) {
     }
     pause_token_.reset();
     finish();
+}
+
+bool step_t::aim_at_body() {
+    if (!target_body_ || owner() == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<actor_t> target = owner()->find_actor(target_body_->unit);
+    if (!target) {
+        return false;
+    }
+    const puppet::implement_t& body = target->body_implementation();
+    const math::vec3_t point = body.locator_position(body.locator_index(target_body_->locator).value_or(0));
+    if (std::isnan(point.x) || std::isnan(point.y) || std::isnan(point.z)) {
+        return false;
+    }
+    target_ = point;
+    return true;
 }
 
 node_ptr make_step(implement_t* owner, gameid::UNIT_ID unit, const step_params_t& params) {

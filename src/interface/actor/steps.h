@@ -38,7 +38,11 @@ public:
     void advance(const inputter::state_t& state) override;
 
 private:
+    /// Takes the target body's point as the lunge's end, when that body is on the stage; false leaves the end as made.
+    bool aim_at_body();
+
     std::optional<step_params_t::return_cell_t> return_cell_;
+    std::optional<step_params_t::body_point_t> target_body_;
     math::vec3_t start_;
     math::vec3_t target_;
     math::vec3_t origin_;

@@ -2,6 +2,7 @@
 
 #include "core/node/state.h"
 #include "interface/command.h"
+#include "interface/motion_params.h"
 #include "platform/math/convert.h"
 
 #include <algorithm>
@@ -223,6 +224,16 @@ act_facade_t::node_ptr act_facade_t::wait_adv() {
 act_facade_t::node_ptr act_facade_t::rs_volume(std::int32_t singly, const singly_source_t& /*source*/,
                                                gameid::UNIT_ID unit, const cell_area_t* /*area*/) {
     return logged(with_unit("rs_volume", unit) + " " + std::to_string(singly), unit);
+}
+
+act_facade_t::node_ptr act_facade_t::step(gameid::UNIT_ID unit, const step_params_t& params) {
+    node_ptr recorded = recording_facade_t::step(unit, params);
+    if (!params.target_body) {
+        return recorded;
+    }
+    return logged(with_unit("step", unit) + " at " + std::to_string(params.target_body->unit) + " " +
+                      params.target_body->locator,
+                  unit);
 }
 
 act_facade_t::node_ptr act_facade_t::singly_at_actor(std::int32_t singly, gameid::UNIT_ID unit) {

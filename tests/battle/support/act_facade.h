@@ -60,6 +60,8 @@ public:
     node_ptr rs_volume(std::int32_t singly, const velmora::Interface::singly_source_t& source,
                        velmora::gameid::UNIT_ID unit, const velmora::Interface::cell_area_t* area) override;
     node_ptr singly_at_actor(std::int32_t singly, velmora::gameid::UNIT_ID unit) override;
+    /// A lunge aimed at a point of a body also logs "step unit at target locator" as it starts.
+    node_ptr step(velmora::gameid::UNIT_ID unit, const velmora::Interface::step_params_t& params) override;
     double motion_length(velmora::gameid::UNIT_ID unit, std::int32_t index) override;
     bool is_actor_fading(velmora::gameid::UNIT_ID unit) override;
 

@@ -525,7 +525,9 @@ TEST_F(FloorRun, ATrapsLinesNameThePlayerAndTheTrap) {
 // A player character in its stance whose warding calls the partner is not caught by a trap trodden on: the partner
 // steps in with its line, its effect after 0.3 s and its portrait in the cockpit, and no guard roll is drawn. Without
 // the stance, or for a kind without a partner, the roll goes on as before. Either way the floor is held for 0.625 s
-// from the moment the trap goes off and again from the moment its effect shows.
+// from the moment the trap goes off and again from the moment its effect shows; the presentation follows the trap's
+// own act, and after the effect the trap springs at the point of the player's body that traps aim at and the effect
+// marks the player.
 TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
     enum : std::int32_t { warding = 70, stance = 40 };
     store.data.put_document(u"btText", R"({"1": {"10": "Mira", "20": "Tobi", "259": "Hero", "50331651": "Loose Slab"},
@@ -539,6 +541,8 @@ TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
     const auto trap = std::make_shared<unit::ltrap_t>(system.get(), 0x20000004, &stepped, math::point_t{3, 2});
     constexpr int no_portrait = -1;
     constexpr double sprung_hold = 0.625;
+    // The trap's act takes a frame of this stage.
+    constexpr int act_frames = 1;
     struct case_t {
         gameid::RACE_ID kind;
         bool in_stance;
@@ -548,10 +552,10 @@ TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
         std::int32_t portrait;
     };
     const case_t cases[] = {
-        {mira, true, u"[80ffff]Tobi[] steps in for [ff80ff]Mira[]!", 37, 18, tobi_actor},
-        {tobi, true, u"[80ffff]Mira[] steps in for [ff80ff]Tobi[]!", 37, 18, mira_actor},
-        {mira, false, u"[80ffff]Mira[] stepped on [40ff40]Loose Slab[].", 13, 0, no_portrait},
-        {hero, true, u"[80ffff]Hero[] stepped on [40ff40]Loose Slab[].", 13, 0, no_portrait},
+        {mira, true, u"[80ffff]Tobi[] steps in for [ff80ff]Mira[]!", 37, act_frames + 18, tobi_actor},
+        {tobi, true, u"[80ffff]Mira[] steps in for [ff80ff]Tobi[]!", 37, act_frames + 18, mira_actor},
+        {mira, false, u"[80ffff]Mira[] stepped on [40ff40]Loose Slab[].", 13, act_frames, no_portrait},
+        {hero, true, u"[80ffff]Hero[] stepped on [40ff40]Loose Slab[].", 13, act_frames, no_portrait},
     };
     std::int32_t serial = 10;
     for (const case_t& c : cases) {
@@ -570,6 +574,7 @@ TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
                                                              4, unit::type_bit::player, {1, 2, 3, 4}, nullptr));
         ASSERT_TRUE(walker->has_passive(warding));
         facade->shown.clear();
+        facade->calls.clear();
         const Xorshift::xorshift_t<64> engine = system->bomb_rng;
         const int start = facade->frame;
         const double sprung_at = os::clock_seconds();
@@ -584,6 +589,7 @@ TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
 
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log.front().text, c.line);
+        EXPECT_THAT(facade->calls, Contains("turn_actor")) << "the trap's own act places the trap before the player";
         EXPECT_EQ(system->bomb_rng == engine, c.portrait != no_portrait) << "the guard roll draws the bomb engine";
         const auto at = [&](const std::string& command) {
             const auto found = std::ranges::find_if(
@@ -591,6 +597,15 @@ TEST_F(FloorRun, ThePartnerStepsInOnATrapForAPlayerInItsStance) {
             return found == facade->shown.end() ? -1 : std::stoi(found->substr(command.size() + 2)) - start;
         };
         EXPECT_EQ(at("stage_effect " + std::to_string(c.effect)), c.effect_delay_frames);
+        const std::string walker_id = std::to_string(walker->id());
+        EXPECT_EQ(at("step " + std::to_string(trap->id()) + " at " + walker_id + " SUPPORT"), c.effect_delay_frames);
+        EXPECT_EQ(at("rs_volume " + walker_id + " " + std::to_string(c.effect)), c.effect_delay_frames);
+        const auto place = [&](const std::string& command) {
+            return std::ranges::find_if(facade->shown,
+                                        [&](const std::string& line) { return line.starts_with(command); });
+        };
+        EXPECT_LT(place("stage_effect"), place("step")) << "the trap springs after its effect";
+        EXPECT_LT(place("step"), place("rs_volume")) << "and the mark comes after the trap";
         // Held again from the moment its effect shows.
         EXPECT_NEAR(run->hold_until(), sprung_at + c.effect_delay_frames * frame_seconds + sprung_hold, 1e-9);
         if (c.portrait != no_portrait) {

@@ -3,9 +3,11 @@
 #include "battle/ai/defeat_lines.h"
 #include "battle/ai/defeat_rules.h"
 #include "battle/kinds/kind_services.h"
+#include "battle/logic/attack.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/hooks.h"
+#include "battle/resolve/range_table.h"
 #include "battle/support/act_facade.h"
 #include "battle/system/connect_stage_facade.h"
 #include "battle/system/floor_loading.h"
@@ -20,6 +22,7 @@
 #include "battle/system/system.h"
 #include "battle/system/wiring_defeats.h"
 #include "battle/system/wiring_floor_items.h"
+#include "battle/system/wiring_use_area.h"
 #include "battle/turn/free_cells.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -60,6 +63,8 @@ enum : std::int32_t {
     pit = 0x04000001,
     herb = 0x06000001,
     stone = 0x06000002,
+    /// The cell under the user.
+    pit_range = 120,
 };
 
 /// Mira in a plain room of 10 x 8 cells (cells 2 to 11 across, 2 to 9 down), with the floor's rules connected as the
@@ -78,7 +83,14 @@ protected:
              {.id = pit, .kind = unit_kind_t::trap, .trap = {.effect_class = 1}},
              {.id = herb, .kind = unit_kind_t::consumable, .size = 1},
              {.id = stone, .kind = unit_kind_t::consumable, .size = 1}});
-        store.data.put_table(info::skill_table, {{.id = pit, .kind = 2}});
+        // The pit strikes whoever it catches for a flat 5 hit points.
+        info::skillinf_t strike{.id = pit, .kind = 2, .bias = 5, .ratio = 1, .element = info::skillinf_t::no_element};
+        strike.params[0] = 0x10 | 0x80; // fixed damage that ignores defence
+        strike.flags.set(info::skill_flag_t::aims_at_friends);
+        strike.range_id = pit_range;
+        store.data.put_table(info::skill_table, {strike});
+        store.data.put_document(u"btRange", R"({"120": {"1": [0, [0, 0]]}})");
+        logic::reset_range_table();
         unit::unit_hooks() = {};
         logic::use_hooks() = {};
         ai::defeat_hooks() = {};
@@ -90,6 +102,8 @@ protected:
         connect_scene_views();
         connect_defeat_rules();
         connect_floor_items();
+        connect_use_area();
+        logic::connect_damage_kinds();
         system = pre_shared::make<system_t>(false, true);
         system_t::set_current(system.get());
         stratum::stratum_holder_t holder(system->floor_slot());
@@ -300,17 +314,37 @@ TEST_F(FloorItemRules, ATrapUsesTheSkillOfItsOwnIdOnThePlayer) {
         make_floor_object(*system, info::find_unitinf(stairs), {4, 4}, 0, 0, nullptr, 0));
     ASSERT_TRUE(plain);
     act::order_list_t orders;
-    EXPECT_EQ(trap_use(*system, *plain, orders), 0) << "no skill of the trap's id";
+    EXPECT_EQ(trap_use(*system, *plain, false, orders), 0) << "no skill of the trap's id";
     EXPECT_THAT(orders, IsEmpty());
 
     const auto trap = std::dynamic_pointer_cast<unit::ltrap_t>(
         make_floor_object(*system, info::find_unitinf(pit), {4, 4}, 0, 0, nullptr, 0));
     ASSERT_TRUE(trap);
-    EXPECT_EQ(trap_use(*system, *trap, orders), 1);
+    EXPECT_EQ(trap_use(*system, *trap, false, orders), 1);
     ASSERT_FALSE(orders.empty());
     const auto* use = dynamic_cast<const act::action_t*>(orders.front().get());
     ASSERT_TRUE(use);
     EXPECT_EQ(use->skill.id, pit);
+}
+
+// A trap trodden on strikes the player; one only passed over goes off, but its use leaves the player out.
+TEST_F(FloorItemRules, OnlyATrapTroddenOnStrikesThePlayer) {
+    player->set_hp(20, false);
+    const auto trap = std::dynamic_pointer_cast<unit::ltrap_t>(
+        make_floor_object(*system, info::find_unitinf(pit), {4, 4}, 0, 0, nullptr, 0));
+    ASSERT_TRUE(trap);
+    // The hit grade of the use's one subject; -1 without one.
+    const auto grade_of = [&](bool passed_over) {
+        act::order_list_t orders;
+        EXPECT_EQ(trap_use(*system, *trap, passed_over, orders), 1);
+        const auto* use = orders.empty() ? nullptr : dynamic_cast<const act::action_t*>(orders.front().get());
+        return use != nullptr && use->subjects.size() == 1 ? use->subjects.front().hit_grade : -1;
+    };
+
+    EXPECT_EQ(grade_of(true), 1) << "left out";
+    EXPECT_DOUBLE_EQ(player->hp(), 20);
+    EXPECT_EQ(grade_of(false), 2);
+    EXPECT_LT(player->hp(), 20);
 }
 
 TEST_F(FloorItemRules, ATheftFindsTheFloorsItemsOfTheDrawnCategory) {

@@ -242,6 +242,35 @@ TEST_F(ActorMotions, AStepLungesWaitsAndComesBack) {
     expect_at(*actor, {-10, 0, -5});
 }
 
+// Aimed at a point of another unit's body, the lunge reaches it, wherever its direction points; a body without that
+// point gives its default one, here its feet. Without that unit's actor the direction decides.
+TEST_F(ActorMotions, AStepAimedAtABodyLungesUnderItsPoint) {
+    const auto actor = add(1, {4, 5});
+    const auto aimed = add(2, {6, 5});
+    // Raised off the floor, so that the lunge goes up to it.
+    aimed->set_position({0, 3, -5});
+    sixteenths(1);
+    step_params_t params;
+    params.origin_cell = {4, 5};
+    params.direction = 0;
+    params.target_body = step_params_t::body_point_t{2, "SUPPORT"};
+    params.go_seconds = 0.125;
+    params.back_seconds = 0.125;
+    params.hold = 0.25;
+    const node_ptr step = start(stage.step(1, params));
+    sixteenths(2);
+    expect_at(*actor, {0, 3, -5});
+    sixteenths(4);
+    EXPECT_TRUE(step->finished());
+    expect_at(*actor, {-10, 0, -5});
+
+    params.target_body = step_params_t::body_point_t{9, "SUPPORT"};
+    const node_ptr blind = start(stage.step(1, params));
+    sixteenths(2);
+    // A cell towards row -1.
+    expect_at(*actor, {-10, 0, 0});
+}
+
 TEST_F(ActorMotions, AStepBackFacesAwayThenTurnsAndANaNFacingKeepsThePrevious) {
     const auto actor = add(1, {4, 5});
     const node_ptr back = start(stage.stepback(1, {6, 5}, 4, 2, 0.25));

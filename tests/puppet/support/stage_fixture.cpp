@@ -25,7 +25,7 @@ struct stage_scene_t : core::has_3d_t, core::core_t {
 const char* const puppet_stage_t::catalogue_json = R"({
     "walker": {
         "kind": "M", "scale": 1, "shadow": {"size": 2, "texture": ""},
-        "locators": [{"frame": "Head", "offset": [0, 1, 0]}, {"offset": [0, 2, 0]}],
+        "locators": [{"frame": "Head", "offset": [0, 1, 0]}, {"offset": [0, 2, 0], "name": "Support"}],
         "accessories": {"HAT": {"file": "bare", "locator": 1}, "LOST": {"file": "nowhere"}},
         "faces": {"0": {"material": "face", "texture": "face0.png"}, "2": {"material": "face", "texture": "face2.png"},
                   "3": {"material": "face", "texture": "face3.png"}},

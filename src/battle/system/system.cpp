@@ -1,5 +1,6 @@
 #include "battle/system/system.h"
 
+#include "battle/system/battle_setup.h"
 #include "battle/system/event_serial.h"
 #include "battle/system/lowers.h"
 #include "battle/system/main.h"
@@ -125,7 +126,7 @@ system_t::system_t(bool debug, bool mp_restored)
     const std::size_t players = data::exist_table().size();
     if (players > 1) {
         std::vector<std::int32_t> sets(character_sets, character_sets + (players > 2 ? 3 : 2));
-        facade_->preload(std::move(sets));
+        preload_on_stage(*facade_, std::move(sets));
     }
     // The 3D part joins the core's steps here: without it the camera, the field's animations and the effects stand
     // still.

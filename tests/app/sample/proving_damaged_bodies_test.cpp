@@ -42,7 +42,17 @@ void lay_catalogue_with(const std::vector<std::pair<std::string, std::string>>& 
         .write(reinterpret_cast<const char*>(document.data()), static_cast<std::streamsize>(document.size()));
 }
 
-class ProvingDamagedBodies : public cellars_fixture_t {
+/// The game reads its catalogue once a run: this one is read anew before the game starts and let go once it has
+/// shut down, so that the tests before and after read the sound one.
+struct catalogue_read_anew_t {
+    catalogue_read_anew_t() { puppet::reset_catalogue(); }
+    ~catalogue_read_anew_t() { puppet::reset_catalogue(); }
+    catalogue_read_anew_t(const catalogue_read_anew_t&) = delete;
+    catalogue_read_anew_t& operator=(const catalogue_read_anew_t&) = delete;
+};
+
+// The catalogue's reset comes first among the bases, so that it is let go after the game.
+class ProvingDamagedBodies : private catalogue_read_anew_t, public cellars_fixture_t {
 protected:
     ProvingDamagedBodies() : cellars_fixture_t("damaged_bodies", ground_t::proving) {}
 };

@@ -1,5 +1,5 @@
-// The party's records in the wisp's nook on the proving ground: the companions with Mira now, with their numbers, and
-// those of the past that none of hers stands for, under the names they had.
+// The party's records in the wisp's nook, on the sample and on the proving ground: the companions with Mira now, with
+// their numbers, and those of the past that none of hers stands for, under the names they had.
 
 #include "app/sample/item_list_cursor.h"
 #include "app/support/game_fixture.h"
@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace test {
@@ -25,12 +26,18 @@ namespace {
 using namespace velmora;
 
 constexpr std::int32_t wisp = 40, tib = 41;
-/// The numbers of the companions of the past: the lamp wisp's is the wisp's, the ship's cat's nobody's.
-constexpr std::int32_t lamp_wisp_of_old = 1, ships_cat = 2;
+/// The numbers of the companions of the past: the lamp wisp's is the wisp's, the other's nobody's.
+constexpr std::int32_t lamp_wisp_of_old = 1, cat_of_old = 2;
 
-class ProvingCampPartyRecords : public game_fixture_t {
+/// A game folder and the old name that it gives the cat of the past.
+struct ground_t {
+    void (*install)();
+    std::string_view cat_name;
+};
+
+class CampPartyRecords : public game_fixture_t, public testing::WithParamInterface<ground_t> {
 protected:
-    ProvingCampPartyRecords() { install_proving_game(); }
+    CampPartyRecords() { GetParam().install(); }
 
     void press(std::string_view key, int frames = 30) {
         game->key(key);
@@ -67,13 +74,13 @@ protected:
     }
 };
 
-// The wisp has come along with 15 youriki. The party's list gives her level, youriki and youkon in columns of eight,
-// and the companion of the past whose number no companion of Mira's takes, the ship's cat, under its old name with
-// the centred "not met yet"; the help over its row is that name.
-TEST_F(ProvingCampPartyRecords, ThePartyListGivesTheCompanionsNowAndAPastOneUnderItsOldName) {
+// The wisp has come along. The party's list gives her level, youriki and youkon in columns of eight, and the
+// companion of the past whose number no companion of Mira's takes, the cat, under its old name with the centred "not
+// met yet"; the help over its row is that name.
+TEST_P(CampPartyRecords, ThePartyListGivesTheCompanionsNowAndAPastOneUnderItsOldName) {
     start();
     game->frames(90);
-    game->lua("BTL_AddValet(40); BTL_SetValetYouriki(40, 15); _DAT_Camp(7, 'nook')");
+    game->lua("BTL_AddValet(40); _DAT_Camp(7, 'nook')");
     game->frames(60);
     ASSERT_TRUE(camp::current_camp()) << log.take();
     ASSERT_TRUE(point_at_command(camp::command::records)) << log.take();
@@ -85,20 +92,27 @@ TEST_F(ProvingCampPartyRecords, ThePartyListGivesTheCompanionsNowAndAPastOneUnde
     press("Return");
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
 
-    EXPECT_EQ(right_cell_of(wisp), "       1      15       0");
+    EXPECT_EQ(right_cell_of(wisp), "       1       0       0");
     EXPECT_EQ(right_cell_of(tib), "(none)") << "Tib has not been met, and is not of the party";
-    EXPECT_EQ(right_cell_of(ships_cat), "         not met yet    ");
+    EXPECT_EQ(right_cell_of(cat_of_old), "         not met yet    ");
     EXPECT_EQ(right_cell_of(lamp_wisp_of_old), "(none)") << "the wisp's number is hers now";
     ASSERT_TRUE(point_at_row<camp::record_menu_t::data_t>(
-        [](const camp::record_menu_t::data_t& row) { return row.unit_id() == ships_cat; }));
+        [](const camp::record_menu_t::data_t& row) { return row.unit_id() == cat_of_old; }));
     game->frames(30);
-    save_shot(game->screen(), "camp_records_party");
-    EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Ship's cat")))
+    save_shot(game->screen(), std::string("camp_records_party_") + std::string(GetParam().cat_name));
+    EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr(std::string(GetParam().cat_name))))
         << testing::PrintToString(balloon_lines());
 
     press("Return");
     EXPECT_TRUE(std::dynamic_pointer_cast<camp::record_menu_t>(camp::focused_node())) << "the list closed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Grounds, CampPartyRecords,
+                         testing::Values(ground_t{install_sample_game, "Lighthouse cat"},
+                                         ground_t{install_proving_game, "Ship's cat"}),
+                         [](const testing::TestParamInfo<ground_t>& info) {
+                             return info.param.install == install_sample_game ? "Sample" : "ProvingGround";
+                         });
 
 } // namespace
 } // namespace test

@@ -147,7 +147,7 @@ void preload(int32_t id) {
     battle::system_t* system = current_battle();
     const info::unitinf_t* record = info::find_unitinf(id);
     if (system != nullptr && record != nullptr) {
-        static_cast<void>(system->facade().preload({battle::actor_record_of(*record)}));
+        battle::preload_on_stage(system->facade(), {battle::actor_record_of(*record)});
     }
 }
 

@@ -19,6 +19,7 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "core/driver/container.h"
 #include "core/driver/node.h"
 #include "data/config.h"
 #include "data/dungeon_selectors.h"
@@ -375,8 +376,12 @@ void preload_floor_races(system_t& system) {
             actors.push_back(actor_record_of(*record));
         }
     }
-    if (!actors.empty()) {
-        static_cast<void>(system.facade().preload(std::move(actors)));
+    preload_on_stage(system.facade(), std::move(actors));
+}
+
+void preload_on_stage(Interface::interface_t& facade, std::vector<std::int32_t> actor_records) {
+    if (!actor_records.empty()) {
+        facade.driver()->push(facade.preload(std::move(actor_records)));
     }
 }
 

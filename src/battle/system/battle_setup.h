@@ -15,6 +15,9 @@ struct fieldinf_t;
 namespace velmora::battle::unit {
 class unit_t;
 }
+namespace velmora::Interface {
+class interface_t;
+}
 
 /// What the scripts put on a floor between the battle's start and its run: the first enemies, the stops and traps
 /// of the floor's drop tables, and single units or objects at chosen cells. Each call places what it adds at once.
@@ -32,8 +35,10 @@ inline constexpr std::int32_t count_not_given = std::numeric_limits<std::int32_t
 [[nodiscard]] std::int32_t actor_record_of(const info::unitinf_t& record);
 /// The actor record whose portrait the cockpit shows for a unit: that of its record, 0 (no portrait) without one.
 [[nodiscard]] std::int32_t portrait_actor_of(const unit::unit_t& unit);
-/// Loads the bodies of the floor's races on the stage, once after the floor was entered.
+/// Loads the bodies of the floor's races on the stage, once after the floor was entered or taken up again.
 void preload_floor_races(system_t& system);
+/// Makes the bodies of those actor records on the stage now, ahead of the units that will wear them, and keeps them.
+void preload_on_stage(Interface::interface_t& facade, std::vector<std::int32_t> actor_records);
 
 /// Places up to `count` enemies of the floor's races. Mode 1 makes every one in its special form, mode 2 each with
 /// btConfig 86's chance. Never more than the floor has free cells. True when one was placed.

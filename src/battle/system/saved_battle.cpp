@@ -1,5 +1,7 @@
 #include "battle/system/saved_battle.h"
 
+#include "battle/system/battle_setup.h"
+
 #include "battle/system/floor_makers.h"
 #include "battle/system/floor_records.h"
 #include "battle/system/player_setup.h"
@@ -453,18 +455,7 @@ bool system_t::restore(const kdl_value_t& root) {
     }
 
     // The stage.
-    if (preload_races) {
-        preload_races = false;
-        std::vector<std::int32_t> races;
-        for (const distributer_t::entry_t& entry : race_distributer().entries) {
-            if (entry.weight > 0) {
-                races.push_back(entry.value);
-            }
-        }
-        if (!races.empty()) {
-            static_cast<void>(facade_->preload(std::move(races)));
-        }
-    }
+    preload_floor_races(*this);
     if (hooks.present_restored) {
         hooks.present_restored(*this, shown);
     }

@@ -1,5 +1,6 @@
 #include "battle/system/system.h"
 
+#include "battle/system/battle_setup.h"
 #include "battle/system/event_serial.h"
 #include "battle/system/lowers.h"
 #include "battle/system/main.h"
@@ -11,6 +12,7 @@
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
 #include "data/tables/difficulty.h"
+#include "data/tables/unit.h"
 #include "device/input/di_application.h"
 #include "interface/interface.h"
 #include "script/host.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <stdexcept>
 
 namespace velmora::battle {
@@ -45,7 +48,7 @@ constexpr std::int32_t closed_floor_item = 0x2510000A;
 constexpr std::uint32_t revealing_flags = 0x7F;
 /// What the camera starts from before the floor's field replaces it.
 constexpr float placeholder_camera = 11.0f;
-/// The character sets preloaded when several players exist.
+/// The races of the player characters whose bodies are preloaded when several players exist.
 constexpr std::int32_t character_sets[] = {10, 20, 30};
 constexpr double fast_rate = 5.0;
 constexpr double player_rate = 1.0;
@@ -124,8 +127,13 @@ system_t::system_t(bool debug, bool mp_restored)
 
     const std::size_t players = data::exist_table().size();
     if (players > 1) {
-        std::vector<std::int32_t> sets(character_sets, character_sets + (players > 2 ? 3 : 2));
-        facade_->preload(std::move(sets));
+        std::vector<std::int32_t> bodies;
+        for (const std::int32_t race : std::span(character_sets).first(players > 2 ? 3 : 2)) {
+            if (const info::unitinf_t* record = info::find_unitinf(race)) {
+                bodies.push_back(actor_record_of(*record));
+            }
+        }
+        preload_on_stage(*facade_, std::move(bodies));
     }
     // The 3D part joins the core's steps here: without it the camera, the field's animations and the effects stand
     // still.

@@ -3,6 +3,7 @@
 #include "core/scene/core.h"
 #include "device/d3d/app.h"
 #include "interface/actor/actor.h"
+#include "interface/actor/motion_table.h"
 #include "settings/screen.h"
 #include "ui/widget/image_box.h"
 
@@ -108,7 +109,7 @@ void patapata_images_t::transform(const draw::draw_param_t& param) {
                 const math::vec2_t o = offset(s, h);
                 const settings::screen_t& screen = settings::screen();
                 const float g = display_scale();
-                bone = math::matrix_t::scaling({s, s, 1}) *
+                bone = *make_scale_matrix(s, s) *
                        math::matrix_t::translation(
                            {(static_cast<float>(xi) - static_cast<float>(screen.view.left)) / g + o.x,
                             (static_cast<float>(yi) - static_cast<float>(screen.view.top)) / g + o.y, 0});

@@ -7,7 +7,6 @@
 #include "foundation/files/file_kinds.h"
 #include "foundation/util/numeric.h"
 #include "platform/math/convert.h"
-#include "settings/screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,25 +52,6 @@ float round_even(float value) {
 }
 
 } // namespace
-
-floor_map_placement_t place_floor_map(float cell_size, bool full_map, math::extent_t cells,
-                                      const settings::screen_t& screen) {
-    floor_map_placement_t placement;
-    placement.cell = static_cast<float>(math::to_int(static_cast<double>(cell_size) * screen.scale));
-    placement.size = {placement.cell * static_cast<float>(cells.width),
-                      placement.cell * static_cast<float>(cells.height)};
-    const math::rect_t area = screen.view;
-    const auto area_left = static_cast<float>(area.left), area_top = static_cast<float>(area.top);
-    const auto area_width = static_cast<float>(area.right - area.left);
-    const auto area_height = static_cast<float>(area.bottom - area.top);
-    if (full_map) {
-        placement.origin = {(area_width - placement.size.x) / 2 + area_left,
-                            (area_height - placement.size.y) / 2 + area_top};
-    } else {
-        placement.origin = {area_width - placement.size.x + area_left, area_height - placement.size.y + area_top};
-    }
-    return placement;
-}
 
 math::vec2_t world_to_floor_cell(math::vec3_t world, math::extent_t cells) {
     const float column = world.x / world_units_per_cell + static_cast<float>(cells.width) * 0.5F;

@@ -16,9 +16,6 @@
 namespace velmora::graphic {
 class file_texture_t;
 }
-namespace settings {
-struct screen_t;
-}
 
 /// The floor map panel: the map of the floor in the bottom right corner or enlarged in the middle, with a blip for
 /// every actor marked for it and, for some kinds, pings that expand once a second.
@@ -57,11 +54,6 @@ public:
     /// Paints the map again from what the player has seen of the floor.
     virtual void redraw() = 0;
 };
-
-/// The placement of a floor map of that many cells: a whole number of pixels a cell, in the middle of the drawing area
-/// for the full map, else with its right and bottom edges on the area's.
-[[nodiscard]] floor_map_placement_t place_floor_map(float cell_size, bool full_map, math::extent_t cells,
-                                                    const settings::screen_t& screen);
 
 /// Turns a world position into a fractional column and row of a floor of that many cells: 5 world units a cell, the
 /// floor centred on the origin, rows counted against the world's z.

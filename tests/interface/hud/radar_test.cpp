@@ -33,28 +33,7 @@ TEST(RadarStyles, OnlyKindsWithAStyleAreDrawn) {
     EXPECT_EQ(radar_t::style_of(11)->size, 3.0F);
 }
 
-TEST(RadarPlacement, TheMapLiesInTheCornerOrInTheMiddleInWholePixelsACell) {
-    struct case_t {
-        math::extent_t screen;
-        float cell_size;
-        bool full;
-        floor_map_placement_t placement;
-    };
-    const case_t cases[] = {
-        {{1280, 720}, 5, false, {5, {200, 150}, {1080, 570}}},
-        {{1920, 1080}, 5, false, {7, {280, 210}, {1640, 870}}},
-        {{1280, 720}, 8, true, {8, {320, 240}, {480, 240}}},
-        {{1920, 1080}, 8, true, {12, {480, 360}, {720, 360}}},
-        // A wider screen is letterboxed at the sides.
-        {{1600, 720}, 5, false, {5, {200, 150}, {1240, 570}}},
-    };
-    for (const case_t& each : cases) {
-        const floor_map_placement_t placed =
-            place_floor_map(each.cell_size, each.full, {40, 30}, settings::screen_of_size(each.screen));
-        EXPECT_EQ(placed.cell, each.placement.cell);
-        EXPECT_EQ(placed.size, each.placement.size);
-        EXPECT_EQ(placed.origin, each.placement.origin) << each.screen.width;
-    }
+TEST(RadarPlacement, AWorldPointLiesInTheFloorCellUnderIt) {
     EXPECT_EQ(world_to_floor_cell({0, 0, 0}, {40, 30}), (math::vec2_t{20, 14}));
     EXPECT_EQ(world_to_floor_cell({-97.5F, 3, 72.5F}, {40, 30}), (math::vec2_t{0.5F, -0.5F}));
 }

@@ -6,8 +6,22 @@
 
 namespace test {
 
+// As the floor's own map places itself: a whole number of pixels a cell, in the middle of the drawing area for the
+// full map, else with its right and bottom edges on the area's.
 velmora::Interface::floor_map_placement_t fake_floor_map_t::draw(float cell_size, bool full_map) {
-    return velmora::Interface::place_floor_map(cell_size, full_map, cells, settings::screen());
+    const settings::screen_t& screen = settings::screen();
+    velmora::Interface::floor_map_placement_t placement;
+    placement.cell = static_cast<float>(math::to_int(static_cast<double>(cell_size) * screen.scale));
+    placement.size = {placement.cell * static_cast<float>(cells.width),
+                      placement.cell * static_cast<float>(cells.height)};
+    const math::rect_t area = screen.view;
+    const auto area_left = static_cast<float>(area.left), area_top = static_cast<float>(area.top);
+    const auto area_width = static_cast<float>(area.right - area.left);
+    const auto area_height = static_cast<float>(area.bottom - area.top);
+    const float divisor = full_map ? 2.0F : 1.0F;
+    placement.origin = {(area_width - placement.size.x) / divisor + area_left,
+                        (area_height - placement.size.y) / divisor + area_top};
+    return placement;
 }
 
 hud_fixture_t::hud_fixture_t(math::extent_t screen) : ui_fixture_t(screen) {

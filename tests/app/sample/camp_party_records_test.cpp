@@ -1,0 +1,118 @@
+// The party's records in the wisp's nook, on the sample and on the proving ground: the companions with Mira now, with
+// their numbers, and those of the past that none of hers stands for, under the names they had.
+
+#include "app/sample/item_list_cursor.h"
+#include "app/support/game_fixture.h"
+#include "app/support/sample_game.h"
+#include "camp/menu/command_menu.h"
+#include "camp/menu/record_menu.h"
+#include "camp/scene/balloon_viewer.h"
+#include "camp/scene/system.h"
+#include "platform/os/code_page.h"
+#include "platform/support/graphics_fixture.h"
+#include "ui/menu2/grid/menu.h"
+#include "ui/widget/font_text.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+constexpr std::int32_t wisp = 40, tib = 41;
+/// The numbers of the companions of the past: the lamp wisp's is the wisp's, the other's nobody's.
+constexpr std::int32_t lamp_wisp_of_old = 1, cat_of_old = 2;
+
+/// A game folder and the old name that it gives the cat of the past.
+struct ground_t {
+    void (*install)();
+    std::string_view cat_name;
+};
+
+class CampPartyRecords : public game_fixture_t, public testing::WithParamInterface<ground_t> {
+protected:
+    CampPartyRecords() { GetParam().install(); }
+
+    void press(std::string_view key, int frames = 30) {
+        game->key(key);
+        game->frames(frames);
+    }
+
+    /// The right cell of the focused list's row of the companion; "(none)" without one.
+    [[nodiscard]] static std::string right_cell_of(std::int32_t unit) {
+        const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+        for (std::int32_t line = 0; list && list->widget() && line < list->widget()->line_count(); ++line) {
+            const auto* payload = camp::payload_as<camp::row_payload_t>(list->widget()->entry_at(line));
+            const auto* row =
+                payload ? dynamic_cast<const camp::record_menu_t::data_t*>(payload->first.get()) : nullptr;
+            if (row && row->unit_id() == unit) {
+                const menu2::CMenu2Item* cell = list->widget()->grid().GetItem({1, line});
+                return cell ? os::to_utf8(cell->text()) : "(no cell)";
+            }
+        }
+        return "(none)";
+    }
+
+    [[nodiscard]] static std::vector<std::string> balloon_lines() {
+        std::vector<std::string> lines;
+        const auto scene = camp::current_camp();
+        if (!scene || !scene->balloon_viewer()) {
+            return lines;
+        }
+        for (const auto& token : scene->balloon_viewer()->built()) {
+            if (const auto* text = dynamic_cast<const widget::font_text_t*>(token.get())) {
+                lines.push_back(os::to_utf8(std::u16string_view(text->text())));
+            }
+        }
+        return lines;
+    }
+};
+
+// The wisp has come along. The party's list gives her level, youriki and youkon in columns of eight, and the
+// companion of the past whose number no companion of Mira's takes, the cat, under its old name with the centred "not
+// met yet"; the help over its row is that name.
+TEST_P(CampPartyRecords, ThePartyListGivesTheCompanionsNowAndAPastOneUnderItsOldName) {
+    start();
+    game->frames(90);
+    game->lua("BTL_AddValet(40); _DAT_Camp(7, 'nook')");
+    game->frames(60);
+    ASSERT_TRUE(camp::current_camp()) << log.take();
+    ASSERT_TRUE(point_at_command(camp::command::records)) << log.take();
+    game->frames(5);
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::record_menu_t>(camp::focused_node())) << log.take();
+    ASSERT_TRUE(point_at_command(camp::record_menu_t::party)) << log.take();
+    game->frames(5);
+    press("Return");
+    ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+
+    EXPECT_EQ(right_cell_of(wisp), "       1       0       0");
+    EXPECT_EQ(right_cell_of(tib), "(none)") << "Tib has not been met, and is not of the party";
+    EXPECT_EQ(right_cell_of(cat_of_old), "         not met yet    ");
+    EXPECT_EQ(right_cell_of(lamp_wisp_of_old), "(none)") << "the wisp's number is hers now";
+    ASSERT_TRUE(point_at_row<camp::record_menu_t::data_t>(
+        [](const camp::record_menu_t::data_t& row) { return row.unit_id() == cat_of_old; }));
+    game->frames(30);
+    save_shot(game->screen(), std::string("camp_records_party_") + std::string(GetParam().cat_name));
+    EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr(std::string(GetParam().cat_name))))
+        << testing::PrintToString(balloon_lines());
+
+    press("Return");
+    EXPECT_TRUE(std::dynamic_pointer_cast<camp::record_menu_t>(camp::focused_node())) << "the list closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, CampPartyRecords,
+                         testing::Values(ground_t{install_sample_game, "Lighthouse cat"},
+                                         ground_t{install_proving_game, "Ship's cat"}),
+                         [](const testing::TestParamInfo<ground_t>& info) {
+                             return info.param.install == install_sample_game ? "Sample" : "ProvingGround";
+                         });
+
+} // namespace
+} // namespace test

@@ -244,10 +244,6 @@ motion_variant_t motion_variant_of(const action_t& performance) {
             .user_moves = user.area.left != user.shown_area.left || user.area.top != user.shown_area.top};
 }
 
-void measure_motion(const motion_t& motion, Interface::interface_t& facade, action_t& performance, timing_t& timing) {
-    measure_motion(motion, facade, performance, motion_variant_of(performance), timing);
-}
-
 void measure_motion(const motion_t& motion, Interface::interface_t& facade, action_t& performance,
                     const motion_variant_t& variant, timing_t& timing) {
     if (motion.needs_measure) {
@@ -275,11 +271,6 @@ void measure_motion(const motion_t& motion, Interface::interface_t& facade, acti
             timing.at_settle = std::max(timing.at_settle, length);
         }
     }
-}
-
-void perform_motion(const motion_t& motion, Interface::stage_timeline_t& points, Interface::interface_t& facade,
-                    action_t& performance, timing_t& timing, bool skip) {
-    perform_motion(motion, points, facade, performance, motion_variant_of(performance), timing, skip);
 }
 
 void perform_motion(const motion_t& motion, Interface::stage_timeline_t& points, Interface::interface_t& facade,

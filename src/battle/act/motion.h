@@ -108,12 +108,9 @@ struct motion_variant_t {
 [[nodiscard]] motion_variant_t motion_variant_of(const action_t& performance);
 
 /// Lets the parts that know their own length extend the timing record, then stretches it to the motion's length.
-void measure_motion(const motion_t& motion, Interface::interface_t& facade, action_t& performance, timing_t& timing);
 void measure_motion(const motion_t& motion, Interface::interface_t& facade, action_t& performance,
                     const motion_variant_t& variant, timing_t& timing);
 /// Makes every part of the variant emit its commands at its moment of the two timelines.
-void perform_motion(const motion_t& motion, Interface::stage_timeline_t& points, Interface::interface_t& facade,
-                    action_t& performance, timing_t& timing, bool skip);
 void perform_motion(const motion_t& motion, Interface::stage_timeline_t& points, Interface::interface_t& facade,
                     action_t& performance, const motion_variant_t& variant, timing_t& timing, bool skip);
 void perform_motion_events(Interface::stage_timeline_t& points, const event_map& events, Interface::interface_t& facade,

@@ -9,7 +9,6 @@
 #include "data/text/message.h"
 #include "foundation/strings/counted_string.h"
 #include "interface/interface.h"
-#include "platform/os/format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,9 +222,8 @@ void replace_by_units(use_t& use, act::subject_t& subject, unit_snapshot_t& snap
         maker.shake(big);
     }
     if (replacement.sound != 0) {
-        const float volume = static_cast<float>(std::clamp((big - 1) * 0.5, 0.0, 1.0) * 0.25 + 0.75);
-        use.order->suborders.push_back(
-            std::make_unique<act::sound_so>(os::format(u"sc%03d", replacement.sound), volume));
+        auto sound = replacement_sound(replacement.sound, big);
+        use.order->suborders.push_back(std::make_unique<act::sound_so>(std::move(sound.name), sound.volume));
     }
 }
 

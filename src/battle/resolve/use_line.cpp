@@ -144,7 +144,7 @@ void collect_targets(use_t& use) {
     const auto user_centre = centre(user.rect);
     std::vector<focus_entry_t> shapes;
     for (const auto& entry : entries) {
-        focus_entry_t shape{entry.anchor, {}, has_live_entry(entry)};
+        focus_entry_t shape{entry.anchor, {}};
         for (const auto& unit : entry.units) {
             shape.units.push_back(unit->rect);
         }

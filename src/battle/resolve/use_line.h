@@ -56,15 +56,7 @@ struct use_line_input_t {
 struct focus_entry_t {
     math::rect_t anchor;
     std::vector<math::rect_t> units;
-    /// Some unit of it is not fixed in place.
-    bool has_real = false;
 };
-
-/// The entry where a use lands: the one of an aimed unit that strikes most, else the nearest to the user, keeping to
-/// entries with a real target when `prefer_real` and some entry has one. None without entries.
-[[nodiscard]] std::optional<std::size_t> choose_focus(const std::vector<focus_entry_t>& entries,
-                                                      const math::rect_t& user,
-                                                      const std::optional<math::rect_t>& aimed, bool prefer_real);
 
 /// The entry of an aimed unit that strikes most (the first on ties): one overlapping it, else one lying in its
 /// direction from the user. None when no entry with units does.

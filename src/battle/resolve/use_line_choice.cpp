@@ -135,28 +135,4 @@ std::optional<std::size_t> choose_nearest_focus(const std::vector<focus_entry_t>
     return chosen;
 }
 
-std::optional<std::size_t> choose_focus(const std::vector<focus_entry_t>& entries, const math::rect_t& user,
-                                        const std::optional<math::rect_t>& aimed, bool prefer_real) {
-    if (entries.empty()) {
-        return std::nullopt;
-    }
-    if (entries.size() == 1 && entries.front().units.empty()) {
-        return 0;
-    }
-    if (aimed) {
-        if (const auto chosen = choose_aimed_focus(entries, user, *aimed)) {
-            return chosen;
-        }
-    }
-    const bool only_real = prefer_real && std::any_of(entries.begin(), entries.end(),
-                                                      [](const focus_entry_t& entry) { return entry.has_real; });
-    std::vector<std::size_t> among;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!only_real || entries[i].has_real) {
-            among.push_back(i);
-        }
-    }
-    return choose_nearest_focus(entries, among, user);
-}
-
 } // namespace velmora::battle::logic

@@ -14,8 +14,4 @@ std::uint64_t advance_display_serial() {
     return ++ai::step_serial();
 }
 
-void start_display_serial() {
-    ai::step_serial() = 1;
-}
-
 } // namespace velmora::battle::turn

@@ -49,46 +49,6 @@ std::int32_t cell_of(turn_battle_t& battle, const unit::unit_t& unit) {
     return at.x + width * at.y;
 }
 
-void cell_tracker_t::fill(turn_battle_t& battle) {
-    extra_moved().clear();
-    const std::int64_t serial = battle.unit_map_serial();
-    if (serial == serial_) {
-        return;
-    }
-    serial_ = serial;
-    entries_.clear();
-    const std::vector<unit_ptr> units = battle.units();
-    entries_.reserve(units.size());
-    for (const unit_ptr& unit : units) {
-        entries_.push_back({unit, cell_of(battle, *unit)});
-    }
-}
-
-cell_tracker_t::changed_t cell_tracker_t::changed_units(turn_battle_t& battle) {
-    changed_t changed;
-    for (entry_t& entry : entries_) {
-        const unit_ptr unit = entry.unit.lock();
-        if (!unit) {
-            continue;
-        }
-        const std::int32_t now = cell_of(battle, *unit);
-        if (now != entry.cell) {
-            changed.units[unit->id()] = {unit, entry.cell};
-            entry.cell = now;
-        }
-    }
-    for (const std::weak_ptr<unit::unit_t>& extra : extra_moved()) {
-        const unit_ptr unit = extra.lock();
-        if (!unit) {
-            continue;
-        }
-        changed.units.try_emplace(unit->id(), moved_t{unit, cell_of(battle, *unit)});
-        changed.extra = true;
-    }
-    extra_moved().clear();
-    return changed;
-}
-
 reaction_pick_t reaction_choice(unit::unit_t& reactor, unit::unit_t& target, const info::skillinf_t* skill,
                                 bool forced) {
     const std::int32_t facing = reactor.dir;

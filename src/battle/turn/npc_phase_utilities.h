@@ -13,39 +13,12 @@ struct skillinf_t;
 
 namespace velmora::battle::turn {
 
-/// Where every unit stood, so that the units that moved since can be found.
+/// The units that the rules moved outside the npc phase's own look at the cells (`phase_cells_t`), which finds them
+/// beside those that it saw move.
 class cell_tracker_t {
 public:
-    struct moved_t {
-        unit_ptr unit;
-        /// The cell it left, as x + width * y; -1 off the grid.
-        std::int32_t from = -1;
-    };
-    struct changed_t {
-        /// By unit id: the order of the events that follow does not depend on where the units live in memory.
-        std::map<gameid::UNIT_ID, moved_t> units;
-        /// Some unit of the extra list was met.
-        bool extra = false;
-    };
-
-    cell_tracker_t() = default;
-    explicit cell_tracker_t(turn_battle_t& battle) { fill(battle); }
-
-    /// Takes every unit's cell, unless the unit map did not change since the last fill.
-    void fill(turn_battle_t& battle);
-    /// The units that stand elsewhere now, and those that the rules listed as moved.
-    [[nodiscard]] changed_t changed_units(turn_battle_t& battle);
-
-    /// Units that the rules moved outside the tracker; emptied by every fill and query.
+    /// Emptied by every fill and query of the phase's cells.
     [[nodiscard]] static std::vector<std::weak_ptr<unit::unit_t>>& extra_moved();
-
-private:
-    struct entry_t {
-        std::weak_ptr<unit::unit_t> unit;
-        std::int32_t cell = -1;
-    };
-    std::int64_t serial_ = -1;
-    std::vector<entry_t> entries_;
 };
 
 /// The unit's cell as x + width * y, -1 off the grid.

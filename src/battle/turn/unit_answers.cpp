@@ -60,13 +60,9 @@ void set_area_id(area_seed_t& record, std::int32_t id) {
 }
 
 void set_area_id_for(area_seed_t& record, std::int32_t id, unit::unit_t& unit) {
-    record.id = id;
-    if (id == 0) {
-        record.seed = 0;
-    } else if (std::ranges::find(drawn_seed_items, id) != std::end(drawn_seed_items)) {
+    set_area_id(record, id);
+    if (id != 0 && std::ranges::find(drawn_seed_items, id) != std::end(drawn_seed_items)) {
         record.seed = uniform_nonzero_64(controller_engine(unit));
-    } else {
-        record.seed = fixed_area_seed;
     }
 }
 

@@ -348,10 +348,10 @@ TEST_F(MotionTable, SurvivesDamagedDocuments) {
             test::act_facade_t facade;
             action_t performance = make_performance();
             timing_t timing = hand_timing();
-            measure_motion(motion, facade, performance, timing);
+            measure_motion(motion, facade, performance, motion_variant_of(performance), timing);
             const auto origin = facade.front_driver()->push(facade.logged({}));
             Interface::stage_timeline_t tracks(facade, origin, origin);
-            perform_motion(motion, tracks, facade, performance, timing, false);
+            perform_motion(motion, tracks, facade, performance, motion_variant_of(performance), timing, false);
             EXPECT_TRUE(std::isfinite(timing.at_end));
             // A damaged length may be long, but never endless.
             std::ignore = facade.drain(600);

@@ -92,7 +92,7 @@ bool play_unmeasured(test::perform_facade_t& stage, const motion_t& motion, acti
     timing_t timing = hand_timing();
     const auto origin = stage.front_driver()->push(stage.logged({}));
     Interface::stage_timeline_t tracks(stage, origin, origin);
-    perform_motion(motion, tracks, stage, performance, timing, false);
+    perform_motion(motion, tracks, stage, performance, motion_variant_of(performance), timing, false);
     return stage.run();
 }
 

@@ -74,37 +74,36 @@ math::rect_t cell(std::int32_t x, std::int32_t y) {
     return {x, y, x + 1, y + 1};
 }
 
-TEST(Focus, IsTheUsersOwnPlaceWithoutAnEntry) {
-    EXPECT_EQ(choose_focus({}, cell(5, 5), std::nullopt, false), std::nullopt);
-}
-
 TEST(Focus, AnAimedUnitChoosesTheEntryThatStrikesMost) {
     const math::rect_t user = cell(5, 5);
     const std::vector<focus_entry_t> entries{
-        {{6, 4, 8, 6}, {cell(6, 4)}, true},
-        {{6, 5, 8, 7}, {cell(6, 5), cell(7, 6)}, true},
-        {{4, 4, 5, 5}, {cell(4, 4), cell(4, 4), cell(4, 4)}, true},
+        {{6, 4, 8, 6}, {cell(6, 4)}},
+        {{6, 5, 8, 7}, {cell(6, 5), cell(7, 6)}},
+        {{4, 4, 5, 5}, {cell(4, 4), cell(4, 4), cell(4, 4)}},
     };
     // (7, 5) lies in the first two; the second strikes two units.
-    EXPECT_EQ(choose_focus(entries, user, cell(7, 5), false), 1u);
+    EXPECT_EQ(choose_aimed_focus(entries, user, cell(7, 5)), 1u);
     // With equal counts the earlier entry wins.
-    const std::vector<focus_entry_t> even{entries[0], {{6, 5, 8, 7}, {cell(6, 5)}, true}};
-    EXPECT_EQ(choose_focus(even, user, cell(7, 5), false), 0u);
+    const std::vector<focus_entry_t> even{entries[0], {{6, 5, 8, 7}, {cell(6, 5)}}};
+    EXPECT_EQ(choose_aimed_focus(even, user, cell(7, 5)), 0u);
     // Overlapping none, the entries in the aimed unit's direction: up-left of the user is the third.
-    EXPECT_EQ(choose_focus(entries, user, cell(2, 2), false), 2u);
+    EXPECT_EQ(choose_aimed_focus(entries, user, cell(2, 2)), 2u);
+    // No entry with units in its direction: none, and the use falls back to the nearest.
+    EXPECT_EQ(choose_aimed_focus(entries, user, cell(5, 9)), std::nullopt);
 }
 
-TEST(Focus, WithoutAnAimedUnitTheNearestEntryWinsAndFoesPreferRealTargets) {
+TEST(Focus, TheNearestOfTheListedEntriesWins) {
     const math::rect_t user = cell(5, 5);
     const std::vector<focus_entry_t> entries{
-        {cell(8, 5), {cell(8, 5)}, true},
-        {cell(6, 5), {cell(6, 5)}, false},
-        {cell(4, 5), {cell(4, 5)}, false},
+        {cell(8, 5), {cell(8, 5)}},
+        {cell(6, 5), {cell(6, 5)}},
+        {cell(4, 5), {cell(4, 5)}},
     };
-    EXPECT_EQ(choose_focus(entries, user, std::nullopt, false), 1u);
-    EXPECT_EQ(choose_focus(entries, user, std::nullopt, true), 0u);
-    // A lone entry without units is the focus as it stands.
-    EXPECT_EQ(choose_focus({{cell(9, 9), {}, false}}, user, cell(5, 6), true), 0u);
+    EXPECT_EQ(choose_nearest_focus(entries, {0, 1, 2}, user), 1u);
+    // Ties go to the first listed.
+    EXPECT_EQ(choose_nearest_focus(entries, {2, 1}, user), 2u);
+    EXPECT_EQ(choose_nearest_focus(entries, {0}, user), 0u);
+    EXPECT_EQ(choose_nearest_focus(entries, {}, user), std::nullopt);
 }
 
 TEST(Focus, DirectionsGoClockwiseFromUp) {

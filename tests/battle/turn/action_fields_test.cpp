@@ -1,5 +1,6 @@
 #include "battle/turn/action_fields.h"
 
+#include "battle/system/event_serial.h"
 #include "battle/turn/display_serial.h"
 #include "battle/turn/phase_fixture.h"
 #include "data/tables/passive.h"
@@ -23,7 +24,7 @@ protected:
     ActionFields() {
         cast.store.data.put_table(info::condition_table, {{.id = still_stage}});
         cast.store.data.put_table(info::passive_table, {{.id = still_stage, .serial = 1, .kind = 29}});
-        start_display_serial();
+        event_serial() = 1;
     }
 
     static void give_still_stage(unit::unit_t& unit) {

@@ -1,5 +1,6 @@
 #include "battle/logic/use_request.h"
 #include "battle/support/act_facade.h"
+#include "battle/system/event_serial.h"
 #include "battle/turn/display_serial.h"
 #include "battle/turn/npc_order.h"
 #include "battle/turn/npc_phase.h"
@@ -33,7 +34,7 @@ protected:
     NpcPhase() {
         npc_phase_services() = {};
         phase_service_hooks() = {};
-        start_display_serial();
+        event_serial() = 1;
         npc_phase_services().think_npc = [this](order_list_t& orders, const std::shared_ptr<unit::unit_t>& unit,
                                                 std::int32_t action_number, unit::unit_t*, std::int32_t pass,
                                                 std::int32_t, std::int32_t, bool) {

@@ -50,29 +50,6 @@ protected:
     std::int32_t serial = 1;
 };
 
-TEST_F(NpcPhaseUtilities, TheTrackerFindsTheUnitsThatMovedByTheirIds) {
-    const auto second = enemy({3, 3});
-    const auto first = enemy({1, 1});
-    cell_tracker_t tracker(battle);
-    test::turn_battle_fixture_t::move(*second, {4, 3});
-    test::turn_battle_fixture_t::move(*first, {1, 2});
-    // A fill without a change of the unit map keeps the cells it took.
-    tracker.fill(battle);
-    const cell_tracker_t::changed_t changed = tracker.changed_units(battle);
-    ASSERT_EQ(changed.units.size(), 2u);
-    EXPECT_EQ(changed.units.begin()->first, second->id());
-    EXPECT_EQ(changed.units.at(second->id()).from, 3 + 3 * 16);
-    EXPECT_EQ(changed.units.at(first->id()).from, 1 + 1 * 16);
-    EXPECT_FALSE(changed.extra);
-    EXPECT_THAT(tracker.changed_units(battle).units, IsEmpty());
-
-    cell_tracker_t::extra_moved().push_back(first);
-    const cell_tracker_t::changed_t extra = tracker.changed_units(battle);
-    EXPECT_TRUE(extra.extra);
-    EXPECT_EQ(extra.units.at(first->id()).from, 1 + 2 * 16);
-    EXPECT_THAT(cell_tracker_t::extra_moved(), IsEmpty());
-}
-
 TEST_F(NpcPhaseUtilities, ThePhasesTrackerFindsMovesAcrossItsFillsAndTheListedUnits) {
     const auto mover = enemy({3, 3});
     const auto listed = enemy({5, 5});

@@ -2,6 +2,7 @@
 #include "battle/act/appearance_orders.h"
 #include "battle/logic/controller.h"
 #include "battle/support/act_facade.h"
+#include "battle/system/event_serial.h"
 #include "battle/turn/countdowns.h"
 #include "battle/turn/floor_clearing.h"
 #include "battle/turn/item_marks.h"
@@ -347,7 +348,7 @@ TEST_F(PhaseServices, SuborderListsTakeTheirEntriesAtTheEnd) {
     EXPECT_TRUE(action->unit_ids.empty());
     EXPECT_FALSE(action->warp);
 
-    start_display_serial();
+    event_serial() = 1;
     (void)advance_display_serial();
     EXPECT_EQ(emplace_show_log<8>(*action, u"late").serial, 2u);
     (void)advance_display_serial();

@@ -1,9 +1,6 @@
 #include "battle/turn/free_cells.h"
 #include "battle/turn/picks.h"
-#include "battle/turn/saved_ints.h"
-#include "content/kdl_json.h"
 #include "foundation/util/points.h"
-#include "klib/kdl_reader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -146,18 +143,6 @@ TEST(FreeCells, PreferTheFirstRingNearestTheReference) {
     EXPECT_FALSE(find_free_cell_around(undefined_point, 0, query, everywhere).found);
     // Without a placement rule nothing fits.
     EXPECT_FALSE(find_free_cell_around({5, 5}, 0, query).found);
-}
-
-TEST(SavedInts, ReadOneElementAtATime) {
-    const os::bytes_t bytes = content::kdl_from_json(R"([7, "8", 9.5, true])");
-    const kdl_value_t root = kdl_deserialize(bytes);
-    kdl_int_cursor_t cursor{root.elements()};
-    EXPECT_EQ(next_saved_int(cursor, -1), 7);
-    EXPECT_EQ(next_saved_int(cursor, -1), -1);
-    EXPECT_EQ(next_saved_int(cursor, -1), 9);
-    EXPECT_EQ(next_saved_int(cursor, -1), -1);
-    EXPECT_EQ(next_saved_int(cursor, -1), -1);
-    EXPECT_EQ(next_saved_int(cursor, -2), -2);
 }
 
 } // namespace

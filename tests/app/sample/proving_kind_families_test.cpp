@@ -204,5 +204,36 @@ TEST_F(ProvingKindFamilies, ACompanionsSnatchTakesWhatTheRatCarriesAndFindsItEmp
     EXPECT_EQ(data::ivalue_at(data::ivalue::money), carried_coins) << "the rat has nothing left\n" << log_text();
 }
 
+// Mira's sapping blow asks first whether the rat has a level to lose: a rat at the lowest level is missed whole and
+// takes no hurt from the blow either; once Mira's lift has raised it two levels, the blow saps one of them.
+TEST_F(ProvingKindFamilies, ASappingBlowMissesAFoeThatHasNoLevelToLose) {
+    constexpr gameid::SKILL_ID sapping_blow = 0x10001406, lift = 0x10000317;
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    const auto foe = add_unit_at(rat, below);
+    ASSERT_TRUE(foe);
+    ASSERT_EQ(foe->level(), 1);
+    const double hale = foe->hp();
+
+    mira()->dir = south;
+    EXPECT_TRUE(resolve_use(*mira(), sapping_blow));
+    game->frames(120);
+    EXPECT_EQ(foe->level(), 1);
+    EXPECT_EQ(foe->hp(), hale) << "the blow missed the rat\n" << log_text();
+    EXPECT_THAT(log_text(), Not(testing::HasSubstr("Cellar Rat[] takes")));
+
+    mira()->dir = south;
+    EXPECT_TRUE(resolve_use(*mira(), lift));
+    game->frames(120);
+    ASSERT_EQ(foe->level(), 3);
+    mira()->dir = south;
+    EXPECT_TRUE(resolve_use(*mira(), sapping_blow));
+    game->frames(120);
+    EXPECT_EQ(foe->level(), 2) << log_text();
+    shot("sapped");
+}
+
 } // namespace
 } // namespace test

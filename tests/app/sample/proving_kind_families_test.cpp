@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,28 @@ TEST_F(ProvingKindFamilies, ASappingBlowMissesAFoeThatHasNoLevelToLose) {
     game->frames(120);
     EXPECT_EQ(foe->level(), 2) << log_text();
     shot("sapped");
+}
+
+// A rat that clings to Mira holds her fast: her stride takes her nowhere, and the log says why.
+TEST_F(ProvingKindFamilies, MiraHeldFastByAClingingRatCannotStride) {
+    constexpr gameid::SKILL_ID clinging_line = 0x10000680, stride = 0x10001407;
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
+    ASSERT_TRUE(cell);
+    const auto foe = add_unit_at(rat, *cell);
+    ASSERT_TRUE(foe);
+    foe->dir = (facing_toward(*cell) + 4) % 8;
+    ASSERT_TRUE(resolve_use(*foe, clinging_line));
+    game->frames(120);
+    ASSERT_TRUE(mira()->holding()) << log_text();
+
+    const math::point_t here = mira()->position();
+    EXPECT_TRUE(resolve_use(*mira(), stride));
+    game->frames(120);
+    EXPECT_EQ(mira()->position(), here);
+    EXPECT_THAT(log_text(), testing::HasSubstr("[80ffff]Mira[] is held fast and cannot use [ff80ff]Stride[]."));
+    shot("held_fast");
 }
 
 } // namespace

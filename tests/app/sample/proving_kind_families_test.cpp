@@ -258,5 +258,34 @@ TEST_F(ProvingKindFamilies, MiraHeldFastByAClingingRatCannotStride) {
     shot("held_fast");
 }
 
+// A foe that Mira's fleeting spell lends two turns on the floor fades away when they have run out: it leaves the
+// floor and the log says so.
+TEST_F(ProvingKindFamilies, AFoeLentAFewTurnsFadesAwayWhenTheyRunOut) {
+    constexpr gameid::SKILL_ID fleeting_spell = 0x10001408;
+    constexpr gameid::CONDITION_ID fleeting = 0x24000028;
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_companions();
+    clear_enemies();
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    const auto foe = add_unit_at(rat, below);
+    ASSERT_TRUE(foe);
+    mira()->dir = south;
+    EXPECT_TRUE(resolve_use(*mira(), fleeting_spell));
+    game->frames(120);
+    ASSERT_TRUE(foe->has_condition(fleeting)) << log_text();
+
+    const gameid::UNIT_ID id = foe->id();
+    int turns = 0;
+    for (; turns < 6 && scene().units().contains(id); ++turns) {
+        foe->set_hp(foe->max_hp(), true);
+        (void)npc_turn({foe}, north);
+    }
+    EXPECT_FALSE(scene().units().contains(id)) << "the foe left the floor\n" << log_text();
+    EXPECT_LE(turns, 3);
+    EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Cellar Rat[] fades away."));
+    shot("faded");
+}
+
 } // namespace
 } // namespace test

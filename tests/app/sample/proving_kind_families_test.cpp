@@ -12,6 +12,7 @@
 #include "store/items/item.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
+#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -285,6 +286,58 @@ TEST_F(ProvingKindFamilies, AFoeLentAFewTurnsFadesAwayWhenTheyRunOut) {
     EXPECT_LE(turns, 3);
     EXPECT_THAT(log_text(), testing::HasSubstr("[ff8000]Cellar Rat[] fades away."));
     shot("faded");
+}
+
+// Mira's keen look asks first whether she carries anything to appraise: with nothing unknown in her bag it misses
+// her whole, and the glow that comes with it stays away; with the unlabelled pot in the bag she knows the pot and
+// glows.
+TEST_F(ProvingKindFamilies, AKeenLookMissesWhileThereIsNothingToAppraise) {
+    constexpr gameid::SKILL_ID keen_look = 0x10001409;
+    constexpr gameid::CONDITION_ID glow = 0x24000400;
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    bag().clear();
+    EXPECT_TRUE(resolve_use(*mira(), keen_look));
+    game->frames(120);
+    EXPECT_FALSE(mira()->has_condition(glow)) << log_text();
+
+    bag().push_back({.id = pot, .info = info::find_unitinf(pot), .stack = 1});
+    EXPECT_TRUE(resolve_use(*mira(), keen_look));
+    game->frames(120);
+    const data::item_record_t* known = carried(pot);
+    ASSERT_TRUE(known);
+    EXPECT_TRUE(known->has(data::item_flag::identified)) << log_text();
+    EXPECT_TRUE(mira()->has_condition(glow)) << log_text();
+    shot("keen_look");
+}
+
+// Mira's turnabout muddles the rat ahead: it forgets the cells it remembered walking and remembers the eight cells
+// round where it stands in their place, from the one above it clockwise, but for those it had already walked.
+TEST_F(ProvingKindFamilies, ATurnaboutTurnsTheFoesMemoryOfWhereItHasBeen) {
+    constexpr gameid::SKILL_ID turnabout = 0x1000140A;
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    const auto foe = add_unit_at(rat, below);
+    ASSERT_TRUE(foe);
+    const std::int32_t width = scene().floor()->width();
+    const auto& walked = battle::logic::ai_of(*foe).cells;
+    const std::vector<std::int32_t> before(walked.begin(), walked.end());
+    std::vector<std::int32_t> round;
+    for (const math::point_t step :
+         {math::point_t{0, -1}, math::point_t{1, -1}, math::point_t{1, 0}, math::point_t{1, 1}, math::point_t{0, 1},
+          math::point_t{-1, 1}, math::point_t{-1, 0}, math::point_t{-1, -1}}) {
+        const std::int32_t cell = below.x + step.x + (below.y + step.y) * width;
+        if (std::ranges::find(before, cell) == before.end()) {
+            round.push_back(cell);
+        }
+    }
+
+    mira()->dir = south;
+    EXPECT_TRUE(resolve_use(*mira(), turnabout));
+    game->frames(120);
+    const auto& now = battle::logic::ai_of(*foe).cells;
+    EXPECT_EQ(std::vector<std::int32_t>(now.begin(), now.end()), round);
 }
 
 } // namespace

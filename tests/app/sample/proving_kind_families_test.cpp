@@ -340,5 +340,42 @@ TEST_F(ProvingKindFamilies, ATurnaboutTurnsTheFoesMemoryOfWhereItHasBeen) {
     EXPECT_EQ(std::vector<std::int32_t>(now.begin(), now.end()), round);
 }
 
+// A foe whose kind's test finds Mira worth it wherever she stands uses its skill in its first turn: the shove rat
+// pushes her two cells away, and the swap rat changes places with her.
+TEST_F(ProvingKindFamilies, AFoeWhoseKindFindsMiraWorthItUsesItAtOnce) {
+    constexpr std::int32_t shove_rat = 506, swap_rat = 507;
+    constexpr gameid::SKILL_ID shove = 0x1000140B, swap = 0x1000140C;
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_companions();
+    struct case_t {
+        const char* what;
+        std::int32_t race;
+        gameid::SKILL_ID skill;
+        std::function<math::point_t(math::point_t mira_was, math::point_t foe_was)> mira_lands;
+    };
+    const std::vector<case_t> cases{
+        {"the shove", shove_rat, shove,
+         [](math::point_t was, math::point_t) {
+             return was + math::point_t{0, -2};
+         }},
+        {"the swap", swap_rat, swap, [](math::point_t, math::point_t foe_was) { return foe_was; }},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_enemies();
+        const math::point_t was = mira()->position();
+        for (const math::point_t step : {math::point_t{0, -1}, math::point_t{0, -2}}) {
+            clear_cell(was + step);
+        }
+        const math::point_t below = south_of_mira();
+        clear_cell(below);
+        const auto foe = add_unit_at(c.race, below);
+        ASSERT_TRUE(foe);
+        EXPECT_THAT(used_in_a_turn(foe), Contains(c.skill)) << log_text();
+        EXPECT_EQ(mira()->position(), c.mira_lands(was, below)) << log_text();
+        shot(std::to_string(c.race));
+    }
+}
+
 } // namespace
 } // namespace test

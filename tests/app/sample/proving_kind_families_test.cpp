@@ -34,9 +34,9 @@ using testing::Not;
 /// Every one of these foes has its kind's skill first and the plain bite second.
 constexpr gameid::SKILL_ID bite = 0x10000001;
 constexpr std::int32_t pot_rat = 500, caller_rat = 501, shaker_rat = 502, muddle_rat = 503, hex_rat = 504,
-                       last_squeak_rat = 505;
+                       last_squeak_rat = 505, sniffing_rat = 508;
 constexpr gameid::SKILL_ID pot_toss = 0x10001400, rat_call = 0x10001401, bag_shake = 0x10001402, muddle = 0x10001403,
-                           hex = 0x10001404, last_squeak = 0x10001405;
+                           hex = 0x10001404, last_squeak = 0x10001405, lasting_sniff = 0x1000140D;
 /// The pots that the pot toss throws, and an item that is not known from the start, so that it can be forgotten.
 constexpr std::int32_t ember_pot = 130;
 constexpr std::int32_t pot = 0x02000006;
@@ -99,7 +99,8 @@ protected:
 // stands alone, and bites once three of them stand on the floor. The shaker rat bites while Mira carries nothing
 // and shakes her bag out once it holds a loaf; the muddle rat bites while she knows nothing she carries and muddles
 // the pot she has come to know; the hex rat bites while she wears nothing and hexes the bell she puts on. The last
-// squeak rat bites while it is hale, and calls two foes of the floor once it is nearly felled.
+// squeak rat bites while it is hale, and calls two foes of the floor once it is nearly felled. The sniffing rat
+// sniffs the floor out while its foes are not yet in sight for good, and bites once they are.
 TEST_F(ProvingKindFamilies, AFoeUsesItsKindOnlyWhileItsTestFindsItWorthIt) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_companions();
@@ -150,6 +151,10 @@ TEST_F(ProvingKindFamilies, AFoeUsesItsKindOnlyWhileItsTestFindsItWorthIt) {
          },
          last_squeak, [] { EXPECT_EQ(foes(), 3u) << "two foes came to its call\n"
                                                  << log_text(); }},
+        {"the lasting sniff", sniffing_rat, [] { ASSERT_EQ(scene().global_state().flag_words[1] & 2u, 0u); },
+         lasting_sniff,
+         [] { ASSERT_NE(scene().global_state().flag_words[1] & 2u, 0u) << "the floor's foes stay in sight for good"; },
+         bite, nothing},
     };
     for (const foe_case_t& c : cases) {
         SCOPED_TRACE(c.what);

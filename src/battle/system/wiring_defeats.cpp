@@ -45,9 +45,9 @@ std::vector<data::item_record_t> take_carried_items(unit::unit_t& unit) {
     if (enemy == nullptr || enemy->record_view().carried.empty()) {
         return {};
     }
-    auto& carried = enemy->record_for_update().carried;
+    const auto& carried = enemy->record_view().carried;
     std::vector<data::item_record_t> taken(carried.begin(), carried.end());
-    carried.clear();
+    enemy->drop_carried();
     return taken;
 }
 

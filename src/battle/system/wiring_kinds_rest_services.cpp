@@ -5,6 +5,7 @@
 #include "battle/act/screen_suborders.h"
 #include "battle/ai/battle_floor.h"
 #include "battle/ai/unit_steps.h"
+#include "battle/kinds/floor_object_kinds.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/state_lines.h"
 #include "battle/logic/controller.h"
@@ -41,26 +42,16 @@ void passive_79_after_theft(unit::unit_t& player) {
     }
 }
 
-constexpr std::int32_t burned_text = 91;
-/// The log's line kind of the item kinds.
-constexpr std::int32_t item_line_kind = 4;
-
-/// A line for each kind of item that burned from the owner: who lost it, the item and how many.
+/// What burned of one owner: a line for each kind of item, who lost it, the item and how many, and the item
+/// burning up over the owner's cell, both at the use's early moment, before its strikes.
 void show_cremation(act::action_t& order, unit::unit_t& owner, const std::map<std::int32_t, std::int32_t>& burned) {
+    std::map<gameid::UNIT_ID, std::int32_t> shown;
     for (const auto& [id, count] : burned) {
-        const info::unitinf_t* record = info::find_unitinf(id);
-        if (record == nullptr || count < 1) {
-            continue;
+        if (count > 0 && info::find_unitinf(id) != nullptr) {
+            shown[id] = count;
         }
-        bt_message_t line{bt_text_expand(burned_text)};
-        unit::format_unit_name(line, owner);
-        // One of the kind, named as the player knows it; the count follows.
-        data::item_record_t item = data::make_item_view(*record);
-        item.stack = 1;
-        append_coloured_text(line, placeholder_t::item, data::item_view_text_counted(item));
-        put_number_text(line, count);
-        kinds::log_line(order, item_line_kind, std::move(line.text));
     }
+    logic::log_burnt_items(owner, shown, order, true);
 }
 
 /// Units that join in the middle of a use take their place in the player's sight with the use: those it does not see

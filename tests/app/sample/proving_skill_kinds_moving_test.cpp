@@ -4,6 +4,7 @@
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
+#include "battle/act/value_orders.h"
 #include "battle/kinds/kind_floor.h"
 #include "battle/resolve/cells.h"
 #include "battle/system/battle_launch.h"
@@ -522,11 +523,17 @@ TEST_F(ProvingSkillKindsMoving, TheKindsOnWhatMiraCarriesDoTheirWorkInTheRunning
         {18, cremation,
          [] {
              carry({.id = tinder, .stack = 2});
-             return [](const battle::act::action_t&) {
+             return [](const battle::act::action_t& action) {
                  const data::item_record_t* left = carried(tinder);
                  ASSERT_TRUE(left);
                  EXPECT_EQ(left->stack, 1) << "one of the two burns";
                  EXPECT_THAT(log_text(), testing::HasSubstr("to the flames."));
+                 // The tinder burns up over Mira as the line is told.
+                 const auto burning = std::ranges::count_if(action.suborders, [](const auto& suborder) {
+                     const auto* burn = dynamic_cast<const battle::act::burn_item_t<3>*>(suborder.get());
+                     return burn != nullptr && burn->item == tinder && burn->cell == mira()->position();
+                 });
+                 EXPECT_EQ(burning, 1);
              };
          }},
         {29, forget_items,

@@ -457,23 +457,29 @@ TEST_F(KindsRest, TheFloorRunWaitsForARetreatsPresentation) {
     EXPECT_FALSE(run->is_busy());
 }
 
-TEST_F(KindsRest, ACremationLogsEachKindOfItemThatBurnedWithItsCount) {
+// Each kind of item that burned gets its line, with the owner and the count, and burns up over the owner's cell,
+// both at the use's second moment.
+TEST_F(KindsRest, ACremationLogsAndBurnsEachKindOfItemThatBurnedWithItsCount) {
     const auto rat_unit = enemy(rat, {2, 3});
     auto order = act::make_act_action(act::user_t(*rat_unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
     kinds::kind_services().cremation_results(*order, *rat_unit, {{potion, 2}, {ether, 1}});
     std::vector<std::u16string> lines;
+    std::vector<std::int32_t> burnt;
     for (const auto& suborder : order->suborders) {
         if (const auto* line = dynamic_cast<const act::log_line_t*>(suborder.get())) {
+            EXPECT_EQ(line->kind, 3);
             lines.push_back(line->text);
+        } else if (const auto* burn = dynamic_cast<const act::burn_item_t<3>*>(suborder.get())) {
+            EXPECT_EQ(burn->cell, (math::point_t{2, 3}));
+            burnt.push_back(burn->item);
         }
     }
     ASSERT_EQ(lines.size(), 2u);
-    for (const auto& [line, item, count] :
-         {std::tuple{lines[0], u"Potion", u"2"}, std::tuple{lines[1], u"Ether", u"1"}}) {
+    for (const auto& [line, count] : {std::tuple{lines[0], u"2"}, std::tuple{lines[1], u"1"}}) {
         EXPECT_NE(line.find(u"Rat"), std::u16string::npos) << "the owner";
-        EXPECT_NE(line.find(item), std::u16string::npos);
         EXPECT_NE(line.find(count), std::u16string::npos);
     }
+    EXPECT_EQ(burnt, (std::vector<std::int32_t>{potion, ether}));
 }
 
 TEST_F(KindsRest, AFallenKeyUnitGivesEachOwnedKindTheGrowthFloorsRecordPoints) {

@@ -15,6 +15,8 @@
 #include "data/random/draws.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
+#include "store/items/item.h"
+#include "store/items/text.h"
 #include "store/state/tables.h"
 
 #include <algorithm>
@@ -301,7 +303,14 @@ void log_burnt_items(const unit::unit_t& unit, std::map<gameid::UNIT_ID, std::in
     const std::int32_t kind = front ? 3 : 6;
     for (const auto& [id, count] : burnt) {
         bt_message_t line = unit_message(burnt_line, unit);
-        put_name_by_text_id(line, static_cast<std::int32_t>(id));
+        // One of the kind, named as the player knows it: a burnt pot that was never made known keeps its secret.
+        if (const info::unitinf_t* record = info::find_unitinf(id)) {
+            data::item_record_t item = data::make_item_view(*record);
+            item.stack = 1;
+            append_coloured_text(line, placeholder_t::item, data::item_view_text_counted(item));
+        } else {
+            put_name_by_text_id(line, static_cast<std::int32_t>(id));
+        }
         put_number_text(line, count);
         log_line(order, kind, std::move(line.text));
     }

@@ -138,6 +138,10 @@ bool add_zone_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
         }
     }
     if (const auto object = object_at(*floor, cell)) {
+        // A trap not yet found keeps the zone off its cell all the same, but naming it would give it away.
+        if (const auto* trap = dynamic_cast<const unit::ltrap_t*>(object.get()); trap != nullptr && trap->ext) {
+            return false;
+        }
         const std::u16string name = unit::seen_name(*object);
         // The colour goes by the class of what lies there, read from its record's id: a trap or an item.
         const info::unitinf_t* record = object->record();

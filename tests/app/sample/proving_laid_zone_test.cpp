@@ -1,5 +1,6 @@
 // A zone that Mira lays on her own cell: its body comes onto the stage under her and stays there after the use's
-// performance. Where something lies already, no zone is laid and the log names what lies there as the player knows it.
+// performance. Where something lies already, no zone is laid and the log names what lies there as the player knows it;
+// a trap that the player has not found yet is not named at all.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -71,6 +72,32 @@ TEST_F(ProvingLaidZone, AnUnknownItemWhereTheZoneWouldLieIsNamedAsThePlayerKnows
     EXPECT_THAT(text, testing::Not(testing::HasSubstr("Heather Honey"))) << "the log gives the honey away";
     EXPECT_THAT(text, testing::Not(testing::HasSubstr("lays a zone"))) << "no zone is laid over the pot";
     shot("zone_refused_over_a_pot");
+}
+
+TEST_F(ProvingLaidZone, AHiddenTrapWhereTheZoneWouldLieKeepsItsSecret) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const math::point_t here = mira()->position();
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(zone) + ", " + std::to_string(here.x - 2) + ", " +
+              std::to_string(here.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+    game->frames(30);
+    const auto hidden = [here]() {
+        std::size_t count = 0;
+        for (const auto& entry : scene().floor_objects()) {
+            const auto* trap = dynamic_cast<const battle::unit::ltrap_t*>(entry.object.get());
+            count += trap != nullptr && trap->ext && trap->position() == here ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_EQ(hidden(), 1u) << "a slab not yet found lies under Mira";
+
+    hand_over_use(lay_zone);
+    const std::string text = log_text();
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("Loose Slab"))) << "the log gives the slab away";
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("lies here already"))) << "the log tells of something there";
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("lays a zone"))) << "no zone is laid over the slab";
+    EXPECT_EQ(hidden(), 1u) << "the slab stays hidden, alone on its cell";
+    shot("zone_over_a_hidden_slab");
 }
 
 } // namespace

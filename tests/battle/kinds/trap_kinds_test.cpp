@@ -65,6 +65,17 @@ TEST_F(Traps, AZoneIsLaidOnTheUsersCellUnlessSomethingLiesThere) {
     ASSERT_EQ(again.lines().size(), 1u);
     // What lies there is named in the colour of its class: a trap's green.
     EXPECT_EQ(again.lines()[0], u"[40ff40]Zone is already here[40ff40]");
+
+    // A trap not yet found still keeps the zone off its cell, but the line would give it away.
+    auto laid = std::dynamic_pointer_cast<unit::ltrap_t>(world.lowers[0]);
+    ASSERT_TRUE(laid);
+    laid->ext = true;
+    use_t hidden(hero, line);
+    auto third = hidden.make<add_zone_t>();
+    auto& over = hidden.target(hero);
+    EXPECT_FALSE(third->apply(hidden.subject(*hero), over));
+    EXPECT_EQ(world.lowers.size(), 1u);
+    EXPECT_TRUE(hidden.lines().empty());
 }
 
 TEST_F(Traps, RingTrapsGoToTheFirstRingWithACountAndFollowTheTable) {

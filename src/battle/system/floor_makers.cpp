@@ -1,5 +1,6 @@
 #include "battle/system/floor_makers.h"
 
+#include "battle/system/battle_setup.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -16,9 +17,12 @@
 #include "store/state/script_values.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <set>
+#include <vector>
 
 namespace velmora::battle {
 
@@ -72,6 +76,33 @@ Interface::node_ptr announce(system_t& system, const unit::object_t& object,
                              const std::shared_ptr<driver::container_t>& driver, std::int32_t option) {
     const floor_maker_hooks_t& hooks = floor_maker_hooks();
     return hooks.stage_actor ? hooks.stage_actor(system, object, driver != nullptr, option) : nullptr;
+}
+
+/// The passives by which a unit turns into, is replaced by or splits into units of other races, and how many of their
+/// first parameter words name such a race.
+struct form_passive_t {
+    std::int32_t kind;
+    std::size_t race_words;
+};
+constexpr std::array<form_passive_t, 3> form_passives{{{81, 1}, {49, 1}, {48, 3}}};
+constexpr auto no_race = std::numeric_limits<std::int32_t>::min();
+
+/// Makes the bodies of the races that a new enemy may turn into or give way to, so that its change needs no loading
+/// when it comes.
+void preload_forms(system_t& system, const unit::unit_t& enemy) {
+    std::vector<std::int32_t> bodies;
+    for (const form_passive_t& passive : form_passives) {
+        for (const auto& [record, count] : enemy.passive_value(passive.kind)) {
+            for (std::size_t i = 0; i < passive.race_words; ++i) {
+                const std::int32_t race = record->params[i];
+                const info::unitinf_t* form = race != 0 && race != no_race ? info::find_unitinf(race) : nullptr;
+                if (form != nullptr && std::ranges::find(bodies, actor_record_of(*form)) == bodies.end()) {
+                    bodies.push_back(actor_record_of(*form));
+                }
+            }
+        }
+    }
+    preload_on_stage(system.facade(), std::move(bodies));
 }
 
 std::vector<std::int32_t> sorted(std::vector<std::int32_t> cells) {
@@ -156,6 +187,7 @@ made_t<unit::enemy_unit_t> make_enemy(system_t& system, enemy_request_t request)
     if (request.record->has(info::unit_flag_t::inanimate)) {
         system.flagged_cells.reset();
     }
+    preload_forms(system, *enemy);
     made_t<unit::enemy_unit_t> made{enemy, nullptr};
     if (!request.no_actor) {
         made.control = announce(system, *enemy, request.driver, request.appearance);

@@ -6,6 +6,7 @@
 #include "battle/system/battle_setup.h"
 #include "battle/system/race_distributer.h"
 #include "battle/system/system.h"
+#include "battle/unit/kinds.h"
 #include "data/tables/unit.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
@@ -15,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -80,6 +83,29 @@ TEST_F(ProvingStagePreloads, ThePlayersBodiesAreMadeWhenTwoMayLead) {
         const info::unitinf_t* player = info::find_unitinf(race);
         ASSERT_TRUE(player);
         EXPECT_TRUE(ready(battle::actor_record_of(*player))) << "the body of player race " << race;
+    }
+}
+
+// A foe that may turn into another race at low health, or split into others, comes onto the floor with the bodies of
+// those races already made on the stage.
+TEST_F(ProvingStagePreloads, AFoesFormsHaveTheirBodiesMadeAsItComes) {
+    constexpr std::int32_t changing_foe = 530, its_low_health_form = 531, one_it_splits_into = 532;
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor, {}, ""));
+    std::vector<std::int32_t> forms;
+    for (const std::int32_t race : {its_low_health_form, one_it_splits_into}) {
+        const info::unitinf_t* record = info::find_unitinf(race);
+        ASSERT_TRUE(record);
+        forms.push_back(battle::actor_record_of(*record));
+        ASSERT_FALSE(ready(forms.back())) << "nothing on this floor wears the body of race " << race;
+    }
+
+    const auto player = scene().player();
+    ASSERT_TRUE(player);
+    const std::optional<math::point_t> beside = free_cell_beside(player->position());
+    ASSERT_TRUE(beside);
+    ASSERT_TRUE(add_unit_at(changing_foe, *beside));
+    for (const std::int32_t body : forms) {
+        EXPECT_TRUE(ready(body)) << "the body " << body << " waits on the stage for the foe's change";
     }
 }
 

@@ -353,6 +353,25 @@ TEST_F(TimedParts, AVoiceIsSpokenByWhoeverTheEntryNamesUnlessTheyAreSilenced) {
     }
 }
 
+// Kind 31 makes the listed bodies once: the first entry that plays takes the list, so a later entry or a replay makes
+// none, and a performance without a list pushes nothing.
+TEST_F(TimedParts, ThePreloadPartMakesItsListOnceAndNothingWithoutOne) {
+    const motion_t& motion = read(R"({"7": {"0": [[31], [1024, 0], [31]]}})");
+    auto performance = make_performance();
+    performance->show.preload = std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{204, 240});
+    ASSERT_TRUE(play_unmeasured(facade, motion, *performance));
+    EXPECT_THAT(facade.shown, ElementsAre("preload 2 @0", "preload 0 @30"));
+    EXPECT_TRUE(performance->show.preload->empty());
+
+    test::perform_facade_t replay;
+    ASSERT_TRUE(play_unmeasured(replay, motion, *performance));
+    EXPECT_THAT(replay.shown, ElementsAre("preload 0 @0", "preload 0 @30"));
+
+    test::perform_facade_t unlisted;
+    ASSERT_TRUE(play_unmeasured(unlisted, motion, *make_performance()));
+    EXPECT_TRUE(unlisted.shown.empty());
+}
+
 TEST_F(TimedParts, WarpedTargetsLeaveFromWhereTheyStoodAndLandWhereTheyAreLeft) {
     const motion_t& out = read(R"({"7": {"0": [[12, 1]]}})");
     const motion_t& in = read(R"({"8": {"0": [[12, 2]]}})", 8);

@@ -70,14 +70,14 @@ HRESULT D3DFont::SSharedObject::build() {
     line_height_ = rounded_up(metrics.line_spacing);
 
     const bool wants_atlas = (description_.flags & font::description_t::no_ascii_atlas) == 0;
-    if (wants_atlas && BuildAsciiAtlas(*face)) {
-        return ansi() ? S_OK : build_cache(*face);
+    if (!wants_atlas || !BuildAsciiAtlas(*face)) {
+        atlas_ = {};
+        measure_ascii(*face, false);
+        for (const math::rect_t& entry : ascii_) {
+            line_height_ = std::max(line_height_, entry.height());
+        }
     }
-    atlas_ = {};
-    measure_ascii(*face, false);
-    for (const math::rect_t& entry : ascii_) {
-        line_height_ = std::max(line_height_, entry.height());
-    }
+    // Latin text has arrows and quotation marks beyond ASCII too: every font draws those from its cache.
     return build_cache(*face);
 }
 
@@ -169,7 +169,7 @@ std::optional<glyph_t> D3DFont::SSharedObject::uncached(std::u16string_view grap
         glyph.source = entry;
         return glyph;
     }
-    if (!proportional() && (cells_.empty() || (ansi() && (grapheme.size() != 1 || grapheme[0] > last_half_width)))) {
+    if (!proportional() && cells_.empty()) {
         return stepped(grapheme);
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include "device/support/device_fixture.h"
 #include "device/text/shared_font.h"
 #include "foundation/files/file_kinds.h"
+#include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 
 #include <algorithm>
@@ -251,13 +252,23 @@ TEST_F(Font, SkipsWhatItHasNoRoomFor) {
     EXPECT_EQ(drawn(*cell_too_large, u"Wあ"), nothing);
     EXPECT_EQ(cell_too_large->GetTextExtent(u"W").width, 20);
 
-    const font_ptr without_cache = make(crisp(sans_face, description_t::proportional));
-    EXPECT_EQ(drawn(*without_cache, u"あ"), nothing);
-    EXPECT_EQ(drawn(*make(crisp(mono_face)), u"\1あ"), nothing);
-
+    const font_ptr latin = make(crisp(sans_face, description_t::proportional));
     ASSERT_TRUE(LoadFontIcons(write_icons(), 0, 0, 0));
-    EXPECT_EQ(drawn(*without_cache, u"{1}"), nothing);
+    EXPECT_EQ(drawn(*latin, u"{1}"), nothing);
     EXPECT_EQ(log.take(), "");
+}
+
+// A font of Latin text with an ASCII atlas draws the marks beyond ASCII that lists show, each in the room it takes,
+// whether its pitch is fixed or not.
+TEST_F(Font, ALatinFontDrawsMarksBeyondAscii) {
+    for (const description_t& description : {crisp(mono_face), crisp(sans_face, description_t::proportional)}) {
+        const font_ptr font = make(description);
+        for (const std::u16string_view mark : {u"←", u"→", u"◀", u"▶", u"«", u"»", u"あ"}) {
+            const rect_t ink = box_of(drawn(*font, mark));
+            EXPECT_FALSE(ink.empty()) << os::to_utf8(mark) << " in " << os::to_utf8(description.font.face_name);
+            EXPECT_LE(ink.right, 10 + font->GetTextExtent(mark).width) << os::to_utf8(mark);
+        }
+    }
 }
 
 TEST_F(Font, ATextLongerThanItsCacheComesOutRight) {

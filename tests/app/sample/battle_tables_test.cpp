@@ -252,7 +252,10 @@ TEST_F(SampleBattleTables, EverySkillIsKnownHasARangeAndIsPerformed) {
         for (const info::ranged_entry_t& entry : race.entries) {
             if (entry.id != 0) {
                 learned.insert(entry.id);
-                EXPECT_LT(entry.from, entry.to) << race.id;
+                // A youriki rank's entry opens with the rank's mark and names its rank in place of a last level.
+                if (entry.from != info::ranged_entry_t::open) {
+                    EXPECT_LT(entry.from, entry.to) << race.id;
+                }
             }
         }
     }

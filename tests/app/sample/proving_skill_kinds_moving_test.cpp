@@ -20,6 +20,7 @@
 #include "interface/actor/actor.h"
 #include "interface/actor/footer.h"
 #include "interface/stage_facade.h"
+#include "store/items/item.h"
 #include "store/records/item_record.h"
 #include "store/records/small_records.h"
 #include "store/state/tables.h"
@@ -560,6 +561,20 @@ TEST_F(ProvingSkillKindsMoving, TheKindsOnWhatMiraCarriesDoTheirWorkInTheRunning
         ASSERT_TRUE(action);
         check(*action);
     }
+}
+
+// A burnt thing that Mira never came to know is told by the look she knows it by; its true name stays hidden.
+TEST_F(ProvingSkillKindsMoving, ACremationNamesABurntUnknownThingByItsLook) {
+    constexpr std::int32_t pitch_wick = 0x05000C60;
+    data::edit_item_list(data::item_container_t::items).records.clear();
+    data::item_record_t& wick = carry({.id = pitch_wick, .stack = 1});
+    data::set_item_identified(wick, false);
+    ASSERT_TRUE(use(cremation));
+    EXPECT_EQ(carried(pitch_wick), nullptr) << "the wick burns";
+    const std::string log = log_text();
+    EXPECT_THAT(log, testing::HasSubstr("Greasy Bundle")) << log;
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("Pitch Wick"))) << log;
+    shot("an_unknown_thing_burns");
 }
 
 // The retreat ends the floor: the battle's result says so, and the run leaves the floor once the use has been shown.

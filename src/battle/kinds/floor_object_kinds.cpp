@@ -299,13 +299,15 @@ bool rev_log_t::apply(act::subject_t& subject, unit_snapshot_t& target) {
 }
 
 void log_burnt_items(const unit::unit_t& unit, std::map<gameid::UNIT_ID, std::int32_t>& burnt, act::action_t& order,
-                     bool front) {
+                     bool front, const std::set<gameid::UNIT_ID>& unknown) {
     const std::int32_t kind = front ? 3 : 6;
     for (const auto& [id, count] : burnt) {
         bt_message_t line = unit_message(burnt_line, unit);
-        // One of the kind, named as the player knows it: a burnt pot that was never made known keeps its secret.
+        // One of the kind, named as the player knew it: a burnt pot that was never made known keeps its secret.
         if (const info::unitinf_t* record = info::find_unitinf(id)) {
-            data::item_record_t item = data::make_item_view(*record);
+            data::item_record_t item =
+                data::make_item_view(*record, unknown.contains(id) ? data::identification_t::unidentified
+                                                                   : data::identification_t::identified);
             item.stack = 1;
             append_coloured_text(line, placeholder_t::item, data::item_view_text_counted(item));
         } else {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 namespace velmora::data {
 struct item_record_t;
@@ -51,9 +52,10 @@ public:
 [[nodiscard]] usefulness_t forget_item_useful(const unit::unit_t& user, const unit::unit_t& target);
 
 /// The lines and the burning of the objects that a cremation burnt, by object id with their counts; the map is
-/// emptied. `front` puts them at the third moment of the performance, else at the sixth.
+/// emptied. `front` puts them at the third moment of the performance, else at the sixth. An id of `unknown` was not
+/// known to the player as it burnt, and its line names it by its look.
 void log_burnt_items(const unit::unit_t& unit, std::map<gameid::UNIT_ID, std::int32_t>& burnt, act::action_t& order,
-                     bool front);
+                     bool front, const std::set<gameid::UNIT_ID>& unknown = {});
 
 /// Whether a one-cell unit stands on a cell that holds a zone.
 [[nodiscard]] bool stands_in_zone(const unit::unit_t& unit);

@@ -12,13 +12,16 @@
 #include "data/text/message.h"
 #include "data/text/text_table.h"
 #include "store/items/identification.h"
+#include "store/items/item.h"
 #include "store/items/text.h"
 #include "store/state/derived.h"
 #include "store/state/tables.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace velmora::battle::kinds {
@@ -92,6 +95,23 @@ const Entry* pick_by_running_sum(const std::vector<Entry>& entries, double draw,
 bool burnable(const data::item_record_t& item) {
     return item.info && item.info->appearance_id == flammable && !item.is_equipment() && item.stack > 0;
 }
+
+/// Which burnt kinds the player did not know: a kind of which any burnt copy was known is told by its name.
+class known_burnt_t {
+public:
+    void burnt(const data::item_record_t& item) {
+        (data::item_is_identified(item) ? known_ : unknown_).insert(item.id);
+    }
+    [[nodiscard]] std::set<std::int32_t> unknown() const {
+        std::set<std::int32_t> ids;
+        std::ranges::set_difference(unknown_, known_, std::inserter(ids, ids.end()));
+        return ids;
+    }
+
+private:
+    std::set<std::int32_t> known_;
+    std::set<std::int32_t> unknown_;
+};
 
 } // namespace
 
@@ -267,6 +287,7 @@ bool cremation_t::before_compute(const logic::snapshots_t& targets) {
     // 4. The pack.
     if (pack_owner) {
         std::map<std::int32_t, std::int32_t> burned;
+        known_burnt_t knowledge;
         const std::int32_t n = cremation_count(engine, *definition);
         const bool by_player = (user->raw->type & unit::type_bit::player) != 0;
         const bool names_used = use->item_id != 0 && use->item_slot != std::numeric_limits<std::int32_t>::min();
@@ -308,6 +329,7 @@ bool cremation_t::before_compute(const logic::snapshots_t& targets) {
                 pool, uniform_real_53(engine), [&](std::size_t k) { return static_cast<double>(records[k].stack); });
             auto& list = pack_for_update().records;
             ++burned[list[*picked].id];
+            knowledge.burnt(list[*picked]);
             if (list[*picked].stack > 1) {
                 --list[*picked].stack;
             } else {
@@ -315,13 +337,14 @@ bool cremation_t::before_compute(const logic::snapshots_t& targets) {
             }
         }
         if (n > 0) {
-            kind_services().cremation_results(*order, *pack_owner, burned);
+            kind_services().cremation_results(*order, *pack_owner, burned, knowledge.unknown());
         }
     }
 
     // 5. What the enemies carry: one item at a time, never a whole stack for one.
     for (auto* enemy : enemies) {
         std::map<std::int32_t, std::int32_t> burned;
+        known_burnt_t knowledge;
         const std::int32_t n = cremation_count(engine, *definition);
         for (std::int32_t i = 0; i < n; ++i) {
             std::vector<std::pair<std::int32_t, std::int32_t>> pool;
@@ -345,6 +368,7 @@ bool cremation_t::before_compute(const logic::snapshots_t& targets) {
                     return false;
                 }
                 if (item.stack > 1) {
+                    knowledge.burnt(item);
                     --item.stack;
                     removed = true;
                 }
@@ -355,13 +379,16 @@ bool cremation_t::before_compute(const logic::snapshots_t& targets) {
                 const auto taken = enemy->take_carried(
                     [&](const data::item_record_t& item) { return burnable(item) && walked++ == chosen; });
                 removed = taken.id != 0;
+                if (removed) {
+                    knowledge.burnt(taken);
+                }
             }
             if (removed) {
                 ++burned[pool[chosen].first];
             }
         }
         if (n > 0) {
-            kind_services().cremation_results(*order, *enemy, burned);
+            kind_services().cremation_results(*order, *enemy, burned, knowledge.unknown());
         }
     }
     return true;

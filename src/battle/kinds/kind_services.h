@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,8 +83,9 @@ struct kind_services_t {
     /// Adds an ability to an item of the pack (abilities 41 and 19 set flags of the record, any other takes an
     /// ability slot); true when the record changed.
     hook_t<bool(data::item_record_t& item, std::int32_t ability)> apply_item_passives;
-    /// Shows what a cremation burned of one owner: item id to count.
-    hook_t<void(act::action_t& order, unit::unit_t& owner, const std::map<std::int32_t, std::int32_t>& burned)>
+    /// Shows what a cremation burned of one owner: item id to count, and the ids of those the player did not know.
+    hook_t<void(act::action_t& order, unit::unit_t& owner, const std::map<std::int32_t, std::int32_t>& burned,
+                const std::set<std::int32_t>& unknown)>
         cremation_results;
     /// The battle's deviltry view: the ids of its entries, asked before and after a capture.
     hook_t<std::vector<std::int32_t>()> deviltry_entries;

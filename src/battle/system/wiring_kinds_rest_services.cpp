@@ -44,14 +44,19 @@ void passive_79_after_theft(unit::unit_t& player) {
 
 /// What burned of one owner: a line for each kind of item, who lost it, the item and how many, and the item
 /// burning up over the owner's cell, both at the use's early moment, before its strikes.
-void show_cremation(act::action_t& order, unit::unit_t& owner, const std::map<std::int32_t, std::int32_t>& burned) {
+void show_cremation(act::action_t& order, unit::unit_t& owner, const std::map<std::int32_t, std::int32_t>& burned,
+                    const std::set<std::int32_t>& unknown) {
     std::map<gameid::UNIT_ID, std::int32_t> shown;
+    std::set<gameid::UNIT_ID> unknown_shown;
     for (const auto& [id, count] : burned) {
         if (count > 0 && info::find_unitinf(id) != nullptr) {
             shown[id] = count;
+            if (unknown.contains(id)) {
+                unknown_shown.insert(id);
+            }
         }
     }
-    logic::log_burnt_items(owner, shown, order, true);
+    logic::log_burnt_items(owner, shown, order, true, unknown_shown);
 }
 
 /// Units that join in the middle of a use take their place in the player's sight with the use: those it does not see

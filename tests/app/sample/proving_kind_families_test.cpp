@@ -378,6 +378,12 @@ TEST_F(ProvingKindFamilies, AFoeWhoseKindFindsMiraWorthItUsesItAtOnce) {
         ASSERT_TRUE(foe);
         EXPECT_THAT(used_in_a_turn(foe), Contains(c.skill)) << log_text();
         EXPECT_EQ(mira()->position(), c.mira_lands(was, below)) << log_text();
+        game->frames(30);
+        const auto body = actor_of(*mira());
+        ASSERT_TRUE(body);
+        EXPECT_TRUE(stands_on(*body, mira()->position())) << "Mira's body is drawn where she now stands";
+        EXPECT_FALSE(stands_on(*body, was)) << "no body of Mira's stays on the cell she left";
+        EXPECT_TRUE(stands_on(*actor_of(*foe), foe->position())) << "the rat's body is drawn where it stands";
         shot(std::to_string(c.race));
     }
 }

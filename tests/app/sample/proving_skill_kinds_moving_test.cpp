@@ -20,6 +20,7 @@
 #include "interface/actor/actor.h"
 #include "interface/actor/footer.h"
 #include "interface/stage_facade.h"
+#include "store/items/item.h"
 #include "store/records/item_record.h"
 #include "store/records/small_records.h"
 #include "store/state/tables.h"
@@ -560,6 +561,34 @@ TEST_F(ProvingSkillKindsMoving, TheKindsOnWhatMiraCarriesDoTheirWorkInTheRunning
         ASSERT_TRUE(action);
         check(*action);
     }
+}
+
+// A burnt thing is told as Mira knows it: one she never came to know by its look, its true name staying hidden, and
+// one she knows by that name.
+TEST_F(ProvingSkillKindsMoving, ACremationNamesABurntThingAsMiraKnowsIt) {
+    constexpr std::int32_t pitch_wick = 0x05000C60;
+    struct case_t {
+        bool known;
+        const char* told;
+        const char* hidden;
+    };
+    for (const case_t& c :
+         {case_t{false, "Greasy Bundle", "Pitch Wick"}, case_t{true, "Pitch Wick", "Greasy Bundle"}}) {
+        SCOPED_TRACE(c.told);
+        data::edit_item_list(data::item_container_t::items).records.clear();
+        data::item_record_t& wick = carry({.id = pitch_wick, .stack = 1});
+        data::set_item_identified(wick, c.known);
+        ASSERT_TRUE(use(cremation));
+        EXPECT_EQ(carried(pitch_wick), nullptr) << "the wick burns";
+        const std::string log = log_text();
+        const std::size_t end = log.rfind("to the flames.");
+        ASSERT_NE(end, std::string::npos) << log;
+        const std::size_t start = log.rfind('\n', end);
+        const std::string told = log.substr(start == std::string::npos ? 0 : start + 1, end - start);
+        EXPECT_THAT(told, testing::HasSubstr(c.told)) << told;
+        EXPECT_THAT(told, testing::Not(testing::HasSubstr(c.hidden))) << told;
+    }
+    shot("a_known_thing_burns");
 }
 
 // The retreat ends the floor: the battle's result says so, and the run leaves the floor once the use has been shown.

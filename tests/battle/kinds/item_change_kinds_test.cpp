@@ -158,7 +158,8 @@ TEST_F(ItemChangeKinds, HowManyItemsBurn) {
 TEST_F(ItemChangeKinds, FireNeverBurnsTheLastCopyOfTheItemInUse) {
     std::map<std::int32_t, std::int32_t> shown;
     kind_services().cremation_results = [&](act::action_t&, unit::unit_t&,
-                                            const std::map<std::int32_t, std::int32_t>& burned) { shown = burned; };
+                                            const std::map<std::int32_t, std::int32_t>& burned,
+                                            const std::set<std::int32_t>&) { shown = burned; };
     pack() = {item(log, 1), item(potion, 3)};
     auto made = use(player(), line(18, {1}, 1), true);
     made.request->item_id = log;
@@ -185,7 +186,8 @@ TEST_F(ItemChangeKinds, FireNeverBurnsTheLastCopyOfTheItemInUse) {
 TEST_F(ItemChangeKinds, AnEnemyLosesOneOfAStackToTheFire) {
     std::map<std::int32_t, std::int32_t> shown;
     kind_services().cremation_results = [&](act::action_t&, unit::unit_t&,
-                                            const std::map<std::int32_t, std::int32_t>& burned) { shown = burned; };
+                                            const std::map<std::int32_t, std::int32_t>& burned,
+                                            const std::set<std::int32_t>&) { shown = burned; };
     const auto carrier = enemy();
     carrier->carry_item(item(log, 3));
     unit_snapshot_t target(carrier);

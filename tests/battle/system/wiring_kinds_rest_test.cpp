@@ -462,7 +462,7 @@ TEST_F(KindsRest, TheFloorRunWaitsForARetreatsPresentation) {
 TEST_F(KindsRest, ACremationLogsAndBurnsEachKindOfItemThatBurnedWithItsCount) {
     const auto rat_unit = enemy(rat, {2, 3});
     auto order = act::make_act_action(act::user_t(*rat_unit, false, false, 0), 0, false, nullptr, 0, {}, 0);
-    kinds::kind_services().cremation_results(*order, *rat_unit, {{potion, 2}, {ether, 1}});
+    kinds::kind_services().cremation_results(*order, *rat_unit, {{potion, 2}, {ether, 1}}, {});
     std::vector<std::u16string> lines;
     std::vector<std::int32_t> burnt;
     for (const auto& suborder : order->suborders) {

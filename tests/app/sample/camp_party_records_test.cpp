@@ -1,6 +1,7 @@
 // The party's records in the wisp's nook, on the sample and on the proving ground: the companions with Mira now, with
 // their numbers, and those of the past that none of hers stands for, under the names they had.
 
+#include "app/sample/camp_record_rows.h"
 #include "app/sample/item_list_cursor.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
@@ -43,35 +44,6 @@ protected:
         game->key(key);
         game->frames(frames);
     }
-
-    /// The right cell of the focused list's row of the companion; "(none)" without one.
-    [[nodiscard]] static std::string right_cell_of(std::int32_t unit) {
-        const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
-        for (std::int32_t line = 0; list && list->widget() && line < list->widget()->line_count(); ++line) {
-            const auto* payload = camp::payload_as<camp::row_payload_t>(list->widget()->entry_at(line));
-            const auto* row =
-                payload ? dynamic_cast<const camp::record_menu_t::data_t*>(payload->first.get()) : nullptr;
-            if (row && row->unit_id() == unit) {
-                const menu2::CMenu2Item* cell = list->widget()->grid().GetItem({1, line});
-                return cell ? os::to_utf8(cell->text()) : "(no cell)";
-            }
-        }
-        return "(none)";
-    }
-
-    [[nodiscard]] static std::vector<std::string> balloon_lines() {
-        std::vector<std::string> lines;
-        const auto scene = camp::current_camp();
-        if (!scene || !scene->balloon_viewer()) {
-            return lines;
-        }
-        for (const auto& token : scene->balloon_viewer()->built()) {
-            if (const auto* text = dynamic_cast<const widget::font_text_t*>(token.get())) {
-                lines.push_back(os::to_utf8(std::u16string_view(text->text())));
-            }
-        }
-        return lines;
-    }
 };
 
 // The wisp has come along. The party's list gives her level, youriki and youkon in columns of eight, and the
@@ -92,16 +64,16 @@ TEST_P(CampPartyRecords, ThePartyListGivesTheCompanionsNowAndAPastOneUnderItsOld
     press("Return");
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
 
-    EXPECT_EQ(right_cell_of(wisp), "       1       0       0");
-    EXPECT_EQ(right_cell_of(tib), "(none)") << "Tib has not been met, and is not of the party";
-    EXPECT_EQ(right_cell_of(cat_of_old), "         not met yet    ");
-    EXPECT_EQ(right_cell_of(lamp_wisp_of_old), "(none)") << "the wisp's number is hers now";
+    EXPECT_EQ(record_right_cell(wisp), "       1       0       0");
+    EXPECT_EQ(record_right_cell(tib), "(none)") << "Tib has not been met, and is not of the party";
+    EXPECT_EQ(record_right_cell(cat_of_old), "         not met yet    ");
+    EXPECT_EQ(record_right_cell(lamp_wisp_of_old), "(none)") << "the wisp's number is hers now";
     ASSERT_TRUE(point_at_row<camp::record_menu_t::data_t>(
         [](const camp::record_menu_t::data_t& row) { return row.unit_id() == cat_of_old; }));
     game->frames(30);
     save_shot(game->screen(), std::string("camp_records_party_") + std::string(GetParam().cat_name));
-    EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr(std::string(GetParam().cat_name))))
-        << testing::PrintToString(balloon_lines());
+    EXPECT_THAT(camp_balloon_lines(), testing::Contains(testing::HasSubstr(std::string(GetParam().cat_name))))
+        << testing::PrintToString(camp_balloon_lines());
 
     press("Return");
     EXPECT_TRUE(std::dynamic_pointer_cast<camp::record_menu_t>(camp::focused_node())) << "the list closed";

@@ -2,6 +2,7 @@
 // companions, with the level, youriki and youkon of those met and a blank row for the others, and the help that sheets
 // a met companion.
 
+#include "app/sample/camp_record_rows.h"
 #include "app/sample/item_list_cursor.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
@@ -35,35 +36,6 @@ protected:
         game->key(key);
         game->frames(frames);
     }
-
-    /// The right cell of the focused list's row of the companion; "(none)" without one.
-    [[nodiscard]] static std::string right_cell_of(std::int32_t unit) {
-        const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
-        for (std::int32_t line = 0; list && list->widget() && line < list->widget()->line_count(); ++line) {
-            const auto* payload = camp::payload_as<camp::row_payload_t>(list->widget()->entry_at(line));
-            const auto* row =
-                payload ? dynamic_cast<const camp::record_menu_t::data_t*>(payload->first.get()) : nullptr;
-            if (row && row->unit_id() == unit) {
-                const menu2::CMenu2Item* cell = list->widget()->grid().GetItem({1, line});
-                return cell ? os::to_utf8(cell->text()) : "(no cell)";
-            }
-        }
-        return "(none)";
-    }
-
-    [[nodiscard]] static std::vector<std::string> balloon_lines() {
-        std::vector<std::string> lines;
-        const auto scene = camp::current_camp();
-        if (!scene || !scene->balloon_viewer()) {
-            return lines;
-        }
-        for (const auto& token : scene->balloon_viewer()->built()) {
-            if (const auto* text = dynamic_cast<const widget::font_text_t*>(token.get())) {
-                lines.push_back(os::to_utf8(std::u16string_view(text->text())));
-            }
-        }
-        return lines;
-    }
 };
 
 // The wisp has come along with 15 youriki; Tib has not been met. The roster gives the wisp's level, youriki and youkon
@@ -84,14 +56,14 @@ TEST_F(ProvingCampRecords, TheRosterGivesAMetCompanionsNumbersAndTheOthersABlank
     press("Return");
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
 
-    EXPECT_EQ(right_cell_of(wisp), "       1      15       0");
-    EXPECT_EQ(right_cell_of(tib), "         not met yet    ");
+    EXPECT_EQ(record_right_cell(wisp), "       1      15       0");
+    EXPECT_EQ(record_right_cell(tib), "         not met yet    ");
     ASSERT_TRUE(point_at_row<camp::record_menu_t::data_t>(
         [](const camp::record_menu_t::data_t& row) { return row.unit_id() == wisp; }));
     game->frames(30);
     save_shot(game->screen(), "camp_records_roster");
-    EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Wisp")))
-        << testing::PrintToString(balloon_lines());
+    EXPECT_THAT(camp_balloon_lines(), testing::Contains(testing::HasSubstr("Wisp")))
+        << testing::PrintToString(camp_balloon_lines());
 
     press("Return");
     EXPECT_TRUE(std::dynamic_pointer_cast<camp::record_menu_t>(camp::focused_node())) << "the roster closed";

@@ -258,7 +258,9 @@ TEST_F(ProvingSkillKinds, TheKindsThatMoveOrScatterDoTheirWorkInTheRunningGame) 
     for (int frame = 0; frame < 600 && mira()->position() != way_out; ++frame) {
         game->frames();
     }
-    game->frames(60);
+    for (int frame = 0; frame < 900 && log_text().find("stands on") == std::string::npos; ++frame) {
+        game->frames();
+    }
     EXPECT_EQ(mira()->position(), way_out);
     EXPECT_THAT(log_text(), testing::HasSubstr("[80ffff]Mira[] stands on [40ff40]Stairs[]."));
     shot("warped_to_the_stairs");

@@ -1,5 +1,5 @@
 // Using a carried item from the floor's menu on the first cellar floor, played with the keys a player presses: a bun,
-// and the tempering oil. FOLGRIN_SHOTS keeps a picture of the item's commands.
+// the tempering oil, and buns let go onto the floor. FOLGRIN_SHOTS keeps a picture of the item's commands.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"
@@ -25,10 +25,12 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test {
 namespace {
@@ -243,6 +245,48 @@ INSTANTIATE_TEST_SUITE_P(Languages, UnknownItems,
                          [](const testing::TestParamInfo<UnknownPot>& info) {
                              return info.param.language == 0x409 ? "en" : "ja";
                          });
+
+// Let go from the belongings' commands, the buns that Mira carries in one stack lie together on a cell by her, the
+// bag holds that many fewer, and the log says that they were set down.
+TEST_F(FloorBelongings, BunsLetGoFromTheBelongingsLieByMiraAndTheLogSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    game->lua("_DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem()");
+    const std::int32_t carried = buns();
+    ASSERT_GE(carried, 2);
+    const auto lying_buns = [] {
+        std::vector<const battle::unit::litem_t*> found;
+        for (const auto& entry : scene().floor_objects()) {
+            const auto* item = dynamic_cast<const battle::unit::litem_t*>(entry.object.get());
+            if (item != nullptr && item->item.id == bread) {
+                found.push_back(item);
+            }
+        }
+        return found;
+    };
+    const std::vector<const battle::unit::litem_t*> before = lying_buns();
+
+    ASSERT_NO_FATAL_FAILURE(open_item_commands(bread));
+    ASSERT_TRUE(point_at_command(camp::belongings_command::drop)) << "the bag's commands offer to let it go";
+    game->frames(5);
+    press("Return", 30);
+    wait_for_turn();
+    shot("buns_let_go");
+    for (int press_count = 0; press_count < 3 && camp::current_camp(); ++press_count) {
+        press("Escape", 30);
+    }
+    shot("buns_on_the_floor");
+
+    const battle::unit::litem_t* laid = nullptr;
+    for (const auto* item : lying_buns()) {
+        laid = std::ranges::find(before, item) == before.end() ? item : laid;
+    }
+    ASSERT_NE(laid, nullptr) << "nothing new lies on the floor\n" << log.take();
+    const math::point_t cell = laid->position();
+    const math::point_t here = mira()->position();
+    EXPECT_LE(std::max(std::abs(cell.x - here.x), std::abs(cell.y - here.y)), 1) << "by Mira";
+    EXPECT_EQ(buns() + std::max(laid->item.stack, 1), carried) << "the whole stack left the bag";
+    EXPECT_THAT(log_text(), HasSubstr("[] is set down."));
+}
 
 } // namespace
 } // namespace test

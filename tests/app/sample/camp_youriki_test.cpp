@@ -26,11 +26,6 @@ constexpr std::int32_t second_wind = 0x13000001;
 class CampYouriki : public game_fixture_t {
 protected:
     CampYouriki() { install_sample_game(); }
-
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
 };
 
 // The script gives the wisp 15 youriki of the 20 that her first rank needs. The nook's list shows her 15, and her rank

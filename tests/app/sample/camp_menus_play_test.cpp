@@ -541,5 +541,20 @@ TEST_F(CampMenusOnAFloor, DecidingAPlaceholderSkillTellsWhyAndGivesTheListBackAf
     EXPECT_EQ(battle::unit::player_mp_capped(), mp) << "nothing was cast";
 }
 
+// Holding the fast-forward key never hurries the camp's screens: with the floor's menu open, the menu's time goes on
+// at its own pace while the key is down.
+TEST_F(CampMenusOnAFloor, HoldingTheFastForwardKeyLeavesTheMenusTimeAsItIs) {
+    go_down();
+    wait_for_turn();
+    press("Escape", 40);
+    const std::shared_ptr<camp::system_t> camp = camp::current_camp();
+    ASSERT_TRUE(camp) << log.take();
+    game->hold("Left Ctrl");
+    game->frames(10);
+    EXPECT_FALSE(camp->boosted()) << "the floor's menu keeps its own pace";
+    game->release("Left Ctrl");
+    game->frames(5);
+}
+
 } // namespace
 } // namespace test

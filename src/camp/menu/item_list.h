@@ -155,6 +155,8 @@ protected:
 
     /// Turns by `delta` and rebuilds the list when the page changed. False when the turn does not count.
     bool turn_by(std::int32_t delta, bool repeat);
+    /// After a fill: the arrows beside the list that turn its pages, while it has more than one.
+    void place_arrows(widget::menu::menu_t& widget, itemlike_menu_t& menu);
 
     std::int32_t page_ = 0;
     std::int32_t pages_ = 1;

@@ -257,8 +257,8 @@ std::int32_t digit_count(std::int32_t n) {
     return digits;
 }
 
-void packed_itemlike_plugin_t::place_arrows(widget_t& widget, itemlike_menu_t& menu) {
-    using place_t = widget_t::button_place_t;
+void paged_item_plugin_t::place_arrows(widget::menu::menu_t& widget, itemlike_menu_t& menu) {
+    using place_t = widget::menu::menu_t::button_place_t;
     if (!is_paged_ || pages_ < 2) {
         widget.remove_button(place_t::left);
         widget.remove_button(place_t::right);
@@ -283,7 +283,7 @@ void packed_itemlike_plugin_t::place_arrows(widget_t& widget, itemlike_menu_t& m
             if (!pressed || !payload_is_int(value)) {
                 return false;
             }
-            return turn_page(value->to_int(), repeated);
+            return turn_by(value->to_int(), repeated);
         };
         widget.on_left = press;
         widget.on_right = press;

@@ -143,8 +143,6 @@ public:
     void set_paged(bool paged) { is_paged_ = paged; }
 
 private:
-    void place_arrows(widget_t& widget, itemlike_menu_t& menu);
-
     data::item_container_t items_;
 };
 

@@ -445,6 +445,7 @@ void goods_plugin_t::fill(widget_t& widget, itemlike_menu_t& menu) {
         }
         add_data_row(widget, std::make_unique<goods_row_t>(scene(), record, good.price, good.mask, count));
     }
+    place_arrows(widget, menu);
 }
 
 // The sale list.

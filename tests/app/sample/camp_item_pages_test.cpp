@@ -28,6 +28,26 @@ namespace test {
 namespace {
 
 using namespace velmora;
+using place_t = widget::menu::menu_t::button_place_t;
+
+/// Where a list's page arrow is drawn on the screen; nothing when the list has no such arrow or it has no picture.
+std::optional<math::rectf_t> arrow_area(widget::menu::menu_t& widget, place_t place) {
+    const widget::menu::aux_button_t* button = widget.button(place);
+    const widget::image_t* picture = button ? button->image_of(widget::menu::button_state_t::normal) : nullptr;
+    if (!picture) {
+        return std::nullopt;
+    }
+    const menu2::grid_layout_t& layout = widget.grid().layout();
+    const math::vec2_t anchor = place == place_t::left ? widget::menu::left_traits_t{nullptr}.anchor(layout)
+                                                       : widget::menu::right_traits_t{nullptr}.anchor(layout);
+    const auto scale = static_cast<float>(settings::screen().scale);
+    return picture->placed(anchor, {scale, scale}).area;
+}
+
+math::point_t middle(const math::rectf_t& area) {
+    return math::point_t{static_cast<int>((area.left + area.right) / 2),
+                         static_cast<int>((area.top + area.bottom) / 2)};
+}
 
 /// Fifteen lamp snuffers, each a piece of its own, fill the bag: a page of ten and one of five.
 constexpr int pieces = 15;
@@ -48,11 +68,6 @@ protected:
             << log.take();
         press("Return");
         ASSERT_TRUE(list()) << log.take();
-    }
-
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
     }
 
     [[nodiscard]] static std::shared_ptr<camp::itemlike_menu_t> list() {
@@ -122,22 +137,10 @@ TEST_F(CampItemPages, RightAndLeftGoRoundThePagesAndTheCursorKeepsItsRow) {
 }
 
 TEST_F(CampItemPages, ThePageArrowsShowAtTheListsSidesAndAClickTurnsThePage) {
-    using place_t = widget::menu::menu_t::button_place_t;
     ASSERT_NO_FATAL_FAILURE(open_belongings());
     widget::menu::menu_t* widget = list()->widget();
     ASSERT_TRUE(widget);
-    const auto area_of = [&](place_t place) -> std::optional<math::rectf_t> {
-        const widget::menu::aux_button_t* button = widget->button(place);
-        const widget::image_t* picture = button ? button->image_of(widget::menu::button_state_t::normal) : nullptr;
-        if (!picture) {
-            return std::nullopt;
-        }
-        const menu2::grid_layout_t& layout = widget->grid().layout();
-        const math::vec2_t anchor = place == place_t::left ? widget::menu::left_traits_t{nullptr}.anchor(layout)
-                                                           : widget::menu::right_traits_t{nullptr}.anchor(layout);
-        const auto scale = static_cast<float>(settings::screen().scale);
-        return picture->placed(anchor, {scale, scale}).area;
-    };
+    const auto area_of = [&](place_t place) { return arrow_area(*widget, place); };
     // Pixels of the arrows' gold in the picture's place on the screen.
     const auto gold_pixels = [&](const math::rectf_t& area) {
         const gfx::image_t screen = game->screen();
@@ -163,10 +166,6 @@ TEST_F(CampItemPages, ThePageArrowsShowAtTheListsSidesAndAClickTurnsThePage) {
     EXPECT_LT(left->left, widget->grid().layout().body().left) << "left of the list";
     EXPECT_GT(right->right, widget->grid().layout().body().right) << "right of the list";
 
-    const auto middle = [](const math::rectf_t& area) {
-        return math::point_t{static_cast<int>((area.left + area.right) / 2),
-                             static_cast<int>((area.top + area.bottom) / 2)};
-    };
     game->click(middle(*right));
     game->frames(20);
     EXPECT_EQ(page().page, 1) << "a click on the right arrow turns to the next page";
@@ -240,10 +239,6 @@ TEST_F(CampItemPages, TheCaptionsMarksBesideThePageCountTurnThePage) {
     EXPECT_LE(runs[2].second, right.right) << seen;
     save_shot(game->screen(), "camp_belongings_caption_marks");
 
-    const auto middle = [](const math::rectf_t& area) {
-        return math::point_t{static_cast<int>((area.left + area.right) / 2),
-                             static_cast<int>((area.top + area.bottom) / 2)};
-    };
     game->click(middle(right));
     game->frames(20);
     EXPECT_EQ(page().page, 1) << "a click on the right mark turns to the next page";
@@ -293,6 +288,36 @@ TEST_F(CampGoodsPages, HoldingTheKeyAtTheEndOfTheGoodsLeavesTheListAsItIs) {
     };
     hold_at_the_end("Right", 1);
     hold_at_the_end("Left", 0);
+}
+
+// A player with only a mouse opens the goods with a click on the shop's command and turns their pages with the arrows
+// beside the list, round from the first page to the last.
+TEST_F(CampGoodsPages, TheArrowsBesideTheGoodsTurnTheirPagesUnderTheMouse) {
+    start();
+    game->frames(90);
+    game->lua("DAT_SetSigned(3, 500); SetVar('Result', -1); _DAT_Camp(2, {0x0BA0})");
+    game->frames(60);
+    ASSERT_TRUE(camp::current_camp()) << log.take();
+    const auto commands = std::dynamic_pointer_cast<camp::menu_node_t>(camp::focused_node());
+    ASSERT_TRUE(commands && commands->widget()) << log.take();
+    game->click(commands->widget()->grid().layout().pointer_place({0, 0}));
+    game->frames(30);
+    ASSERT_TRUE(list()) << "the first command opens the goods" << log.take();
+    ASSERT_EQ(list()->plugin().pages(), 2);
+
+    const std::optional<math::rectf_t> right = arrow_area(*list()->widget(), place_t::right);
+    const std::optional<math::rectf_t> left = arrow_area(*list()->widget(), place_t::left);
+    ASSERT_TRUE(left && right) << "the goods show both arrows" << log.take();
+    game->click(middle(*right));
+    game->frames(20);
+    EXPECT_EQ(list()->plugin().page(), 1) << "the right arrow turns to the second page";
+    save_shot(game->screen(), "shop_goods_second_page");
+    game->click(middle(*left));
+    game->frames(20);
+    EXPECT_EQ(list()->plugin().page(), 0) << "the left arrow turns back";
+    game->click(middle(*left));
+    game->frames(20);
+    EXPECT_EQ(list()->plugin().page(), 1) << "and before the first page comes the last";
 }
 
 } // namespace

@@ -60,11 +60,6 @@ protected:
         ASSERT_TRUE(camp::current_camp()) << log.take();
     }
 
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     /// The whole number that the focused menu's row under the cursor carries; 0 for none.
     [[nodiscard]] static std::int32_t cursor_payload() {
         const auto menu = std::dynamic_pointer_cast<camp::menu_node_t>(camp::focused_node());
@@ -460,6 +455,7 @@ protected:
     }
 
     static constexpr std::uint32_t lantern_flare = 0x10000050;
+    static constexpr std::uint32_t second_wind = 0x13000001;
 };
 
 TEST_F(CampMenusOnAFloor, AFlareSetOnAShortcutSlotFromTheSkillListIsCastFromTheShortcutList) {
@@ -509,6 +505,55 @@ TEST_F(CampMenusOnAFloor, AFlareSetOnAShortcutSlotFromTheSkillListIsCastFromTheS
     EXPECT_FALSE(camp::current_camp());
     EXPECT_EQ(battle::unit::player_mp_capped(), mp - 1) << log.take();
     EXPECT_THAT(log_text(), testing::HasSubstr("Mira[] uses [ff80ff]Lantern Flare[]."));
+}
+
+// Second Wind stands in Mira's list as a skill that no list casts: deciding its row only says so, in a notice. Once the
+// notice is closed the list has the keys again, and the help below tells of the row under the cursor once more.
+TEST_F(CampMenusOnAFloor, DecidingAPlaceholderSkillTellsWhyAndGivesTheListBackAfterTheNotice) {
+    go_down();
+    wait_for_turn();
+    press("Escape", 40);
+    for (int row = 0; row < 2; ++row) {
+        press("Down", 5);
+    }
+    press("Return", 30);
+    const auto skills = list();
+    ASSERT_TRUE(skills && dynamic_cast<camp::skill_menu_t::plugin_t*>(&skills->plugin())) << log.take();
+    ASSERT_TRUE(point_at_skill(second_wind)) << log.take();
+    game->frames(5);
+    const std::int32_t mp = battle::unit::player_mp_capped();
+
+    press("Return", 30);
+    shot("placeholder_notice");
+    EXPECT_NE(menu2::CWidgets::Instance().Front(), &skills->widget()->grid()) << "the notice takes the keys";
+    EXPECT_EQ(list(), skills) << "the list stays open under it";
+    const std::shared_ptr<camp::balloon_viewer_t> balloon = camp::current_camp()->balloon_viewer();
+    ASSERT_TRUE(balloon);
+    const std::int32_t help_before = balloon->shown_serial();
+
+    press("Return", 30);
+    EXPECT_EQ(menu2::CWidgets::Instance().Front(), &skills->widget()->grid()) << "the list has the keys again";
+    const auto* row = camp::payload_as<camp::row_payload_t>(skills->current_entry());
+    ASSERT_TRUE(row && dynamic_cast<const camp::skill_menu_t::data_t*>(row->first.get()));
+    EXPECT_EQ(dynamic_cast<const camp::skill_menu_t::data_t*>(row->first.get())->skill_id(), second_wind);
+    EXPECT_NE(balloon->shown_serial(), help_before) << "the help tells of the row under the cursor anew";
+    shot("placeholder_notice_closed");
+    EXPECT_EQ(battle::unit::player_mp_capped(), mp) << "nothing was cast";
+}
+
+// Holding the fast-forward key never hurries the camp's screens: with the floor's menu open, the menu's time goes on
+// at its own pace while the key is down.
+TEST_F(CampMenusOnAFloor, HoldingTheFastForwardKeyLeavesTheMenusTimeAsItIs) {
+    go_down();
+    wait_for_turn();
+    press("Escape", 40);
+    const std::shared_ptr<camp::system_t> camp = camp::current_camp();
+    ASSERT_TRUE(camp) << log.take();
+    game->hold("Left Ctrl");
+    game->frames(10);
+    EXPECT_FALSE(camp->boosted()) << "the floor's menu keeps its own pace";
+    game->release("Left Ctrl");
+    game->frames(5);
 }
 
 } // namespace

@@ -56,11 +56,6 @@ protected:
         ASSERT_TRUE(camp::current_camp()) << log.take();
     }
 
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     template <class Menu>
     [[nodiscard]] static std::shared_ptr<Menu> focused() {
         return std::dynamic_pointer_cast<Menu>(camp::focused_node());

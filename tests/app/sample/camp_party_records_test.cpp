@@ -39,11 +39,6 @@ struct ground_t {
 class CampPartyRecords : public game_fixture_t, public testing::WithParamInterface<ground_t> {
 protected:
     CampPartyRecords() { GetParam().install(); }
-
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
 };
 
 // The wisp has come along. The party's list gives her level, youriki and youkon in columns of eight, and the

@@ -52,11 +52,6 @@ protected:
         game->frames(90);
     }
 
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     void shot(std::string_view name) const {
         const screen_t& screen = GetParam();
         save_shot(game->screen(), "camp_" + std::string(screen.japanese ? "ja_" : "en_") +

@@ -11,9 +11,15 @@
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "store/valets/youriki.h"
+#include "ui/menu2/grid/menu.h"
+#include "ui/widget/menu/menu.h"
+
+#include <gmock/gmock.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace test {
 namespace {
@@ -26,11 +32,6 @@ constexpr std::int32_t second_wind = 0x13000001;
 class CampYouriki : public game_fixture_t {
 protected:
     CampYouriki() { install_sample_game(); }
-
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
 };
 
 // The script gives the wisp 15 youriki of the 20 that her first rank needs. The nook's list shows her 15, and her rank
@@ -64,6 +65,30 @@ TEST_F(CampYouriki, TheYourikiThatAScriptGivesTheWispShowsInHerNook) {
     EXPECT_EQ(ranks->skills()[0].skill_id, second_wind);
     EXPECT_EQ(ranks->skills()[0].state, camp::youriki_levels_t::state_t::youriki_short);
     save_shot(game->screen(), "camp_youriki_wisp_ranks");
+}
+
+// Before anybody has come along the nook's youriki list has no companion to show: it says so in its one grey row.
+TEST_F(CampYouriki, BeforeAnyCompanionHasComeTheListSaysSo) {
+    start();
+    game->frames(90);
+    game->lua("_DAT_Camp(7, 'nook')");
+    game->frames(60);
+    ASSERT_TRUE(camp::current_camp()) << log.take();
+    ASSERT_TRUE(point_at_command(camp::command::youriki)) << log.take();
+    game->frames(5);
+    press("Return", 60);
+    const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
+    ASSERT_TRUE(list && list->widget()) << log.take();
+    save_shot(game->screen(), "camp_youriki_nobody");
+    std::vector<std::string> rows;
+    menu2::CMenu2& grid = list->widget()->grid();
+    for (std::int32_t line = 0; line < list->widget()->line_count(); ++line) {
+        if (const menu2::CMenu2Item* cell = grid.GetItemAt(0, line)) {
+            rows.push_back(os::to_utf8(cell->text()));
+        }
+    }
+    EXPECT_THAT(rows, testing::Contains(testing::HasSubstr("Nobody has come along yet.")))
+        << testing::PrintToString(rows);
 }
 
 } // namespace

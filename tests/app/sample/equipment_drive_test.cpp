@@ -32,11 +32,6 @@ class EquipmentDrive : public game_fixture_t {
 protected:
     EquipmentDrive() { install_sample_game(); }
 
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     /// Mira's block of the status window, one text a line.
     static std::string miras_block() {
         const auto scene = camp::current_camp_scene().lock();

@@ -245,11 +245,6 @@ protected:
         return false;
     }
 
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     /// The item rows that the focused list shows.
     static int item_rows() {
         const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
@@ -407,11 +402,6 @@ protected:
         const std::vector<std::string> lines = balloon_lines();
         const auto at = std::ranges::find_if(lines, [&](const std::string& line) { return line.ends_with(label); });
         return at != lines.end() && at + 1 != lines.end() ? *(at + 1) : "(none)";
-    }
-
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
     }
 
     /// The youriki command of the nook's menu, and the companion's rank list from its row.

@@ -27,6 +27,10 @@ namespace {
 
 using namespace velmora;
 
+/// Mira's blindfold: for three of her turns her sight is her own cell.
+constexpr gameid::SKILL_ID blindfold = 0x10000880;
+constexpr gameid::CONDITION_ID blindfolded = 0x24000800;
+
 /// The height of the hole's middle on the 1280 x 720 screen, as a share of the screen's, by the veil's kind.
 constexpr std::array<float, 5> hole_middle{0.43f, 0.4475f, 0.465f, 0.4825f, 0.5f};
 
@@ -104,6 +108,37 @@ TEST_F(ProvingActorsScope, TheVeilRidesWithMiraWhileHerBlowMovesTheCamera) {
     EXPECT_NEAR(hole.x, middle.x, 1.0f);
     EXPECT_NEAR(hole.y, middle.y, 1.0f);
     shot("resting_on_mira");
+}
+
+// Blindfolded in a passage, Mira sees only her own cell from her next step: a veil of the narrowest kind takes the
+// passage's place, and the passage's veil, whose holders are let go, fades away.
+TEST_F(ProvingActorsScope, ABlindfoldInAPassageTradesThePassagesVeilForTheNarrowest) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const std::int32_t range = mira()->turn_allowance().count;
+    const std::optional<math::point_t> start = passage_run(range + 4);
+    ASSERT_TRUE(start) << "the floor has a passage";
+    carry_mira_to(*game, *start, 4);
+    step_south();
+    std::shared_ptr<Interface::scope_t> passage_veil = stage().cockpit().live_scope();
+    ASSERT_TRUE(passage_veil) << "the passage veils the screen";
+    ASSERT_GT(passage_veil->kind(), 0) << "a passage sees farther than one cell";
+    const std::weak_ptr<Interface::scope_t> left_behind = passage_veil;
+
+    ASSERT_NO_FATAL_FAILURE(hand_over_use(blindfold));
+    ASSERT_TRUE(mira()->has_condition(blindfolded));
+    step_south();
+    wait_for_turn();
+    const std::shared_ptr<Interface::scope_t> narrow = stage().cockpit().live_scope();
+    ASSERT_TRUE(narrow);
+    EXPECT_NE(narrow, passage_veil);
+    EXPECT_EQ(narrow->kind(), 0);
+    shot("blindfolded_in_passage");
+
+    passage_veil.reset();
+    game->frames(120);
+    const std::shared_ptr<Interface::scope_t> gone = left_behind.lock();
+    EXPECT_TRUE(!gone || gone->opacity() == 0) << "the passage's veil fades once nothing holds it";
 }
 
 } // namespace

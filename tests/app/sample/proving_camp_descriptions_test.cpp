@@ -28,6 +28,8 @@ using namespace velmora;
 constexpr std::int32_t tally_charm = 0x05000960;
 /// A charm that raises health by 3 and lowers attack by a tenth.
 constexpr std::int32_t ledger_charm = 0x05000A60;
+/// A charm that raises attack by 2 and wards off a fifth of fire, tide and soot alike.
+constexpr std::int32_t tide_ward = 0x05000CA0;
 
 /// The lines that the camp's help balloon shows now.
 std::vector<std::string> balloon_lines() {
@@ -104,6 +106,21 @@ TEST_F(ProvingCampDescriptions, TheThrowRowOfAnAccessoryUnderfootTellsWhatThrowi
     game->frames(30);
     shot("charm_throw_row");
     EXPECT_THAT(balloon_lines(), testing::Contains("Thrown, it is gone.")) << testing::PrintToString(balloon_lines());
+}
+
+// A charm that wards off the three elements alike names them together after its parameters, with the one share of
+// each: "FiTiSo", the ward's word and +20%.
+TEST_F(ProvingCampDescriptions, AnEqualWardAgainstEveryElementReadsAsOnePhraseAfterTheParameters) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    game->lua("_DAT_MakeItem(" + std::to_string(tide_ward) + ", 1, 0, 16); assert(DAT_AddItem())");
+    press("Escape", 40);
+    ASSERT_NO_FATAL_FAILURE(choose(camp::command::belongings));
+    ASSERT_TRUE(point_at_item(tide_ward)) << log.take();
+    game->frames(30);
+    shot("tide_ward");
+
+    EXPECT_THAT(balloon_lines(), testing::Contains("Attack+2 FiTiSo ward+20%  "))
+        << testing::PrintToString(balloon_lines());
 }
 
 } // namespace

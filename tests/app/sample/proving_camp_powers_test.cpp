@@ -25,11 +25,6 @@ class ProvingCampPowers : public game_fixture_t {
 protected:
     ProvingCampPowers() { install_proving_game(); }
 
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     [[nodiscard]] static std::vector<std::string> balloon_lines() {
         std::vector<std::string> lines;
         const auto scene = camp::current_camp();

@@ -31,11 +31,6 @@ constexpr std::int32_t wisp = 40, tib = 41;
 class ProvingCampRecords : public game_fixture_t {
 protected:
     ProvingCampRecords() { install_proving_game(); }
-
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
 };
 
 // The wisp has come along with 15 youriki; Tib has not been met. The roster gives the wisp's level, youriki and youkon

@@ -32,11 +32,6 @@ class ProvingCampShop : public game_fixture_t {
 protected:
     ProvingCampShop() { install_proving_game(); }
 
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     /// The price that the goods list asks for the item; nothing when it does not offer it.
     [[nodiscard]] static std::optional<std::int32_t> price_of(std::int32_t id) {
         const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());

@@ -482,6 +482,41 @@ TEST_F(CompanionsOnProvingGround, AFoeThatClingsToMiraRidesOnHerUntilTheHoldEnds
     shot("rat_lets_go");
 }
 
+// A floor taken up again while a rat clings to Mira shows it on her at once: the stage sets the rat's body on hers as
+// the floor comes back, with no leap.
+TEST_F(CompanionsOnProvingGround, AFoeThatClingsAtTheSaveRidesOnMiraAgainWhenTheFloorIsTakenUp) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
+    ASSERT_TRUE(cell);
+    const auto foe = add_unit_at(rat, *cell);
+    ASSERT_TRUE(foe);
+    foe->dir = (facing_toward(*cell) + 4) % 8;
+    ASSERT_TRUE(resolve_use(*foe, clinging_line));
+    game->frames(120);
+    ASSERT_TRUE(mira()->has_condition(held_condition)) << log_text();
+    // She swings at the air on the far side from the rat, and the floor is saved as her turn comes back.
+    const std::int32_t toward = facing_toward(foe->position());
+    mira()->dir = toward < 0 ? 0 : (toward + 4) % 8;
+    command("Return");
+    ASSERT_TRUE(mira()->has_condition(held_condition)) << "the hold lasts three of her turns";
+    ASSERT_TRUE(std::filesystem::exists(interrupt_file()));
+
+    ASSERT_NO_FATAL_FAILURE(come_back_to_saved_floor());
+    ASSERT_TRUE(turn_ready());
+    const auto clinger = find_race(rat);
+    ASSERT_TRUE(clinger && mira());
+    ASSERT_TRUE(mira()->holding()) << "the hold comes back with the floor";
+    const auto rat_actor = stage().stage().find_actor(clinger->id());
+    const auto mira_actor = stage().stage().find_actor(mira()->id());
+    ASSERT_TRUE(rat_actor && mira_actor);
+    const auto clinging = Interface::hug_of(*rat_actor);
+    ASSERT_TRUE(clinging) << "the stage shows no hug";
+    EXPECT_TRUE(clinging->hosted_by(*mira_actor));
+    EXPECT_EQ(clinging->state(), Interface::hug_t::attached);
+    shot("rat_clings_again");
+}
+
 // The line gathering puts the wisp straight behind Mira, facing as she faces. With that cell taken, it takes the first
 // of the two cells behind her on the slant, which lie as near her line: for Mira facing north, the south-east one.
 // Both times the stage sets the wisp down on its new cell.

@@ -61,11 +61,6 @@ protected:
 
     void shot(const std::string& name) const { save_shot(game->screen(), "hud_figures_" + name); }
 
-    void press(std::string_view key, int frames = 30) {
-        game->key(key);
-        game->frames(frames);
-    }
-
     void point_at_companion(std::int32_t unit) {
         ASSERT_TRUE(point_at_row<camp::youriki_menu_t::data_t>([unit](const camp::youriki_menu_t::data_t& row) {
             return row.unit_id() == unit;

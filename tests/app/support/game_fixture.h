@@ -23,6 +23,11 @@ protected:
     static void write_script(std::string_view name, std::string_view text);
     /// Posts a command to the main window, and lets that handle it.
     void run_command(command::id_t id, std::uint16_t high_word = 0);
+    /// Presses and releases the key, and lets what it does play for `frames`.
+    void press(std::string_view key, int frames = 30) {
+        game->key(key);
+        game->frames(frames);
+    }
 
     /// Where the game writes its saves, log and screenshots.
     [[nodiscard]] static std::filesystem::path write_folder();

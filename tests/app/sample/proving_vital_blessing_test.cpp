@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <regex>
+#include <string>
 
 namespace test {
 namespace {
@@ -56,6 +58,10 @@ TEST_F(ProvingVitalBlessing, TheBlessingReachesMiraAndPassesOverTheFoeBesideHer)
             foe_reached = subject.hit_grade >= 2;
         }
     }
+    const std::string log = log_text();
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(Mira\[\]'s lasting hit points rise by (\[[0-9a-f]+\])?10\b)")))
+        << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(Mira\[\]'s TP cap rises by (\[[0-9a-f]+\])?5\b)"))) << log;
     EXPECT_TRUE(mira_reached);
     EXPECT_TRUE(foe_asked) << "the rat stands within the blessing's cells";
     EXPECT_FALSE(foe_reached);

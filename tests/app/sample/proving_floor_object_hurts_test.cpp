@@ -1,0 +1,134 @@
+// The floor objects that hurt whoever stands on them, on the proving ground laid over with tables of a game that has
+// them: its kind of object 1015 lies on a cell and strikes with its own line whoever stands on it at its turn, and a
+// slow unit again as the slow ones are taken after the others. The wisp, slowed for the test, falls to it.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "content/sources/json.h"
+#include "content/sources/records.h"
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+constexpr std::int32_t wisp = 40;
+constexpr std::int32_t plain_floor = 9030;
+/// The kind of floor object that strikes at the turn of the unit on it.
+constexpr std::int32_t striking_object = 1015;
+
+/// The proving ground's table with its rows changed as `change` says, laid loose over the game folder.
+void lay_table(std::string_view name, const std::function<void(std::string&)>& change) {
+    std::ifstream file(std::filesystem::path(PROVING_SOURCE_FOLDER) / "data" / (std::string(name) + ".table.json"));
+    std::stringstream read;
+    read << file.rdbuf();
+    std::string text = read.str();
+    change(text);
+    const os::bytes_t table = content::build_table(content::json_t::parse(text));
+    std::filesystem::create_directories(game_folder() / "data");
+    std::ofstream(game_folder() / "data" / (std::string(name) + ".dat"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+}
+
+/// Appends the row after the table's last one.
+void add_row(std::string& text, std::string_view row) {
+    const std::size_t end = text.rfind(']');
+    const std::size_t last = text.rfind('}', end);
+    text.insert(last + 1, ",\n    " + std::string(row));
+}
+
+class ProvingFloorObjectHurts : public cellars_fixture_t {
+protected:
+    ProvingFloorObjectHurts() : cellars_fixture_t("proving_floor_object_hurts", ground_t::proving) {}
+
+    static void lay_tables() {
+        lay_table("btUnit", [](std::string& text) {
+            const std::string rat_row =
+                R"({"id": 1015, "kind": 1, "appearance": 101, "size": 1, "initial_level": 1, "growth": 3,
+     "growth_base": [9, 4, 1, 0], "base_experience": 3})";
+            const std::size_t at = text.find(rat_row);
+            ASSERT_NE(at, std::string::npos) << "the proving ground's row 1015";
+            text.replace(at, rat_row.size(), R"({"id": 1015, "kind": 4, "appearance": "0x21000020", "size": 1,
+     "effect_class": 0, "default_power": 1})");
+        });
+        // The object's line: a blow of the object's own.
+        lay_table("btSkill", [](std::string& text) {
+            add_row(text, R"({"id": 1015, "kind": 2, "params": [1, 0, 0, 0, 0], "scale": 1, "bias": 5, "ratio": 1,
+     "element": -1})");
+        });
+        // The wisp is slow; Tib acts twice a turn, which gives the companions their second pass, where the slow
+        // ones are taken.
+        lay_table("btPassive", [](std::string& text) {
+            add_row(text, R"({"id": 40, "kind": 27, "params": [1, 0, 0, 0], "values": [0, 0]})");
+            add_row(text, R"({"id": 41, "kind": 27, "params": [0, 0, 0, 0], "values": [0, 0]})");
+        });
+    }
+};
+
+/// The strikes on the wisp that the log tells from `from` on, by the hit points each took.
+std::vector<int> strikes_on_the_wisp(const std::string& log, std::size_t from) {
+    static const std::regex line(R"(The floor strikes \[[0-9a-f]+\]Wisp\[\] for (\d+)\.)");
+    std::vector<int> strikes;
+    const std::string told = log.substr(from);
+    for (auto it = std::sregex_iterator(told.begin(), told.end(), line); it != std::sregex_iterator(); ++it) {
+        strikes.push_back(std::stoi((*it)[1]));
+    }
+    return strikes;
+}
+
+// The slow wisp stands on the striking object through one of Mira's turns: it is struck at its own turn and again as
+// the companions' second pass takes the slow ones. With one hit point more than a strike takes, it stands the first
+// and falls to the second, and leaves the floor.
+TEST_F(ProvingFloorObjectHurts, ASlowCompanionIsStruckTwiceATurnAndFallsToTheSecondStrike) {
+    ASSERT_NO_FATAL_FAILURE(lay_tables());
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor, R"(
+    BTL_AddValet(40)
+    BTL_SetValetActive(40, true)
+    BTL_AddValet(41)
+    BTL_SetValetActive(41, true)
+)"));
+    clear_enemies();
+    auto companion = find_race(wisp);
+    ASSERT_TRUE(companion);
+    const gameid::UNIT_ID id = companion->id();
+    const math::point_t cell = companion->position();
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(striking_object) + ", " + std::to_string(cell.x - 2) + ", " +
+              std::to_string(cell.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+    game->frames(30);
+    mira()->dir = 4;
+    clear_cell(south_of_mira());
+
+    std::size_t from = log_text().size();
+    command("Return");
+    const std::vector<int> first_turn = strikes_on_the_wisp(log_text(), from);
+    ASSERT_EQ(first_turn.size(), 2U) << log_text().substr(from);
+    EXPECT_EQ(first_turn[0], first_turn[1]);
+    shot("struck_twice");
+
+    (void)companion->set_hp(first_turn[0] + 1, true);
+    companion.reset();
+    from = log_text().size();
+    command("Return");
+    game->frames(60);
+    EXPECT_EQ(strikes_on_the_wisp(log_text(), from).size(), 2U) << log_text().substr(from);
+    EXPECT_FALSE(scene().units().contains(id)) << log_text().substr(from);
+    shot("fallen_to_the_second_strike");
+}
+
+} // namespace
+} // namespace test

@@ -1,0 +1,68 @@
+// A ring of chalk dust lasts two of Mira's turns on the floor: after the first its name tells the one turn left, and
+// after the second it blows away and the log says so.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
+#include "data/tables/unit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+/// A zone that lasts two turns.
+constexpr std::int32_t fading_ring = 610;
+
+class ProvingFadingRing : public cellars_fixture_t {
+protected:
+    ProvingFadingRing() : cellars_fixture_t("proving_fading_ring", ground_t::proving) {}
+
+    [[nodiscard]] static std::shared_ptr<battle::unit::ltrap_t> ring() {
+        for (const auto& entry : scene().floor_objects()) {
+            if (entry.object && entry.object->record() && entry.object->record()->id == fading_ring) {
+                return std::dynamic_pointer_cast<battle::unit::ltrap_t>(entry.object);
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ProvingFadingRing, TheRingBlowsAwayAfterTwoTurns) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_companions();
+    const auto beside = free_cell_beside(mira()->position());
+    ASSERT_TRUE(beside);
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(fading_ring) + ", " + std::to_string(beside->x - 2) + ", " +
+              std::to_string(beside->y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+    game->frames(30);
+    const auto laid = ring();
+    ASSERT_TRUE(laid);
+    EXPECT_EQ(laid->rem, 2);
+
+    command("Return");
+    ASSERT_EQ(ring(), laid) << "one turn left";
+    EXPECT_EQ(laid->rem, 1);
+    std::u16string name;
+    laid->log_name(name);
+    EXPECT_EQ(name, u"Fading Ring(1)");
+    EXPECT_THAT(log_text(), testing::Not(testing::HasSubstr("blows away")));
+
+    command("Return");
+    game->frames(30);
+    EXPECT_FALSE(ring()) << "the ring is gone from the floor";
+    EXPECT_THAT(log_text(), testing::HasSubstr("Fading Ring[] blows away.")) << log_text();
+    shot("the_ring_has_blown_away");
+}
+
+} // namespace
+} // namespace test

@@ -18,6 +18,7 @@
 #include "battle/system/trap_activation.h"
 #include "battle/turn/cell_events.h"
 #include "battle/turn/free_cells.h"
+#include "battle/turn/phase_services.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "core/driver/container.h"
@@ -759,13 +760,13 @@ io_t::result_id io_t::finish_equip_turn(std::int32_t owner, std::int32_t answer,
         if (item_id != 0) {
             identify_id(item_id);
         }
-        for (const system_t::floor_object_entry_t& entry : floor.system().floor_objects()) {
-            if (const auto* lying = dynamic_cast<const unit::litem_t*>(entry.object.get());
-                lying && lying->item.id == item_id) {
-                driver->push(
-                    facade.footer_text(lying->id(), data::item_view_text(lying->item, data::item_text::short_label)));
-            }
-        }
+        // Like items lying on the floor are known now too, and their footers say so as a newly laid one's would.
+        turn::mark_floor_items(
+            floor.system().floor_objects(), floor.system().units(),
+            [&](unit::litem_t& lying, data::item_record_t&) {
+                driver->push(facade.footer_text(lying.id(), unit::seen_name(lying)));
+            },
+            [item_id](data::item_record_t& record) { return record.id == item_id; });
     }
     // The player runs on the spot through the turn, unless a curse has just made it flinch.
     bool running = true;

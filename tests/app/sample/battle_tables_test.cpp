@@ -573,13 +573,13 @@ TEST_F(SampleBattleTables, EveryNameAndLineIsThereInBothLanguages) {
             EXPECT_TRUE(bt_text_find(text_group::names, id)) << language << " " << std::hex << id;
         }
         // The stairs' question and the loss box, and the lines of a blow, a fall, a find, a heard word, souls, a
-        // deviltry skill that DP made callable, a long stay, a moth's step back, and a companion's coming, going and
-        // taking another's place.
+        // deviltry skill that DP made callable, a long stay, a moth's step back, a companion's coming, going and
+        // taking another's place, a critical hit, a heavy blow and a thing appraised.
         for (const std::int32_t id : {21, 22, 27, 28, 123}) {
             EXPECT_TRUE(bt_text_find(text_group::general, id)) << language << " " << id;
         }
-        for (const std::int32_t id :
-             {3, 9, 20, 93, 110, 111, 120, 122, 124, 145, 184, 185, 191, 211, 212, 213, 238, 243, 248, 276}) {
+        for (const std::int32_t id : {3,   9,   12,  13,  20,  93,  103, 110, 111, 120, 122, 124,
+                                      145, 184, 185, 191, 211, 212, 213, 238, 243, 248, 276}) {
             EXPECT_TRUE(bt_text_find(text_group::messages, id)) << language << " " << id;
         }
     }

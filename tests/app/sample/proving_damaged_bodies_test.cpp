@@ -80,6 +80,10 @@ TEST_F(ProvingDamagedBodies, EachFaultOfABodyIsToldAndTheRestOfItServes) {
     EXPECT_TRUE(entry->animations.contains("RUN")) << "her first run serves";
     EXPECT_EQ(stage().animation_timing(mira()->id(), "DAMAGE"), (puppet::timing_t{0, 0.1, 0.1, 0.4, 0.5}))
         << "the sound animations of her entry serve as they stand";
+    // The run left out of the entry is still in her model: it is timed by its length there, as any animation of the
+    // file that the catalogue does not list. Only a name that her body lacks altogether is timed all at 0.
+    EXPECT_EQ(stage().animation_timing(mira()->id(), "RUN2"), puppet::timing_t::from_length(0.4));
+    EXPECT_EQ(stage().animation_timing(mira()->id(), "NO SUCH MOTION"), puppet::timing_t{});
 }
 
 } // namespace

@@ -311,6 +311,7 @@ TEST_F(ProvingKindFamilies, AKeenLookMissesWhileThereIsNothingToAppraise) {
     const data::item_record_t* known = carried(pot);
     ASSERT_TRUE(known);
     EXPECT_TRUE(known->has(data::item_flag::identified)) << log_text();
+    EXPECT_THAT(log_text(), testing::HasSubstr("Heather Honey[] is appraised."));
     EXPECT_TRUE(mira()->has_condition(glow)) << log_text();
     shot("keen_look");
 }

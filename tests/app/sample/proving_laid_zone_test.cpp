@@ -23,9 +23,11 @@ namespace {
 
 using namespace velmora;
 
-/// The proving ground's zone skill, and the trap that it lays.
+/// The proving ground's zone skill, and the zone that it lays: a chalk circle, drawn in the open.
 constexpr std::int32_t lay_zone = 0x10000318;
-constexpr std::int32_t zone = 0x01000002;
+constexpr std::int32_t zone = 0x010015C0;
+/// A trap that lies hidden until it is found.
+constexpr std::int32_t slab = 0x01000002;
 /// A pot of heather honey, whose kind is not known from the start.
 constexpr std::int32_t pot = 0x02000006;
 
@@ -50,6 +52,9 @@ TEST_F(ProvingLaidZone, TheZonesBodyAppearsUnderMiraAndStays) {
     hand_over_use(lay_zone);
     const auto object = laid();
     ASSERT_TRUE(object) << "the zone lies under Mira";
+    const auto* trap = dynamic_cast<const battle::unit::ltrap_t*>(object.get());
+    ASSERT_TRUE(trap);
+    EXPECT_FALSE(trap->ext) << "a zone laid before the player's eyes is not hidden from her";
     EXPECT_TRUE(stage().stage().find_actor(object->id())) << "its body is on the stage";
     EXPECT_THAT(log_text(), testing::HasSubstr("[80ffff]Mira[] lays a zone.")) << "the log tells it";
     shot("zone_laid_under_mira");
@@ -78,7 +83,7 @@ TEST_F(ProvingLaidZone, AHiddenTrapWhereTheZoneWouldLieKeepsItsSecret) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
     const math::point_t here = mira()->position();
-    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(zone) + ", " + std::to_string(here.x - 2) + ", " +
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(slab) + ", " + std::to_string(here.x - 2) + ", " +
               std::to_string(here.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
     game->frames(30);
     const auto hidden = [here]() {

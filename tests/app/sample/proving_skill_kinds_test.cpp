@@ -39,6 +39,8 @@ namespace {
 using namespace velmora;
 
 constexpr std::int32_t stairs = 0x01000001, trap = 0x01000002;
+/// The zone that Mira's zone skill lays.
+constexpr std::int32_t chalk_circle = 0x010015C0;
 constexpr std::int32_t fox_bell = 0x05000001;
 /// The proving ground's timed sense of the floor.
 constexpr std::int32_t sense = 0x10000051;
@@ -60,10 +62,10 @@ protected:
     }
 
     /// The proving ground's traps on the cell.
-    [[nodiscard]] static std::size_t traps_at(math::point_t cell) {
+    [[nodiscard]] static std::size_t traps_at(math::point_t cell, std::int32_t kind = trap) {
         std::size_t count = 0;
         for (const auto& entry : scene().floor_objects()) {
-            count += entry.object && entry.object->record() && entry.object->record()->id == trap &&
+            count += entry.object && entry.object->record() && entry.object->record()->id == kind &&
                      entry.object->position() == cell;
         }
         return count;
@@ -145,7 +147,7 @@ TEST_F(ProvingSkillKinds, TheFloorAndSelfKindsDoTheirWorkInTheRunningGame) {
         {35, 0x10000318,
          [] {
              const math::point_t here = mira()->position();
-             return [here] { EXPECT_EQ(traps_at(here), 1u) << "under Mira"; };
+             return [here] { EXPECT_EQ(traps_at(here, chalk_circle), 1u) << "under Mira"; };
          }},
         {90, 0x10000319,
          [] {

@@ -141,7 +141,8 @@ private:
     }
     void add(const std::shared_ptr<unit::unit_t>& unit) {
         units_[unit->id()] = unit;
-        registry_.add(unit);
+        // In the order the units came.
+        registry_.add(unit, {static_cast<std::uint32_t>(registry_.size()), false});
     }
 
     ROGUE::CRogueMap map_;

@@ -4,6 +4,7 @@
 #include "battle/act/appearance_orders.h"
 #include "battle/act/context.h"
 #include "battle/act/cue_parts.h"
+#include "battle/act/marker_suborders.h"
 #include "battle/act/motion.h"
 #include "battle/act/participant_schedule.h"
 #include "battle/act/records.h"
@@ -62,6 +63,8 @@ constexpr std::int32_t throw_motion = 0x23000003;
 constexpr std::int32_t trail_throw_motion = 0x23000008;
 /// Seconds.
 constexpr double placing_pause = 0.3;
+/// Facings run from 0 to 7; any other leaves the body turned as it is.
+constexpr std::int32_t direction_count = 8;
 constexpr double preamble_time = 0.75;
 constexpr double turn_hold_tail = 0.2;
 constexpr double warped_lead_end = 0.005;
@@ -248,6 +251,7 @@ public:
         play_thrown_object();
         schedule_results();
         run_suborders();
+        place_moved_units();
         collect_results();
         log_downs();
         speak_hostile_down();
@@ -665,6 +669,38 @@ private:
         for (const auto& suborder : action_.suborders) {
             if (suborder) {
                 suborder->execute(facade_, action_, timing_);
+            }
+        }
+    }
+
+    /// Only the parts of a motion move bodies as a use moves units: a performance that plays none would leave each
+    /// moved unit's body on the cell the unit left. So as the attack motion ends, every participant that the use
+    /// moved is set on the cell where it now stands, turned the way it now faces.
+    void place_moved_units() {
+        if (hooks_) {
+            return;
+        }
+        const push_point_t at_end = moment_of(action_, timing_.at_end);
+        if (!at_end) {
+            return;
+        }
+        const auto place = [&](const pre_unit_t& unit, std::int32_t facing) {
+            const math::point_t from = unit.area.origin();
+            const math::point_t to = unit.shown_area.origin();
+            // A unit taken off the floor has no cell to stand on.
+            if (from == to || to.x < 0 || to.y < 0) {
+                return;
+            }
+            push_point_t point = at_end;
+            if (facing >= 0 && facing < direction_count) {
+                point = point->push(facade_.turn_actor(unit.id, facing, false, false));
+            }
+            point->push(facade_.set_cell(unit.id, to));
+        };
+        place(user_, user_.direction);
+        for (const subject_t& subject : action_.subjects) {
+            if (subject.id != user_.id) {
+                place(subject, subject.facing);
             }
         }
     }

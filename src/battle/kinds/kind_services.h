@@ -120,6 +120,7 @@ struct kind_services_t {
         std::shared_ptr<unit::unit_t> leader;
         std::optional<math::rect_t> anchor;
         std::optional<math::point_t> preferred;
+        /// Called in the name of race 1 (the name id 1): the companion goes after all the others.
         bool named = false;
     };
     hook_t<bool(std::int32_t race)> can_make_valet;

@@ -47,30 +47,58 @@ system_t::valet_registry_t& system_t::valets() const {
 }
 
 // The unit registry that the turn processing, the npcs and the effect kinds walk holds the companions alone: they
-// enter it with their place in the acting order, and leave it with the floor.
+// enter it under their place in the acting order, follow it when the order is renumbered, and leave it with the
+// floor.
 void system_t::register_valet(const std::shared_ptr<unit::valet_unit_t>& valet) {
     valets().order.register_valet(valet);
     if (valet) {
-        registry.add(valet);
+        registry.add(valet, valet->order_key);
     }
 }
 
 void system_t::enlist_valet(const std::shared_ptr<unit::valet_unit_t>& valet) {
     valets().order.enlist(valet);
     if (valet) {
-        registry.add(valet);
+        registry.add(valet, valet->order_key);
     }
+    follow_acting_order();
 }
 
 void system_t::enlist_valets(std::vector<std::shared_ptr<unit::valet_unit_t>>& valets_in) {
     valets().order.enlist(valets_in);
     for (const auto& valet : valets_in) {
-        registry.add(valet);
+        registry.add(valet, valet->order_key);
     }
+    follow_acting_order();
 }
 
 void system_t::renumber_valets() {
     valets().order.renumber();
+    follow_acting_order();
+}
+
+void system_t::follow_acting_order() {
+    // Every companion of the registry whose key changed leaves it before any comes back under its new key, so that
+    // none finds its new key still held by another. A companion that has left the floor stays out.
+    std::vector<std::shared_ptr<unit::valet_unit_t>> moved;
+    for (auto& valet : valets().order.in_order(false, {})) {
+        const std::optional<unit::order_key_t> entered = registry.key_of(valet->id());
+        if (entered && *entered != valet->order_key) {
+            moved.push_back(std::move(valet));
+        }
+    }
+    for (const auto& valet : moved) {
+        registry.remove(valet->id());
+    }
+    for (const auto& valet : moved) {
+        registry.add(valet, valet->order_key);
+    }
+}
+
+unit::order_key_t system_t::new_valet_key(bool devil) const {
+    // After the highest position there is, in the group that the devil flag names.
+    const std::optional<std::uint32_t> highest = valets().order.highest_position();
+    return {highest ? *highest + 1 : 0, devil};
 }
 
 void system_t::for_each_valet(const std::function<void(unit::valet_unit_t&)>& visit) const {

@@ -136,7 +136,8 @@ std::shared_ptr<unit::unit_t> place_companion(system_t& system, gameid::RACE_ID 
     unit::unit_params_t params =
         unit::unit_params_t::make(&system, system.unit_serial(), &record, {cell.x, cell.y}, direction,
                                   unit::type_bit::field_companion, system.seeds, nullptr);
-    std::shared_ptr<unit::valet_unit_t> companion = unit::make_valet_unit(std::move(params), {}, status_value);
+    std::shared_ptr<unit::valet_unit_t> companion =
+        unit::make_valet_unit(std::move(params), system.new_valet_key(false), status_value);
     if (!companion) {
         return nullptr;
     }

@@ -49,8 +49,6 @@ class player_unit_t;
 class valet_unit_t;
 class npc_unit_t;
 class bogey_unit_t;
-struct order_key_t;
-struct order_key_less;
 } // namespace velmora::battle::unit
 
 namespace velmora::battle {
@@ -186,6 +184,9 @@ public:
     void enlist_valet(const std::shared_ptr<unit::valet_unit_t>& valet);
     void enlist_valets(std::vector<std::shared_ptr<unit::valet_unit_t>>& valets);
     void renumber_valets();
+    /// The key of a companion that joins now: the highest position there is plus 1, or 0, with the devil flag as
+    /// its group.
+    [[nodiscard]] unit::order_key_t new_valet_key(bool devil) const;
     void for_each_valet(const std::function<void(unit::valet_unit_t&)>& visit) const;
     /// The key under which a companion was entered or last renumbered; none for a unit that is not in the order.
     [[nodiscard]] std::optional<unit::order_key_t> entered_order_key(gameid::UNIT_ID id) const;
@@ -434,6 +435,8 @@ private:
     struct valet_registry_t;
     /// Made on first use; shared, so that the scene is complete without the registry's own definition.
     [[nodiscard]] valet_registry_t& valets() const;
+    /// Puts each companion of the registry under the key that the acting order now gives it.
+    void follow_acting_order();
     mutable std::shared_ptr<valet_registry_t> valets_;
     /// Shared, so that the scene is complete without the distributer's own definition.
     std::shared_ptr<race_distributer_t> race_distributer_;

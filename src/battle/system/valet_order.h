@@ -191,6 +191,15 @@ public:
         return nullptr;
     }
 
+    /// The highest position of the entries, those of companions that are gone included; none while empty.
+    [[nodiscard]] std::optional<std::uint32_t> highest_position() const {
+        std::optional<std::uint32_t> highest;
+        for (const auto& [key, weak] : order_) {
+            highest = std::max(highest.value_or(0), key.position);
+        }
+        return highest;
+    }
+
     [[nodiscard]] std::int32_t depth() const { return depth_; }
     /// Entries of the acting order, those of companions that are gone included.
     [[nodiscard]] std::size_t size() const { return order_.size(); }

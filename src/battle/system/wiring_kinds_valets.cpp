@@ -69,8 +69,10 @@ std::shared_ptr<unit::unit_t> make_valet(system_t& system, const kinds::kind_ser
     const std::int32_t facing = stand_in.player->dir;
     unit::unit_params_t params = unit::unit_params_t::make(&system, system.unit_serial(), &record, *cell, facing,
                                                            unit::type_bit::field_companion, system.seeds, nullptr);
-    // The skill that called the companion is its serial.
-    std::shared_ptr<unit::valet_unit_t> companion = unit::make_valet_unit(std::move(params), {}, request.origin_skill);
+    // The skill that called the companion is its serial. A companion called in the name of race 1 goes after all
+    // the others.
+    std::shared_ptr<unit::valet_unit_t> companion =
+        unit::make_valet_unit(std::move(params), system.new_valet_key(request.named), request.origin_skill);
     if (!companion) {
         return nullptr;
     }

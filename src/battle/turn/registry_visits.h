@@ -14,7 +14,7 @@ class unit_t;
 }
 
 /// The walks of the unit registry that growth, the use tests, the effect kinds and the order builders make. Each
-/// visits the live units in id order; only the outermost walk drops the entries of units that are gone.
+/// visits the live units in acting order; only the outermost walk drops the entries of units that are gone.
 namespace velmora::battle::turn {
 
 /// The conditions that the registry is asked about.

@@ -66,8 +66,8 @@ void turn_battle_fixture_t::add(const unit_ptr& unit) {
     unit_map[unit->id()] = unit;
     if (auto player = std::dynamic_pointer_cast<velmora::battle::unit::player_unit_t>(unit)) {
         player_unit = player;
-    } else if (std::dynamic_pointer_cast<velmora::battle::unit::valet_unit_t>(unit)) {
-        members.add(unit);
+    } else if (auto valet = std::dynamic_pointer_cast<velmora::battle::unit::valet_unit_t>(unit)) {
+        members.add(unit, valet->order_key);
     }
 }
 

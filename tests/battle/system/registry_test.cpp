@@ -30,16 +30,25 @@ std::vector<gameid::UNIT_ID> visited(registry_t& registry) {
     return ids;
 }
 
-TEST(Registry, WalksInIdOrderAndStopsAtTheFirstAnswer) {
+/// Enters the units one after the other, each under the next free key of the first group.
+void enter(registry_t& registry, std::initializer_list<std::shared_ptr<fake_unit_t>> units) {
+    for (const auto& unit : units) {
+        registry.add(unit, {static_cast<std::uint32_t>(registry.size()), false});
+    }
+}
+
+// The walks follow the acting order, not the ids: the first group by position, then the tied group, and a unit
+// that is renumbered moves with its key.
+TEST(Registry, WalksInActingOrderAndStopsAtTheFirstAnswer) {
     registry_t registry;
     EXPECT_TRUE(visited(registry).empty());
-    auto c = std::make_shared<fake_unit_t>(30, math::rect_t{0, 0, 1, 1});
     auto a = std::make_shared<fake_unit_t>(10, math::rect_t{1, 0, 2, 1});
     auto b = std::make_shared<fake_unit_t>(20, math::rect_t{2, 0, 3, 1});
-    registry.add(c);
-    registry.add(a);
-    registry.add(b);
-    EXPECT_THAT(visited(registry), ElementsAre(10, 20, 30));
+    auto c = std::make_shared<fake_unit_t>(30, math::rect_t{0, 0, 1, 1});
+    registry.add(a, {0, true});
+    registry.add(b, {7, false});
+    registry.add(c, {2, false});
+    EXPECT_THAT(visited(registry), ElementsAre(30, 20, 10));
     EXPECT_EQ(registry.find(20), b);
 
     std::vector<gameid::UNIT_ID> asked;
@@ -47,9 +56,33 @@ TEST(Registry, WalksInIdOrderAndStopsAtTheFirstAnswer) {
         asked.push_back(unit.id());
         return unit.id() == 20;
     }));
-    EXPECT_THAT(asked, ElementsAre(10, 20));
+    EXPECT_THAT(asked, ElementsAre(30, 20));
     EXPECT_FALSE(registry.any_unit([](fake_unit_t&) { return false; }));
     EXPECT_EQ(registry.visit_depth(), 0);
+
+    EXPECT_EQ(registry.add(a, {1, false}), (unit::order_key_t{1, false}));
+    EXPECT_THAT(visited(registry), ElementsAre(10, 30, 20));
+    EXPECT_EQ(registry.size(), 3u);
+}
+
+// A key that another unit holds sends the newcomer after the last key, in the last key's group; a key whose unit is
+// gone is free.
+TEST(Registry, ATakenKeyGoesAfterTheLast) {
+    registry_t registry;
+    auto a = std::make_shared<fake_unit_t>(1, math::rect_t{});
+    auto b = std::make_shared<fake_unit_t>(2, math::rect_t{});
+    auto c = std::make_shared<fake_unit_t>(3, math::rect_t{});
+    registry.add(a, {0, false});
+    registry.add(b, {4, true});
+    EXPECT_EQ(registry.add(c, {0, false}), (unit::order_key_t{5, true}));
+    EXPECT_EQ(registry.key_of(3), (unit::order_key_t{5, true}));
+    EXPECT_THAT(visited(registry), ElementsAre(1, 2, 3));
+
+    a.reset();
+    auto d = std::make_shared<fake_unit_t>(4, math::rect_t{});
+    EXPECT_EQ(registry.add(d, {0, false}), (unit::order_key_t{0, false}));
+    EXPECT_FALSE(registry.find(1));
+    EXPECT_THAT(visited(registry), ElementsAre(4, 2, 3));
 }
 
 TEST(Registry, OnlyTheOutermostWalkDropsUnitsThatAreGone) {
@@ -57,9 +90,7 @@ TEST(Registry, OnlyTheOutermostWalkDropsUnitsThatAreGone) {
     auto a = std::make_shared<fake_unit_t>(1, math::rect_t{});
     auto b = std::make_shared<fake_unit_t>(2, math::rect_t{});
     auto c = std::make_shared<fake_unit_t>(3, math::rect_t{});
-    registry.add(a);
-    registry.add(b);
-    registry.add(c);
+    enter(registry, {a, b, c});
     b.reset();
 
     // A nested walk steps over the gone unit and keeps its entry; the outer walk removes a unit while it walks.
@@ -82,15 +113,13 @@ TEST(Registry, OnlyTheOutermostWalkDropsUnitsThatAreGone) {
 
 TEST(Registry, LiveIdsAreThoseOfUnitsStandingWithAHitPoint) {
     registry_t registry;
-    auto first = std::make_shared<fake_unit_t>(1, math::rect_t{4, 4, 5, 5});
+    auto first = std::make_shared<fake_unit_t>(3, math::rect_t{4, 4, 5, 5});
     auto down = std::make_shared<fake_unit_t>(2, math::rect_t{4, 4, 6, 6}, 0.5);
-    auto asker = std::make_shared<fake_unit_t>(3, math::rect_t{4, 4, 5, 5});
-    for (const auto& unit : {first, down, asker}) {
-        registry.add(unit);
-    }
+    auto asker = std::make_shared<fake_unit_t>(1, math::rect_t{4, 4, 5, 5});
+    enter(registry, {first, down, asker});
     std::vector<gameid::UNIT_ID> live;
     collect_live_unit_ids(registry, live);
-    EXPECT_THAT(live, ElementsAre(1, 3));
+    EXPECT_THAT(live, ElementsAre(3, 1));
 }
 
 TEST(TurnTp, FoldsEachRecordHeldNTimesAboveItsFloor) {

@@ -94,9 +94,9 @@ TEST_F(ActionFields, ASkillOverEveryUnitListsTheLivingUnits) {
     const auto down = cast.enemy({3, 1});
     down->set_hp(0.5, false);
     unit_registry_t registry;
-    registry.add(hero);
-    registry.add(up);
-    registry.add(down);
+    registry.add(hero, {0, false});
+    registry.add(up, {1, false});
+    registry.add(down, {2, false});
     info::skillinf_t everyone{};
     everyone.flags.set(info::skill_flag_t::involves_all_units);
     const auto all = action_by(*hero, everyone);

@@ -60,7 +60,8 @@ public:
 
     void add(const std::shared_ptr<unit::unit_t>& unit) {
         unit_map[unit->id()] = unit;
-        unit_registry.add(unit);
+        // In the order the units came.
+        unit_registry.add(unit, {static_cast<std::uint32_t>(unit_registry.size()), false});
     }
 
     system_t::unit_map_t unit_map;

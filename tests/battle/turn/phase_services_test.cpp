@@ -397,14 +397,14 @@ TEST_F(PhaseServices, OrderMakersFollowThePairOrSingleRule) {
     EXPECT_TRUE(discard->ready());
 }
 
-TEST_F(PhaseServices, FlashOrdersAndConditionWalksVisitTheLiveUnitsInIdOrder) {
+TEST_F(PhaseServices, FlashOrdersAndConditionWalksVisitTheLiveUnitsInTheirOrder) {
     unit_registry_t registry;
     const auto first = cast.enemy({1, 1});
     auto gone = cast.enemy({2, 1});
     const auto down = cast.enemy({3, 1});
     down->set_hp(0.5, false);
     for (const auto& unit : {first, gone, down}) {
-        registry.add(unit);
+        registry.add(unit, {static_cast<std::uint32_t>(registry.size()), false});
     }
     gone.reset();
     order_list_t orders;

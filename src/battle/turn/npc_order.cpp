@@ -72,10 +72,6 @@ std::int32_t slow_state(unit::unit_t& unit) {
     return controller.passive28_state;
 }
 
-bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_ids) {
-    return npc_eligible(unit, no_count, acted_ids.contains(unit.id()));
-}
-
 bool npc_eligible(unit::unit_t& unit, bool no_count, bool acted) {
     if (excluded(unit)) {
         return false;

@@ -66,10 +66,9 @@ private:
     std::uint64_t erasures_ = 0;
 };
 
-/// Whether the unit may act in this step of the phase.
-[[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, const acted_ids_t& acted_ids);
-/// The same, told whether the unit is among the acted ids. A unit that acted is refused, but asking still clears a
-/// slow counter that its passive no longer backs, as it does for any unit that gets that far.
+/// Whether the unit may act in this step of the phase, told whether it is among the acted ids. A unit that acted is
+/// refused, but asking still clears a slow counter that its passive no longer backs, as it does for any unit that gets
+/// that far.
 [[nodiscard]] bool npc_eligible(unit::unit_t& unit, bool no_count, bool acted);
 
 /// A second action: 1 takes it, 0 does not, -1 does not and the unit goes on the slowed list.

@@ -314,7 +314,7 @@ void collect_actors(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::weak_p
             const math::point_t at = player->position();
             attached.rect = {at.x, at.y, at.x + attached.size, at.y + attached.size};
             attached.dir = player->dir;
-            if (npc_eligible(attached, ctx.no_count, ctx.acted_ids)) {
+            if (npc_eligible(attached, ctx.no_count, ctx.acted_ids.contains(attached.id()))) {
                 attached_slot = state.attached;
                 actors.push_back(&attached_slot);
             }

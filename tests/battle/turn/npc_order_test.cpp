@@ -241,27 +241,27 @@ TEST_F(NpcOrder, EligibilityRefusesTheInanimateTheDoneTheSlowAndTheActed) {
     host.hero = place(cast.player({0, 0}), "P");
     const auto enemy = place(cast.enemy({3, 3}), "E");
     acted_ids_t acted;
-    EXPECT_TRUE(npc_eligible(*enemy, false, acted));
+    EXPECT_TRUE(npc_eligible(*enemy, false, acted.contains(enemy->id())));
 
     logic::ai_of(*enemy).acted = true;
-    EXPECT_TRUE(npc_eligible(*enemy, false, acted));
-    EXPECT_FALSE(npc_eligible(*enemy, true, acted));
+    EXPECT_TRUE(npc_eligible(*enemy, false, acted.contains(enemy->id())));
+    EXPECT_FALSE(npc_eligible(*enemy, true, acted.contains(enemy->id())));
     logic::ai_of(*enemy).acted = false;
 
     logic::ai_of(*enemy).phase_done = true;
-    EXPECT_FALSE(npc_eligible(*enemy, false, acted));
+    EXPECT_FALSE(npc_eligible(*enemy, false, acted.contains(enemy->id())));
     logic::ai_of(*enemy).phase_done = false;
 
     // The slow counter only counts while the unit holds passive 28: reading it without the passive clears it.
     logic::ai_of(*enemy).passive28_state = -1;
-    EXPECT_TRUE(npc_eligible(*enemy, false, acted));
+    EXPECT_TRUE(npc_eligible(*enemy, false, acted.contains(enemy->id())));
     EXPECT_EQ(logic::ai_of(*enemy).passive28_state, 0);
 
     acted.insert(enemy->id());
-    EXPECT_FALSE(npc_eligible(*enemy, false, acted));
+    EXPECT_FALSE(npc_eligible(*enemy, false, acted.contains(enemy->id())));
 
     // The player's mark skips the controller's flags.
-    EXPECT_TRUE(npc_eligible(*host.hero, true, {}));
+    EXPECT_TRUE(npc_eligible(*host.hero, true, false));
 }
 
 TEST(StableInsertionSort, KeepsEqualsInOrderAndNeverLeavesTheList) {

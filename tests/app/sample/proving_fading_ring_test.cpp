@@ -6,6 +6,7 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "data/tables/unit.h"
+#include "interface/stage_facade.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -48,6 +49,12 @@ TEST_F(ProvingFadingRing, TheRingBlowsAwayAfterTwoTurns) {
     const auto laid = ring();
     ASSERT_TRUE(laid);
     EXPECT_EQ(laid->rem, 2);
+    // The ring lies in sight on its cell: it has a body there.
+    const auto body = stage().stage().find_actor(laid->id());
+    ASSERT_TRUE(body) << "the ring has a body on the stage";
+    EXPECT_TRUE(body->body());
+    EXPECT_TRUE(stands_on(*body, laid->position()));
+    shot("the_ring_lies_beside_mira");
 
     command("Return");
     ASSERT_EQ(ring(), laid) << "one turn left";
@@ -60,6 +67,7 @@ TEST_F(ProvingFadingRing, TheRingBlowsAwayAfterTwoTurns) {
     command("Return");
     game->frames(30);
     EXPECT_FALSE(ring()) << "the ring is gone from the floor";
+    EXPECT_FALSE(stage().stage().find_actor(laid->id())) << "and its body from the stage";
     EXPECT_THAT(log_text(), testing::HasSubstr("Fading Ring[] blows away.")) << log_text();
     shot("the_ring_has_blown_away");
 }

@@ -1,0 +1,86 @@
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/battle_launch.h"
+#include "battle/unit/kinds.h"
+#include "core/process/stepping.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+class ProvingBattleScriptState : public cellars_fixture_t {
+protected:
+    ProvingBattleScriptState() : cellars_fixture_t("proving_battle_script_state", ground_t::proving) {}
+
+    static constexpr std::int32_t first_floor = 1001;
+    static constexpr std::int32_t third_floor = 1003;
+    static constexpr std::int32_t practice_floor = 9001;
+};
+
+// A script holds the battle: it still runs its frames, but the player's keys do not reach it, and the battle says it
+// is not active; stopped, it is not updated at all; given back, the keys move Mira again. A battle the script hides
+// says it is hidden until the script shows it again.
+TEST_F(ProvingBattleScriptState, AScriptHoldsTheBattleAwayFromTheKeysAndHidesIt) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(practice_floor));
+    ASSERT_TRUE(stand_above_open_column(2));
+    game->frames(30);
+    game->lua("assert(BTL_IsActive() and BTL_IsVisible())");
+
+    game->lua("_BTL_SetActive(false, true)");
+    game->lua("assert(not BTL_IsActive())");
+    const math::point_t from = mira()->position();
+    game->hold("Down");
+    game->frames(60);
+    game->release("Down");
+    game->frames(30);
+    EXPECT_EQ(mira()->position(), from) << "a held battle takes no keys";
+    const auto body = battle::battle_process().body();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->active()) << "a held battle is still updated";
+
+    game->lua("_BTL_SetActive(false, false)");
+    game->lua("assert(not BTL_IsActive())");
+    EXPECT_FALSE(body->active()) << "a stopped battle is not updated";
+
+    game->lua("_BTL_SetActive(true, false)");
+    game->lua("assert(BTL_IsActive())");
+    ASSERT_NO_FATAL_FAILURE(step_south());
+    EXPECT_NE(mira()->position(), from) << "the battle given back takes the keys again";
+
+    game->lua("BTL_SetVisible(false)");
+    game->lua("assert(not BTL_IsVisible())");
+    game->lua("BTL_SetVisible(true)");
+    game->lua("assert(BTL_IsVisible())");
+    shot("given_back");
+}
+
+// A script asks for the first floor of a floor's stage, by the floor or by the stage itself, and gets 0 for a floor
+// that no row holds. It reads the name of the drop tables in force, which follows the chosen difficulty.
+TEST_F(ProvingBattleScriptState, AScriptFindsAStagesFirstFloorAndTheDropTablesInForce) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(practice_floor));
+    const std::string first = std::to_string(first_floor);
+    game->lua("assert(BTL_FindEntryFloorSerial(" + std::to_string(third_floor) + ") == " + first + ")");
+    game->lua("assert(BTL_FindEntryFloorSerial(" + std::to_string(practice_floor) + ") == " + first + ")");
+    game->lua("assert(BTL_FindEntryFloorSerial(0x25000001) == " + first + ")");
+    game->lua("assert(BTL_FindEntryFloorSerial(12345) == 0)");
+
+    struct case_t {
+        int difficulty;
+        const char* tables;
+    };
+    for (const case_t& c :
+         {case_t{0, "droppedinf_normal_t"}, case_t{1, "droppedinf_easy_t"}, case_t{-1, "droppedinf_easy_t"},
+          case_t{-2, "droppedinf_veryeasy_t"}, case_t{2, "droppedinf_nightmare_t"}}) {
+        game->lua("SetVar('Difficulty', " + std::to_string(c.difficulty) + ")");
+        game->lua(std::string("local name = BTL_GetDropInfName()\n"
+                              "assert(name == 'droppedinf_nml_dungeon_t+") +
+                  c.tables + "', name)");
+    }
+}
+
+} // namespace
+} // namespace test

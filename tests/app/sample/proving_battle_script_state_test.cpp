@@ -1,7 +1,10 @@
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
+#include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "core/process/stepping.h"
+#include "data/tables/unit.h"
+#include "store/state/script_values.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,8 @@ protected:
     static constexpr std::int32_t first_floor = 1001;
     static constexpr std::int32_t third_floor = 1003;
     static constexpr std::int32_t practice_floor = 9001;
+    static constexpr std::int32_t first_hero = 10;
+    static constexpr std::int32_t second_hero = 20;
 };
 
 // A script holds the battle: it still runs its frames, but the player's keys do not reach it, and the battle says it
@@ -80,6 +85,30 @@ TEST_F(ProvingBattleScriptState, AScriptFindsAStagesFirstFloorAndTheDropTablesIn
                               "assert(name == 'droppedinf_nml_dungeon_t+") +
                   c.tables + "', name)");
     }
+}
+
+// A script hands the floor to the second hero while the floor waits for the player's command, and not while a step
+// still plays out: there the floor keeps the hero it has.
+TEST_F(ProvingBattleScriptState, AScriptSwitchesTheHeroOnlyWhileTheFloorWaits) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(practice_floor));
+    ASSERT_TRUE(stand_above_open_column(2));
+    game->frames(30);
+    game->lua("assert(BTL_EnterPlayer(" + std::to_string(second_hero) + "))");
+
+    const math::point_t from = mira()->position();
+    game->hold("Down");
+    ASSERT_TRUE(wait_until([&] { return mira()->position() != from; }, 60));
+    game->release("Down");
+    game->lua("assert(not _BTL_SetActivePlayer(" + std::to_string(second_hero) + "))");
+    EXPECT_EQ(scene().player()->record()->id, first_hero) << "the step plays on with Mira";
+    EXPECT_EQ(data::ivalue_at(data::ivalue::player_id), first_hero);
+
+    wait_for_turn();
+    game->lua("assert(_BTL_SetActivePlayer(" + std::to_string(second_hero) + "))");
+    game->frames(60);
+    EXPECT_EQ(scene().player()->record()->id, second_hero);
+    EXPECT_EQ(data::ivalue_at(data::ivalue::player_id), second_hero);
+    shot("second_hero");
 }
 
 } // namespace

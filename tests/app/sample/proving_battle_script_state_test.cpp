@@ -2,13 +2,18 @@
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "core/process/stepping.h"
 #include "data/tables/unit.h"
 #include "store/state/script_values.h"
+#include "stratum/stratum.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace test {
 namespace {
@@ -24,6 +29,7 @@ protected:
     static constexpr std::int32_t practice_floor = 9001;
     static constexpr std::int32_t first_hero = 10;
     static constexpr std::int32_t second_hero = 20;
+    static constexpr std::int32_t honey = 0x02000006;
 };
 
 // A script holds the battle: it still runs its frames, but the player's keys do not reach it, and the battle says it
@@ -109,6 +115,30 @@ TEST_F(ProvingBattleScriptState, AScriptSwitchesTheHeroOnlyWhileTheFloorWaits) {
     EXPECT_EQ(scene().player()->record()->id, second_hero);
     EXPECT_EQ(data::ivalue_at(data::ivalue::player_id), second_hero);
     shot("second_hero");
+}
+
+// A script that gives no cell for the selected item lets the floor choose one: a free room cell, none of them beside
+// Mira; each call chooses another.
+TEST_F(ProvingBattleScriptState, TheFloorChoosesACellForAnItemThatAScriptPlacesNowhere) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(practice_floor));
+    clear_enemies();
+    const math::point_t at = mira()->position();
+    std::set<std::pair<std::int32_t, std::int32_t>> cells;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t before = scene().floor_objects().size();
+        game->lua("_DAT_MakeItem(" + std::to_string(honey) +
+                  ", 1, 0, 0)\n"
+                  "assert(_BTL_AddSelectItem(-2147483648, -2147483648))");
+        game->frames(5);
+        ASSERT_EQ(scene().floor_objects().size(), before + 1);
+        const auto& placed = scene().floor_objects().back().object;
+        const math::point_t cell = placed->position();
+        EXPECT_GE(scene().floor()->cell(cell).room, 1) << "a room cell";
+        EXPECT_TRUE(std::abs(cell.x - at.x) > 1 || std::abs(cell.y - at.y) > 1) << "not beside Mira";
+        cells.emplace(cell.x, cell.y);
+    }
+    EXPECT_EQ(cells.size(), 3U) << "each item has a cell of its own";
+    shot("items_placed");
 }
 
 } // namespace

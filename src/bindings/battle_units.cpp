@@ -115,9 +115,8 @@ bool add_selected_item(int32_t x, int32_t z) {
         cell = {static_cast<int32_t>(fx), static_cast<int32_t>(fz)};
     }
     int32_t direction = 4;
-    const std::vector<int32_t> candidates =
-        cell == undefined_point ? system->locate_candidates(1, false, false, true, nullptr) : std::vector<int32_t>{};
-    if (!system->locate_cell(*record, cell, direction, candidates, 0.0)) {
+    constexpr int32_t spread = 1;
+    if (!system->locate_unit(*record, cell, direction, spread, false, 0.0)) {
         return false;
     }
     constexpr int32_t from_script = 2;

@@ -11,6 +11,8 @@
 #include "foundation/util/grid.h"
 #include "foundation/util/points.h"
 #include "interface/interface.h"
+#include "process/process.h"
+#include "scenario/state/process_names.h"
 #include "settings/screen.h"
 
 #include <cmath>
@@ -116,7 +118,8 @@ bool can_change_player(const system_t& system) {
 }
 
 bool switch_player(system_t& system, gameid::RACE_ID id, bool notify, bool force) {
-    if (id == 0 || (!force && !can_change_player(system))) {
+    // A camp screen over the floor may hand the floor to another hero whatever the floor is doing.
+    if (id == 0 || (!force && !can_change_player(system) && !FindProcess(::scenario::camp_process_name))) {
         return false;
     }
     const std::shared_ptr<unit::player_unit_t> old = system.player();

@@ -1,6 +1,7 @@
 #include "battle/resolve/cells.h"
 #include "battle/system/main.h"
 #include "battle/system/mouse_buttons.h"
+#include "battle/system/run_orderings.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -267,14 +268,9 @@ std::int32_t main_t::decode_direction(inputter::state_t& state) {
             }
             std::int32_t chosen = found.front().first;
             if (found.size() == 8) {
-                float best = std::numeric_limits<float>::quiet_NaN();
-                for (const auto& [direction, target] : found) {
-                    const float distance = direction_unit_distance(*unit, direction, *target);
-                    if (!std::isnan(distance) && (std::isnan(best) || distance < best)) {
-                        best = distance;
-                        chosen = direction;
-                    }
-                }
+                chosen = min_by_measure(found.begin(), found.end(), [&](const auto& entry) {
+                             return direction_unit_distance(*unit, entry.first, *entry.second);
+                         })->first;
             }
             hover.cell_x = hover_t::recompute;
             hover.cell_y = hover_t::recompute;

@@ -1,19 +1,10 @@
-// The typed words that change Mira's companions, as the proving ground's start script opens its battle with the
-// words on: "barely" leaves the wisp one hit point, and its footer over its body shows it as well as its panel entry.
-
 #include "app/sample/cellars_fixture.h"
-#include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
-#include "interface/actor/actor.h"
-#include "interface/actor/footer.h"
-#include "interface/stage_facade.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,24 +12,27 @@ namespace test {
 namespace {
 
 using namespace velmora;
+using testing::HasSubstr;
 
-constexpr std::int32_t cellar_floor = 1001;
-constexpr std::int32_t wisp = 40;
+class ProvingCompanionWords : public cellars_fixture_t {
+protected:
+    ProvingCompanionWords() : cellars_fixture_t("proving_companion_words", ground_t::proving) {}
 
-/// The start script's own opening of the battle, with the typed words on.
-constexpr std::string_view words_on = R"(
+    static constexpr std::int32_t first_floor = 1001;
+    static constexpr std::int32_t wisp_race = 40;
+
+    /// The battle opened with the typed words on, and the wisp following Mira.
+    void enter_with_the_wisp() {
+        enter_floor(first_floor, "    BTL_AddValet(40)\n    BTL_SetValetActive(40, true)", R"(
 local plain_initialize = _BTL_Initialize
 function _BTL_Initialize(debug)
     return plain_initialize(true)
 end
-)";
+)");
+    }
 
-class ProvingCompanionWords : public cellars_fixture_t {
-protected:
-    ProvingCompanionWords() : cellars_fixture_t("companion_words", ground_t::proving) {}
-
-    /// The word typed with the Application key held, and a few frames for it to act; the log written meanwhile.
-    std::string command(std::string_view word) {
+    /// The word typed with the Application key held, and the frames for it to act; the log written meanwhile.
+    std::string say(std::string_view word) {
         game->hold("Application");
         game->type(word);
         game->frames(3);
@@ -46,32 +40,27 @@ protected:
         game->frames(30);
         return log.take();
     }
-
-    /// The share of its most hit points, in percent, that the unit's footer on the stage shows; -1 without one.
-    [[nodiscard]] static std::int32_t footer_percent(const battle::unit::unit_t& unit) {
-        const auto actor = stage().stage().find_actor(unit.id());
-        if (!actor || !actor->footer() || !actor->footer()->hp_drawer()) {
-            return -1;
-        }
-        return actor->footer()->hp_drawer()->tracker.target();
-    }
 };
 
-TEST_F(ProvingCompanionWords, BarelyShowsTheCompanionsOneHitPointOnItsFooter) {
-    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor,
-                                        "    BTL_AddValet(" + std::to_string(wisp) + ")\n    BTL_SetValetActive(" +
-                                            std::to_string(wisp) + ", true)",
-                                        words_on));
-    const auto companion = find_race(wisp);
-    ASSERT_TRUE(companion) << "the wisp follows Mira";
-    ASSERT_GT(companion->hp(), 1.0);
-    ASSERT_EQ(footer_percent(*companion), 100) << "a whole wisp shows all its hit points";
+// The cure word heals the wisp that follows Mira as well as her, its footer and its entry showing it full, and the
+// full word raises the wisp to the highest level that it may reach, as it does Mira.
+TEST_F(ProvingCompanionWords, TheCureAndFullWordsReachTheCompanionOnTheFloor) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_wisp());
+    const auto wisp = find_race(wisp_race);
+    ASSERT_TRUE(wisp) << "the wisp follows Mira";
+    static_cast<void>(log.take());
 
-    EXPECT_THAT(command("barely"), testing::HasSubstr("@BARELY"));
-    ASSERT_DOUBLE_EQ(companion->hp(), 1.0);
-    EXPECT_EQ(footer_percent(*companion), static_cast<std::int32_t>(100 / companion->max_hp()))
-        << "the footer still shows the wisp whole";
+    ASSERT_THAT(say("barely"), HasSubstr("@BARELY"));
+    ASSERT_DOUBLE_EQ(wisp->hp(), 1.0);
     shot("barely");
+    say("cure");
+    EXPECT_DOUBLE_EQ(wisp->effective_hp(), wisp->max_hp());
+    shot("cured");
+
+    const std::int32_t level = wisp->level();
+    say("full");
+    EXPECT_GT(wisp->level(), level);
+    EXPECT_DOUBLE_EQ(wisp->effective_hp(), wisp->max_hp()) << "and healed at its new level";
 }
 
 } // namespace

@@ -25,7 +25,8 @@ TEST_F(RandomBindings, EqualBoundsMeanBelowThat) {
         {"span(_random, 3, -1)", "-1, 3"},
         {"_random(-2^31, 2^31 - 1) == -2^31", "true"},
         {"span(_frandom, 3, 3)", "0, 2"},
-        {"span(_frandom, 6, 4)", "4, 5"},
+        // A draw at the top of the 32 bits rounds to 1 in single precision, so the upper bound itself can come out.
+        {"local low, high = span(_frandom, 6, 4) return low == 4 and (high == 5 or high == 6)", "true"},
     });
 }
 

@@ -48,10 +48,16 @@ void connect_defeat_presentation() {
     };
 }
 
+/// A turn record that the npc phase gathered and has yet to settle, with the unit whose act its orders wait for.
+struct pending_record_t {
+    turn_hp_t record;
+    unit_ptr partner;
+};
+
 /// The turn records that the npc phase gathered and has yet to settle, by unit: its death checks see only a view of
 /// them.
-std::map<gameid::UNIT_ID, turn_hp_t>& pending_records() {
-    static std::map<gameid::UNIT_ID, turn_hp_t> records;
+std::map<gameid::UNIT_ID, pending_record_t>& pending_records() {
+    static std::map<gameid::UNIT_ID, pending_record_t> records;
     return records;
 }
 
@@ -60,18 +66,18 @@ turn_hp_view_t view_of(const turn_hp_t& record) {
 }
 
 /// The record to settle: the one gathered for the unit, or one made from the view alone.
-turn_hp_t take_record(const unit::unit_t& unit, const turn_hp_view_t& view) {
+pending_record_t take_record(const unit::unit_t& unit, const turn_hp_view_t& view) {
     auto& records = pending_records();
     if (const auto found = records.find(unit.id()); found != records.end()) {
-        turn_hp_t record = std::move(found->second);
+        pending_record_t pending = std::move(found->second);
         records.erase(found);
-        return record;
+        return pending;
     }
-    turn_hp_t record;
-    record.hp_delta = saturate_to_int(view.hp_delta);
-    record.cause_kind = view.cause_kind;
-    record.cause = {view.cause, 0};
-    return record;
+    pending_record_t pending;
+    pending.record.hp_delta = saturate_to_int(view.hp_delta);
+    pending.record.cause_kind = view.cause_kind;
+    pending.record.cause = {view.cause, 0};
+    return pending;
 }
 
 unit_ptr partner_of(const std::shared_ptr<unit::unit_t>& last_actor) {
@@ -92,13 +98,13 @@ void connect_npc_phase() {
         unit_ptr partner = partner_of(last_actor);
         enemy_turn_start(enemy, orders, partner, action_number);
     };
-    services.turn_result_orders = [](order_list_t& orders, unit::unit_t& unit, std::int32_t action_number,
+    services.turn_result_orders = [](order_list_t& orders, unit::unit_t& unit,
+                                     const std::shared_ptr<unit::unit_t>& last_actor, std::int32_t action_number,
                                      std::int32_t mask, bool skip) {
-        turn_hp_t record;
-        unit_ptr partner;
-        turn_result_orders(unit, orders, partner, record, action_number, mask, skip);
-        const turn_hp_view_t view = view_of(record);
-        pending_records()[unit.id()] = std::move(record);
+        pending_record_t pending{.record = {}, .partner = partner_of(last_actor)};
+        turn_result_orders(unit, orders, pending.partner, pending.record, action_number, mask, skip);
+        const turn_hp_view_t view = view_of(pending.record);
+        pending_records()[unit.id()] = std::move(pending);
         return view;
     };
     services.pick_up_under = [](order_list_t& orders, unit::unit_t& unit) { return pick_up_under(orders, unit); };
@@ -110,9 +116,8 @@ void connect_npc_phase() {
 
     phase_service_hooks_t& hooks = phase_service_hooks();
     hooks.settle_turn_hp = [](order_list_t& orders, unit::unit_t& unit, const turn_hp_view_t& view) {
-        turn_hp_t record = take_record(unit, view);
-        unit_ptr partner;
-        return settle_turn_hp(orders, unit, record, partner);
+        pending_record_t pending = take_record(unit, view);
+        return settle_turn_hp(orders, unit, pending.record, pending.partner);
     };
     hooks.npc_move_step = [](order_list_t* orders, act::action_t* action, unit::unit_t& npc, std::int32_t previous) {
         if (orders != nullptr) {
@@ -162,7 +167,7 @@ void connect_phase_rules() {
             return false;
         }
         const turn_hp_view_t view = view_of(record);
-        pending_records()[unit.id()] = record;
+        pending_records()[unit.id()] = {record, nullptr};
         enemy_death_check(unit, orders, view);
         pending_records().erase(unit.id());
         return unit.hp() < 1.0;

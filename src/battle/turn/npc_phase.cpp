@@ -288,8 +288,9 @@ void band_turn_start(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::size_
     }
     for (const std::shared_ptr<unit::unit_t>& unit : slowed) {
         const bool valet = is_valet(*unit);
+        const std::shared_ptr<unit::unit_t> last = ctx.last_actor.lock();
         const turn_hp_view_t turn_hp =
-            services.turn_result_orders(*ctx.orders, *unit, 2, 2, !valet && ctx.host->time_stopped());
+            services.turn_result_orders(*ctx.orders, *unit, last, 2, 2, !valet && ctx.host->time_stopped());
         if (valet) {
             valet_death_check(*unit, *ctx.orders, turn_hp);
         } else {

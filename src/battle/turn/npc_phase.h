@@ -182,9 +182,10 @@ struct npc_phase_services_t {
     hook_t<void(order_list_t& orders, unit::unit_t& enemy, const std::shared_ptr<unit::unit_t>& last_actor,
                 std::int32_t action_number)>
         enemy_turn_start;
-    /// The turn's hit-point change of a slowed unit, as orders; the death check follows.
-    hook_t<turn_hp_view_t(order_list_t& orders, unit::unit_t& unit, std::int32_t action_number, std::int32_t mask,
-                          bool skip)>
+    /// The turn's hit-point change of a slowed unit, as orders; the death check follows. Like a turn start, they wait
+    /// for the last actor while it lives, so that they come after what it did and after the unit's own turn start.
+    hook_t<turn_hp_view_t(order_list_t& orders, unit::unit_t& unit, const std::shared_ptr<unit::unit_t>& last_actor,
+                          std::int32_t action_number, std::int32_t mask, bool skip)>
         turn_result_orders;
     /// Turns the unit to the opposite facing, uses its flick item and turns it back.
     hook_t<bool(order_list_t& orders, unit::unit_t& unit)> weapon_flick;

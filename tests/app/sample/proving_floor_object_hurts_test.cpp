@@ -8,14 +8,21 @@
 #include "battle/unit/unit.h"
 #include "content/sources/json.h"
 #include "content/sources/records.h"
+#include "interface/hud/cockpit.h"
+#include "interface/hud/hp_gauges.h"
+#include "interface/hud/logs.h"
+#include "interface/stage_facade.h"
 #include "support/sandbox.h"
+#include "ui/widget/font_text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -52,9 +59,56 @@ void add_row(std::string& text, std::string_view row) {
     text.insert(last + 1, ",\n    " + std::string(row));
 }
 
+/// What the HUD shows of one of the player's turns, frame by frame: the strip's lines in the order they came up, and
+/// each figure that the companion's row was set to.
+struct shown_turn_t {
+    std::vector<std::string> lines;
+    std::vector<std::int32_t> row_figures;
+};
+
 class ProvingFloorObjectHurts : public cellars_fixture_t {
 protected:
     ProvingFloorObjectHurts() : cellars_fixture_t("proving_floor_object_hurts", ground_t::proving) {}
+
+    /// Plays one command and what follows it (the row's figures begin with the one before), watching the strip of
+    /// recent lines and the unit's companion row until the turn is back and two seconds more.
+    shown_turn_t watch_turn(gameid::UNIT_ID unit) {
+        shown_turn_t shown;
+        // Held, so that no later line can take the place of one that has gone.
+        std::vector<std::shared_ptr<const widget::font_text_t>> seen;
+        const auto watch = [&] {
+            if (const auto strip = stage().cockpit().dynamic_log()) {
+                for (const Interface::dynamic_log_t::line_t& line : strip->lines()) {
+                    if (std::ranges::find(seen, line.text) == seen.end()) {
+                        seen.push_back(line.text);
+                        shown.lines.push_back(os::to_utf8(line.text->text().view()));
+                    }
+                }
+            }
+            if (const auto* row = stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(unit))) {
+                const std::int32_t figure = row->hp().target();
+                if (shown.row_figures.empty() || shown.row_figures.back() != figure) {
+                    shown.row_figures.push_back(figure);
+                }
+            }
+        };
+        watch();
+        shown.lines.clear();
+        game->key("Return");
+        (void)wait_until(
+            [&] {
+                watch();
+                return turn_ready();
+            },
+            900);
+        (void)wait_until(
+            [&] {
+                watch();
+                return false;
+            },
+            120);
+        return shown;
+    }
 
     static void lay_tables() {
         lay_table("btUnit", [](std::string& text) {
@@ -91,6 +145,15 @@ std::vector<int> strikes_on_the_wisp(const std::string& log, std::size_t from) {
     return strikes;
 }
 
+/// The place of the first line that holds the text, or the count of lines.
+std::size_t line_with(const std::vector<std::string>& lines, std::string_view text) {
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].find(text) == std::string::npos) {
+        ++at;
+    }
+    return at;
+}
+
 // The slow wisp stands on the striking object through one of Mira's turns: it is struck at its own turn and again as
 // the companions' second pass takes the slow ones. With one hit point more than a strike takes, it stands the first
 // and falls to the second, and leaves the floor.
@@ -114,10 +177,25 @@ TEST_F(ProvingFloorObjectHurts, ASlowCompanionIsStruckTwiceATurnAndFallsToTheSec
     clear_cell(south_of_mira());
 
     std::size_t from = log_text().size();
-    command("Return");
+    const shown_turn_t shown = watch_turn(id);
     const std::vector<int> first_turn = strikes_on_the_wisp(log_text(), from);
     ASSERT_EQ(first_turn.size(), 2U) << log_text().substr(from);
     EXPECT_EQ(first_turn[0], first_turn[1]);
+    // The row follows each strike in turn and ends where the wisp stands.
+    ASSERT_FALSE(shown.row_figures.empty());
+    const std::int32_t full = shown.row_figures.front();
+    EXPECT_EQ(shown.row_figures,
+              (std::vector<std::int32_t>{full, full - first_turn[0], full - first_turn[0] - first_turn[1]}));
+    EXPECT_EQ(stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(id))->hp().target(),
+              static_cast<std::int32_t>(companion->hp()));
+    // Mira's blow comes up before the floor's strikes that follow it.
+    std::string told;
+    for (const std::string& line : shown.lines) {
+        told += line + '\n';
+    }
+    const std::size_t attack = line_with(shown.lines, "Mira[] attacks.");
+    ASSERT_LT(attack, shown.lines.size()) << told;
+    EXPECT_LT(attack, line_with(shown.lines, "The floor strikes")) << told;
     shot("struck_twice");
 
     (void)companion->set_hp(first_turn[0] + 1, true);

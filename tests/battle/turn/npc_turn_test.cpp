@@ -284,9 +284,9 @@ TEST_F(NpcTurn, TheNpcPhaseGathersAndSettlesTurnHitPointsThroughTheseRules) {
     const auto unit = enemy({4, 4}, 0);
     give(*unit, 0x24000023, 3);
     order_list_t orders;
-    const turn_hp_view_t view = npc_phase_services().turn_result_orders(orders, *unit, 2, 2, false);
+    const turn_hp_view_t view = npc_phase_services().turn_result_orders(orders, *unit, nullptr, 2, 2, false);
     EXPECT_EQ(view.hp_delta, 0) << "mask 2 asks the floor objects only";
-    const turn_hp_view_t hurt = npc_phase_services().turn_result_orders(orders, *unit, 2, -1, false);
+    const turn_hp_view_t hurt = npc_phase_services().turn_result_orders(orders, *unit, nullptr, 2, -1, false);
     EXPECT_EQ(hurt.hp_delta, -3);
     EXPECT_TRUE(hurt.has_pops);
     EXPECT_FALSE(phase_service_hooks().settle_turn_hp(orders, *unit, hurt));

@@ -48,10 +48,11 @@ void connect_defeat_presentation() {
     };
 }
 
-/// A turn record that the npc phase gathered and has yet to settle, with the unit whose act its orders wait for.
+/// A turn record that the npc phase gathered and has yet to settle, with the unit whose act its orders wait for. The
+/// partner is held weakly: a record that is never settled must not keep its unit alive past the battle.
 struct pending_record_t {
     turn_hp_t record;
-    unit_ptr partner;
+    std::weak_ptr<unit::unit_t> partner;
 };
 
 /// The turn records that the npc phase gathered and has yet to settle, by unit: its death checks see only a view of
@@ -101,8 +102,10 @@ void connect_npc_phase() {
     services.turn_result_orders = [](order_list_t& orders, unit::unit_t& unit,
                                      const std::shared_ptr<unit::unit_t>& last_actor, std::int32_t action_number,
                                      std::int32_t mask, bool skip) {
-        pending_record_t pending{.record = {}, .partner = partner_of(last_actor)};
-        turn_result_orders(unit, orders, pending.partner, pending.record, action_number, mask, skip);
+        unit_ptr partner = partner_of(last_actor);
+        pending_record_t pending{.record = {}, .partner = partner};
+        turn_result_orders(unit, orders, partner, pending.record, action_number, mask, skip);
+        pending.partner = partner;
         const turn_hp_view_t view = view_of(pending.record);
         pending_records()[unit.id()] = std::move(pending);
         return view;
@@ -117,7 +120,8 @@ void connect_npc_phase() {
     phase_service_hooks_t& hooks = phase_service_hooks();
     hooks.settle_turn_hp = [](order_list_t& orders, unit::unit_t& unit, const turn_hp_view_t& view) {
         pending_record_t pending = take_record(unit, view);
-        return settle_turn_hp(orders, unit, pending.record, pending.partner);
+        unit_ptr partner = pending.partner.lock();
+        return settle_turn_hp(orders, unit, pending.record, partner);
     };
     hooks.npc_move_step = [](order_list_t* orders, act::action_t* action, unit::unit_t& npc, std::int32_t previous) {
         if (orders != nullptr) {
@@ -167,7 +171,7 @@ void connect_phase_rules() {
             return false;
         }
         const turn_hp_view_t view = view_of(record);
-        pending_records()[unit.id()] = {record, nullptr};
+        pending_records()[unit.id()] = {record, {}};
         enemy_death_check(unit, orders, view);
         pending_records().erase(unit.id());
         return unit.hp() < 1.0;

@@ -5,6 +5,7 @@
 #include "app/start_script.h"
 #include "app/start_up.h"
 #include "app/window/main_window.h"
+#include "battle/act/motion.h"
 #include "battle/resolve/range_table.h"
 #include "core/scene/cursor_service.h"
 #include "data/game_data.h"
@@ -86,6 +87,7 @@ void forget_run() {
     velmora::Interface::enable_sound_release(true);
     velmora::unload_game_data();
     velmora::battle::logic::reset_range_table();
+    velmora::battle::act::reset_motion_table();
     settings::reset();
     ForgetCustomKeys();
     dialog::appearance() = {};

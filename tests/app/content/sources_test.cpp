@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -47,6 +48,31 @@ TEST(Sources, GivesATableItsHeader) {
     auto files = build({{u"t.table.json", R"({"size": 1, "columns": {"n": [0, "u8"]}, "rows": [{"n": 7}, {}]})"}});
 
     EXPECT_THAT(files["t.dat"], ElementsAre('F', 'L', 'D', '1', 18, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 7, 0));
+}
+
+TEST(Sources, LeavesAnUnsetFloatColumnThatARowLeavesOutAtNaN) {
+    auto files = build({{u"t.table.json", R"({"size": 16,
+        "columns": {"scale": [0, "f32", "unset"], "shift": [4, "f32"], "time": [8, "f64", "unset"]},
+        "rows": [{"scale": 0.5, "time": 2}, {"shift": 1}]})"}});
+
+    const os::bytes_t& table = files["t.dat"];
+    ASSERT_EQ(table.size(), 16U + 2 * 16U);
+    const auto f32_at = [&](std::size_t at) {
+        float value = 0;
+        std::memcpy(&value, table.data() + 16 + at, sizeof value);
+        return value;
+    };
+    const auto f64_at = [&](std::size_t at) {
+        double value = 0;
+        std::memcpy(&value, table.data() + 16 + at, sizeof value);
+        return value;
+    };
+    EXPECT_EQ(f32_at(0), 0.5F);
+    EXPECT_EQ(f32_at(4), 0.0F) << "a plain column left out is zero";
+    EXPECT_EQ(f64_at(8), 2.0);
+    EXPECT_TRUE(std::isnan(f32_at(16))) << "the second row leaves the scale out";
+    EXPECT_EQ(f32_at(20), 1.0F);
+    EXPECT_TRUE(std::isnan(f64_at(24)));
 }
 
 TEST(Sources, TypesTuningCellsAndKeepsTheSentinels) {
@@ -102,6 +128,8 @@ TEST(Sources, NamesTheSourceAndItsFault) {
         {u"a.records.json", columns + R"([{"n": [1, 2]}]})", "within the record"},
         {u"a.records.json", columns + R"([{"t": "ab"}]})", "shorter than 2"},
         {u"a.records.json", columns + R"([{"m": 1}]})", "type of \"m\""},
+        {u"a.records.json", R"({"size": 4, "columns": {"n": [0, "i32", "unset"]}, "rows": []})", "f32 or f64"},
+        {u"a.records.json", R"({"size": 4, "columns": {"n": [0, "f32", "unsett"]}, "rows": []})", "or \"unset\""},
         {u"a.title.json", R"({"items": [{"lable": "x"}]})", "no member \"lable\""},
         {u"a.staff.json", R"([{"name": {"en-US": "a"}}, {"name": {"ja-JP": "b"}}])", "a value for en-US"},
         {u"a.meshes.json", R"({"materials": {}, "meshes": {"m": [["stone", 0, 0, 0, 1, 1, 1]]}})", "unknown material"},

@@ -8,7 +8,8 @@
 //     {"size": 12, "columns": {"id": [0, "i32"], "name": ["0x04", "text", 8]}, "rows": [{"id": 1, "name": "one"}]}
 //
 // The types are i8, u8, i16, u16, i32, u32, f32, f64, and with a capacity text (UTF-8) and wide (UTF-16). A list of
-// numbers fills one field after another. What a row leaves out is zero.
+// numbers fills one field after another. What a row leaves out is zero, but for a float column marked as one that may
+// be unset, such as "scale": [12, "f32", "unset"], whose readers take NaN for a value not given.
 namespace content {
 
 /// The records alone.

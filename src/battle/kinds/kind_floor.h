@@ -41,7 +41,7 @@ public:
 
     /// The floor run's unit map, in id order.
     [[nodiscard]] virtual std::vector<std::shared_ptr<unit::unit_t>> units() = 0;
-    /// The units of the registry that walk and dash consult: the companions, in acting order.
+    /// The units of the registry that walk and dash consult: every companion it holds, in acting order.
     [[nodiscard]] virtual std::vector<std::shared_ptr<unit::unit_t>> registered_units() = 0;
     [[nodiscard]] virtual std::shared_ptr<unit::unit_t> player() = 0;
     [[nodiscard]] virtual bool in_unit_map(gameid::UNIT_ID id) = 0;

@@ -57,11 +57,12 @@ public:
         return units;
     }
 
+    /// Every companion that the registry holds, those that keep out of the party's lists too.
     std::vector<std::shared_ptr<unit::unit_t>> registered_units() override {
         std::vector<std::shared_ptr<unit::unit_t>> units;
-        for (auto& valet : system_.units_in_order(false)) {
-            units.push_back(std::move(valet));
-        }
+        system_.registry.for_each_unit([&units](unit::unit_t& unit) {
+            units.push_back(std::static_pointer_cast<unit::unit_t>(unit.shared_from_this()));
+        });
         return units;
     }
 

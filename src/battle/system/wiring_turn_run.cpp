@@ -66,7 +66,7 @@ void age_leftovers(system_t& system) {
 }
 
 /// A use chosen in a menu: the prepared step with the npcs' answers, or, for a skill that finds its own target, the
-/// use alone, after which the npcs pass once the turn catches up.
+/// use and the answer it draws, after which the npcs pass once the turn catches up.
 void run_action(main_t& run, unit::unit_t& unit, inputter::state_t& state, player_action_t& action, bool controller) {
     auto* request = static_cast<logic::level_result_ctx_t*>(action.detail.get());
     if (request == nullptr) {
@@ -78,9 +78,13 @@ void run_action(main_t& run, unit::unit_t& unit, inputter::state_t& state, playe
         step_prepared(run, orders, unit, controller, &state, *request);
         return;
     }
+    // The use is a batch of its own: only what it sets off is answered.
+    turn::npc_phase_host_t& host = phase_host(run.system());
+    host.reactions().clear();
     act::order_list_t orders;
     std::weak_ptr<act::action_t> step_action;
     ai::npc_act_begin(orders, step_action, unit, *request);
+    turn::answer_controller_use(host, orders);
     if (!orders.empty()) {
         auto_save(false);
         act::run_orders(run.facade(), orders);

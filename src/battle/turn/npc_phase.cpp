@@ -582,6 +582,13 @@ std::int32_t npc_think_step(npc_phase_ctx_t& ctx, const std::shared_ptr<unit::un
     return answer;
 }
 
+void answer_controller_use(npc_phase_host_t& host, order_list_t& orders) {
+    npc_phase_ctx_t ctx;
+    ctx.host = &host;
+    ctx.orders = &orders;
+    take_one_reaction(ctx);
+}
+
 act_result_t act_one(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::size_t remembered_length,
                      const std::shared_ptr<unit::unit_t>& unit, std::int32_t pass, std::int32_t mode) {
     std::int32_t action_number = unit->pair_state_27_28() != 0 ? 1 : 0;

@@ -218,6 +218,11 @@ struct npc_phase_services_t {
 [[nodiscard]] order_list_t run_npc_phase(npc_phase_host_t& host, unit::unit_t& unit, const step_callback_t& callback,
                                          bool short_phase, bool no_count);
 
+/// The answers to a use that the controller carried out outside a phase, as the phase gives them after the
+/// controller's own action: the first answer of an enemy or of a reaction skill plays into the list, the others stay
+/// queued until the next batch clears them.
+void answer_controller_use(npc_phase_host_t& host, order_list_t& orders);
+
 /// One npc decides and acts; the answer of the decisions.
 std::int32_t npc_think_step(npc_phase_ctx_t& ctx, const std::shared_ptr<unit::unit_t>& unit, std::int32_t action_number,
                             std::int32_t pass, std::int32_t mode, std::int32_t flag);

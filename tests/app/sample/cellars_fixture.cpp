@@ -83,22 +83,28 @@ std::shared_ptr<battle::unit::unit_t> find_race(std::int32_t race) {
     return nullptr;
 }
 
-std::optional<math::point_t> free_cell_beside(math::point_t cell) {
+bool bare_cell(math::point_t cell) {
     const battle::system_t& system = *battle::current_battle();
     const stratum::stratum_t& floor = *system.floor();
+    if (cell.x < 0 || cell.y < 0 || cell.x >= floor.width() || cell.y >= floor.height() || !floor.cell(cell).ground ||
+        floor.cell(cell).is_wall()) {
+        return false;
+    }
+    for (const auto& [id, object] : system.units()) {
+        if (object->area().contains(cell)) {
+            return false;
+        }
+    }
+    return std::ranges::none_of(system.floor_objects(),
+                                [cell](const auto& entry) { return entry.object->area().contains(cell); });
+}
+
+std::optional<math::point_t> free_cell_beside(math::point_t cell) {
     constexpr std::array<math::point_t, 8> around{
         {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}}};
     for (const math::point_t offset : around) {
-        const math::point_t next = cell + offset;
-        bool taken = !floor.cell(next).ground || floor.cell(next).is_wall();
-        for (const auto& [id, object] : system.units()) {
-            taken = taken || object->area().contains(next);
-        }
-        for (const auto& entry : system.floor_objects()) {
-            taken = taken || entry.object->area().contains(next);
-        }
-        if (!taken) {
-            return next;
+        if (bare_cell(cell + offset)) {
+            return cell + offset;
         }
     }
     return std::nullopt;

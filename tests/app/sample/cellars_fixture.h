@@ -59,6 +59,8 @@ struct floor_picture_t {
 [[nodiscard]] bool turn_ready();
 /// The first unit of the race on the current battle's floor, or null.
 [[nodiscard]] std::shared_ptr<velmora::battle::unit::unit_t> find_race(std::int32_t race);
+/// Whether the cell of the current battle's floor is bare ground that no unit and no floor object covers.
+[[nodiscard]] bool bare_cell(math::point_t cell);
 /// A cell of bare ground beside the cell, with no unit or floor object on it, the straight ones first.
 [[nodiscard]] std::optional<math::point_t> free_cell_beside(math::point_t cell);
 /// The facing from Mira toward the cell beside her; -1 when it is not beside her.

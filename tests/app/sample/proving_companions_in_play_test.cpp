@@ -78,28 +78,12 @@ protected:
         return party;
     }
 
-    /// Bare ground that no unit and no floor object covers.
-    [[nodiscard]] static bool bare(math::point_t cell) {
-        const stratum::stratum_t& floor = *scene().floor();
-        if (cell.x < 0 || cell.y < 0 || cell.x >= floor.width() || cell.y >= floor.height() ||
-            !floor.cell(cell).ground || floor.cell(cell).is_wall()) {
-            return false;
-        }
-        for (const auto& [id, object] : scene().units()) {
-            if (object->area().contains(cell)) {
-                return false;
-            }
-        }
-        return std::ranges::none_of(scene().floor_objects(),
-                                    [cell](const auto& entry) { return entry.object->area().contains(cell); });
-    }
-
     /// A bare cell beside both cells, those straight from `a` first.
     [[nodiscard]] static std::optional<math::point_t> bare_cell_beside_both(math::point_t a, math::point_t b) {
         for (const math::point_t way :
              {math::point_t{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
             const math::point_t cell{a.x + way.x, a.y + way.y};
-            if (bare(cell) && std::max(std::abs(cell.x - b.x), std::abs(cell.y - b.y)) == 1) {
+            if (bare_cell(cell) && std::max(std::abs(cell.x - b.x), std::abs(cell.y - b.y)) == 1) {
                 return cell;
             }
         }
@@ -225,7 +209,7 @@ TEST_F(CompanionsInPlay, AShyCompanionStepsRoundMiraAwayFromAFoe) {
     const math::point_t way{before.x - at.x, before.y - at.y};
     ASSERT_EQ(std::abs(way.x) + std::abs(way.y), 1) << "the wisp starts straight beside Mira";
     const math::point_t beyond{before.x + way.x, before.y + way.y};
-    ASSERT_TRUE(bare(beyond)) << "no room for the rat beyond the wisp";
+    ASSERT_TRUE(bare_cell(beyond)) << "no room for the rat beyond the wisp";
     const auto foe = add_unit_at(rat, beyond);
     ASSERT_TRUE(foe);
     const auto apart = [beyond](math::point_t cell) {
@@ -260,7 +244,7 @@ TEST_F(CompanionsInPlay, TheRollCallPutsACompanionBesideItsRememberedCellWhenAFo
     for (std::int32_t y = 0; y < floor.height() && !away; ++y) {
         for (std::int32_t x = 0; x < floor.width() && !away; ++x) {
             const math::point_t cell{x, y};
-            if (bare(cell) && floor.floor_cell_index(cell) == room &&
+            if (bare_cell(cell) && floor.floor_cell_index(cell) == room &&
                 std::max(std::abs(x - remembered.x), std::abs(y - remembered.y)) >= 3) {
                 away = cell;
             }

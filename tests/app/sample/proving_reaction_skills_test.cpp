@@ -99,22 +99,6 @@ end)";
         return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
     }
 
-    /// Bare ground that no unit and no floor object covers.
-    [[nodiscard]] static bool bare(math::point_t cell) {
-        const stratum::stratum_t& floor = *scene().floor();
-        if (cell.x < 0 || cell.y < 0 || cell.x >= floor.width() || cell.y >= floor.height() ||
-            !floor.cell(cell).ground || floor.cell(cell).is_wall()) {
-            return false;
-        }
-        for (const auto& [id, object] : scene().units()) {
-            if (object->area().contains(cell)) {
-                return false;
-            }
-        }
-        return std::ranges::none_of(scene().floor_objects(),
-                                    [cell](const auto& entry) { return entry.object->area().contains(cell); });
-    }
-
     /// A bare cell beside `unit` and out of Mira's reach, so that only `unit` of Mira's side strikes what stands
     /// there, or is struck by it.
     [[nodiscard]] static std::optional<math::point_t> cell_beside_only(const battle::unit::unit_t& unit) {
@@ -122,7 +106,7 @@ end)";
         for (const math::point_t way :
              {math::point_t{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
             const math::point_t cell{at.x + way.x, at.y + way.y};
-            if (distance(cell, mira()->position()) > 1 && bare(cell)) {
+            if (distance(cell, mira()->position()) > 1 && bare_cell(cell)) {
                 return cell;
             }
         }

@@ -535,6 +535,30 @@ bool cellars_fixture_t::stand_above_open_column(std::int32_t run) {
     return false;
 }
 
+std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::cling_to_mira(std::int32_t race, math::point_t* from) {
+    constexpr std::int32_t clinging_line = 0x10000680;
+    clear_enemies();
+    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
+    if (!cell) {
+        ADD_FAILURE() << "no room beside Mira";
+        return nullptr;
+    }
+    const auto foe = add_unit_at(race, *cell);
+    if (!foe || foe->position() != *cell) {
+        ADD_FAILURE() << "the foe does not stand beside Mira";
+        return nullptr;
+    }
+    if (from != nullptr) {
+        *from = *cell;
+    }
+    foe->dir = (facing_toward(*cell) + 4) % 8;
+    if (!resolve_use(*foe, clinging_line)) {
+        return nullptr;
+    }
+    game->frames(120);
+    return foe;
+}
+
 void cellars_fixture_t::hand_over_use(std::int32_t skill) {
     const info::skillinf_t* record = info::skillinf_lookup(skill);
     ASSERT_TRUE(record != nullptr && record->id == skill) << std::hex << skill;

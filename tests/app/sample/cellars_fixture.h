@@ -168,6 +168,12 @@ protected:
     resolve_use(velmora::battle::unit::unit_t& user, std::int32_t skill, bool play = true,
                 velmora::battle::logic::resolve_options_t* options = nullptr);
 
+    /// On the proving ground: takes the foes off the floor and puts a foe of the race beside Mira, facing her, which
+    /// clings to her with the clinging line (0x10000680), and lets its performance play. Gives the foe; null, with a
+    /// test failure, when there was no room beside her or the foe did not stand where it was put. `from`, when given,
+    /// is where the foe was put.
+    std::shared_ptr<velmora::battle::unit::unit_t> cling_to_mira(std::int32_t race, math::point_t* from = nullptr);
+
     /// Mira performs the skill as a use handed over to her turn (as the floor's menus hand one over), and the frames
     /// run until her next turn; a use that never begins or never ends is a test failure, with a picture.
     void hand_over_use(std::int32_t skill);

@@ -49,18 +49,24 @@ std::vector<std::string> balloon_lines() {
 class ProvingCampDescriptions : public cellars_fixture_t {
 protected:
     ProvingCampDescriptions() : cellars_fixture_t("camp_descriptions", ground_t::proving) {}
+
+    /// On the first floor: Mira is given one of the item, and the floor's belongings list points at it, with the
+    /// help balloon over it, kept as a picture.
+    void point_at_carried(std::int32_t item, const std::string& picture) {
+        ASSERT_NO_FATAL_FAILURE(go_straight_down());
+        game->lua("_DAT_MakeItem(" + std::to_string(item) + ", 1, 0, 16); assert(DAT_AddItem())");
+        press("Escape", 40);
+        ASSERT_NO_FATAL_FAILURE(choose(camp::command::belongings));
+        ASSERT_TRUE(point_at_item(item)) << log.take();
+        game->frames(30);
+        shot(picture);
+    }
 };
 
 // The charm's phrases come in their fixed order on one line: the heavy hit, the poisoning in red throughout, the raise
 // as often as the charm has it, and the hunger.
 TEST_F(ProvingCampDescriptions, AnEquipmentsPassivesReadAsPhrasesInTheirOrder) {
-    ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    game->lua("_DAT_MakeItem(" + std::to_string(tally_charm) + ", 1, 0, 16); assert(DAT_AddItem())");
-    press("Escape", 40);
-    ASSERT_NO_FATAL_FAILURE(choose(camp::command::belongings));
-    ASSERT_TRUE(point_at_item(tally_charm)) << log.take();
-    game->frames(30);
-    shot("tally_charm");
+    ASSERT_NO_FATAL_FAILURE(point_at_carried(tally_charm, "tally_charm"));
 
     EXPECT_THAT(balloon_lines(), testing::Contains("Hits hard. Poisons [ff0000]you[]. Up 10%5. Up 10%5. Hungry."))
         << testing::PrintToString(balloon_lines());
@@ -76,13 +82,7 @@ math::vec2_t corner_of(const camp::base_viewer_t& viewer) {
 // rate as a percentage. The balloon stands centred under the menus, 896 wide and 16 clear of the bottom, and the
 // status window 246 wide at the right, 64 from the edge.
 TEST_F(ProvingCampDescriptions, AnAccessorysParametersReadWithTheirSignsInTheBalloonUnderTheMenus) {
-    ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    game->lua("_DAT_MakeItem(" + std::to_string(ledger_charm) + ", 1, 0, 16); assert(DAT_AddItem())");
-    press("Escape", 40);
-    ASSERT_NO_FATAL_FAILURE(choose(camp::command::belongings));
-    ASSERT_TRUE(point_at_item(ledger_charm)) << log.take();
-    game->frames(30);
-    shot("ledger_charm");
+    ASSERT_NO_FATAL_FAILURE(point_at_carried(ledger_charm, "ledger_charm"));
 
     EXPECT_THAT(balloon_lines(), testing::Contains("HP+3 Attack-10%  ")) << testing::PrintToString(balloon_lines());
     const auto scene = camp::current_camp();
@@ -111,13 +111,7 @@ TEST_F(ProvingCampDescriptions, TheThrowRowOfAnAccessoryUnderfootTellsWhatThrowi
 // A charm that wards off the three elements alike names them together after its parameters, with the one share of
 // each: "FiTiSo", the ward's word and +20%.
 TEST_F(ProvingCampDescriptions, AnEqualWardAgainstEveryElementReadsAsOnePhraseAfterTheParameters) {
-    ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    game->lua("_DAT_MakeItem(" + std::to_string(tide_ward) + ", 1, 0, 16); assert(DAT_AddItem())");
-    press("Escape", 40);
-    ASSERT_NO_FATAL_FAILURE(choose(camp::command::belongings));
-    ASSERT_TRUE(point_at_item(tide_ward)) << log.take();
-    game->frames(30);
-    shot("tide_ward");
+    ASSERT_NO_FATAL_FAILURE(point_at_carried(tide_ward, "tide_ward"));
 
     EXPECT_THAT(balloon_lines(), testing::Contains("Attack+2 FiTiSo ward+20%  "))
         << testing::PrintToString(balloon_lines());

@@ -57,9 +57,8 @@ constexpr gameid::CONDITION_ID leaving_condition = 0x24000028;
 constexpr gameid::SKILL_ID gathering = 0x10000380, roll_call = 0x10000381;
 /// A gathering that lines the companions up behind Mira, one behind the other.
 constexpr gameid::SKILL_ID line_gathering = 0x10000682;
-/// The proving ground's clinging line: its user leaps onto the player on the cell ahead, who carries the held
-/// condition for three of her turns and holds the clinger while she does.
-constexpr gameid::SKILL_ID clinging_line = 0x10000680;
+/// The condition that a foe's clinging line (`cling_to_mira`) lays on the player for three of her turns, while she
+/// holds the clinger.
 constexpr gameid::CONDITION_ID held_condition = 0x24000007;
 /// A poisoning line that Mira announces as a technique, with her voice.
 constexpr gameid::SKILL_ID announced_line = 0x10000681;
@@ -432,15 +431,8 @@ TEST_F(CompanionsOnProvingGround, SettingThePlayerAgainTakesTheReplacedOneOffThe
 // the rat leaps back onto its own cell.
 TEST_F(CompanionsOnProvingGround, AFoeThatClingsToMiraRidesOnHerUntilTheHoldEnds) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    clear_enemies();
-    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
-    ASSERT_TRUE(cell);
-    const auto foe = add_unit_at(rat, *cell);
+    const auto foe = cling_to_mira(rat);
     ASSERT_TRUE(foe);
-    ASSERT_EQ(foe->position(), *cell);
-    foe->dir = (facing_toward(*cell) + 4) % 8;
-    ASSERT_TRUE(resolve_use(*foe, clinging_line));
-    game->frames(120);
     ASSERT_TRUE(mira()->has_condition(held_condition)) << log_text();
     EXPECT_THAT(log_text(), testing::HasSubstr("Something clings to [80ffff]Mira[]!"));
     ASSERT_TRUE(mira()->holding());
@@ -486,14 +478,8 @@ TEST_F(CompanionsOnProvingGround, AFoeThatClingsToMiraRidesOnHerUntilTheHoldEnds
 // the floor comes back, with no leap.
 TEST_F(CompanionsOnProvingGround, AFoeThatClingsAtTheSaveRidesOnMiraAgainWhenTheFloorIsTakenUp) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    clear_enemies();
-    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
-    ASSERT_TRUE(cell);
-    const auto foe = add_unit_at(rat, *cell);
+    const auto foe = cling_to_mira(rat);
     ASSERT_TRUE(foe);
-    foe->dir = (facing_toward(*cell) + 4) % 8;
-    ASSERT_TRUE(resolve_use(*foe, clinging_line));
-    game->frames(120);
     ASSERT_TRUE(mira()->has_condition(held_condition)) << log_text();
     // She swings at the air on the far side from the rat, and the floor is saved as her turn comes back.
     const std::int32_t toward = facing_toward(foe->position());

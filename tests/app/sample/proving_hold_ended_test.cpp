@@ -22,9 +22,8 @@ namespace {
 
 using namespace velmora;
 
-/// The clinging line: its user leaps onto the player on the cell ahead, who carries the held condition for three of
-/// her turns and holds the clinger while she does.
-constexpr gameid::SKILL_ID clinging_line = 0x10000680;
+/// The condition that a foe's clinging line (`cling_to_mira`) lays on the player for three of her turns, while she
+/// holds the clinger.
 constexpr gameid::CONDITION_ID held_condition = 0x24000007;
 /// Mira's unclasping balm: takes the held condition from every unit of her side.
 constexpr gameid::SKILL_ID unclasping_balm = 0x10001447;
@@ -36,14 +35,9 @@ protected:
 
 TEST_F(ProvingHoldEnded, AUseThatTakesTheHeldConditionLetsTheClingerGoAtOnce) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    clear_enemies();
-    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
-    ASSERT_TRUE(cell);
-    const auto foe = add_unit_at(rat, *cell);
+    math::point_t cell{};
+    const auto foe = cling_to_mira(rat, &cell);
     ASSERT_TRUE(foe);
-    foe->dir = (facing_toward(*cell) + 4) % 8;
-    ASSERT_TRUE(resolve_use(*foe, clinging_line));
-    game->frames(120);
     ASSERT_TRUE(mira()->has_condition(held_condition)) << log_text();
     ASSERT_TRUE(mira()->holding());
     const auto rat_actor = stage().stage().find_actor(foe->id());
@@ -58,7 +52,7 @@ TEST_F(ProvingHoldEnded, AUseThatTakesTheHeldConditionLetsTheClingerGoAtOnce) {
     EXPECT_FALSE(mira()->holding());
     EXPECT_FALSE(foe->held_by());
     ASSERT_TRUE(scene().units().contains(foe->id()));
-    EXPECT_EQ(foe->position(), *cell) << "the rat stands where it clung from";
+    EXPECT_EQ(foe->position(), cell) << "the rat stands where it clung from";
     EXPECT_FALSE(Interface::is_clinging(*rat_actor)) << "the rat never let go on the stage";
     EXPECT_THAT(log, testing::HasSubstr("Nothing clings to [80ffff]Mira[] any more."));
     shot("rat_let_go");

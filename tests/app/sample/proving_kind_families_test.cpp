@@ -244,16 +244,10 @@ TEST_F(ProvingKindFamilies, ASappingBlowMissesAFoeThatHasNoLevelToLose) {
 
 // A rat that clings to Mira holds her fast: her stride takes her nowhere, and the log says why.
 TEST_F(ProvingKindFamilies, MiraHeldFastByAClingingRatCannotStride) {
-    constexpr gameid::SKILL_ID clinging_line = 0x10000680, stride = 0x10001407;
+    constexpr gameid::SKILL_ID stride = 0x10001407;
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    clear_enemies();
-    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
-    ASSERT_TRUE(cell);
-    const auto foe = add_unit_at(rat, *cell);
+    const auto foe = cling_to_mira(rat);
     ASSERT_TRUE(foe);
-    foe->dir = (facing_toward(*cell) + 4) % 8;
-    ASSERT_TRUE(resolve_use(*foe, clinging_line));
-    game->frames(120);
     ASSERT_TRUE(mira()->holding()) << log_text();
 
     const math::point_t here = mira()->position();

@@ -19,7 +19,7 @@ namespace {
 using namespace velmora;
 using testing::ElementsAre;
 
-constexpr std::int32_t hasty_moth = 720;
+constexpr std::int32_t hasty_moth = 724;
 constexpr std::int32_t wing_cut = 0x10000741;
 
 class ProvingFoeSecondActs : public cellars_fixture_t {

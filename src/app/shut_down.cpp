@@ -19,6 +19,7 @@
 #include "foundation/files/archives.h"
 #include "foundation/system/log.h"
 #include "foundation/system/registry.h"
+#include "interface/actor/hugs.h"
 #include "interface/hud/manual.h"
 #include "interface/hud/sound_release.h"
 #include "platform/dialog/appearance.h"
@@ -33,6 +34,7 @@
 #include "process/run_state.h"
 #include "process/system_menus.h"
 #include "process/typed_text.h"
+#include "puppet/catalogue.h"
 #include "script/host.h"
 #include "settings/sound_fades.h"
 #include "settings/start_up.h"
@@ -88,6 +90,10 @@ void forget_run() {
     velmora::unload_game_data();
     velmora::battle::logic::reset_range_table();
     velmora::battle::act::reset_motion_table();
+    // A run on another game folder must find its own bodies and leaps, not those
+    // this one read.
+    velmora::puppet::reset_catalogue();
+    velmora::Interface::forget_hug_leap_seconds();
     settings::reset();
     ForgetCustomKeys();
     dialog::appearance() = {};

@@ -42,11 +42,16 @@ float leap_fraction(double timer, double duration, bool& done) {
     return done ? 1.0f : static_cast<float>(timer / duration);
 }
 
+/// The two leaps' seconds as the run first read them: onto the host, then back.
+std::optional<double> (&leap_seconds_read())[2] {
+    static std::optional<double> cached[2];
+    return cached;
+}
+
 } // namespace
 
 double hug_leap_seconds(const implement_t* stage, bool back) {
-    static std::optional<double> cached[2];
-    std::optional<double>& cell = cached[back ? 1 : 0];
+    std::optional<double>& cell = leap_seconds_read()[back ? 1 : 0];
     if (cell) {
         return *cell;
     }
@@ -56,6 +61,12 @@ double hug_leap_seconds(const implement_t* stage, bool back) {
     const std::optional<float> value = stage->hooks.config_float(back ? leap_back_cell : leap_on_cell);
     cell = value ? static_cast<double>(*value) : default_leap_seconds;
     return *cell;
+}
+
+void forget_hug_leap_seconds() {
+    for (std::optional<double>& cell : leap_seconds_read()) {
+        cell.reset();
+    }
 }
 
 hug_t::hug_t(actor_t& host, actor_t& clinger, bool immediate)

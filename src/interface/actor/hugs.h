@@ -80,8 +80,11 @@ void end_hug(actor_t& clinger, bool immediate);
 /// Where the floor map shows a clinging unit: the hug's point; null when it does not cling.
 [[nodiscard]] std::shared_ptr<const math::vec3_t> clinging_position(const actor_t& actor);
 
-/// Seconds of the leap onto the host and of the leap back: btConfig cells 233 and 234, 0.3 when missing.
+/// Seconds of the leap onto the host and of the leap back: btConfig cells 233 and 234, 0.3 when missing. Each is read
+/// once and kept for the rest of the run.
 [[nodiscard]] double hug_leap_seconds(const implement_t* stage, bool back);
+/// Makes the next hug read the leaps' seconds again, from the game folder of the next run.
+void forget_hug_leap_seconds();
 
 /// Lets the stage start and end hugs, and the actors ask whether they cling and end their hugs as they go.
 void connect_hugs();

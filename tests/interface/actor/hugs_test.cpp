@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -172,6 +174,25 @@ TEST(MotionTable, ScaleMatricesShareTheIdentity) {
     EXPECT_NE(stretched, shared_identity_matrix());
     EXPECT_EQ(*stretched, math::matrix_t::scaling({1, 2, 1}));
     EXPECT_NE(make_scale_matrix(std::numeric_limits<float>::quiet_NaN(), 1), shared_identity_matrix());
+}
+
+// The leaps' seconds are read once for the run; the next run reads them again, from its own game folder.
+TEST_F(ActorHugs, TheLeapsKeepTheirSecondsForTheRunAndTheNextRunReadsItsOwn) {
+    forget_hug_leap_seconds();
+    float on = 0.5f, back = 0.25f;
+    stage.hooks.config_float = [&](std::int32_t cell) -> std::optional<float> {
+        return cell == 233 ? std::optional(on) : cell == 234 ? std::optional(back) : std::nullopt;
+    };
+    EXPECT_DOUBLE_EQ(hug_leap_seconds(&stage, false), 0.5);
+    EXPECT_DOUBLE_EQ(hug_leap_seconds(&stage, true), 0.25);
+    on = 0.75f;
+    back = 1.0f;
+    EXPECT_DOUBLE_EQ(hug_leap_seconds(&stage, false), 0.5) << "kept for the run";
+    forget_hug_leap_seconds();
+    EXPECT_DOUBLE_EQ(hug_leap_seconds(&stage, false), 0.75);
+    EXPECT_DOUBLE_EQ(hug_leap_seconds(&stage, true), 1.0);
+    forget_hug_leap_seconds();
+    stage.hooks.config_float = nullptr;
 }
 
 TEST(MotionTable, KeepsOneLoadAcceleratorWhileAnyoneHoldsIt) {

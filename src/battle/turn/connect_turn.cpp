@@ -184,12 +184,6 @@ void connect_phase_rules() {
         flush_scoped_reset_blind(orders, std::move(scope), unit.id(), false);
     };
     hooks.mark_enemy_controllers = [] { phase_service_hooks().mark_enemy_controllers(); };
-    // The level-up condition raises the unit by the level kind's own rule. Its line is a whole sentence naming the
-    // unit, which the turn's line already does: the turn's line shows no level text of its own.
-    hooks.level_effect = [](unit::unit_t& unit, std::int32_t change) {
-        const kinds::level_change_t changed = kinds::change_unit_level(unit, change);
-        return turn_hooks_t::level_change_t{{}, changed.change, changed.changed};
-    };
 }
 
 /// What the condition presentation shows of a unit: its new body, the names of a floor mask's kinds, and the marks

@@ -1,6 +1,7 @@
 #include "battle/ai/defeat_rules.h"
 #include "battle/logic/controller.h"
 #include "battle/support/turn_battle_fixture.h"
+#include "battle/system/wiring_last.h"
 #include "battle/turn/condition_advance.h"
 #include "battle/turn/connect_turn.h"
 #include "battle/turn/npc_phase.h"
@@ -221,6 +222,7 @@ TEST_F(NpcTurn, AKeyEnemyLevelsUpOnceAndADeadOneNever) {
 // Connected as the game connects it, the level-up condition raises the enemy by one level at its turn start.
 TEST_F(NpcTurn, ALevelUpConditionRaisesTheEnemysLevel) {
     connect_turn_start_rules();
+    connect_last_hooks();
     const auto unit = enemy({4, 4}, 0, 0x300);
     const std::int32_t before = unit->level();
     give(*unit, level_up);

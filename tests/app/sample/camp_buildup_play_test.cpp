@@ -1,10 +1,11 @@
-// The rising effects over the wisp's nook after levels are bought for her: they play over the camp screen for as long
-// as the camp's effect layer has time, and once its time is up and the last effect is over the layer leaves the
-// screen. FOLGRIN_SHOTS keeps a picture of the effects and of the screen after them.
+// Levels bought for the wisp in her nook: the rising effects play over the camp screen for as long as the camp's
+// effect layer has time, and once its time is up and the last effect is over the layer leaves the screen.
+// FOLGRIN_SHOTS keeps a picture of the effects and of the screen after them.
 
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "camp/menu/buildup_menu.h"
+#include "camp/menu/item_list.h"
 #include "camp/menu/node.h"
 #include "camp/scene/system.h"
 #include "camp/show/effect_layer.h"
@@ -25,9 +26,9 @@ using namespace velmora;
 
 constexpr std::int32_t wisp = 40;
 
-class CampEffectsPlay : public game_fixture_t {
+class CampBuildUpPlay : public game_fixture_t {
 protected:
-    CampEffectsPlay() { install_sample_game(); }
+    CampBuildUpPlay() { install_sample_game(); }
 
     [[nodiscard]] static std::size_t live_effects() { return CEffect::TableSize() - CEffect::FreeSlotCount(); }
 
@@ -42,6 +43,19 @@ protected:
         return changed;
     }
 
+    /// The nook with the wisp in the party and money to spend, and its build-up list with the cursor on her row.
+    void open_buildup_list() {
+        start();
+        game->frames(90);
+        game->lua("BTL_AddValet(40); DAT_SetSigned(3, 50000); _DAT_Camp(7, 'nook')");
+        game->frames(40);
+        ASSERT_TRUE(camp::current_camp()) << log.take();
+        // The nook's first command is the build-up.
+        game->key("Return");
+        game->frames(30);
+        ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+    }
+
     /// The frames until the state holds, `limit` at most; whether it holds.
     bool wait_until(const std::function<bool()>& state, int limit) {
         for (int frame = 0; frame < limit && !state(); ++frame) {
@@ -54,18 +68,12 @@ protected:
 // Levels bought for the wisp start the rising effects on the camp's effect layer, which gives them ten seconds. At
 // nine and a half it still runs; when the time is up and nothing is left of the effects, it ends and takes its
 // drawing off the camp screen, which goes on with its menus.
-TEST_F(CampEffectsPlay, TheRisingEffectsLayerEndsOnceItsTimeIsUpAndTheEffectsAreOver) {
-    start();
-    game->frames(90);
-    game->lua("BTL_AddValet(40); DAT_SetSigned(3, 50000); _DAT_Camp(7, 'nook')");
-    game->frames(40);
+TEST_F(CampBuildUpPlay, TheRisingEffectsLayerEndsOnceItsTimeIsUpAndTheEffectsAreOver) {
+    ASSERT_NO_FATAL_FAILURE(open_buildup_list());
     const auto scene = camp::current_camp();
-    ASSERT_TRUE(scene) << log.take();
     ASSERT_FALSE(scene->effects_used());
 
-    // The nook's first command is the build-up; the companion's row opens the picker, whose first row buys.
-    game->key("Return");
-    game->frames(30);
+    // The companion's row opens the picker, whose first row buys the most levels.
     game->key("Return");
     game->frames(30);
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::buildup_menu_t>(camp::focused_node())) << log.take();

@@ -63,6 +63,22 @@ protected:
         return panel != nullptr && !panel->sliding() && panel->position().y == y && panel->position().x >= 0;
     }
 
+    /// A rat on a cell beside the unit, facing it; null when there is no room.
+    std::shared_ptr<battle::unit::unit_t> rat_striking(const battle::unit::unit_t& unit) {
+        const auto beside = free_cell_beside(unit.position());
+        if (!beside) {
+            return nullptr;
+        }
+        auto striker = add_unit_at(rat, *beside);
+        if (!striker) {
+            return nullptr;
+        }
+        constexpr std::array<math::point_t, 8> by_dir{
+            {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+        striker->dir = static_cast<std::int32_t>(std::ranges::find(by_dir, unit.position() - *beside) - by_dir.begin());
+        return striker;
+    }
+
     [[nodiscard]] static std::int32_t player_pings() {
         const Interface::radar_t* radar = hud().radar();
         return radar != nullptr ? radar->ping_count(player_blip) : -1;
@@ -70,8 +86,8 @@ protected:
 };
 
 // The wisp and Tib follow Mira onto the floor, and each gets a panel: one row under the other, in their acting order,
-// each with its own hit points. A rat beside the first strikes it down; its panel goes, and the other's moves up into
-// the first row, where it keeps its own hit points.
+// each with its own hit points. A rat's blow to Tib shows on his panel alone. A rat beside the wisp strikes her down;
+// her panel goes, and Tib's moves up into the first row, where it keeps his hit points.
 TEST_F(ProvingHudPanels, TwoCompanionsHaveAPanelEachAndTheSecondMovesUpWhenTheFirstFalls) {
     ASSERT_NO_FATAL_FAILURE(enter_floor(first_floor, party_of({wisp, tib})));
     const auto first = find_race(wisp);
@@ -84,24 +100,28 @@ TEST_F(ProvingHudPanels, TwoCompanionsHaveAPanelEachAndTheSecondMovesUpWhenTheFi
     EXPECT_EQ(panel_of(*second)->max_hp(), static_cast<std::int32_t>(second->max_hp()));
     shot("two_companion_panels");
 
+    // A rat's blow to Tib shows on Tib's panel alone.
     clear_enemies();
-    const auto beside = free_cell_beside(first->position());
-    ASSERT_TRUE(beside);
-    const auto rat_unit = add_unit_at(rat, *beside);
+    const auto at_second = rat_striking(*second);
+    ASSERT_TRUE(at_second);
+    ASSERT_TRUE(resolve_use(*at_second, plain_attack));
+    game->frames(120);
+    ASSERT_LT(second->hp(), second->max_hp()) << log_text();
+    EXPECT_EQ(panel_of(*second)->hp().target(), static_cast<std::int32_t>(second->hp()));
+    EXPECT_EQ(panel_of(*first)->hp().target(), static_cast<std::int32_t>(first->max_hp()));
+    clear_enemies();
+    wait_for_turn();
+
+    const auto rat_unit = rat_striking(*first);
     ASSERT_TRUE(rat_unit);
-    constexpr std::array<math::point_t, 8> by_dir{
-        {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
-    const math::point_t toward = first->position() - rat_unit->position();
-    rat_unit->dir = static_cast<std::int32_t>(std::ranges::find(by_dir, toward) - by_dir.begin());
     first->set_hp(1, false);
-    const std::weak_ptr<battle::unit::unit_t> fallen = first;
     const gameid::UNIT_ID fallen_id = first->id();
     ASSERT_TRUE(resolve_use(*rat_unit, plain_attack));
     game->frames(150);
     ASSERT_FALSE(scene().units().contains(fallen_id)) << log_text();
     EXPECT_EQ(hud().find_valet_by_unit(static_cast<std::int32_t>(fallen_id)), nullptr) << "the fallen one's panel went";
     EXPECT_TRUE(wait_until([&] { return rests_at(*second, first_row_y); }, 300)) << "Tib's panel moves up";
-    EXPECT_EQ(panel_of(*second)->max_hp(), static_cast<std::int32_t>(second->max_hp()));
+    EXPECT_EQ(panel_of(*second)->hp().target(), static_cast<std::int32_t>(second->hp()));
     shot("one_companion_panel");
 }
 

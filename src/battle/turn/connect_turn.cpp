@@ -181,11 +181,12 @@ void connect_npc_phase() {
 /// The turn start's death checks and scope flushes are the npc phase's.
 void connect_phase_rules() {
     turn_hooks_t& hooks = turn_hooks();
-    hooks.enemy_death_check = [](order_list_t& orders, unit::unit_t& unit, turn_hp_t& record, unit_ptr&) {
+    // The enemy's settlement waits for the turn's partner, as its turn start's other orders do.
+    hooks.enemy_death_check = [](order_list_t& orders, unit::unit_t& unit, turn_hp_t& record, unit_ptr& partner) {
         if (record.hp_delta == 0 && record.pops.empty()) {
             return false;
         }
-        gather(unit, record, nullptr);
+        gather(unit, record, partner);
         enemy_death_check(unit, orders, view_of(record));
         gathered_record().reset();
         return unit.hp() < 1.0;

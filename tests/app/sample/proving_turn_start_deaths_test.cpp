@@ -163,5 +163,48 @@ TEST_F(ProvingTurnStartDeaths, AFoeFellAtItsTurnStartIsToldAfterMirasSwing) {
     shot("fallen_at_its_turn_start");
 }
 
+// The wisp stands on the striking object with a rat beside it, while Mira swings at the air: the floor strikes the
+// wisp at its turn start and the rat bites it at its own. Its row goes down with each blow in turn and ends on the hit
+// points that both left: the strike's figure, which waits for Mira's swing, never comes up after the bite's.
+TEST_F(ProvingTurnStartDeaths, ACompanionsRowEndsOnWhatAStrikeAndABiteLeft) {
+    ASSERT_NO_FATAL_FAILURE(lay_striking_object());
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor, R"(
+    BTL_AddValet(40)
+    BTL_SetValetActive(40, true)
+)"));
+    clear_enemies();
+    auto companion = find_race(40);
+    ASSERT_TRUE(companion);
+    const gameid::UNIT_ID id = companion->id();
+    const math::point_t own = companion->position();
+    const math::point_t at = mira()->position();
+    std::optional<math::point_t> beside;
+    for (const math::point_t way :
+         {math::point_t{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+        const math::point_t cell{own.x + way.x, own.y + way.y};
+        if (!beside && bare_cell(cell) && std::max(std::abs(cell.x - at.x), std::abs(cell.y - at.y)) >= 2) {
+            beside = cell;
+        }
+    }
+    ASSERT_TRUE(beside) << "no bare cell beside the wisp out of Mira's reach";
+    ASSERT_TRUE(add_unit_at(rat, *beside));
+    strike_under(*companion);
+    (void)companion->set_hp(companion->max_hp(), true);
+    const std::optional<math::point_t> air = free_cell_beside(at);
+    ASSERT_TRUE(air);
+    mira()->dir = facing_toward(*air);
+
+    std::vector<std::int32_t> figures;
+    const std::vector<std::string> lines = lines_of_turn("Return", id, &figures);
+    ASSERT_LT(line_with(lines, "The floor strikes"), lines.size()) << told(lines);
+    ASSERT_LT(line_with(lines, "Wisp[] takes"), lines.size()) << told(lines);
+    ASSERT_GE(figures.size(), 3U) << told(lines);
+    EXPECT_TRUE(std::ranges::is_sorted(figures, std::greater<>())) << told(lines);
+    const auto* row = stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(id));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->hp().target(), static_cast<std::int32_t>(companion->hp())) << told(lines);
+    shot("struck_and_bitten");
+}
+
 } // namespace
 } // namespace test

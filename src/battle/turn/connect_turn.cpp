@@ -25,7 +25,8 @@
 #include "battle/unit/kinds.h"
 #include "interface/interface.h"
 
-#include <map>
+#include <optional>
+#include <utility>
 
 namespace velmora::battle::turn {
 namespace {
@@ -48,37 +49,53 @@ void connect_defeat_presentation() {
     };
 }
 
-/// A turn record that the npc phase gathered and has yet to settle, with the unit whose act its orders wait for. The
-/// partner is held weakly: a record that is never settled must not keep its unit alive past the battle.
-struct pending_record_t {
+/// The turn record that the npc phase has gathered for a unit and that the death check following at once settles. It
+/// names its unit and partner weakly: a record that nothing settles must neither keep them alive past the battle nor
+/// go to another unit that later comes with the same id.
+struct gathered_record_t {
+    std::weak_ptr<unit::object_t> unit;
     turn_hp_t record;
     std::weak_ptr<unit::unit_t> partner;
 };
 
-/// The turn records that the npc phase gathered and has yet to settle, by unit: its death checks see only a view of
-/// them.
-std::map<gameid::UNIT_ID, pending_record_t>& pending_records() {
-    static std::map<gameid::UNIT_ID, pending_record_t> records;
-    return records;
+/// The one record between its gathering and its death check: the npc phase settles each unit's record before it
+/// gathers the next, and its death checks see only a view of it.
+std::optional<gathered_record_t>& gathered_record() {
+    static std::optional<gathered_record_t> gathered;
+    return gathered;
+}
+
+/// Keeps the record for the death check that follows; one with nothing to settle is not kept, as that check passes it
+/// by.
+void gather(unit::unit_t& unit, const turn_hp_t& record, const unit_ptr& partner) {
+    if (record.hp_delta == 0 && record.pops.empty()) {
+        gathered_record().reset();
+        return;
+    }
+    gathered_record() = gathered_record_t{unit.weak_from_this(), record, partner};
+}
+
+bool same_unit(const std::weak_ptr<unit::object_t>& kept, const unit::unit_t& unit) {
+    const std::weak_ptr<const unit::object_t> asked = unit.weak_from_this();
+    return !kept.owner_before(asked) && !asked.owner_before(kept) && !kept.expired();
 }
 
 turn_hp_view_t view_of(const turn_hp_t& record) {
     return {static_cast<double>(record.hp_delta), !record.pops.empty(), record.cause_kind, record.cause[0]};
 }
 
-/// The record to settle: the one gathered for the unit, or one made from the view alone.
-pending_record_t take_record(const unit::unit_t& unit, const turn_hp_view_t& view) {
-    auto& records = pending_records();
-    if (const auto found = records.find(unit.id()); found != records.end()) {
-        pending_record_t pending = std::move(found->second);
-        records.erase(found);
-        return pending;
+/// The record to settle: the one gathered for this very unit, or one made from the view alone. Either way the slot is
+/// empty afterwards.
+gathered_record_t take_record(const unit::unit_t& unit, const turn_hp_view_t& view) {
+    std::optional<gathered_record_t> gathered = std::exchange(gathered_record(), std::nullopt);
+    if (gathered && same_unit(gathered->unit, unit)) {
+        return std::move(*gathered);
     }
-    pending_record_t pending;
-    pending.record.hp_delta = saturate_to_int(view.hp_delta);
-    pending.record.cause_kind = view.cause_kind;
-    pending.record.cause = {view.cause, 0};
-    return pending;
+    gathered_record_t made;
+    made.record.hp_delta = saturate_to_int(view.hp_delta);
+    made.record.cause_kind = view.cause_kind;
+    made.record.cause = {view.cause, 0};
+    return made;
 }
 
 unit_ptr partner_of(const std::shared_ptr<unit::unit_t>& last_actor) {
@@ -103,12 +120,10 @@ void connect_npc_phase() {
                                      const std::shared_ptr<unit::unit_t>& last_actor, std::int32_t action_number,
                                      std::int32_t mask, bool skip) {
         unit_ptr partner = partner_of(last_actor);
-        pending_record_t pending{.record = {}, .partner = partner};
-        turn_result_orders(unit, orders, partner, pending.record, action_number, mask, skip);
-        pending.partner = partner;
-        const turn_hp_view_t view = view_of(pending.record);
-        pending_records()[unit.id()] = std::move(pending);
-        return view;
+        turn_hp_t record;
+        turn_result_orders(unit, orders, partner, record, action_number, mask, skip);
+        gather(unit, record, partner);
+        return view_of(record);
     };
     services.pick_up_under = [](order_list_t& orders, unit::unit_t& unit) { return pick_up_under(orders, unit); };
     services.reaction_choice = [](unit::unit_t& reactor, unit::unit_t& target, const info::skillinf_t* skill,
@@ -119,9 +134,9 @@ void connect_npc_phase() {
 
     phase_service_hooks_t& hooks = phase_service_hooks();
     hooks.settle_turn_hp = [](order_list_t& orders, unit::unit_t& unit, const turn_hp_view_t& view) {
-        pending_record_t pending = take_record(unit, view);
-        unit_ptr partner = pending.partner.lock();
-        return settle_turn_hp(orders, unit, pending.record, partner);
+        gathered_record_t gathered = take_record(unit, view);
+        unit_ptr partner = gathered.partner.lock();
+        return settle_turn_hp(orders, unit, gathered.record, partner);
     };
     hooks.npc_move_step = [](order_list_t* orders, act::action_t* action, unit::unit_t& npc, std::int32_t previous) {
         if (orders != nullptr) {
@@ -166,14 +181,14 @@ void connect_npc_phase() {
 /// The turn start's death checks and scope flushes are the npc phase's.
 void connect_phase_rules() {
     turn_hooks_t& hooks = turn_hooks();
-    hooks.enemy_death_check = [](order_list_t& orders, unit::unit_t& unit, turn_hp_t& record, unit_ptr&) {
+    // The enemy's settlement waits for the turn's partner, as its turn start's other orders do.
+    hooks.enemy_death_check = [](order_list_t& orders, unit::unit_t& unit, turn_hp_t& record, unit_ptr& partner) {
         if (record.hp_delta == 0 && record.pops.empty()) {
             return false;
         }
-        const turn_hp_view_t view = view_of(record);
-        pending_records()[unit.id()] = {record, {}};
-        enemy_death_check(unit, orders, view);
-        pending_records().erase(unit.id());
+        gather(unit, record, partner);
+        enemy_death_check(unit, orders, view_of(record));
+        gathered_record().reset();
         return unit.hp() < 1.0;
     };
     hooks.flush_scoped = [](order_list_t& orders, logic::scoped_t&& scope, const unit::unit_t& unit) {

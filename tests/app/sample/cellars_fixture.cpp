@@ -21,6 +21,8 @@
 #include "camp/menu/command_menu.h"
 #include "camp/menu/node.h"
 #include "camp/scene/system.h"
+#include "content/sources/json.h"
+#include "content/sources/records.h"
 #include "core/driver/container.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
@@ -41,7 +43,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace test {
 
@@ -633,6 +637,24 @@ std::size_t cellars_fixture_t::most_effects_after(std::string_view key, std::str
 
 void cellars_fixture_t::shot(std::string_view name) const {
     save_shot(game->screen(), shots_ + "_" + std::string(name));
+}
+
+void lay_proving_table(std::string_view name, const std::function<void(std::string&)>& change) {
+    std::ifstream file(std::filesystem::path(PROVING_SOURCE_FOLDER) / "data" / (std::string(name) + ".table.json"));
+    std::stringstream read;
+    read << file.rdbuf();
+    std::string text = read.str();
+    change(text);
+    const os::bytes_t table = content::build_table(content::json_t::parse(text));
+    std::filesystem::create_directories(game_folder() / "data");
+    std::ofstream(game_folder() / "data" / (std::string(name) + ".dat"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+}
+
+void add_table_row(std::string& text, std::string_view row) {
+    const std::size_t end = text.rfind(']');
+    const std::size_t last = text.rfind('}', end);
+    text.insert(last + 1, ",\n    " + std::string(row));
 }
 
 } // namespace test

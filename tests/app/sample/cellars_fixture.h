@@ -221,4 +221,10 @@ private:
     std::string shots_;
 };
 
+/// The proving ground's table `name` with its text changed as `change` says, laid loose over the game folder, where
+/// it takes the place of the built one for the next game started.
+void lay_proving_table(std::string_view name, const std::function<void(std::string&)>& change);
+/// Appends the row after the last row of a table's text.
+void add_table_row(std::string& text, std::string_view row);
+
 } // namespace test

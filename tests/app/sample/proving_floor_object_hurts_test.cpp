@@ -6,25 +6,19 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
-#include "content/sources/json.h"
-#include "content/sources/records.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/hp_gauges.h"
 #include "interface/hud/logs.h"
 #include "interface/stage_facade.h"
-#include "support/sandbox.h"
 #include "ui/widget/font_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,26 +32,6 @@ constexpr std::int32_t wisp = 40;
 constexpr std::int32_t plain_floor = 9030;
 /// The kind of floor object that strikes at the turn of the unit on it.
 constexpr std::int32_t striking_object = 1015;
-
-/// The proving ground's table with its rows changed as `change` says, laid loose over the game folder.
-void lay_table(std::string_view name, const std::function<void(std::string&)>& change) {
-    std::ifstream file(std::filesystem::path(PROVING_SOURCE_FOLDER) / "data" / (std::string(name) + ".table.json"));
-    std::stringstream read;
-    read << file.rdbuf();
-    std::string text = read.str();
-    change(text);
-    const os::bytes_t table = content::build_table(content::json_t::parse(text));
-    std::filesystem::create_directories(game_folder() / "data");
-    std::ofstream(game_folder() / "data" / (std::string(name) + ".dat"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
-}
-
-/// Appends the row after the table's last one.
-void add_row(std::string& text, std::string_view row) {
-    const std::size_t end = text.rfind(']');
-    const std::size_t last = text.rfind('}', end);
-    text.insert(last + 1, ",\n    " + std::string(row));
-}
 
 /// What the HUD shows of one of the player's turns, frame by frame: the strip's lines in the order they came up, and
 /// each figure that the companion's row was set to.
@@ -111,7 +85,7 @@ protected:
     }
 
     static void lay_tables() {
-        lay_table("btUnit", [](std::string& text) {
+        lay_proving_table("btUnit", [](std::string& text) {
             const std::string rat_row =
                 R"({"id": 1015, "kind": 1, "appearance": 101, "size": 1, "initial_level": 1, "growth": 3,
      "growth_base": [9, 4, 1, 0], "base_experience": 3})";
@@ -121,15 +95,15 @@ protected:
      "effect_class": 0, "default_power": 1})");
         });
         // The object's line: a blow of the object's own.
-        lay_table("btSkill", [](std::string& text) {
-            add_row(text, R"({"id": 1015, "kind": 2, "params": [1, 0, 0, 0, 0], "scale": 1, "bias": 5, "ratio": 1,
+        lay_proving_table("btSkill", [](std::string& text) {
+            add_table_row(text, R"({"id": 1015, "kind": 2, "params": [1, 0, 0, 0, 0], "scale": 1, "bias": 5, "ratio": 1,
      "element": -1})");
         });
         // The wisp is slow; Tib acts twice a turn, which gives the companions their second pass, where the slow
         // ones are taken.
-        lay_table("btPassive", [](std::string& text) {
-            add_row(text, R"({"id": 40, "kind": 27, "params": [1, 0, 0, 0], "values": [0, 0]})");
-            add_row(text, R"({"id": 41, "kind": 27, "params": [0, 0, 0, 0], "values": [0, 0]})");
+        lay_proving_table("btPassive", [](std::string& text) {
+            add_table_row(text, R"({"id": 40, "kind": 27, "params": [1, 0, 0, 0], "values": [0, 0]})");
+            add_table_row(text, R"({"id": 41, "kind": 27, "params": [0, 0, 0, 0], "values": [0, 0]})");
         });
     }
 };

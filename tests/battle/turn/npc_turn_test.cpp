@@ -299,6 +299,38 @@ TEST_F(NpcTurn, TheNpcPhaseGathersAndSettlesTurnHitPointsThroughTheseRules) {
     suborder_makers() = {};
 }
 
+// A record gathered for a unit that leaves before its death check goes with it: the next unit that comes with the same
+// id settles its own figure, not the pop-ups of the one that left.
+TEST_F(NpcTurn, ARecordGatheredForAUnitThatLeftIsNotSettledForTheNextWithItsId) {
+    info::passiveinf_t venom{.id = 0x24000023, .serial = 1, .kind = 22};
+    venom.params.words = {0x24000023, 0, 0, 0};
+    venom.values = {0, -3, 0};
+    store.data.put_table(info::passive_table, {venom});
+    store.data.put_table(info::condition_table, {{.id = 0x24000023}});
+    connect_turn_start_rules();
+    const std::int32_t first_serial = serial;
+    order_list_t orders;
+    gameid::UNIT_ID id{};
+    {
+        const auto gone = enemy({4, 4}, 0);
+        give(*gone, 0x24000023, 3);
+        id = gone->id();
+        const turn_hp_view_t hurt = npc_phase_services().turn_result_orders(orders, *gone, nullptr, 2, -1, false);
+        ASSERT_TRUE(hurt.has_pops);
+        battle.unit_map.erase(id);
+    }
+    serial = first_serial;
+    const auto next = enemy({6, 6}, 0);
+    ASSERT_EQ(next->id(), id);
+    orders.clear();
+    EXPECT_FALSE(phase_service_hooks().settle_turn_hp(orders, *next, {.hp_delta = -2}));
+    EXPECT_THAT(describe(orders), ElementsAre("change_hp 40->38"));
+    npc_phase_services() = {};
+    phase_service_hooks() = {};
+    ai::defeat_hooks() = {};
+    suborder_makers() = {};
+}
+
 TEST_F(NpcTurn, ACompanionRegeneratesOnlyWhileThePartyHasTP) {
     const auto companion = unit::make_valet_unit(
         unit::unit_params_t::make(nullptr, serial, info::find_unitinf(fox), {3, 3}, 0, 2, {5, 6, 7, 8}, nullptr),

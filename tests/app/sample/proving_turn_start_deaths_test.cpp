@@ -1,0 +1,210 @@
+// Deaths at a unit's turn start, on the proving ground laid over with the floor object that strikes whoever stands on
+// it at its turn: what the turn start shows waits for what the last unit to act did, so its lines and figures come
+// after that.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/system/system.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "interface/hud/cockpit.h"
+#include "interface/hud/hp_gauges.h"
+#include "interface/hud/logs.h"
+#include "interface/stage_facade.h"
+#include "ui/widget/font_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+constexpr std::int32_t plain_floor = 9030;
+/// The kind of floor object that strikes at the turn of the unit on it.
+constexpr std::int32_t striking_object = 1015;
+
+class ProvingTurnStartDeaths : public cellars_fixture_t {
+protected:
+    ProvingTurnStartDeaths() : cellars_fixture_t("proving_turn_start_deaths", ground_t::proving) {}
+
+    /// The proving ground's row 1015 becomes the striking object, with a blow of its own.
+    static void lay_striking_object() {
+        lay_proving_table("btUnit", [](std::string& text) {
+            const std::string rat_row =
+                R"({"id": 1015, "kind": 1, "appearance": 101, "size": 1, "initial_level": 1, "growth": 3,
+     "growth_base": [9, 4, 1, 0], "base_experience": 3})";
+            const std::size_t at = text.find(rat_row);
+            ASSERT_NE(at, std::string::npos) << "the proving ground's row 1015";
+            text.replace(at, rat_row.size(), R"({"id": 1015, "kind": 4, "appearance": "0x21000020", "size": 1,
+     "effect_class": 0, "default_power": 1})");
+        });
+        lay_proving_table("btSkill", [](std::string& text) {
+            add_table_row(text, R"({"id": 1015, "kind": 2, "params": [1, 0, 0, 0, 0], "scale": 1, "bias": 5,
+     "ratio": 1, "element": -1})");
+        });
+    }
+
+    /// Lays the striking object on the unit's cell.
+    void strike_under(const battle::unit::unit_t& unit) {
+        const math::point_t cell = unit.position();
+        game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(striking_object) + ", " + std::to_string(cell.x - 2) +
+                  ", " + std::to_string(cell.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+        game->frames(30);
+    }
+
+    /// A bare cell two cells from Mira, away from the cell south of her that she swings at.
+    [[nodiscard]] static std::optional<math::point_t> cell_apart_from_mira() {
+        const math::point_t at = mira()->position();
+        for (const math::point_t way : {math::point_t{0, -2}, {2, 0}, {-2, 0}, {2, -2}, {-2, -2}}) {
+            const math::point_t cell{at.x + way.x, at.y + way.y};
+            if (bare_cell(cell)) {
+                return cell;
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// The strip's lines in the order they came up, from a command until the turn is back and two seconds more, and
+    /// each figure that the unit's companion row was set to, beginning with the one before.
+    std::vector<std::string> lines_of_turn(std::string_view key, gameid::UNIT_ID row_unit = 0,
+                                           std::vector<std::int32_t>* row_figures = nullptr) {
+        std::vector<std::string> lines;
+        // Held, so that no later line can take the place of one that has gone.
+        std::vector<std::shared_ptr<const widget::font_text_t>> seen;
+        const auto watch = [&] {
+            if (const auto strip = stage().cockpit().dynamic_log()) {
+                for (const Interface::dynamic_log_t::line_t& line : strip->lines()) {
+                    if (std::ranges::find(seen, line.text) == seen.end()) {
+                        seen.push_back(line.text);
+                        lines.push_back(os::to_utf8(line.text->text().view()));
+                    }
+                }
+            }
+            const auto* row = stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(row_unit));
+            if (row_figures != nullptr && row != nullptr) {
+                const std::int32_t figure = row->hp().target();
+                if (row_figures->empty() || row_figures->back() != figure) {
+                    row_figures->push_back(figure);
+                }
+            }
+        };
+        watch();
+        lines.clear();
+        game->key(std::string(key));
+        (void)wait_until(
+            [&] {
+                watch();
+                return turn_ready();
+            },
+            900);
+        (void)wait_until(
+            [&] {
+                watch();
+                return false;
+            },
+            120);
+        return lines;
+    }
+};
+
+/// The place of the first line that holds the text, or the count of lines.
+std::size_t line_with(const std::vector<std::string>& lines, std::string_view text) {
+    return static_cast<std::size_t>(
+        std::ranges::find_if(lines, [text](const std::string& line) { return line.find(text) != std::string::npos; }) -
+        lines.begin());
+}
+
+std::string told(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + '\n';
+    }
+    return text;
+}
+
+// A rat with one hit point stands on the striking object while Mira swings at the air: at its turn start the floor
+// strikes it and it falls. Its strike, its fall and its defeat come up after Mira's swing, in that order, and it
+// leaves the floor.
+TEST_F(ProvingTurnStartDeaths, AFoeFellAtItsTurnStartIsToldAfterMirasSwing) {
+    ASSERT_NO_FATAL_FAILURE(lay_striking_object());
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor));
+    clear_enemies();
+    mira()->dir = 4;
+    clear_cell(south_of_mira());
+    const std::optional<math::point_t> cell = cell_apart_from_mira();
+    ASSERT_TRUE(cell) << "no bare cell two cells from Mira";
+    auto foe = add_unit_at(rat, *cell);
+    ASSERT_TRUE(foe);
+    const gameid::UNIT_ID id = foe->id();
+    strike_under(*foe);
+    (void)foe->set_hp(1, true);
+    foe.reset();
+
+    const std::vector<std::string> lines = lines_of_turn("Return");
+    const std::size_t swing = line_with(lines, "Mira[] attacks.");
+    const std::size_t strike = line_with(lines, "The floor strikes");
+    const std::size_t defeat = line_with(lines, "was defeated.");
+    ASSERT_LT(swing, lines.size()) << told(lines);
+    ASSERT_LT(strike, lines.size()) << told(lines);
+    ASSERT_LT(defeat, lines.size()) << told(lines);
+    EXPECT_LT(swing, strike) << told(lines);
+    EXPECT_LT(strike, defeat) << told(lines);
+    EXPECT_FALSE(scene().units().contains(id));
+    shot("fallen_at_its_turn_start");
+}
+
+// The wisp stands on the striking object with a rat beside it, while Mira swings at the air: the floor strikes the
+// wisp at its turn start and the rat bites it at its own. Its row goes down with each blow in turn and ends on the hit
+// points that both left: the strike's figure, which waits for Mira's swing, never comes up after the bite's.
+TEST_F(ProvingTurnStartDeaths, ACompanionsRowEndsOnWhatAStrikeAndABiteLeft) {
+    ASSERT_NO_FATAL_FAILURE(lay_striking_object());
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor, R"(
+    BTL_AddValet(40)
+    BTL_SetValetActive(40, true)
+)"));
+    clear_enemies();
+    auto companion = find_race(40);
+    ASSERT_TRUE(companion);
+    const gameid::UNIT_ID id = companion->id();
+    const math::point_t own = companion->position();
+    const math::point_t at = mira()->position();
+    std::optional<math::point_t> beside;
+    for (const math::point_t way :
+         {math::point_t{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+        const math::point_t cell{own.x + way.x, own.y + way.y};
+        if (!beside && bare_cell(cell) && std::max(std::abs(cell.x - at.x), std::abs(cell.y - at.y)) >= 2) {
+            beside = cell;
+        }
+    }
+    ASSERT_TRUE(beside) << "no bare cell beside the wisp out of Mira's reach";
+    ASSERT_TRUE(add_unit_at(rat, *beside));
+    strike_under(*companion);
+    (void)companion->set_hp(companion->max_hp(), true);
+    const std::optional<math::point_t> air = free_cell_beside(at);
+    ASSERT_TRUE(air);
+    mira()->dir = facing_toward(*air);
+
+    std::vector<std::int32_t> figures;
+    const std::vector<std::string> lines = lines_of_turn("Return", id, &figures);
+    ASSERT_LT(line_with(lines, "The floor strikes"), lines.size()) << told(lines);
+    ASSERT_LT(line_with(lines, "Wisp[] takes"), lines.size()) << told(lines);
+    ASSERT_GE(figures.size(), 3U) << told(lines);
+    EXPECT_TRUE(std::ranges::is_sorted(figures, std::greater<>())) << told(lines);
+    const auto* row = stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(id));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->hp().target(), static_cast<std::int32_t>(companion->hp())) << told(lines);
+    shot("struck_and_bitten");
+}
+
+} // namespace
+} // namespace test

@@ -1,6 +1,7 @@
 // A floor of eight by eight blocks and two rooms, whose passages between them loop so often that their every way
 // cannot be walked: the floor is built all the same, every door starts a way to a room, the shortest through the loops,
-// and a rat in the other room, roused by a bell moth's hum, sets out toward Mira by the door that its way names.
+// every cell of the passages has a way to Mira, and a rat in the other room, roused by a bell moth's hum, sets out
+// toward Mira by the door that its way names.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -81,7 +82,16 @@ TEST_F(ProvingLoopedPassages, ARousedRatLeavesItsRoomByTheDoorOfItsWayToMira) {
     const auto rat = add_unit_at(cellars_fixture_t::rat, *start);
     ASSERT_TRUE(rat) << log.take();
 
-    // Its way to Mira: out by a door of its room, in by one of hers.
+    // From every cell of the passages a way leads to Mira, off the shortest ways between the doors too.
+    std::int32_t lost = 0;
+    for (stratum::grid_no cell = 0; cell < floor.cell_count(); ++cell) {
+        if (!floor.cell(cell).is_wall() && !floor.cell(cell).is_room()) {
+            lost += floor.route(cell, number(mira()->position()), {}).empty() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(lost, 0) << "passage cells without a way to Mira";
+
+    // The rat's way to Mira: out by a door of its room, in by one of hers.
     const std::vector<stratum::grid_no> way = floor.route(number(*start), number(mira()->position()), {});
     ASSERT_GE(way.size(), 4u) << "a way between the rooms through the loops";
     EXPECT_EQ(way.front(), number(*start));

@@ -158,7 +158,8 @@ private:
         return true;
     }
 
-    /// For passages with too many loops to walk: the shortest way from the exit to each room and blind end.
+    /// For passages with too many loops to walk: the shortest way from the exit to each room and blind end, and to
+    /// each cell where the search went no further, so that every passage cell it reached lies on a way from the exit.
     void shortest(point_t start) {
         std::map<grid_no, grid_no> parent{{number(start), -1}};
         std::deque<point_t> queue{start};
@@ -174,22 +175,24 @@ private:
             const point_t at = queue.front();
             queue.pop_front();
             bool went_on = false;
+            bool reached_room = false;
             for (const point_t step : walk_steps) {
                 const point_t n = at + step;
                 const floor_cell_t& cell = map_.cell(n.x, n.y);
                 if (cell.is_wall() || (parent[number(at)] == number(n))) {
                     continue;
                 }
-                went_on = true;
                 if (cell.is_room()) {
+                    reached_room = true;
                     if (at != start) {
                         record(path_to(number(at)), cell.room - 1);
                     }
                 } else if (parent.emplace(number(n), number(at)).second) {
                     queue.push_back(n);
+                    went_on = true;
                 }
             }
-            if (!went_on) {
+            if (!went_on && !reached_room) {
                 record_dead_end(path_to(number(at)));
             }
         }

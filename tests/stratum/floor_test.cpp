@@ -499,6 +499,18 @@ TEST_F(Routes, AMazeOfLoopsIsTracedWithinBounds) {
     const std::vector<grid_no> way = floor.route(at(1, 1), at(17, 10), {});
     ASSERT_FALSE(way.empty());
     EXPECT_EQ(way.back(), at(17, 10));
+    // A unit anywhere in the maze still has a way to either room, off the shortest ways between them too.
+    for (std::int32_t y = 1; y <= 10; ++y) {
+        for (std::int32_t x = 1; x <= 17; ++x) {
+            if (floor.cell({x, y}).is_wall() || floor.cell({x, y}).is_room()) {
+                continue;
+            }
+            for (const grid_no goal : {at(1, 1), at(17, 10)}) {
+                const std::vector<grid_no> from_here = floor.route(at(x, y), goal, {});
+                EXPECT_TRUE(!from_here.empty() && from_here.back() == goal) << x << ", " << y << " to " << goal;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -48,14 +48,7 @@ system_t::valet_registry_t& system_t::valets() const {
 
 // The unit registry that the turn processing, the npcs and the effect kinds walk holds the companions alone: they
 // enter it under their place in the acting order, follow it when the order is renumbered, and leave it with the
-// floor.
-void system_t::register_valet(const std::shared_ptr<unit::valet_unit_t>& valet) {
-    valets().order.register_valet(valet);
-    if (valet) {
-        registry.add(valet, valet->order_key);
-    }
-}
-
+// floor. A companion enters the order one at a time only through `enlist_valet`, which puts the order right at once.
 void system_t::enlist_valet(const std::shared_ptr<unit::valet_unit_t>& valet) {
     valets().order.enlist(valet);
     if (valet) {

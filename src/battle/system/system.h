@@ -180,7 +180,6 @@ public:
 
     // The companions' acting order.
 
-    void register_valet(const std::shared_ptr<unit::valet_unit_t>& valet);
     void enlist_valet(const std::shared_ptr<unit::valet_unit_t>& valet);
     void enlist_valets(std::vector<std::shared_ptr<unit::valet_unit_t>>& valets);
     void renumber_valets();

@@ -66,7 +66,7 @@ protected:
                                                             unit::type_bit::field_companion, {1, 2, 3, 4}, nullptr),
                                   {0, false}, 1);
         system->add_unit(valet);
-        system->register_valet(valet);
+        system->enlist_valet(valet);
         return valet;
     }
 

@@ -34,13 +34,13 @@ struct reaction_entry_t {
     std::weak_ptr<unit::unit_t> reactor;
     /// The reactor itself for an answer aimed at itself.
     std::weak_ptr<unit::unit_t> aim;
-    /// The race of a support passive; 0 for the others.
+    /// The opponent race of a support's holder (20 for a unit of race 10, 10 for 20); 0 for every other answer. The
+    /// npc phase plays an answer with a race past the reactor's own tests: a player's support comes even while the
+    /// player could not use the skill by choice.
     std::int32_t race = 0;
     /// Null for a counterattack, which is the reactor's plain attack.
     const info::skillinf_t* skill = nullptr;
     std::int32_t kind = reaction_kind::counterattack;
-    /// Non-zero skips the reactor's availability tests.
-    std::int32_t forced = 0;
 };
 
 /// The last aggression on the floor: when, and by whom.

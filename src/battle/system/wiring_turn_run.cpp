@@ -9,6 +9,7 @@
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/reservation_placement.h"
 #include "battle/logic/condition_kinds.h"
+#include "battle/logic/move_record.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/support.h"
 #include "battle/system/auto_save.h"
@@ -65,8 +66,21 @@ void age_leftovers(system_t& system) {
     }
 }
 
+/// The player walks the planned cells by herself, a step a turn, once the companions that the walk pushed aside stand
+/// where it put them.
+std::unique_ptr<auto_move_t> walk_of(const logic::move_record_t& walked) {
+    auto walk = std::make_unique<auto_move_t>();
+    walk->remaining = walked.distance;
+    walk->last_cell = walked.start;
+    for (const auto& [id, cell] : walked.displaced) {
+        walk->follower_moves.emplace(id, cell);
+    }
+    return walk;
+}
+
 /// A use chosen in a menu: the prepared step with the npcs' answers, or, for a skill that finds its own target, the
-/// use and the answer it draws, after which the npcs pass once the turn catches up.
+/// use and the answer it draws, after which the npcs pass once the turn catches up. A walk among such uses leaves its
+/// plan behind, and the floor run walks it.
 void run_action(main_t& run, unit::unit_t& unit, inputter::state_t& state, player_action_t& action, bool controller) {
     auto* request = static_cast<logic::level_result_ctx_t*>(action.detail.get());
     if (request == nullptr) {
@@ -83,7 +97,10 @@ void run_action(main_t& run, unit::unit_t& unit, inputter::state_t& state, playe
     host.reactions().clear();
     act::order_list_t orders;
     std::weak_ptr<act::action_t> step_action;
-    ai::npc_act_begin(orders, step_action, unit, *request);
+    std::unique_ptr<logic::move_record_t> walked;
+    ai::npc_act_options_t options;
+    options.move_record = &walked;
+    ai::npc_act_begin(orders, step_action, unit, *request, options);
     turn::answer_controller_use(host, orders);
     if (!orders.empty()) {
         auto_save(false);
@@ -91,6 +108,11 @@ void run_action(main_t& run, unit::unit_t& unit, inputter::state_t& state, playe
         run.pointer_gesture = step_kind::prepared;
         run.lower_phase = 0;
         run.close_input(state, false);
+    }
+    // Each step of the walk is a turn of its own.
+    if (walked) {
+        run.auto_move = walk_of(*walked);
+        return;
     }
     // A use that waits for its target hands the npc layer a wait record, which is not kept yet: the turn stays.
     if (!action.info->has(info::skill_flag_t::waits_for_target) && ai::unit_can_act(unit)) {

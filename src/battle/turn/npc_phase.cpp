@@ -124,13 +124,15 @@ bool perform_reaction(npc_phase_ctx_t& ctx, const logic::reaction_entry_t& entry
     }
     const info::skillinf_t* skill = entry.skill != nullptr ? entry.skill : reactor->attack_entry().skill;
     npc_phase_services_t& services = npc_phase_services();
-    const reaction_choice_t choice = services.reaction_choice(*reactor, *target, skill, entry.forced);
+    // The entry's race is what forces it: only a player's support carries one.
+    const bool forced = entry.race != 0;
+    const reaction_choice_t choice = services.reaction_choice(*reactor, *target, skill, forced ? 1 : 0);
     if (choice.skill == nullptr) {
         return false;
     }
     logic::level_result_ctx_t request(choice.skill, entry.kind, target, 1);
     // The use carries whether the reaction was forced past the reactor's own tests.
-    request.force = entry.forced != 0 ? std::uint8_t{1} : std::uint8_t{0};
+    request.force = forced ? std::uint8_t{1} : std::uint8_t{0};
     const bool facing_changed = reactor->dir != choice.facing;
     reactor->dir = choice.facing;
     if (dynamic_cast<unit::player_unit_t*>(reactor.get()) != nullptr) {

@@ -264,7 +264,7 @@ TEST_F(NpcPhase, APickUpCutsThePhaseShortAfterTheReactionItSetOff) {
     const step_callback_t callback = [&](order_list_t& orders, std::shared_ptr<act::action_t>&, logic::FLICK_WEAPON&) {
         host.hero->rect = {2, 2, 3, 3};
         orders.push_back(make_log_order_plain(u"P steps"));
-        host.queue.push_back({enemy, host.hero, 0, &counter, 7, 0});
+        host.queue.push_back({enemy, host.hero, 0, &counter, 7});
         return true;
     };
 
@@ -309,7 +309,7 @@ TEST_F(NpcPhase, AHaltedPhaseActsNobody) {
     const auto enemy = place(cast.enemy({3, 2}), "E");
     host.halt = true;
     static const info::skillinf_t support{.id = 0x13000003};
-    host.held.push_back({enemy, host.hero, 0, &support, 0, 0});
+    host.held.push_back({enemy, host.hero, 0, &support, 0});
     npc_phase_services().reaction_choice = [](unit::unit_t& reactor, unit::unit_t&, const info::skillinf_t* skill,
                                               std::int32_t) {
         return reaction_choice_t{skill, reactor.dir};
@@ -375,7 +375,7 @@ TEST_F(NpcPhase, AReactionInTheAttachedUnitsStepChangesNoFlag) {
                                          unit::unit_t*, std::int32_t, std::int32_t, std::int32_t, bool reacted) {
         thinks.push_back(name(unit->id()) + (reacted ? " told" : ""));
         if (unit == attached) {
-            host.queue.push_back({enemy, host.hero, 0, &counter, 0, 0});
+            host.queue.push_back({enemy, host.hero, 0, &counter, 0});
         }
         orders.push_back(make_log_order_plain(wide(name(unit->id()) + " acts")));
         return 1;

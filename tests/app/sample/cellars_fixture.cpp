@@ -657,4 +657,20 @@ void add_table_row(std::string& text, std::string_view row) {
     text.insert(last + 1, ",\n    " + std::string(row));
 }
 
+void lay_striking_object() {
+    lay_proving_table("btUnit", [](std::string& text) {
+        const std::string rat_row =
+            R"({"id": 1015, "kind": 1, "appearance": 101, "size": 1, "initial_level": 1, "growth": 3,
+     "growth_base": [9, 4, 1, 0], "base_experience": 3})";
+        const std::size_t at = text.find(rat_row);
+        ASSERT_NE(at, std::string::npos) << "the proving ground's row 1015";
+        text.replace(at, rat_row.size(), R"({"id": 1015, "kind": 4, "appearance": "0x21000020", "size": 1,
+     "effect_class": 0, "default_power": 1})");
+    });
+    lay_proving_table("btSkill", [](std::string& text) {
+        add_table_row(text, R"({"id": 1015, "kind": 2, "params": [1, 0, 0, 0, 0], "scale": 1, "bias": 5, "ratio": 1,
+     "element": -1})");
+    });
+}
+
 } // namespace test

@@ -226,5 +226,10 @@ private:
 void lay_proving_table(std::string_view name, const std::function<void(std::string&)>& change);
 /// Appends the row after the last row of a table's text.
 void add_table_row(std::string& text, std::string_view row);
+/// The race of the proving ground's floor object that strikes whoever stands on it at the unit's turn, with a blow of
+/// its own.
+inline constexpr std::int32_t striking_object = 1015;
+/// Lays the proving ground's tables with its row 1015 made that striking object.
+void lay_striking_object();
 
 } // namespace test

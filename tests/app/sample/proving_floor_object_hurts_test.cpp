@@ -30,8 +30,6 @@ using namespace velmora;
 
 constexpr std::int32_t wisp = 40;
 constexpr std::int32_t plain_floor = 9030;
-/// The kind of floor object that strikes at the turn of the unit on it.
-constexpr std::int32_t striking_object = 1015;
 
 /// What the HUD shows of one of the player's turns, frame by frame: the strip's lines in the order they came up, and
 /// each figure that the companion's row was set to.
@@ -85,20 +83,7 @@ protected:
     }
 
     static void lay_tables() {
-        lay_proving_table("btUnit", [](std::string& text) {
-            const std::string rat_row =
-                R"({"id": 1015, "kind": 1, "appearance": 101, "size": 1, "initial_level": 1, "growth": 3,
-     "growth_base": [9, 4, 1, 0], "base_experience": 3})";
-            const std::size_t at = text.find(rat_row);
-            ASSERT_NE(at, std::string::npos) << "the proving ground's row 1015";
-            text.replace(at, rat_row.size(), R"({"id": 1015, "kind": 4, "appearance": "0x21000020", "size": 1,
-     "effect_class": 0, "default_power": 1})");
-        });
-        // The object's line: a blow of the object's own.
-        lay_proving_table("btSkill", [](std::string& text) {
-            add_table_row(text, R"({"id": 1015, "kind": 2, "params": [1, 0, 0, 0, 0], "scale": 1, "bias": 5, "ratio": 1,
-     "element": -1})");
-        });
+        lay_striking_object();
         // The wisp is slow; Tib acts twice a turn, which gives the companions their second pass, where the slow
         // ones are taken.
         lay_proving_table("btPassive", [](std::string& text) {

@@ -30,29 +30,10 @@ namespace {
 using namespace velmora;
 
 constexpr std::int32_t plain_floor = 9030;
-/// The kind of floor object that strikes at the turn of the unit on it.
-constexpr std::int32_t striking_object = 1015;
 
 class ProvingTurnStartDeaths : public cellars_fixture_t {
 protected:
     ProvingTurnStartDeaths() : cellars_fixture_t("proving_turn_start_deaths", ground_t::proving) {}
-
-    /// The proving ground's row 1015 becomes the striking object, with a blow of its own.
-    static void lay_striking_object() {
-        lay_proving_table("btUnit", [](std::string& text) {
-            const std::string rat_row =
-                R"({"id": 1015, "kind": 1, "appearance": 101, "size": 1, "initial_level": 1, "growth": 3,
-     "growth_base": [9, 4, 1, 0], "base_experience": 3})";
-            const std::size_t at = text.find(rat_row);
-            ASSERT_NE(at, std::string::npos) << "the proving ground's row 1015";
-            text.replace(at, rat_row.size(), R"({"id": 1015, "kind": 4, "appearance": "0x21000020", "size": 1,
-     "effect_class": 0, "default_power": 1})");
-        });
-        lay_proving_table("btSkill", [](std::string& text) {
-            add_table_row(text, R"({"id": 1015, "kind": 2, "params": [1, 0, 0, 0, 0], "scale": 1, "bias": 5,
-     "ratio": 1, "element": -1})");
-        });
-    }
 
     /// Lays the striking object on the unit's cell.
     void strike_under(const battle::unit::unit_t& unit) {
@@ -133,8 +114,7 @@ std::string told(const std::vector<std::string>& lines) {
 }
 
 // A rat with one hit point stands on the striking object while Mira swings at the air: at its turn start the floor
-// strikes it and it falls. Its strike, its fall and its defeat come up after Mira's swing, in that order, and it
-// leaves the floor.
+// strikes it and it falls. The strike and then the defeat come up after Mira's swing, and the rat leaves the floor.
 TEST_F(ProvingTurnStartDeaths, AFoeFellAtItsTurnStartIsToldAfterMirasSwing) {
     ASSERT_NO_FATAL_FAILURE(lay_striking_object());
     ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor));

@@ -1,6 +1,7 @@
-// The floor change that a game's script asks for on the proving ground when the player has taken the stairs and a
-// detour is allowed: a detour asked for beforehand is taken at once, and otherwise the dungeon's draw decides, against
-// the floor's chance of a detour (one in two). A detour keeps the floor and remembers it as the one to come back to.
+// The floor changes that a game's script asks for on the proving ground. When the player has taken the stairs and a
+// detour is allowed, a detour asked for beforehand is taken at once, and otherwise the dungeon's draw decides, against
+// the floor's chance of a detour (one in two); a detour keeps the floor and remembers it as the one to come back to.
+// A floor that the table does not hold is refused with a line that names it.
 
 #include "app/sample/cellars_fixture.h"
 #include "data/random/draws.h"
@@ -8,6 +9,7 @@
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,12 +28,12 @@ std::int32_t floor_kind() {
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(data::ivalue_at(state_word)) >> 16) & 0xFFu);
 }
 
-class ProvingDetour : public cellars_fixture_t {
+class ProvingFloorChange : public cellars_fixture_t {
 protected:
-    ProvingDetour() : cellars_fixture_t("proving_detour", ground_t::proving) {}
+    ProvingFloorChange() : cellars_fixture_t("proving_floor_change", ground_t::proving) {}
 };
 
-TEST_F(ProvingDetour, TheStairsTakeADetourWhenAskedOrWhenTheDrawFallsBelowTheChance) {
+TEST_F(ProvingFloorChange, TheStairsTakeADetourWhenAskedOrWhenTheDrawFallsBelowTheChance) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     const std::int32_t floor = data::ivalue_at(floor_id);
     const std::uint32_t word = static_cast<std::uint32_t>(data::ivalue_at(state_word));
@@ -59,6 +61,17 @@ TEST_F(ProvingDetour, TheStairsTakeADetourWhenAskedOrWhenTheDrawFallsBelowTheCha
                   asked ? before.state() : drawn.state())
             << "a detour asked for draws nothing, and the draw is one";
     }
+}
+
+TEST_F(ProvingFloorChange, AFloorThatTheTableDoesNotHoldIsRefusedByName) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const std::int32_t floor = data::ivalue_at(floor_id);
+    const std::int32_t word = data::ivalue_at(state_word);
+    static_cast<void>(log.take());
+    game->lua("assert(_BTL_InitFloor(4242, 0, 0, false) == 0)");
+    EXPECT_THAT(log.take(), testing::HasSubstr("floor not found. 1092"));
+    EXPECT_EQ(data::ivalue_at(floor_id), floor) << "the floor stays as it was";
+    EXPECT_EQ(data::ivalue_at(state_word), word);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 namespace test {
 namespace {
@@ -48,6 +49,9 @@ TEST_F(ProvingSacrifice, MiraSacrificedIsHealedByNoTurnAfter) {
     ASSERT_LT(mira()->hp(), 2.0) << log_text();
     const double left = mira()->hp();
     EXPECT_EQ(data::ivalue_at(sacrificed_value), 1) << "the script learns of it";
+    const auto log = log_text();
+    EXPECT_NE(log.find("is brought down to 1 HP!"), std::string::npos) << log;
+    EXPECT_NE(log.find("gives up all healing on this floor."), std::string::npos) << log;
     shot("sacrificed");
 
     for (int turn = 0; turn < turns + 1; ++turn) {

@@ -13,6 +13,7 @@
 #include "effect/effect.h"
 #include "platform/graphics/image.h"
 #include "platform/support/graphics_fixture.h"
+#include "store/valets/build_up.h"
 #include "store/valets/valets.h"
 
 #include <gmock/gmock.h>
@@ -59,10 +60,13 @@ protected:
         ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
     }
 
-    /// The figure that the companion sheet in the help balloon writes after the label, "(none)" without the label.
+    /// The figure that the companion sheet in the help balloon writes after the label (or the rising arrow of a
+    /// preview), "(none)" without the label.
     [[nodiscard]] static std::string sheet_figure(std::string_view label) {
         const std::vector<std::string> lines = camp_balloon_lines();
-        const auto found = std::ranges::find(lines, "[3f7f3f]" + std::string(label));
+        const auto found = std::ranges::find_if(lines, [&](const std::string& line) {
+            return line == "[3f7f3f]" + std::string(label) || line == "[3f7fff]" + std::string(label) + "[]";
+        });
         return found == lines.end() || found + 1 == lines.end() ? "(none)" : *(found + 1);
     }
 
@@ -143,6 +147,17 @@ TEST_F(CampBuildUpPlay, TheSheetBesideTheListShowsTheBoughtLevelsAsTheBestLevel)
     EXPECT_EQ(sheet_figure("Best Lv"), std::to_string(best));
     const std::string bought_hit_points = sheet_figure("HP");
     EXPECT_NE(bought_hit_points, first_hit_points);
+
+    // More levels on offer count from the best level, as their prices do.
+    game->lua("DAT_SetSigned(3, 50000)");
+    game->key("Return");
+    game->frames(30);
+    const auto offered = static_cast<std::int32_t>(data::valet_buildup_costs(wisp, true).size()) - 1;
+    ASSERT_GE(offered, 1);
+    EXPECT_EQ(sheet_figure("→"), "[3f7fff]" + std::to_string(best + offered) + "[]")
+        << testing::PrintToString(camp_balloon_lines());
+    game->key("Escape");
+    game->frames(30);
 
     // A wisp who stands at that level has the same figures, and nothing more to her best.
     game->key("Escape");

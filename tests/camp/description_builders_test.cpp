@@ -549,6 +549,30 @@ TEST_F(ValetDescriptions, NoExperienceIsNeededOnADifficultyThatSaysSo) {
     EXPECT_THAT(drawn(), testing::IsSupersetOf({at(2, 13, u"[3f7f3f]Next"), at(15, 17, u"0")}));
 }
 
+TEST_F(ValetDescriptions, UnderAPreviewingMenuTheSheetStandsAtTheBestLevel) {
+    std::vector<info::levelinf_t> levels;
+    for (std::int32_t level = 0; level <= 10; ++level) {
+        levels.push_back({.experience = std::max(level - 1, 0) * 100});
+    }
+    data.put_table(info::level_table, levels);
+    data::valet_record_t& valet = data::edit_dvalet_table()[pip];
+    valet.level = {.level = 1, .max_level = 5, .experience = 0};
+    data::edit_bexp_table()[pip] = 430;
+    const data::valet_record_t before = valet;
+
+    const auto flag = std::make_shared<bool>(true);
+    camp::valet_preview_flags().push_back(flag);
+    const auto previewed = camp::describe_valet(balloon(), pip);
+    // The level held, then the best level and what its experience still needs.
+    EXPECT_THAT(drawn(), testing::IsSupersetOf({at(15, 5, u"1"), at(15, 9, u"5"), at(15, 17, u"70")}));
+    EXPECT_EQ(*data::find_valet(pip), before);
+    EXPECT_EQ(data::best_exp(pip), 430);
+
+    *flag = false;
+    const auto plain = camp::describe_valet(balloon(), pip);
+    EXPECT_THAT(drawn(), testing::IsSupersetOf({at(15, 5, u"1"), at(15, 9, u"1"), at(15, 17, u"100")}));
+}
+
 TEST_F(ValetDescriptions, PointsAboutToBeSpentPreviewTheParameters) {
     // Each point of the second allotment from the third on adds 5 to the attack.
     const auto listed = info::passive_table.records();

@@ -443,8 +443,12 @@ description_t valet_description_entry(balloon_viewer_t& viewer, const valet_shee
             flags.pop_back();
         }
         if (const std::shared_ptr<bool> top = flags.empty() ? nullptr : flags.back().lock(); top && *top) {
-            const data::valet_level_guard_t guard(sheet.unit_id);
-            return valet_description(viewer, sheet, data::valet_level(sheet.unit_id));
+            // The level held now is the one before the change; the sheet's figures are those of the best level,
+            // from which the levels on offer are counted.
+            const std::int32_t held = data::valet_level(sheet.unit_id);
+            data::valet_level_guard_t guard(sheet.unit_id);
+            guard.use_best_exp();
+            return valet_description(viewer, sheet, held);
         }
     }
     return valet_description(viewer, sheet, no_reference_level);

@@ -53,7 +53,8 @@ inline constexpr std::int32_t no_reference_level = -2;
 inline constexpr std::int32_t narrow_reference_level = -1;
 
 /// While a live flag on top of this stack is set, a sheet outside a battle shows the companion's stored level as the
-/// level before the change. Previewing menus push their flag and keep it.
+/// level before the change, and the rest of its figures at its best level. Previewing menus push their flag and keep
+/// it.
 [[nodiscard]] std::vector<std::weak_ptr<bool>>& valet_preview_flags();
 
 /// The sheet, with the reference level that the preview flags and the battle decide.

@@ -14,6 +14,12 @@ valet_level_guard_t::valet_level_guard_t(std::int32_t unit_id) : unit_id_(unit_i
     }
 }
 
+void valet_level_guard_t::use_best_exp() {
+    if (record_ && best_exp(unit_id_) > record_->level.experience) {
+        static_cast<void>(data::use_best_exp(unit_id_, false));
+    }
+}
+
 valet_level_guard_t::~valet_level_guard_t() {
     if (!record_) {
         return;

@@ -16,6 +16,10 @@ public:
     valet_level_guard_t& operator=(const valet_level_guard_t&) = delete;
     ~valet_level_guard_t();
 
+    /// Until the guard ends, the companion stands at its best experience and the level that gives, when that is
+    /// above what it holds now: levels bought in the camp count from there.
+    void use_best_exp();
+
 private:
     std::int32_t unit_id_;
     std::optional<valet_record_t> record_;

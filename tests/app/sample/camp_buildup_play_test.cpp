@@ -2,6 +2,7 @@
 // effect layer has time, and once its time is up and the last effect is over the layer leaves the screen.
 // FOLGRIN_SHOTS keeps a picture of the effects and of the screen after them.
 
+#include "app/sample/camp_record_rows.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
 #include "camp/menu/buildup_menu.h"
@@ -12,12 +13,15 @@
 #include "effect/effect.h"
 #include "platform/graphics/image.h"
 #include "platform/support/graphics_fixture.h"
+#include "store/valets/build_up.h"
 #include "store/valets/valets.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace test {
 namespace {
@@ -54,6 +58,16 @@ protected:
         game->key("Return");
         game->frames(30);
         ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
+    }
+
+    /// The figure that the companion sheet in the help balloon writes after the label (or the rising arrow of a
+    /// preview), "(none)" without the label.
+    [[nodiscard]] static std::string sheet_figure(std::string_view label) {
+        const std::vector<std::string> lines = camp_balloon_lines();
+        const auto found = std::ranges::find_if(lines, [&](const std::string& line) {
+            return line == "[3f7f3f]" + std::string(label) || line == "[3f7fff]" + std::string(label) + "[]";
+        });
+        return found == lines.end() || found + 1 == lines.end() ? "(none)" : *(found + 1);
     }
 
     /// The frames until the state holds, `limit` at most; whether it holds.
@@ -105,6 +119,55 @@ TEST_F(CampBuildUpPlay, TheRisingEffectsLayerEndsOnceItsTimeIsUpAndTheEffectsAre
     EXPECT_LT(changed_pixels(quiet, game->screen()), 50);
     EXPECT_EQ(camp::current_camp(), scene) << "the camp screen goes on";
     EXPECT_TRUE(camp::focused_node()) << log.take();
+}
+
+// The levels bought go to the wisp's best experience, and her level stays. The sheet beside the build-up list says
+// so: the level she holds, then the best level that the list's row shows, with the hit points and the rest of her
+// figures at that best level, just as they read for a wisp who stands at that level.
+TEST_F(CampBuildUpPlay, TheSheetBesideTheListShowsTheBoughtLevelsAsTheBestLevel) {
+    ASSERT_NO_FATAL_FAILURE(open_buildup_list());
+    const std::int32_t held = data::valet_level(wisp);
+    ASSERT_EQ(sheet_figure("Best Lv"), std::to_string(held)) << testing::PrintToString(camp_balloon_lines());
+    const std::string first_hit_points = sheet_figure("HP");
+
+    game->key("Return");
+    game->frames(30);
+    game->key("Return");
+    game->frames(30);
+    const std::int32_t best = data::valet_best_level_by_id(wisp);
+    ASSERT_GT(best, held + 1) << log.take();
+    ASSERT_EQ(data::valet_level(wisp), held) << "the purchase leaves the level she holds";
+    // Back on the list, and the sheet built afresh by a move of the cursor onto her row.
+    game->key("Down");
+    game->frames(10);
+    game->key("Up");
+    game->frames(30);
+    save_shot(game->screen(), "camp_buildup_sheet_after_purchase");
+    EXPECT_EQ(sheet_figure("Lv"), std::to_string(held));
+    EXPECT_EQ(sheet_figure("Best Lv"), std::to_string(best));
+    const std::string bought_hit_points = sheet_figure("HP");
+    EXPECT_NE(bought_hit_points, first_hit_points);
+
+    // More levels on offer count from the best level, as their prices do.
+    game->lua("DAT_SetSigned(3, 50000)");
+    game->key("Return");
+    game->frames(30);
+    const auto offered = static_cast<std::int32_t>(data::valet_buildup_costs(wisp, true).size()) - 1;
+    ASSERT_GE(offered, 1);
+    EXPECT_EQ(sheet_figure("→"), "[3f7fff]" + std::to_string(best + offered) + "[]")
+        << testing::PrintToString(camp_balloon_lines());
+    game->key("Escape");
+    game->frames(30);
+
+    // A wisp who stands at that level has the same figures, and nothing more to her best.
+    game->key("Escape");
+    game->frames(30);
+    game->lua("BTL_SetValetLevel(40, " + std::to_string(best) + ")");
+    game->key("Return");
+    game->frames(30);
+    EXPECT_EQ(sheet_figure("Lv"), std::to_string(best)) << testing::PrintToString(camp_balloon_lines());
+    EXPECT_EQ(sheet_figure("Best Lv"), std::to_string(best));
+    EXPECT_EQ(sheet_figure("HP"), bought_hit_points);
 }
 
 } // namespace

@@ -30,6 +30,8 @@
 #include "foundation/util/grid.h"
 #include "interface/actor/actor.h"
 #include "interface/hud/cockpit.h"
+#include "interface/hud/hp_gauges.h"
+#include "interface/hud/logs.h"
 #include "interface/implement.h"
 #include "interface/interface.h"
 #include "interface/stage_facade.h"
@@ -39,6 +41,7 @@
 #include "store/save/slots.h"
 #include "stratum/stratum.h"
 #include "support/sandbox.h"
+#include "ui/widget/font_text.h"
 
 #include <algorithm>
 #include <array>
@@ -671,6 +674,46 @@ void lay_striking_object() {
         add_table_row(text, R"({"id": 1015, "kind": 2, "params": [1, 0, 0, 0, 0], "scale": 1, "bias": 5, "ratio": 1,
      "element": -1})");
     });
+}
+
+cellars_fixture_t::shown_turn_t cellars_fixture_t::watch_turn(std::string_view key, gameid::UNIT_ID row_unit) {
+    shown_turn_t shown;
+    // Held, so that no later line can take the place of one that has gone.
+    std::vector<std::shared_ptr<const widget::font_text_t>> seen;
+    const auto watch = [&] {
+        if (const auto strip = stage().cockpit().dynamic_log()) {
+            for (const Interface::dynamic_log_t::line_t& line : strip->lines()) {
+                if (std::ranges::find(seen, line.text) == seen.end()) {
+                    seen.push_back(line.text);
+                    shown.lines.push_back(os::to_utf8(line.text->text().view()));
+                }
+            }
+        }
+        const auto* row =
+            row_unit == 0 ? nullptr : stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(row_unit));
+        if (row != nullptr) {
+            const std::int32_t figure = row->hp().target();
+            if (shown.row_figures.empty() || shown.row_figures.back() != figure) {
+                shown.row_figures.push_back(figure);
+            }
+        }
+    };
+    watch();
+    shown.lines.clear();
+    game->key(std::string(key));
+    (void)wait_until(
+        [&] {
+            watch();
+            return turn_ready();
+        },
+        900);
+    (void)wait_until(
+        [&] {
+            watch();
+            return false;
+        },
+        120);
+    return shown;
 }
 
 } // namespace test

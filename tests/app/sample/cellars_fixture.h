@@ -214,6 +214,17 @@ protected:
 
     void shot(std::string_view name) const;
 
+    /// What the HUD shows of one command's turn, frame by frame: the strip's lines in the order they came up, and
+    /// each figure that a companion's row was set to.
+    struct shown_turn_t {
+        std::vector<std::string> lines;
+        std::vector<std::int32_t> row_figures;
+    };
+    /// Presses `key` and plays what follows it, watching the strip of recent lines and the companion row of
+    /// `row_unit` (none for 0; the row's figures begin with the one before) until the turn is back and two seconds
+    /// more.
+    shown_turn_t watch_turn(std::string_view key, gameid::UNIT_ID row_unit = 0);
+
     static constexpr std::int32_t rat = 101;
     static constexpr std::int32_t bread = 0x02000001;
 

@@ -8,16 +8,13 @@
 #include "battle/unit/unit.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/hp_gauges.h"
-#include "interface/hud/logs.h"
 #include "interface/stage_facade.h"
-#include "ui/widget/font_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -31,56 +28,9 @@ using namespace velmora;
 constexpr std::int32_t wisp = 40;
 constexpr std::int32_t plain_floor = 9030;
 
-/// What the HUD shows of one of the player's turns, frame by frame: the strip's lines in the order they came up, and
-/// each figure that the companion's row was set to.
-struct shown_turn_t {
-    std::vector<std::string> lines;
-    std::vector<std::int32_t> row_figures;
-};
-
 class ProvingFloorObjectHurts : public cellars_fixture_t {
 protected:
     ProvingFloorObjectHurts() : cellars_fixture_t("proving_floor_object_hurts", ground_t::proving) {}
-
-    /// Plays one command and what follows it (the row's figures begin with the one before), watching the strip of
-    /// recent lines and the unit's companion row until the turn is back and two seconds more.
-    shown_turn_t watch_turn(gameid::UNIT_ID unit) {
-        shown_turn_t shown;
-        // Held, so that no later line can take the place of one that has gone.
-        std::vector<std::shared_ptr<const widget::font_text_t>> seen;
-        const auto watch = [&] {
-            if (const auto strip = stage().cockpit().dynamic_log()) {
-                for (const Interface::dynamic_log_t::line_t& line : strip->lines()) {
-                    if (std::ranges::find(seen, line.text) == seen.end()) {
-                        seen.push_back(line.text);
-                        shown.lines.push_back(os::to_utf8(line.text->text().view()));
-                    }
-                }
-            }
-            if (const auto* row = stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(unit))) {
-                const std::int32_t figure = row->hp().target();
-                if (shown.row_figures.empty() || shown.row_figures.back() != figure) {
-                    shown.row_figures.push_back(figure);
-                }
-            }
-        };
-        watch();
-        shown.lines.clear();
-        game->key("Return");
-        (void)wait_until(
-            [&] {
-                watch();
-                return turn_ready();
-            },
-            900);
-        (void)wait_until(
-            [&] {
-                watch();
-                return false;
-            },
-            120);
-        return shown;
-    }
 
     static void lay_tables() {
         lay_striking_object();
@@ -136,7 +86,7 @@ TEST_F(ProvingFloorObjectHurts, ASlowCompanionIsStruckTwiceATurnAndFallsToTheSec
     clear_cell(south_of_mira());
 
     std::size_t from = log_text().size();
-    const shown_turn_t shown = watch_turn(id);
+    const shown_turn_t shown = watch_turn("Return", id);
     const std::vector<int> first_turn = strikes_on_the_wisp(log_text(), from);
     ASSERT_EQ(first_turn.size(), 2U) << log_text().substr(from);
     EXPECT_EQ(first_turn[0], first_turn[1]);

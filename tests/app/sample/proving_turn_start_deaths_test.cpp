@@ -8,9 +8,7 @@
 #include "battle/unit/unit.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/hp_gauges.h"
-#include "interface/hud/logs.h"
 #include "interface/stage_facade.h"
-#include "ui/widget/font_text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +16,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,48 +51,6 @@ protected:
         }
         return std::nullopt;
     }
-
-    /// The strip's lines in the order they came up, from a command until the turn is back and two seconds more, and
-    /// each figure that the unit's companion row was set to, beginning with the one before.
-    std::vector<std::string> lines_of_turn(std::string_view key, gameid::UNIT_ID row_unit = 0,
-                                           std::vector<std::int32_t>* row_figures = nullptr) {
-        std::vector<std::string> lines;
-        // Held, so that no later line can take the place of one that has gone.
-        std::vector<std::shared_ptr<const widget::font_text_t>> seen;
-        const auto watch = [&] {
-            if (const auto strip = stage().cockpit().dynamic_log()) {
-                for (const Interface::dynamic_log_t::line_t& line : strip->lines()) {
-                    if (std::ranges::find(seen, line.text) == seen.end()) {
-                        seen.push_back(line.text);
-                        lines.push_back(os::to_utf8(line.text->text().view()));
-                    }
-                }
-            }
-            const auto* row = stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(row_unit));
-            if (row_figures != nullptr && row != nullptr) {
-                const std::int32_t figure = row->hp().target();
-                if (row_figures->empty() || row_figures->back() != figure) {
-                    row_figures->push_back(figure);
-                }
-            }
-        };
-        watch();
-        lines.clear();
-        game->key(std::string(key));
-        (void)wait_until(
-            [&] {
-                watch();
-                return turn_ready();
-            },
-            900);
-        (void)wait_until(
-            [&] {
-                watch();
-                return false;
-            },
-            120);
-        return lines;
-    }
 };
 
 /// The place of the first line that holds the text, or the count of lines.
@@ -130,7 +85,7 @@ TEST_F(ProvingTurnStartDeaths, AFoeFellAtItsTurnStartIsToldAfterMirasSwing) {
     (void)foe->set_hp(1, true);
     foe.reset();
 
-    const std::vector<std::string> lines = lines_of_turn("Return");
+    const std::vector<std::string> lines = watch_turn("Return").lines;
     const std::size_t swing = line_with(lines, "Mira[] attacks.");
     const std::size_t strike = line_with(lines, "The floor strikes");
     const std::size_t defeat = line_with(lines, "was defeated.");
@@ -174,8 +129,9 @@ TEST_F(ProvingTurnStartDeaths, ACompanionsRowEndsOnWhatAStrikeAndABiteLeft) {
     ASSERT_TRUE(air);
     mira()->dir = facing_toward(*air);
 
-    std::vector<std::int32_t> figures;
-    const std::vector<std::string> lines = lines_of_turn("Return", id, &figures);
+    const shown_turn_t shown = watch_turn("Return", id);
+    const std::vector<std::string>& lines = shown.lines;
+    const std::vector<std::int32_t>& figures = shown.row_figures;
     ASSERT_LT(line_with(lines, "The floor strikes"), lines.size()) << told(lines);
     ASSERT_LT(line_with(lines, "Wisp[] takes"), lines.size()) << told(lines);
     ASSERT_GE(figures.size(), 3U) << told(lines);

@@ -54,6 +54,20 @@ namespace test {
 
 using namespace velmora;
 
+namespace {
+
+/// Mira on the running floor; null, with a failure naming what could not be done, once she is gone.
+std::shared_ptr<battle::unit::player_unit_t> standing_mira(std::string_view doing) {
+    const auto system = battle::current_battle();
+    auto player = system ? system->player() : nullptr;
+    if (!player) {
+        ADD_FAILURE() << "Mira is gone: cannot " << doing;
+    }
+    return player;
+}
+
+} // namespace
+
 floor_picture_t floor_picture() {
     battle::system_t& battle = *battle::current_battle();
     floor_picture_t seen;
@@ -120,7 +134,11 @@ std::optional<math::point_t> free_cell_beside(math::point_t cell) {
 std::int32_t facing_toward(math::point_t cell) {
     constexpr std::array<math::point_t, 8> by_dir{
         {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
-    const math::point_t offset = cell - battle::current_battle()->player()->position();
+    const auto player = standing_mira("face a cell");
+    if (!player) {
+        return -1;
+    }
+    const math::point_t offset = cell - player->position();
     for (std::int32_t dir = 0; dir < 8; ++dir) {
         if (by_dir[static_cast<std::size_t>(dir)] == offset) {
             return dir;
@@ -130,8 +148,11 @@ std::int32_t facing_toward(math::point_t cell) {
 }
 
 void carry_mira_to(drive_t& game, math::point_t cell, std::int32_t dir) {
+    const auto player = standing_mira("carry her to a cell");
+    if (!player) {
+        return;
+    }
     battle::system_t& system = *battle::current_battle();
-    const auto player = system.player();
     player->rect = {cell.x, cell.y, cell.x + player->size, cell.y + player->size};
     player->dir = dir;
     Interface::interface_t& facade = system.facade();
@@ -153,6 +174,9 @@ bool foe_fight_t::goes_on(int limit) const {
 }
 
 bool foe_fight_t::strike(drive_t& game, const std::function<void()>& playing) {
+    if (!standing_mira("strike the foe")) {
+        return false;
+    }
     // Beside the foe, which may have moved, facing it.
     const math::point_t at = foe->position();
     std::int32_t dir = facing_toward(at);
@@ -271,7 +295,8 @@ battle::system_t& cellars_fixture_t::scene() {
 }
 
 std::shared_ptr<battle::unit::player_unit_t> cellars_fixture_t::mira() {
-    return scene().player();
+    const auto system = battle::current_battle();
+    return system ? system->player() : nullptr;
 }
 
 Interface::stage_facade_t& cellars_fixture_t::stage() {
@@ -328,7 +353,10 @@ std::shared_ptr<battle::act::action_t> cellars_fixture_t::resolve_use(battle::un
 }
 
 std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::rat_ahead(int ahead) {
-    const auto player = mira();
+    const auto player = standing_mira("place a rat ahead of her");
+    if (!player) {
+        return nullptr;
+    }
     return add_unit_at(rat, {player->rect.left, player->rect.top + ahead});
 }
 
@@ -347,6 +375,9 @@ void cellars_fixture_t::fell_the_rat_ahead() {
 }
 
 std::shared_ptr<battle::unit::enemy_unit_t> cellars_fixture_t::loaded_rat_below() {
+    if (!standing_mira("place a rat below her")) {
+        return nullptr;
+    }
     const math::point_t below = south_of_mira();
     clear_cell(below);
     auto found = std::dynamic_pointer_cast<battle::unit::enemy_unit_t>(add_unit_at(rat, below));
@@ -388,13 +419,20 @@ std::vector<battle::unit::litem_t*> cellars_fixture_t::items_at(math::point_t ce
 }
 
 math::point_t cellars_fixture_t::south_of_mira() {
-    return {mira()->rect.left, mira()->rect.top + 1};
+    const auto player = standing_mira("find the cell south of her");
+    // Off the floor, where nothing can stand.
+    return player ? math::point_t{player->rect.left, player->rect.top + 1} : math::point_t{-1, -1};
 }
 
 void cellars_fixture_t::step_south() {
-    const math::point_t from = mira()->position();
+    const auto player = standing_mira("step south");
+    if (!player) {
+        return;
+    }
+    const math::point_t from = player->position();
     game->hold("Down");
-    for (int frame = 0; frame < 60 && mira()->position() == from; ++frame) {
+    // A step that fells her ends the wait as one that moves her.
+    for (int frame = 0; frame < 60 && mira() && mira()->position() == from; ++frame) {
         game->frames();
     }
     game->release("Down");
@@ -488,8 +526,12 @@ void cellars_fixture_t::clear_companions() {
 std::vector<std::vector<std::int32_t>>
 cellars_fixture_t::npc_turn(const std::vector<std::shared_ptr<velmora::battle::unit::unit_t>>& foes,
                             std::int32_t facing) {
-    mira()->set_hp(mira()->max_hp(), true);
-    mira()->dir = facing;
+    const auto player = standing_mira("take her turn");
+    if (!player) {
+        return {};
+    }
+    player->set_hp(player->max_hp(), true);
+    player->dir = facing;
     command("Return");
     std::vector<std::vector<std::int32_t>> uses;
     for (const auto& foe : foes) {
@@ -502,9 +544,13 @@ cellars_fixture_t::npc_turn(const std::vector<std::shared_ptr<velmora::battle::u
 
 std::shared_ptr<velmora::battle::unit::unit_t>
 cellars_fixture_t::use_from_beside_mira(std::int32_t race, std::int32_t skill, math::point_t not_on) {
+    const auto player = standing_mira("bring a unit beside her");
+    if (!player) {
+        return nullptr;
+    }
     std::optional<math::point_t> beside;
     for (const math::point_t step : {math::point_t{-1, 0}, math::point_t{1, 0}, math::point_t{0, -1}}) {
-        const math::point_t cell = mira()->position() + step;
+        const math::point_t cell = player->position() + step;
         if (!beside && cell != not_on && scene().floor()->cell(cell).ground && scene().floor()->cell(cell).is_room()) {
             clear_cell(cell);
             beside = cell;
@@ -544,8 +590,12 @@ bool cellars_fixture_t::stand_above_open_column(std::int32_t run) {
 
 std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::cling_to_mira(std::int32_t race, math::point_t* from) {
     constexpr std::int32_t clinging_line = 0x10000680;
+    const auto player = standing_mira("let a foe cling to her");
+    if (!player) {
+        return nullptr;
+    }
     clear_enemies();
-    const std::optional<math::point_t> cell = free_cell_beside(mira()->position());
+    const std::optional<math::point_t> cell = free_cell_beside(player->position());
     if (!cell) {
         ADD_FAILURE() << "no room beside Mira";
         return nullptr;

@@ -6,6 +6,11 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "interface/hud/cockpit.h"
+#include "interface/hud/logs.h"
+#include "interface/stage_facade.h"
+#include "platform/os/code_page.h"
+#include "ui/widget/font_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -69,7 +75,19 @@ TEST_F(ProvingSupportPinch, ACharmThatCountsOnAPinchCatchesTheSecondWindOnlyInOn
     const double pinch_hp = 5.0;
     ASSERT_LE(pinch_hp, mira()->max_hp() * 0.2);
     EXPECT_EQ(step_up_to_a_rat(pinch_hp), 1u) << log_text();
+    // The heal's line stands in the strip among the rat's, and no line of the strip is empty: the space above it is
+    // left by the older lines drifting away while the newer ones are held.
+    const auto strip = stage().cockpit().dynamic_log();
+    ASSERT_TRUE(strip);
+    std::vector<std::string> shown;
+    for (const Interface::dynamic_log_t::line_t& line : strip->lines()) {
+        shown.push_back(os::to_utf8(line.text->text().view()));
+    }
+    EXPECT_THAT(shown, testing::Contains(testing::HasSubstr("recovers 10 HP"))) << testing::PrintToString(shown);
+    EXPECT_THAT(shown, testing::Each(testing::Not(testing::IsEmpty()))) << testing::PrintToString(shown);
     shot("second_wind_in_a_pinch");
+    game->frames(150);
+    shot("second_wind_read");
 }
 
 } // namespace

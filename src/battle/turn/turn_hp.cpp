@@ -3,6 +3,7 @@
 #include "battle/act/appearance_orders.h"
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
 #include "battle/unit/unit.h"
 #include "data/config.h"
@@ -188,6 +189,14 @@ bool settle_turn_hp(order_list_t& orders, unit::unit_t& unit, turn_hp_t& record,
         orders.push_back(std::move(dead));
         if ((second_side(unit) & 0x02u) != 0) {
             turn_hooks().death_followup(orders, unit, record.time, partner);
+        } else if (dynamic_cast<const unit::enemy_unit_t*>(&unit) != nullptr) {
+            // A plain foe's body fades on its own hiding handle, which goes with the unit: its actor leaves the stage
+            // after the death, as a key foe's does, or the body would stand on its cell again once the unit is gone.
+            auto gone = std::make_shared<act::dead_to_hide_like_t>(unit.id());
+            target_pair_or_single(*gone, unit, partner);
+            gone->data_id = data != nullptr ? data->id : 0;
+            gone->delay = record.time;
+            orders.push_back(std::move(gone));
         }
         return true;
     }

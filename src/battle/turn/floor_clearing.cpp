@@ -45,6 +45,7 @@ void kill(floor_clearing_t& floor, act::order_list_t& orders, const found_enemy_
     orders.push_back(std::move(dying));
     massacre_hooks().hide_dead_unit(orders, *enemy);
     massacre_hooks().kill_unit_growth(orders, *enemy, experience);
+    emplace_fallen_foe_leaving(orders, *enemy, {}, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "battle/act/appearance_orders.h"
 #include "battle/act/stage_orders.h"
 #include "battle/act/value_orders.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
 #include "battle/unit/unit.h"
 #include "data/config.h"
@@ -119,6 +120,14 @@ void emplace_speak(order_list_t& orders, const unit::unit_t& unit, const unit_pt
     orders.push_back(std::move(order));
 }
 
+void emplace_fallen_foe_leaving(order_list_t& orders, const unit::unit_t& unit, const unit_ptr& partner, double delay) {
+    auto gone = std::make_shared<act::dead_to_hide_like_t>(unit.id());
+    target_pair_or_single(*gone, unit, partner);
+    gone->data_id = unit.record() != nullptr ? unit.record()->id : 0;
+    gone->delay = delay;
+    orders.push_back(std::move(gone));
+}
+
 bool settle_turn_hp(order_list_t& orders, unit::unit_t& unit, turn_hp_t& record, unit_ptr& partner) {
     // The battle's unit map may hold the last reference: keep the unit alive while its death is shown.
     const auto keep = std::static_pointer_cast<unit::unit_t>(unit.shared_from_this());
@@ -188,6 +197,9 @@ bool settle_turn_hp(order_list_t& orders, unit::unit_t& unit, turn_hp_t& record,
         orders.push_back(std::move(dead));
         if ((second_side(unit) & 0x02u) != 0) {
             turn_hooks().death_followup(orders, unit, record.time, partner);
+        } else if (dynamic_cast<const unit::enemy_unit_t*>(&unit) != nullptr) {
+            // A plain foe leaves the stage after its death as a key foe does.
+            emplace_fallen_foe_leaving(orders, unit, partner, record.time);
         }
         return true;
     }

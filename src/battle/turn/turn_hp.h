@@ -53,6 +53,10 @@ void emplace_unit_log(order_list_t& orders, const unit::unit_t& unit, const unit
 /// The line that tells of the unit's death: a companion collapses, an object breaks, anyone else is defeated. A unit
 /// that is only knocked out gets none.
 void emplace_death_line(order_list_t& orders, const unit::unit_t& unit, const unit_ptr& partner);
+/// A fallen foe's actor leaving the stage once its death has played and its body has faded, `delay` seconds after its
+/// chain. Its body fades on the unit's own hiding handle, which goes with the unit: without this order it would stand
+/// on its cell again, gauge and all.
+void emplace_fallen_foe_leaving(order_list_t& orders, const unit::unit_t& unit, const unit_ptr& partner, double delay);
 /// The unit's voice lines for an event.
 void emplace_speak(order_list_t& orders, const unit::unit_t& unit, const unit_ptr& partner, std::int32_t event,
                    std::int32_t arg);

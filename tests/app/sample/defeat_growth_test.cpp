@@ -7,6 +7,7 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "interface/actor/actor.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 
@@ -64,7 +65,7 @@ TEST_F(DefeatGrowth, ABlowNamesTheFoeInMirasGainAndAFallOutsideAUseNamesHer) {
     EXPECT_THAT(log_text(), Not(HasSubstr("[80ffff]Mira[] gained")));
 
     clear_cell(below);
-    const auto key_crab = add_unit_at(crab, below);
+    auto key_crab = add_unit_at(crab, below);
     ASSERT_TRUE(key_crab);
     key_crab->type |= battle::unit::type_bit::boss;
     // The gold that the crab would carry off by a theft, handed over when it falls.
@@ -72,8 +73,16 @@ TEST_F(DefeatGrowth, ABlowNamesTheFoeInMirasGainAndAFallOutsideAUseNamesHer) {
     ASSERT_NE(thief, nullptr);
     ASSERT_EQ(thief->add_carried_amount(stolen_gold), stolen_gold);
     const std::int32_t purse = std::max(data::ivalue_at(gold_value), 0);
+    game->frames(30);
+    std::weak_ptr<const Interface::actor_t> body;
+    if (const auto standing = actor_of(*key_crab)) {
+        body = standing;
+    }
+    ASSERT_FALSE(body.expired()) << "the crab stands on the stage";
     ASSERT_TRUE(battle::debug_command_hooks().massacre(scene()));
+    key_crab.reset();
     game->frames(120);
+    EXPECT_TRUE(body.expired()) << "the cleared crab's actor has left the stage with its body and gauge";
     shot("log");
     EXPECT_EQ(data::pc_level_record().experience, 9);
     EXPECT_EQ(data::ivalue_at(gold_value), purse + stolen_gold);

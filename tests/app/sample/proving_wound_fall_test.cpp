@@ -1,6 +1,7 @@
 // A foe that its wound fells at its own turn, on the proving ground's first floor: the whining rat, down to its last
 // hit point, loses it to the wound as its turn starts. It leaves the floor there and then, the log tells of its fall,
-// and its body plays its death and fades out. FOLGRIN_SHOTS keeps a picture after each fall.
+// and its body plays its death, fades out and leaves the stage with its gauge. FOLGRIN_SHOTS keeps a picture after each
+// fall.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -9,6 +10,7 @@
 #include "battle/unit/unit.h"
 #include "data/tables/condition.h"
 #include "interface/actor/actor.h"
+#include "interface/actor/footer.h"
 #include "puppet/implement.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +30,8 @@ protected:
     ProvingWoundFall() : cellars_fixture_t("proving_wound_fall", ground_t::proving) {}
 };
 
-// A plain foe's body fades to nothing where it fell; a key foe's body is taken off the stage once it has faded, as a
-// key foe felled by a blow is.
+// The rat's body plays its death and fades, and its actor leaves the stage with its body and footer, whether it was a
+// plain or a key foe; nothing of it is drawn on its cell once the unit is gone.
 TEST_F(ProvingWoundFall, AFoeThatItsWoundFellsAtItsTurnLeavesTheFloorAndTheStage) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
@@ -39,19 +41,27 @@ TEST_F(ProvingWoundFall, AFoeThatItsWoundFellsAtItsTurnLeavesTheFloorAndTheStage
     const math::point_t above{mira()->rect.left, mira()->rect.top - 1};
     const struct {
         std::int32_t flags;
-        bool body_kept;
         const char* what;
-    } cases[] = {{0, true, "a plain foe"}, {key_enemy, false, "a key foe"}};
+    } cases[] = {{0, "a plain foe"}, {key_enemy, "a key foe"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         clear_cell(above);
-        const auto foe = add_unit_at(whining_rat, above, c.flags);
+        auto foe = add_unit_at(whining_rat, above, c.flags);
         ASSERT_TRUE(foe);
         ASSERT_TRUE(battle::unit::apply_condition_rows(*foe, *wound_row, 5).changed);
         (void)foe->set_hp(1.0, false);
         (void)mira()->set_hp(mira()->max_hp(), true);
         game->frames(30);
-        ASSERT_TRUE(actor_of(*foe)) << "the rat stands on the stage";
+        std::weak_ptr<const Interface::actor_t> actor;
+        std::weak_ptr<const puppet::implement_t> body;
+        std::weak_ptr<const Interface::footer_t> footer;
+        if (const auto standing = actor_of(*foe)) {
+            ASSERT_TRUE(standing->footer()) << "the rat's gauge is drawn under it";
+            actor = standing;
+            body = standing->body()->shared_implementation();
+            footer = standing->footer();
+        }
+        ASSERT_FALSE(actor.expired()) << "the rat stands on the stage";
         const std::string before = log_text();
 
         // Mira swings at the empty cell below her, away from the rat; the rat's turn comes after hers.
@@ -63,13 +73,13 @@ TEST_F(ProvingWoundFall, AFoeThatItsWoundFellsAtItsTurnLeavesTheFloorAndTheStage
         const std::string told = log_text().substr(before.size());
         EXPECT_NE(told.find("Whining Rat[] was defeated."), std::string::npos) << "the log tells of the fall:\n"
                                                                                << told;
+        // Nothing of the game holds a fallen unit: neither does the test from here on.
+        foe.reset();
         game->frames(120);
         shot(c.flags == 0 ? "plain" : "key");
-        const auto body = actor_of(*foe);
-        EXPECT_EQ(body != nullptr, c.body_kept);
-        if (body) {
-            EXPECT_EQ(body->body_implementation().opacity(), 0.0) << "the fallen rat's body is unseen";
-        }
+        EXPECT_TRUE(actor.expired()) << "the fallen rat's actor has left the stage";
+        EXPECT_TRUE(body.expired()) << "the fallen rat's body is no longer drawn";
+        EXPECT_TRUE(footer.expired()) << "the fallen rat's gauge is no longer drawn";
     }
 }
 

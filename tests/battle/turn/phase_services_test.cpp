@@ -165,11 +165,14 @@ TEST_F(PhaseServices, AMassacreKillsTheUnmarkedEnemiesFirstAndKeepsEachAliveThro
 
     EXPECT_THAT(deaths, ElementsAre("other 6 2", "filed 6 3", "plain 0 0", "marked 0 1"));
     EXPECT_EQ(units.size(), 1u);
-    // Each fall is a line in the log, then the death motion.
-    ASSERT_EQ(orders.size(), 8u);
-    for (std::size_t i = 0; i < orders.size(); i += 2) {
+    // Each fall is a line in the log, then the death motion, then the actor's leaving the stage.
+    ASSERT_EQ(orders.size(), 12u);
+    for (std::size_t i = 0; i < orders.size(); i += 3) {
         EXPECT_TRUE(dynamic_cast<act::log_t*>(orders[i].get())) << i;
         EXPECT_TRUE(dynamic_cast<act::dead_anime_t*>(orders[i + 1].get())) << i + 1;
+        const auto* gone = dynamic_cast<act::dead_to_hide_like_t*>(orders[i + 2].get());
+        ASSERT_TRUE(gone) << i + 2;
+        EXPECT_EQ(gone->unit, dynamic_cast<act::dead_anime_t&>(*orders[i + 1]).unit) << i + 2;
     }
     EXPECT_EQ(generation, 7u);
     EXPECT_TRUE(massacre(floor).empty());

@@ -240,7 +240,7 @@ TEST_F(TurnHp, AFadingSurvivorShowsNoPopUpsButAFadingDeathDoes) {
     orders.clear();
     record.hp_delta = -1;
     EXPECT_TRUE(settle_turn_hp(orders, *dying, record, partner));
-    EXPECT_THAT(describe(orders), ElementsAre("change_hp 1->0", "pop -1", "log", "dead_anime"));
+    EXPECT_THAT(describe(orders), ElementsAre("change_hp 1->0", "pop -1", "log", "dead_anime", "other"));
 }
 
 TEST_F(TurnHp, AUnitThatDiesIsKeptAliveWhileItsDeathIsShown) {
@@ -253,11 +253,17 @@ TEST_F(TurnHp, AUnitThatDiesIsKeptAliveWhileItsDeathIsShown) {
     unit_ptr partner = enemy();
     EXPECT_TRUE(settle_turn_hp(orders, unit, record, partner));
     EXPECT_FALSE(battle.unit_map.contains(id));
-    EXPECT_THAT(describe(orders), ElementsAre("change_hp 30->-10", "log", "speak", "dead_anime"));
-    const auto& dead = dynamic_cast<const act::dead_anime_t&>(*orders.back());
+    EXPECT_THAT(describe(orders), ElementsAre("change_hp 30->-10", "log", "speak", "dead_anime", "other"));
+    const auto& dead = dynamic_cast<const act::dead_anime_t&>(*orders[3]);
     EXPECT_EQ(dead.target, 0u);
     EXPECT_THAT(dead.targets, ElementsAre(id, partner->id()));
     EXPECT_FALSE(dead.gated);
+    // A plain foe's actor leaves the stage after its death, with the pair, at the death's time.
+    const auto* gone = dynamic_cast<const act::dead_to_hide_like_t*>(orders.back().get());
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->unit, id);
+    EXPECT_THAT(gone->targets, ElementsAre(id, partner->id()));
+    EXPECT_EQ(gone->delay, record.time);
 }
 
 TEST_F(TurnHp, KeepAliveAndTheSilentDeath) {
@@ -279,7 +285,7 @@ TEST_F(TurnHp, KeepAliveAndTheSilentDeath) {
     record = {};
     record.hp_delta = -30;
     EXPECT_TRUE(settle_turn_hp(orders, *quiet, record, partner));
-    EXPECT_THAT(describe(orders), ElementsAre("change_hp 30->0", "dead_anime"));
+    EXPECT_THAT(describe(orders), ElementsAre("change_hp 30->0", "dead_anime", "other"));
 }
 
 TEST_F(TurnHp, EnteringThePinchCallsTheSupportSkills) {

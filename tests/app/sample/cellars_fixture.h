@@ -223,7 +223,7 @@ protected:
     /// Presses `key` and plays what follows it, watching the strip of recent lines and the companion row of
     /// `row_unit` (none for 0; the row's figures begin with the one before) until the turn is back and two seconds
     /// more.
-    shown_turn_t watch_turn(std::string_view key, gameid::UNIT_ID row_unit = 0);
+    shown_turn_t watch_turn(std::string_view key, velmora::gameid::UNIT_ID row_unit = 0);
 
     static constexpr std::int32_t rat = 101;
     static constexpr std::int32_t bread = 0x02000001;

@@ -10,6 +10,7 @@
 #include "battle/resolve/resolve.h"
 #include "battle/resolve/treatment.h"
 #include "battle/resolve/warp.h"
+#include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/system/system_scene.h"
 #include "battle/unit/kinds.h"
@@ -215,6 +216,10 @@ unit_ptr_t battle_npc_floor_t::acting_unit() const {
 
 std::int32_t battle_npc_floor_t::turn_counter() const {
     return system_.turn().turn_number;
+}
+
+bool battle_npc_floor_t::step_guarded() const {
+    return current_run_auto_moving();
 }
 
 bool battle_npc_floor_t::alerted() const {

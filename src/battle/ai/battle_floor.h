@@ -97,6 +97,7 @@ public:
     [[nodiscard]] std::int32_t floor_kind() const override;
     [[nodiscard]] think_marks_t marks() const override;
     [[nodiscard]] bool has_valet_mark(std::int32_t record_id) const override;
+    [[nodiscard]] bool step_guarded() const override;
 
     std::int32_t strike(act::order_list_t& orders, std::weak_ptr<act::action_t>& step_action, unit::unit_t& unit,
                         const info::skillinf_t& skill, std::int32_t mode) override;

@@ -43,7 +43,7 @@ struct step_shown_t {
     bool companion = false;
     /// The player stops walking after this step.
     bool stopping = false;
-    /// 2 a guarded step of the player, 1 a step of an npc that is not in its plain mode, 0 otherwise.
+    /// 2 a step of the player while the floor walks her, 1 a step of an npc that is not in its plain mode, 0 otherwise.
     std::int32_t speed = 0;
     /// The player's id for the player's own steps, else 0.
     gameid::UNIT_ID follow = 0;
@@ -151,6 +151,8 @@ public:
     [[nodiscard]] virtual think_marks_t marks() const = 0;
     /// The valet mark map holds an entry for the companion record (its current one).
     [[nodiscard]] virtual bool has_valet_mark(std::int32_t record_id) const = 0;
+    /// The floor run walks the player by herself: her steps keep their course and show at the quicker pace.
+    [[nodiscard]] virtual bool step_guarded() const = 0;
 
     // What a think does.
 

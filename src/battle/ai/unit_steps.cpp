@@ -26,6 +26,8 @@ constexpr std::int32_t disturbed_config = 32;
 constexpr std::int32_t lost_config = 33;
 constexpr double default_confusion_chance = 0.5;
 constexpr double stagger_chance = 0.5;
+/// The pace of the player's steps while the floor run walks her.
+constexpr std::int32_t guarded_speed = 2;
 /// How far the side-step looks for units that could strike the cell stepped to.
 constexpr std::int32_t side_step_watch = 4;
 constexpr std::int32_t far_distance = std::numeric_limits<std::int32_t>::max();
@@ -285,19 +287,24 @@ bool step_unit(npc_floor_t& floor, act::order_list_t& orders, unit::unit_t& unit
                std::int32_t direction, bool keep_course) {
     const bool player = (unit.type & unit::type_bit::player) != 0;
     std::int32_t final_direction = direction;
+    // The floor run's own walk of the player keeps its course: confusion does not turn it, and, as for every confused
+    // unit, no stagger does either.
+    const bool guarded = player && floor.step_guarded();
     if (unit.has_passive(confusion_passive) && !keep_course) {
-        auto& first = data::dungeon_word(data::dungeon_word_t::wander);
-        if (random_chance(first, config_double_or(disturbed_config, default_confusion_chance))) {
-            auto& second = data::dungeon_word(data::dungeon_word_t::stray);
-            if (random_chance(second, config_double_or(lost_config, default_confusion_chance))) {
-                return true;
-            }
-            const std::int32_t start = random_int_between(second, 0, 7);
-            for (std::int32_t i = 0; i < 8; ++i) {
-                const std::int32_t candidate = (start + i) % 8;
-                if (candidate != unit.dir && passes(floor, unit, candidate, mode)) {
-                    final_direction = candidate;
-                    break;
+        if (!guarded) {
+            auto& first = data::dungeon_word(data::dungeon_word_t::wander);
+            if (random_chance(first, config_double_or(disturbed_config, default_confusion_chance))) {
+                auto& second = data::dungeon_word(data::dungeon_word_t::stray);
+                if (random_chance(second, config_double_or(lost_config, default_confusion_chance))) {
+                    return true;
+                }
+                const std::int32_t start = random_int_between(second, 0, 7);
+                for (std::int32_t i = 0; i < 8; ++i) {
+                    const std::int32_t candidate = (start + i) % 8;
+                    if (candidate != unit.dir && passes(floor, unit, candidate, mode)) {
+                        final_direction = candidate;
+                        break;
+                    }
                 }
             }
         }
@@ -336,7 +343,7 @@ bool step_unit(npc_floor_t& floor, act::order_list_t& orders, unit::unit_t& unit
     shown.companion = (unit.type & unit::type_bit::field_companion) != 0;
     if (player) {
         shown.stopping = player_stops(floor, unit);
-        shown.speed = 0;
+        shown.speed = guarded ? guarded_speed : 0;
         shown.follow = unit.id();
     } else {
         shown.speed = mode != 0 ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/system/trap_activation.h"
+#include "battle/turn/unit_answers.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
@@ -198,16 +199,13 @@ bool main_t::run_pending_work(inputter::state_t& state) {
             last_action_time = now();
             pending_direction.reset();
             if (hooks.auto_move_step) {
-                hooks.auto_move_step(*this, *unit, false, state, unit->dir);
+                hooks.auto_move_step(*this, *unit, turn::unit_flag_27(*unit), state, unit->dir);
             }
             return false;
         }
-        if (auto_move->remaining > 0) {
-            --auto_move->remaining;
-        } else {
-            auto_move.reset();
-            step_floor_objects();
-        }
+        // The walk is over, or there is nobody left to walk.
+        auto_move.reset();
+        step_floor_objects();
     }
     // A companion that fell with its place promised brings its replacement in at once, with its panel and line.
     if (data::dungeon_data().replacement) {

@@ -450,6 +450,40 @@ TEST_F(Think, AConfusedStepIsLostOrGoesAnotherWayThanTheFacing) {
     reset_bt_config();
 }
 
+// While the floor walks the player by herself, confusion loses none of her steps and turns none, and they show at the
+// quicker pace; other units stay as confused as ever, and the player's own steps walk at the plain pace.
+TEST_F(Think, TheFloorsWalkOfThePlayerKeepsItsCourseAndPace) {
+    static const info::passiveinf_t confusion{.id = 0x24000101, .kind = 26};
+    store.data.put_config({{32, 1.0}, {33, 1.0}}); // every confused step is lost
+    reset_bt_config();
+    struct case_t {
+        const char* what;
+        bool is_player;
+        bool walking;
+        bool moves;
+        std::int32_t speed;
+    };
+    for (const auto& [what, is_player, walking, moves, speed] :
+         {case_t{"the floor walks her", true, true, true, 2}, case_t{"she walks", true, false, false, 0},
+          case_t{"a foe while the floor walks her", false, true, false, 0}}) {
+        floor.all.clear();
+        floor.steps.clear();
+        floor.walking_player = walking;
+        const std::shared_ptr<unit::unit_t> walker =
+            is_player ? std::shared_ptr<unit::unit_t>(player({4, 4})) : enemy({4, 4}, 2);
+        walker->dir = 2;
+        give_passive(*walker, confusion);
+        EXPECT_TRUE(step_unit(floor, orders, *walker, 0, false, 2, false)) << what;
+        EXPECT_EQ(walker->position(), (moves ? cell_t{5, 4} : cell_t{4, 4})) << what;
+        ASSERT_EQ(floor.steps.size(), moves ? 1u : 0u) << what;
+        if (moves) {
+            EXPECT_EQ(floor.steps[0].direction, 2) << what;
+            EXPECT_EQ(floor.steps[0].speed, speed) << what;
+        }
+    }
+    reset_bt_config();
+}
+
 TEST_F(Think, ADiagonalStepNeverCutsAWallsCorner) {
     // From the passage end (9, 4) the room cell (8, 3) is open, but the wall (9, 3) stands at the corner.
     const auto walker = enemy({9, 4});
@@ -597,6 +631,7 @@ public:
     [[nodiscard]] std::int32_t floor_kind() const override { return 0; }
     [[nodiscard]] think_marks_t marks() const override { return {}; }
     [[nodiscard]] bool has_valet_mark(std::int32_t /*record_id*/) const override { return false; }
+    [[nodiscard]] bool step_guarded() const override { return false; }
     std::int32_t strike(act::order_list_t& /*orders*/, std::weak_ptr<act::action_t>& /*step_action*/,
                         unit::unit_t& /*unit*/, const info::skillinf_t& /*skill*/, std::int32_t /*mode*/) override {
         return 0;

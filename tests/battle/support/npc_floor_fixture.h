@@ -46,6 +46,7 @@ public:
     [[nodiscard]] std::int32_t floor_kind() const override { return 0; }
     [[nodiscard]] velmora::battle::ai::think_marks_t marks() const override { return mark_state; }
     [[nodiscard]] bool has_valet_mark(std::int32_t record_id) const override { return valet_marks.contains(record_id); }
+    [[nodiscard]] bool step_guarded() const override { return walking_player; }
 
     void show_step(velmora::battle::act::order_list_t& orders, const velmora::battle::ai::step_shown_t& step) override;
     void show_log(velmora::battle::act::order_list_t& /*orders*/, velmora::gameid::UNIT_ID /*owner*/,
@@ -65,6 +66,8 @@ public:
     unit_ptr_t acting;
     std::int32_t turn = 5;
     bool floor_alert = false;
+    /// The floor run walks the player by herself.
+    bool walking_player = false;
     velmora::battle::ai::think_marks_t mark_state;
     std::set<std::int32_t> valet_marks;
     std::vector<grid_no_t> traps;

@@ -1,6 +1,8 @@
 #include "battle/kinds/summon_kinds.h"
 
 #include "battle/act/action.h"
+#include "battle/kinds/kind_floor.h"
+#include "battle/kinds/kind_lines.h"
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/state_lines.h"
 #include "battle/logic/condition_kinds.h"
@@ -29,6 +31,8 @@ constexpr std::int32_t outside_summons = 131;
 constexpr std::int32_t replaces_fallen = 134;
 constexpr std::int32_t skill_id_mask = 0xff7fffff;
 constexpr std::int32_t any_duration = std::numeric_limits<std::int32_t>::min();
+/// Off the floor, where a unit lifted for a placement test blocks no cell.
+constexpr logic::cell_t lifted{-100, -100};
 
 bool summoned_kind(const unit::unit_t& unit) {
     return unit.record() && unit.record()->has(info::unit_flag_t::temporary);
@@ -51,6 +55,21 @@ Xorshift::xorshift_t<32> summon_copy() {
     auto copy = stored;
     (void)stored.next();
     return copy;
+}
+
+/// Whether the held unit's place may be the cell as its holder's placement has it: the holder's square and record on
+/// the floor as it stands, where the held unit's own cells count as free.
+bool fits_as(const unit::unit_t& holder, unit::unit_t& held, math::point_t cell) {
+    logic::kind_floor_t* floor = logic::kind_floor_of()(holder);
+    if (floor == nullptr || holder.record() == nullptr) {
+        return false;
+    }
+    const unit::cell_rect_t stood = held.rect;
+    logic::place_unit(held, lifted);
+    const bool fits = floor->can_place_at(*holder.record(), std::max(holder.rect.width(), 1),
+                                          static_cast<std::int32_t>(holder.record()->kind), {cell.x, cell.y});
+    held.rect = stood;
+    return fits;
 }
 
 } // namespace
@@ -115,11 +134,11 @@ bool s_summon_t::before_compute(const logic::snapshots_t&) {
     if (!field.empty()) {
         const auto& first = field.front();
         if (const auto hold = first->held_by()) {
-            if (hold->holder.lock()) {
-                const auto place =
-                    first->find_place_near(hold->held_position(), [](const unit::unit_t& unit, math::point_t cell) {
-                        return kind_services().can_place_at(unit, cell.x, cell.y);
-                    });
+            if (const auto holder = hold->holder.lock()) {
+                const auto place = first->find_place_near(hold->held_position(),
+                                                          [&holder, &first](const unit::unit_t&, math::point_t cell) {
+                                                              return fits_as(*holder, *first, cell);
+                                                          });
                 if (place.found) {
                     hold->held_at = place.position;
                 }

@@ -122,6 +122,8 @@ std::shared_ptr<DSSound> buffer_t::create_instance(float pan, std::int32_t base,
         instance->SetPan(pan_attenuation(pan));
     }
     instance->SetVolume(gain == 1 ? base : ScaleAttenuation(base, gain));
+    // The live sounds tell which files are playing by their names.
+    instance->SetName(name_);
     return instance;
 }
 

@@ -36,7 +36,8 @@ public:
 
     /// Works out the gain for a volume, which for a voice takes in its speaker's. False when that is silence.
     bool update_gain(float volume);
-    /// Plays at a level of 0 to 10000. The sounds are handed to the list, or without one release themselves.
+    /// Plays at a level of 0 to 10000. The sounds are handed to the list, or without one release themselves; each
+    /// bears the file's name (`DSSound::GetName`), so that the live sounds tell what is playing.
     bool play(float volume, float pan, std::int32_t level, instance_list_t* instances = nullptr);
 
 private:

@@ -62,6 +62,9 @@ TEST_F(GameSounds, AListOwnsItsInstances) {
     EXPECT_TRUE(play(u"se001", 1.6F, 0, &instances));
     ASSERT_EQ(instances.size(), 2u);
     EXPECT_EQ(instances[1]->GetVolume(), -321);
+    // Each live sound tells which file it plays.
+    EXPECT_EQ(instances[0]->GetName(), u"SE001");
+    EXPECT_EQ(instances[1]->GetName(), u"SE001");
     instances.clear();
     EXPECT_THAT(heard(), Each(0));
 }

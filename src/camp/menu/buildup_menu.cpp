@@ -37,6 +37,12 @@ dynamic_money_viewer_t* money_viewer_of(system_t& scene) {
     return trade_money_viewer(scene);
 }
 
+/// The best level as the sheet beside the list shows it: the player's level cap bounds the best level, and the
+/// companions' own cap bounds every level a companion holds.
+std::int32_t shown_best_level(std::int32_t unit_id) {
+    return std::min(data::valet_best_level_by_id(unit_id), data::level_cap());
+}
+
 } // namespace
 
 // The companion list.
@@ -48,11 +54,11 @@ std::u16string buildup_menu_t::data_t::right_text() const {
     if (!data::has_valet(unit_id())) {
         return {};
     }
-    return os::format(u"%I32i%s", data::valet_best_level_by_id(unit_id()), u"");
+    return os::format(u"%I32i%s", shown_best_level(unit_id()), u"");
 }
 
 std::uint32_t buildup_menu_t::data_t::colour(bool enabled) const {
-    return enabled && data::valet_best_level_by_id(unit_id()) < data::level_cap() ? white : grey;
+    return enabled && shown_best_level(unit_id()) < data::level_cap() ? white : grey;
 }
 
 result_id buildup_menu_t::data_t::decide(itemlike_menu_t& menu, menu2::CMenu2Item& cell, const inputter::state_t& state,

@@ -101,11 +101,6 @@ build_counts_t counts_of(const build_preview_t& preview) {
     return counts;
 }
 
-/// The level that the companion's experience gives.
-std::int32_t level_from_exp(const data::valet_record_t& valet) {
-    return std::min(info::level_for_exp(valet.level.experience), data::level_cap());
-}
-
 data::parameters_t parameters_at(const info::unitinf_t& unit, std::int32_t level, std::int32_t rank) {
     const auto sources = info::master_entries_for_level(unit.id, level, rank);
     return data::unit_parameter_values(data::unit_growth_values(unit, level), unit, sources);
@@ -129,7 +124,7 @@ public:
         : viewer_(viewer), sheet_(sheet), reference_(reference), valet_(valet), id_(sheet.unit_id),
           unit_(info::find_unitinf(id_)), rank_(data::ryriki_value(id_)),
           shown_rank_(sheet.exp.flag ? rank_ - sheet.exp.amount : rank_), stored_level_(valet.level.level),
-          exp_level_(level_from_exp(valet)), level_(sheet.extra_level_flag ? exp_level_ : stored_level_),
+          exp_level_(data::valet_level_state(valet)), level_(sheet.extra_level_flag ? exp_level_ : stored_level_),
           shown_level_(sheet.extra_level_flag ? level_ + sheet.extra_levels : stored_level_),
           counts_(counts_of(sheet.build)) {}
 

@@ -11,6 +11,7 @@
 #include "store/valets/growth.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora::data {
 namespace {
@@ -51,7 +52,11 @@ camp::level_summary_t io_t::level_summary() const {
     camp::level_summary_t summary{.unit_id = active_player(), .level = pc.level, .max_level = pc.max_level};
     if (pc.level < config_int_or(player_level_cap_cell, 1)) {
         summary.experience = pc.experience;
-        summary.exp_to_next = std::max(1, math::wrapping_sub(info::exp_for_level(pc.level + 1), pc.experience));
+        // A level past the end of the level table has no next one for experience to reach: it reads as the cap.
+        const std::int32_t next = info::exp_for_level(saturating_add(pc.level, 1));
+        if (next != std::numeric_limits<std::int32_t>::max()) {
+            summary.exp_to_next = std::max(1, math::wrapping_sub(next, pc.experience));
+        }
     }
     return summary;
 }

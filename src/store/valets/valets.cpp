@@ -131,6 +131,11 @@ std::int32_t valet_level(std::int32_t unit_id) {
     return valet ? valet->level.level : 0;
 }
 
+std::int32_t valet_level_state(const valet_record_t& valet) {
+    return std::min(
+        {info::level_for_exp(valet.level.experience), info::level_cap_for_kind(level_cap_kind_t::player), level_cap()});
+}
+
 std::int32_t valet_exp_to_next(std::int32_t unit_id) {
     const valet_record_t* const valet = find_valet(unit_id);
     return valet && valet->level.level < level_cap() ? exp_until_next(valet->level.level, valet->level.experience) : 0;

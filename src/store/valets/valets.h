@@ -42,6 +42,9 @@ void reset_active_valets();
 [[nodiscard]] std::int32_t level_cap();
 
 [[nodiscard]] std::int32_t valet_level(std::int32_t unit_id);
+/// The level that its experience gives, within the player's level cap, which also bounds its best level, and the
+/// companions' own.
+[[nodiscard]] std::int32_t valet_level_state(const valet_record_t& valet);
 /// 0 at the cap and at the end of the level table.
 [[nodiscard]] std::int32_t valet_exp_to_next(std::int32_t unit_id);
 /// From the start of its level to the next. An absent companion counts as of level 1.

@@ -227,7 +227,11 @@ TEST_F(SampleBattleTables, UnitsGrowFromTheirRowsAndLevels) {
     EXPECT_EQ(info::exp_for_level(2), 10);
     EXPECT_EQ(info::exp_for_level(10), 320);
     EXPECT_EQ(info::level_for_exp(30), 3);
-    EXPECT_EQ(info::level_for_exp(5000), 10);
+    EXPECT_EQ(info::level_for_exp(5000), 34);
+    // The levels run to the player's cap, so that every level a player or a companion may hold has a next one.
+    const std::int32_t cap = info::level_cap_for_kind(info::level_cap_kind_t::player);
+    EXPECT_EQ(info::level_for_exp(std::numeric_limits<std::int32_t>::max()), cap);
+    EXPECT_LT(info::exp_for_level(cap), std::numeric_limits<std::int32_t>::max());
 
     const info::unitinf_t& player = *info::find_unitinf(mira);
     // Level 2 adds base x factor + 2 x step to the base of level 1: 30 + 3 + 1 hit points, 6 + 0.3 + 0.2 attack.

@@ -93,6 +93,19 @@ TEST_F(CampIo, SumsUpTheLevel) {
     }
 }
 
+TEST_F(CampIo, ALevelWithoutANextInTheTableNeedsNoMoreExperience) {
+    // The player's cap lies past the table's last level, 12.
+    put_world(store.data, {}, {{6, 20}});
+    const std::pair<info::level_record_t, level_summary_t> cases[] = {
+        {{11, 11, 1000}, {hero, 11, 11, 1000, 100}},
+        {{12, 12, 1100}, {hero, 12, 12, 1100, 0}},
+        {{15, 15, 2147483647}, {hero, 15, 15, 2147483647, 0}}};
+    for (const auto& [level, summary] : cases) {
+        edit_pc_level_record() = level;
+        EXPECT_EQ(io.level_summary(), summary);
+    }
+}
+
 TEST_F(CampIo, PreviewsAPieceAgainstWhatIsWorn) {
     store.data.put_table(info::passive_table, {effect(hero, info::passive::parameter, 1, 0.9f, 0.5)});
     store.data.put_document(u"btText", R"({"1": {"33554433": ["Sword", "Cuts."], "50331649": "Mail"}})");

@@ -84,6 +84,15 @@ TEST_F(Valets, CanBePutOnTheirBestBeyondTheCapAndBack) {
     }
 }
 
+TEST_F(Valets, ReadTheLevelOfTheirExperienceWithinBothCaps) {
+    const valet_record_t at_four{.level = {1, 1, exp_at(4)}};
+    const valet_record_t past_the_table{.level = {1, 1, exp_at(12) + 5000}};
+    EXPECT_EQ(valet_level_state(at_four), 4);
+    EXPECT_EQ(valet_level_state(past_the_table), 10) << "the companions' own cap";
+    put_world(store.data, {}, {{6, 3}});
+    EXPECT_EQ(valet_level_state(at_four), 3) << "the players' cap, when it is the lower";
+}
+
 TEST_F(Valets, GrowByLevelAndMoreWhenSpecial) {
     put_world(store.data, {}, {{119, 2}, {121, 25.0}});
     const info::unitinf_t& unit = *info::find_unitinf(slime);

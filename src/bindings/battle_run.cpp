@@ -1,5 +1,6 @@
 #include "battle/system/battle_launch.h"
 #include "battle/system/npc_drivers.h"
+#include "battle/system/rewards.h"
 #include "battle/system/saved_battle.h"
 #include "battle/system/system.h"
 #include "bindings/families.h"
@@ -60,6 +61,7 @@ void battle_initialized() {
         static_cast<void>(data::build_save_image({.title = std::nullopt, .save = false}));
         static_cast<void>(scenario::save_point_reached());
     }
+    battle::take_pending_save_point();
     battle::turn_taken() = false;
 }
 

@@ -111,6 +111,8 @@ void present_lift_and_subside(Interface::interface_t& facade, const Interface::n
 /// allowed, named after the scene when a battle runs in a story scene and `named` is set.
 void save_checkpoint(bool now, bool refresh, bool named);
 [[nodiscard]] bool save_checkpoint_pending();
+/// The end of a battle's set-up has refreshed the save image: a save point asked for before it is taken.
+void take_pending_save_point();
 /// The camp's save: labelled with the floor's name and written.
 void save_in_dungeon();
 

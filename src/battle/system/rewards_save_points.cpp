@@ -53,6 +53,10 @@ bool save_checkpoint_pending() {
     return pending_save;
 }
 
+void take_pending_save_point() {
+    pending_save = false;
+}
+
 void save_in_dungeon() {
     const system_t* battle = system_t::current();
     if (!battle_allows_saving(battle)) {

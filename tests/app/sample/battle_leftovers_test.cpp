@@ -3,6 +3,7 @@
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
+#include "battle/system/rewards.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "interface/stage_facade.h"
@@ -76,12 +77,14 @@ protected:
 
 TEST_F(BattleLeftovers, TheNextBattleFindsTheFilesLoadedAndTheScriptsLetGoOnceItIsSetUp) {
     ASSERT_NO_FATAL_FAILURE(go_down_and_take_note());
+    ASSERT_TRUE(battle::save_checkpoint_pending()) << "the floor run's opening asks for a save point";
     ASSERT_NO_FATAL_FAILURE(begin_next_battle());
     EXPECT_TRUE(backup_held());
     EXPECT_EQ(files_alive(), mira_files.size());
     EXPECT_EQ(model_loader.lock(), puppet::load_accelerator().lock()) << "the new stage loads through the same loader";
 
     game->lua("BTL_Initialized()");
+    EXPECT_FALSE(battle::save_checkpoint_pending()) << "the end of the set-up takes the save point";
     EXPECT_FALSE(backup_held());
     EXPECT_EQ(files_alive(), 0u) << "the new battle holds none of the old bodies";
     EXPECT_FALSE(model_loader.expired()) << "the new stage still holds its loader";

@@ -1,11 +1,11 @@
 // Floors of the proving ground laid out from its room rows, its second hero, and a companion that leaves with its
 // darkness. The floors 9001 to 9006 take their layout from a single room row with rooms that can only stand in the
 // middle of their blocks, from a group of rows that a lower id falls back to, from the defaults that an id without a
-// row leaves, from the floor's own size in blocks and from the boss floor sizes that the field names; 9005's row fits
-// no floor. 9010 and 9011 stand on a field of their own, the wet cellar, whose record sets what the dry one leaves.
-// Pip, the party's second player character, is the one the player moves after the switch key, with the HUD, the camera
-// and the turns going along. FOLGRIN_SHOTS keeps a picture of each floor, of the switch and of the darkness coming and
-// going.
+// row leaves, from the floor's own size in blocks and from the boss floor sizes that the field names; 9005's and 9201's
+// rows fit no floor. 9010 and 9011 stand on a field of their own, the wet cellar, whose record sets what the dry one
+// leaves. Pip, the party's second player character, is the one the player moves after the switch key, with the HUD, the
+// camera and the turns going along. FOLGRIN_SHOTS keeps a picture of each floor, of the switch and of the darkness
+// coming and going.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"

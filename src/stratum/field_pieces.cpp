@@ -279,7 +279,7 @@ bool load_field(stratum_t& floor, SFieldExtend& settings, std::vector<std::share
                 const floor_seed_t& seeds, std::int32_t variant_mode, std::u16string_view path) {
     const auto [dir, name] = split_field_path(path);
     const std::u16string key = dir + u"\\" + name;
-    floor.set_field(find_fieldinf(os::to_narrow(key, os::thread_code_page())));
+    floor.set_field(find_fieldinf(field_path_string(path)));
 
     bool ok = true;
     const std::u16string env = mesh_path(key + u"_env.txt");

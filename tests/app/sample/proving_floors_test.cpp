@@ -1,11 +1,11 @@
 // Floors of the proving ground laid out from its room rows, its second hero, and a companion that leaves with its
 // darkness. The floors 9001 to 9006 take their layout from a single room row with rooms that can only stand in the
 // middle of their blocks, from a group of rows that a lower id falls back to, from the defaults that an id without a
-// row leaves, from the floor's own size in blocks and from the boss floor sizes that the field names; 9005's row fits
-// no floor. 9010 and 9011 stand on a field of their own, the wet cellar, whose record sets what the dry one leaves.
-// Pip, the party's second player character, is the one the player moves after the switch key, with the HUD, the camera
-// and the turns going along. FOLGRIN_SHOTS keeps a picture of each floor, of the switch and of the darkness coming and
-// going.
+// row leaves, from the floor's own size in blocks and from the boss floor sizes that the field names; 9005's and 9201's
+// rows fit no floor. 9010 and 9011 stand on a field of their own, the wet cellar, whose record sets what the dry one
+// leaves. Pip, the party's second player character, is the one the player moves after the switch key, with the HUD, the
+// camera and the turns going along. FOLGRIN_SHOTS keeps a picture of each floor, of the switch and of the darkness
+// coming and going.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
@@ -244,25 +244,45 @@ TEST_F(ProvingFloors, RoomRowsLayTheFloorsOut) {
     }
 }
 
-// A room row that no floor can be laid out from, one without block columns, leaves the battle without a floor: the
-// script's load answers false, the log says why, and the game goes on.
+// A room row that no floor can be laid out from leaves the battle without a floor: the script's load answers false,
+// the log says why, and the game goes on. A row without block columns is refused before any block is drawn; a row
+// whose least room is as large as all its blocks passes that check, but its blocks cannot hold the two rooms it asks
+// for, and the log names the step of the layout that failed.
 TEST_F(ProvingFloors, ARowThatNoFloorFitsIsRefusedWithAMessage) {
-    write_script("start", R"(
+    struct refused_t {
+        std::int32_t floor;
+        std::string_view message;
+    };
+    constexpr refused_t refused[] = {
+        {9005, "room row 1101: 0 x 3 blocks is not between 1 and 32 a side"},
+        {9201, "CreateRogueMap: SplitRect error."},
+    };
+    std::string script = R"(
 local labels = script("start")
 function labels.top()
     BTL_EnterPlayer(10)
     _BTL_SetActivePlayer(10)
-    _BTL_InitFloor(9005, 0, 0, false)
-    assert(_BTL_Initialize(false))
-    assert(not _BTL_LoadStratum(false))
-    while true do yield() end
+)";
+    // The battle is made once, over the first floor; each floor after it is loaded into the same battle.
+    for (const refused_t& row : refused) {
+        script += "    _BTL_InitFloor(" + std::to_string(row.floor) + ", 0, 0, false)\n";
+        if (&row == refused) {
+            script += "    assert(_BTL_Initialize(false))\n";
+        }
+        script += "    assert(not _BTL_LoadStratum(false))\n";
+    }
+    script += R"(    while true do yield() end
 end
-)");
+)";
+    write_script("start", script);
     start();
     game->frames(120);
     const std::string said = log.take();
-    EXPECT_THAT(said, testing::HasSubstr("room row 1101: 0 x 3 blocks is not between 1 and 32 a side"));
-    EXPECT_THAT(said, testing::Not(testing::HasSubstr("assertion failed"))) << "the load answered false";
+    for (const refused_t& row : refused) {
+        EXPECT_THAT(said, testing::HasSubstr(std::string(row.message))) << "floor " << row.floor;
+    }
+    EXPECT_THAT(said, testing::Not(testing::HasSubstr("assertion failed"))) << "every load answered false";
+    EXPECT_THAT(said, testing::Not(testing::HasSubstr("SetPass"))) << "the layout stopped at its first failed step";
     ASSERT_TRUE(battle::current_battle());
     EXPECT_EQ(scene().floor(), nullptr);
     game->frames(60);

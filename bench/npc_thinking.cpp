@@ -36,6 +36,7 @@ public:
     [[nodiscard]] bool stopping_object_in(const logic::cell_rect_t& /*rect*/) const override { return false; }
     [[nodiscard]] ai::unit_ptr_t acting_unit() const override { return nullptr; }
     [[nodiscard]] std::int32_t turn_counter() const override { return 1; }
+    [[nodiscard]] bool step_guarded() const override { return false; }
     [[nodiscard]] bool alerted() const override { return false; }
     [[nodiscard]] std::int32_t sacrifice_mark() const override { return 0; }
     [[nodiscard]] bool flagged_foe_alive() const override { return false; }

@@ -2,7 +2,7 @@
 // with its own record; its two further lines heal their target by 10 and, marked to come before the blow's own record,
 // strike for a fixed 4. Every line takes effect in the one use: the rat's hit points go down by 4 and 1 and up by 10,
 // past its maximum, since a line's change of hit points is not held to the maximum, and the log tells of the wound and
-// of the healing.
+// of the healing. A line of the kind that does nothing strikes its target and leaves it as it was.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -19,7 +19,7 @@ namespace {
 
 using namespace velmora;
 
-constexpr gameid::SKILL_ID mending_blow = 0x10001D40;
+constexpr gameid::SKILL_ID mending_blow = 0x10001D40, empty_swing = 0x10001D43;
 constexpr double own_blow = 1, marked_blow = 4, heal = 10;
 
 class ProvingEffectLines : public cellars_fixture_t {
@@ -45,6 +45,22 @@ TEST_F(ProvingEffectLines, EveryLineOfABlowTakesEffectInTheOneUse) {
     EXPECT_DOUBLE_EQ(foe->hp(), full - marked_blow - own_blow + heal) << log;
     EXPECT_THAT(log, testing::HasSubstr("Cellar Rat[] takes"));
     EXPECT_THAT(log, testing::HasSubstr("Cellar Rat[] recovers"));
+}
+
+TEST_F(ProvingEffectLines, ALineThatDoesNothingLeavesItsTargetAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto foe = rat_ahead(1);
+    ASSERT_TRUE(foe);
+    const double full = foe->max_hp();
+    const std::size_t said = log_text().size();
+
+    ASSERT_NO_FATAL_FAILURE(hand_over_use(empty_swing));
+    const std::string log = log_text().substr(said);
+    ASSERT_TRUE(scene().units().contains(foe->id())) << log;
+    EXPECT_EQ(foe->hp(), full) << log;
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("Cellar Rat[] takes"))) << log;
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("Cellar Rat[] recovers"))) << log;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "battle/ai/placement.h"
+#include "battle/logic/strike.h"
 #include "battle/resolve/resolve.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
@@ -161,7 +162,7 @@ bool unit_can_afford(const unit::unit_t& unit, const info::skillinf_t& skill, bo
 
 bool player_can_use(const unit::unit_t& unit, const info::skillinf_t& skill, bool quick,
                     const menu_queries_t& queries) {
-    const std::vector<const info::skillinf_t*> definitions = logic::effect_definitions_of(skill);
+    const std::vector<const info::skillinf_t*> definitions = logic::skill_lines(skill);
     const auto of_kind = [&definitions](std::int32_t kind) {
         std::vector<const info::skillinf_t*> found;
         for (const info::skillinf_t* definition : definitions) {

@@ -2,6 +2,7 @@
 
 #include "battle/logic/controller.h"
 #include "battle/logic/resolver_services.h"
+#include "battle/logic/strike.h"
 #include "battle/resolve/resolve.h"
 #include "battle/unit/kinds.h"
 #include "data/random/draws.h"
@@ -74,7 +75,7 @@ skill_entry_t* first_where(candidate_list_t& list, const Pass& pass) {
 
 /// The skill's first effect line is an attack: a line placed before the skill's own record comes first.
 [[nodiscard]] bool first_line_is_attack(const info::skillinf_t& skill) {
-    const auto lines = logic::effect_definitions_of(skill);
+    const auto lines = logic::skill_lines(skill);
     return !lines.empty() && lines.front()->kind == 2;
 }
 

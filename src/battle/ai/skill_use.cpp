@@ -102,7 +102,7 @@ inline constexpr std::int32_t once_per_floor = 141;
 }
 
 [[nodiscard]] const info::skillinf_t* first_definition(const info::skillinf_t& skill) {
-    const auto definitions = logic::effect_definitions_of(skill);
+    const auto definitions = logic::skill_lines(skill);
     return definitions.empty() ? nullptr : definitions.front();
 }
 [[nodiscard]] bool first_is_attack(const info::skillinf_t& skill) {
@@ -613,7 +613,7 @@ bool skill_use_t::draw_use_chance(const skill_entry_t& candidate, const info::sk
     if (source.has(passive::class_rates) && !skill_is_exempt(skill)) {
         bool class_a = false;
         bool class_b = false;
-        for (const info::skillinf_t* line : logic::effect_definitions_of(skill)) {
+        for (const info::skillinf_t* line : logic::skill_lines(skill)) {
             if (line->kind == 2) {
                 ((line->params[0] & 2) != 0 ? class_a : class_b) = true;
             } else if (line->kind == 3) {
@@ -667,7 +667,7 @@ bool skill_use_t::aim(const info::skillinf_t& skill) {
     undirected_stop_ = false;
     direction_ = -1;
     aimed_.reset();
-    definitions_ = logic::effect_definitions_of(skill);
+    definitions_ = logic::skill_lines(skill);
     const auto names_skill = [&](const info::passiveinf_t& record) { return record.params[1] == skill.id; };
     filter_116_ = unit_.has_passive(passive::filter_all) && unit_.test_passive(passive::filter_all, names_skill);
     filter_130_ = unit_.has_passive(passive::filter_any) && unit_.test_passive(passive::filter_any, names_skill);
@@ -1096,7 +1096,7 @@ std::int32_t npc_use_skill(act::order_list_t& orders, std::weak_ptr<act::action_
 }
 
 const info::skillinf_t* follow_up_skill(const info::skillinf_t& skill, unit::unit_t& unit) {
-    const auto definitions = logic::effect_definitions_of(skill);
+    const auto definitions = logic::skill_lines(skill);
     const auto line =
         std::ranges::find_if(definitions, [](const info::skillinf_t* d) { return d->kind == follow_up_kind; });
     if (line == definitions.end()) {

@@ -2,24 +2,9 @@
 
 #include "data/tables/skill.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace velmora::battle::logic {
-
-std::vector<const info::skillinf_t*> effect_definitions_of(const info::skillinf_t& skill) {
-    std::vector<const info::skillinf_t*> lines;
-    for (const auto& line : info::skill_table.equal_range(skill.id | info::effect_line_bit)) {
-        lines.push_back(&line);
-    }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const info::skillinf_t* a, const info::skillinf_t* b) { return a->order < b->order; });
-    const auto before = std::stable_partition(lines.begin(), lines.end(), [](const info::skillinf_t* line) {
-        return line->has(info::skill_flag_t::before_main_record);
-    });
-    lines.insert(before, &skill);
-    return lines;
-}
 
 const info::skillinf_t& synthetic_definition(std::int32_t kind) {
     auto make = [](std::int32_t id) {

@@ -212,7 +212,7 @@ void make_effects(use_t& use) {
                request.trap_source == nullptr;
     }();
     const info::skillinf_t* reorder = nullptr;
-    for (const auto* definition : effect_definitions_of(*use.used)) {
+    for (const auto* definition : skill_lines(*use.used)) {
         auto effect =
             make_action(*use.order, *use.user_snapshot, use.footer_ids, *use.request, *definition, use.header);
         if (!effect) {

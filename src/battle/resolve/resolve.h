@@ -73,9 +73,6 @@ std::int32_t resolve_skill(act::order_list_t& orders, std::weak_ptr<act::action_
 /// the player's side is spared unless the skill is a plain attack or attack-like.
 [[nodiscard]] std::array<std::uint8_t, 2> unit_turn_flags(unit::unit_t& user, const level_result_ctx_t& request);
 
-/// The effect lines of a skill in order: those placed before it, the skill itself, then the rest in file order.
-[[nodiscard]] std::vector<const info::skillinf_t*> effect_definitions_of(const info::skillinf_t& skill);
-
 /// The records that resolution hands the kinds it builds itself: 28, 60, 64 and 74.
 [[nodiscard]] const info::skillinf_t& synthetic_definition(std::int32_t kind);
 

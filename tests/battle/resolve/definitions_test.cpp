@@ -1,3 +1,4 @@
+#include "battle/logic/strike.h"
 #include "battle/resolve/resolve.h"
 
 #include "data/tables/skill.h"
@@ -38,7 +39,7 @@ TEST(EffectDefinitions, LinesMarkedBeforeComeFirstThenTheSkillThenTheRestInFileO
                           record(line_id, 1, 30), record(line_id, 4, 7, true)});
     const auto* skill = info::skill_table.find(skill_id);
     ASSERT_NE(skill, nullptr);
-    EXPECT_EQ(kinds_of(effect_definitions_of(*skill)), (std::vector<std::int32_t>{4, 7, 2, 21, 30}));
+    EXPECT_EQ(kinds_of(skill_lines(*skill)), (std::vector<std::int32_t>{4, 7, 2, 21, 30}));
 }
 
 TEST(EffectDefinitions, ASkillWithoutLinesIsItsOnlyDefinition) {
@@ -46,7 +47,7 @@ TEST(EffectDefinitions, ASkillWithoutLinesIsItsOnlyDefinition) {
     store.data.put_table(info::skill_table, {record(skill_id, 0, 2)});
     const auto* skill = info::skill_table.find(skill_id);
     ASSERT_NE(skill, nullptr);
-    const auto lines = effect_definitions_of(*skill);
+    const auto lines = skill_lines(*skill);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines.front(), skill);
 }

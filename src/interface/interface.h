@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -420,6 +421,9 @@ public:
     [[nodiscard]] virtual node_ptr set_marker_mode(std::int32_t mode) = 0;
     /// The view tracks the moving units while the token lives.
     [[nodiscard]] virtual node_ptr track(const watched_t& token) = 0;
+    /// The actor's width and its height plus `extra`, as its informer gives them; (0, 0) without an actor, even when
+    /// what an erased actor left behind is still there.
+    [[nodiscard]] virtual std::pair<float, float> actor_extent(gameid::UNIT_ID unit, float extra) = 0;
     /// The length of the actor's animation of that name in seconds; 0 without the actor or the animation.
     [[nodiscard]] virtual double animation_length(gameid::UNIT_ID unit, const std::string& name) = 0;
     /// The five moments of the actor's animation of that name; all zero without the actor or the animation.

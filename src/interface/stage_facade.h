@@ -275,6 +275,7 @@ public:
     node_ptr hide_marker(held_t target) override;
     node_ptr set_marker_mode(std::int32_t mode) override;
     node_ptr track(const watched_t& token) override;
+    std::pair<float, float> actor_extent(gameid::UNIT_ID unit, float extra) override;
     double animation_length(gameid::UNIT_ID unit, const std::string& name) override;
     puppet::timing_t animation_timing(gameid::UNIT_ID unit, const std::string& name) override;
     puppet::timing_t record_animation_timing(std::int32_t record_id, const std::string& name) override;

@@ -472,6 +472,10 @@ bool stage_facade_t::project(math::vec3_t world, math::vec2_t& screen) {
            screen.x < static_cast<float>(view.x + view.width) && screen.y < static_cast<float>(view.y + view.height);
 }
 
+std::pair<float, float> stage_facade_t::actor_extent(gameid::UNIT_ID unit, float extra) {
+    return stage_->actor_extent(unit, extra);
+}
+
 double stage_facade_t::animation_length(gameid::UNIT_ID unit, const std::string& name) {
     return stage_->animation_length(unit, name);
 }

@@ -4,7 +4,6 @@
 #include "battle/act/stage_geometry.h"
 #include "core/driver/node.h"
 #include "data/tables/unit.h"
-#include "interface/action_informer.h"
 #include "interface/interface.h"
 
 #include <algorithm>
@@ -58,8 +57,8 @@ std::optional<math::vec3_t> action_camera_t::sphere_centre(const std::vector<mat
 
 math::vec3_t action_camera_t::point_of(gameid::UNIT_ID unit, const math::rect_t& area, double height_share) const {
     const Interface::cell_point_t centre = area_centre(area);
-    const Interface::action_informer_t* informer = unit != 0 ? context_->facade->informer(unit) : nullptr;
-    const double height = informer != nullptr ? informer->height() * height_share : 0.0;
+    // A unit whose actor is gone counts as flat, even while what it left behind still stands.
+    const double height = unit != 0 ? context_->facade->actor_extent(unit, 0).second * height_share : 0.0;
     return {centre.x, static_cast<float>(height), centre.y};
 }
 
@@ -130,9 +129,8 @@ void action_camera_t::frame_start() {
         if (centre) {
             aim(base, facade.view_point(0, {centre->x, centre->z}, centre->y));
         } else {
-            const Interface::action_informer_t* informer = facade.informer(user.id);
-            const float height = informer != nullptr ? static_cast<float>(informer->height() * half) : 0.0F;
-            aim(base, facade.view_cell(user.id, user.area, height));
+            const double height = facade.actor_extent(user.id, 0).second * half;
+            aim(base, facade.view_cell(user.id, user.area, static_cast<float>(height)));
         }
     }
     tracks_->advance(settle_after_aim);

@@ -82,7 +82,7 @@ bool main_t::execute_move(inputter::state_t& state, move_decision_t decision) {
     case 1:
         if (!ai::unit_can_move(*unit)) {
             const std::int32_t text = unit->has_condition(rooted_condition) ? rooted_text : cannot_move_text;
-            const auto box = Interface::make_notice_msgbox(*system_, bt_text(text_group::general, text), {});
+            const auto box = Interface::make_notice_msgbox_by_id(*system_, text, {});
             add_blocker(box);
             sound::play(u"se001", 1);
             return false;

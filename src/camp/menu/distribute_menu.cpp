@@ -408,14 +408,14 @@ void distribute_menu_t::input(inputter::state_t& state) {
     }
     play_menu_sound(menu_sound::refuse);
     if (reason >= pool_short && reason <= nothing_pending) {
-        Interface::make_notice_msgbox(scene(), general(reason_notice_base + reason), {});
+        Interface::make_notice_msgbox_by_id(scene(), reason_notice_base + reason, {});
     }
 }
 
 void distribute_menu_t::ask_confirm() {
     if (cost() > data::ivalue_at(data::ivalue::money)) {
         play_menu_sound(menu_sound::refuse);
-        Interface::make_notice_msgbox(scene(), general(money_short_notice), {});
+        Interface::make_notice_msgbox_by_id(scene(), money_short_notice, {});
         return;
     }
     const std::weak_ptr<distribute_menu_t> weak = std::static_pointer_cast<distribute_menu_t>(self());

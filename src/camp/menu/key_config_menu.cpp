@@ -154,7 +154,7 @@ bool key_config_base_t::commit() {
         return true;
     }
     log_warning(u"The key settings could not be saved; they stay for this run.");
-    Interface::make_notice_msgbox(scene(), general_text(key_text::save_failed), {});
+    Interface::make_notice_msgbox_by_id(scene(), key_text::save_failed, {});
     return false;
 }
 

@@ -390,7 +390,7 @@ result_id target_plugin_t::decide_command(std::int32_t id, bool enabled, const i
     if (!enabled) {
         play_menu_sound(menu_sound::refuse);
         const bool empty = data::item_list(data::item_container_t::delivery).records.empty();
-        Interface::make_notice_msgbox(scene, general_text(empty ? target_text::box_empty : target_text::no_room), {});
+        Interface::make_notice_msgbox_by_id(scene, empty ? target_text::box_empty : target_text::no_room, {});
         return io_t::result_stay;
     }
     const bool all_fit = deliveries_all_fit();

@@ -161,7 +161,7 @@ void youkon_sub_menu_t::decide(menu2::CMenu2Item* cell, const any::CAny* payload
         hand_over(balloon_tokens());
         if (allotted_youkon(unit_id_) < 1) {
             const std::weak_ptr<menu_node_t> weak = self();
-            Interface::make_notice_msgbox(scene(), general(youkon_text::nothing_allotted), [weak] {
+            Interface::make_notice_msgbox_by_id(scene(), youkon_text::nothing_allotted, [weak] {
                 if (const std::shared_ptr<menu_node_t> menu = weak.lock()) {
                     menu->rebuild();
                 }

@@ -146,7 +146,14 @@ void cockpit_t::add_or_update_valet(std::int32_t actor_id, std::int32_t level, b
         }
         return;
     }
-    entry = pre_shared::make<vl_drawer_t>(*core_, actor_id, level, true, hp, maximum);
+    const std::shared_ptr<vl_drawer_t> made = pre_shared::make<vl_drawer_t>(*core_, actor_id, level, true, hp, maximum);
+    entry = made;
+    // A companion who comes while the party's numbers are dimmed has its own dimmed with them.
+    has_update_loss_t& figures = *made;
+    if (const double dimmed = loss_alpha(); dimmed != figures.alpha) {
+        figures.alpha = dimmed;
+        figures.update_loss();
+    }
 }
 
 void cockpit_t::attach_valet(std::int32_t unit_key, valet_placement_t placement, std::int32_t& actor_id,

@@ -172,6 +172,7 @@ TEST_F(StageActors, TheInformerMeasuresTheBodyAndTheFirstResiduumStays) {
     EXPECT_FLOAT_EQ(left->width(), 10);
     EXPECT_EQ(left->record(), find_actorinf(1));
     EXPECT_EQ(stage.unit_metrics(7)->width, 10);
+    EXPECT_EQ(stage.actor_extent(7, 0.5f), (std::pair{0.0f, 0.0f})) << "what is left behind is not measured";
 
     // A second actor of the unit leaves nothing over the first one's answers.
     stage.add_actor(&init)->set_position({9, 9, 9});

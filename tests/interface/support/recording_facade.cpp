@@ -683,6 +683,11 @@ puppet::timing_t recording_facade_t::record_animation_timing(std::int32_t record
     return found != animation_timings.end() ? found->second : puppet::timing_t{};
 }
 
+std::pair<float, float> recording_facade_t::actor_extent(gameid::UNIT_ID /*unused*/, float /*unused*/) {
+    calls.emplace_back("actor_extent");
+    return {0, 0};
+}
+
 double recording_facade_t::animation_length(gameid::UNIT_ID /*unused*/, const std::string& /*unused*/) {
     calls.emplace_back("animation_length");
     return 0;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -263,6 +264,7 @@ public:
     velmora::Interface::node_ptr hide_marker(velmora::Interface::held_t target) override;
     velmora::Interface::node_ptr set_marker_mode(std::int32_t mode) override;
     velmora::Interface::node_ptr track(const velmora::Interface::watched_t& token) override;
+    std::pair<float, float> actor_extent(velmora::gameid::UNIT_ID unit, float extra) override;
     double animation_length(velmora::gameid::UNIT_ID unit, const std::string& name) override;
     /// The timing that `animation_timings` gives the unit's animation, else zeros.
     velmora::puppet::timing_t animation_timing(velmora::gameid::UNIT_ID unit, const std::string& name) override;

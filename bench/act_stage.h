@@ -469,6 +469,9 @@ public:
     velmora::Interface::node_ptr hide_marker(velmora::Interface::held_t /*target*/) override { return timed(0, 0); }
     velmora::Interface::node_ptr set_marker_mode(std::int32_t /*mode*/) override { return timed(0, 0); }
     velmora::Interface::node_ptr track(const velmora::Interface::watched_t& /*token*/) override { return timed(0, 0); }
+    std::pair<float, float> actor_extent(velmora::gameid::UNIT_ID /*unit*/, float /*extra*/) override {
+        return {0.0F, 0.0F};
+    }
     double animation_length(velmora::gameid::UNIT_ID /*unit*/, const std::string& /*name*/) override { return 0; }
     velmora::Interface::node_ptr camera_at_each(math::vec3_t /*point*/, math::vec3_t /*seconds*/) override {
         return timed(0, 0);

@@ -25,7 +25,8 @@ constexpr std::int32_t use_line_kind = 8;
 /// The flash of a unit that learned something.
 constexpr std::int32_t learned_effect = 345;
 
-/// The other unit of the unit's hold: the one it holds, or the one holding it.
+} // namespace
+
 std::shared_ptr<unit::unit_t> hold_partner(const unit::unit_t& unit) {
     if (const auto& holding = unit.holding()) {
         return holding->held.lock();
@@ -35,8 +36,6 @@ std::shared_ptr<unit::unit_t> hold_partner(const unit::unit_t& unit) {
     }
     return nullptr;
 }
-
-} // namespace
 
 void emit_levelup_suborders(act::action_t& order, const unit::unit_t& unit, const info::level_result_t& change,
                             std::int32_t old_level, bool first, const math::point_t* position) {

@@ -29,6 +29,9 @@ void emit_levelup_suborders(act::action_t& order, const unit::unit_t& unit, cons
 void defeat_with_suborders(act::action_t& order, unit::unit_t* killer, unit::unit_t& defeated,
                            const info::skillinf_t* skill, std::int32_t kind, const math::point_t* position);
 
+/// The other unit of the unit's hold: the one it holds, or the one holding it; null outside a hold.
+[[nodiscard]] std::shared_ptr<unit::unit_t> hold_partner(const unit::unit_t& unit);
+
 /// A unit that fell during a use leaves the stage: its hold partner, while alive, and then the unit lose the hold
 /// condition, and a dead npc hides.
 void hide_dead_unit_so(act::action_t& order, unit::unit_t& unit);

@@ -10,6 +10,7 @@
 #include "battle/logic/use_request.h"
 #include "battle/turn/order_makers.h"
 #include "battle/turn/picks.h"
+#include "battle/turn/turn_hp.h"
 #include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/names.h"
@@ -233,6 +234,8 @@ bool depart_valet(departure_floor_t& floor, act::order_list_t& orders, unit::uni
 
 bool vanish_enemy(departure_floor_t& floor, act::order_list_t& orders, unit::unit_t& enemy) {
     leave_floor(floor, orders, enemy, false, 239);
+    // Its body fades on the unit's own hiding handle, which goes with the unit: the actor leaves the stage after it.
+    turn::emplace_fallen_foe_leaving(orders, enemy, {}, 0);
     floor.kill_unit_growth(orders, enemy, 3, 3, 1);
     floor.show_dark(orders);
     return true;

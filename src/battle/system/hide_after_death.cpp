@@ -42,8 +42,9 @@ void connect_hide_after_death() {
                                           std::shared_ptr<unit::unit_t>& partner) {
         kill_and_hide(orders, unit, partner, 0);
     };
-    turn::phase_service_hooks().kill_and_hide = [](act::order_list_t& orders, unit::unit_t& unit) {
-        kill_and_hide(orders, unit, nullptr, 0);
+    turn::phase_service_hooks().kill_and_hide = [](act::order_list_t& orders, unit::unit_t& unit,
+                                                   const std::shared_ptr<unit::unit_t>& partner) {
+        kill_and_hide(orders, unit, partner, 0);
     };
 }
 

@@ -1,5 +1,6 @@
 #include "battle/system/play_turn_deaths.h"
 
+#include "battle/ai/defeat_lines.h"
 #include "battle/ai/defeat_orders.h"
 #include "battle/ai/defeat_rules.h"
 #include "battle/system/system.h"
@@ -13,8 +14,10 @@
 namespace velmora::battle {
 
 void hide_dead_unit(act::order_list_t& orders, unit::unit_t& unit, const unit::unit_t* partner) {
-    if (partner != nullptr && partner->hp() >= 1.0) {
-        turn::present_condition_7_change_orders(orders, const_cast<unit::unit_t&>(*partner), &unit);
+    // The hold's other unit is the dead unit's own, whose release goes with the fall: the step's partner may hold, or
+    // be held by, someone else.
+    if (const std::shared_ptr<unit::unit_t> held = ai::hold_partner(unit); held && held->hp() >= 1.0) {
+        turn::present_condition_7_change_orders(orders, *held, &unit);
     }
     turn::present_condition_7_change_orders(orders, unit, partner);
     if (auto* npc = dynamic_cast<unit::npc_unit_t*>(&unit)) {
@@ -27,8 +30,9 @@ void hide_dead_unit(act::order_list_t& orders, unit::unit_t& unit, const unit::u
     }
 }
 
-void kill_unit_growth(act::order_list_t& orders, unit::unit_t& unit, std::int32_t kind) {
-    ai::kill_unit_growth(orders, nullptr, unit, kind, nullptr);
+void kill_unit_growth(act::order_list_t& orders, unit::unit_t& unit, std::int32_t kind,
+                      const std::shared_ptr<unit::unit_t>& partner) {
+    ai::kill_unit_growth(orders, nullptr, unit, kind, partner);
 }
 
 void record_player_defeat(unit::unit_t& player, std::int32_t cause_kind, const std::array<std::int32_t, 2>& cause) {

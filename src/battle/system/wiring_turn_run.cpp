@@ -261,10 +261,13 @@ void connect_turn_deaths() {
     };
 
     turn::phase_service_hooks_t& phase = turn::phase_service_hooks();
-    phase.hide_dead_unit = [](act::order_list_t& orders, unit::unit_t& unit) { hide_dead_unit(orders, unit, nullptr); };
+    phase.hide_dead_unit = [](act::order_list_t& orders, unit::unit_t& unit,
+                              const std::shared_ptr<unit::unit_t>& partner) {
+        hide_dead_unit(orders, unit, partner.get());
+    };
     phase.kill_unit_growth = [](act::order_list_t& orders, unit::unit_t& unit, std::int32_t /*cause_kind*/,
-                                std::int32_t /*cause*/, bool experience) {
-        kill_unit_growth(orders, unit, experience ? growth_with_experience : growth_without_experience);
+                                std::int32_t /*cause*/, bool experience, const std::shared_ptr<unit::unit_t>& partner) {
+        kill_unit_growth(orders, unit, experience ? growth_with_experience : growth_without_experience, partner);
     };
     // An expired reservation takes its floor objects away, or brings its absent owner back to the reserved cell.
     phase.del_reserved_objects = [](act::order_list_t& orders, const data::reserve_t& entry,

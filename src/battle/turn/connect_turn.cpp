@@ -187,7 +187,7 @@ void connect_phase_rules() {
             return false;
         }
         gather(unit, record, partner);
-        enemy_death_check(unit, orders, view_of(record));
+        enemy_death_check(unit, orders, view_of(record), partner);
         gathered_record().reset();
         return unit.hp() < 1.0;
     };

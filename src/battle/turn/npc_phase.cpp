@@ -293,10 +293,12 @@ void band_turn_start(npc_phase_ctx_t& ctx, std::int32_t band_of_step, std::size_
         const std::shared_ptr<unit::unit_t> last = ctx.last_actor.lock();
         const turn_hp_view_t turn_hp =
             services.turn_result_orders(*ctx.orders, *unit, last, 2, 2, !valet && ctx.host->time_stopped());
+        // The death follows the last actor while it stands, as the settlement before it does.
+        const std::shared_ptr<unit::unit_t> partner = last && last->hp() >= 1.0 ? last : nullptr;
         if (valet) {
-            valet_death_check(*unit, *ctx.orders, turn_hp);
+            valet_death_check(*unit, *ctx.orders, turn_hp, partner);
         } else {
-            enemy_death_check(*unit, *ctx.orders, turn_hp);
+            enemy_death_check(*unit, *ctx.orders, turn_hp, partner);
         }
     }
 }

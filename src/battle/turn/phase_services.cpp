@@ -56,7 +56,8 @@ std::int32_t cell_events(order_list_t* orders, act::action_t* action, const chan
     return 0;
 }
 
-void death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp, bool companion) {
+void death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp,
+                 const std::shared_ptr<unit::unit_t>& partner, bool companion) {
     if (turn_hp.hp_delta == 0 && !turn_hp.has_pops) {
         return;
     }
@@ -66,11 +67,11 @@ void death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t&
     if (!hooks.settle_turn_hp(orders, unit, turn_hp)) {
         return;
     }
-    hooks.hide_dead_unit(orders, unit);
+    hooks.hide_dead_unit(orders, unit, partner);
     if (companion) {
-        hooks.kill_and_hide(orders, unit);
+        hooks.kill_and_hide(orders, unit, partner);
     } else {
-        hooks.kill_unit_growth(orders, unit, turn_hp.cause_kind, turn_hp.cause, true);
+        hooks.kill_unit_growth(orders, unit, turn_hp.cause_kind, turn_hp.cause, true, partner);
     }
 }
 
@@ -133,12 +134,14 @@ std::int32_t cell_event_orders_for_action(act::action_t& action, const changed_c
     return cell_events(nullptr, &action, changed, grid, player, with_player_event);
 }
 
-void valet_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp) {
-    death_check(unit, orders, turn_hp, true);
+void valet_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp,
+                       const std::shared_ptr<unit::unit_t>& partner) {
+    death_check(unit, orders, turn_hp, partner, true);
 }
 
-void enemy_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp) {
-    death_check(unit, orders, turn_hp, false);
+void enemy_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp,
+                       const std::shared_ptr<unit::unit_t>& partner) {
+    death_check(unit, orders, turn_hp, partner, false);
 }
 
 std::vector<Interface::aura_t> passive_95_entries(const unit::unit_t& unit) {

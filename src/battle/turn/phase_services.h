@@ -50,9 +50,11 @@ struct phase_service_hooks_t {
     hook_t<void()> mark_enemy_controllers;
     /// Settles the unit's turn hit points; true when the unit died of them.
     hook_t<bool(order_list_t& orders, unit::unit_t& unit, const turn_hp_view_t& turn_hp)> settle_turn_hp;
-    hook_t<void(order_list_t& orders, unit::unit_t& unit)> hide_dead_unit;
-    hook_t<void(order_list_t& orders, unit::unit_t& unit)> kill_and_hide;
-    hook_t<void(order_list_t& orders, unit::unit_t& unit, std::int32_t cause_kind, std::int32_t cause, bool flag)>
+    /// The steps after a death, each given the partner of the death check.
+    hook_t<void(order_list_t& orders, unit::unit_t& unit, const std::shared_ptr<unit::unit_t>& partner)> hide_dead_unit;
+    hook_t<void(order_list_t& orders, unit::unit_t& unit, const std::shared_ptr<unit::unit_t>& partner)> kill_and_hide;
+    hook_t<void(order_list_t& orders, unit::unit_t& unit, std::int32_t cause_kind, std::int32_t cause, bool flag,
+                const std::shared_ptr<unit::unit_t>& partner)>
         kill_unit_growth;
     /// What an expired reservation of the floor objects' and of the absent owner's kind does.
     hook_t<void(order_list_t& orders, const data::reserve_t& entry, const std::shared_ptr<unit::unit_t>& current)>
@@ -72,9 +74,12 @@ std::int32_t cell_event_orders_for_action(act::action_t& action, const changed_c
                                           const logic::cell_grid_t& grid,
                                           const std::shared_ptr<unit::player_unit_t>& player, bool with_player_event);
 
-/// Settles a companion's or an enemy's turn hit points, and its death.
-void valet_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp);
-void enemy_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp);
+/// Settles a companion's or an enemy's turn hit points, and its death. `partner` is the unit whose presentation the
+/// turn start follows, or null; the orders of the death wait for it as the settlement's do.
+void valet_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp,
+                       const std::shared_ptr<unit::unit_t>& partner);
+void enemy_death_check(unit::unit_t& unit, order_list_t& orders, const turn_hp_view_t& turn_hp,
+                       const std::shared_ptr<unit::unit_t>& partner);
 
 /// The auras that a unit's passive-95 records name, each with the record's first two values as its strength: the
 /// auras that its condition display shows.

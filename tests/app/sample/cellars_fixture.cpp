@@ -401,9 +401,11 @@ void cellars_fixture_t::clear_cell(math::point_t cell) {
             in_the_way.push_back(entry.object->id());
         }
     }
+    // As the floor takes them off it: out of the floor's units and objects, and their bodies off the stage.
     for (const gameid::UNIT_ID id : in_the_way) {
         scene().remove_unit(id);
         scene().remove_floor_object(id);
+        static_cast<void>(scene().facade().driver()->push(scene().facade().erase_actor(id)));
     }
 }
 

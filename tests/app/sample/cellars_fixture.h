@@ -147,7 +147,7 @@ protected:
     /// A cellar rat on the cell below Mira, cleared first, that carries a loaf and falls to one blow; null when none
     /// came up.
     std::shared_ptr<velmora::battle::unit::enemy_unit_t> loaded_rat_below();
-    /// Takes every other unit and every floor object off the cell.
+    /// Takes every other unit and every floor object off the cell, and their bodies off the stage.
     static void clear_cell(math::point_t cell);
     /// Takes every unit of the other side off the floor, and their bodies off the stage.
     static void clear_enemies();

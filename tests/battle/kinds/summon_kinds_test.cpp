@@ -1,3 +1,4 @@
+#include "battle/act/appearance_orders.h"
 #include "battle/act/hud_suborders.h"
 #include "battle/act/order.h"
 #include "battle/kinds/state_fixture.h"
@@ -275,6 +276,14 @@ TEST_F(SummonKinds, ACompanionDepartsAndAnEnemyVanishesOutsideAUse) {
     EXPECT_EQ(singly,
               (std::vector<std::pair<std::int32_t, gameid::UNIT_ID>>{{31, fox_unit->id()}, {31, slime_unit->id()}}));
     EXPECT_EQ(steps, (std::vector<std::string>{"hide", "kill", "dark", "hide", "growth 331", "dark"}));
+    // The vanished enemy's actor leaves the stage; the companion's goes with its own defeat order.
+    std::vector<gameid::UNIT_ID> leaving;
+    for (const auto& order : orders) {
+        if (const auto* gone = dynamic_cast<const act::dead_to_hide_like_t*>(order.get())) {
+            leaving.push_back(gone->unit);
+        }
+    }
+    EXPECT_EQ(leaving, std::vector<gameid::UNIT_ID>{slime_unit->id()});
 }
 
 } // namespace

@@ -339,7 +339,7 @@ TEST_F(Wiring, AFallenCompanionLeavesTheOrderThatTakesItsBodyOffTheFloor) {
         EXPECT_FALSE(hide->gone);
     }
     act::order_list_t phase_orders;
-    turn::phase_service_hooks().kill_and_hide(phase_orders, *fellow);
+    turn::phase_service_hooks().kill_and_hide(phase_orders, *fellow, nullptr);
     EXPECT_EQ(phase_orders.size(), 1u);
 }
 

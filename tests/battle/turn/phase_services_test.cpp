@@ -208,18 +208,34 @@ TEST_F(PhaseServices, DeathChecksSettleOnlyAChangeAndFollowADeathByItsSide) {
         steps.push_back("settle");
         return turn_hp.hp_delta < -10;
     };
-    phase_service_hooks().hide_dead_unit = [&](order_list_t&, unit::unit_t&) { steps.push_back("hide"); };
-    phase_service_hooks().kill_and_hide = [&](order_list_t&, unit::unit_t&) { steps.push_back("kill and hide"); };
-    phase_service_hooks().kill_unit_growth = [&](order_list_t&, unit::unit_t&, std::int32_t kind, std::int32_t cause,
-                                                 bool) {
-        steps.push_back("growth " + std::to_string(kind) + " " + std::to_string(cause));
+    // Each step after the death names the partner that the check was given.
+    const auto partner_of = [](const std::shared_ptr<unit::unit_t>& partner) {
+        return partner ? " after " + std::to_string(partner->id()) : std::string();
     };
+    phase_service_hooks().hide_dead_unit = [&](order_list_t&, unit::unit_t&,
+                                               const std::shared_ptr<unit::unit_t>& partner) {
+        steps.push_back("hide" + partner_of(partner));
+    };
+    phase_service_hooks().kill_and_hide = [&](order_list_t&, unit::unit_t&,
+                                              const std::shared_ptr<unit::unit_t>& partner) {
+        steps.push_back("kill and hide" + partner_of(partner));
+    };
+    phase_service_hooks().kill_unit_growth = [&](order_list_t&, unit::unit_t&, std::int32_t kind, std::int32_t cause,
+                                                 bool, const std::shared_ptr<unit::unit_t>& partner) {
+        steps.push_back("growth " + std::to_string(kind) + " " + std::to_string(cause) + partner_of(partner));
+    };
+    const auto last = cast.enemy({2, 0});
+    const std::string after = " after " + std::to_string(last->id());
     order_list_t orders;
-    enemy_death_check(*enemy, orders, {});
-    enemy_death_check(*enemy, orders, {.hp_delta = 0, .has_pops = true});
-    enemy_death_check(*enemy, orders, {.hp_delta = -20, .cause_kind = 3, .cause = 8});
-    valet_death_check(*valet, orders, {.hp_delta = -20});
-    EXPECT_THAT(steps, ElementsAre("settle", "settle", "hide", "growth 3 8", "settle", "hide", "kill and hide"));
+    enemy_death_check(*enemy, orders, {}, nullptr);
+    enemy_death_check(*enemy, orders, {.hp_delta = 0, .has_pops = true}, nullptr);
+    enemy_death_check(*enemy, orders, {.hp_delta = -20, .cause_kind = 3, .cause = 8}, nullptr);
+    valet_death_check(*valet, orders, {.hp_delta = -20}, nullptr);
+    enemy_death_check(*enemy, orders, {.hp_delta = -20, .cause_kind = 3, .cause = 8}, last);
+    valet_death_check(*valet, orders, {.hp_delta = -20}, last);
+    EXPECT_THAT(steps,
+                ElementsAre("settle", "settle", "hide", "growth 3 8", "settle", "hide", "kill and hide", "settle",
+                            "hide" + after, "growth 3 8" + after, "settle", "hide" + after, "kill and hide" + after));
 }
 
 // Only the player moving answers 1, and its event comes after every npc's.

@@ -10,6 +10,7 @@
 #include "battle/system/run_callbacks.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
+#include "battle/turn/unit_answers.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "core/driver/container.h"
@@ -94,7 +95,7 @@ bool main_t::execute_move(inputter::state_t& state, move_decision_t decision) {
         }
         facade_->driver()->push(facade_->keep_with_actor(unit->id(), system_->move_token));
         if (hooks.step_move) {
-            hooks.step_move(*this, *unit, false, state, decision.direction);
+            hooks.step_move(*this, *unit, turn::unit_flag_27(*unit), state, decision.direction);
         }
         break;
     case 2:

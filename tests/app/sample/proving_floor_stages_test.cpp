@@ -1,7 +1,8 @@
 // The proving ground's floors of the special stages and its shape-shifting rats. 9210 stands on the first special
 // stage and 9211 on the last; a script that asks for the floor's mode gets the no-return mode of the first and the
 // lone mode of the last. 9212 draws all its enemies from race 900, a rat of a family whose other shape is race 903,
-// and each one placed is either shape by the toss of the family's coin.
+// and each one placed is either shape by the toss of the family's coin. 9211 draws race 904, which as a special
+// enemy comes as its special form 905.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -26,6 +27,9 @@ using namespace velmora;
 constexpr std::int32_t heads_shape = 900;
 constexpr std::int32_t tails_shape = 903;
 constexpr std::uint32_t coin_value = 37;
+constexpr std::int32_t special_form_floor = 9211;
+constexpr std::int32_t with_special_form = 904;
+constexpr std::int32_t special_form = 905;
 
 class ProvingFloorStages : public cellars_fixture_t {
 protected:
@@ -77,6 +81,17 @@ TEST_F(ProvingFloorStages, AShapeShiftingRaceTossesForItsShape) {
     EXPECT_GT(count_race(heads_shape), 0);
     EXPECT_GT(count_race(tails_shape), 0);
     EXPECT_NE(data::ivalue_at(coin_value), 0) << "the coin's state is kept";
+}
+
+// A special enemy of a race that has a special form comes as that form: the lone floor draws only race 904, whose
+// list names the form 905, and every enemy that the script places as special is a 905.
+TEST_F(ProvingFloorStages, ASpecialEnemyComesInItsSpecialForm) {
+    ASSERT_NO_FATAL_FAILURE(enter_floor(special_form_floor));
+    game->lua("assert(_BTL_AddInitialEnemy(1, 3))");
+    game->frames(30);
+    EXPECT_EQ(count_race(special_form), 3) << log.take();
+    EXPECT_EQ(count_race(with_special_form), 0);
+    shot("special_form");
 }
 
 } // namespace

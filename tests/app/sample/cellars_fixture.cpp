@@ -728,6 +728,23 @@ void lay_striking_object() {
     });
 }
 
+void cellars_fixture_t::strike_at(math::point_t cell) {
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(striking_object) + ", " + std::to_string(cell.x - 2) + ", " +
+              std::to_string(cell.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+    game->frames(30);
+}
+
+std::optional<math::point_t> cellars_fixture_t::cell_apart_from_mira() {
+    const math::point_t at = mira()->position();
+    for (const math::point_t way : {math::point_t{0, -2}, {2, 0}, {-2, 0}, {2, -2}, {-2, -2}}) {
+        const math::point_t cell{at.x + way.x, at.y + way.y};
+        if (bare_cell(cell)) {
+            return cell;
+        }
+    }
+    return std::nullopt;
+}
+
 cellars_fixture_t::shown_turn_t cellars_fixture_t::watch_turn(std::string_view key, gameid::UNIT_ID row_unit) {
     shown_turn_t shown;
     // Held, so that no later line can take the place of one that has gone.

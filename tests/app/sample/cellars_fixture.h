@@ -225,6 +225,11 @@ protected:
     /// more.
     shown_turn_t watch_turn(std::string_view key, velmora::gameid::UNIT_ID row_unit = 0);
 
+    /// Lays the striking object (`striking_object`, laid into the tables by `lay_striking_object`) on the cell.
+    void strike_at(math::point_t cell);
+    /// A bare cell two cells from Mira, out of reach of her swing at the cell south of her; none when each is taken.
+    [[nodiscard]] static std::optional<math::point_t> cell_apart_from_mira();
+
     static constexpr std::int32_t rat = 101;
     static constexpr std::int32_t bread = 0x02000001;
 

@@ -70,25 +70,6 @@ protected:
         return seen;
     }
 
-    /// Lays the striking object on the cell.
-    void strike_at(math::point_t cell) {
-        game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(striking_object) + ", " + std::to_string(cell.x - 2) +
-                  ", " + std::to_string(cell.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
-        game->frames(30);
-    }
-
-    /// A bare cell two cells from Mira, out of reach of her swing at the cell south of her.
-    [[nodiscard]] static std::optional<math::point_t> cell_apart_from_mira() {
-        const math::point_t at = mira()->position();
-        for (const math::point_t way : {math::point_t{0, -2}, {2, 0}, {-2, 0}, {2, -2}, {-2, -2}}) {
-            const math::point_t cell{at.x + way.x, at.y + way.y};
-            if (bare_cell(cell)) {
-                return cell;
-            }
-        }
-        return std::nullopt;
-    }
-
     /// Mira swings at the air at full health until the unit has left the floor, `turns` at most; whether it left.
     bool swing_until_gone(gameid::UNIT_ID id, std::int32_t facing, int turns) {
         for (int turn = 0; turn < turns && scene().units().contains(id); ++turn) {

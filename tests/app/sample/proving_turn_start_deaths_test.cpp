@@ -31,26 +31,6 @@ constexpr std::int32_t plain_floor = 9030;
 class ProvingTurnStartDeaths : public cellars_fixture_t {
 protected:
     ProvingTurnStartDeaths() : cellars_fixture_t("proving_turn_start_deaths", ground_t::proving) {}
-
-    /// Lays the striking object on the unit's cell.
-    void strike_under(const battle::unit::unit_t& unit) {
-        const math::point_t cell = unit.position();
-        game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(striking_object) + ", " + std::to_string(cell.x - 2) +
-                  ", " + std::to_string(cell.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
-        game->frames(30);
-    }
-
-    /// A bare cell two cells from Mira, away from the cell south of her that she swings at.
-    [[nodiscard]] static std::optional<math::point_t> cell_apart_from_mira() {
-        const math::point_t at = mira()->position();
-        for (const math::point_t way : {math::point_t{0, -2}, {2, 0}, {-2, 0}, {2, -2}, {-2, -2}}) {
-            const math::point_t cell{at.x + way.x, at.y + way.y};
-            if (bare_cell(cell)) {
-                return cell;
-            }
-        }
-        return std::nullopt;
-    }
 };
 
 /// The place of the first line that holds the text, or the count of lines.
@@ -81,7 +61,7 @@ TEST_F(ProvingTurnStartDeaths, AFoeFellAtItsTurnStartIsToldAfterMirasSwing) {
     auto foe = add_unit_at(rat, *cell);
     ASSERT_TRUE(foe);
     const gameid::UNIT_ID id = foe->id();
-    strike_under(*foe);
+    strike_at(foe->position());
     (void)foe->set_hp(1, true);
     foe.reset();
 
@@ -123,7 +103,7 @@ TEST_F(ProvingTurnStartDeaths, ACompanionsRowEndsOnWhatAStrikeAndABiteLeft) {
     }
     ASSERT_TRUE(beside) << "no bare cell beside the wisp out of Mira's reach";
     ASSERT_TRUE(add_unit_at(rat, *beside));
-    strike_under(*companion);
+    strike_at(companion->position());
     (void)companion->set_hp(companion->max_hp(), true);
     const std::optional<math::point_t> air = free_cell_beside(at);
     ASSERT_TRUE(air);

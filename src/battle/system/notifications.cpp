@@ -38,13 +38,6 @@ constexpr std::int32_t some_youkon = 213;
 constexpr std::int32_t summons_line = 240;
 } // namespace text_id
 
-namespace reveal_bit {
-constexpr std::uint32_t floor_map = 1u << 8;
-constexpr std::uint32_t enemies = 1u << 9;
-constexpr std::uint32_t stops = 1u << 10;
-constexpr std::uint32_t items = 1u << 11;
-} // namespace reveal_bit
-
 constexpr std::uint32_t kotodama_base = 0x08000000;
 constexpr std::int32_t family_size = 10;
 constexpr double line_wait_seconds = 0.25;
@@ -141,12 +134,12 @@ std::set<gameid::UNIT_ID> floor_start_reveals(const system_t& system, std::uint3
             continue;
         }
         const bool stop = record->kind == info::unit_kind_t::stop;
-        if ((stop && (word & reveal_bit::stops) != 0) ||
-            (info::is_item(record->kind) && (word & reveal_bit::items) != 0)) {
+        if ((stop && (word & data::dungeon_data_t::reveals_stops) != 0) ||
+            (info::is_item(record->kind) && (word & data::dungeon_data_t::reveals_items) != 0)) {
             ids.insert(entry.object->id());
         }
     }
-    if ((word & reveal_bit::enemies) != 0) {
+    if ((word & data::dungeon_data_t::reveals_enemies) != 0) {
         for (const auto& [id, object] : system.units()) {
             const auto* enemy = dynamic_cast<const unit::enemy_unit_t*>(object.get());
             if (enemy == nullptr) {
@@ -171,7 +164,7 @@ void on_initialized_floor(system_t& system) {
 
 void apply_floor_reveal(system_t& system) {
     const std::uint32_t word = data::dungeon_data().floor_start_word;
-    if ((word & reveal_bit::floor_map) != 0 && system.floor() != nullptr) {
+    if ((word & data::dungeon_data_t::reveals_map) != 0 && system.floor() != nullptr) {
         system.floor()->reveal_floor_map();
     }
     std::set<gameid::UNIT_ID> ids = floor_start_reveals(system, word);

@@ -12,6 +12,7 @@
 #include "data/tables/unit.h"
 #include "interface/interface.h"
 #include "settings/settings.h"
+#include "store/records/dungeon_record.h"
 
 #include <algorithm>
 
@@ -27,6 +28,9 @@ constexpr std::int64_t companion_hide_reach = 3;
 constexpr std::int64_t enemy_hide_reach = 5;
 constexpr std::int32_t hide_priority = 2;
 constexpr std::int32_t scope_hides_selector = 7;
+/// The floor's flag byte is the second byte of the dungeon's floor-start word; this bit of it shows the floor's
+/// enemies wherever they stand.
+constexpr std::uint8_t enemies_shown_flag = data::dungeon_data_t::reveals_enemies >> 8;
 
 bool exclamations_on() {
     return settings::battle().exclamation;
@@ -56,9 +60,9 @@ void each_sighted(turn_battle_t& battle, Visit&& visit) {
     }
 }
 
-/// Enemies are seen across the whole floor while its flag bit 1 is set.
+/// Enemies are seen across the whole floor while its flag byte shows them.
 std::int32_t floor_mode(turn_battle_t& battle) {
-    return (battle.floor_flags() & 0x02u) != 0 ? 2 : 1;
+    return (battle.floor_flags() & enemies_shown_flag) != 0 ? 2 : 1;
 }
 
 /// Presence step 3 of a companion: the unit it hides from.
@@ -156,7 +160,7 @@ bool always_in_sight(const unit::object_t& object, std::int32_t mode, std::uint8
         return true;
     }
     const info::unitinf_t* base = enemy->origin_record();
-    return base != nullptr && base->kind == info::unit_kind_t::unit && (floor_flags & 0x02u) != 0;
+    return base != nullptr && base->kind == info::unit_kind_t::unit && (floor_flags & enemies_shown_flag) != 0;
 }
 
 void update_sight(logic::scoped_t& scope, unit::object_t& object, bool visible, bool mark) {

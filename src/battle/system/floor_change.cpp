@@ -5,9 +5,11 @@
 #include "data/random/draws.h"
 #include "data/tables/field.h"
 #include "data/tables/floor.h"
+#include "foundation/strings/conversions.h"
 #include "store/records/dungeon_record.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
+#include "stratum/field_pieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,8 +163,12 @@ const info::floorinf_t* floor_after(std::int32_t key) {
     return found == records.end() ? nullptr : &*found;
 }
 
+std::string field_key_of_floor(const info::floorinf_t& record) {
+    return stratum::field_path_string(acp_to_wide(record.field_name));
+}
+
 std::optional<stratum::fieldinf_t> field_record_of_floor(const info::floorinf_t& record) {
-    std::string name = record.field_name;
+    std::string name = field_key_of_floor(record);
     std::ranges::transform(name, name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
     const stratum::fieldinf_t* found = stratum::field_table.find(name);
     return found != nullptr ? std::optional<stratum::fieldinf_t>{*found} : std::nullopt;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace velmora::stratum {
 struct fieldinf_t;
@@ -42,7 +43,10 @@ bool apply_floor_record(const info::floorinf_t& record);
 /// The first floor whose id is greater than the key; null past the last.
 [[nodiscard]] const info::floorinf_t* floor_after(std::int32_t key);
 
-/// The floor's field record by the floor's field name, in any case; none for a floor without a record.
+/// The key of the floor's field in the field table, "DIR\NAME", as the floor's scenery is loaded by it: a field name
+/// without a folder is its own folder.
+[[nodiscard]] std::string field_key_of_floor(const info::floorinf_t& record);
+/// The floor's field record by the key of its field name, in any case; none for a floor without a record.
 [[nodiscard]] std::optional<stratum::fieldinf_t> field_record_of_floor(const info::floorinf_t& record);
 
 /// Draws the floor's event: the first of a kind in a save is certain, later ones follow the field's chance on the

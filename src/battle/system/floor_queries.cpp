@@ -137,7 +137,7 @@ std::int32_t find_boss_floor_serial(std::int32_t floor_id) {
 }
 
 stratum::fieldinf_t terrain_of(const info::floorinf_t& floor) {
-    return stratum::find_fieldinf(floor.field_name);
+    return stratum::find_fieldinf(field_key_of_floor(floor));
 }
 
 std::int32_t floor_terrain(std::int32_t floor_id) {

@@ -31,7 +31,7 @@ std::int32_t init_floor(std::int32_t floor_id, std::int32_t with_mode, std::int3
 /// From the floor's own row on, the first floor of its stage that is a boss floor; 0 when there is none.
 [[nodiscard]] std::int32_t find_boss_floor_serial(std::int32_t floor_id);
 
-/// The field record that the floor is laid with: the one of the floor's field name, else the default record.
+/// The field record that the floor is laid with: the one of the key of its field name, else the default record.
 [[nodiscard]] stratum::fieldinf_t terrain_of(const info::floorinf_t& floor);
 /// The stage id, or for a stage of several terrains the id of the floor's terrain; 0 for an unknown floor.
 [[nodiscard]] std::int32_t floor_terrain(std::int32_t floor_id);

@@ -1,11 +1,13 @@
 #include "battle/system/floor_change.h"
 
+#include "battle/system/floor_queries.h"
 #include "data/dungeon_selectors.h"
 #include "data/tables/field.h"
 #include "data/tables/floor.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
 #include "store/support/store_fixture.h"
+#include "stratum/field_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +129,11 @@ TEST_F(FloorChange, BossRoomSizeTakesTheHighestSizeBit) {
 }
 
 TEST_F(FloorChange, AnEventIsCertainTheFirstTimeAndFollowsItsChanceLater) {
-    store.data.put_table(stratum::field_table, {{.id = 1, .name = "MOOR", .rain_chance = 0.0001f},
-                                                {.id = 2, .name = "PEAK", .snow_chance = 1.0f}});
-    store.data.put_table(info::floor_table, {{.id = 10, .word = 1, .field_name = "moor"},
-                                             {.id = 20, .word = 2, .field_name = "peak"},
-                                             {.id = 30, .word = 3, .field_name = "none"}});
+    store.data.put_table(stratum::field_table, {{.id = 1, .name = "D\\MOOR", .rain_chance = 0.0001f},
+                                                {.id = 2, .name = "D\\PEAK", .snow_chance = 1.0f}});
+    store.data.put_table(info::floor_table, {{.id = 10, .word = 1, .field_name = "d\\moor"},
+                                             {.id = 20, .word = 2, .field_name = "d\\peak"},
+                                             {.id = 30, .word = 3, .field_name = "d\\none"}});
     floor_context_t moor{.state_word = 1, .floor_id = 10, .record = info::find_floorinf_by_id(10)};
     EXPECT_EQ(roll_floor_event(moor), (floor_event_t{1, 0b011}));
     EXPECT_EQ(data::ivalue_at(floor_value::events_met), 0b010);
@@ -147,6 +149,25 @@ TEST_F(FloorChange, AnEventIsCertainTheFirstTimeAndFollowsItsChanceLater) {
     EXPECT_EQ(roll_floor_event(closed), (floor_event_t{}));
     floor_context_t unknown{.state_word = 3, .floor_id = 30, .record = info::find_floorinf_by_id(30)};
     EXPECT_EQ(roll_floor_event(unknown), (floor_event_t{}));
+}
+
+// A field name without a folder is its own folder: the floor's scenery, its terrain and its events all take the record
+// of that key, and none takes a record of the bare name.
+TEST_F(FloorChange, AFieldNameWithoutAFolderIsItsOwnFolder) {
+    store.data.put_table(stratum::field_table,
+                         {{.id = 7, .name = "CAVE\\CAVE", .rain_chance = 1.0f}, {.id = 8, .name = "CAVE"}});
+    store.data.put_table(info::floor_table, {{.id = 10, .stage_id = 0x00100000, .word = 1, .field_name = "cave"}});
+    const info::floorinf_t& floor = *info::find_floorinf_by_id(10);
+
+    EXPECT_EQ(field_key_of_floor(floor), "cave\\cave");
+    EXPECT_EQ(stratum::find_fieldinf(stratum::field_path_string(u"cave")).id, 7u) << "the floor's scenery";
+    EXPECT_EQ(terrain_of(floor).id, 7u);
+    EXPECT_EQ(floor_terrain(10), 7);
+    const std::optional<stratum::fieldinf_t> field = field_record_of_floor(floor);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->id, 7u);
+    floor_context_t context{.state_word = 1, .floor_id = 10, .record = &floor};
+    EXPECT_EQ(roll_floor_event(context).kind, 1);
 }
 
 } // namespace

@@ -137,6 +137,10 @@ footer_t::footer_t(core::core_t& core, const std::shared_ptr<actor_t>& actor, co
       number_text_(kind >= 6 && kind <= 11), mask_gated_(kind == 2), input_(input_t::of(core)), core_(&core) {
     text_.slot = {always_gauge_, input_.get(), false};
     hp_slot_ = {always_gauge_, always_gauge_ ? nullptr : input_.get(), false};
+    // A party member who comes onto the stage while the party's gauges are hidden has its own hidden with theirs.
+    if ((kind == 12 || kind == 13) && prune(hide_hp_tokens())) {
+        hp_hidden_ = true;
+    }
 }
 
 footer_t::~footer_t() = default;

@@ -24,7 +24,8 @@ class image_gauge_t;
 
 /// The strip under a unit on the stage: an HP gauge and a text. It follows the unit's ground point on screen and fades
 /// with its body. Text, and the gauge of most kinds, show only while footers are revealed: by the option
-/// "BtlTextVisible", by the reveal modifier, or while a reveal token lives. Kinds 6 to 13 always show their gauge.
+/// "BtlTextVisible", by the reveal modifier, or while a reveal token lives. Kinds 6 to 13 always show their gauge, but
+/// kinds 12 and 13 hide it while a hide token lives, a footer made meanwhile included.
 namespace velmora::Interface {
 
 class actor_t;

@@ -109,6 +109,7 @@ public:
     [[nodiscard]] const rolling_count_t& hp() const { return hp_; }
     [[nodiscard]] const widget::solid_gauge_t* bar() const { return bar_.get(); }
     [[nodiscard]] const widget::image_text_t* current_text() const { return current_text_.get(); }
+    [[nodiscard]] bool has_portrait() const { return portrait_ != nullptr; }
 
     bool enabled = true;
     /// Written by the relocation; -1 is none.

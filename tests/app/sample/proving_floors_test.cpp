@@ -1,5 +1,5 @@
-// Floors of the proving ground laid out from its room rows, its second hero, and a companion that leaves with its
-// darkness. The floors 9001 to 9006 take their layout from a single room row with rooms that can only stand in the
+// Floors of the proving ground laid out from its room rows, its second hero, and a companion that leaves or falls with
+// its darkness. The floors 9001 to 9006 take their layout from a single room row with rooms that can only stand in the
 // middle of their blocks, from a group of rows that a lower id falls back to, from the defaults that an id without a
 // row leaves, from the floor's own size in blocks and from the boss floor sizes that the field names; 9005's and 9201's
 // rows fit no floor. 9010 and 9011 stand on a field of their own, the wet cellar, whose record sets what the dry one
@@ -59,6 +59,9 @@ constexpr gameid::SKILL_ID gloom = 0x10000306;
 constexpr gameid::SKILL_ID darken_self = 0x10000540;
 /// Its carrier keeps the darkness of its side; a companion whose condition ends departs.
 constexpr gameid::CONDITION_ID darkening = 0x24000028;
+/// Lays on the companion that uses it a wasting, which takes a hit point at each of its turns.
+constexpr gameid::SKILL_ID waste_self = 0x10001F40;
+constexpr gameid::CONDITION_ID wasting = 0x24000831;
 /// On the wet cellar's field: sure rain, shadows of half strength, the later layer point, the widest frame, and no
 /// events on a boss floor.
 constexpr std::int32_t wet_floor = 9010;
@@ -616,6 +619,36 @@ TEST_F(ProvingFloors, ADepartingCompanionTakesItsDarknessAlong) {
     EXPECT_FALSE(stage().stage().find_actor(wisp_id));
     EXPECT_FALSE(scene().global_state().dkfh.has_value()) << "the floor is light again";
     shot("wisp_departed");
+}
+
+// The wisp darkens the floor as above and then wastes away; when the wasting fells it at its turn, while it still
+// carries the darkening condition, the darkness goes with it.
+TEST_F(ProvingFloors, AFelledCompanionTakesItsDarknessAlong) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    const auto wisp = find_race(wisp_race);
+    ASSERT_TRUE(wisp);
+    const gameid::UNIT_ID wisp_id = wisp->id();
+    ASSERT_TRUE(resolve_use(*wisp, darken_self));
+    game->frames(60);
+    ASSERT_TRUE(resolve_use(*wisp, gloom));
+    game->frames(120);
+    ASSERT_TRUE(wisp->has_passive(131));
+    ASSERT_TRUE(scene().global_state().dkfh.has_value());
+    ASSERT_TRUE(resolve_use(*wisp, waste_self));
+    game->frames(60);
+    ASSERT_TRUE(wisp->has_condition(wasting)) << log_text();
+
+    for (int turn = 0; turn < 3 && scene().find_unit(wisp_id); ++turn) {
+        (void)wisp->set_hp(1, false);
+        (void)mira()->set_hp(mira()->max_hp(), true);
+        command("Return");
+    }
+    game->frames(180);
+    EXPECT_FALSE(scene().find_unit(wisp_id)) << "the wasting felled the wisp\n" << log_text();
+    EXPECT_TRUE(wisp->has_condition(darkening)) << "it fell in the dark, not at the end of its condition";
+    EXPECT_FALSE(stage().stage().find_actor(wisp_id));
+    EXPECT_FALSE(scene().global_state().dkfh.has_value()) << "the floor is light again";
+    shot("wisp_fallen_in_the_dark");
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 // The fog over the party's numbers reaches the panels that come up while it lies: Mira, alone on a floor of the proving
 // ground, lays the fog, and her ember call then brings Cinder, whose coming brings her panel and the DP panel. Their
-// figures start hidden with the rest of the party's, and come back with them when the fog lifts.
+// figures, and the gauge under Cinder's body, start hidden with the rest of the party's, and come back with them when
+// the fog lifts.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "interface/actor/actor.h"
+#include "interface/actor/footer.h"
 #include "interface/hud/cockpit.h"
 #include "interface/hud/hp_gauges.h"
+#include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "ui/widget/image_text.h"
 
@@ -44,6 +48,15 @@ protected:
         const Interface::vl_drawer_t* panel = unit ? stage().cockpit().find_valet_by_unit(unit->id()) : nullptr;
         return panel && panel->current_text() ? panel->current_text()->alpha() : -1;
     }
+
+    /// Whether the gauge under Cinder's body shows.
+    [[nodiscard]] static bool cinder_gauge_shown() {
+        const auto unit = find_race(cinder);
+        const auto actor = unit ? stage().stage().find_actor(unit->id()) : nullptr;
+        const Interface::footer_t* footer = actor ? actor->footer().get() : nullptr;
+        return footer != nullptr && !footer->hp_hidden() && footer->hp_drawer() != nullptr &&
+               footer->hp_drawer()->has_widget();
+    }
 };
 
 TEST_F(ProvingHudFog, PanelsThatComeUpUnderTheFogStartWithTheirFiguresHidden) {
@@ -61,6 +74,7 @@ TEST_F(ProvingHudFog, PanelsThatComeUpUnderTheFogStartWithTheirFiguresHidden) {
     game->frames(30);
     EXPECT_EQ(dp_figure(), 0) << "the new panel's figures are hidden as the others are";
     EXPECT_EQ(cinder_figure(), 0) << "and so are Cinder's";
+    EXPECT_FALSE(cinder_gauge_shown()) << "and the gauge under her body";
     shot("dp_panel_under_the_fog");
 
     for (int turn = 0; turn < 6 && scene().global_state().loss.has_value(); ++turn) {
@@ -71,6 +85,7 @@ TEST_F(ProvingHudFog, PanelsThatComeUpUnderTheFogStartWithTheirFiguresHidden) {
     game->frames(60);
     EXPECT_EQ(dp_figure(), 1) << "the fog has lifted";
     EXPECT_EQ(cinder_figure(), 1);
+    EXPECT_TRUE(cinder_gauge_shown());
     shot("dp_panel_after_the_fog");
 }
 

@@ -86,8 +86,8 @@ protected:
 };
 
 // The wisp and Tib follow Mira onto the floor, and each gets a panel: one row under the other, in their acting order,
-// each with its own hit points. A rat's blow to Tib shows on his panel alone. A rat beside the wisp strikes her down;
-// her panel goes, and Tib's moves up into the first row, where it keeps his hit points.
+// each with its own portrait and hit points. A rat's blow to Tib shows on his panel alone. A rat beside the wisp
+// strikes her down; her panel goes, and Tib's moves up into the first row, where it keeps his hit points.
 TEST_F(ProvingHudPanels, TwoCompanionsHaveAPanelEachAndTheSecondMovesUpWhenTheFirstFalls) {
     ASSERT_NO_FATAL_FAILURE(enter_floor(first_floor, party_of({wisp, tib})));
     const auto first = find_race(wisp);
@@ -98,6 +98,8 @@ TEST_F(ProvingHudPanels, TwoCompanionsHaveAPanelEachAndTheSecondMovesUpWhenTheFi
     EXPECT_NE(panel_of(*first), panel_of(*second));
     EXPECT_EQ(panel_of(*first)->max_hp(), static_cast<std::int32_t>(first->max_hp()));
     EXPECT_EQ(panel_of(*second)->max_hp(), static_cast<std::int32_t>(second->max_hp()));
+    EXPECT_TRUE(panel_of(*first)->has_portrait()) << "the wisp's portrait";
+    EXPECT_TRUE(panel_of(*second)->has_portrait()) << "Tib's portrait";
     shot("two_companion_panels");
 
     // A rat's blow to Tib shows on Tib's panel alone.

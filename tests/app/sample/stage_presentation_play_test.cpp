@@ -577,8 +577,8 @@ TEST_F(StagePresentation, AnEmberBallIsABallOfSparksUntilItFalls) {
 }
 
 // While the time that Mira stops stands still, the moon rat, whose look takes the stage's screen states, shows its
-// colours inverted, and so does one that comes onto the floor meanwhile; the cellar rat keeps its own colours. When
-// time flows again, so do the moon rats' colours.
+// colours inverted, and so does one that comes onto the floor meanwhile, and both keep them when Mira stops time again
+// while it stands still; the cellar rat keeps its own colours. When time flows again, so do the moon rats' colours.
 TEST_F(StagePresentation, StoppedTimeInvertsTheColoursOfTheUnitsThatTakeTheStagesStates) {
     const auto actor_of = [](const std::shared_ptr<battle::unit::unit_t>& unit) {
         return unit ? stage().stage().find_actor(unit->id()) : nullptr;
@@ -606,7 +606,15 @@ TEST_F(StagePresentation, StoppedTimeInvertsTheColoursOfTheUnitsThatTakeTheStage
     game->frames(10);
     EXPECT_TRUE(late->is_inverted()) << "it comes into the stopped time";
 
-    for (int turn = 0; turn < 8 && log_text().find("Time flows again.") == std::string::npos; ++turn) {
+    // Stopped again while it stands still, time stands still the longer, and both moon rats keep their look.
+    ASSERT_NO_FATAL_FAILURE(perform(stop_time, [] {}));
+    EXPECT_THAT(log_text(), testing::HasSubstr("holds time still a while longer."));
+    EXPECT_TRUE(moon->is_inverted());
+    EXPECT_TRUE(late->is_inverted());
+    EXPECT_TRUE(late->body_implementation().looks().inverted());
+    EXPECT_FALSE(rat->is_inverted());
+
+    for (int turn = 0; turn < 12 && log_text().find("Time flows again.") == std::string::npos; ++turn) {
         command("Return");
     }
     ASSERT_THAT(log_text(), testing::HasSubstr("Time flows again."));

@@ -172,9 +172,15 @@ TEST_F(Footers, AHideTokenTakesTheGaugeOfKinds12And13UntilItDies) {
     frame();
     EXPECT_FALSE(gauge_shown(*twelve));
     EXPECT_TRUE(gauge_shown(*seven));
+    // One that comes meanwhile hides its gauge too.
+    const auto late = add(3, 12);
+    late->footer_hp(5, 10, 0);
+    frame();
+    EXPECT_FALSE(gauge_shown(*late));
     token.reset();
     frame();
     EXPECT_TRUE(gauge_shown(*twelve)) << "back on the next frame";
+    EXPECT_TRUE(gauge_shown(*late));
 
     // A mode change remakes the images from the alternate set.
     twelve->footer_hp(5, 10, 1);

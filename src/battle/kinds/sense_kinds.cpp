@@ -93,7 +93,8 @@ bool detector_t::before_compute(const logic::snapshots_t&) {
     // 4. The floor's turn allowance.
     if (allowance != std::numeric_limits<std::int32_t>::min() && allowance != kind_services().floor_turn_allowance()) {
         kind_services().set_floor_turn_allowance(allowance);
-        (void)data::edit_status_data();
+        // The player's allowance is worked out from the floor's: the cached one would keep the old sight.
+        data::edit_status_data().pending.turn_allowance = 0;
     }
 
     // 5. The hidden traps come to light.

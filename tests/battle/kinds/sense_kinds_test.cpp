@@ -7,6 +7,7 @@
 #include "battle/system/system.h"
 #include "battle/unit/lower.h"
 #include "data/tables/skill.h"
+#include "store/state/tables.h"
 
 #include <limits>
 
@@ -69,11 +70,13 @@ TEST_F(SenseKinds, SensingTurnsSensesOnForSomeTurnsOrForGood) {
     ASSERT_EQ(last.records<act::update_marker_t>().size(), 1u);
     EXPECT_EQ(last.records<act::update_marker_t>()[0]->detect, 1 << 1);
 
-    // For good, with a new turn allowance.
+    // For good, with a new turn allowance, which the player's is worked out from afresh.
+    data::edit_status_data().pending.turn_allowance = 3;
     ASSERT_TRUE(before(player(), line(16, {1 << 2, forever, 5}), &lines));
     EXPECT_EQ(floor.flag_words[permanent_senses], 1u << 2);
     EXPECT_EQ(floor.flag_words[0], 1u << 1 | 1u << 2);
     EXPECT_EQ(allowance, 5);
+    EXPECT_EQ(data::status_data().pending.turn_allowance, 0);
 
     // Everything at once has a line of its own; bits without a name say nothing.
     ASSERT_TRUE(before(player(), line(16, {1, forever, unchanged}), &lines));

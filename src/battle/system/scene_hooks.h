@@ -91,8 +91,6 @@ struct scene_hooks_t {
     std::function<bool(system_t&, const unit::unit_t&)> unit_pending;
     /// A unit is shown on the floor and not covered by another.
     std::function<bool(system_t&, const unit::unit_t&)> unit_shown;
-    /// A unit takes no part in the floor now (is_active_unit of the rules).
-    std::function<bool(system_t&, const unit::unit_t&)> out_of_play;
 
     // What other parts of the battle decide.
     std::function<void(system_t&, bool silent)> check_turn_warnings;

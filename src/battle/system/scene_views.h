@@ -31,9 +31,6 @@ struct scene_views_t {
     std::int32_t stored_marker_word = 0;
     /// The floor objects as the turn code last saw them.
     std::vector<std::shared_ptr<unit::lower_t>> objects;
-    /// The unit ids of the last look, and the serial that moves on when they change.
-    std::vector<gameid::UNIT_ID> unit_ids;
-    std::int64_t unit_map_serial = 0;
     /// The chase that a companion follows, until a unit of the enemies' key side moves.
     std::shared_ptr<void> chase_record;
     /// The traps that wait for their ignition before they act.

@@ -244,20 +244,6 @@ public:
         }
     }
 
-    std::int64_t unit_map_serial() override {
-        scene_views_t& record = views();
-        std::vector<gameid::UNIT_ID> ids;
-        ids.reserve(system_.units().size());
-        for (const auto& [id, object] : system_.units()) {
-            ids.push_back(id);
-        }
-        if (ids != record.unit_ids) {
-            record.unit_ids = std::move(ids);
-            ++record.unit_map_serial;
-        }
-        return record.unit_map_serial;
-    }
-
     pick_up_t pick_up_under_unit(unit::unit_t& unit) override {
         return scene_view_hooks().pick_up_under_unit(system_, unit);
     }

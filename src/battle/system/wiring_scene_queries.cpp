@@ -39,7 +39,6 @@ bool out_of_play(const unit::unit_t& unit) {
 
 void connect_scene_queries() {
     scene_hooks().find_unit_for = find_unit_for;
-    scene_hooks().out_of_play = [](system_t&, const unit::unit_t& unit) { return out_of_play(unit); };
     logic::use_hooks().is_active_unit = out_of_play;
 }
 

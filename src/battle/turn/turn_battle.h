@@ -178,8 +178,6 @@ public:
     [[nodiscard]] virtual bool in_sight_reach(unit::unit_t& enemy, unit::unit_t& other, std::int32_t room) = 0;
     /// Hands the floor run a token to watch: it waits while the token lives.
     virtual void watch_token(std::weak_ptr<const void> token) = 0;
-    /// Moves on whenever a unit joins or leaves the unit map.
-    [[nodiscard]] virtual std::int64_t unit_map_serial() = 0;
     struct pick_up_t {
         std::vector<std::shared_ptr<unit::lower_t>> picked;
         std::vector<std::shared_ptr<unit::lower_t>> left;

@@ -122,5 +122,36 @@ TEST_F(ProvingTurnStartDeaths, ACompanionsRowEndsOnWhatAStrikeAndABiteLeft) {
     shot("struck_and_bitten");
 }
 
+// The wisp with one hit point stands on the striking object while Mira swings at the air: at its own turn start the
+// floor strikes it and it falls, told after Mira's swing, and it leaves the floor and the HUD's rows.
+TEST_F(ProvingTurnStartDeaths, ACompanionFellAtItsTurnStartLeavesTheFloor) {
+    ASSERT_NO_FATAL_FAILURE(lay_striking_object());
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor, R"(
+    BTL_AddValet(40)
+    BTL_SetValetActive(40, true)
+)"));
+    clear_enemies();
+    auto companion = find_race(40);
+    ASSERT_TRUE(companion);
+    const gameid::UNIT_ID id = companion->id();
+    strike_at(companion->position());
+    (void)companion->set_hp(1, true);
+    companion.reset();
+    const std::optional<math::point_t> air = free_cell_beside(mira()->position());
+    ASSERT_TRUE(air);
+    mira()->dir = facing_toward(*air);
+
+    const std::vector<std::string> lines = watch_turn("Return").lines;
+    const std::size_t swing = line_with(lines, "Mira[] attacks.");
+    const std::size_t strike = line_with(lines, "The floor strikes");
+    ASSERT_LT(swing, lines.size()) << told(lines);
+    ASSERT_LT(strike, lines.size()) << told(lines);
+    EXPECT_LT(swing, strike) << told(lines);
+    EXPECT_FALSE(scene().units().contains(id)) << told(lines);
+    EXPECT_FALSE(find_race(40)) << "the wisp has left the floor";
+    EXPECT_FALSE(stage().cockpit().find_valet_by_unit(static_cast<std::int32_t>(id))) << "and its row the HUD";
+    shot("companion_fallen_at_its_turn_start");
+}
+
 } // namespace
 } // namespace test

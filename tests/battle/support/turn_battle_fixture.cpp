@@ -20,7 +20,6 @@ std::vector<turn_battle_fixture_t::unit_ptr> turn_battle_fixture_t::units() {
 }
 
 void turn_battle_fixture_t::remove_unit(velmora::gameid::UNIT_ID id) {
-    ++map_serial;
     unit_map.erase(id);
     members.remove(id);
     if (player_unit && player_unit->id() == id) {
@@ -62,7 +61,6 @@ void turn_battle_fixture_t::move(velmora::battle::unit::unit_t& unit, math::poin
 }
 
 void turn_battle_fixture_t::add(const unit_ptr& unit) {
-    ++map_serial;
     unit_map[unit->id()] = unit;
     if (auto player = std::dynamic_pointer_cast<velmora::battle::unit::player_unit_t>(unit)) {
         player_unit = player;

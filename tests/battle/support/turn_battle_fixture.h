@@ -57,7 +57,6 @@ public:
     [[nodiscard]] bool in_sight_reach(velmora::battle::unit::unit_t& enemy, velmora::battle::unit::unit_t& other,
                                       std::int32_t room) override;
     void watch_token(std::weak_ptr<const void> token) override { watched.push_back(std::move(token)); }
-    [[nodiscard]] std::int64_t unit_map_serial() override { return map_serial; }
     [[nodiscard]] velmora::battle::turn::exclamation_sets_t& exclamations() override { return marks; }
     [[nodiscard]] std::uint32_t step_count() override { return steps; }
     void set_waiting(velmora::battle::unit::unit_t& unit, bool waiting) override;
@@ -116,7 +115,6 @@ public:
     /// The units that an enemy sees in its room.
     std::set<velmora::gameid::UNIT_ID> seen;
     std::vector<std::weak_ptr<const void>> watched;
-    std::int64_t map_serial = 0;
     velmora::battle::turn::exclamation_sets_t marks;
     std::uint32_t steps = 0;
     std::set<velmora::gameid::UNIT_ID> waiting;

@@ -239,15 +239,6 @@ TEST_F(BattleLaunch, TheViewsAnswerFromTheScene) {
     EXPECT_EQ(view->player(), player);
     EXPECT_EQ(view->units().size(), 1u);
 
-    // The unit map's serial moves on when a unit joins.
-    const std::int64_t serial = view->unit_map_serial();
-    EXPECT_EQ(view->unit_map_serial(), serial);
-    system.add_unit(
-        unit::make_enemy_unit(unit::unit_params_t::make(&system, system.unit_serial(), info::find_unitinf(slime),
-                                                        {4, 4}, 0, 0x100, {5, 6, 7, 8}, nullptr),
-                              true, 1));
-    EXPECT_NE(view->unit_map_serial(), serial);
-
     // The turn code's floor state and the scene's global state are one state.
     view->floor().time_stop = 3;
     EXPECT_EQ(logic::kind_floor_of()(*player)->states().stop_watch, 3);

@@ -420,7 +420,6 @@ TEST_F(Wiring, AUnitForcedAsideIsOutOfPlayUnlessTheStageKeepsItBusy) {
     EXPECT_FALSE(logic::use_hooks().is_active_unit(*imp_unit));
     imp_unit->forced_active = true;
     EXPECT_TRUE(logic::use_hooks().is_active_unit(*imp_unit));
-    EXPECT_TRUE(scene_hooks().out_of_play(*system, *imp_unit));
     {
         const auto busy = imp_unit->busy_token();
         EXPECT_FALSE(logic::use_hooks().is_active_unit(*imp_unit)) << "a unit the stage is busy with takes part";

@@ -1,7 +1,8 @@
 // Effects that something on the stage holds and steers. On the proving ground Mira's spiral lunge winds a heal spiral
 // that rides on her body as she lunges out and back. A game folder whose twinkling aura is a trap's mark (the
 // proving ground with that one row changed) keeps the mark on her, sized to her body, so that it shrinks when a rat's
-// dust shrinks her, and dims it with her. FOLGRIN_SHOTS keeps pictures of both.
+// dust shrinks her, and dims it with her; one whose twinkling aura is a heal spiral ends the spiral once she is out
+// of sight. FOLGRIN_SHOTS keeps pictures of them.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -186,6 +187,35 @@ TEST_F(ProvingEffectHolders, ATrapMarkAsTheTwinklingAuraIsSizedAndDimmedWithMira
         }
     }
     EXPECT_LT(dimmest, 200) << "the mark dimmed";
+    wait_for_turn();
+}
+
+// A heal spiral as the twinkling aura winds on Mira and is told each frame how much of her is seen: half seen, it
+// winds on; wholly out of sight, it ends at once, where left alone it would wind for the better part of a second.
+TEST_F(ProvingEffectHolders, AHealSpiralAsTheTwinklingAuraEndsOnceMiraIsOutOfSight) {
+    constexpr std::int32_t heal_spiral = 348;
+    ASSERT_NO_FATAL_FAILURE(twinkle_as(heal_spiral));
+    ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor));
+    clear_enemies();
+    ASSERT_EQ(find_effect<efEffect::CHeal>(), nullptr);
+    // The spiral winds once as the aura comes on, while the use still plays: it is caught as it starts.
+    scene().push_handover({.skill = info::skillinf_lookup(lantern_twinkle), .key = 0});
+    ASSERT_TRUE(wait_until([] { return find_effect<efEffect::CHeal>() != nullptr; }, 600)) << "the aura's spiral";
+    ASSERT_TRUE(mira()->has_condition(twinkling));
+    const efEffect::CHeal* spiral = find_effect<efEffect::CHeal>();
+    const std::shared_ptr<Interface::actor_t> actor = mira_actor();
+    ASSERT_TRUE(actor);
+
+    std::shared_ptr<double> half = actor->body_implementation().add_factor(0.5);
+    game->frames(12);
+    EXPECT_EQ(find_effect<efEffect::CHeal>(), spiral) << "half seen, the spiral winds on";
+    shot("heal_spiral_aura_half_seen");
+
+    std::shared_ptr<double> gone = actor->body_implementation().add_factor(0);
+    game->frames(3);
+    EXPECT_EQ(find_effect<efEffect::CHeal>(), nullptr) << "out of sight, it has ended";
+    gone.reset();
+    half.reset();
     wait_for_turn();
 }
 

@@ -47,8 +47,10 @@ TEST_F(ProvingHeroSwitchSkills, ASwitchingSkillHandsTheFloorToTheOtherHero) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     game->lua("assert(BTL_EnterPlayer(" + std::to_string(pip_race) + "))");
     ASSERT_EQ(scene().player()->record()->id, mira_race);
+    EXPECT_EQ(scene().player()->kind(), mira_race) << "Mira is of the first hero's kind";
 
     EXPECT_TRUE(switched_to(to_second_hero, pip_race)) << log_text();
+    EXPECT_EQ(scene().player()->kind(), pip_race) << "Pip is of the second hero's kind";
     shot("pip_has_the_floor");
     EXPECT_TRUE(switched_to(to_first_hero, mira_race)) << log_text();
     shot("mira_has_it_back");

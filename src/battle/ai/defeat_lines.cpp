@@ -135,11 +135,15 @@ void defeat_with_suborders(act::action_t& order, unit::unit_t* killer, unit::uni
     handle_defeat(killer, defeated, skill, kind, gain_routine_callbacks(order, position));
 }
 
-void hide_dead_unit_so(act::action_t& order, unit::unit_t& unit) {
+void end_fallen_hold_so(act::action_t& order, unit::unit_t& unit) {
     if (const std::shared_ptr<unit::unit_t> partner = hold_partner(unit); partner && partner->hp() >= 1.0) {
         turn::present_condition_7_change_suborders(order, *partner);
     }
     turn::present_condition_7_change_suborders(order, unit);
+}
+
+void hide_dead_unit_so(act::action_t& order, unit::unit_t& unit) {
+    end_fallen_hold_so(order, unit);
     if (auto* npc = dynamic_cast<unit::npc_unit_t*>(&unit)) {
         // A unit whose appearance is still pending shows itself for its death; any other leaves the view.
         if (npc->appear_token) {

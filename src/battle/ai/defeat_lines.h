@@ -32,8 +32,11 @@ void defeat_with_suborders(act::action_t& order, unit::unit_t* killer, unit::uni
 /// The other unit of the unit's hold: the one it holds, or the one holding it; null outside a hold.
 [[nodiscard]] std::shared_ptr<unit::unit_t> hold_partner(const unit::unit_t& unit);
 
-/// A unit that fell during a use leaves the stage: its hold partner, while alive, and then the unit lose the hold
-/// condition, and a dead npc hides.
+/// A unit that falls in a use ends its hold: the other unit of the hold, while it stands, and then the unit lose the
+/// hold condition, and with it the hold.
+void end_fallen_hold_so(act::action_t& order, unit::unit_t& unit);
+
+/// A unit that fell during a use leaves the stage: its hold ends (`end_fallen_hold_so`), and a dead npc hides.
 void hide_dead_unit_so(act::action_t& order, unit::unit_t& unit);
 
 } // namespace velmora::battle::ai

@@ -1,6 +1,7 @@
 #include "battle/resolve/resolve.h"
 
 #include "battle/act/records.h"
+#include "battle/ai/defeat_lines.h"
 #include "battle/ai/use_time.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/resolver_services.h"
@@ -577,6 +578,9 @@ void remove_or_defeat(use_t& use, act::subject_t& subject, unit_snapshot_t& targ
     if ((side_b(unit) & 0x2u) != 0) {
         use.defeated_ids.insert(unit.id());
     }
+    // A unit felled by the blow lets go of its hold, as one that falls any other way does: the unit it held, or that
+    // held it, would stay held fast by a unit that is gone.
+    ai::end_fallen_hold_so(*use.order, unit);
     use_hooks().remove_battle_unit(unit, unit.id());
     if (dynamic_cast<unit::enemy_unit_t*>(&unit)) {
         // The enemy that fell plays its death once the action has settled, and its body leaves the stage.

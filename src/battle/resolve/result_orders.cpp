@@ -1,4 +1,5 @@
 #include "battle/act/records.h"
+#include "battle/ai/defeat_lines.h"
 #include "battle/resolve/appearance.h"
 #include "battle/resolve/use.h"
 #include "battle/system/main.h"
@@ -273,6 +274,7 @@ void dead_to_hide_like(use_t& use) {
         marks.dead_reason = 6;
         const gameid::RACE_ID race = unit->record() ? unit->record()->id : 0;
         use.order->suborders.push_back(std::make_unique<act::dead_to_hide_like_so>(unit->id(), race));
+        ai::end_fallen_hold_so(*use.order, *unit);
         use_hooks().remove_battle_unit(*use.user, unit->id());
         if (dynamic_cast<unit::enemy_unit_t*>(unit.get())) {
             use_hooks().drop_carried_items(*use.order, *unit);

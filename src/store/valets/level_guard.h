@@ -16,8 +16,8 @@ public:
     valet_level_guard_t& operator=(const valet_level_guard_t&) = delete;
     ~valet_level_guard_t();
 
-    /// Until the guard ends, the companion stands at its best experience and the level that gives, when that is
-    /// above what it holds now: levels bought in the camp count from there.
+    /// Until the guard ends, the companion stands at its best experience and the level that gives within the level
+    /// caps, when that is above what it holds now: levels bought in the camp count from there.
     void use_best_exp();
 
 private:

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace test {
 namespace {
@@ -107,6 +108,40 @@ TEST_F(CampBuildUpCap, TheRowAndTheSheetReadTheCapOnceItIsBought) {
     EXPECT_EQ(wisp_row(), (std::pair<std::string, std::uint32_t>{"99", grey}));
     EXPECT_EQ(sheet_figure("Lv"), "99");
     EXPECT_EQ(sheet_figure("Best Lv"), "99") << testing::PrintToString(camp_balloon_lines());
+}
+
+// The sheet beside the list shows the wisp's figures at her best level. Bought up to the cap, she has them at 99;
+// experience past the cap's own level, which she may go on gathering, gives her no figures of a level above it.
+TEST_F(CampBuildUpCap, ExperiencePastTheCapLeavesTheSheetsFiguresAtTheCap) {
+    ASSERT_NO_FATAL_FAILURE(open_buildup_list(9'000'000));
+    game->key("Return");
+    game->frames(30);
+    game->key("Return");
+    game->frames(30);
+    ASSERT_EQ(data::valet_best_level_by_id(wisp), data::level_cap());
+    const auto figures = [] {
+        std::vector<std::string> shown;
+        for (const char* label : {"HP", "Wick", "Glow", "Heat"}) {
+            shown.push_back(sheet_figure(label));
+        }
+        return shown;
+    };
+    reopen_list();
+    const std::vector<std::string> at_the_cap = figures();
+    ASSERT_THAT(at_the_cap, testing::Not(testing::Contains("(none)"))) << testing::PrintToString(camp_balloon_lines());
+
+    game->key("Escape");
+    game->frames(30);
+    // She gathers experience at the cap and is back at level 1, as at the start of a new venture.
+    game->lua("BTL_SetValetLevel(40, 99); BTL_AddValetExp(40, 20000); BTL_SetValetLevel(40, 1)");
+    ASSERT_GT(data::best_exp(wisp), info::exp_for_level(100));
+    ASSERT_EQ(data::valet_level(wisp), 1);
+    game->key("Return");
+    game->frames(30);
+    save_shot(game->screen(), "camp_buildup_past_the_cap");
+    EXPECT_EQ(figures(), at_the_cap) << testing::PrintToString(camp_balloon_lines());
+    EXPECT_EQ(sheet_figure("Best Lv"), "99");
+    EXPECT_EQ(data::valet_level(wisp), 1) << "the sheet gives the wisp back the level she holds";
 }
 
 } // namespace

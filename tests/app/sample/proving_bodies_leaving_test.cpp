@@ -2,8 +2,8 @@
 // object that strikes whoever stands on it at its turn: a foe that its wasting or that object fells at its own turn, a
 // companion that the object fells at hers, a foe whose lent turns run out, and a key foe felled by Mira's blow. In
 // each case the test lets the unit go as the game does, and nothing of it may stay drawn: its actor, its body and its
-// gauge leave the stage. A clinger that falls at its turn start lets Mira go. FOLGRIN_SHOTS keeps a picture of the
-// stage after each.
+// gauge leave the stage. A clinger that falls at its turn start, or to Mira's blow, lets Mira go. FOLGRIN_SHOTS keeps a
+// picture of the stage after each.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -221,6 +221,29 @@ TEST_F(ProvingBodiesLeaving, AClingerFelledAtItsTurnStartLetsMiraGo) {
     EXPECT_FALSE(mira()->has_condition(held_condition)) << told;
     EXPECT_FALSE(mira()->holding());
     EXPECT_TRUE(seen.gone()) << "the fallen clinger is still drawn";
+}
+
+// A rat clings to Mira and her blow fells it: the hold ends with its fall, as with a fall at its own turn, and Mira is
+// no longer held fast, well before the hold's three turns have run out.
+TEST_F(ProvingBodiesLeaving, AClingerFelledByMirasBlowLetsHerGo) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_companions();
+    math::point_t from{};
+    auto foe = cling_to_mira(rat, &from);
+    ASSERT_TRUE(foe);
+    ASSERT_TRUE(mira()->has_condition(held_condition)) << log_text();
+    ASSERT_TRUE(mira()->holding());
+    (void)foe->set_hp(1.0, false);
+    const gameid::UNIT_ID id = foe->id();
+    const drawn_t seen = drawn(*foe);
+    foe.reset();
+
+    ASSERT_TRUE(swing_until_gone(id, facing_toward(from), 2)) << log_text();
+    game->frames(120);
+    shot("clinger_struck");
+    EXPECT_FALSE(mira()->has_condition(held_condition)) << log_text();
+    EXPECT_FALSE(mira()->holding());
+    EXPECT_TRUE(seen.gone()) << "the felled clinger is still drawn";
 }
 
 // A cell cleared for a test takes the bodies of what stood and lay on it off the stage as well.

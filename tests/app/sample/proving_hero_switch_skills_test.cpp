@@ -71,6 +71,7 @@ TEST_F(ProvingHeroSwitchSkills, ASwitchingSkillHandsTheFloorToTheOtherHero) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     game->lua("assert(BTL_EnterPlayer(" + std::to_string(pip_race) + "))");
     ASSERT_EQ(scene().player()->record()->id, mira_race);
+    EXPECT_EQ(scene().player()->kind(), mira_race) << "Mira is of the first hero's kind";
 
     const Interface::pc_drawer_t* panel = stage().cockpit().pc_drawer();
     ASSERT_TRUE(panel);
@@ -81,6 +82,7 @@ TEST_F(ProvingHeroSwitchSkills, ASwitchingSkillHandsTheFloorToTheOtherHero) {
     game->frames(10);
     EXPECT_EQ(panel->actor_id(), pip_look);
     EXPECT_GT(fox_orange_pixels(game->screen()), 100) << "Pip's portrait";
+    EXPECT_EQ(scene().player()->kind(), pip_race) << "Pip is of the second hero's kind";
     shot("pip_has_the_floor");
     EXPECT_TRUE(switched_to(to_first_hero, mira_race)) << log_text();
     game->frames(10);

@@ -1,0 +1,73 @@
+// A hasty foe called in the middle of a turn: the proving ground's moth herald, a key enemy beside Mira, calls a moth
+// that acts twice a turn. A call beside a leader keeps the called unit's turn, so the moth strikes Mira twice in the
+// very phase it comes, before its body has come onto the stage; its blows are then timed by its record's body.
+
+#include "app/sample/cellars_fixture.h"
+#include "battle/logic/controller.h"
+#include "battle/unit/kinds.h"
+#include "battle/unit/unit.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace test {
+namespace {
+
+using namespace velmora;
+
+constexpr std::int32_t herald = 985;
+constexpr std::int32_t called_moth = 986;
+constexpr std::int32_t heralds_call = 0x100022C0;
+constexpr std::int32_t reaching_cut = 0x100022C1;
+
+class ProvingCalledHastyFoe : public cellars_fixture_t {
+protected:
+    ProvingCalledHastyFoe() : cellars_fixture_t("proving_called_hasty_foe", ground_t::proving) {}
+
+    static std::size_t count_of(const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(ProvingCalledHastyFoe, ACalledHastyFoeStrikesInThePhaseItComesAndShows) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_companions();
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    const auto caller = add_unit_at(herald, below, key_enemy);
+    ASSERT_TRUE(caller);
+    ASSERT_NE(caller->type & battle::unit::type_bit::boss, 0u);
+    caller->dir = 0;
+    ASSERT_FALSE(find_race(called_moth));
+
+    // Mira swings north, away from the herald, which calls in its turn.
+    const std::size_t blows_before = count_of(log_text(), "Mira[] takes");
+    const auto uses = npc_turn({caller}, 0);
+    ASSERT_THAT(uses[0], testing::Contains(heralds_call)) << log_text();
+    const auto moth = find_race(called_moth);
+    ASSERT_TRUE(moth) << log_text();
+    EXPECT_THAT(battle::logic::ai_of(*moth).ids, testing::ElementsAre(reaching_cut))
+        << "the moth used its cut in the phase it came\n"
+        << log_text();
+    EXPECT_EQ(count_of(log_text(), "Mira[] takes"), blows_before + 2) << log_text();
+
+    game->frames(60);
+    const auto actor = stage().stage().find_actor(moth->id());
+    ASSERT_TRUE(actor) << "the called moth stands on the stage";
+    shot("called_moth_struck");
+}
+
+} // namespace
+} // namespace test

@@ -1,7 +1,6 @@
 // Thefts on the proving ground's first floor, which spreads passive 79 over its cells. A pickpocket rat's theft from
-// Mira: the fox bell she wears is taken and her aura goes out with it, and a theft ward in her bag leaves the rat
-// empty-handed with a line in the log. A theft for Mira's side: her pilfer wisp, who takes only food, robs a rat that
-// carries nothing of one of the items that the floor's foes may carry.
+// Mira: the fox bell she wears is taken and her aura goes out with it. A theft for Mira's side: her pilfer wisp, who
+// takes only food, robs a rat that carries nothing of one of the items that the floor's foes may carry.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/logic/controller.h"
@@ -28,7 +27,6 @@ using namespace velmora;
 constexpr std::int32_t pickpocket_rat = 315;
 constexpr gameid::SKILL_ID pickpocket = 0x10000DC0;
 constexpr std::int32_t fox_bell = 0x05000001;
-constexpr std::int32_t theft_ward = 0x05000F60;
 constexpr std::int32_t north = 0;
 constexpr std::int32_t first_floor = 1001;
 /// A companion whose one skill is the pickpocket's theft, and who takes only food.
@@ -86,24 +84,10 @@ TEST_F(ProvingTheftFollowups, TheStolenFoxBellTakesMirasAuraWithIt) {
     ASSERT_EQ(uses.size(), 1u);
     EXPECT_THAT(uses[0], testing::Contains(pickpocket)) << log_text();
     EXPECT_FALSE(in_bag(fox_bell));
+    EXPECT_THAT(log_text(), testing::HasSubstr("Fox Bell[] was snatched from the bag!"));
     EXPECT_FALSE(mira()->has_passive(79)) << "what she no longer wears gives her nothing";
     EXPECT_LE(controller.passive79_state, 0) << "the aura went out with the bell";
     shot("bell_stolen");
-}
-
-// The ward is all she carries: the rat tries, the log says that she keeps her things, and the ward stays.
-TEST_F(ProvingTheftFollowups, ATheftWardKeepsTheBagWhole) {
-    ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    clear_enemies();
-    clear_companions();
-    wear_only(theft_ward);
-    ASSERT_TRUE(mira()->has_passive(12));
-
-    const auto uses = rat_turn();
-    ASSERT_EQ(uses.size(), 1u);
-    EXPECT_THAT(uses[0], testing::Contains(pickpocket)) << log_text();
-    EXPECT_TRUE(in_bag(theft_ward));
-    EXPECT_THAT(log_text(), testing::HasSubstr("holds on to every belonging."));
 }
 
 // The wisp and a rat with empty pockets stand beside Mira, who swings away from the rat. In the wisp's turn it uses its

@@ -1,12 +1,15 @@
 // Thefts on the proving ground's first floor, which spreads passive 79 over its cells. A pickpocket rat's theft from
 // Mira: the fox bell she wears is taken and her aura goes out with it. A theft for Mira's side: her pilfer wisp, who
-// takes only food, robs a rat that carries nothing of one of the items that the floor's foes may carry.
+// takes only food, robs a rat that carries nothing of one of the items that the floor's foes may carry. And a warp of
+// Mira from a hidden slab, which her controller remembers.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/logic/controller.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "store/items/item.h"
 #include "store/state/tables.h"
@@ -18,6 +21,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace test {
 namespace {
@@ -29,14 +33,17 @@ constexpr gameid::SKILL_ID pickpocket = 0x10000DC0;
 constexpr std::int32_t fox_bell = 0x05000001;
 constexpr std::int32_t north = 0;
 constexpr std::int32_t first_floor = 1001;
+constexpr std::int32_t loose_slab = 0x01000002;
+/// Mira's warp to the floor's way out.
+constexpr gameid::SKILL_ID way_out_warp = 0x10000314;
 /// A companion whose one skill is the pickpocket's theft, and who takes only food.
 constexpr std::int32_t pilfer_wisp = 975;
 /// The items of btConfig's list from 128, which a thief draws from when its victim carries nothing.
 constexpr std::array<std::int32_t, 3> listed_loot{0x02000001, 0x02000003, 0x02000002};
 
-class ProvingTheftFollowups : public cellars_fixture_t {
+class ProvingTheftsAndWarps : public cellars_fixture_t {
 protected:
-    ProvingTheftFollowups() : cellars_fixture_t("proving_theft_followups", ground_t::proving) {}
+    ProvingTheftsAndWarps() : cellars_fixture_t("proving_thefts_and_warps", ground_t::proving) {}
 
     /// Mira's bag holds only `id`, worn by her.
     void wear_only(std::int32_t id) {
@@ -69,7 +76,7 @@ protected:
 
 // The bell lights her aura at her first step; the rat takes the bell, she no longer holds passive 79 and the aura goes
 // out in the rat's own turn.
-TEST_F(ProvingTheftFollowups, TheStolenFoxBellTakesMirasAuraWithIt) {
+TEST_F(ProvingTheftsAndWarps, TheStolenFoxBellTakesMirasAuraWithIt) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
     clear_companions();
@@ -93,7 +100,7 @@ TEST_F(ProvingTheftFollowups, TheStolenFoxBellTakesMirasAuraWithIt) {
 // The wisp and a rat with empty pockets stand beside Mira, who swings away from the rat. In the wisp's turn it uses its
 // theft on the rat: with nothing carried and no chance drawn for a thief of food, the rat gives up an item of the
 // configured list, which goes into Mira's bag, and the rat counts as robbed.
-TEST_F(ProvingTheftFollowups, APilferWispRobsARatWithEmptyPocketsOfAListedItem) {
+TEST_F(ProvingTheftsAndWarps, APilferWispRobsARatWithEmptyPocketsOfAListedItem) {
     ASSERT_NO_FATAL_FAILURE(enter_floor(first_floor, "    BTL_AddValet(975)\n    BTL_SetValetActive(975, true)\n"));
     clear_enemies();
     auto& records = data::edit_item_list(data::item_container_t::items).records;
@@ -131,6 +138,34 @@ TEST_F(ProvingTheftFollowups, APilferWispRobsARatWithEmptyPocketsOfAListedItem) 
     ASSERT_TRUE(victim->ai);
     EXPECT_TRUE(victim->ai->robbed);
     shot("wisp_robbed_the_rat");
+}
+
+// A warp of Mira from a hidden slab under her: her controller keeps the slab among the traps it knows.
+TEST_F(ProvingTheftsAndWarps, AWarpFromAHiddenSlabKeepsItAmongTheTrapsMiraKnows) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_companions();
+    const math::point_t at = mira()->position();
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(loose_slab) + ", " + std::to_string(at.x - 2) + ", " +
+              std::to_string(at.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+    const battle::unit::ltrap_t* slab = nullptr;
+    for (const auto& entry : scene().floor_objects()) {
+        const auto* trap = dynamic_cast<const battle::unit::ltrap_t*>(entry.object.get());
+        if (trap && trap->position() == at) {
+            slab = trap;
+        }
+    }
+    ASSERT_TRUE(slab);
+    ASSERT_TRUE(slab->ext) << "the slab lies hidden";
+    const gameid::UNIT_ID slab_id = slab->id();
+    const auto& known = battle::logic::pc_of(*mira()).known_traps;
+    ASSERT_FALSE(known && known->contains(slab_id));
+
+    scene().push_handover({.skill = info::skillinf_lookup(way_out_warp), .key = 0});
+    ASSERT_TRUE(wait_until([&] { return mira()->position() != at; }, 600)) << log_text();
+    wait_for_turn();
+    ASSERT_TRUE(known);
+    EXPECT_TRUE(known->contains(slab_id));
 }
 
 } // namespace

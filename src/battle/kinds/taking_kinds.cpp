@@ -315,6 +315,7 @@ bool steal_t::steal_from_party(unit_snapshot_t& target) {
     const std::size_t index = picked->second;
     data::item_record_t taken = records[index];
     const bool one_of_stack = !taken.is_equipment() && taken.stack > 1;
+    const bool was_worn = !one_of_stack && taken.is_worn();
     if (one_of_stack) {
         taken.stack = 1;
     } else {
@@ -331,6 +332,10 @@ bool steal_t::steal_from_party(unit_snapshot_t& target) {
         list.records.erase(list.records.begin() + static_cast<std::ptrdiff_t>(index));
     }
     (void)give_stolen_item(target, taken, 92);
+    // What the victim wore no longer gives it anything: its tables are worked out again without it.
+    if (was_worn) {
+        victim.clear_caches();
+    }
     if ((victim.type & unit::type_bit::player) != 0) {
         kind_services().passive_79_check(victim);
     }

@@ -274,7 +274,7 @@ void connect_kind_floor(kinds::kind_services_t& services) {
         system_t* system = system_t::current();
         return system != nullptr ? free_cell_in(*system, unit, area) : std::nullopt;
     };
-    // The player's controller keeps the ids of the unrevealed traps that a warp set it down on.
+    // The player's controller keeps the ids of the unrevealed traps that lay under the player when a warp took it.
     services.traps_under_player = [](unit::unit_t& player, const std::vector<gameid::UNIT_ID>& traps) {
         logic::pc_t& pc = logic::pc_of(player);
         if (!pc.known_traps) {

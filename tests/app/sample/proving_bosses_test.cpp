@@ -10,7 +10,9 @@
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "data/tables/unit.h"
 #include "foundation/util/grid.h"
 #include "script/host.h"
 #include "store/valets/youriki.h"
@@ -192,6 +194,41 @@ TEST_F(ProvingBosses, ATurnWhileABossStandsGivesThreeTimesTheTurnsDp) {
     mira()->dir = facing_toward(*open);
     command("Return");
     EXPECT_EQ(dp(), 3);
+}
+
+// A rat that stands by with a loaf in its pockets goes with the last key enemy, and the loaf does not go with it: it
+// lands on the floor within a cell of where the rat stood.
+TEST_F(ProvingBosses, AFoeThatGoesWithTheLastKeyEnemyLeavesWhatItCarried) {
+    ASSERT_NO_FATAL_FAILURE(enter_boss_floor());
+    const auto beside = free_cell_beside(mira()->position());
+    ASSERT_TRUE(beside);
+    const auto boss = add_unit_at(warden, *beside, key_enemy);
+    ASSERT_TRUE(boss);
+    const auto far = cell_away_from_mira(3);
+    ASSERT_TRUE(far);
+    const auto rat_by = add_unit_at(rat, *far);
+    ASSERT_TRUE(rat_by);
+    auto* carrier = dynamic_cast<battle::unit::enemy_unit_t*>(rat_by.get());
+    ASSERT_TRUE(carrier);
+    carrier->carry_item({.id = bread, .info = info::find_unitinf(bread)});
+    const math::point_t stood = rat_by->position();
+    const auto loaves_near = [&] {
+        int count = 0;
+        for (const auto& entry : scene().floor_objects()) {
+            const auto* item = dynamic_cast<const battle::unit::litem_t*>(entry.object.get());
+            if (item && item->item.id == bread && std::abs(item->position().x - stood.x) <= 1 &&
+                std::abs(item->position().y - stood.y) <= 1) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    ASSERT_EQ(loaves_near(), 0);
+
+    ASSERT_TRUE(fell(*boss));
+    EXPECT_FALSE(stands(rat_by)) << "the last key enemy takes every foe with him";
+    EXPECT_EQ(loaves_near(), 1) << "the loaf lies where the rat stood";
+    shot("loaf_left");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "battle/kinds/state_lines.h"
 #include "battle/logic/use_request.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "data/config.h"
 #include "data/random/draws.h"
 #include "data/tables/skill.h"
@@ -121,6 +122,13 @@ bool sweets_t::before_compute(const logic::snapshots_t&) {
     if (id == 0) {
         return false;
     }
+    // An item used where it lies is the one that turns: a like item of the pack is not the one used.
+    if (use->item_slot == std::numeric_limits<std::int32_t>::min()) {
+        const auto lying = std::dynamic_pointer_cast<unit::litem_t>(use->held_item.lock());
+        if (lying && lying->item.id == id) {
+            return turn_into_sweets(lying->item);
+        }
+    }
     auto& records = pack_for_update().records;
     std::optional<std::size_t> found;
     const auto hint = static_cast<std::size_t>(use->item_slot);
@@ -143,7 +151,10 @@ bool sweets_t::before_compute(const logic::snapshots_t&) {
     if (!found) {
         return false;
     }
+    return turn_into_sweets(records[*found]);
+}
 
+bool sweets_t::turn_into_sweets(data::item_record_t& item) {
     // 3 and 4. What it becomes.
     std::vector<const info::unitinf_t*> candidates;
     for (const auto& record : info::unit_table.records()) {
@@ -158,17 +169,17 @@ bool sweets_t::before_compute(const logic::snapshots_t&) {
     const info::unitinf_t* made = candidates[x % candidates.size()];
 
     // 5 to 7. Both ids become known, and the record turns into the new item.
-    const data::item_record_t before = records[*found];
+    const data::item_record_t before = item;
     if (before.id != 0) {
-        set_identified(records[*found]);
+        set_identified(item);
         mark_identified(before.id, *footer_ids);
     }
     if (made->id != 0) {
         mark_identified(made->id, *footer_ids);
     }
-    auto& item = pack_for_update().records[*found];
     item.info = made;
     item.id = made->id;
+    use->used_item_turned = true;
 
     // 8. The message.
     bt_message_t line{bt_text_expand(before.info ? 253 : 252)};

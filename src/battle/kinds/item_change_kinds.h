@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace velmora::data {
+struct item_record_t;
+}
+
 /// The kinds that change items rather than units: the used sweet becomes another item, worn equipment is refined or
 /// gains an ability, and flammable items burn.
 namespace velmora::battle::kinds {
@@ -14,6 +18,10 @@ class sweets_t final : public logic::action_t, public logic::has_global_before_c
 public:
     using action_t::action_t;
     bool before_compute(const logic::snapshots_t& targets) override;
+
+private:
+    /// Steps 3 to 8 on the record found: the draw, the identification marks, the change and its message.
+    bool turn_into_sweets(data::item_record_t& item);
 };
 
 /// Kind 14: raises the refinement of a worn item of one kind.

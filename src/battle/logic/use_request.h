@@ -75,6 +75,8 @@ struct level_result_ctx_t {
     /// A menu has already worked the item that the player chose for this use (tempered it, or added its ability):
     /// the use does not work the worn equipment over again.
     bool chosen_item_worked = false;
+    /// The use has turned its own item into another: the item is not spent as well.
+    bool used_item_turned = false;
 };
 
 struct move_record_t;

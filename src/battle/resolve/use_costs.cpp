@@ -263,7 +263,7 @@ void settle_costs(use_t& use) {
 
 void consume_item(use_t& use) {
     const auto& request = *use.request;
-    if (!use.user_is_player || charges_waived(use) || request.item_id == 0) {
+    if (!use.user_is_player || charges_waived(use) || request.item_id == 0 || request.used_item_turned) {
         return;
     }
     auto& consumed = use.order->use.consumed;

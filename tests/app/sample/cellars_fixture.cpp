@@ -734,6 +734,19 @@ void cellars_fixture_t::strike_at(math::point_t cell) {
     game->frames(30);
 }
 
+void cellars_fixture_t::step_onto_slab_south() {
+    constexpr std::int32_t loose_slab = 0x01000002;
+    mira()->dir = 4;
+    const math::point_t below = south_of_mira();
+    clear_cell(below);
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(loose_slab) + ", " + std::to_string(below.x - 2) + ", " +
+              std::to_string(below.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+    wait_for_turn();
+    step_south();
+    wait_for_turn();
+    ASSERT_EQ(mira()->position(), below) << "Mira stepped onto the slab";
+}
+
 std::optional<math::point_t> cellars_fixture_t::cell_apart_from_mira() {
     const math::point_t at = mira()->position();
     for (const math::point_t way : {math::point_t{0, -2}, {2, 0}, {-2, 0}, {2, -2}, {-2, -2}}) {

@@ -229,6 +229,8 @@ protected:
     void strike_at(math::point_t cell);
     /// A bare cell two cells from Mira, out of reach of her swing at the cell south of her; none when each is taken.
     [[nodiscard]] static std::optional<math::point_t> cell_apart_from_mira();
+    /// Lays a loose slab (a floor object of the cellars) on the cell south of Mira and walks her onto it.
+    void step_onto_slab_south();
 
     static constexpr std::int32_t rat = 101;
     static constexpr std::int32_t bread = 0x02000001;

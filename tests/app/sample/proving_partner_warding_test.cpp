@@ -21,7 +21,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr std::int32_t plain_floor = 9030;
-constexpr std::int32_t loose_slab = 0x01000002;
 /// The warding passive and the stance that it asks of a call of the partner.
 constexpr std::int32_t warding = 70, stance = 40;
 /// Both ward with a call of the partner; only the first holds Mira in her stance.
@@ -40,25 +39,12 @@ protected:
         clear_enemies();
         clear_companions();
     }
-
-    /// Lays a slab south of Mira and walks her onto it.
-    void step_on_slab() {
-        mira()->dir = 4;
-        const math::point_t below = south_of_mira();
-        clear_cell(below);
-        game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(loose_slab) + ", " + std::to_string(below.x - 2) + ", " +
-                  std::to_string(below.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
-        wait_for_turn();
-        step_south();
-        wait_for_turn();
-        ASSERT_EQ(mira()->position(), below) << "Mira stepped onto the slab";
-    }
 };
 
 TEST_F(ProvingPartnerWarding, PipStepsInAtTheCharmsCallWhileMiraKeepsHerStance) {
     ASSERT_NO_FATAL_FAILURE(wear(fox_charm));
     ASSERT_TRUE(mira()->has_passive(stance));
-    ASSERT_NO_FATAL_FAILURE(step_on_slab());
+    ASSERT_NO_FATAL_FAILURE(step_onto_slab_south());
     game->frames(30);
     shot("pip_steps_in");
     const std::string log = log_text();
@@ -68,7 +54,7 @@ TEST_F(ProvingPartnerWarding, PipStepsInAtTheCharmsCallWhileMiraKeepsHerStance) 
 TEST_F(ProvingPartnerWarding, WithoutHerStanceTheLooseCharmCallsNobody) {
     ASSERT_NO_FATAL_FAILURE(wear(loose_fox_charm));
     ASSERT_FALSE(mira()->has_passive(stance));
-    ASSERT_NO_FATAL_FAILURE(step_on_slab());
+    ASSERT_NO_FATAL_FAILURE(step_onto_slab_south());
     game->frames(30);
     const std::string log = log_text();
     EXPECT_THAT(log, HasSubstr("Loose Slab")) << log;

@@ -23,7 +23,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr std::int32_t plain_floor = 9030;
-constexpr std::int32_t loose_slab = 0x01000002;
 constexpr std::int32_t warding = 70;
 /// The charm's two warding entries name the pebble first and the feather second.
 constexpr std::int32_t ward_charm = 0x05000FA0, ward_pebble = 0x05000FA1, ward_feather = 0x05000FA2;
@@ -44,20 +43,6 @@ int carried(std::int32_t item) {
 class ProvingWardCharm : public cellars_fixture_t {
 protected:
     ProvingWardCharm() : cellars_fixture_t("ward_charm", ground_t::proving) {}
-
-    /// Lays a slab south of Mira and walks her onto it.
-    void step_on_slab() {
-        mira()->dir = 4;
-        const math::point_t below = south_of_mira();
-        clear_cell(below);
-        game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(loose_slab) + ", " + std::to_string(below.x - 2) + ", " +
-                  std::to_string(below.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
-        wait_for_turn();
-        step_south();
-        wait_for_turn();
-        ASSERT_EQ(mira()->position(), below) << "Mira stepped onto the slab";
-        game->frames(30);
-    }
 };
 
 TEST_F(ProvingWardCharm, ATrapSpendsTheCharmsFirstGuardThatMiraCarries) {
@@ -69,7 +54,8 @@ TEST_F(ProvingWardCharm, ATrapSpendsTheCharmsFirstGuardThatMiraCarries) {
     ASSERT_EQ(carried(ward_pebble), 1);
     ASSERT_EQ(carried(ward_feather), 1);
 
-    ASSERT_NO_FATAL_FAILURE(step_on_slab());
+    ASSERT_NO_FATAL_FAILURE(step_onto_slab_south());
+    game->frames(30);
     shot("pebble_spent");
     std::string log = log_text();
     EXPECT_THAT(log, HasSubstr("Ward Pebble[] wards the trap off!")) << log;
@@ -77,7 +63,8 @@ TEST_F(ProvingWardCharm, ATrapSpendsTheCharmsFirstGuardThatMiraCarries) {
     EXPECT_EQ(carried(ward_pebble), 0);
     EXPECT_EQ(carried(ward_feather), 1) << "the feather is kept while there is a pebble";
 
-    ASSERT_NO_FATAL_FAILURE(step_on_slab());
+    ASSERT_NO_FATAL_FAILURE(step_onto_slab_south());
+    game->frames(30);
     log = log_text();
     EXPECT_THAT(log, HasSubstr("Ward Feather[] wards the trap off!")) << log;
     EXPECT_EQ(carried(ward_feather), 0);

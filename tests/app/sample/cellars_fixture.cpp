@@ -734,6 +734,17 @@ void cellars_fixture_t::strike_at(math::point_t cell) {
     game->frames(30);
 }
 
+std::optional<math::point_t> cellars_fixture_t::bare_cell_beside(math::point_t at) {
+    for (const math::point_t step :
+         {math::point_t{-1, 0}, math::point_t{1, 0}, math::point_t{0, -1}, math::point_t{0, 1}}) {
+        const math::point_t cell = at + step;
+        if (cell != mira()->position() && bare_cell(cell)) {
+            return cell;
+        }
+    }
+    return std::nullopt;
+}
+
 void cellars_fixture_t::step_onto_slab_south() {
     constexpr std::int32_t loose_slab = 0x01000002;
     mira()->dir = 4;

@@ -229,6 +229,8 @@ protected:
     void strike_at(math::point_t cell);
     /// A bare cell two cells from Mira, out of reach of her swing at the cell south of her; none when each is taken.
     [[nodiscard]] static std::optional<math::point_t> cell_apart_from_mira();
+    /// The first bare cell straight beside `at` (west, east, north, south) that is not Mira's; none when each is taken.
+    [[nodiscard]] static std::optional<math::point_t> bare_cell_beside(math::point_t at);
     /// Lays a loose slab (a floor object of the cellars) on the cell south of Mira and walks her onto it.
     void step_onto_slab_south();
 

@@ -43,14 +43,7 @@ TEST_F(ProvingHeldCompanionCall, ACallBringsItsCompanionOntoTheCellWhereTheHeldO
         const auto companion = find_race(wisp);
         ASSERT_TRUE(companion) << "the wisp walks with Mira";
         wisp_id = companion->id();
-        std::optional<math::point_t> beside;
-        for (const math::point_t step :
-             {math::point_t{-1, 0}, math::point_t{1, 0}, math::point_t{0, -1}, math::point_t{0, 1}}) {
-            const math::point_t cell = companion->position() + step;
-            if (!beside && cell != mira()->position() && bare_cell(cell)) {
-                beside = cell;
-            }
-        }
+        const std::optional<math::point_t> beside = bare_cell_beside(companion->position());
         ASSERT_TRUE(beside) << "no room beside the wisp";
         foe = add_unit_at(rat, *beside);
         ASSERT_TRUE(foe && foe->position() == *beside);

@@ -47,14 +47,7 @@ TEST_F(ProvingHoldAndHitConditions, ACompanionSentBackWhileItHoldsAClingerLetsIt
         const auto companion = find_race(wisp);
         ASSERT_TRUE(companion) << "the wisp walks with Mira";
         wisp_id = companion->id();
-        std::optional<math::point_t> beside;
-        for (const math::point_t step :
-             {math::point_t{-1, 0}, math::point_t{1, 0}, math::point_t{0, -1}, math::point_t{0, 1}}) {
-            const math::point_t cell = companion->position() + step;
-            if (!beside && cell != mira()->position() && bare_cell(cell)) {
-                beside = cell;
-            }
-        }
+        const std::optional<math::point_t> beside = bare_cell_beside(companion->position());
         ASSERT_TRUE(beside) << "no room beside the wisp";
         foe = add_unit_at(rat, *beside);
         ASSERT_TRUE(foe && foe->position() == *beside);
@@ -71,7 +64,8 @@ TEST_F(ProvingHoldAndHitConditions, ACompanionSentBackWhileItHoldsAClingerLetsIt
     EXPECT_TRUE(find_race(cinder)) << "Cinder stands on the floor\n" << log_text();
     EXPECT_FALSE(foe->held_by()) << "nobody holds the rat any more";
     EXPECT_FALSE(foe->has_condition(held_condition));
-    EXPECT_THAT(log_text(), testing::HasSubstr("Nothing clings to [80ffff]Wisp[] any more.")) << "the hold's end is told";
+    EXPECT_THAT(log_text(), testing::HasSubstr("Nothing clings to [80ffff]Wisp[] any more."))
+        << "the hold's end is told";
 }
 
 // Mira's veil lays the hiding condition on the rat before her; her plain blow then strikes it, and the hit ends the

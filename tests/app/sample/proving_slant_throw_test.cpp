@@ -47,10 +47,10 @@ void mira_two_cells_wide() {
     std::stringstream read;
     read << file.rdbuf();
     std::string text = read.str();
-    const std::string row = R"({"id": 10, "kind": 1, "appearance": 1, "size": 1,)";
+    const std::string row = R"({"id": 10, "race_kind": 10, "kind": 1, "appearance": 1, "size": 1,)";
     const std::size_t at = text.find(row);
     ASSERT_NE(at, std::string::npos) << "the proving ground's row of Mira";
-    text.replace(at, row.size(), R"({"id": 10, "kind": 1, "appearance": 1, "size": 2,)");
+    text.replace(at, row.size(), R"({"id": 10, "race_kind": 10, "kind": 1, "appearance": 1, "size": 2,)");
     const os::bytes_t table = content::build_table(content::json_t::parse(text));
     std::filesystem::create_directories(game_folder() / "data");
     std::ofstream(game_folder() / "data" / "btUnit.dat", std::ios::binary)

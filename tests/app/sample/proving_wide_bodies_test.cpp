@@ -109,10 +109,10 @@ TEST_F(ProvingWideBodies, AWideUnitsBodyStandsOverTheMiddleOfItsSquare) {
 
 TEST_F(ProvingWideBodies, ATwoCellMirasBodyKeepsToTheMiddleOfHerSquareAsSheSteps) {
     ASSERT_NO_FATAL_FAILURE(lay_proving_table("btUnit", [](std::string& text) {
-        const std::string row = R"({"id": 10, "kind": 1, "appearance": 1, "size": 1,)";
+        const std::string row = R"({"id": 10, "race_kind": 10, "kind": 1, "appearance": 1, "size": 1,)";
         const std::size_t at = text.find(row);
         ASSERT_NE(at, std::string::npos) << "the proving ground's row of Mira";
-        text.replace(at, row.size(), R"({"id": 10, "kind": 1, "appearance": 1, "size": 2,)");
+        text.replace(at, row.size(), R"({"id": 10, "race_kind": 10, "kind": 1, "appearance": 1, "size": 2,)");
     }));
     ASSERT_NO_FATAL_FAILURE(enter_floor(plain_floor));
     ASSERT_EQ(mira()->size, 2);

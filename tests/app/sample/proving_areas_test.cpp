@@ -13,15 +13,16 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/player_rules.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "store/records/dungeon_record.h"
-#include "store/records/item_record.h"
-#include "store/state/tables.h"
 #include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace test {
 namespace {
@@ -83,8 +84,8 @@ TEST_F(ProvingAreas, TheObjectCentreAreaHoldsTheStairsCell) {
     EXPECT_TRUE(centre.undirected);
 }
 
-// Mira's attack lays the column below her over its hit while she wears the fox bell: her own passive asks for that
-// accessory, as the saved pack has her wear it.
+// Mira's attack lays the column below her over its hit once she puts on the fox bell: her own passive asks for that
+// accessory.
 TEST_F(ProvingAreas, MirasAttackCoversTheColumnBelowWhileSheWearsTheFoxBell) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     ASSERT_EQ(mira()->record()->id, 10);
@@ -99,9 +100,10 @@ TEST_F(ProvingAreas, MirasAttackCoversTheColumnBelowWhileSheWearsTheFoxBell) {
     };
     EXPECT_THAT(hit_cells(), testing::Not(testing::Contains(math::point_t{at.x, at.y + 3})));
 
-    data::item_record_t bell{.id = fox_bell, .info = info::find_unitinf(fox_bell), .owner = 10};
-    bell.set(data::item_flag::equipment);
-    data::edit_item_list(data::item_container_t::items).records.push_back(bell);
+    game->lua("_DAT_MakeItem(" + std::to_string(fox_bell) +
+              ", 1, 0, 16); assert(DAT_AddItem()); assert(DAT_Equip(10))");
+    game->frames(5);
+    ASSERT_THAT(battle::unit::worn_ids_of(10), testing::Contains(fox_bell)) << log.take();
     EXPECT_THAT(hit_cells(), testing::IsSupersetOf({math::point_t{at.x, at.y + 1}, math::point_t{at.x, at.y + 2},
                                                     math::point_t{at.x, at.y + 3}}));
 }

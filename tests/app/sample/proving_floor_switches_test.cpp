@@ -16,8 +16,6 @@
 #include "battle/unit/unit.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
-#include "store/records/item_record.h"
-#include "store/state/tables.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -170,12 +168,10 @@ TEST_F(ProvingFloorSwitches, TheFloorSpreadsTheBellsPassive79OverEveryCell) {
     EXPECT_EQ(controller.passive79_state, 0);
     EXPECT_EQ(mira()->hp(), 15.0);
 
-    data::item_record_t bell{.id = fox_bell, .info = info::find_unitinf(fox_bell), .owner = 10};
-    bell.set(data::item_flag::equipment);
-    data::edit_item_list(data::item_container_t::items).records.push_back(bell);
-    // As putting it on does, her tables are worked out again with what she wears.
-    mira()->clear_caches();
-    ASSERT_TRUE(mira()->has_passive(79));
+    game->lua("_DAT_MakeItem(" + std::to_string(fox_bell) +
+              ", 1, 0, 16); assert(DAT_AddItem()); assert(DAT_Equip(10))");
+    game->frames(5);
+    ASSERT_TRUE(mira()->has_passive(79)) << log.take();
     clear_enemies();
     step_south();
     wait_for_turn();

@@ -1,8 +1,9 @@
 // Companions on the floor, as the script functions bring them: the wisp follows Mira into the first cellar floor. On
 // the proving ground the ember call gives Cinder a few turns only: when they run out she leaves, and the call's other
-// race takes her place.
+// race takes her place. The placement list marks the cells where a gathering would put the companions.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/item_list_cursor.h"
 #include "battle/ai/area_units.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
@@ -26,6 +27,7 @@
 #include "interface/stage_facade.h"
 #include "store/records/dungeon_record.h"
 #include "store/state/tables.h"
+#include "stratum/overlays.h"
 #include "stratum/stratum.h"
 #include "ui/widget/menu/menu.h"
 
@@ -36,6 +38,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -240,6 +243,42 @@ protected:
             }
         }
         return {};
+    }
+
+    /// A cell of Mira's room with bare ground all round it, on which no unit but Mira stands, nor the wisp unless
+    /// `wisp_too`; none when the room has no such cell.
+    [[nodiscard]] static std::optional<math::point_t> open_ground(bool wisp_too) {
+        const stratum::stratum_t& floor = *scene().floor();
+        const auto bare = [&floor, wisp_too](math::point_t cell) {
+            for (const auto& [id, object] : scene().units()) {
+                if (object->area().contains(cell) && object.get() != mira().get() &&
+                    (!wisp_too || object.get() != find_race(wisp).get())) {
+                    return false;
+                }
+            }
+            return floor.cell(cell).ground && !floor.cell(cell).is_wall();
+        };
+        const std::int32_t room = floor.floor_cell_index(mira()->position());
+        for (std::int32_t y = 1; y + 1 < floor.height(); ++y) {
+            for (std::int32_t x = 1; x + 1 < floor.width(); ++x) {
+                bool all = floor.floor_cell_index({x, y}) == room;
+                for (std::int32_t dy = -1; dy <= 1 && all; ++dy) {
+                    for (std::int32_t dx = -1; dx <= 1 && all; ++dx) {
+                        all = bare({x + dx, y + dy});
+                    }
+                }
+                if (all) {
+                    return math::point_t{x, y};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// Whether the floor shows boxes over exactly these cells: somebody holds that overlay.
+    [[nodiscard]] static bool boxes_shown(const battle::logic::cell_list_t& cells) {
+        const std::weak_ptr<stratum::box_overlay_t> probe = scene().floor()->overlays().cell_boxes(cells);
+        return !probe.expired();
     }
 
     [[nodiscard]] static std::int32_t apart(math::point_t a, math::point_t b) {
@@ -509,32 +548,7 @@ TEST_F(CompanionsOnProvingGround, AFoeThatClingsAtTheSaveRidesOnMiraAgainWhenThe
 TEST_F(CompanionsOnProvingGround, ALineGatheringPutsTheWispBehindMira) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
-    const stratum::stratum_t& floor = *scene().floor();
-    const auto bare = [&floor](math::point_t cell) {
-        for (const auto& [id, object] : scene().units()) {
-            if (object->area().contains(cell) && object.get() != mira().get() &&
-                object.get() != find_race(wisp).get()) {
-                return false;
-            }
-        }
-        return floor.cell(cell).ground && !floor.cell(cell).is_wall();
-    };
-    // A cell of Mira's room with bare ground all round it.
-    std::optional<math::point_t> open;
-    const std::int32_t room = floor.floor_cell_index(mira()->position());
-    for (std::int32_t y = 1; y + 1 < floor.height() && !open; ++y) {
-        for (std::int32_t x = 1; x + 1 < floor.width() && !open; ++x) {
-            bool all = floor.floor_cell_index({x, y}) == room;
-            for (std::int32_t dy = -1; dy <= 1 && all; ++dy) {
-                for (std::int32_t dx = -1; dx <= 1 && all; ++dx) {
-                    all = bare({x + dx, y + dy});
-                }
-            }
-            if (all) {
-                open = math::point_t{x, y};
-            }
-        }
-    }
+    const std::optional<math::point_t> open = open_ground(true);
     ASSERT_TRUE(open) << "no open ground in Mira's room";
     carry_mira_to(*game, *open, 0);
     ASSERT_TRUE(find_race(wisp));
@@ -554,6 +568,34 @@ TEST_F(CompanionsOnProvingGround, ALineGatheringPutsTheWispBehindMira) {
     EXPECT_EQ(wisp_place().second, 0) << "facing as she faces";
     EXPECT_EQ(wisp_drawn_on(), behind) << "the stage shows the wisp where it went";
     shot("line_gathering");
+}
+
+// The placement list, pointed at the line gathering, marks the cell behind Mira where the gathering would put the
+// wisp; chosen, the gathering puts the wisp there.
+TEST_F(CompanionsOnProvingGround, ThePlacementListMarksTheCellThatTheLineGatheringPutsTheWispOn) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const std::optional<math::point_t> open = open_ground(false);
+    ASSERT_TRUE(open) << "no open ground in Mira's room away from the wisp";
+    carry_mira_to(*game, *open, 0);
+    const math::point_t behind{open->x, open->y + 1};
+    ASSERT_TRUE(find_race(wisp));
+    ASSERT_NE(wisp_place().first, behind);
+    ASSERT_FALSE(boxes_shown({behind}));
+
+    ASSERT_NO_FATAL_FAILURE(open_command(placement_row));
+    const auto is_line_gathering = [](const camp::repos_menu_t::data_t& row) {
+        return row.skill() && row.skill()->id == line_gathering && row.enabled();
+    };
+    ASSERT_TRUE(point_at_row<camp::repos_menu_t::data_t>(is_line_gathering)) << log.take();
+    game->frames(20);
+    shot("line_gathering_preview");
+    EXPECT_TRUE(boxes_shown({behind})) << "the preview marks the wisp's cell behind Mira";
+
+    ASSERT_NO_FATAL_FAILURE(pick<camp::repos_menu_t::data_t>(is_line_gathering));
+    game->frames(120);
+    EXPECT_EQ(wisp_place().first, behind);
+    EXPECT_FALSE(boxes_shown({behind})) << "the mark goes with the list";
 }
 
 /// The lines that the stage's speaker asks the sound layer for while it lives, and whether each started a voice.

@@ -22,17 +22,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
 
 using namespace velmora;
 
-/// The proving ground's skills: the area round the stairs by the skill's own records of the passive table, and a line
-/// of kind 24 alone on the cell ahead.
-constexpr gameid::SKILL_ID stair_beacon = 0x10000302, mark = 0x10000303;
-constexpr std::int32_t stairs = 0x01000001;
+/// The proving ground's skills: the area round the stairs by the skill's own records of the passive table, a line
+/// of kind 24 alone on the cell ahead, and a blow over the whole open floor that the skill's own records of the passive
+/// table narrow to the cells that hold a loose slab.
+constexpr gameid::SKILL_ID stair_beacon = 0x10000302, mark = 0x10000303, slab_sweep = 0x10000309;
+constexpr std::int32_t stairs = 0x01000001, loose_slab = 0x01000002;
 constexpr gameid::SKILL_ID plain_attack = 0x10000001;
 constexpr std::int32_t fox_bell = 0x05000001;
 
@@ -82,6 +85,63 @@ TEST_F(ProvingAreas, TheObjectCentreAreaHoldsTheStairsCell) {
     const battle::logic::area_result_t centre = area_of(stair_beacon);
     EXPECT_EQ(centre.cells, (battle::logic::cell_list_t{{at.x, at.y}}));
     EXPECT_TRUE(centre.undirected);
+}
+
+// Mira's blow over the whole open floor, narrowed by its own records of the passive table, keeps just the cells that
+// hold a loose slab, the floor's own and the two laid here: the rat on a slab is struck, the rat on bare ground beside
+// it is not, nor is any other cell kept.
+TEST_F(ProvingAreas, TheSlabSweepKeepsOnlyTheCellsThatHoldASlab) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    const auto lay_slab = [&](math::point_t cell) {
+        game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(loose_slab) + ", " + std::to_string(cell.x - 2) + ", " +
+                  std::to_string(cell.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+        game->frames(30);
+    };
+    const std::optional<math::point_t> under_rat = cell_apart_from_mira();
+    ASSERT_TRUE(under_rat) << "a bare cell apart from Mira";
+    lay_slab(*under_rat);
+    const std::optional<math::point_t> beside = bare_cell_beside(*under_rat);
+    ASSERT_TRUE(beside) << "bare ground beside the slab";
+    const auto on_slab = add_unit_at(rat, *under_rat);
+    const auto on_ground = add_unit_at(rat, *beside);
+    ASSERT_TRUE(on_slab && on_ground);
+    const stratum::stratum_t& floor = *scene().floor();
+    std::optional<math::point_t> lone;
+    for (std::int32_t y = floor.height() - 1; y >= 0 && !lone; --y) {
+        for (std::int32_t x = floor.width() - 1; x >= 0 && !lone; --x) {
+            if (bare_cell({x, y})) {
+                lone = math::point_t{x, y};
+            }
+        }
+    }
+    ASSERT_TRUE(lone) << "a bare cell for a second slab";
+    lay_slab(*lone);
+
+    std::vector<math::point_t> slabs;
+    for (const auto& entry : scene().floor_objects()) {
+        if (entry.object && entry.object->record() && entry.object->record()->id == loose_slab) {
+            slabs.push_back(entry.object->position());
+        }
+    }
+    ASSERT_THAT(slabs, testing::IsSupersetOf({*under_rat, *lone}));
+    const double ground_hp = on_ground->hp();
+    const auto use = resolve_use(*mira(), slab_sweep);
+    ASSERT_TRUE(use);
+    std::vector<math::point_t> kept;
+    for (const std::int32_t number : use->use.focus_cells) {
+        kept.push_back({number % floor.width(), number / floor.width()});
+    }
+    EXPECT_THAT(kept, testing::UnorderedElementsAreArray(slabs));
+    EXPECT_THAT(kept, testing::Not(testing::Contains(*beside)));
+    EXPECT_THAT(kept, testing::Not(testing::Contains(mira()->position())));
+    std::vector<gameid::UNIT_ID> struck;
+    for (const auto& subject : use->subjects) {
+        struck.push_back(subject.id);
+    }
+    EXPECT_THAT(struck, testing::ElementsAre(on_slab->id()));
+    game->frames(120);
+    EXPECT_DOUBLE_EQ(on_ground->hp(), ground_hp) << "the rat beside the slab is untouched";
 }
 
 // Mira's attack lays the column below her over its hit once she puts on the fox bell: her own passive asks for that

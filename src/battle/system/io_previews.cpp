@@ -223,64 +223,68 @@ camp::aim_t compute_preview(const floor_t& floor, const info::skillinf_t& skill,
     logic::cell_list_t marked;
     const math::point_t from = floor.player->position();
     if (!skill.has(info::skill_flag_t::previews_walk_line)) {
-        // Refined, the groups' cells are the area and the hit one cell; plain, they are all hit.
+        // Refined, the group's cells are the area and the hit one cell; plain, they are all hit.
         logic::cell_list_t& listed = refine ? reached : hit;
-        std::optional<math::point_t> chosen;
-        if (const logic::area_hit_t* only = only_group_with_cells(area); only && refine && !only->units.empty()) {
-            logic::cell_list_t cells = only->cells;
-            sort_unique(cells);
-            logic::cell_list_t candidates;
-            for (const logic::area_unit_t& unit : only->units) {
-                if (!unit.unit || !within(floor, reach, unit.unit)) {
-                    continue;
+        // Only an area that strikes one group shows that group's cells and marks its units; with several, the
+        // preview shows the area's own cells alone.
+        if (const logic::area_hit_t* only = only_group_with_cells(area)) {
+            std::optional<math::point_t> chosen;
+            if (refine && !only->units.empty()) {
+                logic::cell_list_t cells = only->cells;
+                sort_unique(cells);
+                logic::cell_list_t candidates;
+                for (const logic::area_unit_t& unit : only->units) {
+                    if (!unit.unit || !within(floor, reach, unit.unit)) {
+                        continue;
+                    }
+                    for (std::int32_t y = unit.unit->rect.top; y < unit.unit->rect.bottom; ++y) {
+                        for (std::int32_t x = unit.unit->rect.left; x < unit.unit->rect.right; ++x) {
+                            if (std::ranges::binary_search(cells, math::point_t{x, y},
+                                                           [](math::point_t a, math::point_t b) {
+                                                               return std::pair(a.y, a.x) < std::pair(b.y, b.x);
+                                                           })) {
+                                candidates.push_back({x, y});
+                            }
+                        }
+                    }
                 }
-                for (std::int32_t y = unit.unit->rect.top; y < unit.unit->rect.bottom; ++y) {
-                    for (std::int32_t x = unit.unit->rect.left; x < unit.unit->rect.right; ++x) {
-                        if (std::ranges::binary_search(cells, math::point_t{x, y},
-                                                       [](math::point_t a, math::point_t b) {
-                                                           return std::pair(a.y, a.x) < std::pair(b.y, b.x);
-                                                       })) {
-                            candidates.push_back({x, y});
+                chosen = nearest_cell(candidates, from);
+            }
+            listed.insert(listed.end(), only->cells.begin(), only->cells.end());
+            // Walls show no marks.
+            std::erase_if(listed, [&](math::point_t cell) { return stratum->cell(cell).ground == 0; });
+            std::vector<logic::area_unit_t> units = only->units;
+            if (!units.empty()) {
+                if (chosen) {
+                    hit.push_back(*chosen);
+                }
+                if (reaims_by_selector(item_skill) && user) {
+                    const std::int32_t selector = logic::area_selector_t::outside_resolution(skill.selector_id);
+                    if (lays_out_area(selector)) {
+                        const logic::area_result_t again =
+                            logic::collect_area(*scene, {.skill = &skill,
+                                                         .line_check = skill.has(info::skill_flag_t::line_check),
+                                                         .user = user,
+                                                         .direction = floor.player->dir,
+                                                         .always_hit = true,
+                                                         .own_reach_only = true,
+                                                         .selector = logic::area_selector_t::of(selector)});
+                        // The second look's group stands in for the first, cells and units.
+                        if (const logic::area_hit_t* other = only_group_with_cells(again)) {
+                            listed = other->cells;
+                            units = other->units;
                         }
                     }
                 }
             }
-            chosen = nearest_cell(candidates, from);
-        }
-        if (refine && reaims_by_selector(item_skill) && user) {
-            const std::int32_t selector = logic::area_selector_t::outside_resolution(skill.selector_id);
-            if (lays_out_area(selector)) {
-                logic::area_result_t again =
-                    logic::collect_area(*scene, {.skill = &skill,
-                                                 .line_check = skill.has(info::skill_flag_t::line_check),
-                                                 .user = user,
-                                                 .direction = floor.player->dir,
-                                                 .always_hit = true,
-                                                 .own_reach_only = true,
-                                                 .selector = logic::area_selector_t::of(selector)});
-                if (const logic::area_hit_t* only = only_group_with_cells(again)) {
-                    logic::area_hit_t kept = *only;
-                    area.hits = {std::move(kept)};
-                }
-            }
-        }
-        for (const logic::area_hit_t& group : area.hits) {
-            listed.insert(listed.end(), group.cells.begin(), group.cells.end());
-            // Walls show no marks.
-            std::erase_if(listed, [&](math::point_t cell) { return stratum->cell(cell).ground == 0; });
-            if (!group.units.empty() && chosen) {
-                hit.push_back(*chosen);
-                chosen.reset();
-            }
-            if (skill.has(info::skill_flag_t::places_companions)) {
-                continue;
-            }
-            for (const logic::area_unit_t& unit : group.units) {
-                const auto held_by = unit.unit ? unit.unit->held_by() : nullptr;
-                const bool free = !unit.unit || !unit.unit->is_held() || held_by != nullptr;
-                if (unit.unit && free && !floor.run->facade().is_actor_fading(unit.id) &&
-                    within(floor, reach, unit.unit)) {
-                    add_rect_cells(marked, unit.unit->rect);
+            if (!skill.has(info::skill_flag_t::places_companions)) {
+                for (const logic::area_unit_t& unit : units) {
+                    const auto held_by = unit.unit ? unit.unit->held_by() : nullptr;
+                    const bool free = !unit.unit || !unit.unit->is_held() || held_by != nullptr;
+                    if (unit.unit && free && !floor.run->facade().is_actor_fading(unit.id) &&
+                        within(floor, reach, unit.unit)) {
+                        add_rect_cells(marked, unit.unit->rect);
+                    }
                 }
             }
         }

@@ -57,6 +57,8 @@ enum : std::int32_t {
     unknown_item = 0x06000099,
     sword = 0x07000001,
     lens = 0x06000003,
+    /// A material of the sub kind whose own skill makes a preview look at its skill's selector once more.
+    shard = 0x0a000001,
     first_throw = 0x10000020,
     consumable_throw = 0x10000034,
     deviltry_skill = 0x10000050,
@@ -81,16 +83,18 @@ public:
 class BattleIo : public testing::Test {
 protected:
     BattleIo() {
-        store.data.put_table(info::unit_table,
-                             {{.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
-                              {.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
-                              {.id = herb,
-                               .kind = info::unit_kind_t::consumable,
-                               .size = 1,
-                               .flags = {info::unit_flag_t::throwable, info::unit_flag_t::identified_by_default}},
-                              {.id = stone, .kind = info::unit_kind_t::consumable, .size = 1},
-                              {.id = sword, .kind = info::unit_kind_t::weapon, .size = 1},
-                              {.id = lens, .kind = info::unit_kind_t::consumable, .size = 1, .item = {.sub_kind = 1}}});
+        store.data.put_table(
+            info::unit_table,
+            {{.id = hero, .race_kind = 10, .kind = info::unit_kind_t::unit, .size = 1},
+             {.id = slime, .kind = info::unit_kind_t::unit, .size = 1},
+             {.id = herb,
+              .kind = info::unit_kind_t::consumable,
+              .size = 1,
+              .flags = {info::unit_flag_t::throwable, info::unit_flag_t::identified_by_default}},
+             {.id = stone, .kind = info::unit_kind_t::consumable, .size = 1},
+             {.id = sword, .kind = info::unit_kind_t::weapon, .size = 1},
+             {.id = lens, .kind = info::unit_kind_t::consumable, .size = 1, .item = {.sub_kind = 1}},
+             {.id = shard, .kind = info::unit_kind_t::material, .size = 1, .item = {.sub_kind = 0x21000061}}});
         // By id, as the table is kept.
         store.data.put_table(info::skill_table, {{.id = herb},
                                                  {.id = lens},
@@ -557,7 +561,10 @@ namespace {
 class BattleIoPreviews : public BattleIo {
 protected:
     BattleIoPreviews() {
-        store.data.put_document(u"btRange", R"({"100": {"1": [0, [0, -1, 0, -2, 0, -3], [1, -1, 2, -2, 3, -3]]}})");
+        // A column of three cells ahead; the cell ahead; the nine cells around a centre.
+        store.data.put_document(u"btRange", R"({"100": {"1": [0, [0, -1, 0, -2, 0, -3], [1, -1, 2, -2, 3, -3]]},
+            "101": {"1": [0, [0, -1], [1, -1]]},
+            "102": {"1": [0, [-1, -1, 0, -1, 1, -1, -1, 0, 0, 0, 1, 0, -1, 1, 0, 1, 1, 1]]}})");
         logic::reset_range_table();
         place_player();
         stratum::stratum_holder_t holder(system->floor_slot());
@@ -660,9 +667,9 @@ TEST_F(BattleIoPreviews, AThrowFromThePackKnowsWhomItWouldReach) {
     EXPECT_FALSE(door->item_has_target(0, static_cast<camp::throw_mode_t>(7))) << "no such way of throwing";
 }
 
-// The column of three cells above the player, with foes standing in it: a plain preview marks the groups' cells and
+// The column of three cells above the player, with foes standing in it: a plain preview marks the group's cells and
 // the column as hit, a refined one shows the column as reached and hits the one group's cell nearest the player, and
-// with two groups it picks none.
+// with two groups it shows the column alone, picking no cell and marking no foe.
 TEST_F(BattleIoPreviews, APreviewHitsTheColumnPlainAndOneGroupsNearestCellRefined) {
     std::int32_t serial = 40;
     const auto foe_at = [&](math::point_t at) {
@@ -695,8 +702,41 @@ TEST_F(BattleIoPreviews, APreviewHitsTheColumnPlainAndOneGroupsNearestCellRefine
 
     standing.push_back(foe_at({4, 3}));
     const io_t::aim_t two = door->aim_with(&skill, nullptr);
+    EXPECT_EQ(marks_of(two)[1], overlays.cell_outlines(column, 0xffff8000));
     EXPECT_EQ(marks_of(two)[2], overlays.cell_outlines({}, 0xffffff00)) << "two groups: no cell is picked";
-    EXPECT_EQ(marks_of(two)[3], overlays.cell_boxes({{4, 2}, {4, 3}}));
+    EXPECT_EQ(marks_of(two)[3], overlays.cell_boxes({})) << "nor is either foe marked";
+}
+
+// Mira's cell is the room's top row but one, facing the wall above: the skill strikes the cell ahead and bursts over
+// the nine cells around it, five of them wall. The first look shows no wall; a material that looks again takes that
+// look's cells whole in place of the first look's, walls and all, but only when the group holds a unit.
+TEST_F(BattleIoPreviews, AMaterialsSecondLookReplacesTheFirstLooksCellsAfterTheWallsAreLeftOut) {
+    std::int32_t serial = 40;
+    std::vector<std::shared_ptr<unit::unit_t>> standing{player};
+    ai::skill_use_hooks().scene = [&](unit::unit_t&) { return std::make_shared<logic::unit_scene_t>(*grid, standing); };
+    player->rect = {2, 3, 3, 4};
+    player->dir = 0;
+    info::skillinf_t skill{.id = 0x10000063, .range_id = 101, .selector_id = 102};
+    skill.flags.bytes[0x54 - 0x4c] = 2 << 4; // foes
+    const info::skillinf_t material{.id = shard};
+    stratum::overlays_t& overlays = system->floor()->overlays();
+    const auto reached_of = [](const io_t::aim_t& aim) {
+        return (*std::static_pointer_cast<std::array<std::shared_ptr<void>, 4>>(aim.marks))[1];
+    };
+    const stratum::cell_list_t open{{2, 2}, {3, 2}, {2, 3}, {3, 3}};
+    const stratum::cell_list_t burst{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
+
+    EXPECT_EQ(reached_of(door->aim_with(&skill, &material)), overlays.cell_outlines(open, 0xffff8000))
+        << "no unit in the burst: no second look";
+
+    const auto foe = unit::make_enemy_unit(unit::unit_params_t::make(system.get(), serial, info::find_unitinf(slime),
+                                                                     {2, 2}, 0, 0x100, {1, 2, 3, 4}, nullptr),
+                                           true, 1);
+    system->add_unit(foe);
+    standing.push_back(foe);
+    EXPECT_EQ(reached_of(door->aim_with(&skill, nullptr)), overlays.cell_outlines(open, 0xffff8000));
+    EXPECT_EQ(reached_of(door->aim_with(&skill, &material)), overlays.cell_outlines(burst, 0xffff8000))
+        << "the second look's cells come whole";
 }
 
 // A gathering into the remembered formation marks the cell each companion would take, and the preview leaves the

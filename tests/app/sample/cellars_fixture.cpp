@@ -16,6 +16,7 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/player_rules.h"
 #include "battle/unit/unit.h"
 #include "camp/menu/belongings_menu.h"
 #include "camp/menu/command_menu.h"
@@ -42,6 +43,8 @@
 #include "stratum/stratum.h"
 #include "support/sandbox.h"
 #include "ui/widget/font_text.h"
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <array>
@@ -523,6 +526,14 @@ void cellars_fixture_t::clear_companions() {
     for (const math::point_t cell : companions) {
         clear_cell(cell);
     }
+}
+
+void cellars_fixture_t::put_on(std::int32_t item) {
+    const gameid::RACE_ID wearer = mira()->record()->id;
+    game->lua("_DAT_MakeItem(" + std::to_string(item) + ", 1, 0, 16); assert(DAT_AddItem()); assert(DAT_Equip(" +
+              std::to_string(wearer) + "))");
+    game->frames(5);
+    ASSERT_THAT(battle::unit::worn_ids_of(wearer), testing::Contains(item)) << log.take();
 }
 
 std::vector<std::vector<std::int32_t>>

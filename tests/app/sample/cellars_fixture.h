@@ -153,6 +153,9 @@ protected:
     static void clear_enemies();
     /// Mira's companions leave the floor, so that nobody of hers but Mira is there.
     static void clear_companions();
+    /// Mira puts the item on as a script does: it is made, goes into the bag and onto her, and a few frames let the
+    /// game work out again what she wears. A test failure when she does not wear it then.
+    void put_on(std::int32_t item);
     /// Clears the floor of foes and carries Mira, facing south, to a cell where a rat could stand with `run` such
     /// cells below it. False when the floor has no such column.
     [[nodiscard]] bool stand_above_open_column(std::int32_t run);

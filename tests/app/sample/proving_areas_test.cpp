@@ -13,7 +13,6 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
-#include "battle/unit/player_rules.h"
 #include "data/tables/skill.h"
 #include "data/tables/unit.h"
 #include "store/records/dungeon_record.h"
@@ -160,10 +159,7 @@ TEST_F(ProvingAreas, MirasAttackCoversTheColumnBelowWhileSheWearsTheFoxBell) {
     };
     EXPECT_THAT(hit_cells(), testing::Not(testing::Contains(math::point_t{at.x, at.y + 3})));
 
-    game->lua("_DAT_MakeItem(" + std::to_string(fox_bell) +
-              ", 1, 0, 16); assert(DAT_AddItem()); assert(DAT_Equip(10))");
-    game->frames(5);
-    ASSERT_THAT(battle::unit::worn_ids_of(10), testing::Contains(fox_bell)) << log.take();
+    ASSERT_NO_FATAL_FAILURE(put_on(fox_bell));
     EXPECT_THAT(hit_cells(), testing::IsSupersetOf({math::point_t{at.x, at.y + 1}, math::point_t{at.x, at.y + 2},
                                                     math::point_t{at.x, at.y + 3}}));
 }

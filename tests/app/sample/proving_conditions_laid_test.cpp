@@ -171,11 +171,7 @@ TEST_F(ProvingConditionsLaid, TheWearingDownConditionDullsTheWornWeapon) {
         }
         return nullptr;
     };
-    if (worn_snuffer() == nullptr) {
-        data::item_record_t snuffer{.id = brass_snuffer, .info = info::find_unitinf(brass_snuffer), .owner = 10};
-        snuffer.set(data::item_flag::equipment);
-        data::edit_item_list(data::item_container_t::items).records.push_back(snuffer);
-    }
+    ASSERT_NO_FATAL_FAILURE(put_on(brass_snuffer));
     ASSERT_TRUE(worn_snuffer());
     const std::int32_t level = worn_snuffer()->level;
     ASSERT_NO_FATAL_FAILURE(uses(*mira(), rust_touch));

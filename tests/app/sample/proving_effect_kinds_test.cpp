@@ -88,10 +88,7 @@ TEST_F(ProvingEffectKinds, AUseOfKind32ThrowsWhatMiraCarriesAroundHer) {
 // cell, where nothing lies: it leaves her and the bag, lies under her feet, and the script hears of it.
 TEST_F(ProvingEffectKinds, AUseOfKind68KnocksWhatMiraWearsOffBesideHer) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    data::item_record_t bell{.id = fox_bell, .info = info::find_unitinf(fox_bell), .owner = 10};
-    bell.set(data::item_flag::equipment);
-    data::edit_item_list(data::item_container_t::items).records.push_back(bell);
-    mira()->clear_caches();
+    ASSERT_NO_FATAL_FAILURE(put_on(fox_bell));
     ASSERT_TRUE(mira()->has_passive(79));
     ASSERT_TRUE(lying(fox_bell).empty());
 

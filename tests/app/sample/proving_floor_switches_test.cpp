@@ -168,9 +168,7 @@ TEST_F(ProvingFloorSwitches, TheFloorSpreadsTheBellsPassive79OverEveryCell) {
     EXPECT_EQ(controller.passive79_state, 0);
     EXPECT_EQ(mira()->hp(), 15.0);
 
-    game->lua("_DAT_MakeItem(" + std::to_string(fox_bell) +
-              ", 1, 0, 16); assert(DAT_AddItem()); assert(DAT_Equip(10))");
-    game->frames(5);
+    ASSERT_NO_FATAL_FAILURE(put_on(fox_bell));
     ASSERT_TRUE(mira()->has_passive(79)) << log.take();
     clear_enemies();
     step_south();

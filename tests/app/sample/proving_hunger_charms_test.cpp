@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <utility>
 
 namespace test {
@@ -17,7 +16,6 @@ protected:
     ProvingHungerCharms() : cellars_fixture_t("proving_hunger_charms", ground_t::proving) {}
 
     static constexpr std::int32_t first_floor = 1001;
-    static constexpr std::int32_t mira_race = 10;
     /// Worn, each changes how fast Mira grows hungry: the first by 30 a turn, the second by -100 but never below 5.
     static constexpr std::int32_t hearty_charm = 0x05000CE0;
     static constexpr std::int32_t sated_charm = 0x05000CE1;
@@ -39,9 +37,7 @@ protected:
         enter_floor(first_floor);
         clear_enemies();
         const std::int32_t plain = gain_of_a_turn();
-        game->lua("_DAT_MakeItem(" + std::to_string(charm) + ", 1, 0, 16); assert(DAT_AddItem()); assert(DAT_Equip(" +
-                  std::to_string(mira_race) + "))");
-        game->frames(5);
+        put_on(charm);
         return {plain, gain_of_a_turn()};
     }
 };

@@ -130,14 +130,7 @@ TEST_F(ProvingKindFamilies, AFoeUsesItsKindOnlyWhileItsTestFindsItWorthIt) {
              ASSERT_TRUE(forgotten);
              EXPECT_FALSE(forgotten->has(data::item_flag::identified)) << "Mira no longer knows the pot";
          }},
-        {"the hex", hex_rat, empty_bag, bite,
-         [] {
-             data::item_record_t bell{.id = fox_bell, .info = info::find_unitinf(fox_bell), .owner = 10};
-             bell.set(data::item_flag::equipment);
-             bag().push_back(bell);
-             mira()->clear_caches();
-         },
-         hex,
+        {"the hex", hex_rat, empty_bag, bite, [this] { ASSERT_NO_FATAL_FAILURE(put_on(fox_bell)); }, hex,
          [] {
              const data::item_record_t* bell = carried(fox_bell);
              ASSERT_TRUE(bell);

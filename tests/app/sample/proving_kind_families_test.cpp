@@ -34,9 +34,12 @@ using testing::Not;
 /// Every one of these foes has its kind's skill first and the plain bite second.
 constexpr gameid::SKILL_ID bite = 0x10000001;
 constexpr std::int32_t pot_rat = 500, caller_rat = 501, shaker_rat = 502, muddle_rat = 503, hex_rat = 504,
-                       last_squeak_rat = 505, sniffing_rat = 508;
+                       last_squeak_rat = 505, sniffing_rat = 508, wary_rat = 509;
 constexpr gameid::SKILL_ID pot_toss = 0x10001400, rat_call = 0x10001401, bag_shake = 0x10001402, muddle = 0x10001403,
                            hex = 0x10001404, last_squeak = 0x10001405, lasting_sniff = 0x1000140D;
+/// The wary rat's first skill, a plain heavy blow, which its race's passive holds back while more than half of the rat
+/// stands.
+constexpr gameid::SKILL_ID heavy_blow = 0x10000003;
 /// The pots that the pot toss throws, and an item that is not known from the start, so that it can be forgotten.
 constexpr std::int32_t ember_pot = 130;
 constexpr std::int32_t pot = 0x02000006;
@@ -67,6 +70,8 @@ struct foe_case_t {
     std::function<void()> before_second;
     gameid::SKILL_ID second;
     std::function<void()> after;
+    /// How the script puts the foe on the floor.
+    std::int32_t flags = 0;
 };
 
 class ProvingKindFamilies : public cellars_fixture_t {
@@ -100,7 +105,9 @@ protected:
 // and shakes her bag out once it holds a loaf; the muddle rat bites while she knows nothing she carries and muddles
 // the pot she has come to know; the hex rat bites while she wears nothing and hexes the bell she puts on. The last
 // squeak rat bites while it is hale, and calls two foes of the floor once it is nearly felled. The sniffing rat
-// sniffs the floor out while its foes are not yet in sight for good, and bites once they are.
+// sniffs the floor out while its foes are not yet in sight for good, and bites once they are. The wary rat, a key
+// enemy whose heavy blow has no kind's test, bites while it is hale and strikes its heavy blow once half of it is
+// gone.
 TEST_F(ProvingKindFamilies, AFoeUsesItsKindOnlyWhileItsTestFindsItWorthIt) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_companions();
@@ -148,13 +155,20 @@ TEST_F(ProvingKindFamilies, AFoeUsesItsKindOnlyWhileItsTestFindsItWorthIt) {
          lasting_sniff,
          [] { ASSERT_NE(scene().global_state().flag_words[1] & 2u, 0u) << "the floor's foes stay in sight for good"; },
          bite, nothing},
+        {"the held-back blow", wary_rat, nothing, bite,
+         [] {
+             const auto foe = find_race(wary_rat);
+             ASSERT_TRUE(foe);
+             foe->set_hp(foe->max_hp() / 4, true);
+         },
+         heavy_blow, nothing, key_enemy},
     };
     for (const foe_case_t& c : cases) {
         SCOPED_TRACE(c.what);
         clear_enemies();
         const math::point_t below = south_of_mira();
         clear_cell(below);
-        const auto foe = add_unit_at(c.race, below);
+        const auto foe = add_unit_at(c.race, below, c.flags);
         ASSERT_TRUE(foe);
         // A foe may come up carrying something; nothing of it matters here.
         const gameid::SKILL_ID line = c.first == bite ? c.second : c.first;

@@ -278,21 +278,22 @@ TEST_F(ProvingSkillKinds, TheKindsOnWhatMiraWearsDoTheirWorkInTheRunningGame) {
     worn.set(data::item_flag::equipment);
     data::edit_item_list(data::item_container_t::items).records.push_back(worn);
     ASSERT_TRUE(bell() && bell()->is_worn());
+    const auto cursed = [](bool expected) {
+        return [expected] {
+            return [expected] {
+                ASSERT_TRUE(bell());
+                EXPECT_EQ(bell()->is_cursed(), expected) << log_text();
+            };
+        };
+    };
+    // A curse with a chance takes by the draw: the faint hex's one in a million does not, the sure hex's does.
+    constexpr gameid::SKILL_ID faint_hex = 0x1000140E, sure_hex = 0x1000140F;
     const std::vector<kind_use_t> uses{
-        {9, 0x10000323,
-         [] {
-             return [] {
-                 ASSERT_TRUE(bell());
-                 EXPECT_TRUE(bell()->is_cursed());
-             };
-         }},
-        {79, 0x10000324,
-         [] {
-             return [] {
-                 ASSERT_TRUE(bell());
-                 EXPECT_FALSE(bell()->is_cursed());
-             };
-         }},
+        {9, faint_hex, cursed(false)},
+        {9, 0x10000323, cursed(true)},
+        {79, 0x10000324, cursed(false)},
+        {9, sure_hex, cursed(true)},
+        {79, 0x10000324, cursed(false)},
         {70, 0x10000325,
          [] {
              return [] {

@@ -1,7 +1,7 @@
 // The proving ground's first floor, made by the script functions from its tables: the areas that read the floor
 // objects and what Mira wears hold their cells, the areas that leave out their user's own cells keep her out of
-// them, an item finds its place by the battle's placement
-// rule, and a use of a line that changes nothing still strikes.
+// them, a unit that clings to its carrier is struck with it, an item finds its place by the battle's placement rule,
+// and a use of a line that changes nothing still strikes.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
@@ -41,6 +41,8 @@ constexpr std::int32_t fox_bell = 0x05000001;
 /// Lines of kind 24 that strike anyone, one unit a hit: over the whole open floor but the user's own cells, and over
 /// the block of nine around the user through a range entry that refers to that block without its user's footprint.
 constexpr gameid::SKILL_ID open_call = 0x10000958, ring_call = 0x10000959;
+/// Mira's warp to the floor's way out.
+constexpr gameid::SKILL_ID way_out_warp = 0x10000314;
 
 class ProvingAreas : public cellars_fixture_t {
 protected:
@@ -195,6 +197,30 @@ TEST_F(ProvingAreas, AreasWithoutTheUsersCellsLeaveHerOut) {
         EXPECT_THAT(struck_by(*use), testing::ElementsAre(foe->id()));
     }
     EXPECT_EQ(area_of(ring_call).cells.size(), 8u) << "the eight cells round her";
+}
+
+// A rat clings to Mira, and her warp to the way out carries it along onto her own cell. A second rat's line over the
+// open floor then strikes the two together, as the one hit of the carrier, not one of them alone.
+TEST_F(ProvingAreas, AClingerCarriedOntoItsCarriersCellIsStruckWithIt) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_companions();
+    const auto clinger = cling_to_mira(rat);
+    ASSERT_TRUE(clinger);
+    ASSERT_TRUE(mira()->holding() && mira()->holding()->held.lock() == clinger) << log_text();
+    const math::point_t before = mira()->position();
+    ASSERT_TRUE(resolve_use(*mira(), way_out_warp));
+    game->frames(120);
+    ASSERT_NE(mira()->position(), before) << "Mira warped\n" << log_text();
+    ASSERT_TRUE(mira()->holding() && mira()->holding()->held.lock() == clinger) << "she still carries the rat";
+    ASSERT_EQ(clinger->position(), mira()->position()) << "the rat rides on her cell";
+
+    const std::optional<math::point_t> beside = bare_cell_beside(mira()->position());
+    ASSERT_TRUE(beside) << "bare ground beside Mira";
+    const auto caller = add_unit_at(rat, *beside);
+    ASSERT_TRUE(caller);
+    const auto use = resolve_use(*caller, open_call, false);
+    ASSERT_TRUE(use);
+    EXPECT_THAT(struck_by(*use), testing::UnorderedElementsAre(mira()->id(), clinger->id()));
 }
 
 // An item may lie under a unit that stands, never on another floor object; a unit keeps off the others.

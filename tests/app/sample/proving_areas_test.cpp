@@ -1,6 +1,7 @@
 // The proving ground's first floor, made by the script functions from its tables: the areas that read the floor
-// objects and what Mira wears hold their cells, an item finds its place by the battle's placement
-// rule, and a use of a line that changes nothing still strikes.
+// objects and what Mira wears hold their cells, the areas that leave out their user's own cells keep her out of
+// them, a unit that clings to its carrier is struck with it, an item finds its place by the battle's placement rule,
+// and a use of a line that changes nothing still strikes.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
@@ -37,6 +38,11 @@ constexpr gameid::SKILL_ID stair_beacon = 0x10000302, mark = 0x10000303, slab_sw
 constexpr std::int32_t stairs = 0x01000001, loose_slab = 0x01000002;
 constexpr gameid::SKILL_ID plain_attack = 0x10000001;
 constexpr std::int32_t fox_bell = 0x05000001;
+/// Lines of kind 24 that strike anyone, one unit a hit: over the whole open floor but the user's own cells, and over
+/// the block of nine around the user through a range entry that refers to that block without its user's footprint.
+constexpr gameid::SKILL_ID open_call = 0x10000958, ring_call = 0x10000959;
+/// Mira's warp to the floor's way out.
+constexpr gameid::SKILL_ID way_out_warp = 0x10000314;
 
 class ProvingAreas : public cellars_fixture_t {
 protected:
@@ -54,6 +60,15 @@ protected:
             }
         }
         return {};
+    }
+
+    /// The ids of the units that the use strikes, in the order it strikes them.
+    static std::vector<gameid::UNIT_ID> struck_by(const battle::act::action_t& use) {
+        std::vector<gameid::UNIT_ID> struck;
+        for (const auto& subject : use.subjects) {
+            struck.push_back(subject.id);
+        }
+        return struck;
     }
 
     [[nodiscard]] static math::point_t stairs_cell() {
@@ -134,11 +149,7 @@ TEST_F(ProvingAreas, TheSlabSweepKeepsOnlyTheCellsThatHoldASlab) {
     EXPECT_THAT(kept, testing::UnorderedElementsAreArray(slabs));
     EXPECT_THAT(kept, testing::Not(testing::Contains(*beside)));
     EXPECT_THAT(kept, testing::Not(testing::Contains(mira()->position())));
-    std::vector<gameid::UNIT_ID> struck;
-    for (const auto& subject : use->subjects) {
-        struck.push_back(subject.id);
-    }
-    EXPECT_THAT(struck, testing::ElementsAre(on_slab->id()));
+    EXPECT_THAT(struck_by(*use), testing::ElementsAre(on_slab->id()));
     game->frames(120);
     EXPECT_DOUBLE_EQ(on_ground->hp(), ground_hp) << "the rat beside the slab is untouched";
 }
@@ -162,6 +173,54 @@ TEST_F(ProvingAreas, MirasAttackCoversTheColumnBelowWhileSheWearsTheFoxBell) {
     ASSERT_NO_FATAL_FAILURE(put_on(fox_bell));
     EXPECT_THAT(hit_cells(), testing::IsSupersetOf({math::point_t{at.x, at.y + 1}, math::point_t{at.x, at.y + 2},
                                                     math::point_t{at.x, at.y + 3}}));
+}
+
+// A line over the open floor but its user's cells, and one over the block round her whose range entry leaves out
+// her footprint, each with one hit a unit and for anyone: Mira's own cell is no part of either, so the nearest hit
+// is the rat's beside her, not her own.
+TEST_F(ProvingAreas, AreasWithoutTheUsersCellsLeaveHerOut) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_companions();
+    const math::point_t here = mira()->position();
+    const std::optional<math::point_t> beside = bare_cell_beside(here);
+    ASSERT_TRUE(beside) << "bare ground beside Mira";
+    const auto foe = add_unit_at(rat, *beside);
+    ASSERT_TRUE(foe);
+    for (const gameid::SKILL_ID call : {open_call, ring_call}) {
+        SCOPED_TRACE(testing::Message() << std::hex << call);
+        const battle::logic::area_result_t area = area_of(call);
+        EXPECT_THAT(area.cells, testing::Not(testing::Contains(here)));
+        EXPECT_THAT(area.cells, testing::Contains(*beside));
+        const auto use = resolve_use(*mira(), call, false);
+        ASSERT_TRUE(use);
+        EXPECT_THAT(struck_by(*use), testing::ElementsAre(foe->id()));
+    }
+    EXPECT_EQ(area_of(ring_call).cells.size(), 8u) << "the eight cells round her";
+}
+
+// A rat clings to Mira, and her warp to the way out carries it along onto her own cell. A second rat's line over the
+// open floor then strikes the two together, as the one hit of the carrier, not one of them alone.
+TEST_F(ProvingAreas, AClingerCarriedOntoItsCarriersCellIsStruckWithIt) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_companions();
+    const auto clinger = cling_to_mira(rat);
+    ASSERT_TRUE(clinger);
+    ASSERT_TRUE(mira()->holding() && mira()->holding()->held.lock() == clinger) << log_text();
+    const math::point_t before = mira()->position();
+    ASSERT_TRUE(resolve_use(*mira(), way_out_warp));
+    game->frames(120);
+    ASSERT_NE(mira()->position(), before) << "Mira warped\n" << log_text();
+    ASSERT_TRUE(mira()->holding() && mira()->holding()->held.lock() == clinger) << "she still carries the rat";
+    ASSERT_EQ(clinger->position(), mira()->position()) << "the rat rides on her cell";
+
+    const std::optional<math::point_t> beside = bare_cell_beside(mira()->position());
+    ASSERT_TRUE(beside) << "bare ground beside Mira";
+    const auto caller = add_unit_at(rat, *beside);
+    ASSERT_TRUE(caller);
+    const auto use = resolve_use(*caller, open_call, false);
+    ASSERT_TRUE(use);
+    EXPECT_THAT(struck_by(*use), testing::UnorderedElementsAre(mira()->id(), clinger->id()));
 }
 
 // An item may lie under a unit that stands, never on another floor object; a unit keeps off the others.

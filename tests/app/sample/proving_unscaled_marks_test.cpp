@@ -6,20 +6,14 @@
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
-#include "content/sources/json.h"
-#include "content/sources/records.h"
 #include "effect/billboard.h"
 #include "effect/vertex_mgr.h"
 #include "interface/actor/actor.h"
-#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace test {
@@ -46,18 +40,12 @@ constexpr ground_row_t rows[] = {{"sized", true}, {"plain", false}};
 
 /// The proving ground's presentation table with the blow's mark giving no size, laid loose over the game folder.
 void mark_without_size() {
-    std::ifstream file(std::filesystem::path(PROVING_SOURCE_FOLDER) / "data" / "btSingly.table.json");
-    std::stringstream read;
-    read << file.rdbuf();
-    std::string text = read.str();
-    const std::string row = R"({"id": 1, "effect_number": 12, "height_factor": 0.5, "scale_factor": 0.8})";
-    const std::size_t at = text.find(row);
-    ASSERT_NE(at, std::string::npos) << "the proving ground's mark row";
-    text.replace(at, row.size(), R"({"id": 1, "effect_number": 12, "height_factor": 0.5})");
-    const os::bytes_t table = content::build_table(content::json_t::parse(text));
-    std::filesystem::create_directories(game_folder() / "data");
-    std::ofstream(game_folder() / "data" / "btSingly.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+    lay_proving_table("btSingly", [](std::string& text) {
+        const std::string row = R"({"id": 1, "effect_number": 12, "height_factor": 0.5, "scale_factor": 0.8})";
+        const std::size_t at = text.find(row);
+        ASSERT_NE(at, std::string::npos) << "the proving ground's mark row";
+        text.replace(at, row.size(), R"({"id": 1, "effect_number": 12, "height_factor": 0.5})");
+    });
 }
 
 class ProvingUnscaledMarks : public cellars_fixture_t, public testing::WithParamInterface<ground_row_t> {

@@ -1,6 +1,7 @@
 // Throwing on the proving ground's first floor, from the floor's menu as a player does it: while the cursor rests on
 // one of the three ways of throwing, a red arrow arcs from Mira along the line she faces, as far and as high as that
-// way carries; the throw itself flies the flask and tells it in the log. FOLGRIN_SHOTS keeps a picture of each arrow.
+// way carries; the throw itself flies the flask and tells it in the log, and over an open line each way brings it
+// down on the first cell ahead. FOLGRIN_SHOTS keeps a picture of each arrow and each landing.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -172,6 +174,46 @@ TEST_F(ProvingThrows, TheThreeWaysThrowTheFlaskAndTheLogTellsEach) {
         lying += item && item->item.id == lamp_oil ? 1 : 0;
     }
     EXPECT_EQ(lying, 2) << "the tossed and the rolled flask lie on the floor";
+}
+
+// Over an open line the throw meets nobody, and each way brings the flask down on the line's nearest cell, the first
+// ahead of Mira, however far its arrow reached: the line is a plain range, which aims at no unit and takes its nearest
+// cell when nothing stands in it.
+TEST_F(ProvingThrows, OverAnOpenLineEachWayBringsTheFlaskDownOnTheFirstCellAhead) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_companions();
+    ASSERT_TRUE(stand_above_open_column(8)) << "the floor has an open line as long as a throw";
+    wait_for_turn();
+    const math::point_t here = mira()->position();
+    for (int ahead = 1; ahead <= 8; ++ahead) {
+        clear_cell({here.x, here.y + ahead});
+    }
+    game->lua("_DAT_MakeItem(" + std::to_string(lamp_oil) + ", 3, 0, 0); DAT_AddItem()");
+    const auto lying = [] {
+        std::optional<math::point_t> at;
+        for (const auto& entry : scene().floor_objects()) {
+            const auto* item = dynamic_cast<const battle::unit::litem_t*>(entry.object.get());
+            at = item && item->item.id == lamp_oil ? item->position() : at;
+        }
+        return at;
+    };
+    for (const auto& [command, word] : {std::pair{camp::belongings_command::throw_first, "throws"},
+                                        std::pair{camp::belongings_command::throw_second, "tosses"},
+                                        std::pair{camp::belongings_command::throw_third, "rolls"}}) {
+        SCOPED_TRACE(word);
+        ASSERT_NO_FATAL_FAILURE(open_the_oil());
+        ASSERT_TRUE(point_at_command(command));
+        game->frames(5);
+        game->key("Return");
+        wait_for_turn();
+        EXPECT_THAT(log_text(), ContainsRegex(std::string("Mira.* ") + word + " .*Lamp Oil"));
+        const auto landed = lying();
+        ASSERT_TRUE(landed) << "the flask lies on the floor\n" << log_text();
+        EXPECT_EQ(*landed, (math::point_t{here.x, here.y + 1}));
+        shot(std::string("landed_") + word);
+        clear_cell(*landed);
+        ASSERT_EQ(mira()->position(), here);
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "camp/menu/command_menu.h"
 #include "camp/menu/node.h"
 #include "camp/scene/system.h"
+#include "content/sources/config_cells.h"
 #include "content/sources/json.h"
 #include "content/sources/records.h"
 #include "core/driver/container.h"
@@ -715,6 +716,18 @@ void lay_proving_table(std::string_view name, const std::function<void(std::stri
     std::filesystem::create_directories(game_folder() / "data");
     std::ofstream(game_folder() / "data" / (std::string(name) + ".dat"), std::ios::binary)
         .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+}
+
+void lay_proving_config(const std::function<void(std::string&)>& change) {
+    std::ifstream file(std::filesystem::path(PROVING_SOURCE_FOLDER) / "data" / "btConfig.config.json");
+    std::stringstream read;
+    read << file.rdbuf();
+    std::string text = read.str();
+    change(text);
+    const os::bytes_t config = content::build_config(content::json_t::parse(text));
+    std::filesystem::create_directories(game_folder() / "data");
+    std::ofstream(game_folder() / "data" / "btConfig.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(config.data()), static_cast<std::streamsize>(config.size()));
 }
 
 void add_table_row(std::string& text, std::string_view row) {

@@ -247,6 +247,8 @@ private:
 /// The proving ground's table `name` with its text changed as `change` says, laid loose over the game folder, where
 /// it takes the place of the built one for the next game started.
 void lay_proving_table(std::string_view name, const std::function<void(std::string&)>& change);
+/// The proving ground's btConfig with its text changed as `change` says, laid loose over the game folder like a table.
+void lay_proving_config(const std::function<void(std::string&)>& change);
 /// Appends the row after the last row of a table's text.
 void add_table_row(std::string& text, std::string_view row);
 /// The race of the proving ground's floor object that strikes whoever stands on it at the unit's turn, with a blow of

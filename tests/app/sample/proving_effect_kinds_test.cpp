@@ -1,6 +1,6 @@
 // The proving ground's rats take things from Mira: a use of kind 32 throws what she carries onto the cells around
-// her, one of kind 68 knocks what she wears off onto the floor. Each use is resolved on the running floor and
-// its orders play on its stage.
+// her, one of kind 68 knocks what she wears off onto the floor, where the battle's placement rule lets it land. Each
+// use is resolved on the running floor and its orders play on its stage.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
@@ -123,6 +123,34 @@ TEST_F(ProvingEffectKinds, AUseOfKind68KnocksWhatMiraWearsOffBesideHer) {
     EXPECT_EQ(data::ivalue_at(knocked_off_value), 1);
     EXPECT_THAT(log_text(), testing::HasSubstr("is knocked off and flies away."));
     shot("knocked_off");
+}
+
+// Mira wears the bell on a loose slab, and a loaf lies on the cell north of her, where the spiral round her goes
+// first for a rat that faces north. The placement rule keeps a dropped thing off another floor object, though not from
+// under a unit: the bell passes over her cell and the loaf's and comes down on the next cell of the spiral, east of
+// her.
+TEST_F(ProvingEffectKinds, AKnockedOffPieceKeepsOffTheFloorObjectsOnTheSpiralRoundMira) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_companions();
+    ASSERT_NO_FATAL_FAILURE(step_onto_slab_south());
+    ASSERT_NO_FATAL_FAILURE(put_on(fox_bell));
+    const math::point_t here = mira()->position();
+    const math::point_t north{here.x, here.y - 1};
+    const math::point_t east{here.x + 1, here.y};
+    ASSERT_TRUE(bare_cell(north));
+    ASSERT_TRUE(bare_cell(east));
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(bread) + ", " + std::to_string(north.x - 2) + ", " +
+              std::to_string(north.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+    wait_for_turn();
+    ASSERT_EQ(items_at(north).size(), 1u) << "the loaf lies north of Mira\n" << log.take();
+    ASSERT_TRUE(std::ranges::any_of(scene().floor_objects(), [here](const auto& entry) {
+        return entry.object && entry.object->position() == here;
+    })) << "the slab lies under Mira";
+
+    ASSERT_NO_FATAL_FAILURE(rat_uses(knock_off));
+    EXPECT_EQ(carried(fox_bell), 0u);
+    EXPECT_THAT(lying(fox_bell), testing::ElementsAre(east));
+    shot("knocked_off_past_the_loaf");
 }
 
 } // namespace

@@ -29,8 +29,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace test {
@@ -96,6 +98,12 @@ protected:
             }
         }
         return lines;
+    }
+
+    /// The line that the balloon shows after the one given, "(none)" when there is none.
+    [[nodiscard]] static std::string shown_after(const std::vector<std::string>& lines, std::string_view line) {
+        const auto found = std::ranges::find(lines, line);
+        return found == lines.end() || found + 1 == lines.end() ? "(none)" : *(found + 1);
     }
 
     /// Moves the focused list's cursor down to the line.
@@ -203,11 +211,16 @@ TEST_F(CampMenus, TheBelongingsComeBackToThePieceOfItsWearerWhenTheOrderChanges)
 }
 
 // Sharing five points out onto the wisp's Wick and taking them back, through the youkon choices and the grid: the
-// allotment and the pool move together. FOLGRIN_SHOTS keeps the screen after each.
-TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentAndThePool) {
+// allotment and the pool move together, and the wisp is worked out again each time. Wick's fifth point gives it half a
+// resistance to being singed, which its sheet in the balloon shows as the lowest mark of resistance, in blue, and
+// taking the points back leaves the plain dash again. FOLGRIN_SHOTS keeps the screen after each.
+TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentThePoolAndTheWispsResistance) {
     open("DAT_SetSigned(3, 5000); BTL_AddValet(40); BTL_SetYoukon(20); _DAT_Camp(7, 'nook')");
     const auto wick = [] { return data::find_valet(40) ? data::find_valet(40)->youkon[1] : -1; };
     const auto pool = [] { return data::ivalue_at(data::ivalue::youkon); };
+    const auto singed = [] { return shown_after(balloon_lines(), "[3f7f3f]Sg"); };
+    constexpr std::string_view plain = "[a0a0a0]-";
+    constexpr std::string_view resists = "[0090f0]\u25b3";
     std::string trace;
     const auto step = [&](std::string_view key, int frames) {
         press(key, frames);
@@ -216,6 +229,7 @@ TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentAndThePool) {
     // The youkon list, the wisp's choices, and the grid; one step on Wick, then its confirmation.
     step("Down", 5);
     step("Return", 60);
+    EXPECT_EQ(singed(), plain) << testing::PrintToString(balloon_lines());
     step("Return", 30);
     step("Return", 60);
     ASSERT_TRUE(focused<camp::distribute_menu_t>()) << trace << log.take();
@@ -232,6 +246,7 @@ TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentAndThePool) {
         step("Escape", 30);
     }
     ASSERT_TRUE(focused<camp::youkon_sub_menu_t>()) << trace;
+    EXPECT_EQ(singed(), resists) << testing::PrintToString(balloon_lines());
     save_shot(game->screen(), "youkon_shared");
 
     // Take back, and its question.
@@ -240,6 +255,7 @@ TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentAndThePool) {
     step("Y", 60);
     EXPECT_EQ(wick(), 0) << trace << log.take();
     EXPECT_EQ(pool(), 20);
+    EXPECT_EQ(singed(), plain) << testing::PrintToString(balloon_lines());
     save_shot(game->screen(), "youkon_taken_back");
 }
 

@@ -1,6 +1,6 @@
 // The proving ground's rats take things from Mira: a use of kind 32 throws what she carries onto the cells around
-// her, one of kind 68 knocks what she wears off onto the floor. Each use is resolved on the running floor and
-// its orders play on its stage.
+// her, one of kind 68 knocks what she wears off onto the floor, where the battle's placement rule lets it land. Each
+// use is resolved on the running floor and its orders play on its stage.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/act/action.h"
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -31,6 +32,7 @@ using namespace velmora;
 /// The rats' uses: one line of kind 32 that takes every loose thing, one of kind 68 for an accessory (slot bit 2).
 constexpr gameid::SKILL_ID scatter = 0x10000304, knock_off = 0x10000305;
 constexpr std::int32_t fox_bell = 0x05000001;
+constexpr std::int32_t tonic = 0x02000002;
 /// The script value that a knocked-off piece sets.
 constexpr std::uint32_t knocked_off_value = 40;
 
@@ -64,22 +66,42 @@ protected:
         }
         return cells;
     }
+
+    /// The things of the id that lie on the floor now and on none of the cells `before`.
+    static std::vector<battle::unit::litem_t*> newly_lying(std::int32_t id, const std::vector<math::point_t>& before) {
+        std::vector<battle::unit::litem_t*> found;
+        for (const auto& entry : scene().floor_objects()) {
+            auto* item = dynamic_cast<battle::unit::litem_t*>(entry.object.get());
+            if (item != nullptr && item->item.id == id && std::ranges::find(before, item->position()) == before.end()) {
+                found.push_back(item);
+            }
+        }
+        return found;
+    }
 };
 
-// Two loaves in the bag come out on two cells round Mira, and the bag is left without them; the line says so.
+// Two loaves that Mira is given one at a time share one record of the bag, as like loaves do, and a tonic has its own.
+// The use throws both records out onto two cells round her, the two loaves as one stack, and the bag is left without
+// them; the line says so.
 TEST_F(ProvingEffectKinds, AUseOfKind32ThrowsWhatMiraCarriesAroundHer) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
-    auto& bag = data::edit_item_list(data::item_container_t::items).records;
-    for (int n = 0; n < 2; ++n) {
-        bag.push_back({.id = bread, .info = info::find_unitinf(bread), .owner = 1});
-    }
-    const std::size_t before = lying(bread).size();
-    ASSERT_EQ(carried(bread), 2u);
+    const std::string give = "_DAT_MakeItem(" + std::to_string(bread) + ", 1, 0, 16); assert(DAT_AddItem()); ";
+    game->lua(give + give + "_DAT_MakeItem(" + std::to_string(tonic) + ", 1, 0, 16); assert(DAT_AddItem())");
+    game->frames(5);
+    const std::vector<math::point_t> loaves_before = lying(bread);
+    const std::vector<math::point_t> tonics_before = lying(tonic);
+    ASSERT_EQ(carried(bread), 1u) << log.take();
+    ASSERT_EQ(carried(tonic), 1u);
 
     ASSERT_NO_FATAL_FAILURE(rat_uses(scatter));
     EXPECT_EQ(carried(bread), 0u);
-    const std::vector<math::point_t> cells = lying(bread);
-    ASSERT_EQ(cells.size(), before + 2);
+    EXPECT_EQ(carried(tonic), 0u);
+    const std::vector<battle::unit::litem_t*> loaves = newly_lying(bread, loaves_before);
+    const std::vector<battle::unit::litem_t*> tonics = newly_lying(tonic, tonics_before);
+    ASSERT_EQ(loaves.size(), 1u);
+    ASSERT_EQ(tonics.size(), 1u);
+    EXPECT_EQ(loaves[0]->item.stack, 2);
+    EXPECT_NE(loaves[0]->position(), tonics[0]->position());
     EXPECT_THAT(log_text(), testing::HasSubstr("The bag bursts open, and its things tumble out."));
     shot("scattered");
 }
@@ -101,6 +123,34 @@ TEST_F(ProvingEffectKinds, AUseOfKind68KnocksWhatMiraWearsOffBesideHer) {
     EXPECT_EQ(data::ivalue_at(knocked_off_value), 1);
     EXPECT_THAT(log_text(), testing::HasSubstr("is knocked off and flies away."));
     shot("knocked_off");
+}
+
+// Mira wears the bell on a loose slab, and a loaf lies on the cell north of her, where the spiral round her goes
+// first for a rat that faces north. The placement rule keeps a dropped thing off another floor object, though not from
+// under a unit: the bell passes over her cell and the loaf's and comes down on the next cell of the spiral, east of
+// her.
+TEST_F(ProvingEffectKinds, AKnockedOffPieceKeepsOffTheFloorObjectsOnTheSpiralRoundMira) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_companions();
+    ASSERT_NO_FATAL_FAILURE(step_onto_slab_south());
+    ASSERT_NO_FATAL_FAILURE(put_on(fox_bell));
+    const math::point_t here = mira()->position();
+    const math::point_t north{here.x, here.y - 1};
+    const math::point_t east{here.x + 1, here.y};
+    ASSERT_TRUE(bare_cell(north));
+    ASSERT_TRUE(bare_cell(east));
+    game->lua("assert(_BTL_AddAnyUnit(" + std::to_string(bread) + ", " + std::to_string(north.x - 2) + ", " +
+              std::to_string(north.y - 2) + ", 0, 0, 0, 0, 0) ~= 0)");
+    wait_for_turn();
+    ASSERT_EQ(items_at(north).size(), 1u) << "the loaf lies north of Mira\n" << log.take();
+    ASSERT_TRUE(std::ranges::any_of(scene().floor_objects(), [here](const auto& entry) {
+        return entry.object && entry.object->position() == here;
+    })) << "the slab lies under Mira";
+
+    ASSERT_NO_FATAL_FAILURE(rat_uses(knock_off));
+    EXPECT_EQ(carried(fox_bell), 0u);
+    EXPECT_THAT(lying(fox_bell), testing::ElementsAre(east));
+    shot("knocked_off_past_the_loaf");
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // Throwing on the cellars' first floor, played with the keys a player presses: Mira throws lamp oil from her bag at
-// the rat ahead of her. FOLGRIN_SHOTS keeps a picture of the oil in flight and of the log after.
+// the rat ahead of her, and down lines where it flies on to the line's end or a wall. FOLGRIN_SHOTS keeps a picture
+// of the oil in flight, of the log after and of each landing.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"
+#include "battle/kinds/kind_floor.h"
+#include "battle/system/scene_views.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
@@ -11,18 +14,22 @@
 #include "camp/menu/command_menu.h"
 #include "camp/menu/node.h"
 #include "camp/scene/system.h"
+#include "data/tables/unit.h"
 #include "interface/actor/actor.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "puppet/implement.h"
 #include "store/items/item.h"
 #include "store/state/tables.h"
+#include "stratum/stratum.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -70,6 +77,40 @@ protected:
         ASSERT_TRUE(point_at_command(way)) << way << " is offered\n" << log.take();
         game->frames(5);
         game->key("Return");
+    }
+
+    /// Where the lamp oil lies on the floor, if it does.
+    static std::optional<math::point_t> oil_lying() {
+        std::optional<math::point_t> at;
+        for (const auto& entry : scene().floor_objects()) {
+            const auto* item = dynamic_cast<const battle::unit::litem_t*>(entry.object.get());
+            at = item && item->item.id == lamp_oil ? item->position() : at;
+        }
+        return at;
+    }
+
+    /// Clears the floor of foes and companions and carries Mira, facing down, to a cell with `open` cells below it
+    /// that a rat could stand on and a wall right after them. False when the floor has no such column.
+    bool stand_above_walled_line(std::int32_t open) {
+        clear_enemies();
+        clear_companions();
+        const auto fits = [](math::point_t cell) {
+            return battle::kind_view(scene()).can_place_at(*info::find_unitinf(rat), 1, 1, {cell.x, cell.y});
+        };
+        const auto& floor = *scene().floor();
+        for (std::int32_t y = 0; y + open + 1 < floor.height(); ++y) {
+            for (std::int32_t x = 0; x < floor.width(); ++x) {
+                bool line = floor.cell({x, y + open + 1}).is_wall();
+                for (std::int32_t below = 0; line && below <= open; ++below) {
+                    line = fits({x, y + below});
+                }
+                if (line) {
+                    carry_mira_to(*game, {x, y}, 4);
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 };
 
@@ -155,8 +196,9 @@ TEST_F(FloorThrowPlay, TheThrownOilFliesToTheRatInTheTimeItsDistanceGives) {
     EXPECT_LT(rat->hp(), rat->max_hp()) << log_text();
 }
 
-// Tossed or rolled with nobody ahead, the oil comes down whole on the floor in the line that Mira faces, and can be
-// picked up again from there. The log tells each way by its own word.
+// Tossed or rolled with nobody ahead, the oil comes down whole on the floor down the line that Mira faces, and can
+// be picked up again from there: the first flask at the line's far end, the second, which finds that cell taken,
+// beside it. The log tells each way by its own word.
 TEST_F(FloorThrowPlay, LampOilWithNobodyAheadLandsOnTheFloorAhead) {
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     wait_for_turn();
@@ -187,10 +229,95 @@ TEST_F(FloorThrowPlay, LampOilWithNobodyAheadLandsOnTheFloorAhead) {
     }
     ASSERT_EQ(lying.size(), 2U) << "both flasks lie on the floor\n" << log_text();
     for (const math::point_t at : lying) {
-        EXPECT_EQ(at.x, here.x) << "in the line ahead of her";
+        EXPECT_LE(std::abs(at.x - here.x), 1) << "in or beside the line ahead of her, at " << at.x << ", " << at.y;
         EXPECT_GT(at.y, here.y);
         EXPECT_LE(at.y, here.y + 8) << "no further than a throw carries";
     }
+    EXPECT_LE(std::max(std::abs(lying[0].x - lying[1].x), std::abs(lying[0].y - lying[1].y)), 1)
+        << "the second flask lies beside the first";
+}
+
+// Down an open line a throw meets nobody, and the flask flies on to the line's end, eight cells ahead, whichever of
+// the three ways threw it: the line aims at a unit and, with none in it, at its farthest cell.
+TEST_F(FloorThrowPlay, OverAnOpenLineEachWayCarriesTheFlaskToTheLinesEnd) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_companions();
+    ASSERT_TRUE(stand_above_open_column(8)) << "the floor has an open line as long as a throw";
+    wait_for_turn();
+    const math::point_t here = mira()->position();
+    for (int ahead = 1; ahead <= 8; ++ahead) {
+        clear_cell({here.x, here.y + ahead});
+    }
+    game->lua("_DAT_MakeItem(" + std::to_string(lamp_oil) + ", 3, 0, 0); DAT_AddItem()");
+    const std::pair<std::int32_t, std::string_view> ways[] = {{camp::belongings_command::throw_first, "throws"},
+                                                              {camp::belongings_command::throw_second, "tosses"},
+                                                              {camp::belongings_command::throw_third, "rolls"}};
+    for (const auto& [way, word] : ways) {
+        SCOPED_TRACE(word);
+        ASSERT_NO_FATAL_FAILURE(throw_the_oil(way));
+        wait_for_turn();
+        EXPECT_THAT(log_text(), ContainsRegex("Mira.* " + std::string(word) + " .*Lamp Oil"));
+        const auto landed = oil_lying();
+        ASSERT_TRUE(landed) << "the flask lies on the floor\n" << log_text();
+        EXPECT_EQ(*landed, (math::point_t{here.x, here.y + 8})) << "at the line's end";
+        shot(std::string("landed_") + std::string(word));
+        clear_cell(*landed);
+        ASSERT_EQ(mira()->position(), here);
+    }
+}
+
+// A flask tossed down a line that a wall closes a few cells ahead flies to the wall and comes down at its foot: the
+// line ends on the wall's cell, and the flask takes a free cell beside it, not one short of it.
+TEST_F(FloorThrowPlay, TossedTowardAWallTheFlaskComesDownAtTheWall) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    std::int32_t open = 0;
+    for (std::int32_t run = 3; run <= 6 && open == 0; ++run) {
+        open = stand_above_walled_line(run) ? run : 0;
+    }
+    ASSERT_NE(open, 0) << "the floor has a line of three to six cells that a wall ends";
+    wait_for_turn();
+    const math::point_t here = mira()->position();
+    for (int ahead = 1; ahead <= open; ++ahead) {
+        clear_cell({here.x, here.y + ahead});
+    }
+    game->lua("_DAT_MakeItem(" + std::to_string(lamp_oil) + ", 1, 0, 0); DAT_AddItem()");
+    ASSERT_NO_FATAL_FAILURE(throw_the_oil(camp::belongings_command::throw_second));
+    wait_for_turn();
+    shot("tossed_at_the_wall");
+    const auto landed = oil_lying();
+    ASSERT_TRUE(landed) << "the flask lies on the floor\n" << log_text();
+    const math::point_t wall{here.x, here.y + open + 1};
+    EXPECT_LE(std::max(std::abs(landed->x - wall.x), std::abs(landed->y - wall.y)), 1)
+        << "beside the wall " << open + 1 << " cells ahead, at " << landed->x << ", " << landed->y;
+    EXPECT_LE(landed->y, wall.y) << "not past the wall";
+}
+
+// Thrown down a line with a rat four cells ahead and another behind it, the flask bursts on the first rat and the
+// one behind is spared.
+TEST_F(FloorThrowPlay, ThrownDownALineTheFlaskStrikesTheFirstRatInIt) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_companions();
+    ASSERT_TRUE(stand_above_open_column(8)) << "the floor has an open line as long as a throw";
+    wait_for_turn();
+    const math::point_t here = mira()->position();
+    for (int ahead = 1; ahead <= 8; ++ahead) {
+        clear_cell({here.x, here.y + ahead});
+    }
+    const auto first = rat_ahead(4);
+    const auto behind = rat_ahead(7);
+    ASSERT_TRUE(first && behind) << log.take();
+    const double first_hp = first->hp();
+    const double behind_hp = behind->hp();
+    game->lua("_DAT_MakeItem(" + std::to_string(lamp_oil) + ", 1, 0, 0); DAT_AddItem()");
+
+    ASSERT_NO_FATAL_FAILURE(throw_the_oil());
+    wait_for_turn();
+    shot("thrown_at_the_first_rat");
+    const std::string lines = log_text();
+    EXPECT_THAT(lines, HasSubstr("Cellar Rat[] takes 12 damage.")) << lines;
+    EXPECT_LT(first->hp(), first_hp) << "the oil struck the first rat\n" << lines;
+    EXPECT_EQ(behind->hp(), behind_hp) << "the rat behind it is spared\n" << lines;
+    EXPECT_FALSE(oil_lying()) << "an oil that struck does not lie on the floor";
 }
 
 } // namespace

@@ -47,6 +47,21 @@ namespace {
 
 using namespace velmora;
 
+/// The lines that the camp's help balloon shows now.
+std::vector<std::string> balloon_lines() {
+    std::vector<std::string> lines;
+    const auto scene = camp::current_camp();
+    if (!scene || !scene->balloon_viewer()) {
+        return lines;
+    }
+    for (const auto& token : scene->balloon_viewer()->built()) {
+        if (const auto* text = dynamic_cast<const widget::font_text_t*>(token.get())) {
+            lines.push_back(os::to_utf8(std::u16string_view(text->text())));
+        }
+    }
+    return lines;
+}
+
 class CampMenusPlay : public game_fixture_t {
 protected:
     CampMenusPlay() { install_sample_game(); }
@@ -158,21 +173,6 @@ protected:
     }
 
     static constexpr std::int32_t hub_settings_row = 2;
-
-    /// The lines that the camp's help balloon shows now.
-    [[nodiscard]] static std::vector<std::string> balloon_lines() {
-        std::vector<std::string> lines;
-        const auto scene = camp::current_camp();
-        if (!scene || !scene->balloon_viewer()) {
-            return lines;
-        }
-        for (const auto& token : scene->balloon_viewer()->built()) {
-            if (const auto* text = dynamic_cast<const widget::font_text_t*>(token.get())) {
-                lines.push_back(os::to_utf8(std::u16string_view(text->text())));
-            }
-        }
-        return lines;
-    }
 
     [[nodiscard]] static std::vector<std::int32_t> belongings() {
         std::vector<std::int32_t> ids;
@@ -505,6 +505,22 @@ TEST_F(CampMenusOnAFloor, AFlareSetOnAShortcutSlotFromTheSkillListIsCastFromTheS
     EXPECT_FALSE(camp::current_camp());
     EXPECT_EQ(battle::unit::player_mp_capped(), mp - 1) << log.take();
     EXPECT_THAT(log_text(), testing::HasSubstr("Mira[] uses [ff80ff]Lantern Flare[]."));
+}
+
+// The help of the flare's row tells its strength as a share of Mira's magic, the label apart from the figure.
+TEST_F(CampMenusOnAFloor, TheFlaresHelpTellsItsShareOfMagic) {
+    go_down();
+    wait_for_turn();
+    press("Escape", 40);
+    for (int row = 0; row < 2; ++row) {
+        press("Down", 5);
+    }
+    press("Return", 30);
+    ASSERT_TRUE(point_at_skill(lantern_flare)) << log.take();
+    game->frames(10);
+    shot("flare_help");
+    EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Magic []x50%")))
+        << testing::PrintToString(balloon_lines());
 }
 
 // Second Wind stands in Mira's list as a skill that no list casts: deciding its row only says so, in a notice. Once the

@@ -26,6 +26,7 @@
 #include "platform/support/graphics_fixture.h"
 #include "process/process.h"
 #include "scenario/state/process_names.h"
+#include "settings/screen.h"
 #include "settings/settings.h"
 #include "store/keys/key_config.h"
 #include "store/state/tables.h"
@@ -507,11 +508,14 @@ TEST_F(CampMenusOnAFloor, AFlareSetOnAShortcutSlotFromTheSkillListIsCastFromTheS
     EXPECT_THAT(log_text(), testing::HasSubstr("Mira[] uses [ff80ff]Lantern Flare[]."));
 }
 
-// The help of the flare's row tells its strength as a share of Mira's magic, the label apart from the figure.
-TEST_F(CampMenusOnAFloor, TheFlaresHelpTellsItsShareOfMagic) {
+// The skill list stands beside the floor's menu, its frame over the menu's frame by 7 and clear of the menu's words,
+// and the help of the flare's row tells its strength as a share of Mira's magic, the label apart from the figure.
+TEST_F(CampMenusOnAFloor, TheSkillListLeavesTheMenuReadableAndTheFlaresHelpTellsItsShareOfMagic) {
     go_down();
     wait_for_turn();
     press("Escape", 40);
+    const auto floor_menu = std::dynamic_pointer_cast<camp::menu_node_t>(camp::focused_node());
+    ASSERT_TRUE(floor_menu && floor_menu->widget());
     for (int row = 0; row < 2; ++row) {
         press("Down", 5);
     }
@@ -519,6 +523,10 @@ TEST_F(CampMenusOnAFloor, TheFlaresHelpTellsItsShareOfMagic) {
     ASSERT_TRUE(point_at_skill(lantern_flare)) << log.take();
     game->frames(10);
     shot("flare_help");
+    const std::optional<math::rectf_t> menu_frame = floor_menu->widget()->grid().chrome().frame_rect();
+    const std::optional<math::rectf_t> list_frame = list()->widget()->grid().chrome().frame_rect();
+    ASSERT_TRUE(menu_frame && list_frame);
+    EXPECT_NEAR((menu_frame->right - list_frame->left) / static_cast<float>(settings::screen().scale), 7, 1.5);
     EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Magic []x50%")))
         << testing::PrintToString(balloon_lines());
 }

@@ -4,12 +4,15 @@
 #include "app/sample/cellars_fixture.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "device/sound/direct_sound.h"
 #include "interface/hud/key_texts.h"
 #include "platform/os/code_page.h"
+#include "store/state/tables.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace test {
@@ -58,6 +61,30 @@ protected:
         game->frames(2);
         game->release(modifier);
         wait_for_turn();
+    }
+
+    static std::set<std::u16string> playing() {
+        std::set<std::u16string> names;
+        for (const auto& sound : DirectSound::GetBufferList()) {
+            if (sound->IsPlaying()) {
+                names.insert(sound->GetName());
+            }
+        }
+        return names;
+    }
+
+    /// The sounds that play in the frames after the key, pressed once the last have died away.
+    std::set<std::u16string> sounds_after(std::string_view key) {
+        for (int frame = 0; frame < 300 && !playing().empty(); ++frame) {
+            game->frames();
+        }
+        std::set<std::u16string> heard;
+        game->key(key);
+        for (int frame = 0; frame < 10; ++frame) {
+            game->frames();
+            heard.merge(playing());
+        }
+        return heard;
     }
 
     void SetUp() override {
@@ -120,6 +147,18 @@ TEST_F(FloorKeyTable, EachRowsKeysDoWhatItsLabelSays) {
     command(drive_key(keys_of(u"Act")));
     game->release(drive_key(quick.substr(0, plus)));
     EXPECT_TRUE(!second.stands() || second.foe->hp() < second_hp) << "Quick strike is " << quick;
+}
+
+// With only the first skill known and Mira the one player, the second skill's key refuses with its sound, and the
+// leader's key has nobody to change to: it does nothing, without a sound.
+TEST_F(FloorKeyTable, TheSecondSkillKeyRefusesAndTheLeaderKeyKeepsMiraAlone) {
+    ASSERT_TRUE(turn_ready());
+    ASSERT_EQ(data::exist_table().size(), 1U);
+    const floor_picture_t before = floor_picture();
+    EXPECT_EQ(sounds_after("Delete"), std::set<std::u16string>{u"SE003"});
+    EXPECT_EQ(sounds_after("Z"), std::set<std::u16string>{});
+    EXPECT_EQ(floor_picture(), before);
+    EXPECT_TRUE(turn_ready());
 }
 
 } // namespace

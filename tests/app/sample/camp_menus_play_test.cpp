@@ -7,7 +7,9 @@
 #include "app/sample/item_list_cursor.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
+#include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "camp/menu/belongings_menu.h"
 #include "camp/menu/command_menu.h"
@@ -456,6 +458,7 @@ protected:
     }
 
     static constexpr std::uint32_t lantern_flare = 0x10000050;
+    static constexpr std::int32_t stairs_id = 0x01000001;
     static constexpr std::uint32_t second_wind = 0x13000001;
 };
 
@@ -528,6 +531,35 @@ TEST_F(CampMenusOnAFloor, TheSkillListLeavesTheMenuReadableAndTheFlaresHelpTells
     ASSERT_TRUE(menu_frame && list_frame);
     EXPECT_NEAR((menu_frame->right - list_frame->left) / static_cast<float>(settings::screen().scale), 7, 1.5);
     EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Magic []x50%")))
+        << testing::PrintToString(balloon_lines());
+}
+
+// Standing on the stairs, the floor menu's Underfoot names them and offers to step on them, with a help that says
+// what that does.
+TEST_F(CampMenusOnAFloor, UnderfootOnTheStairsOffersToStepOnThem) {
+    go_down();
+    wait_for_turn();
+    std::optional<math::point_t> stairs;
+    for (const auto& entry : scene().floor_objects()) {
+        if (entry.object && entry.object->record() && entry.object->record()->id == stairs_id) {
+            stairs = entry.object->position();
+        }
+    }
+    ASSERT_TRUE(stairs) << "the floor has its stairs";
+    carry_mira_to(*game, *stairs, mira()->dir);
+    press("Escape", 40);
+    press("Down", 5);
+    press("Return", 30);
+    const auto underfoot = std::dynamic_pointer_cast<camp::lower_menu_t>(camp::focused_node());
+    ASSERT_TRUE(underfoot && underfoot->widget()) << log.take();
+    game->frames(10);
+    shot("underfoot_stairs");
+    const menu2::CMenu2Item* title = underfoot->widget()->grid().GetItem({0, 0});
+    const menu2::CMenu2Item* step = underfoot->widget()->grid().GetItem({0, 1});
+    ASSERT_TRUE(title && step);
+    EXPECT_EQ(os::to_utf8(title->text()), "Stairs");
+    EXPECT_EQ(os::to_utf8(step->text()), "Step on");
+    EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Step onto it")))
         << testing::PrintToString(balloon_lines());
 }
 

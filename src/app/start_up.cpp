@@ -145,7 +145,8 @@ void switch_to_chosen_language() {
     reset_localization();
     open_files();
     set_up_dialogs();
-    DebugPrintW(u"Locale           %s", GetLocalizeInfo().tag);
+    // The header has told the language that the game began in.
+    DebugPrintW(u"Chosen language: %s", GetLocalizeInfo().tag);
 }
 
 bool settle_language() {

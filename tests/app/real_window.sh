@@ -100,6 +100,7 @@ await "the menu sets the image format" setting_is CaptureFormat 1
 
 xdotool key alt+Return
 await "Alt+Enter fills the screen" width_is 1600
+await "the log tells the mode that the screen keeps in full screen" logged 'Changed fullscreen mode: 1600x900x32'
 await "the full screen has the focus" focus_is "$window"
 xdotool key F12
 await "keys work in full screen" screenshots_are 1 jpg

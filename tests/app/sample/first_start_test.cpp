@@ -1,6 +1,7 @@
 // The sample's first start in each language: the language chosen is told once in the log, the notices page says that
 // there are none, the faces named for the texts are on this system, and the pictures of the menus' close button are
-// there. After a run that did not end, the crash box tells the player where its log is.
+// there. After a run that did not end, the crash box tells the player where its log is; FOLGRIN_SHOTS keeps its
+// picture.
 
 #include "app/dialogs/info_page.h"
 #include "app/dialogs/language_dialog.h"
@@ -11,12 +12,16 @@
 #include "data/locale/localize_info.h"
 #include "data/tables/image.h"
 #include "foundation/system/registry.h"
+#include "platform/dialog/dialog_window.h"
 #include "platform/font/catalog.h"
 #include "platform/os/code_page.h"
+#include "platform/support/graphics_fixture.h"
+#include "platform/window/queue.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace test {
@@ -50,10 +55,25 @@ protected:
         }
         if (user.dialog().id == app::crash_recovery_dialog_id) {
             crash_box = os::to_utf8(user[crash_report_text].text);
+            keep_picture(user, GetParam().langid == 0x409 ? "crash_box_english" : "crash_box_japanese");
         }
         if (!user.click(IDNO)) {
             user.accept();
         }
+    }
+
+    /// With FOLGRIN_SHOTS set, the dialog as a player sees it.
+    static void keep_picture(dialog::user_t& user, const std::string& name) {
+        if (!std::getenv("FOLGRIN_SHOTS")) {
+            return;
+        }
+        const auto window = dialog::dialog_window_t::open(user.dialog());
+        ASSERT_TRUE(window);
+        for (int pass = 0; pass < 3; ++pass) {
+            window::dispatch_pending();
+            window->update();
+        }
+        save_shot(window_pixels(window->surface()), name);
     }
 
     std::string notices;

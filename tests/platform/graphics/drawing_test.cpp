@@ -109,7 +109,11 @@ TEST_F(Drawing, ADiscardedBackBufferIsStaleUntilClearedWholeAndCountsItsReads) {
     device.set_back_buffer_discarded(true);
     draw_quad({0, 0, 8, 8}, green);
     ASSERT_EQ(device.set_render_target(target), S_OK);
+    device.clear(D3DCLEAR_TARGET, white);
     draw_quad({0, 0, 8, 8}, green);
+    image_t drawn({64, 64}, white);
+    drawn.fill({0, 0, 8, 8}, green);
+    EXPECT_EQ(target.read(), drawn) << "draws into textures are made as ever";
     EXPECT_TRUE(device.back_buffer_stale());
     EXPECT_EQ(device.stale_back_buffer_reads(), 0U);
     EXPECT_EQ(device.stretch_rect(device.back_buffer(), {}, target, {}), S_OK);
@@ -127,7 +131,7 @@ TEST_F(Drawing, ADiscardedBackBufferIsStaleUntilClearedWholeAndCountsItsReads) {
     device.clear(D3DCLEAR_TARGET, red);
     EXPECT_FALSE(device.back_buffer_stale());
     draw_quad({0, 0, 8, 8}, green);
-    image_t drawn({64, 64}, red);
+    drawn = image_t({64, 64}, red);
     drawn.fill({0, 0, 8, 8}, green);
     EXPECT_EQ(screen(), drawn);
     EXPECT_EQ(device.stale_back_buffer_reads(), 2U);

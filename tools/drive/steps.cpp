@@ -38,12 +38,7 @@ int number_of(std::string_view text) {
 void run_step(drive_t& drive, std::string_view line) {
     const std::string_view step = take_word(line);
     if (step == "frames") {
-        // Only the last frame's picture can be looked at, by a shot.
-        const int count = number_of(line);
-        drive.set_drawing(false);
-        drive.frames(count - 1);
-        drive.set_drawing(true);
-        drive.frames(std::min(count, 1));
+        drive.frames(number_of(line));
     } else if (step == "key") {
         drive.key(line);
     } else if (step == "hold") {

@@ -60,6 +60,17 @@ using namespace velmora;
 
 namespace {
 
+/// The longest frame that the game allows. Waits for what plays out in the game's own time (a floor's title, a turn's
+/// moves) step in these, a quarter of the frames that the same time takes at the drive's own rate.
+constexpr double long_frame = 1.0 / 15;
+
+void long_frames(drive_t& game, int count) {
+    for (; count > 0; --count) {
+        game.clock().advance(long_frame - drive_t::frame_seconds);
+        game.frames();
+    }
+}
+
 /// Mira on the running floor; null, with a failure naming what could not be done, once she is gone.
 std::shared_ptr<battle::unit::player_unit_t> standing_mira(std::string_view doing) {
     const auto system = battle::current_battle();
@@ -206,8 +217,8 @@ bool foe_fight_t::strike(drive_t& game, const std::function<void()>& playing) {
     if (playing) {
         playing();
     }
-    for (int frame = 0; frame < 600 && stands() && !turn_ready(); ++frame) {
-        game.frames();
+    for (int frame = 0; frame < 150 && stands() && !turn_ready(); ++frame) {
+        long_frames(game, 1);
     }
     ++blows;
     const auto system = battle.lock();
@@ -278,7 +289,7 @@ bool go_down_to_first_floor(drive_t& game) {
     // The last page leads down to the floor.
     constexpr int longest_way_down = 1500;
     return turn_pages_until(
-        game, [] { return battle::current_battle() != nullptr; }, longest_way_down);
+        game, [] { return battle::current_battle() != nullptr; }, longest_way_down, long_frame);
 }
 
 void cellars_fixture_t::go_down_to_title(std::string_view then) {
@@ -290,7 +301,7 @@ void cellars_fixture_t::go_down_to_title(std::string_view then) {
 void cellars_fixture_t::go_down(std::string_view then) {
     go_down_to_title(then);
     if (battle::current_battle()) {
-        game->frames(240);
+        long_frames(*game, 60);
     }
 }
 
@@ -442,7 +453,7 @@ void cellars_fixture_t::step_south() {
         game->frames();
     }
     game->release("Down");
-    game->frames(120);
+    long_frames(*game, 30);
 }
 
 void cellars_fixture_t::command(std::string_view key) {
@@ -463,8 +474,8 @@ void cellars_fixture_t::load_saved_floor() {
     ASSERT_EQ(top_scene(), "Title");
     log.take();
     run_command(command::load_slot + data::interrupt_slot);
-    for (int frame = 0; frame < 900 && !battle::current_battle(); ++frame) {
-        game->frames();
+    for (int frame = 0; frame < 300 && !battle::current_battle(); ++frame) {
+        long_frames(*game, 1);
     }
     ASSERT_TRUE(battle::current_battle()) << log.take();
 }
@@ -664,7 +675,7 @@ void cellars_fixture_t::throw_from_the_bag(std::int32_t item) {
 
 void cellars_fixture_t::wait_for_turn(int limit) {
     for (int frame = 0; frame < limit; ++frame) {
-        game->frames();
+        long_frames(*game, 1);
         if (turn_ready()) {
             break;
         }

@@ -3,6 +3,7 @@
 #include "app/sample/item_list_cursor.h"
 
 #include "app/sample/play_fixture.h"
+#include "app/support/long_frames.h"
 #include "app/support/sample_game.h"
 #include "battle/act/action.h"
 #include "battle/act/order.h"
@@ -59,17 +60,6 @@ namespace test {
 using namespace velmora;
 
 namespace {
-
-/// The longest frame that the game allows. Waits for what plays out in the game's own time (a floor's title, a turn's
-/// moves) step in these, a quarter of the frames that the same time takes at the drive's own rate.
-constexpr double long_frame = 1.0 / 15;
-
-void long_frames(drive_t& game, int count) {
-    for (; count > 0; --count) {
-        game.clock().advance(long_frame - drive_t::frame_seconds);
-        game.frames();
-    }
-}
 
 /// Mira on the running floor; null, with a failure naming what could not be done, once she is gone.
 std::shared_ptr<battle::unit::player_unit_t> standing_mira(std::string_view doing) {

@@ -669,6 +669,14 @@ void cellars_fixture_t::wait_for_turn(int limit) {
         if (turn_ready()) {
             break;
         }
+        // No turn comes after Mira's fall: the floor run asks what follows, and takes an answer a moment later.
+        const auto system = battle::current_battle();
+        const auto run = system ? system->run() : nullptr;
+        if (run && !system->player() && !run->watch_player) {
+            constexpr int question_settles = 30;
+            long_frames(*game, question_settles);
+            break;
+        }
     }
     game->frames(10);
 }

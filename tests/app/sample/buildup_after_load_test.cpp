@@ -5,6 +5,7 @@
 #include "app/sample/camp_record_rows.h"
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/play_fixture.h"
+#include "app/support/long_frames.h"
 #include "battle/system/battle_launch.h"
 #include "camp/facility/facilities.h"
 #include "camp/menu/buildup_menu.h"
@@ -44,7 +45,8 @@ protected:
     }
 
     void read_until(const std::function<bool()>& goal, int limit = 3000) {
-        ASSERT_TRUE(turn_pages_until(*game, goal, limit)) << "stuck in " << top_scene() << "\n" << log.take();
+        ASSERT_TRUE(turn_pages_until(*game, goal, limit, long_frame)) << "stuck in " << top_scene() << "\n"
+                                                                      << log.take();
         game->frames(10);
     }
 

@@ -6,6 +6,7 @@
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"
 #include "app/support/game_fixture.h"
+#include "app/support/long_frames.h"
 #include "app/support/sample_game.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -69,12 +70,19 @@ class CampMenusPlay : public game_fixture_t {
 protected:
     CampMenusPlay() { install_sample_game(); }
 
+    /// Presses the key and lets what it does play for at least as long as so many of the drive's own frames, in frames
+    /// four times as long.
+    void press(std::string_view key, int frames = 30) {
+        game->key(key);
+        long_frames(*game, (frames + 3) / 4);
+    }
+
     /// The workshop's hub, as a script opens it.
     void open_hub() {
         start();
-        game->frames(90);
+        long_frames(*game, 23);
         game->lua("SetVar('Result', -1); _DAT_Camp(1)");
-        game->frames(60);
+        long_frames(*game, 15);
         ASSERT_TRUE(camp::current_camp()) << log.take();
     }
 

@@ -4,6 +4,7 @@
 
 #include "app/sample/item_list_cursor.h"
 #include "app/support/game_fixture.h"
+#include "app/support/long_frames.h"
 #include "app/support/sample_game.h"
 #include "camp/menu/belongings_menu.h"
 #include "camp/menu/buildup_menu.h"
@@ -51,11 +52,18 @@ class CampMenus : public game_fixture_t {
 protected:
     CampMenus() { install_sample_game(); }
 
+    /// Presses the key and lets what it does play for at least as long as so many of the drive's own frames, in frames
+    /// four times as long.
+    void press(std::string_view key, int frames = 30) {
+        game->key(key);
+        long_frames(*game, (frames + 3) / 4);
+    }
+
     void open(std::string_view lua) {
         start();
-        game->frames(90);
+        long_frames(*game, 23);
         game->lua(lua);
-        game->frames(60);
+        long_frames(*game, 15);
         ASSERT_TRUE(camp::current_camp()) << log.take();
     }
 

@@ -3,6 +3,7 @@
 #include "app/sample/item_list_cursor.h"
 
 #include "app/sample/play_fixture.h"
+#include "app/support/long_frames.h"
 #include "app/support/sample_game.h"
 #include "battle/act/action.h"
 #include "battle/act/order.h"
@@ -59,6 +60,15 @@ namespace test {
 using namespace velmora;
 
 namespace {
+
+/// The floor's first turn, in the drive's own frames. After a way in of longer frames, a hasty foe called in beside a
+/// leader put on the floor then does not strike in the phase it comes.
+void wait_for_first_turn(drive_t& game) {
+    for (int frame = 0; frame < 900 && !turn_ready(); ++frame) {
+        game.frames();
+    }
+    game.frames(10);
+}
 
 /// Mira on the running floor; null, with a failure naming what could not be done, once she is gone.
 std::shared_ptr<battle::unit::player_unit_t> standing_mira(std::string_view doing) {
@@ -206,8 +216,8 @@ bool foe_fight_t::strike(drive_t& game, const std::function<void()>& playing) {
     if (playing) {
         playing();
     }
-    for (int frame = 0; frame < 600 && stands() && !turn_ready(); ++frame) {
-        game.frames();
+    for (int frame = 0; frame < 150 && stands() && !turn_ready(); ++frame) {
+        long_frames(game, 1);
     }
     ++blows;
     const auto system = battle.lock();
@@ -232,7 +242,7 @@ void cellars_fixture_t::go_straight_down(std::string_view then) {
         game->frames();
     }
     ASSERT_TRUE(battle::current_battle()) << log.take();
-    wait_for_turn(900);
+    wait_for_first_turn(*game);
     ASSERT_TRUE(turn_ready()) << log.take();
 }
 
@@ -255,7 +265,7 @@ void cellars_fixture_t::enter_floor(std::int32_t floor, std::string_view party, 
         game->frames();
     }
     ASSERT_TRUE(battle::current_battle()) << log.take();
-    wait_for_turn(900);
+    wait_for_first_turn(*game);
 }
 
 void cellars_fixture_t::press(std::string_view key, int frames) {
@@ -278,7 +288,7 @@ bool go_down_to_first_floor(drive_t& game) {
     // The last page leads down to the floor.
     constexpr int longest_way_down = 1500;
     return turn_pages_until(
-        game, [] { return battle::current_battle() != nullptr; }, longest_way_down);
+        game, [] { return battle::current_battle() != nullptr; }, longest_way_down, long_frame);
 }
 
 void cellars_fixture_t::go_down_to_title(std::string_view then) {
@@ -290,7 +300,7 @@ void cellars_fixture_t::go_down_to_title(std::string_view then) {
 void cellars_fixture_t::go_down(std::string_view then) {
     go_down_to_title(then);
     if (battle::current_battle()) {
-        game->frames(240);
+        long_frames(*game, 60);
     }
 }
 
@@ -442,7 +452,7 @@ void cellars_fixture_t::step_south() {
         game->frames();
     }
     game->release("Down");
-    game->frames(120);
+    long_frames(*game, 30);
 }
 
 void cellars_fixture_t::command(std::string_view key) {
@@ -463,8 +473,8 @@ void cellars_fixture_t::load_saved_floor() {
     ASSERT_EQ(top_scene(), "Title");
     log.take();
     run_command(command::load_slot + data::interrupt_slot);
-    for (int frame = 0; frame < 900 && !battle::current_battle(); ++frame) {
-        game->frames();
+    for (int frame = 0; frame < 300 && !battle::current_battle(); ++frame) {
+        long_frames(*game, 1);
     }
     ASSERT_TRUE(battle::current_battle()) << log.take();
 }
@@ -664,8 +674,16 @@ void cellars_fixture_t::throw_from_the_bag(std::int32_t item) {
 
 void cellars_fixture_t::wait_for_turn(int limit) {
     for (int frame = 0; frame < limit; ++frame) {
-        game->frames();
+        long_frames(*game, 1);
         if (turn_ready()) {
+            break;
+        }
+        // No turn comes after Mira's fall: the floor run asks what follows, and takes an answer a moment later.
+        const auto system = battle::current_battle();
+        const auto run = system ? system->run() : nullptr;
+        if (run && !system->player() && !run->watch_player) {
+            constexpr int question_settles = 30;
+            long_frames(*game, question_settles);
             break;
         }
     }

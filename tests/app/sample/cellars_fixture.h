@@ -193,7 +193,7 @@ protected:
     /// null when no such cell is free or the unit did not come up. The caller runs the frames.
     std::shared_ptr<velmora::battle::unit::unit_t> use_from_beside_mira(std::int32_t race, std::int32_t skill,
                                                                         math::point_t not_on);
-    /// The frames until a floor run waits for the player's command, and ten more.
+    /// Long frames until the floor run waits for a command or asks what follows Mira's fall, then ten short ones.
     void wait_for_turn(int limit = 600);
     /// Throws the item from the bag through the floor's menu, the first way, and leaves it in flight.
     void throw_from_the_bag(std::int32_t item);

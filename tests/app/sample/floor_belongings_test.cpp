@@ -4,6 +4,7 @@
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/item_list_cursor.h"
 #include "app/sample/play_fixture.h"
+#include "app/support/long_frames.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -156,7 +157,7 @@ protected:
         const std::weak_ptr<battle::system_t> left = battle::current_battle();
         game->lua("BTL_SetLatestResult(" + std::to_string(took_the_stairs) + ")");
         ASSERT_TRUE(turn_pages_until(
-            *game, [&] { return left.expired() && battle::current_battle() && turn_ready(); }, 3000))
+            *game, [&] { return left.expired() && battle::current_battle() && turn_ready(); }, 3000, long_frame))
             << log.take();
         ASSERT_EQ(script_var("cellar_floor"), store_room);
     }

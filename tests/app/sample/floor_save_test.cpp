@@ -4,6 +4,7 @@
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/play_fixture.h"
+#include "app/support/long_frames.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/lower.h"
@@ -87,7 +88,8 @@ protected:
         const std::weak_ptr<battle::system_t> left = battle::current_battle();
         game->lua("BTL_SetLatestResult(" + std::to_string(took_the_stairs) + ")");
         ASSERT_TRUE(turn_pages_until(
-            *game, [&] { return left.expired() && turn_ready() && script_var("cellar_floor") == floor; }, 2400))
+            *game, [&] { return left.expired() && turn_ready() && script_var("cellar_floor") == floor; }, 2400,
+            long_frame))
             << "floor " << floor << " never came; the cellars think they are on " << script_var("cellar_floor");
     }
 
@@ -185,7 +187,8 @@ TEST_F(FloorSave, ThePartyStaysWhenTheCellarsStartOver) {
     const std::weak_ptr<battle::system_t> left = battle::current_battle();
     game->lua("BTL_SetLatestResult(" + std::to_string(lost) + ")");
     ASSERT_TRUE(turn_pages_until(
-        *game, [&] { return left.expired() && turn_ready() && script_var("cellar_floor") == first_floor; }, 2400));
+        *game, [&] { return left.expired() && turn_ready() && script_var("cellar_floor") == first_floor; }, 2400,
+        long_frame));
     shot("started_over");
     EXPECT_TRUE(data::avalet_table().contains(wisp)) << "the wisp";
     EXPECT_TRUE(data::avalet_table().contains(tib)) << "Tib";

@@ -4,6 +4,7 @@
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/play_fixture.h"
+#include "app/support/long_frames.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -50,7 +51,8 @@ protected:
         write_script("start", "local labels = script('start')\nfunction labels.top()\n exec('story', 'hill')\nend\n");
         start();
         const auto read_until = [&](const std::function<bool()>& goal) {
-            ASSERT_TRUE(turn_pages_until(*game, goal, 6000)) << "stuck in " << top_scene() << "\n" << log.take();
+            ASSERT_TRUE(turn_pages_until(*game, goal, 6000, long_frame)) << "stuck in " << top_scene() << "\n"
+                                                                         << log.take();
         };
         ASSERT_NO_FATAL_FAILURE(read_until([&] { return top_scene() == "Camp"; }));
         shot("workshop");

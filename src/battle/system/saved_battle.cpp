@@ -1,5 +1,6 @@
 #include "battle/system/saved_battle.h"
 
+#include "battle/system/battle_launch.h"
 #include "battle/system/battle_setup.h"
 
 #include "battle/system/floor_makers.h"
@@ -526,6 +527,7 @@ void connect_saved_battle() {
         system->save(root);
         return true;
     };
+    data::save_hooks().battle_tables_sound = battle_tables_sound;
     data::save_hooks().battle_restorable = saved_battle_restorable;
 }
 

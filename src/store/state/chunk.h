@@ -12,7 +12,9 @@ namespace velmora::data {
 /// Appends the chunk.
 void write_store_state(os::bytes_t& out);
 
-/// Whether the bytes are a whole chunk. Damage within a table does not count: that table reads as far as it can.
+/// Whether the bytes are a whole chunk: one whole document of the members that the game writes, each in its shape, and
+/// each table and the battle a whole document of its own. A value within a table that does not fit still reads as far
+/// as it can.
 [[nodiscard]] bool is_store_state(os::byte_view_t chunk);
 
 /// A battle saved in the middle of a floor, as a chunk holds it: the battle's document and the script values that

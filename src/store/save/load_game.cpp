@@ -77,7 +77,8 @@ private:
             return false;
         }
         store_chunk_ = std::span(image_.chunks).subspan(*size);
-        if (!is_store_state(store_chunk_)) {
+        // An earlier title's save may hold members of its own, and is read as far as it goes.
+        if (imported_ ? !is_store_state(store_chunk_) : !is_whole_store_state(store_chunk_)) {
             report("The game state is damaged.");
             return false;
         }

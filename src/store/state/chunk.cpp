@@ -78,6 +78,10 @@ void write_store_state(os::bytes_t& out) {
 }
 
 bool is_store_state(os::byte_view_t chunk) {
+    return kdl_deserialize(chunk).is_object();
+}
+
+bool is_whole_store_state(os::byte_view_t chunk) {
     if (!kdl_is_whole(chunk)) {
         return false;
     }

@@ -751,8 +751,8 @@ TEST_F(DamagedHubSaves, AreRefusedOrLoadIntoAWorkshopThatPlays) {
             break;
         case outcome_t::loaded:
             ++loaded;
-            if (loaded == 1) {
-                shot("loaded");
+            if (loaded == 1 || copy.name == "pc.0 = INT_MIN") {
+                shot(loaded == 1 ? "loaded" : "level_int_min");
             }
             EXPECT_TRUE(plays()) << log.take();
             break;

@@ -531,7 +531,7 @@ class DamagedFloorSaves : public cellars_fixture_t, public testing::WithParamInt
 protected:
     DamagedFloorSaves() : cellars_fixture_t("damaged_floor_saves") {}
 
-    enum class outcome_t { refused, loaded, camp, nothing };
+    enum class outcome_t { refused, loaded, camp, lost, nothing };
 
     /// A frame as long as the game allows, to keep the loads short.
     void long_frame() {
@@ -547,10 +547,15 @@ protected:
 
     /// Loads the slot as the save screen does, and waits for what comes of it.
     outcome_t load(const std::weak_ptr<battle::system_t>& running) {
+        const std::string page = story_page();
         run_command(command::load_slot + slot, command::mode_minus);
         for (int frame = 0; frame < 300; ++frame) {
             if (!box().empty()) {
                 return outcome_t::refused;
+            }
+            // A save of a floor goes straight back to it: a page of the story is the way down again, the floor lost.
+            if (!story_page().empty() && story_page() != page) {
+                return outcome_t::lost;
             }
             if (running.expired() && turn_ready()) {
                 return outcome_t::loaded;
@@ -643,6 +648,10 @@ TEST_P(DamagedFloorSaves, AreRefusedOrLoadIntoAFloorThatPlays) {
             EXPECT_TRUE(plays()) << log.take();
             break;
         case outcome_t::camp: ++loaded; break;
+        case outcome_t::lost:
+            shot("lost_" + std::to_string(i));
+            ADD_FAILURE() << "the floor is gone, and the story shows \"" << story_page() << "\"";
+            break;
         case outcome_t::nothing:
             shot("nothing_" + std::to_string(i));
             ADD_FAILURE() << "neither refused nor loaded: " << log.take();

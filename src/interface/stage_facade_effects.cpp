@@ -67,8 +67,10 @@ node_ptr stage_facade_t::rs_volume_units(std::int32_t singly, const cell_area_t&
 
 node_ptr stage_facade_t::singly_at_actor(std::int32_t singly, gameid::UNIT_ID unit) {
     return std::make_shared<callback_t>(stage_.get(), [this, singly, unit] {
+        // The mark goes where the body is drawn: over the middle of a unit of several cells, and with a floating
+        // body as it bobs, not at the cell the unit stands on.
         const std::shared_ptr<actor_t> actor = stage_->find_actor(unit);
-        const std::optional<unit_singly_t> placed = actor ? unit_singly(singly, *actor->position()) : std::nullopt;
+        const std::optional<unit_singly_t> placed = actor ? unit_singly(singly, *actor->draw_position()) : std::nullopt;
         if (!placed) {
             return;
         }

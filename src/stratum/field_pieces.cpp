@@ -11,6 +11,7 @@
 #include "platform/os/format.h"
 #include "stratum/stratum.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace velmora::stratum {
@@ -313,7 +314,13 @@ bool load_field(stratum_t& floor, SFieldExtend& settings, std::vector<std::share
         }
         std::shared_ptr<CFieldMap> map = CFieldMap::Create();
         const math::matrix_t at = math::matrix_t::translation(piece.at);
-        if (!full.empty() && map->Load(full, is_water ? *water_text : CXFileExtend::for_model(full), at)) {
+        const CXFileExtend own_text = is_water ? CXFileExtend{} : CXFileExtend::for_model(full);
+        const CXFileExtend& text = is_water ? *water_text : own_text;
+        // The pieces of one file share their materials, and a fading material fades for the one piece that stands
+        // between the camera and what it looks at: such a piece keeps materials of its own.
+        const bool fades = std::ranges::any_of(
+            text.entries, [](const SXFileMaterialExtend& entry) { return (entry.flags & material_flag::trans) != 0; });
+        if (!full.empty() && map->Load(full, text, at, fades)) {
             objects.push_back(std::move(map));
             continue;
         }

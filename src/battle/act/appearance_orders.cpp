@@ -64,6 +64,23 @@ death_waits_t death_waits_of(std::int32_t data_id) {
             .no_extra_wait = record->has(info::unit_flag_t::no_extra_death_wait)};
 }
 
+push_point_t ask_removal_hook(Interface::interface_t& facade, const push_point_t& in, const removal_t& removal) {
+    if (removal.no_hook) {
+        return in;
+    }
+    const std::u16string label = removal.reason <= 0 ? u"kill" : u"seize";
+    const std::int32_t data_id = removal.data_id;
+    const bool result = hook_result_of(removal);
+    return in
+        ->push(facade.adv_request(label,
+                                  [data_id, result] {
+                                      set_named_int("BtlParam", data_id);
+                                      set_named_int("BtlResult", result ? 1 : 0);
+                                  },
+                                  {}))
+        ->push(facade.wait_adv());
+}
+
 push_point_t remove_unit(Interface::interface_t& facade, const push_point_t& in, const removal_t& removal,
                          std::shared_ptr<int> token) {
     push_point_t point = in;
@@ -72,19 +89,7 @@ push_point_t remove_unit(Interface::interface_t& facade, const push_point_t& in,
             point = point->push(facade.watched_motion(removal.unit, death_motion, token, token, false))
                         ->push(facade.watch_with_actor(removal.unit, token));
         }
-        if (!removal.no_hook) {
-            const std::u16string label = removal.reason <= 0 ? u"kill" : u"seize";
-            const std::int32_t data_id = removal.data_id;
-            const bool result = hook_result_of(removal);
-            point = point
-                        ->push(facade.adv_request(label,
-                                                  [data_id, result] {
-                                                      set_named_int("BtlParam", data_id);
-                                                      set_named_int("BtlResult", result ? 1 : 0);
-                                                  },
-                                                  {}))
-                        ->push(facade.wait_adv());
-        }
+        point = ask_removal_hook(facade, point, removal);
         point = wait_for_death_motion(facade, point, removal);
     }
     if (removal.reason == static_cast<std::int32_t>(dead_reason::lost) ||

@@ -38,6 +38,9 @@ struct removal_t {
     bool no_extra_wait = false;
 };
 
+/// The story's hook of a removal, "kill" for a fall and "seize" for a capture, told the unit's data id and the hook's
+/// result, and the wait until the story has run it; nothing for a removal without the hook. Answers the last point.
+push_point_t ask_removal_hook(Interface::interface_t& facade, const push_point_t& in, const removal_t& removal);
 /// The full removal: the held death motion, the story hook, the wait, the entry effect, the vanishing. The token
 /// lives until the last of it has run. Answers the last point.
 push_point_t remove_unit(Interface::interface_t& facade, const push_point_t& in, const removal_t& removal,

@@ -83,6 +83,8 @@ constexpr std::int32_t downed_by_line = 249;
 constexpr std::int32_t downed_by_reason = 2;
 /// The motion of a party member lying where it fell.
 constexpr std::int32_t dead_motion = 7;
+/// The bit of a fallen unit's second side byte that the story's hook is told as its result.
+constexpr std::uint32_t hook_result_side_bit = 1u << 2;
 /// A kind that rings out as it falls, with the sound and volume the tables give it, then marks its source.
 constexpr gameid::RACE_ID ringing_kind = 1011;
 constexpr std::int32_t ringing_sound_text = 314;
@@ -624,18 +626,25 @@ private:
     }
 
     /// A target that the use took off the floor plays its death and leaves the stage, unless the use recorded how it
-    /// leaves (a fallen enemy does). The user's own fall is the rules' to settle.
+    /// leaves (a fallen enemy does). Either way the story hears of the fall of a unit that is not of the party's side,
+    /// through its "kill" or "seize" hook. The user's own fall is the rules' to settle.
     void present_down(const push_point_t& down, const result_record_t& record) {
-        if (record.source == &user_ || leaving_recorded(record.unit)) {
+        if (record.source == &user_) {
             return;
         }
         const removal_t removal{
             .unit = record.unit,
             .data_id = record.kind,
             .area = record.source->shown_area,
-            .no_hook = true,
+            .no_hook = (record.sides & 0xffu) != 0,
+            .hook_result = ((record.sides >> 8) & hook_result_side_bit) != 0,
+            .reason = record.reason,
             .wait_motion = record.data != nullptr && record.data->has(unit_flag_t::waits_for_death_motion),
             .no_extra_wait = record.data != nullptr && record.data->has(unit_flag_t::no_extra_death_wait)};
+        if (leaving_recorded(record.unit)) {
+            std::ignore = ask_removal_hook(facade_, down, removal);
+            return;
+        }
         std::ignore = remove_unit(facade_, down, removal, std::make_shared<int>(0));
     }
 

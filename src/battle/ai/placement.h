@@ -55,6 +55,8 @@ struct predicate_hooks_t {
 [[nodiscard]] bool unit_can_move(const unit::unit_t& unit);
 /// Whether the unit has taken up its stance: some skills need it, others are barred by it.
 [[nodiscard]] bool in_stance(const unit::unit_t& unit);
+/// Whether a mask of restriction bits (of passive 25) bars the skill.
+[[nodiscard]] bool restriction_bars(std::uint32_t mask, const info::skillinf_t& skill);
 /// Whether its restrictions, stance, holds and hit points let the unit use the skill.
 [[nodiscard]] bool unit_can_use(const unit::unit_t& unit, const info::skillinf_t& skill);
 /// The same, and the player's MP (unless the difficulty spends none) and, for a skill that needs it, TP cover the

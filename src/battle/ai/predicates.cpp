@@ -95,35 +95,33 @@ bool in_stance(const unit::unit_t& unit) {
     return unit.has_passive(stance_passive);
 }
 
+bool restriction_bars(std::uint32_t m, const info::skillinf_t& skill) {
+    using info::skill_flag_t;
+    if ((bit(m, 3) && skill.has(skill_flag_t::normal_attack)) ||
+        (bit(m, 4) && skill.has(skill_flag_t::announced_as_technique)) ||
+        (bit(m, 5) && skill.has(skill_flag_t::deviltry))) {
+        return true;
+    }
+    if (skill.has(skill_flag_t::announced_as_item) && (bit(m, 9) || bit(m, 10) || bit(m, 11))) {
+        if (const info::unitinf_t* record = info::find_unitinf(skill.id)) {
+            for (int test = 0; test < 3; ++test) {
+                if (bit(m, 9 + test) && predicate_hooks().record_test && predicate_hooks().record_test(test, *record)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return (bit(m, 7) && info::condition_entry_is_marked(skill)) || (bit(m, 8) && skill.kind == 1);
+}
+
 bool unit_can_use(const unit::unit_t& unit, const info::skillinf_t& skill) {
     using info::skill_flag_t;
     if (!unit_can_act(unit)) {
         return false;
     }
     const restrictions_t restrictions = restrictions_of(unit);
-    if (restrictions.holds_25) {
-        const std::uint32_t m = restrictions.mask;
-        if ((bit(m, 3) && skill.has(skill_flag_t::normal_attack)) ||
-            (bit(m, 4) && skill.has(skill_flag_t::announced_as_technique)) ||
-            (bit(m, 5) && skill.has(skill_flag_t::deviltry))) {
-            return false;
-        }
-        if (skill.has(skill_flag_t::announced_as_item) && (bit(m, 9) || bit(m, 10) || bit(m, 11))) {
-            if (const info::unitinf_t* record = info::find_unitinf(skill.id)) {
-                for (int test = 0; test < 3; ++test) {
-                    if (bit(m, 9 + test) && predicate_hooks().record_test &&
-                        predicate_hooks().record_test(test, *record)) {
-                        return false;
-                    }
-                }
-            }
-        }
-        if (bit(m, 7) && info::condition_entry_is_marked(skill)) {
-            return false;
-        }
-        if (bit(m, 8) && skill.kind == 1) {
-            return false;
-        }
+    if (restrictions.holds_25 && restriction_bars(restrictions.mask, skill)) {
+        return false;
     }
     if (skill.has(skill_flag_t::needs_stance) || skill.has(skill_flag_t::barred_by_stance)) {
         const bool stance = in_stance(unit);

@@ -2,6 +2,7 @@
 
 #include "battle/act/records.h"
 #include "battle/ai/defeat_lines.h"
+#include "battle/ai/placement.h"
 #include "battle/ai/use_time.h"
 #include "battle/logic/controller.h"
 #include "battle/logic/resolver_services.h"
@@ -24,6 +25,7 @@
 #include "store/state/tables.h"
 
 #include <algorithm>
+#include <set>
 
 namespace velmora::battle::logic {
 
@@ -74,6 +76,12 @@ constexpr std::int32_t passive_confusion = 26;
 constexpr std::int32_t passive_presentation = 112;
 constexpr std::int32_t passive_linked_presentation = 169;
 constexpr std::int32_t passive_display = 160;
+constexpr std::int32_t passive_restriction = 25;
+constexpr std::int32_t passive_condition_display = 32;
+/// Restriction bit 4 gives way to a skill that takes in every unit.
+constexpr std::uint32_t all_units_restriction = 1u << 4;
+/// The code of a passive display asked before the effects: it shows as the targets react.
+constexpr std::int32_t early_display_code = -4;
 constexpr std::int32_t passive_bad_condition = 114;
 constexpr std::int32_t passive_hug_condition = 120;
 constexpr std::int32_t passive_filter_116 = 116;
@@ -172,6 +180,54 @@ void make_order(use_t& use, std::weak_ptr<act::action_t>& order_out) {
     }
 }
 
+/// The OR of the restriction masks that the unit holds through one of its conditions.
+std::uint32_t condition_restriction_mask(const unit::unit_t& unit, gameid::CONDITION_ID condition) {
+    std::uint32_t mask = 0;
+    if (unit.has_passive(passive_restriction)) {
+        for (const auto& [record, count] : unit.passive_value(passive_restriction)) {
+            if (record->id == condition) {
+                mask |= static_cast<std::uint32_t>(record->params[0]);
+            }
+        }
+    }
+    return mask;
+}
+
+/// Whether one of the unit's conditions brings a display of its own (a passive-32 row of that condition).
+bool condition_has_display(const unit::unit_t& unit, gameid::CONDITION_ID condition) {
+    if (!unit.has_passive(passive_condition_display)) {
+        return false;
+    }
+    const auto& records = unit.passive_value(passive_condition_display);
+    return std::any_of(records.begin(), records.end(),
+                       [condition](const auto& entry) { return entry.first->id == condition; });
+}
+
+/// Around a user with passive 160, the units show a condition that the use's skill does not restrict (or restricts
+/// while both sides take in every unit) as the targets react: the first such condition with a display of its own.
+void prepare_passive_display(use_t& use, unit_snapshot_t& snapshot) {
+    const info::skillinf_t* skill = use.request->skill;
+    if (skill == nullptr) {
+        return;
+    }
+    unit::unit_t& unit = *snapshot.unit;
+    std::set<gameid::CONDITION_ID> shown;
+    for (const gameid::CONDITION_ID condition : unit.condition_ids()) {
+        const std::uint32_t mask = condition_restriction_mask(unit, condition);
+        if (!ai::restriction_bars(mask, *skill) ||
+            ((mask & all_units_restriction) != 0 && skill->has(info::skill_flag_t::involves_all_units))) {
+            shown.insert(condition);
+        }
+    }
+    for (const gameid::CONDITION_ID condition : shown) {
+        if (condition_has_display(unit, condition)) {
+            snapshot.use.passive_change = true;
+            use_hooks().set_passive_orders(*use.order, unit, condition, early_display_code);
+            return;
+        }
+    }
+}
+
 // Step 8.
 void take_snapshots(use_t& use) {
     use.owned_snapshots.reserve(use.target_units.size() + reserve_slack);
@@ -181,6 +237,9 @@ void take_snapshots(use_t& use) {
         use.targets.push_back(use.owned_snapshots[i].get());
     }
     use.user_snapshot = make_unit_snapshot(use.user);
+    if (use.user->has_passive(passive_display)) {
+        prepare_passive_display(use, *use.user_snapshot);
+    }
 }
 
 /// The auto-capture line's record with its one flag set: the use attacked, and the user is on the player's side.
@@ -607,11 +666,14 @@ void after_targets(use_t& use) {
             }
         }
         for (auto* target : use.targets) {
-            allies.erase(target->unit->id());
+            if (allies.erase(target->unit->id()) != 0) {
+                prepare_passive_display(use, *target);
+            }
         }
         for (const auto& [id, ally] : allies) {
             use.owned_snapshots.push_back(make_unit_snapshot(ally));
             use.targets.push_back(use.owned_snapshots.back().get());
+            prepare_passive_display(use, *use.targets.back());
         }
     }
     const bool force = use.user->has_passive(passive_display);

@@ -99,11 +99,6 @@ void forget_cell(std::vector<std::int32_t>& candidates, const system_t& system, 
     std::erase(candidates, number);
 }
 
-std::int32_t drop_sign() {
-    const dungeon_selectors_t& selectors = dungeon_selectors();
-    return selectors.level > 0 ? selectors.value : 0;
-}
-
 bool is_floor_object_kind(unit_kind_t kind) {
     return kind >= unit_kind_t::stop && kind <= unit_kind_t::overlay;
 }
@@ -236,7 +231,7 @@ bool add_stop_pass(system_t& system, const info::floorinf_t& floor, const info::
     if (count < 1 && !force) {
         return false;
     }
-    const std::int32_t sign = drop_sign();
+    const std::int32_t sign = stop_drop_sign();
     const std::int32_t difficulty = data::chosen_difficulty();
     stratum::fieldinf_t terrain = terrain_of(floor);
     if (!use_terrain) {
@@ -337,6 +332,11 @@ bool given_cell_open(system_t& system, const info::unitinf_t& record, math::poin
 }
 
 } // namespace
+
+std::int32_t stop_drop_sign() {
+    const dungeon_selectors_t& selectors = dungeon_selectors();
+    return selectors.level > 0 ? selectors.value : 0;
+}
 
 setup_hooks_t& setup_hooks() {
     static setup_hooks_t hooks;

@@ -30,6 +30,8 @@ inline constexpr std::int32_t count_not_given = std::numeric_limits<std::int32_t
 
 /// Whether the floor's terrain lets a special stop of this drop id be laid. Without a terrain every one may.
 [[nodiscard]] bool special_drop_allowed(std::int32_t drop_id, const stratum::fieldinf_t* terrain);
+/// The class of the stationary drops in force: the dungeon selectors' value on a levelled dungeon, else 0.
+[[nodiscard]] std::int32_t stop_drop_sign();
 
 /// The actor record of a unit record: its appearance, or the record itself for one that names no appearance.
 [[nodiscard]] std::int32_t actor_record_of(const info::unitinf_t& record);

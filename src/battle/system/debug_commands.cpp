@@ -1,6 +1,7 @@
 #include "battle/system/debug_commands.h"
 
 #include "battle/logic/controller.h"
+#include "battle/system/battle_setup.h"
 #include "battle/system/companion_display.h"
 #include "battle/system/debug_lines.h"
 #include "battle/system/debug_words.h"
@@ -18,14 +19,17 @@
 #include "core/driver/container.h"
 #include "data/config.h"
 #include "data/tables/difficulty.h"
+#include "data/tables/drops.h"
 #include "data/tables/floor.h"
 #include "data/tables/level.h"
+#include "data/text/id_text.h"
 #include "data/text/text_table.h"
 #include "device/input/di_application.h"
 #include "device/sound/game_sound.h"
 #include "foundation/system/log.h"
 #include "foundation/util/grid.h"
 #include "foundation/util/numeric.h"
+#include "interface/hud/cockpit.h"
 #include "interface/interface.h"
 #include "platform/math/convert.h"
 #include "process/typed_text.h"
@@ -318,6 +322,73 @@ void dump_items(const words_t& words) {
     }
 }
 
+/// An item's name in the drop lists: its battle name, or the id in hexadecimal.
+std::u16string item_drop_name(std::int32_t id) {
+    const std::u16string& name = bt_text(text_group::names, id);
+    return name.empty() ? id_hex_text(id) : name;
+}
+
+/// One kind of drop: the ids laid whatever the draw, and the weighted ones that a draw picks from.
+struct drop_kind_t {
+    std::u16string_view heading;
+    std::u16string (*name)(std::int32_t id);
+    info::drop_ids_t fixed;
+    info::drop_weights_t weighted;
+};
+
+/// The floor's drop tables kind by kind: a line of the fixed ids after the kind's heading, then the weighted ids as
+/// running text, a line sent whenever it passes the width.
+void dump_drops(const words_t& words) {
+    constexpr std::size_t running_width = 150;
+    const info::floorinf_t* floor = words.system.current_floorinf();
+    if (floor == nullptr) {
+        return;
+    }
+    const std::int32_t x = floor->level;
+    const std::int32_t d = words.system.difficulty() != nullptr ? words.system.difficulty()->id : 0;
+    const std::int32_t sign = stop_drop_sign();
+    info::drop_ids_t extra_fixed;
+    info::visit_drops_class0(x, d, extra_fixed);
+    const std::array<drop_kind_t, 4> kinds{{
+        {u"item", item_drop_name, info::collect_other_drops(x, d), info::build_drop_list(x, d)},
+        {u"extra", id_text, std::move(extra_fixed), info::build_drop_list_class0(x, d)},
+        {u"trap", id_text, info::collect_drops(x, d), info::build_drop_list_class1(x, d)},
+        {u"stopper", id_text, info::collect_drops_by_sign(x, d, sign), info::collect_drop_weights(x, d, sign)},
+    }};
+    for (const drop_kind_t& kind : kinds) {
+        std::u16string line{kind.heading};
+        for (const std::int32_t id : kind.fixed) {
+            line += u' ' + kind.name(id);
+        }
+        log_line(line);
+        line.clear();
+        for (const auto& entry : kind.weighted.entries) {
+            if (!(entry.weight > 0)) {
+                continue;
+            }
+            line += u' ' + kind.name(entry.value);
+            if (line.size() > running_width) {
+                log_line(line);
+                line.clear();
+            }
+        }
+        if (!line.empty()) {
+            log_line(line);
+        }
+    }
+}
+
+/// The lines that the HUD's log has shown, in the order of their keys, as one line.
+void dump_history(const words_t& words) {
+    const auto& cockpit = scene_hooks().cockpit;
+    Interface::cockpit_t* hud = cockpit ? cockpit(words.system) : nullptr;
+    std::u16string history;
+    if (hud != nullptr) {
+        hud->write_log(history);
+    }
+    log_line(history);
+}
+
 void dump_state(words_t& words) {
     words.label(u"LOG");
     log_line(rule);
@@ -357,6 +428,9 @@ void dump_state(words_t& words) {
             log_line(ascii(row));
         }
     }
+    log_line(rule);
+    dump_drops(words);
+    dump_history(words);
     log_line(rule);
     play(u"se001");
 }

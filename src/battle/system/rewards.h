@@ -61,7 +61,7 @@ struct save_point_hooks_t {
 struct reward_state_t {
     /// In the order in which they came onto the floor.
     std::vector<std::weak_ptr<unit::unit_t>> bosses;
-    /// Negative is none.
+    /// The turn-warning stage that fired last, whose rate scales the rewards; negative is none.
     std::int32_t rate_index = -1;
     /// Families whose last boss has fallen. The record drops keep theirs in the second.
     std::array<std::set<std::int32_t>, 2> families;

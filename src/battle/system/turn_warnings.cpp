@@ -63,6 +63,9 @@ void push_warning_alert(system_t& system, bool silent) {
 }
 
 void fire_turn_warning(system_t& system, std::int32_t stage, bool silent) {
+    // Each stage's cells come in threes, its turns, its haze and its rate: from now on the floor pays its rewards at
+    // the rate of the stage that fired last.
+    system.rewards.rate_index = stage;
     Interface::interface_t& facade = system.facade();
     if (!silent) {
         facade.driver()->push(facade.push_log(event_serial(), bt_text_expand(first_warning_text + stage)));

@@ -9,6 +9,7 @@
 #include "battle/kinds/kind_services.h"
 #include "battle/kinds/reservation_placement.h"
 #include "battle/logic/condition_kinds.h"
+#include "battle/logic/controller.h"
 #include "battle/logic/move_record.h"
 #include "battle/logic/use_request.h"
 #include "battle/resolve/support.h"
@@ -261,6 +262,12 @@ void connect_turn_deaths() {
     };
 
     turn::phase_service_hooks_t& phase = turn::phase_service_hooks();
+    // A move inside a use puts every foe of the floor on the alarm, which its next decision turns into a chase.
+    phase.mark_enemy_controllers = [] {
+        if (const system_t* system = system_t::current()) {
+            logic::alarm_enemies(*system);
+        }
+    };
     phase.hide_dead_unit = [](act::order_list_t& orders, unit::unit_t& unit,
                               const std::shared_ptr<unit::unit_t>& partner) {
         hide_dead_unit(orders, unit, partner.get());

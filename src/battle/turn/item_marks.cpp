@@ -1,11 +1,14 @@
 #include "battle/turn/item_marks.h"
 
+#include "battle/logic/resolver_services.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/turn/phase_services.h"
 
 #include "store/items/identification.h"
 #include "store/state/tables.h"
+
+#include <functional>
 
 namespace velmora::battle::turn {
 
@@ -31,8 +34,9 @@ bool mark_item_known(std::int32_t id) {
 
 void emplace_footer_forward(main_t& run, act::action_t& action, const logic::footer_ids_t& ids) {
     const system_t& system = run.system();
+    const std::function<bool(gameid::ITEM_ID)> made_known = logic::make_item_set_test(ids);
     mark_floor_items_with_footer(system.floor_objects(), system.units(), action,
-                                 [&ids](data::item_record_t& item) { return ids.contains(item.id); });
+                                 [&made_known](data::item_record_t& item) { return made_known(item.id); });
 }
 
 } // namespace velmora::battle::turn

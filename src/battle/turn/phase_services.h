@@ -45,8 +45,7 @@ struct phase_service_hooks_t {
         player_move_step;
     hook_t<void(order_list_t* orders, act::action_t* action, unit::player_unit_t& player, std::int32_t cell)>
         player_cell_event;
-    /// Marks every enemy's controller before an npc's move step inside an action. No rule reads the mark, so the
-    /// battle leaves it empty.
+    /// Puts every enemy's controller on the alarm before a move step inside an action.
     hook_t<void()> mark_enemy_controllers;
     /// Settles the unit's turn hit points; true when the unit died of them.
     hook_t<bool(order_list_t& orders, unit::unit_t& unit, const turn_hp_view_t& turn_hp)> settle_turn_hp;

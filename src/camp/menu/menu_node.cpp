@@ -8,12 +8,14 @@
 #include "platform/math/convert.h"
 #include "platform/window/main_window.h"
 #include "process/process.h"
+#include "settings/screen.h"
 #include "settings/settings.h"
 #include "store/keys/key_config.h"
 #include "store/party/players.h"
 #include "ui/menu2/grid/menu.h"
 #include "ui/widget/menu/menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -316,6 +318,15 @@ frame_input_t menu_node_t::frame_input(double seconds) const {
     return frame;
 }
 
+float frame_reach(const widget::menu::menu_t& widget) {
+    const std::optional<math::rectf_t> frame = widget.grid().chrome().frame_rect();
+    if (!frame) {
+        return 0;
+    }
+    const float rows = widget.grid().shape().size.x;
+    return std::max(frame->right - frame->left - rows, 0.0F) / static_cast<float>(settings::screen().scale);
+}
+
 menu_point_t menu_node_t::child_position() const {
     const chain_t& links = chain();
     for (auto entry = links.rbegin(); entry != links.rend(); ++entry) {
@@ -326,7 +337,8 @@ menu_point_t menu_node_t::child_position() const {
         }
         const widget_t& widget = *menu->menu_;
         const float left = widget.setup().x.value_or(std::numeric_limits<float>::quiet_NaN());
-        const float x = menu->child_x(left, widget.menu_width(), child_overlap);
+        // The frames overlap, not the rows: a sub-menu must leave its parent's labels readable.
+        const float x = menu->child_x(left, widget.menu_width() + frame_reach(widget), child_overlap);
         return {math::to_int(round_half_even(x)), child_top};
     }
     return {};

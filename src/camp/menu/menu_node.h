@@ -58,6 +58,10 @@ struct frame_input_t {
     bool focused = false;
 };
 
+/// How much wider than its rows a menu's frame is drawn, in units of the 1280-wide screen: the border on both sides.
+/// A menu beside it overlaps its frame by a given amount only when its place takes this in.
+[[nodiscard]] float frame_reach(const widget::menu::menu_t& widget);
+
 class menu_node_t : public node_t, public on_switch_player_t, public suicider::has_on_suicide {
 public:
     using widget_t = widget::menu::menu_t;

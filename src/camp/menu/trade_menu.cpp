@@ -526,7 +526,8 @@ trade_menu_t::trade_menu_t(system_t& scene, const chain_t& parent_chain, const t
     if (parent) {
         const float left = parent->setup().x.value_or(0);
         const float top = parent->setup().y.value_or(0);
-        anchor_.x = math::to_int(round_half_even(left + parent->menu_width() - 7));
+        // Its frame overlaps the list's by 7, clear of the list's last column.
+        anchor_.x = math::to_int(round_half_even(left + parent->menu_width() + frame_reach(*parent) - 7));
         anchor_.y = math::to_int(
             round_half_even(top + static_cast<float>((parent->cursor_screen_row() + 1) * parent->line_height())));
     }
@@ -568,7 +569,8 @@ void trade_menu_t::fill(widget_t& widget, std::int32_t format_id) {
         }
     }
     widget.add_row_ex(widget::align_t::start, general_text(trade_text::cancel), any::CAny::from_object(cancel_t{true}));
-    widget.set_visible_lines(quantity_rows);
+    // Ten at a time; fewer rows take only their own room, not a tall box over the help.
+    widget.set_visible_lines(std::min(quantity_rows, widget.line_count()));
     widget.set_pending_line(ctrl_held() || offer_.single_piece ? 0 : offer_.quantity - 1);
 }
 

@@ -139,7 +139,12 @@ private:
 
 class load_menu_t final : public save_load_menu_t {
 public:
-    load_menu_t() : save_load_menu_t(text_t::load, text_t::hint_load, slot_count) { go_to(newest().value_or(0)); }
+    // The numbered slots are the player's own; the pages of the saves that the game makes by itself come after them,
+    // and the screen opens there only when there is nothing else to load.
+    load_menu_t() : save_load_menu_t(text_t::load, text_t::hint_load, slot_count) {
+        const std::optional<slot_t> numbered = newest_slot(0, user_slot_count);
+        go_to(numbered ? *numbered : newest().value_or(0));
+    }
 
 private:
     void choose(slot_t slot, bool exists) override {

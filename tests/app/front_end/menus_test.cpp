@@ -89,6 +89,31 @@ TEST_F(Menus, SaveQuitAndContinueOnTheSamePage) {
     EXPECT_EQ(at(), 2);
 }
 
+TEST_F(Menus, TheLoadScreenOpensOnTheNewestNumberedSave) {
+    play(three_pages);
+    game->frames(2);
+    save(1);
+    turn();
+    game->frames(2);
+    // The automatic save is newer, on a page after the numbered slots.
+    save(first_auto_slot);
+    run_lua("_LoadMenu()");
+    if (const char* const shots = std::getenv("FOLGRIN_SHOTS")) {
+        game->shot(std::string(shots) + "/load_screen_opens.png");
+    }
+    press({"Return"});
+    EXPECT_THAT(box(), StartsWith("Load No. 2?"));
+    frontend::close_all_menus();
+    game->frames(2);
+
+    // Without a numbered save it opens on the newest of the others.
+    std::filesystem::remove(write_folder() / "save/save002.dat");
+    refresh_slot_table(true);
+    run_lua("_LoadMenu()");
+    press({"Return"});
+    EXPECT_THAT(box(), StartsWith("Load Auto 1?"));
+}
+
 TEST_F(Menus, KeepTheirKeysFromAChoiceAndGiveItBack) {
     std::vector<bool> heard;
     const message_hook_t hook = add_message_hook([&](bool opening) { heard.push_back(opening); });

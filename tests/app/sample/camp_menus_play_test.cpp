@@ -7,7 +7,9 @@
 #include "app/sample/item_list_cursor.h"
 #include "app/support/game_fixture.h"
 #include "app/support/sample_game.h"
+#include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
 #include "camp/menu/belongings_menu.h"
 #include "camp/menu/command_menu.h"
@@ -26,6 +28,7 @@
 #include "platform/support/graphics_fixture.h"
 #include "process/process.h"
 #include "scenario/state/process_names.h"
+#include "settings/screen.h"
 #include "settings/settings.h"
 #include "store/keys/key_config.h"
 #include "store/state/tables.h"
@@ -46,6 +49,21 @@ namespace test {
 namespace {
 
 using namespace velmora;
+
+/// The lines that the camp's help balloon shows now.
+std::vector<std::string> balloon_lines() {
+    std::vector<std::string> lines;
+    const auto scene = camp::current_camp();
+    if (!scene || !scene->balloon_viewer()) {
+        return lines;
+    }
+    for (const auto& token : scene->balloon_viewer()->built()) {
+        if (const auto* text = dynamic_cast<const widget::font_text_t*>(token.get())) {
+            lines.push_back(os::to_utf8(std::u16string_view(text->text())));
+        }
+    }
+    return lines;
+}
 
 class CampMenusPlay : public game_fixture_t {
 protected:
@@ -158,21 +176,6 @@ protected:
     }
 
     static constexpr std::int32_t hub_settings_row = 2;
-
-    /// The lines that the camp's help balloon shows now.
-    [[nodiscard]] static std::vector<std::string> balloon_lines() {
-        std::vector<std::string> lines;
-        const auto scene = camp::current_camp();
-        if (!scene || !scene->balloon_viewer()) {
-            return lines;
-        }
-        for (const auto& token : scene->balloon_viewer()->built()) {
-            if (const auto* text = dynamic_cast<const widget::font_text_t*>(token.get())) {
-                lines.push_back(os::to_utf8(std::u16string_view(text->text())));
-            }
-        }
-        return lines;
-    }
 
     [[nodiscard]] static std::vector<std::int32_t> belongings() {
         std::vector<std::int32_t> ids;
@@ -455,6 +458,7 @@ protected:
     }
 
     static constexpr std::uint32_t lantern_flare = 0x10000050;
+    static constexpr std::int32_t stairs_id = 0x01000001;
     static constexpr std::uint32_t second_wind = 0x13000001;
 };
 
@@ -505,6 +509,58 @@ TEST_F(CampMenusOnAFloor, AFlareSetOnAShortcutSlotFromTheSkillListIsCastFromTheS
     EXPECT_FALSE(camp::current_camp());
     EXPECT_EQ(battle::unit::player_mp_capped(), mp - 1) << log.take();
     EXPECT_THAT(log_text(), testing::HasSubstr("Mira[] uses [ff80ff]Lantern Flare[]."));
+}
+
+// The skill list stands beside the floor's menu, its frame over the menu's frame by 7 and clear of the menu's words,
+// and the help of the flare's row tells its strength as a share of Mira's magic, the label apart from the figure.
+TEST_F(CampMenusOnAFloor, TheSkillListLeavesTheMenuReadableAndTheFlaresHelpTellsItsShareOfMagic) {
+    go_down();
+    wait_for_turn();
+    press("Escape", 40);
+    const auto floor_menu = std::dynamic_pointer_cast<camp::menu_node_t>(camp::focused_node());
+    ASSERT_TRUE(floor_menu && floor_menu->widget());
+    for (int row = 0; row < 2; ++row) {
+        press("Down", 5);
+    }
+    press("Return", 30);
+    ASSERT_TRUE(point_at_skill(lantern_flare)) << log.take();
+    game->frames(10);
+    shot("flare_help");
+    const std::optional<math::rectf_t> menu_frame = floor_menu->widget()->grid().chrome().frame_rect();
+    const std::optional<math::rectf_t> list_frame = list()->widget()->grid().chrome().frame_rect();
+    ASSERT_TRUE(menu_frame && list_frame);
+    EXPECT_NEAR((menu_frame->right - list_frame->left) / static_cast<float>(settings::screen().scale), 7, 1.5);
+    EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Magic []x50%")))
+        << testing::PrintToString(balloon_lines());
+}
+
+// Standing on the stairs, the floor menu's Underfoot names them and offers to step on them, with a help that says
+// what that does.
+TEST_F(CampMenusOnAFloor, UnderfootOnTheStairsOffersToStepOnThem) {
+    go_down();
+    wait_for_turn();
+    std::optional<math::point_t> stairs;
+    for (const auto& entry : scene().floor_objects()) {
+        if (entry.object && entry.object->record() && entry.object->record()->id == stairs_id) {
+            stairs = entry.object->position();
+        }
+    }
+    ASSERT_TRUE(stairs) << "the floor has its stairs";
+    carry_mira_to(*game, *stairs, mira()->dir);
+    press("Escape", 40);
+    press("Down", 5);
+    press("Return", 30);
+    const auto underfoot = std::dynamic_pointer_cast<camp::lower_menu_t>(camp::focused_node());
+    ASSERT_TRUE(underfoot && underfoot->widget()) << log.take();
+    game->frames(10);
+    shot("underfoot_stairs");
+    const menu2::CMenu2Item* title = underfoot->widget()->grid().GetItem({0, 0});
+    const menu2::CMenu2Item* step = underfoot->widget()->grid().GetItem({0, 1});
+    ASSERT_TRUE(title && step);
+    EXPECT_EQ(os::to_utf8(title->text()), "Stairs");
+    EXPECT_EQ(os::to_utf8(step->text()), "Step on");
+    EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Step onto it")))
+        << testing::PrintToString(balloon_lines());
 }
 
 // Second Wind stands in Mira's list as a skill that no list casts: deciding its row only says so, in a notice. Once the

@@ -19,6 +19,7 @@
 #include "data/text/text_table.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
+#include "settings/screen.h"
 #include "settings/settings.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
@@ -148,12 +149,24 @@ TEST_F(CampMenus, SellingTheLastRowLeavesTheCursorOnTheNewLastRow) {
     ASSERT_EQ(tonics, buns + 1) << "the tonic is the last row";
     down_to(tonics);
 
-    // One tonic: its one quantity, then the sale.
+    // One tonic: its one quantity, then the sale, for half of the 50 that the tonic costs. The quantities stand in a
+    // box of their two rows, whose frame overlaps the list's by 7 and leaves its prices in sight.
+    const std::int32_t money = data::ivalue_at(data::ivalue::money);
+    const std::optional<math::rectf_t> list_frame =
+        focused<camp::itemlike_menu_t>()->widget()->grid().chrome().frame_rect();
     press("Return");
-    ASSERT_TRUE(focused<camp::trade_menu_t>());
+    const auto picker = focused<camp::trade_menu_t>();
+    ASSERT_TRUE(picker && picker->widget());
+    save_shot(game->screen(), "sale_quantity");
+    EXPECT_EQ(picker->widget()->grid().shape().size.y, 2 * picker->widget()->grid().shape().pitch.y);
+    const std::optional<math::rectf_t> picker_frame = picker->widget()->grid().chrome().frame_rect();
+    ASSERT_TRUE(list_frame && picker_frame);
+    const float overlap = (list_frame->right - picker_frame->left) / static_cast<float>(settings::screen().scale);
+    EXPECT_NEAR(overlap, 7, 1.5);
     press("Return", 60);
     ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
     EXPECT_EQ(line_where([](const auto& item) { return item.id == tonic; }), -1) << "sold";
+    EXPECT_EQ(data::ivalue_at(data::ivalue::money), money + 25);
     EXPECT_EQ(cursor_line(), buns) << "the row below the cursor has gone: it rests on the last one left";
 
     // Three buns, sold one: the stack stays where it was, and so does the cursor.

@@ -82,7 +82,7 @@ TEST_F(SampleCampTables, AWeaponsStatLineSignsItsBonus) {
     EXPECT_EQ(os::format(bt_text(text_group::general, 211), 1, -3, u"+", 4), u"1 (-3 over +4)");
     EXPECT_EQ(os::format(bt_text(text_group::general, 211), 7, 3, u"+", 4), u"7 (+3 over +4)");
     EXPECT_EQ(os::format(bt_text(text_group::general, 212), u"[c]", 3, -3, 4, u"[c]", 2),
-              u"[c]3[] (-3 over 4) [c]+2[]");
+              u"[c]3[] (-3 over +4) [c]+2[]");
 }
 
 TEST_F(SampleCampTables, TheExchangeTradesASalveForOneWord) {

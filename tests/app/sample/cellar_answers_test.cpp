@@ -1,5 +1,6 @@
 // Answers to a blow in the lighthouse cellars: a tide crab pinches back at Mira when she strikes it, and her Second
-// Wind gives her back some hit points when a blow brings her into a pinch. FOLGRIN_SHOTS keeps a picture of each.
+// Wind gives her back some hit points, now and then, when a blow brings her into a pinch. FOLGRIN_SHOTS keeps a
+// picture of each.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/logic/use_request.h"
@@ -64,17 +65,21 @@ TEST_F(CellarAnswers, ATideCrabOftenPinchesBackAtMiraWhenSheStrikesIt) {
     EXPECT_TRUE(fight.struck_back) << "the answer hurt Mira";
 }
 
+// Her Second Wind answers a pinch only now and then, so she is brought into one bite after bite until it does.
 TEST_F(CellarAnswers, MirasSecondWindLiftsHerOutOfThePinchThatARatsBiteBroughtHer) {
     go_down();
     const auto rat = rat_ahead(1);
     ASSERT_TRUE(rat);
-    rat->set_hp(40, false);
-    // Just above her pinch (a fifth of her hit points): the rat's bite on its turn takes her into it.
     const auto player = mira();
     const double pinch = 0.2 * player->max_hp();
-    player->set_hp(std::floor(pinch) + 1.5, false);
-    game->key("Return");
-    wait_for_turn();
+    constexpr int bites = 8;
+    for (int bite = 0; bite < bites && log_text().find("answers at once!") == std::string::npos; ++bite) {
+        rat->set_hp(40, false);
+        // Just above her pinch (a fifth of her hit points): the rat's bite on its turn takes her into it.
+        player->set_hp(std::floor(pinch) + 1.5, false);
+        game->key("Return");
+        wait_for_turn();
+    }
     shot("second_wind");
     // The bite, then Mira's answer with her heal.
     EXPECT_THAT(log_text(), testing::ContainsRegex("Mira.. takes [0-9]+ damage.*Mira.. answers at once!.*Mira.. "

@@ -44,7 +44,9 @@ protected:
     /// The figure that a member's block writes after the label, "(none)" without it.
     static std::string figure(std::size_t block, std::string_view label) {
         const std::vector<std::string> texts = lines(window()->member_texts(block));
-        const auto found = std::ranges::find(texts, label);
+        // The labels end in a blank, which keeps them apart from the figures where a help text runs them on.
+        const auto found = std::ranges::find_if(
+            texts, [label](std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1) == label; });
         return found == texts.end() || found + 1 == texts.end() ? "(none)" : *(found + 1);
     }
 

@@ -34,9 +34,9 @@ protected:
 };
 
 TEST_F(ShopDrive, EachVisitTellsTheScriptWhetherThePlayerBoughtSoldOrBoth) {
-    // 200 to spend; a bun costs 30 and the workshop pays 1 for it. The buy list's first row buys (the cursor starts
-    // on one and goes up to two); the sale list's first item row (below the organize row) sells one. The top row of
-    // the commands buys, the next sells, and Up from the top reaches the leave row.
+    // 200 to spend; a bun costs 30 and the workshop pays half, 15, for it. The buy list's first row buys (the cursor
+    // starts on one and goes up to two); the sale list's first item row (below the organize row) sells one. The top row
+    // of the commands buys, the next sells, and Up from the top reaches the leave row.
     const std::string open = "lua SetVar(\"Result\", -1); _DAT_Camp(2, {1})\nframes 40\n";
     const std::string buy_two = "key Return\nframes 30\nkey Return\nframes 30\nkey Up\nframes 5\n"
                                 "key Return\nframes 30\nkey Escape\nframes 20\n";
@@ -52,8 +52,8 @@ TEST_F(ShopDrive, EachVisitTellsTheScriptWhetherThePlayerBoughtSoldOrBoth) {
                               report("both");
     const std::string output = run("shop", steps);
     EXPECT_THAT(output, HasSubstr("bought\t1\t140\t1\n"));
-    EXPECT_THAT(output, HasSubstr("sold\t2\t141\t1\n"));
-    EXPECT_THAT(output, HasSubstr("both\t3\t82\t1\n"));
+    EXPECT_THAT(output, HasSubstr("sold\t2\t155\t1\n"));
+    EXPECT_THAT(output, HasSubstr("both\t3\t110\t1\n"));
     EXPECT_THAT(output, testing::Not(testing::ContainsRegex("[Ee]rror|folgrin_drive:|not found")));
 }
 

@@ -444,8 +444,8 @@ TEST_P(WholeGame, IsPlayedFromTheTitleToTheStaffRollAndAgainTheSame) {
         << "the same seed ended on another picture";
 
     // Back at the title, the workshop's save takes the game back to the hill before the cellars, and on to the
-    // workshop again, with the crab unbeaten and no wages yet. The load screen opens on the newest save, an automatic
-    // one, so the first page of the player's slots is a click away.
+    // workshop again, with the crab unbeaten and no wages yet. The load screen opens on the player's newest numbered
+    // save; the click on the first page of the slots keeps the test from hanging on which one that is.
     press({"Down", "Return"}, 15);
     click(first_slot_page);
     shot("load_screen");

@@ -81,7 +81,8 @@ TEST_F(GuideTexts, ChangedDirectionKeysAreWrittenOutAndPrefixTheActionRows) {
 }
 
 TEST_F(GuideTexts, SampleRowsNameTheirOwnBindings) {
-    // Wait's cells are the sample's own text for the default keys; Search's come from the skip binding.
+    // Wait's cells are the sample's own text for the default keys: the key that waits when tapped. Quick strike's come
+    // from the skip binding.
     for (const char* language : {"lang_en-US", "lang_ja-JP"}) {
         const os::bytes_t texts =
             test::read_file(std::filesystem::path(SAMPLE_SOURCE_FOLDER) / language / "data/btText.kdl.json");
@@ -91,7 +92,7 @@ TEST_F(GuideTexts, SampleRowsNameTheirOwnBindings) {
              {std::pair{guide_kind::keyboard, side_t::keyboard}, std::pair{guide_kind::pad, side_t::pad}}) {
             const auto name = [side](std::int32_t action) { return KEYCFG::instance().binding_name(side, action); };
             const std::u16string wait = input_key_text(0x13D, kind, 0, false);
-            EXPECT_EQ(wait, name(5) + u" + " + act) << language << " " << kind;
+            EXPECT_EQ(wait, name(data::key_action::attack)) << language << " " << kind;
             EXPECT_EQ(input_key_text(0x13F, kind, 0, false), name(1) + u" + " + act) << language << " " << kind;
             EXPECT_NE(wait, input_key_text(0x13F, kind, 0, false)) << language << " " << kind;
         }

@@ -14,6 +14,7 @@ struct material_t {
     std::array<double, 4> color{1, 1, 1, 1};
     std::string texture;
     double repeat = 0.2;
+    std::string directives;
 };
 
 struct vertex_t {
@@ -99,9 +100,7 @@ std::string mesh_text(const std::string& name, const std::vector<vertex_t>& vert
     return text;
 }
 
-} // namespace
-
-std::vector<std::pair<std::string, std::string>> build_box_meshes(const json_t& source) {
+std::map<std::string, material_t> read_materials(const json_t& source) {
     std::map<std::string, material_t> materials;
     for (const auto& [name, value] : source["materials"].members()) {
         material_t& material = materials[name];
@@ -111,34 +110,70 @@ std::vector<std::pair<std::string, std::string>> build_box_meshes(const json_t& 
         }
         material.texture = value["texture"].text();
         material.repeat = value["repeat"].number(0.2);
+        material.directives = value["directives"].text();
     }
+    return materials;
+}
+
+/// The names of the materials that the mesh's boxes use, each once, in the order of the X file's material list.
+std::map<std::string, material_t> used_materials(const std::string& name, const json_t& boxes,
+                                                 const std::map<std::string, material_t>& materials) {
+    std::map<std::string, material_t> used;
+    for (const json_t& box : boxes.list()) {
+        const std::vector<json_t> parts = box.list();
+        if (parts.size() != 7) {
+            throw std::runtime_error("a box of \"" + name + "\" is not a material and six numbers");
+        }
+        const std::string material = parts[0].text();
+        const auto found = materials.find(material);
+        if (found == materials.end()) {
+            throw std::runtime_error("\"" + name + "\" uses the unknown material \"" + material + "\"");
+        }
+        used.insert(*found);
+    }
+    return used;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> build_box_meshes(const json_t& source) {
+    const std::map<std::string, material_t> materials = read_materials(source);
     std::vector<std::pair<std::string, std::string>> meshes;
     for (const auto& [name, boxes] : source["meshes"].members()) {
+        const std::map<std::string, material_t> used = used_materials(name, boxes, materials);
         std::vector<vertex_t> vertices;
         std::vector<std::string> face_materials;
-        std::map<std::string, material_t> used;
         for (const json_t& box : boxes.list()) {
             const std::vector<json_t> parts = box.list();
-            if (parts.size() != 7) {
-                throw std::runtime_error("a box of \"" + name + "\" is not a material and six numbers");
-            }
             const std::string material = parts[0].text();
-            const auto found = materials.find(material);
-            if (found == materials.end()) {
-                throw std::runtime_error("\"" + name + "\" uses the unknown material \"" + material + "\"");
-            }
-            used.insert(*found);
             std::array<double, 6> corners{};
             for (std::size_t i = 0; i < 6; ++i) {
                 corners[i] = parts[i + 1].number();
             }
-            add_box(vertices, corners, found->second.repeat);
+            add_box(vertices, corners, used.at(material).repeat);
             face_materials.insert(face_materials.end(), 5, material);
         }
         meshes.emplace_back(name, "xof 0303txt 0032\nFrame Root {\n" + mesh_text(name, vertices, face_materials, used) +
                                       "}\n");
     }
     return meshes;
+}
+
+std::vector<std::pair<std::string, std::string>> build_box_material_texts(const json_t& source) {
+    const std::map<std::string, material_t> materials = read_materials(source);
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& [name, boxes] : source["meshes"].members()) {
+        std::string text;
+        for (const auto& [material_name, material] : used_materials(name, boxes, materials)) {
+            if (!material.directives.empty()) {
+                text += "@material " + material_name + " " + material.directives + "\n";
+            }
+        }
+        if (!text.empty()) {
+            texts.emplace_back(name, std::move(text));
+        }
+    }
+    return texts;
 }
 
 } // namespace content

@@ -75,9 +75,14 @@ files_t build(const archive_file_t& source, const files_t& sources) {
     if (source.path.ends_with(u".meshes.json")) {
         const std::size_t slash = source.path.find_last_of(u"\\/");
         const std::u16string folder = slash == std::u16string::npos ? u"" : source.path.substr(0, slash + 1);
+        const json_t boxes = json_t::parse(text_of(source));
         files_t meshes;
-        for (const auto& [name, text] : build_box_meshes(json_t::parse(text_of(source)))) {
+        for (const auto& [name, text] : build_box_meshes(boxes)) {
             meshes.push_back({folder + os::to_wide(name, CP_UTF8) + u".x", os::bytes_t(text.begin(), text.end()),
+                              source.write_time});
+        }
+        for (const auto& [name, text] : build_box_material_texts(boxes)) {
+            meshes.push_back({folder + os::to_wide(name, CP_UTF8) + u".txt", os::bytes_t(text.begin(), text.end()),
                               source.write_time});
         }
         return meshes;

@@ -56,6 +56,13 @@ grid_chrome_t::grid_chrome_t() : frame(std::make_shared<CStandardFrameAppearance
     }
 }
 
+std::optional<math::rectf_t> grid_chrome_t::frame_rect() const {
+    if (!frame_visible_) {
+        return std::nullopt;
+    }
+    return frame->GetOuterRect(frame_place_);
+}
+
 void grid_chrome_t::arrange(const grid_layout_t& layout, const grid_options_t& options, bool has_items,
                             bool in_front_group) {
     frame_visible_ = options.show_frame && frame;

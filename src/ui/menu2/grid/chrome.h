@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace menu2 {
 
@@ -44,6 +45,8 @@ public:
     void arrange(const grid_layout_t& layout, const grid_options_t& options, bool has_items, bool in_front_group);
     [[nodiscard]] hit_t hit_test(math::vec2_t point) const;
     void draw(bool mask_pass);
+    /// Where the frame is drawn on the screen, its border included, as of the last arrange(); none while it is hidden.
+    [[nodiscard]] std::optional<math::rectf_t> frame_rect() const;
 
     std::shared_ptr<CFrameAppearance> frame;
 

@@ -5,6 +5,8 @@
 #include "klib/load_once.h"
 #include "platform/math/convert.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -18,6 +20,8 @@ constexpr kdl_load_spec_t config_file{.name = u"btConfig"};
 
 constinit load_once_t once;
 constinit cells_t cells;
+/// Cells that the file holds but that no rule can take: the file is damaged.
+constinit bool refused_cells = false;
 
 template <class T>
 T convert(const config_cell_t& cell) {
@@ -64,11 +68,28 @@ std::string cell_text(const config_cell_t& cell) {
     return std::visit(to_text, cell);
 }
 
+/// A damaged cell: no rule may take it.
+config_cell_t refused_cell(const kdl_value_t& value, std::size_t id) {
+    log_error(os::format(u"unusable config value. %u:%s", id, value.dump()));
+    refused_cells = true;
+    return {};
+}
+
 config_cell_t make_cell(const kdl_value_t& value, std::size_t id) {
+    // A null cell is left to its rule's default. But no tuning value is "not a number", and the lowest int is what a
+    // failed conversion gives: either would pass a rule's range checks as a size, a chance or a count that no floor
+    // can be made with.
     switch (value.type()) {
     case kdl_type_t::unsigned_int: return value.to_uint();
-    case kdl_type_t::signed_int: return value.to_int();
+    case kdl_type_t::signed_int:
+        if (value.to_int() == std::numeric_limits<std::int32_t>::min()) {
+            return refused_cell(value, id);
+        }
+        return value.to_int();
     case kdl_type_t::real:
+        if (std::isnan(value.to_double())) {
+            return refused_cell(value, id);
+        }
         return value.to_float() == value.to_double() ? config_cell_t(value.to_float()) : value.to_double();
     case kdl_type_t::bool_false:
     case kdl_type_t::bool_true: return value.to_bool();
@@ -156,8 +177,16 @@ double config_double_or(std::int32_t id, double fallback) {
     return read_or(id, fallback);
 }
 
+bool config_damaged() {
+    static_cast<void>(config_cell(0));
+    return refused_cells;
+}
+
 void reset_bt_config() {
-    once.reset([] { cells.clear(); });
+    once.reset([] {
+        cells.clear();
+        refused_cells = false;
+    });
 }
 
 } // namespace velmora

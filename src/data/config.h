@@ -39,6 +39,10 @@ inline constexpr std::int32_t config_sentinel_ids[] = {84,  101, 106, 116, 126, 
                                                        181, 186, 193, 205, 224, 227, 232, 236, 247};
 inline constexpr std::uint32_t config_sentinel = 0xfeebbeef;
 
+/// Whether the file holds cells that no rule can take: a NaN or the lowest int. Such a cell reads as empty, as a null
+/// one does, and is logged as the file is read.
+[[nodiscard]] bool config_damaged();
+
 /// Makes the next read load the file again.
 void reset_bt_config();
 

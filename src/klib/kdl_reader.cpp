@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace velmora {
 namespace kdl_detail {
@@ -114,7 +115,113 @@ private:
     std::vector<container_t*> open_;
 };
 
+/// Walks the tags of a document without building it, and stops at the first thing that the writer would not make.
+class checker_t {
+public:
+    explicit checker_t(os::byte_view_t bytes) : bytes_(bytes) {}
+
+    bool whole() {
+        if (!read_pool() || at_ == bytes_.size() || !is_container(type_of(bytes_[at_])) ||
+            (bytes_[at_] & close_bit) != 0) {
+            return false;
+        }
+        while (at_ < bytes_.size()) {
+            if (!step()) {
+                return false;
+            }
+            if (open_.empty()) {
+                return at_ == bytes_.size();
+            }
+        }
+        return false;
+    }
+
+private:
+    struct open_t {
+        bool object;
+        bool at_key = true;
+    };
+
+    static bool is_container(kdl_type_t type) { return type == kdl_type_t::array || type == kdl_type_t::object; }
+
+    bool read_pool() {
+        if (bytes_.empty() || bytes_[0] != pool_mark) {
+            return true;
+        }
+        for (at_ = 1; at_ < bytes_.size() && bytes_[at_] != pool_mark; at_ += 1U + bytes_[at_]) {
+            ++pool_size_;
+        }
+        if (at_ >= bytes_.size()) {
+            return false;
+        }
+        ++at_;
+        return true;
+    }
+
+    bool step() {
+        const std::uint8_t tag = bytes_[at_];
+        const kdl_type_t type = type_of(tag);
+        if ((tag & close_bit) != 0) {
+            if (open_.empty() || (open_.back().object && !open_.back().at_key)) {
+                return false;
+            }
+            open_.pop_back();
+            if (type == kdl_type_t::unknown) {
+                ++at_;
+                return true;
+            }
+            if (open_.empty()) {
+                return false;
+            }
+        }
+        const kdl_width_t width = width_of(tag);
+        if (type == kdl_type_t::unknown || type > kdl_type_t::pooled_string || width > kdl_width_t::eight) {
+            return false;
+        }
+        const std::size_t size = byte_count(width);
+        if (size > bytes_.size() - at_ - 1) {
+            return false;
+        }
+        std::uint64_t number = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            number |= std::uint64_t{bytes_[at_ + 1 + i]} << (8 * i);
+        }
+        at_ += 1 + size;
+        const bool key = !open_.empty() && open_.back().object && open_.back().at_key;
+        if (key && type != kdl_type_t::string && type != kdl_type_t::pooled_string) {
+            return false;
+        }
+        if (type == kdl_type_t::string || type == kdl_type_t::binary) {
+            if (number > bytes_.size() - at_) {
+                return false;
+            }
+            at_ += static_cast<std::size_t>(number);
+        } else if (type == kdl_type_t::pooled_string && number >= pool_size_) {
+            return false;
+        }
+        if (!open_.empty() && open_.back().object) {
+            open_.back().at_key = !open_.back().at_key;
+        }
+        if (is_container(type)) {
+            if (open_.size() == kdl_max_depth) {
+                return false;
+            }
+            open_.push_back({.object = type == kdl_type_t::object});
+        }
+        return true;
+    }
+
+    os::byte_view_t bytes_;
+    std::size_t at_ = 0;
+    std::uint64_t pool_size_ = 0;
+    std::vector<open_t> open_;
+};
+
 } // namespace kdl_detail
+
+bool kdl_is_whole(os::byte_view_t bytes) {
+    return kdl_detail::checker_t(bytes).whole();
+}
 
 kdl_value_t kdl_deserialize(os::byte_view_t bytes, bool lowercase_keys) {
     return kdl_deserialize_next(bytes, lowercase_keys);

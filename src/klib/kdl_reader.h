@@ -14,6 +14,10 @@ inline constexpr std::size_t kdl_max_depth = 100;
 [[nodiscard]] kdl_value_t kdl_deserialize(os::byte_view_t bytes, bool lowercase_keys = false);
 kdl_value_t kdl_deserialize(os::bytes_t&& temporary, bool lowercase_keys = false) = delete;
 
+/// Whether the bytes are one document and nothing more, as the writer makes them: every value whole, every container
+/// closed, every key a text and every pooled text in the pool.
+[[nodiscard]] bool kdl_is_whole(os::byte_view_t bytes);
+
 /// The same, and drops the bytes that were consumed from the front of the view.
 [[nodiscard]] kdl_value_t kdl_deserialize_next(os::byte_view_t& bytes, bool lowercase_keys = false);
 

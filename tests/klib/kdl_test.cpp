@@ -141,6 +141,38 @@ TEST(KdlReader, StopsAfterTheRoot) {
     EXPECT_THAT(rest, ElementsAre(0x09, 0x80));
 }
 
+TEST(KdlReader, TellsAWholeDocumentFromOneThatIsCutOrDamaged) {
+    for (const kdl_strings_t strings : {kdl_strings_t::inlined, kdl_strings_t::pooled}) {
+        kdl_writer_t root = kdl_writer_begin_object(strings);
+        root.key("a").begin_array().put_int(-70000).put_string("ab").begin_object().key("b").put_null();
+        root.key("blob").put_binary(bytes_t{1, 2, 3}).key("c").put_int(5);
+        const bytes_t whole = root.finish();
+        EXPECT_TRUE(kdl_is_whole(whole));
+        for (std::size_t size = 0; size < whole.size(); ++size) {
+            EXPECT_FALSE(kdl_is_whole(os::byte_view_t(whole).first(size))) << "cut to " << size;
+        }
+        bytes_t longer = whole;
+        longer.push_back(0x01);
+        EXPECT_FALSE(kdl_is_whole(longer)) << "a byte after the root";
+    }
+    const std::vector<std::pair<bytes_t, bool>> cases{
+        {{0x08, 0x80}, true},
+        {{0x09, 0x17, 1, 'k', 0x08, 0x80, 0x80}, true},
+        {{0, 1, 'k', 0, 0x09, 0x0b, 0x04, 0x80}, true},
+        {{0x14, 0x05}, false},                               // no container at the root
+        {{0x09, 0x14, 5, 0x02, 0x80}, false},                // a key that is no text
+        {{0x09, 0x17, 1, 'k', 0x80}, false},                 // a key without its value
+        {{0, 1, 'k', 0, 0x09, 0x1b, 1, 0x04, 0x80}, false},  // a pooled key beyond the pool
+        {{0x08, 0x00, 0x80}, false},                         // a tag of no type
+        {{0x08, 0x54, 1, 1, 1, 1, 1, 1, 1, 1, 0x80}, false}, // a width that no read accepts
+        {{0x08, 0x80, 0x80}, false},                         // a close with nothing open
+        {{0x08, 0x94, 0x07}, false},                         // a value after the root
+    };
+    for (const auto& [bytes, whole] : cases) {
+        EXPECT_EQ(kdl_is_whole(bytes), whole) << dump_of(bytes);
+    }
+}
+
 TEST(KdlValue, ConvertsScalars) {
     constexpr int none = 77;
     struct case_t {

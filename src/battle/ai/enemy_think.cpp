@@ -302,7 +302,8 @@ void enemy_think_t::look_around() {
         noticed_.emplace(floor_.room_of(player->position()), player);
     }
     alerted_ = seen_;
-    ai_.alert = seen_ ? 2 : std::max(ai_.alert - 1, 0);
+    // A restored alert below 0 is a damaged one: it calms to 0 as any other.
+    ai_.alert = seen_ ? 2 : std::max(ai_.alert, 1) - 1;
     noticed_other_ = false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/driver/container.h"
 #include "core/node/pre_shared.h"
 #include "core/process/stepping.h"
+#include "data/config.h"
 #include "data/dungeon_selectors.h"
 #include "data/locale/caption.h"
 #include "data/tables/skill.h"
@@ -98,6 +99,24 @@ constexpr caption_t missing_table_text{
     u"ゲームのファイル「%s」がないため、このフロアを遊べません。",
 };
 
+constexpr std::u16string_view config_table_name = u"btConfig";
+
+void tell_table_fault(std::u16string_view name, fld_fault_t fault) {
+    const std::u16string shown = os::from_utf8(os::to_native_path(FindDataFile(CreateFileName(FILE_KIND::data, name))));
+    const caption_t& text = fault == fld_fault_t::missing ? missing_table_text : damaged_table_text;
+    const std::u16string complaint = os::format(text.text(), shown);
+    DebugPrintW(u"error: %s", complaint);
+    if (const auto& tell = launch_hooks().tell_player) {
+        tell(complaint);
+    }
+}
+
+/// Each race has one record: records that share an id are records of nothing, as a table overwritten with one byte.
+bool unit_ids_distinct() {
+    const std::span<const info::unitinf_t> units = info::unit_table.records();
+    return std::ranges::adjacent_find(units, {}, &info::unitinf_t::fld_key) == units.end();
+}
+
 } // namespace
 
 process::stepping::process_t<system_t>& battle_process() {
@@ -127,18 +146,17 @@ bool battle_tables_sound() {
         {info::skill_table.name(), info::skillinf_t::fld_size},
     };
     for (const auto& table : tables) {
-        const fld_fault_t fault = fld_fault(table.name, table.record_size);
-        if (fault == fld_fault_t::none) {
-            continue;
+        if (const fld_fault_t fault = fld_fault(table.name, table.record_size); fault != fld_fault_t::none) {
+            tell_table_fault(table.name, fault);
+            return false;
         }
-        const std::u16string shown =
-            os::from_utf8(os::to_native_path(FindDataFile(CreateFileName(FILE_KIND::data, table.name))));
-        const caption_t& text = fault == fld_fault_t::missing ? missing_table_text : damaged_table_text;
-        const std::u16string complaint = os::format(text.text(), shown);
-        DebugPrintW(u"error: %s", complaint);
-        if (const auto& tell = launch_hooks().tell_player) {
-            tell(complaint);
-        }
+    }
+    if (!unit_ids_distinct()) {
+        tell_table_fault(info::unit_table.name(), fld_fault_t::damaged);
+        return false;
+    }
+    if (config_damaged()) {
+        tell_table_fault(config_table_name, fld_fault_t::damaged);
         return false;
     }
     return true;

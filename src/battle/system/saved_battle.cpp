@@ -1,5 +1,6 @@
 #include "battle/system/saved_battle.h"
 
+#include "battle/system/battle_launch.h"
 #include "battle/system/battle_setup.h"
 
 #include "battle/system/floor_makers.h"
@@ -147,6 +148,28 @@ bool objects_readable(const kdl_value_t& saved, int* players) {
         }
     }
     return true;
+}
+
+/// Whether the saved turn is one that the floor run can catch up with: a battle is saved while the player's turn is
+/// free, or with the last command's passes still to run. Counters far apart, as a damaged number leaves them, would
+/// hold the floor up for as many passes before the player could move again.
+bool turn_within_reach(const kdl_value_t& turn) {
+    constexpr std::uint32_t most_pending_passes = 4;
+    kdl_cursor_t counters(turn);
+    const std::int32_t target_steps = counters.next().to_int(1);
+    const std::int32_t target_rounds = counters.next().to_int(1);
+    // Past the two flags and the turn's number.
+    for (int skipped = 0; skipped < 3; ++skipped) {
+        static_cast<void>(counters.next());
+    }
+    const std::int32_t done_steps = counters.next().to_int(0);
+    const std::int32_t done_rounds = counters.next().to_int(0);
+    const auto apart = [](std::int32_t ahead, std::int32_t behind) {
+        return static_cast<std::uint32_t>(ahead) - static_cast<std::uint32_t>(behind);
+    };
+    return apart(target_steps, target_rounds) <= most_pending_passes &&
+           apart(target_steps, done_steps) <= most_pending_passes &&
+           apart(target_rounds, done_rounds) <= most_pending_passes;
 }
 
 /// The saved player's cell.
@@ -503,6 +526,9 @@ bool saved_battle_restorable(const data::saved_battle_t& saved) {
     if (players != 1) {
         return refuse(u"it holds no player, or more than one");
     }
+    if (!turn_within_reach(root["turn"])) {
+        return refuse(u"its turn counters are too far apart to catch up with");
+    }
     const std::uint32_t floor_state =
         value::floor_state < saved.ivalues.size() ? static_cast<std::uint32_t>(saved.ivalues[value::floor_state]) : 0;
     const grid_size_kept_t kept;
@@ -527,6 +553,7 @@ void connect_saved_battle() {
         system->save(root);
         return true;
     };
+    data::save_hooks().battle_tables_sound = battle_tables_sound;
     data::save_hooks().battle_restorable = saved_battle_restorable;
 }
 

@@ -41,7 +41,9 @@ void save_now(slot_t slot, const std::function<void()>& on_saved) {
 
 void load_now(slot_t slot) {
     const std::weak_ptr<CLuaScript> running_game = script_host();
-    if (LoadScriptData(save_folder_t::own, load_command_id(slot), load_mode_t::resume) == load_result_t::ok) {
+    const load_result_t result = LoadScriptData(save_folder_t::own, load_command_id(slot), load_mode_t::resume);
+    // A damaged file of the game's own has been named to the player already, and the save is not to blame.
+    if (result == load_result_t::ok || result == load_result_t::tables_damaged) {
         return;
     }
     // A save whose label fails as it starts has ended the running game already.

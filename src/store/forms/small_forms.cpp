@@ -2,6 +2,7 @@
 
 #include "klib/kdl_writer.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmora::data {
@@ -62,6 +63,14 @@ void read_pc_record(info::level_record_t& record, const kdl_value_t& root) {
     cursor.next_into(record.level);
     cursor.next_into(record.max_level);
     cursor.next_into(record.experience);
+    // The game never raises the player past the cap: a level beyond it, or below 1, is a damaged number, and as a
+    // bound of the menus' level loops or a figure on the camp's panels it would stall or overrun them.
+    const std::int32_t cap = info::level_cap_for_kind(info::level_cap_kind_t::player);
+    for (std::int32_t* level : {&record.level, &record.max_level}) {
+        if (*level < 1 || *level > std::max(cap, 1)) {
+            *level = info::level_record_t{}.level;
+        }
+    }
 }
 
 os::bytes_t write_pc_record(const info::level_record_t& record) {

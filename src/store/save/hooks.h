@@ -16,6 +16,9 @@ struct save_hooks_t {
     /// An automatic save was written. It has no picture until the scene gives it one.
     hook_t<void(slot_t)> auto_saved;
 
+    /// Whether the game's own files let any saved battle be built: otherwise the player has been told which file is
+    /// at fault. Asked before battle_restorable, so that a damaged table is not taken for a damaged save.
+    hook_t<bool()> battle_tables_sound;
     /// Whether a battle that a save holds can be built again whole. Asked before the running game ends.
     hook_t<bool(const saved_battle_t&)> battle_restorable;
     /// A save has passed every check: end the running game. This may close the script host.

@@ -38,7 +38,7 @@ public:
             return load_result_t::unreadable;
         }
         if (!check_chunks() || (resumes_ && !check_label())) {
-            return load_result_t::restore_failed;
+            return tables_damaged_ ? load_result_t::tables_damaged : load_result_t::restore_failed;
         }
         restore();
         return !resumes_ || resume() ? load_result_t::ok : load_result_t::restore_failed;
@@ -77,12 +77,18 @@ private:
             return false;
         }
         store_chunk_ = std::span(image_.chunks).subspan(*size);
-        if (!is_store_state(store_chunk_)) {
+        // An earlier title's save may hold members of its own, and is read as far as it goes.
+        if (imported_ ? !is_store_state(store_chunk_) : !is_whole_store_state(store_chunk_)) {
             report("The game state is damaged.");
             return false;
         }
         // The script takes the battle up again once the running game has ended: by then it is too late to refuse.
         const std::optional<saved_battle_t> battle = saved_battle_in(store_chunk_);
+        if (battle && save_hooks().battle_tables_sound && !save_hooks().battle_tables_sound()) {
+            tables_damaged_ = true;
+            report("The game's tables keep the saved battle from being built.");
+            return false;
+        }
         if (battle && save_hooks().battle_restorable && !save_hooks().battle_restorable(*battle)) {
             report("The saved battle is damaged.");
             return false;
@@ -147,6 +153,7 @@ private:
     script::variable_table_t variables_;
     os::byte_view_t store_chunk_; ///< Within the image.
     std::u16string script_;
+    bool tables_damaged_ = false;
 };
 
 } // namespace

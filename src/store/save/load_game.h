@@ -7,6 +7,7 @@ enum class load_result_t {
     unreadable = 1,     ///< The file is missing, cut short or no save.
     restore_failed = 3, ///< Its content is damaged, or its script cannot run.
     no_slot = 4,
+    tables_damaged = 5, ///< The game's own files keep its battle from being built: the player has been told which.
 };
 
 enum class save_folder_t {

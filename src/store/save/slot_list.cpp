@@ -42,7 +42,12 @@ examined_t examine(slot_t slot, WRITE_KIND kind, os::code_page_t code_page) {
     if (!header) {
         return {damaged, u"Its header is cut short or of an unknown format."};
     }
-    return {header->filled ? slot_entry_t{*header, file->write_time, true} : slot_entry_t{}};
+    if (header->filled) {
+        return {slot_entry_t{*header, file->write_time, true}};
+    }
+    // The game writes no blank file of its own: one in its own folder is a save whose header was damaged, and shown
+    // as an empty slot it would be saved over without a question.
+    return kind == WRITE_KIND::save ? examined_t{damaged, u"Its header marks no save."} : examined_t{};
 }
 
 } // namespace

@@ -34,8 +34,9 @@ void forget_slot_table();
 /// As at the start of the program: the next scan also reports damaged files that a scan has reported already.
 void reset_slot_table();
 
-/// Looks at the file itself, which may be an earlier title's. Blank, without a message, when there is none or its
-/// header marks no save, and damaged when it is no save.
+/// Looks at the file itself, which may be an earlier title's. Blank, without a message, when there is none or an
+/// earlier title's header marks no save, and damaged when it is no save. A header of the game's own that marks no
+/// save is damaged.
 [[nodiscard]] slot_entry_t read_slot_entry(slot_t slot, WRITE_KIND kind = WRITE_KIND::save,
                                            os::code_page_t code_page = CP_THREAD_ACP);
 

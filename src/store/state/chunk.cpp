@@ -1,6 +1,7 @@
 #include "store/state/chunk.h"
 
 #include "data/dungeon_selectors.h"
+#include "klib/kdl_reader.h"
 #include "store/forms/dung2_form.h"
 #include "store/forms/value_forms.h"
 #include "store/state/reset.h"
@@ -19,6 +20,12 @@ void read_selectors(const kdl_value_t& array) {
     // Old saves have only the first element, which says whether the dungeon is a maze.
     const std::int32_t level = array[2].to_int(array[0].to_bool() ? 1 : 0);
     set_dungeon_mode(array[3].to_int(), level, array[1].to_int(), array[4].to_bool());
+}
+
+bool is_table_key(std::string_view name) {
+    bool found = false;
+    store().for_each_table([&](std::string_view table, const auto&) { found = found || table == name; });
+    return found;
 }
 
 void write_battle(kdl_writer_t& root) {
@@ -72,6 +79,37 @@ void write_store_state(os::bytes_t& out) {
 
 bool is_store_state(os::byte_view_t chunk) {
     return kdl_deserialize(chunk).is_object();
+}
+
+bool is_whole_store_state(os::byte_view_t chunk) {
+    if (!kdl_is_whole(chunk)) {
+        return false;
+    }
+    const kdl_value_t root = kdl_deserialize(chunk);
+    if (!root.is_object()) {
+        return false;
+    }
+    // The writer puts each member once and in its own shape: another name, or another shape, is a damaged byte.
+    for (const kdl_member_t& member : root.members()) {
+        const auto is = [&](std::string_view name) { return member.key == name; };
+        if (is(key::inf) || is(key::dung2)) {
+            if (!member.value.is_array()) {
+                return false;
+            }
+            continue;
+        }
+        const bool known =
+            is(key::status) || is(key::dungeon) || is(key::result) || is(key::battle) || is_table_key(member.key);
+        const kdl_read_t<os::byte_view_t> blob = member.value.read_binary();
+        if (!known || !blob.ok) {
+            return false;
+        }
+        // A table may be empty, and then reads as new; a battle is never written empty.
+        if ((is(key::battle) || !blob.value.empty()) && !kdl_is_whole(blob.value)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<saved_battle_t> saved_battle_in(os::byte_view_t chunk) {

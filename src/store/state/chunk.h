@@ -12,8 +12,13 @@ namespace velmora::data {
 /// Appends the chunk.
 void write_store_state(os::bytes_t& out);
 
-/// Whether the bytes are a whole chunk. Damage within a table does not count: that table reads as far as it can.
+/// Whether the bytes are a chunk, as an earlier title's save holds one. Damage within a table does not count: that
+/// table reads as far as it can.
 [[nodiscard]] bool is_store_state(os::byte_view_t chunk);
+/// Whether the bytes are a whole chunk as this game writes one: one whole document of its members and no others, each
+/// in its shape, and each table and the battle a whole document of its own. A value within a table that does not fit
+/// still reads as far as it can.
+[[nodiscard]] bool is_whole_store_state(os::byte_view_t chunk);
 
 /// A battle saved in the middle of a floor, as a chunk holds it: the battle's document and the script values that
 /// its restore reads.

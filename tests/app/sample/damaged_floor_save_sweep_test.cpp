@@ -1,13 +1,16 @@
-// A real save of a cellar floor, damaged in a fixed set of ways and loaded through the save screen's load: each copy
-// is refused with the message of a damaged save while the floor that runs plays on, or it loads into a floor that
-// plays, with Mira on it, the battle running, her panel up and a turn to take. The copies are dealt to four tests, so
-// that they run side by side. FOLGRIN_SHOTS keeps a picture of the first refusal and of the first copy that loaded.
+// Real saves of a cellar floor and of the workshop, damaged in a fixed set of ways and loaded through the save screen's
+// load: each copy is refused with the message of a damaged save and a line in the log while the game that runs goes
+// on, or it loads into a game that plays: a floor with Mira on it, the battle running, her panel up and a turn to take,
+// or the workshop's errands, whose bench opens. None loads into a floor that is gone, shows as an empty slot, or holds
+// the game up. The floor's copies are dealt to four tests, so that they run side by side. FOLGRIN_SHOTS keeps a
+// picture of the first refusal and of the first copy that loaded.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/play_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "camp/scene/system.h"
 #include "foundation/files/file_lookup.h"
 #include "foundation/files/save_file.h"
 #include "foundation/files/zip.h"
@@ -235,8 +238,8 @@ struct damaged_copy_t {
     os::bytes_t file;
 };
 
-/// The fixed set of damaged copies of a save of a floor: damage anywhere in the file, in the game state, and most in
-/// the stored battle. Empty, with a failure, when the save holds no battle.
+/// The fixed set of damaged copies of a save: damage anywhere in the file, in its header, in the game state, and,
+/// when it holds one, most in the stored battle. Empty, with a failure, when the save holds no script variables.
 class damaged_copies_t {
 public:
     damaged_copies_t(const data::save_image_t& image, os::byte_view_t file) : image_(image), file_(file) {
@@ -252,22 +255,27 @@ public:
         store_root_ = kdl_deserialize(store_);
         battle_ = store_root_[data::key::battle].to_binary();
         battle_block_ = block_of(store_map_, store_, battle_);
-        if (battle_block_ == nullptr) {
-            ADD_FAILURE() << "the save holds no battle";
-            return;
+        if (battle_block_ != nullptr) {
+            battle_map_ = map_document(battle_);
         }
-        battle_map_ = map_document(battle_);
         make();
     }
 
     [[nodiscard]] const std::vector<damaged_copy_t>& copies() const { return copies_; }
+    [[nodiscard]] bool hold_battle() const { return battle_block_ != nullptr; }
 
 private:
     void make() {
         draws_t draws(0x5EED'F100'12A6'0001ULL);
         damage_file(draws);
         damage_content(draws);
+        damage_header();
+        cut_store(draws);
         damage_tables(draws);
+        damage_level();
+        if (battle_block_ == nullptr) {
+            return;
+        }
         damage_battle_bytes(draws);
         damage_battle_numbers(draws);
         damage_battle_words(draws);
@@ -304,12 +312,60 @@ private:
         }
     }
 
+    /// The words of the header that say whether it holds a save, and how long its content is.
+    void damage_header() {
+        const os::bytes_t content = data::encode_save_image(image_);
+        const struct {
+            std::size_t at;
+            std::uint32_t word;
+            std::string_view name;
+        } words[] = {{8, 0, "0"}, {8, 0xffffffff, "-1"}, {8, 0x7fffffff, "INT_MAX"}, {0, 0, "0"}};
+        for (const auto& [at, word, name] : words) {
+            os::bytes_t damaged = content;
+            for (std::size_t b = 0; b < 4; ++b) {
+                damaged[at + b] = static_cast<std::uint8_t>(word >> (8 * b));
+            }
+            add_content(std::string(at == 0 ? "content size" : "header's filled word") + " = " + std::string(name),
+                        damaged);
+        }
+    }
+
+    /// The store cut short where the sizes around it still agree, as a file that a write left half done.
+    void cut_store(draws_t& draws) {
+        for (int i = 0; i < 4; ++i) {
+            const std::size_t size = i == 0 ? store_.size() - 1 : 1 + draws.below(store_.size() - 1);
+            add_store("store cut to " + std::to_string(size) + " bytes", store_.first(size));
+        }
+    }
+
+    /// The player's level and best level, which the camp's panels show and its menus count up to.
+    void damage_level() {
+        const os::byte_view_t table = store_root_[data::key::pc].to_binary();
+        const kdl_site_t* block = block_of(store_map_, store_, table);
+        if (block == nullptr) {
+            ADD_FAILURE() << "the save has no table pc";
+            return;
+        }
+        const kdl_map_t map = map_document(table);
+        const std::vector<const kdl_site_t*> numbers = scalars(map);
+        for (std::size_t field = 0; field < 2 && field < numbers.size(); ++field) {
+            for (const std::int64_t value : damaged_numbers) {
+                const kdl_site_t& site = *numbers[field];
+                const os::bytes_t damaged = spliced(table, site.tag, site.end, number_bytes(table[site.tag], value));
+                add_store("pc." + site.path + " = " + number_name(value), with_block(store_, *block, damaged));
+            }
+        }
+    }
+
     /// Numbers in the tables of the game state that the floor reads: the script values, the dungeon's record and the
     /// party's status.
     void damage_tables(draws_t& draws) {
         for (const auto& [key, count] : {std::pair{"ivalue", 8}, std::pair{"dungeon", 6}, std::pair{"status", 4}}) {
             const os::byte_view_t table = store_root_[key].to_binary();
             const kdl_site_t* block = block_of(store_map_, store_, table);
+            if (block == nullptr && battle_block_ == nullptr) {
+                continue; // the workshop has no dungeon or status of its own
+            }
             if (block == nullptr) {
                 ADD_FAILURE() << "the save has no table " << key;
                 continue;
@@ -386,6 +442,7 @@ private:
     }
 
     void cut_battle(draws_t& draws) {
+        add_battle("battle cut to nothing", battle_.first(0));
         for (int i = 0; i < 6; ++i) {
             const std::size_t size = i == 0 ? 1 : draws.below(battle_.size());
             add_battle("battle cut to " + std::to_string(size) + " bytes", battle_.first(size));
@@ -474,7 +531,7 @@ class DamagedFloorSaves : public cellars_fixture_t, public testing::WithParamInt
 protected:
     DamagedFloorSaves() : cellars_fixture_t("damaged_floor_saves") {}
 
-    enum class outcome_t { refused, loaded, camp, nothing };
+    enum class outcome_t { refused, loaded, camp, lost, nothing };
 
     /// A frame as long as the game allows, to keep the loads short.
     void long_frame() {
@@ -490,10 +547,15 @@ protected:
 
     /// Loads the slot as the save screen does, and waits for what comes of it.
     outcome_t load(const std::weak_ptr<battle::system_t>& running) {
+        const std::string page = story_page();
         run_command(command::load_slot + slot, command::mode_minus);
         for (int frame = 0; frame < 300; ++frame) {
             if (!box().empty()) {
                 return outcome_t::refused;
+            }
+            // A save of a floor goes straight back to it: a page of the story is the way down again, the floor lost.
+            if (!story_page().empty() && story_page() != page) {
+                return outcome_t::lost;
             }
             if (running.expired() && turn_ready()) {
                 return outcome_t::loaded;
@@ -543,6 +605,7 @@ TEST_P(DamagedFloorSaves, AreRefusedOrLoadIntoAFloorThatPlays) {
     const std::optional<data::save_image_t> image = data::read_save_file(data::slot_path(slot));
     ASSERT_TRUE(image.has_value());
     const damaged_copies_t damaged(*image, *file);
+    ASSERT_TRUE(damaged.hold_battle()) << "a save on a floor holds its battle";
     const std::string refused_text = os::to_utf8(frontend::text_about(frontend::text_t::load_failed, slot));
 
     int refused = 0;
@@ -555,15 +618,16 @@ TEST_P(DamagedFloorSaves, AreRefusedOrLoadIntoAFloorThatPlays) {
             ASSERT_NO_FATAL_FAILURE(put(*file));
             ASSERT_EQ(load({}), outcome_t::loaded) << log.take();
         }
+        log.take();
         ASSERT_NO_FATAL_FAILURE(put(copy.file));
         const std::weak_ptr<battle::system_t> running = battle::current_battle();
         const std::optional<floor_picture_t> before =
             running.expired() ? std::nullopt : std::optional<floor_picture_t>(floor_picture());
-        log.take();
         switch (load(running)) {
         case outcome_t::refused:
             ++refused;
             EXPECT_EQ(box(), refused_text);
+            EXPECT_THAT(log.take(), testing::HasSubstr("saveload")) << "the log says why";
             EXPECT_FALSE(running.expired()) << "the floor that runs goes on";
             if (refused == 1) {
                 game->frames(4);
@@ -584,6 +648,10 @@ TEST_P(DamagedFloorSaves, AreRefusedOrLoadIntoAFloorThatPlays) {
             EXPECT_TRUE(plays()) << log.take();
             break;
         case outcome_t::camp: ++loaded; break;
+        case outcome_t::lost:
+            shot("lost_" + std::to_string(i));
+            ADD_FAILURE() << "the floor is gone, and the story shows \"" << story_page() << "\"";
+            break;
         case outcome_t::nothing:
             shot("nothing_" + std::to_string(i));
             ADD_FAILURE() << "neither refused nor loaded: " << log.take();
@@ -597,6 +665,115 @@ TEST_P(DamagedFloorSaves, AreRefusedOrLoadIntoAFloorThatPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quarters, DamagedFloorSaves, testing::Range(0, shards));
+
+/// The sample's cap of the player's level.
+constexpr std::int32_t level_cap = 100;
+
+/// The workshop at the top of the cellar steps, the camp whose rows are Belongings, Switch, Settings, Save, Load and
+/// Close.
+class DamagedHubSaves : public cellars_fixture_t {
+protected:
+    DamagedHubSaves() : cellars_fixture_t("damaged_hub_saves") {}
+
+    enum class outcome_t { refused, loaded, nothing };
+
+    void put(os::byte_view_t file) {
+        ASSERT_TRUE(SaveFile(data::slot_path(slot), file, true));
+        data::refresh_slot_table(true);
+    }
+
+    /// The pages turned until the workshop is open or a message box is up; whether the workshop came.
+    bool in_workshop() {
+        const bool came = turn_pages_until(
+            *game, [] { return (top_scene() == "Camp" && camp::current_camp()) || !box().empty(); }, 900, 1.0 / 15);
+        game->frames(10);
+        return came && box().empty();
+    }
+
+    /// Loads the slot as the save screen does, and waits for what comes of it.
+    outcome_t load() {
+        run_command(command::load_slot + slot, command::mode_minus);
+        game->frames(2);
+        if (!box().empty()) {
+            return outcome_t::refused;
+        }
+        if (in_workshop()) {
+            return outcome_t::loaded;
+        }
+        return box().empty() ? outcome_t::nothing : outcome_t::refused;
+    }
+
+    /// Whether the workshop plays: the player's levels are ones that the game makes, and its rows answer.
+    ::testing::AssertionResult plays() {
+        for (const char* level : {"BTL_GetPlayerLevel", "BTL_GetPlayerBestLevel"}) {
+            const std::int32_t value = script_number(level);
+            if (value < 1 || value > level_cap) {
+                return ::testing::AssertionFailure() << level << " is " << value;
+            }
+        }
+        // Switch, which runs through the heroes that Mira could hand the workshop to.
+        press("Down", 5);
+        press("Return", 20);
+        press("Escape", 20);
+        if (top_scene() != "Camp" || !camp::current_camp()) {
+            return ::testing::AssertionFailure() << "the workshop is gone: " << top_scene();
+        }
+        press("Up", 5);
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(DamagedHubSaves, AreRefusedOrLoadIntoAWorkshopThatPlays) {
+    write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'hill') end\n");
+    start();
+    ASSERT_TRUE(in_workshop()) << top_scene() << "\n" << log.take();
+    run_command(command::save_slot + slot, command::mode_minus);
+    game->frames(10);
+    const std::optional<os::bytes_t> file = LoadFile(data::slot_path(slot));
+    ASSERT_TRUE(file.has_value()) << log.take();
+    const std::optional<data::save_image_t> image = data::read_save_file(data::slot_path(slot));
+    ASSERT_TRUE(image.has_value());
+    const damaged_copies_t damaged(*image, *file);
+    ASSERT_FALSE(damaged.hold_battle());
+    const std::string refused_text = os::to_utf8(frontend::text_about(frontend::text_t::load_failed, slot));
+
+    int refused = 0;
+    int loaded = 0;
+    for (const damaged_copy_t& copy : damaged.copies()) {
+        SCOPED_TRACE(copy.name);
+        if (!camp::current_camp()) {
+            ASSERT_NO_FATAL_FAILURE(put(*file));
+            ASSERT_EQ(load(), outcome_t::loaded) << log.take();
+        }
+        log.take();
+        ASSERT_NO_FATAL_FAILURE(put(copy.file));
+        switch (load()) {
+        case outcome_t::refused:
+            ++refused;
+            EXPECT_EQ(box(), refused_text);
+            EXPECT_THAT(log.take(), testing::HasSubstr("saveload")) << "the log says why";
+            if (refused == 1) {
+                shot("refused");
+            }
+            press("Return", 10);
+            EXPECT_TRUE(camp::current_camp()) << "the workshop still answers";
+            break;
+        case outcome_t::loaded:
+            ++loaded;
+            if (loaded == 1 || copy.name == "pc.0 = INT_MIN") {
+                shot(loaded == 1 ? "loaded" : "level_int_min");
+            }
+            EXPECT_TRUE(plays()) << log.take();
+            break;
+        case outcome_t::nothing:
+            shot("nothing");
+            ADD_FAILURE() << "neither refused nor loaded: " << top_scene() << "\n" << log.take();
+            break;
+        }
+    }
+    std::cout << "Of " << damaged.copies().size() << " damaged workshop saves, " << refused << " were refused and "
+              << loaded << " loaded\n";
+}
 
 } // namespace
 } // namespace test

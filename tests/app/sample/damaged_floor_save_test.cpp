@@ -2,6 +2,7 @@
 // of a damaged save before the running floor ends, and the floor plays on. FOLGRIN_SHOTS keeps the refusal.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/play_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "frontend/menus/message_box.h"
@@ -20,6 +21,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +103,36 @@ TEST_F(DamagedFloorSave, IsRefusedBeforeTheRunningFloorEnds) {
         game->frames(20);
     }
     EXPECT_TRUE(turn_ready()) << "the floor still answers";
+}
+
+// Cut short where the sizes around it still agree, as a write left half done: the store ends inside the battle. Loaded
+// from the title, such a save would open the story's page before the cellars, its floor gone.
+TEST_F(DamagedFloorSave, AStoreCutShortIsRefusedAtTheTitle) {
+    go_straight_down();
+    run_command(command::save_slot + slot, command::mode_minus);
+    game->frames(10);
+    const std::u16string path = data::slot_path(slot);
+    std::optional<data::save_image_t> image = data::read_save_file(path);
+    ASSERT_TRUE(image.has_value());
+    script::variable_table_t variables;
+    const std::optional<std::size_t> variables_size = ReadNamedValueBlock(variables, image->chunks);
+    ASSERT_TRUE(variables_size.has_value());
+    image->chunks.resize(*variables_size + (image->chunks.size() - *variables_size) / 2);
+    ASSERT_TRUE(data::write_save_file(path, *image));
+
+    std::filesystem::remove(game_folder() / "script" / "start.scb");
+    start();
+    for (int frame = 0; frame < 600 && top_scene() != "Title"; ++frame) {
+        game->frames();
+    }
+    ASSERT_EQ(top_scene(), "Title");
+    log.take();
+    run_command(command::load_slot + slot, command::mode_minus);
+    game->frames(60);
+    shot("store_cut_at_the_title");
+    EXPECT_EQ(box(), os::to_utf8(frontend::text_about(frontend::text_t::load_failed, slot)));
+    EXPECT_THAT(log.take(), HasSubstr("The game state is damaged"));
+    EXPECT_EQ(story_page(), "") << "no page of the story";
 }
 
 } // namespace

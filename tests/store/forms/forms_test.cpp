@@ -54,6 +54,10 @@ TEST_F(StoreForms, IdTablesSkipWhatIsNoId) {
 
 TEST_F(StoreForms, ShortRecordsKeepTheirDefaults) {
     EXPECT_EQ(read(read_pc_record, "[5]"), (info::level_record_t{5, 1, 0}));
+    // Without a btConfig the cap is 100; a level past it or below 1 is none that the game makes.
+    EXPECT_EQ(read(read_pc_record, "[2147483647, 100, 7]"), (info::level_record_t{1, 100, 7}));
+    EXPECT_EQ(read(read_pc_record, "[-2147483648, 0, 7]"), (info::level_record_t{1, 1, 7}));
+    EXPECT_EQ(read(read_pc_record, "[100, 101, 7]"), (info::level_record_t{100, 1, 7}));
     EXPECT_EQ(read(read_result_record, "{}"), (result_record_t{-1, 0, 0, false}));
     EXPECT_EQ(read(read_result_record, "[]"), (result_record_t{0, 0, 0, false}));
 

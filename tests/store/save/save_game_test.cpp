@@ -113,8 +113,8 @@ TEST_F(SaveGame, ADamagedSaveIsNamedInTheLogAndNotSavedOverUnasked) {
 
     EXPECT_TRUE(slot_entry(0).damaged && !slot_entry(0).exists);
     EXPECT_THAT(log.take(), AllOf(HasSubstr("save001.dat\" cannot be loaded. Its packed data are cut short"),
-                                  testing::Not(HasSubstr("save003.dat"))));
-    EXPECT_FALSE(slot_entry(2).taken());
+                                  HasSubstr("save003.dat\" cannot be loaded. Its header marks no save.")));
+    EXPECT_TRUE(slot_entry(2).damaged) << "the game writes no blank header";
     EXPECT_EQ(SaveGameData(save_command_id(0), false), save_result_t::exists);
     EXPECT_EQ(load(0), load_result_t::unreadable);
 

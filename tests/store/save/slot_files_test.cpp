@@ -1,3 +1,4 @@
+#include "foundation/files/save_file.h"
 #include "platform/os/file.h"
 #include "platform/os/path.h"
 #include "platform/support/file_faults.h"
@@ -221,6 +222,30 @@ TEST_F(SlotFiles, ASourceThatVanishesDuringACopyCostsTheTargetNothing) {
     EXPECT_THAT(save_files(), testing::Each(Key(testing::StartsWith("save00"))));
 }
 
+// The game writes no blank header: a file whose header marks no save, or no content, is a damaged save, never an
+// empty slot that a save would take without asking.
+TEST_F(SlotFiles, AHeaderThatMarksNoSaveIsDamaged) {
+    save(1, 'A', u"A");
+    const os::bytes_t content = load_zipped_file(slot_path(1)).value();
+    const struct {
+        std::size_t at;
+        std::uint32_t word;
+    } headers[] = {{8, 0}, {8, 0xffffffff}, {8, 0x7fffffff}, {0, 0}};
+    for (const auto& [at, word] : headers) {
+        os::bytes_t damaged = content;
+        for (std::size_t b = 0; b < 4; ++b) {
+            damaged[at + b] = static_cast<std::uint8_t>(word >> (8 * b));
+        }
+        ASSERT_TRUE(SaveZippedFile(slot_path(1), damaged, false));
+        reset_slot_table();
+        refresh_slot_table(true);
+        SCOPED_TRACE(testing::Message() << "word " << at << " = " << word);
+        EXPECT_TRUE(slot_entry(1).damaged);
+        EXPECT_FALSE(slot_entry(1).exists);
+        EXPECT_THAT(log.take(), testing::HasSubstr("save002.dat\" cannot be loaded. Its header marks no save."));
+    }
+}
+
 TEST_F(SlotFiles, TheMenuShowsWhatIsOnTheDisk) {
     for (const auto& [slot, time] : {std::pair(3, 100), {7, 300}, {8, 200}, {104, 50}}) {
         save(slot, 1, u"Salt & pepper");
@@ -241,7 +266,7 @@ TEST_F(SlotFiles, TheMenuShowsWhatIsOnTheDisk) {
         states += item.bold ? 'B' : item.enabled ? '+' : '-';
     }
     EXPECT_EQ(states, "--+BB++B");
-    EXPECT_EQ(menu.find(40400)->text, u"(empty)");
+    EXPECT_EQ(menu.find(40400)->text, u"(damaged)") << "a blank header is no save of the game's";
     EXPECT_EQ(menu.find(40401)->text, u"(damaged)");
     EXPECT_THAT(os::to_utf8(menu.find(40207)->text), testing::ContainsRegex("2001 .*:.*:40.* Salt && pepper$"));
     EXPECT_THAT(log.take(), testing::AllOf(testing::Not(testing::HasSubstr("ZipToByte")),

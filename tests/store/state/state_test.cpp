@@ -103,6 +103,33 @@ TEST_F(GameState, TheChangeNoticeDropsWhatWasDerived) {
     EXPECT_EQ(status_data().pending, status_pending_t{});
 }
 
+TEST_F(GameState, AWholeChunkHoldsTheGamesMembersInTheirFormsAndNothingCutShort) {
+    const os::bytes_t written = test::store_chunk();
+    EXPECT_TRUE(is_whole_store_state(written));
+    EXPECT_FALSE(is_whole_store_state(os::byte_view_t(written).first(written.size() - 1)));
+
+    const auto chunk_with = [](std::string_view name, os::byte_view_t blob) {
+        kdl_writer_t root = kdl_writer_begin_object();
+        root.key("kill").put_binary(content::kdl_from_json("[9]"));
+        root.key(name).put_binary(blob);
+        return root.finish();
+    };
+    const os::bytes_t battle = content::kdl_from_json(R"({"units": [1, 2]})");
+    EXPECT_TRUE(is_whole_store_state(chunk_with("battle", battle)));
+    EXPECT_TRUE(is_whole_store_state(chunk_with("avalet", {}))) << "an empty table reads as new";
+    for (const auto& [name, blob] : {std::pair{std::string_view("battle"), os::byte_view_t(battle).first(5)},
+                                     {"battle", {}},
+                                     {"items", os::byte_view_t(battle).first(5)},
+                                     {"batlle", battle}}) {
+        const os::bytes_t damaged = chunk_with(name, blob);
+        EXPECT_FALSE(is_whole_store_state(damaged)) << name << " of " << blob.size() << " bytes";
+        EXPECT_TRUE(is_store_state(damaged)) << "as an earlier title's save, it reads as far as it goes";
+    }
+    kdl_writer_t root = kdl_writer_begin_object();
+    root.key("inf").put_binary(battle);
+    EXPECT_FALSE(is_whole_store_state(root.finish())) << "a member in another form";
+}
+
 TEST_F(GameState, OnlyChangedTablesAreWrittenAnew) {
     // Neither table is in the form that the writer would give it.
     ASSERT_TRUE(load_script_data_state(chunk_of({{"kill", "[9, 0, 5]"}, {"exist", "[20, 10]"}})));

@@ -203,14 +203,27 @@ end
 -- What the lamplighter leaves on the bench for whoever brings the oil up, once a game.
 local wages = 12000
 local money = 3
+-- What the boatman leaves at the post box for the lamplighter's apprentice, once a game: a pot of tide salve.
+local parcel = 0x02000003
+
+-- They are left before the workshop's chapter begins, so that its save point knows them left: a game saved in the
+-- workshop comes back with the purse and the parcel as they were, and nothing is left a second time.
+local function leave_wages_and_parcel()
+    if GetVar("wages_paid") == 1 then
+        return
+    end
+    SetVar("wages_paid", 1)
+    DAT_SetSigned(money, DAT_GetSigned(money) + wages)
+    _DAT_MakeItem(parcel, 1, 0, 16)
+    DAT_AddDelivery()
+end
+
 -- The workshop's counter sells from this list of the shop table.
 local workshop_goods = 1
 -- The words heard in the cellars buy from this list of the exchange table.
 local word_goods = 1
 -- The shelves of the workshop's chest.
 local shelves = 10
--- What the boatman leaves at the post box for the lamplighter's apprentice, once a game: a pot of tide salve.
-local parcel = 0x02000003
 local errands = {
     {"Buy and sell at the counter", "カウンターで買い物をする"},
     {"Sharpen a tool at the bench", "作業台で道具をきたえる"},
@@ -233,19 +246,14 @@ local function trade_words()
 end
 
 function labels.workshop()
+    leave_wages_and_parcel()
     begin("Back in the Workshop", "工房にもどって")
     play_music(music.night)
     show("cellars")
     tell("With the old crab's barrel of lamp oil, Mira climbed back up into the lamplighter's workshop.",
          "大シオガニの守っていた灯油の樽をかかえて、ミラは親方の工房へのぼっていきました。")
-    if GetVar("wages_paid") ~= 1 then
-        SetVar("wages_paid", 1)
-        DAT_SetSigned(money, DAT_GetSigned(money) + wages)
-        tell("On the bench lay a purse of coppers and a note: \"For oil and wicks, and for whoever goes down there.\"",
-             "作業台には、銅貨の入った{袋/ふくろ}と書き置き。「油と{芯/しん}の代金に。下りていった者へ」")
-        _DAT_MakeItem(parcel, 1, 0, 16)
-        DAT_AddDelivery()
-    end
+    tell("On the bench lay a purse of coppers and a note: \"For oil and wicks, and for whoever goes down there.\"",
+         "作業台には、銅貨の入った{袋/ふくろ}と書き置き。「油と{芯/しん}の代金に。下りていった者へ」")
     if DAT_GetStorageLimit() < shelves then
         DAT_SetStorageLimit(shelves)
     end

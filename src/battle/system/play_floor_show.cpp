@@ -24,8 +24,6 @@
 namespace velmora::battle {
 namespace {
 
-/// The mode in which the restored come back: neither set-up nor arrival in the middle of the floor.
-constexpr std::int32_t restored_mode = 1;
 /// A player holding this passive brings its pursuer along; the two player kinds pursue each other.
 constexpr std::int32_t pursuer_passive = 156;
 /// How long a restored npc takes to fade back to its hiding, and the rank of that fade.

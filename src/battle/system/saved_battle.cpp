@@ -6,6 +6,7 @@
 #include "battle/system/floor_records.h"
 #include "battle/system/player_setup.h"
 #include "battle/system/race_distributer.h"
+#include "battle/system/rewards.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
@@ -559,6 +560,9 @@ bool restore_stored_battle() {
         log_error(u"The saved battle has no player");
         return release();
     }
+    // The image still holds the game as the story's page before the battle left it: a save made on this floor is to
+    // hold the floor taken up again, as one made on a floor that was laid out holds that floor.
+    save_checkpoint(true, false, false);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "data/tables/field.h"
 #include "data/tables/unit.h"
 #include "interface/actor/actor.h"
+#include "interface/actor/fade_flags.h"
 #include "platform/math/convert.h"
 #include "store/state/tables.h"
 #include "stratum/stratum.h"
@@ -98,6 +99,15 @@ void push(driver::has_push_t& point, Interface::node_ptr node) {
     }
 }
 
+/// Whether the floor object is a trap that hides until it is set off, whose hiding the floor's difficulty allows.
+bool hides_until_set_off(const system_t& system, const unit::lower_t& object) {
+    const info::difficultyinf_t* difficulty = system.difficulty();
+    const bool marks_hidden = difficulty != nullptr && (difficulty->flags.bytes[difficulty_trap_byte] & 1u) != 0;
+    const auto* trap = dynamic_cast<const unit::ltrap_t*>(&object);
+    return trap != nullptr && !marks_hidden && trap->record() != nullptr &&
+           trap->record()->has(unit_flag_t::hidden_until_triggered);
+}
+
 } // namespace
 
 unit_actor_hooks_t& unit_actor_hooks() {
@@ -141,7 +151,9 @@ std::shared_ptr<Interface::unit_actor_init_t> lower_actor_init(const system_t& s
     init->kind = object_shape_kind(record);
     init->size = 1;
     init->shadow_strength = floor_shadow(system);
-    init->fade_flag = record != nullptr && record->has(unit_flag_t::hidden_until_triggered) ? 1 : 0;
+    init->fade_flag = record != nullptr && record->has(unit_flag_t::hidden_until_triggered)
+                          ? Interface::fade_flag::fades
+                          : Interface::fade_flag::none;
     init->cell_x = object.position().x;
     init->cell_y = object.position().y;
     init->direction = object_direction;
@@ -175,11 +187,8 @@ void present_unit(system_t& system, driver::has_push_t& point, unit::unit_t& uni
 }
 
 void present_lower(system_t& system, driver::has_push_t& point, unit::lower_t& object, std::int32_t mode) {
-    const info::difficultyinf_t* difficulty = system.difficulty();
-    const bool marks_hidden = difficulty != nullptr && (difficulty->flags.bytes[difficulty_trap_byte] & 1u) != 0;
     const auto* trap = dynamic_cast<const unit::ltrap_t*>(&object);
-    if (trap != nullptr && !marks_hidden && trap->record() != nullptr &&
-        trap->record()->has(unit_flag_t::hidden_until_triggered)) {
+    if (hides_until_set_off(system, object)) {
         push(point, unit_actor_hooks().trap_mark(system, object.id(), trap->ext, true));
     }
     // A hidden trap's name would give it away: it gets its label when it comes to light.
@@ -215,7 +224,13 @@ Interface::node_ptr add_unit_actor(system_t& system, unit::unit_t& unit, std::in
 
 Interface::node_ptr add_lower_actor(system_t& system, unit::lower_t& object, std::int32_t mode) {
     Interface::interface_t& facade = system.facade();
-    Interface::node_ptr node = facade.add_actor(lower_actor_init(system, object));
+    std::shared_ptr<Interface::unit_actor_init_t> init = lower_actor_init(system, object);
+    // A floor taken up again is in sight from its first frame: a trap still hidden there would show while it faded.
+    if (const auto* trap = dynamic_cast<const unit::ltrap_t*>(&object);
+        mode == restored_mode && trap != nullptr && trap->ext && hides_until_set_off(system, object)) {
+        init->fade_flag = Interface::fade_flag::starts_hidden;
+    }
+    Interface::node_ptr node = facade.add_actor(std::move(init));
     if (!node) {
         return facade.wait_time(0);
     }

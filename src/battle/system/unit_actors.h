@@ -33,6 +33,9 @@ class system_t;
 /// The mode in which an actor joins: a unit added in the middle of the floor, which skips the companions' HUD entry and
 /// brings the player's view up to date.
 inline constexpr std::int32_t mid_floor_mode = 2;
+/// The mode in which the units and floor objects of a saved battle come back: neither set-up nor arrival in the
+/// middle of the floor.
+inline constexpr std::int32_t restored_mode = 1;
 
 /// The shape kinds of the stage's requests, by what stands there.
 namespace shape_kind {

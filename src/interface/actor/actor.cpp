@@ -8,6 +8,7 @@
 #include "foundation/util/points.h"
 #include "interface/actor/auras.h"
 #include "interface/actor/conditions.h"
+#include "interface/actor/fade_flags.h"
 #include "interface/actor/footer.h"
 #include "interface/implement.h"
 
@@ -230,6 +231,9 @@ actor_t::actor_t(const unit_actor_init_t& request, const actor_placement_t& plac
     body_ = std::move(made.body);
     initial_alpha_ = std::move(made.alpha);
     puppet::implement_t& body = body_->implementation();
+    if (fade_flag_ == fade_flag::starts_hidden) {
+        fade_factor_ = add_alpha(0.0);
+    }
 
     if (record_->has(actor_flag_t::fixed_yaw)) {
         const auto r = static_cast<float>(random_below(yaw_jitter(), 13));

@@ -1,17 +1,32 @@
 // A game saved by the player on the cellars' second floor and loaded again: the cellars know which floor they are on,
-// so that the way down still leads to the old crab. FOLGRIN_SHOTS keeps a picture of the floor before and after.
+// so that the way down still leads to the old crab. A floor taken up again from a save saves again whole, and what
+// hides on it stays hidden while it comes back. FOLGRIN_SHOTS keeps a picture of the floor before and after.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/play_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
+#include "battle/unit/lower.h"
+#include "data/tables/unit.h"
+#include "interface/actor/actor.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
 #include "process/commands.h"
+#include "puppet/implement.h"
+#include "puppet/puppet.h"
+#include "script/variables.h"
+#include "store/save/save_image.h"
+#include "store/save/slot_list.h"
+#include "store/save/slots.h"
+#include "store/state/chunk.h"
 #include "store/state/tables.h"
 #include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace test {
@@ -29,6 +44,39 @@ constexpr int slot = 3;
 constexpr std::int32_t first_floor = 1001;
 constexpr std::int32_t wisp = 40;
 constexpr std::int32_t tib = 41;
+constexpr std::int32_t loose_slab = 0x01000002;
+
+/// Whether the save in the slot holds a battle to go on with.
+bool holds_battle(int saved) {
+    const std::optional<data::save_image_t> image = data::read_save_file(data::slot_path(saved));
+    if (!image) {
+        return false;
+    }
+    script::variable_table_t variables;
+    const std::optional<std::size_t> variables_size = ReadNamedValueBlock(variables, image->chunks);
+    return variables_size && data::saved_battle_in(os::byte_view_t(image->chunks).subspan(*variables_size)).has_value();
+}
+
+/// Whether the stage shows a trap of the running floor that hides until it is set off and has not been.
+bool hidden_trap_shows() {
+    const auto battle = battle::current_battle();
+    if (!battle) {
+        return false;
+    }
+    auto& stage = dynamic_cast<Interface::stage_facade_t&>(battle->facade()).stage();
+    for (const auto& entry : battle->floor_objects()) {
+        const auto* trap = dynamic_cast<const battle::unit::ltrap_t*>(entry.object.get());
+        if (trap == nullptr || !trap->ext || trap->record() == nullptr ||
+            !trap->record()->has(info::unit_flag_t::hidden_until_triggered)) {
+            continue;
+        }
+        const auto actor = stage.find_actor(trap->id());
+        if (actor && actor->body() && actor->body()->implementation().opacity() > 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 class FloorSave : public cellars_fixture_t {
 protected:
@@ -73,6 +121,60 @@ TEST_F(FloorSave, ASaveOnTheSecondFloorStillLeadsDownToTheOldCrab) {
 
     ASSERT_NO_FATAL_FAILURE(take_the_stairs_to(crab_floor));
     EXPECT_TRUE(find_race(old_crab)) << "the old crab waits on the last floor";
+}
+
+// Saved from a script on the first floor and taken up again, the floor is saved again from the script: the second
+// save holds the floor too, and loads into it rather than into the story's page before the cellars. A loose slab laid
+// on the floor before the first save stays out of sight in every frame of both loads.
+TEST_F(FloorSave, AFloorTakenUpAgainIsSavedAgainWhole) {
+    // The slab goes down wherever the floor finds room, with the floor's own traps.
+    write_script("start", "local lay_traps = _BTL_AddInitialTrap\n"
+                          "function _BTL_AddInitialTrap(...)\n"
+                          "    local laid = lay_traps(...)\n"
+                          "    _BTL_AddAnyUnit(" +
+                              std::to_string(loose_slab) +
+                              ", -2147483648, -2147483648, -1, 0, 0, 0, 0)\n"
+                              "    return laid\n"
+                              "end\n" +
+                              cellars_start_script());
+    start();
+    ASSERT_TRUE(go_down_to_first_floor(*game)) << log.take();
+    wait_for_turn(900);
+    ASSERT_TRUE(std::ranges::any_of(scene().floor_objects(), [](const auto& entry) {
+        return entry.object->record() != nullptr && entry.object->record()->id == loose_slab;
+    })) << "the slab lies on the floor";
+    game->lua("_SaveGameFile(" + std::to_string(slot) + ", -1)");
+    game->frames(10);
+    ASSERT_TRUE(holds_battle(slot)) << "the first save holds the floor";
+
+    const auto load = [&](int saved) {
+        const std::weak_ptr<battle::system_t> from = battle::current_battle();
+        game->lua("_LoadGameFile(" + std::to_string(saved) + ", -1)");
+        bool seen = false;
+        for (int frame = 0; frame < 900 && !(from.expired() && turn_ready()); ++frame) {
+            game->frames();
+            seen = seen || hidden_trap_shows();
+        }
+        ASSERT_TRUE(from.expired() && turn_ready()) << log.take();
+        for (int frame = 0; frame < 60; ++frame) {
+            game->frames();
+            seen = seen || hidden_trap_shows();
+        }
+        EXPECT_FALSE(seen) << "a trap not yet found showed while the floor came back";
+    };
+    ASSERT_NO_FATAL_FAILURE(load(slot));
+    EXPECT_EQ(script_var("cellar_floor"), first_floor);
+    const floor_picture_t taken_up = floor_picture();
+
+    constexpr int second_slot = slot + 1;
+    game->lua("_SaveGameFile(" + std::to_string(second_slot) + ", -1)");
+    game->frames(10);
+    EXPECT_TRUE(holds_battle(second_slot)) << "the second save holds the floor";
+    EXPECT_EQ(data::read_slot_entry(second_slot).header.label, "cellars");
+    ASSERT_NO_FATAL_FAILURE(load(second_slot));
+    shot("saved_again");
+    EXPECT_EQ(script_var("cellar_floor"), first_floor);
+    EXPECT_EQ(floor_picture(), taken_up) << "the floor came back as it was taken up";
 }
 
 // The cellars start over from the first floor after a lost floor: the wisp and Tib stay with Mira, here in a game

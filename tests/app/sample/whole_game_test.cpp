@@ -1,8 +1,8 @@
 // The sample game played whole with the keys a player presses: from the title through the story and the lamplighter's
-// workshop, down the three cellar floors to the old crab, with the second floor saved and loaded again on the way,
-// back to the workshop's counter, bench and chest, and up the tower to the staff roll. Saves are made where a player
-// makes them, and a second run from the same seed makes the same saves and ends on the same picture. FOLGRIN_SHOTS
-// keeps a picture of each stage.
+// workshop, down the three cellar floors to the old crab, with the second floor saved and loaded again on the way and
+// saved and loaded once more from there, back to the workshop, saved and loaded there too, to its counter, bench and
+// chest, and up the tower to the staff roll. Saves are made where a player makes them, and a second run from the same
+// seed makes the same saves and ends on the same picture. FOLGRIN_SHOTS keeps a picture of each stage.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/play_fixture.h"
@@ -60,7 +60,11 @@ constexpr math::point_t suspended_page{1171, 72};
 constexpr math::point_t first_slot{440, 160};
 constexpr math::point_t second_slot{440, 260};
 constexpr math::point_t third_slot{440, 360};
+constexpr math::point_t fifth_slot{440, 560};
 constexpr std::int32_t store_room = first_floor + 1;
+// The slots of the save made on the floor taken up again, and of the save made in the workshop after the cellars.
+constexpr int second_floor_save = 3;
+constexpr int workshop_save = 4;
 
 // The rows of the workshop's errands after the cellars, from the top.
 enum errand_t { counter, bench, chest, post, things, exchange, tower };
@@ -232,6 +236,62 @@ protected:
         read_until([&] { return saved_from.expired() && turn_ready(); });
         shot("floor_loaded");
         EXPECT_EQ(script_var("cellar_floor"), store_room) << "the cellars know the floor they came back to";
+
+        // Saved again on the floor taken up again, from the script, and loaded: the floor comes back once more.
+        const std::weak_ptr<battle::system_t> taken_up = battle::current_battle();
+        game->lua("_SaveGameFile(" + std::to_string(second_floor_save) + ", -1)");
+        long_frames(5);
+        EXPECT_EQ(slot_label(second_floor_save), "story:cellars") << "the second floor save";
+        game->lua("_LoadGameFile(" + std::to_string(second_floor_save) + ", -1)");
+        read_until([&] { return taken_up.expired() && turn_ready(); });
+        shot("floor_loaded_again");
+        EXPECT_EQ(script_var("cellar_floor"), store_room) << "the second floor save went on with the floor";
+    }
+
+    /// What the post box holds, stack by stack.
+    [[nodiscard]] static std::int32_t parcels_waiting() {
+        std::int32_t count = 0;
+        for (const data::item_record_t& record : data::item_list(data::item_container_t::delivery).records) {
+            count += record.stack;
+        }
+        return count;
+    }
+
+    /// In the workshop Mira looks through her things and saves there from the camp's Save row, and the save is loaded:
+    /// the purse and the post box come back as they were, and the workshop's errands wait again.
+    void save_and_load_the_workshop() {
+        read_until(scenario::selection_open);
+        const std::int32_t purse = script_number("DAT_GetSigned", {money});
+        const std::int32_t parcels = parcels_waiting();
+        EXPECT_EQ(parcels, 1) << "the boatman's parcel waits";
+        errand(things);
+        read_until([] { return top_scene() == "Camp"; });
+        long_frames(10);
+        press({"Down", "Down", "Down", "Return"}, 10);
+        read_until([] { return top_scene() == "SystemMenu"; }, 200);
+        long_frames(8);
+        click(fifth_slot);
+        shot("workshop_save");
+        press({"Escape"}, 10);
+        // Once the camp is left, the wisp's nook opens.
+        for (int round = 0; round < 3 && !scenario::selection_open(); ++round) {
+            read_until([] { return top_scene() == "Camp" || scenario::selection_open(); }, 200);
+            leave_camp();
+        }
+        EXPECT_EQ(slot_label(workshop_save), "story:workshop");
+        read_until(scenario::selection_open);
+        // The save knows nothing of this variable: once it reads 0, the load has put the game back.
+        game->lua("SetVar('before_the_load', 1)");
+        game->lua("_LoadGameFile(" + std::to_string(workshop_save) + ", -1)");
+        read_until(
+            [] { return script_var("before_the_load") == 0 && (scenario::selection_open() || top_scene() == "Camp"); });
+        shot("workshop_loaded");
+        EXPECT_EQ(script_number("DAT_GetSigned", {money}), purse) << "no wages a second time";
+        EXPECT_EQ(parcels_waiting(), parcels) << "no second parcel";
+        for (int round = 0; round < 3 && !scenario::selection_open(); ++round) {
+            leave_camp();
+            read_until([] { return top_scene() == "Camp" || scenario::selection_open(); }, 200);
+        }
     }
 
     void fight_the_crab() {
@@ -323,6 +383,7 @@ protected:
         const std::int32_t purse = script_number("DAT_GetSigned", {money});
         EXPECT_GE(purse, wages);
         game->lua("_DAT_MakeItem(" + std::to_string(snuffer) + ", 1, 0, 16); DAT_AddItem()");
+        save_and_load_the_workshop();
         const std::int32_t carried = script_number("_DAT_GetItemCount", {every_item});
 
         errand(counter);
@@ -422,6 +483,8 @@ TEST_P(WholeGame, IsPlayedFromTheTitleToTheStaffRollAndAgainTheSame) {
     EXPECT_TRUE(first.saves.contains("save001.dat")) << "the story save";
     EXPECT_TRUE(first.saves.contains("save002.dat")) << "the camp save";
     EXPECT_TRUE(first.saves.contains("save003.dat")) << "the floor save";
+    EXPECT_TRUE(first.saves.contains("save004.dat")) << "the floor save on the floor taken up again";
+    EXPECT_TRUE(first.saves.contains("save005.dat")) << "the workshop save";
 
     const std::filesystem::path folder = home_folder() / "replay";
     std::filesystem::create_directories(folder);

@@ -466,6 +466,7 @@ public:
     velmora::Interface::node_ptr speak(velmora::gameid::RACE_ID /*race*/, std::int32_t /*category*/) override {
         return timed(0, 0);
     }
+    velmora::Interface::node_ptr greeting_cry(velmora::gameid::RACE_ID /*race*/) override { return timed(0, 0); }
     velmora::Interface::node_ptr hide_marker(velmora::Interface::held_t /*target*/) override { return timed(0, 0); }
     velmora::Interface::node_ptr set_marker_mode(std::int32_t /*mode*/) override { return timed(0, 0); }
     velmora::Interface::node_ptr track(const velmora::Interface::watched_t& /*token*/) override { return timed(0, 0); }

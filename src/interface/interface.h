@@ -106,6 +106,9 @@ struct effect_times_t {
     double third = 0;
 };
 
+/// The voice line with which a character comes in: the same line as its opening words on a floor.
+inline constexpr std::int32_t greeting_line = 1;
+
 class interface_t {
 public:
     virtual ~interface_t() = default;
@@ -415,6 +418,8 @@ public:
     [[nodiscard]] virtual std::vector<gameid::RACE_ID> shown_satellites() = 0;
     /// The character speaks a voice line of the category.
     [[nodiscard]] virtual node_ptr speak(gameid::RACE_ID race, std::int32_t category) = 0;
+    /// The character of the kind greets as it comes in: its line of the greeting kind (`greeting_line`).
+    [[nodiscard]] virtual node_ptr greeting_cry(gameid::RACE_ID race) = 0;
     /// Takes the marker that the object stands for off every actor.
     [[nodiscard]] virtual node_ptr hide_marker(held_t target) = 0;
     /// The HUD's detection value, which decides how markers are drawn.

@@ -272,6 +272,7 @@ public:
                               const watched_t& token) override;
     std::vector<gameid::RACE_ID> shown_satellites() override;
     node_ptr speak(gameid::RACE_ID race, std::int32_t category) override;
+    node_ptr greeting_cry(gameid::RACE_ID race) override;
     node_ptr hide_marker(held_t target) override;
     node_ptr set_marker_mode(std::int32_t mode) override;
     node_ptr track(const watched_t& token) override;

@@ -113,6 +113,10 @@ node_ptr stage_facade_t::speak(gameid::RACE_ID race, std::int32_t category) {
     });
 }
 
+node_ptr stage_facade_t::greeting_cry(gameid::RACE_ID race) {
+    return speak(race, greeting_line);
+}
+
 node_ptr stage_facade_t::music(std::int32_t mode) {
     return std::make_shared<callback_t>(stage_.get(), [mode] {
         switch (mode) {

@@ -9,6 +9,7 @@
 #include "battle/unit/kinds.h"
 #include "core/driver/container.h"
 #include "data/tables/unit.h"
+#include "foundation/system/elapsed.h"
 #include "interface/interface.h"
 
 #include <algorithm>
@@ -31,6 +32,12 @@ constexpr double pursuer_settle_seconds = 1.0 / 6.0;
 /// The players who are replaced fade out just after the pursuer has settled.
 constexpr double replaced_fade_seconds = pursuer_settle_seconds + 0.05;
 
+/// A character greets again only this long after its own greeting, or after another's.
+constexpr double same_kind_greeting_gap = 5.0;
+constexpr double other_kind_greeting_gap = 3.0;
+/// A silenced character says nothing.
+constexpr gameid::CONDITION_ID silenced = 0x24000005;
+
 /// Conditions that change a body's look, each with the id that keeps that change from being announced.
 struct quiet_look_t {
     gameid::CONDITION_ID condition;
@@ -44,6 +51,23 @@ constexpr std::array<quiet_look_t, 3> quiet_looks{{
 
 [[nodiscard]] bool holds_stage(player_entrance_t mode) {
     return mode == player_entrance_t::wait_and_cry || mode == player_entrance_t::wait;
+}
+
+[[nodiscard]] bool greets(player_entrance_t mode) {
+    return mode == player_entrance_t::wait_and_cry || mode == player_entrance_t::cry;
+}
+
+/// A player of a speaking kind greets as it comes in, unless it greeted (or another did) a moment ago; one who is down
+/// or silenced keeps quiet, though the moment still counts as its greeting.
+void greet(system_t& system, const unit::player_unit_t& player, const Interface::node_ptr& node) {
+    const info::unitinf_t* record = player.record();
+    if (record == nullptr || !record->has(info::unit_flag_t::speaks) ||
+        !take_greeting(greeting_record(), record->id, ElapsedSeconds())) {
+        return;
+    }
+    if (player.hp() >= 1.0 && !player.has_condition(silenced)) {
+        static_cast<void>(node->push(system.facade().greeting_cry(record->id)));
+    }
 }
 
 /// A new player who brings a changed look along takes it on at once and without a word: the look's conditions are
@@ -144,6 +168,9 @@ Interface::node_ptr present_player_actor(system_t& system, unit::player_unit_t& 
         static_cast<void>(node->push(facade.fade_actor(player.id(), hold, {}, {}, entrance_fade_priority, 0.0)));
     }
     static_cast<void>(node->push(facade.set_player_actor(portrait_actor_of(player))));
+    if (greets(mode)) {
+        greet(system, player, node);
+    }
     show_brought_look(system, player, node);
     change_pursuer(system, player, node, entrance);
     let_replaced_go(system, player, replaced, node, entrance);
@@ -167,6 +194,20 @@ Interface::node_ptr present_player_actor(system_t& system, unit::player_unit_t& 
     }
     static_cast<void>(facade.front_driver()->push(node));
     return node;
+}
+
+greeting_record_t& greeting_record() {
+    static greeting_record_t record;
+    return record;
+}
+
+bool take_greeting(greeting_record_t& record, gameid::RACE_ID kind, double now) {
+    const double gap = kind == record.kind ? same_kind_greeting_gap : other_kind_greeting_gap;
+    if (!(now > record.at + gap)) {
+        return false;
+    }
+    record = {kind, now};
+    return true;
 }
 
 void connect_player_entrance() {

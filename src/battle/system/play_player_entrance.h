@@ -12,6 +12,19 @@ namespace velmora::battle {
                                                        player_entrance_t mode,
                                                        const unit::player_unit_t* replaced = nullptr);
 
+/// The last greeting of the run: whose it was and when (seconds of the program's clock).
+struct greeting_record_t {
+    gameid::RACE_ID kind = 0;
+    double at = 0;
+};
+
+/// The one greeting record of the run.
+[[nodiscard]] greeting_record_t& greeting_record();
+
+/// Whether a greeting of the kind is due at `now`: more than 5 s after the last one of the same kind, or 3 s after one
+/// of another kind. A due greeting is recorded, whether or not it is then heard.
+bool take_greeting(greeting_record_t& record, gameid::RACE_ID kind, double now);
+
 /// Has the player set-up show the new player on the stage.
 void connect_player_entrance();
 

@@ -295,8 +295,9 @@ step_result_t activate_trap(main_t& run, unit::ltrap_t& trap, unit::player_unit_
     act::run_orders(facade, {make_trap_action(trap, player)});
     auto position = facade.after_actors({trap.id(), player.id()})->push(facade.wait_time(effect_seconds));
     if (const info::unitinf_t* partner = warding.partner != 0 ? info::find_unitinf(warding.partner) : nullptr) {
-        // The cockpit shows the partner who stepped in.
-        position = position->push(facade.set_player_actor(actor_record_of(*partner)));
+        // The partner who stepped in greets as it comes, and the cockpit shows it.
+        position = position->push(facade.greeting_cry(warding.partner))
+                       ->push(facade.set_player_actor(actor_record_of(*partner)));
     }
     if (effect != 0) {
         position = position->push(facade.stage_effect(effect, {trap.area()}, trap_facing, {}, {}, {}));

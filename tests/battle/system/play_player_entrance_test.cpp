@@ -160,5 +160,56 @@ TEST_F(PlayerEntrance, ABroughtLookIsTakenOnQuietly) {
     EXPECT_THAT(stage().shown, testing::Not(testing::Contains(testing::StartsWith("push_log"))));
 }
 
+// A greeting is due only some time after the last one: 5 s after one of the same kind, 3 s after another kind's. A
+// greeting that is due is kept as the last one.
+TEST(Greeting, ComesOnlyAfterTheGapSinceTheLastOne) {
+    greeting_record_t record;
+    const struct {
+        gameid::RACE_ID kind;
+        double now;
+        bool due;
+    } steps[] = {
+        {hero, 6.0, true}, {hero, 10.9, false}, {hero, 11.5, true}, {owl, 14.4, false},
+        {owl, 14.6, true}, {hero, 17.5, false}, {hero, 17.7, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.kind) + " at " + std::to_string(step.now));
+        EXPECT_EQ(take_greeting(record, step.kind, step.now), step.due);
+    }
+    EXPECT_EQ(record.kind, hero);
+    EXPECT_DOUBLE_EQ(record.at, 17.7);
+}
+
+// A speaking player greets when it comes in with its cry, not with the wait alone, and not again at once; a silenced
+// one keeps quiet, and that still counts as its greeting.
+TEST_F(PlayerEntrance, ASpeakingPlayerGreetsAsItComesIn) {
+    store.data.put_table(info::unit_table, {info::unitinf_t{.id = hero,
+                                                            .kind = info::unit_kind_t::unit,
+                                                            .size = 1,
+                                                            .unit = {.growth_base = {50, 5, 5, 5}},
+                                                            .flags = {info::unit_flag_t::speaks}}});
+    ASSERT_TRUE(set_player(*system, hero, {no_coordinate, no_coordinate}, -1, false).made);
+    const math::point_t cell = system->player()->position();
+    const auto greeted = [&](player_entrance_t mode) {
+        stage().calls.clear();
+        EXPECT_TRUE(make_player(*system, hero, cell, 4, mode).player);
+        return std::ranges::find(stage().calls, "greeting_cry") != stage().calls.end();
+    };
+    greeting_record() = {0, -100.0};
+    EXPECT_FALSE(greeted(player_entrance_t::wait));
+    EXPECT_TRUE(greeted(player_entrance_t::cry));
+    EXPECT_FALSE(greeted(player_entrance_t::wait_and_cry)) << "greeted twice in a moment";
+    greeting_record() = {0, -100.0};
+    EXPECT_TRUE(greeted(player_entrance_t::wait_and_cry));
+
+    constexpr auto silenced = static_cast<gameid::CONDITION_ID>(0x24000005);
+    static const info::conditioninf_t condition{.id = silenced};
+    data::edit_status_data().timed.push_back({0, {silenced, 1, nullptr}, &condition, 3.0});
+    greeting_record() = {0, -100.0};
+    EXPECT_FALSE(greeted(player_entrance_t::cry));
+    EXPECT_EQ(greeting_record().kind, hero);
+    EXPECT_GT(greeting_record().at, -100.0);
+}
+
 } // namespace
 } // namespace velmora::battle

@@ -659,6 +659,10 @@ Interface::node_ptr recording_facade_t::speak(gameid::RACE_ID /*unused*/, std::i
     return recorded("speak");
 }
 
+Interface::node_ptr recording_facade_t::greeting_cry(gameid::RACE_ID /*unused*/) {
+    return recorded("greeting_cry");
+}
+
 Interface::node_ptr recording_facade_t::hide_marker(Interface::held_t /*unused*/) {
     return recorded("hide_marker");
 }

@@ -261,6 +261,7 @@ public:
                                                   const velmora::Interface::watched_t& token) override;
     std::vector<velmora::gameid::RACE_ID> shown_satellites() override;
     velmora::Interface::node_ptr speak(velmora::gameid::RACE_ID race, std::int32_t category) override;
+    velmora::Interface::node_ptr greeting_cry(velmora::gameid::RACE_ID race) override;
     velmora::Interface::node_ptr hide_marker(velmora::Interface::held_t target) override;
     velmora::Interface::node_ptr set_marker_mode(std::int32_t mode) override;
     velmora::Interface::node_ptr track(const velmora::Interface::watched_t& token) override;

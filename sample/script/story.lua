@@ -206,16 +206,23 @@ local money = 3
 -- What the boatman leaves at the post box for the lamplighter's apprentice, once a game: a pot of tide salve.
 local parcel = 0x02000003
 
--- They are left before the workshop's chapter begins, so that its save point knows them left: a game saved in the
--- workshop comes back with the purse and the parcel as they were, and nothing is left a second time.
+-- What the wisp brings back from the cellars the first time, to share out among its gifts at its nook.
+local wisp_id = 40
+local first_youkon = 20
+
+-- They are left and brought up before the workshop's chapter begins, so that its save point knows it: a game saved in
+-- the workshop comes back with the purse, the parcel and the wisp's youkon as they were, and nothing comes twice.
 local function leave_wages_and_parcel()
-    if GetVar("wages_paid") == 1 then
-        return
+    if GetVar("wages_paid") ~= 1 then
+        SetVar("wages_paid", 1)
+        DAT_SetSigned(money, DAT_GetSigned(money) + wages)
+        _DAT_MakeItem(parcel, 1, 0, 16)
+        DAT_AddDelivery()
     end
-    SetVar("wages_paid", 1)
-    DAT_SetSigned(money, DAT_GetSigned(money) + wages)
-    _DAT_MakeItem(parcel, 1, 0, 16)
-    DAT_AddDelivery()
+    if GetVar("wisp_youkon") ~= 1 and BTL_IsValetExist ~= nil and BTL_IsValetExist(wisp_id) then
+        SetVar("wisp_youkon", 1)
+        BTL_AddYoukon(first_youkon)
+    end
 end
 
 -- The workshop's counter sells from this list of the shop table.

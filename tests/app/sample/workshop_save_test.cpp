@@ -8,9 +8,12 @@
 #include "platform/support/graphics_fixture.h"
 #include "scenario/choice/selection.h"
 #include "store/save/slot_list.h"
+#include "store/state/tables.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace test {
@@ -60,6 +63,30 @@ TEST_F(WorkshopSave, SavingOrLoadingComesBackToTheWorkshopAndCloseGoesOnDown) {
 
     press({"Up", "Return"}, 10);
     read_until([] { return battle::current_battle() != nullptr; }, 3000);
+}
+
+// Pip hands Mira the bell on the hill, before the workshop; a game saved in the workshop from its Save row and loaded
+// comes back with the one bell.
+TEST_F(WorkshopSave, PipsBellIsGivenOnceThoughTheHillIsSavedAndLoaded) {
+    constexpr std::int32_t fox_bell = 0x05000001;
+    const auto bells = [] {
+        return std::ranges::count_if(data::item_list(data::item_container_t::items).records,
+                                     [](const data::item_record_t& item) { return item.id == fox_bell; });
+    };
+    enter_workshop();
+    ASSERT_EQ(bells(), 1);
+    press({"Down", "Down", "Down", "Return"}, 10);
+    read_until([] { return top_scene() == "SystemMenu"; }, 200);
+    long_frames(8);
+    press({"Return"}, 10);
+    ASSERT_TRUE(data::read_slot_entry(0).exists) << "the save was written";
+    press({"Escape"}, 10);
+    ASSERT_TRUE(comes_back_to_camp());
+
+    game->lua("SetVar('before_the_load', 1)");
+    game->lua("_LoadGameFile(0, -1)");
+    read_until([] { return script_var("before_the_load") == 0 && top_scene() == "Camp"; });
+    EXPECT_EQ(bells(), 1) << "no second bell";
 }
 
 // Back from the cellars, Mira looks through her things, and the wisp's nook gives it the youkon it brought up. A game

@@ -3,8 +3,10 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
-# Line tables are enough for sanitizer reports, and compile much faster than full debug information.
+# Line tables are enough for sanitizer reports, and compile much faster than full debug information. The tests run on
+# the optimised form: under the sanitizers, unoptimised code spends most of a play test in calls that -O1 inlines away.
 set(CMAKE_CXX_FLAGS_DEBUG "-g1 -D_GLIBCXX_ASSERTIONS")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -D_GLIBCXX_ASSERTIONS")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 # Fused multiply-add would make saves and random draws depend on the processor.

@@ -5,7 +5,7 @@ function(folgrin_package name)
     pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET ${ARGN})
 endfunction()
 
-folgrin_package(sdl sdl2 SDL2_image)
+folgrin_package(sdl sdl2 SDL2_image x11)
 folgrin_package(opengl epoxy)
 folgrin_package(imgui imgui stb)
 folgrin_package(fonts fontconfig freetype2 harfbuzz)

@@ -100,6 +100,7 @@ void connect_story() {
     story.run_start_script = scenario::run_start_script;
     story.restart = scenario::exec_script;
     story.take_snapshot_if_requested = scenario::take_save_snapshot_if_due;
+    story.snapshot_requested = scenario::save_snapshot_due;
     story.stop_all_voices = scenario::stop_all_voices;
     story.toggle_skip_mode = scenario::toggle_skip;
     story.toggle_auto_mode = scenario::toggle_auto;

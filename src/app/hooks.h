@@ -94,6 +94,8 @@ struct scenario_hooks_t {
 
     /// In every frame, before the overlay and the cursor are drawn.
     hook_t<void()> take_snapshot_if_requested;
+    /// Whether that will take this frame's picture.
+    hook_t<bool()> snapshot_requested;
     hook_t<void()> stop_all_voices;
     hook_t<void()> toggle_skip_mode;
     hook_t<void()> toggle_auto_mode;

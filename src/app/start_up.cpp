@@ -28,6 +28,7 @@
 #include "platform/os/path.h"
 #include "platform/window/main_window.h"
 #include "platform/window/queue.h"
+#include "platform/window/x_errors.h"
 #include "process/commands.h"
 #include "process/cursor/cursor.h"
 #include "process/cursor/cursor_table.h"
@@ -75,6 +76,7 @@ std::vector<pak_failure_t> damaged_archives;
 // The archives come before crash recovery, whose texts may lie in them.
 void open_files() {
     KeepLogUntilNamed();
+    window::report_x_errors_to([](std::u16string_view text) { WriteLogLine(text); });
     apply_localization();
     InitFileKinds(os::format(u"%s\\%s", maker_folder_name, product_id));
     damaged_archives.clear();
@@ -143,7 +145,8 @@ void switch_to_chosen_language() {
     reset_localization();
     open_files();
     set_up_dialogs();
-    DebugPrintW(u"Locale           %s", GetLocalizeInfo().tag);
+    // The header has told the language that the game began in.
+    DebugPrintW(u"Chosen language: %s", GetLocalizeInfo().tag);
 }
 
 bool settle_language() {

@@ -3,8 +3,12 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 // What scenes know of the front end's system-level menus: the system menu, the save and load screens, message boxes.
+
+/// The process that these menus run in. It draws the scene beneath it, and only that.
+inline constexpr std::string_view system_menus_process_name = "SystemMenu";
 
 [[nodiscard]] std::size_t open_menu_count();
 [[nodiscard]] inline bool toplevel_menu_open() {

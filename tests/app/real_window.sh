@@ -100,11 +100,20 @@ await "the menu sets the image format" setting_is CaptureFormat 1
 
 xdotool key alt+Return
 await "Alt+Enter fills the screen" width_is 1600
+await "the log tells the mode that the screen keeps in full screen" logged 'Changed fullscreen mode: 1600x900x32'
 await "the full screen has the focus" focus_is "$window"
 xdotool key F12
 await "keys work in full screen" screenshots_are 1 jpg
 xdotool key alt+Return
 await "Alt+Enter brings the window back" width_is 1280
+
+# The settings windows come and go faster than the X server hears of it: its late complaints must not end the game.
+for _ in 1 2 3 4 5; do
+    for key in F7 F8 F9 F10 F11; do
+        xdotool key $key && sleep 0.2 && xdotool key Escape && sleep 0.2
+    done
+done
+kill -0 "$game" || fail "the settings windows open and close in quick rounds, and the game goes on"
 
 # Read whole, as a reader that stops at the first match would end the program by a broken pipe.
 second_start=$(timeout 60 "$program" 2>&1) || fail "a second start ends in time, by itself"

@@ -77,6 +77,12 @@ TEST_F(StartUp, RunsWithoutAnErrorAndEndsCleanly) {
     // The paths and the facts of the machine are this system's.
     EXPECT_THAT(text, HasSubstr("LogPath:         " + (write_folder() / "folgrin_3.log").string() + "\r\n"));
     EXPECT_THAT(text, AllOf(Not(HasSubstr("\\")), Not(HasSubstr("D3DERR")), Not(HasSubstr(" C: "))));
+    // Nor do the devices speak of another system's interfaces; Mesa's renderer without a display draws on the
+    // processor.
+    EXPECT_THAT(text, AllOf(Not(HasSubstr("RawInput")), Not(HasSubstr("XInput")), Not(HasSubstr("WindowsMessage")),
+                            Not(HasSubstr("(0x8878"))));
+    EXPECT_THAT(text, HasSubstr("Device Type: SW\r\nBehavior: Software vp\r\n"));
+    EXPECT_THAT(text, ContainsRegex("Back Buffer:  [0-9]+x[0-9]+\\(X8R8G8B8 in OpenGL RGB8\\)"));
 }
 
 TEST_F(StartUp, AsksInOrderAndStopsWhereThePlayerCancels) {

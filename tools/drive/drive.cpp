@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -80,11 +81,17 @@ std::uint16_t pad_button_of(std::string_view name) {
     return found->flag;
 }
 
+/// How often the game has read the screen's picture while it was not drawn.
+std::uint64_t stale_reads() {
+    return D3D_HasDevice() ? D3D_Device().stale_back_buffer_reads() : 0;
+}
+
 } // namespace
 
 drive_t::drive_t(dialog::responder_scope_t::responder_t responder)
     : responder_(responder ? std::move(responder) : [this](dialog::user_t& user) { answer(user); }) {
     fix_seeds();
+    D3DApplication::leave_out_pictures(false);
     running_ = application_.emplace(sound_output_t::silent).start();
     handle_messages();
 }
@@ -100,6 +107,7 @@ drive_t::~drive_t() {
     // The main loop's last step, as in the game.
     app::refresh_work_buffers();
     application_.reset();
+    D3DApplication::leave_out_pictures(false);
     reset_seed_source();
 }
 
@@ -118,12 +126,24 @@ void drive_t::handle_messages() {
     }
 }
 
+template <class Work>
+void drive_t::watch_drawing(Work work) {
+    D3DApplication::leave_out_pictures(!drawing_);
+    const std::uint64_t before = stale_reads();
+    work();
+    if (stale_reads() > before) {
+        throw std::runtime_error("the game read the picture of a frame that was not drawn");
+    }
+}
+
 void drive_t::frames(int count) {
     handle_messages();
     for (; running_ && count > 0; --count) {
         clock_.advance(frame_seconds);
-        app::run_frame();
-        handle_messages();
+        watch_drawing([this] {
+            app::run_frame();
+            handle_messages();
+        });
     }
 }
 
@@ -178,14 +198,19 @@ void drive_t::pad(std::string_view button) {
 }
 
 void drive_t::lua(std::string_view code) {
-    if (!RunScriptBuffer(os::as_bytes(code), "=drive")) {
-        throw std::runtime_error("the Lua code failed: " + std::string(code));
-    }
+    watch_drawing([code] {
+        if (!RunScriptBuffer(os::as_bytes(code), "=drive")) {
+            throw std::runtime_error("the Lua code failed: " + std::string(code));
+        }
+    });
 }
 
 gfx::image_t drive_t::screen() const {
     if (!D3D_HasDevice()) {
         throw std::runtime_error("the game has no picture");
+    }
+    if (D3D_Device().back_buffer_stale()) {
+        throw std::runtime_error("the last frame was not drawn");
     }
     return D3D_Device().back_buffer().read();
 }

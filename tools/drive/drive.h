@@ -50,6 +50,14 @@ public:
     /// Runs Lua text among the game's globals.
     void lua(std::string_view code);
 
+    /// Whether frames draw the screen, as they do from the start. Without it a frame does all else as ever, draws
+    /// into textures included, so that play, saves and the next picture drawn are the same; only its picture is
+    /// missing, and the software renderer's work for it saved. One frame drawn again gives the whole picture. A
+    /// frame or a script that reads the screen's picture (a save's thumbnail, a captured view, a screenshot) while
+    /// it is missing throws, as does screen().
+    void set_drawing(bool drawing) { drawing_ = drawing; }
+    [[nodiscard]] bool drawing() const { return drawing_; }
+
     /// The picture of the last frame.
     [[nodiscard]] gfx::image_t screen() const;
     /// Writes it as a PNG file, at a path of this system.
@@ -62,10 +70,14 @@ public:
 
 private:
     void answer(dialog::user_t& user) const;
+    /// Runs the work with the screen drawn or not, and throws when it read a picture that was not drawn.
+    template <class Work>
+    void watch_drawing(Work work);
 
     os::manual_clock_t clock_;
     dialog::responder_scope_t responder_;
     std::optional<app::application_t> application_;
     bool running_ = false;
     bool pad_plugged_in_ = false;
+    bool drawing_ = true;
 };

@@ -9,7 +9,6 @@
 #include "foundation/net/url_encoding.h"
 #include "foundation/strings/conversions.h"
 #include "foundation/system/log.h"
-#include "platform/os/file.h"
 #include "platform/os/format.h"
 #include "platform/os/launch.h"
 #include "platform/window/clipboard.h"
@@ -43,9 +42,9 @@ constexpr layout_row_t layout[] = {
     {button, quit_button, {208, 160, 84, 16}, {u"Quit", u"終了する"}},
 };
 
-/// The log and the shipped texts are UTF-16. Either may be missing.
+/// The log and the shipped texts are UTF-16. Either may be missing, and a shipped one may lie in an archive.
 std::u16string wide_text_of(const std::u16string& path) {
-    const std::optional<os::bytes_t> bytes = os::file_exists(path) ? LoadFile(path) : std::nullopt;
+    const std::optional<os::bytes_t> bytes = ResolveFilePath(path) ? LoadFile(path) : std::nullopt;
     std::u16string text;
     if (bytes) {
         for (std::size_t at = 0; at + 1 < bytes->size(); at += 2) {

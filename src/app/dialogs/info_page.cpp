@@ -10,7 +10,6 @@
 #include "foundation/strings/conversions.h"
 #include "foundation/system/log.h"
 #include "platform/net/transfer.h"
-#include "platform/os/file.h"
 #include "platform/os/path.h"
 #include "settings/settings.h"
 
@@ -135,8 +134,8 @@ bool is_block(std::string_view name) {
 }
 
 std::string read_local_page(std::u16string_view path) {
-    // A game need not ship the page.
-    const std::optional<os::bytes_t> bytes = os::file_exists(path) ? LoadFile(path) : std::nullopt;
+    // A game need not ship the page, and one that does may pack it.
+    const std::optional<os::bytes_t> bytes = ResolveFilePath(path) ? LoadFile(path) : std::nullopt;
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 

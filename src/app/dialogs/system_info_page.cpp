@@ -98,7 +98,8 @@ void list_drives(dialog::panel_t& page) {
             if (drive->holds_system) {
                 list.selection = static_cast<int>(list.items.size());
             }
-            list.items.push_back({os::format(u" %c: ", static_cast<char16_t>(u'A' + number)), number});
+            // A drive goes by the folder where it is mounted, as the log names it.
+            list.items.push_back({drive->volume_name, number});
         }
     }
     if (list.selection < 0 && !list.items.empty()) {

@@ -44,6 +44,7 @@ constexpr gfx::color_t opaque_black = 0xff000000;
 app::frame_clock_t frame_clock;
 app::frame_rate_t frame_rate;
 int frames_under_way = 0;
+bool pictures_left_out = false;
 
 class frame_scope_t {
 public:
@@ -175,6 +176,8 @@ void show_picture() {
 }
 
 void draw(double seconds) {
+    // A save takes the picture of the frame in which it is due.
+    D3D_Device().set_back_buffer_discarded(pictures_left_out && !hooks().scenario.snapshot_requested());
     draw_scene();
     draw_over_scene();
     hooks().scenario.take_snapshot_if_requested();
@@ -219,6 +222,10 @@ void Redraw(frame_kind_t kind) {
     if (frames_under_way == 0 && std::exchange(frame_requests().present_again, false)) {
         Present(kind);
     }
+}
+
+void leave_out_pictures(bool left_out) {
+    pictures_left_out = left_out;
 }
 
 void reset_frame() {

@@ -16,6 +16,10 @@ void Present(frame_kind_t kind);
 /// One frame, and a second one when a scene has asked for that.
 void Redraw(frame_kind_t kind = frame_kind_t::redraw);
 
+/// While set, frames draw no picture into the window, unless a save is to take it: for a run that nobody watches,
+/// as a test's. All else that a frame does, what it draws into textures included, goes on as ever.
+void leave_out_pictures(bool left_out);
+
 /// Forgets the time of the last frame, the frame rate and the overlay.
 void reset_frame();
 

@@ -4,6 +4,7 @@
 #include "device/d3d/app.h"
 #include "device/d3d/guards.h"
 #include "process/process.h"
+#include "process/system_menus.h"
 
 namespace velmora::core {
 namespace {
@@ -22,6 +23,14 @@ void draw_process_below(CProcess& owner) {
         below->draw();
         owner.set_visible(was_visible);
     }
+}
+
+/// The top process draws the scenes beneath it; under the system-level menus, which draw only the scene beneath
+/// them, that scene does it in their place.
+bool draws_for_the_top(const CProcess& owner) {
+    const std::shared_ptr<CProcess> top = TopProcess();
+    return top &&
+           (top.get() == &owner || (top->IsNamed(system_menus_process_name) && ProcessBelow(*top).get() == &owner));
 }
 
 draw::priority_range_t priorities_of(part_3d_i::LAYER layer) {
@@ -47,7 +56,7 @@ void core_t::draw_background(CProcess& owner) {
         D3D_Device().clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, black);
         return;
     }
-    if (TopProcess().get() == &owner) {
+    if (draws_for_the_top(owner)) {
         draw_process_below(owner);
     }
     D3D_Device().clear(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0);

@@ -6,6 +6,7 @@
 #include "foundation/system/byte_size.h"
 #include "foundation/system/error_names.h"
 #include "foundation/system/log.h"
+#include "platform/graphics/format.h"
 #include "platform/window/displays.h"
 #include "settings/settings.h"
 
@@ -24,9 +25,11 @@ const char* device_type_name(D3DDEVTYPE type) {
     return "Unknown";
 }
 
+/// By the device's name of the format, and OpenGL's of what holds it.
 void log_surface(std::string_view format, const gfx::surface_t& surface) {
     if (surface) {
-        DebugPrint(format, surface.size().width, surface.size().height, D3DFormatName(surface.format()).name);
+        DebugPrint(format, surface.size().width, surface.size().height, D3DFormatName(surface.format()).name,
+                   gfx::storage_name(surface.format()));
     }
 }
 
@@ -102,8 +105,9 @@ void D3DApp::log_driver() const {
     DebugPrint("Display Driver Name: %s", identifier.description);
     DebugPrint("Driver File Name: %s", identifier.driver);
     DebugPrint("Driver Version: %d.%02d.%02d.%04d", version[0], version[1], version[2], version[3]);
-    DebugPrint("Device Type: %s", device_type_name(device_type_));
-    DebugPrint("Behavior: %s", vertex_processing(capabilities()));
+    // A driver that draws on the processor does the vertices there too, whatever the device was asked to be.
+    DebugPrint("Device Type: %s", identifier.software ? "SW" : device_type_name(device_type_));
+    DebugPrint("Behavior: %s", identifier.software ? "Software vp" : vertex_processing(capabilities()));
     log_shader_version("Pixel Shader: %d.%d", capabilities().pixel_shader_version);
     log_shader_version("Vertex Shader: %d.%d", capabilities().vertex_shader_version);
     DebugPrint("Backend: OpenGL");
@@ -118,14 +122,18 @@ void D3DApp::LogDisplayMode() const {
         return;
     }
     const gfx::present_parameters_t& mode = present_parameters();
-    const bool own_rate = !mode.windowed && mode.refresh_rate != 0;
-    DebugPrint(mode.windowed ? "\r\nChanged windowed mode: %dx%dx%d:%dHz"
-                             : "\r\nChanged fullscreen mode: %dx%dx%d:%dHz",
-               mode.back_buffer_size.width, mode.back_buffer_size.height, D3DFormatName(mode.back_buffer_format).bits,
-               own_rate ? mode.refresh_rate : window::desktop_mode(adapter_).refresh_rate);
-    log_surface("Back Buffer:  %dx%d(%s)", device_->render_target());
+    const window::display_mode_t desktop = window::desktop_mode(adapter_);
+    if (mode.windowed) {
+        DebugPrint("\r\nChanged windowed mode: %dx%dx%d:%dHz", mode.back_buffer_size.width,
+                   mode.back_buffer_size.height, D3DFormatName(mode.back_buffer_format).bits, desktop.refresh_rate);
+    } else {
+        // Full screen covers the desktop as it is, and the picture is scaled to it: the screen keeps its mode.
+        DebugPrint("\r\nChanged fullscreen mode: %dx%dx%d:%dHz", desktop.size.width, desktop.size.height, desktop_bits,
+                   desktop.refresh_rate);
+    }
+    log_surface("Back Buffer:  %dx%d(%s in OpenGL %s)", device_->render_target());
     if (mode.auto_depth_stencil) {
-        log_surface("Depth Buffer: %dx%d(%s)", device_->depth_stencil());
+        log_surface("Depth Buffer: %dx%d(%s in OpenGL %s)", device_->depth_stencil());
     }
 }
 

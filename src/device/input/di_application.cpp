@@ -31,14 +31,14 @@ HRESULT logged(const char* operation, HRESULT result) {
 bool try_raw_input(const char* operation, window::raw_device_t device) {
     const HRESULT result = window::register_raw_input(device);
     if (FAILED(result)) {
-        DebugPrint("%s: RawInput initialize error. 0x%08x", operation, result);
+        DebugPrint("%s: raw events of the desktop cannot be read, so window events are. 0x%08x", operation, result);
     }
     return SUCCEEDED(result);
 }
 
 template <class Record>
 void log_source(const char* format, const std::optional<Record>& record) {
-    DebugPrint(format, !record ? "Uninitialized." : record->raw ? "RawInput" : "WindowsMessage");
+    DebugPrint(format, !record ? "Uninitialized." : record->raw ? "raw events of the desktop" : "window events");
 }
 
 std::size_t mouse_button_of(std::uint32_t key) {

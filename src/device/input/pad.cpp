@@ -103,7 +103,7 @@ void pad_t::advance(const pad_state_t& state, const xinput_state_t& xinput, doub
 
 void pad_t::log() const {
     if (xinput_index_) {
-        DebugWriteLine("Game Controller: XInput");
+        DebugWriteLine("Game Controller: a game pad slot");
         DebugPrint("  User index: %d", *xinput_index_);
         // The slot waits for a pad that may be plugged in later.
         if (window::read_gamepad(*xinput_index_)) {
@@ -112,7 +112,7 @@ void pad_t::log() const {
             DebugWriteLine("  No pad is plugged in.");
         }
     } else if (joystick_) {
-        DebugWriteLine("Game Controller: DirectInput");
+        DebugWriteLine("Game Controller: a joystick");
         // A controller has one name here, and its driver no version of its own.
         DebugPrintW(u"  Device name: %s(%s)", joystick_->name, joystick_->name);
         DebugPrint("  Firmware Revision: %d", joystick_->firmware_revision);

@@ -26,7 +26,7 @@ HRESULT DirectSound::Initialize(sound_output_t output) {
         if (the_device()) {
             return S_OK;
         }
-        DebugPrint("%s: %s", "DirectSound::Initialize", HResultName(DSERR_NODRIVER));
+        DebugPrint("%s: no sound device could be opened, so the game plays without sound.", "DirectSound::Initialize");
     }
     the_device().reset(
         new DirectSound(output == sound_output_t::by_hand ? audio::pace_t::mixing : audio::pace_t::clock));

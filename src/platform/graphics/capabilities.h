@@ -66,6 +66,8 @@ struct adapter_identifier_t {
     std::string driver;
     /// The last dotted number of the driver's version text, most significant first.
     std::array<std::uint16_t, 4> driver_version{};
+    /// The driver draws on the processor, not on a graphics card.
+    bool software = false;
 };
 
 /// In bytes.

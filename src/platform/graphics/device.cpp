@@ -88,6 +88,7 @@ HRESULT device_t::reset(const present_parameters_t& parameters) {
 
     parameters_ = parameters;
     parameters_.back_buffer_format = format;
+    set_back_buffer_stale(false);
     back_buffer_ = color.object;
     spare_depth_stencil_ = {};
     clean_depth_stencil_.reset();
@@ -233,7 +234,7 @@ HRESULT device_t::clear(std::uint32_t flags, color_t color, float depth, std::ui
     if (!textures) {
         return D3DERR_DEVICELOST;
     }
-    if (back_buffer_covered_ && render_target_ == back_buffer_) {
+    if (skips_back_buffer()) {
         return S_OK;
     }
     const viewport_t& view = viewport();
@@ -255,7 +256,37 @@ HRESULT device_t::clear(std::uint32_t flags, color_t color, float depth, std::ui
         textures->clear(targets, area, flags, color, depth, stencil);
     }
     note_depth_stencil_clear(targets.depth, flags, depth, stencil, areas);
+    const bool whole = std::ranges::find(areas, render_target_.bounds()) != areas.end();
+    if ((flags & D3DCLEAR_TARGET) && whole && render_target_ == back_buffer_) {
+        set_back_buffer_stale(false);
+    }
     return S_OK;
+}
+
+bool device_t::skips_back_buffer() {
+    if (render_target_ != back_buffer_ || !(back_buffer_covered_ || back_buffer_discarded_)) {
+        return false;
+    }
+    // Under a cover, the scene on top draws the picture.
+    if (back_buffer_discarded_) {
+        set_back_buffer_stale(true);
+    }
+    return true;
+}
+
+void device_t::set_back_buffer_stale(bool stale) {
+    if (stale == back_buffer_stale_) {
+        return;
+    }
+    back_buffer_stale_ = stale;
+    if (texture_store_t* const textures = renderer_->textures()) {
+        textures->set_stale(stale ? back_buffer_.texture().get() : nullptr);
+    }
+}
+
+std::uint64_t device_t::stale_back_buffer_reads() const {
+    const texture_store_t* const textures = renderer_->textures();
+    return textures ? textures->stale_reads() : 0;
 }
 
 std::uint32_t device_t::depth_stencil_clears_needed(const surface_t& depth_stencil, std::uint32_t flags, float depth,
@@ -330,7 +361,7 @@ HRESULT device_t::draw_indexed_primitive(D3DPRIMITIVETYPE type, std::size_t base
 }
 
 HRESULT device_t::submit(const draw_call_t& call) {
-    if (call.primitives == 0 || (back_buffer_covered_ && render_target_ == back_buffer_)) {
+    if (call.primitives == 0 || skips_back_buffer()) {
         return S_OK;
     }
     note_depth_stencil_draw();

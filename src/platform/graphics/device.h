@@ -143,6 +143,12 @@ public:
     /// are made as ever, as their pictures last.
     void set_back_buffer_covered(bool covered) { back_buffer_covered_ = covered; }
     [[nodiscard]] bool back_buffer_covered() const { return back_buffer_covered_; }
+    /// While set, draws and clears into the back buffer are left out too: for frames whose picture nobody looks at,
+    /// whose other work, draws into textures included, goes on as ever. The back buffer is then stale until it is next
+    /// cleared whole while drawing, and each read or copy of it meanwhile is counted.
+    void set_back_buffer_discarded(bool discarded) { back_buffer_discarded_ = discarded; }
+    [[nodiscard]] bool back_buffer_stale() const { return back_buffer_stale_; }
+    [[nodiscard]] std::uint64_t stale_back_buffer_reads() const;
 
     /// How many whole primitives so many vertices or indices make.
     [[nodiscard]] static std::size_t primitive_count(D3DPRIMITIVETYPE type, std::size_t vertices);
@@ -171,10 +177,15 @@ private:
                                   std::uint32_t stencil, std::span<const math::rect_t> areas);
     /// Forgets the clean depth buffer where the draw may write depth or stencil.
     void note_depth_stencil_draw();
+    /// Whether a draw or clear into the render target is left out; noting that the back buffer goes stale.
+    bool skips_back_buffer();
+    void set_back_buffer_stale(bool stale);
 
     std::shared_ptr<renderer_t> renderer_;
     present_parameters_t parameters_;
     bool back_buffer_covered_ = false;
+    bool back_buffer_discarded_ = false;
+    bool back_buffer_stale_ = false;
     surface_t back_buffer_;
     surface_t render_target_;
     surface_t depth_stencil_;

@@ -56,4 +56,17 @@ bool format_supported(D3DFORMAT format, std::uint32_t usage) {
     return (usage & D3DUSAGE_RENDERTARGET) == 0 || (channels != channels_t::alpha && !is_depth(format));
 }
 
+std::string_view storage_name(D3DFORMAT format) {
+    // As the texture store keeps them.
+    switch (channels_of(format)) {
+    case channels_t::rgb: return "RGB8";
+    case channels_t::alpha: return "R8";
+    case channels_t::red_half: return "R16F";
+    case channels_t::red_float: return "R32F";
+    case channels_t::depth:
+    case channels_t::depth_stencil: return "DEPTH24_STENCIL8";
+    default: return "RGBA8";
+    }
+}
+
 } // namespace gfx

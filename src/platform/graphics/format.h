@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 /// Pixel formats. A texture remembers the one it was asked for, but keeps eight bits a channel even where the format
 /// has fewer or is compressed. The format decides which channels there are: without alpha a texel is opaque, A8 has
@@ -51,6 +52,8 @@ namespace gfx {
 enum class channels_t { unsupported, rgb, rgba, alpha, red_half, red_float, depth, depth_stencil };
 
 [[nodiscard]] channels_t channels_of(D3DFORMAT format);
+/// How OpenGL keeps the texels of a format, by the name of its internal format without "GL_".
+[[nodiscard]] std::string_view storage_name(D3DFORMAT format);
 [[nodiscard]] bool has_alpha(D3DFORMAT format);
 [[nodiscard]] bool has_stencil(D3DFORMAT format);
 [[nodiscard]] bool is_depth(D3DFORMAT format);

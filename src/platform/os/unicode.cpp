@@ -39,14 +39,44 @@ std::optional<std::vector<int>> find_grapheme_ends(UText& text, UErrorCode statu
     return break_positions(iterator.getAlias(), text, status);
 }
 
+bool is_japanese(std::string_view locale) {
+    return locale == "ja" || locale.starts_with("ja_");
+}
+
 /// ICU's locale for a language tag. Japanese breaks between phrases, not between any two of its characters.
 std::string line_break_locale(std::string_view language) {
     std::string locale(language);
     std::ranges::replace(locale, '-', '_');
-    if (locale == "ja" || locale.starts_with("ja_")) {
+    if (is_japanese(locale)) {
         locale += "@lw=phrase";
     }
     return locale;
+}
+
+bool is_hiragana(char16_t unit) {
+    return unit >= u'\u3041' && unit <= u'\u309F';
+}
+
+/// ICU's phrases still part a verb from its endings ("揺れ|ていました", "しま|いました") and a word from its last
+/// kana ("くだ|さい"): between two hiragana a Japanese reader expects no break, so the phrase goes on to the next
+/// kanji, katakana or mark.
+void join_kana_runs(std::u16string_view text, std::vector<int>& positions) {
+    std::erase_if(positions, [&](int position) {
+        const auto at = static_cast<std::size_t>(position);
+        return at > 0 && at < text.size() && is_hiragana(text[at - 1]) && is_hiragana(text[at]);
+    });
+}
+
+/// Opening an iterator reads its rules and dictionaries, which costs far more than breaking a line: each thread
+/// keeps the last one that it opened.
+UBreakIterator* line_iterator(const std::string& locale, UErrorCode& status) {
+    thread_local icu::LocalUBreakIteratorPointer iterator;
+    thread_local std::string opened_for;
+    if (iterator.isNull() || opened_for != locale) {
+        iterator.adoptInstead(ubrk_open(UBRK_LINE, locale.c_str(), nullptr, 0, &status));
+        opened_for = U_SUCCESS(status) ? locale : std::string();
+    }
+    return iterator.getAlias();
 }
 
 std::u16string map_code_points(std::u16string_view text, char32_t (*map)(char32_t)) {
@@ -62,11 +92,15 @@ std::u16string map_code_points(std::u16string_view text, char32_t (*map)(char32_
 
 std::optional<std::vector<int>> line_break_positions(std::u16string_view text, std::string_view language) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::LocalUBreakIteratorPointer iterator(
-        ubrk_open(UBRK_LINE, line_break_locale(language).c_str(), nullptr, 0, &status));
+    const std::string locale = line_break_locale(language);
+    UBreakIterator* const iterator = line_iterator(locale, status);
     UText wrapped = UTEXT_INITIALIZER;
     utext_openUChars(&wrapped, text.data(), static_cast<std::int64_t>(text.size()), &status);
-    return break_positions(iterator.getAlias(), wrapped, status);
+    std::optional<std::vector<int>> positions = break_positions(iterator, wrapped, status);
+    if (positions && is_japanese(locale)) {
+        join_kana_runs(text, *positions);
+    }
+    return positions;
 }
 
 char32_t next_code_point(std::u16string_view text, std::size_t& position) {

@@ -1,5 +1,7 @@
 #include "platform/window/video.h"
 
+#include "platform/window/x_errors.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -32,6 +34,9 @@ bool start_video() {
     }
     // Without this reference the library would be unloaded with the last window. Making a window reports a failure.
     SDL_GL_LoadLibrary(nullptr);
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+        pass_over_x_errors();
+    }
     // The input method would swallow the game's keys, so it stays closed until someone wants text.
     SDL_StopTextInput();
     started = true;

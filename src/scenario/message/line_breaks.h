@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 // Where a line of a message may end.
@@ -14,6 +15,9 @@ struct break_rules_t {
     std::u16string_view openers;
     /// Words stay whole, with the blank after them. Otherwise only numbers do.
     bool word_spacing = false;
+    /// For a language that puts no blanks between its words (a tag such as "ja-JP"): its phrases stay whole too, unless
+    /// one is wider than a line.
+    std::string phrase_language;
 };
 
 [[nodiscard]] break_rules_t language_break_rules();
@@ -24,11 +28,17 @@ struct line_segment_t {
     /// No line ends before it.
     bool glued = false;
     bool hangs = false;
+    /// A line ends before it only when the phrase that it goes on is wider than the line.
+    bool in_phrase = false;
 };
 
 /// `previous` is empty at the start of a line.
 [[nodiscard]] line_segment_t make_line_segment(const break_rules_t& rules, std::u16string_view previous,
                                                std::u16string_view text, double width);
+
+/// Marks the segments that go on the phrase before them. `texts` are the segments' own, one for each.
+void keep_phrases(const break_rules_t& rules, std::span<line_segment_t> segments,
+                  std::span<const std::u16string_view> texts);
 
 struct line_room_t {
     double width = 0;

@@ -95,6 +95,11 @@ private:
     }
 
     void FlushMessageLine() {
+        std::vector<std::u16string_view> texts;
+        for (const content_t& content : contents_) {
+            texts.push_back(content.piece.kind == piece_kind_t::icon ? object_mark : content.piece.text);
+        }
+        keep_phrases(rules_, segments_, texts);
         for (std::size_t next = 0; next < segments_.size();) {
             if (next > 0) {
                 new_line();
@@ -150,6 +155,9 @@ private:
         result_.characters += glyph.kind == glyph_kind_t::ruby ? 0 : 1;
         result_.glyphs.push_back(std::move(glyph));
     }
+
+    /// Stands for an icon among the words.
+    static constexpr std::u16string_view object_mark = u"\uFFFC";
 
     const text_format_t& format_;
     const break_rules_t rules_ = language_break_rules();

@@ -127,6 +127,10 @@ void take_save_snapshot_if_due() {
     }
 }
 
+bool save_snapshot_due() {
+    return state.due && D3D_HasDevice();
+}
+
 void force_save_snapshot() {
     force_snapshot_request();
     const bool skips_next_test = std::exchange(state.skips_quiet_test, false);

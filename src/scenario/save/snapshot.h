@@ -26,6 +26,7 @@ void force_snapshot_request();
 bool quiet_test();
 /// For the frame, once the scene is drawn.
 void take_save_snapshot_if_due();
+[[nodiscard]] bool save_snapshot_due();
 /// Takes one now, even while save points are off.
 void force_save_snapshot();
 

@@ -559,8 +559,12 @@ TEST_F(CampMenusOnAFloor, UnderfootOnTheStairsOffersToStepOnThem) {
     ASSERT_TRUE(title && step);
     EXPECT_EQ(os::to_utf8(title->text()), "Stairs");
     EXPECT_EQ(os::to_utf8(step->text()), "Step on");
-    EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Step onto it")))
+    EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Step on it")))
         << testing::PrintToString(balloon_lines());
+    // Deciding it steps on the stairs again, and they ask whether to go down.
+    press("Return", 60);
+    shot("underfoot_stepped");
+    EXPECT_THAT(log_text(), testing::HasSubstr("stands on"));
 }
 
 // Second Wind stands in Mira's list as a skill that no list casts: deciding its row only says so, in a notice. Once the

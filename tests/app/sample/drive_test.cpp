@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -69,6 +70,43 @@ TEST_F(Drive, AGameStartedAgainInItsProcessDrawsAsTheFirstDid) {
     }
     EXPECT_EQ(draws[0], draws[1]);
     EXPECT_EQ(next_seeds[0], next_seeds[1]);
+}
+
+// Frames left undrawn play as drawn ones, so that a test that looks at no picture may skip the renderer's work.
+TEST_F(Drive, FramesLeftUndrawnPlayAsDrawnOnesAndTheNextDrawnFrameShowsTheSamePicture) {
+    std::vector<gfx::image_t> pictures;
+    std::vector<std::uint32_t> draws;
+    for (const bool drawing : {true, false}) {
+        start();
+        game->lua("math.random(1000000)");
+        game->frames(90);
+        // Leaving the title takes its last picture.
+        game->key("Return");
+        game->frames(45);
+        game->set_drawing(drawing);
+        game->click({640, 400});
+        game->frames(119);
+        game->set_drawing(true);
+        game->frames(1);
+        pictures.push_back(game->screen());
+        draws.push_back(velmora::xorshift128_next());
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+    EXPECT_EQ(draws[0], draws[1]);
+}
+
+TEST_F(Drive, RefusesToReadAPictureThatWasNotDrawn) {
+    start();
+    game->frames(30);
+    game->set_drawing(false);
+    game->frames(1);
+    EXPECT_THROW((void)game->screen(), std::runtime_error);
+    // A save's thumbnail is the screen's picture.
+    EXPECT_THROW(game->lua("_snapshot_for_save(true)"), std::runtime_error);
+    // A frame in which one is due is drawn for it.
+    game->lua("_request_snapshot_for_save(true)");
+    game->frames(1);
+    EXPECT_NO_THROW((void)game->screen());
 }
 
 TEST_F(Drive, PlaysTheStoryIntoTheCellars) {

@@ -4,6 +4,8 @@
 #include "app/sample/cellars_fixture.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
+#include "camp/menu/menu_node.h"
+#include "camp/menu/node.h"
 #include "device/sound/direct_sound.h"
 #include "interface/hud/key_texts.h"
 #include "platform/os/code_page.h"
@@ -29,11 +31,14 @@ protected:
     FloorKeyTable() : cellars_fixture_t("key_table") {}
 
     /// The keyboard cell of the row with that label, as the table draws it; empty without such a row.
-    static std::string keys_of(std::u16string_view label) {
+    static std::string keys_of(std::u16string_view label) { return os::to_utf8(row_text(label, guide_kind::keyboard)); }
+
+    /// The cell of that kind in the row with that label; empty without such a row.
+    static std::u16string row_text(std::u16string_view label, std::int32_t kind) {
         for (std::int32_t id = Interface::guide_id::first_row;
              id < Interface::guide_id::first_row + Interface::guide_id::row_count; ++id) {
             if (input_key_text(id, guide_kind::label, 1, false) == label) {
-                return os::to_utf8(input_key_text(id, guide_kind::keyboard, 1, false));
+                return input_key_text(id, kind, 1, false);
             }
         }
         return {};
@@ -123,6 +128,20 @@ TEST_F(FloorKeyTable, EachRowsKeysDoWhatItsLabelSays) {
     command(drive_key(keys_of(u"Wait")));
     EXPECT_EQ(mira()->position(), here) << "Wait is " << keys_of(u"Wait");
     EXPECT_EQ(floor_picture().turn, turn_after_walk + 1) << "Wait is " << keys_of(u"Wait");
+
+    // Menu: the key that Wait taps is the Menu row's too, and its row says that it is held; held, it opens the menu.
+    const std::string menu = keys_of(u"Menu");
+    const std::string menu_key = menu.substr(0, menu.find(" / "));
+    ASSERT_EQ(menu_key, keys_of(u"Wait"));
+    EXPECT_EQ(os::to_utf8(row_text(u"Menu", guide_kind::description)).rfind("Held", 0), 0U);
+    game->hold(drive_key(menu_key));
+    game->frames(60);
+    game->release(drive_key(menu_key));
+    game->frames(10);
+    EXPECT_TRUE(std::dynamic_pointer_cast<camp::menu_node_t>(camp::focused_node())) << "Menu is " << menu;
+    EXPECT_EQ(mira()->position(), here);
+    game->key("Escape");
+    wait_for_turn();
 
     // Act: she strikes the rat that she faces.
     const std::optional<math::point_t> beside = free_cell_beside(here);

@@ -419,6 +419,29 @@ TEST_F(Think, AnEnemyThatKeepsItsPostNeitherStrikesNorChasesOfItsOwnAccord) {
     EXPECT_NE(sentry->position(), (cell_t{3, 4}));
 }
 
+// A sentry that sees the player while it wanders goes on wandering; put on the alarm, it takes up the chase instead,
+// which for a sentry is a step away from the player, and the alarm is spent by that one decision.
+TEST_F(Think, AnAlarmedSentryThatSeesThePlayerTakesUpTheChase) {
+    static const info::passiveinf_t post{.id = 0x24000104, .kind = 52};
+    for (const bool alarmed : {false, true}) {
+        floor.all.clear();
+        floor.steps.clear();
+        player({6, 4});
+        const auto sentry = enemy({2, 4});
+        give_passive(*sentry, post);
+        auto& ai = logic::ai_of(*sentry);
+        ai.wander_count = 5;
+        ai.alarmed = alarmed;
+        EXPECT_EQ(think(*sentry, think_pass_t::move), think_result::moved) << "alarmed " << alarmed;
+        EXPECT_FALSE(ai.alarmed) << "alarmed " << alarmed;
+        // The wander spends one of its count; the chase leaves the count alone.
+        EXPECT_EQ(ai.wander_count, alarmed ? 5 : 4) << "alarmed " << alarmed;
+        if (alarmed) {
+            EXPECT_LT(sentry->position().x, 2) << "it stepped away from the player";
+        }
+    }
+}
+
 TEST_F(Think, AConfusedStepIsLostOrGoesAnotherWayThanTheFacing) {
     static const info::passiveinf_t confusion{.id = 0x24000101, .kind = 26};
     struct case_t {

@@ -31,7 +31,9 @@ TEST_F(Device, AResetTellsItsOwnersInOrderAlsoWhenItFails) {
 
     EXPECT_EQ(D3DApplication::Reset(gfx::present_parameters_t{.back_buffer_size = {32, 16}}), S_OK);
     EXPECT_EQ(std::exchange(calls, ""), "a0- b0- a1+ b1+ ");
-    EXPECT_THAT(log.take(), HasSubstr("Back Buffer:  32x16(X8R8G8B8)\nDepth Buffer: 32x16(D16)"));
+    EXPECT_THAT(
+        log.take(),
+        HasSubstr("Back Buffer:  32x16(X8R8G8B8 in OpenGL RGB8)\nDepth Buffer: 32x16(D16 in OpenGL DEPTH24_STENCIL8)"));
     EXPECT_EQ(D3D_App().kept.viewport.width, 32);
 
     EXPECT_TRUE(FAILED(D3DApplication::Reset(gfx::present_parameters_t{.back_buffer_size = {1 << 20, 1}})));

@@ -123,7 +123,7 @@ TEST_F(Input, LogsAPadSlotAsEmptyUntilAPadIsPluggedIn) {
     test::log_capture_t log;
     ASSERT_EQ(DIApplication::SetPadDevice(std::nullopt, 0), S_OK);
     DIApplication::LogControllers();
-    EXPECT_THAT(log.take(), HasSubstr("Game Controller: XInput\n  User index: 0\n  No pad is plugged in.\n"));
+    EXPECT_THAT(log.take(), HasSubstr("Game Controller: a game pad slot\n  User index: 0\n  No pad is plugged in.\n"));
     window::inject_gamepad(0, window::gamepad_t{});
     DIApplication::LogControllers();
     EXPECT_THAT(log.take(), HasSubstr("  User index: 0\n  Device Type: game pad (0x15, sub:0x02)\n  Axes: 5\n"));
@@ -135,8 +135,9 @@ TEST(InputWithoutRawInput, ReadsTheOrdinaryMessages) {
     DIApplication::SetMouseDevice();
     DIApplication::SetKeyboardDevice();
     DIApplication::LogMouseAndKeyboard();
-    EXPECT_THAT(log.take(), HasSubstr("DIApplication::SetKeyboardDevice: RawInput initialize error. 0x80004005\n"
-                                      "Mouse: WindowsMessage\nKeyboard: WindowsMessage\n"));
+    EXPECT_THAT(log.take(),
+                HasSubstr("DIApplication::SetKeyboardDevice: raw events of the desktop cannot be read, so window "
+                          "events are. 0x80004005\nMouse: window events\nKeyboard: window events\n"));
 
     constexpr auto none = window::handle_t::none;
     for (const window::message_t& message : {window::message_t{none, WM_KEYDOWN, VK_RETURN, 0x011C0001},

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -100,6 +101,40 @@ TEST_F(Drawing, ACoveredBackBufferTakesNothingWhileTexturesAreDrawnAsEver) {
     ASSERT_EQ(device.set_render_target(device.back_buffer()), S_OK);
     draw_quad({0, 0, 8, 8}, green);
     EXPECT_EQ(pixel(0, 0), green);
+}
+
+TEST_F(Drawing, ADiscardedBackBufferIsStaleUntilClearedWholeAndCountsItsReads) {
+    device.clear(D3DCLEAR_TARGET, blue);
+    const auto target = device.create_surface({64, 64}, D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET).object;
+    device.set_back_buffer_discarded(true);
+    draw_quad({0, 0, 8, 8}, green);
+    ASSERT_EQ(device.set_render_target(target), S_OK);
+    device.clear(D3DCLEAR_TARGET, white);
+    draw_quad({0, 0, 8, 8}, green);
+    image_t drawn({64, 64}, white);
+    drawn.fill({0, 0, 8, 8}, green);
+    EXPECT_EQ(target.read(), drawn) << "draws into textures are made as ever";
+    EXPECT_TRUE(device.back_buffer_stale());
+    EXPECT_EQ(device.stale_back_buffer_reads(), 0U);
+    EXPECT_EQ(device.stretch_rect(device.back_buffer(), {}, target, {}), S_OK);
+    EXPECT_EQ(device.stale_back_buffer_reads(), 1U);
+    (void)device.back_buffer().read();
+    EXPECT_EQ(device.stale_back_buffer_reads(), 2U);
+    EXPECT_EQ(target.read(), image_t({64, 64}, blue)) << "the copy is made, from the picture that was there";
+
+    // Drawing again, a clear of part of it leaves it stale, and a whole clear makes it good.
+    device.set_back_buffer_discarded(false);
+    ASSERT_EQ(device.set_render_target(device.back_buffer()), S_OK);
+    const math::rect_t part{0, 0, 8, 8};
+    device.clear(D3DCLEAR_TARGET, red, 1, 0, std::span(&part, 1));
+    EXPECT_TRUE(device.back_buffer_stale());
+    device.clear(D3DCLEAR_TARGET, red);
+    EXPECT_FALSE(device.back_buffer_stale());
+    draw_quad({0, 0, 8, 8}, green);
+    drawn = image_t({64, 64}, red);
+    drawn.fill({0, 0, 8, 8}, green);
+    EXPECT_EQ(screen(), drawn);
+    EXPECT_EQ(device.stale_back_buffer_reads(), 2U);
 }
 
 TEST_F(Drawing, WorldVerticesFollowTheTransformsAndTheViewport) {

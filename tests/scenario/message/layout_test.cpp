@@ -1,6 +1,7 @@
 #include "content/speaker_name_writer.h"
 #include "device/text/icon_sheet.h"
 #include "foundation/files/file_kinds.h"
+#include "platform/os/code_page.h"
 #include "scenario/message/fonts.h"
 #include "scenario/message/frame.h"
 #include "scenario/message/line_breaks.h"
@@ -22,9 +23,12 @@ using kind_t = placed_glyph_t::kind_t;
 /// With every character one unit wide. '|' ends a line, and '!' before it marks one that overflows.
 std::u16string broken(const break_rules_t& rules, std::u16string_view text, double width) {
     std::vector<line_segment_t> segments;
+    std::vector<std::u16string_view> texts;
     for (std::size_t i = 0; i < text.size(); ++i) {
         segments.push_back(make_line_segment(rules, i > 0 ? text.substr(i - 1, 1) : u"", text.substr(i, 1), 1));
+        texts.push_back(text.substr(i, 1));
     }
+    keep_phrases(rules, segments, texts);
     std::u16string lines;
     for (std::size_t next = 0; next < text.size();) {
         const line_fit_t fit = fit_line(std::span(segments).subspan(next), {width, width + 1.5});
@@ -55,6 +59,34 @@ TEST(LineBreaks, KeepWordsNumbersAndPunctuationTogether) {
     for (const auto& [rules, text, lines] : cases) {
         EXPECT_EQ(broken(rules, text, 6), lines);
     }
+}
+
+TEST(LineBreaks, KeepJapaneseWordsWholeAndBreakAWordOnlyWhereItIsWiderThanTheLine) {
+    const break_rules_t japanese{u"、。」！", u"「", false, "ja-JP"};
+    // The story's lines, and the words that a line used to end inside.
+    const std::u16string_view lines[] = {
+        u"消えた灯台。",
+        u"ミラが灯り番の見習いになって、今日でちょうど九日目。親方はかぜをひいて寝こんでいます。",
+        u"収穫祭の前の夜。ハンノキの入り江では、村じゅうの灯りがともっていました。",
+        u"川には月がひと足先に着いていて、水面できらきらと揺れていました。",
+        u"階段の下に、赤い首輪の茶トラのネコがすわっていました。ウィスプを見て、ミラを見て、ついてきました。",
+        u"地下室への階段の上は、親方の工房です。ミラはまず、持ち物をたしかめました。",
+        u"作業台には、銅貨の入った袋と書き置き。「油と芯の代金に。下りていった者へ」",
+        u"最後の一段で、窓から風が吹きこんで、ちょうちんの火を消してしまいました。",
+        u"待ったかいがあった！　来年の収穫祭にまた来るよ。次はふたつ持ってきてね。",
+    };
+    const std::u16string_view cut_words[] = {u"灯|台",     u"か|ぜ",   u"ともっ|て", u"まし|た", u"ウィス|プ",
+                                             u"た|しかめ", u"下り|て", u"し|まい",   u"持っ|て"};
+    for (const std::u16string_view line : lines) {
+        for (const double width : {11, 14, 17, 20, 23, 26, 29}) {
+            const std::u16string laid_out = broken(japanese, line, width);
+            for (const std::u16string_view cut : cut_words) {
+                EXPECT_EQ(laid_out.find(cut), std::u16string::npos) << os::to_utf8(laid_out);
+            }
+        }
+    }
+    // A run of kana wider than the line is broken where the line is full.
+    EXPECT_EQ(broken(japanese, u"ありがとうございました", 6), u"ありがとうご|ざいました|");
 }
 
 class MessageLayout : public test::message_fixture_t {

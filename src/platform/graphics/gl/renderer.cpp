@@ -48,6 +48,13 @@ std::array<std::uint16_t, 4> last_dotted_number(std::string_view text) {
     return version;
 }
 
+/// Mesa's renderers that draw on the processor name themselves so.
+bool is_software(std::string_view renderer) {
+    constexpr std::string_view software_renderers[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"};
+    return std::ranges::any_of(software_renderers,
+                               [&](std::string_view name) { return renderer.find(name) != std::string_view::npos; });
+}
+
 } // namespace
 
 renderer_t::renderer_t(std::shared_ptr<window::gl_surface_t> window)
@@ -66,7 +73,8 @@ adapter_identifier_t renderer_t::adapter() {
         return {};
     }
     const std::string version = driver_text(GL_VERSION);
-    return {driver_text(GL_RENDERER), driver_text(GL_VENDOR) + ", OpenGL " + version, last_dotted_number(version)};
+    const std::string name = driver_text(GL_RENDERER);
+    return {name, driver_text(GL_VENDOR) + ", OpenGL " + version, last_dotted_number(version), is_software(name)};
 }
 
 std::optional<video_memory_t> renderer_t::video_memory() {

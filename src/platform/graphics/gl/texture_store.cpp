@@ -130,6 +130,7 @@ void texture_store_t::write(const surface_t& surface, const image_t& image, math
 }
 
 image_t texture_store_t::read(const surface_t& surface, math::rect_t area) {
+    stale_reads_ += stale_ && surface.texture().get() == stale_ ? 1 : 0;
     image_t image(area.size());
     bind_framebuffer(reading_, GL_READ_FRAMEBUFFER, attachment_of(surface), {});
     glReadPixels(area.left, area.top, area.width(), area.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.pixels().data());
@@ -148,6 +149,7 @@ void texture_store_t::fill(const surface_t& surface, math::rect_t area, color_t 
 
 void texture_store_t::copy(const surface_t& source, math::rect_t from, const surface_t& destination, math::rect_t to,
                            bool linear) {
+    stale_reads_ += stale_ && source.texture().get() == stale_ ? 1 : 0;
     const bool convertible = channels_of(source.format()) == channels_of(destination.format()) ||
                              (is_plain_color(source.format()) && is_plain_color(destination.format()));
     if (!convertible || source == destination) {

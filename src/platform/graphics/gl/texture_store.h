@@ -3,6 +3,7 @@
 #include "platform/graphics/gl/gl_state.h"
 #include "platform/graphics/texture.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -38,6 +39,11 @@ public:
     /// Copies a surface into the bound framebuffer of a window, whose rows run upward.
     void show(const surface_t& surface, int left, int bottom, int right, int top);
 
+    /// A texture whose pixels are not the ones drawn into it, or null. Reads and copies from it are counted.
+    void set_stale(const texture_t* texture) { stale_ = texture; }
+    [[nodiscard]] const texture_t* stale() const { return stale_; }
+    [[nodiscard]] std::uint64_t stale_reads() const { return stale_reads_; }
+
 private:
     struct attachment_t {
         unsigned texture = 0;
@@ -61,6 +67,8 @@ private:
     std::set<unsigned> names_;
     framebuffer_t drawing_;
     framebuffer_t reading_;
+    const texture_t* stale_ = nullptr;
+    std::uint64_t stale_reads_ = 0;
 };
 
 } // namespace gfx

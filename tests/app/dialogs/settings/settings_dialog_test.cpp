@@ -77,15 +77,22 @@ TEST_F(SettingsDialog, OpensOnTheChosenPageOrTheFirst) {
 
 TEST_F(SettingsDialog, TheSystemInformationTabDescribesTheComputer) {
     std::u16string memory;
+    std::vector<std::u16string> drives;
     start_with([&](dialog::user_t& user) {
         constexpr int memory_field = 1219;
         memory = user[memory_field].text;
+        for (const dialog::item_t& item : user[app::system_info_drive_list].items) {
+            drives.push_back(item.text);
+        }
         EXPECT_TRUE(user[app::system_info_copy_button].visible);
         user.click(app::settings_close);
     });
     run_command(command::system_information_page);
     EXPECT_THAT(opened_on, ElementsAre(information_tab));
     EXPECT_FALSE(memory.empty());
+    // The drives go by where they are mounted, the root first, as on this system.
+    ASSERT_THAT(drives, Not(IsEmpty()));
+    EXPECT_EQ(drives.front(), u"/");
 }
 
 TEST_F(SettingsDialog, TheTopSceneHearsOnceThatSettingsMayHaveChanged) {

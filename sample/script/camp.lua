@@ -9,11 +9,10 @@ local hub = 1
 -- The camp closes itself for these; once the screen has been left, the camp opens again.
 local to_save = 1
 local to_load = 2
--- The wisp's corner of the workshop, where Mira sees to her companions before setting off.
+-- The wisp's corner of the workshop, where Mira sees to her companions before setting off; what the wisp brought up
+-- from the cellars waits there to be shared out among its gifts.
 local nook = 7
 local wisp = 40
--- What the wisp brings back from the cellars the first time, to share out among its gifts.
-local first_youkon = 20
 
 function labels.top()
     local result
@@ -43,10 +42,6 @@ function labels.top()
 end
 
 function labels.nook()
-    if GetVar("wisp_youkon") ~= 1 then
-        SetVar("wisp_youkon", 1)
-        BTL_AddYoukon(first_youkon)
-    end
     -- The nook runs alone: the story goes on once it has been left.
     if _DAT_Camp(nook, "nook") then
         yield()

@@ -127,23 +127,21 @@ local function offer_the_bun()
 end
 
 -- Pip stays above ground, and hands Mira the bell that brings Pip to her side on a cellar floor she comes back to;
--- once a game, as the chapter starts over when a game saved in it is loaded.
+-- once a game. It is handed over before the hill's chapter begins, so that its save point knows it given: a game saved
+-- in the chapter comes back with the one bell, though the chapter, Pip's words with it, starts over.
 local fox_bell = 0x05000001
 
-local function give_the_bell()
+local function hand_over_the_bell()
     if GetVar("bell_given") == 1 then
         return
     end
     SetVar("bell_given", 1)
-    pip.say(worried,
-            "Foxes and cellars don't mix. Take my bell: on a cellar floor you come back to, I'll be at your heels.",
-            "キツネと地下室は相性が悪いんだ。でも、ぼくの鈴を持っていって。もどってきたフロアでは、すぐそばにいるから。")
     _DAT_MakeItem(fox_bell, 1, 0, 16)
     DAT_AddItem()
-    tell("Mira tied the little brass bell to her lantern.", "ミラは小さな真鍮の鈴を、ちょうちんに結びつけました。")
 end
 
 function labels.hill()
+    hand_over_the_bell()
     begin("The Dark Beacon", "消えた灯台", drizzle)
     play_music(music.night)
     show("hill", "sweep")
@@ -155,7 +153,10 @@ function labels.hill()
             "戸口の油つぼが空っぽだ。油がなくちゃ、どんなに火があっても灯台はともらないよ。")
     mira.say(calm, "The lamplighter keeps the rest of the oil in the cellars, under the tower.",
              "残りの油は、親方が塔の下の地下室にしまってるの。")
-    give_the_bell()
+    pip.say(worried,
+            "Foxes and cellars don't mix. Take my bell: on a cellar floor you come back to, I'll be at your heels.",
+            "キツネと地下室は相性が悪いんだ。でも、ぼくの鈴を持っていって。もどってきたフロアでは、すぐそばにいるから。")
+    tell("Mira tied the little brass bell to her lantern.", "ミラは小さな真鍮の鈴を、ちょうちんに結びつけました。")
     -- The lamplighter's workshop stands at the top of the cellar steps.
     if _DAT_Camp ~= nil then
         tell("At the top of the cellar steps was the lamplighter's workshop. Mira looked through her things first.",
@@ -206,16 +207,23 @@ local money = 3
 -- What the boatman leaves at the post box for the lamplighter's apprentice, once a game: a pot of tide salve.
 local parcel = 0x02000003
 
--- They are left before the workshop's chapter begins, so that its save point knows them left: a game saved in the
--- workshop comes back with the purse and the parcel as they were, and nothing is left a second time.
+-- What the wisp brings back from the cellars the first time, to share out among its gifts at its nook.
+local wisp_id = 40
+local first_youkon = 20
+
+-- They are left and brought up before the workshop's chapter begins, so that its save point knows it: a game saved in
+-- the workshop comes back with the purse, the parcel and the wisp's youkon as they were, and nothing comes twice.
 local function leave_wages_and_parcel()
-    if GetVar("wages_paid") == 1 then
-        return
+    if GetVar("wages_paid") ~= 1 then
+        SetVar("wages_paid", 1)
+        DAT_SetSigned(money, DAT_GetSigned(money) + wages)
+        _DAT_MakeItem(parcel, 1, 0, 16)
+        DAT_AddDelivery()
     end
-    SetVar("wages_paid", 1)
-    DAT_SetSigned(money, DAT_GetSigned(money) + wages)
-    _DAT_MakeItem(parcel, 1, 0, 16)
-    DAT_AddDelivery()
+    if GetVar("wisp_youkon") ~= 1 and BTL_IsValetExist ~= nil and BTL_IsValetExist(wisp_id) then
+        SetVar("wisp_youkon", 1)
+        BTL_AddYoukon(first_youkon)
+    end
 end
 
 -- The workshop's counter sells from this list of the shop table.

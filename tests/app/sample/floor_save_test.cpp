@@ -8,6 +8,8 @@
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
 #include "battle/unit/lower.h"
+#include "camp/menu/command_menu.h"
+#include "camp/scene/system.h"
 #include "data/tables/unit.h"
 #include "interface/actor/actor.h"
 #include "interface/implement.h"
@@ -177,6 +179,63 @@ TEST_F(FloorSave, AFloorTakenUpAgainIsSavedAgainWhole) {
     shot("saved_again");
     EXPECT_EQ(script_var("cellar_floor"), first_floor);
     EXPECT_EQ(floor_picture(), taken_up) << "the floor came back as it was taken up";
+}
+
+// Mira takes a turn on the first floor, and the game is saved from the system menu (F6) and then from the floor's own
+// Save row, each into the first empty slot. The floor's Save row keeps the floor as it stands; the system menu keeps it
+// as Mira came onto it.
+TEST_F(FloorSave, TheFloorsOwnSaveKeepsTheFloorAsItStands) {
+    go_straight_down();
+    wait_for_turn(900);
+    const floor_picture_t arrived = floor_picture();
+    command("Space");
+    const floor_picture_t played = floor_picture();
+    ASSERT_NE(played.turn, arrived.turn) << "a turn went by";
+
+    const auto save_screen = [&] {
+        for (int frame = 0; frame < 200 && top_scene() != "SystemMenu"; ++frame) {
+            game->frames();
+        }
+        ASSERT_EQ(top_scene(), "SystemMenu") << log.take();
+        game->frames(8);
+    };
+    const auto close_screens = [&] {
+        for (int step = 0; step < 6 && (top_scene() == "SystemMenu" || camp::current_camp()); ++step) {
+            press("Escape", 30);
+        }
+        wait_for_turn();
+    };
+    constexpr int system_slot = 0;
+    press("F6", 8);
+    press("Return", 8);
+    ASSERT_NO_FATAL_FAILURE(save_screen());
+    press("Return", 10);
+    ASSERT_TRUE(holds_battle(system_slot)) << "the system menu saved into the first slot\n" << log.take();
+    close_screens();
+
+    constexpr int own_slot = 1;
+    press("Escape", 60);
+    ASSERT_NO_FATAL_FAILURE(choose(camp::command::save));
+    ASSERT_NO_FATAL_FAILURE(save_screen());
+    // The screen opens on the newest save, the system menu's: the row below it is empty.
+    press("Down", 10);
+    press("Return", 10);
+    ASSERT_TRUE(holds_battle(own_slot)) << "the floor's Save row saved into the slot below\n" << log.take();
+    shot("own_save");
+    close_screens();
+
+    const auto load = [&](int saved) {
+        const std::weak_ptr<battle::system_t> from = battle::current_battle();
+        game->lua("_LoadGameFile(" + std::to_string(saved) + ", -1)");
+        for (int frame = 0; frame < 900 && !(from.expired() && turn_ready()); ++frame) {
+            game->frames();
+        }
+        ASSERT_TRUE(from.expired() && turn_ready()) << log.take();
+    };
+    ASSERT_NO_FATAL_FAILURE(load(own_slot));
+    EXPECT_EQ(floor_picture(), played) << "the floor's own save keeps the floor as it stands";
+    ASSERT_NO_FATAL_FAILURE(load(system_slot));
+    EXPECT_EQ(floor_picture().turn, arrived.turn) << "the system menu's save keeps the floor as Mira came onto it";
 }
 
 // The cellars start over from the first floor after a lost floor: the wisp and Tib stay with Mira, here in a game

@@ -1,14 +1,19 @@
 // The workshop at the top of the cellar steps, played with the keys a player presses: its Save and Load rows open their
-// screens, and once the screen has been left Mira is back in the workshop, not on her way down the steps.
+// screens, and once the screen has been left Mira is back in the workshop, not on her way down the steps. A game saved
+// in the workshop after the wisp's first visit to its nook loads without a second share of youkon.
 // FOLGRIN_SHOTS keeps a picture of the workshop after the save.
 
 #include "app/sample/play_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "platform/support/graphics_fixture.h"
+#include "scenario/choice/selection.h"
 #include "store/save/slot_list.h"
+#include "store/state/tables.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace test {
@@ -58,6 +63,75 @@ TEST_F(WorkshopSave, SavingOrLoadingComesBackToTheWorkshopAndCloseGoesOnDown) {
 
     press({"Up", "Return"}, 10);
     read_until([] { return battle::current_battle() != nullptr; }, 3000);
+}
+
+// Pip hands Mira the bell on the hill, before the workshop; a game saved in the workshop from its Save row and loaded
+// comes back with the one bell.
+TEST_F(WorkshopSave, PipsBellIsGivenOnceThoughTheHillIsSavedAndLoaded) {
+    constexpr std::int32_t fox_bell = 0x05000001;
+    const auto bells = [] {
+        return std::ranges::count_if(data::item_list(data::item_container_t::items).records,
+                                     [](const data::item_record_t& item) { return item.id == fox_bell; });
+    };
+    enter_workshop();
+    ASSERT_EQ(bells(), 1);
+    press({"Down", "Down", "Down", "Return"}, 10);
+    read_until([] { return top_scene() == "SystemMenu"; }, 200);
+    long_frames(8);
+    press({"Return"}, 10);
+    ASSERT_TRUE(data::read_slot_entry(0).exists) << "the save was written";
+    press({"Escape"}, 10);
+    ASSERT_TRUE(comes_back_to_camp());
+
+    game->lua("SetVar('before_the_load', 1)");
+    game->lua("_LoadGameFile(0, -1)");
+    read_until([] { return script_var("before_the_load") == 0 && top_scene() == "Camp"; });
+    EXPECT_EQ(bells(), 1) << "no second bell";
+}
+
+// Back from the cellars, Mira looks through her things, and the wisp's nook gives it the youkon it brought up. A game
+// saved after that and loaded gives none a second time when she looks through her things again.
+TEST_F(WorkshopSave, TheWispsFirstYoukonIsGivenOnceThoughTheWorkshopIsSavedAndLoaded) {
+    write_script("start",
+                 "local labels = script('start')\n"
+                 "function labels.top() BTL_AddValet(40) SetVar('cellars_done', 1) exec('story', 'workshop') end\n");
+    start();
+    // The fifth errand: Mira looks through her things, maybe saves from the camp's Save row into the first slot, and
+    // the wisp's nook follows the camp.
+    const auto look_through_things = [&](bool save) {
+        read_until(scenario::selection_open);
+        press({"Down", "Down", "Down", "Down", "Return"}, 10);
+        read_until([] { return top_scene() == "Camp"; });
+        long_frames(10);
+        if (save) {
+            press({"Down", "Down", "Down", "Return"}, 10);
+            read_until([] { return top_scene() == "SystemMenu"; }, 200);
+            long_frames(8);
+            press({"Return"}, 10);
+            ASSERT_TRUE(data::read_slot_entry(0).exists) << "the save was written";
+            press({"Escape"}, 10);
+            read_until([] { return top_scene() == "Camp"; }, 200);
+        }
+        for (int round = 0; round < 4 && !scenario::selection_open(); ++round) {
+            for (int step = 0; step < 10 && top_scene() == "Camp"; ++step) {
+                press({"Escape"}, 10);
+            }
+            long_frames(10);
+        }
+        read_until(scenario::selection_open);
+    };
+    look_through_things(false);
+    const std::int32_t youkon = script_number("BTL_GetYoukon");
+    EXPECT_GT(youkon, 0) << "the wisp brought youkon up";
+    ASSERT_NO_FATAL_FAILURE(look_through_things(true));
+    EXPECT_EQ(script_number("BTL_GetYoukon"), youkon) << "the nook gives its first youkon once";
+
+    game->lua("SetVar('before_the_load', 1)");
+    game->lua("_LoadGameFile(0, -1)");
+    read_until([] { return script_var("before_the_load") == 0 && scenario::selection_open(); });
+    EXPECT_EQ(script_number("BTL_GetYoukon"), youkon) << "the load put the youkon back as saved";
+    look_through_things(false);
+    EXPECT_EQ(script_number("BTL_GetYoukon"), youkon) << "no second share of youkon";
 }
 
 } // namespace

@@ -3,13 +3,12 @@
 // plays, unless the one who is to speak is silenced.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/heard_lines.h"
 #include "battle/system/system.h"
 #include "battle/unit/conditions.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
 #include "data/tables/condition.h"
-#include "device/sound/voices.h"
-#include "interface/actor/speaker.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,28 +28,6 @@ constexpr gameid::SKILL_ID own_cry = 0x10001440, rats_cry = 0x10001441;
 constexpr std::int32_t mira_race = 10, rat_race = 101;
 constexpr std::int32_t own_kind = 40, rats_kind = 41;
 constexpr gameid::CONDITION_ID silenced = 0x24000005;
-
-/// The lines that the stage's speaker plays, as (speaker, kind).
-class heard_lines_t {
-public:
-    heard_lines_t() : saved_(Interface::speaker_hooks()) {
-        Interface::speaker_hooks().play_one = [this](const sound::voice_t& line) {
-            std::shared_ptr<sound::buffer_t> buffer = sound::play_voice_key(line, 1, 0);
-            if (buffer) {
-                lines.emplace_back(line.id, line.category);
-            }
-            return buffer;
-        };
-    }
-    ~heard_lines_t() { Interface::speaker_hooks() = saved_; }
-    heard_lines_t(const heard_lines_t&) = delete;
-    heard_lines_t& operator=(const heard_lines_t&) = delete;
-
-    std::vector<std::pair<std::int32_t, std::int32_t>> lines;
-
-private:
-    Interface::speaker_hooks_t saved_;
-};
 
 class ProvingMotionVoices : public cellars_fixture_t {
 protected:

@@ -3,11 +3,10 @@
 // keeps her stance, so without it nobody is called. Pip greets as he steps in.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/heard_lines.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
-#include "device/sound/voices.h"
-#include "interface/actor/speaker.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,28 +32,6 @@ constexpr std::int32_t warding = 70, stance = 40;
 constexpr std::int32_t fox_charm = 0x05000BE0, loose_fox_charm = 0x05000BE1;
 /// Pip, and the voice line with which a character comes in.
 constexpr std::int32_t pip = 20, greeting_line = 1;
-
-/// The lines that the stage's speaker plays one by one, as (speaker, kind).
-class heard_lines_t {
-public:
-    heard_lines_t() : saved_(Interface::speaker_hooks()) {
-        Interface::speaker_hooks().play_one = [this](const sound::voice_t& line) {
-            std::shared_ptr<sound::buffer_t> buffer = sound::play_voice_key(line, 1, 0);
-            if (buffer) {
-                lines.emplace_back(line.id, line.category);
-            }
-            return buffer;
-        };
-    }
-    ~heard_lines_t() { Interface::speaker_hooks() = saved_; }
-    heard_lines_t(const heard_lines_t&) = delete;
-    heard_lines_t& operator=(const heard_lines_t&) = delete;
-
-    std::vector<std::pair<std::int32_t, std::int32_t>> lines;
-
-private:
-    Interface::speaker_hooks_t saved_;
-};
 
 class ProvingPartnerWarding : public cellars_fixture_t {
 protected:

@@ -3,6 +3,7 @@
 // the HUD's log has shown, by its key.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/typed_words.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 
@@ -22,28 +23,12 @@ using testing::HasSubstr;
 
 constexpr std::int32_t cellar_floor = 1001;
 
-/// The start script's own opening of the battle, with the typed words on.
-constexpr std::string_view words_on = R"(
-local plain_initialize = _BTL_Initialize
-function _BTL_Initialize(debug)
-    return plain_initialize(true)
-end
-)";
-
 class ProvingDumpDrops : public cellars_fixture_t {
 protected:
     ProvingDumpDrops() : cellars_fixture_t("dump_drops", ground_t::proving) {}
 
     /// The dump, typed with the Application key held: what it logged.
-    std::string dump() {
-        static_cast<void>(log.take());
-        game->hold("Application");
-        game->type("log");
-        game->frames(3);
-        game->release("Application");
-        game->frames(10);
-        return log.take();
-    }
+    std::string dump() { return type_with_key(*game, log, "log"); }
 
     static std::vector<std::string> lines_of(const std::string& text) {
         std::vector<std::string> lines;
@@ -66,7 +51,7 @@ protected:
 // At level 1 the bun is the one fixed item and the stairs the one fixed trap; the weighted lists leave out what
 // weighs nothing there (the cellars' later finds, the stairs, which are only laid).
 TEST_F(ProvingDumpDrops, TheDumpListsTheFloorsDropsKindByKindAndThenTheLogsHistory) {
-    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, words_on));
+    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, typed_words_on));
     ASSERT_TRUE(loaded_rat_below());
     command("Return");
     const std::string text = dump();
@@ -101,7 +86,7 @@ TEST_F(ProvingDumpDrops, ALongWeightedListRunsOnInLinesOfAboutAHundredAndFiftyCh
         }
         text.insert(at + last.size(), more);
     });
-    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, words_on));
+    ASSERT_NO_FATAL_FAILURE(enter_floor(cellar_floor, {}, typed_words_on));
     const std::vector<std::string> lines = between(lines_of(dump()), "item Chestnut Bun", "extra");
     ASSERT_GE(lines.size(), 4u) << "the heading and three lines or more of 31 salves";
     std::string running;

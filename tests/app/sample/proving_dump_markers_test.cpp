@@ -2,6 +2,7 @@
 // companion that stands on the floor but is no longer the party's is ungained.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/typed_words.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
 #include "battle/unit/unit.h"
@@ -25,28 +26,12 @@ constexpr std::int32_t wisp = 40;
 /// The script's mark of a special foe: one changed into something else.
 constexpr std::int32_t special_enemy = 2;
 
-/// The start script's own opening of the battle, with the typed words on.
-constexpr std::string_view words_on = R"(
-local plain_initialize = _BTL_Initialize
-function _BTL_Initialize(debug)
-    return plain_initialize(true)
-end
-)";
-
 class ProvingDumpMarkers : public cellars_fixture_t {
 protected:
     ProvingDumpMarkers() : cellars_fixture_t("dump_markers", ground_t::proving) {}
 
     /// The dump, typed with the Application key held; the log written meanwhile.
-    std::string dump() {
-        static_cast<void>(log.take());
-        game->hold("Application");
-        game->type("log");
-        game->frames(3);
-        game->release("Application");
-        game->frames(10);
-        return log.take();
-    }
+    std::string dump() { return type_with_key(*game, log, "log"); }
 
     /// The dump's line of the unit standing on the cell.
     static std::string line_at(const std::string& dump, math::point_t cell) {
@@ -65,7 +50,7 @@ protected:
 // once the party has let it go though it still stands on the floor.
 TEST_F(ProvingDumpMarkers, ChangedFoesAreMutantsAndCompanionsLeftOutOfThePartyAreUngained) {
     ASSERT_NO_FATAL_FAILURE(
-        enter_floor(cellar_floor, "    BTL_AddValet(40)\n    BTL_SetValetActive(40, true)", words_on));
+        enter_floor(cellar_floor, "    BTL_AddValet(40)\n    BTL_SetValetActive(40, true)", typed_words_on));
     const auto companion = find_race(wisp);
     ASSERT_TRUE(companion);
     clear_enemies();

@@ -2,6 +2,7 @@
 // the weapon Pip wears lends it, and Mira's line, who wears none, gives no share.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/typed_words.h"
 #include "battle/system/main.h"
 #include "battle/system/scene_hooks.h"
 #include "battle/system/scene_views.h"
@@ -27,26 +28,11 @@ constexpr std::int32_t shared_skill = 0x14000001;
 /// A weapon: worn, it lends its wearer strength.
 constexpr std::int32_t snuffer = 0x03000001;
 
-/// The start script's own opening of the battle, with the typed words on.
-constexpr std::string_view words_on = R"(
-local plain_initialize = _BTL_Initialize
-function _BTL_Initialize(debug)
-    return plain_initialize(true)
-end
-)";
-
 class ProvingPipDump : public cellars_fixture_t {
 protected:
     ProvingPipDump() : cellars_fixture_t("pip_dump", ground_t::proving) {}
 
-    std::string typed_with_key(std::string_view word) {
-        game->hold("Application");
-        game->type(word);
-        game->frames(3);
-        game->release("Application");
-        game->frames(10);
-        return log.take();
-    }
+    std::string typed_with_key(std::string_view word) { return type_with_key(*game, log, word); }
 };
 
 TEST_F(ProvingPipDump, PipsLineGivesWhatItsWornWeaponLendsIt) {
@@ -54,7 +40,7 @@ TEST_F(ProvingPipDump, PipsLineGivesWhatItsWornWeaponLendsIt) {
                                         "    _DAT_MakeItem(" + std::to_string(snuffer) +
                                             ", 1, 0, 16)\n    assert(DAT_AddItem())\n    assert(DAT_Equip(" +
                                             std::to_string(pip_race) + "))",
-                                        words_on));
+                                        typed_words_on));
     wait_for_turn();
     game->lua("assert(BTL_EnterPlayer(" + std::to_string(pip_race) + "))");
     inputter::state_t state;

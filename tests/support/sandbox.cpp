@@ -38,7 +38,10 @@ void isolate_environment() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    // The software renderer keeps the machine code of its shaders in the build's folder: it is the same for every
+    // test, and compiling it anew took a fifth of a short play test.
+    unsetenv("MESA_SHADER_CACHE_DISABLE");
+    setenv("MESA_SHADER_CACHE_DIR", SHADER_CACHE_FOLDER, 1);
 }
 
 class sandbox_per_test_t : public testing::EmptyTestEventListener {

@@ -175,7 +175,7 @@ TEST_F(Frame, ShowsTheOverlayWhileItIsSwitchedOn) {
     game->hold("Left Shift");
     game->key("I");
     EXPECT_TRUE(has_green());
-    test::save_shot(game->screen(), "frame_overlay");
+    test::save_shot(*game, "frame_overlay");
     EXPECT_THAT(os::to_utf8(app::frame_overlay_text(59.944)),
                 MatchesRegex("FPS=59.94\r\n1280x720\\(Win:[0-9]+Hz\\)\r\n.*X8R8G8B8\\(.*D24S8\\)\r\n\\(12,34\\)"));
     game->key("I");

@@ -19,7 +19,7 @@ protected:
         put_data("staff",
                  content::write_staff_roll(
                      {{kind_t::heading, 0, 0, u"Story 物語"}, {.text = u"Ann Author"}, {.text = u"山田 花子"}}));
-        const auto shot = [&](const std::string& screen) { save_shot(game->screen(), name + "_" + screen); };
+        const auto shot = [&](const std::string& screen) { save_shot(*game, name + "_" + screen); };
         start_title();
         shot("title");
         run_lua(R"(_SetMemory("night"))");

@@ -136,7 +136,7 @@ TEST_F(CampMenus, AGoodBeyondThePurseOffersOnlyTheReasonWhichClosesTheQuantities
     ASSERT_TRUE(quantity->widget());
     EXPECT_EQ(quantity->widget()->line_count(), 1) << "the reason, and no row to choose beside it";
     EXPECT_TRUE(quantity->cancel_on_empty());
-    save_shot(game->screen(), "shop_short_purse");
+    save_shot(*game, "shop_short_purse");
 
     press("Return");
     EXPECT_FALSE(focused<camp::trade_menu_t>()) << "choosing the reason leaves the quantities";
@@ -165,7 +165,7 @@ TEST_F(CampMenus, SellingTheLastRowLeavesTheCursorOnTheNewLastRow) {
     press("Return");
     const auto picker = focused<camp::trade_menu_t>();
     ASSERT_TRUE(picker && picker->widget());
-    save_shot(game->screen(), "sale_quantity");
+    save_shot(*game, "sale_quantity");
     EXPECT_EQ(picker->widget()->grid().shape().size.y, 2 * picker->widget()->grid().shape().pitch.y);
     const std::optional<math::rectf_t> picker_frame = picker->widget()->grid().chrome().frame_rect();
     ASSERT_TRUE(list_frame && picker_frame);
@@ -228,7 +228,7 @@ TEST_F(CampMenus, TheBelongingsComeBackToThePieceOfItsWearerWhenTheOrderChanges)
     ASSERT_TRUE(focused<camp::itemlike_menu_t>());
     EXPECT_EQ(worn_by(pip), miras) << "Pip's snuffer now leads";
     EXPECT_EQ(cursor_line(), worn_by(mira)) << "the cursor follows Mira's snuffer, not the like copy in its place";
-    save_shot(game->screen(), "belongings_worn_piece");
+    save_shot(*game, "belongings_worn_piece");
 }
 
 // Sharing five points out onto the wisp's Wick and taking them back, through the youkon choices and the grid: the
@@ -268,7 +268,7 @@ TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentThePoolAndTheWi
     }
     ASSERT_TRUE(focused<camp::youkon_sub_menu_t>()) << trace;
     EXPECT_EQ(singed(), resists) << testing::PrintToString(balloon_lines());
-    save_shot(game->screen(), "youkon_shared");
+    save_shot(*game, "youkon_shared");
 
     // Take back, and its question.
     step("Down", 5);
@@ -277,7 +277,7 @@ TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentThePoolAndTheWi
     EXPECT_EQ(wick(), 0) << trace << log.take();
     EXPECT_EQ(pool(), 20);
     EXPECT_EQ(singed(), plain) << testing::PrintToString(balloon_lines());
-    save_shot(game->screen(), "youkon_taken_back");
+    save_shot(*game, "youkon_taken_back");
 }
 
 // Leaving the wisp's choices, by their back row or by Escape, gives the keys back to the youkon list, whose balloon
@@ -301,7 +301,7 @@ TEST_F(CampMenus, BackOnTheYoukonListTheBalloonTellsOfTheCompanionAgain) {
             press("Escape", 30);
         }
         ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
-        save_shot(game->screen(), by_back_row ? "youkon_list_after_back_row" : "youkon_list_after_escape");
+        save_shot(*game, by_back_row ? "youkon_list_after_back_row" : "youkon_list_after_escape");
         EXPECT_EQ(balloon_lines(), listed) << testing::PrintToString(balloon_lines());
     }
 }
@@ -326,7 +326,7 @@ TEST_F(CampMenus, HomeRaisesAnAllotmentAsFarAsThePoolAllowsAndTheListCountsThePo
     EXPECT_EQ(grid->pending(0), 0);
     press("Home", 30);
     EXPECT_EQ(grid->pending(0), 20);
-    save_shot(game->screen(), "youkon_raised_to_the_pool");
+    save_shot(*game, "youkon_raised_to_the_pool");
     EXPECT_EQ(wick(), 0) << "nothing is shared out before the confirmation";
     for (int row = 0; row < 3; ++row) {
         press("Down", 5);
@@ -342,7 +342,7 @@ TEST_F(CampMenus, HomeRaisesAnAllotmentAsFarAsThePoolAllowsAndTheListCountsThePo
     }
     ASSERT_TRUE(focused<camp::itemlike_menu_t>());
     game->frames(30);
-    save_shot(game->screen(), "youkon_raised_sheet");
+    save_shot(*game, "youkon_raised_sheet");
     const auto list = focused<camp::itemlike_menu_t>();
     ASSERT_TRUE(list->widget());
     const menu2::CMenu2Item* allotted = list->widget()->grid().GetItem({1, 0});
@@ -360,7 +360,7 @@ TEST_F(CampMenus, AShortPurseLeavesThePickerSayingSoAndTheFundsShowingTheNextLev
     press("Return", 60);
     const auto picker = focused<camp::buildup_menu_t>();
     ASSERT_TRUE(picker && picker->widget()) << log.take();
-    save_shot(game->screen(), "buildup_money_short");
+    save_shot(*game, "buildup_money_short");
     const menu2::CMenu2Item* reason = picker->widget()->grid().GetItem({0, 0});
     ASSERT_TRUE(reason);
     EXPECT_EQ(reason->text(), bt_text(text_group::general, camp::buildup_text::money_short));

@@ -69,7 +69,7 @@ protected:
 
     void shot(std::string_view name) {
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        save_shot(game->screen(), "sample_" + test + "_" + std::string(name));
+        save_shot(*game, "sample_" + test + "_" + std::string(name));
     }
 };
 

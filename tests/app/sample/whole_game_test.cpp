@@ -319,8 +319,8 @@ protected:
     }
 
     void shot(std::string_view name) const {
-        save_shot(game->screen(), "whole_game_" + std::string(words().language == english.language ? "en" : "ja") +
-                                      "_" + std::string(name));
+        save_shot(*game, "whole_game_" + std::string(words().language == english.language ? "en" : "ja") + "_" +
+                             std::string(name));
     }
 
     /// The saves that the run has written, by file name.

@@ -124,13 +124,20 @@ void texture_store_t::write(const surface_t& surface, const image_t& image, math
         converted.resize(image.pixels().size());
         std::ranges::transform(image.pixels(), converted.begin(), [&](color_t c) { return to_stored(c, channels); });
     }
+    if (at == math::point_t{} && image.size() == surface.size()) {
+        set_stale(surface, false);
+    }
     bind_for_filling(*surface.texture());
     glTexSubImage2D(attachment_of(surface).target, surface.level(), at.x, at.y, image.width(), image.height(), GL_BGRA,
                     GL_UNSIGNED_BYTE, converted.empty() ? image.pixels().data() : converted.data());
 }
 
 image_t texture_store_t::read(const surface_t& surface, math::rect_t area) {
-    stale_reads_ += stale_ && surface.texture().get() == stale_ ? 1 : 0;
+    stale_reads_ += surface.stale() ? 1 : 0;
+    return read_pixels(surface, area);
+}
+
+image_t texture_store_t::read_pixels(const surface_t& surface, math::rect_t area) {
     image_t image(area.size());
     bind_framebuffer(reading_, GL_READ_FRAMEBUFFER, attachment_of(surface), {});
     glReadPixels(area.left, area.top, area.width(), area.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.pixels().data());
@@ -144,29 +151,58 @@ image_t texture_store_t::read(const surface_t& surface, math::rect_t area) {
 }
 
 void texture_store_t::fill(const surface_t& surface, math::rect_t area, color_t color) {
+    if (area == surface.bounds()) {
+        set_stale(surface, false);
+    }
     clear({surface, {}}, area, D3DCLEAR_TARGET, to_stored(color, channels_of(surface.format())), 1, 0);
 }
 
 void texture_store_t::copy(const surface_t& source, math::rect_t from, const surface_t& destination, math::rect_t to,
                            bool linear) {
-    stale_reads_ += stale_ && source.texture().get() == stale_ ? 1 : 0;
+    const bool stale = source.stale();
     const bool convertible = channels_of(source.format()) == channels_of(destination.format()) ||
                              (is_plain_color(source.format()) && is_plain_color(destination.format()));
     if (!convertible || source == destination) {
-        write(destination, read(source, from).scaled(to.size()), to.origin());
-        return;
+        write(destination, read_pixels(source, from).scaled(to.size()), to.origin());
+    } else {
+        bind_framebuffer(reading_, GL_READ_FRAMEBUFFER, attachment_of(source), {});
+        bind_targets({destination, {}});
+        state_.set_scissor(std::nullopt);
+        state_.set_write_masks({});
+        glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
+                          GL_COLOR_BUFFER_BIT, linear && from.size() != to.size() ? GL_LINEAR : GL_NEAREST);
     }
-    bind_framebuffer(reading_, GL_READ_FRAMEBUFFER, attachment_of(source), {});
-    bind_targets({destination, {}});
-    state_.set_scissor(std::nullopt);
-    state_.set_write_masks({});
-    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
-                      GL_COLOR_BUFFER_BIT, linear && from.size() != to.size() ? GL_LINEAR : GL_NEAREST);
+    if (stale || to == destination.bounds()) {
+        set_stale(destination, stale);
+    }
 }
 
-void texture_store_t::generate_levels(const texture_t& texture) {
+void texture_store_t::generate_levels(texture_t& texture) {
+    // The smaller levels are made from the largest, stale pixels and all.
+    for (int face = 0; texture.stale() && face < (texture.desc().cube ? cube_face_count : 1); ++face) {
+        const bool stale = texture.surface(0, face).stale();
+        for (int level = 1; level < texture.desc().levels; ++level) {
+            mark(texture, texture.surface_index(level, face), stale);
+        }
+    }
     bind_for_filling(texture);
     glGenerateMipmap(binding_of(texture.desc()));
+}
+
+void texture_store_t::set_stale(const surface_t& surface, bool stale) {
+    if (surface && (stale || surface.texture()->stale())) {
+        mark(*surface.texture(), surface.texture()->surface_index(surface.level(), surface.face()), stale);
+    }
+}
+
+void texture_store_t::mark(texture_t& texture, std::size_t surface, bool stale) {
+    if (texture.stale_.empty()) {
+        texture.stale_.resize(texture.surface_index(0, texture.desc().cube ? cube_face_count : 1));
+    }
+    if (texture.stale_[surface] != stale) {
+        texture.stale_[surface] = stale;
+        texture.stale_surfaces_ += stale ? 1 : -1;
+    }
 }
 
 void texture_store_t::bind(unsigned unit, const bound_texture_t& bound) {

@@ -134,6 +134,7 @@ TEST_F(Frame, OnlyDrawsWhenADialogRepaintsFromInsideAnUpdate) {
 }
 
 TEST_F(Frame, IsBlackWithoutAScriptAndIsLeftOutWhileMinimised) {
+    draw_frames();
     probe->paint = [] { fill(red); };
     game->frames();
     EXPECT_EQ(game->screen().at(9, 9), red);
@@ -166,6 +167,7 @@ TEST_F(Frame, DrawsInOrderAndLeavesTheTopLevelOutUnderASystemMenu) {
 }
 
 TEST_F(Frame, ShowsTheOverlayWhileItIsSwitchedOn) {
+    draw_frames();
     const auto has_green = [&] {
         const gfx::image_t corner = game->screen().cropped({0, 0, 200, 60});
         return std::ranges::any_of(corner.pixels(), [](gfx::color_t color) { return gfx::green_of(color) > 200; });

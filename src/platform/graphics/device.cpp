@@ -245,10 +245,10 @@ HRESULT device_t::clear(std::uint32_t flags, color_t color, float depth, std::ui
     note_next_frame();
     if (undrawn_) {
         if (flags & D3DCLEAR_TARGET) {
-            texture_store_t::set_stale(targets.color, true);
+            texture_store_t::mark_stale(targets.color);
         }
         if (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) {
-            texture_store_t::set_stale(targets.depth, true);
+            texture_store_t::mark_stale(targets.depth);
         }
         return S_OK;
     }
@@ -265,14 +265,16 @@ HRESULT device_t::clear(std::uint32_t flags, color_t color, float depth, std::ui
     for (const math::rect_t& rect : rects.empty() ? std::span(&std::as_const(limit), 1) : rects) {
         areas.push_back(rect.intersected(limit));
     }
-    // A whole clear gives the target good pixels, and depth and stencil too where both are cleared. A depth buffer
-    // larger than the target counts as cleared where the target can reach it.
-    const bool whole = std::ranges::find(areas, render_target_.bounds()) != areas.end();
-    if (whole && (flags & D3DCLEAR_TARGET)) {
-        texture_store_t::set_stale(targets.color, false);
-    }
-    if (whole && (flags & D3DCLEAR_ZBUFFER) && ((flags & D3DCLEAR_STENCIL) || !has_stencil(targets.depth.format()))) {
-        texture_store_t::set_stale(targets.depth, false);
+    // A clear gives the target good pixels, and depth and stencil too where both are cleared.
+    const bool depth_and_stencil_cleared =
+        (flags & D3DCLEAR_ZBUFFER) && ((flags & D3DCLEAR_STENCIL) || !has_stencil(targets.depth.format()));
+    for (const math::rect_t& area : areas) {
+        if (flags & D3DCLEAR_TARGET) {
+            texture_store_t::mark_good(targets.color, area);
+        }
+        if (depth_and_stencil_cleared) {
+            texture_store_t::mark_good(targets.depth, area);
+        }
     }
     constexpr std::uint32_t depth_and_stencil = D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
     flags = (flags & ~depth_and_stencil) | depth_stencil_clears_needed(targets.depth, flags, depth, stencil, areas);
@@ -289,7 +291,7 @@ HRESULT device_t::clear(std::uint32_t flags, color_t color, float depth, std::ui
 void device_t::note_next_frame() {
     if (back_buffer_discarded_ && render_target_ == back_buffer_) {
         back_buffer_discarded_ = false;
-        texture_store_t::set_stale(back_buffer_, false);
+        texture_store_t::mark_good(back_buffer_);
     }
 }
 
@@ -344,6 +346,12 @@ void device_t::note_depth_stencil_draw() {
     }
 }
 
+math::rect_t device_t::draw_reach() const {
+    const viewport_t& view = viewport();
+    const math::rect_t reach = math::rect_t::at({view.x, view.y}, {view.width, view.height});
+    return render_state(D3DRS_SCISSORTESTENABLE) ? reach.intersected(scissor_rect()) : reach;
+}
+
 void device_t::note_stale_sources() {
     const pipeline_t& pipeline = renderer_->pipeline();
     const auto stale = [](const bound_texture_t& bound) { return bound.texture && bound.texture->stale(); };
@@ -351,9 +359,9 @@ void device_t::note_stale_sources() {
                          std::ranges::any_of(pipeline.effect_textures, stale) ||
                          (reads_depth_stencil(pipeline.raster) && pipeline.targets.depth.stale());
     if (tainted) {
-        texture_store_t::set_stale(pipeline.targets.color, true);
+        texture_store_t::mark_stale(pipeline.targets.color, draw_reach());
         if (writes_depth_stencil()) {
-            texture_store_t::set_stale(pipeline.targets.depth, true);
+            texture_store_t::mark_stale(pipeline.targets.depth, draw_reach());
         }
     }
 }
@@ -397,9 +405,9 @@ HRESULT device_t::submit(const draw_call_t& call) {
     }
     note_next_frame();
     if (undrawn_) {
-        texture_store_t::set_stale(render_target_, true);
+        texture_store_t::mark_stale(render_target_, draw_reach());
         if (writes_depth_stencil()) {
-            texture_store_t::set_stale(fitting_depth_stencil(), true);
+            texture_store_t::mark_stale(fitting_depth_stencil(), draw_reach());
         }
         return S_OK;
     }

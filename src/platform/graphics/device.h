@@ -186,6 +186,8 @@ private:
     [[nodiscard]] bool covers_back_buffer() const;
     /// Whether a draw can write depth or stencil.
     [[nodiscard]] bool writes_depth_stencil() const;
+    /// How far a draw can reach: its viewport, and the scissor rectangle when that is on.
+    [[nodiscard]] math::rect_t draw_reach() const;
     /// Marks stale what a draw made with the renderer's pipeline took from stale pixels.
     void note_stale_sources();
 

@@ -61,8 +61,9 @@ image_t surface_t::read(std::optional<math::rect_t> area) const {
     return textures && !inside.empty() ? textures->read(*this, inside) : image_t{};
 }
 
-bool surface_t::stale() const {
-    return texture_ && texture_->stale_surfaces_ != 0 && texture_->stale_[texture_->surface_index(level_, face_)];
+math::rect_t surface_t::stale_area() const {
+    return texture_ && texture_->stale_surfaces_ != 0 ? texture_->stale_[texture_->surface_index(level_, face_)]
+                                                      : math::rect_t{};
 }
 
 texture_t::texture_t(std::weak_ptr<renderer_t> renderer, const texture_desc_t& desc, unsigned name)

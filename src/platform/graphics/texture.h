@@ -55,9 +55,11 @@ public:
     HRESULT fill(color_t color, std::optional<math::rect_t> area = {}) const;
     /// The pixels of the area that lie on the surface, or all. Empty on failure.
     [[nodiscard]] image_t read(std::optional<math::rect_t> area = {}) const;
-    /// Whether its pixels are not the ones the game drew, as a frame left undrawn or a copy of such pixels leaves
-    /// them. It holds until the surface is next written, filled or cleared whole with fresh pixels.
-    [[nodiscard]] bool stale() const;
+    /// Where its pixels may not be the ones the game drew, as a frame left undrawn or a copy of such pixels leaves
+    /// them: the rectangle around all such pixels, or an empty one. It goes when the surface is written, filled or
+    /// cleared with good pixels over all of it.
+    [[nodiscard]] math::rect_t stale_area() const;
+    [[nodiscard]] bool stale() const { return !stale_area().empty(); }
 
     friend bool operator==(const surface_t&, const surface_t&) = default;
 
@@ -97,7 +99,7 @@ private:
     texture_desc_t desc_;
     unsigned name_;
     /// One for each surface, level by level within a face; empty while none has been stale.
-    std::vector<bool> stale_;
+    std::vector<math::rect_t> stale_;
     int stale_surfaces_ = 0;
 };
 

@@ -47,6 +47,7 @@ protected:
 };
 
 TEST_F(Looks, EveryScreenWorksWithoutArt) {
+    draw_frames();
     start();
     write_script("_global", os::as_text(LoadFile(script_path(u"_global")).value()));
     game.reset();
@@ -58,6 +59,7 @@ TEST_F(Looks, EveryScreenWorksWithoutArt) {
 }
 
 TEST_F(Looks, EveryScreenWorksInJapaneseOnALargeScreen) {
+    draw_frames();
     INTERNATIONAL::store_language(0x411);
     RegistryWriteDword(1920, u"main", u"ScreenWidth");
     RegistryWriteDword(1080, u"main", u"ScreenHeight");

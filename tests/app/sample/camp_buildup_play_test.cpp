@@ -83,6 +83,7 @@ protected:
 // nine and a half it still runs; when the time is up and nothing is left of the effects, it ends and takes its
 // drawing off the camp screen, which goes on with its menus.
 TEST_F(CampBuildUpPlay, TheRisingEffectsLayerEndsOnceItsTimeIsUpAndTheEffectsAreOver) {
+    draw_frames();
     ASSERT_NO_FATAL_FAILURE(open_buildup_list());
     const auto scene = camp::current_camp();
     ASSERT_FALSE(scene->effects_used());

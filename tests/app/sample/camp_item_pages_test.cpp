@@ -137,6 +137,7 @@ TEST_F(CampItemPages, RightAndLeftGoRoundThePagesAndTheCursorKeepsItsRow) {
 }
 
 TEST_F(CampItemPages, ThePageArrowsShowAtTheListsSidesAndAClickTurnsThePage) {
+    draw_frames();
     ASSERT_NO_FATAL_FAILURE(open_belongings());
     widget::menu::menu_t* widget = list()->widget();
     ASSERT_TRUE(widget);
@@ -179,6 +180,7 @@ TEST_F(CampItemPages, ThePageArrowsShowAtTheListsSidesAndAClickTurnsThePage) {
 // Beside the page count in the caption the list shows a mark for each way; a click on a mark turns the page, as a click
 // on the arrow beside the list does.
 TEST_F(CampItemPages, TheCaptionsMarksBesideThePageCountTurnThePage) {
+    draw_frames();
     ASSERT_NO_FATAL_FAILURE(open_belongings());
     widget::menu::menu_t* widget = list()->widget();
     ASSERT_TRUE(widget);

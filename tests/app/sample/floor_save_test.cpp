@@ -185,6 +185,8 @@ TEST_F(FloorSave, AFloorTakenUpAgainIsSavedAgainWhole) {
 // Save row, each into the first empty slot. The floor's Save row keeps the floor as it stands; the system menu keeps it
 // as Mira came onto it.
 TEST_F(FloorSave, TheFloorsOwnSaveKeepsTheFloorAsItStands) {
+    // The system menu's save takes the picture of the frame before it.
+    draw_frames();
     go_straight_down();
     wait_for_turn(900);
     const floor_picture_t arrived = floor_picture();

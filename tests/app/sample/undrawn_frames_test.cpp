@@ -1,8 +1,9 @@
 // Frames left undrawn play as drawn ones. The same steps, once undrawn but for the frames of the save's thumbnail and
-// the last few, and once drawn throughout, give the same picture, the same save and the same thumbnail, on scenes
-// that draw into textures of their own: a cellar floor and the workshop's camp.
+// the last few, and once drawn throughout, give the same picture, and on a cellar floor the same save and thumbnail.
+// Both scenes draw into textures of their own; the camp's hub keeps the blur behind its menus, which is drawn.
 
 #include "app/sample/cellars_fixture.h"
+#include "app/sample/play_fixture.h"
 #include "app/support/long_frames.h"
 #include "app/support/sample_game.h"
 #include "camp/scene/system.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,25 +38,30 @@ protected:
         std::optional<os::bytes_t> thumbnail;
     };
 
-    /// Plays the opening, which starts the game, and the steps, saves from a script and draws the last frames: first
+    /// Plays the opening, which starts the game, and the steps, saves from a script if asked, and draws the last
+    /// frames: first
     /// with the steps undrawn, then drawn throughout. The opening is drawn both times when it draws pictures to keep
     /// (the blur behind the camp's menus), else undrawn the first time.
     std::array<outcome_t, 2> play_both_ways(bool draws_opening, const std::function<void()>& opening,
-                                            const std::function<void()>& steps) {
+                                            const std::function<void()>& steps, bool saves = true) {
         if (draws_opening) {
             draw_frames();
         }
         std::array<outcome_t, 2> seen;
         for (outcome_t& outcome : seen) {
             const bool drawn = &outcome == &seen[1];
+            // The second run must not find the saves of the first.
+            std::filesystem::remove_all(write_folder());
             opening();
             if (HasFatalFailure()) {
                 break;
             }
             game->set_drawing(drawn);
             steps();
-            game->lua("_SaveGameFile(" + std::to_string(slot) + ", -1)");
-            game->frames(10);
+            if (saves) {
+                game->lua("_SaveGameFile(" + std::to_string(slot) + ", -1)");
+                game->frames(10);
+            }
             game->set_drawing(true);
             game->frames(last_drawn_frames);
             outcome = {game->screen(), os::read_file(data::slot_path(slot)), os::read_file(data::thumbnail_path(slot))};
@@ -65,7 +72,6 @@ protected:
     }
 
     static void expect_same(const std::array<outcome_t, 2>& seen) {
-        ASSERT_TRUE(seen[0].save && seen[0].thumbnail) << "the game was saved";
         EXPECT_TRUE(seen[0].screen == seen[1].screen) << "the picture";
         EXPECT_EQ(seen[0].save, seen[1].save);
         EXPECT_EQ(seen[0].thumbnail, seen[1].thumbnail);
@@ -75,10 +81,11 @@ protected:
 TEST_F(UndrawnFrames, PlayAsDrawnOnesOnAFloorWithTheSamePictureAndSave) {
     const auto seen = play_both_ways(
         false, [&] { go_straight_down(); }, [&] { command("Space"); });
+    EXPECT_TRUE(seen[0].save && seen[0].thumbnail) << "the floor was saved, with a thumbnail";
     expect_same(seen);
 }
 
-TEST_F(UndrawnFrames, PlayAsDrawnOnesInTheCampWithTheSamePictureAndSave) {
+TEST_F(UndrawnFrames, PlayAsDrawnOnesInTheCampsHubWithTheSamePicture) {
     const auto open_hub = [&] {
         install_sample_game();
         start();
@@ -87,12 +94,14 @@ TEST_F(UndrawnFrames, PlayAsDrawnOnesInTheCampWithTheSamePictureAndSave) {
         long_frames(*game, 15);
         ASSERT_TRUE(camp::current_camp()) << log.take();
     };
-    const auto seen = play_both_ways(true, open_hub, [&] {
-        for (const char* key : {"Down", "Down", "Up"}) {
+    const auto move_through_the_rows = [&] {
+        for (const char* key : {"Down", "Down", "Down", "Up"}) {
             game->key(key);
-            long_frames(*game, 4);
+            long_frames(*game, 3);
         }
-    });
+    };
+    // A script cannot save over the hub.
+    const auto seen = play_both_ways(true, open_hub, move_through_the_rows, false);
     expect_same(seen);
 }
 

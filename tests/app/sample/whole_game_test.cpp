@@ -106,6 +106,9 @@ struct run_t {
 
 class WholeGame : public play_fixture_t, public testing::WithParamInterface<words_t> {
 protected:
+    // The system menu's saves take the screen's picture, and the last one is compared.
+    WholeGame() { draw_frames(); }
+
     [[nodiscard]] static const words_t& words() { return GetParam(); }
 
     void read_to(std::string_view text, std::string_view shot_name) {

@@ -135,13 +135,17 @@ TEST_F(Drawing, StalenessFollowsThePixelsThroughCopiesAndDrawsUntilAWholeClear) 
     device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, white);
     device.set_undrawn(false);
 
-    // A copy of stale pixels is stale, however it is made; one of good pixels over all of it is good.
-    EXPECT_EQ(device.stretch_rect(target, math::rect_t{0, 0, 8, 8}, copy, math::rect_t{8, 8, 16, 16}), S_OK);
-    EXPECT_TRUE(copy.stale());
+    // A copy of stale pixels is stale where it lands; good pixels over them make the surface good again.
+    const math::rect_t landing{8, 8, 16, 16};
+    EXPECT_EQ(device.stretch_rect(target, math::rect_t{0, 0, 8, 8}, copy, landing), S_OK);
+    EXPECT_EQ(copy.stale_area(), landing);
     EXPECT_EQ(device.stale_reads(), 0U) << "a copy is no read";
+    (void)copy.read(math::rect_t{0, 0, 8, 8});
+    EXPECT_EQ(device.stale_reads(), 0U) << "the pixels read were good";
     (void)copy.read();
     EXPECT_EQ(device.stale_reads(), 1U);
-    EXPECT_EQ(device.stretch_rect(device.back_buffer(), {}, copy, {}), S_OK);
+    EXPECT_EQ(device.stretch_rect(device.back_buffer(), math::rect_t{0, 0, 16, 16}, copy, math::rect_t{4, 4, 20, 20}),
+              S_OK);
     EXPECT_FALSE(copy.stale());
 
     // A draw takes staleness from the texture that it samples and from the depth that it tests.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace gfx {
@@ -40,9 +41,11 @@ public:
     /// Copies a surface into the bound framebuffer of a window, whose rows run upward.
     void show(const surface_t& surface, int left, int bottom, int right, int top);
 
-    /// Marks the surface's pixels as not the ones drawn into it, or as good again. Writes, fills and copies keep the
-    /// marks true themselves: a copy of stale pixels is stale, and pixels given whole are good.
-    static void set_stale(const surface_t& surface, bool stale);
+    /// Marks an area of the surface (or all) as not what was drawn into it (surface_t::stale_area). Writes, fills and
+    /// copies keep the marks true themselves: a copy of stale pixels is stale.
+    static void mark_stale(const surface_t& surface, std::optional<math::rect_t> area = {});
+    /// Good pixels in an area of the surface (or all): it is good when they cover what was stale.
+    static void mark_good(const surface_t& surface, std::optional<math::rect_t> area = {});
     /// How often the pixels of a stale surface have been read.
     [[nodiscard]] std::uint64_t stale_reads() const { return stale_reads_; }
 
@@ -64,7 +67,7 @@ private:
     [[nodiscard]] static attachment_t attachment_of(const surface_t& surface);
     static void bind_framebuffer(framebuffer_t& framebuffer, unsigned binding, attachment_t color, attachment_t depth);
     static void bind_for_filling(const texture_t& texture);
-    static void mark(texture_t& texture, std::size_t surface, bool stale);
+    static void mark(texture_t& texture, std::size_t surface, math::rect_t stale);
     /// Uncounted: for copies.
     [[nodiscard]] image_t read_pixels(const surface_t& surface, math::rect_t area);
 

@@ -24,6 +24,7 @@
 #include "interface/hud/sound_release.h"
 #include "platform/dialog/appearance.h"
 #include "platform/os/close_signals.h"
+#include "platform/os/fatal_signals.h"
 #include "platform/window/queue.h"
 #include "process/cursor/auto_move.h"
 #include "process/cursor/cursor.h"
@@ -101,6 +102,7 @@ void forget_run() {
 
 void close_files() {
     os::on_close_signals({});
+    os::log_fatal_signals_to({});
     UnmountPakFiles();
     reset_localization();
     DetachLogFile();

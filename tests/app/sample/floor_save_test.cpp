@@ -21,6 +21,7 @@
 #include "store/save/save_image.h"
 #include "store/save/slot_list.h"
 #include "store/save/slots.h"
+#include "store/save/thumbnail.h"
 #include "store/state/chunk.h"
 #include "store/state/tables.h"
 #include "support/sandbox.h"
@@ -37,6 +38,7 @@ namespace {
 
 using namespace velmora;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 
 constexpr std::int32_t store_room = 1002;
@@ -58,6 +60,22 @@ bool holds_battle(int saved) {
     script::variable_table_t variables;
     const std::optional<std::size_t> variables_size = ReadNamedValueBlock(variables, image->chunks);
     return variables_size && data::saved_battle_in(os::byte_view_t(image->chunks).subspan(*variables_size)).has_value();
+}
+
+/// What the save screen shows of a slot beside its picture.
+struct shown_t {
+    std::string title;
+    std::string page_text;
+    bool operator==(const shown_t&) const = default;
+    friend void PrintTo(const shown_t& shown, std::ostream* out) {
+        *out << '"' << shown.title << "\" beside \"" << shown.page_text << '"';
+    }
+};
+
+shown_t shown(int saved) {
+    const std::optional<data::thumbnail_t> thumbnail = data::read_thumbnail_file(data::thumbnail_path(saved));
+    return {os::to_utf8(data::read_slot_entry(saved).header.title),
+            thumbnail ? os::to_utf8(thumbnail->record.title) : "(no picture)"};
 }
 
 /// Whether the stage shows a trap of the running floor that hides until it is set off and has not been.
@@ -128,8 +146,9 @@ TEST_F(FloorSave, ASaveOnTheSecondFloorStillLeadsDownToTheOldCrab) {
 }
 
 // Saved from a script on the first floor and taken up again, the floor is saved again from the script: the second
-// save holds the floor too, and loads into it rather than into the story's page before the cellars. A loose slab laid
-// on the floor before the first save stays out of sight in every frame of both loads.
+// save holds the floor too, and loads into it rather than into the story's page before the cellars, and the save screen
+// shows it with the first one's title and page. A loose slab laid on the floor before the first save stays out of
+// sight in every frame of both loads.
 TEST_F(FloorSave, AFloorTakenUpAgainIsSavedAgainWhole) {
     // The slab goes down wherever the floor finds room, with the floor's own traps.
     write_script("start", "local lay_traps = _BTL_AddInitialTrap\n"
@@ -150,6 +169,8 @@ TEST_F(FloorSave, AFloorTakenUpAgainIsSavedAgainWhole) {
     game->lua("_SaveGameFile(" + std::to_string(slot) + ", -1)");
     game->frames(10);
     ASSERT_TRUE(holds_battle(slot)) << "the first save holds the floor";
+    const shown_t first_shown = shown(slot);
+    ASSERT_THAT(first_shown.page_text, Not(IsEmpty())) << "the story's last page is beside the picture";
 
     const auto load = [&](int saved) {
         const std::weak_ptr<battle::system_t> from = battle::current_battle();
@@ -174,6 +195,7 @@ TEST_F(FloorSave, AFloorTakenUpAgainIsSavedAgainWhole) {
     game->lua("_SaveGameFile(" + std::to_string(second_slot) + ", -1)");
     game->frames(10);
     EXPECT_TRUE(holds_battle(second_slot)) << "the second save holds the floor";
+    EXPECT_EQ(shown(second_slot), first_shown) << "the save screen shows the same title and page beside it";
     EXPECT_EQ(data::read_slot_entry(second_slot).header.label, "cellars");
     ASSERT_NO_FATAL_FAILURE(load(second_slot));
     shot("saved_again");

@@ -7,6 +7,7 @@
 #include "app/window/main_window.h"
 #include "battle/act/motion.h"
 #include "battle/resolve/range_table.h"
+#include "core/scene/core.h"
 #include "core/scene/cursor_service.h"
 #include "data/game_data.h"
 #include "data/locale/localize_info.h"
@@ -118,6 +119,7 @@ void shut_down() {
     forget_run();
     close_files();
     hooks() = {};
+    velmora::core::see_through_hooks() = {};
 }
 
 } // namespace app

@@ -14,6 +14,7 @@
 #include "camp/menu/item_list_rows.h"
 #include "camp/menu/menu_node.h"
 #include "camp/menu/node.h"
+#include "camp/menu/refine_menu.h"
 #include "camp/menu/trade_menu.h"
 #include "camp/menu/youkon_menus.h"
 #include "camp/scene/balloon_viewer.h"
@@ -452,6 +453,65 @@ INSTANTIATE_TEST_SUITE_P(Languages, CampSubMenus,
                              return std::string(std::get<0>(info.param) ? "ja_" : "en_") +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+// Each answer of the refinery's bench stands between the list and the status window, in both languages: for a piece
+// that is not a weapon, one at its best, one beyond the purse, and the levels of one that can be raised.
+class CampRefineBox : public CampMenus, public testing::WithParamInterface<bool> {
+protected:
+    /// The status window's left edge, where the camp puts it.
+    static constexpr float status_left = 970;
+
+    void open_bench(std::int32_t money) {
+        game->lua("DAT_SetSigned(3, " + std::to_string(money) + "); SetVar('Result', -1); _DAT_Camp(3)");
+        long_frames(*game, 15);
+        ASSERT_TRUE(camp::current_camp()) << log.take();
+        press("Return");
+        ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
+    }
+
+    /// Opens the bench's box for the piece and gives how far its frame keeps from the status window's frame.
+    float room_before_status(std::int32_t item, std::int32_t level, std::string_view shot) {
+        const std::int32_t line =
+            line_where([&](const data::item_record_t& record) { return record.id == item && record.level == level; });
+        EXPECT_GE(line, 0) << shot;
+        down_to(line);
+        press("Return");
+        const auto box = focused<camp::refine_menu_t>();
+        save_shot(game->screen(), std::string("bench_") + (GetParam() ? "ja_" : "en_") + std::string(shot));
+        if (!box || !box->widget() || !box->widget()->grid().chrome().frame_rect()) {
+            ADD_FAILURE() << shot << ": no box";
+            return 0;
+        }
+        // The status window has the menus' frame around it.
+        const float status_frame = status_left - camp::frame_reach(*box->widget()).left;
+        const float right =
+            box->widget()->grid().chrome().frame_rect()->right / static_cast<float>(settings::screen().scale);
+        press("Escape", 20);
+        return status_frame - right;
+    }
+};
+
+TEST_P(CampRefineBox, StandsBeforeTheStatusWindow) {
+    if (GetParam()) {
+        INTERNATIONAL::store_language(0x411);
+    }
+    start();
+    long_frames(*game, 23);
+    game->lua("_DAT_MakeItem(0x02000001, 1, 0, 16); DAT_AddItem(); _DAT_MakeItem(0x03000001, 1, 0, 16); "
+              "DAT_SetSelectItemLevel(99); DAT_AddItem(); _DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem()");
+    ASSERT_NO_FATAL_FAILURE(open_bench(0));
+    EXPECT_GE(room_before_status(bun, 0, "not_a_weapon"), 0);
+    EXPECT_GE(room_before_status(snuffer, 99, "at_its_best"), 0);
+    EXPECT_GE(room_before_status(snuffer, 0, "beyond_the_purse"), 0);
+    for (int step = 0; step < 6 && camp::current_camp(); ++step) {
+        press("Escape", 20);
+    }
+    ASSERT_NO_FATAL_FAILURE(open_bench(40000));
+    EXPECT_GE(room_before_status(snuffer, 0, "levels"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CampRefineBox, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ja" : "en"; });
 
 } // namespace
 } // namespace test

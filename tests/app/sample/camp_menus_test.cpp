@@ -428,11 +428,11 @@ TEST_P(CampSubMenus, StandClearOfTheirParentsWords) {
     const std::shared_ptr<camp::menu_node_t> commands = focused<camp::command_menu_t>();
     press("Return");
     const std::shared_ptr<camp::menu_node_t> belongings = focused<camp::itemlike_menu_t>();
-    save_shot(game->screen(), "beside_" + shots + "belongings");
+    save_shot(*game, "beside_" + shots + "belongings");
     expect_clear(commands, belongings, "the belongings beside the commands");
     press("Down", 10);
     press("Return");
-    save_shot(game->screen(), "beside_" + shots + "item_commands");
+    save_shot(*game, "beside_" + shots + "item_commands");
     expect_clear(belongings, focused<camp::belongings_menu_t>(), "the item's commands beside the belongings");
     for (int step = 0; step < 6 && camp::current_camp(); ++step) {
         press("Escape", 20);
@@ -443,7 +443,7 @@ TEST_P(CampSubMenus, StandClearOfTheirParentsWords) {
     press("Return");
     const std::shared_ptr<camp::menu_node_t> goods = focused<camp::itemlike_menu_t>();
     press("Return");
-    save_shot(game->screen(), "beside_" + shots + "quantity");
+    save_shot(*game, "beside_" + shots + "quantity");
     expect_clear(goods, focused<camp::trade_menu_t>(), "the quantities beside the goods");
 }
 
@@ -477,7 +477,7 @@ protected:
         down_to(line);
         press("Return");
         const auto box = focused<camp::refine_menu_t>();
-        save_shot(game->screen(), std::string("bench_") + (GetParam() ? "ja_" : "en_") + std::string(shot));
+        save_shot(*game, std::string("bench_") + (GetParam() ? "ja_" : "en_") + std::string(shot));
         if (!box || !box->widget() || !box->widget()->grid().chrome().frame_rect()) {
             ADD_FAILURE() << shot << ": no box";
             return 0;

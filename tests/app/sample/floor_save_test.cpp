@@ -280,6 +280,7 @@ TEST_F(FloorSave, TheFloorsOwnSaveKeepsTheFloorAsItStands) {
 // Saved from the floor's own Save row, the save's picture is the floor that the player left for the menu, not the
 // menu's panel over it. FOLGRIN_SHOTS keeps the floor, the menu and the picture.
 TEST_F(FloorSave, TheFloorsOwnSaveShowsTheFloorInItsPicture) {
+    draw_frames();
     go_straight_down();
     game->frames(30);
     const gfx::image_t floor = game->screen();

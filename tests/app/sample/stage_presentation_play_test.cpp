@@ -173,7 +173,8 @@ std::size_t glows_near(const math::vec3_t& point, float distance) {
 
 class StagePresentation : public cellars_fixture_t {
 protected:
-    StagePresentation() : cellars_fixture_t("stage_presentation", ground_t::proving) {}
+    // Many of these look at the screen while a use plays.
+    StagePresentation() : cellars_fixture_t("stage_presentation", ground_t::proving) { draw_frames(); }
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(go_straight_down());
@@ -236,7 +237,6 @@ protected:
 // Mira fades to 0.4 and back, swells to one and a half times her size and back, steps out 0.8 of a cell and back, and
 // the floor darkens for a second, all while the use plays; afterwards she is as she was.
 TEST_F(StagePresentation, AUsesPartsFadeSwellAndMoveMiraAndDarkenTheFloor) {
-    draw_frames();
     puppet::implement_t& body = *mira_body();
     const double opacity_before = body.opacity();
     const float scale_before = body.scale_y();
@@ -275,7 +275,6 @@ TEST_F(StagePresentation, AUsesPartsFadeSwellAndMoveMiraAndDarkenTheFloor) {
 // The item figure arcs from Mira to the rat, rising above both on the way; the thrown weapon flies out to the rat and
 // comes back to Mira; then the screen flashes white and fades back. None of them outlasts the use.
 TEST_F(StagePresentation, AUseFliesAnItemAndAWeaponAndFlashesTheScreen) {
-    draw_frames();
     const math::vec3_t mira_at = mira_body()->position;
     const double light = brightness(game->screen());
 
@@ -362,7 +361,6 @@ TEST_F(StagePresentation, AUseLiftsMiraAndSetsHerDownAgain) {
 // music fades out within a second. Two turns on the silence lifts, the log says so, and the sounds and the music come
 // back.
 TEST_F(StagePresentation, AHushedFloorMutesTheSoundsAndTheMusicUntilItLifts) {
-    draw_frames();
     constexpr std::int32_t full = 10000;
     const std::int32_t music = FadedMusicVolume();
     ASSERT_GT(music, 0);
@@ -389,7 +387,6 @@ TEST_F(StagePresentation, AHushedFloorMutesTheSoundsAndTheMusicUntilItLifts) {
 
 // Angered, Mira shows the angry aura: its red marks flap over her head while the condition lasts, and go with it.
 TEST_F(StagePresentation, AnAngeredMiraShowsTheAngryAuraWhileTheConditionLasts) {
-    draw_frames();
     // Mira stands in the middle of the screen; her head is above it.
     const math::rect_t head{560, 200, 720, 340};
     const std::shared_ptr<Interface::actor_t> actor = stage().stage().find_actor(mira()->id());
@@ -540,7 +537,6 @@ TEST_F(StagePresentation, MirasGaugeFollowsTheRatsBlowsAndTurnsYellowWhenSheIsLo
 // which glows on the screen at the unit's place. Under it stands its name, where the rat has a gauge of its hit
 // points. When the ball falls to Mira's blows, the sparks go with it.
 TEST_F(StagePresentation, AnEmberBallIsABallOfSparksUntilItFalls) {
-    draw_frames();
     constexpr int around = 40;
     ASSERT_EQ(energy_balls(), 0u);
     const std::optional<math::point_t> cell = free_cell_beside(mira()->position());

@@ -134,6 +134,7 @@ TEST_F(Frame, OnlyDrawsWhenADialogRepaintsFromInsideAnUpdate) {
 }
 
 TEST_F(Frame, IsBlackWithoutAScriptAndIsLeftOutWhileMinimised) {
+    draw_frames();
     probe->paint = [] { fill(red); };
     game->frames();
     EXPECT_EQ(game->screen().at(9, 9), red);
@@ -166,6 +167,7 @@ TEST_F(Frame, DrawsInOrderAndLeavesTheTopLevelOutUnderASystemMenu) {
 }
 
 TEST_F(Frame, ShowsTheOverlayWhileItIsSwitchedOn) {
+    draw_frames();
     const auto has_green = [&] {
         const gfx::image_t corner = game->screen().cropped({0, 0, 200, 60});
         return std::ranges::any_of(corner.pixels(), [](gfx::color_t color) { return gfx::green_of(color) > 200; });
@@ -175,7 +177,7 @@ TEST_F(Frame, ShowsTheOverlayWhileItIsSwitchedOn) {
     game->hold("Left Shift");
     game->key("I");
     EXPECT_TRUE(has_green());
-    test::save_shot(game->screen(), "frame_overlay");
+    test::save_shot(*game, "frame_overlay");
     EXPECT_THAT(os::to_utf8(app::frame_overlay_text(59.944)),
                 MatchesRegex("FPS=59.94\r\n1280x720\\(Win:[0-9]+Hz\\)\r\n.*X8R8G8B8\\(.*D24S8\\)\r\n\\(12,34\\)"));
     game->key("I");

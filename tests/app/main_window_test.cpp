@@ -266,6 +266,7 @@ TEST_F(MainWindow, ShowsRequestedBoxesAndWaits) {
 }
 
 TEST_F(MainWindow, HidesBehindADisguise) {
+    draw_frames();
     const auto disguise = std::make_shared<fixed_disguise_t>();
     set_running_disguise(disguise);
     probe->paint = [] { D3D_Device().clear(D3DCLEAR_TARGET, 0xffffffff); };

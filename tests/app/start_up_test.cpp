@@ -316,6 +316,7 @@ TEST_F(StartUp, TellsThePlayerWhatIsWrongWithTheGameFolderAndEnds) {
 }
 
 TEST_F(StartUp, GivesTheSamePicturesAndDrawsForTheSameSteps) {
+    draw_frames();
     const auto play = [&] {
         start();
         for (const char* line : {"lua print('lot', math.random(1000000))", "frames 70", "", "click 40 50"}) {

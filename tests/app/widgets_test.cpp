@@ -13,6 +13,7 @@ using namespace menu2;
 using Widgets = test::idle_game_t;
 
 TEST_F(Widgets, TheRunningGameLayersThemOverTheSceneAndGivesThemInput) {
+    draw_frames();
     probe->paint = [] { D3D_Device().clear(D3DCLEAR_TARGET, 0xff000000); };
     const auto open = [](gfx::color_t color) {
         auto widget = std::make_shared<test::probe_t>();

@@ -81,9 +81,11 @@ std::uint16_t pad_button_of(std::string_view name) {
     return found->flag;
 }
 
-/// How often the game has read the screen's picture while it was not drawn.
+constexpr std::string_view must_draw = ": a test that reads pixels must draw them, with set_drawing(true)";
+
+/// How often the game has read pixels that were left undrawn.
 std::uint64_t stale_reads() {
-    return D3D_HasDevice() ? D3D_Device().stale_back_buffer_reads() : 0;
+    return D3D_HasDevice() ? D3D_Device().stale_reads() : 0;
 }
 
 } // namespace
@@ -132,7 +134,7 @@ void drive_t::watch_drawing(Work work) {
     const std::uint64_t before = stale_reads();
     work();
     if (stale_reads() > before) {
-        throw std::runtime_error("the game read the picture of a frame that was not drawn");
+        throw std::runtime_error("the game read pixels of frames that were not drawn" + std::string(must_draw));
     }
 }
 
@@ -209,8 +211,8 @@ gfx::image_t drive_t::screen() const {
     if (!D3D_HasDevice()) {
         throw std::runtime_error("the game has no picture");
     }
-    if (D3D_Device().back_buffer_stale()) {
-        throw std::runtime_error("the last frame was not drawn");
+    if (D3D_Device().back_buffer().stale()) {
+        throw std::runtime_error("the screen holds pixels of frames that were not drawn" + std::string(must_draw));
     }
     return D3D_Device().back_buffer().read();
 }

@@ -50,11 +50,12 @@ public:
     /// Runs Lua text among the game's globals.
     void lua(std::string_view code);
 
-    /// Whether frames draw the screen, as they do from the start. Without it a frame does all else as ever, draws
-    /// into textures included, so that play, saves and the next picture drawn are the same; only its picture is
-    /// missing, and the software renderer's work for it saved. One frame drawn again gives the whole picture. A
-    /// frame or a script that reads the screen's picture (a save's thumbnail, a captured view, a screenshot) while
-    /// it is missing throws, as does screen().
+    /// Whether frames and scripts draw, as they do from the start. Without it they draw nothing, into the screen or
+    /// into textures, and do all else as ever, so that play and saves are the same; only the software renderer's
+    /// work is saved. What they left undrawn is stale, and so is all drawn from it, until drawn afresh: a frame
+    /// drawn again gives the whole picture of most scenes, but a picture kept over frames (a captured view, a
+    /// cached page) stays stale. A frame in which a save takes its thumbnail is drawn. A frame or a script that reads
+    /// stale pixels (a thumbnail, a screenshot, a lock of a target) throws, as does screen() on a stale screen.
     void set_drawing(bool drawing) { drawing_ = drawing; }
     [[nodiscard]] bool drawing() const { return drawing_; }
 

@@ -177,7 +177,7 @@ void show_picture() {
 
 void draw(double seconds) {
     // A save takes the picture of the frame in which it is due.
-    D3D_Device().set_back_buffer_discarded(pictures_left_out && !hooks().scenario.snapshot_requested());
+    D3D_Device().set_undrawn(pictures_left_out && !hooks().scenario.snapshot_requested());
     draw_scene();
     draw_over_scene();
     hooks().scenario.take_snapshot_if_requested();
@@ -226,6 +226,9 @@ void Redraw(frame_kind_t kind) {
 
 void leave_out_pictures(bool left_out) {
     pictures_left_out = left_out;
+    if (D3D_HasDevice()) {
+        D3D_Device().set_undrawn(left_out);
+    }
 }
 
 void reset_frame() {

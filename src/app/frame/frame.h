@@ -16,8 +16,9 @@ void Present(frame_kind_t kind);
 /// One frame, and a second one when a scene has asked for that.
 void Redraw(frame_kind_t kind = frame_kind_t::redraw);
 
-/// While set, frames draw no picture into the window, unless a save is to take it: for a run that nobody watches,
-/// as a test's. All else that a frame does, what it draws into textures included, goes on as ever.
+/// While set, frames and the work between them draw nothing, into the window or into textures, unless a save is to
+/// take the frame's picture: for a run that nobody watches, as a test's. All else goes on as ever, so that play and
+/// saves are the same; what was left undrawn is stale, and reading it is counted (gfx::device_t::set_undrawn).
 void leave_out_pictures(bool left_out);
 
 /// Forgets the time of the last frame, the frame rate and the overlay.

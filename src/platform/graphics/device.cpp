@@ -33,6 +33,12 @@ os::byte_view_t skip(os::byte_view_t bytes, std::size_t count, std::size_t item_
     return item_size != 0 && count <= bytes.size() / item_size ? bytes.subspan(count * item_size) : os::byte_view_t{};
 }
 
+/// Whether what a draw leaves depends on the depth and stencil that it finds.
+bool reads_depth_stencil(const raster_state_t& raster) {
+    return (raster.depth.test && raster.depth.function != D3DCMP_ALWAYS) ||
+           (raster.stencil.test && raster.stencil.function != D3DCMP_ALWAYS);
+}
+
 draw_call_t stream_call(const stream_source_t& source, D3DPRIMITIVETYPE type, std::size_t first_vertex,
                         std::size_t primitives) {
     const os::byte_view_t vertices = source.buffer ? skip(source.buffer->bytes(), source.offset, 1) : os::byte_view_t{};
@@ -88,7 +94,6 @@ HRESULT device_t::reset(const present_parameters_t& parameters) {
 
     parameters_ = parameters;
     parameters_.back_buffer_format = format;
-    set_back_buffer_stale(false);
     back_buffer_ = color.object;
     spare_depth_stencil_ = {};
     clean_depth_stencil_.reset();
@@ -101,6 +106,9 @@ HRESULT device_t::reset(const present_parameters_t& parameters) {
 }
 
 HRESULT device_t::present() {
+    // A discarded back buffer holds nothing that the next frame may use, stale pixels neither: they show until that
+    // frame draws.
+    back_buffer_discarded_ = parameters_.swap_effect == D3DSWAPEFFECT_DISCARD;
     return renderer_->present();
 }
 
@@ -234,7 +242,17 @@ HRESULT device_t::clear(std::uint32_t flags, color_t color, float depth, std::ui
     if (!textures) {
         return D3DERR_DEVICELOST;
     }
-    if (skips_back_buffer()) {
+    note_next_frame();
+    if (undrawn_) {
+        if (flags & D3DCLEAR_TARGET) {
+            texture_store_t::mark_stale(targets.color);
+        }
+        if (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) {
+            texture_store_t::mark_stale(targets.depth);
+        }
+        return S_OK;
+    }
+    if (covers_back_buffer()) {
         return S_OK;
     }
     const viewport_t& view = viewport();
@@ -247,6 +265,17 @@ HRESULT device_t::clear(std::uint32_t flags, color_t color, float depth, std::ui
     for (const math::rect_t& rect : rects.empty() ? std::span(&std::as_const(limit), 1) : rects) {
         areas.push_back(rect.intersected(limit));
     }
+    // A clear gives the target good pixels, and depth and stencil too where both are cleared.
+    const bool depth_and_stencil_cleared =
+        (flags & D3DCLEAR_ZBUFFER) && ((flags & D3DCLEAR_STENCIL) || !has_stencil(targets.depth.format()));
+    for (const math::rect_t& area : areas) {
+        if (flags & D3DCLEAR_TARGET) {
+            texture_store_t::mark_good(targets.color, area);
+        }
+        if (depth_and_stencil_cleared) {
+            texture_store_t::mark_good(targets.depth, area);
+        }
+    }
     constexpr std::uint32_t depth_and_stencil = D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
     flags = (flags & ~depth_and_stencil) | depth_stencil_clears_needed(targets.depth, flags, depth, stencil, areas);
     if (flags == 0) {
@@ -256,35 +285,22 @@ HRESULT device_t::clear(std::uint32_t flags, color_t color, float depth, std::ui
         textures->clear(targets, area, flags, color, depth, stencil);
     }
     note_depth_stencil_clear(targets.depth, flags, depth, stencil, areas);
-    const bool whole = std::ranges::find(areas, render_target_.bounds()) != areas.end();
-    if ((flags & D3DCLEAR_TARGET) && whole && render_target_ == back_buffer_) {
-        set_back_buffer_stale(false);
-    }
     return S_OK;
 }
 
-bool device_t::skips_back_buffer() {
-    if (render_target_ != back_buffer_ || !(back_buffer_covered_ || back_buffer_discarded_)) {
-        return false;
+void device_t::note_next_frame() {
+    if (back_buffer_discarded_ && render_target_ == back_buffer_) {
+        back_buffer_discarded_ = false;
+        texture_store_t::mark_good(back_buffer_);
     }
+}
+
+bool device_t::covers_back_buffer() const {
     // Under a cover, the scene on top draws the picture.
-    if (back_buffer_discarded_) {
-        set_back_buffer_stale(true);
-    }
-    return true;
+    return back_buffer_covered_ && render_target_ == back_buffer_;
 }
 
-void device_t::set_back_buffer_stale(bool stale) {
-    if (stale == back_buffer_stale_) {
-        return;
-    }
-    back_buffer_stale_ = stale;
-    if (texture_store_t* const textures = renderer_->textures()) {
-        textures->set_stale(stale ? back_buffer_.texture().get() : nullptr);
-    }
-}
-
-std::uint64_t device_t::stale_back_buffer_reads() const {
+std::uint64_t device_t::stale_reads() const {
     const texture_store_t* const textures = renderer_->textures();
     return textures ? textures->stale_reads() : 0;
 }
@@ -318,12 +334,35 @@ void device_t::note_depth_stencil_clear(const surface_t& depth_stencil, std::uin
     }
 }
 
-void device_t::note_depth_stencil_draw() {
+bool device_t::writes_depth_stencil() const {
     // An effect's pass may set depth and stencil states of its own.
-    const bool writes = renderer_->pass() || render_state(D3DRS_STENCILENABLE) ||
-                        (render_state(D3DRS_ZENABLE) != 0 && render_state(D3DRS_ZWRITEENABLE));
-    if (writes) {
+    return renderer_->pass() || render_state(D3DRS_STENCILENABLE) ||
+           (render_state(D3DRS_ZENABLE) != 0 && render_state(D3DRS_ZWRITEENABLE));
+}
+
+void device_t::note_depth_stencil_draw() {
+    if (writes_depth_stencil()) {
         clean_depth_stencil_.reset();
+    }
+}
+
+math::rect_t device_t::draw_reach() const {
+    const viewport_t& view = viewport();
+    const math::rect_t reach = math::rect_t::at({view.x, view.y}, {view.width, view.height});
+    return render_state(D3DRS_SCISSORTESTENABLE) ? reach.intersected(scissor_rect()) : reach;
+}
+
+void device_t::note_stale_sources() {
+    const pipeline_t& pipeline = renderer_->pipeline();
+    const auto stale = [](const bound_texture_t& bound) { return bound.texture && bound.texture->stale(); };
+    const bool tainted = std::ranges::any_of(pipeline.textures, stale) ||
+                         std::ranges::any_of(pipeline.effect_textures, stale) ||
+                         (reads_depth_stencil(pipeline.raster) && pipeline.targets.depth.stale());
+    if (tainted) {
+        texture_store_t::mark_stale(pipeline.targets.color, draw_reach());
+        if (writes_depth_stencil()) {
+            texture_store_t::mark_stale(pipeline.targets.depth, draw_reach());
+        }
     }
 }
 
@@ -361,7 +400,18 @@ HRESULT device_t::draw_indexed_primitive(D3DPRIMITIVETYPE type, std::size_t base
 }
 
 HRESULT device_t::submit(const draw_call_t& call) {
-    if (call.primitives == 0 || skips_back_buffer()) {
+    if (call.primitives == 0) {
+        return S_OK;
+    }
+    note_next_frame();
+    if (undrawn_) {
+        texture_store_t::mark_stale(render_target_, draw_reach());
+        if (writes_depth_stencil()) {
+            texture_store_t::mark_stale(fitting_depth_stencil(), draw_reach());
+        }
+        return S_OK;
+    }
+    if (covers_back_buffer()) {
         return S_OK;
     }
     note_depth_stencil_draw();
@@ -370,7 +420,11 @@ HRESULT device_t::submit(const draw_call_t& call) {
         const running_pass_t pass = renderer_->pass() ? *renderer_->pass() : running_pass_t{};
         renderer_->set_pipeline(resolve_pipeline(*this, {render_target_, fitting_depth_stencil()}, pass));
     }
-    return renderer_->draw(call);
+    const HRESULT result = renderer_->draw(call);
+    if (SUCCEEDED(result)) {
+        note_stale_sources();
+    }
+    return result;
 }
 
 std::size_t device_t::primitive_count(D3DPRIMITIVETYPE type, std::size_t vertices) {

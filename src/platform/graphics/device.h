@@ -143,12 +143,15 @@ public:
     /// are made as ever, as their pictures last.
     void set_back_buffer_covered(bool covered) { back_buffer_covered_ = covered; }
     [[nodiscard]] bool back_buffer_covered() const { return back_buffer_covered_; }
-    /// While set, draws and clears into the back buffer are left out too: for frames whose picture nobody looks at,
-    /// whose other work, draws into textures included, goes on as ever. The back buffer is then stale until it is next
-    /// cleared whole while drawing, and each read or copy of it meanwhile is counted.
-    void set_back_buffer_discarded(bool discarded) { back_buffer_discarded_ = discarded; }
-    [[nodiscard]] bool back_buffer_stale() const { return back_buffer_stale_; }
-    [[nodiscard]] std::uint64_t stale_back_buffer_reads() const;
+    /// While set, every draw and clear is left out, into textures, depth and stencil too: for frames whose pictures
+    /// nobody looks at, whose other work must go on as ever. Uploads, fills and copies are still made. Each surface
+    /// that is drawn or cleared meanwhile goes stale (surface_t::stale), and so does whatever a draw made while
+    /// drawing takes from stale pixels, by sampling them or testing stale depth and stencil; a whole clear while
+    /// drawing makes a target good again, and so does the next frame's first draw into a back buffer that was
+    /// presented and discarded. Each read of a stale surface's pixels is counted.
+    void set_undrawn(bool undrawn) { undrawn_ = undrawn; }
+    [[nodiscard]] bool undrawn() const { return undrawn_; }
+    [[nodiscard]] std::uint64_t stale_reads() const;
 
     /// How many whole primitives so many vertices or indices make.
     [[nodiscard]] static std::size_t primitive_count(D3DPRIMITIVETYPE type, std::size_t vertices);
@@ -177,15 +180,22 @@ private:
                                   std::uint32_t stencil, std::span<const math::rect_t> areas);
     /// Forgets the clean depth buffer where the draw may write depth or stencil.
     void note_depth_stencil_draw();
-    /// Whether a draw or clear into the render target is left out; noting that the back buffer goes stale.
-    bool skips_back_buffer();
-    void set_back_buffer_stale(bool stale);
+    /// The first draw or clear into the back buffer after it was presented and discarded begins a frame afresh.
+    void note_next_frame();
+    /// Whether a draw or clear into the render target is left out as covered.
+    [[nodiscard]] bool covers_back_buffer() const;
+    /// Whether a draw can write depth or stencil.
+    [[nodiscard]] bool writes_depth_stencil() const;
+    /// How far a draw can reach: its viewport, and the scissor rectangle when that is on.
+    [[nodiscard]] math::rect_t draw_reach() const;
+    /// Marks stale what a draw made with the renderer's pipeline took from stale pixels.
+    void note_stale_sources();
 
     std::shared_ptr<renderer_t> renderer_;
     present_parameters_t parameters_;
     bool back_buffer_covered_ = false;
+    bool undrawn_ = false;
     bool back_buffer_discarded_ = false;
-    bool back_buffer_stale_ = false;
     surface_t back_buffer_;
     surface_t render_target_;
     surface_t depth_stencil_;

@@ -61,6 +61,11 @@ image_t surface_t::read(std::optional<math::rect_t> area) const {
     return textures && !inside.empty() ? textures->read(*this, inside) : image_t{};
 }
 
+math::rect_t surface_t::stale_area() const {
+    return texture_ && texture_->stale_surfaces_ != 0 ? texture_->stale_[texture_->surface_index(level_, face_)]
+                                                      : math::rect_t{};
+}
+
 texture_t::texture_t(std::weak_ptr<renderer_t> renderer, const texture_desc_t& desc, unsigned name)
     : renderer_(std::move(renderer)), desc_(desc), name_(name) {}
 
@@ -72,6 +77,10 @@ texture_t::~texture_t() {
 
 math::extent_t texture_t::size(int level) const {
     return level_size(desc_.size, level);
+}
+
+std::size_t texture_t::surface_index(int level, int face) const {
+    return static_cast<std::size_t>(face) * static_cast<std::size_t>(desc_.levels) + static_cast<std::size_t>(level);
 }
 
 } // namespace gfx

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace gfx {
 
@@ -54,6 +55,11 @@ public:
     HRESULT fill(color_t color, std::optional<math::rect_t> area = {}) const;
     /// The pixels of the area that lie on the surface, or all. Empty on failure.
     [[nodiscard]] image_t read(std::optional<math::rect_t> area = {}) const;
+    /// Where its pixels may not be the ones the game drew, as a frame left undrawn or a copy of such pixels leaves
+    /// them: the rectangle around all such pixels, or an empty one. It goes when the surface is written, filled or
+    /// cleared with good pixels over all of it.
+    [[nodiscard]] math::rect_t stale_area() const;
+    [[nodiscard]] bool stale() const { return !stale_area().empty(); }
 
     friend bool operator==(const surface_t&, const surface_t&) = default;
 
@@ -78,6 +84,8 @@ public:
     [[nodiscard]] math::extent_t size(int level = 0) const;
     [[nodiscard]] D3DFORMAT format() const { return desc_.format; }
     [[nodiscard]] surface_t surface(int level = 0, int face = 0) { return surface_t(shared_from_this(), level, face); }
+    /// Whether any of its surfaces is stale, so that sampling it gives pixels that were never drawn.
+    [[nodiscard]] bool stale() const { return stale_surfaces_ != 0; }
 
 private:
     friend class texture_store_t;
@@ -85,9 +93,14 @@ private:
 
     texture_t(std::weak_ptr<renderer_t> renderer, const texture_desc_t& desc, unsigned name);
 
+    [[nodiscard]] std::size_t surface_index(int level, int face) const;
+
     std::weak_ptr<renderer_t> renderer_;
     texture_desc_t desc_;
     unsigned name_;
+    /// One for each surface, level by level within a face; empty while none has been stale.
+    std::vector<math::rect_t> stale_;
+    int stale_surfaces_ = 0;
 };
 
 } // namespace gfx

@@ -17,6 +17,7 @@ namespace {
 using Disguise = front_end_fixture_t;
 
 TEST_F(Disguise, TheBlackScreenIsSilentAndDeaf) {
+    draw_frames();
     play("_setbgcolor(0, 160, 0) say(1)");
     settings::shell().window_disguise_type = 0;
     press({"F1"});

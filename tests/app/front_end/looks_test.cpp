@@ -19,7 +19,7 @@ protected:
         put_data("staff",
                  content::write_staff_roll(
                      {{kind_t::heading, 0, 0, u"Story 物語"}, {.text = u"Ann Author"}, {.text = u"山田 花子"}}));
-        const auto shot = [&](const std::string& screen) { save_shot(game->screen(), name + "_" + screen); };
+        const auto shot = [&](const std::string& screen) { save_shot(*game, name + "_" + screen); };
         start_title();
         shot("title");
         run_lua(R"(_SetMemory("night"))");
@@ -47,6 +47,7 @@ protected:
 };
 
 TEST_F(Looks, EveryScreenWorksWithoutArt) {
+    draw_frames();
     start();
     write_script("_global", os::as_text(LoadFile(script_path(u"_global")).value()));
     game.reset();
@@ -58,6 +59,7 @@ TEST_F(Looks, EveryScreenWorksWithoutArt) {
 }
 
 TEST_F(Looks, EveryScreenWorksInJapaneseOnALargeScreen) {
+    draw_frames();
     INTERNATIONAL::store_language(0x411);
     RegistryWriteDword(1920, u"main", u"ScreenWidth");
     RegistryWriteDword(1080, u"main", u"ScreenHeight");

@@ -64,6 +64,8 @@ TEST_F(Menus, SlotRowsCutTheirTextsAfterAWordAndSaySo) {
 }
 
 TEST_F(Menus, SaveQuitAndContinueOnTheSamePage) {
+    // Its saves take the screen's picture.
+    draw_frames();
     play(three_pages);
     turn();
     run_for(0.5);
@@ -90,6 +92,8 @@ TEST_F(Menus, SaveQuitAndContinueOnTheSamePage) {
 }
 
 TEST_F(Menus, TheLoadScreenOpensOnTheNewestNumberedSave) {
+    // Its saves take the screen's picture.
+    draw_frames();
     play(three_pages);
     game->frames(2);
     save(1);
@@ -127,6 +131,8 @@ TEST_F(Menus, KeepTheirKeysFromAChoiceAndGiveItBack) {
 }
 
 TEST_F(Menus, WorkWithAPadAlone) {
+    // Its saves take the screen's picture.
+    draw_frames();
     window::inject_gamepad(0, window::gamepad_t{});
     RegistryWriteDword(1, u"main", u"PadEnable");
     play(three_pages);
@@ -143,6 +149,8 @@ TEST_F(Menus, WorkWithAPadAlone) {
 }
 
 TEST_F(Menus, AskBeforeOverwritingAndStartOnNo) {
+    // Its saves take the screen's picture.
+    draw_frames();
     play(three_pages);
     game->frames(2);
     save(0);
@@ -190,6 +198,8 @@ TEST_F(Menus, CopySwapAndDeleteWithTheMouse) {
 }
 
 TEST_F(Menus, ADamagedSaveShowsAsSuchAndIsNotSavedOverUnasked) {
+    // Its saves take the screen's picture.
+    draw_frames();
     play(three_pages);
     game->frames(2);
     save(0);

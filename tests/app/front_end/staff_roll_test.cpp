@@ -18,6 +18,7 @@ protected:
 };
 
 TEST_F(StaffRoll, TheFirstRunsToItsEndAndLaterOnesCanBeHurriedOrSkipped) {
+    draw_frames();
     play(R"(_BeginStaffroll("staff", false) yield() say(1))");
     game->hold("Left Ctrl");
     press({"Escape"});

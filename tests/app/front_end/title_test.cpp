@@ -60,6 +60,7 @@ TEST_F(Title, StartsAGameAndContinuesItOnceThereIsASave) {
 }
 
 TEST_F(Title, TheGalleryOpensWhatAStoryHasShownInAnEarlierRun) {
+    draw_frames();
     start_title();
     press({"Up", "Return"});
     click(first_picture);
@@ -103,6 +104,7 @@ TEST_F(Title, TheSubMenuOffersOnlyThePartsThatWereSeen) {
 }
 
 TEST_F(Title, FadesOutFromACaptureInsideALabel) {
+    draw_frames();
     start_title();
     write_script("out", R"(script("out").top = function() CaptureTitle() ExitTitle() say(5) end)");
     ASSERT_TRUE(JumpScriptLabel(script_path(u"out"), "top"));
@@ -127,6 +129,7 @@ TEST_F(Title, PagesGoRoundAndAbsurdModesAreRefused) {
 }
 
 TEST_F(Title, ItemNamesAreCheckedFormats) {
+    draw_frames();
     start_title();
     put_data("layout03", content::write_title_items({{}}));
     put_data("odd%d", content::write_title_items({{}}));

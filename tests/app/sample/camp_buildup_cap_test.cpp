@@ -94,7 +94,7 @@ TEST_F(CampBuildUpCap, TheRowAndTheSheetReadTheCapOnceItIsBought) {
     ASSERT_EQ(data::valet_level(wisp), 1) << "and she keeps the level she holds";
 
     reopen_list();
-    save_shot(game->screen(), "camp_buildup_at_the_cap");
+    save_shot(*game, "camp_buildup_at_the_cap");
     EXPECT_EQ(wisp_row(), (std::pair<std::string, std::uint32_t>{"99", grey}));
     EXPECT_EQ(sheet_figure("Best Lv"), "99") << testing::PrintToString(camp_balloon_lines());
     EXPECT_LT(data::valet_buildup_costs(wisp, false).size(), 2U) << "nothing more is on offer";
@@ -138,7 +138,7 @@ TEST_F(CampBuildUpCap, ExperiencePastTheCapLeavesTheSheetsFiguresAtTheCap) {
     ASSERT_EQ(data::valet_level(wisp), 1);
     game->key("Return");
     game->frames(30);
-    save_shot(game->screen(), "camp_buildup_past_the_cap");
+    save_shot(*game, "camp_buildup_past_the_cap");
     EXPECT_EQ(figures(), at_the_cap) << testing::PrintToString(camp_balloon_lines());
     EXPECT_EQ(sheet_figure("Best Lv"), "99");
     EXPECT_EQ(data::valet_level(wisp), 1) << "the sheet gives the wisp back the level she holds";

@@ -83,6 +83,7 @@ protected:
 // nine and a half it still runs; when the time is up and nothing is left of the effects, it ends and takes its
 // drawing off the camp screen, which goes on with its menus.
 TEST_F(CampBuildUpPlay, TheRisingEffectsLayerEndsOnceItsTimeIsUpAndTheEffectsAreOver) {
+    draw_frames();
     ASSERT_NO_FATAL_FAILURE(open_buildup_list());
     const auto scene = camp::current_camp();
     ASSERT_FALSE(scene->effects_used());
@@ -104,7 +105,7 @@ TEST_F(CampBuildUpPlay, TheRisingEffectsLayerEndsOnceItsTimeIsUpAndTheEffectsAre
     EXPECT_GT(live_effects(), 0U);
 
     game->frames(20);
-    save_shot(game->screen(), "camp_rising_effects");
+    save_shot(*game, "camp_rising_effects");
     EXPECT_GT(changed_pixels(quiet, game->screen()), 2000) << "the effects rise in the lower right corner";
     game->frames(9 * 60 + 30 - 21);
     ASSERT_FALSE(layer.expired());
@@ -115,7 +116,7 @@ TEST_F(CampBuildUpPlay, TheRisingEffectsLayerEndsOnceItsTimeIsUpAndTheEffectsAre
         << "the layer never ended";
     EXPECT_EQ(live_effects(), 0U) << "it ended while an effect was still alive";
     game->frames(5);
-    save_shot(game->screen(), "camp_after_the_rising_effects");
+    save_shot(*game, "camp_after_the_rising_effects");
     EXPECT_LT(changed_pixels(quiet, game->screen()), 50);
     EXPECT_EQ(camp::current_camp(), scene) << "the camp screen goes on";
     EXPECT_TRUE(camp::focused_node()) << log.take();
@@ -142,7 +143,7 @@ TEST_F(CampBuildUpPlay, TheSheetBesideTheListShowsTheBoughtLevelsAsTheBestLevel)
     game->frames(10);
     game->key("Up");
     game->frames(30);
-    save_shot(game->screen(), "camp_buildup_sheet_after_purchase");
+    save_shot(*game, "camp_buildup_sheet_after_purchase");
     EXPECT_EQ(sheet_figure("Lv"), std::to_string(held));
     EXPECT_EQ(sheet_figure("Best Lv"), std::to_string(best));
     const std::string bought_hit_points = sheet_figure("HP");

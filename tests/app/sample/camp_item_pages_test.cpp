@@ -121,7 +121,7 @@ TEST_F(CampItemPages, RightAndLeftGoRoundThePagesAndTheCursorKeepsItsRow) {
     EXPECT_EQ(now.page, 1);
     EXPECT_EQ(now.items, pieces - 10) << "the last page holds the rest";
     EXPECT_EQ(now.cursor_item, 3) << "the cursor stays on its row of the page";
-    save_shot(game->screen(), "camp_belongings_second_page");
+    save_shot(*game, "camp_belongings_second_page");
 
     // Past the last page comes the first, and before the first the last.
     press("Right");
@@ -137,6 +137,7 @@ TEST_F(CampItemPages, RightAndLeftGoRoundThePagesAndTheCursorKeepsItsRow) {
 }
 
 TEST_F(CampItemPages, ThePageArrowsShowAtTheListsSidesAndAClickTurnsThePage) {
+    draw_frames();
     ASSERT_NO_FATAL_FAILURE(open_belongings());
     widget::menu::menu_t* widget = list()->widget();
     ASSERT_TRUE(widget);
@@ -169,7 +170,7 @@ TEST_F(CampItemPages, ThePageArrowsShowAtTheListsSidesAndAClickTurnsThePage) {
     game->click(middle(*right));
     game->frames(20);
     EXPECT_EQ(page().page, 1) << "a click on the right arrow turns to the next page";
-    save_shot(game->screen(), "camp_belongings_page_arrows");
+    save_shot(*game, "camp_belongings_page_arrows");
     game->click(middle(*left));
     game->frames(20);
     EXPECT_EQ(page().page, 0) << "and one on the left arrow back";
@@ -179,6 +180,7 @@ TEST_F(CampItemPages, ThePageArrowsShowAtTheListsSidesAndAClickTurnsThePage) {
 // Beside the page count in the caption the list shows a mark for each way; a click on a mark turns the page, as a click
 // on the arrow beside the list does.
 TEST_F(CampItemPages, TheCaptionsMarksBesideThePageCountTurnThePage) {
+    draw_frames();
     ASSERT_NO_FATAL_FAILURE(open_belongings());
     widget::menu::menu_t* widget = list()->widget();
     ASSERT_TRUE(widget);
@@ -237,7 +239,7 @@ TEST_F(CampItemPages, TheCaptionsMarksBesideThePageCountTurnThePage) {
     EXPECT_LE(runs[1].second, right.left) << seen;
     EXPECT_GE(runs[2].first, right.left) << "the right mark lies where a click turns on:" << seen;
     EXPECT_LE(runs[2].second, right.right) << seen;
-    save_shot(game->screen(), "camp_belongings_caption_marks");
+    save_shot(*game, "camp_belongings_caption_marks");
 
     game->click(middle(right));
     game->frames(20);
@@ -311,7 +313,7 @@ TEST_F(CampGoodsPages, TheArrowsBesideTheGoodsTurnTheirPagesUnderTheMouse) {
     game->click(middle(*right));
     game->frames(20);
     EXPECT_EQ(list()->plugin().page(), 1) << "the right arrow turns to the second page";
-    save_shot(game->screen(), "shop_goods_second_page");
+    save_shot(*game, "shop_goods_second_page");
     game->click(middle(*left));
     game->frames(20);
     EXPECT_EQ(list()->plugin().page(), 0) << "the left arrow turns back";

@@ -214,7 +214,7 @@ TEST_F(CampMenusPlay, TheOptionsChangeTheSortModeAndTheSkipAndTheSettingsFileKee
     down_to(camp::config_row::options);
     press("Return");
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::any_config_menu_t>(camp::focused_node())) << log.take();
-    save_shot(game->screen(), "camp_options");
+    save_shot(*game, "camp_options");
 
     // "Never" organize: the first sort mode; chosen twice, it is still one setting.
     down_to(-1);
@@ -228,7 +228,7 @@ TEST_F(CampMenusPlay, TheOptionsChangeTheSortModeAndTheSkipAndTheSettingsFileKee
     ASSERT_EQ(cursor_payload(), camp::config_row::skip);
     press("Return");
     EXPECT_EQ(settings::battle().skip_enable, 1);
-    save_shot(game->screen(), "camp_options_changed");
+    save_shot(*game, "camp_options_changed");
 
     EXPECT_THAT(settings_lines("BtlSortMode"), testing::ElementsAre(testing::HasSubstr("dword:0")));
     EXPECT_THAT(settings_lines("BtlSkipEnable"), testing::ElementsAre(testing::HasSubstr("dword:1")));
@@ -245,7 +245,7 @@ TEST_F(CampMenusPlay, TheOptionsChangeTheSortModeAndTheSkipAndTheSettingsFileKee
     EXPECT_FALSE(list_has_row(camp::list_row::organize));
     EXPECT_EQ(belongings(), (std::vector{tonic, bun}));
     EXPECT_EQ(settings::battle().sort_mode, 0) << "the setting holds after the menus close";
-    save_shot(game->screen(), "camp_belongings_unorganized");
+    save_shot(*game, "camp_belongings_unorganized");
 }
 
 TEST_F(CampMenusPlay, TheOrganizeRowPutsTheBelongingsInTheirOrder) {
@@ -259,13 +259,13 @@ TEST_F(CampMenusPlay, TheOrganizeRowPutsTheBelongingsInTheirOrder) {
     press("Return");
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
     ASSERT_TRUE(list_has_row(camp::list_row::organize));
-    save_shot(game->screen(), "camp_belongings_before_organize");
+    save_shot(*game, "camp_belongings_before_organize");
     down_to(camp::list_row::organize);
     press("Return");
     // What Mira could hold leads; the rest follow the order of the item table.
     EXPECT_EQ(belongings(), (std::vector{snuffer, bun, tonic, salve, charm}));
     EXPECT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << "the list stays open";
-    save_shot(game->screen(), "camp_belongings_organized");
+    save_shot(*game, "camp_belongings_organized");
 }
 
 // Of two snuffers, both of which Mira could hold, the weaker goes first: the plain one before the one raised to level
@@ -293,7 +293,7 @@ TEST_F(CampMenusPlay, TheOrganizeRowPutsTheWeakerOfTwoLikePiecesAndTheLargerOfTw
     down_to(camp::list_row::organize);
     press("Return");
     EXPECT_EQ(pieces(), (pieces_t{{snuffer, 0}, {snuffer, 3}, {bun, 2}, {bun, 1}}));
-    save_shot(game->screen(), "camp_belongings_like_pieces_organized");
+    save_shot(*game, "camp_belongings_like_pieces_organized");
 }
 
 TEST_F(CampMenusPlay, AKeyBoundInTheKeySettingsActsUntilTheKeyboardIsResetToItsDefaults) {
@@ -309,10 +309,10 @@ TEST_F(CampMenusPlay, AKeyBoundInTheKeySettingsActsUntilTheKeyboardIsResetToItsD
     down_to(data::key_action::first_shortcut);
     press("Return");
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::kc_reception_node_t>(camp::focused_node())) << log.take();
-    save_shot(game->screen(), "camp_key_waiting");
+    save_shot(*game, "camp_key_waiting");
     press("1");
     EXPECT_EQ(first_shortcut(), u"1");
-    save_shot(game->screen(), "camp_keys_bound");
+    save_shot(*game, "camp_keys_bound");
     ASSERT_NO_FATAL_FAILURE(back_to_hub());
     EXPECT_TRUE(one_key_asks_for_a_slot()) << "the new key acts in the belongings";
     ASSERT_NO_FATAL_FAILURE(back_to_hub());
@@ -321,10 +321,10 @@ TEST_F(CampMenusPlay, AKeyBoundInTheKeySettingsActsUntilTheKeyboardIsResetToItsD
     ASSERT_NO_FATAL_FAILURE(open_keyboard_keys());
     down_to(camp::kc_targets_menu_t::reset_row);
     press("Return");
-    save_shot(game->screen(), "camp_keys_reset_question");
+    save_shot(*game, "camp_keys_reset_question");
     press("Y", 60);
     EXPECT_EQ(first_shortcut(), by_default) << log.take();
-    save_shot(game->screen(), "camp_keys_reset_done");
+    save_shot(*game, "camp_keys_reset_done");
     press("Return");
     ASSERT_NO_FATAL_FAILURE(back_to_hub());
     EXPECT_FALSE(one_key_asks_for_a_slot()) << "after the reset the 1 key is no shortcut";
@@ -356,13 +356,13 @@ TEST_F(CampMenusPlay, UnbindingAPadActionInTheKeySettingsLeavesItWithoutAButtonA
     press("Return");
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::kc_reception_node_t>(camp::focused_node())) << log.take();
     down_to(camp::kc_reception_node_t::clear_row);
-    save_shot(game->screen(), "camp_pad_unbind_row");
+    save_shot(*game, "camp_pad_unbind_row");
     press("Return");
 
     EXPECT_EQ(button(), u"") << log.take();
     EXPECT_EQ(keys.binding_name(data::side_t::keyboard, action), key);
     EXPECT_TRUE(std::dynamic_pointer_cast<camp::kc_targets_menu_t>(camp::focused_node())) << "back at the actions";
-    save_shot(game->screen(), "camp_pad_unbound");
+    save_shot(*game, "camp_pad_unbound");
 }
 
 // The system menu opened from the settings covers the camp; once it is closed the camp has the keys again and its
@@ -376,13 +376,13 @@ TEST_F(CampMenusPlay, AfterTheSystemMenuClosesTheCampTakesTheKeysAndTellsOfItsRo
     down_to(camp::config_row::system_menu);
     press("Return", 60);
     ASSERT_TRUE(FindProcess(scenario::system_menu_process_name)) << log.take();
-    save_shot(game->screen(), "camp_system_menu_open");
+    save_shot(*game, "camp_system_menu_open");
     for (int step = 0; step < 4 && FindProcess(scenario::system_menu_process_name); ++step) {
         press("Escape", 60);
     }
     ASSERT_FALSE(FindProcess(scenario::system_menu_process_name)) << log.take();
     game->frames(30);
-    save_shot(game->screen(), "camp_system_menu_closed");
+    save_shot(*game, "camp_system_menu_closed");
 
     EXPECT_TRUE(std::dynamic_pointer_cast<camp::config_menu_t>(camp::focused_node())) << log.take();
     EXPECT_EQ(cursor_payload(), camp::config_row::system_menu);
@@ -434,7 +434,7 @@ TEST_F(CampMenusPlay, ARefusedTakeOffTellsWhyWithTheWearersName) {
     ASSERT_TRUE(point_at_command(camp::belongings_command::unequip, false)) << "the take-off row is grey";
     game->frames(5);
     press("Return", 40);
-    save_shot(game->screen(), "camp_refused_take_off");
+    save_shot(*game, "camp_refused_take_off");
     EXPECT_THAT(front_menu_texts(), testing::Contains("Mira cannot take it off."))
         << testing::PrintToString(front_menu_texts());
     press("Return", 40);

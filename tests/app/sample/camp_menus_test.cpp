@@ -163,7 +163,7 @@ TEST_F(CampMenus, AGoodBeyondThePurseOffersOnlyTheReasonWhichClosesTheQuantities
     ASSERT_TRUE(quantity->widget());
     EXPECT_EQ(quantity->widget()->line_count(), 1) << "the reason, and no row to choose beside it";
     EXPECT_TRUE(quantity->cancel_on_empty());
-    save_shot(game->screen(), "shop_short_purse");
+    save_shot(*game, "shop_short_purse");
 
     press("Return");
     EXPECT_FALSE(focused<camp::trade_menu_t>()) << "choosing the reason leaves the quantities";
@@ -192,7 +192,7 @@ TEST_F(CampMenus, SellingTheLastRowLeavesTheCursorOnTheNewLastRow) {
     press("Return");
     const auto picker = focused<camp::trade_menu_t>();
     ASSERT_TRUE(picker && picker->widget());
-    save_shot(game->screen(), "sale_quantity");
+    save_shot(*game, "sale_quantity");
     EXPECT_EQ(picker->widget()->grid().shape().size.y, 2 * picker->widget()->grid().shape().pitch.y);
     const beside_t placed = beside(*list->widget(), *picker->widget());
     EXPECT_GT(placed.overlap, 0);
@@ -254,7 +254,7 @@ TEST_F(CampMenus, TheBelongingsComeBackToThePieceOfItsWearerWhenTheOrderChanges)
     ASSERT_TRUE(focused<camp::itemlike_menu_t>());
     EXPECT_EQ(worn_by(pip), miras) << "Pip's snuffer now leads";
     EXPECT_EQ(cursor_line(), worn_by(mira)) << "the cursor follows Mira's snuffer, not the like copy in its place";
-    save_shot(game->screen(), "belongings_worn_piece");
+    save_shot(*game, "belongings_worn_piece");
 }
 
 // Sharing five points out onto the wisp's Wick and taking them back, through the youkon choices and the grid: the
@@ -294,7 +294,7 @@ TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentThePoolAndTheWi
     }
     ASSERT_TRUE(focused<camp::youkon_sub_menu_t>()) << trace;
     EXPECT_EQ(singed(), resists) << testing::PrintToString(balloon_lines());
-    save_shot(game->screen(), "youkon_shared");
+    save_shot(*game, "youkon_shared");
 
     // Take back, and its question.
     step("Down", 5);
@@ -303,7 +303,7 @@ TEST_F(CampMenus, SharingOutYoukonAndTakingItBackMoveTheAllotmentThePoolAndTheWi
     EXPECT_EQ(wick(), 0) << trace << log.take();
     EXPECT_EQ(pool(), 20);
     EXPECT_EQ(singed(), plain) << testing::PrintToString(balloon_lines());
-    save_shot(game->screen(), "youkon_taken_back");
+    save_shot(*game, "youkon_taken_back");
 }
 
 // Leaving the wisp's choices, by their back row or by Escape, gives the keys back to the youkon list, whose balloon
@@ -327,7 +327,7 @@ TEST_F(CampMenus, BackOnTheYoukonListTheBalloonTellsOfTheCompanionAgain) {
             press("Escape", 30);
         }
         ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
-        save_shot(game->screen(), by_back_row ? "youkon_list_after_back_row" : "youkon_list_after_escape");
+        save_shot(*game, by_back_row ? "youkon_list_after_back_row" : "youkon_list_after_escape");
         EXPECT_EQ(balloon_lines(), listed) << testing::PrintToString(balloon_lines());
     }
 }
@@ -352,7 +352,7 @@ TEST_F(CampMenus, HomeRaisesAnAllotmentAsFarAsThePoolAllowsAndTheListCountsThePo
     EXPECT_EQ(grid->pending(0), 0);
     press("Home", 30);
     EXPECT_EQ(grid->pending(0), 20);
-    save_shot(game->screen(), "youkon_raised_to_the_pool");
+    save_shot(*game, "youkon_raised_to_the_pool");
     EXPECT_EQ(wick(), 0) << "nothing is shared out before the confirmation";
     for (int row = 0; row < 3; ++row) {
         press("Down", 5);
@@ -368,7 +368,7 @@ TEST_F(CampMenus, HomeRaisesAnAllotmentAsFarAsThePoolAllowsAndTheListCountsThePo
     }
     ASSERT_TRUE(focused<camp::itemlike_menu_t>());
     game->frames(30);
-    save_shot(game->screen(), "youkon_raised_sheet");
+    save_shot(*game, "youkon_raised_sheet");
     const auto list = focused<camp::itemlike_menu_t>();
     ASSERT_TRUE(list->widget());
     const menu2::CMenu2Item* allotted = list->widget()->grid().GetItem({1, 0});
@@ -386,7 +386,7 @@ TEST_F(CampMenus, AShortPurseLeavesThePickerSayingSoAndTheFundsShowingTheNextLev
     press("Return", 60);
     const auto picker = focused<camp::buildup_menu_t>();
     ASSERT_TRUE(picker && picker->widget()) << log.take();
-    save_shot(game->screen(), "buildup_money_short");
+    save_shot(*game, "buildup_money_short");
     const menu2::CMenu2Item* reason = picker->widget()->grid().GetItem({0, 0});
     ASSERT_TRUE(reason);
     EXPECT_EQ(reason->text(), bt_text(text_group::general, camp::buildup_text::money_short));
@@ -428,11 +428,11 @@ TEST_P(CampSubMenus, StandClearOfTheirParentsWords) {
     const std::shared_ptr<camp::menu_node_t> commands = focused<camp::command_menu_t>();
     press("Return");
     const std::shared_ptr<camp::menu_node_t> belongings = focused<camp::itemlike_menu_t>();
-    save_shot(game->screen(), "beside_" + shots + "belongings");
+    save_shot(*game, "beside_" + shots + "belongings");
     expect_clear(commands, belongings, "the belongings beside the commands");
     press("Down", 10);
     press("Return");
-    save_shot(game->screen(), "beside_" + shots + "item_commands");
+    save_shot(*game, "beside_" + shots + "item_commands");
     expect_clear(belongings, focused<camp::belongings_menu_t>(), "the item's commands beside the belongings");
     for (int step = 0; step < 6 && camp::current_camp(); ++step) {
         press("Escape", 20);
@@ -443,7 +443,7 @@ TEST_P(CampSubMenus, StandClearOfTheirParentsWords) {
     press("Return");
     const std::shared_ptr<camp::menu_node_t> goods = focused<camp::itemlike_menu_t>();
     press("Return");
-    save_shot(game->screen(), "beside_" + shots + "quantity");
+    save_shot(*game, "beside_" + shots + "quantity");
     expect_clear(goods, focused<camp::trade_menu_t>(), "the quantities beside the goods");
 }
 
@@ -477,7 +477,7 @@ protected:
         down_to(line);
         press("Return");
         const auto box = focused<camp::refine_menu_t>();
-        save_shot(game->screen(), std::string("bench_") + (GetParam() ? "ja_" : "en_") + std::string(shot));
+        save_shot(*game, std::string("bench_") + (GetParam() ? "ja_" : "en_") + std::string(shot));
         if (!box || !box->widget() || !box->widget()->grid().chrome().frame_rect()) {
             ADD_FAILURE() << shot << ": no box";
             return 0;

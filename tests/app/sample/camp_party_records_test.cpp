@@ -66,7 +66,7 @@ TEST_P(CampPartyRecords, ThePartyListGivesTheCompanionsNowAndAPastOneUnderItsOld
     ASSERT_TRUE(point_at_row<camp::record_menu_t::data_t>(
         [](const camp::record_menu_t::data_t& row) { return row.unit_id() == cat_of_old; }));
     game->frames(30);
-    save_shot(game->screen(), std::string("camp_records_party_") + std::string(GetParam().cat_name));
+    save_shot(*game, std::string("camp_records_party_") + std::string(GetParam().cat_name));
     EXPECT_THAT(camp_balloon_lines(), testing::Contains(testing::HasSubstr(std::string(GetParam().cat_name))))
         << testing::PrintToString(camp_balloon_lines());
 

@@ -54,8 +54,8 @@ protected:
 
     void shot(std::string_view name) const {
         const screen_t& screen = GetParam();
-        save_shot(game->screen(), "camp_" + std::string(screen.japanese ? "ja_" : "en_") +
-                                      std::to_string(screen.width) + "_" + std::string(name));
+        save_shot(*game, "camp_" + std::string(screen.japanese ? "ja_" : "en_") + std::to_string(screen.width) + "_" +
+                             std::string(name));
     }
 
     /// Opens the facility, and takes its picture once its menus are up.

@@ -79,15 +79,15 @@ protected:
 // yes it takes the bun onto the stack, which leaves the box empty.
 TEST_F(CampPostBoxPlay, WithTheBagFullAParcelThatJoinsAStackIsTakenByTheTakeAllRow) {
     ASSERT_NO_FATAL_FAILURE(open_post_box(bun));
-    save_shot(game->screen(), "post_box_full_bag_bun");
+    save_shot(*game, "post_box_full_bag_bun");
     ASSERT_EQ(point_at_take_all(), true) << "the row is offered";
     game->frames(5);
     game->key("Return");
     game->frames(30);
-    save_shot(game->screen(), "post_box_take_all_question");
+    save_shot(*game, "post_box_take_all_question");
     game->key("Y");
     game->frames(60);
-    save_shot(game->screen(), "post_box_taken_onto_the_stack");
+    save_shot(*game, "post_box_taken_onto_the_stack");
     EXPECT_EQ(buns_carried(), 2);
     EXPECT_TRUE(data::item_list(data::item_container_t::delivery).records.empty());
     EXPECT_EQ(data::item_list(data::item_container_t::items).records.size(), std::size_t{bag_records});
@@ -97,12 +97,12 @@ TEST_F(CampPostBoxPlay, WithTheBagFullAParcelThatJoinsAStackIsTakenByTheTakeAllR
 // no room, and leaves the parcel in the box.
 TEST_F(CampPostBoxPlay, WithTheBagFullAParcelWithoutAStackToJoinIsNotOffered) {
     ASSERT_NO_FATAL_FAILURE(open_post_box(tonic));
-    save_shot(game->screen(), "post_box_full_bag_tonic");
+    save_shot(*game, "post_box_full_bag_tonic");
     ASSERT_EQ(point_at_take_all(), false) << "the row is shown, greyed";
     game->frames(5);
     game->key("Return");
     game->frames(30);
-    save_shot(game->screen(), "post_box_no_room");
+    save_shot(*game, "post_box_no_room");
     EXPECT_EQ(data::item_list(data::item_container_t::delivery).records.size(), 1U);
     EXPECT_EQ(buns_carried(), 1);
 }

@@ -144,14 +144,14 @@ TEST_F(CampSettingsPlay, TheOptionsShowWhatTheSettingsWindowChangedWhileTheyWere
     const std::u16string unit_info = bt_text(text_group::general, camp::config_row::text_visible);
     ASSERT_EQ(row_text(camp::config_row::text_visible), camp::check_row_text(unit_info, true, false));
     ASSERT_EQ(settings::battle().sort_mode, 2);
-    save_shot(game->screen(), "camp_options_before_the_window");
+    save_shot(*game, "camp_options_before_the_window");
 
     press("F10", 30);
     ASSERT_EQ(settings_windows, 1) << log.take();
     EXPECT_FALSE(settings::battle().text_visible);
     EXPECT_EQ(settings::battle().sort_mode, 3);
     ASSERT_EQ(options(), menu) << "the options stay open and focused";
-    save_shot(game->screen(), "camp_options_after_the_window");
+    save_shot(*game, "camp_options_after_the_window");
     EXPECT_EQ(row_text(camp::config_row::text_visible), camp::check_row_text(unit_info, false, false));
     const auto sort_row = [](std::int32_t mode, bool marked) {
         return camp::check_row_text(message_text_or_empty(message_group_t::app, 17 + mode), marked, true);
@@ -190,7 +190,7 @@ TEST_F(CampSettingsPlay, TheSortModesHelpLeavesOutTheBlankLinesAfterItsClosingNo
     ASSERT_NO_FATAL_FAILURE(open_options());
     down_to(-1);
     game->frames(30);
-    save_shot(game->screen(), "camp_options_sort_help");
+    save_shot(*game, "camp_options_sort_help");
     const std::vector<std::string> first = balloon_lines();
     EXPECT_THAT(first, testing::Contains(testing::HasSubstr("Never tidy.")));
     EXPECT_THAT(first, testing::Contains(testing::HasSubstr("Hold Shift to be asked anyway.")));

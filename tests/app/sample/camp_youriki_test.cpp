@@ -56,7 +56,7 @@ TEST_F(CampYouriki, TheYourikiThatAScriptGivesTheWispShowsInHerNook) {
     })) << log.take();
     EXPECT_EQ(os::to_utf8(shown), "15");
     game->frames(30);
-    save_shot(game->screen(), "camp_youriki_wisp");
+    save_shot(*game, "camp_youriki_wisp");
 
     press("Return", 40);
     const auto ranks = std::dynamic_pointer_cast<camp::youriki_levels_t>(camp::focused_node());
@@ -64,7 +64,7 @@ TEST_F(CampYouriki, TheYourikiThatAScriptGivesTheWispShowsInHerNook) {
     ASSERT_EQ(ranks->skills().size(), 1U);
     EXPECT_EQ(ranks->skills()[0].skill_id, second_wind);
     EXPECT_EQ(ranks->skills()[0].state, camp::youriki_levels_t::state_t::youriki_short);
-    save_shot(game->screen(), "camp_youriki_wisp_ranks");
+    save_shot(*game, "camp_youriki_wisp_ranks");
 }
 
 // Before anybody has come along the nook's youriki list has no companion to show: it says so in its one grey row.
@@ -79,7 +79,7 @@ TEST_F(CampYouriki, BeforeAnyCompanionHasComeTheListSaysSo) {
     press("Return", 60);
     const auto list = std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node());
     ASSERT_TRUE(list && list->widget()) << log.take();
-    save_shot(game->screen(), "camp_youriki_nobody");
+    save_shot(*game, "camp_youriki_nobody");
     std::vector<std::string> rows;
     menu2::CMenu2& grid = list->widget()->grid();
     for (std::int32_t line = 0; line < list->widget()->line_count(); ++line) {

@@ -172,6 +172,7 @@ TEST_F(CellarViews, AFoeShowsItsStatusIsOutlinedInReachAndTheLogOpens) {
 // The first floor round Mira, drawn under the battle's own camera, lens, lights and fog with and without what lies
 // wholly outside the view: the same pixels from fewer draws.
 TEST_F(CellarViews, TheFloorLooksTheSameWithoutWhatLiesOutsideTheView) {
+    draw_frames();
     go_straight_down();
     game->frames(60);
     battle::system_t& battle = scene();

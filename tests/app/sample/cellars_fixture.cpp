@@ -721,7 +721,7 @@ std::size_t cellars_fixture_t::most_effects_after(std::string_view key, std::str
 }
 
 void cellars_fixture_t::shot(std::string_view name) const {
-    save_shot(game->screen(), shots_ + "_" + std::string(name));
+    save_shot(*game, shots_ + "_" + std::string(name));
 }
 
 void lay_proving_table(std::string_view name, const std::function<void(std::string&)>& change) {

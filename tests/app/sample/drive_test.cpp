@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,10 +73,12 @@ TEST_F(Drive, AGameStartedAgainInItsProcessDrawsAsTheFirstDid) {
     EXPECT_EQ(next_seeds[0], next_seeds[1]);
 }
 
-// Frames left undrawn play as drawn ones, so that a test that looks at no picture may skip the renderer's work.
-TEST_F(Drive, FramesLeftUndrawnPlayAsDrawnOnesAndTheNextDrawnFrameShowsTheSamePicture) {
-    std::vector<gfx::image_t> pictures;
+// Frames left undrawn play as drawn ones, so that a test that looks at no picture may skip the renderer's work. The
+// story's pages keep pictures drawn as they open, so frames drawn again after them show no whole picture, and the
+// screen is refused.
+TEST_F(Drive, FramesLeftUndrawnPlayAsDrawnOnes) {
     std::vector<std::uint32_t> draws;
+    draw_frames();
     for (const bool drawing : {true, false}) {
         start();
         game->lua("math.random(1000000)");
@@ -88,21 +91,29 @@ TEST_F(Drive, FramesLeftUndrawnPlayAsDrawnOnesAndTheNextDrawnFrameShowsTheSamePi
         game->frames(119);
         game->set_drawing(true);
         game->frames(1);
-        pictures.push_back(game->screen());
+        if (drawing) {
+            EXPECT_NO_THROW((void)game->screen());
+        } else {
+            EXPECT_THROW((void)game->screen(), std::runtime_error);
+        }
         draws.push_back(velmora::xorshift128_next());
     }
-    EXPECT_TRUE(pictures[0] == pictures[1]);
     EXPECT_EQ(draws[0], draws[1]);
 }
 
-TEST_F(Drive, RefusesToReadAPictureThatWasNotDrawn) {
+TEST_F(Drive, RefusesToReadAPictureThatWasNotDrawnAndSaysThatTheTestMustDraw) {
+    const auto complaint = [](const std::function<void()>& reading) {
+        try {
+            reading();
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no complaint");
+    };
     start();
     game->frames(30);
-    game->set_drawing(false);
-    game->frames(1);
-    EXPECT_THROW((void)game->screen(), std::runtime_error);
-    // A save's thumbnail is the screen's picture.
-    EXPECT_THROW(game->lua("_snapshot_for_save(true)"), std::runtime_error);
+    EXPECT_FALSE(game->drawing()) << "a play test leaves its frames undrawn";
+    EXPECT_THAT(complaint([&] { (void)game->screen(); }), HasSubstr("must draw"));
     // A frame in which one is due is drawn for it.
     game->lua("_request_snapshot_for_save(true)");
     game->frames(1);

@@ -49,7 +49,8 @@ constexpr std::array<step_t, 4> steps{
 
 class DungeonDescent : public cellars_fixture_t {
 protected:
-    DungeonDescent() : cellars_fixture_t("dungeon_descent") {}
+    // The story's pictures are looked at behind its words.
+    DungeonDescent() : cellars_fixture_t("dungeon_descent") { draw_frames(); }
 
     /// From the story into the cellars' first floor, until its floor run waits for Mira.
     void go_down_to_turn() {

@@ -93,7 +93,7 @@ end
     [[nodiscard]] static Interface::stage_facade_t& stage() {
         return dynamic_cast<Interface::stage_facade_t&>(scene().facade());
     }
-    void shot(std::string_view name) const { save_shot(game->screen(), "dungeon_" + std::string(name)); }
+    void shot(std::string_view name) const { save_shot(*game, "dungeon_" + std::string(name)); }
 
     /// The races that the floor's row weighs above 0.
     [[nodiscard]] static std::set<std::int32_t> races_of(std::int32_t floor) {

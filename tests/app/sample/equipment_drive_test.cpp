@@ -69,14 +69,14 @@ TEST_F(EquipmentDrive, TheSnuffersCommandPreviewsTheAttackAndPutsItOn) {
     press("Down");
     press("Return", 60);
     const std::string previewed = miras_block();
-    save_shot(game->screen(), "equipment_preview");
+    save_shot(*game, "equipment_preview");
     EXPECT_NE(previewed, bare) << "the window shows the attack with the snuffer";
     EXPECT_THAT(previewed, HasSubstr("\n6\n")) << "the attack now";
     EXPECT_THAT(previewed, HasSubstr("10\n")) << "and with the snuffer";
     EXPECT_EQ(carried_snuffer()->owner, 0) << "a preview puts nothing on";
 
     press("Return", 60);
-    save_shot(game->screen(), "equipment_changed");
+    save_shot(*game, "equipment_changed");
     ASSERT_TRUE(carried_snuffer());
     EXPECT_EQ(carried_snuffer()->owner, mira);
     const std::string worn = miras_block();

@@ -276,7 +276,7 @@ TEST_F(WorkshopListsPlay, TheBelongingsTurnTheirPagesWithLeftAndRight) {
         press(key);
         EXPECT_EQ(item_rows(), rows) << key;
     }
-    save_shot(game->screen(), "workshop_belongings_second_page");
+    save_shot(*game, "workshop_belongings_second_page");
 }
 
 // The chest's lists say how full the place that things go to is, on a line of their own over the items.
@@ -296,7 +296,7 @@ TEST_F(WorkshopListsPlay, TheChestsListsTellHowFullTheOtherSideIs) {
     press("Return");
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
     game->frames(30);
-    save_shot(game->screen(), "workshop_chest_store");
+    save_shot(*game, "workshop_chest_store");
     EXPECT_EQ(menu_cell(0, 0), "Shelves 0/12");
     EXPECT_EQ(menu_cell(0, 1), "");
 
@@ -305,7 +305,7 @@ TEST_F(WorkshopListsPlay, TheChestsListsTellHowFullTheOtherSideIs) {
     game->frames(5);
     press("Return");
     game->frames(30);
-    save_shot(game->screen(), "workshop_chest_take");
+    save_shot(*game, "workshop_chest_take");
     EXPECT_EQ(menu_cell(0, 0), "Carried " + std::to_string(carried) + "/" + std::to_string(bag));
     EXPECT_EQ(menu_cell(0, 1), "");
 }
@@ -327,10 +327,10 @@ TEST_F(WorkshopListsPlay, ThePostBoxHandsOverEveryParcelAtOnce) {
     ASSERT_TRUE(point_at_list_command(camp::target_text::take_all)) << log.take();
     game->frames(5);
     press("Return");
-    save_shot(game->screen(), "workshop_post_box_question");
+    save_shot(*game, "workshop_post_box_question");
     EXPECT_EQ(front_text(), "Take every parcel?");
     press("Y", 40);
-    save_shot(game->screen(), "workshop_post_box_taken");
+    save_shot(*game, "workshop_post_box_taken");
     EXPECT_EQ(front_text(), "Every parcel was taken.");
     EXPECT_THAT(data::item_list(data::item_container_t::delivery).records, testing::IsEmpty());
     const auto& bag = data::item_list(data::item_container_t::items).records;
@@ -395,7 +395,7 @@ class NookOnProvingGround : public game_fixture_t {
 protected:
     NookOnProvingGround() { install_proving_game(); }
 
-    void shot(const std::string& name) const { save_shot(game->screen(), "nook_" + name); }
+    void shot(const std::string& name) const { save_shot(*game, "nook_" + name); }
 
     /// The figure that the balloon shows after the label: what it is now, before any arrow to what it would become.
     static std::string balloon_figure(std::string_view label) {

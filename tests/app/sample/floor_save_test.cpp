@@ -222,6 +222,8 @@ TEST_F(FloorSave, AFloorTakenUpAgainIsSavedAgainWhole) {
 // Save row, each into the first empty slot. The floor's Save row keeps the floor as it stands; the system menu keeps it
 // as Mira came onto it.
 TEST_F(FloorSave, TheFloorsOwnSaveKeepsTheFloorAsItStands) {
+    // The system menu's save takes the picture of the frame before it.
+    draw_frames();
     go_straight_down();
     wait_for_turn(900);
     const floor_picture_t arrived = floor_picture();
@@ -278,6 +280,7 @@ TEST_F(FloorSave, TheFloorsOwnSaveKeepsTheFloorAsItStands) {
 // Saved from the floor's own Save row, the save's picture is the floor that the player left for the menu, not the
 // menu's panel over it. FOLGRIN_SHOTS keeps the floor, the menu and the picture.
 TEST_F(FloorSave, TheFloorsOwnSaveShowsTheFloorInItsPicture) {
+    draw_frames();
     go_straight_down();
     game->frames(30);
     const gfx::image_t floor = game->screen();

@@ -26,7 +26,7 @@ using namespace velmora;
 
 class ItemPictures : public cellars_fixture_t {
 protected:
-    ItemPictures() : cellars_fixture_t("item_pictures") {}
+    ItemPictures() : cellars_fixture_t("item_pictures") { draw_frames(); }
 
     /// The item made by the script lies on the floor cell (script cells are two less than the floor's).
     void lay(std::int32_t id, math::point_t cell) {

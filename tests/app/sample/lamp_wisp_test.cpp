@@ -36,9 +36,10 @@ constexpr words_t japanese{true, "ランプの精がただよい出て", "ろう
 
 class LampWisp : public play_fixture_t, public testing::WithParamInterface<words_t> {
 protected:
+    LampWisp() { draw_frames(); }
+
     void shot(std::string_view name) const {
-        save_shot(game->screen(),
-                  std::string("lamp_wisp_") + (GetParam().japanese ? "ja_" : "en_") + std::string(name));
+        save_shot(*game, std::string("lamp_wisp_") + (GetParam().japanese ? "ja_" : "en_") + std::string(name));
     }
 
     [[nodiscard]] static std::string memo(std::string_view motion) {

@@ -18,7 +18,7 @@ using namespace velmora;
 
 class ManualPages : public cellars_fixture_t {
 protected:
-    ManualPages() : cellars_fixture_t("manual") {}
+    ManualPages() : cellars_fixture_t("manual") { draw_frames(); }
 
     /// How many of a few points down the manual's label column show its blue: the column stands left of the centred
     /// table, whose geometry follows the screen's scale.

@@ -47,10 +47,10 @@ TEST_F(PostBox, TheBoatmansParcelIsTakenFromThePostBoxAndTheStoryGoesOn) {
     // The parcels are the counter's first row; the list's first row below the organize row is the salve.
     press("Return", 30);
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
-    save_shot(game->screen(), "post_box_parcels");
+    save_shot(*game, "post_box_parcels");
     press("Down", 10);
     press("Return", 30);
-    save_shot(game->screen(), "post_box_taken");
+    save_shot(*game, "post_box_taken");
     EXPECT_EQ(script_number("DAT_GetDeliveryCount"), 0);
     EXPECT_TRUE(carries_salve());
 

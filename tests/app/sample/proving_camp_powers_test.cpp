@@ -52,7 +52,7 @@ TEST_F(ProvingCampPowers, APowersRequirementsFollowItsNameOnTheCompanionsSheet) 
     press("Return", 60);
     ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
     game->frames(30);
-    save_shot(game->screen(), "camp_power_requirements");
+    save_shot(*game, "camp_power_requirements");
     EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Tally Bite(Poison, drains what it bites)")))
         << testing::PrintToString(balloon_lines());
     EXPECT_THAT(balloon_lines(), testing::Not(testing::Contains(testing::HasSubstr("hits hard"))));

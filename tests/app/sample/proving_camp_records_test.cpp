@@ -56,7 +56,7 @@ TEST_F(ProvingCampRecords, TheRosterGivesAMetCompanionsNumbersAndTheOthersABlank
     ASSERT_TRUE(point_at_row<camp::record_menu_t::data_t>(
         [](const camp::record_menu_t::data_t& row) { return row.unit_id() == wisp; }));
     game->frames(30);
-    save_shot(game->screen(), "camp_records_roster");
+    save_shot(*game, "camp_records_roster");
     EXPECT_THAT(camp_balloon_lines(), testing::Contains(testing::HasSubstr("Wisp")))
         << testing::PrintToString(camp_balloon_lines());
 

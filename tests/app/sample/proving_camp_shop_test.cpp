@@ -52,7 +52,7 @@ protected:
         press("Return");
         ASSERT_TRUE(std::dynamic_pointer_cast<camp::trade_menu_t>(camp::focused_node())) << log.take();
         press("Return", 60);
-        save_shot(game->screen(), "shop_board_bought");
+        save_shot(*game, "shop_board_bought");
         press("Return", 60);
         ASSERT_TRUE(std::dynamic_pointer_cast<camp::itemlike_menu_t>(camp::focused_node())) << log.take();
     }
@@ -71,7 +71,7 @@ TEST_F(ProvingCampShop, TheSpecialOfferSellsAsManyShelfBoardsAsItsIdAllowsEachAt
     game->frames(60);
     ASSERT_TRUE(camp::current_camp()) << log.take();
     press("Return");
-    save_shot(game->screen(), "shop_special_offer");
+    save_shot(*game, "shop_special_offer");
     EXPECT_EQ(price_of(shelf_board), 40) << log.take();
     EXPECT_EQ(price_of(bun), 30);
 
@@ -87,7 +87,7 @@ TEST_F(ProvingCampShop, TheSpecialOfferSellsAsManyShelfBoardsAsItsIdAllowsEachAt
     EXPECT_EQ(price_of(shelf_board), std::nullopt) << "two boards are all that the id allows";
     EXPECT_EQ(data::item_list(data::item_container_t::strage).header, 40);
     EXPECT_EQ(price_of(bun), 30);
-    save_shot(game->screen(), "shop_special_offer_sold_out");
+    save_shot(*game, "shop_special_offer_sold_out");
 }
 
 } // namespace

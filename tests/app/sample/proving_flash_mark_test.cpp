@@ -34,6 +34,7 @@ protected:
 };
 
 TEST_F(ProvingFlashMark, ABlowWhoseMarkIsTheScreenFlashTurnsTheScreenWhite) {
+    draw_frames();
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
     clear_companions();

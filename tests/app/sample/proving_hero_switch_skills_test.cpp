@@ -68,6 +68,7 @@ protected:
 };
 
 TEST_F(ProvingHeroSwitchSkills, ASwitchingSkillHandsTheFloorToTheOtherHero) {
+    draw_frames();
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     game->lua("assert(BTL_EnterPlayer(" + std::to_string(pip_race) + "))");
     ASSERT_EQ(scene().player()->record()->id, mira_race);

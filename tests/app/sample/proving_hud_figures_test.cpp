@@ -59,7 +59,7 @@ class ProvingHudCampFigures : public game_fixture_t {
 protected:
     ProvingHudCampFigures() { install_proving_game(); }
 
-    void shot(const std::string& name) const { save_shot(game->screen(), "hud_figures_" + name); }
+    void shot(const std::string& name) const { save_shot(*game, "hud_figures_" + name); }
 
     void point_at_companion(std::int32_t unit) {
         ASSERT_TRUE(point_at_row<camp::youriki_menu_t::data_t>([unit](const camp::youriki_menu_t::data_t& row) {

@@ -59,7 +59,7 @@ double brightness(const gfx::image_t& image) {
 
 class ProvingScreenFades : public cellars_fixture_t, public testing::WithParamInterface<cover_t> {
 protected:
-    ProvingScreenFades() : cellars_fixture_t("screen_fades", ground_t::proving) {}
+    ProvingScreenFades() : cellars_fixture_t("screen_fades", ground_t::proving) { draw_frames(); }
 };
 
 TEST_P(ProvingScreenFades, TheAttackCoversTheScreenAndTheFloorComesBack) {

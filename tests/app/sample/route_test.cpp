@@ -69,7 +69,7 @@ protected:
 
     void shot(std::string_view name) {
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        save_shot(game->screen(), "sample_" + test + "_" + std::string(name));
+        save_shot(*game, "sample_" + test + "_" + std::string(name));
     }
 };
 
@@ -123,6 +123,7 @@ constexpr std::string_view stand_in_battle = R"lua(
 )lua";
 
 TEST_F(SampleGame, IsSavedQuitContinuedAndFinished) {
+    draw_frames();
     start();
     reach("Title");
     shot("title");
@@ -239,6 +240,8 @@ TEST_F(SampleGame, GoesOnWithTheCellarFloorOfASavedBattle) {
 }
 
 TEST_F(SampleGame, SavesAStoryBegunAfterTheEveningWalk) {
+    // The system menu's save takes the picture of the frame before it.
+    draw_frames();
     start();
     for (int walk = 0; walk < 2; ++walk) {
         reach("Title");

@@ -72,7 +72,7 @@ protected:
     }
 
     void shot(std::string_view name, bool japanese) const {
-        save_shot(game->screen(), std::string(name) + (japanese ? "_ja" : "_en"));
+        save_shot(*game, std::string(name) + (japanese ? "_ja" : "_en"));
     }
 
     [[nodiscard]] static std::int32_t buns() {

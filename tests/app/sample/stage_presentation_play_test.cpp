@@ -173,7 +173,8 @@ std::size_t glows_near(const math::vec3_t& point, float distance) {
 
 class StagePresentation : public cellars_fixture_t {
 protected:
-    StagePresentation() : cellars_fixture_t("stage_presentation", ground_t::proving) {}
+    // Many of these look at the screen while a use plays.
+    StagePresentation() : cellars_fixture_t("stage_presentation", ground_t::proving) { draw_frames(); }
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(go_straight_down());

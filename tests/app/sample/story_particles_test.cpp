@@ -79,6 +79,8 @@ struct seen_t {
 
 class StoryParticlesAcrossChapters : public play_fixture_t {
 protected:
+    StoryParticlesAcrossChapters() { draw_frames(); }
+
     /// Starts the story at the chapter.
     void begin_at(std::string_view label, bool through_wood) {
         write_script("start", "local labels = script('start')\nfunction labels.top()\n SetVar('through_wood', " +

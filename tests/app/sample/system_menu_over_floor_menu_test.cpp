@@ -13,7 +13,7 @@ namespace {
 
 class SystemMenuOverFloorMenu : public cellars_fixture_t {
 protected:
-    SystemMenuOverFloorMenu() : cellars_fixture_t("system_menu_over_floor_menu") {}
+    SystemMenuOverFloorMenu() : cellars_fixture_t("system_menu_over_floor_menu") { draw_frames(); }
 
     /// Of the points of the screen's bottom left corner, where only the floor shows, how many are not black.
     [[nodiscard]] int lit_points_of_the_floor() const {

@@ -106,6 +106,9 @@ struct run_t {
 
 class WholeGame : public play_fixture_t, public testing::WithParamInterface<words_t> {
 protected:
+    // The system menu's saves take the screen's picture, and the last one is compared.
+    WholeGame() { draw_frames(); }
+
     [[nodiscard]] static const words_t& words() { return GetParam(); }
 
     void read_to(std::string_view text, std::string_view shot_name) {
@@ -319,8 +322,8 @@ protected:
     }
 
     void shot(std::string_view name) const {
-        save_shot(game->screen(), "whole_game_" + std::string(words().language == english.language ? "en" : "ja") +
-                                      "_" + std::string(name));
+        save_shot(*game, "whole_game_" + std::string(words().language == english.language ? "en" : "ja") + "_" +
+                             std::string(name));
     }
 
     /// The saves that the run has written, by file name.

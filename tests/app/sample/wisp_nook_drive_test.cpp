@@ -42,7 +42,7 @@ protected:
         game->frames(frames);
     }
 
-    void shot(const std::string& name) const { save_shot(game->screen(), "wisp_nook_" + prefix + name); }
+    void shot(const std::string& name) const { save_shot(*game, "wisp_nook_" + prefix + name); }
 
     /// Opens the nook with the wisp in the party, 20 youkon in the pool and money to spend, and goes through its
     /// companion menus.

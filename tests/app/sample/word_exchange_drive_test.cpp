@@ -36,7 +36,7 @@ protected:
         return count;
     }
 
-    void shot(const std::string& name) const { save_shot(game->screen(), "word_exchange_" + prefix + name); }
+    void shot(const std::string& name) const { save_shot(*game, "word_exchange_" + prefix + name); }
 
     /// Back in the workshop with this many words heard, the errand of the exchange.
     void open_exchange(std::int32_t words) {

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(WorkshopHub, EveryErrandShowsWithoutScrolling) {
     enter_hub();
-    save_shot(game->screen(), "workshop_hub");
+    save_shot(*game, "workshop_hub");
     EXPECT_EQ(scenario::selection_texts().size(), static_cast<std::size_t>(errand_count));
     EXPECT_EQ(rows_shown(), errand_count);
 }

@@ -52,7 +52,7 @@ TEST_F(WorkshopSave, SavingOrLoadingComesBackToTheWorkshopAndCloseGoesOnDown) {
     EXPECT_TRUE(data::read_slot_entry(0).exists) << "the save was written";
     press({"Escape"}, 10);
     EXPECT_TRUE(comes_back_to_camp()) << "after the save screen, the workshop; now " << top_scene();
-    save_shot(game->screen(), "workshop_save_back");
+    save_shot(*game, "workshop_save_back");
 
     // The load screen, left without loading.
     press({"Down", "Down", "Down", "Down", "Return"}, 10);

@@ -27,7 +27,7 @@ TEST_F(WorkshopStatus, TheCounterShowsMiraAtTheTopAndPipBelowHer) {
     press("Return", 10);
     read_until([] { return top_scene() == "Camp"; });
     game->frames(30);
-    save_shot(game->screen(), "workshop_status");
+    save_shot(*game, "workshop_status");
     const auto scene = camp::current_camp();
     ASSERT_TRUE(scene);
     const auto viewer = scene->status_viewer();

@@ -33,7 +33,7 @@ TEST_F(Choices, RowsAreChosenByKeyClickOrShortcut) {
         end)");
     EXPECT_THAT(scenario::selection_texts(), ElementsAre(u" Supper ", u" Soup(s) ", u" Bread ", u" Cake(c) "));
     run_for(0.3);
-    test::save_shot(game->screen(), "choice");
+    test::save_shot(*game, "choice");
     turn();
     EXPECT_EQ(answer(), "2 20");
     game->key("S");
@@ -76,7 +76,7 @@ TEST_F(Choices, ALongMenuScrollsAndAPositionHoldsForOneMenu) {
 TEST_F(Choices, TheMenuGrowsWithTheScreen) {
     choose_screen({1920, 1080});
     play("_text('どちらへ{行/い}きますか？') ask(false, '北の森へ', '南の港へ', 'Stay here')");
-    test::save_shot(game->screen(), "choice_1080");
+    test::save_shot(*game, "choice_1080");
     // The font is 1.1 times 37 pixels high, and a row 1.2 times that.
     EXPECT_EQ(CMenu::Active()->row_height(), 48);
     EXPECT_NEAR(centre_of_row(1).y, 540, 1);
@@ -111,7 +111,7 @@ TEST_F(Choices, ANoticeHoldsTheScriptUntilItIsClosed) {
     EXPECT_THAT((std::array{notice->GetItem(0).flags, notice->GetItem(1).flags, notice->GetItem(2).flags}),
                 ElementsAre(10, 6, 2));
     EXPECT_EQ(notice->content_rect().top, 216);
-    test::save_shot(game->screen(), "notice");
+    test::save_shot(*game, "notice");
     scenario::msgwin_state().Dump();
     EXPECT_THAT(log.take(), HasSubstr("Found\n         3 keys\n         Go on\n"));
 

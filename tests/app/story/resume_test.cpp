@@ -70,6 +70,7 @@ struct Resume : test::story_fixture_t {
 };
 
 TEST_F(Resume, ALoadGivesThePictureVariablesAndMusicOfTheFirstRun) {
+    draw_frames();
     // The bouncing next-page mark follows the clock.
     const std::string hide_mark = "_SetEnterCursor(false, false, false)";
     play(forked_road);
@@ -229,6 +230,8 @@ TEST_F(Resume, SkippingToTheNextChoiceEndsWhereThereIsNone) {
 }
 
 struct Thumbnails : test::story_fixture_t {
+    Thumbnails() { draw_frames(); }
+
     static velmora::data::thumbnail_t of(int slot) {
         return velmora::data::read_thumbnail_file(velmora::data::thumbnail_path(slot))
             .value_or(velmora::data::thumbnail_t{.picture = gfx::image_t({1, 1})});

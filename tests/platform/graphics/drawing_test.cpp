@@ -103,38 +103,78 @@ TEST_F(Drawing, ACoveredBackBufferTakesNothingWhileTexturesAreDrawnAsEver) {
     EXPECT_EQ(pixel(0, 0), green);
 }
 
-TEST_F(Drawing, ADiscardedBackBufferIsStaleUntilClearedWholeAndCountsItsReads) {
+TEST_F(Drawing, UndrawnDrawsAndClearsLeaveEveryTargetStaleWhileUploadsAreMadeAsEver) {
     device.clear(D3DCLEAR_TARGET, blue);
     const auto target = device.create_surface({64, 64}, D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET).object;
-    device.set_back_buffer_discarded(true);
+    const auto picture = device.create_surface({8, 8}, D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET).object;
+    device.set_undrawn(true);
+    EXPECT_EQ(device.clear(D3DCLEAR_ZBUFFER, 0, 0.5f), S_OK);
     draw_quad({0, 0, 8, 8}, green);
     ASSERT_EQ(device.set_render_target(target), S_OK);
-    device.clear(D3DCLEAR_TARGET, white);
+    EXPECT_EQ(device.clear(D3DCLEAR_TARGET, white), S_OK);
     draw_quad({0, 0, 8, 8}, green);
-    image_t drawn({64, 64}, white);
-    drawn.fill({0, 0, 8, 8}, green);
-    EXPECT_EQ(target.read(), drawn) << "draws into textures are made as ever";
-    EXPECT_TRUE(device.back_buffer_stale());
-    EXPECT_EQ(device.stale_back_buffer_reads(), 0U);
-    EXPECT_EQ(device.stretch_rect(device.back_buffer(), {}, target, {}), S_OK);
-    EXPECT_EQ(device.stale_back_buffer_reads(), 1U);
-    (void)device.back_buffer().read();
-    EXPECT_EQ(device.stale_back_buffer_reads(), 2U);
-    EXPECT_EQ(target.read(), image_t({64, 64}, blue)) << "the copy is made, from the picture that was there";
+    ASSERT_EQ(picture.write(image_t({8, 8}, red)), S_OK);
+    EXPECT_TRUE(device.back_buffer().stale());
+    EXPECT_TRUE(device.depth_stencil().stale());
+    EXPECT_TRUE(target.stale());
 
-    // Drawing again, a clear of part of it leaves it stale, and a whole clear makes it good.
-    device.set_back_buffer_discarded(false);
+    EXPECT_EQ(device.stale_reads(), 0U);
+    EXPECT_EQ(target.read(), image_t({64, 64}, 0)) << "nothing is drawn into a texture";
+    EXPECT_EQ(screen(), image_t({64, 64}, blue));
+    EXPECT_EQ(device.stale_reads(), 2U);
+    EXPECT_FALSE(picture.stale());
+    EXPECT_EQ(picture.read(), image_t({8, 8}, red)) << "an upload is made";
+    EXPECT_EQ(device.stale_reads(), 2U);
+}
+
+TEST_F(Drawing, StalenessFollowsThePixelsThroughCopiesAndDrawsUntilAWholeClear) {
+    const auto target = device.create_surface({64, 64}, D3DFMT_A8R8G8B8, D3DUSAGE_RENDERTARGET).object;
+    const auto copy = device.create_surface({64, 64}, D3DFMT_A8R8G8B8).object;
+    device.set_undrawn(true);
+    ASSERT_EQ(device.set_render_target(target), S_OK);
+    device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, white);
+    device.set_undrawn(false);
+
+    // A copy of stale pixels is stale where it lands; good pixels over them make the surface good again.
+    const math::rect_t landing{8, 8, 16, 16};
+    EXPECT_EQ(device.stretch_rect(target, math::rect_t{0, 0, 8, 8}, copy, landing), S_OK);
+    EXPECT_EQ(copy.stale_area(), landing);
+    EXPECT_EQ(device.stale_reads(), 0U) << "a copy is no read";
+    (void)copy.read(math::rect_t{0, 0, 8, 8});
+    EXPECT_EQ(device.stale_reads(), 0U) << "the pixels read were good";
+    (void)copy.read();
+    EXPECT_EQ(device.stale_reads(), 1U);
+    EXPECT_EQ(device.stretch_rect(device.back_buffer(), math::rect_t{0, 0, 16, 16}, copy, math::rect_t{4, 4, 20, 20}),
+              S_OK);
+    EXPECT_FALSE(copy.stale());
+
+    // A draw takes staleness from the texture that it samples and from the depth that it tests.
     ASSERT_EQ(device.set_render_target(device.back_buffer()), S_OK);
+    device.set_texture(0, target.texture());
+    draw_quad({0, 0, 8, 8});
+    EXPECT_TRUE(device.back_buffer().stale());
     const math::rect_t part{0, 0, 8, 8};
     device.clear(D3DCLEAR_TARGET, red, 1, 0, std::span(&part, 1));
-    EXPECT_TRUE(device.back_buffer_stale());
+    EXPECT_TRUE(device.back_buffer().stale()) << "a clear of a part";
     device.clear(D3DCLEAR_TARGET, red);
-    EXPECT_FALSE(device.back_buffer_stale());
+    EXPECT_FALSE(device.back_buffer().stale());
+
+    device.set_texture(0, nullptr);
+    ASSERT_EQ(device.set_render_target(target), S_OK);
+    device.clear(D3DCLEAR_TARGET, white);
+    EXPECT_FALSE(target.stale());
+    EXPECT_TRUE(device.depth_stencil().stale()) << "depth is not cleared with the target";
+    device.set_render_state(D3DRS_ZENABLE, true);
     draw_quad({0, 0, 8, 8}, green);
-    drawn = image_t({64, 64}, red);
+    EXPECT_TRUE(target.stale());
+    device.clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, white);
+    draw_quad({0, 0, 8, 8}, green, 0.5f);
+    EXPECT_FALSE(target.stale());
+    EXPECT_FALSE(device.depth_stencil().stale());
+    image_t drawn({64, 64}, white);
     drawn.fill({0, 0, 8, 8}, green);
-    EXPECT_EQ(screen(), drawn);
-    EXPECT_EQ(device.stale_back_buffer_reads(), 2U);
+    EXPECT_EQ(target.read(), drawn);
+    EXPECT_EQ(device.stale_reads(), 1U);
 }
 
 TEST_F(Drawing, WorldVerticesFollowTheTransformsAndTheViewport) {

@@ -39,6 +39,7 @@ public:
 
     /// For the draws that follow.
     void set_pipeline(pipeline_t pipeline);
+    [[nodiscard]] const pipeline_t& pipeline() const { return pipeline_; }
     HRESULT draw(const draw_call_t& call);
     void finish();
 

@@ -124,13 +124,18 @@ void texture_store_t::write(const surface_t& surface, const image_t& image, math
         converted.resize(image.pixels().size());
         std::ranges::transform(image.pixels(), converted.begin(), [&](color_t c) { return to_stored(c, channels); });
     }
+    mark_good(surface, math::rect_t::at(at, image.size()));
     bind_for_filling(*surface.texture());
     glTexSubImage2D(attachment_of(surface).target, surface.level(), at.x, at.y, image.width(), image.height(), GL_BGRA,
                     GL_UNSIGNED_BYTE, converted.empty() ? image.pixels().data() : converted.data());
 }
 
 image_t texture_store_t::read(const surface_t& surface, math::rect_t area) {
-    stale_reads_ += stale_ && surface.texture().get() == stale_ ? 1 : 0;
+    stale_reads_ += surface.stale_area().intersected(area).empty() ? 0 : 1;
+    return read_pixels(surface, area);
+}
+
+image_t texture_store_t::read_pixels(const surface_t& surface, math::rect_t area) {
     image_t image(area.size());
     bind_framebuffer(reading_, GL_READ_FRAMEBUFFER, attachment_of(surface), {});
     glReadPixels(area.left, area.top, area.width(), area.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.pixels().data());
@@ -144,29 +149,67 @@ image_t texture_store_t::read(const surface_t& surface, math::rect_t area) {
 }
 
 void texture_store_t::fill(const surface_t& surface, math::rect_t area, color_t color) {
+    mark_good(surface, area);
     clear({surface, {}}, area, D3DCLEAR_TARGET, to_stored(color, channels_of(surface.format())), 1, 0);
 }
 
 void texture_store_t::copy(const surface_t& source, math::rect_t from, const surface_t& destination, math::rect_t to,
                            bool linear) {
-    stale_reads_ += stale_ && source.texture().get() == stale_ ? 1 : 0;
+    const bool stale = !source.stale_area().intersected(from).empty();
     const bool convertible = channels_of(source.format()) == channels_of(destination.format()) ||
                              (is_plain_color(source.format()) && is_plain_color(destination.format()));
     if (!convertible || source == destination) {
-        write(destination, read(source, from).scaled(to.size()), to.origin());
-        return;
+        write(destination, read_pixels(source, from).scaled(to.size()), to.origin());
+    } else {
+        bind_framebuffer(reading_, GL_READ_FRAMEBUFFER, attachment_of(source), {});
+        bind_targets({destination, {}});
+        state_.set_scissor(std::nullopt);
+        state_.set_write_masks({});
+        glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
+                          GL_COLOR_BUFFER_BIT, linear && from.size() != to.size() ? GL_LINEAR : GL_NEAREST);
     }
-    bind_framebuffer(reading_, GL_READ_FRAMEBUFFER, attachment_of(source), {});
-    bind_targets({destination, {}});
-    state_.set_scissor(std::nullopt);
-    state_.set_write_masks({});
-    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
-                      GL_COLOR_BUFFER_BIT, linear && from.size() != to.size() ? GL_LINEAR : GL_NEAREST);
+    if (stale) {
+        mark_stale(destination, to);
+    } else {
+        mark_good(destination, to);
+    }
 }
 
-void texture_store_t::generate_levels(const texture_t& texture) {
+void texture_store_t::generate_levels(texture_t& texture) {
+    // The smaller levels are made from the largest, stale pixels and all.
+    for (int face = 0; texture.stale() && face < (texture.desc().cube ? cube_face_count : 1); ++face) {
+        const bool stale = texture.surface(0, face).stale();
+        for (int level = 1; level < texture.desc().levels; ++level) {
+            mark(texture, texture.surface_index(level, face),
+                 stale ? texture.surface(level, face).bounds() : math::rect_t{});
+        }
+    }
     bind_for_filling(texture);
     glGenerateMipmap(binding_of(texture.desc()));
+}
+
+void texture_store_t::mark_stale(const surface_t& surface, std::optional<math::rect_t> area) {
+    const math::rect_t marked = area.value_or(surface.bounds()).intersected(surface.bounds());
+    if (surface && !marked.empty()) {
+        mark(*surface.texture(), surface.texture()->surface_index(surface.level(), surface.face()),
+             surface.stale_area().united(marked));
+    }
+}
+
+void texture_store_t::mark_good(const surface_t& surface, std::optional<math::rect_t> area) {
+    const math::rect_t stale = surface.stale_area();
+    const math::rect_t good = area.value_or(surface.bounds());
+    if (!stale.empty() && stale.intersected(good) == stale) {
+        mark(*surface.texture(), surface.texture()->surface_index(surface.level(), surface.face()), {});
+    }
+}
+
+void texture_store_t::mark(texture_t& texture, std::size_t surface, math::rect_t stale) {
+    if (texture.stale_.empty()) {
+        texture.stale_.resize(texture.surface_index(0, texture.desc().cube ? cube_face_count : 1));
+    }
+    texture.stale_surfaces_ += (stale.empty() ? 0 : 1) - (texture.stale_[surface].empty() ? 0 : 1);
+    texture.stale_[surface] = stale;
 }
 
 void texture_store_t::bind(unsigned unit, const bound_texture_t& bound) {

@@ -3,8 +3,10 @@
 #include "platform/graphics/gl/gl_state.h"
 #include "platform/graphics/texture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace gfx {
@@ -29,7 +31,7 @@ public:
     [[nodiscard]] image_t read(const surface_t& surface, math::rect_t area);
     void fill(const surface_t& surface, math::rect_t area, color_t color);
     void copy(const surface_t& source, math::rect_t from, const surface_t& destination, math::rect_t to, bool linear);
-    void generate_levels(const texture_t& texture);
+    void generate_levels(texture_t& texture);
 
     void bind(unsigned unit, const bound_texture_t& bound);
     void bind_targets(const targets_t& targets);
@@ -39,9 +41,12 @@ public:
     /// Copies a surface into the bound framebuffer of a window, whose rows run upward.
     void show(const surface_t& surface, int left, int bottom, int right, int top);
 
-    /// A texture whose pixels are not the ones drawn into it, or null. Reads and copies from it are counted.
-    void set_stale(const texture_t* texture) { stale_ = texture; }
-    [[nodiscard]] const texture_t* stale() const { return stale_; }
+    /// Marks an area of the surface (or all) as not what was drawn into it (surface_t::stale_area). Writes, fills and
+    /// copies keep the marks true themselves: a copy of stale pixels is stale.
+    static void mark_stale(const surface_t& surface, std::optional<math::rect_t> area = {});
+    /// Good pixels in an area of the surface (or all): it is good when they cover what was stale.
+    static void mark_good(const surface_t& surface, std::optional<math::rect_t> area = {});
+    /// How often the pixels of a stale surface have been read.
     [[nodiscard]] std::uint64_t stale_reads() const { return stale_reads_; }
 
 private:
@@ -62,12 +67,14 @@ private:
     [[nodiscard]] static attachment_t attachment_of(const surface_t& surface);
     static void bind_framebuffer(framebuffer_t& framebuffer, unsigned binding, attachment_t color, attachment_t depth);
     static void bind_for_filling(const texture_t& texture);
+    static void mark(texture_t& texture, std::size_t surface, math::rect_t stale);
+    /// Uncounted: for copies.
+    [[nodiscard]] image_t read_pixels(const surface_t& surface, math::rect_t area);
 
     gl_state_t& state_;
     std::set<unsigned> names_;
     framebuffer_t drawing_;
     framebuffer_t reading_;
-    const texture_t* stale_ = nullptr;
     std::uint64_t stale_reads_ = 0;
 };
 

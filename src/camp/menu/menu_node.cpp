@@ -318,13 +318,23 @@ frame_input_t menu_node_t::frame_input(double seconds) const {
     return frame;
 }
 
-float frame_reach(const widget::menu::menu_t& widget) {
+frame_reach_t frame_reach(const widget::menu::menu_t& widget) {
     const std::optional<math::rectf_t> frame = widget.grid().chrome().frame_rect();
     if (!frame) {
-        return 0;
+        return {};
     }
-    const float rows = widget.grid().shape().size.x;
-    return std::max(frame->right - frame->left - rows, 0.0F) / static_cast<float>(settings::screen().scale);
+    const menu2::grid_shape_t& rows = widget.grid().shape();
+    const auto scale = static_cast<float>(settings::screen().scale);
+    return {std::max(rows.position.x - frame->left, 0.0F) / scale,
+            std::max(frame->right - (rows.position.x + rows.size.x), 0.0F) / scale};
+}
+
+float beside_offset(const frame_reach_t& parent) {
+    // Without a frame there is no border to share: the overlap stands as it is.
+    if (parent.right <= 0) {
+        return child_overlap;
+    }
+    return -std::min(-child_overlap, parent.right - rows_clearance);
 }
 
 menu_point_t menu_node_t::child_position() const {
@@ -338,7 +348,8 @@ menu_point_t menu_node_t::child_position() const {
         const widget_t& widget = *menu->menu_;
         const float left = widget.setup().x.value_or(std::numeric_limits<float>::quiet_NaN());
         // The frames overlap, not the rows: a sub-menu must leave its parent's labels readable.
-        const float x = menu->child_x(left, widget.menu_width() + frame_reach(widget), child_overlap);
+        const frame_reach_t reach = frame_reach(widget);
+        const float x = menu->child_x(left, widget.menu_width() + reach.left + reach.right, beside_offset(reach));
         return {math::to_int(round_half_even(x)), child_top};
     }
     return {};

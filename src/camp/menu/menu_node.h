@@ -58,9 +58,16 @@ struct frame_input_t {
     bool focused = false;
 };
 
-/// How much wider than its rows a menu's frame is drawn, in units of the 1280-wide screen: the border on both sides.
-/// A menu beside it overlaps its frame by a given amount only when its place takes this in.
-[[nodiscard]] float frame_reach(const widget::menu::menu_t& widget);
+/// How far a menu's frame is drawn beyond its rows on the left and on the right, in units of the 1280-wide screen.
+struct frame_reach_t {
+    float left = 0;
+    float right = 0;
+};
+[[nodiscard]] frame_reach_t frame_reach(const widget::menu::menu_t& widget);
+/// The gap that `child_x` takes for a menu opened beside `parent` (negative: they overlap), after the parent's width
+/// and its frame's reach: the new menu's frame, which reaches to the left of its rows as far as the parent's does,
+/// overlaps the parent's frame by 7 (`child_overlap`) as far as that leaves `rows_clearance` beside the parent's rows.
+[[nodiscard]] float beside_offset(const frame_reach_t& parent);
 
 class menu_node_t : public node_t, public on_switch_player_t, public suicider::has_on_suicide {
 public:

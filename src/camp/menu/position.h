@@ -46,5 +46,8 @@ public:
 /// The gap by which a sub-menu overlaps the menu that opened it, and the top that every sub-menu takes.
 inline constexpr float child_overlap = -7.0F;
 inline constexpr std::int32_t child_top = 133;
+/// The least room that a sub-menu's frame leaves beside the rows of the menu that opened it: where the frame's border
+/// is narrower than the overlap and this together, the overlap gives way, so that no last letter touches the frame.
+inline constexpr float rows_clearance = 5.0F;
 
 } // namespace velmora::camp

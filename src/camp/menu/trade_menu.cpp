@@ -526,8 +526,10 @@ trade_menu_t::trade_menu_t(system_t& scene, const chain_t& parent_chain, const t
     if (parent) {
         const float left = parent->setup().x.value_or(0);
         const float top = parent->setup().y.value_or(0);
-        // Its frame overlaps the list's by 7, clear of the list's last column.
-        anchor_.x = math::to_int(round_half_even(left + parent->menu_width() + frame_reach(*parent) - 7));
+        // Its frame overlaps the list's, clear of the list's last column.
+        const frame_reach_t reach = frame_reach(*parent);
+        anchor_.x = math::to_int(
+            round_half_even(child_x(left, parent->menu_width() + reach.left + reach.right, beside_offset(reach))));
         anchor_.y = math::to_int(
             round_half_even(top + static_cast<float>((parent->cursor_screen_row() + 1) * parent->line_height())));
     }

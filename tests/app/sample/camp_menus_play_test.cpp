@@ -519,7 +519,7 @@ TEST_F(CampMenusOnAFloor, AFlareSetOnAShortcutSlotFromTheSkillListIsCastFromTheS
     EXPECT_THAT(log_text(), testing::HasSubstr("Mira[] uses [ff80ff]Lantern Flare[]."));
 }
 
-// The skill list stands beside the floor's menu, its frame over the menu's frame by 7 and clear of the menu's words,
+// The skill list stands beside the floor's menu, its frame over the menu's frame and clear of the menu's words,
 // and the help of the flare's row tells its strength as a share of Mira's magic, the label apart from the figure.
 TEST_F(CampMenusOnAFloor, TheSkillListLeavesTheMenuReadableAndTheFlaresHelpTellsItsShareOfMagic) {
     go_down();
@@ -537,7 +537,10 @@ TEST_F(CampMenusOnAFloor, TheSkillListLeavesTheMenuReadableAndTheFlaresHelpTells
     const std::optional<math::rectf_t> menu_frame = floor_menu->widget()->grid().chrome().frame_rect();
     const std::optional<math::rectf_t> list_frame = list()->widget()->grid().chrome().frame_rect();
     ASSERT_TRUE(menu_frame && list_frame);
-    EXPECT_NEAR((menu_frame->right - list_frame->left) / static_cast<float>(settings::screen().scale), 7, 1.5);
+    const auto scale = static_cast<float>(settings::screen().scale);
+    const menu2::grid_shape_t& menu_rows = floor_menu->widget()->grid().shape();
+    EXPECT_GT(menu_frame->right - list_frame->left, 0) << "the frames overlap";
+    EXPECT_GE((list_frame->left - (menu_rows.position.x + menu_rows.size.x)) / scale, 4) << "room beside the words";
     EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Magic []x50%")))
         << testing::PrintToString(balloon_lines());
 }

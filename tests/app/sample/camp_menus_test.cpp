@@ -8,16 +8,21 @@
 #include "app/support/sample_game.h"
 #include "camp/menu/belongings_menu.h"
 #include "camp/menu/buildup_menu.h"
+#include "camp/menu/command_menu.h"
 #include "camp/menu/distribute_menu.h"
 #include "camp/menu/item_list.h"
 #include "camp/menu/item_list_rows.h"
+#include "camp/menu/menu_node.h"
 #include "camp/menu/node.h"
+#include "camp/menu/refine_menu.h"
 #include "camp/menu/trade_menu.h"
 #include "camp/menu/youkon_menus.h"
 #include "camp/scene/balloon_viewer.h"
 #include "camp/scene/system.h"
 #include "camp/viewer/captions.h"
+#include "data/locale/localize_info.h"
 #include "data/text/text_table.h"
+#include "foundation/system/registry.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "settings/screen.h"
@@ -33,8 +38,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace test {
@@ -47,6 +54,26 @@ constexpr std::int32_t tonic = 0x02000002;
 constexpr std::int32_t snuffer = 0x03000001;
 constexpr std::int32_t mira = 10;
 constexpr std::int32_t pip = 20;
+
+/// How a menu opened beside another stands to it, in units of the 1280-wide screen: how far its frame keeps from the
+/// other's rows, where their last letters and figures end, and how far the two frames overlap.
+struct beside_t {
+    float clearance = 0;
+    float overlap = 0;
+};
+
+beside_t beside(const widget::menu::menu_t& parent, const widget::menu::menu_t& child) {
+    const std::optional<math::rectf_t> parent_frame = parent.grid().chrome().frame_rect();
+    const std::optional<math::rectf_t> child_frame = child.grid().chrome().frame_rect();
+    if (!parent_frame || !child_frame) {
+        ADD_FAILURE() << "a menu without its frame";
+        return {};
+    }
+    const menu2::grid_shape_t& rows = parent.grid().shape();
+    const auto scale = static_cast<float>(settings::screen().scale);
+    return {(child_frame->left - (rows.position.x + rows.size.x)) / scale,
+            (parent_frame->right - child_frame->left) / scale};
+}
 
 class CampMenus : public game_fixture_t {
 protected:
@@ -158,19 +185,18 @@ TEST_F(CampMenus, SellingTheLastRowLeavesTheCursorOnTheNewLastRow) {
     down_to(tonics);
 
     // One tonic: its one quantity, then the sale, for half of the 50 that the tonic costs. The quantities stand in a
-    // box of their two rows, whose frame overlaps the list's by 7 and leaves its prices in sight.
+    // box of their two rows, whose frame overlaps the list's and leaves its prices in sight.
     const std::int32_t money = data::ivalue_at(data::ivalue::money);
-    const std::optional<math::rectf_t> list_frame =
-        focused<camp::itemlike_menu_t>()->widget()->grid().chrome().frame_rect();
+    const auto list = focused<camp::itemlike_menu_t>();
+    ASSERT_TRUE(list && list->widget());
     press("Return");
     const auto picker = focused<camp::trade_menu_t>();
     ASSERT_TRUE(picker && picker->widget());
     save_shot(game->screen(), "sale_quantity");
     EXPECT_EQ(picker->widget()->grid().shape().size.y, 2 * picker->widget()->grid().shape().pitch.y);
-    const std::optional<math::rectf_t> picker_frame = picker->widget()->grid().chrome().frame_rect();
-    ASSERT_TRUE(list_frame && picker_frame);
-    const float overlap = (list_frame->right - picker_frame->left) / static_cast<float>(settings::screen().scale);
-    EXPECT_NEAR(overlap, 7, 1.5);
+    const beside_t placed = beside(*list->widget(), *picker->widget());
+    EXPECT_GT(placed.overlap, 0);
+    EXPECT_GE(placed.clearance, 4);
     press("Return", 60);
     ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
     EXPECT_EQ(line_where([](const auto& item) { return item.id == tonic; }), -1) << "sold";
@@ -373,6 +399,119 @@ TEST_F(CampMenus, AShortPurseLeavesThePickerSayingSoAndTheFundsShowingTheNextLev
     EXPECT_THAT(band, testing::Contains(testing::EndsWith("]10690"))) << testing::PrintToString(band);
     EXPECT_THAT(band, testing::Contains(testing::EndsWith("]-10690"))) << testing::PrintToString(band);
 }
+
+// In both languages and on a larger screen, each menu that opens beside another overlaps its frame and leaves room
+// between its own frame and the other's last letters: the commands' 持ち物, セーブ and ロード, the belongings' counts
+// and the goods' prices.
+class CampSubMenus : public CampMenus, public testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(CampSubMenus, StandClearOfTheirParentsWords) {
+    const auto [japanese, width] = GetParam();
+    if (japanese) {
+        INTERNATIONAL::store_language(0x411);
+    }
+    RegistryWriteDword(static_cast<std::uint32_t>(width), u"main", u"ScreenWidth");
+    RegistryWriteDword(static_cast<std::uint32_t>(width * 9 / 16), u"main", u"ScreenHeight");
+    open("SetVar('Result', -1); _DAT_Camp(1)");
+    game->lua("DAT_SetSigned(3, 5000); _DAT_MakeItem(0x02000001, 2, 0, 16); DAT_AddItem(); "
+              "_DAT_MakeItem(0x02000002, 1, 0, 16); DAT_AddItem()");
+    const std::string shots = std::string(japanese ? "ja_" : "en_") + std::to_string(width) + "_";
+    const auto expect_clear = [](const std::shared_ptr<camp::menu_node_t>& parent,
+                                 const std::shared_ptr<camp::menu_node_t>& child, std::string_view what) {
+        ASSERT_TRUE(parent && parent->widget() && child && child->widget()) << what;
+        const beside_t placed = beside(*parent->widget(), *child->widget());
+        EXPECT_GT(placed.overlap, 0) << what;
+        // A pixel of a larger screen's rounding either way.
+        EXPECT_GE(placed.clearance, 4) << what;
+    };
+
+    const std::shared_ptr<camp::menu_node_t> commands = focused<camp::command_menu_t>();
+    press("Return");
+    const std::shared_ptr<camp::menu_node_t> belongings = focused<camp::itemlike_menu_t>();
+    save_shot(game->screen(), "beside_" + shots + "belongings");
+    expect_clear(commands, belongings, "the belongings beside the commands");
+    press("Down", 10);
+    press("Return");
+    save_shot(game->screen(), "beside_" + shots + "item_commands");
+    expect_clear(belongings, focused<camp::belongings_menu_t>(), "the item's commands beside the belongings");
+    for (int step = 0; step < 6 && camp::current_camp(); ++step) {
+        press("Escape", 20);
+    }
+
+    game->lua("SetVar('Result', -1); _DAT_Camp(2, {1})");
+    long_frames(*game, 15);
+    press("Return");
+    const std::shared_ptr<camp::menu_node_t> goods = focused<camp::itemlike_menu_t>();
+    press("Return");
+    save_shot(game->screen(), "beside_" + shots + "quantity");
+    expect_clear(goods, focused<camp::trade_menu_t>(), "the quantities beside the goods");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CampSubMenus,
+                         testing::Values(std::tuple{false, 1280}, std::tuple{true, 1280}, std::tuple{true, 1920}),
+                         [](const testing::TestParamInfo<std::tuple<bool, int>>& info) {
+                             return std::string(std::get<0>(info.param) ? "ja_" : "en_") +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// Each answer of the refinery's bench stands between the list and the status window, in both languages: for a piece
+// that is not a weapon, one at its best, one beyond the purse, and the levels of one that can be raised.
+class CampRefineBox : public CampMenus, public testing::WithParamInterface<bool> {
+protected:
+    /// The status window's left edge, where the camp puts it.
+    static constexpr float status_left = 970;
+
+    void open_bench(std::int32_t money) {
+        game->lua("DAT_SetSigned(3, " + std::to_string(money) + "); SetVar('Result', -1); _DAT_Camp(3)");
+        long_frames(*game, 15);
+        ASSERT_TRUE(camp::current_camp()) << log.take();
+        press("Return");
+        ASSERT_TRUE(focused<camp::itemlike_menu_t>()) << log.take();
+    }
+
+    /// Opens the bench's box for the piece and gives how far its frame keeps from the status window's frame.
+    float room_before_status(std::int32_t item, std::int32_t level, std::string_view shot) {
+        const std::int32_t line =
+            line_where([&](const data::item_record_t& record) { return record.id == item && record.level == level; });
+        EXPECT_GE(line, 0) << shot;
+        down_to(line);
+        press("Return");
+        const auto box = focused<camp::refine_menu_t>();
+        save_shot(game->screen(), std::string("bench_") + (GetParam() ? "ja_" : "en_") + std::string(shot));
+        if (!box || !box->widget() || !box->widget()->grid().chrome().frame_rect()) {
+            ADD_FAILURE() << shot << ": no box";
+            return 0;
+        }
+        // The status window has the menus' frame around it.
+        const float status_frame = status_left - camp::frame_reach(*box->widget()).left;
+        const float right =
+            box->widget()->grid().chrome().frame_rect()->right / static_cast<float>(settings::screen().scale);
+        press("Escape", 20);
+        return status_frame - right;
+    }
+};
+
+TEST_P(CampRefineBox, StandsBeforeTheStatusWindow) {
+    if (GetParam()) {
+        INTERNATIONAL::store_language(0x411);
+    }
+    start();
+    long_frames(*game, 23);
+    game->lua("_DAT_MakeItem(0x02000001, 1, 0, 16); DAT_AddItem(); _DAT_MakeItem(0x03000001, 1, 0, 16); "
+              "DAT_SetSelectItemLevel(99); DAT_AddItem(); _DAT_MakeItem(0x03000001, 1, 0, 16); DAT_AddItem()");
+    ASSERT_NO_FATAL_FAILURE(open_bench(0));
+    EXPECT_GE(room_before_status(bun, 0, "not_a_weapon"), 0);
+    EXPECT_GE(room_before_status(snuffer, 99, "at_its_best"), 0);
+    EXPECT_GE(room_before_status(snuffer, 0, "beyond_the_purse"), 0);
+    for (int step = 0; step < 6 && camp::current_camp(); ++step) {
+        press("Escape", 20);
+    }
+    ASSERT_NO_FATAL_FAILURE(open_bench(40000));
+    EXPECT_GE(room_before_status(snuffer, 0, "levels"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CampRefineBox, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ja" : "en"; });
 
 } // namespace
 } // namespace test

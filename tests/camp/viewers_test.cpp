@@ -15,6 +15,7 @@
 #include "store/state/reset.h"
 #include "store/state/script_values.h"
 #include "store/state/tables.h"
+#include "support/screen_size_name.h"
 #include "ui/support/menu_art.h"
 #include "ui/widget/font_text.h"
 #include "ui/widget/gradation_box.h"
@@ -436,6 +437,7 @@ TEST_P(ViewerShots, TheShopShowsItsWindowsTogether) {
     keep_screenshot(GetParam().width == 1280 ? "camp_viewers_1280" : "camp_viewers_1920");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ViewerShots, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}));
+INSTANTIATE_TEST_SUITE_P(Sizes, ViewerShots, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}),
+                         test::screen_size_name_t());
 
 } // namespace

@@ -107,7 +107,8 @@ TEST_P(ProvingPassiveGivers, ASharedPassiveNamesItsGiverBesideItsName) {
 INSTANTIATE_TEST_SUITE_P(Givers, ProvingPassiveGivers,
                          testing::Values(giver_case_t{foxs_nerve, "Fox's Nerve", "Given by Pip", "foxs_nerve"},
                                          giver_case_t{shared_hearth, "Shared Hearth", "Given by both",
-                                                      "shared_hearth"}));
+                                                      "shared_hearth"}),
+                         [](const auto& info) { return std::string(info.param.picture); });
 
 // Mira's own passive has no giver among the party's records: its balloon holds its name and no note.
 TEST_F(ProvingSkillDescriptions, AnOwnPassiveNamesNoGiver) {

@@ -65,7 +65,7 @@ TEST_P(Transition, ANegativeSmoothnessMultipliesAndAnEmptyRuleUnmasks) {
     EXPECT_EQ(seen_at(960, 300), red);
 }
 
-INSTANTIATE_TEST_SUITE_P(Textured, Transition, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Textured, Transition, testing::Bool(), testing::PrintToStringParamName());
 
 using Render = test::stage_fixture_t;
 

@@ -2,6 +2,7 @@
 #include "platform/support/graphics_fixture.h"
 #include "settings/screen.h"
 #include "settings/settings.h"
+#include "support/screen_size_name.h"
 #include "ui/main_frame.h"
 
 #include <gmock/gmock.h>
@@ -247,7 +248,7 @@ TEST_P(FrameMenuScreen, TheBackdropBlursTheSceneBehindAMenu) {
     EXPECT_TRUE(menu->has(CMenu::backdrop_live));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FrameMenuScreen,
-                         testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}));
+INSTANTIATE_TEST_SUITE_P(Sizes, FrameMenuScreen, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}),
+                         test::screen_size_name_t());
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/screen_size_name.h"
 #include "ui/grid_menu/grid_fixture.h"
 #include "ui/menu2/look/scopes.h"
 
@@ -125,6 +126,7 @@ TEST_P(GridScreens, ALowerMenuIsDimmedAndHiddenUnderTheFrontOne) {
     EXPECT_TRUE(shows(test::menu_art::thumb_color, at({920, 320, 945, 564})));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GridScreens, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}));
+INSTANTIATE_TEST_SUITE_P(Sizes, GridScreens, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}),
+                         test::screen_size_name_t());
 
 } // namespace

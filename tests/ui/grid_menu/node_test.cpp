@@ -4,6 +4,7 @@
 #include "device/text/font.h"
 #include "foundation/support/log_capture.h"
 #include "platform/window/pads.h"
+#include "support/screen_size_name.h"
 #include "ui/grid_menu/grid_fixture.h"
 #include "ui/widget/frame_box.h"
 #include "ui/widget/menu/menu.h"
@@ -391,7 +392,7 @@ TEST_P(MenuNodeScreens, ShowsIconsColumnsAndButtonsAtTheScreensScale) {
     EXPECT_EQ(commands->menu_width(), 220);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MenuNodeScreens,
-                         testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}));
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuNodeScreens, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}),
+                         test::screen_size_name_t());
 
 } // namespace

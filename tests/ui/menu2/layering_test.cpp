@@ -1,6 +1,7 @@
 #include "device/d3d/reset.h"
 #include "platform/support/graphics_fixture.h"
 #include "settings/screen.h"
+#include "support/screen_size_name.h"
 #include "ui/menu2/look/button.h"
 #include "ui/menu2/look/cursor.h"
 #include "ui/menu2/look/frame.h"
@@ -171,7 +172,8 @@ TEST_P(MenuPanels, APanelLooksTheSameWhateverPanelsLieUnderIt) {
     EXPECT_TRUE(inside_top() == stacked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MenuPanels, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}));
+INSTANTIATE_TEST_SUITE_P(Screens, MenuPanels, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}),
+                         test::screen_size_name_t());
 
 } // namespace
 } // namespace menu2

@@ -1,4 +1,5 @@
 #include "platform/support/graphics_fixture.h"
+#include "support/screen_size_name.h"
 #include "ui/menu2/look/frame.h"
 #include "ui/widget/font_text.h"
 #include "ui/widget/frame_box.h"
@@ -208,7 +209,8 @@ TEST_P(Panel, EveryWidgetScalesWithTheScreen) {
     EXPECT_NE(pixel(gauge_end, gauge_middle), green);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Panel, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}));
+INSTANTIATE_TEST_SUITE_P(Sizes, Panel, testing::Values(math::extent_t{1280, 720}, math::extent_t{1920, 1080}),
+                         test::screen_size_name_t());
 
 } // namespace
 } // namespace velmora::widget

@@ -1,6 +1,7 @@
 #include "app/connect_story.h"
 
 #include "app/hooks.h"
+#include "core/scene/core.h"
 #include "core/world/has_3d.h"
 #include "effect/effect.h"
 #include "effect/lights.h"
@@ -100,6 +101,8 @@ void connect_story() {
     story.run_start_script = scenario::run_start_script;
     story.restart = scenario::exec_script;
     story.take_snapshot_if_requested = scenario::take_save_snapshot_if_due;
+    // A save made from the camp's menus shows the scene beneath them, as one from the system menu does.
+    velmora::core::see_through_hooks().beneath_drawn = scenario::take_save_snapshot_if_due;
     story.snapshot_requested = scenario::save_snapshot_due;
     story.stop_all_voices = scenario::stop_all_voices;
     story.toggle_skip_mode = scenario::toggle_skip;

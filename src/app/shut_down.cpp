@@ -7,6 +7,7 @@
 #include "app/window/main_window.h"
 #include "battle/act/motion.h"
 #include "battle/resolve/range_table.h"
+#include "core/scene/core.h"
 #include "core/scene/cursor_service.h"
 #include "data/game_data.h"
 #include "data/locale/localize_info.h"
@@ -24,6 +25,7 @@
 #include "interface/hud/sound_release.h"
 #include "platform/dialog/appearance.h"
 #include "platform/os/close_signals.h"
+#include "platform/os/fatal_signals.h"
 #include "platform/window/queue.h"
 #include "process/cursor/auto_move.h"
 #include "process/cursor/cursor.h"
@@ -101,6 +103,7 @@ void forget_run() {
 
 void close_files() {
     os::on_close_signals({});
+    os::log_fatal_signals_to({});
     UnmountPakFiles();
     reset_localization();
     DetachLogFile();
@@ -116,6 +119,7 @@ void shut_down() {
     forget_run();
     close_files();
     hooks() = {};
+    velmora::core::see_through_hooks() = {};
 }
 
 } // namespace app

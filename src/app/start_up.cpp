@@ -25,6 +25,7 @@
 #include "platform/dialog/message_box.h"
 #include "platform/os/close_signals.h"
 #include "platform/os/code_page.h"
+#include "platform/os/fatal_signals.h"
 #include "platform/os/path.h"
 #include "platform/window/main_window.h"
 #include "platform/window/queue.h"
@@ -185,6 +186,8 @@ void take_signals_as_close_requests() {
 bool open_window() {
     settings::load_message_font();
     take_signals_as_close_requests();
+    // From here a crash leaves the next start's crash box, which tells from the log what ended the run.
+    os::log_fatal_signals_to(LogFilePath());
     settings::safety().quit = true;
     settings::store(SafetyQuit);
     if (!CreateMainWindow()) {

@@ -1,6 +1,8 @@
 #include "app/application.h"
+#include "app/dialogs/shell_dialogs.h"
 #include "app/hooks.h"
 #include "app/support/game_fixture.h"
+#include "app/support/sample_game.h"
 #include "drive/steps.h"
 #include "foundation/system/registry.h"
 #include "platform/dialog/message_box.h"
@@ -14,11 +16,16 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,9 +43,13 @@ std::optional<std::int32_t> safety_quit() {
     return RegistryReadDword(u"main", u"SafetyQuit");
 }
 
-std::string text_of_log(const std::filesystem::path& folder) {
-    const os::bytes_t bytes = test::read_file(folder / "folgrin_3.log");
+std::string text_of(const std::filesystem::path& file) {
+    const os::bytes_t bytes = test::read_file(file);
     return os::to_utf8(os::byte_reader_t(bytes).fixed_wide_text(bytes.size() / 2));
+}
+
+std::string text_of_log(const std::filesystem::path& folder) {
+    return text_of(folder / "folgrin_3.log");
 }
 
 /// Starts with dialogs that note their turn, and of which one ends the run.
@@ -109,6 +120,66 @@ TEST_F(StartUp, KeepsTheLogOfARunThatEndedBadly) {
     EXPECT_EQ(
         os::to_utf8(os::byte_reader_t(test::read_file(write_folder() / "folgrin_3.crash.log")).fixed_wide_text(2)),
         "ok");
+}
+
+// The game in a process of its own, waiting for its next step, is sent a bad memory access as a crashing game gets
+// one. The log says so at its end, and the next start's crash box shows that line.
+TEST_F(StartUp, ACrashBySignalLeavesItsLineForTheNextStartsCrashBox) {
+    const std::filesystem::path started = test::home_folder() / "started.png";
+    std::array<int, 2> steps{};
+    ASSERT_EQ(::pipe(steps.data()), 0);
+    posix_spawn_file_actions_t files{};
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, steps[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&files, steps[1]);
+    const std::string output = (test::home_folder() / "output").string();
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    // The sanitizers would take the signal for a report of their own, and the process would not die of it.
+    const char* const sanitizers = std::getenv("ASAN_OPTIONS");
+    std::string sanitizer_options =
+        "ASAN_OPTIONS=" + std::string(sanitizers ? sanitizers : "") + (sanitizers ? ":" : "") + "handle_segv=0";
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with("ASAN_OPTIONS=")) {
+            environment.push_back(*entry);
+        }
+    }
+    environment.push_back(sanitizer_options.data());
+    environment.push_back(nullptr);
+    std::string program = test::drive_program().string();
+    std::array<char*, 2> arguments{program.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), &files, nullptr, arguments.data(), environment.data()), 0);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(steps[0]);
+    const std::string step = "frames 2\nshot " + started.string() + "\n";
+    ASSERT_EQ(::write(steps[1], step.data(), step.size()), static_cast<ssize_t>(step.size()));
+    for (int wait = 0; wait < 3000 && !exists(started); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(exists(started)) << test::read_file(output).size();
+    ASSERT_EQ(::kill(child, SIGSEGV), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(steps[1]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV) << "the crash stays a crash";
+    const std::string line = "The game ended on signal SIGSEGV: a bad memory access.";
+    EXPECT_THAT(text_of_log(write_folder()), EndsWith(line + "\r\n"));
+
+    std::string crash_box;
+    start([&](dialog::user_t& user) {
+        if (user.dialog().id == app::crash_recovery_dialog_id) {
+            crash_box = os::to_utf8(user[1267].text);
+        }
+        if (!user.click(IDNO)) {
+            user.accept();
+        }
+    });
+    EXPECT_THAT(crash_box, EndsWith(line));
+    // Once the player goes on, the log with that line is kept aside.
+    EXPECT_THAT(text_of(write_folder() / "folgrin_3.crash.log"), EndsWith(line + "\r\n"));
 }
 
 TEST_F(StartUp, CtrlCAndALogoutCloseTheGameWithoutTheQuitQuestion) {

@@ -9,6 +9,7 @@
 #include "foundation/net/url_encoding.h"
 #include "foundation/strings/conversions.h"
 #include "foundation/system/log.h"
+#include "platform/os/fatal_signals.h"
 #include "platform/os/format.h"
 #include "platform/os/launch.h"
 #include "platform/window/clipboard.h"
@@ -61,6 +62,16 @@ std::u16string wide_file(std::u16string_view name) {
     return wide_text_of(FindDataFile(CreateFileName(FILE_KIND::doc, name)));
 }
 
+/// The shipped advice, and what ended the run before when its log tells it. That log is still in its place: it is kept
+/// aside only once the player goes on, and until then nothing may be written to it.
+std::u16string report_text_of_last_run() {
+    std::u16string text = wide_file(u"emergency.txt");
+    if (const std::u16string cause = os::last_fatal_signal_line(wide_text_of(LogFilePathUnnamed())); !cause.empty()) {
+        text += (text.empty() ? u"" : u"\r\n\r\n") + cause;
+    }
+    return text;
+}
+
 void open_manual() {
     if (const std::u16string path = link_target(command::manual); !path.empty()) {
         os::open_path(path);
@@ -72,7 +83,7 @@ void open_manual() {
 start_answer_t ShowCrashRecovery() {
     dialog::dialog_t box(crash_recovery_dialog_id, ProductName(), {300, 184});
     add_controls(box, layout);
-    box[report_text].text = wide_file(u"emergency.txt");
+    box[report_text].text = report_text_of_last_run();
     box[start_button].is_default = true;
     box[start_button].on_click = [&] {
         settings::safety().quit = false;

@@ -23,7 +23,9 @@
 #include "klib/kdl_reader.h"
 #include "klib/kdl_value.h"
 #include "klib/kdl_writer.h"
+#include "scenario/save/snapshot.h"
 #include "store/save/hooks.h"
+#include "store/save/save_game.h"
 #include "store/state/reset.h"
 #include "store/state/script_values.h"
 #include "store/state/store.h"
@@ -590,6 +592,8 @@ bool restore_stored_battle() {
     // The image still holds the game as the story's page before the battle left it: a save made on this floor is to
     // hold the floor taken up again, as one made on a floor that was laid out holds that floor.
     save_checkpoint(true, false, false);
+    // Nor were its pages read again: the save's own text goes with its picture.
+    scenario::continue_snapshot_text(data::loaded_save_text());
     return true;
 }
 

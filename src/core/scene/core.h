@@ -9,6 +9,7 @@
 #include "core/scene/holds.h"
 #include "core/scene/state_maker.h"
 #include "device/input/input_info.h"
+#include "foundation/util/hook.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,12 @@ class part_3d_i;
 
 /// What the camp and the battle are built on: it owns a scene's containers, and steps and draws the nodes in them.
 /// Make a scene with pre_shared::make, and run it with a process wrapper. docs/scene-core.md has the whole picture.
+struct see_through_hooks_t {
+    /// A see-through scene has drawn the process beneath it, and is about to draw over it.
+    hook_t<void()> beneath_drawn;
+};
+[[nodiscard]] see_through_hooks_t& see_through_hooks();
+
 class core_t : public pre_shared::enable_pre_shared_from_this<core_t> {
 public:
     using state_maker_t = core::state_maker_t;
@@ -82,7 +89,9 @@ public:
     /// The hook runs after each change of the settings, for as long as the caller keeps the result.
     [[nodiscard]] std::shared_ptr<void> add_settings_hook(settings_hook_fn hook);
 
-    /// Shows the nearest visible process below in place of a black background.
+    /// Shows the nearest visible process below in place of a black background. The scene's own nodes are then
+    /// menus over that process: the frame's save picture, when one is due, is taken of that process alone, before
+    /// they draw (see_through_hooks()).
     void set_see_through(bool see_through) { see_through_ = see_through; }
 
     [[nodiscard]] state_maker_t& state_maker() { return *state_maker_; }

@@ -40,6 +40,11 @@ draw::priority_range_t priorities_of(part_3d_i::LAYER layer) {
 
 } // namespace
 
+see_through_hooks_t& see_through_hooks() {
+    static see_through_hooks_t hooks;
+    return hooks;
+}
+
 bool core_t::draw(CProcess& owner) {
     draw_background(owner);
     draw_nodes();
@@ -58,6 +63,9 @@ void core_t::draw_background(CProcess& owner) {
     }
     if (draws_for_the_top(owner)) {
         draw_process_below(owner);
+        if (const auto& drawn = see_through_hooks().beneath_drawn) {
+            drawn();
+        }
     }
     D3D_Device().clear(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0);
 }

@@ -11,6 +11,8 @@
 
 /// The log file's path. Empty while it cannot be built.
 std::u16string LogFilePath();
+/// The same path, without naming the file: texts go on waiting for it.
+[[nodiscard]] std::u16string LogFilePathUnnamed();
 /// Forgets the path: texts reach the debugger output alone, until LogFilePath() is called again.
 void DetachLogFile();
 /// Keeps every text from now until the log file is named and made anew, and begins it with them: so that what a

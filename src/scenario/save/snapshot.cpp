@@ -91,6 +91,11 @@ void clear_snapshot_text() {
     state.skips_quiet_test = true;
 }
 
+void continue_snapshot_text(std::u16string_view text) {
+    state.page_text = state.thumbnail_text = text;
+    state.page_text_complete = true;
+}
+
 bool save_point_reached() {
     picture_changed();
     state.allowed_at_last_point = !has_flag(flag_t::disable_save_point);

@@ -13,6 +13,9 @@ void append_snapshot_text(std::u16string_view line);
 void restart_snapshot_text();
 /// The scene goes on without text, and is left alone for a frame.
 void clear_snapshot_text();
+/// A game taken up again without its pages (a floor from its save): the snapshot's text is the one that its save
+/// showed, until a new page comes.
+void continue_snapshot_text(std::u16string_view text);
 
 /// A page or a choice has come: asks for a snapshot, unless save points are off and were so at the one before.
 /// Tells whether one is due.

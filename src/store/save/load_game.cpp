@@ -12,6 +12,8 @@
 #include "store/save/hooks.h"
 #include "store/save/session.h"
 #include "store/save/slot_files.h"
+#include "store/save/slots.h"
+#include "store/save/thumbnail.h"
 #include "store/state/chunk.h"
 
 namespace velmora::data {
@@ -110,7 +112,7 @@ private:
 
     void restore() {
         if (resumes_) {
-            save_session().image_for(slot_) = {image_, std::nullopt};
+            save_session().image_for(slot_) = {image_, std::nullopt, shown_text()};
         }
         (resumes_ ? save_hooks().prepare_load : save_hooks().prepare_inspection)();
         if (!image_.chunks.empty()) {
@@ -123,6 +125,15 @@ private:
             load_script_data_state(store_chunk_);
         }
         merge_global_game_data();
+    }
+
+    /// What the save's picture shows beside it. An earlier title's pictures are not ours to read.
+    [[nodiscard]] std::u16string shown_text() const {
+        if (imported_) {
+            return {};
+        }
+        const std::optional<thumbnail_t> thumbnail = read_thumbnail_file(thumbnail_path(slot_));
+        return thumbnail ? thumbnail->record.title : std::u16string{};
     }
 
     bool resume() {

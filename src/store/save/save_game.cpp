@@ -150,6 +150,10 @@ const save_header_t& current_save_header() {
     return save_session().main.image.header;
 }
 
+const std::u16string& loaded_save_text() {
+    return save_session().main.shown_text;
+}
+
 slot_t current_auto_slot() {
     return save_session().auto_slots.current();
 }

@@ -42,6 +42,9 @@ save_result_t build_save_image(const save_request_t& request);
 /// The header of the main image.
 [[nodiscard]] const save_header_t& current_save_header();
 
+/// The text beside the picture of the save that was loaded last.
+[[nodiscard]] const std::u16string& loaded_save_text();
+
 /// The slot of the latest automatic save.
 [[nodiscard]] slot_t current_auto_slot();
 

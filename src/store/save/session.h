@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 /// For this folder only: what saving and loading share.
 namespace velmora::data {
@@ -13,6 +14,9 @@ struct prepared_image_t {
     save_image_t image;
     /// Where the store's chunk begins. Not known for an image that was loaded.
     std::optional<std::size_t> variables_size;
+    /// For an image that was loaded: the text beside its save's picture, for a floor that is taken up again from it
+    /// without the pages that led there.
+    std::u16string shown_text;
 };
 
 struct save_session_t {

@@ -15,6 +15,8 @@
 #include "interface/actor/actor.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
+#include "platform/graphics/color.h"
+#include "platform/support/graphics_fixture.h"
 #include "process/commands.h"
 #include "puppet/implement.h"
 #include "puppet/puppet.h"
@@ -22,6 +24,7 @@
 #include "store/save/save_image.h"
 #include "store/save/slot_list.h"
 #include "store/save/slots.h"
+#include "store/save/thumbnail.h"
 #include "store/state/chunk.h"
 #include "store/state/tables.h"
 #include "support/sandbox.h"
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -38,6 +42,7 @@ namespace {
 
 using namespace velmora;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 
 constexpr std::int32_t store_room = 1002;
@@ -59,6 +64,34 @@ bool holds_battle(int saved) {
     script::variable_table_t variables;
     const std::optional<std::size_t> variables_size = ReadNamedValueBlock(variables, image->chunks);
     return variables_size && data::saved_battle_in(os::byte_view_t(image->chunks).subspan(*variables_size)).has_value();
+}
+
+/// What the save screen shows of a slot beside its picture.
+struct shown_t {
+    std::string title;
+    std::string page_text;
+    bool operator==(const shown_t&) const = default;
+    friend void PrintTo(const shown_t& shown, std::ostream* out) {
+        *out << '"' << shown.title << "\" beside \"" << shown.page_text << '"';
+    }
+};
+
+shown_t shown(int saved) {
+    const std::optional<data::thumbnail_t> thumbnail = data::read_thumbnail_file(data::thumbnail_path(saved));
+    return {os::to_utf8(data::read_slot_entry(saved).header.title),
+            thumbnail ? os::to_utf8(thumbnail->record.title) : "(no picture)"};
+}
+
+/// How far two pictures of one size lie apart: the mean difference of their channels, from 0 to 255.
+double difference(const gfx::image_t& one, const gfx::image_t& other) {
+    double sum = 0;
+    for (std::size_t at = 0; at < one.pixels().size(); ++at) {
+        const gfx::color_t a = one.pixels()[at];
+        const gfx::color_t b = other.pixels()[at];
+        sum += std::abs(gfx::red_of(a) - gfx::red_of(b)) + std::abs(gfx::green_of(a) - gfx::green_of(b)) +
+               std::abs(gfx::blue_of(a) - gfx::blue_of(b));
+    }
+    return sum / (3.0 * static_cast<double>(one.pixels().size()));
 }
 
 /// Whether the stage shows a trap of the running floor that hides until it is set off and has not been.
@@ -132,8 +165,9 @@ TEST_F(FloorSave, ASaveOnTheSecondFloorStillLeadsDownToTheOldCrab) {
 }
 
 // Saved from a script on the first floor and taken up again, the floor is saved again from the script: the second
-// save holds the floor too, and loads into it rather than into the story's page before the cellars. A loose slab laid
-// on the floor before the first save stays out of sight in every frame of both loads.
+// save holds the floor too, and loads into it rather than into the story's page before the cellars, and the save screen
+// shows it with the first one's title and page. A loose slab laid on the floor before the first save stays out of
+// sight in every frame of both loads.
 TEST_F(FloorSave, AFloorTakenUpAgainIsSavedAgainWhole) {
     // The slab goes down wherever the floor finds room, with the floor's own traps.
     write_script("start", "local lay_traps = _BTL_AddInitialTrap\n"
@@ -154,6 +188,8 @@ TEST_F(FloorSave, AFloorTakenUpAgainIsSavedAgainWhole) {
     game->lua("_SaveGameFile(" + std::to_string(slot) + ", -1)");
     game->frames(10);
     ASSERT_TRUE(holds_battle(slot)) << "the first save holds the floor";
+    const shown_t first_shown = shown(slot);
+    ASSERT_THAT(first_shown.page_text, Not(IsEmpty())) << "the story's last page is beside the picture";
 
     const auto load = [&](int saved) {
         const std::weak_ptr<battle::system_t> from = battle::current_battle();
@@ -178,6 +214,7 @@ TEST_F(FloorSave, AFloorTakenUpAgainIsSavedAgainWhole) {
     game->lua("_SaveGameFile(" + std::to_string(second_slot) + ", -1)");
     game->frames(10);
     EXPECT_TRUE(holds_battle(second_slot)) << "the second save holds the floor";
+    EXPECT_EQ(shown(second_slot), first_shown) << "the save screen shows the same title and page beside it";
     EXPECT_EQ(data::read_slot_entry(second_slot).header.label, "cellars");
     ASSERT_NO_FATAL_FAILURE(load(second_slot));
     shot("saved_again");
@@ -240,6 +277,45 @@ TEST_F(FloorSave, TheFloorsOwnSaveKeepsTheFloorAsItStands) {
     EXPECT_EQ(floor_picture(), played) << "the floor's own save keeps the floor as it stands";
     ASSERT_NO_FATAL_FAILURE(load(system_slot));
     EXPECT_EQ(floor_picture().turn, arrived.turn) << "the system menu's save keeps the floor as Mira came onto it";
+}
+
+// Saved from the floor's own Save row, the save's picture is the floor that the player left for the menu, not the
+// menu's panel over it. FOLGRIN_SHOTS keeps the floor, the menu and the picture.
+TEST_F(FloorSave, TheFloorsOwnSaveShowsTheFloorInItsPicture) {
+    go_straight_down();
+    game->frames(30);
+    const gfx::image_t floor = game->screen();
+    shot("picture_floor");
+    press("Escape", 60);
+    const gfx::image_t menu = game->screen();
+    shot("picture_menu");
+    ASSERT_NO_FATAL_FAILURE(choose(camp::command::save));
+    for (int frame = 0; frame < 200 && top_scene() != "SystemMenu"; ++frame) {
+        game->frames();
+    }
+    ASSERT_EQ(top_scene(), "SystemMenu") << log.take();
+    game->frames(8);
+    press("Return", 10);
+    const std::optional<data::thumbnail_t> thumbnail = data::read_thumbnail_file(data::thumbnail_path(0));
+    ASSERT_TRUE(thumbnail) << "the save has its picture\n" << log.take();
+    save_shot(thumbnail->picture, "floor_save_picture_saved");
+    // Where the floor's menu and the status beside it lie; the picture is a fifth of the screen. It is taken without
+    // smoothing: coarser, the pictures are alike where they show the same.
+    constexpr int shrink = 5;
+    const auto apart = [&](const gfx::image_t& screen) {
+        double sum = 0;
+        for (const math::rect_t panel : {math::rect_t{60, 120, 220, 385}, math::rect_t{960, 115, 1230, 530}}) {
+            const math::rect_t small{panel.left / shrink, panel.top / shrink, panel.right / shrink,
+                                     panel.bottom / shrink};
+            const math::extent_t coarse{small.width() / 2, small.height() / 2};
+            sum += difference(thumbnail->picture.cropped(small).scaled(coarse), screen.cropped(panel).scaled(coarse));
+        }
+        return sum / 2;
+    };
+    const double from_floor = apart(floor);
+    const double from_menu = apart(menu);
+    EXPECT_LT(from_floor, from_menu) << "the picture is nearer the menu than the floor";
+    EXPECT_LT(from_floor, 6.0) << "the picture is the floor";
 }
 
 // The cellars start over from the first floor after a lost floor: the wisp and Tib stay with Mira, here in a game

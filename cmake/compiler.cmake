@@ -18,6 +18,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # The optimiser raises these falsely inside the standard library's strings, vectors and optionals.
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
                         -Wno-stringop-overread)
+    # The compiler collects its garbage from 128 MB on; the largest files here take a gigabyte, and spend a tenth of
+    # their time collecting. The code it makes is the same.
+    add_compile_options(--param=ggc-min-heapsize=524288)
 endif()
 
 if(FOLGRIN_SANITIZERS)

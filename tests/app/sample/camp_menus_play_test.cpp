@@ -37,6 +37,7 @@
 #include "ui/menu2/grid/menu.h"
 #include "ui/menu2/root/widgets.h"
 #include "ui/widget/font_text.h"
+#include "ui/widget/menu/button_traits.h"
 #include "ui/widget/menu/menu.h"
 
 #include <gmock/gmock.h>
@@ -543,6 +544,17 @@ TEST_F(CampMenusOnAFloor, TheSkillListLeavesTheMenuReadableAndTheFlaresHelpTells
     EXPECT_GE((list_frame->left - (menu_rows.position.x + menu_rows.size.x)) / scale, 4) << "room beside the words";
     EXPECT_THAT(balloon_lines(), testing::Contains(testing::HasSubstr("Magic []x50%")))
         << testing::PrintToString(balloon_lines());
+
+    // The list's close button stands on its frame's top edge, above the header's words ("Cost", in Japanese 消費)
+    // rather than over their last letters.
+    const widget::menu::menu_t& list_widget = *list()->widget();
+    const widget::menu::aux_button_t* close = list_widget.button(widget::menu::menu_t::button_place_t::close);
+    ASSERT_TRUE(close);
+    const widget::image_t* picture = close->image_of(widget::menu::button_state_t::normal);
+    ASSERT_TRUE(picture);
+    const menu2::grid_layout_t& layout = list_widget.grid().layout();
+    const math::rectf_t button = picture->placed(widget::menu::close_traits_t().anchor(layout), {scale, scale}).area;
+    EXPECT_LE(button.bottom, layout.position().y) << "the close button reaches down into the header";
 }
 
 // Standing on the stairs, the floor menu's Underfoot names them and offers to step on them, with a help that says

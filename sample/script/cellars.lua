@@ -171,7 +171,7 @@ end
 
 -- A fallen enemy left the cellars' word behind, and Mira heard it: "BtlArg0" is the word's family, "BtlArg1" its slot.
 function labels.kotodama()
-    SetVar("cellar_words", GetVar("cellar_words") + 1)
+    set_cellar_words(cellar_words() + 1)
 end
 
 -- The battle asks the stage's rank when a key enemy comes onto a floor; a key enemy of a higher rank is stronger. The

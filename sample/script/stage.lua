@@ -21,6 +21,19 @@ local function start_effects(entry)
     _effect(effect.start, 0, 0, 0, 0, 0, 0, entry, 0, 0)
 end
 
+-- The words that Mira has heard in the cellars and not yet traded. The game's state keeps them, as it keeps her money,
+-- and not a variable of the script: a save brings the variables back as they were at the chapter's save point, before
+-- the cellars or before the workshop's errands, but the game's state as it was when saved.
+local heard_words = 100
+
+function cellar_words()
+    return DAT_GetSigned(heard_words)
+end
+
+function set_cellar_words(count)
+    DAT_SetSigned(heard_words, count)
+end
+
 function wait(seconds)
     _wait("", seconds, true)
     yield()

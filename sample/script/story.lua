@@ -245,11 +245,11 @@ local errands = {
 -- The exchange pays in the words that Mira has heard in the cellars: they go over to its purse while it is open,
 -- and what is left of them comes back when it has been left. Answers false, as the screen has closed by then.
 local function trade_words()
-    SetVar("TMP_KOTODAMA", GetVar("cellar_words"))
+    SetVar("TMP_KOTODAMA", cellar_words())
     if _DAT_Camp(6, {word_goods}) then
         yield()
     end
-    SetVar("cellar_words", GetVar("TMP_KOTODAMA"))
+    set_cellar_words(GetVar("TMP_KOTODAMA"))
     return false
 end
 

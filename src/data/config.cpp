@@ -75,10 +75,13 @@ config_cell_t refused_cell(const kdl_value_t& value, std::size_t id) {
     return {};
 }
 
+/// Reals at or beyond this size hold no 32-bit int.
+constexpr double int_range = 2147483648.0;
+
 config_cell_t make_cell(const kdl_value_t& value, std::size_t id) {
-    // A null cell is left to its rule's default. But no tuning value is "not a number", and the lowest int is what a
-    // failed conversion gives: either would pass a rule's range checks as a size, a chance or a count that no floor
-    // can be made with.
+    // A null cell is left to its rule's default. But no tuning value is "not a number" or endless, and the lowest int
+    // is what a failed conversion gives, as it does for a real that no int holds: any of them would pass a rule's
+    // range checks as a size, a chance or a count that no floor can be made with.
     switch (value.type()) {
     case kdl_type_t::unsigned_int: return value.to_uint();
     case kdl_type_t::signed_int:
@@ -87,7 +90,7 @@ config_cell_t make_cell(const kdl_value_t& value, std::size_t id) {
         }
         return value.to_int();
     case kdl_type_t::real:
-        if (std::isnan(value.to_double())) {
+        if (const double real = value.to_double(); !std::isfinite(real) || std::abs(real) >= int_range) {
             return refused_cell(value, id);
         }
         return value.to_float() == value.to_double() ? config_cell_t(value.to_float()) : value.to_double();

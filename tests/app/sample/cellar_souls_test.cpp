@@ -57,7 +57,7 @@ TEST_F(CellarSouls, SoulsBecomeYoukonAndTheCellarsWordIsHeard) {
     events.kotodama_events.push_back({cellar_word, here});
     game->frames(120);
     shot("word");
-    EXPECT_EQ(script_var("cellar_words"), 1);
+    EXPECT_EQ(script_number("cellar_words"), 1);
     EXPECT_EQ(last_line(), "Mira hears the word [ffff40]“Hush”[].");
     EXPECT_EQ(data::ivalue_at(data::ivalue::youkon), youkon + 3) << "a word brings no youkon";
 

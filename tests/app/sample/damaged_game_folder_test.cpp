@@ -90,6 +90,8 @@ TEST_F(DamagedGameFolder, AFloorThatCannotBePlayedSaysWhichFileIsDamaged) {
         {"units_of_ff", "btUnit.dat", units_of_ff()},
         {"config_of_nan", "btConfig.dat", config_of(std::numeric_limits<double>::quiet_NaN())},
         {"config_of_int_min", "btConfig.dat", config_of(std::numeric_limits<std::int32_t>::min())},
+        {"config_of_infinity", "btConfig.dat", config_of(std::numeric_limits<double>::infinity())},
+        {"config_of_reals_past_every_int", "btConfig.dat", config_of(-1e30)},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);

@@ -1,6 +1,7 @@
 // A game saved by the player on the cellars' second floor and loaded again: the cellars know which floor they are on,
-// so that the way down still leads to the old crab. A floor taken up again from a save saves again whole, and what
-// hides on it stays hidden while it comes back. FOLGRIN_SHOTS keeps a picture of the floor before and after.
+// so that the way down still leads to the old crab, and the word heard on the first floor is still Mira's. A floor
+// taken up again from a save saves again whole, and what hides on it stays hidden while it comes back. FOLGRIN_SHOTS
+// keeps a picture of the floor before and after.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/play_fixture.h"
@@ -133,6 +134,8 @@ protected:
     void save_and_load_the_store_room() {
         go_down();
         wait_for_turn(900);
+        // A word heard on the first floor, as the cellars' script counts one.
+        game->lua("set_cellar_words(cellar_words() + 1)");
         ASSERT_NO_FATAL_FAILURE(take_the_stairs_to(store_room));
         // As from the menu bar, without a question.
         run_command(command::save_slot + slot, command::mode_minus);
@@ -155,6 +158,7 @@ TEST_F(FloorSave, ASaveOnTheSecondFloorStillLeadsDownToTheOldCrab) {
     shot("loaded");
     EXPECT_THAT(log.take(), Not(HasSubstr("Script Loading Error")));
     EXPECT_EQ(script_var("cellar_floor"), store_room) << "the cellars know the floor they came back to";
+    EXPECT_EQ(script_number("cellar_words"), 1) << "the word heard on the floor above";
 
     ASSERT_NO_FATAL_FAILURE(take_the_stairs_to(crab_floor));
     EXPECT_TRUE(find_race(old_crab)) << "the old crab waits on the last floor";

@@ -429,7 +429,7 @@ protected:
         EXPECT_EQ(script_number("_DAT_GetItemCount", {every_item}), carried) << "a bun came, the snuffer went";
 
         // No creature of this run left its word, so the exchange refuses its salve and takes nothing.
-        EXPECT_EQ(script_var("cellar_words"), 0) << "the seed's run hears no word in the cellars";
+        EXPECT_EQ(script_number("cellar_words"), 0) << "the seed's run hears no word in the cellars";
         errand(exchange);
         in_camp([&] {
             press({"Return"}, 10);
@@ -439,7 +439,7 @@ protected:
             press({"Return"}, 10);
             leave_camp();
         });
-        EXPECT_EQ(script_var("cellar_words"), 0);
+        EXPECT_EQ(script_number("cellar_words"), 0);
         EXPECT_EQ(script_number("_DAT_GetItemCount", {every_item}), carried) << "no salve without a word";
 
         // Up the tower and home, to the staff roll.

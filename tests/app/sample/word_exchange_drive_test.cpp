@@ -43,7 +43,7 @@ protected:
         write_script("start", "local labels = script('start')\nfunction labels.top() exec('story', 'workshop') end\n");
         start();
         read_until(scenario::selection_open);
-        game->lua("SetVar('cellar_words', " + std::to_string(words) + ")");
+        game->lua("set_cellar_words(" + std::to_string(words) + ")");
         for (int row = 0; row < exchange_row; ++row) {
             press("Down", 5);
         }
@@ -74,7 +74,7 @@ protected:
             press("Escape", 20);
         }
         read_until(scenario::selection_open);
-        EXPECT_EQ(script_var("cellar_words"), words_heard - 1) << "the words left over are kept";
+        EXPECT_EQ(script_number("cellar_words"), words_heard - 1) << "the words left over are kept";
         EXPECT_EQ(script_var("Result"), 1) << "the exchange tells the story that something was bought";
         EXPECT_THAT(log.take(), testing::Not(testing::ContainsRegex("[Ee]rror|not found|[Cc]ould not")));
     }

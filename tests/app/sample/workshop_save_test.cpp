@@ -1,6 +1,7 @@
 // The workshop at the top of the cellar steps, played with the keys a player presses: its Save and Load rows open their
 // screens, and once the screen has been left Mira is back in the workshop, not on her way down the steps. A game saved
-// in the workshop after the wisp's first visit to its nook loads without a second share of youkon.
+// in the workshop after the wisp's first visit to its nook loads without a second share of youkon, and one saved after
+// a trade at the exchange with the words that are left.
 // FOLGRIN_SHOTS keeps a picture of the workshop after the save.
 
 #include "app/sample/play_fixture.h"
@@ -132,6 +133,59 @@ TEST_F(WorkshopSave, TheWispsFirstYoukonIsGivenOnceThoughTheWorkshopIsSavedAndLo
     EXPECT_EQ(script_number("BTL_GetYoukon"), youkon) << "the load put the youkon back as saved";
     look_through_things(false);
     EXPECT_EQ(script_number("BTL_GetYoukon"), youkon) << "no second share of youkon";
+}
+
+// Mira comes up from the cellars with two words and trades one at the exchange for a salve, then saves from the camp's
+// Save row. Loaded, the game has the salve and the one word left, not the salve and both words.
+TEST_F(WorkshopSave, AWordTradedAtTheExchangeStaysSpentThoughTheWorkshopIsSavedAndLoaded) {
+    constexpr std::int32_t every_item = 3;
+    write_script("start", "local labels = script('start')\n"
+                          "function labels.top() SetVar('cellars_done', 1) exec('story', 'workshop') end\n");
+    start();
+    read_until(scenario::selection_open);
+    game->lua("set_cellar_words(2)");
+    const auto errand = [&](int row) {
+        read_until(scenario::selection_open);
+        for (int step = 0; step < row; ++step) {
+            press({"Down"});
+        }
+        press({"Return"}, 10);
+        read_until([] { return top_scene() == "Camp"; });
+        long_frames(10);
+    };
+    const auto leave = [&] {
+        for (int round = 0; round < 4 && !scenario::selection_open(); ++round) {
+            for (int step = 0; step < 10 && top_scene() == "Camp"; ++step) {
+                press({"Escape"}, 10);
+            }
+            long_frames(10);
+        }
+        read_until(scenario::selection_open);
+    };
+    const std::int32_t carried = script_number("_DAT_GetItemCount", {every_item});
+    constexpr int exchange = 5;
+    errand(exchange);
+    // The trade, the salve, one of it.
+    press({"Return", "Return", "Return"}, 10);
+    leave();
+    ASSERT_EQ(script_number("cellar_words"), 1) << "one word paid for the salve";
+    ASSERT_EQ(script_number("_DAT_GetItemCount", {every_item}), carried + 1) << "the salve";
+
+    constexpr int things = 4;
+    errand(things);
+    press({"Down", "Down", "Down", "Return"}, 10);
+    read_until([] { return top_scene() == "SystemMenu"; }, 200);
+    long_frames(8);
+    press({"Return"}, 10);
+    ASSERT_TRUE(data::read_slot_entry(0).exists) << "the save was written";
+    press({"Escape"}, 10);
+    leave();
+
+    game->lua("SetVar('before_the_load', 1)");
+    game->lua("_LoadGameFile(0, -1)");
+    read_until([] { return script_var("before_the_load") == 0 && scenario::selection_open(); });
+    EXPECT_EQ(script_number("_DAT_GetItemCount", {every_item}), carried + 1) << "the salve came back";
+    EXPECT_EQ(script_number("cellar_words"), 1) << "the word paid for it stays spent";
 }
 
 } // namespace

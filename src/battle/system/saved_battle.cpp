@@ -474,6 +474,11 @@ bool system_t::restore(const kdl_value_t& root) {
             marked_units->insert(number);
         }
     }
+    // The map shows the markers only once the floor has started, but the save image built before then, the one that
+    // keeps the floor as it was taken up, must hold what the map remembers.
+    if (hooks.remember_markers) {
+        hooks.remember_markers(*this, *marked_units);
+    }
     if (hi) {
         for (std::int32_t& number : *hi) {
             number = numbers.renumber(number);

@@ -53,6 +53,8 @@ struct saved_battle_hooks_t {
     /// The stage's floor markers, written under "marker" and read back as the units that carried one.
     std::function<void(system_t&, kdl_writer_t&)> save_markers;
     std::function<std::set<gameid::UNIT_ID>(system_t&, const kdl_value_t&)> take_saved_markers;
+    /// The stage remembers the units again, under their new numbers, before their markers are shown.
+    std::function<void(system_t&, const std::set<gameid::UNIT_ID>&)> remember_markers;
     /// Gives the restored companions their places in the acting order, all at once.
     std::function<void(system_t&, std::vector<std::shared_ptr<unit::valet_unit_t>>&)> enlist_valets;
     /// Puts every unit and floor object of the restored battle on the stage again: actors, camera, carried units,

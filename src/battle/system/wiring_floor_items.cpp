@@ -300,6 +300,13 @@ void connect_saved_markers(saved_battle_hooks_t& hooks) {
         Interface::implement_t* stage = stage_of(system);
         return stage != nullptr ? stage->take_saved_markers(saved) : std::set<gameid::UNIT_ID>{};
     };
+    hooks.remember_markers = [](system_t& system, const std::set<gameid::UNIT_ID>& units) {
+        if (Interface::implement_t* stage = stage_of(system)) {
+            for (const gameid::UNIT_ID unit : units) {
+                stage->remember_marker(unit);
+            }
+        }
+    };
 }
 
 /// New items can be unknown only on a floor, and while a battle runs its own engines roll them.

@@ -1,13 +1,14 @@
 // A game saved by the player on the cellars' second floor and loaded again: the cellars know which floor they are on,
 // so that the way down still leads to the old crab, and the word heard on the first floor is still Mira's. A floor
-// taken up again from a save saves again whole, and what hides on it stays hidden while it comes back. FOLGRIN_SHOTS
-// keeps a picture of the floor before and after.
+// taken up again from a save saves again whole, with what its map remembers, and what hides on it stays hidden while
+// it comes back. FOLGRIN_SHOTS keeps a picture of the floor before and after.
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/play_fixture.h"
 #include "app/support/long_frames.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/system.h"
+#include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "camp/menu/command_menu.h"
 #include "camp/scene/system.h"
@@ -27,6 +28,7 @@
 #include "store/save/thumbnail.h"
 #include "store/state/chunk.h"
 #include "store/state/tables.h"
+#include "stratum/stratum.h"
 #include "support/sandbox.h"
 
 #include <gmock/gmock.h>
@@ -35,7 +37,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace test {
 namespace {
@@ -54,6 +59,8 @@ constexpr std::int32_t first_floor = 1001;
 constexpr std::int32_t wisp = 40;
 constexpr std::int32_t tib = 41;
 constexpr std::int32_t loose_slab = 0x01000002;
+constexpr std::int32_t stairs_race = 0x01000001;
+constexpr std::int32_t south = 4;
 
 /// Whether the save in the slot holds a battle to go on with.
 bool holds_battle(int saved) {
@@ -115,6 +122,32 @@ bool hidden_trap_shows() {
     return false;
 }
 
+/// A floor object of the running floor whose marker the stage remembers: its race and its cell.
+using remembered_t = std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>>;
+
+/// The floor objects of the running floor that the floor map remembers, and of them those whose marker it shows.
+std::pair<remembered_t, remembered_t> remembered_objects() {
+    const auto battle = battle::current_battle();
+    std::pair<remembered_t, remembered_t> found;
+    if (!battle) {
+        return found;
+    }
+    auto& stage = dynamic_cast<Interface::stage_facade_t&>(battle->facade()).stage();
+    for (const auto& entry : battle->floor_objects()) {
+        if (!entry.object || entry.object->record() == nullptr ||
+            !stage.remembered_markers().contains(entry.object->id())) {
+            continue;
+        }
+        const math::point_t cell = entry.object->position();
+        const std::tuple<std::int32_t, std::int32_t, std::int32_t> object{entry.object->record()->id, cell.x, cell.y};
+        found.first.insert(object);
+        if (const auto actor = stage.find_actor(entry.object->id()); actor && actor->marker().shown) {
+            found.second.insert(object);
+        }
+    }
+    return found;
+}
+
 class FloorSave : public cellars_fixture_t {
 protected:
     FloorSave() : cellars_fixture_t("floor_save") {}
@@ -150,6 +183,33 @@ protected:
         }
         ASSERT_TRUE(turn_ready()) << log.take();
         ASSERT_TRUE(saved_from.expired()) << "the save was loaded";
+    }
+
+    /// The frames until the save screen that a Save row opens stands.
+    void wait_for_save_screen() {
+        for (int frame = 0; frame < 200 && top_scene() != "SystemMenu"; ++frame) {
+            game->frames();
+        }
+        ASSERT_EQ(top_scene(), "SystemMenu") << log.take();
+        game->frames(8);
+    }
+
+    /// Escape until neither the system menu nor the floor's menu is open, and the turn is back.
+    void close_screens() {
+        for (int step = 0; step < 6 && (top_scene() == "SystemMenu" || camp::current_camp()); ++step) {
+            press("Escape", 30);
+        }
+        wait_for_turn();
+    }
+
+    /// Loads the slot as a script does, and waits for the player's turn on the floor that comes back.
+    void load_floor_save(int saved) {
+        const std::weak_ptr<battle::system_t> from = battle::current_battle();
+        game->lua("_LoadGameFile(" + std::to_string(saved) + ", -1)");
+        for (int frame = 0; frame < 900 && !(from.expired() && turn_ready()); ++frame) {
+            game->frames();
+        }
+        ASSERT_TRUE(from.expired() && turn_ready()) << log.take();
     }
 };
 
@@ -235,23 +295,10 @@ TEST_F(FloorSave, TheFloorsOwnSaveKeepsTheFloorAsItStands) {
     const floor_picture_t played = floor_picture();
     ASSERT_NE(played.turn, arrived.turn) << "a turn went by";
 
-    const auto save_screen = [&] {
-        for (int frame = 0; frame < 200 && top_scene() != "SystemMenu"; ++frame) {
-            game->frames();
-        }
-        ASSERT_EQ(top_scene(), "SystemMenu") << log.take();
-        game->frames(8);
-    };
-    const auto close_screens = [&] {
-        for (int step = 0; step < 6 && (top_scene() == "SystemMenu" || camp::current_camp()); ++step) {
-            press("Escape", 30);
-        }
-        wait_for_turn();
-    };
     constexpr int system_slot = 0;
     press("F6", 8);
     press("Return", 8);
-    ASSERT_NO_FATAL_FAILURE(save_screen());
+    ASSERT_NO_FATAL_FAILURE(wait_for_save_screen());
     press("Return", 10);
     ASSERT_TRUE(holds_battle(system_slot)) << "the system menu saved into the first slot\n" << log.take();
     close_screens();
@@ -259,7 +306,7 @@ TEST_F(FloorSave, TheFloorsOwnSaveKeepsTheFloorAsItStands) {
     constexpr int own_slot = 1;
     press("Escape", 60);
     ASSERT_NO_FATAL_FAILURE(choose(camp::command::save));
-    ASSERT_NO_FATAL_FAILURE(save_screen());
+    ASSERT_NO_FATAL_FAILURE(wait_for_save_screen());
     // The screen opens on the newest save, the system menu's: the row below it is empty.
     press("Down", 10);
     press("Return", 10);
@@ -267,18 +314,76 @@ TEST_F(FloorSave, TheFloorsOwnSaveKeepsTheFloorAsItStands) {
     shot("own_save");
     close_screens();
 
-    const auto load = [&](int saved) {
-        const std::weak_ptr<battle::system_t> from = battle::current_battle();
-        game->lua("_LoadGameFile(" + std::to_string(saved) + ", -1)");
-        for (int frame = 0; frame < 900 && !(from.expired() && turn_ready()); ++frame) {
-            game->frames();
-        }
-        ASSERT_TRUE(from.expired() && turn_ready()) << log.take();
-    };
-    ASSERT_NO_FATAL_FAILURE(load(own_slot));
+    ASSERT_NO_FATAL_FAILURE(load_floor_save(own_slot));
     EXPECT_EQ(floor_picture(), played) << "the floor's own save keeps the floor as it stands";
-    ASSERT_NO_FATAL_FAILURE(load(system_slot));
+    ASSERT_NO_FATAL_FAILURE(load_floor_save(system_slot));
     EXPECT_EQ(floor_picture().turn, arrived.turn) << "the system menu's save keeps the floor as Mira came onto it";
+}
+
+// Mira looks into the stairs room of the first floor and goes back out of its sight; the game is saved from the floor's
+// own Save row and loaded. She walks on, and the game is saved from the system menu (F6) into the next slot, which
+// keeps the floor as it was taken up, and loaded: the floor map still remembers what it had seen in the stairs room,
+// and shows it at once.
+TEST_F(FloorSave, ASystemMenuSaveOfAFloorTakenUpAgainKeepsWhatTheMapRemembers) {
+    go_straight_down();
+    wait_for_turn(900);
+    const math::point_t start = mira()->position();
+    const stratum::stratum_t& floor = *scene().floor();
+    const auto stairs = std::ranges::find_if(scene().floor_objects(), [](const auto& entry) {
+        return entry.object->record() != nullptr && entry.object->record()->id == stairs_race;
+    });
+    ASSERT_NE(stairs, scene().floor_objects().end()) << "the floor has its stairs";
+    const std::int32_t stairs_room = floor.floor_cell_index(stairs->object->position());
+    ASSERT_NE(stairs_room, floor.floor_cell_index(start)) << "Mira comes onto the floor out of the stairs room";
+    ASSERT_TRUE(remembered_objects().first.empty()) << "nothing of the stairs room is seen yet";
+
+    // A step inside the stairs room lets Mira look round it.
+    const math::rect_t room = floor.room_bounds(stairs_room);
+    std::optional<math::point_t> way_in;
+    for (std::int32_t y = room.top; y + 1 < room.bottom && !way_in; ++y) {
+        for (std::int32_t x = room.left; x < room.right && !way_in; ++x) {
+            if (bare_cell({x, y}) && bare_cell({x, y + 1})) {
+                way_in = math::point_t{x, y};
+            }
+        }
+    }
+    ASSERT_TRUE(way_in) << "the stairs room has room for a step";
+    carry_mira_to(*game, *way_in, south);
+    step_south();
+    wait_for_turn();
+    const remembered_t seen = remembered_objects().first;
+    ASSERT_TRUE(std::ranges::any_of(seen, [](const auto& object) { return std::get<0>(object) == stairs_race; }))
+        << "the map remembers the stairs";
+    ASSERT_TRUE(std::ranges::any_of(seen, [](const auto& object) { return std::get<0>(object) == bread; }))
+        << "and the bun";
+    shot("seen");
+    carry_mira_to(*game, start, south);
+
+    constexpr int own_slot = 0;
+    press("Escape", 60);
+    ASSERT_NO_FATAL_FAILURE(choose(camp::command::save));
+    ASSERT_NO_FATAL_FAILURE(wait_for_save_screen());
+    press("Return", 10);
+    ASSERT_TRUE(holds_battle(own_slot)) << "the floor's Save row saved into the first slot\n" << log.take();
+    close_screens();
+    ASSERT_NO_FATAL_FAILURE(load_floor_save(own_slot));
+    EXPECT_EQ(remembered_objects(), std::pair(seen, seen)) << "the map shows what it remembered";
+
+    step_south();
+    wait_for_turn();
+    constexpr int system_slot = 1;
+    press("F6", 8);
+    press("Return", 8);
+    ASSERT_NO_FATAL_FAILURE(wait_for_save_screen());
+    // The screen opens on the newest save, the floor's: the row below it is empty.
+    press("Down", 10);
+    press("Return", 10);
+    ASSERT_TRUE(holds_battle(system_slot)) << "the system menu saved into the slot below\n" << log.take();
+    close_screens();
+    ASSERT_NO_FATAL_FAILURE(load_floor_save(system_slot));
+    EXPECT_EQ(mira()->position(), start) << "the system menu's save keeps the floor as it was taken up";
+    EXPECT_EQ(remembered_objects(), std::pair(seen, seen)) << "the map shows what it remembered";
+    shot("remembered");
 }
 
 // Saved from the floor's own Save row, the save's picture is the floor that the player left for the menu, not the

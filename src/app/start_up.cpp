@@ -84,18 +84,14 @@ void open_files() {
     MountPakFiles(CreateFileName(FILE_KIND::plain, u"*.pak"), &damaged_archives);
 }
 
-std::u16string shown_path(std::u16string_view path) {
-    return os::from_utf8(os::to_native_path(path));
-}
-
 /// Tells the player, and the log, when the game's own files cannot carry a game.
 bool game_folder_is_sound() {
     std::u16string complaint;
     if (!damaged_archives.empty()) {
         const pak_failure_t& first = damaged_archives.front();
-        complaint = os::format(damaged_archive_text.text(), shown_path(first.path), first.reason);
+        complaint = os::format(damaged_archive_text.text(), ShownPath(first.path), first.reason);
     } else if (const std::u16string start = script_path(start_script_name); !ResolveFilePath(start)) {
-        complaint = os::format(no_game_text.text(), shown_path(ProgramFolder()), shown_path(FindDataFile(start)));
+        complaint = os::format(no_game_text.text(), ShownPath(ProgramFolder()), ShownPath(start));
     }
     if (complaint.empty()) {
         return true;

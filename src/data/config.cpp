@@ -5,10 +5,12 @@
 #include "klib/load_once.h"
 #include "platform/math/convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -78,14 +80,25 @@ config_cell_t refused_cell(const kdl_value_t& value, std::size_t id) {
 /// Reals at or beyond this size hold no 32-bit int.
 constexpr double int_range = 2147483648.0;
 
-config_cell_t make_cell(const kdl_value_t& value, std::size_t id) {
+template <class T>
+bool holds(auto whole) {
+    return std::in_range<T>(whole);
+}
+
+config_cell_t make_number(const kdl_value_t& value, std::size_t id) {
     // A null cell is left to its rule's default. But no tuning value is "not a number" or endless, and the lowest int
     // is what a failed conversion gives, as it does for a real that no int holds: any of them would pass a rule's
-    // range checks as a size, a chance or a count that no floor can be made with.
+    // range checks as a size, a chance or a count that no floor can be made with. A whole number wider than a cell
+    // would keep only its low bits.
     switch (value.type()) {
-    case kdl_type_t::unsigned_int: return value.to_uint();
+    case kdl_type_t::unsigned_int:
+        if (!holds<std::uint32_t>(value.to_uint64())) {
+            return refused_cell(value, id);
+        }
+        return value.to_uint();
     case kdl_type_t::signed_int:
-        if (value.to_int() == std::numeric_limits<std::int32_t>::min()) {
+        if (const std::int64_t whole = value.to_int64();
+            !holds<std::int32_t>(whole) || whole == std::numeric_limits<std::int32_t>::min()) {
             return refused_cell(value, id);
         }
         return value.to_int();
@@ -98,6 +111,29 @@ config_cell_t make_cell(const kdl_value_t& value, std::size_t id) {
     case kdl_type_t::bool_true: return value.to_bool();
     default: log_error(os::format(u"unknown config type. %u:%s", id, value.dump())); return {};
     }
+}
+
+/// A floor size is read as its rules read it, as a whole number; one that the generator cannot lay would make a floor
+/// without a room for anyone to stand in.
+bool lays_a_floor(const config_cell_t& cell, std::size_t id) {
+    const config_floor::sizes_t* sizes = config_floor::sizes_of(static_cast<std::int32_t>(id));
+    if (sizes == nullptr || std::holds_alternative<std::monostate>(cell)) {
+        return true;
+    }
+    const std::int32_t size = convert<std::int32_t>(cell);
+    if (size >= sizes->least && size <= sizes->most) {
+        return true;
+    }
+    log_error(size > sizes->most
+                  ? os::format("config id %u: a floor size of %d is more than the floor generator lays (%d)", id, size,
+                               sizes->most)
+                  : os::format("config id %u: a floor size of %d is less than %d", id, size, sizes->least));
+    return false;
+}
+
+config_cell_t make_cell(const kdl_value_t& value, std::size_t id) {
+    config_cell_t cell = make_number(value, id);
+    return lays_a_floor(cell, id) ? cell : refused_cell(value, id);
 }
 
 cells_t read_cells_or_throw() {
@@ -178,6 +214,12 @@ float config_float_or(std::int32_t id, float fallback) {
 
 double config_double_or(std::int32_t id, double fallback) {
     return read_or(id, fallback);
+}
+
+const config_floor::sizes_t* config_floor::sizes_of(std::int32_t id) {
+    const auto found =
+        std::ranges::find_if(sizes, [id](const sizes_t& range) { return id >= range.first_id && id <= range.last_id; });
+    return found != std::end(sizes) ? &*found : nullptr;
 }
 
 bool config_damaged() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <variant>
 
 /// btConfig, the battle's tuning values: typed cells by numeric id. It loads on the first read.
@@ -39,8 +40,41 @@ inline constexpr std::int32_t config_sentinel_ids[] = {84,  101, 106, 116, 126, 
                                                        181, 186, 193, 205, 224, 227, 232, 236, 247};
 inline constexpr std::uint32_t config_sentinel = 0xfeebbeef;
 
-/// Whether the file holds cells that no rule can take: a NaN or the lowest int. Such a cell reads as empty, as a null
-/// one does, and is logged as the file is read.
+/// The floor sizes that the table gives, in cells of a plain room or in blocks of a generated floor, and the sizes that
+/// the floor generator can lay.
+namespace config_floor {
+
+/// The largest side of a plain room, in cells.
+inline constexpr std::int32_t largest_plain_side = 512;
+/// The most blocks a side of a generated floor.
+inline constexpr std::int32_t most_blocks_a_side = 32;
+
+struct sizes_t {
+    std::int32_t first_id;
+    std::int32_t last_id;
+    std::int32_t least;
+    std::int32_t most;
+    /// What the rule takes when the table has no such cell.
+    std::int32_t fallback;
+};
+
+/// A block count below 1 takes the rule's default, so only the plain rooms and the bosses' rooms have a least size.
+inline constexpr sizes_t sizes[] = {
+    {87, 88, 1, largest_plain_side, 10}, // the least width and height of a plain room
+    {89, 90, 1, largest_plain_side, 20}, // the largest width and height
+    {91, 92, std::numeric_limits<std::int32_t>::min(), most_blocks_a_side, 5}, // the floor before a boss
+    {93, 94, std::numeric_limits<std::int32_t>::min(), most_blocks_a_side, 9}, // a large floor
+    {237, 246, 1, most_blocks_a_side, 9}, // the bosses' rooms by the field's size class
+};
+
+/// The sizes of a cell, or null for a cell that gives no floor size.
+[[nodiscard]] const sizes_t* sizes_of(std::int32_t id);
+
+} // namespace config_floor
+
+/// Whether the file holds cells that no rule can take: a NaN, the lowest int, a whole number wider than 32 bits or a
+/// floor size that the generator cannot lay. Such a cell reads as empty, as a null one does, and is logged as the file
+/// is read.
 [[nodiscard]] bool config_damaged();
 
 /// Makes the next read load the file again.

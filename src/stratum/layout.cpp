@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint32_t first_single_id = 1000;
 
 // Beyond these a row describes no floor that anyone could play, and its vectors would not fit.
-constexpr std::int32_t most_blocks_a_side = 32;
+constexpr std::int32_t most_blocks_a_side = config_floor::most_blocks_a_side;
 constexpr std::int32_t most_block_cells = 64;
 
 // btConfig: the bounds of a plain room drawn at random.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/config.h"
 #include "data/random/xorshift.h"
 #include "data/tables/field.h"
 #include "platform/math/geometry.h"
@@ -35,7 +36,7 @@ using floor_seed_t = Xorshift::seed_words_t;
 [[nodiscard]] layout_source_t sized_random_layout(const floor_seed_t& seed, std::int32_t cols, std::int32_t rows);
 
 /// The largest side of a plain room, in cells.
-inline constexpr std::int32_t largest_plain_side = 512;
+inline constexpr std::int32_t largest_plain_side = config_floor::largest_plain_side;
 inline constexpr math::extent_t default_plain_size{21, 15};
 
 /// One room of this size with its margins of wall.

@@ -24,7 +24,8 @@ os::bytes_t write_config(std::map<std::int32_t, velmora::config_cell_t> cells) {
     }
     velmora::kdl_writer_t root = velmora::kdl_writer_begin_array();
     for (std::int32_t id = 0; id <= cells.rbegin()->first; ++id) {
-        std::visit(cell_writer_t{root}, cells.try_emplace(id, 0).first->second);
+        const velmora::config_floor::sizes_t* sizes = velmora::config_floor::sizes_of(id);
+        std::visit(cell_writer_t{root}, cells.try_emplace(id, sizes ? sizes->fallback : 0).first->second);
     }
     return root.finish();
 }

@@ -102,7 +102,7 @@ constexpr caption_t missing_table_text{
 constexpr std::u16string_view config_table_name = u"btConfig";
 
 void tell_table_fault(std::u16string_view name, fld_fault_t fault) {
-    const std::u16string shown = os::from_utf8(os::to_native_path(FindDataFile(CreateFileName(FILE_KIND::data, name))));
+    const std::u16string shown = ShownPath(CreateFileName(FILE_KIND::data, name));
     const caption_t& text = fault == fld_fault_t::missing ? missing_table_text : damaged_table_text;
     const std::u16string complaint = os::format(text.text(), shown);
     DebugPrintW(u"error: %s", complaint);

@@ -1,4 +1,5 @@
 #include "device/d3d/errors.h"
+#include "foundation/files/file_lookup.h"
 
 #include "foundation/system/error_names.h"
 #include "foundation/system/log.h"
@@ -18,5 +19,6 @@ HRESULT log_object_error(std::u16string_view name, HRESULT result) {
 }
 
 HRESULT log_file_error(std::u16string_view path, HRESULT result) {
-    return log_object_error(path.empty() ? u"(NILL)" : path, result);
+    // Only a failure is worth the look on the disk.
+    return FAILED(result) ? log_object_error(path.empty() ? u"(NILL)" : ShownPath(path), result) : result;
 }

@@ -84,7 +84,7 @@ HRESULT DirectSound::CreateWaveBuffer(std::u16string_view path, std::shared_ptr<
     std::optional<audio::pcm_t> sound = DecodeFile(path, requested_length, gain);
     const HRESULT result = sound ? CreateBuffer(out, flags, std::move(*sound)) : E_FAIL;
     if (FAILED(result)) {
-        DebugPrintW(u"%S: %S \"%s\"", "DirectSound::CreateWaveBuffer", HResultName(result), path);
+        DebugPrintW(u"%S: %S \"%s\"", "DirectSound::CreateWaveBuffer", HResultName(result), ShownPath(path));
     }
     return result;
 }

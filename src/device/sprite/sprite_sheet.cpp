@@ -39,7 +39,7 @@ void apply_transforms(std::span<SpritePiece> pieces, std::span<const sprite_file
 }
 
 std::nullptr_t refuse(std::u16string_view path) {
-    DebugPrintW(u"Damaged sprite sheet \"%s\"", FindDataFile(path));
+    DebugPrintW(u"Damaged sprite sheet \"%s\"", ShownPath(path));
     return nullptr;
 }
 

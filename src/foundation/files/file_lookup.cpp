@@ -5,6 +5,7 @@
 #include "foundation/files/file_kinds.h"
 #include "foundation/files/language_folder.h"
 #include "foundation/system/log.h"
+#include "platform/os/code_page.h"
 #include "platform/os/file.h"
 #include "platform/os/path.h"
 
@@ -97,6 +98,15 @@ std::u16string FindDataFile(std::u16string_view path) {
     return expand_localization_point(path, nullptr).path;
 }
 
+std::u16string ShownPath(std::u16string_view path) {
+    std::u16string opened = expand_localization_point(path, nullptr).path;
+    if (os::is_relative(opened)) {
+        opened = os::combine_path(ProgramFolder(), opened);
+    }
+    const std::string resolved = os::resolve_path(opened);
+    return os::from_utf8(resolved.empty() ? os::to_native_path(opened) : resolved);
+}
+
 bool ResolveFilePath(std::u16string_view path, FileFindResult* result) {
     const expansion_t expansion = expand_localization_point(path, result);
     return expansion.found_loose || LocateFile(expansion.path, result);
@@ -110,7 +120,7 @@ bool ResolveFilePathA(std::string_view path, FileFindResult* result) {
 std::optional<os::bytes_t> LoadFileData(std::u16string_view path, std::size_t limit) {
     FileFindResult found;
     if (!LocateFile(path, &found)) {
-        DebugPrintW(u"%s \"%s\"", u"File not found.", path.empty() ? u"(NULL)" : path);
+        DebugPrintW(u"%s \"%s\"", u"File not found.", path.empty() ? u"(NULL)" : ShownPath(path));
         return std::nullopt;
     }
     if (found.packed) {
@@ -119,7 +129,7 @@ std::optional<os::bytes_t> LoadFileData(std::u16string_view path, std::size_t li
     os::file_status_t status;
     std::optional<os::bytes_t> bytes = os::read_file(found.name, limit, &status);
     if (!bytes) {
-        DebugPrintW(u"LoadFileData: error. %lu \"%s\"", status.code(), path);
+        DebugPrintW(u"LoadFileData: error. %lu \"%s\"", status.code(), ShownPath(path));
     }
     return bytes;
 }

@@ -15,6 +15,11 @@
 /// Settles the path's localisation point: the first loose file that exists, else the path without a language folder.
 [[nodiscard]] std::u16string FindDataFile(std::u16string_view path);
 
+/// A game path as this system spells it, for messages: the file that is opened for it. That is the path as
+/// FindDataFile settles it, below the program folder when it is relative, with the system's separators and each
+/// component that exists spelt as on the disk.
+[[nodiscard]] std::u16string ShownPath(std::u16string_view path);
+
 /// Whether a path without a localisation point exists. A loose folder counts only when a result is asked for.
 [[nodiscard]] bool LocateFile(std::u16string_view path, FileFindResult* result = nullptr, bool archives_allowed = true);
 

@@ -1,4 +1,5 @@
 #include "foundation/files/pak_archive.h"
+#include "foundation/files/file_lookup.h"
 
 #include "foundation/files/zip.h"
 #include "foundation/system/log.h"
@@ -82,7 +83,7 @@ std::optional<PakArchive> PakArchive::open(std::u16string_view path, std::string
         }
         archive.load_directory();
     } catch (const std::exception& error) {
-        DebugPrintW(u"OpenPakFile: error. %S \"%s\"", error.what(), path);
+        DebugPrintW(u"OpenPakFile: error. %S \"%s\"", error.what(), ShownPath(path));
         if (why) {
             *why = error.what();
         }
@@ -160,7 +161,7 @@ std::optional<os::bytes_t> PakArchive::read(const PakEntry& entry, std::size_t l
         }
         return bytes;
     } catch (const std::exception& error) {
-        DebugPrintW(u"ReadPakEntry: error. %S \"%s\" in \"%s\"", error.what(), name, file_.path());
+        DebugPrintW(u"ReadPakEntry: error. %S \"%s\" in \"%s\"", error.what(), name, ShownPath(file_.path()));
         return std::nullopt;
     }
 }

@@ -95,9 +95,9 @@ std::u16string LoadTextFile(std::u16string_view path, std::uint32_t default_code
     try {
         return decode_text(os::as_text(*bytes), default_code_page, first_line_pattern);
     } catch (const std::exception& error) {
-        DebugPrintW(u"%s \"%s\"", error.what(), path);
+        DebugPrintW(u"%s \"%s\"", error.what(), ShownPath(path));
     } catch (...) {
-        DebugPrintW(u"%s \"%s\"", u"Could not load text file.", path);
+        DebugPrintW(u"%s \"%s\"", u"Could not load text file.", ShownPath(path));
     }
     return {};
 }

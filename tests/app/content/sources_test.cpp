@@ -90,6 +90,9 @@ TEST(Sources, TypesTuningCellsAndKeepsTheSentinels) {
     EXPECT_EQ(cells[7].type(), velmora::kdl_type_t::bool_true);
     EXPECT_EQ(cells[84].to_uint(), velmora::config_sentinel);
     EXPECT_EQ(cells[4].to_int(), 0);
+    // A floor size that is not given takes its rule's default, as 0 would make the table damaged.
+    EXPECT_EQ(std::tuple(cells[87].to_int(), cells[90].to_int(), cells[91].to_int(), cells[237].to_int()),
+              std::tuple(10, 20, 5, 9));
 }
 
 TEST(Sources, NumbersTheCellsOfASheet) {

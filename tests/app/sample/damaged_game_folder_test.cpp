@@ -92,6 +92,8 @@ TEST_F(DamagedGameFolder, AFloorThatCannotBePlayedSaysWhichFileIsDamaged) {
         {"config_of_int_min", "btConfig.dat", config_of(std::numeric_limits<std::int32_t>::min())},
         {"config_of_infinity", "btConfig.dat", config_of(std::numeric_limits<double>::infinity())},
         {"config_of_reals_past_every_int", "btConfig.dat", config_of(-1e30)},
+        // A plain room's least width, which a later floor of the cellars would be laid with.
+        {"config_plain_room_of_no_width", "btConfig.dat", content::write_config({{87, -1}})},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);

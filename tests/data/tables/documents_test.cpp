@@ -60,6 +60,39 @@ TEST_F(Documents, ConfigSentinelsShowAShiftedOrWrongFile) {
     EXPECT_EQ(log.take(), "");
 }
 
+TEST_F(Documents, ConfigRefusesFloorSizesThatNoFloorCanBeLaidWith) {
+    constexpr double two_to_the_40 = 1099511627776.0; // written as a 64-bit whole number
+    const struct {
+        std::int32_t id;
+        config_cell_t value;
+        bool refused;
+    } cases[] = {
+        {87, 0, true},           {87, -1, true},
+        {88, 600, true},         {89, two_to_the_40, true},
+        {89, 512.5, false},      // read as 512, as its rule reads it
+        {90, 0xffffffffu, true}, // the rule reads -1
+        {87, 11, false},         {89, 512, false},
+        {91, 33, true},          {94, 32, false},
+        {92, 0, false}, // takes the floor's default
+        {237, 0, true},          {246, 600, true},
+        {240, 9, false},         {5, two_to_the_40, true}, // no cell keeps only the low bits
+        {5, 600, false},
+    };
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const auto& [id, value, refused] = cases[row];
+        SCOPED_TRACE(testing::Message() << "row " << row << ", cell " << id);
+        data.put_config({{id, value}});
+        EXPECT_EQ(config_damaged(), refused);
+        EXPECT_EQ(std::holds_alternative<std::monostate>(*config_cell(id)), refused);
+        const std::string logged = log.take();
+        if (refused) {
+            EXPECT_THAT(logged, HasSubstr("unusable config value. " + std::to_string(id) + ":"));
+        } else {
+            EXPECT_EQ(logged, "");
+        }
+    }
+}
+
 TEST_F(Documents, ParametersAreIndexedByTheFirstNameOfANumber) {
     data.put_document(u"btParam", R"({"x": {"n": 1}, "0012": {"n": 2}, "12": {"n": 3}, "5": [4]})");
     EXPECT_EQ(param_number(range_table_lookup(12), "n", -1), 2);

@@ -133,7 +133,7 @@ TEST_F(Device, InvertingATextureForbidsShadersMeanwhile) {
 TEST_F(Device, AnEffectFileWithAnUnknownNameFailsToLoad) {
     files.write("unheard_of.fx", "technique t {}");
     EXPECT_TRUE(FAILED(D3D_LoadEffect(u"unheard_of.fx").result));
-    EXPECT_THAT(log.take(), HasSubstr("\"unheard_of.fx\""));
+    EXPECT_THAT(log.take(), HasSubstr("/unheard_of.fx\""));
     EXPECT_EQ(D3D_FindEffect(u"unheard_of.fx"), nullptr);
 }
 

@@ -3,12 +3,15 @@
 #include "device/d3d/texture.h"
 #include "device/support/device_fixture.h"
 #include "settings/settings.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr gfx::color_t red = 0xffff0000;
 constexpr gfx::color_t green = 0xff00ff00;
@@ -55,6 +58,14 @@ TEST_F(Texture, ABadFileFailsAndLeavesNothingCached) {
     }
     write_picture("bad.png", quarters());
     EXPECT_EQ(D3D_LoadTexture(u"bad.png").result, S_OK);
+}
+
+TEST_F(Texture, AMissingLocalisedPictureIsLoggedByThePathThatWasTried) {
+    files.write("BMP/other.png", "");
+    EXPECT_TRUE(FAILED(D3D_LoadTexture(u"@LOCALIZAE_POINT@|\\bmp\\battle\\hud.png").result));
+    const std::string tried = "\"" + (test::game_folder() / "BMP/battle/hud.png").string() + "\"";
+    EXPECT_THAT(log.take(), AllOf(HasSubstr("File not found. " + tried), HasSubstr(": Unspecified error. " + tried),
+                                  Not(HasSubstr("@")), Not(HasSubstr("\\"))));
 }
 
 TEST_F(Texture, DrawsSourceRectanglesInPixelsOfTheFileAlsoWhenReduced) {

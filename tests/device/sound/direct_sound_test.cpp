@@ -58,7 +58,7 @@ TEST_F(SoundDevice, LogsWhatItCannotMake) {
     std::shared_ptr<DSSound> sound = create(steady_sound(1));
     EXPECT_EQ(DirectSound::CreateWaveBuffer(u"missing.wav", sound), E_FAIL);
     EXPECT_FALSE(sound);
-    EXPECT_THAT(log.take(), ContainsRegex("DirectSound::CreateWaveBuffer: .* \"missing.wav\""));
+    EXPECT_THAT(log.take(), ContainsRegex("DirectSound::CreateWaveBuffer: .* \".*/missing.wav\""));
 
     test::put_wave("wide.wav", {audio::make_format(1, 44100, 24), os::bytes_t(30)});
     EXPECT_EQ(DirectSound::PlayWave(u"wide.wav", 0), DSERR_BADFORMAT);

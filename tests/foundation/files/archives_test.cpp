@@ -3,6 +3,7 @@
 #include "foundation/support/game_files.h"
 #include "foundation/support/log_capture.h"
 #include "support/damage.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -111,7 +112,9 @@ TEST_F(Archives, ABadOneIsLoggedAndSkipped) {
     for (const auto& [bytes, complaint] : cases) {
         files.write("b.pak", bytes);
         EXPECT_FALSE(files.mount());
-        EXPECT_THAT(log.take(), AllOf(HasSubstr(complaint), HasSubstr("b.pak")));
+        // The archive's path as this system spells it.
+        EXPECT_THAT(log.take(),
+                    AllOf(HasSubstr(complaint), HasSubstr("\"" + (test::game_folder() / "b.pak").string() + "\"")));
         EXPECT_FALSE(PakFind(u"x"));
         EXPECT_EQ(loaded_text(u"later"), "mounted");
     }

@@ -97,7 +97,27 @@ TEST_F(FileLookup, ReadsUpToALimitAndLogsWhatIsMissing) {
     }
     EXPECT_EQ(loaded_text(u"empty"), "");
     EXPECT_EQ(loaded_text(u"missing"), "(none)");
-    EXPECT_EQ(log.take(), "File not found. \"missing\"\n");
+    EXPECT_EQ(log.take(), "File not found. \"" + (test::game_folder() / "missing").string() + "\"\n");
+}
+
+TEST_F(FileLookup, ShowsAPathAsThisSystemSpellsTheFileThatWasTried) {
+    files.write("lang_en-US/Bmp/fallback.png", "");
+    files.write("Bmp/plain.png", "");
+    files.write("lang_ja-JP/Bmp/language.png", "");
+    files.pack("a.pak", {packed_text(u"bmp\\packed.png", "")});
+    const std::string folder = test::game_folder().string();
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"@LOCALIZAE_POINT@|\\bmp\\language.png", folder + "/lang_ja-JP/Bmp/language.png"},
+        {u"@LOCALIZAE_POINT@|\\bmp\\plain.png", folder + "/Bmp/plain.png"},
+        {u"@LOCALIZAE_POINT@|\\bmp\\fallback.png", folder + "/lang_en-US/Bmp/fallback.png"},
+        {u"@LOCALIZAE_POINT@|\\bmp\\packed.png", folder + "/Bmp/packed.png"},
+        {u"@LOCALIZAE_POINT@|\\bmp\\battle\\hud.png", folder + "/Bmp/battle/hud.png"},
+        {ProgramFolder() + u"BMP\\PLAIN.PNG", folder + "/Bmp/plain.png"},
+        {u"data\\x\\..\\btConfig.dat", folder + "/data/btConfig.dat"},
+    };
+    for (const auto& [path, shown] : cases) {
+        EXPECT_EQ(os::to_utf8(ShownPath(path)), shown) << os::to_utf8(path);
+    }
 }
 
 TEST_F(FileLookup, LocalizesAPathAtTheTopOrBesideTheFile) {

@@ -2,6 +2,7 @@
 
 #include "foundation/support/game_files.h"
 #include "foundation/support/log_capture.h"
+#include "support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST_F(TextFile, SaysWhyItRefuses) {
         {"page=x", "=(.*)", "invalid stoul argument"}};
     for (const auto& [bytes, pattern, reason] : cases) {
         EXPECT_EQ(load(bytes, pattern), u"");
-        EXPECT_EQ(log.take(), reason + " \"t\"\n");
+        EXPECT_EQ(log.take(), reason + " \"" + (test::game_folder() / "t").string() + "\"\n");
     }
 }
 

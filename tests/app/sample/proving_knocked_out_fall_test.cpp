@@ -5,6 +5,7 @@
 
 #include "app/sample/cellars_fixture.h"
 #include "app/sample/play_fixture.h"
+#include "battle/act/action.h"
 #include "battle/kinds/kind_floor.h"
 #include "battle/system/scene_views.h"
 #include "battle/system/system.h"
@@ -106,7 +107,10 @@ TEST_F(ProvingKnockedOutFall, AKnockedOutFoeThatFallsInAUseRunsTheKillLabel) {
     const gameid::UNIT_ID id = foe->id();
 
     mira()->dir = dir;
-    ASSERT_TRUE(resolve_use(*mira(), knockback));
+    const auto use = resolve_use(*mira(), knockback);
+    ASSERT_TRUE(use);
+    ASSERT_TRUE(use->use.marks.contains(id));
+    EXPECT_EQ(use->use.marks.at(id).dead_reason, 5) << "the rat went down without dying";
     bool taken_away_mark = false;
     for (int frame = 0; frame < 240; ++frame) {
         game->frames();

@@ -102,7 +102,10 @@ struct result_record_t {
     std::uint32_t sides = 0;
     /// Non-zero when the unit went down; `removed_now` takes it out of play without a line.
     std::int32_t down = 0;
+    /// How it went down, for its line alone.
     std::int32_t reason = 0;
+    /// The count that its removal is told: no participant carries one, so every record keeps 0.
+    std::int32_t exits = 0;
     /// The unit was blown into another, or another into it: its line waits for the action to settle.
     bool linked = false;
 };
@@ -597,8 +600,9 @@ private:
             if (record.down == removed_now) {
                 continue;
             }
-            const push_point_t down = at_react;
-            if (record.data == nullptr || !record.data->has(unit_flag_t::knocked_out_not_killed)) {
+            const push_point_t down = record.exits != 0 ? tracks_->actor_track().at(timing_.at_react) : at_react;
+            if (record.exits == 0 &&
+                (record.data == nullptr || !record.data->has(unit_flag_t::knocked_out_not_killed))) {
                 log(record,
                     (record.sides & 0xffu) != 0 ? fallen_member_text(record) : down_log_text(record, user_.data_id));
             }
@@ -627,20 +631,22 @@ private:
 
     /// A target that the use took off the floor plays its death and leaves the stage, unless the use recorded how it
     /// leaves (a fallen enemy does). Either way the story hears of the fall of a unit that is not of the party's side,
-    /// through its "kill" or "seize" hook. The user's own fall is the rules' to settle.
+    /// through the hook that the record's exit count chooses: "kill" for none, told the unit's hook bit. How the unit
+    /// went down only words its line. The user's own fall is the rules' to settle.
     void present_down(const push_point_t& down, const result_record_t& record) {
         if (record.source == &user_) {
             return;
         }
-        const removal_t removal{
-            .unit = record.unit,
-            .data_id = record.kind,
-            .area = record.source->shown_area,
-            .no_hook = (record.sides & 0xffu) != 0,
-            .hook_result = ((record.sides >> 8) & hook_result_side_bit) != 0,
-            .reason = record.reason,
-            .wait_motion = record.data != nullptr && record.data->has(unit_flag_t::waits_for_death_motion),
-            .no_extra_wait = record.data != nullptr && record.data->has(unit_flag_t::no_extra_death_wait)};
+        const removal_t removal{.unit = record.unit,
+                                .data_id = record.kind,
+                                .area = record.source->shown_area,
+                                .no_hook = (record.sides & 0xffu) != 0,
+                                .hook_result = ((record.sides >> 8) & hook_result_side_bit) != 0,
+                                .reason = record.exits,
+                                .wait_motion = record.exits == 0 && record.data != nullptr &&
+                                               record.data->has(unit_flag_t::waits_for_death_motion),
+                                .no_extra_wait =
+                                    record.data != nullptr && record.data->has(unit_flag_t::no_extra_death_wait)};
         if (leaving_recorded(record.unit)) {
             std::ignore = ask_removal_hook(facade_, down, removal);
             return;

@@ -168,6 +168,8 @@ public:
         return *bars_[bar].gauges[third];
     }
     [[nodiscard]] const widget::image_text_t& percentage() const { return *text_; }
+    /// The panel's frame, which the bars stay inside.
+    [[nodiscard]] const widget::image_box_t& frame() const { return *backdrop_; }
 
     /// Below 0 while shown; above 0 counts down to a hide.
     double hide_countdown = 0;

@@ -1,7 +1,8 @@
 // The sample's deviltry on the cellars' first floor: the DP panel that the wisp brings stands empty at the start,
 // every rat that Mira fells fills a fifth of its first bar and every turn that starts after it a hundredth, the fifth
 // fall makes the lantern's blaze callable, and Mira calls on it from the floor's menu, which takes its DP.
-// FOLGRIN_SHOTS keeps the panel at 0, 21, 63 and 100 %, as falls and turns fill it.
+// FOLGRIN_SHOTS keeps the panel at 0, 21, 63 and 100 %, as falls and turns fill it. Past 100 % the panel fans its
+// full bars out behind the top one, all inside its frame.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/system.h"
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace test {
 namespace {
@@ -136,6 +139,59 @@ TEST_F(CellarDeviltry, FallsFillTheDpBarAndTheBlazeTheyReachIsCalledFromTheFloor
     // The bar fills toward the turn's DP.
     game->frames(60);
     EXPECT_DOUBLE_EQ(first_bar_fill(), 0.06);
+}
+
+/// Whether the point lies within the inner edge of the DP panel's frame, a rounded outline of the sample's HUD picture
+/// drawn 1.5 pixels wide, 1 pixel inside the frame's picture, round its corners with a radius of 7.
+bool inside_frame_outline(const math::rectf_t& frame, math::vec2_t point) {
+    constexpr float inset = 1.75f;
+    constexpr float corner_centre = 8;
+    constexpr float corner_radius = 6.25f;
+    const float x = point.x - frame.left;
+    const float y = point.y - frame.top;
+    const float width = frame.right - frame.left;
+    const float height = frame.bottom - frame.top;
+    if (x < inset || y < inset || x > width - inset || y > height - inset) {
+        return false;
+    }
+    const float cx = std::clamp(x, corner_centre, width - corner_centre);
+    const float cy = std::clamp(y, corner_centre, height - corner_centre);
+    return std::hypot(x - cx, y - cy) <= corner_radius;
+}
+
+// At 151 % two bars stand fanned out, and at the beacon's 300 DP three; each bar and each of its gauges stays inside
+// the frame's outline.
+TEST_F(CellarDeviltry, BarsFannedOutPastAHundredPercentStayInsideTheFrame) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    clear_cell(south_of_mira());
+    for (const auto& [dp, top_bar] : {std::pair{150.0f, 1}, std::pair{299.0f, 2}}) {
+        battle::unit::player_set_deviltry(dp);
+        mira()->set_hp(mira()->max_hp(), true);
+        command("Return");
+        game->frames(90);
+        const auto panel = stage().cockpit().dp_drawer();
+        ASSERT_TRUE(panel);
+        ASSERT_EQ(Interface::dp_drawer_t::top_bar(panel->dp().shown(), panel->bar_capacity()), top_bar);
+        const math::rectf_t frame = panel->frame().rect();
+        for (std::int32_t bar = 0; bar <= top_bar; ++bar) {
+            std::vector<math::rectf_t> drawn{panel->bar_image(bar).rect()};
+            for (std::int32_t third = 0; third < 3; ++third) {
+                drawn.push_back(panel->gauge(bar, third).rect());
+            }
+            for (const math::rectf_t& area : drawn) {
+                for (const math::vec2_t corner :
+                     {math::vec2_t{area.left, area.top}, math::vec2_t{area.right, area.top},
+                      math::vec2_t{area.left, area.bottom}, math::vec2_t{area.right, area.bottom}}) {
+                    EXPECT_TRUE(inside_frame_outline(frame, corner))
+                        << "bar " << bar << " of " << top_bar + 1 << " reaches (" << corner.x << ", " << corner.y
+                        << "), the frame being (" << frame.left << ", " << frame.top << ") to (" << frame.right << ", "
+                        << frame.bottom << ")";
+                }
+            }
+        }
+        shot("fanned_out_" + std::to_string(top_bar + 1));
+    }
 }
 
 } // namespace

@@ -1,13 +1,21 @@
 // A loose slab in the lighthouse cellars: Mira steps on it, and the floor stays still for a moment while the slab's
-// effect shows, before the next command is taken. FOLGRIN_SHOTS keeps a picture of the held floor.
+// effect shows, before the next command is taken; sprung, the slab shows its name, and Mira's HP gauge stands clear
+// below it. FOLGRIN_SHOTS keeps a picture of the held floor and of Mira on the slab.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
 #include "battle/system/main.h"
 #include "battle/system/system.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "interface/actor/actor.h"
+#include "interface/actor/footer.h"
+#include "interface/implement.h"
+#include "interface/stage_facade.h"
 #include "platform/os/clock.h"
+#include "ui/widget/font_text.h"
+#include "ui/widget/image_box.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +92,37 @@ TEST_F(SprungTrap, HoldsTheFloorForFiveEighthsOfASecondFromItsEffect) {
     const int hold_frames = static_cast<int>(std::floor(sprung_hold / frame_seconds)) + 1;
     EXPECT_GE(ready_at - moves.back().frame, hold_frames);
     EXPECT_GT(held_frames, 0) << "the stage was done before the hold was: the hold is what kept the floor";
+}
+
+// Sprung, the slab shows its name where it lies, and Mira, standing on it, keeps her HP gauge clear below that name.
+TEST_F(SprungTrap, ItsNameStandsClearOfTheHpGaugeOfMiraOnIt) {
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    ASSERT_NO_FATAL_FAILURE(step_onto_slab_south());
+    wait_for_turn();
+    game->frames(30);
+    shot("mira_on_the_slab");
+
+    const Interface::footer_t* slab = nullptr;
+    for (const auto& entry : scene().floor_objects()) {
+        if (entry.object && entry.object->area().contains(mira()->position())) {
+            const auto actor = stage().stage().find_actor(entry.object->id());
+            slab = actor && actor->footer() ? actor->footer().get() : nullptr;
+        }
+    }
+    ASSERT_TRUE(slab && slab->text_drawer() && slab->text_drawer()->widget) << "the slab shows its name";
+    const auto mira_body = actor_of(*mira());
+    ASSERT_TRUE(mira_body && mira_body->footer() && mira_body->footer()->hp_drawer());
+    const Interface::footer_t& hers = *mira_body->footer();
+    ASSERT_TRUE(hers.hp_drawer()->frame);
+
+    // Each footer stands where its bone puts it on the screen; the name hangs down from its position.
+    const widget::font_text_t& name = *slab->text_drawer()->widget;
+    const float name_bottom = slab->bone.m[3][1] + name.position().y + static_cast<float>(name.extent().height);
+    const float gauge_top = hers.bone.m[3][1] + hers.hp_drawer()->frame->rect().top;
+    // The name's outline reaches a pixel past its letters.
+    EXPECT_GE(gauge_top, name_bottom + 1)
+        << "the name ends at " << name_bottom << ", the gauge begins at " << gauge_top;
 }
 
 } // namespace

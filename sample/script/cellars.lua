@@ -55,7 +55,7 @@ local function meet_tib()
     -- Between two floors the battle has left the screen: the cellars are shown behind what is told.
     show("cellars")
     tell("At the foot of the steps sat a ginger cat in a red collar. It looked at the wisp, then at Mira, and followed.",
-         "階段の下に、赤い首輪の茶トラのネコがすわっていました。ウィスプを見て、ミラを見て、ついてきました。")
+         "階段の下に、赤い首輪の茶トラのネコがすわっていました。ランプの精のウィスプを見て、ミラを見て、ついてきました。")
     BTL_AddValet(tib)
     BTL_SetValetActive(tib, true)
 end

@@ -25,6 +25,7 @@
 #include "store/state/tables.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace velmora::battle {
@@ -114,14 +115,22 @@ void prepare_pack_identification(logic::level_result_ctx_t& context, const data:
         }
     }
     context.callback = [shown, all](act::suborder_list_t& suborders) {
+        act::suborder_list_t told;
         for (const data::item_record_t& item : *shown) {
             bt_message_t line{bt_text_expand(identified_line)};
             append_coloured_text(line, placeholder_t::item, data::item_view_text_counted(item), text_colour::item);
-            suborders.push_back(std::make_unique<act::log_line_t>(item_log_kind, std::move(line.text)));
+            told.push_back(std::make_unique<act::log_line_t>(item_log_kind, std::move(line.text)));
         }
         if (all) {
-            suborders.push_back(std::make_unique<act::log_line_t>(item_log_kind, bt_text_expand(identified_all_line)));
+            told.push_back(std::make_unique<act::log_line_t>(item_log_kind, bt_text_expand(identified_all_line)));
         }
+        // What the chosen item turned out to be comes before what the use's effects then found among the rest of the
+        // bag ("no other line of the list fits"): those are the first item lines of the order.
+        const auto effects_told = std::ranges::find_if(suborders, [](const std::unique_ptr<act::suborder_t>& order) {
+            const auto* line = dynamic_cast<const act::log_line_t*>(order.get());
+            return line && line->kind == item_log_kind;
+        });
+        suborders.insert(effects_told, std::make_move_iterator(told.begin()), std::make_move_iterator(told.end()));
     };
 }
 

@@ -173,7 +173,8 @@ itemlike_menu_t::itemlike_menu_t(system_t& scene, const chain_t& parent_chain,
     if (const auto* organizable = dynamic_cast<const organizable_t*>(plugin_.get())) {
         organizable->fixed(fixed_order_);
     }
-    origin_ = child_position();
+    const std::int32_t width = plugin_->width();
+    origin_ = child_position(width > 0 ? std::optional<float>(static_cast<float>(width)) : std::nullopt);
     plugin_->place(origin_);
     build();
 }

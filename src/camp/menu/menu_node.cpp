@@ -337,7 +337,7 @@ float beside_offset(const frame_reach_t& parent) {
     return -std::min(-child_overlap, parent.right - rows_clearance);
 }
 
-menu_point_t menu_node_t::child_position() const {
+menu_point_t menu_node_t::child_position(std::optional<float> width) const {
     const chain_t& links = chain();
     for (auto entry = links.rbegin(); entry != links.rend(); ++entry) {
         const std::shared_ptr<node_t> node = entry->lock();
@@ -349,7 +349,16 @@ menu_point_t menu_node_t::child_position() const {
         const float left = widget.setup().x.value_or(std::numeric_limits<float>::quiet_NaN());
         // The frames overlap, not the rows: a sub-menu must leave its parent's labels readable.
         const frame_reach_t reach = frame_reach(widget);
-        const float x = menu->child_x(left, widget.menu_width() + reach.left + reach.right, beside_offset(reach));
+        float x = menu->child_x(left, widget.menu_width() + reach.left + reach.right, beside_offset(reach));
+        // A third list beside two others reaches the status window; it has the same frame as the menu it opens from,
+        // and so has the window.
+        if (width && *width > 0 && scene().status_viewer() && !std::isnan(left)) {
+            const float status_frame = camp_layout().status_left - reach.left;
+            const float over = x + *width + reach.right - status_frame;
+            if (over > 0) {
+                x = std::max(left, x - over);
+            }
+        }
         return {math::to_int(round_half_even(x)), child_top};
     }
     return {};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -119,8 +120,10 @@ public:
     std::shared_ptr<widget_t> open_menu(std::int32_t font_size, menu_point_t position, std::int32_t rows,
                                         std::int32_t width, bool paged, fill_fn fill);
 
-    /// Where a menu opened from this chain goes: beside the nearest menu of the chain that has a widget.
-    [[nodiscard]] menu_point_t child_position() const;
+    /// Where a menu opened from this chain goes: beside the nearest menu of the chain that has a widget. Given the
+    /// width of its rows, a menu that would reach over the status window moves left until its frame ends where the
+    /// window's begins, so that the window's labels stay whole; never further left than that nearest menu.
+    [[nodiscard]] menu_point_t child_position(std::optional<float> width = std::nullopt) const;
     /// The payload under the cursor, or at the preset cursor index; null without one.
     [[nodiscard]] const any::CAny* current_entry() const;
     /// The scroll, cursor and page of the widget as they are now.

@@ -7,6 +7,7 @@
 #include "foundation/util/numeric.h"
 #include "platform/window/key_codes.h"
 #include "ui/menu2/grid/item.h"
+#include "ui/menu2/root/widgets.h"
 #include "ui/widget/menu/lines.h"
 #include "ui/widget/menu/menu.h"
 
@@ -128,6 +129,8 @@ query_msgbox_t::query_msgbox_t(core::core_t& core, std::u16string_view question,
     menu_->add_text_row(bt_text(text_group::general, msgbox_text::no), {});
     menu_->open();
     menu_->set_pending_line(default_yes_ ? yes_line_ : yes_line_ + 1);
+    // An arrow or a button still held from the walk or the menu that led here was meant for them, not for the answer.
+    menu2::CWidgets::Instance().HoldBackHeldInput();
 
     menu_->on_cancel = [this, &core](auto&&...) {
         acknowledge(core);

@@ -53,6 +53,12 @@ void input_events_t::reset(std::int32_t wheel_rest) {
     force_pointer_event_ = true;
 }
 
+void input_events_t::hold_back() {
+    for (input_t& input : inputs_) {
+        input.state = state_t::unseen;
+    }
+}
+
 void input_events_t::add_pointer(const input_sample_t& sample, queue_t& events) {
     const bool forced = std::exchange(force_pointer_event_, false);
     if (std::exchange(last_pointer_, sample.pointer) != sample.pointer) {

@@ -51,6 +51,8 @@ public:
 
     /// What is held now stays silent until it has been released once.
     void reset(std::int32_t wheel_rest);
+    /// What is held now stays silent until it has been released once; the pointer and the wheel go on as they were.
+    void hold_back();
     void force_pointer_event() { force_pointer_event_ = true; }
     void forget_pointer() { last_pointer_.reset(); }
 

@@ -55,6 +55,9 @@ public:
 
     /// What is held now stays silent until it has been released once.
     void ResetInput();
+    /// Keys and buttons held now say nothing more until they have been released once, whatever else is open: for a
+    /// question that must take only the presses made after it showed.
+    void HoldBackHeldInput();
     /// The next update sends a MouseMove even if the pointer has not moved, marked as resent.
     void ForcePointerEvent() { input_.force_pointer_event(); }
     /// The next update takes the pointer's position for a real move.

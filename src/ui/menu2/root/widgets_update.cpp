@@ -33,6 +33,11 @@ void CWidgets::ResetInput() {
     }
 }
 
+void CWidgets::HoldBackHeldInput() {
+    const menu2_guard_t guard(menu2_lock());
+    input_.hold_back();
+}
+
 void CWidgets::place_pointer() {
     if (settle_countdown_ <= 0) {
         return;

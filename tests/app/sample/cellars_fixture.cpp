@@ -18,6 +18,7 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_rules.h"
+#include "battle/unit/stir.h"
 #include "battle/unit/unit.h"
 #include "camp/menu/belongings_menu.h"
 #include "camp/menu/command_menu.h"
@@ -38,6 +39,7 @@
 #include "interface/implement.h"
 #include "interface/interface.h"
 #include "interface/stage_facade.h"
+#include "platform/os/clock.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "store/items/item.h"
@@ -347,6 +349,18 @@ std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::add_unit_at(std::int32_
         }
     }
     return nullptr;
+}
+
+void cellars_fixture_t::stir_next_by(std::uint32_t steps) {
+    using battle::unit::stir_period;
+    using battle::unit::stir_tick_ms;
+    // A stir takes (stirs made before it + clock ticks) mod the period steps. The first tick after the current one
+    // that makes `steps`, at its middle, so that the clock's rounding keeps the reading inside it.
+    const std::uint64_t stirs = battle::unit::stirs_made();
+    std::uint64_t tick = os::clock_milliseconds() / stir_tick_ms + 1;
+    tick += (steps % stir_period + stir_period - (stirs + tick) % stir_period) % stir_period;
+    const double reading = (static_cast<double>(tick * stir_tick_ms) + stir_tick_ms / 2.0) / 1000.0;
+    game->clock().advance(reading - os::clock_seconds());
 }
 
 std::shared_ptr<battle::act::action_t> cellars_fixture_t::resolve_use(battle::unit::unit_t& user, std::int32_t skill,

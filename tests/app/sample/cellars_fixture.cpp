@@ -63,15 +63,6 @@ using namespace velmora;
 
 namespace {
 
-/// The floor's first turn, in the drive's own frames. After a way in of longer frames, a hasty foe called in beside a
-/// leader put on the floor then does not strike in the phase it comes.
-void wait_for_first_turn(drive_t& game) {
-    for (int frame = 0; frame < 900 && !turn_ready(); ++frame) {
-        game.frames();
-    }
-    game.frames(10);
-}
-
 /// Mira on the running floor; null, with a failure naming what could not be done, once she is gone.
 std::shared_ptr<battle::unit::player_unit_t> standing_mira(std::string_view doing) {
     const auto system = battle::current_battle();
@@ -244,7 +235,7 @@ void cellars_fixture_t::go_straight_down(std::string_view then) {
         game->frames();
     }
     ASSERT_TRUE(battle::current_battle()) << log.take();
-    wait_for_first_turn(*game);
+    wait_for_turn(900);
     ASSERT_TRUE(turn_ready()) << log.take();
 }
 
@@ -267,7 +258,7 @@ void cellars_fixture_t::enter_floor(std::int32_t floor, std::string_view party, 
         game->frames();
     }
     ASSERT_TRUE(battle::current_battle()) << log.take();
-    wait_for_first_turn(*game);
+    wait_for_turn(900);
 }
 
 void cellars_fixture_t::press(std::string_view key, int frames) {

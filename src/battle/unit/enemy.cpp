@@ -1,5 +1,6 @@
 #include "battle/logic/controller.h"
 #include "battle/unit/kinds.h"
+#include "battle/unit/stir.h"
 #include "battle/unit/unit_hooks.h"
 #include "data/config.h"
 #include "data/tables/master.h"
@@ -37,7 +38,7 @@ std::uint32_t& stir_counter() {
 
 std::uint64_t stir_steps() {
     const std::uint32_t c = stir_counter()++;
-    return (static_cast<std::uint64_t>(c) + os::clock_milliseconds() / 55) % 13;
+    return (static_cast<std::uint64_t>(c) + os::clock_milliseconds() / stir_tick_ms) % stir_period;
 }
 
 /// Keeps the experience inside the level's band, and the max level at least the level.
@@ -54,6 +55,10 @@ bool valid_level(std::int32_t level) {
 }
 
 } // namespace
+
+std::uint32_t stirs_made() {
+    return stir_counter();
+}
 
 data::item_record_t carried_item_of(const info::unitinf_t& race) {
     data::item_record_t item;

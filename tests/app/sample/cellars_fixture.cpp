@@ -18,6 +18,7 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_rules.h"
+#include "battle/unit/stir.h"
 #include "battle/unit/unit.h"
 #include "camp/menu/belongings_menu.h"
 #include "camp/menu/command_menu.h"
@@ -38,6 +39,7 @@
 #include "interface/implement.h"
 #include "interface/interface.h"
 #include "interface/stage_facade.h"
+#include "platform/os/clock.h"
 #include "platform/os/code_page.h"
 #include "platform/support/graphics_fixture.h"
 #include "store/items/item.h"
@@ -60,15 +62,6 @@ namespace test {
 using namespace velmora;
 
 namespace {
-
-/// The floor's first turn, in the drive's own frames. After a way in of longer frames, a hasty foe called in beside a
-/// leader put on the floor then does not strike in the phase it comes.
-void wait_for_first_turn(drive_t& game) {
-    for (int frame = 0; frame < 900 && !turn_ready(); ++frame) {
-        game.frames();
-    }
-    game.frames(10);
-}
 
 /// Mira on the running floor; null, with a failure naming what could not be done, once she is gone.
 std::shared_ptr<battle::unit::player_unit_t> standing_mira(std::string_view doing) {
@@ -242,7 +235,7 @@ void cellars_fixture_t::go_straight_down(std::string_view then) {
         game->frames();
     }
     ASSERT_TRUE(battle::current_battle()) << log.take();
-    wait_for_first_turn(*game);
+    wait_for_turn(900);
     ASSERT_TRUE(turn_ready()) << log.take();
 }
 
@@ -265,7 +258,7 @@ void cellars_fixture_t::enter_floor(std::int32_t floor, std::string_view party, 
         game->frames();
     }
     ASSERT_TRUE(battle::current_battle()) << log.take();
-    wait_for_first_turn(*game);
+    wait_for_turn(900);
 }
 
 void cellars_fixture_t::press(std::string_view key, int frames) {
@@ -347,6 +340,18 @@ std::shared_ptr<battle::unit::unit_t> cellars_fixture_t::add_unit_at(std::int32_
         }
     }
     return nullptr;
+}
+
+void cellars_fixture_t::stir_next_by(std::uint32_t steps) {
+    using battle::unit::stir_period;
+    using battle::unit::stir_tick_ms;
+    // A stir takes (stirs made before it + clock ticks) mod the period steps. The first tick after the current one
+    // that makes `steps`, at its middle, so that the clock's rounding keeps the reading inside it.
+    const std::uint64_t stirs = battle::unit::stirs_made();
+    std::uint64_t tick = os::clock_milliseconds() / stir_tick_ms + 1;
+    tick += (steps % stir_period + stir_period - (stirs + tick) % stir_period) % stir_period;
+    const double reading = (static_cast<double>(tick * stir_tick_ms) + stir_tick_ms / 2.0) / 1000.0;
+    game->clock().advance(reading - os::clock_seconds());
 }
 
 std::shared_ptr<battle::act::action_t> cellars_fixture_t::resolve_use(battle::unit::unit_t& user, std::int32_t skill,

@@ -139,6 +139,10 @@ protected:
     std::shared_ptr<velmora::battle::unit::unit_t> add_unit_at(std::int32_t race, math::point_t cell,
                                                                std::int32_t flags = 0);
     static constexpr std::int32_t key_enemy = 1;
+    /// Moves the drive's clock on to a reading at which the next key enemy made stirs its seeds by `steps` steps, so
+    /// that what it draws (where its call lands, what it chooses) follows from the test and not from how many frames
+    /// went before. The clock must not move again before the enemy is made: add_unit_at makes it before any frame.
+    void stir_next_by(std::uint32_t steps);
     /// A cellar rat on the cell `ahead` cells below Mira, in the facing she has at the start.
     std::shared_ptr<velmora::battle::unit::unit_t> rat_ahead(int ahead);
     /// On the sample's first cellar floor: takes the wisp beside Mira off the floor (it would spark the rat too) and

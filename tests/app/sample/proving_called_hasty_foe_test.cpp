@@ -31,6 +31,10 @@ constexpr std::int32_t called_moth = 986;
 constexpr std::int32_t heralds_call = 0x100022C0;
 constexpr std::int32_t reaching_cut = 0x100022C1;
 constexpr std::int32_t callers_cry = 0x100022C2;
+/// The steps by which the herald stirs its seeds at its making. With these its call puts the moth two cells east of
+/// Mira, in line with her, where the moth's reaching cut meets her from where it lands; a moth that lands out of line
+/// spends its first action on a step and strikes once.
+constexpr std::uint32_t herald_stir = 7;
 
 class ProvingCalledHastyFoe : public cellars_fixture_t {
 protected:
@@ -51,6 +55,7 @@ TEST_F(ProvingCalledHastyFoe, ACalledHastyFoeStrikesInThePhaseItComesAndShows) {
     clear_companions();
     const math::point_t below = south_of_mira();
     clear_cell(below);
+    stir_next_by(herald_stir);
     const auto caller = add_unit_at(herald, below, key_enemy);
     ASSERT_TRUE(caller);
     ASSERT_NE(caller->type & battle::unit::type_bit::boss, 0u);

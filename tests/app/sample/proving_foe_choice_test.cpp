@@ -238,7 +238,13 @@ TEST_F(ProvingFoeChoice, AKeyFoeLeavesItsLastSkillForAnotherWhileItHasEnoughToCh
     ASSERT_NO_FATAL_FAILURE(go_straight_down());
     clear_enemies();
     clear_companions();
+    // The steps by which the two stir their seeds at their making. With these the cutter's draw between its dust
+    // (rate 99) and its plain attack (rate 1) gives the dust at each turn that it leaves its cut.
+    constexpr std::uint32_t cutter_stir = 7;
+    constexpr std::uint32_t warden_stir = 4;
+    stir_next_by(cutter_stir);
     const auto cutter = unit_beside(cutter_moth, {0, -1}, key_enemy);
+    stir_next_by(warden_stir);
     const auto warden = unit_beside(warden_moth, {-1, 0}, key_enemy);
     ASSERT_TRUE(cutter && warden);
 

@@ -2,6 +2,7 @@
 #include "camp/scene/camp_process.h"
 #include "camp/show/effect_layer.h"
 #include "camp/support/camp_fixture.h"
+#include "data/support/data_folder.h"
 #include "device/d3d/app.h"
 
 #include <gmock/gmock.h>
@@ -47,6 +48,17 @@ TEST_F(CampEffects, TwoRisingEffectsShareOneLayerThatOutlivesTheLast) {
     layer->advance(running(0.2));
     EXPECT_FALSE(layer->adopted());
     EXPECT_NE(camp::ensure_effect_layer(*scene, 1), layer);
+}
+
+// The effects' size is that of btConfig as it reads now: a table laid anew, read again, sizes the next effects.
+TEST_F(CampEffects, TheEffectsTakeTheSizeOfTheTableReadNow) {
+    test::data_folder_t data;
+    for (const auto& [cell, scale] : {std::pair{10.0F, 4.0F}, std::pair{2.5F, 1.0F}}) {
+        data.put_config({{72, cell}});
+        spawned.clear();
+        camp::camp_effect(*scene, false);
+        EXPECT_THAT(spawned, ElementsAre(std::pair{scale, 0xC8C83232U}, std::pair{scale, 0xC8C85032U})) << cell;
+    }
 }
 
 TEST_F(CampEffects, NarrowScreensMoveTheEyeBack) {

@@ -21,10 +21,9 @@ constexpr std::int32_t third_factor_floor = 0x2510000A;
 /// The purse is script value 3.
 constexpr std::uint32_t gold_value = 3;
 
-const share_rates_t& configured_rates() {
-    static const share_rates_t rates{config_double_or(21, 0.5), config_double_or(22, 0.5), config_double_or(23, 0.5),
-                                     config_double_or(24, 0.5)};
-    return rates;
+/// Read at each award, so that the shares follow btConfig when a new run reads the file again.
+share_rates_t configured_rates() {
+    return {config_double_or(21, 0.5), config_double_or(22, 0.5), config_double_or(23, 0.5), config_double_or(24, 0.5)};
 }
 
 } // namespace

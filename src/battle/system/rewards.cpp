@@ -45,9 +45,9 @@ constexpr float special_percent = 100;
     return id / 10 * 10;
 }
 
+/// Read at each reward, so that it follows btConfig when a new run reads the file again.
 [[nodiscard]] double boss_factor() {
-    static const double factor = config_double_or(boss_factor_id, 1.0);
-    return factor;
+    return config_double_or(boss_factor_id, 1.0);
 }
 
 [[nodiscard]] double rate_factor(reward_state_t& rewards) {

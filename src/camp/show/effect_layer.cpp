@@ -50,9 +50,9 @@ std::shared_ptr<effects_t>& shared_layer() {
     return layer;
 }
 
+/// Read at each effect, so that it follows btConfig when a new run reads the file again.
 float effect_scale() {
-    static const float scale = config_float_or(scale_cell, default_scale) * scale_factor;
-    return scale;
+    return config_float_or(scale_cell, default_scale) * scale_factor;
 }
 
 /// Puts back the render states that it changed.

@@ -16,12 +16,14 @@
 #include "foundation/util/grid.h"
 #include "script/host.h"
 #include "store/valets/youriki.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +101,27 @@ end)");
     [[nodiscard]] static bool stands(const std::shared_ptr<battle::unit::unit_t>& unit) {
         return scene().units().contains(unit->id());
     }
+
+    /// On the boss floor with no DP yet, the warden stands off while Mira's blow fells a rat beside her. The blow's
+    /// action, with the rat gone; null, with a failure, when it could not be struck.
+    std::shared_ptr<battle::act::action_t> fell_a_rat_while_the_warden_stands() {
+        const auto far = cell_away_from_mira(3);
+        EXPECT_TRUE(far);
+        const auto warden_unit = far ? add_unit_at(warden, *far, key_enemy) : nullptr;
+        EXPECT_TRUE(warden_unit);
+        const auto below = free_cell_beside(mira()->position());
+        EXPECT_TRUE(below);
+        const auto falls = warden_unit && below ? add_unit_at(rat, *below) : nullptr;
+        EXPECT_TRUE(falls);
+        EXPECT_TRUE(boss_alive());
+        EXPECT_EQ(dp(), 0);
+        if (!falls) {
+            return nullptr;
+        }
+        auto blow = fell(*falls);
+        EXPECT_FALSE(stands(falls));
+        return blow;
+    }
 };
 
 // The two brothers are the floor's bosses: the camera frames the point between them and lets go of Mira. The first
@@ -157,19 +180,8 @@ TEST_F(ProvingBosses, TheBrothersAreTheFloorsBossesUntilTheLastOfThemFalls) {
 // companion follows) times the boss factor of btConfig 52, 3.
 TEST_F(ProvingBosses, AFallWhileABossStandsIsWorthThreeTimesItsDp) {
     ASSERT_NO_FATAL_FAILURE(enter_boss_floor());
-    const auto far = cell_away_from_mira(3);
-    ASSERT_TRUE(far);
-    ASSERT_TRUE(add_unit_at(warden, *far, key_enemy));
-    const auto below = free_cell_beside(mira()->position());
-    ASSERT_TRUE(below);
-    const auto falls = add_unit_at(rat, *below);
-    ASSERT_TRUE(falls);
-    ASSERT_TRUE(boss_alive());
-    ASSERT_EQ(dp(), 0);
-
-    const auto blow = fell(*falls);
+    const auto blow = fell_a_rat_while_the_warden_stands();
     ASSERT_TRUE(blow);
-    EXPECT_FALSE(stands(falls));
     EXPECT_EQ(dp(), 3);
     std::vector<std::int32_t> shown;
     for (const auto& suborder : blow->suborders) {
@@ -178,6 +190,25 @@ TEST_F(ProvingBosses, AFallWhileABossStandsIsWorthThreeTimesItsDp) {
         }
     }
     EXPECT_THAT(shown, testing::ElementsAre(3));
+}
+
+// The boss factor is the one of the btConfig that the run reads: a run on the ground with a factor of 2 laid over it
+// pays 2 for the fall, and the next run in the same process, back on the ground's own 3, pays 3.
+TEST_F(ProvingBosses, EachRunPaysTheBossFactorOfItsOwnBtConfig) {
+    lay_proving_config([](std::string& text) {
+        const std::string factor = R"("52": {"value": 3)";
+        const std::size_t at = text.find(factor);
+        ASSERT_NE(at, std::string::npos) << "btConfig 52";
+        text.replace(at, factor.size(), R"("52": {"value": 2)");
+    });
+    ASSERT_NO_FATAL_FAILURE(enter_boss_floor());
+    ASSERT_TRUE(fell_a_rat_while_the_warden_stands());
+    EXPECT_EQ(dp(), 2) << "the factor laid over the ground";
+
+    std::filesystem::remove(game_folder() / "data" / "btConfig.dat");
+    ASSERT_NO_FATAL_FAILURE(enter_boss_floor());
+    ASSERT_TRUE(fell_a_rat_while_the_warden_stands());
+    EXPECT_EQ(dp(), 3) << "the ground's own factor, in a run after one that read another";
 }
 
 // A player turn that starts while the wisp follows Mira gives the turn's DP: 1, times the boss factor of btConfig 52

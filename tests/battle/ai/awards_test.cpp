@@ -96,6 +96,26 @@ TEST_F(Awards, ThePlayerAndAReserveCompanionGrowByTheirShares) {
     EXPECT_EQ(gains.size(), 1u);
 }
 
+// The shares are those of btConfig as it reads now: a table laid anew, read again, shares the next defeat.
+TEST_F(Awards, TheSharesAreThoseOfTheTableReadNow) {
+    const auto player = unit::make_player_unit(
+        unit::unit_params_t::make(nullptr, serial, info::find_unitinf(hero), {2, 2}, 0, 1, {5, 6, 7, 8}, nullptr));
+    const auto defeated = enemy(3);
+    std::vector<int> gains;
+    const exp_callback_t on_exp = [&gains](const unit::unit_t&, const unit::unit_t&, const int& amount) {
+        gains.push_back(amount);
+    };
+    const level_callback_t on_level = [](const unit::unit_t&, const unit::unit_t&, const info::level_result_t&,
+                                         const int&, const bool&) {};
+    // The player's own blow takes the killer's share, btConfig 21.
+    for (const auto& [own_share, gain] : {std::pair{0.25, 10}, std::pair{0.75, 30}}) {
+        store.data.put_config({{21, own_share}});
+        gains.clear();
+        award_experience({player.get(), nullptr}, nullptr, player.get(), *defeated, on_exp, on_level, 40);
+        EXPECT_EQ(gains, std::vector<int>{gain}) << own_share;
+    }
+}
+
 TEST_F(Awards, AHiddenEnemyLooksLikeTheUnitItsControllerPickedOnce) {
     connect_battle_rules();
     const auto unit = enemy(2);

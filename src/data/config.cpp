@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -136,6 +137,33 @@ config_cell_t make_cell(const kdl_value_t& value, std::size_t id) {
     return lays_a_floor(cell, id) ? cell : refused_cell(value, id);
 }
 
+/// The two sides of a generated floor are refused together when its blocks cannot hold the rooms that it lays: the
+/// floor would not be made, and the stairs would lead to a floor without a player.
+void refuse_unlaid_floors(cells_t& read) {
+    for (const config_floor::sides_t& pair : config_floor::generated_sides) {
+        const std::size_t across = static_cast<std::size_t>(pair.across_id);
+        if (across + 1 >= read.size()) {
+            continue;
+        }
+        const auto side = [&](std::size_t id) -> std::optional<std::int32_t> {
+            if (std::holds_alternative<std::monostate>(read[id])) {
+                return pair.fallback > 0 ? std::optional(pair.fallback) : std::nullopt;
+            }
+            const std::int32_t blocks = convert<std::int32_t>(read[id]);
+            return blocks >= 1 || pair.fallback <= 0 ? blocks : pair.fallback;
+        };
+        const std::optional<std::int32_t> x = side(across);
+        const std::optional<std::int32_t> z = side(across + 1);
+        if (!x || !z || static_cast<std::int64_t>(*x) * *z >= config_floor::rooms_of_a_sized_floor) {
+            continue;
+        }
+        log_error(os::format("config ids %u and %u: a generated floor of %d x %d blocks has no room for its %d rooms",
+                             across, across + 1, *x, *z, config_floor::rooms_of_a_sized_floor));
+        read[across] = read[across + 1] = std::monostate{};
+        refused_cells = true;
+    }
+}
+
 cells_t read_cells_or_throw() {
     const kdl_document_t document = load_kdl_document(config_file);
     if (!document.root().is_array()) {
@@ -152,6 +180,7 @@ cells_t read_cells_or_throw() {
             kdl_fail_at(read.size(), std::runtime_error("unknown."));
         }
     }
+    refuse_unlaid_floors(read);
     return read;
 }
 

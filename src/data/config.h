@@ -48,6 +48,9 @@ namespace config_floor {
 inline constexpr std::int32_t largest_plain_side = 512;
 /// The most blocks a side of a generated floor.
 inline constexpr std::int32_t most_blocks_a_side = 32;
+/// The rooms that a floor generated at a given size lays, each of one block at least: a floor of fewer blocks has no
+/// room for them.
+inline constexpr std::int32_t rooms_of_a_sized_floor = 9;
 
 struct sizes_t {
     std::int32_t first_id;
@@ -70,11 +73,22 @@ inline constexpr sizes_t sizes[] = {
 /// The sizes of a cell, or null for a cell that gives no floor size.
 [[nodiscard]] const sizes_t* sizes_of(std::int32_t id);
 
+/// The two sides, across and down, of a floor generated at a size from the table.
+struct sides_t {
+    std::int32_t across_id;
+    /// What a side takes when its cell is empty or below 1, or none when that is another pair's side.
+    std::int32_t fallback;
+};
+
+/// The floor before a boss, a large floor and the bosses' rooms by each bit of the field's size class, whose empty side
+/// takes the side of the class before it.
+inline constexpr sides_t generated_sides[] = {{91, 5}, {93, 9}, {237, 0}, {239, 0}, {241, 0}, {243, 0}, {245, 0}};
+
 } // namespace config_floor
 
-/// Whether the file holds cells that no rule can take: a NaN, the lowest int, a whole number wider than 32 bits or a
-/// floor size that the generator cannot lay. Such a cell reads as empty, as a null one does, and is logged as the file
-/// is read.
+/// Whether the file holds cells that no rule can take: a NaN, the lowest int, a whole number wider than 32 bits, a
+/// floor size that the generator cannot lay, or the two sides of a generated floor with fewer blocks than its rooms.
+/// Such a cell reads as empty, as a null one does, and is logged as the file is read.
 [[nodiscard]] bool config_damaged();
 
 /// Makes the next read load the file again.

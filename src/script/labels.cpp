@@ -30,7 +30,7 @@ void log_call_stack(std::span<const SScriptFrame> frames) {
     }
     DebugPrint("-- Script call stack");
     for (const SScriptFrame& frame : std::views::reverse(frames)) {
-        DebugPrintUtf8("%s[%s]:", FindDataFile(script_path(frame.base_name)), frame.label);
+        DebugPrintUtf8("%s[%s]:", ShownPath(script_path(frame.base_name)), frame.label);
     }
     DebugPrint("--");
 }
@@ -96,7 +96,7 @@ bool CLuaScript::CanStartScriptLabel(std::u16string path, std::string label) {
 
 bool CLuaScript::JumpScriptLabel(std::u16string path, std::string label, std::string_view context) {
     if (!LoadScript(path)) {
-        DebugPrintUtf8("error%s script is not found. %s[%s]", context, path, label);
+        DebugPrintUtf8("error%s script is not found. %s[%s]", context, ShownPath(path), label);
         log_call_stack(frames_);
         return false;
     }

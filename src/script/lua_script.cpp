@@ -66,7 +66,7 @@ bool CLuaScript::LoadScript(std::u16string_view path) {
     std::u16string own_path(path);
     const std::optional<os::bytes_t> chunk = LoadFile(own_path);
     if (!chunk || chunk->empty()) {
-        DebugPrintW(u"error: LoadScript: script is not found. %s", own_path);
+        DebugPrintW(u"error: LoadScript: script is not found. %s", ShownPath(own_path));
         return false;
     }
     if (!RunScriptBuffer(*chunk, chunk_name_of(own_path))) {

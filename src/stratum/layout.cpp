@@ -49,7 +49,7 @@ roominf_t default_room_row() {
     row.cols = row.rows = 5;
     row.room_min_cols = row.room_min_rows = 1;
     row.room_max_cols = row.room_max_rows = 2;
-    row.room_count_min = row.room_count_max = 9;
+    row.room_count_min = row.room_count_max = config_floor::rooms_of_a_sized_floor;
     row.block_min_width = row.block_min_height = 10;
     row.block_max_width = row.block_max_height = 13;
     row.room_min_width = row.room_min_height = 6;

@@ -13,6 +13,7 @@
 #include "data/tables/unit.h"
 #include "data/text/text_table.h"
 #include "device/input/di_application.h"
+#include "foundation/files/file_lookup.h"
 #include "foundation/system/log_stream.h"
 #include "interface/hud/message_boxes.h"
 #include "platform/os/format.h"
@@ -76,7 +77,7 @@ void return_to_title_finish(const std::weak_ptr<menu_node_t>& menu) {
         if (JumpScriptLabel(path, "return_title", call_script_context)) {
             return;
         }
-        log_warning(os::format(u"%s%S: %s is not found.", u"script", ":CallScript:", path));
+        log_warning(os::format(u"%s%S: %s is not found.", u"script", ":CallScript:", ShownPath(path)));
     }
     ::post_command(::command::restart);
 }

@@ -137,7 +137,10 @@ TEST_F(Drive, SaysWhatIsWrongWithTheStartScriptAndStillEndsCleanly) {
     for (const auto& [script, complaint] : cases) {
         write_script("start", script);
         const std::string home(script.empty() ? "missing" : "broken");
-        EXPECT_THAT(run(home, "frames 3\n"), HasSubstr(complaint));
+        const std::string output = run(home, "frames 3\n");
+        EXPECT_THAT(output, HasSubstr(complaint));
+        // The script is named by the file that was opened, as this system spells it.
+        EXPECT_THAT(output, testing::Not(testing::ContainsRegex("script is not found\\. [^\n]*[@\\\\]")));
         EXPECT_THAT(std::string(os::as_text(read_file(home_folder() / home / settings_file))),
                     HasSubstr("SafetyQuit=dword:0"));
     }

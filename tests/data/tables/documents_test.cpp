@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace velmora {
 namespace {
 
@@ -87,6 +89,42 @@ TEST_F(Documents, ConfigRefusesFloorSizesThatNoFloorCanBeLaidWith) {
         const std::string logged = log.take();
         if (refused) {
             EXPECT_THAT(logged, HasSubstr("unusable config value. " + std::to_string(id) + ":"));
+        } else {
+            EXPECT_EQ(logged, "");
+        }
+    }
+}
+
+// A generated floor lays nine rooms of a block or more, so its two sides are refused together when they hold fewer
+// blocks; a side left empty, or below 1, takes its floor's default, and a boss room's side that is left empty takes the
+// side of the size class before it.
+TEST_F(Documents, ConfigRefusesGeneratedFloorsTooSmallForTheirRooms) {
+    const struct {
+        std::map<std::int32_t, config_cell_t> cells;
+        std::int32_t across;
+        bool refused;
+    } cases[] = {
+        {{{91, 1}}, 91, true},              // 1 x 5, the floor before a boss
+        {{{91, 2}}, 91, false},             // 2 x 5
+        {{{91, 1}, {92, 0}}, 91, true},     // 1 x 5 again: a side of 0 takes the default
+        {{{93, 3}, {94, 3}}, 93, false},    // 3 x 3
+        {{{93, 2}, {94, 4}}, 93, true},     // 2 x 4, a large floor
+        {{{93, 1}, {94, -7}}, 93, false},   // 1 x 9
+        {{{241, 2}, {242, 4}}, 241, true},  // a boss room of 2 x 4
+        {{{245, 1}, {246, 9}}, 245, false}, // a boss room of 1 x 9
+        {{{237, 1}, {238, 1}}, 237, true},  // a boss room of one block
+    };
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const auto& [cells, across, refused] = cases[row];
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        data.put_config(cells);
+        EXPECT_EQ(config_damaged(), refused);
+        EXPECT_EQ(std::holds_alternative<std::monostate>(*config_cell(across)), refused);
+        EXPECT_EQ(std::holds_alternative<std::monostate>(*config_cell(across + 1)), refused);
+        const std::string logged = log.take();
+        if (refused) {
+            EXPECT_THAT(logged, HasSubstr("config ids " + std::to_string(across) + " and " +
+                                          std::to_string(across + 1) + ": a generated floor of"));
         } else {
             EXPECT_EQ(logged, "");
         }

@@ -1,6 +1,7 @@
 // A loose slab in the lighthouse cellars: Mira steps on it, and the floor stays still for a moment while the slab's
 // effect shows, before the next command is taken; sprung, the slab shows its name, and Mira's HP gauge stands clear
-// below it. FOLGRIN_SHOTS keeps a picture of the held floor and of Mira on the slab.
+// below it, as do the gauge and the hit points of a rat that comes onto it after her. FOLGRIN_SHOTS keeps a picture of
+// the held floor, of Mira on the slab and of the rat on it.
 
 #include "app/sample/cellars_fixture.h"
 #include "battle/system/battle_launch.h"
@@ -9,11 +10,13 @@
 #include "battle/unit/kinds.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/unit.h"
+#include "foundation/system/registry.h"
 #include "interface/actor/actor.h"
 #include "interface/actor/footer.h"
 #include "interface/implement.h"
 #include "interface/stage_facade.h"
 #include "platform/os/clock.h"
+#include "settings/screen.h"
 #include "ui/widget/font_text.h"
 #include "ui/widget/image_box.h"
 
@@ -124,6 +127,70 @@ TEST_F(SprungTrap, ItsNameStandsClearOfTheHpGaugeOfMiraOnIt) {
     EXPECT_GE(gauge_top, name_bottom + 1)
         << "the name ends at " << name_bottom << ", the gauge begins at " << gauge_top;
 }
+
+/// Where a footer's text or gauge lies on the logical screen, from top to bottom.
+struct rows_t {
+    float top;
+    float bottom;
+};
+
+/// The footer's text: its position is logical, its extent in pixels of the screen.
+rows_t text_rows(const Interface::footer_t& footer) {
+    const widget::font_text_t& text = *footer.text_drawer()->widget;
+    const float top = footer.bone.m[3][1] + text.position().y;
+    return {top, top + static_cast<float>(text.extent().height / settings::screen().scale)};
+}
+
+rows_t gauge_rows(const Interface::footer_t& footer) {
+    const math::rectf_t& frame = footer.hp_drawer()->frame->rect();
+    return {footer.bone.m[3][1] + frame.top, footer.bone.m[3][1] + frame.bottom};
+}
+
+class SprungTrapScreens : public cellars_fixture_t, public testing::WithParamInterface<int> {
+protected:
+    SprungTrapScreens() : cellars_fixture_t("sprung_trap_" + std::to_string(GetParam())) {}
+};
+
+// Mira springs the slab and steps off it, and a rat comes onto it: the rat's gauge stands clear below the slab's name
+// and below its own hit points, at 1280 x 720 and at 1920 x 1080, where the footers' parts stand further apart.
+TEST_P(SprungTrapScreens, ItsNameStandsClearOfTheGaugeOfAnEnemyOnIt) {
+    RegistryWriteDword(static_cast<std::uint32_t>(GetParam()), u"main", u"ScreenWidth");
+    RegistryWriteDword(static_cast<std::uint32_t>(GetParam() * 9 / 16), u"main", u"ScreenHeight");
+    ASSERT_NO_FATAL_FAILURE(go_straight_down());
+    clear_enemies();
+    ASSERT_NO_FATAL_FAILURE(step_onto_slab_south());
+    const math::point_t slab_cell = mira()->position();
+    carry_mira_to(*game, {slab_cell.x, slab_cell.y - 1}, 4);
+    const std::shared_ptr<battle::unit::unit_t> rat = add_unit_at(101, slab_cell);
+    ASSERT_TRUE(rat) << "a rat came onto the slab";
+    game->frames(30);
+    shot("rat_on_the_slab");
+
+    const Interface::footer_t* slab = nullptr;
+    for (const auto& entry : scene().floor_objects()) {
+        if (entry.object && entry.object->area().contains(slab_cell)) {
+            const auto actor = stage().stage().find_actor(entry.object->id());
+            slab = actor && actor->footer() ? actor->footer().get() : nullptr;
+        }
+    }
+    ASSERT_TRUE(slab && slab->text_drawer() && slab->text_drawer()->widget) << "the slab shows its name";
+    const auto rat_body = actor_of(*rat);
+    ASSERT_TRUE(rat_body && rat_body->footer());
+    const Interface::footer_t& its = *rat_body->footer();
+    ASSERT_TRUE(its.hp_drawer() && its.hp_drawer()->frame) << "the rat shows its gauge";
+    ASSERT_TRUE(its.text_drawer() && its.text_drawer()->widget) << "the rat shows its hit points";
+
+    const rows_t name = text_rows(*slab);
+    const rows_t gauge = gauge_rows(its);
+    const rows_t hit_points = text_rows(its);
+    // The name's outline reaches a pixel past its letters.
+    EXPECT_GE(gauge.top, name.bottom + 1)
+        << "the name ends at " << name.bottom << ", the gauge begins at " << gauge.top;
+    EXPECT_GE(gauge.top, hit_points.bottom)
+        << "the hit points end at " << hit_points.bottom << ", the gauge begins at " << gauge.top;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SprungTrapScreens, testing::Values(1280, 1920));
 
 } // namespace
 } // namespace test

@@ -28,6 +28,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,13 +86,22 @@ TEST_F(FloorMenus, AnArrowHeldBeforeTheStairsAskLeavesTheirQuestionOnYes) {
     carry_mira_to(*game, from, 4);
     wait_for_turn();
 
-    // Held well past the keys' repeat delay, and the question opens meanwhile.
-    game->hold(key);
-    for (int frame = 0; frame < 150 && question_cursor() == -1; ++frame) {
-        game->frames();
-    }
+    // Held well past the keys' repeat delay, and the question opens meanwhile. X repeats a held key as more key-downs,
+    // after 660 ms and then every 40 ms, which the window passes on as the key pressed again.
+    constexpr int repeat_delay = 40;
+    constexpr int repeat_interval = 3;
+    int held_for = 0;
+    const auto held_frames = [&](int frames, const std::function<bool()>& done = {}) {
+        for (int frame = 0; frame < frames && !(done && done()); ++frame, ++held_for) {
+            if (held_for == 0 || (held_for >= repeat_delay && (held_for - repeat_delay) % repeat_interval == 0)) {
+                game->hold(key);
+            }
+            game->frames();
+        }
+    };
+    held_frames(150, [] { return question_cursor() != -1; });
     ASSERT_NE(question_cursor(), -1) << "the stairs ask their question\n" << log.take();
-    game->frames(60);
+    held_frames(60);
     ASSERT_EQ(mira()->position(), *stairs);
     shot("stairs_question_held_" + key);
     // The question's two lines, then "Yes" and "No".

@@ -28,6 +28,9 @@ constexpr std::int32_t price_label = 224;
 constexpr std::int32_t records = 75;
 constexpr std::int32_t roster = 76;
 constexpr std::int32_t party = 77;
+// The rows that the item lists add above their items.
+constexpr std::int32_t organize = 51;
+constexpr std::int32_t take_all = 52;
 constexpr std::size_t help = 1;
 
 class SampleTexts : public device_fixture_t {
@@ -57,8 +60,9 @@ TEST_F(SampleTexts, TheHeadingsAndHelpOfTheMenusAgreeInBothLanguages) {
         // The sale list heads its figures with the word that the item's help gives its sale price.
         ASSERT_FALSE(general(price_label).empty());
         EXPECT_THAT(general(sale_header), testing::EndsWith(general(price_label)));
-        // The nook's records row has a help line, as the two lists it opens have.
-        for (const std::int32_t row : {records, roster, party}) {
+        // The nook's records row has a help line, as the two lists it opens have, and so have the rows above the items
+        // of a list.
+        for (const std::int32_t row : {records, roster, party, organize, take_all}) {
             EXPECT_FALSE(general(row, help).empty()) << row;
         }
     }

@@ -164,7 +164,7 @@ TEST_F(Labels, ABadAnswerIsLoggedAndHaltsTheScripts) {
         ASSERT_TRUE(JumpScript("top"));
         EXPECT_FALSE(RunScript());
         EXPECT_THAT(log.take(), AllOf(StartsWith("ran\n"), HasSubstr(message + "-- Script call stack\n"),
-                                      ContainsRegex(R"(script\\story\.scb\[top]:)"
+                                      ContainsRegex(R"(/script/story\.scb\[top]:)"
                                                     "\n--\n$")));
         EXPECT_FALSE(RunScript());
         EXPECT_EQ(log.take(), "");

@@ -27,7 +27,7 @@ std::optional<l2d::model_setting_t> load_setting(std::u16string_view model) {
     std::string error;
     auto setting = l2d::parse_model_setting({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, error);
     if (!setting) {
-        DebugPrintW(u"L2DModel::Load: error. %s \"%s\"", os::from_utf8(error), model);
+        DebugPrintW(u"L2DModel::Load: error. %s \"%s\"", os::from_utf8(error), ShownPath(L2DModel::SettingPath(model)));
     }
     return setting;
 }

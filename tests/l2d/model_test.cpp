@@ -1,6 +1,7 @@
 #include "device/support/device_fixture.h"
 #include "l2d/manager.h"
 #include "l2d/model.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 
@@ -8,7 +9,9 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 using enum L2DModel::anchor_t;
 
 constexpr gfx::color_t red = 0xffff0000, green = 0xff00ff00, black = 0xff000000;
@@ -86,7 +89,8 @@ TEST_F(Model, HitAreasFollowItsPlacement) {
 }
 
 TEST_F(Model, RefusesDamagedSettingsAndStaysAsItWas) {
-    const std::pair<std::string_view, std::string_view> cases[] = {
+    // The file at fault is named as this system spells it.
+    const std::pair<std::string_view, std::string> cases[] = {
         {R"({"Picture": )", "L2DModel::Load: error."},
         {R"([])", "bad \"Picture\""},
         {R"({"Picture": "a.png", "Motions": {"wave": [3]}})", "bad \"wave\""},
@@ -94,10 +98,12 @@ TEST_F(Model, RefusesDamagedSettingsAndStaysAsItWas) {
         {R"({"Picture": "a.png", "HitAreas": {"head": [1, 2]}})", "bad \"head\""},
         {R"({"Picture": "a.png"})", "a.png"},
     };
+    const std::string folder = (test::game_folder() / "model/bad/").string();
     for (const auto& [json, message] : cases) {
         files.write("model/bad/bad.model3.json", json);
         EXPECT_FALSE(model.Load(u"bad", centre)) << json;
-        EXPECT_THAT(log.take(), HasSubstr(message));
+        const std::string file = message == "a.png" ? "a.png\"" : "bad.model3.json\"";
+        EXPECT_THAT(log.take(), AllOf(HasSubstr(message), HasSubstr(folder + file), Not(HasSubstr("\\")))) << json;
     }
     EXPECT_EQ(model.directory(), u"mia");
 }

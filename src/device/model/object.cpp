@@ -63,7 +63,7 @@ HRESULT D3DObject::Load(std::u16string_view path) {
     try {
         result = load_file();
     } catch (const xfile::error_t& error) {
-        DebugPrintW(u"%s: %S", path_, error.what());
+        DebugPrintW(u"%s: %S", ShownPath(path_), error.what());
         result = error.result();
     } catch (const std::bad_alloc&) {
         result = E_OUTOFMEMORY;

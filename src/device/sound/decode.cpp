@@ -1,5 +1,6 @@
 #include "device/sound/decode.h"
 
+#include "foundation/files/file_lookup.h"
 #include "foundation/system/log.h"
 #include "platform/audio/codecs.h"
 
@@ -95,7 +96,7 @@ template <class Error>
 std::optional<audio::pcm_t> sound_or_log(std::variant<audio::pcm_t, Error> decoded, const char* decoder,
                                          std::u16string_view name) {
     if (const Error* error = std::get_if<Error>(&decoded)) {
-        DebugPrintW(u"%S:%S Error(%s): %S", "dslib", decoder, name, text_of(*error));
+        DebugPrintW(u"%S:%S Error(%s): %S", "dslib", decoder, ShownPath(name), text_of(*error));
         return std::nullopt;
     }
     return std::get<audio::pcm_t>(std::move(decoded));

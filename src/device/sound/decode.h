@@ -7,7 +7,7 @@
 #include <string_view>
 
 /// Turns the bytes of a sound file into samples. The kind of file is told by its first bytes: Ogg Vorbis, MPEG audio,
-/// or else WAVE with the plain 44-byte header. The name is for messages only.
+/// or else WAVE with the plain 44-byte header. The name is the game path of the file, for messages only.
 
 inline constexpr std::uint32_t wave_header_size = 44;
 

@@ -204,7 +204,7 @@ int CCollision::Place(SCollisionBody& body, math::vec3_t point) const {
 gfx::created_t<std::shared_ptr<CCollision>> Collision_Load(std::u16string_view path) {
     const auto file = LoadFile(path);
     if (!file) {
-        DebugPrintW(u"Collision: %S: %s", "Collision_Load: ", os::format(u"loading error. %s", path));
+        DebugPrintW(u"Collision: %S: %s", "Collision_Load: ", os::format(u"loading error. %s", ShownPath(path)));
         return {E_FAIL};
     }
     auto loaded = std::make_shared<CCollision>();

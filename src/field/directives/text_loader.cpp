@@ -194,7 +194,8 @@ int CTextLoader::line_number() const {
 }
 
 bool CTextLoader::Error(std::u16string_view message) const {
-    DebugPrintW(u"%S: error: file(%s): line(%d): %s", reader_name_, file_, line_number(), message);
+    DebugPrintW(u"%S: error: file(%s): line(%d): %s", reader_name_, file_.empty() ? u"*" : ShownPath(file_),
+                line_number(), message);
     return false;
 }
 

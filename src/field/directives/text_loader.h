@@ -98,7 +98,8 @@ private:
     [[nodiscard]] int line_number() const;
 
     const char* reader_name_;
-    std::u16string file_ = u"*";
+    /// Empty for a text that was handed over.
+    std::u16string file_;
     std::string text_;
     std::size_t cursor_ = 0;
     token_t current_;

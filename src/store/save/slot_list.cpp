@@ -69,7 +69,7 @@ void refresh_slot_table(bool force) {
         for (slot_t slot = 0; slot < slot_count; ++slot) {
             const examined_t examined = examine(slot, WRITE_KIND::save, CP_THREAD_ACP);
             if (examined.entry.damaged && reported.emplace(slot_path(slot), examined.entry.time).second) {
-                DebugPrintW(u"saveload: warning. The save file \"%s\" cannot be loaded. %s", slot_path(slot),
+                DebugPrintW(u"saveload: warning. The save file \"%s\" cannot be loaded. %s", ShownPath(slot_path(slot)),
                             examined.problem);
             }
             entries[slot] = examined.entry;

@@ -6,6 +6,7 @@
 #include "foundation/system/error_names.h"
 #include "platform/support/near.h"
 #include "platform/xfile/error.h"
+#include "support/sandbox.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using test::x_material;
 using test::x_square;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 std::shared_ptr<D3DObject> load(const std::string& body, std::string_view name = "thing.x") {
     std::shared_ptr<D3DObject> object;
@@ -63,7 +65,9 @@ TEST(Object, RefusesFilesThatPromiseMoreThanTheyHold) {
         auto object = std::make_shared<D3DObject>();
         EXPECT_EQ(D3DObject::Create(test::write_model("bad.x", body), object), result);
         EXPECT_EQ(object, nullptr);
-        EXPECT_THAT(log.take(), AllOf(HasSubstr(reason), HasSubstr(": " + HResultName(result) + " \"")));
+        // The file is named as this system spells it.
+        EXPECT_THAT(log.take(), AllOf(HasSubstr((test::game_folder() / "mesh/bad.x: ").string()), HasSubstr(reason),
+                                      HasSubstr(": " + HResultName(result) + " \""), Not(HasSubstr("\\"))));
     }
     std::shared_ptr<D3DObject> missing;
     EXPECT_EQ(D3DObject::Create(u"nowhere.x", missing), E_FAIL);

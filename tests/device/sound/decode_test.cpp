@@ -4,6 +4,7 @@
 #include "foundation/support/log_capture.h"
 #include "platform/support/sound_encoders.h"
 #include "support/damage.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -102,8 +103,10 @@ TEST(SoundDecoding, RefusesFilesWithoutSound) {
     };
     os::bytes_t reserved_rate = test::encode_mp3(tone);
     reserved_rate[2] |= 0x0c;
-    const char* const mp3_error = "dslib:ACM Error(a): The requested operation cannot be performed.\n";
-    const std::pair<os::bytes_t, const char*> cases[] = {
+    // The file is named as this system spells it.
+    const std::string error = "Error(" + (test::game_folder() / "sound/a.ogg").string() + "): ";
+    const std::string mp3_error = "dslib:ACM " + error + "The requested operation cannot be performed.\n";
+    const std::pair<os::bytes_t, std::string> cases[] = {
         {cut(write_wave(tone), 43), ""},
         {cut(write_wave(tone), 44), ""},
         {write_wave(make_sound(samples_t{1}, 1, 0)), ""},
@@ -111,12 +114,13 @@ TEST(SoundDecoding, RefusesFilesWithoutSound) {
         {cut(test::encode_mp3(tone), 100), mp3_error},
         {reserved_rate, mp3_error},
         {cut(test::encode_vorbis(tone), 44),
-         "dslib:Ogg/Vorbis Error(a): Bitstream does not contain any Vorbis data.\n"},
-        {with_bad_header(test::encode_vorbis(tone)), "dslib:Ogg/Vorbis Error(a): Invalid Vorbis bitstream header.\n"},
+         "dslib:Ogg/Vorbis " + error + "Bitstream does not contain any Vorbis data.\n"},
+        {with_bad_header(test::encode_vorbis(tone)),
+         "dslib:Ogg/Vorbis " + error + "Invalid Vorbis bitstream header.\n"},
     };
     test::log_capture_t log;
     for (const auto& [file, message] : cases) {
-        EXPECT_FALSE(DecodeSound(file, u"a"));
+        EXPECT_FALSE(DecodeSound(file, u"sound\\a.ogg"));
         EXPECT_EQ(log.take(), message);
     }
     EXPECT_FALSE(DecodeSoundHeader(test::encode_vorbis(tone), u"a"));

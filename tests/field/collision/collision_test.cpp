@@ -4,6 +4,7 @@
 #include "foundation/support/log_capture.h"
 #include "platform/support/near.h"
 #include "support/damage.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 namespace {
 
 using test::IsAt;
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 
 /// An L of three squares of side 10, with its outer corner at (10, 10). The square along x rises to a height of 5
 /// and the square along z is red.
@@ -149,6 +152,11 @@ TEST_F(Collision, RefusesMeshesThatNameWhatTheyLack) {
         EXPECT_EQ(CCollision().SetCollisionFromMesh(data), E_FAIL);
         EXPECT_THAT(log.take(), HasSubstr("Collision: "));
     }
+    // A mesh that is not there is named as this system spells the file that was tried.
+    EXPECT_EQ(Collision_Load(u"mesh\\map\\gone.x").object, nullptr);
+    EXPECT_THAT(log.take(),
+                AllOf(HasSubstr("loading error. " + (test::game_folder() / "mesh/map/gone.x").string() + "\n"),
+                      Not(HasSubstr("\\"))));
     test::feed_damaged(os::as_bytes(l_shaped_room), [&](os::byte_view_t bytes) {
         files.write("room.x", bytes);
         if (const auto damaged = Collision_Load(u"room.x").object) {

@@ -6,6 +6,7 @@
 #include "foundation/support/log_capture.h"
 #include "platform/support/near.h"
 #include "support/damage.h"
+#include "support/sandbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -183,10 +184,12 @@ TEST_F(Directives, AnErrorNamesItsLineAndToken) {
         {"@ambient 1 2 3 @blend add", "拡張データの記述が間違ってます。@blend"},
         {"@bg_form flat flat", "拡張データの記述が間違ってます。flat"},
     };
+    // The file is named as this system spells the one that was opened.
+    const std::string opened = (test::game_folder() / "lang_en-US/Map/field.txt").string();
     for (const auto& [text, message] : wrong_fields) {
-        files.write("field.txt", text);
-        EXPECT_FALSE(load_field_settings(u"field.txt"));
-        EXPECT_EQ(log.take(), "CFieldExtend: error: file(field.txt): line(1): " + message + "\n");
+        files.write("lang_en-US/Map/field.txt", text);
+        EXPECT_FALSE(load_field_settings(u"@LOCALIZAE_POINT@|\\map\\field.txt"));
+        EXPECT_EQ(log.take(), "CFieldExtend: error: file(" + opened + "): line(1): " + message + "\n");
     }
 }
 

@@ -112,8 +112,12 @@ TEST_F(SaveGame, ADamagedSaveIsNamedInTheLogAndNotSavedOverUnasked) {
     log.take();
 
     EXPECT_TRUE(slot_entry(0).damaged && !slot_entry(0).exists);
-    EXPECT_THAT(log.take(), AllOf(HasSubstr("save001.dat\" cannot be loaded. Its packed data are cut short"),
-                                  HasSubstr("save003.dat\" cannot be loaded. Its header marks no save.")));
+    // Each file is named as this system spells it.
+    const auto named = [&](const char* file) {
+        return "\"" + (save_folder() / file).string() + "\" cannot be loaded. ";
+    };
+    EXPECT_THAT(log.take(), AllOf(HasSubstr(named("save001.dat") + "Its packed data are cut short"),
+                                  HasSubstr(named("save003.dat") + "Its header marks no save.")));
     EXPECT_TRUE(slot_entry(2).damaged) << "the game writes no blank header";
     EXPECT_EQ(SaveGameData(save_command_id(0), false), save_result_t::exists);
     EXPECT_EQ(load(0), load_result_t::unreadable);

@@ -1,6 +1,7 @@
 #include "app/last_run.h"
 
 #include "foundation/files/file_kinds.h"
+#include "foundation/files/file_lookup.h"
 #include "foundation/system/log.h"
 #include "foundation/system/product.h"
 #include "platform/os/file.h"
@@ -16,8 +17,8 @@ void keep_log_of_crashed_run() {
     }
     // Whatever goes wrong, the new log comes first: the old one is then lost, but the new run can be followed.
     if (const os::file_status_t moved = os::replace_file(log, kept, true); !moved) {
-        DebugPrintW(u"The log of the run before, which did not end cleanly, could not be kept as \"%s\". %lu", kept,
-                    moved.code());
+        DebugPrintW(u"The log of the run before, which did not end cleanly, could not be kept as \"%s\". %lu",
+                    ShownPath(kept), moved.code());
     }
 }
 

@@ -122,6 +122,18 @@ TEST_F(StartUp, KeepsTheLogOfARunThatEndedBadly) {
         "ok");
 }
 
+TEST_F(StartUp, NamesTheLogItCouldNotKeepAsThisSystemSpellsIt) {
+    start().frames();
+    game.reset();
+    RegistryWriteDword(1, u"main", u"SafetyQuit");
+    test::write_file(write_folder() / "folgrin_3.log", std::string_view("o\0k\0", 4));
+    const std::filesystem::path kept = write_folder() / "folgrin_3.crash.log";
+    std::filesystem::create_directories(kept / "in the way");
+    log.take();
+    start().frames();
+    EXPECT_THAT(log.take(), HasSubstr("could not be kept as \"" + kept.string() + "\"."));
+}
+
 // The game in a process of its own, waiting for its next step, is sent a bad memory access as a crashing game gets
 // one. The log says so at its end, and the next start's crash box shows that line.
 TEST_F(StartUp, ACrashBySignalLeavesItsLineForTheNextStartsCrashBox) {

@@ -1,5 +1,6 @@
 #include "foundation/files/save_file.h"
 
+#include "foundation/files/file_lookup.h"
 #include "foundation/files/zip.h"
 #include "foundation/system/log.h"
 #include "platform/os/path.h"
@@ -60,7 +61,7 @@ bool SaveFile(std::u16string_view path, const file_writer_t& writer, bool flush)
     _CFile file;
     if (!file.open_temporary(os::folder_of(path))) {
         DebugPrint("SaveFile:_CFile::open: error. %lu", file.status().code());
-        DebugPrintW(u" + \"%s\"", file.path());
+        DebugPrintW(u" + \"%s\"", ShownPath(file.path()));
         return false;
     }
     const std::u16string temporary = file.path();
@@ -70,7 +71,7 @@ bool SaveFile(std::u16string_view path, const file_writer_t& writer, bool flush)
     // First the room is given back: the log may lie on the same full disk.
     file.close();
     os::remove_file(temporary);
-    DebugPrintW(u" + \"%s\"", temporary);
+    DebugPrintW(u" + \"%s\"", ShownPath(temporary));
     return false;
 }
 

@@ -149,12 +149,12 @@ private:
             if (!std::exchange(reported_, true)) {
                 DebugPrintW(u"The record of %s (\"%s\") is damaged, and could not be moved aside (error %lu). Nothing "
                             u"is recorded until it is removed.",
-                            what_, path(), moved.code());
+                            what_, ShownPath(path()), moved.code());
             }
             return false;
         }
         DebugPrintW(u"The record of %s (\"%s\") was damaged. It is kept as \"%s\", and a new record begins.", what_,
-                    path(), aside);
+                    ShownPath(path()), ShownPath(aside));
         return true;
     }
 

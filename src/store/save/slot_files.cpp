@@ -1,5 +1,6 @@
 #include "store/save/slot_files.h"
 
+#include "foundation/files/file_lookup.h"
 #include "foundation/files/save_file.h"
 #include "foundation/system/log.h"
 #include "platform/os/file.h"
@@ -90,7 +91,8 @@ private:
         bool restored = true;
         for (const slot_step_t& step : way_back) {
             if (!take_step(step)) {
-                DebugPrintW(u"saveload: error. \"%s\" could not be put back from \"%s\".", step.target, step.source);
+                DebugPrintW(u"saveload: error. \"%s\" could not be put back from \"%s\".", ShownPath(step.target),
+                            ShownPath(step.source));
                 restored = false;
             }
         }
@@ -146,7 +148,7 @@ std::u16string interrupt_backup_path() {
 bool move_interrupt_save(std::u16string_view from, std::u16string_view to) {
     const os::file_status_t status = os::replace_file(from, to, true);
     if (!status) {
-        DebugPrintW(u"saveload: error. \"%s\" could not be moved. %lu", from, status.code());
+        DebugPrintW(u"saveload: error. \"%s\" could not be moved. %lu", ShownPath(from), status.code());
     }
     refresh_slot_table(true);
     return static_cast<bool>(status);

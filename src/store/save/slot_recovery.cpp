@@ -1,5 +1,6 @@
 #include "store/save/slot_recovery.h"
 
+#include "foundation/files/file_lookup.h"
 #include "foundation/system/log.h"
 #include "platform/os/file.h"
 #include "platform/os/path.h"
@@ -83,8 +84,8 @@ bool settle(const std::vector<slot_step_t>& steps) {
     for (std::size_t step = 0; step < steps.size(); ++step) {
         // A file that a later save has replaced is left alone: that save is newer than the change.
         if (states[step] == step_state_t::to_do && !take_step(steps[step])) {
-            DebugPrintW(u"saveload: error. \"%s\" could not be made from \"%s\".", steps[step].target,
-                        steps[step].source);
+            DebugPrintW(u"saveload: error. \"%s\" could not be made from \"%s\".", ShownPath(steps[step].target),
+                        ShownPath(steps[step].source));
             settled = false;
         }
     }
@@ -112,15 +113,16 @@ std::set<std::u16string> replay_journals(std::u16string_view folder) {
             bytes ? decode_slot_journal(*bytes, folder) : std::nullopt;
         if (!steps || !keeps_to_its_files(*steps, stem)) {
             // Its games are taken in below, as those of any work file without a journal.
-            DebugPrintW(u"saveload: warning. \"%s\" is damaged.", path);
+            DebugPrintW(u"saveload: warning. \"%s\" is damaged.", ShownPath(path));
             delete_file(path);
         } else if (settle(*steps)) {
-            DebugPrintW(u"saveload: A copy or swap of saves that was interrupted is complete: \"%s\".", path);
+            DebugPrintW(u"saveload: A copy or swap of saves that was interrupted is complete: \"%s\".",
+                        ShownPath(path));
             remove_work_files(folder, stem);
         } else {
             DebugPrintW(u"saveload: error. An interrupted copy or swap of saves could not be completed. It is tried "
                         u"again at the next start: \"%s\".",
-                        path);
+                        ShownPath(path));
             unsettled.insert(os::fold_name(stem));
         }
     }
@@ -158,10 +160,11 @@ bool take_in(std::u16string_view path) {
     const std::optional<slot_t> slot = free_user_slot();
     const bool moved = slot && os::replace_file(path, slot_path(*slot), true);
     if (moved) {
-        DebugPrintW(u"saveload: \"%s\" held a game that was in no slot. It is now in No. %d.", path, *slot + slot_base);
+        DebugPrintW(u"saveload: \"%s\" held a game that was in no slot. It is now in No. %d.", ShownPath(path),
+                    *slot + slot_base);
     } else {
         DebugPrintW(u"saveload: error. \"%s\" holds a game that is in no slot, and there is no free slot for it.",
-                    path);
+                    ShownPath(path));
     }
     return moved;
 }

@@ -53,7 +53,8 @@ TEST_F(Saving, AFailingWriterLeavesTheOldFile) {
                                      [](_CFile&) -> bool { throw std::runtime_error("broken"); }};
     for (const file_writer_t& writer : writers) {
         EXPECT_FALSE(SaveFile(path, writer, true));
-        EXPECT_THAT(log.take(), StartsWith("SaveFile:writer: error. --\n + \""));
+        // The temporary file is named as this system spells it.
+        EXPECT_THAT(log.take(), StartsWith("SaveFile:writer: error. --\n + \"" + folder.string() + "/"));
         EXPECT_EQ(saved(), "old");
         EXPECT_EQ(file_count(), 1);
     }
@@ -69,7 +70,9 @@ TEST_F(Saving, AnyFailingOperationIsReportedAndLeavesTheOldFile) {
     test::fail_each_file_operation([&] { write_old(); },
                                    [&] { succeeded.push_back(SaveFile(path, careless_writer, true)); },
                                    [&] {
-                                       EXPECT_EQ(log.take().empty(), succeeded.back());
+                                       const std::string told = log.take();
+                                       EXPECT_EQ(told.empty(), succeeded.back());
+                                       EXPECT_THAT(told, testing::Not(HasSubstr("\\")));
                                        EXPECT_EQ(saved(), succeeded.back() ? "new" : "old");
                                        EXPECT_EQ(file_count(), 1);
                                    });

@@ -87,10 +87,14 @@ TEST_F(ReadRecords, ADamagedFileIsKeptAsideAndBegunAnew) {
     EXPECT_TRUE(page_is_unread());
     SaveReadText();
     EXPECT_TRUE(MarkChoiceTaken(u"a", 1, 7));
-    EXPECT_THAT(log.take(), testing::AllOf(HasSubstr("The record of the pages you have read (\""),
-                                           HasSubstr("It is kept as \""), HasSubstr("save900-damaged-2.dat"),
-                                           HasSubstr("The record of the choices you have made")));
+    // Each file is named as this system spells it.
     const std::filesystem::path folder = files.write_folder() / "save";
+    const auto named = [&](const char* file) { return "\"" + (folder / file).string() + "\""; };
+    EXPECT_THAT(log.take(),
+                testing::AllOf(HasSubstr("The record of the pages you have read (" + named("save900.dat") +
+                                         ") was damaged. It is kept as " + named("save900-damaged-2.dat")),
+                               HasSubstr("The record of the choices you have made (" + named("save901.dat") +
+                                         ") was damaged. It is kept as " + named("save901-damaged.dat"))));
     EXPECT_EQ(test::read_file(folder / "save900-damaged-2.dat"), cut_pages);
     EXPECT_EQ(test::read_file(folder / "save901-damaged.dat"), cut_choices);
     EXPECT_EQ(test::read_file(file(900)), (os::bytes_t{1, 0, 0, 0, 'a', 0, 0, 0, 1, 0, 0, 0, 1}));

@@ -120,7 +120,9 @@ TEST_F(SlotFiles, WhenTheWayBackFailsTooTheNextStartPutsTheSlotsBack) {
         });
         EXPECT_EQ(swap_slots(0, 1), slot_change_t::unfinished);
     }
-    EXPECT_THAT(log.take(), testing::HasSubstr("save112.a.body.bak"));
+    // Each file is named as this system spells it.
+    const auto named = [&](const char* file) { return "\"" + (save_folder() / file).string() + "\""; };
+    EXPECT_THAT(log.take(), testing::HasSubstr("could not be put back from " + named("save112.a.body.bak")));
     EXPECT_EQ(games_on_disk(), "AABA");
     EXPECT_EQ(slot_entry(1).header.title, u"A");
 
@@ -128,7 +130,7 @@ TEST_F(SlotFiles, WhenTheWayBackFailsTooTheNextStartPutsTheSlotsBack) {
     recover_save_folder();
     EXPECT_EQ(contents(), untouched);
     EXPECT_EQ(games_on_disk(), "AB");
-    EXPECT_THAT(log.take(), testing::HasSubstr("interrupted"));
+    EXPECT_THAT(log.take(), testing::HasSubstr("interrupted is complete: " + named("save112.plan.wrk")));
 }
 
 TEST_F(SlotFiles, TheNextStartTakesInAGameThatOnlyAWorkFileHolds) {
@@ -151,9 +153,12 @@ TEST_F(SlotFiles, TheNextStartTakesInAGameThatOnlyAWorkFileHolds) {
     restart_program();
     recover_save_folder();
     EXPECT_EQ(contents(), "AAA BBB CC-");
-    EXPECT_THAT(log.take(), testing::AllOf(testing::HasSubstr("It is now in No. 3."),
-                                           testing::HasSubstr("save112-2.plan.wrk\" is damaged"),
-                                           testing::HasSubstr("save112-3.plan.wrk\" is damaged")));
+    const auto named = [&](const char* file) { return "\"" + (folder / file).string() + "\""; };
+    EXPECT_THAT(log.take(),
+                testing::AllOf(testing::HasSubstr(named("save112.a.body.bak") + " held a game that was in no slot. "
+                                                                                "It is now in No. 3."),
+                               testing::HasSubstr(named("save112-2.plan.wrk") + " is damaged"),
+                               testing::HasSubstr(named("save112-3.plan.wrk") + " is damaged")));
     EXPECT_THAT(save_files(), ElementsAre(Key("save001.bmp"), Key("save001.dat"), Key("save002.bmp"),
                                           Key("save002.dat"), Key("save003.dat"), Key("save112.note.txt")));
 }

@@ -9,7 +9,6 @@
 #include "battle/resolve/range_table.h"
 #include "battle/resolve/targets.h"
 #include "camp/menu/belongings_menu.h"
-#include "content/kdl_json.h"
 #include "content/sources/sources.h"
 #include "data/config.h"
 #include "data/game_data.h"
@@ -568,10 +567,7 @@ TEST_F(SampleBattleTables, EveryNameAndLineIsThereInBothLanguages) {
     }
     const std::pair<std::string, std::u16string> languages[] = {{"en-US", u"Mira"}, {"ja-JP", u"ミラ"}};
     for (const auto& [language, player_name] : languages) {
-        const std::filesystem::path source =
-            std::filesystem::path(SAMPLE_SOURCE_FOLDER) / ("lang_" + language) / "data" / "btText.kdl.json";
-        files.write("data/btText.dat", content::kdl_from_json(os::as_text(read_file(source))));
-        reset_bt_text();
+        use_sample_texts(language);
         EXPECT_EQ(bt_text(text_group::names, mira), player_name);
         for (const std::int32_t id : named) {
             EXPECT_TRUE(bt_text_find(text_group::names, id)) << language << " " << std::hex << id;

@@ -4,7 +4,6 @@
 #include "camp/facility/shop_catalogue.h"
 #include "camp/text/description_skill.h"
 #include "camp/text/description_valet.h"
-#include "content/kdl_json.h"
 #include "data/game_data.h"
 #include "data/tables/condition.h"
 #include "data/tables/passive.h"
@@ -19,8 +18,6 @@
 #include "support/sandbox.h"
 
 #include <gmock/gmock.h>
-
-#include <filesystem>
 
 namespace test {
 namespace {
@@ -112,10 +109,7 @@ TEST_F(SampleCampTables, CompanionSheetsShowConditionsAndResistancesAndTheFlareI
     const auto lines = info::skill_table.equal_range(flare | info::effect_line_bit);
     ASSERT_EQ(lines.size(), 1U);
     for (const std::string language : {"en-US", "ja-JP"}) {
-        const std::filesystem::path source =
-            std::filesystem::path(SAMPLE_SOURCE_FOLDER) / ("lang_" + language) / "data" / "btText.kdl.json";
-        files.write("data/btText.dat", content::kdl_from_json(os::as_text(read_file(source))));
-        reset_bt_text();
+        use_sample_texts(language);
         // Every condition of the sheet's grid has its short name, and each of the three resistances a name.
         std::int32_t shown = 0;
         for (const info::conditioninf_t& condition : info::condition_table.records()) {

@@ -3,7 +3,6 @@
 // nook's rows, and the page that first names the lamp spirit after the story.
 
 #include "app/support/sample_game.h"
-#include "content/kdl_json.h"
 #include "data/text/text_table.h"
 #include "device/support/device_fixture.h"
 #include "platform/os/code_page.h"
@@ -38,14 +37,6 @@ protected:
     SampleTexts() { install_sample_game(); }
     ~SampleTexts() override { reset_bt_text(); }
 
-    /// The game's text table holds the language's sample texts.
-    void read_texts(const std::string& language) {
-        const std::filesystem::path source =
-            std::filesystem::path(SAMPLE_SOURCE_FOLDER) / ("lang_" + language) / "data" / "btText.kdl.json";
-        files.write("data/btText.dat", content::kdl_from_json(os::as_text(read_file(source))));
-        reset_bt_text();
-    }
-
     [[nodiscard]] static std::string general(std::int32_t id, std::size_t index = 0) {
         return os::to_utf8(std::u16string_view(bt_text(text_group::general, id, index)));
     }
@@ -54,7 +45,7 @@ protected:
 TEST_F(SampleTexts, TheHeadingsAndHelpOfTheMenusAgreeInBothLanguages) {
     for (const std::string language : {"en-US", "ja-JP"}) {
         SCOPED_TRACE(language);
-        read_texts(language);
+        use_sample_texts(language);
         EXPECT_THAT(os::to_utf8(std::u16string_view(os::format(bt_text(text_group::general, log_heading), 1))),
                     Not(HasSubstr("1 lines")));
         // The sale list heads its figures with the word that the item's help gives its sale price.
@@ -69,7 +60,7 @@ TEST_F(SampleTexts, TheHeadingsAndHelpOfTheMenusAgreeInBothLanguages) {
 }
 
 TEST_F(SampleTexts, TheJapaneseBattleLinesEndTheirCriesInFullWidth) {
-    read_texts("ja-JP");
+    use_sample_texts("ja-JP");
     int lines = 0;
     for (std::int32_t id = 0; id < 1000; ++id) {
         if (const bt_text_t* text = bt_text_find(text_group::messages, id)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace test {
 
@@ -15,6 +16,10 @@ void install_sample_game();
 /// leaves at zero. It has the sample's story, which its tests do not read: they start its battles from their own
 /// start scripts.
 void install_proving_game();
+
+/// Puts the sample's battle texts of a language ("en-US", "ja-JP"), built from its sources, into the game folder as a
+/// loose btText.dat, and has the text table read them afresh.
+void use_sample_texts(std::string_view language);
 
 /// The built folgrin_drive.
 [[nodiscard]] std::filesystem::path drive_program();
